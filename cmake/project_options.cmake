@@ -1,0 +1,26 @@
+# Flags every target of the project shares. The game's arithmetic must come out bit-exact,
+# so no contraction into fused multiply-adds and no fast-math.
+add_library(gs_options INTERFACE)
+target_compile_options(gs_options INTERFACE -Wall -Wextra -ffp-contract=off -fno-fast-math)
+target_compile_features(gs_options INTERFACE cxx_std_20)
+if(GS_SANITIZE)
+  target_compile_options(gs_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(gs_options INTERFACE -fsanitize=address,undefined)
+  target_compile_definitions(gs_options INTERFACE GS_SANITIZE=1)
+endif()
+
+# One static library per source folder; sources are picked up by glob so that adding
+# a file does not mean editing a list.
+function(gs_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC gs_options ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE gs_options ${ARG_DEPS})
+  endif()
+endfunction()

@@ -1,0 +1,43 @@
+#pragma once
+// Every allocation of script data and runner tables goes through here: five size-class pools
+// (8, 16, 32, 64, 128 bytes) for small blocks, a guarded heap block above them, an optional
+// event log ("-memlog"), and an out-of-memory handler that ends the process.
+#include <cstddef>
+#include <cstdint>
+
+class MemoryManager {
+public:
+    // A block of at least `size` bytes, zero-filled when `clear`; null for size 0.
+    static void* AllocBlock(size_t size, const char* file, int line, bool clear = false);
+    // Null is ignored; pointers the manager does not know go to the system allocator.
+    static void FreeBlock(void* block);
+    // Grows a block (never shrinks it); size 0 frees it and answers null.
+    static void* ResizeBlock(void* block, size_t newSize, const char* file, int line);
+    template <typename T>
+    static T* ResizeBlockRef(T*& ref, size_t newSize, const char* file, int line)
+    {
+        ref = static_cast<T*>(ResizeBlock(ref, newSize, file, line));
+        return ref;
+    }
+    // True for the manager's heap blocks (directly or through an inside pointer); pooled blocks
+    // and null give false.
+    static bool IsAllocated(const void* block);
+
+    static void PushContext(const char* name);
+    static void PopContext();
+    static void LogEvent(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static void DumpMemory();
+
+    // Opens the event log when the command line holds "-memlog <file>"; creates the mutex.
+    static void Init(const char* commandLine);
+    // Appends what the log buffer still holds to the log file.
+    static void FlushLog();
+};
+
+// The process's new-handler: reports and ends the process with exit code -1.
+[[noreturn]] void MemoryManager_OutOfMemory(size_t size);
+
+#define MemAlloc(size) MemoryManager::AllocBlock((size), __FILE__, __LINE__, false)
+#define MemAllocClear(size) MemoryManager::AllocBlock((size), __FILE__, __LINE__, true)
+#define MemResize(block, size) MemoryManager::ResizeBlock((block), (size), __FILE__, __LINE__)
+#define MemFree(block) MemoryManager::FreeBlock(block)

@@ -1,0 +1,3 @@
+#include "core/runner_options.h"
+
+RunnerOptions g_RunnerOptions;

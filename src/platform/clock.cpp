@@ -1,0 +1,21 @@
+#include "platform/clock.h"
+
+#include <cerrno>
+#include <ctime>
+
+int64_t Platform_MonotonicMicros()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+void Platform_WaitMillis(int64_t ms)
+{
+    if (ms <= 0) return;
+    timespec ts{};
+    ts.tv_sec = ms / 1000;
+    ts.tv_nsec = (ms % 1000) * 1000000;
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}

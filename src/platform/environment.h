@@ -1,0 +1,10 @@
+#pragma once
+// The process's surroundings: environment variables, its own path, whether a display exists.
+#include <optional>
+#include <string>
+
+std::optional<std::string> Platform_GetEnv(const char* name);
+// Full path of the running executable ("" when it cannot be read).
+std::string Platform_ExecutablePath();
+// True when a window can be shown (a display server or an explicit SDL video driver).
+bool Platform_HasDisplay();

@@ -1,0 +1,3 @@
+#include "runner/game_link_record.h"
+
+const GameLinkRecord* CompiledGame_LinkRecord() { return nullptr; }
