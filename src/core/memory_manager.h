@@ -5,6 +5,34 @@
 #include <cstddef>
 #include <cstdint>
 
+// One frame of the running code's call stack, written with each ALLC record of the event log.
+struct MemoryLogFrame {
+    const char* codeName;   // name of the code object (null: none)
+    int32_t line;           // its current source line, -1 when the code has no line table
+};
+
+// What the script layer tells the event log about the code running on the runner's thread.
+// Until it is installed, records carry the top activity name and no frames.
+struct MemoryLogContextSource {
+    // The name of the built-in function being run, or null.
+    const char* (*currentBuiltinName)() = nullptr;
+    // Fills at most `capacity` frames, the running code object first and then each interpreter
+    // frame outwards; answers the total number of frames (0 when no code object is running).
+    size_t (*callStack)(MemoryLogFrame* frames, size_t capacity) = nullptr;
+};
+
+struct MemoryStats {
+    uint64_t heapBytes = 0;    // bytes requested for heap blocks (pooled blocks are not counted)
+    uint64_t heapBlocks = 0;
+};
+
+struct MemoryPoolStats {
+    uint32_t blockSize = 0;
+    uint32_t pages = 0;
+    uint32_t used = 0;
+    uint32_t free = 0;
+};
+
 class MemoryManager {
 public:
     // A block of at least `size` bytes, zero-filled when `clear`; null for size 0.
@@ -32,10 +60,24 @@ public:
     static void Init(const char* commandLine);
     // Appends what the log buffer still holds to the log file.
     static void FlushLog();
+    static void SetLogContextSource(const MemoryLogContextSource& source);
+
+    static MemoryStats Stats();
+    // Pools by class index 0 to 4 (8 to 128 bytes).
+    static MemoryPoolStats PoolStats(size_t classIndex);
+    // The block size of the pool whose page holds the address, 0 when no pool holds it.
+    static uint32_t PoolBlockSizeOf(const void* address);
 };
 
 // The process's new-handler: reports and ends the process with exit code -1.
 [[noreturn]] void MemoryManager_OutOfMemory(size_t size);
+// The form installed with std::set_new_handler, which is not told the size that failed.
+[[noreturn]] void MemoryManager_NewHandler();
+
+// Where pool pages and heap blocks come from (malloc). A null answer counts as running out of
+// memory. Tests swap it to simulate a failing system; answers the one it replaces.
+using MemorySystemAllocator = void* (*)(size_t bytes);
+MemorySystemAllocator MemoryManager_SetSystemAllocator(MemorySystemAllocator allocator);
 
 #define MemAlloc(size) MemoryManager::AllocBlock((size), __FILE__, __LINE__, false)
 #define MemAllocClear(size) MemoryManager::AllocBlock((size), __FILE__, __LINE__, true)

@@ -1,0 +1,87 @@
+#pragma once
+// Size-class pools for small blocks: large pages of equal blocks threaded on a free list. Pages are
+// never returned to the system. Not thread-safe by itself; the memory manager's mutex guards it.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/memory_manager.h"
+
+// Allocates a page from the system; never answers null (failure ends the process).
+using MemoryPageAllocator = void* (*)(size_t bytes);
+
+class MemoryPool {
+public:
+    MemoryPool(uint32_t blockSize, uint32_t pageBytes, uint32_t blocksPerPage);
+
+    // Takes the head of the free list (adding a page when it is empty). `requested` (at most the
+    // block size) is the part the caller may touch; with `clear` the whole block is zeroed.
+    void* Alloc(size_t requested, bool clear, MemoryPageAllocator allocatePage);
+    // Puts a block start of this pool back on the free list.
+    void Free(void* block);
+    // In sanitizer builds: makes the first `requested` bytes of a block in use addressable
+    // (growing its addressable part, never shrinking it).
+    void Extend(void* block, size_t requested);
+    // In sanitizer builds: makes the whole block readable, for copying it out before release.
+    void ExposeWhole(void* block);
+
+    uint32_t BlockSize() const { return m_blockSize; }
+    uint32_t PageBytes() const { return m_pageBytes; }
+    uint32_t BlocksPerPage() const { return m_blocksPerPage; }
+    MemoryPoolStats Stats() const;
+
+    struct PageRange {
+        uintptr_t pageStart;
+        uintptr_t pageEnd;
+        uintptr_t blocksStart;
+        uintptr_t blocksEnd;
+    };
+    // Set when Alloc added a page since the last call; the pool set indexes it.
+    bool TakeNewPage(PageRange& range);
+
+private:
+    void AddPage(MemoryPageAllocator allocatePage);
+
+    uint32_t m_blockSize;
+    uint32_t m_pageBytes;
+    uint32_t m_blocksPerPage;
+    void* m_pages = nullptr;      // singly linked through the first word of each page
+    void* m_freeHead = nullptr;   // each free block's first word points to the next
+    uint32_t m_pageCount = 0;
+    uint32_t m_used = 0;
+    uint32_t m_free = 0;
+    bool m_hasNewPage = false;
+    PageRange m_newPage{};
+};
+
+// The five pools (8, 16, 32, 64, 128 bytes) and an address index of their pages, so that the owner
+// of a pointer is found by address comparison alone, without reading memory.
+class MemoryPoolSet {
+public:
+    static constexpr size_t kClassCount = 5;
+    static constexpr size_t kLargestBlock = 128;
+
+    MemoryPoolSet();
+
+    // The pool of the smallest class that holds `size` (1 to 128), or null.
+    MemoryPool* PoolFor(size_t size);
+    void* Alloc(size_t size, bool clear, MemoryPageAllocator allocatePage);
+
+    struct Owner {
+        MemoryPool* pool = nullptr;   // null: not inside any pool page
+        bool blockStart = false;      // the address is the start of one of the pool's blocks
+    };
+    Owner Find(const void* address) const;
+
+    MemoryPool& Pool(size_t classIndex) { return m_pools[classIndex]; }
+    const MemoryPool& Pool(size_t classIndex) const { return m_pools[classIndex]; }
+
+private:
+    struct IndexedPage {
+        MemoryPool::PageRange range;
+        MemoryPool* pool;
+    };
+
+    MemoryPool m_pools[kClassCount];
+    std::vector<IndexedPage> m_pages;   // sorted by page start
+};

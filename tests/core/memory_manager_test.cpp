@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "core/memory_manager.h"
+
+#if defined(GS_SANITIZE)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+constexpr uint32_t kClassSizes[] = {8, 16, 32, 64, 128};
+
+uint32_t Word(const void* address, ptrdiff_t offset)
+{
+    uint32_t word;
+    std::memcpy(&word, static_cast<const char*>(address) + offset, sizeof word);
+    return word;
+}
+
+void PutWord(void* address, ptrdiff_t offset, uint32_t word)
+{
+    std::memcpy(static_cast<char*>(address) + offset, &word, sizeof word);
+}
+
+bool AllBytesAre(const void* block, size_t length, unsigned char value)
+{
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    for (size_t i = 0; i < length; ++i)
+        if (bytes[i] != value) return false;
+    return true;
+}
+
+TEST(MemoryManager, SmallSizesTakeTheSmallestClassThatFitsAndLargerOnesAHeapBlock)
+{
+    struct Case {
+        size_t size;
+        uint32_t poolBlockSize;   // 0: a heap block
+    } cases[] = {{1, 8}, {8, 8}, {9, 16}, {16, 16}, {17, 32}, {33, 64}, {64, 64}, {65, 128}, {128, 128}, {129, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const MemoryStats before = MemoryManager::Stats();
+        void* block = MemAlloc(c.size);
+        ASSERT_NE(block, nullptr);
+        const MemoryStats during = MemoryManager::Stats();
+        EXPECT_EQ(MemoryManager::PoolBlockSizeOf(block), c.poolBlockSize);
+        if (c.poolBlockSize) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % c.poolBlockSize, 0u);
+            EXPECT_EQ(during.heapBlocks, before.heapBlocks);
+            EXPECT_EQ(during.heapBytes, before.heapBytes);
+        } else {
+            EXPECT_EQ(during.heapBlocks, before.heapBlocks + 1);
+            EXPECT_EQ(during.heapBytes, before.heapBytes + c.size);
+        }
+        MemFree(block);
+        EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks);
+        EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes);
+    }
+}
+
+TEST(MemoryManager, HeapBlockCarriesSizeAndGuardsInItsHeader)
+{
+    void* block = MemAlloc(200);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+    EXPECT_EQ(Word(block, -16), 200u);
+    EXPECT_EQ(Word(block, -12), 0xDEADC0DEu);
+    EXPECT_EQ(Word(block, -8), 0xBAADB00Bu);
+    EXPECT_EQ(Word(block, -4), 0u);
+    MemFree(block);
+}
+
+TEST(MemoryManager, ZeroSizeAndSizesBeyondAHeaderGiveNullAndFreeingNullDoesNothing)
+{
+    const MemoryStats before = MemoryManager::Stats();
+    EXPECT_EQ(MemAlloc(0), nullptr);
+    EXPECT_EQ(MemAllocClear(0), nullptr);
+    EXPECT_EQ(MemAllocClear(0xFFFFFFF0u), nullptr);   // size + 16 does not fit in 32 bits
+    EXPECT_EQ(MemAlloc(size_t(1) << 40), nullptr);
+    MemFree(nullptr);
+    EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks);
+    EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes);
+}
+
+// Takes every free block of a class so that the next allocation opens a fresh page.
+std::vector<void*> DrainPool(size_t classIndex)
+{
+    std::vector<void*> taken;
+    while (MemoryManager::PoolStats(classIndex).free > 0) taken.push_back(MemAlloc(kClassSizes[classIndex]));
+    return taken;
+}
+
+TEST(MemoryManager, BlockFromAFreshPageReadsAsFillBytesUnlessCleared)
+{
+    for (size_t classIndex = 0; classIndex < 5; ++classIndex) {
+        const uint32_t blockSize = kClassSizes[classIndex];
+        SCOPED_TRACE(blockSize);
+        std::vector<void*> taken = DrainPool(classIndex);
+        const MemoryPoolStats before = MemoryManager::PoolStats(classIndex);
+
+        void* fresh = MemAlloc(blockSize);
+        const MemoryPoolStats after = MemoryManager::PoolStats(classIndex);
+        EXPECT_EQ(after.pages, before.pages + 1);
+        EXPECT_EQ(after.used, before.used + 1);
+        EXPECT_EQ(after.blockSize, blockSize);
+        EXPECT_TRUE(AllBytesAre(fresh, blockSize, 0x78));
+
+        void* clearedFresh = MemAllocClear(blockSize);
+        EXPECT_TRUE(AllBytesAre(clearedFresh, blockSize, 0));
+        // The last block of a page is handed out first, then its neighbour below.
+        EXPECT_EQ(static_cast<char*>(fresh) - static_cast<char*>(clearedFresh), ptrdiff_t(blockSize));
+
+        MemFree(clearedFresh);
+        MemFree(fresh);
+        for (void* block : taken) MemFree(block);
+    }
+}
+
+TEST(MemoryManager, ReleasedPoolBlockIsReusedAndClearZeroesTheWholeBlock)
+{
+    auto* first = static_cast<unsigned char*>(MemAlloc(24));
+    std::memset(first, 0xAB, 24);
+    const uint32_t usedBefore = MemoryManager::PoolStats(2).used;
+    MemFree(first);
+    EXPECT_EQ(MemoryManager::PoolStats(2).used, usedBefore - 1);
+    auto* second = static_cast<unsigned char*>(MemAllocClear(32));
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(AllBytesAre(second, 32, 0));
+    MemFree(second);
+
+    auto* heap = static_cast<unsigned char*>(MemAllocClear(1000));
+    EXPECT_TRUE(AllBytesAre(heap, 1000, 0));
+    MemFree(heap);
+}
+
+TEST(MemoryManager, ResizeKeepsTheBlockWhenItIsLargeEnoughAndNeverShrinks)
+{
+    void* block = MemAllocClear(100);
+    ASSERT_EQ(MemoryManager::PoolBlockSizeOf(block), 128u);
+    struct Case {
+        size_t newSize;
+    } sameBlock[] = {{50}, {120}, {128}, {1}};
+    for (const Case& c : sameBlock) {
+        SCOPED_TRACE(c.newSize);
+        EXPECT_EQ(MemResize(block, c.newSize), block);
+    }
+    // Grown through the same block: the bytes up to the new size are the caller's now.
+    std::memset(block, 0x11, 128);
+    MemFree(block);
+
+    void* heap = MemAlloc(300);
+    EXPECT_EQ(MemResize(heap, 250), heap);
+    EXPECT_EQ(MemResize(heap, 300), heap);
+    MemFree(heap);
+}
+
+TEST(MemoryManager, ResizeBeyondTheBlockCopiesTheOldBlockAndZeroesTheRest)
+{
+    std::vector<void*> taken = DrainPool(4);
+    // A fresh 128-byte block: bytes 100 to 127 still hold the page fill and are copied too.
+    auto* block = static_cast<unsigned char*>(MemAlloc(100));
+    for (int i = 0; i < 100; ++i) block[i] = static_cast<unsigned char>(i + 1);
+    const MemoryStats before = MemoryManager::Stats();
+    const uint32_t usedBefore = MemoryManager::PoolStats(4).used;
+
+    auto* grown = static_cast<unsigned char*>(MemResize(block, 200));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_NE(grown, block);
+    EXPECT_EQ(MemoryManager::PoolBlockSizeOf(grown), 0u);
+    EXPECT_TRUE(MemoryManager::IsAllocated(grown));
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(grown[i], i + 1) << i;
+    EXPECT_TRUE(AllBytesAre(grown + 100, 28, 0x78));
+    EXPECT_TRUE(AllBytesAre(grown + 128, 72, 0));
+    EXPECT_EQ(MemoryManager::PoolStats(4).used, usedBefore - 1);
+    EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes + 200);
+
+    // Heap to larger heap block: the old one is released.
+    std::memset(grown, 0x5A, 200);
+    auto* larger = static_cast<unsigned char*>(MemResize(grown, 5000));
+    EXPECT_NE(larger, grown);
+    EXPECT_TRUE(AllBytesAre(larger, 200, 0x5A));
+    EXPECT_TRUE(AllBytesAre(larger + 200, 4800, 0));
+    EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes + 5000);
+    EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks + 1);
+
+    MemFree(larger);
+    for (void* b : taken) MemFree(b);
+}
+
+TEST(MemoryManager, ResizeToZeroFreesAndResizeOfNullAllocatesCleared)
+{
+    const MemoryStats before = MemoryManager::Stats();
+    void* heap = MemAlloc(400);
+    EXPECT_EQ(MemResize(heap, 0), nullptr);
+    EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks);
+
+    void* pooled = MemAlloc(40);
+    const uint32_t used = MemoryManager::PoolStats(3).used;
+    EXPECT_EQ(MemResize(pooled, 0), nullptr);
+    EXPECT_EQ(MemoryManager::PoolStats(3).used, used - 1);
+
+    EXPECT_EQ(MemResize(nullptr, 0), nullptr);
+    void* fresh = MemResize(nullptr, 40);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(AllBytesAre(fresh, 40, 0));
+    MemFree(fresh);
+
+    int* table = nullptr;
+    MemoryManager::ResizeBlockRef(table, 10 * sizeof(int), __FILE__, __LINE__);
+    ASSERT_NE(table, nullptr);
+    table[9] = 7;
+    MemoryManager::ResizeBlockRef(table, 100 * sizeof(int), __FILE__, __LINE__);
+    EXPECT_EQ(table[9], 7);
+    EXPECT_EQ(table[99], 0);
+    MemoryManager::ResizeBlockRef(table, 0, __FILE__, __LINE__);
+    EXPECT_EQ(table, nullptr);
+}
+
+TEST(MemoryManager, ResizingABlockTheManagerDidNotHandOutIsRefused)
+{
+    auto* foreign = static_cast<unsigned char*>(std::malloc(64));
+    std::memset(foreign, 0x3C, 64);
+    void* pooled = MemAlloc(64);
+    void* insidePool = static_cast<char*>(pooled) + 8;
+    void* heap = MemAlloc(500);
+    void* insideHeap = static_cast<char*>(heap) + 40;   // no back-distance word in front of it
+
+    for (void* block : {static_cast<void*>(foreign), insidePool, insideHeap}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(MemResize(block, 1000), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Why are we reallocing a block that we didn't alloc?!\n");
+    }
+    EXPECT_TRUE(AllBytesAre(foreign, 64, 0x3C));
+    std::free(foreign);
+    MemFree(pooled);
+    MemFree(heap);
+}
+
+TEST(MemoryManager, IsAllocatedAnswersForHeapBlocksOnly)
+{
+    void* pooled = MemAlloc(20);
+    void* heap = MemAlloc(200);
+    void* foreign = std::malloc(200);
+    int onStack = 0;
+    EXPECT_FALSE(MemoryManager::IsAllocated(nullptr));
+    EXPECT_FALSE(MemoryManager::IsAllocated(pooled));
+    EXPECT_TRUE(MemoryManager::IsAllocated(heap));
+    EXPECT_FALSE(MemoryManager::IsAllocated(static_cast<char*>(heap) + 8));
+    EXPECT_FALSE(MemoryManager::IsAllocated(foreign));
+    EXPECT_FALSE(MemoryManager::IsAllocated(&onStack));
+    MemFree(heap);
+    EXPECT_FALSE(MemoryManager::IsAllocated(heap));
+    MemFree(pooled);
+    std::free(foreign);
+}
+
+// An inside pointer is preceded by 0x80000000 | its distance from the header of its heap block.
+TEST(MemoryManager, InsidePointerCountsAsItsHeapBlockAndIsNeverFreedByItself)
+{
+    auto* block = static_cast<char*>(MemAlloc(9000));
+    const MemoryStats before = MemoryManager::Stats();
+    struct Case {
+        ptrdiff_t offset;      // from the caller's start of the block
+        uint32_t word;         // written just before it
+        bool inside;
+    } cases[] = {
+        {96, 0x80000000u | (96 + 16), true},
+        {8000, 0x80000000u | (8000 + 16), true},
+        {96, 96 + 16, false},                         // top bit clear
+        {96, 0x80000000u | 96, false},                // does not lead to the header
+        {8200, 0x80000000u | (8200 + 16), false},     // distance not below 8,192
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        PutWord(block, c.offset - 4, c.word);
+        void* inside = block + c.offset;
+        EXPECT_EQ(MemoryManager::IsAllocated(inside), c.inside);
+        if (c.inside) {
+            EXPECT_EQ(MemResize(inside, 1 << 20), inside);
+        } else {
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(MemResize(inside, 1 << 20), nullptr);
+            testing::internal::GetCapturedStdout();
+        }
+        MemFree(inside);
+        EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks);
+        EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes);
+        PutWord(block, c.offset - 4, 0);
+    }
+    MemFree(block);
+    EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks - 1);
+}
+
+TEST(MemoryManager, PointersInsideAPoolPageButNotOnABlockAreLeftAlone)
+{
+    auto* block = static_cast<char*>(MemAlloc(64));
+    const MemoryPoolStats before = MemoryManager::PoolStats(3);
+    MemFree(block + 16);
+    const MemoryPoolStats after = MemoryManager::PoolStats(3);
+    EXPECT_EQ(after.used, before.used);
+    EXPECT_EQ(after.free, before.free);
+    EXPECT_EQ(MemoryManager::PoolBlockSizeOf(block + 16), 64u);
+    MemFree(block);
+    EXPECT_EQ(MemoryManager::PoolStats(3).used, before.used - 1);
+}
+
+TEST(MemoryManager, UnknownPointerIsHandedToTheSystemAllocator)
+{
+    void* foreign = std::malloc(48);
+    MemFree(foreign);
+#if defined(GS_SANITIZE)
+    EXPECT_TRUE(__asan_address_is_poisoned(foreign));   // released by the system allocator
+#endif
+}
+
+TEST(MemoryManager, DumpMemoryPrintsTheHeapTotal)
+{
+    void* heap = MemAlloc(1000);
+    const uint64_t total = MemoryManager::Stats().heapBytes;
+    testing::internal::CaptureStdout();
+    MemoryManager::DumpMemory();
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "Total memory used = %d(0x%08lx) bytes\n", int(total),
+                  static_cast<unsigned long>(total));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+    MemFree(heap);
+}
+
+TEST(MemoryManager, ConcurrentAllocationAndReleaseKeepBlocksApartAndStatisticsExact)
+{
+    const MemoryStats before = MemoryManager::Stats();
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 3000;
+    std::vector<int> faults(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &faults] {
+            std::vector<std::pair<unsigned char*, size_t>> live;
+            for (int round = 0; round < kRounds; ++round) {
+                const size_t size = 1 + (round * 37 + t * 11) % 300;
+                auto* block = static_cast<unsigned char*>(MemAlloc(size));
+                std::memset(block, t + 1, size);
+                live.emplace_back(block, size);
+                if (round % 3 == 2) {
+                    // Grow one, release two: blocks are handed back in a different order.
+                    auto& [grownBlock, grownSize] = live[live.size() / 2];
+                    grownBlock = static_cast<unsigned char*>(MemResize(grownBlock, grownSize + 50));
+                    std::memset(grownBlock + grownSize, t + 1, 50);
+                    grownSize += 50;
+                    for (int k = 0; k < 2; ++k) {
+                        auto [oldest, oldestSize] = live.front();
+                        if (!AllBytesAre(oldest, oldestSize, static_cast<unsigned char>(t + 1))) faults[t]++;
+                        MemFree(oldest);
+                        live.erase(live.begin());
+                    }
+                }
+            }
+            for (auto [block, size] : live) {
+                if (!AllBytesAre(block, size, static_cast<unsigned char>(t + 1))) faults[t]++;
+                MemFree(block);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faults[t], 0) << "thread " << t;
+    EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks);
+    EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes);
+}
+
+#if defined(GS_SANITIZE)
+TEST(MemoryManagerSanitizer, PoolBlocksArePoisonedWhileFreeAndBeyondTheRequestedSize)
+{
+    auto* block = static_cast<char*>(MemAlloc(20));
+    ASSERT_EQ(MemoryManager::PoolBlockSizeOf(block), 32u);
+    EXPECT_EQ(__asan_region_is_poisoned(block, 20), nullptr);
+    EXPECT_EQ(__asan_region_is_poisoned(block, 32), block + 20);
+
+    EXPECT_EQ(MemResize(block, 30), block);
+    EXPECT_EQ(__asan_region_is_poisoned(block, 32), block + 30);
+    EXPECT_EQ(MemResize(block, 10), block);   // never shrinks, nor does what may be touched
+    EXPECT_EQ(__asan_region_is_poisoned(block, 32), block + 30);
+
+    MemFree(block);
+    EXPECT_TRUE(__asan_address_is_poisoned(block));
+    EXPECT_EQ(__asan_region_is_poisoned(block, 32), block);
+}
+
+TEST(MemoryManagerSanitizerDeathTest, UseAfterReleaseAndDoubleReleaseOfAPoolBlockAreReported)
+{
+    EXPECT_DEATH(
+        {
+            auto* block = static_cast<volatile char*>(MemAlloc(16));
+            MemFree(const_cast<char*>(block));
+            block[3] = 1;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            void* block = MemAlloc(16);
+            MemFree(block);
+            MemFree(block);
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            auto* block = static_cast<volatile char*>(MemAlloc(20));
+            block[24] = 1;   // past the size asked for, inside the 32-byte block
+        },
+        "use-after-poison");
+}
+#endif
+
+}  // namespace
