@@ -179,6 +179,6 @@ MemoryPoolSet::Owner MemoryPoolSet::Find(const void* address) const
     Owner owner;
     owner.pool = page.pool;
     owner.blockStart = a >= page.range.blocksStart && a < page.range.blocksEnd &&
-                       (a - page.range.blocksStart) % page.pool->BlockSize() == 0;
+                       ((a - page.range.blocksStart) & (page.pool->BlockSize() - 1)) == 0;   // sizes are powers of two
     return owner;
 }
