@@ -7,6 +7,23 @@
 TConsole DebugConsole(true);
 TConsole ReleaseConsole(false);
 
+namespace {
+
+ConsoleDebuggerSink g_debuggerSink = nullptr;
+
+// The file is opened and closed on every line so that a crash loses nothing already written.
+void AppendToLogFile(const std::string& fileName, const char* text)
+{
+    FILE* file = std::fopen(fileName.c_str(), "a+");
+    if (!file) return;
+    std::fputs(text, file);
+    std::fclose(file);
+}
+
+}  // namespace
+
+void Console_SetDebuggerSink(ConsoleDebuggerSink sink) { g_debuggerSink = sink; }
+
 void TConsole::Output(const char* format, ...)
 {
     va_list args;
@@ -18,8 +35,24 @@ void TConsole::Output(const char* format, ...)
 void TConsole::OutputV(const char* format, va_list args)
 {
     if (!format) return;
-    char text[4096];
-    vsnprintf(text, sizeof text, format, args);
-    if (!g_RunnerOptions.headless) fputs(text, stdout);
-    fflush(stdout);
+    if (!g_RunnerOptions.headless) {
+        va_list copy;
+        va_copy(copy, args);
+        std::vfprintf(stdout, format, copy);
+        va_end(copy);
+    }
+
+    char text[kLineBufferSize];
+    if (std::vsnprintf(text, sizeof text, format, args) < 0) text[0] = '\0';
+
+    if (g_debuggerSink) g_debuggerSink(text);
+
+    const RunnerOptions& options = g_RunnerOptions;
+    if (m_debugOutput) {
+        if (options.debugOutputLog && !options.debugOutputLogFile.empty())
+            AppendToLogFile(options.debugOutputLogFile, text);
+    } else if (options.outputLog && !options.outputLogFile.empty()) {
+        AppendToLogFile(options.outputLogFile, text);
+    }
+    std::fflush(stdout);
 }

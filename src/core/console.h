@@ -2,6 +2,7 @@
 // All diagnostic text goes through two consoles: DebugConsole carries the runner's own progress
 // and statistics ("-debugoutput"), ReleaseConsole errors and the script's debug messages ("-output").
 #include <cstdarg>
+#include <cstddef>
 
 struct tagIConsole {
     virtual ~tagIConsole() = default;
@@ -11,7 +12,12 @@ struct tagIConsole {
 
 class TConsole : public tagIConsole {
 public:
+    // Log-file lines and the debugger's copy are cut to this size, terminator included.
+    static constexpr size_t kLineBufferSize = 4096;
+
     explicit TConsole(bool debugOutput) : m_debugOutput(debugOutput) {}
+    // Prints to standard output (unless headless), hands the line to the remote debugger when
+    // one is connected, appends it to the console's log file when one was named, flushes.
     void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     void OutputV(const char* format, va_list args);
 
@@ -21,3 +27,7 @@ private:
 
 extern TConsole DebugConsole;
 extern TConsole ReleaseConsole;
+
+// The remote debugger's receiver of console lines; null while no debugger is connected.
+using ConsoleDebuggerSink = void (*)(const char* text);
+void Console_SetDebuggerSink(ConsoleDebuggerSink sink);

@@ -1,26 +1,75 @@
 #pragma once
 // Process-wide runner options: set from the command line and "options.ini", read everywhere.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct RunnerOptions {
-    // Headless: crash handlers, silent console, no message boxes or dialogs, exit at first room start.
-    bool headless = false;
-    bool showErrorDialogs = true;
+    // Every token of the command line in order (the program path first), at most
+    // kMaxParameters of them; read by parameter_count and parameter_string.
+    static constexpr size_t kMaxParameters = 146;
+    std::vector<std::string> parameterList;
+
+    // Bit 0x2 shows the debug overlay, bit 0x10 the audio debug overlay.
+    uint32_t debugOverlayFlags = 0;
+    bool physicsAssertHook = false;   // "-debug": the physics layer installs its assertion hook
     bool trace = false;
     bool externalCallsOff = false;
+    bool showErrorDialogs = true;
     bool newExecution = true;
     bool noAudio = false;
     bool inAWindow = false;
-    uint32_t debugOverlayFlags = 0;
+
+    // Unset when none was given; "-game" or "-exit" with a missing argument set an empty text.
+    std::optional<std::string> gameDataPath;
+    std::optional<std::string> exitGamePath;
+    std::optional<std::string> dirText;   // "-dir": kept, nothing reads it
+
+    // Set on the pass started by another game that asked to come back to it ("-exit").
+    bool launchedByPlayer = false;
+
+    bool record = false;
+    bool playback = false;
+    std::string inputFileName;   // shared by "-record" and "-playback"
+
+    bool steam = false;
+    bool softwareVertexProcessing = false;
+    bool manualClears = false;
+    bool smallBatch = false;
+    bool vanillaGraphics = false;
+    bool networkDebug = false;
 
     bool outputLog = false;
     std::string outputLogFile;        // "-output": errors and the script's debug messages
     bool debugOutputLog = false;
     std::string debugOutputLogFile;   // "-debugoutput": the runner's own diagnostics
 
+    // Headless: crash handlers, silent console, no message boxes or dialogs, exit at first room start.
+    bool headless = false;
+
+    std::string profileDumpFile;
+    int profileDumpFrames = 0;
+
+    std::optional<std::string> playerLaunchArgs;   // from a "clplayer:" token
+
     int sleepMarginMs = 10;
     bool sleepMarginFromCommandLine = false;
+
+    bool vertexBufferMethodChosen = false;
+    bool singleVertexBuffer = true;
+    bool noVertexBuffer = false;
+    bool compressedTextures = false;
+    bool alternateSync = false;
+    bool noDirectInput = false;
+    bool createTexturesOnDemand = false;
+
+    bool orientLandscape = true;
+    bool orientLandscapeFlipped = true;
+    bool orientPortrait = true;
+    bool orientPortraitFlipped = true;
+
+    bool argumentChecks = true;   // cleared in release mode
 };
 
 extern RunnerOptions g_RunnerOptions;

@@ -3,6 +3,10 @@
 // process ends (exit code 1), or, for a game launched by another game with "-exit", the game ends at the
 // next room change and VM_Error returns. While errors are caught (the debugger evaluating a watch)
 // an error only sets the pending flag.
+#include <cstddef>
+
+// Messages are formatted into this many bytes, terminator included.
+constexpr size_t kRuntimeErrorMessageSize = 1024;
 
 void VM_Error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -10,3 +14,9 @@ bool VM_ErrorsCaught();
 void VM_SetErrorsCaught(bool caught);
 bool VM_ErrorPending();
 void VM_SetErrorPending(bool pending);
+
+// How VM_Error ends the process; tests replace it to observe the exit in-process. A replacement
+// that returns makes VM_Error return.
+using ProcessExitFunction = void (*)(int code);
+void VM_SetProcessExit(ProcessExitFunction exitProcess);
+void VM_ResetProcessExit();

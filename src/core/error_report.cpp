@@ -1,0 +1,238 @@
+#include "core/error_report.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "core/console.h"
+#include "core/err_stream_console.h"
+#include "core/runner_options.h"
+#include "core/script_trace.h"
+#include "platform/error_dialog.h"
+
+ErrorContext g_ErrorContext;
+bool EndedByError = false;
+
+namespace {
+
+constexpr size_t kHeadlineBufferSize = 32768;   // the headline is cut at 32,767 characters
+constexpr size_t kRuleLength = 92;
+constexpr size_t kDialogSeparatorLength = 43;
+constexpr const char* kTabAsBlanks = "       ";   // seven blanks
+
+std::string g_lastErrorText;
+bool g_errorOccurred = false;
+ErrorFormData g_errorForm;
+
+std::string UndefinedEventName(int32_t, int32_t) { return "<undefined>"; }
+std::string UndefinedName(int32_t) { return "<undefined>"; }
+bool NoRunningCode(RunningCodePosition&) { return false; }
+void DoNothing() {}
+void IgnoreRoomChange(int32_t) {}
+bool No() { return false; }
+void IgnoreText(const char*) {}
+
+bool ShowPlatformDialog(const char* text, bool canIgnore)
+{
+    if (g_RunnerOptions.headless) return false;
+    return Platform_ShowErrorDialog(text, canIgnore);
+}
+
+ErrorHooks DefaultHooks()
+{
+    return ErrorHooks{UndefinedEventName, UndefinedName, UndefinedName, NoRunningCode, DoNothing,
+                      DoNothing,          IgnoreRoomChange, DoNothing,   No,            No,
+                      IgnoreText,         No,               ShowPlatformDialog};
+}
+
+ErrorHooks g_hooks = DefaultHooks();
+
+// The error-stream console cuts each output at its scratch size; long texts go in pieces so
+// that nothing of the headline or the call stack is lost.
+void AppendText(TErrStreamConsole& console, const char* text)
+{
+    constexpr size_t kPiece = TErrStreamConsole::kScratchSize - 1;
+    size_t remaining = std::strlen(text);
+    while (remaining > 0) {
+        const size_t piece = remaining < kPiece ? remaining : kPiece;
+        console.Output("%.*s", int(piece), text);
+        text += piece;
+        remaining -= piece;
+    }
+}
+
+// The event number a "#line" name of an object event carries at its end ("..._Collision_152").
+bool TrailingNumber(const std::string& name, int32_t& number)
+{
+    size_t start = name.size();
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
+    if (start == name.size()) return false;
+    int64_t value = 0;
+    for (size_t i = start; i < name.size(); ++i) {
+        value = value * 10 + (name[i] - '0');
+        if (value > INT32_MAX) return false;
+    }
+    number = int32_t(value);
+    return true;
+}
+
+void BuildCallStack(TErrStreamConsole& stack)
+{
+    stack.Output("%s\n", std::string(kRuleLength, '-').c_str());
+    for (const ScriptTraceFrame* frame = g_ScriptTraceHead; frame; frame = frame->previous) {
+        const char* name = frame->name ? frame->name : "";
+        if (frame->line < 0)
+            stack.Output("called from - %s\n", name);
+        else
+            stack.Output("called from - %s (line %d)\n", name, int(frame->line));
+    }
+}
+
+}  // namespace
+
+ErrorHooks& Error_Hooks() { return g_hooks; }
+
+void Error_ResetHooks() { g_hooks = DefaultHooks(); }
+
+ErrorFormData& Error_FormData() { return g_errorForm; }
+
+const std::string& Error_LastText() { return g_lastErrorText; }
+
+void Error_SetLastText(std::string text) { g_lastErrorText = std::move(text); }
+
+bool Error_Occurred() { return g_errorOccurred; }
+
+void Error_SetOccurred(bool occurred) { g_errorOccurred = occurred; }
+
+void Error_ResetState()
+{
+    EndedByError = false;
+    g_lastErrorText.clear();
+    g_errorOccurred = false;
+    g_ErrorContext = ErrorContext{};
+    g_errorForm = ErrorFormData{};
+}
+
+void Error_ReportRuntime(const char* message, bool fatal)
+{
+    if (!message) message = "";
+    const char* prefix = fatal ? "FATAL " : "";
+    const ErrorContext& context = g_ErrorContext;
+
+    int32_t actionNumber = context.actionNumber + 1;
+    RunningCodePosition position;
+    const bool codeRunning = g_hooks.runningCode(position);
+    if (codeRunning && position.hasPositionTable && position.entryName.rfind("ksl_Object_", 0) == 0)
+        TrailingNumber(position.entryName, actionNumber);
+
+    TErrStreamConsole callStack;
+    BuildCallStack(callStack);
+
+    char headline[kHeadlineBufferSize];
+    if (context.eventType == kErrorEventShaderCompile) {
+        const char* stage = context.fragmentShader
+                                ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
+                                : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ";
+        std::snprintf(headline, sizeof headline, "%s%s\n\n\n%s\n", stage,
+                      context.shaderName ? context.shaderName : "", message);
+    } else if (context.eventType == kErrorEventTimelineMoment) {
+        const std::string timeline = g_hooks.timelineName(context.objectIndex);
+        std::snprintf(headline, sizeof headline, "%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s",
+                      prefix, int(actionNumber), int(context.eventNumber), timeline.c_str(), message);
+    } else {
+        const std::string event = g_hooks.eventName(context.eventType, context.eventNumber);
+        const std::string object = g_hooks.objectName(context.objectIndex);
+        std::snprintf(headline, sizeof headline, "%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s",
+                      prefix, int(actionNumber), event.c_str(), object.c_str(), message);
+    }
+
+    const std::string hashRule(kRuleLength, '#');
+    TErrStreamConsole report;
+    report.Output("%s\n", hashRule.c_str());
+    AppendText(report, headline);
+    report.Output("\n");
+    if (codeRunning) {
+        if (position.hasPositionTable) {
+            const std::string& entry = position.entryName.empty() ? position.codeName : position.entryName;
+            report.Output(" at %s (line %d) - %s\n", entry.c_str(), int(position.line), position.lineText.c_str());
+        } else {
+            report.Output("at %s\n", position.codeName.c_str());
+        }
+    }
+    report.Output("%s\n", hashRule.c_str());
+    AppendText(report, callStack.Text());
+
+    if (!EndedByError) Error_Show(report.Text(), fatal);
+}
+
+void Error_Show(const char* text, bool abort)
+{
+    if (EndedByError) return;
+    if (!text) text = "";
+    if (g_hooks.everyErrorAborts()) abort = true;
+
+    if (!g_RunnerOptions.headless) {
+        g_hooks.leaveFullScreen();
+        if (g_RunnerOptions.showErrorDialogs) {
+            if (abort)
+                Error_ShowBox(text, false);
+            else
+                abort = Error_ShowBox(text, true);
+        }
+    }
+
+    g_hooks.clearInput();
+    g_lastErrorText = text;
+    if (!g_hooks.debuggerOwnsErrorOutput()) ReleaseConsole.Output("ERROR!!! :: %s\n", text);
+    g_errorOccurred = true;
+
+    if (abort) {
+        EndedByError = true;
+        g_hooks.setPendingRoomChange(kRoomChangeAbort);
+        g_hooks.postQuit();
+    }
+}
+
+std::string Error_FormatDialogText(const char* text)
+{
+    if (!text) text = "";
+    const size_t length = std::strlen(text);
+    const size_t limit = 2 * length + 255;   // the buffer of 2 * length + 256 bytes, less its terminator
+    std::string out;
+    out.reserve(limit);
+    auto put = [&](std::string_view piece) {
+        if (out.size() < limit) out.append(piece.substr(0, limit - out.size()));
+    };
+
+    put("\r\n");
+    put(std::string(kDialogSeparatorLength, '_'));
+    put("\r\n");
+    for (size_t i = 0; i < length && out.size() < limit; ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            put("\r\n");
+            if (text[i + 1] == '\r' || text[i + 1] == '\n') ++i;
+        } else if (c == '\t') {
+            put(kTabAsBlanks);
+        } else {
+            put(std::string_view(&text[i], 1));
+        }
+    }
+    return out;
+}
+
+bool Error_ShowBox(const char* text, bool canIgnore)
+{
+    g_hooks.leaveFullScreen();
+    const std::string laidOut = Error_FormatDialogText(text);
+    g_errorForm.text = laidOut.c_str();
+    g_errorForm.canIgnore = canIgnore;
+
+    bool abort = false;
+    if (g_hooks.debuggerConnected())
+        g_hooks.debuggerShowError(g_errorForm.text);
+    else
+        abort = g_hooks.showDialog(g_errorForm.text, canIgnore);
+    g_errorForm.text = nullptr;   // the laid-out text ends here
+    return abort;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The one road by which errors reach the user: the runtime error report with the script call
+// stack (Error_ReportRuntime), the step that shows, records and prints an error (Error_Show),
+// and the "Code Error" dialog's text layout (Error_ShowBox).
+//
+// What the report needs from layers above the core (event, object and timeline names, the
+// running code object's source position, the room change, the debugger, the dialog itself)
+// comes through ErrorHooks, which those layers fill at start-up.
+#include <cstdint>
+#include <string>
+
+// Event types of the error context that are not object events.
+constexpr int32_t kErrorEventShaderCompile = -1;
+constexpr int32_t kErrorEventTimelineMoment = 100000;
+
+// Pending room changes the error path asks for.
+constexpr int32_t kRoomChangeEndGame = -100;
+constexpr int32_t kRoomChangeAbort = -400;
+
+// What is running, kept up to date by the event dispatch and the shader compiler.
+struct ErrorContext {
+    int32_t eventType = 0;      // or kErrorEventTimelineMoment, or kErrorEventShaderCompile
+    int32_t eventNumber = 0;    // or the timeline step
+    int32_t objectIndex = 0;    // or the timeline index
+    int32_t actionNumber = 0;   // 0-based
+    const char* shaderName = nullptr;
+    bool fragmentShader = false;   // else vertex shader
+};
+extern ErrorContext g_ErrorContext;
+
+// The running code object's position, as the source-line lookup finds it.
+struct RunningCodePosition {
+    std::string codeName;           // the code object's name
+    bool hasPositionTable = false;  // without one, only the name is known
+    int32_t line = -1;
+    std::string entryName;          // the "#line" name at the position; empty when none
+    std::string lineText;
+};
+
+struct ErrorHooks {
+    std::string (*eventName)(int32_t eventType, int32_t eventNumber);
+    std::string (*objectName)(int32_t objectIndex);
+    std::string (*timelineName)(int32_t timelineIndex);
+    // False while no code object runs.
+    bool (*runningCode)(RunningCodePosition& position);
+    void (*leaveFullScreen)();
+    void (*clearInput)();   // all keyboard and mouse state
+    void (*setPendingRoomChange)(int32_t roomChange);
+    void (*postQuit)();
+    bool (*everyErrorAborts)();   // the game's option that makes every error end the game
+    bool (*debuggerConnected)();
+    // Hands the text to the remote debugger and waits while it keeps the game paused.
+    void (*debuggerShowError)(const char* text);
+    bool (*debuggerOwnsErrorOutput)();   // the debugger prints errors instead of the console
+    // The "Code Error" dialog; true exactly when the user chose Abort.
+    bool (*showDialog)(const char* text, bool canIgnore);
+};
+// The hooks in use; layers set the fields they provide. Defaults: "<undefined>" names, no code
+// object, no-op actions, no debugger, no abort option, the platform dialog (none when headless).
+ErrorHooks& Error_Hooks();
+void Error_ResetHooks();
+
+// The text and button choice of the error dialog being shown; the text is valid only while
+// the dialog is up.
+struct ErrorFormData {
+    const char* text = nullptr;
+    bool canIgnore = false;
+};
+ErrorFormData& Error_FormData();
+
+// Set when an error aborted the game; while set, errors are neither shown nor recorded.
+extern bool EndedByError;
+
+// The last error shown (error_last) and whether one was shown (error_occurred).
+const std::string& Error_LastText();
+void Error_SetLastText(std::string text);
+bool Error_Occurred();
+void Error_SetOccurred(bool occurred);
+
+// Clears EndedByError, the last error, the error-occurred flag and the error context.
+void Error_ResetState();
+
+// Builds the report of a runtime error (headline naming the event and object or timeline,
+// the running code's position, the script call stack innermost first) and shows it with
+// Error_Show, aborting when `fatal`.
+void Error_ReportRuntime(const char* message, bool fatal);
+
+// Shows (unless headless or "-noerrors"), records and prints an error; with `abort`, or when
+// the user chooses Abort, ends the game: EndedByError, room change -400, quit posted.
+void Error_Show(const char* text, bool abort);
+
+// Lays the text out for the dialog and shows it (or hands it to the remote debugger); answers
+// true when the game is to be aborted.
+bool Error_ShowBox(const char* text, bool canIgnore);
+
+// The dialog's layout of a text: a separator line of 43 '_', then the text with every CR or LF
+// (together with one CR or LF right after it) as one "\r\n" break and tabs as seven blanks;
+// cut at twice the text's length plus 255 characters.
+std::string Error_FormatDialogText(const char* text);

@@ -1,0 +1,7 @@
+#pragma once
+// Fatal-signal handlers for unattended runs: a crash prints one fixed line on standard output
+// and ends the process with exit code 1, so test drivers see a clean failure, not a hang or a core.
+
+// Installs the handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT. `message` must stay
+// valid for the life of the process.
+void Platform_InstallCrashHandlers(const char* message);

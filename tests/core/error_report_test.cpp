@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "core/error_report.h"
+#include "core/runner_options.h"
+#include "core/script_trace.h"
+
+namespace {
+
+const std::string kHashes(92, '#');
+const std::string kDashes(92, '-');
+const std::string kDialogHead = "\r\n" + std::string(43, '_') + "\r\n";
+
+// What the error path did through its hooks.
+struct Recorder {
+    static inline std::vector<std::string> dialogTexts;
+    static inline std::vector<bool> dialogCanIgnore;
+    static inline std::vector<std::string> formTextsDuringDialog;
+    static inline bool dialogAnswer = false;
+    static inline std::vector<int32_t> roomChanges;
+    static inline int quits = 0;
+    static inline int inputClears = 0;
+    static inline int fullScreenLeaves = 0;
+    static inline std::vector<std::string> consoleLines;
+    static inline std::vector<std::string> debuggerTexts;
+    static inline RunningCodePosition code;
+    static inline bool codeRunning = false;
+
+    static void Reset()
+    {
+        dialogTexts.clear();
+        dialogCanIgnore.clear();
+        formTextsDuringDialog.clear();
+        dialogAnswer = false;
+        roomChanges.clear();
+        quits = inputClears = fullScreenLeaves = 0;
+        consoleLines.clear();
+        debuggerTexts.clear();
+        code = RunningCodePosition{};
+        codeRunning = false;
+    }
+};
+
+class ErrorReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedOptions = g_RunnerOptions;
+        g_RunnerOptions = RunnerOptions{};
+        Recorder::Reset();
+        Error_ResetState();
+        Error_ResetHooks();
+        ErrorHooks& hooks = Error_Hooks();
+        hooks.showDialog = [](const char* text, bool canIgnore) {
+            Recorder::dialogTexts.emplace_back(text);
+            Recorder::dialogCanIgnore.push_back(canIgnore);
+            const ErrorFormData& form = Error_FormData();
+            Recorder::formTextsDuringDialog.emplace_back(form.text ? form.text : "<null>");
+            EXPECT_EQ(form.canIgnore, canIgnore);
+            return Recorder::dialogAnswer;
+        };
+        hooks.setPendingRoomChange = [](int32_t change) { Recorder::roomChanges.push_back(change); };
+        hooks.postQuit = [] { ++Recorder::quits; };
+        hooks.clearInput = [] { ++Recorder::inputClears; };
+        hooks.leaveFullScreen = [] { ++Recorder::fullScreenLeaves; };
+        hooks.runningCode = [](RunningCodePosition& position) {
+            position = Recorder::code;
+            return Recorder::codeRunning;
+        };
+        // The console lines reach the test through the debugger's console sink.
+        Console_SetDebuggerSink([](const char* text) { Recorder::consoleLines.emplace_back(text); });
+        g_RunnerOptions.headless = false;
+        ::testing::internal::CaptureStdout();
+    }
+    void TearDown() override
+    {
+        ::testing::internal::GetCapturedStdout();
+        Console_SetDebuggerSink(nullptr);
+        Error_ResetHooks();
+        Error_ResetState();
+        g_RunnerOptions = savedOptions;
+    }
+
+    // Names as the event dispatch and the object table will give them.
+    static void UseNames()
+    {
+        Error_Hooks().eventName = [](int32_t type, int32_t number) {
+            return type == 3 ? " Step Event" + std::to_string(number) : std::string("<Unknown Event>");
+        };
+        Error_Hooks().objectName = [](int32_t index) {
+            return index == 5 ? std::string("obj_wall") : std::string("<undefined>");
+        };
+        Error_Hooks().timelineName = [](int32_t index) {
+            return index == 2 ? std::string("timeline_colorTrail") : std::string("<undefined>");
+        };
+    }
+
+    RunnerOptions savedOptions;
+};
+
+TEST_F(ErrorReportTest, ReportListsFramesInnermostFirstBetweenTheRules)
+{
+    UseNames();
+    g_ErrorContext = ErrorContext{3, 0, 5, 1};
+    ScriptTraceScope event("ksl_Object_obj_wall_Step_0");
+    event.SetLine(4);
+    {
+        ScriptTraceScope script("ksl_Script_player_death");
+        script.SetLine(13);
+        ScriptTraceFrame builtin{g_ScriptTraceHead, "instance_create", -1};
+        g_ScriptTraceHead = &builtin;
+        Error_ReportRuntime("something failed", true);
+        ScriptTraceFrame_Unwind(&builtin);
+    }
+    const std::string expected = kHashes + "\n" +
+                                 "FATAL ERROR in\naction number 2\nof  Step Event0\nfor object obj_wall:\n\n\nsomething failed\n" +
+                                 kHashes + "\n" + kDashes + "\n" +
+                                 "called from - instance_create\n"
+                                 "called from - ksl_Script_player_death (line 13)\n"
+                                 "called from - ksl_Object_obj_wall_Step_0 (line 4)\n";
+    EXPECT_EQ(Error_LastText(), expected);
+    ASSERT_EQ(Recorder::dialogTexts.size(), 1u);
+    EXPECT_FALSE(Recorder::dialogCanIgnore[0]);   // fatal: no Ignore button
+    EXPECT_EQ(Recorder::consoleLines, std::vector<std::string>{"ERROR!!! :: " + expected + "\n"});
+    EXPECT_EQ(g_ScriptTraceHead, &event.Frame());
+}
+
+TEST_F(ErrorReportTest, NonFatalHeadlineAndIgnoredDialogLeaveTheGameRunning)
+{
+    UseNames();
+    g_ErrorContext = ErrorContext{3, 1, 5, 0};
+    Recorder::dialogAnswer = false;   // Ignore
+    Error_ReportRuntime("Data structure with index does not exist.", false);
+    EXPECT_EQ(Error_LastText().rfind(kHashes + "\nERROR in\naction number 1\nof  Step Event1\nfor object obj_wall:\n\n\n"
+                                     "Data structure with index does not exist.\n" +
+                                     kHashes + "\n" + kDashes + "\n",
+                                     0),
+              0u);
+    ASSERT_EQ(Recorder::dialogCanIgnore.size(), 1u);
+    EXPECT_TRUE(Recorder::dialogCanIgnore[0]);
+    EXPECT_TRUE(Error_Occurred());
+    EXPECT_FALSE(EndedByError);
+    EXPECT_TRUE(Recorder::roomChanges.empty());
+    EXPECT_EQ(Recorder::quits, 0);
+    EXPECT_EQ(Recorder::inputClears, 1);
+}
+
+TEST_F(ErrorReportTest, HeadlineFormsOfTimelinesShadersAndUnknownNames)
+{
+    UseNames();
+    struct Case {
+        ErrorContext context;
+        bool fatal;
+        std::string headline;
+    };
+    const std::vector<Case> cases = {
+        {{kErrorEventTimelineMoment, 30, 2, 0}, true,
+         "FATAL ERROR in\naction number 1\nat time step30\nof time line timeline_colorTrail:\n\n\nmsg"},
+        {{kErrorEventTimelineMoment, 7, 99, 3}, false,
+         "ERROR in\naction number 4\nat time step7\nof time line <undefined>:\n\n\nmsg"},
+        {{kErrorEventShaderCompile, 0, 0, 0, "sh_glow", false}, false,
+         "FATAL ERROR in Vertex Shader compilation\n\nShaderName: sh_glow\n\n\nmsg\n"},
+        {{kErrorEventShaderCompile, 0, 0, 0, "sh_glow", true}, true,
+         "FATAL ERROR in Fragment Shader compilation\n\nShaderName: sh_glow\n\n\nmsg\n"},
+        {{42, 0, -3, 0}, false, "ERROR in\naction number 1\nof <Unknown Event>\nfor object <undefined>:\n\n\nmsg"},
+    };
+    for (const Case& c : cases) {
+        Error_ResetState();
+        g_ErrorContext = c.context;
+        Error_ReportRuntime("msg", c.fatal);
+        EXPECT_EQ(Error_LastText(), kHashes + "\n" + c.headline + "\n" + kHashes + "\n" + kDashes + "\n");
+    }
+}
+
+TEST_F(ErrorReportTest, DefaultNamesAreUndefinedAndAMissingMessageIsEmpty)
+{
+    g_ErrorContext = ErrorContext{0, 0, 1, 0};
+    Error_ReportRuntime(nullptr, false);
+    EXPECT_EQ(Error_LastText(), kHashes + "\nERROR in\naction number 1\nof <undefined>\nfor object <undefined>:\n\n\n\n" +
+                                    kHashes + "\n" + kDashes + "\n");
+}
+
+TEST_F(ErrorReportTest, RunningCodePositionLineAndObjectEventNumber)
+{
+    UseNames();
+    g_ErrorContext = ErrorContext{4, 152, 5, 0};
+    Recorder::codeRunning = true;
+    Recorder::code = RunningCodePosition{"gml_Object_obj_wall_Collision_152", true, 21, "ksl_Object_obj_wall_Collision_152",
+                                         "    x = y / 0;"};
+    Error_ReportRuntime("boom", false);
+    // The "#line" name of an object event gives the action number its trailing digits.
+    EXPECT_EQ(Error_LastText(), kHashes + "\nERROR in\naction number 152\nof <Unknown Event>\nfor object obj_wall:\n\n\nboom\n" +
+                                    " at ksl_Object_obj_wall_Collision_152 (line 21) -     x = y / 0;\n" + kHashes + "\n" +
+                                    kDashes + "\n");
+
+    Error_ResetState();
+    g_ErrorContext = ErrorContext{4, 152, 5, 0};
+    Recorder::code = RunningCodePosition{"gml_Script_scr_x", true, 3, "", "a"};
+    Error_ReportRuntime("boom", false);
+    EXPECT_NE(Error_LastText().find("action number 1\n"), std::string::npos);
+    EXPECT_NE(Error_LastText().find("\nboom\n at gml_Script_scr_x (line 3) - a\n" + kHashes), std::string::npos);
+
+    Error_ResetState();
+    Recorder::code = RunningCodePosition{"gml_Script_scr_y", false, -1, "ksl_Object_obj_a_Alarm_6", ""};
+    Error_ReportRuntime("boom", false);
+    EXPECT_NE(Error_LastText().find("action number 1\n"), std::string::npos);
+    EXPECT_NE(Error_LastText().find("\nboom\nat gml_Script_scr_y\n" + kHashes), std::string::npos);
+}
+
+TEST_F(ErrorReportTest, HeadlineIsCutAt32767Characters)
+{
+    const std::string longMessage(40000, 'm');
+    Error_ReportRuntime(longMessage.c_str(), false);
+    const std::string full =
+        "ERROR in\naction number 1\nof <undefined>\nfor object <undefined>:\n\n\n" + longMessage;
+    EXPECT_EQ(Error_LastText(), kHashes + "\n" + full.substr(0, 32767) + "\n" + kHashes + "\n" + kDashes + "\n");
+}
+
+TEST_F(ErrorReportTest, NoErrorsOptionSkipsTheDialogButStillRecordsPrintsAndEndsTheGame)
+{
+    g_RunnerOptions.showErrorDialogs = false;
+    Error_Show("fatal text", true);
+    EXPECT_TRUE(Recorder::dialogTexts.empty());
+    EXPECT_EQ(Recorder::fullScreenLeaves, 1);
+    EXPECT_EQ(Error_LastText(), "fatal text");
+    EXPECT_TRUE(Error_Occurred());
+    EXPECT_EQ(Recorder::consoleLines, std::vector<std::string>{"ERROR!!! :: fatal text\n"});
+    EXPECT_TRUE(EndedByError);
+    EXPECT_EQ(Recorder::roomChanges, std::vector<int32_t>{kRoomChangeAbort});
+    EXPECT_EQ(Recorder::quits, 1);
+}
+
+TEST_F(ErrorReportTest, HeadlessShowsNoDialogAndDoesNotTouchTheScreen)
+{
+    g_RunnerOptions.headless = true;
+    Error_Show("text", false);
+    EXPECT_TRUE(Recorder::dialogTexts.empty());
+    EXPECT_EQ(Recorder::fullScreenLeaves, 0);
+    EXPECT_EQ(Recorder::inputClears, 1);
+    EXPECT_EQ(Error_LastText(), "text");
+    EXPECT_FALSE(EndedByError);
+}
+
+TEST_F(ErrorReportTest, AbortChosenInTheDialogEndsTheGame)
+{
+    Recorder::dialogAnswer = true;
+    Error_Show("oops", false);
+    ASSERT_EQ(Recorder::dialogCanIgnore.size(), 1u);
+    EXPECT_TRUE(Recorder::dialogCanIgnore[0]);
+    EXPECT_EQ(Recorder::dialogTexts[0], kDialogHead + "oops");
+    EXPECT_EQ(Recorder::formTextsDuringDialog[0], kDialogHead + "oops");
+    EXPECT_EQ(Error_FormData().text, nullptr);   // the laid-out text does not outlive the dialog
+    EXPECT_TRUE(EndedByError);
+    EXPECT_EQ(Recorder::roomChanges, std::vector<int32_t>{kRoomChangeAbort});
+    EXPECT_EQ(Recorder::quits, 1);
+}
+
+TEST_F(ErrorReportTest, ASecondErrorAfterAnAbortIsIgnoredCompletely)
+{
+    Error_Show("first", true);
+    Recorder::Reset();
+    Error_Show("second", false);
+    Error_ReportRuntime("third", true);
+    EXPECT_TRUE(Recorder::dialogTexts.empty());
+    EXPECT_TRUE(Recorder::consoleLines.empty());
+    EXPECT_EQ(Recorder::inputClears, 0);
+    EXPECT_TRUE(Recorder::roomChanges.empty());
+    EXPECT_EQ(Error_LastText(), "first");
+}
+
+TEST_F(ErrorReportTest, EveryErrorAbortsOptionRemovesIgnoreAndEndsTheGame)
+{
+    Error_Hooks().everyErrorAborts = [] { return true; };
+    Recorder::dialogAnswer = false;   // the answer of a box without Ignore is not used
+    Error_Show("minor", false);
+    ASSERT_EQ(Recorder::dialogCanIgnore.size(), 1u);
+    EXPECT_FALSE(Recorder::dialogCanIgnore[0]);
+    EXPECT_TRUE(EndedByError);
+    EXPECT_EQ(Recorder::roomChanges, std::vector<int32_t>{kRoomChangeAbort});
+}
+
+TEST_F(ErrorReportTest, ConnectedDebuggerTakesTheTextInsteadOfTheDialog)
+{
+    Error_Hooks().debuggerConnected = [] { return true; };
+    Error_Hooks().debuggerShowError = [](const char* text) { Recorder::debuggerTexts.emplace_back(text); };
+    Error_Show("a\tb", false);
+    EXPECT_TRUE(Recorder::dialogTexts.empty());
+    EXPECT_EQ(Recorder::debuggerTexts, std::vector<std::string>{kDialogHead + "a       b"});
+    EXPECT_FALSE(EndedByError);
+    EXPECT_EQ(Error_FormData().text, nullptr);
+}
+
+TEST_F(ErrorReportTest, DebuggerThatOwnsErrorOutputSuppressesTheConsoleLine)
+{
+    Error_Hooks().debuggerOwnsErrorOutput = [] { return true; };
+    Error_Show("quiet", false);
+    EXPECT_TRUE(Recorder::consoleLines.empty());
+    EXPECT_EQ(Error_LastText(), "quiet");
+    EXPECT_TRUE(Error_Occurred());
+}
+
+TEST_F(ErrorReportTest, DefaultDialogShowsNothingWhenHeadless)
+{
+    Error_ResetHooks();
+    g_RunnerOptions.headless = true;
+    EXPECT_FALSE(Error_Hooks().showDialog("text", true));
+    EXPECT_FALSE(Error_ShowBox("text", false));
+}
+
+TEST(ErrorDialogLayoutTest, LineBreaksTabsAndCut)
+{
+    const std::string head = "\r\n" + std::string(43, '_') + "\r\n";
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"", head},
+        {"one line", head + "one line"},
+        {"a\r\nb", head + "a\r\nb"},
+        {"a\n\nb", head + "a\r\nb"},
+        {"a\n\rb", head + "a\r\nb"},
+        {"a\r\rb", head + "a\r\nb"},
+        {"a\nb", head + "a\r\nb"},
+        {"a\rb", head + "a\r\nb"},
+        {"a\n\n\nb", head + "a\r\n\r\nb"},
+        {"end\n", head + "end\r\n"},
+        {"a\tb", head + "a       b"},
+        // 100 tabs would give 700 blanks; the buffer holds 2 * 100 + 255 characters.
+        {std::string(100, '\t'), (head + std::string(700, ' ')).substr(0, 455)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Error_FormatDialogText(c.text.c_str()), c.shown) << c.text;
+    EXPECT_EQ(Error_FormatDialogText(nullptr), head);
+}
+
+TEST(ScriptTraceTest, ScopeRestoresTheHeadOnEveryExitPath)
+{
+    ASSERT_EQ(g_ScriptTraceHead, nullptr);
+    auto throwing = [] {
+        ScriptTraceScope scope("ksl_Script_thrower");
+        EXPECT_EQ(g_ScriptTraceHead->name, std::string("ksl_Script_thrower"));
+        EXPECT_EQ(g_ScriptTraceHead->line, 0);
+        throw 1;
+    };
+    {
+        ScriptTraceScope outer("ksl_Object_obj_a_Create_0");
+        EXPECT_THROW(throwing(), int);
+        EXPECT_EQ(g_ScriptTraceHead, &outer.Frame());
+        EXPECT_EQ(g_ScriptTraceHead->previous, nullptr);
+    }
+    EXPECT_EQ(g_ScriptTraceHead, nullptr);
+}
+
+}  // namespace
