@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/environment.h"
+#include "runner/runner_main.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBanner =
+    "\n***************************************\n*     Qumo Games Runner v1.0(999)[r32908]    *\n"
+    "***************************************\t \n";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Runs a private copy of the built runner, so that what lies beside it is up to the test.
+class RunnerProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+        ASSERT_TRUE(fs::exists(built)) << "the runner program is built with the tests: " << built;
+        root = fs::path(::testing::TempDir()) / ("entry_test_" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "bin");
+        fs::create_directories(root / "work");
+        program = root / "bin" / "runner";
+        fs::copy_file(built, program);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // No display and no way to get one: a message box would otherwise wait for a person.
+    RunResult Run(const std::string& arguments)
+    {
+        const fs::path outFile = root / "stdout.txt";
+        const std::string command = "cd " + Quoted(root / "work") +
+                                    " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen " + Quoted(program) +
+                                    " " + arguments + " > " + Quoted(outFile) + " 2>/dev/null";
+        const int status = std::system(command.c_str());
+        RunResult result;
+        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        result.out = ReadFile(outFile);
+        return result;
+    }
+
+    fs::path root, program;
+};
+
+TEST_F(RunnerProcessTest, NoGameHeadlessEndsWithCode1AndPrintsNothing)
+{
+    const RunResult result = Run("-headless");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+}
+
+TEST_F(RunnerProcessTest, NoGameHeadlessStillWritesTheLogFiles)
+{
+    const RunResult result = Run("-headless -output out.txt -debugoutput dbg.txt");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(ReadFile(root / "work" / "dbg.txt"), kBanner + "RunnerLoadGame: (null)\n");
+    EXPECT_FALSE(fs::exists(root / "work" / "out.txt"));   // nothing went to the error console
+}
+
+TEST_F(RunnerProcessTest, NoGameWithoutADisplayPrintsAndEndsWithCode1)
+{
+    const RunResult result = Run("");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, kBanner + "RunnerLoadGame: (null)\n");
+}
+
+TEST_F(RunnerProcessTest, GamePathIsMadeAbsoluteAndChosen)
+{
+    fs::create_directories(root / "work" / "sub dir");
+    std::ofstream(root / "work" / "sub dir" / "game.win") << "FORM";
+    const RunResult result = Run("-headless -debugoutput dbg.txt -game './sub dir/../sub dir/game.win'");
+    const std::string absolute = (root / "work" / "sub dir" / "game.win").string();
+    // The container reader is not there yet: the pass ends after the choice, as after a failed start-up step.
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(ReadFile(root / "work" / "dbg.txt"),
+              kBanner + "RunnerLoadGame: " + absolute + "\nRunnerLoadGame() - " + absolute + "\n");
+}
+
+TEST_F(RunnerProcessTest, DataFileBesideTheProgramIsTheDefaultGameAndGameOptionWins)
+{
+    std::ofstream(root / "bin" / "data.win") << "FORM";
+    RunResult result = Run("-debugoutput dbg.txt");
+    const std::string beside = (root / "bin" / "data.win").string();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, kBanner + "RunnerLoadGame: " + beside + "\nRunnerLoadGame() - " + beside + "\n");
+
+    std::ofstream(root / "work" / "other.win") << "FORM";
+    result = Run("-headless -game other.win");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "");
+    result = Run("-game other.win");
+    const std::string other = (root / "work" / "other.win").string();
+    EXPECT_NE(result.out.find("RunnerLoadGame: " + other + "\n"), std::string::npos);
+}
+
+void RunHeadlessWithoutGame()
+{
+    char program[] = "runner";
+    char headless[] = "-headless";
+    char* argv[] = {program, headless, nullptr};
+    Runner_Main(2, argv, nullptr);
+}
+
+TEST(RunnerMainTest, NoGameHeadlessEndsTheProcessWithCode1)
+{
+    // The test program has no "data.win" beside it.
+    ASSERT_FALSE(fs::exists(fs::path(Platform_ExecutablePath()).parent_path() / "data.win"));
+    EXPECT_EXIT(RunHeadlessWithoutGame(), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
