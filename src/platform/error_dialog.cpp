@@ -35,8 +35,10 @@ bool Platform_ShowErrorDialog(const char* text, bool canIgnore)
 
     SDL_MessageBoxButtonData buttons[2];
     int count = 0;
-    buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | (canIgnore ? 0u : SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT),
-                        kAbortButton, "Abort"};
+    // Escape means Ignore when there is one; a box with Abort alone closes with Abort.
+    Uint32 abortFlags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (!canIgnore) abortFlags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    buttons[count++] = {abortFlags, kAbortButton, "Abort"};
     if (canIgnore) buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIgnoreButton, "Ignore"};
 
     SDL_MessageBoxData data{};
