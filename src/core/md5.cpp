@@ -33,22 +33,21 @@ void ProcessBlock(uint32_t state[4], const uint8_t block[64])
                uint32_t(block[i * 4 + 2]) << 16 | uint32_t(block[i * 4 + 3]) << 24;
     }
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int i = 0; i < 64; ++i) {
-        const int round = i / 16;
-        uint32_t f;
-        int word;
-        switch (round) {
-        case 0: f = F(b, c, d); word = i; break;
-        case 1: f = G(b, c, d); word = (5 * i + 1) % 16; break;
-        case 2: f = H(b, c, d); word = (3 * i + 5) % 16; break;
-        default: f = I(b, c, d); word = (7 * i) % 16; break;
-        }
-        const uint32_t rotated = b + RotateLeft(a + f + x[word] + kSineTable[i], kShifts[round][i % 4]);
+    auto step = [&](uint32_t f, int i, int word, int shift) {
+        const uint32_t rotated = b + RotateLeft(a + f + x[word] + kSineTable[i], shift);
         a = d;
         d = c;
         c = b;
         b = rotated;
-    }
+    };
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i) step(F(b, c, d), i, i, kShifts[0][i % 4]);
+#pragma GCC unroll 16
+    for (int i = 16; i < 32; ++i) step(G(b, c, d), i, (5 * i + 1) % 16, kShifts[1][i % 4]);
+#pragma GCC unroll 16
+    for (int i = 32; i < 48; ++i) step(H(b, c, d), i, (3 * i + 5) % 16, kShifts[2][i % 4]);
+#pragma GCC unroll 16
+    for (int i = 48; i < 64; ++i) step(I(b, c, d), i, (7 * i) % 16, kShifts[3][i % 4]);
     state[0] += a;
     state[1] += b;
     state[2] += c;

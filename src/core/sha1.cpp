@@ -20,28 +20,22 @@ void ProcessMessageBlock(SHA1Context* context)
     uint32_t c = context->intermediateHash[2];
     uint32_t d = context->intermediateHash[3];
     uint32_t e = context->intermediateHash[4];
-    for (int t = 0; t < 80; ++t) {
-        uint32_t f, k;
-        if (t < 20) {
-            f = (b & c) | (~b & d);
-            k = 0x5A827999u;
-        } else if (t < 40) {
-            f = b ^ c ^ d;
-            k = 0x6ED9EBA1u;
-        } else if (t < 60) {
-            f = (b & c) | (b & d) | (c & d);
-            k = 0x8F1BBCDCu;
-        } else {
-            f = b ^ c ^ d;
-            k = 0xCA62C1D6u;
-        }
-        const uint32_t temp = RotateLeft(a, 5) + f + e + w[t] + k;
+    auto round = [&](uint32_t f, uint32_t k, uint32_t word) {
+        const uint32_t temp = RotateLeft(a, 5) + f + e + word + k;
         e = d;
         d = c;
         c = RotateLeft(b, 30);
         b = a;
         a = temp;
-    }
+    };
+#pragma GCC unroll 20
+    for (int t = 0; t < 20; ++t) round((b & c) | (~b & d), 0x5A827999u, w[t]);
+#pragma GCC unroll 20
+    for (int t = 20; t < 40; ++t) round(b ^ c ^ d, 0x6ED9EBA1u, w[t]);
+#pragma GCC unroll 20
+    for (int t = 40; t < 60; ++t) round((b & c) | (b & d) | (c & d), 0x8F1BBCDCu, w[t]);
+#pragma GCC unroll 20
+    for (int t = 60; t < 80; ++t) round(b ^ c ^ d, 0xCA62C1D6u, w[t]);
     context->intermediateHash[0] += a;
     context->intermediateHash[1] += b;
     context->intermediateHash[2] += c;
@@ -87,14 +81,24 @@ void SHA1_Input(SHA1Context* context, const void* bytes, size_t length)
         context->corrupted = 1;
         return;
     }
+    // The message may not exceed 2^64 - 1 bits.
+    const uint64_t total = uint64_t(context->lengthHigh) << 32 | context->lengthLow;
+    if (length > (UINT64_MAX >> 3) || uint64_t(length) * 8 > UINT64_MAX - total) {
+        context->corrupted = 1;
+        return;
+    }
+    const uint64_t newTotal = total + uint64_t(length) * 8;
+    context->lengthLow = uint32_t(newTotal);
+    context->lengthHigh = uint32_t(newTotal >> 32);
+
     const auto* input = static_cast<const uint8_t*>(bytes);
-    for (size_t i = 0; i < length; ++i) {
-        context->messageBlock[context->blockIndex++] = input[i];
-        context->lengthLow += 8;
-        if (context->lengthLow == 0 && ++context->lengthHigh == 0) {
-            context->corrupted = 1;
-            return;
-        }
+    while (length > 0) {
+        const size_t room = size_t(64 - context->blockIndex);
+        const size_t take = length < room ? length : room;
+        std::memcpy(context->messageBlock + context->blockIndex, input, take);
+        context->blockIndex += int32_t(take);
+        input += take;
+        length -= take;
         if (context->blockIndex == 64) ProcessMessageBlock(context);
     }
 }
