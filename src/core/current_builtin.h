@@ -1,0 +1,28 @@
+#pragma once
+// The built-in function whose handler is running. The call paths set it around every handler call
+// (and put the previous one back); argument messages and the memory log name it.
+#include <cstdint>
+
+struct ScriptValue;
+class CInstance;
+
+// Every built-in's handler: writes its outcome into result (cleared by the caller); the caller owns
+// the argument array.
+using BuiltinHandler = void (*)(ScriptValue& result, CInstance* self, CInstance* other, int32_t argumentCount,
+                                ScriptValue* arguments);
+
+// One row of the built-in function table.
+struct BuiltinFunction {
+    char name[64];  // at most 63 characters, zero-terminated
+    BuiltinHandler handler;
+    int32_t argumentCount;  // -1 for any number
+};
+
+// Null before the first call.
+inline const BuiltinFunction* CurrentBuiltin = nullptr;
+
+// What messages print for the running built-in ("(null)" when none runs).
+inline const char* CurrentBuiltin_Name()
+{
+    return CurrentBuiltin != nullptr ? CurrentBuiltin->name : "(null)";
+}

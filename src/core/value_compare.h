@@ -1,0 +1,11 @@
+#pragma once
+// The one three-way comparison of script values (equality, order, switch matching), with a
+// tolerance for reals.
+#include "core/value.h"
+
+// The tolerance callers pass for script comparisons: 1e-10 until math_set_epsilon changes it.
+extern double MathEpsilon;
+
+// -1, 0 or 1. Reals (and bools) within epsilon of each other are equal; objects, arrays, nulls and
+// iterators never are, not even with themselves; a real sorts below any non-numeric kind.
+int ScriptValue_Compare(const ScriptValue& left, const ScriptValue& right, double epsilon);

@@ -1,0 +1,86 @@
+#pragma once
+// Shared by the value tests: runtime errors are recorded instead of ending the process, so that a
+// test can read each message and check what the failing operation leaves behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/counted_array.h"
+#include "core/error_report.h"
+#include "core/runner_options.h"
+#include "core/runtime_error.h"
+#include "core/value.h"
+#include "core/value_string.h"
+
+namespace value_test {
+
+// The messages raised since the fixture started, in order.
+inline std::vector<std::string>& RaisedMessages()
+{
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+// The message inside a runtime error report: the line after the headline's blank lines.
+inline std::string MessageOfReport(const std::string& report)
+{
+    const size_t start = report.find(":\n\n\n");
+    if (start == std::string::npos)
+        return report;
+    const size_t from = start + 4;
+    return report.substr(from, report.find('\n', from) - from);
+}
+
+class ValueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedOptions = g_RunnerOptions;
+        g_RunnerOptions = RunnerOptions{};
+        g_RunnerOptions.headless = true;
+        RaisedMessages().clear();
+        Error_ResetState();
+        Error_ResetHooks();
+        VM_SetProcessExit([](int) {
+            RaisedMessages().push_back(MessageOfReport(Error_LastText()));
+            Error_ResetState();  // so that the next error is reported too
+        });
+        VM_SetErrorsCaught(false);
+        VM_SetErrorPending(false);
+        ArrayIndexError = {};
+    }
+    void TearDown() override
+    {
+        VM_ResetProcessExit();
+        VM_SetErrorsCaught(false);
+        VM_SetErrorPending(false);
+        Error_ResetHooks();
+        Error_ResetState();
+        g_RunnerOptions = savedOptions;
+    }
+
+    static std::vector<std::string> Raised() { return RaisedMessages(); }
+    static std::string OnlyMessage()
+    {
+        EXPECT_EQ(RaisedMessages().size(), 1u);
+        return RaisedMessages().empty() ? std::string() : RaisedMessages().back();
+    }
+
+    RunnerOptions savedOptions;
+};
+
+// A value that releases itself at the end of the scope.
+struct Held {
+    ScriptValue v = ScriptValue::MakeUndefined();
+    Held() = default;
+    explicit Held(const ScriptValue& fresh) : v(fresh) {}
+    explicit Held(const char* text) { ScriptValue_InitString(v, text); v.flags = 0; }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() { v.Release(); }
+    ScriptValue* operator->() { return &v; }
+    ScriptValue& operator*() { return v; }
+};
+
+}  // namespace value_test
