@@ -15,6 +15,7 @@
 #include "core/runner_options.h"
 #include "core/thread.h"
 #include "platform/message_box.h"
+#include "platform/process_exit.h"
 
 namespace {
 
@@ -340,7 +341,9 @@ void MemoryManager::Init(const char* commandLine)
     if (length == 0) return;
     if (state.log.Open(std::string(at, length)) && !state.exitFlushRegistered) {
         // The last buffer of the run reaches the file when the process ends normally.
+        // and also when it is ended early (fatal errors, no game data).
         std::atexit(FlushLogAtExit);
+        Platform_AddExitFlush(FlushLogAtExit);
         state.exitFlushRegistered = true;
     }
 }

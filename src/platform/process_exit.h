@@ -1,6 +1,11 @@
 #pragma once
 // Ending the process from deep inside the runner.
 
-// Flushes every open stdio stream and ends the process at once with `code`, without running
-// static destructors or atexit handlers: worker threads may still be using that state.
+// Registers a function that must run before the process ends through Platform_ExitProcess
+// (for example to write out a log buffer). At most a handful are kept.
+void Platform_AddExitFlush(void (*flush)());
+
+// Runs the registered flushes, flushes every open stdio stream and ends the process at once with
+// `code`, without running static destructors or atexit handlers: worker threads may still be using
+// that state.
 [[noreturn]] void Platform_ExitProcess(int code);

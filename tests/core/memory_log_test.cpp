@@ -14,6 +14,7 @@
 #include "core/memory_manager.h"
 #include "core/thread.h"
 #include "platform/environment.h"
+#include "platform/process_exit.h"
 
 namespace {
 
@@ -368,6 +369,20 @@ TEST_F(MemoryLogFile, OptionNeedsTheBlankAndTakesTheNameUpToTheNextBlank)
         testing::ExitedWithCode(0), "");
     EXPECT_EQ(Tags(ParseLog(ReadFile(m_path))), (std::vector<std::string>{"ALLC", "FREE"}));
     EXPECT_FALSE(std::ifstream(m_path + ".second").good());
+}
+
+// Fatal paths end the process without running exit handlers; the log's last buffer must still land.
+TEST_F(MemoryLogFile, EarlyProcessExitStillWritesTheLastBuffer)
+{
+    const std::string line = CommandLine();
+    EXPECT_EXIT(
+        {
+            MemoryManager::Init(line.c_str());
+            MemFree(MemAlloc(300));
+            Platform_ExitProcess(1);
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_EQ(Tags(ParseLog(ReadFile(m_path))), (std::vector<std::string>{"ALLC", "FREE"}));
 }
 
 // The test program started again with "-memlog" on its command line opens the log before main.
