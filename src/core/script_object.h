@@ -1,0 +1,140 @@
+#pragma once
+// Script objects: every holder of script variables (instances, the global object, the objects of
+// the script-object runtime). An object keeps its variables as ScriptValue slots indexed by
+// variable id, either in a dense array (one slot per id) or, for objects with many possible ids of
+// which few are used, in a SlotMap whose cells come from the shared ScriptValuePool. Ordinary
+// objects are recycled through a free list; every live object is registered in the GCObjectTable
+// for the collector.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/value.h"
+
+class CVariableList;
+class SlotMap;
+
+// The abstract root: a deleting destructor and the slot accessor.
+class CInstanceBase {
+public:
+    virtual ~CInstanceBase() = default;
+    // The cell of variable id. An id outside the object's slots is a runtime error.
+    virtual ScriptValue* SlotRef(int32_t id) = 0;
+};
+
+namespace ObjectKindCode {
+constexpr int32_t Ordinary = 0;
+constexpr int32_t Instance = 1;      // CInstance
+constexpr int32_t AccessorPair = 2;  // getter/setter pair of the object runtime
+}  // namespace ObjectKindCode
+
+class QMObjectBase : public CInstanceBase {
+public:
+    // No dense slots, slot count and capacity `slotCount`, a new empty CVariableList in
+    // ObjectModelMode, stamps 0, not registered, ObjectKind 0, no slot map. Ordinary objects are
+    // made with QMObjectBase_Alloc; derived classes (CInstance) register themselves.
+    QMObjectBase(uint32_t slotCount, uint32_t initialKind);
+    // Releases every slot (map cells go back to the pool), frees the dense array and the slot map,
+    // destroys the CVariableList; the slot count becomes 0.
+    ~QMObjectBase() override;
+    QMObjectBase(const QMObjectBase&) = delete;
+    QMObjectBase& operator=(const QMObjectBase&) = delete;
+
+    // Objects live in memory-manager blocks.
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    ScriptValue* SlotRef(int32_t id) override { return GetSlot(id); }
+    // The same cell as SlotRef, as a plain call. Dense slots: one compare and an indexed access.
+    // Otherwise the slot map, creating the cell (of the object's initial kind) on first use.
+    ScriptValue* GetSlot(int32_t id)
+    {
+        if (static_cast<uint32_t>(id) < m_denseLimit)
+            return &m_denseSlots[id];
+        return SlotSlow(id);
+    }
+
+    // The cell of a named property: the variable slot of that name when the name registry knows
+    // one below the slot count, else the object's named variable of that name (created on demand;
+    // ObjectModelMode objects only). Null when neither exists.
+    ScriptValue* FindSlotByName(const char* name);
+    // False only when the object's "[[Extensible]]" property exists and is 0.
+    bool IsExtensible() const;
+
+    // Named property setters of the object runtime. Each does nothing on an object that is not
+    // extensible; otherwise it releases the property's old content and stores the value with the
+    // given flags word.
+    void SetPropertyObject(const char* name, QMObjectBase* object, uint32_t flags);
+    void SetPropertyBool(const char* name, bool value, uint32_t flags);
+    void SetPropertyInt(const char* name, int32_t value, uint32_t flags);
+    void SetPropertyReal(const char* name, double value, uint32_t flags);
+    void SetPropertyString(const char* name, const char* text, uint32_t flags);
+    void SetPropertyPointer(const char* name, void* pointer, uint32_t flags);
+    void SetPropertyNull(const char* name, uint32_t flags);
+    void SetPropertyValue(const char* name, const ScriptValue& value, uint32_t flags);
+
+    // Marks the object and everything reachable from it in the collector's current generation
+    // (GC_MarkGeneration): mark[collector index] := 1 for each object whose index is below length.
+    // Each object is visited once per generation; deep graphs do not deepen the native stack.
+    void Mark(uint8_t* mark, int32_t length);
+
+    uint32_t SlotCount() const { return m_slotCount; }
+    int32_t SlotCapacity() const { return m_slotCapacity; }
+    bool HasDenseSlots() const { return m_denseSlots != nullptr; }
+    ScriptValue* DenseSlots() const { return m_denseSlots; }
+    SlotMap* GetSlotMap() const { return m_slotMap; }
+    // The slot's cell when it exists, without creating it; null otherwise (and for ids outside).
+    ScriptValue* PeekSlot(int32_t id) const;
+
+    // Public state, read and set by the runtime, the collector and derived classes.
+    CVariableList* m_variables = nullptr;  // named variables; ObjectModelMode objects only
+    uint32_t m_textVisitStamp = 0;         // text-form walks (value_text)
+    uint32_t m_markStamp = 0;              // the collector generation that last marked the object
+    int32_t m_gcIndex = -1;                // entry in the GCObjectTable, -1 when not registered
+    int32_t ObjectKind = ObjectKindCode::Ordinary;
+    uint32_t m_initialKind;                // kind word of a slot created on demand
+
+private:
+    friend QMObjectBase* QMObjectBase_Alloc(uint32_t slotCount, uint32_t initialKind, bool dense);
+    friend void QMObjectBase_Free(QMObjectBase* object);
+
+    ScriptValue* SlotSlow(int32_t id);
+    void ReleaseDenseSlots();
+    void ReleaseSlotMap();
+    void SetDenseSlots(ScriptValue* slots, uint32_t count);
+    void MarkValues(uint8_t* mark, int32_t length);
+
+    ScriptValue* m_denseSlots = nullptr;  // memory-manager block of m_slotCapacity slots, or null
+    QMObjectBase* m_poolNext = nullptr;   // next object on the free list while pooled
+    void* m_poolLink = nullptr;           // second link word, cleared on entering the pool
+    uint32_t m_slotCount;
+    int32_t m_slotCapacity;
+    // m_slotCount while there are dense slots, 0 otherwise: the dense path's one compare.
+    uint32_t m_denseLimit = 0;
+    SlotMap* m_slotMap = nullptr;
+};
+
+// Takes an object from the free list (or makes one) with n slots of the initial kind, with a dense
+// array when `dense`, and registers it in the GCObjectTable.
+QMObjectBase* QMObjectBase_Alloc(uint32_t slotCount, uint32_t initialKind, bool dense);
+// Unregisters the object. Instances and accessor pairs are deleted; ordinary objects have every
+// slot released and set undefined, their map cells returned, their named variables cleared, and
+// go on the free list.
+void QMObjectBase_Free(QMObjectBase* object);
+// Objects waiting on the free list.
+int32_t QMObjectBase_PooledCount();
+
+// Marks the object behind an object value (kind 6) or an accessor reference (kind 11); other kinds
+// are ignored.
+void ScriptValue_GCMark(const ScriptValue& value, uint8_t* mark, int32_t length);
+
+// The collector's current generation; the collector raises it by one before each collection.
+extern uint32_t GC_MarkGeneration;
+
+// What the object model answers for the objects of this layer. Until the script-object runtime
+// installs its lookup, every object is extensible.
+struct ScriptObjectHooks {
+    // The object's "[[Extensible]]" property along its prototype chain: false only when it exists
+    // and is 0.
+    bool (*isExtensible)(const QMObjectBase& object) = nullptr;
+};
+extern ScriptObjectHooks g_ScriptObjectHooks;
