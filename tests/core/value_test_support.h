@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/counted_array.h"
+#include "core/counted_string.h"
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
