@@ -1,0 +1,3 @@
+#include "core/object_model_mode.h"
+
+bool ObjectModelMode = false;

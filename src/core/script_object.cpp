@@ -1,0 +1,342 @@
+#include "core/script_object.h"
+
+#include <cstring>
+
+#include "core/gc_object_table.h"
+#include "core/memory_manager.h"
+#include "core/object_model_mode.h"
+#include "core/runtime_error.h"
+#include "core/script_value_pool.h"
+#include "core/slot_map.h"
+#include "core/value_string.h"
+#include "core/variable_list.h"
+#include "core/variable_name_lookup.h"
+
+uint32_t GC_MarkGeneration = 0;
+ScriptObjectHooks g_ScriptObjectHooks;
+
+namespace {
+
+QMObjectBase* s_pooledObjects = nullptr;
+int32_t s_pooledCount = 0;
+
+// Objects marked but not yet walked. Marking through this list instead of recursion keeps a long
+// chain of objects from exhausting the native stack; the list is kept between collections.
+struct MarkWorkList {
+    QMObjectBase** items = nullptr;
+    int32_t capacity = 0;
+    int32_t count = 0;
+    bool draining = false;
+
+    void Push(QMObjectBase* object)
+    {
+        if (count == capacity) {
+            capacity = capacity == 0 ? 256 : capacity * 2;
+            items = static_cast<QMObjectBase**>(MemResize(items, sizeof(QMObjectBase*) * static_cast<size_t>(capacity)));
+        }
+        items[count++] = object;
+    }
+};
+MarkWorkList s_markWork;
+
+void ReleaseToUndefined(ScriptValue& cell)
+{
+    cell.Release();
+    cell = ScriptValue::MakeUndefined();
+}
+
+// What a refused slot access hands back: real 0, whatever the previous caller left in it.
+ScriptValue* ScratchCell()
+{
+    static ScriptValue scratch = ScriptValue::MakeReal(0.0);
+    scratch.Release();
+    scratch = ScriptValue::MakeReal(0.0);
+    return &scratch;
+}
+
+}  // namespace
+
+void* QMObjectBase::operator new(size_t size) { return MemAlloc(size); }
+
+void QMObjectBase::operator delete(void* block) { MemFree(block); }
+
+QMObjectBase::QMObjectBase(uint32_t slotCount, uint32_t initialKind)
+    : m_initialKind(initialKind), m_slotCount(slotCount), m_slotCapacity(static_cast<int32_t>(slotCount))
+{
+    if (ObjectModelMode)
+        m_variables = new CVariableList();
+}
+
+QMObjectBase::~QMObjectBase()
+{
+    GCObjectTable::Remove(this);
+    ReleaseSlotMap();
+    ReleaseDenseSlots();
+    MemFree(m_denseSlots);
+    m_denseSlots = nullptr;
+    m_denseLimit = 0;
+    delete m_variables;
+    m_variables = nullptr;
+    m_slotCount = 0;
+}
+
+ScriptValue* QMObjectBase::SlotSlow(int32_t id)
+{
+    // Ids at or above 0x7FFFFFFF cannot be map keys (their hash would be 0, the empty mark).
+    if (static_cast<uint32_t>(id) >= m_slotCount || m_denseSlots != nullptr || id == INT32_MAX) {
+        VM_Error("Variable index %d is out of range for an object with %u variables", id, m_slotCount);
+        return ScratchCell();
+    }
+    if (m_slotMap == nullptr)
+        m_slotMap = new SlotMap(kSlotMapInitialCapacity);
+    const int32_t at = m_slotMap->Find(id);
+    if (at >= 0)
+        return m_slotMap->ValueAt(at);
+    ScriptValue* cell = g_ScriptValuePool.Take(m_initialKind);
+    m_slotMap->Insert(id, cell);
+    return cell;
+}
+
+ScriptValue* QMObjectBase::PeekSlot(int32_t id) const
+{
+    if (static_cast<uint32_t>(id) < m_denseLimit)
+        return &m_denseSlots[id];
+    if (m_denseSlots != nullptr || m_slotMap == nullptr || static_cast<uint32_t>(id) >= m_slotCount)
+        return nullptr;
+    const int32_t at = m_slotMap->Find(id);
+    return at >= 0 ? m_slotMap->ValueAt(at) : nullptr;
+}
+
+void QMObjectBase::SetDenseSlots(ScriptValue* slots, uint32_t count)
+{
+    m_denseSlots = slots;
+    m_slotCapacity = static_cast<int32_t>(count);
+}
+
+void QMObjectBase::ReleaseDenseSlots()
+{
+    if (m_denseSlots == nullptr)
+        return;
+    for (int32_t i = 0; i < m_slotCapacity; ++i)
+        ReleaseToUndefined(m_denseSlots[i]);
+}
+
+void QMObjectBase::ReleaseSlotMap()
+{
+    if (m_slotMap == nullptr)
+        return;
+    int32_t cursor = -1;
+    int32_t key = 0;
+    while (ScriptValue* cell = m_slotMap->NextEntry(cursor, key)) {
+        ReleaseToUndefined(*cell);
+        g_ScriptValuePool.Give(cell);
+    }
+    delete m_slotMap;
+    m_slotMap = nullptr;
+}
+
+QMObjectBase* QMObjectBase_Alloc(uint32_t slotCount, uint32_t initialKind, bool dense)
+{
+    QMObjectBase* object;
+    if (s_pooledObjects != nullptr) {
+        object = s_pooledObjects;
+        s_pooledObjects = object->m_poolNext;
+        object->m_poolNext = nullptr;
+        --s_pooledCount;
+        if (object->m_slotCapacity < static_cast<int32_t>(slotCount)) {
+            // A kept dense array always grows with the slot count, asked for or not, so that no
+            // slot id below the count lies outside it.
+            if (object->m_denseSlots != nullptr) {
+                const int32_t old = object->m_slotCapacity;
+                auto* slots = static_cast<ScriptValue*>(MemResize(object->m_denseSlots, sizeof(ScriptValue) * slotCount));
+                for (uint32_t i = static_cast<uint32_t>(old); i < slotCount; ++i)
+                    slots[i] = ScriptValue::MakeUndefined();
+                object->m_denseSlots = slots;
+            }
+            object->m_slotCapacity = static_cast<int32_t>(slotCount);
+        }
+        object->m_slotCount = slotCount;
+        object->m_initialKind = initialKind;
+        if (initialKind != ValueKind::Undefined && object->m_denseSlots != nullptr) {
+            for (uint32_t i = 0; i < slotCount; ++i)
+                object->m_denseSlots[i].kindWord = initialKind;
+        }
+    } else {
+        object = new QMObjectBase(slotCount, initialKind);
+    }
+
+    if (dense && object->m_denseSlots == nullptr && slotCount > 0) {
+        auto* slots = static_cast<ScriptValue*>(MemAllocClear(sizeof(ScriptValue) * slotCount));
+        if (initialKind != ValueKind::Undefined) {
+            for (uint32_t i = 0; i < slotCount; ++i)
+                slots[i].kindWord = initialKind;
+        }
+        object->SetDenseSlots(slots, slotCount);
+    }
+    object->m_denseLimit = object->m_denseSlots != nullptr ? slotCount : 0;
+    object->m_gcIndex = GCObjectTable::Add(object);
+    return object;
+}
+
+void QMObjectBase_Free(QMObjectBase* object)
+{
+    if (object == nullptr)
+        return;
+    GCObjectTable::Remove(object);
+    if (object->ObjectKind != ObjectKindCode::Ordinary) {
+        delete object;
+        return;
+    }
+    object->ReleaseDenseSlots();
+    object->ReleaseSlotMap();
+    if (object->m_variables != nullptr && object->m_variables->Count() > 0)
+        object->m_variables->Clear();
+    object->m_poolLink = nullptr;
+    object->m_poolNext = s_pooledObjects;
+    s_pooledObjects = object;
+    ++s_pooledCount;
+}
+
+int32_t QMObjectBase_PooledCount() { return s_pooledCount; }
+
+void QMObjectBase::Mark(uint8_t* mark, int32_t length)
+{
+    if (m_markStamp >= GC_MarkGeneration)
+        return;
+    m_markStamp = GC_MarkGeneration;
+    if (m_gcIndex >= 0 && m_gcIndex < length)
+        mark[m_gcIndex] = 1;
+    s_markWork.Push(this);
+    if (s_markWork.draining)
+        return;
+    s_markWork.draining = true;
+    while (s_markWork.count > 0) {
+        QMObjectBase* next = s_markWork.items[--s_markWork.count];
+        next->MarkValues(mark, length);
+    }
+    s_markWork.draining = false;
+}
+
+void QMObjectBase::MarkValues(uint8_t* mark, int32_t length)
+{
+    if (m_slotMap != nullptr) {
+        int32_t cursor = -1;
+        int32_t key = 0;
+        while (const ScriptValue* cell = m_slotMap->NextEntry(cursor, key))
+            ScriptValue_GCMark(*cell, mark, length);
+    }
+    if (m_variables != nullptr) {
+        for (int32_t b = 0; b < kVariableListBuckets; ++b) {
+            for (const VariableListNode* node = m_variables->Bucket(b); node != nullptr; node = node->bucketNext) {
+                ScriptValue_GCMark(node->key, mark, length);
+                ScriptValue_GCMark(node->value, mark, length);
+            }
+        }
+    }
+    for (uint32_t i = 0; i < m_denseLimit; ++i)
+        ScriptValue_GCMark(m_denseSlots[i], mark, length);
+}
+
+void ScriptValue_GCMark(const ScriptValue& value, uint8_t* mark, int32_t length)
+{
+    const uint32_t kind = value.Kind();
+    if ((kind == ValueKind::Object || kind == ValueKind::Accessor) && value.object != nullptr)
+        value.object->Mark(mark, length);
+}
+
+ScriptValue* QMObjectBase::FindSlotByName(const char* name)
+{
+    const int32_t slot = VariableNames_LookupSlot(*this, name);
+    if (slot >= 0 && static_cast<uint32_t>(slot) < m_slotCount)
+        return GetSlot(slot);
+    if (m_variables == nullptr)
+        return nullptr;
+    VariableListNode* node = m_variables->FindByName(name);
+    if (node == nullptr) {
+        node = VariableListNode_CreateByName(name);
+        m_variables->Add(node);
+    }
+    return &node->value;
+}
+
+bool QMObjectBase::IsExtensible() const
+{
+    return g_ScriptObjectHooks.isExtensible == nullptr || g_ScriptObjectHooks.isExtensible(*this);
+}
+
+namespace {
+
+// The property's cell when the object takes new values, else null.
+ScriptValue* WritableProperty(QMObjectBase& object, const char* name)
+{
+    return object.IsExtensible() ? object.FindSlotByName(name) : nullptr;
+}
+
+}  // namespace
+
+void QMObjectBase::SetPropertyObject(const char* name, QMObjectBase* object, uint32_t flags)
+{
+    if (ScriptValue* cell = WritableProperty(*this, name)) {
+        cell->SetObject(object);
+        cell->flags = flags;
+    }
+}
+
+void QMObjectBase::SetPropertyBool(const char* name, bool value, uint32_t flags)
+{
+    if (ScriptValue* cell = WritableProperty(*this, name)) {
+        cell->SetReal(value ? 1.0 : 0.0);
+        cell->flags = flags;
+    }
+}
+
+void QMObjectBase::SetPropertyInt(const char* name, int32_t value, uint32_t flags)
+{
+    if (ScriptValue* cell = WritableProperty(*this, name)) {
+        cell->SetReal(static_cast<double>(value));
+        cell->flags = flags;
+    }
+}
+
+void QMObjectBase::SetPropertyReal(const char* name, double value, uint32_t flags)
+{
+    if (ScriptValue* cell = WritableProperty(*this, name)) {
+        cell->SetReal(value);
+        cell->flags = flags;
+    }
+}
+
+void QMObjectBase::SetPropertyString(const char* name, const char* text, uint32_t flags)
+{
+    if (ScriptValue* cell = WritableProperty(*this, name)) {
+        cell->Release();
+        ScriptValue_InitString(*cell, text);
+        cell->flags = flags;
+    }
+}
+
+void QMObjectBase::SetPropertyPointer(const char* name, void* pointer, uint32_t flags)
+{
+    if (ScriptValue* cell = WritableProperty(*this, name)) {
+        cell->SetPointer(pointer);
+        // A plain pointer is never owned: its holder cannot know how to delete it.
+        cell->flags = flags & ~ValueFlag::OwnedPointer;
+    }
+}
+
+void QMObjectBase::SetPropertyNull(const char* name, uint32_t flags)
+{
+    if (ScriptValue* cell = WritableProperty(*this, name)) {
+        cell->SetNull();
+        cell->flags = flags;
+    }
+}
+
+void QMObjectBase::SetPropertyValue(const char* name, const ScriptValue& value, uint32_t flags)
+{
+    if (ScriptValue* cell = WritableProperty(*this, name)) {
+        cell->Assign(value);
+        // A copy never owns a pointee: the value it came from keeps that.
+        cell->flags = flags & ~ValueFlag::OwnedPointer;
+    }
+}

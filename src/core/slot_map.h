@@ -1,0 +1,63 @@
+#pragma once
+// The id map of an object without dense slots: open addressing with linear probing and Robin Hood
+// displacement over a power-of-two table. Keys are variable ids (0 to 0x7FFFFFFE); the hash of a
+// key is key + 1, so hash 0 marks an empty entry and distinct keys have distinct hashes. Values are
+// pointers to cells the map does not own.
+#include <cstddef>
+#include <cstdint>
+
+struct ScriptValue;
+
+constexpr int32_t kSlotMapInitialCapacity = 8;
+
+inline int32_t SlotMap_HashKey(int32_t key) { return static_cast<int32_t>((static_cast<uint32_t>(key) + 1u) & 0x7FFFFFFFu); }
+
+struct SlotMapEntry {
+    int32_t key;
+    int32_t hash;        // 0: empty
+    ScriptValue* value;
+};
+
+class SlotMap {
+public:
+    SlotMap() = default;
+    explicit SlotMap(int32_t capacity) { Init(capacity); }
+    ~SlotMap();
+    SlotMap(const SlotMap&) = delete;
+    SlotMap& operator=(const SlotMap&) = delete;
+
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    // Empty entries for `capacity` (a power of two); the old entries, if any, are not freed.
+    void Init(int32_t capacity);
+    // The entry index holding key, or -1.
+    int32_t Find(int32_t key) const;
+    // Adds key -> value, or replaces the value of an existing key. Grows first when the count is
+    // above the threshold (so a map of 8 takes 7 entries and grows on the 8th).
+    void Insert(int32_t key, ScriptValue* value);
+    // Doubles the capacity and inserts every live entry again.
+    void Grow();
+    // The next live entry after `cursor` (start with -1): its value, with its key stored in key;
+    // null once the cursor passes the capacity.
+    ScriptValue* NextEntry(int32_t& cursor, int32_t& key) const;
+    // The n-th live entry in table order (from 0), its key stored in key; null (key untouched) for
+    // n outside 0 to count - 1.
+    ScriptValue* GetEntryAt(int32_t n, int32_t& key) const;
+
+    int32_t Capacity() const { return m_capacity; }
+    int32_t Count() const { return m_count; }
+    int32_t GrowThreshold() const { return m_growThreshold; }
+    const SlotMapEntry& EntryAt(int32_t index) const { return m_entries[index]; }
+    ScriptValue* ValueAt(int32_t index) const { return m_entries[index].value; }
+
+private:
+    void FreeEntries();
+    int32_t Distance(int32_t position, int32_t hash) const { return (m_capacity + position - (hash & m_mask)) & m_mask; }
+
+    int32_t m_capacity = 0;
+    int32_t m_count = 0;
+    int32_t m_mask = 0;
+    int32_t m_growThreshold = 0;
+    SlotMapEntry* m_entries = nullptr;
+};

@@ -1,0 +1,4 @@
+#include "core/variable_flags.h"
+
+bool UnsetVariablesAreErrors = false;
+bool VariableMissingTarget = false;

@@ -1,0 +1,314 @@
+#include "core/variable_list.h"
+
+#include <cstring>
+
+#include "core/byte_stream.h"
+#include "core/console.h"
+#include "core/counted_array.h"
+#include "core/crc_hash.h"
+#include "core/memory_manager.h"
+#include "core/value_compare.h"
+#include "core/value_elements.h"
+#include "core/value_hash.h"
+#include "core/value_serialise.h"
+#include "core/value_string.h"
+#include "core/variable_flags.h"
+#include "core/variable_name_lookup.h"
+
+namespace {
+
+// What a read of a never-set variable gives while unset variables are errors.
+constexpr double kUnsetVariableSentinel = 12345678.9;
+// The smallest saved node: an empty name (its zero byte) and a value's 4-byte kind word.
+constexpr int64_t kSmallestSavedNode = 1 + 4;
+
+VariableListNode* s_freeNodes = nullptr;
+int32_t s_freeNodeCount = 0;
+
+// A node with no links. A recycled node holds an undefined key and value; a new one holds real 0s.
+VariableListNode* TakeNode()
+{
+    VariableListNode* node = s_freeNodes;
+    if (node != nullptr) {
+        s_freeNodes = node->freeNext;
+        --s_freeNodeCount;
+    } else {
+        node = new VariableListNode;
+        node->key = ScriptValue::MakeReal(0.0);
+        node->value = ScriptValue::MakeReal(0.0);
+        node->hash = 0;
+    }
+    node->bucketNext = nullptr;
+    node->freeNext = nullptr;
+    return node;
+}
+
+int32_t BucketOf(int32_t hash) { return hash & (kVariableListBuckets - 1); }
+
+bool SameText(const char* a, const char* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    return std::strcmp(a, b) == 0;
+}
+
+// The name a node is saved under: its variable's name for an id key, its own text for a name key.
+// Keys of any other kind name no variable.
+const char* SavedNameOf(const VariableListNode& node)
+{
+    switch (node.key.Kind()) {
+    case ValueKind::Int32:
+        return VariableNames_InstanceNameOf(node.key.i32);
+    case ValueKind::String: {
+        const char* text = ScriptValue_GetText(node.key);
+        return text != nullptr ? text : "";
+    }
+    default:
+        return "<unknown variable>";
+    }
+}
+
+// A zero-terminated text at the stream's position, borrowed from the stream's bytes; null when no
+// terminator comes before the end.
+const char* ReadSavedName(CByteStream& stream)
+{
+    const int64_t position = stream.GetPosition();
+    const int64_t size = stream.GetSize();
+    if (position < 0 || position >= size)
+        return nullptr;
+    const char* text = reinterpret_cast<const char*>(stream.GetBuffer() + position);
+    const void* end = std::memchr(text, 0, static_cast<size_t>(size - position));
+    if (end == nullptr)
+        return nullptr;
+    stream.SetPosition(position + (static_cast<const char*>(end) - text) + 1);
+    return text;
+}
+
+}  // namespace
+
+void* VariableListNode::operator new(size_t size) { return MemAlloc(size); }
+
+void VariableListNode::operator delete(void* block) { MemFree(block); }
+
+void VariableListNode::Init(const ScriptValue& keyValue, const ScriptValue& initialValue)
+{
+    InitKey(keyValue);
+    value.Assign(initialValue);
+}
+
+void VariableListNode::InitKey(const ScriptValue& keyValue)
+{
+    key.Assign(keyValue);
+    hash = static_cast<int32_t>(ScriptValue_Hash(key));
+}
+
+VariableListNode* VariableListNode_CreateByName(const char* name)
+{
+    VariableListNode* node = TakeNode();
+    ScriptValue_InitString(node->key, name);
+    node->key.flags = 0;
+    node->hash = static_cast<int32_t>(CRC_HashString(name));
+    node->value = ScriptValue::MakeReal(0.0);
+    return node;
+}
+
+VariableListNode* VariableListNode_CreateById(int32_t id)
+{
+    VariableListNode* node = TakeNode();
+    node->key = ScriptValue::MakeInt32(id);
+    node->hash = id & (kVariableListBuckets - 1);
+    node->value = ScriptValue::MakeReal(0.0);
+    return node;
+}
+
+VariableListNode* VariableListNode_CreateByKey(const ScriptValue& key)
+{
+    VariableListNode* node = TakeNode();
+    node->key.InitCopy(key);
+    node->hash = static_cast<int32_t>(ScriptValue_Hash(node->key));
+    return node;
+}
+
+VariableListNode* VariableListNode_Clone(const VariableListNode& source)
+{
+    VariableListNode* node = TakeNode();
+    node->key.InitCopy(source.key);
+    node->value.InitCopy(source.value);
+    node->hash = source.hash;
+    return node;
+}
+
+void VariableListNode_Free(VariableListNode* node)
+{
+    node->key.Release();
+    node->key = ScriptValue::MakeUndefined();
+    node->value.Release();
+    node->value = ScriptValue::MakeUndefined();
+    node->bucketNext = nullptr;
+    node->freeNext = s_freeNodes;
+    s_freeNodes = node;
+    ++s_freeNodeCount;
+}
+
+int32_t VariableListNode_PooledCount() { return s_freeNodeCount; }
+
+void* CVariableList::operator new(size_t size) { return MemAlloc(size); }
+
+void CVariableList::operator delete(void* block) { MemFree(block); }
+
+CVariableList::~CVariableList() { Clear(); }
+
+void CVariableList::Add(VariableListNode* node)
+{
+    VariableListNode*& head = m_buckets[BucketOf(node->hash)];
+    node->bucketNext = head;
+    head = node;
+    ++m_count;
+}
+
+void CVariableList::Remove(VariableListNode* node)
+{
+    for (VariableListNode** link = &m_buckets[BucketOf(node->hash)]; *link != nullptr; link = &(*link)->bucketNext) {
+        if (*link == node) {
+            *link = node->bucketNext;
+            --m_count;
+            VariableListNode_Free(node);
+            return;
+        }
+    }
+}
+
+void CVariableList::Clear()
+{
+    for (VariableListNode*& head : m_buckets) {
+        while (head != nullptr) {
+            VariableListNode* node = head;
+            head = node->bucketNext;
+            VariableListNode_Free(node);
+        }
+    }
+    m_count = 0;
+}
+
+void CVariableList::CopyFrom(const CVariableList& other)
+{
+    if (&other == this)
+        return;
+    Clear();
+    for (const VariableListNode* head : other.m_buckets) {
+        for (const VariableListNode* node = head; node != nullptr; node = node->bucketNext)
+            Add(VariableListNode_Clone(*node));
+    }
+}
+
+VariableListNode* CVariableList::FindByName(const char* name) const
+{
+    const int32_t hash = static_cast<int32_t>(CRC_HashString(name));
+    for (VariableListNode* node = m_buckets[BucketOf(hash)]; node != nullptr; node = node->bucketNext) {
+        if (node->hash == hash && node->key.Is(ValueKind::String) && SameText(ScriptValue_GetText(node->key), name))
+            return node;
+    }
+    return nullptr;
+}
+
+VariableListNode* CVariableList::FindById(int32_t id) const
+{
+    for (VariableListNode* node = m_buckets[BucketOf(id)]; node != nullptr; node = node->bucketNext) {
+        if (node->key.Is(ValueKind::Int32) && node->key.i32 == id)
+            return node;
+    }
+    return nullptr;
+}
+
+VariableListNode* CVariableList::FindByKey(const ScriptValue& key) const
+{
+    const int32_t hash = static_cast<int32_t>(ScriptValue_Hash(key));
+    for (VariableListNode* node = m_buckets[BucketOf(hash)]; node != nullptr; node = node->bucketNext) {
+        if (node->hash == hash && ScriptValue_Compare(node->key, key, MathEpsilon) == 0)
+            return node;
+    }
+    return nullptr;
+}
+
+bool CVariableList::GetValueById(int32_t id, int32_t packedIndex, ScriptValue& out)
+{
+    ArrayIndexError.set = false;
+    VariableMissingTarget = false;
+    if (const VariableListNode* node = FindById(id))
+        return ScriptValue_ReadIndexed(out, node->value, packedIndex);
+    if (UnsetVariablesAreErrors) {
+        out.SetReal(kUnsetVariableSentinel);
+        return false;
+    }
+    out.SetReal(0.0);
+    return true;
+}
+
+void CVariableList::SetValueById(int32_t id, int32_t packedIndex, const ScriptValue& source)
+{
+    ArrayIndexError.set = false;
+    VariableListNode* node = FindById(id);
+    if (node == nullptr) {
+        node = VariableListNode_CreateById(id);
+        Add(node);
+    }
+    ScriptValue_WriteIndexed(node->value, source, packedIndex);
+}
+
+void CVariableList::Save(CByteStream& stream) const
+{
+    stream.WriteInt32(m_count);
+    for (const VariableListNode* head : m_buckets) {
+        for (const VariableListNode* node = head; node != nullptr; node = node->bucketNext) {
+            const char* name = SavedNameOf(*node);
+            stream.Write(name, static_cast<int64_t>(std::strlen(name)) + 1);
+            ScriptValue_WriteToBuffer(node->value, stream);
+        }
+    }
+}
+
+bool CVariableList::Load(CByteStream& stream)
+{
+    Clear();
+    const int64_t start = stream.GetPosition();
+    const int64_t size = stream.GetSize();
+    auto fail = [&]() {
+        Clear();
+        stream.SetPosition(start);
+        return false;
+    };
+    if (start < 0 || size - start < 4)
+        return fail();
+    const int32_t count = stream.ReadInt32();
+    if (count <= 0)
+        return true;
+    // Refused before anything is made for it: a count the remaining bytes cannot hold.
+    if (static_cast<int64_t>(count) > (size - stream.GetPosition()) / kSmallestSavedNode)
+        return fail();
+
+    for (int32_t i = 0; i < count; ++i) {
+        const char* name = ReadSavedName(stream);
+        if (name == nullptr)
+            return fail();
+        const int32_t id = VariableNames_FindName(name);
+        if (id == -1) {
+            DebugConsole.Output("WARNING: Load game failed to find variable \"%s\"\n", name);
+            ScriptValue skipped = ScriptValue::MakeReal(0.0);
+            const bool read = ScriptValue_ReadFromBuffer(skipped, stream);
+            skipped.Release();
+            if (!read)
+                return fail();
+            continue;
+        }
+        VariableListNode* node = TakeNode();
+        node->key = ScriptValue::MakeInt32(id);
+        node->hash = id;
+        node->value = ScriptValue::MakeReal(0.0);
+        if (!ScriptValue_ReadFromBuffer(node->value, stream)) {
+            VariableListNode_Free(node);
+            return fail();
+        }
+        Add(node);
+    }
+    return true;
+}

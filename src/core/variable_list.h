@@ -1,0 +1,94 @@
+#pragma once
+// Named variable lists: a small hash table of variables that an object holds beside its slots,
+// keyed by name (the properties of the object model), by variable id (variables of objects
+// without slots) or by any value. 64 buckets; names hash by CRC-32, ids by themselves, other keys
+// by ScriptValue_Hash. Nodes are recycled through one process-wide free list and never returned
+// to the system.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/value.h"
+
+class CByteStream;
+
+constexpr int32_t kVariableListBuckets = 64;
+
+struct VariableListNode {
+    VariableListNode* bucketNext;  // next node of the same bucket
+    VariableListNode* freeNext;    // next node of the free list while the node is free
+    ScriptValue key;               // string (a name), int32 (a variable id) or any value
+    ScriptValue value;
+    int32_t hash;                  // the node lives in bucket hash AND 63
+
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    // Releases the old key and value, then takes copies of the given ones; hash of the key value.
+    void Init(const ScriptValue& keyValue, const ScriptValue& initialValue);
+    // Releases the old key, then takes a copy of the given one; hash of the key value.
+    void InitKey(const ScriptValue& keyValue);
+};
+
+// Makers: each takes a node from the free list (or allocates one) and does not add it anywhere.
+// A name key, CRC-32 hash; value real 0.
+VariableListNode* VariableListNode_CreateByName(const char* name);
+// An int32 key, hash id AND 63; value real 0.
+VariableListNode* VariableListNode_CreateById(int32_t id);
+// A copy of the key value, hash ScriptValue_Hash; value real 0 for a new node, undefined for a
+// recycled one.
+VariableListNode* VariableListNode_CreateByKey(const ScriptValue& key);
+// Copies of key, value and hash.
+VariableListNode* VariableListNode_Clone(const VariableListNode& node);
+// Releases key and value (both left undefined) and puts the node on the free list.
+void VariableListNode_Free(VariableListNode* node);
+// Nodes waiting on the free list.
+int32_t VariableListNode_PooledCount();
+
+class CVariableList {
+public:
+    CVariableList() = default;
+    virtual ~CVariableList();
+    CVariableList(const CVariableList&) = delete;
+    CVariableList& operator=(const CVariableList&) = delete;
+
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    // Puts the node at the head of its bucket.
+    void Add(VariableListNode* node);
+    // Unlinks the node from its bucket and frees it. A node that is not in the list is left alone.
+    void Remove(VariableListNode* node);
+    // Frees every node.
+    void Clear();
+    // Clear, then a clone of every node of the other list (bucket by bucket, each from its head).
+    void CopyFrom(const CVariableList& other);
+
+    // Each answers the newest matching node of the bucket, or null.
+    VariableListNode* FindByName(const char* name) const;
+    // Nodes keyed by an int32 id only.
+    VariableListNode* FindById(int32_t id) const;
+    bool ContainsId(int32_t id) const { return FindById(id) != nullptr; }
+    VariableListNode* FindByKey(const ScriptValue& key) const;
+
+    // out := the variable (or its element at packedIndex, NoArrayIndex for the whole value). For a
+    // missing variable: real 0 and true, or, while unset variables are errors, 12345678.9 and false.
+    // Clears ArrayIndexError's flag and the missing-target flag first.
+    bool GetValueById(int32_t id, int32_t packedIndex, ScriptValue& out);
+    // Writes the variable (or its element), making the node when it is missing.
+    void SetValueById(int32_t id, int32_t packedIndex, const ScriptValue& source);
+
+    // The saved-game record: the node count (i32), then per node its variable name (bytes and a
+    // zero byte) and its value (value_serialise.h), bucket by bucket.
+    void Save(CByteStream& stream) const;
+    // Replaces the contents with a saved record. Names the game does not know print a warning and
+    // their values are skipped. False for a record that is cut short or claims more nodes than the
+    // bytes can hold: the list is then empty and the position back where the record began.
+    bool Load(CByteStream& stream);
+
+    int32_t Count() const { return m_count; }
+    VariableListNode* Bucket(int32_t index) const { return m_buckets[index]; }
+
+private:
+    VariableListNode* m_buckets[kVariableListBuckets] = {};
+    int32_t m_count = 0;
+};

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <set>
+
+#include "core/slot_map.h"
+#include "core/value.h"
+
+namespace {
+
+// Distinct fake cells: the map only stores the pointers.
+ScriptValue g_cells[4096];
+
+ScriptValue* CellFor(int32_t key) { return &g_cells[key % 4096]; }
+
+int32_t DistanceOf(const SlotMap& map, int32_t position)
+{
+    const int32_t mask = map.Capacity() - 1;
+    return (map.Capacity() + position - (map.EntryAt(position).hash & mask)) & mask;
+}
+
+}  // namespace
+
+TEST(SlotMapTest, HashIsKeyPlusOneWithinThirtyOneBits)
+{
+    const struct {
+        int32_t key;
+        int32_t hash;
+    } cases[] = {{0, 1}, {5, 6}, {1623, 1624}, {0x7FFFFFFE, 0x7FFFFFFF}, {-1, 0}, {0x7FFFFFFF, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SlotMap_HashKey(c.key), c.hash) << c.key;
+}
+
+TEST(SlotMapTest, GrowThresholdIsFourFifthsOfTheCapacityTruncated)
+{
+    const struct {
+        int32_t capacity;
+        int32_t threshold;
+    } cases[] = {{8, 6}, {16, 12}, {32, 25}, {64, 51}, {1024, 819}};
+    for (const auto& c : cases) {
+        SlotMap map(c.capacity);
+        EXPECT_EQ(map.GrowThreshold(), c.threshold) << c.capacity;
+        EXPECT_EQ(map.Count(), 0);
+    }
+}
+
+TEST(SlotMapTest, MapOfEightTakesSevenEntriesAndGrowsOnTheEighth)
+{
+    SlotMap map(kSlotMapInitialCapacity);
+    for (int32_t key = 0; key < 7; ++key)
+        map.Insert(key * 3, CellFor(key));
+    EXPECT_EQ(map.Capacity(), 8);
+    EXPECT_EQ(map.Count(), 7);
+
+    map.Insert(100, CellFor(100));
+    EXPECT_EQ(map.Capacity(), 16);
+    EXPECT_EQ(map.GrowThreshold(), 12);
+    EXPECT_EQ(map.Count(), 8);
+    for (int32_t key = 0; key < 7; ++key) {
+        const int32_t at = map.Find(key * 3);
+        ASSERT_GE(at, 0) << key;
+        EXPECT_EQ(map.ValueAt(at), CellFor(key));
+    }
+    EXPECT_EQ(map.ValueAt(map.Find(100)), CellFor(100));
+}
+
+TEST(SlotMapTest, RicherEntryTakesThePlaceOfACloserResident)
+{
+    // Capacity 8: keys 0, 8 and 16 share home 1; key 1 has home 2.
+    SlotMap map(8);
+    map.Insert(0, CellFor(0));
+    map.Insert(8, CellFor(8));
+    map.Insert(1, CellFor(1));
+    EXPECT_EQ(map.EntryAt(1).key, 0);
+    EXPECT_EQ(map.EntryAt(2).key, 8);
+    EXPECT_EQ(map.EntryAt(3).key, 1);
+
+    // Key 16 reaches position 3 at distance 2, where key 1 sits at distance 1: 16 takes the place
+    // and key 1 moves on to 4.
+    map.Insert(16, CellFor(16));
+    EXPECT_EQ(map.EntryAt(3).key, 16);
+    EXPECT_EQ(map.EntryAt(4).key, 1);
+    EXPECT_EQ(map.EntryAt(4).value, CellFor(1));
+    for (int32_t key : {0, 8, 1, 16})
+        EXPECT_EQ(map.ValueAt(map.Find(key)), CellFor(key)) << key;
+    // A missing key of the same home stops at the first resident closer to its home than the probe.
+    EXPECT_EQ(map.Find(24), -1);
+    EXPECT_EQ(map.Find(2), -1);
+}
+
+TEST(SlotMapTest, InsertOfAnExistingKeyReplacesItsValueAndKeepsTheCount)
+{
+    SlotMap map(8);
+    map.Insert(4, CellFor(4));
+    map.Insert(12, CellFor(12));
+    map.Insert(4, CellFor(99));
+    EXPECT_EQ(map.Count(), 2);
+    EXPECT_EQ(map.ValueAt(map.Find(4)), CellFor(99));
+    int32_t key = -5;
+    EXPECT_EQ(map.GetEntryAt(2, key), nullptr);
+    EXPECT_EQ(key, -5);
+}
+
+TEST(SlotMapTest, AgreesWithAReferenceMapAndKeepsTheRobinHoodOrder)
+{
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int32_t> keys(0, 20000);
+    std::map<int32_t, ScriptValue*> reference;
+    SlotMap map(kSlotMapInitialCapacity);
+    for (int i = 0; i < 3000; ++i) {
+        const int32_t key = keys(random);
+        ScriptValue* value = &g_cells[i % 4096];
+        map.Insert(key, value);
+        reference[key] = value;
+    }
+    ASSERT_EQ(map.Count(), static_cast<int32_t>(reference.size()));
+    EXPECT_LE(map.Count(), map.GrowThreshold() + 1);
+    for (const auto& [key, value] : reference) {
+        const int32_t at = map.Find(key);
+        ASSERT_GE(at, 0) << key;
+        EXPECT_EQ(map.ValueAt(at), value);
+    }
+    for (int32_t key = 20001; key < 20400; ++key)
+        EXPECT_EQ(map.Find(key), -1);
+
+    // Every displaced entry follows a live entry that is at least as far from its own home, less one.
+    for (int32_t p = 0; p < map.Capacity(); ++p) {
+        if (map.EntryAt(p).hash == 0)
+            continue;
+        const int32_t distance = DistanceOf(map, p);
+        if (distance == 0)
+            continue;
+        const int32_t before = (p + map.Capacity() - 1) & (map.Capacity() - 1);
+        ASSERT_NE(map.EntryAt(before).hash, 0) << p;
+        EXPECT_GE(DistanceOf(map, before), distance - 1) << p;
+    }
+}
+
+TEST(SlotMapTest, WalksVisitEveryLiveEntryInTableOrder)
+{
+    SlotMap map(8);
+    const std::set<int32_t> inserted = {3, 11, 40, 7, 0, 1000};
+    for (int32_t key : inserted)
+        map.Insert(key, CellFor(key));
+
+    std::set<int32_t> seen;
+    int32_t cursor = -1;
+    int32_t key = 0;
+    int32_t n = 0;
+    int32_t lastCursor = -1;
+    while (ScriptValue* value = map.NextEntry(cursor, key)) {
+        EXPECT_GT(cursor, lastCursor);
+        lastCursor = cursor;
+        EXPECT_EQ(value, CellFor(key));
+        int32_t keyAt = -1;
+        EXPECT_EQ(map.GetEntryAt(n++, keyAt), value);
+        EXPECT_EQ(keyAt, key);
+        seen.insert(key);
+    }
+    EXPECT_EQ(seen, inserted);
+    EXPECT_EQ(map.NextEntry(cursor, key), nullptr);
+
+    int32_t untouched = 77;
+    EXPECT_EQ(map.GetEntryAt(-1, untouched), nullptr);
+    EXPECT_EQ(map.GetEntryAt(map.Count(), untouched), nullptr);
+    EXPECT_EQ(untouched, 77);
+}
