@@ -137,8 +137,9 @@ TEST_F(ScriptObjectTest, SlotIdOutsideTheObjectIsRefusedAndGivesAScratchZero)
             EXPECT_EQ(OnlyMessage(), "Variable index " + std::to_string(id) + " is out of range for an object with 4 variables");
             EXPECT_EQ(cell->Kind(), ValueKind::Real);
             EXPECT_EQ(cell->real, 0.0);
-            if (o->HasDenseSlots())
+            if (o->HasDenseSlots()) {
                 EXPECT_TRUE(cell < o->DenseSlots() || cell >= o->DenseSlots() + 4);
+            }
             // A caller that goes on to write leaves nothing behind for the next one.
             ScriptValue_SetString(*cell, "written after the error");
             ScriptValue* again = o->GetSlot(id);
