@@ -70,9 +70,9 @@ ScriptValue& ScriptValue::Assign(const ScriptValue& src)
     return *this;
 }
 
-void ScriptValue::ClaimArrayIfUnowned()
+void ScriptValue::ClaimArrayRecord()
 {
-    if (Is(ValueKind::Array) && arr != nullptr && arr->owner == nullptr)
+    if (arr != nullptr && arr->owner == nullptr)
         arr->owner = this;
 }
 

@@ -89,7 +89,11 @@ struct ScriptValue {
         return copy;
     }
     // An array record without owner takes this value as its owner.
-    void ClaimArrayIfUnowned();
+    void ClaimArrayIfUnowned()
+    {
+        if (Is(ValueKind::Array))
+            ClaimArrayRecord();
+    }
     // dest := copy of src, releasing dest's old content. Safe when src lives inside what dest
     // holds (the copy is taken before the release).
     ScriptValue& Assign(const ScriptValue& src);
@@ -177,6 +181,7 @@ struct ScriptValue {
 private:
     void ReleaseContent();
     void TakeReference();
+    void ClaimArrayRecord();
     void SetBits(uint32_t kind, double v)
     {
         Release();

@@ -9,8 +9,6 @@
 #include "core/value_object_hooks.h"
 #include "core/value_string.h"
 
-ValueObjectHooks g_ValueObjectHooks;
-
 uint64_t TextWalkCounter = 0;
 uint32_t TextWalkDepth = 0;
 uint64_t TextWalkStart = 0;

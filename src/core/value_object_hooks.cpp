@@ -1,0 +1,3 @@
+#include "core/value_object_hooks.h"
+
+ValueObjectHooks g_ValueObjectHooks;
