@@ -1,0 +1,33 @@
+#pragma once
+// The integer bounding box of an instance, from its mask sprite's box, origin, scale, angle and
+// position. All box arithmetic is single precision; coordinates become integers by the coordinate
+// mode: the nearest integer with ties to even, or truncation toward zero under the collision-tree
+// option (g_InstanceSeams.truncateCoordinates).
+#include <cstdint>
+
+#include "core/instance_seams.h"
+
+class CInstance;
+
+// pi as the geometry code uses it: the single-precision value 3.1415927.
+constexpr float kPiSingle = 3.1415927f;
+
+// Float to int32 as the processor's conversion does it: a NaN or a value outside the int32 range
+// gives INT32_MIN.
+int32_t Float_ToInt32Nearest(float value);   // ties to even
+int32_t Float_ToInt32Trunc(float value);     // toward zero
+int32_t Float_ToInt32Floor(float value);
+// By the coordinate mode.
+int32_t Box_ToCoordinate(float value);
+
+// Computes the instance's box and clears its dirty flag; when `tellCollision`, the collision
+// structure re-files the instance from its old box.
+void Compute_BoundingBox(CInstance& instance, bool tellCollision);
+
+// The common start of every collision test: the skeleton's box for the current frame when it
+// gives one (then the mask counts as precise), else the box computed when dirty.
+void Instance_PrepareBox(CInstance& instance);
+
+// The instance's frame placed for a precise test: frame from image_index, its box, x and y as
+// coordinates, scales and angle.
+InstancePlacement Instance_Placement(const CInstance& instance);

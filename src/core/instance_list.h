@@ -1,0 +1,19 @@
+#pragma once
+// A room's list of instances in ascending sort depth from first to last, linked through the
+// instances' own next and previous fields.
+#include <cstdint>
+
+class CInstance;
+
+struct InstanceList {
+    CInstance* first = nullptr;
+    CInstance* last = nullptr;
+    int32_t count = 0;
+
+    // Links the instance after the last element whose sort depth is not above the instance's depth
+    // (so equal depths keep insertion order, newest last), or first when there is none; the
+    // instance's sort depth becomes its depth.
+    void InsertByDepth(CInstance* instance);
+    // Unlinks the instance; its own links are left as they are.
+    void Remove(CInstance* instance);
+};

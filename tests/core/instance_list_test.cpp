@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "core/instance_list.h"
+#include "core/instance_test_fakes.h"
+
+namespace {
+
+using instance_test::FakeWorld;
+using instance_test::MakeInstance;
+
+std::vector<int32_t> Ids(const InstanceList& list)
+{
+    std::vector<int32_t> ids;
+    for (CInstance* i = list.first; i; i = i->next)
+        ids.push_back(i->id);
+    std::vector<int32_t> backwards;
+    for (CInstance* i = list.last; i; i = i->previous)
+        backwards.insert(backwards.begin(), i->id);
+    EXPECT_EQ(ids, backwards);
+    EXPECT_EQ(static_cast<int32_t>(ids.size()), list.count);
+    return ids;
+}
+
+class InstanceListTest : public ::testing::Test {
+protected:
+    CInstance* Add(int32_t id, float depth)
+    {
+        instances.push_back(MakeInstance(0, 0, id));
+        instances.back()->depth = depth;
+        list.InsertByDepth(instances.back().get());
+        return instances.back().get();
+    }
+
+    FakeWorld world;
+    InstanceList list;
+    std::vector<instance_test::InstancePtr> instances;
+};
+
+TEST_F(InstanceListTest, KeepsAscendingDepthAndInsertionOrderAmongEquals)
+{
+    Add(1, 10);
+    Add(2, 0);
+    Add(3, 10);
+    Add(4, 5);
+    Add(5, -100);
+    Add(6, 0);
+    EXPECT_EQ(Ids(list), (std::vector<int32_t>{5, 2, 6, 4, 1, 3}));
+}
+
+TEST_F(InstanceListTest, SortDepthIsTheDepthAtInsertion)
+{
+    CInstance* a = Add(1, 10);
+    a->depth = -50;   // not yet re-sorted: the list still orders by the old depth
+    Add(2, 5);
+    EXPECT_EQ(Ids(list), (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(a->sortDepth, 10.0f);
+}
+
+TEST_F(InstanceListTest, RemovalAtEitherEndAndInTheMiddle)
+{
+    CInstance* a = Add(1, 1);
+    CInstance* b = Add(2, 2);
+    CInstance* c = Add(3, 3);
+    Add(4, 4);
+    list.Remove(b);
+    EXPECT_EQ(Ids(list), (std::vector<int32_t>{1, 3, 4}));
+    list.Remove(a);
+    EXPECT_EQ(Ids(list), (std::vector<int32_t>{3, 4}));
+    list.Remove(instances[3].get());
+    EXPECT_EQ(Ids(list), (std::vector<int32_t>{3}));
+    // The removed instance keeps its links, so a walk that removes as it goes can continue.
+    EXPECT_EQ(b->next, c);
+}
+
+TEST_F(InstanceListTest, RemovingAnInstanceThatIsNotInTheListChangesNothing)
+{
+    Add(1, 1);
+    CInstance* b = Add(2, 2);
+    Add(3, 3);
+    list.Remove(b);
+    list.Remove(b);   // stale links must not cut the list
+    auto stranger = MakeInstance(0, 0, 9);
+    list.Remove(stranger.get());
+    EXPECT_EQ(Ids(list), (std::vector<int32_t>{1, 3}));
+}
+
+class InstanceIdMapTest : public ::testing::Test {
+protected:
+    FakeWorld world;
+    InstanceHash map;
+};
+
+TEST_F(InstanceIdMapTest, FindsByIdAndWalksBucketByBucketInInsertionOrder)
+{
+    auto a = MakeInstance(0, 0, 100000 + 512);
+    auto b = MakeInstance(0, 0, 100001);
+    auto c = MakeInstance(0, 0, 100000);   // same bucket as a (ids differ by 512)
+    map.Insert(a->id, a.get());
+    map.Insert(b->id, b.get());
+    map.Insert(c->id, c.get());
+    EXPECT_EQ(map.Count(), 3);
+    EXPECT_EQ(map.Find(100000), c.get());
+    EXPECT_EQ(map.Find(100512), a.get());
+    EXPECT_EQ(map.Find(100002), nullptr);
+
+    // 100000 AND 511 = 160, 100001 -> 161.
+    std::vector<CInstance*> walked;
+    auto it = map.GetIterator();
+    EXPECT_EQ(it.BucketIndex(), 160);
+    for (CInstance* i = it.Current(); i; i = it.Next())
+        walked.push_back(i);
+    EXPECT_EQ(walked, (std::vector<CInstance*>{a.get(), c.get(), b.get()}));
+    EXPECT_EQ(it.BucketIndex(), -1);
+
+    EXPECT_TRUE(map.Delete(100512));
+    EXPECT_FALSE(map.Delete(100512));
+    EXPECT_EQ(map.Find(100000), c.get());
+    EXPECT_EQ(map.Count(), 2);
+    map.Clear(InstanceDispose::None);
+    EXPECT_EQ(map.Count(), 0);
+}
+
+TEST_F(InstanceIdMapTest, AnEmptyMapWalksNothing)
+{
+    auto it = map.GetIterator();
+    EXPECT_EQ(it.Current(), nullptr);
+    EXPECT_EQ(it.BucketIndex(), -1);
+    EXPECT_EQ(it.Next(), nullptr);
+}
+
+TEST_F(InstanceIdMapTest, DisposalModesDestroyTheInstance)
+{
+    for (int32_t mode : {InstanceDispose::Delete, InstanceDispose::Free, InstanceDispose::DestructThenFree}) {
+        world.forgotten.clear();
+        auto* instance = new CInstance(0, 0, 100003, -1, false);
+        map.Insert(100003, instance);
+        EXPECT_TRUE(map.DeleteAndDispose(100003, mode));
+        EXPECT_EQ(world.forgotten, std::vector<CInstance*>{instance}) << mode;
+        EXPECT_EQ(map.Count(), 0);
+    }
+}
+
+TEST_F(InstanceIdMapTest, FindByIdRefusesNegativeIdsAndDeleteAllEmptiesTheGlobalMap)
+{
+    auto* a = new CInstance(0, 0, 100010, -1, false);
+    auto* b = new CInstance(0, 0, 100010 + 512, -1, false);
+    InstanceIdMap.Insert(a->id, a);
+    InstanceIdMap.Insert(b->id, b);
+    EXPECT_EQ(Instance_FindById(100010), a);
+    EXPECT_EQ(Instance_FindById(-5), nullptr);
+    Instance_DeleteAll();
+    EXPECT_EQ(InstanceIdMap.Count(), 0);
+    EXPECT_EQ(Instance_FindById(100010), nullptr);
+    EXPECT_EQ(world.forgotten.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#pragma once
+// A small world of objects, sprites and paths behind the instance seams, for the instance tests.
+// Installing it replaces g_InstanceSeams; the destructor puts the previous seams back.
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/instance.h"
+#include "core/instance_seams.h"
+
+namespace instance_test {
+
+// A straight, open polyline path; positions interpolate along its length.
+class FakePath : public InstancePath {
+public:
+    struct Point {
+        float x, y, speed;
+    };
+    explicit FakePath(std::vector<Point> points) : m_points(std::move(points))
+    {
+        m_distance.push_back(0.0f);
+        for (size_t i = 1; i < m_points.size(); ++i) {
+            const float dx = m_points[i].x - m_points[i - 1].x;
+            const float dy = m_points[i].y - m_points[i - 1].y;
+            m_distance.push_back(m_distance.back() + std::sqrt(dx * dx + dy * dy));
+        }
+    }
+    double GetLength() const override { return m_points.size() < 2 ? 0.0 : m_distance.back(); }
+    void GetPosition(float t, float& x, float& y, float& speed) const override
+    {
+        const Point& first = m_points.front();
+        const Point& last = m_points.back();
+        if (m_points.size() < 2 || t <= 0.0f) {
+            x = first.x, y = first.y, speed = first.speed;
+            return;
+        }
+        if (t >= 1.0f) {
+            x = last.x, y = last.y, speed = last.speed;
+            return;
+        }
+        const float along = m_distance.back() * t;
+        size_t i = 0;
+        while (i + 2 < m_points.size() && along >= m_distance[i + 1])
+            ++i;
+        const float f = (along - m_distance[i]) / (m_distance[i + 1] - m_distance[i]);
+        x = m_points[i].x + (m_points[i + 1].x - m_points[i].x) * f;
+        y = m_points[i].y + (m_points[i + 1].y - m_points[i].y) * f;
+        speed = m_points[i].speed + (m_points[i + 1].speed - m_points[i].speed) * f;
+    }
+
+private:
+    std::vector<Point> m_points;
+    std::vector<float> m_distance;
+};
+
+// A sprite with masks held as bit arrays.
+struct FakeSprite {
+    InstanceSpriteInfo info;
+    std::vector<std::vector<uint8_t>> maskBits;
+    std::vector<const uint8_t*> maskPointers;
+
+    // Adds a frame mask; `solid` answers whether pixel (u, v) is set.
+    template <typename Solid>
+    void AddMask(Solid solid)
+    {
+        std::vector<uint8_t> bits((static_cast<size_t>(info.width) * info.height + 7) / 8, 0);
+        for (int32_t v = 0; v < info.height; ++v) {
+            for (int32_t u = 0; u < info.width; ++u) {
+                if (solid(u, v)) {
+                    const size_t bit = static_cast<size_t>(v) * info.width + u;
+                    bits[bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
+                }
+            }
+        }
+        maskBits.push_back(std::move(bits));
+        maskPointers.clear();
+        for (const auto& mask : maskBits)
+            maskPointers.push_back(mask.data());
+        info.maskCount = static_cast<int32_t>(maskPointers.size());
+        info.masks = maskPointers.data();
+    }
+};
+
+class FakeWorld {
+public:
+    FakeWorld()
+    {
+        s_world = this;
+        m_saved = g_InstanceSeams;
+        InstanceSeams seams;
+        seams.findObject = [](int32_t index, InstanceObjectInfo& out) {
+            auto it = s_world->objects.find(index);
+            if (it == s_world->objects.end())
+                return false;
+            out = it->second;
+            return true;
+        };
+        seams.objectAddInstance = [](CGameObject* object, CInstance* instance) {
+            s_world->listed[object].push_back(instance);
+        };
+        seams.objectRemoveInstance = [](CGameObject* object, CInstance* instance) {
+            auto& list = s_world->listed[object];
+            for (auto it = list.begin(); it != list.end(); ++it) {
+                if (*it == instance) {
+                    list.erase(it);
+                    break;
+                }
+            }
+        };
+        seams.findSprite = [](int32_t index, InstanceSpriteInfo& out) {
+            auto it = s_world->sprites.find(index);
+            if (it == s_world->sprites.end())
+                return false;
+            out = it->second->info;
+            return true;
+        };
+        seams.findPath = [](int32_t index) -> const InstancePath* {
+            auto it = s_world->paths.find(index);
+            return it == s_world->paths.end() ? nullptr : it->second.get();
+        };
+        seams.markDirty = [](CInstance*) { ++s_world->dirtyCount; };
+        seams.updateBox = [](CInstance*, const InstanceBox&) { ++s_world->boxUpdates; };
+        seams.forget = [](CInstance* instance) { s_world->forgotten.push_back(instance); };
+        seams.queueObjectChanged = [](CInstance* instance) { s_world->objectChanged.push_back(instance); };
+        seams.queueDepthChanged = [](CInstance* instance) { s_world->depthChanged.push_back(instance); };
+        seams.instanceVariableCount = 0;
+        g_InstanceSeams = seams;
+    }
+    ~FakeWorld()
+    {
+        g_InstanceSeams = m_saved;
+        s_world = nullptr;
+    }
+    FakeWorld(const FakeWorld&) = delete;
+    FakeWorld& operator=(const FakeWorld&) = delete;
+
+    // An object definition; its CGameObject is a unique address that is never dereferenced.
+    InstanceObjectInfo& AddObject(int32_t index, int32_t sprite, float depth, uint32_t flags)
+    {
+        InstanceObjectInfo& info = objects[index];
+        info.object = reinterpret_cast<CGameObject*>(&m_objectTags[index]);
+        info.spriteIndex = sprite;
+        info.maskIndex = -1;
+        info.depth = depth;
+        info.flags = flags;
+        return info;
+    }
+    CGameObject* ObjectOf(int32_t index) { return objects.at(index).object; }
+
+    // A width x height sprite with the given box and origin, not precise, no masks.
+    FakeSprite& AddSprite(int32_t index, int32_t width, int32_t height, InstanceBox box, int32_t originX,
+                          int32_t originY, int32_t frames = 1)
+    {
+        auto sprite = std::make_unique<FakeSprite>();
+        sprite->info.frameCount = frames;
+        sprite->info.width = width;
+        sprite->info.height = height;
+        sprite->info.box = box;
+        sprite->info.originX = originX;
+        sprite->info.originY = originY;
+        FakeSprite& result = *sprite;
+        sprites[index] = std::move(sprite);
+        return result;
+    }
+
+    std::map<int32_t, InstanceObjectInfo> objects;
+    std::map<int32_t, std::unique_ptr<FakeSprite>> sprites;
+    std::map<int32_t, std::unique_ptr<FakePath>> paths;
+    std::map<CGameObject*, std::vector<CInstance*>> listed;
+    std::vector<CInstance*> forgotten;
+    std::vector<CInstance*> objectChanged;
+    std::vector<CInstance*> depthChanged;
+    int dirtyCount = 0;
+    int boxUpdates = 0;
+
+private:
+    static inline FakeWorld* s_world = nullptr;
+    InstanceSeams m_saved;
+    std::map<int32_t, char> m_objectTags;
+};
+
+// Instances made in a test are deleted at its end.
+using InstancePtr = std::unique_ptr<CInstance>;
+inline InstancePtr MakeInstance(float x, float y, int32_t id = 100001, int32_t object = -1, bool add = false)
+{
+    return InstancePtr(new CInstance(x, y, id, object, add));
+}
+
+}  // namespace instance_test
