@@ -269,21 +269,23 @@ TEST_F(ArrayTest, ReadIndexedOfANonArrayWithAnIndexReportsAndReadsTheWholeValue)
 
 TEST_F(ArrayTest, ReleasingTheLastHolderOfNestedArraysFreesEverything)
 {
-    // Leaks would be reported by the sanitizer build; the counts show the nested records are shared.
-    Held inner;
-    ScriptValue_InitString(*ScriptValue_ElementForWrite(*inner, 1), "deep");
-    CountedArray* innerRecord = inner->arr;
-    {
-        Held outer;
-        for (int i = 0; i < 4; ++i)
-            ScriptValue_WriteIndexed(*outer, *inner, ArrayIndex_Pack(i, i));
-        EXPECT_EQ(innerRecord->refCount, 5);
-        Held copy;
-        copy->Assign(*outer);
-        ScriptValue_ElementForWrite(*copy, 0)->SetReal(0);  // the copy clones: nested counts rise
-        EXPECT_EQ(innerRecord->refCount, 8);
-    }
-    EXPECT_EQ(innerRecord->refCount, 1);
+    const uint64_t blocksBefore = value_test::BlocksInUse();
+    ScriptValue inner = ScriptValue::MakeUndefined();
+    ScriptValue_InitString(*ScriptValue_ElementForWrite(inner, 1), "deep");
+    CountedArray* innerRecord = inner.arr;
+    ScriptValue outer = ScriptValue::MakeUndefined();
+    for (int i = 0; i < 4; ++i)
+        ScriptValue_WriteIndexed(outer, inner, ArrayIndex_Pack(i, i));
+    EXPECT_EQ(innerRecord->refCount, 5);
+    ScriptValue copy = ScriptValue::MakeUndefined();
+    copy.Assign(outer);
+    ScriptValue_ElementForWrite(copy, 0)->SetReal(0);  // the copy clones: nested counts rise
+    EXPECT_EQ(innerRecord->refCount, 8);
+    copy.Release();
+    inner.Release();
+    EXPECT_EQ(innerRecord->refCount, 4);
+    outer.Release();
+    EXPECT_EQ(value_test::BlocksInUse(), blocksBefore);
 }
 
 TEST_F(ArrayTest, AppendsOneAtATimeGrowLengthExactlyAndKeepElements)

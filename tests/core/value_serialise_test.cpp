@@ -151,7 +151,9 @@ TEST_F(ValueSerialiseTest, TruncatedOrOverclaimingBytesAreRefused)
     ScriptValue_ElementForWrite(*a, 1)->SetReal(3);
     ScriptValue_InitString(*ScriptValue_ElementForWrite(*a, ArrayIndex_Pack(1, 0)), "text");
     const std::vector<uint8_t> whole = Bytes(*a);
-    // Every cut short of the whole value is refused, and nothing is read beyond the cut.
+    const uint64_t blocksBefore = value_test::BlocksInUse();
+    // Every cut short of the whole value is refused, nothing is read beyond the cut and whatever
+    // was built before the cut is freed.
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<long>(cut));
         part.shrink_to_fit();  // the sanitizer sees any read past the end
@@ -162,6 +164,7 @@ TEST_F(ValueSerialiseTest, TruncatedOrOverclaimingBytesAreRefused)
         EXPECT_TRUE(back->Is(ValueKind::Real));
         EXPECT_EQ(back->real, 0.0);
     }
+    EXPECT_EQ(value_test::BlocksInUse(), blocksBefore);
 
     const std::vector<std::vector<uint8_t>> claims = {
         {2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F},                                  // 2^31-1 rows

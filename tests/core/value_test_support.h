@@ -9,6 +9,7 @@
 #include "core/counted_array.h"
 #include "core/counted_string.h"
 #include "core/error_report.h"
+#include "core/memory_manager.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
 #include "core/value.h"
@@ -31,6 +32,16 @@ inline std::string MessageOfReport(const std::string& report)
         return report;
     const size_t from = start + 4;
     return report.substr(from, report.find('\n', from) - from);
+}
+
+// Memory-manager blocks in use. Pooled blocks live in pages that are never returned, so the leak
+// checker cannot see a lost record: tests compare this count instead.
+inline uint64_t BlocksInUse()
+{
+    uint64_t blocks = MemoryManager::Stats().heapBlocks;
+    for (size_t i = 0; i < 5; ++i)
+        blocks += MemoryManager::PoolStats(i).used;
+    return blocks;
 }
 
 class ValueTest : public ::testing::Test {
