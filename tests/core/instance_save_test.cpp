@@ -269,8 +269,9 @@ TEST_F(InstanceSaveTest, DamagedRecordsAreRefusedAndThePositionRestored)
         auto loaded = MakeInstance(0, 0, 100001);
         EXPECT_FALSE(loaded->LoadFromBuffer(*stream, false)) << badCount;
         EXPECT_EQ(stream->GetPosition(), 4);
-        if (badCount > 10 || badCount < 0)
+        if (badCount > 10 || badCount < 0) {
             EXPECT_EQ(loaded->GetSlotMap(), nullptr) << badCount;   // refused before reading any value
+        }
     }
     for (int64_t cut : {int64_t{4}, int64_t{4 + 100}, int64_t{4 + 63 * 4}, int64_t{4 + 64 * 4 + 2}, full - 1}) {
         auto stream = record(cut, 8);

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/gc_object_table.h"
+#include "core/instance.h"
+#include "core/instance_list.h"
+#include "core/slot_map.h"
+#include "core/instance_test_fakes.h"
+
+namespace {
+
+using instance_test::FakeWorld;
+using instance_test::MakeInstance;
+
+class InstanceTest : public ::testing::Test {
+protected:
+    FakeWorld world;
+};
+
+TEST_F(InstanceTest, NewInstanceWithoutObjectHasTheDefaults)
+{
+    auto instance = MakeInstance(12.5f, -3.0f, 100007);
+    const CInstance& i = *instance;
+    EXPECT_EQ(i.id, 100007);
+    EXPECT_EQ(i.ObjectKind, ObjectKindCode::Instance);
+    EXPECT_EQ(i.object, nullptr);
+    EXPECT_EQ(i.objectIndex, 0);   // -1 becomes 0
+    EXPECT_EQ(i.spriteIndex, -1);
+    EXPECT_EQ(i.maskIndex, -1);
+    EXPECT_TRUE(i.bboxDirty);
+    EXPECT_FALSE(i.markedForDestruction || i.deactivated || i.destroyEventPerformed || i.noCreateAtRoomStart ||
+                 i.createEventPerformed || i.timelineRunning || i.timelineLoop || i.outsideRoomEventSent || i.onLayer);
+    EXPECT_EQ(i.physicsBody, nullptr);
+    EXPECT_EQ(i.skeleton, nullptr);
+    EXPECT_EQ(i.imageIndex, 0.0f);
+    EXPECT_EQ(i.imageSpeed, 1.0f);
+    EXPECT_EQ(i.imageXScale, 1.0f);
+    EXPECT_EQ(i.imageYScale, 1.0f);
+    EXPECT_EQ(i.imageAngle, 0.0f);
+    EXPECT_EQ(i.imageAlpha, 1.0f);
+    EXPECT_EQ(i.imageBlend, 0xFFFFFFu);
+    for (float v : {i.x, i.xStart, i.xPrevious})
+        EXPECT_EQ(v, 12.5f);
+    for (float v : {i.y, i.yStart, i.yPrevious})
+        EXPECT_EQ(v, -3.0f);
+    EXPECT_EQ(i.gravityDirection, 270.0f);
+    for (float v : {i.direction, i.speed, i.friction, i.gravity, i.hspeed, i.vspeed})
+        EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(i.bbox, (InstanceBox{0, 0, 0, 0}));
+    for (int32_t a : i.alarm)
+        EXPECT_EQ(a, -1);
+    EXPECT_EQ(i.pathIndex, -1);
+    EXPECT_EQ(i.pathScale, 1.0f);
+    EXPECT_EQ(i.pathSpeed, 0.0f);
+    EXPECT_EQ(i.pathEndAction, 0);
+    EXPECT_EQ(i.timelineIndex, -1);
+    EXPECT_EQ(i.timelineSpeed, 1.0f);
+    EXPECT_EQ(i.mouseOverState, 2);
+    EXPECT_EQ(i.layerId, -1);
+    EXPECT_EQ(i.collisionStamp, -1);
+    for (const InstanceListLink& link : i.collisionLinks) {
+        EXPECT_EQ(link.next, &link);
+        EXPECT_EQ(link.previous, &link);
+        EXPECT_EQ(link.owner, nullptr);
+    }
+    EXPECT_EQ(i.next, nullptr);
+    EXPECT_EQ(i.previous, nullptr);
+}
+
+TEST_F(InstanceTest, FieldsAreSinglePrecision)
+{
+    auto instance = MakeInstance(0.1f, 0.0f);
+    static_assert(sizeof(instance->x) == 4 && sizeof(instance->direction) == 4 && sizeof(instance->imageAngle) == 4 &&
+                  sizeof(instance->pathPosition) == 4 && sizeof(instance->depth) == 4);
+    EXPECT_NE(static_cast<double>(instance->x), 0.1);
+}
+
+TEST_F(InstanceTest, RegistersForTheCollectorAndUnregistersWhenDeleted)
+{
+    const int32_t before = GCObjectTable::Count();
+    auto* instance = new CInstance(0, 0, 100001, -1, false);
+    ASSERT_GE(instance->m_gcIndex, 0);
+    EXPECT_EQ(GCObjectTable::At(instance->m_gcIndex), instance);
+    EXPECT_EQ(GCObjectTable::Count(), before + 1);
+    const int32_t index = instance->m_gcIndex;
+    delete instance;
+    EXPECT_EQ(GCObjectTable::Count(), before);
+    EXPECT_EQ(GCObjectTable::At(index), nullptr);
+    ASSERT_EQ(world.forgotten.size(), 1u);
+    EXPECT_EQ(world.forgotten[0], instance);
+}
+
+TEST_F(InstanceTest, TakesTheObjectsSettingsAndJoinsItsLists)
+{
+    world.AddSprite(4, 8, 8, {0, 0, 7, 7}, 0, 0, 3);
+    InstanceObjectInfo& object = world.AddObject(2, 4, -50.0f, 0b101);
+    object.maskIndex = 9;
+    auto instance = MakeInstance(0, 0, 100001, 2, true);
+    EXPECT_EQ(instance->object, world.ObjectOf(2));
+    EXPECT_EQ(instance->objectIndex, 2);
+    EXPECT_EQ(instance->spriteIndex, 4);
+    EXPECT_EQ(instance->maskIndex, 9);
+    EXPECT_EQ(instance->depth, -50.0f);
+    EXPECT_TRUE(instance->solid);
+    EXPECT_FALSE(instance->visible);
+    EXPECT_TRUE(instance->persistent);
+    EXPECT_EQ(world.listed[world.ObjectOf(2)], std::vector<CInstance*>{instance.get()});
+
+    auto unlisted = MakeInstance(0, 0, 100002, 2, false);
+    EXPECT_EQ(world.listed[world.ObjectOf(2)].size(), 1u);
+
+    instance.reset();
+    EXPECT_TRUE(world.listed[world.ObjectOf(2)].empty());
+}
+
+TEST_F(InstanceTest, AnObjectIndexWithoutObjectLeavesSpriteAndMaskAlone)
+{
+    world.AddObject(1, -1, 0, 0);
+    auto instance = MakeInstance(0, 0, 100001, 1, true);
+    instance->spriteIndex = 3;
+    instance->maskIndex = 5;
+    instance->SetObjectIndex(77, true);
+    EXPECT_EQ(instance->objectIndex, 77);
+    EXPECT_EQ(instance->object, nullptr);
+    EXPECT_EQ(instance->spriteIndex, 3);
+    EXPECT_EQ(instance->maskIndex, 5);
+    EXPECT_TRUE(world.listed[world.ObjectOf(1)].empty());
+}
+
+TEST_F(InstanceTest, SpriteChangeRestartsTheImageOnlyPastTheLastFrame)
+{
+    world.AddSprite(1, 4, 4, {0, 0, 3, 3}, 0, 0, 3);
+    auto instance = MakeInstance(0, 0);
+    struct Case {
+        int32_t sprite;
+        float imageIndex;
+        float expected;
+    } cases[] = {{1, 2.9f, 2.9f}, {1, 3.0f, 0.0f}, {1, -1.0f, -1.0f}, {99, 0.5f, 0.0f}, {99, -1.0f, -1.0f}};
+    for (const Case& c : cases) {
+        instance->imageIndex = c.imageIndex;
+        instance->bboxDirty = false;
+        instance->SetSpriteIndex(c.sprite);
+        EXPECT_EQ(instance->imageIndex, c.expected) << c.sprite << " " << c.imageIndex;
+        EXPECT_EQ(instance->spriteIndex, c.sprite);
+        EXPECT_TRUE(instance->bboxDirty);
+    }
+}
+
+TEST_F(InstanceTest, GeometrySettersMarkTheBoxOnlyOnAChange)
+{
+    auto instance = MakeInstance(5, 6);
+    struct Setter {
+        const char* name;
+        void (*apply)(CInstance&, float);
+        float unchanged;
+        float changed;
+    } setters[] = {
+        {"position x", [](CInstance& i, float v) { i.SetPosition(v, 6); }, 5, 7},
+        {"position y", [](CInstance& i, float v) { i.SetPosition(5, v); }, 6, 8},
+        {"xscale", [](CInstance& i, float v) { i.SetXScale(v); }, 1, 2},
+        {"yscale", [](CInstance& i, float v) { i.SetYScale(v); }, 1, -1},
+        {"angle", [](CInstance& i, float v) { i.SetAngle(v); }, 0, 45},
+        {"mask", [](CInstance& i, float v) { i.SetMaskIndex(static_cast<int32_t>(v)); }, -1, 3},
+    };
+    for (const Setter& s : setters) {
+        auto fresh = MakeInstance(5, 6);
+        fresh->bboxDirty = false;
+        world.dirtyCount = 0;
+        s.apply(*fresh, s.unchanged);
+        EXPECT_FALSE(fresh->bboxDirty) << s.name;
+        EXPECT_EQ(world.dirtyCount, 0) << s.name;
+        s.apply(*fresh, s.changed);
+        EXPECT_TRUE(fresh->bboxDirty) << s.name;
+        EXPECT_EQ(world.dirtyCount, 1) << s.name;
+    }
+}
+
+TEST_F(InstanceTest, AlarmsOutsideTheRangeReadMinusOneAndAreNotWritten)
+{
+    auto instance = MakeInstance(0, 0);
+    instance->SetAlarm(0, 30);
+    instance->SetAlarm(11, 7);
+    instance->SetAlarm(12, 99);
+    instance->SetAlarm(-1, 99);
+    EXPECT_EQ(instance->GetAlarm(0), 30);
+    EXPECT_EQ(instance->GetAlarm(11), 7);
+    EXPECT_EQ(instance->GetAlarm(12), -1);
+    EXPECT_EQ(instance->GetAlarm(-1), -1);
+    EXPECT_EQ(instance->GetAlarm(INT32_MIN), -1);
+    for (int32_t i = 1; i < 11; ++i)
+        EXPECT_EQ(instance->GetAlarm(i), -1);
+}
+
+TEST_F(InstanceTest, PathPositionsAreClamped)
+{
+    auto instance = MakeInstance(0, 0);
+    instance->SetPathPosition(1.5f);
+    instance->SetPathPositionPrevious(-0.25f);
+    EXPECT_EQ(instance->pathPosition, 1.0f);
+    EXPECT_EQ(instance->pathPositionPrevious, 0.0f);
+    instance->SetPathPosition(0.25f);
+    EXPECT_EQ(instance->pathPosition, 0.25f);
+    instance->SetPathSpeed(-3.0f);
+    EXPECT_EQ(instance->pathSpeed, -3.0f);
+}
+
+TEST_F(InstanceTest, ChangeObjectTakesSettingsNowAndRefilesOnResort)
+{
+    world.AddSprite(1, 4, 4, {0, 0, 3, 3}, 0, 0);
+    world.AddSprite(2, 4, 4, {0, 0, 3, 3}, 0, 0);
+    world.AddObject(10, 1, 5.0f, 0b010);
+    world.AddObject(20, 2, -5.0f, 0b001);
+    auto instance = MakeInstance(0, 0, 100001, 10, true);
+
+    instance->ChangeObject(20);
+    EXPECT_EQ(instance->objectIndex, 20);
+    EXPECT_EQ(instance->spriteIndex, 2);
+    EXPECT_EQ(instance->depth, -5.0f);
+    EXPECT_TRUE(instance->solid);
+    EXPECT_FALSE(instance->visible);
+    EXPECT_EQ(instance->previousObject, world.ObjectOf(10));
+    EXPECT_EQ(world.objectChanged, std::vector<CInstance*>{instance.get()});
+    EXPECT_EQ(world.depthChanged, std::vector<CInstance*>{instance.get()});
+    // Until the re-filing, the instance stays in its old object's lists.
+    EXPECT_EQ(world.listed[world.ObjectOf(10)].size(), 1u);
+
+    instance->Resort();
+    EXPECT_EQ(instance->previousObject, nullptr);
+    EXPECT_TRUE(world.listed[world.ObjectOf(10)].empty());
+    EXPECT_EQ(world.listed[world.ObjectOf(20)], std::vector<CInstance*>{instance.get()});
+}
+
+TEST_F(InstanceTest, ResortMovesAnActiveInstanceToItsNewDepth)
+{
+    static InstanceList list;
+    list = InstanceList{};
+    g_InstanceSeams.activeList = [](CGameRoom*) { return &list; };
+    auto a = MakeInstance(0, 0, 100001);
+    auto b = MakeInstance(0, 0, 100002);
+    a->depth = 1;
+    b->depth = 2;
+    list.InsertByDepth(a.get());
+    list.InsertByDepth(b.get());
+    a->depth = 3;
+    a->Resort();
+    EXPECT_EQ(list.first, b.get());
+    EXPECT_EQ(list.last, a.get());
+    EXPECT_EQ(list.count, 2);
+
+    b->deactivated = true;
+    b->depth = 10;
+    b->Resort();
+    EXPECT_EQ(list.first, b.get());
+}
+
+class FakeSkeleton : public InstanceSkeleton {
+public:
+    explicit FakeSkeleton(int32_t frames) : m_frames(frames) {}
+    InstanceSkeleton* Clone() const override { return new FakeSkeleton(m_frames + 1000); }
+    int32_t FrameCount() const override { return m_frames; }
+    bool ComputeBoundingBox(InstanceBox& box, int32_t, float, float, float, float, float) override
+    {
+        box = {1, 2, 3, 4};
+        return true;
+    }
+    bool CollidePoint(const InstancePlacement&, int32_t, int32_t) override { return false; }
+    bool CollideRectangle(const InstancePlacement&, const InstanceBox&) override { return false; }
+    bool CollideEllipse(const InstancePlacement&, const InstanceBox&) override { return false; }
+    bool CollideLine(const InstancePlacement&, int32_t, int32_t, int32_t, int32_t) override { return false; }
+    bool CollideSkeleton(const InstancePlacement&, InstanceSkeleton&, const InstancePlacement&) override { return false; }
+    bool CollideSprite(const InstancePlacement&, const InstanceSpriteInfo&, const InstancePlacement&) override { return false; }
+
+private:
+    int32_t m_frames;
+};
+
+TEST_F(InstanceTest, SkeletonSpritesGetASkeletonStateThatCountsTheFrames)
+{
+    world.AddSprite(1, 4, 4, {0, 0, 3, 3}, 0, 0, 5);
+    world.AddSprite(2, 4, 4, {0, 0, 3, 3}, 0, 0, 2147483647).info.kind = kSpriteKindSkeleton;
+    g_InstanceSeams.makeSkeleton = [](int32_t) -> InstanceSkeleton* { return new FakeSkeleton(40); };
+    auto instance = MakeInstance(0, 0);
+    EXPECT_EQ(instance->GetImageNumber(), 0);
+    instance->SetSpriteIndex(1);
+    EXPECT_EQ(instance->skeleton, nullptr);
+    EXPECT_EQ(instance->GetImageNumber(), 5);
+    instance->SetSpriteIndex(2);
+    ASSERT_NE(instance->skeleton, nullptr);
+    EXPECT_EQ(instance->GetImageNumber(), 40);
+    instance->SetSpriteIndex(1);
+    EXPECT_EQ(instance->skeleton, nullptr);
+}
+
+TEST_F(InstanceTest, CopyTakesTheSourceStateAndExactlyItsVariables)
+{
+    g_InstanceSeams.instanceVariableCount = 16;
+    g_InstanceSeams.makeSkeleton = [](int32_t) -> InstanceSkeleton* { return new FakeSkeleton(7); };
+    world.AddSprite(3, 4, 4, {0, 0, 3, 3}, 0, 0, 2147483647).info.kind = kSpriteKindSkeleton;
+    world.AddObject(1, -1, 0, 0);
+    world.AddObject(2, 3, 4.0f, 0b111);
+    auto source = MakeInstance(10, 20, 100001, 2, true);
+    source->SetAlarm(3, 9);
+    source->hspeed = 1.5f;
+    source->pathIndex = 4;
+    source->pathScale = 2.0f;
+    source->timelineRunning = true;
+    source->layerId = 77;
+    source->imageBlend = 0x123456;
+    source->bbox = {1, 2, 3, 4};
+    source->GetSlot(2)->SetReal(2.5);
+    source->GetSlot(9)->SetReal(-1.0);
+
+    auto copy = MakeInstance(0, 0, 100002, 1, true);
+    copy->GetSlot(5)->SetReal(55.0);
+    copy->GetSlot(9)->SetReal(99.0);
+    copy->noCreateAtRoomStart = true;
+    copy->CopyFrom(*source, true);
+
+    EXPECT_EQ(copy->id, 100001);
+    EXPECT_FALSE(copy->noCreateAtRoomStart);
+    EXPECT_EQ(copy->x, 10.0f);
+    EXPECT_EQ(copy->y, 20.0f);
+    EXPECT_EQ(copy->hspeed, 1.5f);
+    EXPECT_EQ(copy->GetAlarm(3), 9);
+    EXPECT_EQ(copy->pathIndex, 4);
+    EXPECT_EQ(copy->pathScale, 2.0f);
+    EXPECT_TRUE(copy->timelineRunning);
+    EXPECT_EQ(copy->layerId, 77);
+    EXPECT_EQ(copy->imageBlend, 0x123456u);
+    EXPECT_EQ(copy->bbox, (InstanceBox{1, 2, 3, 4}));
+    EXPECT_EQ(copy->object, world.ObjectOf(2));
+    EXPECT_TRUE(world.listed[world.ObjectOf(1)].empty());
+    EXPECT_EQ(world.listed[world.ObjectOf(2)].size(), 2u);
+
+    EXPECT_EQ(copy->GetSlot(2)->real, 2.5);
+    EXPECT_EQ(copy->GetSlot(9)->real, -1.0);
+    EXPECT_EQ(copy->PeekSlot(5)->Kind(), ValueKind::Unset);
+    // The copy's variables are its own.
+    copy->GetSlot(2)->SetReal(3.0);
+    EXPECT_EQ(source->GetSlot(2)->real, 2.5);
+
+    ASSERT_NE(source->skeleton, nullptr);
+    ASSERT_NE(copy->skeleton, nullptr);
+    EXPECT_NE(copy->skeleton, source->skeleton);
+    EXPECT_EQ(copy->skeleton->FrameCount(), 1007);
+}
+
+}  // namespace
