@@ -1,0 +1,128 @@
+#include "core/builtin_registry.h"
+
+#include <cstring>
+
+#include "core/console.h"
+#include "core/memory_manager.h"
+
+namespace builtin_table_detail {
+BuiltinFunction* g_rows = nullptr;
+int32_t g_count = 0;
+}  // namespace builtin_table_detail
+
+using namespace builtin_table_detail;
+
+namespace {
+
+int32_t g_capacity = 0;
+FunctionNameSeams g_nameSeams;
+
+// The first row of that name, or -1.
+int32_t FindRow(const char* name)
+{
+    for (int32_t i = 0; i < g_count; ++i)
+        if (std::strcmp(g_rows[i].name, name) == 0)
+            return i;
+    return -1;
+}
+
+bool Grow()
+{
+    const int32_t newCapacity = g_capacity + kBuiltinTableGrowth;
+    void* rows = MemResize(g_rows, sizeof(BuiltinFunction) * static_cast<size_t>(newCapacity));
+    if (rows == nullptr)
+        return false;
+    g_rows = static_cast<BuiltinFunction*>(rows);
+    std::memset(g_rows + g_capacity, 0, sizeof(BuiltinFunction) * kBuiltinTableGrowth);
+    g_capacity = newCapacity;
+    return true;
+}
+
+}  // namespace
+
+int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t argumentCount)
+{
+    if (name == nullptr || handler == nullptr) {
+        DebugConsole.Output("Built-in function %s refused: no %s\n", name ? name : "(null)", name ? "handler" : "name");
+        return kFunctionIdNone;
+    }
+    const size_t length = strnlen(name, kBuiltinNameCapacity);
+    if (length >= static_cast<size_t>(kBuiltinNameCapacity)) {
+        DebugConsole.Output("Built-in function name refused: longer than %d characters: %.*s...\n",
+                            kBuiltinNameCapacity - 1, kBuiltinNameCapacity - 1, name);
+        return kFunctionIdNone;
+    }
+    if (g_count == g_capacity && !Grow())
+        return kFunctionIdNone;
+
+    BuiltinFunction& row = g_rows[g_count];
+    std::memcpy(row.name, name, length + 1);
+    row.handler = handler;
+    row.argumentCount = argumentCount;
+    return g_count++;
+}
+
+void Code_Function_GetInfo(int32_t index, const BuiltinFunction*& row, BuiltinHandler& handler, int32_t& argumentCount)
+{
+    const BuiltinFunction* found = Code_Function_Row(index);
+    if (found == nullptr)
+        return;
+    row = found;
+    handler = found->handler;
+    argumentCount = found->argumentCount;
+}
+
+void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler)
+{
+    if (name == nullptr || handler == nullptr)
+        return;
+    const int32_t row = FindRow(name);
+    if (row >= 0)
+        g_rows[row].handler = handler;
+}
+
+bool Code_Function_IdFromName(const char* name, int32_t& id)
+{
+    id = kFunctionIdNone;
+    if (name == nullptr || name[0] == '\0')
+        return false;
+
+    if (g_nameSeams.scriptFind) {
+        const int32_t script = g_nameSeams.scriptFind(name);
+        if (script >= 0) {
+            id = kFunctionIdScriptBase + script;
+            return true;
+        }
+    }
+    if (g_nameSeams.extensionFindFunctionId) {
+        const int32_t extension = g_nameSeams.extensionFindFunctionId(name);
+        if (extension >= 0) {
+            id = kFunctionIdExtensionBase + extension;
+            return true;
+        }
+    }
+    if (g_nameSeams.scriptExecuteByInterpreter && std::strcmp(name, "script_execute") == 0) {
+        id = kFunctionIdScriptExecute;
+        return true;
+    }
+    const int32_t row = FindRow(name);
+    if (row < 0)
+        return false;
+    id = row;
+    return true;
+}
+
+void Code_Function_FreeAll()
+{
+    if (CurrentBuiltin != nullptr && CurrentBuiltin >= g_rows && CurrentBuiltin < g_rows + g_capacity)
+        CurrentBuiltin = nullptr;
+    MemFree(g_rows);
+    g_rows = nullptr;
+    g_count = 0;
+    g_capacity = 0;
+}
+
+int32_t Code_Function_Count() { return g_count; }
+int32_t Code_Function_Capacity() { return g_capacity; }
+
+FunctionNameSeams& Code_Function_NameSeams() { return g_nameSeams; }

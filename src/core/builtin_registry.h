@@ -1,0 +1,68 @@
+#pragma once
+// The built-in function table: one row per script-callable function of the runner, appended by the
+// registrars at start-up in a fixed order, so a built-in's id (its row index) is the same in every
+// pass. Scripts and extension functions share the id space, so one lookup by name serves every
+// kind of callable.
+#include <cstdint>
+
+#include "core/current_builtin.h"
+
+// Function ids.
+constexpr int32_t kFunctionIdNone = -1;
+constexpr int32_t kFunctionIdScriptBase = 100000;      // + script number
+constexpr int32_t kFunctionIdScriptExecute = 499999;   // "script_execute" run by the interpreter itself
+constexpr int32_t kFunctionIdExtensionBase = 500000;   // + extension function id
+
+// The table grows by this many rows whenever it is full.
+constexpr int32_t kBuiltinTableGrowth = 500;
+// A name must leave room for its terminating zero in the row.
+constexpr int32_t kBuiltinNameCapacity = static_cast<int32_t>(sizeof(BuiltinFunction::name));
+
+// Appends one row and answers its id. A null handler, or a null name or one of 64 characters or
+// more (it would not fit the row with its zero), is refused with a line on DebugConsole and the
+// answer -1; no row is added.
+int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t argumentCount);
+
+// For an index from 0 to count - 1 writes the row, its handler and its argument count; for any
+// other index writes nothing (callers initialise the outputs).
+void Code_Function_GetInfo(int32_t index, const BuiltinFunction*& row, BuiltinHandler& handler,
+                           int32_t& argumentCount);
+
+// Gives the first row of that name the new handler; nothing when no row has the name or the
+// handler is null.
+void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler);
+
+// The function id of a name, first match wins: a script of that name, an extension function, in a
+// bytecode build "script_execute", then the first row of that name. False and -1 for a null or
+// empty name or one that nothing has. Prints nothing.
+bool Code_Function_IdFromName(const char* name, int32_t& id);
+
+// Frees the table; count and capacity become 0. CurrentBuiltin is cleared when it named a row.
+void Code_Function_FreeAll();
+
+int32_t Code_Function_Count();
+int32_t Code_Function_Capacity();
+
+// Who answers the name lookups that the registry does not own. Unset lookups find nothing.
+struct FunctionNameSeams {
+    // Script_Find: the script number of a name, or -1.
+    int32_t (*scriptFind)(const char* name) = nullptr;
+    // Extension_FindFunctionId: the extension function id of a name, or -1.
+    int32_t (*extensionFindFunctionId)(const char* name) = nullptr;
+    // Set in a runner whose scripts run as bytecode: "script_execute" is then the interpreter's own.
+    bool scriptExecuteByInterpreter = false;
+};
+FunctionNameSeams& Code_Function_NameSeams();
+
+namespace builtin_table_detail {
+extern BuiltinFunction* g_rows;
+extern int32_t g_count;
+}  // namespace builtin_table_detail
+
+// The row of a built-in id, or null for any id outside the table. One compare and one index: the
+// call path runs it for every call.
+inline const BuiltinFunction* Code_Function_Row(int32_t id)
+{
+    using namespace builtin_table_detail;
+    return static_cast<uint32_t>(id) < static_cast<uint32_t>(g_count) ? &g_rows[id] : nullptr;
+}

@@ -1,0 +1,60 @@
+#include "script/builtin_call.h"
+
+#include <alloca.h>
+
+#include <cstring>
+
+#include "core/builtin_registry.h"
+#include "core/current_builtin.h"
+#include "core/runtime_error.h"
+
+namespace {
+
+// Names the running built-in for the length of a handler call, also when the call is left by
+// unwinding.
+class CurrentBuiltinScope {
+public:
+    explicit CurrentBuiltinScope(const BuiltinFunction* row) : m_saved(CurrentBuiltin) { CurrentBuiltin = row; }
+    ~CurrentBuiltinScope() { CurrentBuiltin = m_saved; }
+    CurrentBuiltinScope(const CurrentBuiltinScope&) = delete;
+    CurrentBuiltinScope& operator=(const CurrentBuiltinScope&) = delete;
+
+private:
+    const BuiltinFunction* m_saved;
+};
+
+}  // namespace
+
+ScriptValue* Builtin_CallById(CInstance* self, CInstance* other, ScriptValue* result, int32_t argumentCount,
+                              int32_t id, ScriptValue** arguments)
+{
+    const BuiltinFunction* row = Code_Function_Row(id);
+    if (row == nullptr) {
+        result->SetUndefined();
+        VM_Error("Unable to find function with id %d", id);
+        return result;
+    }
+    if (argumentCount < 0)
+        argumentCount = 0;
+    // On this call's own stack frame: a call allocates nothing.
+    auto* values = static_cast<ScriptValue*>(alloca(sizeof(ScriptValue) * static_cast<size_t>(argumentCount)));
+    for (int32_t i = 0; i < argumentCount; ++i)
+        std::memcpy(static_cast<void*>(&values[i]), arguments[i], sizeof(ScriptValue));
+    result->SetUndefined();
+
+    CurrentBuiltinScope named(row);
+    row->handler(*result, self, other, argumentCount, values);
+    return result;
+}
+
+ScriptValue* Builtin_Call(CInstance* self, CInstance* other, ScriptValue* result, int32_t argumentCount,
+                          const BuiltinFunctionRef& function, ScriptValue** arguments)
+{
+    const BuiltinFunction* row = Code_Function_Row(function.id);
+    if (row == nullptr) {
+        result->SetUndefined();
+        VM_Error("Unable to find function %s", function.name ? function.name : "(null)");
+        return result;
+    }
+    return Builtin_CallById(self, other, result, argumentCount, function.id, arguments);
+}

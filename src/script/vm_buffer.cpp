@@ -1,0 +1,12 @@
+#include "script/vm_buffer.h"
+
+#include "core/memory_manager.h"
+
+VMBuffer::~VMBuffer()
+{
+    MemFree(handlers);
+    MemFree(instructionIndex);
+}
+
+void* VMBuffer::operator new(size_t size) { return MemAlloc(size); }
+void VMBuffer::operator delete(void* block) { MemFree(block); }

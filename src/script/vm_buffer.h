@@ -1,0 +1,36 @@
+#pragma once
+// A run of bytecode (or of a code entry's source-position pairs) as the interpreter sees it. The
+// words lie inside the game data, which outlives every buffer: a buffer never frees them. It owns
+// only the tables that the bytecode loader's preparation builds for it.
+#include <cstddef>
+#include <cstdint>
+
+struct ScriptValue;
+struct VMContext;
+
+// One instruction's handler: (instruction word, stack pointer, operand words, context) -> the new
+// stack pointer.
+using VMInstructionHandler = ScriptValue* (*)(uint32_t instruction, ScriptValue* stack, const uint32_t* operand,
+                                              VMContext* context);
+
+class VMBuffer {
+public:
+    VMBuffer(uint8_t* data, int32_t size, int32_t localsCount, int32_t argumentCount)
+        : size(size), localsCount(localsCount), argumentCount(argumentCount), data(data)
+    {
+    }
+    // Frees the two tables.
+    virtual ~VMBuffer();
+    VMBuffer(const VMBuffer&) = delete;
+    VMBuffer& operator=(const VMBuffer&) = delete;
+
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    int32_t size;                 // in bytes
+    int32_t localsCount;
+    int32_t argumentCount;
+    uint8_t* data;                // inside the game data; not owned
+    VMInstructionHandler* handlers = nullptr;   // one per instruction, memory-manager block
+    int32_t* instructionIndex = nullptr;        // per 4-byte position, memory-manager block
+};

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "core/builtin_registry.h"
+#include "core/value.h"
+
+namespace {
+
+void HandlerA(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetReal(1); }
+void HandlerB(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetReal(2); }
+void HandlerC(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetReal(3); }
+
+class BuiltinRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedSeams = Code_Function_NameSeams();
+        Code_Function_NameSeams() = FunctionNameSeams{};
+        Code_Function_FreeAll();
+    }
+    void TearDown() override
+    {
+        Code_Function_FreeAll();
+        Code_Function_NameSeams() = savedSeams;
+    }
+
+    static int32_t IdOf(const char* name)
+    {
+        int32_t id = 12345;
+        const bool found = Code_Function_IdFromName(name, id);
+        EXPECT_EQ(found, id != kFunctionIdNone) << name;
+        return id;
+    }
+
+    FunctionNameSeams savedSeams;
+};
+
+TEST_F(BuiltinRegistryTest, RowsAreNumberedInRegistrationOrderAndDescribeThemselves)
+{
+    EXPECT_EQ(Code_Function_Register("abs", HandlerA, 1), 0);
+    EXPECT_EQ(Code_Function_Register("string", HandlerB, -1), 1);
+    ASSERT_EQ(Code_Function_Count(), 2);
+
+    const BuiltinFunction* row = nullptr;
+    BuiltinHandler handler = nullptr;
+    int32_t count = 99;
+    Code_Function_GetInfo(1, row, handler, count);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->name, "string");
+    EXPECT_EQ(handler, &HandlerB);
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(row, Code_Function_Row(1));
+
+    EXPECT_EQ(IdOf("abs"), 0);
+    EXPECT_EQ(IdOf("string"), 1);
+}
+
+TEST_F(BuiltinRegistryTest, GetInfoOutsideTheTableLeavesItsOutputsAlone)
+{
+    Code_Function_Register("abs", HandlerA, 1);
+    for (int32_t index : {-1, 1, 500, INT_MIN, INT_MAX}) {
+        const BuiltinFunction* row = reinterpret_cast<const BuiltinFunction*>(0x10);
+        BuiltinHandler handler = &HandlerC;
+        int32_t count = 77;
+        Code_Function_GetInfo(index, row, handler, count);
+        EXPECT_EQ(row, reinterpret_cast<const BuiltinFunction*>(0x10)) << index;
+        EXPECT_EQ(handler, &HandlerC) << index;
+        EXPECT_EQ(count, 77) << index;
+        EXPECT_EQ(Code_Function_Row(index), nullptr) << index;
+    }
+}
+
+TEST_F(BuiltinRegistryTest, TableGrowsBy500RowsAndKeepsTheRowsItHad)
+{
+    EXPECT_EQ(Code_Function_Capacity(), 0);
+    std::string names[501];
+    for (int i = 0; i < 500; ++i) {
+        names[i] = "fn_" + std::to_string(i);
+        ASSERT_EQ(Code_Function_Register(names[i].c_str(), (i % 2) ? HandlerA : HandlerB, i % 7), i);
+        ASSERT_EQ(Code_Function_Capacity(), 500) << "one allocation serves the first 500 rows (row " << i << ")";
+    }
+    names[500] = "fn_500";
+    EXPECT_EQ(Code_Function_Register(names[500].c_str(), HandlerC, 3), 500);
+    EXPECT_EQ(Code_Function_Capacity(), 1000);
+    EXPECT_EQ(Code_Function_Count(), 501);
+
+    for (int i = 0; i <= 500; ++i) {
+        const BuiltinFunction* row = Code_Function_Row(i);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->name, names[i].c_str());
+        EXPECT_EQ(row->handler, i == 500 ? &HandlerC : (i % 2) ? &HandlerA : &HandlerB);
+        EXPECT_EQ(row->argumentCount, i == 500 ? 3 : i % 7);
+    }
+    // The rows beyond the count are zero-filled.
+    static const BuiltinFunction kZero{};
+    for (int i = 501; i < 1000; ++i)
+        ASSERT_EQ(std::memcmp(&builtin_table_detail::g_rows[i], &kZero, sizeof kZero), 0) << i;
+    EXPECT_EQ(IdOf("fn_250"), 250);
+    EXPECT_EQ(IdOf("fn_500"), 500);
+}
+
+TEST_F(BuiltinRegistryTest, NamesThatDoNotFitTheRowAreRefused)
+{
+    const std::string longest(63, 'n');
+    EXPECT_EQ(Code_Function_Register(longest.c_str(), HandlerA, 0), 0);
+    EXPECT_STREQ(Code_Function_Row(0)->name, longest.c_str());
+
+    struct Case {
+        std::string name;
+        bool nullName;
+        BuiltinHandler handler;
+    };
+    const Case refused[] = {
+        {std::string(64, 'x'), false, HandlerA},
+        {std::string(200, 'y'), false, HandlerA},
+        {"", true, HandlerA},
+        {"no_handler", false, nullptr},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(Code_Function_Register(c.nullName ? nullptr : c.name.c_str(), c.handler, 0), kFunctionIdNone)
+            << c.name.size();
+        EXPECT_EQ(Code_Function_Count(), 1);
+    }
+    EXPECT_EQ(IdOf(std::string(64, 'x').c_str()), kFunctionIdNone);
+    EXPECT_EQ(IdOf(std::string(63, 'x').c_str()), kFunctionIdNone);
+    EXPECT_EQ(IdOf("no_handler"), kFunctionIdNone);
+}
+
+TEST_F(BuiltinRegistryTest, ASecondRowOfOneNameIsReachedByItsIdOnly)
+{
+    Code_Function_Register("other", HandlerA, 0);
+    Code_Function_Register("ds_grid_get", HandlerA, 3);
+    Code_Function_Register("ds_grid_get", HandlerB, 4);
+
+    EXPECT_EQ(IdOf("ds_grid_get"), 1);
+    Code_Function_ReplaceHandler("ds_grid_get", HandlerC);
+    EXPECT_EQ(Code_Function_Row(1)->handler, &HandlerC);
+    EXPECT_EQ(Code_Function_Row(2)->handler, &HandlerB);
+    EXPECT_EQ(Code_Function_Row(2)->argumentCount, 4);
+
+    // Unknown names and null handlers change nothing.
+    Code_Function_ReplaceHandler("missing", HandlerA);
+    Code_Function_ReplaceHandler("other", nullptr);
+    EXPECT_EQ(Code_Function_Row(0)->handler, &HandlerA);
+    EXPECT_EQ(Code_Function_Row(1)->handler, &HandlerC);
+}
+
+// The lookup rules in their order: scripts, extension functions, "script_execute" of a bytecode
+// runner, then the rows.
+int32_t FakeScriptFind(const char* name)
+{
+    if (std::strcmp(name, "shared") == 0) return 3;
+    if (std::strcmp(name, "script_execute") == 0) return 8;
+    if (std::strcmp(name, "scr_only") == 0) return 0;
+    return -1;
+}
+int32_t FakeExtensionFind(const char* name)
+{
+    if (std::strcmp(name, "shared") == 0 || std::strcmp(name, "ext_and_builtin") == 0) return 2;
+    if (std::strcmp(name, "ext_only") == 0) return 0;
+    return -1;
+}
+
+TEST_F(BuiltinRegistryTest, IdFromNameTakesScriptsThenExtensionsThenRows)
+{
+    Code_Function_Register("shared", HandlerA, 0);
+    Code_Function_Register("ext_and_builtin", HandlerA, 0);
+    Code_Function_Register("script_execute", HandlerB, -1);
+    Code_Function_Register("abs", HandlerC, 1);
+
+    struct Case {
+        const char* name;
+        int32_t withSeams;
+        int32_t withoutSeams;
+    };
+    const Case cases[] = {
+        {"shared", kFunctionIdScriptBase + 3, 0},
+        {"ext_and_builtin", kFunctionIdExtensionBase + 2, 1},
+        {"scr_only", kFunctionIdScriptBase + 0, kFunctionIdNone},
+        {"ext_only", kFunctionIdExtensionBase + 0, kFunctionIdNone},
+        {"abs", 3, 3},
+        {"ABS", kFunctionIdNone, kFunctionIdNone},
+        {"", kFunctionIdNone, kFunctionIdNone},
+        {nullptr, kFunctionIdNone, kFunctionIdNone},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IdOf(c.name), c.withoutSeams) << (c.name ? c.name : "(null)");
+    Code_Function_NameSeams().scriptFind = FakeScriptFind;
+    Code_Function_NameSeams().extensionFindFunctionId = FakeExtensionFind;
+    for (const Case& c : cases)
+        EXPECT_EQ(IdOf(c.name), c.withSeams) << (c.name ? c.name : "(null)");
+}
+
+TEST_F(BuiltinRegistryTest, ScriptExecuteIsTheInterpretersOnlyInABytecodeRunner)
+{
+    Code_Function_Register("abs", HandlerC, 1);
+    Code_Function_Register("script_execute", HandlerB, -1);
+    EXPECT_EQ(IdOf("script_execute"), 1);
+    Code_Function_NameSeams().scriptExecuteByInterpreter = true;
+    EXPECT_EQ(IdOf("script_execute"), kFunctionIdScriptExecute);
+    // A script of that name still comes first.
+    Code_Function_NameSeams().scriptFind = FakeScriptFind;
+    EXPECT_EQ(IdOf("script_execute"), kFunctionIdScriptBase + 8);
+}
+
+TEST_F(BuiltinRegistryTest, FreeAllEmptiesTheTableUntilTheRegistrarsRunAgain)
+{
+    Code_Function_Register("abs", HandlerA, 1);
+    Code_Function_Register("sign", HandlerB, 1);
+    CurrentBuiltin = Code_Function_Row(1);
+    Code_Function_FreeAll();
+    EXPECT_EQ(CurrentBuiltin, nullptr) << "a freed row must not stay named";
+    EXPECT_EQ(Code_Function_Count(), 0);
+    EXPECT_EQ(Code_Function_Capacity(), 0);
+    EXPECT_EQ(IdOf("abs"), kFunctionIdNone);
+    EXPECT_EQ(Code_Function_Row(0), nullptr);
+
+    // The same registration order gives the same ids again.
+    EXPECT_EQ(Code_Function_Register("abs", HandlerA, 1), 0);
+    EXPECT_EQ(Code_Function_Register("sign", HandlerB, 1), 1);
+    EXPECT_EQ(IdOf("sign"), 1);
+}
+
+TEST_F(BuiltinRegistryTest, FreeAllLeavesACurrentBuiltinOutsideTheTableAlone)
+{
+    static const BuiltinFunction outside{"outside", HandlerA, 0};
+    Code_Function_Register("abs", HandlerA, 1);
+    CurrentBuiltin = &outside;
+    Code_Function_FreeAll();
+    EXPECT_EQ(CurrentBuiltin, &outside);
+    CurrentBuiltin = nullptr;
+}
+
+}  // namespace

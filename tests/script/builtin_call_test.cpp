@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/argument_getters.h"
+#include "core/builtin_registry.h"
+#include "core/current_builtin.h"
+#include "core/value_test_support.h"
+#include "script/builtin_call.h"
+#include "script/script_table.h"
+#include "script/script_test_support.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
+                                                        void (*freeHook)(const volatile void*));
+#endif
+
+namespace {
+
+using value_test::Held;
+
+// What the handler under test saw.
+struct Seen {
+    static inline int calls = 0;
+    static inline int32_t count = -99;
+    static inline std::vector<ScriptValue> values;
+    static inline const BuiltinFunction* current = nullptr;
+    static inline uint32_t resultKind = 0;
+    static inline int32_t earlierResultRefs = -1;
+    static inline CountedString* earlierResult = nullptr;
+    static inline CInstance* self = nullptr;
+    static inline CInstance* other = nullptr;
+};
+
+void Recorder(ScriptValue& result, CInstance* self, CInstance* other, int32_t count, ScriptValue* args)
+{
+    ++Seen::calls;
+    Seen::count = count;
+    Seen::values.assign(args, args + count);
+    Seen::current = CurrentBuiltin;
+    Seen::resultKind = result.Kind();
+    Seen::self = self;
+    Seen::other = other;
+    if (Seen::earlierResult)
+        Seen::earlierResultRefs = Seen::earlierResult->refCount;
+}
+
+void WritesNothing(ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*) { ++Seen::calls; }
+
+void Adds(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    result.SetReal(Arg_GetReal(args, 0) + Arg_GetReal(args, 1));
+}
+
+void Throws(ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*) { throw std::runtime_error("native"); }
+
+class BuiltinCallTest : public value_test::ValueTest {
+protected:
+    void SetUp() override
+    {
+        ValueTest::SetUp();
+        Code_Function_FreeAll();
+        Seen::calls = 0;
+        Seen::count = -99;
+        Seen::values.clear();
+        Seen::current = nullptr;
+        Seen::earlierResult = nullptr;
+        Seen::earlierResultRefs = -1;
+        recorder = Code_Function_Register("recorder", Recorder, -1);
+        writesNothing = Code_Function_Register("writes_nothing", WritesNothing, 0);
+        adds = Code_Function_Register("adds", Adds, 2);
+    }
+    void TearDown() override
+    {
+        Code_Function_FreeAll();
+        CurrentBuiltin = nullptr;
+        ValueTest::TearDown();
+    }
+    int32_t recorder = -1, writesNothing = -1, adds = -1;
+};
+
+TEST_F(BuiltinCallTest, HandlerGetsABitwiseCopyOfTheArgumentsAndTheCallersInstances)
+{
+    Held text("hello");
+    Held number(ScriptValue::MakeReal(2.5));
+    Held flag(ScriptValue::MakeBool(true));
+    ScriptValue* args[] = {&*text, &*number, &*flag};
+    Held result;
+    auto* self = reinterpret_cast<CInstance*>(0x1000);
+    auto* other = reinterpret_cast<CInstance*>(0x2000);
+
+    EXPECT_EQ(Builtin_CallById(self, other, &*result, 3, recorder, args), &*result);
+    ASSERT_EQ(Seen::calls, 1);
+    ASSERT_EQ(Seen::count, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::memcmp(&Seen::values[i], args[i], sizeof(ScriptValue)), 0) << i;
+    EXPECT_EQ(Seen::self, self);
+    EXPECT_EQ(Seen::other, other);
+    EXPECT_EQ(text->str->refCount, 1) << "the copy takes no reference and drops none";
+}
+
+TEST_F(BuiltinCallTest, ResultIsReleasedAndUndefinedBeforeTheHandlerRuns)
+{
+    Held result("earlier");
+    CountedString* earlier = result->str;
+    earlier->AddRef();   // keep the record alive to look at its count
+    Seen::earlierResult = earlier;
+
+    Builtin_CallById(nullptr, nullptr, &*result, 0, recorder, nullptr);
+    EXPECT_EQ(Seen::resultKind, ValueKind::Undefined);
+    EXPECT_EQ(Seen::earlierResultRefs, 1) << "the result's string lost its reference before the handler ran";
+    EXPECT_EQ(Seen::count, 0);
+    earlier->Release();
+
+    result->SetReal(7);
+    Builtin_CallById(nullptr, nullptr, &*result, 0, writesNothing, nullptr);
+    EXPECT_TRUE(result->Is(ValueKind::Undefined)) << "a handler that writes nothing leaves undefined";
+
+    Held a(ScriptValue::MakeReal(2)), b(ScriptValue::MakeReal(40));
+    ScriptValue* args[] = {&*a, &*b};
+    Builtin_CallById(nullptr, nullptr, &*result, 2, adds, args);
+    EXPECT_TRUE(result->Is(ValueKind::Real));
+    EXPECT_EQ(result->real, 42.0);
+}
+
+TEST_F(BuiltinCallTest, CurrentBuiltinNamesTheRowDuringTheCallAndIsPutBackAfter)
+{
+    static const BuiltinFunction outer{"outer_row", WritesNothing, 0};
+    CurrentBuiltin = &outer;
+    Held result;
+    Builtin_CallById(nullptr, nullptr, &*result, 0, recorder, nullptr);
+    EXPECT_EQ(Seen::current, Code_Function_Row(recorder));
+    EXPECT_EQ(CurrentBuiltin, &outer);
+
+    const int32_t throws = Code_Function_Register("throws", Throws, 0);
+    EXPECT_THROW(Builtin_CallById(nullptr, nullptr, &*result, 0, throws, nullptr), std::runtime_error);
+    EXPECT_EQ(CurrentBuiltin, &outer) << "restored when the handler is left by unwinding";
+}
+
+TEST_F(BuiltinCallTest, AnIdOutsideTheTableIsARuntimeErrorAndRunsNothing)
+{
+    static const BuiltinFunction outer{"outer_row", WritesNothing, 0};
+    const int32_t ids[] = {kFunctionIdNone, Code_Function_Count(), kFunctionIdScriptBase, kFunctionIdExtensionBase,
+                           INT32_MIN};
+    for (int32_t id : ids) {
+        value_test::RaisedMessages().clear();
+        CurrentBuiltin = &outer;
+        Held result("earlier");
+        Builtin_CallById(nullptr, nullptr, &*result, 0, id, nullptr);
+        EXPECT_EQ(OnlyMessage(), "Unable to find function with id " + std::to_string(id));
+        EXPECT_TRUE(result->Is(ValueKind::Undefined)) << id;
+        EXPECT_EQ(CurrentBuiltin, &outer);
+    }
+    EXPECT_EQ(Seen::calls, 0);
+
+    value_test::RaisedMessages().clear();
+    Held result;
+    const BuiltinFunctionRef missing{"draw_sprite_missing", kFunctionIdNone};
+    Builtin_Call(nullptr, nullptr, &*result, 0, missing, nullptr);
+    EXPECT_EQ(OnlyMessage(), "Unable to find function draw_sprite_missing");
+    EXPECT_EQ(Seen::calls, 0);
+
+    const BuiltinFunctionRef found{"recorder", recorder};
+    Builtin_Call(nullptr, nullptr, &*result, 0, found, nullptr);
+    EXPECT_EQ(Seen::calls, 1);
+    EXPECT_EQ(Seen::current, Code_Function_Row(recorder));
+}
+
+// ---- nested calls: a built-in runs a script that calls another built-in ----
+
+struct Nested {
+    static inline int32_t innerId = -1;
+    static inline int32_t outerArgumentCount = 0;
+    static inline std::vector<std::string> currentNames;
+};
+
+void InnerBuiltin(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    Nested::currentNames.push_back(CurrentBuiltin_Name());
+    result.SetReal(Arg_GetNumberOrPointer(args, 0));   // a string here names the inner built-in
+}
+
+void ScriptCallingInner(CInstance* self, CInstance* other, ScriptValue& result, int32_t, ScriptValue**)
+{
+    Held text("not a number");
+    ScriptValue* args[] = {&*text};
+    Builtin_CallById(self, other, &result, 1, Nested::innerId, args);
+}
+
+void OuterBuiltin(ScriptValue& result, CInstance* self, CInstance* other, int32_t, ScriptValue* args)
+{
+    Nested::currentNames.push_back(CurrentBuiltin_Name());
+    Script_Run(0, self, other, 0, &result, nullptr);
+    Nested::currentNames.push_back(CurrentBuiltin_Name());
+    result.SetReal(Arg_GetNumberOrPointer(args, 0));   // a string here must name the outer built-in
+}
+
+TEST_F(BuiltinCallTest, ArgumentErrorsNameTheCalledBuiltinAcrossNestedCalls)
+{
+    script_test::CodeBuildScope build;
+    static const std::vector<CompiledEntry> entries = {{"ksl_Script_calls_inner", nullptr, ScriptCallingInner}};
+    script_test::CodeBuildScope::UseCompiledEntries(entries);
+    const script_test::GameDataImage image = script_test::MakeScriptChunk({{true, "calls_inner", 0, ""}});
+    ASSERT_TRUE(Script_Load(image.Span(), image.payloadOffset, image.payloadSize));
+    ASSERT_TRUE(Script_Prepare(nullptr, 0, nullptr));
+
+    Nested::innerId = Code_Function_Register("inner_builtin", InnerBuiltin, 1);
+    const int32_t outer = Code_Function_Register("outer_builtin", OuterBuiltin, 1);
+    Nested::currentNames.clear();
+
+    Held text("also not a number");
+    ScriptValue* args[] = {&*text};
+    Held result;
+    Builtin_CallById(nullptr, nullptr, &*result, 1, outer, args);
+
+    const std::vector<std::string> names = {"outer_builtin", "inner_builtin", "outer_builtin"};
+    EXPECT_EQ(Nested::currentNames, names);
+    const std::vector<std::string> messages = {
+        "inner_builtin argument 1 incorrect type (1) expecting a Number or Pointer",
+        "outer_builtin argument 1 incorrect type (1) expecting a Number or Pointer",
+    };
+    EXPECT_EQ(Raised(), messages);
+    EXPECT_EQ(CurrentBuiltin, nullptr);
+}
+
+// ---- no allocation on the call path ----
+
+struct Allocations {
+    static inline bool counting = false;
+    static inline int system = 0;
+    static void OnMalloc(const volatile void*, size_t)
+    {
+        if (counting)
+            ++system;
+    }
+    static void OnFree(const volatile void*) {}
+    static void Install()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+        (void)installed;
+#endif
+    }
+};
+
+// Memory-manager blocks in use, sampled inside the handler: an argument array or any other block
+// that the call path took would still be held while the handler runs.
+struct InHandler {
+    static inline uint64_t blocks = 0;
+};
+void SamplesBlocks(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* args)
+{
+    InHandler::blocks = value_test::BlocksInUse();
+    result.SetReal(count > 1 ? args[0].real + args[1].real : 0.0);
+}
+
+TEST_F(BuiltinCallTest, ACallAllocatesNothing)
+{
+    Allocations::Install();
+    const int32_t sampler = Code_Function_Register("samples_blocks", SamplesBlocks, -1);
+    Held a(ScriptValue::MakeReal(1)), b(ScriptValue::MakeReal(2)), c("text");
+    ScriptValue* args[] = {&*a, &*b, &*c, &*a, &*b, &*c, &*a, &*b, &*c, &*a, &*b, &*c, &*a, &*b, &*c, &*a, &*b};
+    Held result("earlier result");   // released by the first call: not an allocation
+    Builtin_CallById(nullptr, nullptr, &*result, 3, sampler, args);   // warm
+
+    const uint64_t before = value_test::BlocksInUse();
+    Allocations::system = 0;
+    Allocations::counting = true;
+    for (int32_t count : {0, 1, 2, 3, 17}) {
+        InHandler::blocks = 0;
+        Builtin_CallById(nullptr, nullptr, &*result, count, sampler, args);
+        EXPECT_EQ(InHandler::blocks, before) << count << " arguments";
+    }
+    Allocations::counting = false;
+    EXPECT_EQ(value_test::BlocksInUse(), before);
+    EXPECT_EQ(result->real, 3.0);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(Allocations::system, 0) << "system allocations on the call path";
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#pragma once
+// Shared by the script tests: a game-data image with an SCPT chunk written the way the container
+// writer lays it out, and a scope that swaps in a code build and the script table for one test.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/builtin_registry.h"
+#include "core/byte_span.h"
+#include "script/code.h"
+#include "script/script_table.h"
+
+namespace script_test {
+
+struct ScriptSlot {
+    bool present = true;
+    std::string name;
+    int32_t codeIndex = -1;
+    std::string sourceText;   // written, and its offset stored instead of the code index, when set
+};
+
+// "FORM" header, an "SCPT" chunk header, the payload (count, record offsets), the records, then
+// the texts. Offsets count from the image's start.
+struct GameDataImage {
+    std::vector<uint8_t> bytes;
+    size_t payloadOffset = 16;
+    size_t payloadSize = 0;
+
+    ByteSpan Span() const { return ByteSpan{bytes.data(), bytes.size()}; }
+
+    void Put32(size_t offset, uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+    size_t AppendText(const std::string& text)
+    {
+        const size_t offset = bytes.size();
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0);
+        return offset;
+    }
+};
+
+inline GameDataImage MakeScriptChunk(const std::vector<ScriptSlot>& slots)
+{
+    GameDataImage image;
+    const size_t n = slots.size();
+    image.payloadSize = 4 + 4 * n;
+    image.bytes.assign(image.payloadOffset + image.payloadSize + 8 * n, 0);
+    std::memcpy(image.bytes.data(), "FORM", 4);
+    std::memcpy(image.bytes.data() + 8, "SCPT", 4);
+    image.Put32(12, static_cast<uint32_t>(image.payloadSize));
+    image.Put32(image.payloadOffset, static_cast<uint32_t>(n));
+    const size_t records = image.payloadOffset + image.payloadSize;
+    for (size_t i = 0; i < n; ++i) {
+        if (!slots[i].present)
+            continue;
+        const size_t record = records + 8 * i;
+        image.Put32(image.payloadOffset + 4 + 4 * i, static_cast<uint32_t>(record));
+        image.Put32(record, static_cast<uint32_t>(image.AppendText(slots[i].name)));
+        const uint32_t field = slots[i].sourceText.empty() ? static_cast<uint32_t>(slots[i].codeIndex)
+                                                           : static_cast<uint32_t>(image.AppendText(slots[i].sourceText));
+        image.Put32(record + 4, field);
+    }
+    image.Put32(4, static_cast<uint32_t>(image.bytes.size() - 8));
+    return image;
+}
+
+// Puts the code build, the script table, the registry's name lookups and the code-object table
+// back as they were (empty) when the test ends.
+class CodeBuildScope {
+public:
+    CodeBuildScope() : m_saved(Code_Build()), m_savedSeams(Code_Function_NameSeams()) {}
+    ~CodeBuildScope()
+    {
+        Script_FreeAll();
+        Code_DeleteCodeObjects();
+        Code_Build() = m_saved;
+        Code_Function_NameSeams() = m_savedSeams;
+    }
+    CodeBuildScope(const CodeBuildScope&) = delete;
+    CodeBuildScope& operator=(const CodeBuildScope&) = delete;
+
+    // A native build whose entry table is `entries`.
+    static void UseCompiledEntries(const std::vector<CompiledEntry>& entries)
+    {
+        Code_Build() = CodeBuild{};
+        Code_Build().compiledEntries = entries.data();
+        Code_Build().compiledEntryCount = static_cast<int32_t>(entries.size());
+    }
+
+private:
+    CodeBuild m_saved;
+    FunctionNameSeams m_savedSeams;
+};
+
+}  // namespace script_test
