@@ -1,0 +1,81 @@
+#include "core/builtin_variables.h"
+
+#include <cstring>
+
+#include "core/builtin_variables_table.h"
+#include "core/console.h"
+#include "core/global_variables.h"
+#include "core/memory_manager.h"
+#include "platform/message_box.h"
+
+namespace builtin_variables_detail {
+BuiltinVariable g_rows[kBuiltinVariableCapacity];
+int32_t g_count = 0;
+}  // namespace builtin_variables_detail
+
+using namespace builtin_variables_detail;
+
+namespace {
+
+constexpr const char* kTooManyVariables = "INTERNAL ERROR: Adding too many variables";
+
+char* CopyName(const char* name)
+{
+    const size_t length = std::strlen(name);
+    char* copy = static_cast<char*>(MemAlloc(length + 1));
+    std::memcpy(copy, name, length + 1);
+    return copy;
+}
+
+}  // namespace
+
+void BuiltinVariable_Register(const char* name, BuiltinVariableGetter getter, BuiltinVariableSetter setter)
+{
+    if (g_count == kBuiltinVariableCapacity) {
+        DebugConsole.Output("%s\n", kTooManyVariables);
+        Platform_ShowMessageBox("", kTooManyVariables, MessageBoxKind::Error);
+        return;
+    }
+    BuiltinVariable& row = g_rows[g_count];
+    MemFree(row.name);  // a name left by an earlier pass
+    row.name = CopyName(name != nullptr ? name : "");
+    row.getter = getter;
+    row.setter = setter;
+    row.canSet = setter != nullptr;
+    ++g_count;
+}
+
+int32_t BuiltinVariable_Find(const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    for (int32_t i = 0; i < g_count; ++i) {
+        if (std::strcmp(g_rows[i].name, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const char* BuiltinVariable_NameOf(int32_t index)
+{
+    if (index < 0 || index >= g_count)
+        return "<unknown built-in variable>";
+    return g_rows[index].name;
+}
+
+int32_t BuiltinVariable_Count() { return g_count; }
+
+const BuiltinVariable* BuiltinVariable_Row(int32_t index)
+{
+    return index >= 0 && index < g_count ? &g_rows[index] : nullptr;
+}
+
+void BuiltinVariable_FreeAll()
+{
+    for (BuiltinVariable& row : g_rows) {
+        MemFree(row.name);
+        row = BuiltinVariable{};
+    }
+    g_count = 0;
+    GlobalVar_FreeDeclared();
+}

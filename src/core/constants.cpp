@@ -1,0 +1,158 @@
+#include "core/constants.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/constants_table.h"
+#include "core/memory_manager.h"
+#include "core/text_routines.h"
+#include "platform/message_box.h"
+
+ConstantSeams g_ConstantSeams;
+
+namespace {
+
+char** g_names = nullptr;
+ScriptValue* g_values = nullptr;
+int32_t g_count = 0;
+
+char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringCase(const char* a, const char* b)
+{
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (ToLowerAscii(*a) != ToLowerAscii(*b))
+            return false;
+    }
+    return *a == *b;
+}
+
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+void ShowMessage(const char* text)
+{
+    if (g_ConstantSeams.showMessage != nullptr)
+        g_ConstantSeams.showMessage(text);
+    else
+        Platform_ShowMessageBox("", text, MessageBoxKind::Information);
+}
+
+}  // namespace
+
+void Code_Constant_Init()
+{
+    for (int32_t i = 0; i < kBuiltinConstantCount; ++i)
+        Code_Constant_DefineReal(kBuiltinConstants[i].name, kBuiltinConstants[i].value);
+    if (g_ConstantSeams.registerServiceConstants != nullptr)
+        g_ConstantSeams.registerServiceConstants();
+}
+
+void Code_Constant_Define(const char* name, const ScriptValue& value)
+{
+    if (name == nullptr)
+        name = "";
+    const size_t count = static_cast<size_t>(g_count) + 1;
+    MemoryManager::ResizeBlockRef(g_names, sizeof(char*) * count, __FILE__, __LINE__);
+    MemoryManager::ResizeBlockRef(g_values, sizeof(ScriptValue) * count, __FILE__, __LINE__);
+    const size_t length = std::strlen(name);
+    char* copy = static_cast<char*>(MemAlloc(length + 1));
+    std::memcpy(copy, name, length + 1);
+    g_names[g_count] = copy;
+    // The table's cells move when it grows, so a copied array is held by count, never as its owner.
+    g_values[g_count] = value.RetainedCopy();
+    g_count = static_cast<int32_t>(count);
+}
+
+void Code_Constant_DefineReal(const char* name, double value) { Code_Constant_Define(name, ScriptValue::MakeReal(value)); }
+
+bool Code_Constant_IsIdentifier(const char* text)
+{
+    if (text == nullptr || !IsLetter(static_cast<unsigned char>(text[0])))
+        return false;
+    for (const char* p = text + 1; *p != '\0'; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (!IsLetter(c) && !IsDigit(c))
+            return false;
+    }
+    return true;
+}
+
+bool Code_Constant_Add(const char* name, const char* /*valueText*/)
+{
+    char* trimmed = nullptr;
+    String_SetTrimmed(&trimmed, name != nullptr ? name : "");
+    if (!Code_Constant_IsIdentifier(trimmed)) {
+        char message[1024];
+        std::snprintf(message, sizeof(message), "Constant name %s  is not valid.", trimmed != nullptr ? trimmed : "");
+        ShowMessage(message);
+        MemFree(trimmed);
+        return false;
+    }
+    Code_Constant_DefineReal(trimmed, 0.0);
+    MemFree(trimmed);
+    return true;
+}
+
+bool Code_Constant_Prepare()
+{
+    if (g_ConstantSeams.gameConstants == nullptr)
+        return true;
+    const GameConstantText* list = nullptr;
+    const int32_t count = g_ConstantSeams.gameConstants(list);
+    for (int32_t i = 0; list != nullptr && i < count; ++i) {
+        if (!Code_Constant_Add(list[i].name, list[i].value))
+            return false;
+    }
+    return true;
+}
+
+const ScriptValue* Code_Constant_Find(const char* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    for (int32_t i = g_count - 1; i >= 0; --i) {
+        if (EqualIgnoringCase(g_names[i], name))
+            return &g_values[i];
+    }
+    return nullptr;
+}
+
+bool Code_Constant_ResolveName(const char* name, ScriptValue* out)
+{
+    out->SetReal(-1.0);
+    if (name == nullptr)
+        return false;
+    for (auto find : g_ConstantSeams.findAsset) {
+        const int32_t index = find != nullptr ? find(name) : -1;
+        if (index >= 0) {
+            out->SetReal(index);
+            return true;
+        }
+    }
+    for (int32_t i = g_count - 1; i >= 0; --i) {
+        if (std::strcmp(g_names[i], name) == 0) {
+            out->Assign(g_values[i]);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Code_Constant_FreeAll()
+{
+    for (int32_t i = 0; i < g_count; ++i) {
+        g_values[i].Release();
+        MemFree(g_names[i]);
+    }
+    MemFree(g_names);
+    MemFree(g_values);
+    g_names = nullptr;
+    g_values = nullptr;
+    g_count = 0;
+}
+
+int32_t Code_Constant_Count() { return g_count; }
+
+const char* Code_Constant_NameAt(int32_t index) { return index >= 0 && index < g_count ? g_names[index] : nullptr; }

@@ -1,0 +1,69 @@
+#pragma once
+// The table of named constants that the runner resolves at run time (key names in "options.ini",
+// asset_get_index, the object model's global side object): the runner's own constants, the service
+// layer's, the game's own from its options chunk and those of extension packages. Entries are only
+// appended; a name may repeat, and lookups search from the last entry back, so a later definition
+// hides an earlier one.
+#include <cstdint>
+
+#include "core/value.h"
+
+// One constant of the game data's options: its name and its value text.
+struct GameConstantText {
+    const char* name;
+    const char* value;
+};
+
+// Asset tables asked by Code_Constant_ResolveName, in this order.
+enum class ConstantAssetKind : int32_t {
+    Sprite,
+    LegacySound,
+    Object,
+    Sound,
+    Background,
+    Path,
+    Font,
+    Timeline,
+    Script,
+    Room,
+    Shader,
+    Count
+};
+
+// What the table needs from higher layers. Unset seams have nothing to give.
+struct ConstantSeams {
+    // Services_RegisterConstants: the service layer's constants, defined after the runner's own.
+    void (*registerServiceConstants)() = nullptr;
+    // The game's constants in chunk order: sets list and answers the count.
+    int32_t (*gameConstants)(const GameConstantText*& list) = nullptr;
+    // Each asset table's find by exact name: the index, or -1.
+    int32_t (*findAsset[static_cast<int32_t>(ConstantAssetKind::Count)])(const char* name) = {};
+    // Shows a message to the player; unset: a message box.
+    void (*showMessage)(const char* text) = nullptr;
+};
+extern ConstantSeams g_ConstantSeams;
+
+// The runner's built-in constants, in their fixed order, then the service layer's.
+void Code_Constant_Init();
+// Appends a constant holding a copy of value (a string or array value holds a reference).
+void Code_Constant_Define(const char* name, const ScriptValue& value);
+void Code_Constant_DefineReal(const char* name, double value);
+// Not empty, a letter or '_' first, then letters, digits and '_' (ASCII only).
+bool Code_Constant_IsIdentifier(const char* text);
+// A constant of the game: the name trimmed of blanks and control bytes at both ends; a name that is
+// not an identifier shows "Constant name %s  is not valid." and answers false. The game's constants
+// are defined as real 0 whatever their value text: only their names are ever looked up.
+bool Code_Constant_Add(const char* name, const char* valueText);
+// Adds the game's constants in order; false at the first that fails.
+bool Code_Constant_Prepare();
+// The value of the last constant of that name, compared without regard to case; null when none.
+const ScriptValue* Code_Constant_Find(const char* name);
+// out := the index of the first asset table that knows the exact name, else a copy of the last
+// constant of exactly that name; false with out real -1 when nothing knows it.
+bool Code_Constant_ResolveName(const char* name, ScriptValue* out);
+// Releases every value and frees the table.
+void Code_Constant_FreeAll();
+
+int32_t Code_Constant_Count();
+// The name of entry i (0 to count - 1), or null.
+const char* Code_Constant_NameAt(int32_t index);

@@ -1,0 +1,196 @@
+#include "core/global_variables.h"
+
+#include <cstring>
+
+#include "core/byte_stream.h"
+#include "core/counted_array.h"
+#include "core/builtin_registry.h"
+#include "core/memory_manager.h"
+#include "core/object_model_mode.h"
+#include "core/runtime_error.h"
+#include "core/script_object.h"
+#include "core/value_elements.h"
+#include "core/value_serialise.h"
+#include "core/variable_list.h"
+#include "core/variable_names.h"
+
+namespace {
+
+constexpr int32_t kGameVariableBase = 100000;
+constexpr uint32_t kNewGlobalFlags = ValueFlag::Enumerable | ValueFlag::Configurable | ValueFlag::Writable;
+
+QMObjectBase* g_globalObject = nullptr;
+uint8_t* g_declared = nullptr;
+int32_t g_declaredCount = 0;
+
+bool UsesNamedList(const QMObjectBase& global) { return global.SlotCount() == 0 && global.m_variables != nullptr; }
+
+int64_t Remaining(const CByteStream& stream) { return stream.GetSize() - stream.GetPosition(); }
+
+// A global read in the object model whose variable is unset: the named list, then a function
+// object for the name of a built-in function.
+bool ReadNamedGlobal(QMObjectBase& global, int32_t id, ScriptValue* out)
+{
+    const char* name = Code_Variable_NameOf(nullptr, kScopeGlobal, id);
+    if (const VariableListNode* node = global.m_variables->FindByName(name)) {
+        out->Assign(node->value);
+        return true;
+    }
+    int32_t functionId = -1;
+    if (!Code_Function_IdFromName(name, functionId) || g_GlobalVarHooks.makeFunctionObject == nullptr)
+        return false;
+    const BuiltinFunction* row = nullptr;
+    BuiltinHandler handler = nullptr;
+    int32_t argumentCount = 0;
+    Code_Function_GetInfo(functionId, row, handler, argumentCount);
+    if (handler == nullptr)
+        return false;
+    g_GlobalVarHooks.makeFunctionObject(handler, out);
+    return true;
+}
+
+}  // namespace
+
+GlobalVarHooks g_GlobalVarHooks;
+
+QMObjectBase* GlobalVar_Object() { return g_globalObject; }
+
+QMObjectBase* GlobalVar_CreateObject(int32_t slotCount)
+{
+    if (g_globalObject == nullptr)
+        g_globalObject = QMObjectBase_Alloc(static_cast<uint32_t>(slotCount > 0 ? slotCount : 0), ValueKind::Unset, true);
+    return g_globalObject;
+}
+
+void GlobalVar_FreeObject()
+{
+    if (g_globalObject != nullptr)
+        QMObjectBase_Free(g_globalObject);
+    g_globalObject = nullptr;
+}
+
+bool GlobalVar_Get(int32_t id, int32_t packedIndex, ScriptValue* out)
+{
+    QMObjectBase* global = g_globalObject;
+    if (global == nullptr) {
+        VM_Error("Global variable %d read before the global object exists", id);
+        return false;
+    }
+    if (UsesNamedList(*global))
+        return global->m_variables->GetValueById(id, packedIndex, *out);
+    const bool read = ScriptValue_ReadIndexed(*out, *global->GetSlot(id - kGameVariableBase), packedIndex);
+    if (global->m_variables != nullptr && out->Is(ValueKind::Unset) && ReadNamedGlobal(*global, id, out))
+        return true;
+    return read;
+}
+
+void GlobalVar_Set(int32_t id, int32_t packedIndex, const ScriptValue* value)
+{
+    QMObjectBase* global = g_globalObject;
+    if (global == nullptr) {
+        VM_Error("Global variable %d written before the global object exists", id);
+        return;
+    }
+    if (UsesNamedList(*global)) {
+        global->m_variables->SetValueById(id, packedIndex, *value);
+        return;
+    }
+    ScriptValue* slot = global->GetSlot(id - kGameVariableBase);
+    const uint32_t flags = slot->flags;
+    const bool wasUnset = slot->kindWord == ValueKind::Unset;
+    ScriptValue_WriteIndexed(*slot, *value, packedIndex);
+    slot->flags = wasUnset ? kNewGlobalFlags : flags;
+}
+
+bool GlobalVar_IsDeclared(int32_t id)
+{
+    const int64_t k = static_cast<int64_t>(id) - kGameVariableBase;
+    return k >= 0 && k < g_declaredCount && g_declared[k] != 0;
+}
+
+static void ResizeDeclared(int32_t count)
+{
+    GlobalVar_FreeDeclared();
+    if (count <= 0)
+        return;
+    g_declared = static_cast<uint8_t*>(MemAllocClear(static_cast<size_t>(count)));
+    g_declaredCount = count;
+}
+
+void GlobalVar_ResetDeclared() { ResizeDeclared(kGlobalDeclaredFlagCount); }
+
+int32_t GlobalVar_DeclaredCount() { return g_declaredCount; }
+
+void GlobalVar_FreeDeclared()
+{
+    MemFree(g_declared);
+    g_declared = nullptr;
+    g_declaredCount = 0;
+}
+
+void GlobalVar_SaveToBuffer(CByteStream& stream)
+{
+    const int32_t count = g_globalObject != nullptr ? static_cast<int32_t>(g_globalObject->SlotCount()) : 0;
+    stream.WriteInt32(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const ScriptValue* cell = g_globalObject->PeekSlot(i);
+        ScriptValue_WriteToBuffer(cell != nullptr ? *cell : ScriptValue::MakeUnset(), stream);
+    }
+    stream.WriteInt32(g_declaredCount);
+    for (int32_t i = 0; i < g_declaredCount; ++i)
+        stream.WriteInt32(g_declared[i] != 0 ? 1 : 0);
+}
+
+bool GlobalVar_LoadFromBuffer(CByteStream& stream)
+{
+    const int64_t start = stream.GetPosition();
+    const int32_t gameCount = g_globalObject != nullptr ? static_cast<int32_t>(g_globalObject->SlotCount()) : 0;
+    if (start < 0 || Remaining(stream) < 4)
+        return false;
+    const int32_t savedCount = stream.ReadInt32();
+    if (savedCount != gameCount) {
+        stream.SetPosition(start);
+        VM_Error("Save game format has changed");
+        return false;
+    }
+
+    // Everything is read into a staging array first, so that a damaged stretch changes nothing.
+    ScriptValue* staged = static_cast<ScriptValue*>(MemAllocClear(sizeof(ScriptValue) * static_cast<size_t>(gameCount)));
+    int32_t read = 0;
+    auto dropStaged = [&] {
+        for (int32_t i = 0; i < read; ++i)
+            staged[i].Release();
+        MemFree(staged);
+    };
+    bool ok = gameCount <= Remaining(stream) / 4;  // every value takes at least its kind word
+    for (; ok && read < gameCount; ++read) {
+        staged[read] = ScriptValue::MakeReal(0.0);
+        if (!ScriptValue_ReadFromBuffer(staged[read], stream))
+            ok = false;
+    }
+    int32_t flagCount = 0;
+    if (ok && Remaining(stream) >= 4) {
+        flagCount = stream.ReadInt32();
+        ok = flagCount >= 0 && flagCount <= Remaining(stream) / 4;
+    } else {
+        ok = false;
+    }
+    if (!ok) {
+        dropStaged();
+        stream.SetPosition(start);
+        return false;
+    }
+
+    for (int32_t i = 0; i < gameCount; ++i) {
+        ScriptValue* slot = g_globalObject->GetSlot(i);
+        slot->Release();
+        *slot = staged[i];  // the slot takes over the staged value's counts
+        if (slot->Is(ValueKind::Array) && slot->arr != nullptr && slot->arr->owner == &staged[i])
+            slot->arr->owner = slot;
+    }
+    MemFree(staged);
+    ResizeDeclared(flagCount);
+    for (int32_t i = 0; i < flagCount; ++i)
+        g_declared[i] = stream.ReadInt32() != 0 ? 1 : 0;
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Variables by id and instances by target number: the switchboard between compiled code (and the
+// interpreter) and the variable stores.
+//
+// Variable ids: 0 to the built-in table's count - 1 a built-in variable's row; 100000 + k the game
+// variable in slot k of the object it is applied to. Any other id names nothing and is refused with
+// a runtime error.
+// Target numbers: -3 every instance of the current room's active list; any other negative number
+// none; 0 to 99999 an object index (the instances of that object and of its descendants); 100000
+// and up an instance id. An instance is live for a target when it is neither marked for destruction
+// nor deactivated; an instance addressed by its id is reached even while deactivated.
+#include <cstdint>
+
+#include "core/value.h"
+
+class CInstance;
+class QMObjectBase;
+
+constexpr int32_t kTargetAll = -3;
+constexpr int32_t kFirstInstanceId = 100000;
+
+// Walk callback: answers false to stop the walk.
+using InstanceVisitor = bool (*)(CInstance* instance, void* context);
+
+// What the target lookups need of the object table and the frame's pending lists, which sit above
+// the core. Unset seams find no object and no pending instance. The room's active list is reached
+// through g_GameState.currentRoom and g_InstanceSeams.activeList.
+struct VariableTargetSeams {
+    // Walks the object's list of the instances of itself and of its descendants in list order until
+    // visit answers false, reading each next element before the visit (a visited instance may leave
+    // the list). False when no object has that index.
+    bool (*forEachObjectInstance)(int32_t objectIndex, InstanceVisitor visit, void* context) = nullptr;
+    // The re-file list (instances whose object changed during the current stage) and the
+    // activation list (instances activated during it), in the same manner.
+    void (*forEachRefiledInstance)(InstanceVisitor visit, void* context) = nullptr;
+    void (*forEachActivatedInstance)(InstanceVisitor visit, void* context) = nullptr;
+    // Whether object `objectIndex` is `ancestorIndex` or one of its descendants. Unset: equal only.
+    bool (*objectIsA)(int32_t objectIndex, int32_t ancestorIndex) = nullptr;
+    // The object's name, "<undefined>" for an index that names no object.
+    const char* (*objectName)(int32_t objectIndex) = nullptr;
+};
+extern VariableTargetSeams g_VariableTargetSeams;
+
+// On one object. A built-in row's getter and setter receive the object when it is an instance, else
+// null. Reads fill out; writes to a row without setter answer false and change nothing.
+bool Variable_GetById(QMObjectBase* object, int32_t id, int32_t packedIndex, ScriptValue* out);
+bool Variable_SetById(QMObjectBase* object, int32_t id, int32_t packedIndex, const ScriptValue* value);
+
+// Reads from the first live instance a target reaches: by id (built-in or game variable), or by
+// slot number (no 100000 offset). By id, the missing-target flag is cleared first and set when the
+// target reaches no instance; by slot, the flag is left alone. False when nothing was read.
+bool Variable_GetOnTarget(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out);
+bool Variable_GetSlotOnTarget(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out);
+// The halves of the two reads for an object index and for an instance id.
+bool Variable_GetOnObject(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out);
+bool Variable_GetOnInstanceId(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out);
+bool Variable_GetSlotOnObject(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out);
+bool Variable_GetSlotOnInstanceId(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out);
+
+// Writes to every live instance a target reaches (an instance id: that instance unless it is marked
+// for destruction). By id the result is that of the last write; a target that reaches no instance
+// is the runtime error "Unable to find any instance for object index '%d'" (with " name '%s'" for an
+// existing object) and false; other negative targets answer false quietly. By slot nothing is
+// reported and the answer is true for every target but the negative ones other than -3.
+bool Variable_SetOnTarget(int32_t target, int32_t id, int32_t packedIndex, const ScriptValue* value);
+bool Variable_SetSlotOnTarget(int32_t target, int32_t slot, int32_t packedIndex, const ScriptValue* value);
+
+// The name of the object a target stands for, for error texts ("<unknown_object>" when none).
+const char* Variable_TargetObjectName(int32_t target);

@@ -1,0 +1,278 @@
+#include "core/variable_names.h"
+
+#include <cstring>
+
+#include "core/builtin_variables.h"
+#include "core/global_variables.h"
+#include "core/memory_manager.h"
+#include "core/object_model_mode.h"
+#include "core/variable_name_lookup.h"
+
+namespace {
+
+constexpr const char* kUnknownVariable = "<unknown variable>";
+constexpr int32_t kPerScopeTablesVersion = 15;
+
+struct NameTable {
+    char** names = nullptr;
+    int32_t count = 0;
+};
+
+struct LocalNameTable {
+    char* codeName = nullptr;
+    NameTable locals;
+};
+
+NameTable g_nameList;
+NameTable g_globalNames;
+NameTable g_instanceNames;
+LocalNameTable* g_localTables = nullptr;
+int32_t g_localTableCount = 0;
+int32_t g_formatVersion = 0;
+
+char* CopyName(const char* name)
+{
+    const size_t length = std::strlen(name);
+    char* copy = static_cast<char*>(MemAlloc(length + 1));
+    std::memcpy(copy, name, length + 1);
+    return copy;
+}
+
+void FreeTable(NameTable& table)
+{
+    for (int32_t i = 0; i < table.count; ++i)
+        MemFree(table.names[i]);
+    MemFree(table.names);
+    table = NameTable{};
+}
+
+void MakeTable(NameTable& table, int32_t count)
+{
+    FreeTable(table);
+    if (count <= 0)
+        return;
+    table.names = static_cast<char**>(MemAllocClear(sizeof(char*) * static_cast<size_t>(count)));
+    table.count = count;
+}
+
+void NameSlot(NameTable& table, int32_t slot, const char* name)
+{
+    if (slot < 0 || slot >= table.count)
+        return;
+    MemFree(table.names[slot]);
+    table.names[slot] = CopyName(name);
+}
+
+int32_t FirstSlotNamed(const NameTable& table, const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    for (int32_t i = 0; i < table.count; ++i) {
+        if (table.names[i] != nullptr && std::strcmp(table.names[i], name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const char* EntryOrUnknown(const NameTable& table, int64_t k)
+{
+    if (k < 0 || k >= table.count || table.names[k] == nullptr)
+        return kUnknownVariable;
+    return table.names[k];
+}
+
+void FreeLocalTables(LocalNameTable*& tables, int32_t& count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        MemFree(tables[i].codeName);
+        FreeTable(tables[i].locals);
+    }
+    MemFree(tables);
+    tables = nullptr;
+    count = 0;
+}
+
+bool IsInstanceScope(int32_t scope)
+{
+    return scope == kScopeSelf || scope == kScopeStacktop || scope == kScopeArgument || scope > kGameVariableIdBase;
+}
+
+// Little-endian reads inside the container; every read is checked against its end.
+class ContainerReader {
+public:
+    ContainerReader(const uint8_t* data, size_t size, size_t position) : m_data(data), m_size(size), m_position(position) {}
+
+    bool ReadWord(uint32_t& value)
+    {
+        if (m_data == nullptr || m_position > m_size || m_size - m_position < 4)
+            return false;
+        const uint8_t* p = m_data + m_position;
+        value = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+                static_cast<uint32_t>(p[3]) << 24;
+        m_position += 4;
+        return true;
+    }
+    // A name offset: 0 gives null; otherwise the text must end inside the container.
+    bool ReadName(const char*& name)
+    {
+        uint32_t offset = 0;
+        if (!ReadWord(offset))
+            return false;
+        name = nullptr;
+        if (offset == 0)
+            return true;
+        if (offset >= m_size || std::memchr(m_data + offset, 0, m_size - offset) == nullptr)
+            return false;
+        name = reinterpret_cast<const char*>(m_data + offset);
+        return true;
+    }
+    size_t Remaining() const { return m_position <= m_size ? m_size - m_position : 0; }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_position;
+};
+
+char* CopyNameOrNull(const char* name) { return name != nullptr ? CopyName(name) : nullptr; }
+
+const char* InstanceNameOf(int32_t id) { return Code_Variable_NameOf(nullptr, kScopeSelf, id); }
+
+}  // namespace
+
+void Code_Variable_Init()
+{
+    g_VariableNameLookup.lookupSlot = Code_Variable_LookupSlot;
+    g_VariableNameLookup.instanceNameOf = InstanceNameOf;
+    g_VariableNameLookup.findName = Code_Variable_FindName;
+}
+
+int32_t Code_Variable_Intern(const char* name)
+{
+    const int32_t row = BuiltinVariable_Find(name);
+    return row >= 0 ? row : Code_Variable_InternName(name);
+}
+
+int32_t Code_Variable_InternName(const char* name)
+{
+    if (name == nullptr)
+        name = "";
+    const int32_t found = Code_Variable_FindName(name);
+    if (found >= 0)
+        return found;
+    const int32_t position = g_nameList.count;
+    MemoryManager::ResizeBlockRef(g_nameList.names, sizeof(char*) * static_cast<size_t>(position + 1), __FILE__, __LINE__);
+    g_nameList.names[position] = CopyName(name);
+    g_nameList.count = position + 1;
+    return kGameVariableIdBase + position;
+}
+
+int32_t Code_Variable_FindName(const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    for (int32_t i = 0; i < g_nameList.count; ++i) {
+        if (std::strcmp(g_nameList.names[i], name) == 0)
+            return kGameVariableIdBase + i;
+    }
+    return -1;
+}
+
+int32_t Code_Variable_NameCount() { return g_nameList.count; }
+
+void Code_Variable_SetFormatVersion(int32_t version) { g_formatVersion = version; }
+
+void Code_Variable_InitNames(int32_t globalCount, int32_t instanceCount)
+{
+    MakeTable(g_globalNames, globalCount);
+    MakeTable(g_instanceNames, instanceCount);
+}
+
+int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t slot)
+{
+    if (scope == kScopeBuiltin)
+        return name != nullptr ? BuiltinVariable_Find(name) : -1;
+    if (name != nullptr && scope == kScopeGlobal)
+        NameSlot(g_globalNames, slot, name);
+    else if (name != nullptr && scope == kScopeSelf)
+        NameSlot(g_instanceNames, slot, name);
+    return kGameVariableIdBase + slot;
+}
+
+bool Code_Variable_LoadLocalNames(const uint8_t* container, size_t containerSize, size_t listOffset)
+{
+    ContainerReader reader(container, containerSize, listOffset);
+    uint32_t entryCount = 0;
+    // Each entry takes at least two words.
+    if (!reader.ReadWord(entryCount) || entryCount > reader.Remaining() / 8)
+        return false;
+
+    LocalNameTable* tables = static_cast<LocalNameTable*>(MemAllocClear(sizeof(LocalNameTable) * entryCount));
+    int32_t built = 0;
+    bool ok = true;
+    for (uint32_t e = 0; ok && e < entryCount; ++e) {
+        uint32_t localCount = 0;
+        const char* codeName = nullptr;
+        // Each local takes two words.
+        ok = reader.ReadWord(localCount) && reader.ReadName(codeName) && localCount <= reader.Remaining() / 8;
+        if (!ok)
+            break;
+        LocalNameTable& table = tables[built++];
+        table.codeName = CopyNameOrNull(codeName);
+        MakeTable(table.locals, static_cast<int32_t>(localCount));
+        for (uint32_t i = 0; ok && i < localCount; ++i) {
+            uint32_t skipped = 0;
+            const char* localName = nullptr;
+            ok = reader.ReadWord(skipped) && reader.ReadName(localName);
+            if (ok)
+                table.locals.names[i] = CopyNameOrNull(localName);
+        }
+    }
+    if (!ok) {
+        FreeLocalTables(tables, built);
+        return false;
+    }
+    FreeLocalTables(g_localTables, g_localTableCount);
+    g_localTables = tables;
+    g_localTableCount = built;
+    return true;
+}
+
+int32_t Code_Variable_GlobalSlotOf(const char* name) { return FirstSlotNamed(g_globalNames, name); }
+
+int32_t Code_Variable_InstanceSlotOf(const char* name) { return FirstSlotNamed(g_instanceNames, name); }
+
+int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const char* name)
+{
+    if (&object == GlobalVar_Object() && !ObjectModelMode)
+        return Code_Variable_GlobalSlotOf(name);
+    return Code_Variable_InstanceSlotOf(name);
+}
+
+const char* Code_Variable_NameOf(const char* codeName, int32_t scope, int32_t id)
+{
+    if (id < kGameVariableIdBase)
+        return BuiltinVariable_NameOf(id);
+    return Code_Variable_NameOfId(codeName, scope, id);
+}
+
+const char* Code_Variable_NameOfId(const char* codeName, int32_t scope, int32_t id)
+{
+    const int64_t k = static_cast<int64_t>(id) - kGameVariableIdBase;
+    if (g_formatVersion < kPerScopeTablesVersion)
+        return EntryOrUnknown(g_nameList, k);
+    if (k < 0)
+        return kUnknownVariable;
+    if (scope == kScopeGlobal)
+        return EntryOrUnknown(g_globalNames, k);
+    if (IsInstanceScope(scope))
+        return EntryOrUnknown(g_instanceNames, k);
+    if ((scope == kScopeLocal || scope == kScopeStatic) && codeName != nullptr) {
+        for (int32_t i = 0; i < g_localTableCount; ++i) {
+            const LocalNameTable& table = g_localTables[i];
+            if (table.codeName != nullptr && std::strcmp(table.codeName, codeName) == 0)
+                return EntryOrUnknown(table.locals, k);
+        }
+    }
+    return kUnknownVariable;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The variable-name registry: names to variable ids and back. A built-in variable's name gets its
+// row index in the built-in variable table; any other name gets 100000 + its position in the name
+// list, which only grows. Bytecode games also name their global, instance and local slots per scope
+// (VARI and FUNC chunks) so that errors, listings and the object model can show and find names.
+// All comparisons are exact and case-sensitive; lookups are linear and never on the slot path.
+#include <cstddef>
+#include <cstdint>
+
+class QMObjectBase;
+
+// Scope numbers (the instance-type codes of the instruction set).
+constexpr int32_t kScopeSelf = -1;
+constexpr int32_t kScopeGlobal = -5;
+constexpr int32_t kScopeBuiltin = -6;
+constexpr int32_t kScopeLocal = -7;
+constexpr int32_t kScopeStacktop = -9;
+constexpr int32_t kScopeArgument = -11;
+constexpr int32_t kScopeStatic = -12;
+
+constexpr int32_t kGameVariableIdBase = 100000;
+
+// Puts the registry's lookups into the object code's name seam (variable_name_lookup.h). Start-up
+// calls it before the game data is read.
+void Code_Variable_Init();
+
+// The built-in variable's row index for its name, else Code_Variable_InternName.
+int32_t Code_Variable_Intern(const char* name);
+// 100000 + the name's position in the name list, appending a copy of a new name.
+int32_t Code_Variable_InternName(const char* name);
+// 100000 + the name's position, or -1 when it is not in the list (nothing is added).
+int32_t Code_Variable_FindName(const char* name);
+int32_t Code_Variable_NameCount();
+
+// The GEN8 format version: from 15 on, ids are named through the per-scope tables.
+void Code_Variable_SetFormatVersion(int32_t version);
+
+// Replaces the global and instance name tables with tables of that many unnamed slots.
+void Code_Variable_InitNames(int32_t globalCount, int32_t instanceCount);
+// Records the name of a slot of a scope: scope -6 answers the built-in variable's row index (or -1);
+// -5 and -1 name the slot in the global or instance table (a slot outside the table is not
+// recorded) and answer 100000 + slot; any other scope records nothing and answers 100000 + slot.
+int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t slot);
+// Builds the local name tables from the FUNC chunk's local-variable list at `listOffset` of the
+// container: a count of code entries, then for each a local count, the entry's name, and per local
+// a skipped word and the local's name (names as offsets from the container's start, 0 none). A list
+// or a name that does not lie inside the container is refused (false, the old tables kept).
+bool Code_Variable_LoadLocalNames(const uint8_t* container, size_t containerSize, size_t listOffset);
+
+// The first slot of the global or instance table with that name, or -1.
+int32_t Code_Variable_GlobalSlotOf(const char* name);
+int32_t Code_Variable_InstanceSlotOf(const char* name);
+// The global table for the global object outside the object model, the instance table otherwise.
+int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const char* name);
+
+// Ids below 100000 name the built-in variable (BuiltinVariable_NameOf); others Code_Variable_NameOfId.
+const char* Code_Variable_NameOf(const char* codeName, int32_t scope, int32_t id);
+// The name of a game-variable id in a scope, "<unknown variable>" when it has none.
+const char* Code_Variable_NameOfId(const char* codeName, int32_t scope, int32_t id);
