@@ -1,0 +1,210 @@
+#include "script/with_iterator.h"
+
+#include <cstring>
+
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "core/instance_list.h"
+#include "core/instance_seams.h"
+#include "core/memory_manager.h"
+#include "script/instance_directory.h"
+
+InstanceDirectory g_InstanceDirectory;
+
+namespace {
+
+// The single-instance targets visit nothing after their first instance: their "snapshot" is this
+// one null slot.
+CInstance* const kEndSlot[1] = {nullptr};
+
+// One nesting level of the snapshot stack. Slot 0 is always null; the instances follow in
+// snapshot order.
+struct SnapshotBuffer {
+    CInstance** slots = nullptr;
+    int32_t capacity = 0;
+    int32_t count = 0;   // slots written, the null included
+};
+
+SnapshotBuffer* g_levels = nullptr;
+int32_t g_levelCapacity = 0;
+int32_t g_depth = 0;   // levels in use
+
+bool TakesPart(const CInstance* instance)
+{
+    return !instance->markedForDestruction && !instance->deactivated;
+}
+
+// The buffer of the next level, emptied to its null slot.
+int32_t AcquireLevel()
+{
+    if (g_depth == g_levelCapacity) {
+        const int32_t grown = g_levelCapacity ? g_levelCapacity * 2 : 8;
+        MemoryManager::ResizeBlockRef(g_levels, sizeof(SnapshotBuffer) * static_cast<size_t>(grown), __FILE__,
+                                      __LINE__);
+        for (int32_t i = g_levelCapacity; i < grown; ++i)
+            g_levels[i] = SnapshotBuffer{};
+        g_levelCapacity = grown;
+    }
+    SnapshotBuffer& buffer = g_levels[g_depth];
+    if (buffer.capacity == 0) {
+        buffer.capacity = 64;
+        buffer.slots = static_cast<CInstance**>(MemAlloc(sizeof(CInstance*) * 64));
+    }
+    buffer.slots[0] = nullptr;
+    buffer.count = 1;
+    return g_depth++;
+}
+
+void Append(SnapshotBuffer& buffer, CInstance* instance)
+{
+    if (buffer.count == buffer.capacity) {
+        buffer.capacity *= 2;
+        MemoryManager::ResizeBlockRef(buffer.slots, sizeof(CInstance*) * static_cast<size_t>(buffer.capacity),
+                                      __FILE__, __LINE__);
+    }
+    buffer.slots[buffer.count++] = instance;
+}
+
+// Moves an instance already in the snapshot to its end, or appends it: an instance found twice is
+// visited once, at its later place.
+void MoveToEnd(SnapshotBuffer& buffer, CInstance* instance)
+{
+    for (int32_t i = 1; i < buffer.count; ++i) {
+        if (buffer.slots[i] == instance) {
+            std::memmove(&buffer.slots[i], &buffer.slots[i + 1],
+                         sizeof(CInstance*) * static_cast<size_t>(buffer.count - i - 1));
+            buffer.slots[buffer.count - 1] = instance;
+            return;
+        }
+    }
+    Append(buffer, instance);
+}
+
+struct ObjectGather {
+    SnapshotBuffer* buffer;
+    int32_t objectIndex;
+};
+
+void AppendTakingPart(void* context, CInstance* instance)
+{
+    if (TakesPart(instance))
+        Append(*static_cast<ObjectGather*>(context)->buffer, instance);
+}
+
+// Queued instances count only when their object index is the target itself (not a descendant's).
+void AppendQueued(void* context, CInstance* instance)
+{
+    auto* gather = static_cast<ObjectGather*>(context);
+    if (TakesPart(instance) && instance->objectIndex == gather->objectIndex)
+        MoveToEnd(*gather->buffer, instance);
+}
+
+void GatherRoom(SnapshotBuffer& buffer)
+{
+    CGameRoom* room = g_InstanceSeams.currentRoom ? g_InstanceSeams.currentRoom() : nullptr;
+    if (!room || !g_InstanceSeams.activeList)
+        return;
+    const InstanceList* list = g_InstanceSeams.activeList(room);
+    if (!list)
+        return;
+    for (CInstance* instance = list->first; instance; instance = instance->next) {
+        if (TakesPart(instance))
+            Append(buffer, instance);
+    }
+}
+
+// The object's all-instances list, then the instances re-filed into it or activated in this stage
+// that its lists do not show yet.
+void GatherObject(SnapshotBuffer& buffer, int32_t objectIndex)
+{
+    ObjectGather gather{&buffer, objectIndex};
+    if (!g_InstanceDirectory.forEachObjectInstance ||
+        !g_InstanceDirectory.forEachObjectInstance(objectIndex, AppendTakingPart, &gather))
+        return;
+    if (g_InstanceDirectory.forEachObjectChanged)
+        g_InstanceDirectory.forEachObjectChanged(AppendQueued, &gather);
+    if (g_InstanceDirectory.forEachActivationQueued)
+        g_InstanceDirectory.forEachActivationQueued(AppendQueued, &gather);
+}
+
+// Starts a block on one instance: it becomes self, the entering self becomes other.
+int32_t BeginSingle(WithIterator* iterator, CInstance** self, CInstance** other, CInstance* instance)
+{
+    if (!instance)
+        return 0;
+    iterator->cursor = kEndSlot + 1;
+    *other = iterator->savedSelf;
+    *self = instance;
+    return 1;
+}
+
+}  // namespace
+
+int32_t WithIterator_Begin(WithIterator* iterator, CInstance** self, CInstance** other, int32_t target)
+{
+    iterator->savedSelf = *self;
+    iterator->savedOther = *other;
+    iterator->cursor = nullptr;
+    iterator->level = -1;
+
+    switch (target) {
+    case WithTarget::Self:
+    case WithTarget::SelfAlias:
+        return BeginSingle(iterator, self, other, iterator->savedSelf);
+    case WithTarget::Other:
+        return BeginSingle(iterator, self, other, iterator->savedOther);
+    case WithTarget::Noone:
+    case WithTarget::Global:
+    case WithTarget::Local:
+        return -1;
+    default:
+        break;
+    }
+    if (target < 0 && target != WithTarget::All)
+        return 0;
+    if (target >= WithTarget::kFirstInstanceId) {
+        CInstance* instance = Instance_FindById(target);
+        return BeginSingle(iterator, self, other, instance && TakesPart(instance) ? instance : nullptr);
+    }
+
+    const int32_t level = AcquireLevel();
+    SnapshotBuffer& buffer = g_levels[level];
+    if (target == WithTarget::All)
+        GatherRoom(buffer);
+    else
+        GatherObject(buffer, target);
+    const int32_t n = buffer.count - 1;
+    if (n == 0) {
+        g_depth = level;
+        return 0;
+    }
+    iterator->level = level;
+    iterator->cursor = buffer.slots + n;
+    *other = iterator->savedSelf;
+    *self = buffer.slots[n];
+    return n;
+}
+
+void WithIterator_End(WithIterator* iterator, CInstance** self, CInstance** other)
+{
+    // The levels above this one belong to blocks that were left without their end; their frames
+    // are gone, so their buffers are free again too.
+    if (iterator->level >= 0 && iterator->level < g_depth)
+        g_depth = iterator->level;
+    iterator->level = -1;
+    iterator->cursor = nullptr;
+    *self = iterator->savedSelf;
+    *other = iterator->savedOther;
+}
+
+const char* WithIterator_TargetError(int32_t target)
+{
+    switch (target) {
+    case WithTarget::Global:
+        return "Cannot use global in with statement";
+    case WithTarget::Local:
+        return "Cannot use local in with statement";
+    default:
+        return nullptr;
+    }
+}
