@@ -1,0 +1,170 @@
+#pragma once
+// Shared fixtures of the variable tests: a recorder of runtime errors (which then return instead of
+// ending the process) and a small world of rooms, objects and instances behind the target seams.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/error_report.h"
+#include "core/game_state.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "core/instance_list.h"
+#include "core/runner_options.h"
+#include "core/runtime_error.h"
+#include "core/variable_access.h"
+
+namespace variable_test {
+
+// Runtime errors are recorded (their report text) and return to the caller.
+class ErrorRecorder {
+public:
+    ErrorRecorder()
+    {
+        m_options = g_RunnerOptions;
+        g_RunnerOptions = RunnerOptions{};
+        g_RunnerOptions.headless = true;
+        s_texts.clear();
+        Error_ResetState();
+        Error_ResetHooks();
+        Error_Hooks().showDialog = [](const char*, bool) { return false; };
+        VM_SetProcessExit([](int) {
+            s_texts.push_back(Error_LastText());
+            Error_ResetState();
+        });
+        VM_SetErrorsCaught(false);
+    }
+    ~ErrorRecorder()
+    {
+        VM_ResetProcessExit();
+        Error_ResetHooks();
+        Error_ResetState();
+        g_RunnerOptions = m_options;
+    }
+    ErrorRecorder(const ErrorRecorder&) = delete;
+    ErrorRecorder& operator=(const ErrorRecorder&) = delete;
+
+    const std::vector<std::string>& Texts() const { return s_texts; }
+    void Clear() { s_texts.clear(); }
+
+private:
+    RunnerOptions m_options;
+    static inline std::vector<std::string> s_texts;
+};
+
+// Objects with parents and names, instances in creation order, a room list, and the re-file and
+// activation lists. An object's instance list holds its own and its descendants' instances in
+// creation order. Installing the world replaces the seams; the destructor puts them back and
+// deletes every instance it made.
+class World {
+public:
+    explicit World(int32_t instanceVariables = 8)
+    {
+        s_world = this;
+        m_instanceSeams = g_InstanceSeams;
+        m_targetSeams = g_VariableTargetSeams;
+        m_room = g_GameState.currentRoom;
+        g_InstanceSeams = InstanceSeams{};
+        g_InstanceSeams.instanceVariableCount = instanceVariables;
+        g_InstanceSeams.activeList = [](CGameRoom*) { return &s_world->room; };
+        g_GameState.currentRoom = reinterpret_cast<CGameRoom*>(&room);
+
+        VariableTargetSeams seams;
+        seams.forEachObjectInstance = [](int32_t objectIndex, InstanceVisitor visit, void* context) {
+            if (!s_world->names.count(objectIndex))
+                return false;
+            std::vector<CInstance*> list;
+            for (CInstance* instance : s_world->instances) {
+                if (s_world->pendingOnly.count(instance))
+                    continue;
+                if (s_world->IsA(instance->objectIndex, objectIndex))
+                    list.push_back(instance);
+            }
+            for (CInstance* instance : list) {
+                if (!visit(instance, context))
+                    break;
+            }
+            return true;
+        };
+        seams.forEachRefiledInstance = [](InstanceVisitor visit, void* context) { Walk(s_world->refiled, visit, context); };
+        seams.forEachActivatedInstance = [](InstanceVisitor visit, void* context) {
+            Walk(s_world->activated, visit, context);
+        };
+        seams.objectIsA = [](int32_t objectIndex, int32_t ancestor) { return s_world->IsA(objectIndex, ancestor); };
+        seams.objectName = [](int32_t objectIndex) -> const char* {
+            auto it = s_world->names.find(objectIndex);
+            return it == s_world->names.end() ? "<undefined>" : it->second.c_str();
+        };
+        g_VariableTargetSeams = seams;
+    }
+    ~World()
+    {
+        for (CInstance* instance : instances) {
+            InstanceIdMap.Delete(instance->id);
+            delete instance;
+        }
+        g_InstanceSeams = m_instanceSeams;
+        g_VariableTargetSeams = m_targetSeams;
+        g_GameState.currentRoom = m_room;
+        s_world = nullptr;
+    }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void AddObject(int32_t index, const char* name, int32_t parent = -1)
+    {
+        names[index] = name;
+        parents[index] = parent;
+    }
+    // A new instance of the object, filed by id; in the room's and the object's lists unless `inRoom`
+    // is false (the pending lists' instances).
+    CInstance* AddInstance(int32_t id, int32_t objectIndex, float x = 0.0f, bool inRoom = true)
+    {
+        auto* instance = new CInstance(x, 0.0f, id, objectIndex, false);
+        instance->objectIndex = objectIndex;
+        InstanceIdMap.Insert(id, instance);
+        instances.push_back(instance);
+        if (inRoom)
+            room.InsertByDepth(instance);
+        if (!inRoom)
+            pendingOnly.insert(instance);
+        return instance;
+    }
+    bool IsA(int32_t objectIndex, int32_t ancestor) const
+    {
+        for (int32_t o = objectIndex, guard = 0; o >= 0 && guard < 64; ++guard) {
+            if (o == ancestor)
+                return true;
+            auto it = parents.find(o);
+            o = it == parents.end() ? -1 : it->second;
+        }
+        return false;
+    }
+
+    InstanceList room;
+    std::map<int32_t, std::string> names;
+    std::map<int32_t, int32_t> parents;
+    std::vector<CInstance*> instances;
+    std::set<CInstance*> pendingOnly;  // in neither the room's nor the object's lists
+    std::vector<CInstance*> refiled;
+    std::vector<CInstance*> activated;
+
+private:
+    static void Walk(const std::vector<CInstance*>& list, InstanceVisitor visit, void* context)
+    {
+        const std::vector<CInstance*> copy = list;
+        for (CInstance* instance : copy) {
+            if (!visit(instance, context))
+                break;
+        }
+    }
+
+    static inline World* s_world = nullptr;
+    InstanceSeams m_instanceSeams;
+    VariableTargetSeams m_targetSeams;
+    CGameRoom* m_room;
+};
+
+}  // namespace variable_test
