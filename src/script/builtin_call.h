@@ -15,12 +15,12 @@ struct BuiltinFunctionRef {
     int32_t id;
 };
 
-// Releases result and makes it undefined, then runs the built-in of row id with a bitwise copy of
-// the argumentCount values that arguments point to (no reference changes: the caller's values stay
-// the owners and must live until the call returns). CurrentBuiltin names the row during the call
-// and is put back afterwards. An id outside the table runs nothing: it is reported as the runtime
-// error "Unable to find function with id %d" and result stays undefined. Allocates nothing.
-// Answers result.
+// Runs the built-in of row id: the argumentCount values that arguments point to are copied bitwise
+// into an array on this call's stack (no reference changes: the caller's values stay the owners and
+// must live until the call returns), result is released and made undefined, and CurrentBuiltin
+// names the row during the handler and is put back afterwards. An id outside the table runs
+// nothing: it is reported as the runtime error "Unable to find function with id %d" and result is
+// left undefined. Allocates nothing. Answers result.
 ScriptValue* Builtin_CallById(CInstance* self, CInstance* other, ScriptValue* result, int32_t argumentCount,
                               int32_t id, ScriptValue** arguments);
 
