@@ -173,7 +173,6 @@ TEST_F(BuiltinCallTest, AnIdOutsideTheTableIsARuntimeErrorAndRunsNothing)
 
 struct Nested {
     static inline int32_t innerId = -1;
-    static inline int32_t outerArgumentCount = 0;
     static inline std::vector<std::string> currentNames;
 };
 
