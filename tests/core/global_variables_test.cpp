@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
+#include "core/builtin_registry.h"
 #include "core/byte_stream.h"
 #include "core/counted_array.h"
 #include "core/counted_string.h"
@@ -12,6 +14,8 @@
 #include "core/script_object.h"
 #include "core/value_elements.h"
 #include "core/value_serialise.h"
+#include "core/variable_list.h"
+#include "core/variable_names.h"
 #include "variable_test_support.h"
 
 namespace {
@@ -78,6 +82,52 @@ TEST_F(GlobalVariablesTest, DeclaredFlagsCoverTenThousandGlobals)
     EXPECT_EQ(GlobalVar_DeclaredCount(), kGlobalDeclaredFlagCount);
     for (int32_t id : {99999, 100000, 109999, 110000, -5, INT32_MIN})
         EXPECT_FALSE(GlobalVar_IsDeclared(id)) << id;
+}
+
+// In the object model a global that is unset in its slot is looked up by name in the global
+// object's named list, and a name of a built-in function reads as a function object.
+TEST_F(GlobalVariablesTest, UnsetGlobalsOfTheObjectModelFallBackToNamesAndFunctions)
+{
+    static BuiltinHandler made = nullptr;
+    made = nullptr;
+    g_GlobalVarHooks.makeFunctionObject = [](BuiltinHandler handler, ScriptValue* out) {
+        made = handler;
+        out->SetReal(-77);  // stands for the new object
+    };
+    const BuiltinHandler handler = [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        result.SetReal(1);
+    };
+    Code_Function_FreeAll();
+    ASSERT_GE(Code_Function_Register("global_test_function", handler, 0), 0);
+    const int32_t named = Code_Variable_Intern("global_test_named");
+    const int32_t function = Code_Variable_Intern("global_test_function");
+    const int32_t plain = Code_Variable_Intern("global_test_plain");
+    GlobalVar_FreeObject();
+    QMObjectBase* global = GlobalVar_CreateObject(plain - 100000 + 1);
+    global->m_variables = new CVariableList();
+    VariableListNode* node = VariableListNode_CreateByName("global_test_named");
+    node->value.SetReal(5);
+    global->m_variables->Add(node);
+
+    EXPECT_TRUE(GlobalVar_Get(named, NoArrayIndex, &out));
+    EXPECT_EQ(out.real, 5.0);
+    EXPECT_TRUE(GlobalVar_Get(function, NoArrayIndex, &out));
+    EXPECT_EQ(made, handler);
+    EXPECT_EQ(out.real, -77.0);
+    out.SetUndefined();
+    EXPECT_TRUE(GlobalVar_Get(plain, NoArrayIndex, &out));  // the slot read itself succeeded
+    EXPECT_TRUE(out.Is(ValueKind::Unset));
+
+    // A set slot is read as it is.
+    const ScriptValue two = ScriptValue::MakeReal(2);
+    GlobalVar_Set(named, NoArrayIndex, &two);
+    EXPECT_TRUE(GlobalVar_Get(named, NoArrayIndex, &out));
+    EXPECT_EQ(out.real, 2.0);
+
+    Code_Function_FreeAll();
+    g_GlobalVarHooks = GlobalVarHooks{};
+    delete global->m_variables;
+    global->m_variables = nullptr;
 }
 
 // Saved globals: count, values, flag count, flags; every number a little-endian i32.
@@ -182,7 +232,14 @@ TEST_F(GlobalSaveTest, DamagedStretchesAreRefusedWhole)
     CByteStream saved;
     GlobalVar_SaveToBuffer(saved);
     const int64_t size = saved.GetPosition();
-    for (int64_t cut = 0; cut < size; cut += 3) {
+    // Every cut inside the values and the flag count, and a few inside the 10,000 flags.
+    const int64_t flagsStart = size - 4 * kGlobalDeclaredFlagCount;
+    std::vector<int64_t> cuts;
+    for (int64_t cut = 0; cut <= flagsStart; ++cut)
+        cuts.push_back(cut);
+    for (int64_t cut : {flagsStart + 1, flagsStart + 4, size / 2, size - 4, size - 1})
+        cuts.push_back(cut);
+    for (int64_t cut : cuts) {
         SCOPED_TRACE(cut);
         CByteStream damaged;
         damaged.Write(saved.GetBuffer(), cut);
