@@ -1,0 +1,115 @@
+#pragma once
+// Shared by the global and room built-in variable tests: a filled variable table, fresh game state,
+// recorded (not shown) errors, seams back at their defaults, and reads and writes by row name.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/builtin_variables.h"
+#include "core/error_report.h"
+#include "core/game_state.h"
+#include "core/runner_options.h"
+#include "core/value.h"
+#include "core/value_string.h"
+#include "core/variable_access.h"
+#include "runner/game_header.h"
+#include "runner/variables/builtin_variables_init.h"
+#include "runner/variables/global_variable_seams.h"
+
+namespace global_variables_test {
+
+// A value that releases itself at the end of the scope.
+struct Held {
+    ScriptValue v = ScriptValue::MakeUndefined();
+    Held() = default;
+    explicit Held(double real) : v(ScriptValue::MakeReal(real)) {}
+    explicit Held(const char* text) { ScriptValue_InitString(v, text); v.flags = 0; }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() { v.Release(); }
+    ScriptValue* operator->() { return &v; }
+    ScriptValue& operator*() { return v; }
+};
+
+// The message of an error report: the text after the headline's blank lines, up to its line end.
+inline std::string MessageOfReport(const std::string& report)
+{
+    const size_t start = report.find(":\n\n\n");
+    if (start == std::string::npos)
+        return report;
+    const size_t from = start + 4;
+    return report.substr(from, report.find('\n', from) - from);
+}
+
+class GlobalVariablesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedOptions = g_RunnerOptions;
+        g_RunnerOptions = RunnerOptions{};
+        g_RunnerOptions.headless = true;
+        Error_ResetState();
+        Error_ResetHooks();
+        GlobalVariable_ResetSeams();
+        GameHeader_Reset();
+        GameState_Init();
+        BuiltinVariables_Init();
+    }
+    void TearDown() override
+    {
+        GameState_Free();
+        BuiltinVariable_FreeAll();
+        GlobalVariable_ResetSeams();
+        GameHeader_Reset();
+        Error_ResetHooks();
+        Error_ResetState();
+        g_RunnerOptions = savedOptions;
+    }
+
+    static int32_t Id(const char* name)
+    {
+        const int32_t id = BuiltinVariable_Find(name);
+        EXPECT_GE(id, 0) << name;
+        return id;
+    }
+    // Writes the row (NoArrayIndex unless given) and answers the setter's result.
+    static bool Write(const char* name, double value, int32_t index = INT32_MIN)
+    {
+        Held held(value);
+        return Variable_SetById(nullptr, Id(name), index, &held.v);
+    }
+    static bool WriteText(const char* name, const char* text, int32_t index = INT32_MIN)
+    {
+        Held held(text);
+        return Variable_SetById(nullptr, Id(name), index, &held.v);
+    }
+    // Reads the row as a real; a read that gives another kind fails the test.
+    static double Read(const char* name, int32_t index = INT32_MIN)
+    {
+        Held out;
+        EXPECT_TRUE(Variable_GetById(nullptr, Id(name), index, &out.v)) << name;
+        EXPECT_TRUE(out->Is(ValueKind::Real)) << name << " gave kind " << out->Kind();
+        return out->real;
+    }
+    static std::string ReadText(const char* name, int32_t index = INT32_MIN)
+    {
+        Held out;
+        EXPECT_TRUE(Variable_GetById(nullptr, Id(name), index, &out.v)) << name;
+        EXPECT_TRUE(out->Is(ValueKind::String)) << name << " gave kind " << out->Kind();
+        const char* text = ScriptValue_GetText(out.v);
+        return text != nullptr ? text : "";
+    }
+    // The message of the last error shown, and whether it was fatal; clears it for the next one.
+    static std::string TakeError(bool* fatal = nullptr)
+    {
+        const std::string report = Error_LastText();
+        if (fatal != nullptr)
+            *fatal = report.find("FATAL ERROR in") != std::string::npos;
+        Error_ResetState();
+        return report.empty() ? std::string() : MessageOfReport(report);
+    }
+
+    RunnerOptions savedOptions;
+};
+
+}  // namespace global_variables_test
