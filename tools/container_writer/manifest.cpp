@@ -1,0 +1,516 @@
+#include "container_writer/manifest.h"
+
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <type_traits>
+
+namespace container_writer {
+
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+bool Tokenise(std::string_view line, Tokens& tokens, std::string& problem)
+{
+    tokens.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            std::string text;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\'))
+                    d = line[i++];
+                text += d;
+            }
+            if (!closed) {
+                problem = "text without its closing quote";
+                return false;
+            }
+            tokens.push_back(std::move(text));
+        } else {
+            size_t start = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#')
+                ++i;
+            tokens.emplace_back(line.substr(start, i - start));
+        }
+    }
+    return true;
+}
+
+// Decimal or 0x hexadecimal, with an optional '-'.
+bool ParseWhole(const std::string& token, uint64_t& magnitude, bool& negative)
+{
+    std::string_view text = token;
+    negative = !text.empty() && text[0] == '-';
+    if (negative)
+        text.remove_prefix(1);
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty())
+        return false;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+template <typename T>
+bool ParseValue(const std::string& token, T& out)
+{
+    if constexpr (std::is_same_v<T, std::string>) {
+        out = token;
+        return true;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (token == "1" || token == "true")
+            out = true;
+        else if (token == "0" || token == "false")
+            out = false;
+        else
+            return false;
+        return true;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        auto result = std::from_chars(token.data(), token.data() + token.size(), out);
+        return result.ec == std::errc() && result.ptr == token.data() + token.size();
+    } else {
+        uint64_t magnitude = 0;
+        bool negative = false;
+        if (!ParseWhole(token, magnitude, negative))
+            return false;
+        if (negative) {
+            if (!std::is_signed_v<T> || magnitude > uint64_t(std::numeric_limits<T>::max()) + 1)
+                return false;
+            out = static_cast<T>(-static_cast<int64_t>(magnitude));
+            return true;
+        }
+        // Hexadecimal words may fill a signed field whole (0xFFFFFFFF is -1).
+        if constexpr (std::is_signed_v<T>) {
+            if (magnitude > std::numeric_limits<std::make_unsigned_t<T>>::max())
+                return false;
+            out = static_cast<T>(static_cast<std::make_unsigned_t<T>>(magnitude));
+        } else {
+            if (magnitude > std::numeric_limits<T>::max())
+                return false;
+            out = static_cast<T>(magnitude);
+        }
+        return true;
+    }
+}
+
+int EventTypeNumber(const std::string& token)
+{
+    static const char* const kNames[] = {"create", "destroy", "alarm",   "step",     "collision", "keyboard",
+                                         "mouse",  "other",   "draw",    "keypress", "keyrelease"};
+    for (int i = 0; i < int(std::size(kNames)); ++i)
+        if (token == kNames[i])
+            return i;
+    int32_t number = -1;
+    if (ParseValue(token, number) && number >= 0 && number < kEventTypeCount)
+        return number;
+    return -1;
+}
+
+class ManifestBuilder {
+public:
+    bool Statement(const Tokens& t);
+    void Write(ContainerWriter& writer) const;
+    std::string problem;
+
+private:
+    enum class Block { None, Gen8, Options, Languages, Object, Room, Timeline };
+
+    bool Fail(std::string message)
+    {
+        problem = std::move(message);
+        return false;
+    }
+    bool Count(const Tokens& t, size_t least, size_t most)
+    {
+        if (t.size() < least || t.size() > most) {
+            if (least == most)
+                return Fail("\"" + t[0] + "\" takes " + std::to_string(least - 1) + " values");
+            return Fail("\"" + t[0] + "\" takes " + std::to_string(least - 1) + " to " + std::to_string(most - 1) +
+                        " values");
+        }
+        return true;
+    }
+    template <typename... Fields>
+    bool Values(const Tokens& t, size_t first, Fields&... fields)
+    {
+        size_t i = first;
+        return (Value(t, i++, fields) && ...);
+    }
+    template <typename T>
+    bool Value(const Tokens& t, size_t i, T& field)
+    {
+        if (i >= t.size())
+            return true; // optional trailing values keep their defaults
+        if (!ParseValue(t[i], field))
+            return Fail("\"" + t[i] + "\" is not a valid value for \"" + t[0] + "\"");
+        return true;
+    }
+    template <typename T>
+    bool One(const Tokens& t, T& field)
+    {
+        return Count(t, 2, 2) && Value(t, 1, field);
+    }
+    // Every value from token `first` on, appended.
+    template <typename T>
+    bool Many(const Tokens& t, size_t first, std::vector<T>& out)
+    {
+        for (size_t i = first; i < t.size(); ++i) {
+            T value{};
+            if (!Value(t, i, value))
+                return false;
+            out.push_back(value);
+        }
+        return true;
+    }
+    bool Slot(const Tokens& t, int32_t& slot, size_t limit)
+    {
+        if (!Value(t, 1, slot))
+            return false;
+        if (slot < 0 || size_t(slot) >= limit)
+            return Fail("\"" + t[0] + "\" slot " + t[1] + " is not 0 to " + std::to_string(limit - 1));
+        return true;
+    }
+
+    bool Gen8Field(const Tokens& t);
+    bool OptionsField(const Tokens& t);
+    bool LanguagesField(const Tokens& t);
+    bool ObjectField(const Tokens& t);
+    bool RoomField(const Tokens& t);
+    bool TimelineField(const Tokens& t);
+
+    Block m_block = Block::None;
+    std::optional<Gen8Header> m_gen8;
+    std::optional<GameOptions> m_options;
+    std::optional<LanguageTable> m_languages;
+    std::vector<ScriptRecord> m_scripts;
+    std::vector<ObjectRecord> m_objects;
+    std::vector<RoomRecord> m_rooms;
+    std::vector<TimelineRecord> m_timelines;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> m_raw;
+};
+
+bool ManifestBuilder::Statement(const Tokens& t)
+{
+    const std::string& word = t[0];
+    auto startRecord = [&](auto& records, Block block) {
+        if (!Count(t, 2, 2))
+            return false;
+        records.emplace_back();
+        records.back().name = t[1] == "-" ? "" : t[1];
+        records.back().emptySlot = t[1] == "-";
+        m_block = t[1] == "-" ? Block::None : block;
+        return true;
+    };
+    auto startSingle = [&](auto& single, Block block) {
+        if (!Count(t, 1, 1))
+            return false;
+        if (single)
+            return Fail("a second \"" + word + "\" block");
+        single.emplace();
+        m_block = block;
+        return true;
+    };
+    if (word == "gen8")
+        return startSingle(m_gen8, Block::Gen8);
+    if (word == "options")
+        return startSingle(m_options, Block::Options);
+    if (word == "languages")
+        return startSingle(m_languages, Block::Languages);
+    if (word == "object")
+        return startRecord(m_objects, Block::Object);
+    if (word == "room")
+        return startRecord(m_rooms, Block::Room);
+    if (word == "timeline")
+        return startRecord(m_timelines, Block::Timeline);
+    if (word == "script") {
+        m_block = Block::None;
+        if (t.size() == 2 && t[1] == "-") {
+            m_scripts.push_back({.name = "", .codeIndex = -1, .emptySlot = true});
+            return true;
+        }
+        ScriptRecord script{.name = t.size() > 1 ? t[1] : ""};
+        if (!Count(t, 3, 3) || !Value(t, 2, script.codeIndex))
+            return false;
+        m_scripts.push_back(script);
+        return true;
+    }
+    if (word == "raw") {
+        m_block = Block::None;
+        if (t.size() < 2 || t[1].size() != 4)
+            return Fail("\"raw\" needs a 4-character tag");
+        std::string hex;
+        for (size_t i = 2; i < t.size(); ++i)
+            hex += t[i];
+        if (hex.size() % 2)
+            return Fail("\"raw\" bytes need two hex digits each");
+        std::vector<uint8_t> bytes;
+        for (size_t i = 0; i < hex.size(); i += 2) {
+            uint8_t byte = 0;
+            auto result = std::from_chars(hex.data() + i, hex.data() + i + 2, byte, 16);
+            if (result.ec != std::errc() || result.ptr != hex.data() + i + 2)
+                return Fail("\"" + hex.substr(i, 2) + "\" is not a hex byte");
+            bytes.push_back(byte);
+        }
+        m_raw.emplace_back(t[1], std::move(bytes));
+        return true;
+    }
+    switch (m_block) {
+    case Block::Gen8: return Gen8Field(t);
+    case Block::Options: return OptionsField(t);
+    case Block::Languages: return LanguagesField(t);
+    case Block::Object: return ObjectField(t);
+    case Block::Room: return RoomField(t);
+    case Block::Timeline: return TimelineField(t);
+    case Block::None: break;
+    }
+    return Fail("\"" + word + "\" is not a statement here");
+}
+
+bool ManifestBuilder::Gen8Field(const Tokens& t)
+{
+    Gen8Header& h = *m_gen8;
+    const std::string& w = t[0];
+    if (w == "version") return One(t, h.formatVersion);
+    if (w == "build_flag") return One(t, h.buildFlag);
+    if (w == "name") return One(t, h.name);
+    if (w == "config") return One(t, h.configName);
+    if (w == "game_name") return One(t, h.gameName);
+    if (w == "display_name") return One(t, h.displayName);
+    if (w == "last_instance_id") return One(t, h.lastInstanceId);
+    if (w == "last_tile_id") return One(t, h.lastTileId);
+    if (w == "game_id") return One(t, h.gameId);
+    if (w == "major") return One(t, h.majorVersion);
+    if (w == "minor") return One(t, h.minorVersion);
+    if (w == "release") return One(t, h.release);
+    if (w == "build") return One(t, h.build);
+    if (w == "window") return Count(t, 3, 3) && Values(t, 1, h.windowWidth, h.windowHeight);
+    if (w == "info_flags") return One(t, h.infoFlags);
+    if (w == "feature_set") return One(t, h.featureSet);
+    if (w == "steam_app_id") return One(t, h.steamAppId);
+    if (w == "game_speed") return One(t, h.gameSpeed);
+    if (w == "room_order") return Many(t, 1, h.roomOrder);
+    return Fail("\"" + w + "\" is not a gen8 field");
+}
+
+bool ManifestBuilder::OptionsField(const Tokens& t)
+{
+    GameOptions& o = *m_options;
+    const std::string& w = t[0];
+    if (w == "layout") {
+        if (!Count(t, 2, 2))
+            return false;
+        if (t[1] != "old" && t[1] != "new")
+            return Fail("layout is old or new");
+        o.oldLayout = t[1] == "old";
+        return true;
+    }
+    if (w == "format") return One(t, o.formatNumber);
+    if (w == "flags") return One(t, o.flags);
+    if (w == "scale") return One(t, o.scale);
+    if (w == "window_colour") return One(t, o.windowColour);
+    if (w == "colour_depth") return One(t, o.colourDepth);
+    if (w == "resolution") return One(t, o.resolution);
+    if (w == "frequency") return One(t, o.frequency);
+    if (w == "vsync") return One(t, o.vertexSync);
+    if (w == "priority") return One(t, o.priority);
+    if (w == "loading_bar_alpha") return One(t, o.loadingBarAlpha);
+    if (w == "constant") {
+        if (!Count(t, 3, 3))
+            return false;
+        o.constants.emplace_back(t[1], t[2]);
+        return true;
+    }
+    return Fail("\"" + w + "\" is not an options field");
+}
+
+bool ManifestBuilder::LanguagesField(const Tokens& t)
+{
+    LanguageTable& l = *m_languages;
+    const std::string& w = t[0];
+    if (w == "key") return Many(t, 1, l.keys);
+    if (w == "language") {
+        if (!Count(t, 3, 3))
+            return false;
+        l.languages.push_back({t[1], t[2], {}});
+        return true;
+    }
+    if (w == "text") {
+        if (l.languages.empty())
+            return Fail("\"text\" before any \"language\"");
+        return Many(t, 1, l.languages.back().texts);
+    }
+    return Fail("\"" + w + "\" is not a languages field");
+}
+
+bool ManifestBuilder::ObjectField(const Tokens& t)
+{
+    ObjectRecord& o = m_objects.back();
+    const std::string& w = t[0];
+    if (w == "sprite") return One(t, o.spriteIndex);
+    if (w == "visible") return One(t, o.visible);
+    if (w == "solid") return One(t, o.solid);
+    if (w == "depth") return One(t, o.depth);
+    if (w == "persistent") return One(t, o.persistent);
+    if (w == "parent") return One(t, o.parentIndex);
+    if (w == "mask") return One(t, o.maskIndex);
+    if (w == "physics")
+        return Count(t, 12, 12) && Values(t, 1, o.physicsEnabled, o.physicsSensor, o.physicsShape, o.physicsDensity,
+                                          o.physicsRestitution, o.physicsGroup, o.physicsLinearDamping,
+                                          o.physicsAngularDamping, o.physicsFriction, o.physicsAwake,
+                                          o.physicsKinematic);
+    if (w == "point") {
+        PhysicsPoint point;
+        if (!Count(t, 3, 3) || !Values(t, 1, point.x, point.y))
+            return false;
+        o.physicsPoints.push_back(point);
+        return true;
+    }
+    if (w == "event") {
+        if (!Count(t, 3, std::numeric_limits<size_t>::max()))
+            return false;
+        int type = EventTypeNumber(t[1]);
+        if (type < 0)
+            return Fail("\"" + t[1] + "\" is not an event type");
+        ObjectEvent event;
+        if (!Value(t, 2, event.number))
+            return false;
+        if (!Many(t, 3, event.actionCodeIds))
+            return false;
+        o.events[size_t(type)].push_back(std::move(event));
+        return true;
+    }
+    return Fail("\"" + w + "\" is not an object field");
+}
+
+bool ManifestBuilder::RoomField(const Tokens& t)
+{
+    RoomRecord& r = m_rooms.back();
+    const std::string& w = t[0];
+    if (w == "caption") return One(t, r.caption);
+    if (w == "size") return Count(t, 3, 3) && Values(t, 1, r.width, r.height);
+    if (w == "speed") return One(t, r.speed);
+    if (w == "persistent") return One(t, r.persistent);
+    if (w == "colour") return One(t, r.colour);
+    if (w == "show_colour") return One(t, r.showColour);
+    if (w == "creation_code") return One(t, r.creationCodeId);
+    if (w == "views_enabled") return One(t, r.viewsEnabled);
+    if (w == "clear_window") return One(t, r.clearWindow);
+    if (w == "keep_display") return One(t, r.keepDisplay);
+    if (w == "format") return One(t, r.formatVersion);
+    if (w == "physics")
+        return Count(t, 5, 5) && Values(t, 1, r.physicsEnabled, r.gravityX, r.gravityY, r.pixelsToMetres);
+    if (w == "background") {
+        int32_t slot = 0;
+        if (!Count(t, 12, 12) || !Slot(t, slot, r.backgrounds.size()))
+            return false;
+        RoomBackground& b = r.backgrounds[size_t(slot)];
+        return Values(t, 2, b.visible, b.foreground, b.backgroundIndex, b.x, b.y, b.tileHorizontally,
+                      b.tileVertically, b.horizontalSpeed, b.verticalSpeed, b.stretch);
+    }
+    if (w == "view") {
+        int32_t slot = 0;
+        if (!Count(t, 16, 16) || !Slot(t, slot, r.views.size()))
+            return false;
+        RoomView& v = r.views[size_t(slot)];
+        return Values(t, 2, v.visible, v.viewX, v.viewY, v.viewWidth, v.viewHeight, v.portX, v.portY, v.portWidth,
+                      v.portHeight, v.horizontalBorder, v.verticalBorder, v.horizontalSpeed, v.verticalSpeed,
+                      v.followedObject);
+    }
+    if (w == "instance") {
+        RoomInstance i;
+        if (!Count(t, 5, 10) || t.size() == 7 ||
+            !Values(t, 1, i.x, i.y, i.objectIndex, i.id, i.creationCodeId, i.xScale, i.yScale, i.colour, i.angle))
+            return t.size() == 7 ? Fail("\"instance\" scales come in pairs") : false;
+        r.instances.push_back(i);
+        return true;
+    }
+    if (w == "tile") {
+        RoomTile tile;
+        if (!Count(t, 10, 13) || t.size() == 11 ||
+            !Values(t, 1, tile.x, tile.y, tile.backgroundIndex, tile.left, tile.top, tile.width, tile.height,
+                    tile.depth, tile.id, tile.xScale, tile.yScale, tile.colour))
+            return t.size() == 11 ? Fail("\"tile\" scales come in pairs") : false;
+        r.tiles.push_back(tile);
+        return true;
+    }
+    return Fail("\"" + w + "\" is not a room field");
+}
+
+bool ManifestBuilder::TimelineField(const Tokens& t)
+{
+    TimelineRecord& l = m_timelines.back();
+    if (t[0] != "moment")
+        return Fail("\"" + t[0] + "\" is not a timeline field");
+    TimelineMoment moment;
+    if (!Count(t, 2, std::numeric_limits<size_t>::max()) || !Value(t, 1, moment.step))
+        return false;
+    if (!Many(t, 2, moment.actionCodeIds))
+        return false;
+    l.moments.push_back(std::move(moment));
+    return true;
+}
+
+void ManifestBuilder::Write(ContainerWriter& writer) const
+{
+    if (m_gen8)
+        writer.Gen8(*m_gen8);
+    if (m_options)
+        writer.Optn(*m_options);
+    if (m_languages)
+        writer.Lang(*m_languages);
+    if (!m_scripts.empty())
+        writer.Scripts(m_scripts);
+    if (!m_timelines.empty())
+        writer.Timelines(m_timelines);
+    if (!m_objects.empty())
+        writer.Objects(m_objects);
+    if (!m_rooms.empty())
+        writer.Rooms(m_rooms);
+    for (const auto& [tag, bytes] : m_raw)
+        writer.RawChunk(tag, bytes);
+}
+
+} // namespace
+
+bool BuildFromManifest(std::string_view manifest, ContainerWriter& writer, std::string& error)
+{
+    ManifestBuilder builder;
+    Tokens tokens;
+    size_t lineNumber = 0;
+    while (!manifest.empty()) {
+        ++lineNumber;
+        size_t end = manifest.find('\n');
+        std::string_view line = manifest.substr(0, end);
+        manifest.remove_prefix(end == std::string_view::npos ? manifest.size() : end + 1);
+        std::string problem;
+        if (!Tokenise(line, tokens, problem) || (!tokens.empty() && !builder.Statement(tokens))) {
+            error = "line " + std::to_string(lineNumber) + ": " + (problem.empty() ? builder.problem : problem);
+            return false;
+        }
+    }
+    builder.Write(writer);
+    if (!writer.Error().empty()) {
+        error = writer.Error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace container_writer

@@ -1,0 +1,44 @@
+#pragma once
+// The container writer's text manifest. One statement per line; '#' starts a comment; values are
+// separated by blanks, and a text with blanks or '#' is written in double quotes (\" and \\ inside).
+// Numbers are decimal or 0x hexadecimal; flags are 0/1 or false/true.
+//
+// A block keyword starts a record; the field lines after it fill that record until the next block:
+//   gen8                 version N, build_flag N, name T, config T, game_name T, display_name T,
+//                        last_instance_id N, last_tile_id N, game_id N, major N, minor N, release N,
+//                        build N, window W H, info_flags N, feature_set N, steam_app_id N,
+//                        game_speed F, room_order N...
+//   options              layout old|new, format N, flags N, scale N, window_colour N, colour_depth N,
+//                        resolution N, frequency N, vsync N, priority N, loading_bar_alpha N,
+//                        constant NAME VALUE
+//   languages            key T..., language NAME REGION, text T... (texts of the last language)
+//   object NAME          sprite N, visible B, solid B, depth N, persistent B, parent N, mask N,
+//                        physics ENABLED SENSOR SHAPE DENSITY RESTITUTION GROUP LINEAR_DAMPING
+//                                ANGULAR_DAMPING FRICTION AWAKE KINEMATIC,
+//                        point X Y, event TYPE NUMBER CODE... (TYPE a number or create, destroy,
+//                        alarm, step, collision, keyboard, mouse, other, draw, keypress, keyrelease)
+//   room NAME            caption T, size W H, speed N, persistent B, colour N, show_colour B,
+//                        creation_code N, views_enabled B, clear_window B, keep_display B, format N,
+//                        physics ENABLED GRAVITY_X GRAVITY_Y PIXELS_TO_METRES,
+//                        background SLOT VISIBLE FOREGROUND INDEX X Y TILE_H TILE_V HSPEED VSPEED STRETCH,
+//                        view SLOT VISIBLE VX VY VW VH PX PY PW PH HBORDER VBORDER HSPEED VSPEED FOLLOW,
+//                        instance X Y OBJECT ID [CODE [XSCALE YSCALE [COLOUR [ANGLE]]]],
+//                        tile X Y BACKGROUND LEFT TOP WIDTH HEIGHT DEPTH ID [XSCALE YSCALE [COLOUR]]
+//   timeline NAME        moment STEP CODE...
+// One-line statements:
+//   script NAME CODE     a script slot
+//   raw TAG HEX...       a chunk of these bytes (hex pairs, blanks allowed between them)
+// "object -", "room -", "timeline -" and "script -" are empty slots. Records are numbered in the
+// order they appear. The chunks are written in the order GEN8, OPTN, LANG, SCPT, TMLN, OBJT, ROOM,
+// then the raw chunks as they appear, then the string table.
+#include <string>
+#include <string_view>
+
+#include "container_writer/container_writer.h"
+
+namespace container_writer {
+
+// Adds the manifest's chunks to the writer; false with "line N: reason" in `error`.
+bool BuildFromManifest(std::string_view manifest, ContainerWriter& writer, std::string& error);
+
+} // namespace container_writer
