@@ -1,0 +1,180 @@
+#pragma once
+// Object definitions: the templates instances are made from (name, sprite, mask, depth, parent,
+// flags, physics settings), their event handlers by event type and number, and the lists of their
+// live instances. A CEvent binds one event of one object (or one timeline moment) to the code
+// object that runs it.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/byte_span.h"
+
+class CCode;
+class CInstance;
+
+constexpr int32_t kEventTypeCount = 12;   // types 0..11; 11 has no constant
+
+namespace EventType {
+constexpr int32_t Create = 0;
+constexpr int32_t Destroy = 1;
+constexpr int32_t Alarm = 2;
+constexpr int32_t Step = 3;
+constexpr int32_t Collision = 4;
+constexpr int32_t Keyboard = 5;
+constexpr int32_t Mouse = 6;
+constexpr int32_t Other = 7;
+constexpr int32_t Draw = 8;
+constexpr int32_t KeyPress = 9;
+constexpr int32_t KeyRelease = 10;
+}  // namespace EventType
+
+namespace ObjectFlag {
+constexpr uint32_t Solid = 0x1;
+constexpr uint32_t Visible = 0x2;
+constexpr uint32_t Persistent = 0x4;
+constexpr uint32_t InCollisionPairs = 0x8;
+constexpr uint32_t CollisionsEnabled = 0x10;
+constexpr uint32_t Defaults = Visible | CollisionsEnabled;
+}  // namespace ObjectFlag
+
+// Event numbers above this are refused when loading: no event type numbers its events past the
+// highest object index (collision events are numbered by the other object's index).
+constexpr int32_t kMaxEventNumber = 99999;
+
+class CEvent {
+public:
+    CEvent() = default;
+    virtual ~CEvent();
+    CEvent(const CEvent&) = delete;
+    CEvent& operator=(const CEvent&) = delete;
+
+    // Reads the action list at `actionListOffset` (a count, then offsets of 14-word action
+    // records) and, when the runner has code objects, makes the code object of the first action's
+    // code id (word 8). A list without actions leaves the event empty. False, with the event left
+    // as it was, when the list or the first action leaves the container.
+    bool Load(const ByteSpan& container, size_t actionListOffset);
+    bool Compile() { return true; }
+    // Only an event with its text set counts as present.
+    bool Present() const { return text != nullptr; }
+
+    CCode* code = nullptr;        // owned
+    const char* text = nullptr;   // "" exactly when the code object was made
+};
+
+// The instances of one object, in order of addition. The list holds the instances without owning
+// them; its nodes come from the memory manager.
+class ObjectInstanceList {
+public:
+    struct Node {
+        Node* previous;
+        Node* next;
+        CInstance* instance;
+    };
+
+    ObjectInstanceList() = default;
+    ~ObjectInstanceList() { Clear(); }
+    ObjectInstanceList(const ObjectInstanceList&) = delete;
+    ObjectInstanceList& operator=(const ObjectInstanceList&) = delete;
+
+    void Append(CInstance* instance);
+    // Removes the first node holding the instance; false when none does.
+    bool Remove(CInstance* instance);
+    // Frees every node; the instances are not touched.
+    void Clear();
+
+    Node* First() const { return m_first; }
+    Node* Last() const { return m_last; }
+    int32_t Count() const { return m_count; }
+
+private:
+    Node* m_first = nullptr;
+    Node* m_last = nullptr;
+    int32_t m_count = 0;
+};
+
+struct PhysicsShapePoint {
+    float x;
+    float y;
+};
+
+class CGameObject {
+public:
+    explicit CGameObject(int32_t objectIndex);
+    ~CGameObject();
+    CGameObject(const CGameObject&) = delete;
+    CGameObject& operator=(const CGameObject&) = delete;
+
+    // Reads the OBJT record at `recordOffset` (name excepted: the table names the object).
+    // dataVersion selects the physics block's layout. False when the record is damaged (a list
+    // or record leaves the container, more than 12 event types, an event number outside 0 to
+    // 99,999); the object is then left cleared.
+    bool Load(const ByteSpan& container, size_t recordOffset, int32_t dataVersion);
+
+    // A copy of the text becomes the name; null or empty leaves no name.
+    void SetName(const char* text);
+    // Takes a memory-manager text the caller made.
+    void TakeName(char* text);
+    const char* Name() const { return m_name; }
+
+    // Back to the defaults: no events, empty instance lists, no name, no parent link.
+    void Clear();
+
+    // Compiles every event, naming each in the error context first; false on the first failure.
+    bool CompileEvents();
+
+    // The object's own handler of (type, number), ancestors not consulted. A type outside 0..11
+    // or a negative number is the fatal runtime error "Invalid event argument".
+    CEvent* GetOwnEvent(int32_t type, int32_t number) const;
+    // The size of the type's slot array (0 for a type outside 0..11).
+    int32_t EventSlotCount(int32_t type) const;
+    // The slot itself, present or not; null when empty or out of range.
+    CEvent* EventSlot(int32_t type, int32_t number) const;
+
+    // True when objectIndex is the parent, the grandparent, and so on up the linked parents.
+    bool IsDescendantOf(int32_t objectIndex) const;
+
+    // Joins the instance to this object's own list and to the all-instances lists of this object
+    // and each ancestor; RemoveInstance undoes it.
+    void AddInstance(CInstance* instance);
+    void RemoveInstance(CInstance* instance);
+    void ClearInstanceLists();
+    const ObjectInstanceList& Instances() const { return m_instances; }
+    const ObjectInstanceList& AllInstances() const { return m_allInstances; }
+
+    uint32_t flags = ObjectFlag::Defaults;
+    int32_t spriteIndex = -1;
+    int32_t depth = 0;
+    int32_t parentIndex = -1;   // any negative value: no parent (the container stores -100)
+    int32_t maskIndex = -1;
+    int32_t index;
+
+    uint8_t physicsEnabled = 0;
+    uint8_t physicsSensor = 0;
+    int32_t physicsShape = 0;   // 0 circle, 1 box, 2 polygon
+    int32_t physicsGroup = 0;
+    float physicsDensity = 0.0f;
+    float physicsRestitution = 0.0f;
+    float physicsLinearDamping = 0.0f;
+    float physicsAngularDamping = 0.0f;
+    float physicsFriction = 0.2f;
+    uint8_t physicsAwake = 1;
+    uint8_t physicsKinematic = 0;
+    std::vector<PhysicsShapePoint> physicsPoints;
+
+    // Linked by the object table once every object is loaded, only when the parent exists and
+    // the link makes no cycle.
+    CGameObject* parent = nullptr;
+
+private:
+    bool LoadEvents(const ByteSpan& container, size_t offset);
+    void DeleteEvents();
+
+    char* m_name = nullptr;
+    std::vector<CEvent*> m_events[kEventTypeCount];   // slot n: handler of event number n, owned
+    ObjectInstanceList m_instances;
+    ObjectInstanceList m_allInstances;
+};
+
+// The index of the sprite word of an OBJT record: bit 31 is dropped unless one of bits 28 to 30
+// is set (so -1 stays -1).
+int32_t Object_SpriteIndexFromWord(uint32_t word);
