@@ -51,7 +51,7 @@ bool Tokenise(std::string_view line, Tokens& tokens, std::string& problem)
 }
 
 // Decimal or 0x hexadecimal, with an optional '-'.
-bool ParseWhole(const std::string& token, uint64_t& magnitude, bool& negative)
+bool ParseWhole(const std::string& token, uint64_t& magnitude, bool& negative, bool& hex)
 {
     std::string_view text = token;
     negative = !text.empty() && text[0] == '-';
@@ -61,6 +61,7 @@ bool ParseWhole(const std::string& token, uint64_t& magnitude, bool& negative)
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         base = 16;
         text.remove_prefix(2);
+        hex = true;
     }
     if (text.empty())
         return false;
@@ -88,7 +89,8 @@ bool ParseValue(const std::string& token, T& out)
     } else {
         uint64_t magnitude = 0;
         bool negative = false;
-        if (!ParseWhole(token, magnitude, negative))
+        bool hex = false;
+        if (!ParseWhole(token, magnitude, negative, hex))
             return false;
         if (negative) {
             if (!std::is_signed_v<T> || magnitude > uint64_t(std::numeric_limits<T>::max()) + 1)
@@ -96,9 +98,11 @@ bool ParseValue(const std::string& token, T& out)
             out = static_cast<T>(-static_cast<int64_t>(magnitude));
             return true;
         }
-        // Hexadecimal words may fill a signed field whole (0xFFFFFFFF is -1).
+        // A hexadecimal word may fill a signed field whole (0xFFFFFFFF is -1); decimals keep their range.
         if constexpr (std::is_signed_v<T>) {
-            if (magnitude > std::numeric_limits<std::make_unsigned_t<T>>::max())
+            const uint64_t largest = hex ? uint64_t(std::numeric_limits<std::make_unsigned_t<T>>::max())
+                                         : uint64_t(std::numeric_limits<T>::max());
+            if (magnitude > largest)
                 return false;
             out = static_cast<T>(static_cast<std::make_unsigned_t<T>>(magnitude));
         } else {
