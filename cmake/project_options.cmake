@@ -10,6 +10,16 @@ if(GS_SANITIZE)
   target_compile_definitions(gs_options INTERFACE GS_SANITIZE=1)
 endif()
 
+if(GS_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "GS_FUZZ needs clang: configure with CC=clang CXX=clang++")
+  endif()
+  # Coverage for the fuzzer in every library; the fuzz programs link libFuzzer's own main.
+  target_compile_options(gs_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
+  target_link_options(gs_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 # One static library per source folder; sources are picked up by glob so that adding
 # a file does not mean editing a list.
 function(gs_folder_library name)

@@ -4,14 +4,23 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/sound_prepare.h"
+#include "core/builtin_registry.h"
+#include "core/game_state.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
 #include "core/timing.h"
+#include "graphics/graphics_device.h"
 #include "platform/crash_handlers.h"
 #include "platform/environment.h"
 #include "runner/command_line.h"
+#include "runner/game_data.h"
+#include "runner/game_options.h"
+#include "runner/language_table.h"
 #include "runner/process_command_line.h"
+#include "runner/runner_load_game.h"
 #include "runner/startup.h"
+#include "script/script_table.h"
 
 namespace {
 
@@ -40,19 +49,37 @@ void MakeGameDataPathAbsolute()
 bool InitSubsystems()
 {
     Timing_Init();
+    GameState_Init();
     return true;
 }
 
-// One pass of the restart loop. Passes after the first (a game launched from the running game,
-// or the game named by "-exit") come with the restart preparation.
-void RunPass(const std::string& commandLine, const GameLinkRecord* compiledGame)
+// The end of a pass: what the pass made is released, in the order of the subsystems' shut-down.
+void Shutdown()
+{
+    SoundHardware_Stop();
+    Code_Function_FreeAll();
+    Script_FreeAll();
+    Language_Clear();
+    Option_Free();
+    Runner_FreeOptionsIni();
+    Runner_FreeGameData();
+    Graphics_Device().Quit();
+    Graphics_Device().DestroyMainWindow();
+    GameState_Free();
+}
+
+// One pass of the restart loop; true when the game started. Passes after the first (a game launched
+// from the running game, or the game named by "-exit") come with the restart preparation.
+bool RunPass(const std::string& commandLine, const GameLinkRecord* compiledGame)
 {
     FindDataFileBesideProgram();
     Runner_ParseCommandLine(commandLine.c_str());
     if (g_RunnerOptions.headless) Platform_InstallCrashHandlers("Exception detected during the unit tests!\n");
     MakeGameDataPathAbsolute();
-    if (!InitSubsystems()) return;
-    Runner_StartUp(compiledGame);
+    if (!InitSubsystems()) return false;
+    const bool started = Runner_StartUp(compiledGame);
+    Shutdown();
+    return started;
 }
 
 }  // namespace
@@ -61,6 +88,6 @@ int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
 {
     const std::string commandLine = Runner_JoinCommandLine(argc, argv);
     MemoryManager::Init(commandLine.c_str());
-    RunPass(commandLine, compiledGame);
-    return 0;
+    // A start-up that failed is reported as a failure to whoever started the process.
+    return RunPass(commandLine, compiledGame) ? 0 : 1;
 }

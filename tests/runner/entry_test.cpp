@@ -30,6 +30,11 @@ std::string ReadFile(const fs::path& path)
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
+// The smallest game-data container: "FORM" and a size of 0, no chunks.
+void WriteEmptyContainer(const fs::path& path) { std::ofstream(path, std::ios::binary).write("FORM\0\0\0\0", 8); }
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
 struct RunResult {
     int exitCode = -1;
     std::string out;
@@ -94,24 +99,23 @@ TEST_F(RunnerProcessTest, NoGameWithoutADisplayPrintsAndEndsWithCode1)
 TEST_F(RunnerProcessTest, GamePathIsMadeAbsoluteAndChosen)
 {
     fs::create_directories(root / "work" / "sub dir");
-    std::ofstream(root / "work" / "sub dir" / "game.win") << "FORM";
+    WriteEmptyContainer(root / "work" / "sub dir" / "game.win");
     const RunResult result = Run("-headless -debugoutput dbg.txt -game './sub dir/../sub dir/game.win'");
     const std::string absolute = (root / "work" / "sub dir" / "game.win").string();
-    // The container reader is not there yet: the pass ends after the choice, as after a failed start-up step.
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(ReadFile(root / "work" / "dbg.txt"),
-              kBanner + "RunnerLoadGame: " + absolute + "\nRunnerLoadGame() - " + absolute + "\n");
+    EXPECT_TRUE(StartsWith(ReadFile(root / "work" / "dbg.txt"),
+                           kBanner + "RunnerLoadGame: " + absolute + "\nRunnerLoadGame() - " + absolute + "\n"));
 }
 
 TEST_F(RunnerProcessTest, DataFileBesideTheProgramIsTheDefaultGameAndGameOptionWins)
 {
-    std::ofstream(root / "bin" / "data.win") << "FORM";
+    WriteEmptyContainer(root / "bin" / "data.win");
     RunResult result = Run("-debugoutput dbg.txt");
     const std::string beside = (root / "bin" / "data.win").string();
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, kBanner + "RunnerLoadGame: " + beside + "\nRunnerLoadGame() - " + beside + "\n");
+    EXPECT_TRUE(StartsWith(result.out, kBanner + "RunnerLoadGame: " + beside + "\nRunnerLoadGame() - " + beside + "\n"));
 
-    std::ofstream(root / "work" / "other.win") << "FORM";
+    WriteEmptyContainer(root / "work" / "other.win");
     result = Run("-headless -game other.win");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "");

@@ -1,0 +1,13 @@
+// Fuzzes the container reader: the shape checks, the chunk walk, the header scan, the loaders of
+// GEN8, OPTN, LANG, GLOB, TPAG and TXTR and every loader registered with the dispatcher, and the
+// debug side-file walk. Any crash, leak or sanitizer report is a fault.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/container_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ContainerHarness_Run(data, size);
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// One run of the container reader over arbitrary bytes, as a pass of the runner does it: the bytes
+// become the game data (and, separately, the debug side file), the header scan and the chunk
+// loading run over them, and everything they made is released. Shared by the fuzz target and the
+// test that replays the fuzz corpus.
+#include <cstdint>
+#include <cstring>
+
+#include "core/builtin_registry.h"
+#include "core/global_variables.h"
+#include "core/memory_manager.h"
+#include "core/runner_options.h"
+#include "runner/chunk_dispatch.h"
+#include "runner/game_data.h"
+#include "runner/game_header.h"
+#include "runner/game_options.h"
+#include "runner/language_table.h"
+#include "script/script_table.h"
+
+inline uint8_t* ContainerHarness_Copy(const uint8_t* data, size_t size)
+{
+    auto* block = static_cast<uint8_t*>(MemAlloc(size));
+    if (size) std::memcpy(block, data, size);
+    return block;
+}
+
+inline void ContainerHarness_Run(const uint8_t* data, size_t size)
+{
+    g_RunnerOptions.headless = true;   // the consoles stay quiet
+    GameData_Adopt(ContainerHarness_Copy(data, size), size);
+    Runner_ReadDebugInfo(ContainerHarness_Copy(data, size), size);
+    Runner_ScanHeaderChunks();
+    Runner_ProcessChunks();
+
+    Runner_FreeGameData();
+    GameHeader_Reset();
+    Option_Free();
+    Language_Clear();
+    GlobalVar_FreeObject();
+    Script_DeleteAll();
+    Code_Function_FreeAll();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The sound hardware the audio systems play through. Back ends implement it (null/ plays nothing;
+// an OpenAL back end plays); the audio systems only ever talk to this interface.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual const char* Name() const = 0;
+
+    // Makes the sound hardware and starts both audio systems on it; false on failure.
+    virtual bool InitHardware() = 0;
+    // Stops the sound hardware at the end of a run.
+    virtual void StopHardware() = 0;
+    virtual bool HardwareRunning() const = 0;
+};
+
+// The device in use: the null device until a back end is installed.
+AudioDevice& Audio_Device();
+// Installs a device that the caller keeps alive; null puts the null device back.
+void Audio_SetDevice(AudioDevice* device);

@@ -1,0 +1,12 @@
+#include "graphics/graphics_device.h"
+
+#include "graphics/null/null_graphics_device.h"
+
+namespace {
+NullGraphicsDevice g_nullDevice;
+GraphicsDevice* g_device = &g_nullDevice;
+}  // namespace
+
+GraphicsDevice& Graphics_Device() { return *g_device; }
+
+void Graphics_SetDevice(GraphicsDevice* device) { g_device = device ? device : &g_nullDevice; }

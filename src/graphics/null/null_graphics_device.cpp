@@ -1,0 +1,44 @@
+#include "graphics/null/null_graphics_device.h"
+
+bool NullGraphicsDevice::CreateMainWindow(int32_t width, int32_t height)
+{
+    m_hasWindow = true;
+    m_windowWidth = width;
+    m_windowHeight = height;
+    return true;
+}
+
+bool NullGraphicsDevice::Init(int32_t, int32_t, uint32_t)
+{
+    m_initialised = true;
+    m_frameOpen = false;
+    m_textureCount = 0;
+    return true;
+}
+
+void NullGraphicsDevice::Quit()
+{
+    m_initialised = false;
+    m_frameOpen = false;
+    m_textureCount = 0;
+}
+
+bool NullGraphicsDevice::BeginFrame()
+{
+    if (!m_initialised) return false;
+    m_frameOpen = true;
+    return true;
+}
+
+void NullGraphicsDevice::EndFrame(bool present)
+{
+    if (!m_frameOpen) return;
+    m_frameOpen = false;
+    if (present) ++m_framesPresented;
+}
+
+int32_t NullGraphicsDevice::CreateTextureFromImage(const uint8_t* image, size_t size, bool)
+{
+    if (!m_initialised || !image || size == 0) return -1;
+    return m_textureCount++;
+}

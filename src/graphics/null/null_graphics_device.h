@@ -1,0 +1,44 @@
+#pragma once
+// The graphics device of runs that show nothing: it makes no window and keeps no pixels, but it
+// keeps the device's state (made or not, frame open or not, window size and colour, how many
+// textures exist) exactly as a rendering device would, so the runner's sequence runs unchanged.
+#include "graphics/graphics_device.h"
+
+class NullGraphicsDevice final : public GraphicsDevice {
+public:
+    const char* Name() const override { return "null"; }
+
+    bool CreateMainWindow(int32_t width, int32_t height) override;
+    void DestroyMainWindow() override { m_hasWindow = false; }
+    void SetWindowColour(uint32_t colour) override { m_windowColour = colour; }
+    // There is no display to change: the mode is refused.
+    bool SetDisplayMode(int32_t, int32_t, int32_t, int32_t) override { return false; }
+
+    bool Init(int32_t width, int32_t height, uint32_t headerFlags) override;
+    void Quit() override;
+    bool IsInitialised() const override { return m_initialised; }
+
+    bool BeginFrame() override;
+    void EndFrame(bool present) override;
+
+    // Numbers the texture; the image is not decoded, as nothing is ever drawn from it.
+    int32_t CreateTextureFromImage(const uint8_t* image, size_t size, bool flag) override;
+
+    bool HasWindow() const { return m_hasWindow; }
+    int32_t WindowWidth() const { return m_windowWidth; }
+    int32_t WindowHeight() const { return m_windowHeight; }
+    uint32_t WindowColour() const { return m_windowColour; }
+    bool FrameOpen() const { return m_frameOpen; }
+    int32_t FramesPresented() const { return m_framesPresented; }
+    int32_t TextureCount() const { return m_textureCount; }
+
+private:
+    bool m_hasWindow = false;
+    int32_t m_windowWidth = 0;
+    int32_t m_windowHeight = 0;
+    uint32_t m_windowColour = 0xFFFFFF;
+    bool m_initialised = false;
+    bool m_frameOpen = false;
+    int32_t m_framesPresented = 0;
+    int32_t m_textureCount = 0;
+};

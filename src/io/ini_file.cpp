@@ -1,0 +1,182 @@
+#include "io/ini_file.h"
+
+#include <cstdio>
+
+#include "core/console.h"
+#include "core/value_number_text.h"
+
+namespace {
+
+bool IsBlankOrComment(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '#' || c == ';'; }
+
+// One pass over the text. The line counter only serves to tell whether a key's value starts on
+// the line of its '='.
+class IniParser {
+public:
+    explicit IniParser(std::string_view text) : m_text(text)
+    {
+        if (m_text.size() >= 3 && m_text.substr(0, 3) == "\xEF\xBB\xBF") m_position = 3;
+    }
+
+    std::vector<IniSection> Run()
+    {
+        std::vector<IniSection> sections;
+        if (!ReadSection(sections)) return sections;
+        while (!AtEnd()) {
+            IniKey key;
+            const KeyResult result = ReadKey(key);
+            if (result == KeyResult::Read) {
+                sections.back().keys.push_back(std::move(key));
+            } else if (result == KeyResult::Dropped) {
+                continue;
+            } else if (Peek() != '[' || !ReadSection(sections)) {
+                break;
+            }
+        }
+        return sections;
+    }
+
+private:
+    enum class KeyResult { Read, Dropped, None };
+
+    bool AtEnd() const { return m_position >= m_text.size(); }
+    char Peek() const { return AtEnd() ? '\0' : m_text[m_position]; }
+
+    void SkipBlanksAndComments()
+    {
+        while (!AtEnd() && IsBlankOrComment(m_text[m_position])) {
+            const char c = m_text[m_position];
+            if (c == '#' || c == ';') {
+                while (!AtEnd() && m_text[m_position] != '\r' && m_text[m_position] != '\n') ++m_position;
+                ++m_line;
+                if (Peek() == '\r') ++m_position;
+                if (Peek() == '\n') ++m_position;
+                continue;
+            }
+            if (c == '\n') ++m_line;
+            ++m_position;
+        }
+    }
+
+    // Anything before the next '[' is passed over. The name runs to the next ']', line ends
+    // included. False (at the end of the text) when either bracket is missing.
+    bool ReadSection(std::vector<IniSection>& sections)
+    {
+        SkipBlanksAndComments();
+        const size_t open = m_text.find('[', m_position);
+        const size_t close = open == std::string_view::npos ? open : m_text.find(']', open + 1);
+        if (close == std::string_view::npos) {
+            m_position = m_text.size();
+            return false;
+        }
+        sections.push_back(IniSection{std::string(m_text.substr(open + 1, close - open - 1)), {}});
+        m_position = close + 1;
+        return true;
+    }
+
+    KeyResult ReadKey(IniKey& key)
+    {
+        SkipBlanksAndComments();
+        if (AtEnd() || Peek() == '[') return KeyResult::None;
+
+        const size_t equals = m_text.find('=', m_position);
+        if (equals == std::string_view::npos) {
+            m_position = m_text.size();
+            return KeyResult::None;
+        }
+        size_t nameEnd = equals;
+        while (nameEnd > m_position && IsBlankOrComment(m_text[nameEnd - 1])) --nameEnd;
+        const std::string_view name = m_text.substr(m_position, nameEnd - m_position);
+
+        const int lineOfEquals = m_line;
+        m_position = equals + 1;
+        SkipBlanksAndComments();
+        if (m_line != lineOfEquals) return KeyResult::Dropped;
+
+        const char quote = Peek();
+        const bool quoted = quote == '"' || quote == '\'';
+        if (quoted) ++m_position;
+        const size_t valueStart = m_position;
+        while (!AtEnd()) {
+            const char c = m_text[m_position];
+            if (c == '\r' || c == '\n') break;
+            if (quoted ? c == quote : c == '#' || c == ';') break;
+            ++m_position;
+        }
+        size_t valueEnd = m_position;
+        while (valueEnd > valueStart && (m_text[valueEnd - 1] == ' ' || m_text[valueEnd - 1] == '\t')) --valueEnd;
+
+        if (quoted && Peek() == quote) {
+            while (!AtEnd() && m_text[m_position] != '\r' && m_text[m_position] != '\n') ++m_position;
+        }
+        key.name = std::string(name);
+        key.value = std::string(m_text.substr(valueStart, valueEnd - valueStart));
+        return KeyResult::Read;
+    }
+
+    std::string_view m_text;
+    size_t m_position = 0;
+    int m_line = 0;
+};
+
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[16384];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace
+
+IniFile::IniFile(const std::string& path)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text)) return;
+    DebugConsole.Output("%s file contents: %s\n", path.c_str(), text.c_str());
+    OpenFromString(text);
+}
+
+void IniFile::OpenFromString(std::string_view text) { m_sections = IniParser(text).Run(); }
+
+bool IniFile::LoadFile(const std::string& path)
+{
+    std::string text;
+    const bool read = ReadWholeFile(path, text);
+    OpenFromString(read ? std::string_view(text) : std::string_view());
+    return read;
+}
+
+const IniSection* IniFile::FindSection(std::string_view section) const
+{
+    for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
+        if (it->name == section) return &*it;
+    }
+    return nullptr;
+}
+
+const IniKey* IniFile::FindKey(std::string_view section, std::string_view key) const
+{
+    const IniSection* found = FindSection(section);
+    if (!found) return nullptr;
+    for (auto it = found->keys.rbegin(); it != found->keys.rend(); ++it) {
+        if (it->name == key) return &*it;
+    }
+    return nullptr;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const
+{
+    const IniKey* found = FindKey(section, key);
+    return std::string(found ? std::string_view(found->value) : fallback);
+}
+
+int32_t IniFile::ReadInt(std::string_view section, std::string_view key, int32_t fallback) const
+{
+    const IniKey* found = FindKey(section, key);
+    return found ? Number_ParseInt32Prefix(found->value.c_str()) : fallback;
+}

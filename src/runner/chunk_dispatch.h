@@ -1,0 +1,46 @@
+#pragma once
+// The two walks over the container's chunks: the header scan before the window exists, and the
+// loading of every chunk through a table of chunk loaders. Each asset table registers its loader
+// for its tag (Runner_SetChunkLoader); a known tag whose loader is not registered yet is passed
+// over, and a tag the table does not know is reported as "unknown Chunk" and fails the load.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/byte_span.h"
+
+// Reads one chunk's payload at payloadOffset (offsets inside it count from the container's start).
+// False for a damaged chunk, after reporting it on DebugConsole.
+using ChunkLoader = bool (*)(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSize);
+
+// Gives a known tag its loader (null: none). False for a tag outside the dispatcher's table or one
+// whose chunk is read elsewhere (GEN8, GEN7, GENL, OPTN, LANG, GLOB, TPAG, TXTR, STRG, VARI and
+// the chunks that are deliberately not read).
+bool Runner_SetChunkLoader(const char* tag, ChunkLoader loader);
+ChunkLoader Runner_GetChunkLoader(const char* tag);
+
+// The asset tables emptied, in this order, before the chunks are loaded.
+enum class AssetTable { LegacySounds, Sprites, Backgrounds, Paths, Scripts, Fonts, Timelines, Objects, Rooms, Count };
+void Runner_SetAssetTableReset(AssetTable table, void (*reset)());
+
+struct ChunkDispatchHooks {
+    // The bytecode variable loader, run over the VARI payload by the header scan.
+    ChunkLoader scanVariables = nullptr;
+    // With layers: free all cameras and make the default camera, before the chunks are loaded.
+    void (*resetCameras)() = nullptr;
+    // Object model: build the "resource" object after the chunks.
+    void (*buildResourceObject)() = nullptr;
+};
+ChunkDispatchHooks& Runner_ChunkDispatchHooks();
+
+// The header scan ("Get Resolution"): when the container's length is its FORM size plus 8, reads
+// the header (GEN8, GEN7, GENL; then registers every built-in), and keeps the CODE and STRG lists
+// and the VARI payload. Chunks of size 0 are passed over. A damaged header or list is reported and
+// fails the load that follows; a chunk that runs past the end is left for the load to report.
+void Runner_ScanHeaderChunks();
+
+// Loads every chunk ("initialise everything!", the asset tables emptied, the global object, each
+// chunk through its loader, the compiled game's names resolved). False when the header scan found
+// damage or the container's length is not its FORM size plus 8 (nothing is loaded), when a chunk
+// runs past the end or a loader finds its chunk damaged (loading stops there), or when a tag is
+// unknown (loading goes on).
+bool Runner_ProcessChunks();

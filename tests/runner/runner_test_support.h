@@ -1,0 +1,84 @@
+#pragma once
+// Shared by the container and start-up tests: capturing what the consoles print, putting a built
+// container in place as the game data, and leaving the runner's state as it was found.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/builtin_registry.h"
+#include "core/console.h"
+#include "core/global_variables.h"
+#include "core/memory_manager.h"
+#include "core/runner_options.h"
+#include "runner/game_data.h"
+#include "runner/game_header.h"
+#include "runner/game_options.h"
+#include "runner/language_table.h"
+#include "script/code.h"
+#include "script/script_table.h"
+
+namespace runner_test {
+
+// Every line printed on either console while the capture lives (the consoles hand their text to
+// the debugger sink). The consoles stay silent on standard output meanwhile.
+class ConsoleCapture {
+public:
+    ConsoleCapture() : m_headless(g_RunnerOptions.headless)
+    {
+        s_text.clear();
+        g_RunnerOptions.headless = true;
+        Console_SetDebuggerSink([](const char* text) { s_text += text; });
+    }
+    ~ConsoleCapture()
+    {
+        Console_SetDebuggerSink(nullptr);
+        g_RunnerOptions.headless = m_headless;
+    }
+    const std::string& Text() const { return s_text; }
+    bool Contains(const std::string& part) const { return s_text.find(part) != std::string::npos; }
+    void Clear() { s_text.clear(); }
+
+private:
+    static inline std::string s_text;
+    bool m_headless;
+};
+
+// Puts a copy of the bytes in place as the game data (in a memory-manager block, as a read does).
+inline void UseContainer(const std::vector<uint8_t>& bytes)
+{
+    auto* block = static_cast<uint8_t*>(MemAlloc(bytes.size()));
+    if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
+    GameData_Adopt(block, bytes.size());
+}
+
+inline ByteSpan Span(const std::vector<uint8_t>& bytes) { return ByteSpan{bytes.data(), bytes.size()}; }
+
+// Restores the options and frees what loading a container made: the game data, the header,
+// the game's options and languages, the global object, the built-in and script tables.
+class RunnerStateScope {
+public:
+    RunnerStateScope() : m_options(g_RunnerOptions), m_build(Code_Build()) { Clean(); }
+    ~RunnerStateScope()
+    {
+        Clean();
+        g_RunnerOptions = m_options;
+        Code_Build() = m_build;
+    }
+
+private:
+    static void Clean()
+    {
+        Runner_FreeGameData();
+        GameHeader_Reset();
+        Option_SetDefaults();
+        Language_Clear();
+        GlobalVar_FreeObject();
+        Script_DeleteAll();
+        Code_Function_FreeAll();
+    }
+
+    RunnerOptions m_options;
+    CodeBuild m_build;
+};
+
+}  // namespace runner_test

@@ -1,0 +1,418 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "audio/audio_device.h"
+#include "container_builder.h"
+#include "core/crt_random.h"
+#include "graphics/graphics_device.h"
+#include "graphics/null/null_graphics_device.h"
+#include "platform/environment.h"
+#include "runner/prepare_game.h"
+#include "runner/runner_load_game.h"
+#include "runner/runner_main.h"
+#include "runner_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using container_builder::ContainerBuilder;
+using container_builder::Gen8Fields;
+using container_builder::WriteGen8;
+using runner_test::ConsoleCapture;
+using runner_test::RunnerStateScope;
+using Bytes = std::vector<uint8_t>;
+
+const std::string kBanner =
+    "\n***************************************\n*     Qumo Games Runner v1.0(999)[r32908]    *\n"
+    "***************************************\t \n";
+const std::string kRegistrars =
+    "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound..Physics.."
+    "Gamepad..Buffers..Networking..Shaders..Qumo..Fini\n";
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+Bytes SmallGame()
+{
+    ContainerBuilder b;
+    WriteGen8(b.Chunk("GEN8"), Gen8Fields{});
+    b.Chunk("OPTN").U32(0x80000000u).U32(2).U64(0x10).Zeros(44).U32(1).TextRef("gel_speed").TextRef("3");
+    return b.Finish();
+}
+
+std::string ChunkLine(const Bytes& bytes, const char* tag)
+{
+    const size_t payload = ContainerBuilder::PayloadOffset(bytes, tag);
+    return std::string("Process Chunk: ") + tag + "   " + std::to_string(ContainerBuilder::Get(bytes, payload - 4)) + "\n";
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string log;   // what DebugConsole and ReleaseConsole wrote
+};
+
+// Runs the built runner program in a folder of its own, headless, with both consoles logged.
+class StartUpProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+        ASSERT_TRUE(fs::exists(built)) << built;
+        root = fs::path(::testing::TempDir()) / ("startup_test_" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "bin");
+        fs::create_directories(root / "game");
+        program = root / "bin" / "runner";
+        fs::copy_file(built, program);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    RunResult Run(const std::string& arguments)
+    {
+        const fs::path log = root / "log.txt";
+        fs::remove(log);
+        const std::string command = "cd " + Quoted(root / "game") + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                    Quoted(program) + " -headless -debugoutput " + Quoted(log) + " -output " +
+                                    Quoted(log) + " " + arguments + " > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        RunResult result;
+        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        result.log = ReadText(log);
+        return result;
+    }
+
+    fs::path root, program;
+};
+
+TEST_F(StartUpProcessTest, NormalStartPrintsEveryStepInOrderFromTheBannerToRunStart)
+{
+    const Bytes game = SmallGame();
+    WriteBytes(root / "game" / "gel.win", game);
+    const std::string ini = "[Windows]\nSleepMargin=20\n";
+    std::ofstream(root / "game" / "options.ini") << ini;
+    const std::string path = (root / "game" / "gel.win").string();
+    const std::string iniPath = (root / "game" / "options.ini").string();
+
+    const RunResult result = Run("-game gel.win");
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string expected =
+        kBanner + "RunnerLoadGame: " + path + "\nRunnerLoadGame() - " + path + "\nChecking if INIFile " + iniPath +
+        " Exists\n" + iniPath + " file contents: " + ini + "\nReading File " + path + "\nLoaded File " + path + "(" +
+        std::to_string(game.size()) + ")\nIFF wad found\nGet Resolution\nGet Header Information\nInitKSLFunctions\n" +
+        kRegistrars +
+        "ID_STRG\nCreate Window\nInit Graphics\nGR_D3D_Init()\nBackground_InitTextures()\nSprite_InitTextures()\n"
+        "Font_InitTextures()\nIO Init\nProcess Messages\nSplash!\nStart Frame\nPart Create Textures\n"
+        "Debug Init Remote Interface\nVM Init\nCreate Score Form\nCreate Load Form\nCreate Error Form\nDo The Work\n"
+        "LoadGameData()\ninitialise everything!\n" +
+        ChunkLine(game, "GEN8") + ChunkLine(game, "OPTN") + ChunkLine(game, "STRG") +
+        "PrepareGame()\nExtension_Prepare() \nCode_Constant_Prepare() \nScript_Prepare() \nTimeLine_Prepare() \n"
+        "Object_Prepare() \nRoom_Prepare() \nSound_Prepare() \nInitGraphics() \nFinished PrepareGame() \nRun_Start\n";
+    EXPECT_EQ(result.log, expected);
+}
+
+TEST_F(StartUpProcessTest, BrokenContainersStopTheStartWithTheirMessageAndExitCode1)
+{
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::vector<std::string> lines;   // each must appear, in this order
+    };
+    ContainerBuilder unknown;
+    unknown.Chunk("GEN8");
+    WriteGen8(unknown, Gen8Fields{});
+    unknown.Chunk("QQQQ").U32(0);
+    ContainerBuilder header;
+    WriteGen8(header.Chunk("GEN8"), Gen8Fields{});
+    const std::vector<Case> cases = {
+        {"unknown chunk", unknown.Finish(), {"Process Chunk: QQQQ   4\n", "unknown Chunk QQQQ:", "Failed to load the game\n"}},
+        {"FORM size one short", header.Finish(-1), {"Get Resolution\nCreate Window\n", "does not match its FORM size", "Failed to load the game\n"}},
+        {"FORM size one long", header.Finish(+1), {"Do The Work\n", "Failed to load the game\n"}},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(root / "game" / "gel.win", c.bytes);
+        const RunResult result = Run("-game gel.win");
+        EXPECT_EQ(result.exitCode, 1) << c.name;
+        size_t at = 0;
+        for (const std::string& line : c.lines) {
+            at = result.log.find(line, at);
+            EXPECT_NE(at, std::string::npos) << c.name << ": " << line << "\n" << result.log;
+        }
+        EXPECT_EQ(result.log.find("PrepareGame()"), std::string::npos) << c.name;
+        EXPECT_EQ(result.log.find("Run_Start"), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(StartUpProcessTest, FileThatIsNoContainerEndsLikeAMissingGame)
+{
+    std::ofstream(root / "game" / "notes.txt") << "just some text, no game data";
+    const RunResult result = Run("-game notes.txt");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.log.find("Loaded File "), std::string::npos);
+    EXPECT_EQ(result.log.find("IFF wad found"), std::string::npos);
+    EXPECT_EQ(result.log.find("Get Resolution"), std::string::npos);
+}
+
+TEST_F(StartUpProcessTest, UnreadableGameFileIsReportedAndEndsWithCode1)
+{
+    fs::create_directories(root / "game" / "folder.win");
+    const RunResult result = Run("-game folder.win");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.log.find("FAILED to load File " + (root / "game" / "folder.win").string() + "\n"),
+              std::string::npos)
+        << result.log;
+}
+
+// In-process runs of the whole pass happen in a child, so that the pass's globals stay there.
+int RunMain(std::vector<std::string> arguments, const GameLinkRecord* link = nullptr)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return Runner_Main(int(arguments.size()), argv.data(), link);
+}
+
+class FailingAudio final : public AudioDevice {
+public:
+    const char* Name() const override { return "failing"; }
+    bool InitHardware() override { return false; }
+    void StopHardware() override {}
+    bool HardwareRunning() const override { return false; }
+};
+
+class FailingGraphics final : public GraphicsDevice {
+public:
+    const char* Name() const override { return "failing"; }
+    bool CreateMainWindow(int32_t, int32_t) override { return true; }
+    void DestroyMainWindow() override {}
+    void SetWindowColour(uint32_t) override {}
+    bool SetDisplayMode(int32_t, int32_t, int32_t, int32_t) override { return false; }
+    bool Init(int32_t, int32_t, uint32_t) override { return false; }
+    void Quit() override {}
+    bool IsInitialised() const override { return false; }
+    bool BeginFrame() override { return false; }
+    void EndFrame(bool) override {}
+    int32_t CreateTextureFromImage(const uint8_t*, size_t, bool) override { return -1; }
+};
+
+class StartUpInProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::path(::testing::TempDir()) / ("startup_inproc_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        WriteBytes(dir / "gel.win", SmallGame());
+        log = dir / "log.txt";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::vector<std::string> Arguments(const std::string& extra = "")
+    {
+        std::vector<std::string> arguments = {"runner", "-headless", "-debugoutput", log.string(), "-output",
+                                              log.string(), "-game", (dir / "gel.win").string()};
+        if (!extra.empty()) arguments.push_back(extra);
+        return arguments;
+    }
+    fs::path dir, log;
+};
+
+TEST_F(StartUpInProcessTest, FailingSoundPreparationShowsItsMessageAndTheProcessFails)
+{
+    EXPECT_EXIT(
+        {
+            FailingAudio audio;
+            Audio_SetDevice(&audio);
+            std::exit(RunMain(Arguments()));
+        },
+        ::testing::ExitedWithCode(1), "");
+    const std::string text = ReadText(log);
+    EXPECT_NE(text.find("Sound_Prepare() \nFailed to prepare the sounds.\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("InitGraphics() "), std::string::npos);
+    EXPECT_EQ(text.find("Run_Start"), std::string::npos);
+}
+
+TEST_F(StartUpInProcessTest, NoAudioSkipsTheSoundHardware)
+{
+    EXPECT_EXIT(
+        {
+            FailingAudio audio;
+            Audio_SetDevice(&audio);
+            std::exit(RunMain(Arguments("-noaudio")));
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(ReadText(log).find("Run_Start\n"), std::string::npos);
+}
+
+TEST_F(StartUpInProcessTest, FailingGraphicsDeviceEndsTheStartAfterItsStep)
+{
+    EXPECT_EXIT(
+        {
+            FailingGraphics graphics;
+            Graphics_SetDevice(&graphics);
+            std::exit(RunMain(Arguments()));
+        },
+        ::testing::ExitedWithCode(1), "");
+    const std::string text = ReadText(log);
+    const std::string tail = "Create Window\nInit Graphics\nGR_D3D_Init()\n";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+}
+
+TEST_F(StartUpInProcessTest, CommandLineSleepMarginWinsOverOptionsBesideTheGame)
+{
+    std::ofstream(dir / "options.ini") << "[Windows]\nSleepMargin=20\nCreateTexturesOnDemand=1\n";
+    EXPECT_EXIT(
+        {
+            std::vector<std::string> arguments = Arguments("-sleepmargin");
+            arguments.push_back("4");
+            const int code = RunMain(arguments);
+            const bool read = g_RunnerOptions.createTexturesOnDemand;
+            std::exit(code == 0 && read && g_RunnerOptions.sleepMarginMs == 4 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(StartUpInProcessTest, EmbeddedContainerIsCopiedAndReadBesideTheProgram)
+{
+    static const Bytes game = SmallGame();
+    EXPECT_EXIT(
+        {
+            GameLinkRecord link;
+            link.container = game.data();
+            link.containerSize = game.size();
+            std::exit(RunMain({"runner", "-headless", "-debugoutput", log.string()}, &link));
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string text = ReadText(log);
+    const std::string program = Platform_ExecutablePath();
+    const std::string folder = fs::path(program).parent_path().string();
+    EXPECT_NE(text.find("Checking if INIFile " + folder + "/options.ini Exists\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Reading File " + program + "\nIFF wad found\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(ChunkLine(game, "OPTN")), std::string::npos);
+    EXPECT_NE(text.find("Run_Start\n"), std::string::npos);
+}
+
+class LoadGameTest : public StartUpInProcessTest {
+protected:
+    RunnerStateScope state;
+    ConsoleCapture console;
+};
+
+TEST_F(LoadGameTest, EmbeddedContainerGoesIntoAPrivateWritableCopy)
+{
+    const Bytes game = SmallGame();
+    GameLinkRecord link;
+    link.container = game.data();
+    link.containerSize = game.size();
+    ASSERT_TRUE(RunnerLoadGame(&link));
+    ASSERT_NE(g_GameData.bytes, nullptr);
+    EXPECT_NE(g_GameData.bytes, game.data());
+    ASSERT_EQ(g_GameData.size, game.size());
+    EXPECT_EQ(std::memcmp(g_GameData.bytes, game.data(), game.size()), 0);
+    EXPECT_TRUE(MemoryManager::IsAllocated(g_GameData.bytes)) << "through the memory manager";
+}
+
+TEST_F(LoadGameTest, DebugSideFileBesideTheGameIsWalkedAndItsListsKept)
+{
+    ContainerBuilder side;
+    side.Chunk("DBGI").U32(2).U32(0).U32(0);
+    side.Chunk("SCPT").U32(1).U32(0);
+    side.Chunk("INST").U32(3).U32(1).U32(2).U32(3);
+    side.Chunk("JUNK").U32(9);
+    const Bytes sideBytes = side.Finish();
+    WriteBytes(dir / "gel.qmdebug", sideBytes);
+    g_RunnerOptions.gameDataPath = (dir / "gel.win").string();
+
+    ASSERT_TRUE(RunnerLoadGame(nullptr));
+    EXPECT_EQ(g_GameData.debugInfoPath, (dir / "gel.qmdebug").string());
+    EXPECT_TRUE(console.Contains("Process Chunk: DBGI   12\nProcess Chunk: SCPT   8\nProcess Chunk: INST   16\n"
+                                 "Process Chunk: JUNK   4\nReading File "));
+    EXPECT_EQ(g_GameData.debugCodeInfoList.count, 2u);
+    EXPECT_EQ(g_GameData.debugScriptTextList.count, 1u);
+    EXPECT_EQ(g_GameData.debugInstanceList.count, 3u);
+    EXPECT_EQ(g_GameData.debugInstanceList.firstEntry, ContainerBuilder::PayloadOffset(sideBytes, "INST") + 4);
+}
+
+TEST_F(LoadGameTest, SideFileAndOptionsAreNamedAfterTheGameFile)
+{
+    fs::create_directories(dir / "v1.2");
+    WriteBytes(dir / "v1.2" / "game", SmallGame());
+    g_RunnerOptions.gameDataPath = (dir / "v1.2" / "game").string();
+    ASSERT_TRUE(RunnerLoadGame(nullptr));
+    EXPECT_EQ(g_GameData.optionsIniPath, (dir / "v1.2" / "options.ini").string());
+    EXPECT_EQ(g_GameData.debugInfoPath, "") << "a dot in a folder name is no extension";
+    EXPECT_TRUE(console.Contains("!!!!No INI File " + (dir / "v1.2" / "options.ini").string() + "\n"));
+}
+
+TEST_F(LoadGameTest, EachFailingPreparationStepShowsItsMessageAndStopsThere)
+{
+    struct Case {
+        bool (*AssetPreparation::*step)();
+        const char* printed;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {&AssetPreparation::extensions, "Extension_Prepare() \n", "Failed to prepare extension packages.\n"},
+        {&AssetPreparation::constants, "Code_Constant_Prepare() \n", "Failed to define the constants.\n"},
+        {&AssetPreparation::scripts, "Script_Prepare() \n", "Failed to compile the scripts.\n"},
+        {&AssetPreparation::timelines, "TimeLine_Prepare() \n", "Failed to compile the actions in the time lines.\n"},
+        {&AssetPreparation::objects, "Object_Prepare() \n", "Failed to compile the actions in the objects.\n"},
+        {&AssetPreparation::sounds, "Sound_Prepare() \n", "Failed to prepare the sounds.\n"},
+    };
+    for (const Case& c : cases) {
+        Runner_ResetAssetPreparation();
+        Runner_AssetPreparation().*c.step = [] { return false; };
+        console.Clear();
+        EXPECT_FALSE(Runner_PrepareAssets()) << c.printed;
+        const std::string& text = console.Text();
+        EXPECT_TRUE(text.ends_with(std::string(c.printed) + c.message)) << text;
+        EXPECT_EQ(text.find("Finished PrepareGame()"), std::string::npos);
+    }
+    Runner_ResetAssetPreparation();
+    console.Clear();
+    EXPECT_TRUE(Runner_PrepareAssets());
+    EXPECT_TRUE(console.Text().ends_with("Room_Prepare() \nSound_Prepare() \nInitGraphics() \nFinished PrepareGame() \n"));
+}
+
+TEST_F(LoadGameTest, PrepareGameSeedsTheRunTimeLibraryGeneratorTheSameWayEveryTime)
+{
+    // The library's generator is an LCG with 15-bit results; seed 1 gives its well-known start.
+    CrtRandom_Seed(1);
+    EXPECT_EQ(CrtRandom_Next(), 41);
+    EXPECT_EQ(CrtRandom_Next(), 18467);
+    EXPECT_EQ(CrtRandom_Next(), 6334);
+
+    std::vector<int32_t> first, second;
+    for (std::vector<int32_t>* run : {&first, &second}) {
+        runner_test::UseContainer({'F', 'O', 'R', 'M', 0, 0, 0, 0});
+        CrtRandom_Next();
+        ASSERT_TRUE(PrepareGame());
+        for (int i = 0; i < 4; ++i) run->push_back(CrtRandom_Next());
+    }
+    EXPECT_EQ(first, second);
+    CrtRandom_Seed(2101988);
+    for (int32_t value : first) EXPECT_EQ(CrtRandom_Next(), value);
+}
+
+}  // namespace
