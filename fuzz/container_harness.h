@@ -15,6 +15,10 @@
 #include "runner/game_header.h"
 #include "runner/game_options.h"
 #include "runner/language_table.h"
+#include "runner/object_table.h"
+#include "runner/room_table.h"
+#include "runner/subsystem_wiring.h"
+#include "runner/timeline_table.h"
 #include "script/script_table.h"
 
 inline uint8_t* ContainerHarness_Copy(const uint8_t* data, size_t size)
@@ -27,6 +31,7 @@ inline uint8_t* ContainerHarness_Copy(const uint8_t* data, size_t size)
 inline void ContainerHarness_Run(const uint8_t* data, size_t size)
 {
     g_RunnerOptions.headless = true;   // the consoles stay quiet
+    Runner_ConnectSubsystems();
     GameData_Adopt(ContainerHarness_Copy(data, size), size);
     Runner_ReadDebugInfo(ContainerHarness_Copy(data, size), size);
     Runner_ScanHeaderChunks();
@@ -37,6 +42,9 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size)
     Option_Free();
     Language_Clear();
     GlobalVar_FreeObject();
+    Room_FreeAll();
+    Object_FreeAll();
+    TimeLine_FreeAll();
     Script_DeleteAll();
     Code_Function_FreeAll();
 }

@@ -19,7 +19,11 @@
 #include "runner/language_table.h"
 #include "runner/process_command_line.h"
 #include "runner/runner_load_game.h"
+#include "runner/object_table.h"
+#include "runner/room_table.h"
 #include "runner/startup.h"
+#include "runner/subsystem_wiring.h"
+#include "runner/timeline_table.h"
 #include "script/script_table.h"
 
 namespace {
@@ -50,6 +54,7 @@ bool InitSubsystems()
 {
     Timing_Init();
     GameState_Init();
+    Runner_ConnectSubsystems();
     return true;
 }
 
@@ -58,7 +63,10 @@ void Shutdown()
 {
     SoundHardware_Stop();
     Code_Function_FreeAll();
+    Room_FreeAll();
+    Object_FreeAll();
     Script_FreeAll();
+    TimeLine_FreeAll();
     Language_Clear();
     Option_Free();
     Runner_FreeOptionsIni();

@@ -128,7 +128,7 @@ TEST_F(StartUpProcessTest, NormalStartPrintsEveryStepInOrderFromTheBannerToRunSt
         "LoadGameData()\ninitialise everything!\n" +
         ChunkLine(game, "GEN8") + ChunkLine(game, "OPTN") + ChunkLine(game, "STRG") +
         "PrepareGame()\nExtension_Prepare() \nCode_Constant_Prepare() \nScript_Prepare() \nTimeLine_Prepare() \n"
-        "Object_Prepare() \nRoom_Prepare() \nSound_Prepare() \nInitGraphics() \nFinished PrepareGame() \nRun_Start\n";
+        "Object_Prepare() \nPreparing 0 objects:\nRoom_Prepare() \nSound_Prepare() \nInitGraphics() \nFinished PrepareGame() \nRun_Start\n";
     EXPECT_EQ(result.log, expected);
 }
 

@@ -1,0 +1,27 @@
+#include "runner/subsystem_wiring.h"
+
+#include "runner/chunk_dispatch.h"
+#include "runner/object_table.h"
+#include "runner/prepare_game.h"
+#include "runner/room_table.h"
+#include "runner/timeline_table.h"
+
+namespace {
+void PrepareRooms() { Room_Prepare(); }
+}  // namespace
+
+void Runner_ConnectSubsystems()
+{
+    Runner_SetChunkLoader("TMLN", TimeLine_Load);
+    Runner_SetChunkLoader("OBJT", Object_Load);
+    Runner_SetChunkLoader("ROOM", Room_Load);
+
+    Runner_SetAssetTableReset(AssetTable::Timelines, TimeLine_Init);
+    Runner_SetAssetTableReset(AssetTable::Objects, Object_Init);
+    Runner_SetAssetTableReset(AssetTable::Rooms, Room_Init);
+
+    AssetPreparation& preparation = Runner_AssetPreparation();
+    preparation.timelines = TimeLine_Prepare;
+    preparation.objects = Object_Prepare;
+    preparation.rooms = PrepareRooms;
+}
