@@ -16,6 +16,7 @@
 #include "runner/game_data.h"
 #include "runner/game_header.h"
 #include "runner/options_ini.h"
+#include "runner/variables/working_directory.h"
 #include "script/code.h"
 
 namespace {
@@ -160,6 +161,7 @@ bool RunnerLoadGame(const GameLinkRecord* compiledGame)
         return EndWithoutGame(options.gameDataPath.value_or(""));
     }
     options.gameDataPath = chosen;
+    Variable_InitWorkingDirectory(chosen.c_str());
 
     ReadOptionsIni(chosen);
     ReadDebugSideFile(chosen);

@@ -117,8 +117,10 @@ TEST_F(StartUpProcessTest, NormalStartPrintsEveryStepInOrderFromTheBannerToRunSt
 
     const RunResult result = Run("-game gel.win");
     EXPECT_EQ(result.exitCode, 0);
+    const std::string rule = std::string(73, '#') + "\n";
     const std::string expected =
-        kBanner + "RunnerLoadGame: " + path + "\nRunnerLoadGame() - " + path + "\nChecking if INIFile " + iniPath +
+        kBanner + "RunnerLoadGame: " + path + "\nRunnerLoadGame() - " + path + "\n" + rule +
+        "####!!!!$$$$$$ pwd - " + (root / "game").string() + "/\n" + rule + "Checking if INIFile " + iniPath +
         " Exists\n" + iniPath + " file contents: " + ini + "\nReading File " + path + "\nLoaded File " + path + "(" +
         std::to_string(game.size()) + ")\nIFF wad found\nGet Resolution\nGet Header Information\nInitKSLFunctions\n" +
         kRegistrars +

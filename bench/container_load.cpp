@@ -1,0 +1,174 @@
+// Loading a 56 MB game-data container from the page cache to the end of PrepareGame: the file read
+// into the private buffer, the header scan, every chunk through its loader (header, options with
+// their constants, languages, global initialisers, 20,000 texture pages bound to 64 textures, the
+// blobs of the chunks without a loader) and the preparation steps. Each iteration also reads the
+// same file into a plain malloc block; "x_read" is the load's time divided by that read's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../tests/runner/container_builder.h"
+#include "core/builtin_registry.h"
+#include "core/constants.h"
+#include "core/global_variables.h"
+#include "core/runner_options.h"
+#include "graphics/graphics_device.h"
+#include "runner/chunk_dispatch.h"
+#include "runner/game_data.h"
+#include "runner/game_header.h"
+#include "runner/game_options.h"
+#include "runner/language_table.h"
+#include "runner/object_table.h"
+#include "runner/prepare_game.h"
+#include "runner/room_table.h"
+#include "runner/runner_load_game.h"
+#include "runner/subsystem_wiring.h"
+#include "runner/timeline_table.h"
+#include "script/script_table.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using container_builder::ContainerBuilder;
+
+constexpr int kConstants = 500;
+constexpr int kLanguages = 4;
+constexpr int kKeys = 2000;
+constexpr int kTexturePages = 20000;
+constexpr int kTextures = 64;
+constexpr size_t kTextureBytes = 790 * 1024;
+constexpr size_t kAudioBytes = 6 * 1024 * 1024;
+
+std::vector<uint8_t> BuildContainer()
+{
+    ContainerBuilder b;
+    container_builder::Gen8Fields header;
+    header.roomOrder.assign(300, 0);
+    WriteGen8(b.Chunk("GEN8"), header);
+
+    b.Chunk("OPTN").U32(0x80000000u).U32(2).U64(0x10).Zeros(44).U32(kConstants);
+    for (int i = 0; i < kConstants; ++i) b.TextRef("gel_constant_" + std::to_string(i)).TextRef(std::to_string(i));
+
+    b.Chunk("LANG").U32(0).U32(kLanguages).U32(kKeys);
+    for (int k = 0; k < kKeys; ++k) b.TextRef("key_" + std::to_string(k));
+    for (int l = 0; l < kLanguages; ++l) {
+        b.TextRef("language_" + std::to_string(l)).TextRef("region");
+        for (int k = 0; k < kKeys; ++k) b.TextRef("text " + std::to_string(l) + " " + std::to_string(k));
+    }
+
+    b.Chunk("GLOB").U32(0);
+
+    b.Chunk("TPAG").U32(kTexturePages);
+    const size_t firstPage = 4 + 4 * size_t(kTexturePages);
+    for (int i = 0; i < kTexturePages; ++i) b.PlaceRef(firstPage + 22 * size_t(i));
+    for (int i = 0; i < kTexturePages; ++i) b.Zeros(20).U16(uint16_t(i % kTextures));
+
+    b.Chunk("TXTR").U32(kTextures);
+    const size_t firstEntry = 4 + 4 * size_t(kTextures);
+    const size_t firstImage = firstEntry + 8 * size_t(kTextures);
+    for (int i = 0; i < kTextures; ++i) b.PlaceRef(firstEntry + 8 * size_t(i));
+    for (int i = 0; i < kTextures; ++i) b.U32(0).PlaceRef(firstImage + kTextureBytes * size_t(i));
+    std::vector<uint8_t> image(kTextureBytes);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 131);
+    for (int i = 0; i < kTextures; ++i) b.Bytes(image);
+
+    b.Chunk("AUDO").Bytes(std::vector<uint8_t>(kAudioBytes, 0x55));
+    for (const char* tag : {"SPRT", "BGND", "FONT", "PATH", "SHDR", "EXTN", "SOND"}) b.Chunk(tag).U32(0);
+    return b.Finish();
+}
+
+// The container file, written once per run and removed when the program ends.
+class ContainerFile {
+public:
+    ContainerFile() : path((std::filesystem::temp_directory_path() / "gelshape_bench_container.win").string())
+    {
+        const std::vector<uint8_t> bytes = BuildContainer();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    ~ContainerFile() { std::filesystem::remove(path); }
+    const std::string path;
+};
+
+const std::string& ContainerPath()
+{
+    static const ContainerFile file;
+    return file.path;
+}
+
+size_t ReadPlain(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    std::fseek(file, 0, SEEK_END);
+    const size_t size = size_t(std::ftell(file));
+    std::fseek(file, 0, SEEK_SET);
+    void* block = std::malloc(size);
+    const size_t got = std::fread(block, 1, size, file);
+    std::fclose(file);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+    return got;
+}
+
+void Release()
+{
+    Runner_FreeGameData();
+    Runner_FreeOptionsIni();
+    Option_Free();
+    Language_Clear();
+    Room_FreeAll();
+    Object_FreeAll();
+    TimeLine_FreeAll();
+    Script_DeleteAll();
+    GlobalVar_FreeObject();
+    Code_Constant_FreeAll();
+    Code_Function_FreeAll();
+}
+
+bool LoadToEndOfPrepareGame()
+{
+    if (!RunnerLoadGame(nullptr)) return false;
+    Runner_ScanHeaderChunks();
+    return PrepareGame();
+}
+
+void BM_ContainerLoadToPrepareGame(benchmark::State& state)
+{
+    g_RunnerOptions.headless = true;
+    g_RunnerOptions.gameDataPath = ContainerPath();
+    Runner_ConnectSubsystems();
+    Graphics_Device().Init(640, 480, 0);
+    const size_t bytes = ReadPlain(ContainerPath());   // into the page cache
+
+    if (!LoadToEndOfPrepareGame()) {
+        state.SkipWithError("the container did not load");
+        return;
+    }
+    Release();
+
+    double loadSeconds = 0, readSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool loaded = LoadToEndOfPrepareGame();
+        const auto loadedAt = Clock::now();
+        ReadPlain(ContainerPath());
+        const auto readAt = Clock::now();
+        benchmark::DoNotOptimize(loaded);
+        loadSeconds += std::chrono::duration<double>(loadedAt - start).count();
+        readSeconds += std::chrono::duration<double>(readAt - loadedAt).count();
+        state.SetIterationTime(std::chrono::duration<double>(loadedAt - start).count());
+        Release();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+    state.counters["MB"] = double(bytes) / (1024.0 * 1024.0);
+    state.counters["x_read"] = readSeconds > 0 ? loadSeconds / readSeconds : 0;
+    Graphics_Device().Quit();
+}
+BENCHMARK(BM_ContainerLoadToPrepareGame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
