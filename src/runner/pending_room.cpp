@@ -1,0 +1,3 @@
+#include "runner/pending_room.h"
+
+int32_t PendingRoomChange = kRoomChangeNone;
