@@ -1,0 +1,156 @@
+#pragma once
+// Index pools: scripts never hold a data structure, only a small index into the pool of its kind.
+// A new structure takes the lowest free index, else the next one (the slot table grows by 16);
+// destroying frees the index for reuse; the table never shrinks and the used count never falls.
+// Indices of different kinds are unrelated. Main thread only, no locks.
+//
+// Also here: the conventions every ds_* built-in shares (reading and checking its index, the one
+// error message, handing a stored value back, the legacy flag of the read built-ins).
+#include <cstdint>
+
+#include "core/memory_manager.h"
+#include "core/value.h"
+
+// Kind numbers as the script constants ds_type_* give them.
+namespace DsKind {
+constexpr int32_t Map = 1;
+constexpr int32_t List = 2;
+constexpr int32_t Stack = 3;
+constexpr int32_t Queue = 4;
+constexpr int32_t Grid = 5;
+constexpr int32_t Priority = 6;
+}  // namespace DsKind
+
+constexpr int32_t kDsPoolGrowth = 16;
+
+template <typename T>
+class DsPool {
+public:
+    constexpr DsPool() = default;
+    DsPool(const DsPool&) = delete;
+    DsPool& operator=(const DsPool&) = delete;
+
+    // The lowest empty index below the used count, else the used count itself (the table growing
+    // by 16 slots when full). The slot stays empty: the caller stores its new object at once.
+    int32_t NewIndex()
+    {
+        for (int32_t i = 0; i < m_count; ++i) {
+            if (m_slots[i] == nullptr)
+                return i;
+        }
+        if (m_count >= m_capacity) {
+            const size_t bytes = static_cast<size_t>(m_count + kDsPoolGrowth) * sizeof(T*);
+            T** grown = static_cast<T**>(MemResize(m_slots, bytes));
+            if (grown == nullptr)
+                MemoryManager_OutOfMemory(bytes);
+            m_slots = grown;
+            m_capacity = m_count + kDsPoolGrowth;
+        }
+        return m_count++;
+    }
+    // Stores a new object in a fresh index and answers it.
+    int32_t Add(T* object)
+    {
+        const int32_t index = NewIndex();
+        m_slots[index] = object;
+        return index;
+    }
+    // Stores the object in an index that NewIndex handed out.
+    void Store(int32_t index, T* object)
+    {
+        if (InRange(index))
+            m_slots[index] = object;
+    }
+
+    // 0 <= index < the used count: the range the destroy built-ins of lists and maps accept.
+    bool InRange(int32_t index) const { return index >= 0 && index < m_count; }
+    // The live structure of an index, or null.
+    T* Get(int32_t index) const { return InRange(index) ? m_slots[index] : nullptr; }
+    bool IsLive(int32_t index) const { return Get(index) != nullptr; }
+
+    // Empties the slot and hands its object to the caller (null when it was empty).
+    T* Detach(int32_t index)
+    {
+        T* object = Get(index);
+        if (object != nullptr)
+            m_slots[index] = nullptr;
+        return object;
+    }
+    // Deletes the structure of a live index. The slot is emptied before the destructor runs, so
+    // nothing the destructor reaches (nested structures naming this one) finds it by its index.
+    bool Destroy(int32_t index)
+    {
+        T* object = Detach(index);
+        if (object == nullptr)
+            return false;
+        delete object;
+        return true;
+    }
+    // The end of a run: every structure destroyed (lowest index first) and the pool empty again.
+    void DestroyAll()
+    {
+        for (int32_t i = 0; i < m_count; ++i)
+            Destroy(i);
+        MemFree(m_slots);
+        m_slots = nullptr;
+        m_count = 0;
+        m_capacity = 0;
+    }
+
+    int32_t Count() const { return m_count; }
+    int32_t Capacity() const { return m_capacity; }
+    // The slot table (null entries are free), for whoever walks every structure of a kind: the
+    // garbage collector, the debugger.
+    T* const* Slots() const { return m_slots; }
+
+private:
+    T** m_slots = nullptr;
+    int32_t m_count = 0;
+    int32_t m_capacity = 0;
+};
+
+class CDS_Stack;
+class CDS_Queue;
+class CDS_List;
+class CDS_Map;
+class CDS_Priority;
+class CDS_Grid;
+
+// The six pools; they live for the whole run.
+extern DsPool<CDS_Stack> DsStackPool;
+extern DsPool<CDS_Queue> DsQueuePool;
+extern DsPool<CDS_List> DsListPool;
+extern DsPool<CDS_Map> DsMapPool;
+extern DsPool<CDS_Priority> DsPriorityPool;
+extern DsPool<CDS_Grid> DsGridPool;
+
+// Whether the index is live in the pool of that kind number; any other kind number gives false.
+bool DsPool_IsLive(int32_t kind, int32_t index);
+
+// "Data structure with index does not exist.", the one message of a bad index.
+extern const char* const kDsMissingIndexMessage;
+// Reports it as a non-fatal runtime error.
+void DS_ReportMissingIndex();
+
+// The index argument: read with the int32 getter (truncation toward zero, NaN and infinities 0).
+int32_t DS_ArgIndex(const ScriptValue* arguments, int position);
+
+// The live structure named by argument `position`; reports the message and answers null when the
+// index is not live.
+template <typename T>
+T* DS_ArgLive(DsPool<T>& pool, const ScriptValue* arguments, int position)
+{
+    T* object = pool.Get(DS_ArgIndex(arguments, position));
+    if (object == nullptr)
+        DS_ReportMissingIndex();
+    return object;
+}
+
+// A stored value handed back: result := copy (old content released; strings and arrays by
+// reference). The Unmarked form also clears the top 8 bits of the copy's kind word, as every list
+// and map read does, so that a nested-structure mark never reaches script code.
+void DS_ReturnCopy(ScriptValue& result, const ScriptValue& stored);
+void DS_ReturnUnmarkedCopy(ScriptValue& result, const ScriptValue& stored);
+
+// The legacy flag of the read built-ins: exactly 3 arguments and the third, as an int32, above 0.
+bool DS_LegacyFlag(int32_t argumentCount, const ScriptValue* arguments);

@@ -1,0 +1,54 @@
+#pragma once
+// What every data structure shares about the values it holds: the comparison precision, how a
+// value enters and leaves a slot, the marks that make a stored real own a nested map or list, and
+// slot blocks that grow and move without losing track of the array records they own.
+#include <cstdint>
+
+#include "core/value.h"
+
+// The epsilon of every data-structure comparison (find, exists, sort, minimum and maximum, delete
+// by value, grid searches). 1e-8 until ds_set_precision.
+extern double DS_Precision;
+constexpr double kDsDefaultPrecision = 1e-8;
+// Stores |x|.
+void DS_SetPrecision(double x);
+
+// ScriptValue_Compare under DS_Precision: -1, 0 or 1.
+int DS_Compare(const ScriptValue& left, const ScriptValue& right);
+
+// Marks in the kind word of a real that holds the index of a nested structure. Only lists and maps
+// act on them: clearing or destroying the list or map destroys what its marked values name.
+constexpr uint32_t kDsMapMark = 0x80000000u;
+constexpr uint32_t kDsListMark = 0x40000000u;
+// The bits a value handed back to scripts loses, so that a mark never reaches script code.
+constexpr uint32_t kDsScriptHiddenBits = 0xFF000000u;
+
+// Marked: the low 16 bits of the kind word are 0 and the word, unsigned, is above 0x3FFFFFFF.
+inline bool DS_IsMarked(const ScriptValue& value)
+{
+    return (value.kindWord & 0xFFFFu) == 0 && value.kindWord > 0x3FFFFFFFu;
+}
+
+// Slot copy: the slot's old content is released, then it takes a copy of value (a count of a
+// string or array record; the array's ownership when the record has no owner). The kind word,
+// marks included, travels whole. An owned pointer is copied without its ownership, so a slot
+// never deletes a pointee that another value owns.
+inline void DS_SlotCopy(ScriptValue& slot, const ScriptValue& value) { slot.Assign(value); }
+
+// Release: strings and arrays give back their counts; the slot is then undefined. Slots never own
+// a pointee (see DS_SlotCopy), so this is also the full release of the structure rules.
+inline void DS_SlotRelease(ScriptValue& slot)
+{
+    slot.Release();
+    slot = ScriptValue::MakeUndefined();
+}
+
+// A slot block of newCapacity slots holding the old block's first oldCapacity slots; the new slots
+// read as the real 0. Array records owned by a slot of the old block are handed to the slot's new
+// address. Running out of memory ends the process.
+ScriptValue* DS_GrowSlots(ScriptValue* slots, int32_t oldCapacity, int32_t newCapacity);
+// Moves count slots (overlap allowed), a plain move of the 16-byte cells with no count changes;
+// array ownership follows the cells.
+void DS_MoveSlots(ScriptValue* destination, ScriptValue* source, int32_t count);
+// Exchanges two slots, ownership following the cells.
+void DS_SwapSlots(ScriptValue& a, ScriptValue& b);
