@@ -19,6 +19,7 @@
 #include "runner/room_table.h"
 #include "runner/subsystem_wiring.h"
 #include "runner/timeline_table.h"
+#include "script/code.h"
 #include "script/script_table.h"
 
 inline uint8_t* ContainerHarness_Copy(const uint8_t* data, size_t size)
@@ -46,5 +47,6 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size)
     Object_FreeAll();
     TimeLine_FreeAll();
     Script_DeleteAll();
+    Code_DeleteCodeObjects();
     Code_Function_FreeAll();
 }

@@ -188,6 +188,9 @@ ChunkDispatchHooks& Runner_ChunkDispatchHooks() { return g_hooks; }
 
 void Runner_ScanHeaderChunks()
 {
+    // Whether this game carries bytecode is for its own CODE chunk to say.
+    Code_Build().bytecodePresent = false;
+    Code_Build().bytecodeEntryCount = 0;
     const ByteSpan data = GameData_Span();
     if (!Container_SizeMatches(data)) return;
     ChunkWalker walker(data);

@@ -24,6 +24,7 @@
 #include "runner/startup.h"
 #include "runner/subsystem_wiring.h"
 #include "runner/timeline_table.h"
+#include "script/code.h"
 #include "script/script_table.h"
 
 namespace {
@@ -66,6 +67,7 @@ void Shutdown()
     Room_FreeAll();
     Object_FreeAll();
     Script_FreeAll();
+    Code_DeleteCodeObjects();
     TimeLine_FreeAll();
     Language_Clear();
     Option_Free();
