@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "../../fuzz/container_harness.h"
+#include "core/memory_manager.h"
+#include "runner_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Memory-manager blocks in use: heap blocks and pooled blocks (which the leak checker cannot see).
+uint64_t BlocksInUse()
+{
+    uint64_t blocks = MemoryManager::Stats().heapBlocks;
+    for (size_t i = 0; i < 5; ++i) blocks += MemoryManager::PoolStats(i).used;
+    return blocks;
+}
+
+// Replays every input the container fuzzer kept (tests/fuzz_corpus/container): under the
+// sanitizers of the test build, any fault the fuzzer once found shows up here again.
+TEST(ContainerCorpusTest, ReaderRunsOverEveryKeptInputWithoutFaultOrLeak)
+{
+    const fs::path corpus = fs::path(__FILE__).parent_path().parent_path() / "fuzz_corpus" / "container";
+    ASSERT_TRUE(fs::is_directory(corpus)) << corpus;
+    runner_test::RunnerStateScope state;
+    runner_test::ConsoleCapture console;
+    // A first run of an empty container: freed script objects stay on the object free list for
+    // reuse, so the count settles after it.
+    static const uint8_t kEmpty[] = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
+    ContainerHarness_Run(kEmpty, sizeof kEmpty);
+    const uint64_t blocksBefore = BlocksInUse();
+
+    size_t inputs = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ContainerHarness_Run(bytes.data(), bytes.size());
+        EXPECT_EQ(BlocksInUse(), blocksBefore) << "blocks left behind by " << entry.path();
+        ++inputs;
+    }
+    EXPECT_GE(inputs, 10u) << "the corpus holds the fuzzer's inputs";
+}
+
+}  // namespace
