@@ -80,6 +80,8 @@ public:
     // nothing the destructor reaches (nested structures naming this one) finds it by its index.
     bool Destroy(int32_t index)
     {
+        // Deleting an incomplete type would skip the destructor: include the kind's header.
+        static_assert(sizeof(T) > 0, "DsPool::Destroy needs the structure's complete type");
         T* object = Detach(index);
         if (object == nullptr)
             return false;
@@ -131,6 +133,10 @@ bool DsPool_IsLive(int32_t kind, int32_t index);
 extern const char* const kDsMissingIndexMessage;
 // Reports it as a non-fatal runtime error.
 void DS_ReportMissingIndex();
+
+// The dispatcher does not enforce a built-in's argument count: a handler given fewer arguments
+// than it reads does nothing (result undefined) rather than read past the argument array.
+inline bool DS_HasArguments(int32_t argumentCount, int32_t needed) { return argumentCount >= needed; }
 
 // The index argument: read with the int32 getter (truncation toward zero, NaN and infinities 0).
 int32_t DS_ArgIndex(const ScriptValue* arguments, int position);

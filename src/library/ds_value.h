@@ -33,7 +33,15 @@ inline bool DS_IsMarked(const ScriptValue& value)
 // string or array record; the array's ownership when the record has no owner). The kind word,
 // marks included, travels whole. An owned pointer is copied without its ownership, so a slot
 // never deletes a pointee that another value owns.
-inline void DS_SlotCopy(ScriptValue& slot, const ScriptValue& value) { slot.Assign(value); }
+inline void DS_SlotCopy(ScriptValue& slot, const ScriptValue& value)
+{
+    // Numbers in and out of a number slot: a plain copy, as Assign would do it, without the call.
+    if (!slot.NeedsRelease() && !value.NeedsRelease()) {
+        slot = value;
+        return;
+    }
+    slot.Assign(value);
+}
 
 // Release: strings and arrays give back their counts; the slot is then undefined. Slots never own
 // a pointee (see DS_SlotCopy), so this is also the full release of the structure rules.

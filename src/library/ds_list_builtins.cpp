@@ -1,0 +1,247 @@
+// The ds_list_* built-ins: each checks its list index (ds_pool.h) and hands the work to CDS_List.
+#include "core/argument_getters.h"
+#include "core/builtin_registry.h"
+#include "core/memory_manager.h"
+#include "core/value_string.h"
+#include "library/ds_list.h"
+#include "library/ds_pool.h"
+#include "library/ds_registrars.h"
+#include "library/ds_value.h"
+
+namespace {
+
+using Args = ScriptValue*;
+
+CDS_List* LiveList(const ScriptValue* arguments, int position) { return DS_ArgLive(DsListPool, arguments, position); }
+
+void ds_list_create(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
+{
+    const int32_t index = DsListPool.Add(new CDS_List());
+    result.SetReal(index);
+}
+
+void ds_list_destroy(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    // An already destroyed index inside the pool is accepted silently.
+    const int32_t index = DS_ArgIndex(args, 0);
+    if (!DsListPool.InRange(index)) {
+        DS_ReportMissingIndex();
+        return;
+    }
+    DsListPool.Destroy(index);
+}
+
+void ds_list_clear(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    if (CDS_List* list = LiveList(args, 0))
+        list->Clear();
+}
+
+void ds_list_copy(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    CDS_List* destination = DsListPool.Get(DS_ArgIndex(args, 0));
+    CDS_List* source = DsListPool.Get(DS_ArgIndex(args, 1));
+    if (destination == nullptr || source == nullptr) {
+        DS_ReportMissingIndex();
+        return;
+    }
+    destination->Assign(source);
+}
+
+void ds_list_size(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    if (CDS_List* list = LiveList(args, 0))
+        result.SetReal(list->GetLength());
+}
+
+void ds_list_empty(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    if (CDS_List* list = LiveList(args, 0))
+        result.SetReal(list->Empty() ? 1.0 : 0.0);
+}
+
+void ds_list_add(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (argc < 2) {
+        DS_ReportMissingIndex();
+        return;
+    }
+    CDS_List* list = LiveList(args, 0);
+    if (list == nullptr)
+        return;
+    for (int32_t i = 1; i < argc; ++i)
+        list->Add(args[i]);
+}
+
+void ds_list_insert(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    if (CDS_List* list = LiveList(args, 0))
+        list->Insert(Arg_GetInt32(args, 1), args[2]);
+}
+
+void ds_list_replace(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    if (CDS_List* list = LiveList(args, 0))
+        list->Replace(Arg_GetInt32(args, 1), args[2]);
+}
+
+void ds_list_delete(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    if (CDS_List* list = LiveList(args, 0))
+        list->Delete(Arg_GetInt32(args, 1));
+}
+
+void ds_list_find_index(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    if (CDS_List* list = LiveList(args, 0))
+        result.SetReal(list->FindIndex(args[1]));
+}
+
+void ds_list_find_value(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    CDS_List* list = LiveList(args, 0);
+    if (list == nullptr)
+        return;
+    if (const ScriptValue* item = list->GetItem(Arg_GetInt32(args, 1)))
+        DS_ReturnUnmarkedCopy(result, *item);
+}
+
+// Marks the element at the position as naming a nested structure and answers it unmarked.
+void MarkElement(ScriptValue& result, int32_t argc, Args args, uint32_t mark)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    CDS_List* list = LiveList(args, 0);
+    if (list == nullptr)
+        return;
+    if (ScriptValue* item = list->GetItem(Arg_GetInt32(args, 1))) {
+        item->kindWord |= mark;
+        DS_ReturnUnmarkedCopy(result, *item);
+    }
+}
+
+void ds_list_mark_as_list(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    MarkElement(result, argc, args, kDsListMark);
+}
+
+void ds_list_mark_as_map(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    MarkElement(result, argc, args, kDsMapMark);
+}
+
+void ds_list_sort(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    if (CDS_List* list = LiveList(args, 0))
+        list->Sort(Arg_GetBool(args, 1));
+}
+
+void ds_list_shuffle(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    if (CDS_List* list = LiveList(args, 0))
+        list->Shuffle();
+}
+
+void ds_list_write(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    CDS_List* list = LiveList(args, 0);
+    if (list == nullptr)
+        return;
+    char* text = list->WriteToString();
+    ScriptValue_SetString(result, text);
+    MemFree(text);
+}
+
+void ds_list_read(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    CDS_List* list = LiveList(args, 0);
+    if (list == nullptr || !args[1].Is(ValueKind::String))
+        return;
+    list->ReadFromString(Arg_GetString(args, 1), DS_LegacyFlag(argc, args));
+}
+
+void ds_list_set(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    if (CDS_List* list = LiveList(args, 0))
+        list->Set(Arg_GetInt32(args, 1), args[2], nullptr);
+}
+
+void ds_list_set_post(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    CDS_List* list = LiveList(args, 0);
+    if (list == nullptr)
+        return;
+    list->Set(Arg_GetInt32(args, 1), args[2], &result);
+    // What the slot held may carry a mark; marks never reach script code.
+    result.kindWord &= ~kDsScriptHiddenBits;
+}
+
+void ds_list_set_pre(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    CDS_List* list = LiveList(args, 0);
+    if (list == nullptr)
+        return;
+    list->Set(Arg_GetInt32(args, 1), args[2], nullptr);
+    DS_ReturnCopy(result, args[2]);
+}
+
+}  // namespace
+
+void DsList_RegisterBuiltins()
+{
+    Code_Function_Register("ds_list_create", ds_list_create, 0);
+    Code_Function_Register("ds_list_destroy", ds_list_destroy, 1);
+    Code_Function_Register("ds_list_clear", ds_list_clear, 1);
+    Code_Function_Register("ds_list_copy", ds_list_copy, 2);
+    Code_Function_Register("ds_list_size", ds_list_size, 1);
+    Code_Function_Register("ds_list_empty", ds_list_empty, 1);
+    Code_Function_Register("ds_list_add", ds_list_add, -1);
+    Code_Function_Register("ds_list_insert", ds_list_insert, 3);
+    Code_Function_Register("ds_list_replace", ds_list_replace, 3);
+    Code_Function_Register("ds_list_delete", ds_list_delete, 2);
+    Code_Function_Register("ds_list_find_index", ds_list_find_index, 2);
+    Code_Function_Register("ds_list_find_value", ds_list_find_value, 2);
+    Code_Function_Register("ds_list_mark_as_list", ds_list_mark_as_list, 2);
+    Code_Function_Register("ds_list_mark_as_map", ds_list_mark_as_map, 2);
+    Code_Function_Register("ds_list_sort", ds_list_sort, 2);
+    Code_Function_Register("ds_list_shuffle", ds_list_shuffle, 1);
+    Code_Function_Register("ds_list_write", ds_list_write, 1);
+    Code_Function_Register("ds_list_read", ds_list_read, 2);
+    Code_Function_Register("ds_list_set", ds_list_set, 3);
+    Code_Function_Register("ds_list_set_post", ds_list_set_post, 3);
+    Code_Function_Register("ds_list_set_pre", ds_list_set_pre, 3);
+}

@@ -1,0 +1,425 @@
+#include "library/ds_map.h"
+
+#include <cstring>
+#include <new>
+
+#include "core/byte_stream.h"
+#include "core/counted_string.h"
+#include "core/crc_hash.h"
+#include "core/memory_manager.h"
+#include "core/script_object.h"
+#include "core/value_convert.h"
+#include "core/value_string.h"
+#include "library/ds_nested.h"
+#include "library/ds_value.h"
+#include "library/ds_value_text.h"
+
+uint32_t DS_HashValue(const ScriptValue& key)
+{
+    switch (key.Kind()) {
+    case ValueKind::String:
+        return CRC_HashString(key.str != nullptr ? key.str->text : nullptr);
+    case ValueKind::Array:
+    case ValueKind::Pointer:
+    case ValueKind::Vec3:
+    case ValueKind::Object:
+    case ValueKind::Vec4:
+    case ValueKind::Matrix:
+    case ValueKind::Accessor:
+        return CRC_HashBuffer(&key.i64, sizeof key.i64);
+    case ValueKind::Undefined:
+    case ValueKind::Unset:
+        return 0;
+    default: {
+        // Numbers convert without touching the value; the copy keeps the conversion's signature.
+        ScriptValue number = key;
+        const double real = ScriptValue_ToReal(&number);
+        return CRC_HashBuffer(&real, sizeof real);
+    }
+    }
+}
+
+void* CDS_Map::operator new(size_t size) { return MemAlloc(size); }
+
+void CDS_Map::operator delete(void* block) { MemFree(block); }
+
+CDS_Map::CDS_Map(int32_t bucketCount)
+{
+    if (bucketCount < 1)
+        bucketCount = kDsMapDefaultBuckets;
+    const size_t bytes = static_cast<size_t>(bucketCount) * sizeof(Bucket);
+    m_buckets = static_cast<Bucket*>(MemAllocClear(bytes));
+    if (m_buckets == nullptr)
+        MemoryManager_OutOfMemory(bytes);
+    m_mask = static_cast<uint32_t>(bucketCount - 1);
+}
+
+CDS_Map::~CDS_Map()
+{
+    Clear();
+    MemFree(m_buckets);
+}
+
+CDS_Map::Node* CDS_Map::FindNode(const ScriptValue& key, uint32_t hash) const
+{
+    for (Node* node = m_buckets[hash & m_mask].first; node != nullptr; node = node->next) {
+        if (node->hash == hash && DS_Compare(node->pair.key, key) == 0)
+            return node;
+    }
+    return nullptr;
+}
+
+DsMapPair* CDS_Map::Find(const ScriptValue& key) const
+{
+    Node* node = FindNode(key, DS_HashValue(key));
+    return node != nullptr ? &node->pair : nullptr;
+}
+
+void CDS_Map::Append(uint32_t hash, const ScriptValue& key, const ScriptValue& value)
+{
+    Node* node = static_cast<Node*>(MemAlloc(sizeof(Node)));
+    if (node == nullptr)
+        MemoryManager_OutOfMemory(sizeof(Node));
+    node->hash = hash;
+    node->next = nullptr;
+    node->pair.key.InitCopy(key);
+    node->pair.value.InitCopy(value);
+    Bucket& bucket = m_buckets[hash & m_mask];
+    node->previous = bucket.last;
+    if (bucket.last != nullptr)
+        bucket.last->next = node;
+    else
+        bucket.first = node;
+    bucket.last = node;
+    ++m_count;
+}
+
+void CDS_Map::Unlink(Node* node)
+{
+    Bucket& bucket = m_buckets[node->hash & m_mask];
+    (node->previous != nullptr ? node->previous->next : bucket.first) = node->next;
+    (node->next != nullptr ? node->next->previous : bucket.last) = node->previous;
+    --m_count;
+}
+
+void CDS_Map::FreeNode(Node* node)
+{
+    node->pair.key.Release();
+    node->pair.value.Release();
+    MemFree(node);
+}
+
+bool CDS_Map::Add(const ScriptValue& key, const ScriptValue& value)
+{
+    const uint32_t hash = DS_HashValue(key);
+    if (FindNode(key, hash) != nullptr)
+        return false;
+    Append(hash, key, value);
+    return true;
+}
+
+void CDS_Map::Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue)
+{
+    const uint32_t hash = DS_HashValue(key);
+    Node* node = FindNode(key, hash);
+    if (node == nullptr) {
+        if (oldValue != nullptr)
+            oldValue->Assign(value);
+        Append(hash, key, value);
+        return;
+    }
+    if (oldValue != nullptr)
+        oldValue->Assign(node->pair.value);
+    DS_SlotCopy(node->pair.key, key);
+    DS_SlotCopy(node->pair.value, value);
+}
+
+bool CDS_Map::Replace(const ScriptValue& key, const ScriptValue& value)
+{
+    const uint32_t hash = DS_HashValue(key);
+    Node* node = FindNode(key, hash);
+    if (node == nullptr) {
+        Append(hash, key, value);
+        return false;
+    }
+    DS_SlotCopy(node->pair.value, value);
+    return true;
+}
+
+bool CDS_Map::Delete(const ScriptValue& key)
+{
+    Node* node = FindNode(key, DS_HashValue(key));
+    if (node == nullptr)
+        return false;
+    Unlink(node);
+    FreeNode(node);
+    return true;
+}
+
+bool CDS_Map::AddStringKey(const char* key, double real, const char* text)
+{
+    ScriptValue keyValue = ScriptValue::MakeUndefined();
+    ScriptValue_InitString(keyValue, key);
+    ScriptValue value = ScriptValue::MakeReal(real);
+    if (text != nullptr)
+        ScriptValue_InitString(value, text);
+    const bool added = Add(keyValue, value);
+    keyValue.Release();
+    value.Release();
+    return added;
+}
+
+CDS_Map::Node* CDS_Map::NextInWalk(const Node* node) const
+{
+    if (node->next != nullptr)
+        return node->next;
+    for (uint32_t b = (node->hash & m_mask) + 1; b <= m_mask; ++b) {
+        if (m_buckets[b].first != nullptr)
+            return m_buckets[b].first;
+    }
+    return nullptr;
+}
+
+CDS_Map::Node* CDS_Map::PreviousInWalk(const Node* node) const
+{
+    if (node->previous != nullptr)
+        return node->previous;
+    for (uint32_t b = node->hash & m_mask; b-- > 0;) {
+        if (m_buckets[b].last != nullptr)
+            return m_buckets[b].last;
+    }
+    return nullptr;
+}
+
+DsMapPair* CDS_Map::FindFirst() const
+{
+    for (uint32_t b = 0; b <= m_mask; ++b) {
+        if (m_buckets[b].first != nullptr)
+            return &m_buckets[b].first->pair;
+    }
+    return nullptr;
+}
+
+DsMapPair* CDS_Map::FindLast() const
+{
+    for (uint32_t b = m_mask + 1; b-- > 0;) {
+        if (m_buckets[b].last != nullptr)
+            return &m_buckets[b].last->pair;
+    }
+    return nullptr;
+}
+
+// The first node of the walk whose key compares equal. A string equals only a string of the same
+// text, which has the same hash, so for a string every candidate sits in one bucket and that
+// bucket's first match is the walk's first match. Any other key may equal keys of other hashes
+// (1 and 1.000000001, an int64 and a real it truncates to) and is looked for along the walk.
+CDS_Map::Node* CDS_Map::FindNodeByWalk(const ScriptValue& key) const
+{
+    if (key.Is(ValueKind::String)) {
+        for (Node* node = m_buckets[DS_HashValue(key) & m_mask].first; node != nullptr; node = node->next) {
+            if (DS_Compare(node->pair.key, key) == 0)
+                return node;
+        }
+        return nullptr;
+    }
+    for (uint32_t b = 0; b <= m_mask; ++b) {
+        for (Node* node = m_buckets[b].first; node != nullptr; node = node->next) {
+            if (DS_Compare(node->pair.key, key) == 0)
+                return node;
+        }
+    }
+    return nullptr;
+}
+
+DsMapPair* CDS_Map::FindNext(const ScriptValue& key) const
+{
+    const Node* found = FindNodeByWalk(key);
+    Node* next = found != nullptr ? NextInWalk(found) : nullptr;
+    return next != nullptr ? &next->pair : nullptr;
+}
+
+DsMapPair* CDS_Map::FindPrevious(const ScriptValue& key) const
+{
+    const Node* found = FindNodeByWalk(key);
+    Node* previous = found != nullptr ? PreviousInWalk(found) : nullptr;
+    return previous != nullptr ? &previous->pair : nullptr;
+}
+
+void CDS_Map::RemoveAll()
+{
+    for (uint32_t b = m_mask + 1; b-- > 0;) {
+        Node* node = m_buckets[b].first;
+        m_buckets[b] = Bucket{nullptr, nullptr};
+        while (node != nullptr) {
+            Node* next = node->next;
+            FreeNode(node);
+            node = next;
+        }
+    }
+    m_count = 0;
+}
+
+void CDS_Map::Clear()
+{
+    ++m_clearing;
+    if (m_count > 0) {
+        for (uint32_t b = 0; b <= m_mask; ++b) {
+            for (Node* node = m_buckets[b].first; node != nullptr; node = node->next) {
+                if (DS_IsMarked(node->pair.value))
+                    DS_DestroyMarked(node->pair.value);
+            }
+        }
+        RemoveAll();
+    }
+    DS_FinishDestroying();
+    --m_clearing;
+}
+
+void CDS_Map::Assign(const CDS_Map* source)
+{
+    if (source == nullptr || source == this)
+        return;
+    RemoveAll();
+    for (uint32_t b = 0; b <= source->m_mask; ++b) {
+        for (const Node* node = source->m_buckets[b].first; node != nullptr; node = node->next)
+            Append(node->hash, node->pair.key, node->pair.value);
+    }
+}
+
+char* CDS_Map::WriteToString() const
+{
+    CByteStream stream;
+    stream.WriteInt32(kDsMapRecordId);
+    stream.WriteInt32(m_count);
+    for (uint32_t b = 0; b <= m_mask; ++b) {
+        for (const Node* node = m_buckets[b].first; node != nullptr; node = node->next) {
+            DS_WriteValue(stream, node->pair.key);
+            DS_WriteValue(stream, node->pair.value);
+        }
+    }
+    return DS_StreamToText(stream);
+}
+
+bool CDS_Map::ReadFromString(const char* text, bool /*legacy: not used by maps*/)
+{
+    RemoveAll();
+    if (text == nullptr || text[0] == '\0' || text[1] == '\0')
+        return false;
+    if (text[1] == ':') {
+        ReadOldestText(text);
+        return true;
+    }
+    CByteStream stream;
+    DS_TextToStream(text, stream);
+    const int32_t id = stream.ReadInt32();
+    if (id != kDsMapRecordId && id != kDsMapOldRecordId)
+        return false;
+    const int32_t count = stream.ReadInt32();
+    // Every entry holds at least two kind words.
+    if (!DS_CountFits(stream, count, 8))
+        return false;
+    ScriptValue key = ScriptValue::MakeUndefined();
+    ScriptValue value = ScriptValue::MakeUndefined();
+    bool accepted = true;
+    for (int32_t i = 0; i < count && accepted; ++i) {
+        accepted = DS_ReadValue(key, stream, DsReadMode::Current) && DS_ReadValue(value, stream, DsReadMode::Current);
+        if (accepted)
+            Add(key, value);
+    }
+    key.Release();
+    value.Release();
+    if (!accepted)
+        RemoveAll();
+    return accepted;
+}
+
+namespace {
+
+// A field runs up to the next ':' or ',' or the end of the text.
+size_t FieldLength(const char* text)
+{
+    size_t n = 0;
+    while (text[n] != '\0' && text[n] != ':' && text[n] != ',')
+        ++n;
+    return n;
+}
+
+// The digits of the oldest map text: upper-case only ('A' and above count as letters).
+uint8_t DigitPair(const char* pair)
+{
+    auto digit = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) >= 'A' ? c - 55 : c - 48); };
+    return static_cast<uint8_t>((digit(pair[0]) << 4) | digit(pair[1]));
+}
+
+// A string field (its bytes as digit pairs; an odd last digit dropped) or a real field (the
+// double's 8 bytes, most significant first; missing bytes read as 0, digits past 16 ignored).
+void DecodeField(const char* field, size_t length, bool isString, ScriptValue& out)
+{
+    if (isString) {
+        const size_t bytes = length / 2;
+        char* text = static_cast<char*>(MemAllocClear(bytes + 1));
+        if (text == nullptr)
+            MemoryManager_OutOfMemory(bytes + 1);
+        for (size_t i = 0; i < bytes; ++i)
+            text[i] = static_cast<char>(DigitPair(field + 2 * i));
+        ScriptValue_InitString(out, text);
+        out.flags = 0;
+        MemFree(text);
+        return;
+    }
+    uint64_t bits = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        const uint8_t byte = 2 * i + 1 < length ? DigitPair(field + 2 * i) : 0;
+        bits = (bits << 8) | byte;
+    }
+    double real = 0.0;
+    memcpy(&real, &bits, sizeof real);
+    out = ScriptValue::MakeReal(real);
+}
+
+}  // namespace
+
+void CDS_Map::ReadOldestText(const char* text)
+{
+    const char* p = text;
+    for (;;) {
+        // "F:" with F from '0' to '3': bit 0 a string key, bit 1 a string value. Anything else
+        // ends the entries read so far.
+        if (p[0] < '0' || p[0] > '3' || p[1] != ':')
+            return;
+        const int flags = p[0] - '0';
+        p += 2;
+        const size_t keyLength = FieldLength(p);
+        const char* keyField = p;
+        p += keyLength;
+        if (*p != '\0')
+            ++p;
+        const size_t valueLength = FieldLength(p);
+        const char* valueField = p;
+        p += valueLength;
+
+        ScriptValue key = ScriptValue::MakeUndefined();
+        ScriptValue value = ScriptValue::MakeUndefined();
+        DecodeField(keyField, keyLength, (flags & 1) != 0, key);
+        DecodeField(valueField, valueLength, (flags & 2) != 0, value);
+        Append(DS_HashValue(key), key, value);
+        key.Release();
+        value.Release();
+
+        if (*p == '\0')
+            return;
+        ++p;
+        if (*p == '\0')
+            return;
+    }
+}
+
+void CDS_Map::Mark(uint8_t* mark, int32_t length) const
+{
+    for (uint32_t b = 0; b <= m_mask; ++b) {
+        for (const Node* node = m_buckets[b].first; node != nullptr; node = node->next) {
+            ScriptValue_GCMark(node->pair.key, mark, length);
+            ScriptValue_GCMark(node->pair.value, mark, length);
+        }
+    }
+}

@@ -1,0 +1,120 @@
+#pragma once
+// CDS_Map: the object behind a map index, a chained hash table from script values to script
+// values. A key's bucket is its 32-bit hash (DS_HashValue) masked by the bucket count; keys are
+// then told apart by comparison under DS_Precision. The walk order, which ds_map_find_first and
+// find_next, ds_map_write and Clear follow, is bucket 0 upward and, within a bucket, insertion
+// order. So it depends on the hashes and the bucket count: keys 1 and 1.000000001 compare equal
+// but hash apart, and are two entries.
+//
+// Clearing or destroying a map destroys the maps and lists its marked values name (ds_value.h).
+#include <cstddef>
+#include <cstdint>
+
+#include "core/value.h"
+
+// The key and the value of one entry; the map owns both and the counts they hold.
+struct DsMapPair {
+    ScriptValue key;
+    ScriptValue value;
+};
+
+constexpr int32_t kDsMapDefaultBuckets = 4096;
+constexpr int32_t kDsMapRecordId = 402;
+constexpr int32_t kDsMapOldRecordId = 401;
+
+// The bucket hash of a key, all from the reflected CRC-32 of the named variable lists (crc_hash.h):
+// a string over its text's bytes (0xFFFFFFFF without text); an array, pointer, object, vector,
+// matrix or accessor over its 8 payload bytes; undefined and unset 0; every other kind over the
+// 8 bytes of its value as a double, so the int32, int64 and real 1 and the bool true share a hash
+// (null and iterator keys raise the conversion's fatal error).
+uint32_t DS_HashValue(const ScriptValue& key);
+
+class CDS_Map {
+public:
+    // A bucket count below 1 gives the default 4096. Counts that are not powers of two work, but
+    // some of their buckets never receive an entry.
+    explicit CDS_Map(int32_t bucketCount = kDsMapDefaultBuckets);
+    ~CDS_Map();
+    CDS_Map(const CDS_Map&) = delete;
+    CDS_Map& operator=(const CDS_Map&) = delete;
+
+    // Maps come from the memory manager.
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    // The entry whose hash equals the key's and whose key compares equal, or null.
+    DsMapPair* Find(const ScriptValue& key) const;
+    bool Exists(const ScriptValue& key) const { return Find(key) != nullptr; }
+    int32_t Size() const { return m_count; }
+    bool Empty() const { return m_count == 0; }
+    int32_t BucketCount() const { return static_cast<int32_t>(m_mask) + 1; }
+
+    // False, and nothing changes, when an equal key exists; else a new entry at the end of its
+    // bucket.
+    bool Add(const ScriptValue& key, const ScriptValue& value);
+    // An equal key found: oldValue (when given) receives its value, and the entry takes the given
+    // key and value. Not found: oldValue receives the new value and the entry is added.
+    void Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue);
+    // True when an equal key was found and its value replaced; false when the entry was added.
+    bool Replace(const ScriptValue& key, const ScriptValue& value);
+    // Removes the entry of an equal key (a structure its value marks lives on); false when none.
+    bool Delete(const ScriptValue& key);
+    // Add with a new string key and, as value, a new string of `text` when given, else `real`.
+    bool AddStringKey(const char* key, double real, const char* text);
+
+    // The first and last entries of the walk; null when empty.
+    DsMapPair* FindFirst() const;
+    DsMapPair* FindLast() const;
+    // The entry after (before) the first entry of the walk whose key compares equal to key; null
+    // when no key is equal or that entry is the last (first).
+    DsMapPair* FindNext(const ScriptValue& key) const;
+    DsMapPair* FindPrevious(const ScriptValue& key) const;
+
+    // Destroys the structures marked values name, in walk order, then removes every entry. A
+    // structure named while its own Clear is running is left alone.
+    void Clear();
+    bool IsClearing() const { return m_clearing > 0; }
+    // Removes every entry, then copies the source's entries in its walk order, marks included,
+    // under this map's own bucket count. The structures the old values marked are not destroyed.
+    void Assign(const CDS_Map* source);
+
+    // Record 402: the entry count, then each key and value in walk order. A new memory-manager text.
+    char* WriteToString() const;
+    // Empties the map (the structures its values marked are not destroyed), then reads records
+    // 402 and 401 (values always in the current mode; a key equal to an earlier one is dropped),
+    // or the oldest text, which has ':' as its second character. False for a missing or too short
+    // text, any other record id, or a count or value the text cannot hold; the map is left empty.
+    bool ReadFromString(const char* text, bool legacy);
+
+    // Hands every key and value to the garbage collector's marking.
+    void Mark(uint8_t* mark, int32_t length) const;
+
+private:
+    struct Node {
+        Node* previous;
+        Node* next;
+        uint32_t hash;
+        DsMapPair pair;
+    };
+    struct Bucket {
+        Node* first;
+        Node* last;
+    };
+
+    Node* FindNode(const ScriptValue& key, uint32_t hash) const;
+    Node* FindNodeByWalk(const ScriptValue& key) const;
+    Node* NextInWalk(const Node* node) const;
+    Node* PreviousInWalk(const Node* node) const;
+    // A new entry holding copies of key and value, appended to the bucket of hash.
+    void Append(uint32_t hash, const ScriptValue& key, const ScriptValue& value);
+    void Unlink(Node* node);
+    static void FreeNode(Node* node);
+    // Every entry removed and freed, last bucket first; nested structures untouched.
+    void RemoveAll();
+    void ReadOldestText(const char* text);
+
+    Bucket* m_buckets = nullptr;
+    uint32_t m_mask = 0;
+    int32_t m_count = 0;
+    int32_t m_clearing = 0;
+};

@@ -1,0 +1,294 @@
+// The ds_map_* built-ins: each checks its map index (ds_pool.h) and hands the work to CDS_Map.
+// The list and map forms of add and replace store the index of a nested structure as a marked
+// real, so that clearing or destroying the map destroys that structure.
+#include "core/argument_getters.h"
+#include "core/builtin_registry.h"
+#include "core/error_report.h"
+#include "core/memory_manager.h"
+#include "core/value_convert.h"
+#include "core/value_string.h"
+#include "library/ds_list.h"
+#include "library/ds_map.h"
+#include "library/ds_pool.h"
+#include "library/ds_registrars.h"
+#include "library/ds_value.h"
+
+namespace {
+
+using Args = ScriptValue*;
+
+CDS_Map* LiveMap(const ScriptValue* arguments, int position) { return DS_ArgLive(DsMapPool, arguments, position); }
+
+void ds_map_create(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    const int32_t buckets = argc == 1 ? Arg_GetInt32(args, 0) : kDsMapDefaultBuckets;
+    const int32_t index = DsMapPool.NewIndex();
+    DsMapPool.Store(index, new CDS_Map(buckets));
+    result.SetReal(index);
+}
+
+void ds_map_destroy(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    // An already destroyed index inside the pool is accepted silently.
+    const int32_t index = DS_ArgIndex(args, 0);
+    if (!DsMapPool.InRange(index)) {
+        DS_ReportMissingIndex();
+        return;
+    }
+    DsMapPool.Destroy(index);
+}
+
+void ds_map_clear(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    if (CDS_Map* map = LiveMap(args, 0))
+        map->Clear();
+}
+
+void ds_map_copy(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    CDS_Map* destination = DsMapPool.Get(DS_ArgIndex(args, 0));
+    CDS_Map* source = DsMapPool.Get(DS_ArgIndex(args, 1));
+    if (destination == nullptr || source == nullptr) {
+        DS_ReportMissingIndex();
+        return;
+    }
+    destination->Assign(source);
+}
+
+void ds_map_size(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    if (CDS_Map* map = LiveMap(args, 0))
+        result.SetReal(map->Size());
+}
+
+void ds_map_empty(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    if (CDS_Map* map = LiveMap(args, 0))
+        result.SetReal(map->Empty() ? 1.0 : 0.0);
+}
+
+void ds_map_add(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    result.SetReal(0.0);
+    if (CDS_Map* map = LiveMap(args, 0))
+        result.SetReal(map->Add(args[1], args[2]) ? 1.0 : 0.0);
+}
+
+void ds_map_set(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    if (CDS_Map* map = LiveMap(args, 0))
+        map->Set(args[1], args[2], nullptr);
+}
+
+void ds_map_set_pre(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    DS_ReturnCopy(result, args[2]);
+    if (CDS_Map* map = LiveMap(args, 0))
+        map->Set(args[1], args[2], nullptr);
+}
+
+void ds_map_set_post(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    CDS_Map* map = LiveMap(args, 0);
+    if (map == nullptr)
+        return;
+    map->Set(args[1], args[2], &result);
+    // The previous value may carry a mark; marks never reach script code.
+    result.kindWord &= ~kDsScriptHiddenBits;
+}
+
+struct NestedKind {
+    uint32_t mark;
+    const char* invalidMessage;
+    bool (*isLive)(int32_t index);
+};
+
+constexpr NestedKind kNestedList{kDsListMark, "Invalid list index for value",
+                                 [](int32_t index) { return DsListPool.IsLive(index); }};
+constexpr NestedKind kNestedMap{kDsMapMark, "Invalid map index for value",
+                                [](int32_t index) { return DsMapPool.IsLive(index); }};
+
+// The add and replace forms that store a nested structure: the value must be a plain real (no
+// mark on it yet) naming a live structure of the nested kind; it is stored marked.
+void AddNested(ScriptValue& result, int32_t argc, Args args, const NestedKind& nested, bool replace)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    result.SetReal(0.0);
+    CDS_Map* map = LiveMap(args, 0);
+    if (map == nullptr)
+        return;
+    const ScriptValue& value = args[2];
+    if (value.kindWord != ValueKind::Real || !nested.isLive(Real_TruncateToInt32(value.real))) {
+        Error_ReportRuntime(nested.invalidMessage, false);
+        return;
+    }
+    ScriptValue marked = value;
+    marked.kindWord = nested.mark;
+    const bool done = replace ? map->Replace(args[1], marked) : map->Add(args[1], marked);
+    result.SetReal(done ? 1.0 : 0.0);
+}
+
+void ds_map_add_list(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    AddNested(result, argc, args, kNestedList, false);
+}
+
+void ds_map_add_map(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    AddNested(result, argc, args, kNestedMap, false);
+}
+
+void ds_map_replace(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    result.SetReal(0.0);
+    if (CDS_Map* map = LiveMap(args, 0))
+        result.SetReal(map->Replace(args[1], args[2]) ? 1.0 : 0.0);
+}
+
+void ds_map_replace_list(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    AddNested(result, argc, args, kNestedList, true);
+}
+
+void ds_map_replace_map(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    AddNested(result, argc, args, kNestedMap, true);
+}
+
+void ds_map_delete(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    if (CDS_Map* map = LiveMap(args, 0))
+        map->Delete(args[1]);
+}
+
+void ds_map_exists(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    if (CDS_Map* map = LiveMap(args, 0))
+        result.SetReal(map->Exists(args[1]) ? 1.0 : 0.0);
+}
+
+void ds_map_find_value(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    CDS_Map* map = LiveMap(args, 0);
+    if (map == nullptr)
+        return;
+    if (const DsMapPair* pair = map->Find(args[1]))
+        DS_ReturnUnmarkedCopy(result, pair->value);
+}
+
+void ReturnKey(ScriptValue& result, const DsMapPair* pair)
+{
+    if (pair != nullptr)
+        DS_ReturnUnmarkedCopy(result, pair->key);
+}
+
+void ds_map_find_previous(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    if (CDS_Map* map = LiveMap(args, 0))
+        ReturnKey(result, map->FindPrevious(args[1]));
+}
+
+void ds_map_find_next(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    if (CDS_Map* map = LiveMap(args, 0))
+        ReturnKey(result, map->FindNext(args[1]));
+}
+
+void ds_map_find_first(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    if (CDS_Map* map = LiveMap(args, 0))
+        ReturnKey(result, map->FindFirst());
+}
+
+void ds_map_find_last(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    if (CDS_Map* map = LiveMap(args, 0))
+        ReturnKey(result, map->FindLast());
+}
+
+void ds_map_write(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    CDS_Map* map = LiveMap(args, 0);
+    if (map == nullptr)
+        return;
+    char* text = map->WriteToString();
+    ScriptValue_SetString(result, text);
+    MemFree(text);
+}
+
+void ds_map_read(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    if (CDS_Map* map = LiveMap(args, 0))
+        map->ReadFromString(Arg_GetString(args, 1), DS_LegacyFlag(argc, args));
+}
+
+}  // namespace
+
+void DsMap_RegisterBuiltins()
+{
+    Code_Function_Register("ds_map_create", ds_map_create, 0);
+    Code_Function_Register("ds_map_destroy", ds_map_destroy, 1);
+    Code_Function_Register("ds_map_clear", ds_map_clear, 1);
+    Code_Function_Register("ds_map_copy", ds_map_copy, 2);
+    Code_Function_Register("ds_map_size", ds_map_size, 1);
+    Code_Function_Register("ds_map_empty", ds_map_empty, 1);
+    Code_Function_Register("ds_map_add", ds_map_add, 3);
+    Code_Function_Register("ds_map_set", ds_map_set, 3);
+    Code_Function_Register("ds_map_set_pre", ds_map_set_pre, 3);
+    Code_Function_Register("ds_map_set_post", ds_map_set_post, 3);
+    Code_Function_Register("ds_map_add_list", ds_map_add_list, 3);
+    Code_Function_Register("ds_map_add_map", ds_map_add_map, 3);
+    Code_Function_Register("ds_map_replace", ds_map_replace, 3);
+    Code_Function_Register("ds_map_replace_list", ds_map_replace_list, 3);
+    Code_Function_Register("ds_map_replace_map", ds_map_replace_map, 3);
+    Code_Function_Register("ds_map_delete", ds_map_delete, 2);
+    Code_Function_Register("ds_map_exists", ds_map_exists, 2);
+    Code_Function_Register("ds_map_find_value", ds_map_find_value, 2);
+    Code_Function_Register("ds_map_find_previous", ds_map_find_previous, 2);
+    Code_Function_Register("ds_map_find_next", ds_map_find_next, 2);
+    Code_Function_Register("ds_map_find_first", ds_map_find_first, 1);
+    Code_Function_Register("ds_map_find_last", ds_map_find_last, 1);
+    Code_Function_Register("ds_map_write", ds_map_write, 1);
+    Code_Function_Register("ds_map_read", ds_map_read, 2);
+    // ds_map_secure_save, ds_map_secure_load, ds_map_secure_save_buffer and
+    // ds_map_secure_load_buffer follow here once the secure map files exist.
+}
