@@ -260,7 +260,7 @@ bool CGameRoom::Load(const ByteSpan& container, size_t recordOffset, int32_t dat
     return true;
 }
 
-void CGameRoom::CopyFrom(const CGameRoom* source)
+void CGameRoom::CopyFrom(const CGameRoom* source, bool makeInstances)
 {
     Reset();
     if (source == nullptr)
@@ -294,11 +294,23 @@ void CGameRoom::CopyFrom(const CGameRoom* source)
         physicsWorld = g_RoomSeams.copyPhysicsWorld(*source->physicsWorld);
     templateInstances = source->templateInstances;
     templateTiles = source->templateTiles;
-    // A room made at run time starts with no run-time tiles; any other copy takes the source's.
-    if (!madeAtRunTime)
+    if (makeInstances) {
+        MakeTemplateInstances();
+        MakeTemplateTiles();
+    } else if (!madeAtRunTime) {
+        // A room made at run time starts with no run-time tiles; any other copy takes the source's.
         tiles = source->tiles;
+    }
     if (g_RoomSeams.copyLayers)
         g_RoomSeams.copyLayers(*this, *source);
+}
+
+void CGameRoom::ScrollBackgrounds()
+{
+    for (RoomBackground& background : backgrounds) {
+        background.x += background.hspeed;
+        background.y += background.vspeed;
+    }
 }
 
 void CGameRoom::NewTemplateRecord()

@@ -123,6 +123,18 @@ struct RoomSeams {
     void (*dropLayers)(CGameRoom& room) = nullptr;
     void (*copyLayers)(CGameRoom& destination, const CGameRoom& source) = nullptr;
     void (*removeInstanceFromLayer)(CGameRoom& room, CInstance* instance) = nullptr;
+    // The id of the layer holding an instance element for that instance id (-1 for none), and
+    // putting a new instance on the room's instance layer of its depth.
+    int32_t (*instanceLayerId)(const CGameRoom& room, int32_t instanceId) = nullptr;
+    void (*placeInstanceOnLayer)(CGameRoom& room, CInstance* instance) = nullptr;
+    // The collision structure: enter a new instance, and drop and rebuild the whole tree around a
+    // removal pass that deletes many instances.
+    void (*collisionAddInstance)(CInstance* instance) = nullptr;
+    void (*deleteCollisionTree)() = nullptr;
+    void (*rebuildCollisionTree)() = nullptr;
+    // The frame's queues of instances awaiting an object change or a depth re-sort: forget an
+    // instance that is about to be deleted.
+    void (*forgetQueuedInstance)(CInstance* instance) = nullptr;
 };
 extern RoomSeams g_RoomSeams;
 
@@ -141,11 +153,56 @@ public:
     // one of its lists leaves the container.
     bool Load(const ByteSpan& container, size_t recordOffset, int32_t dataVersion);
     // Makes this room a copy of the template `source`: settings, caption, creation code (shared),
-    // physics settings and world, backgrounds and views, and the template lists. The live
-    // instances and tiles of a playing room are built by room start.
-    void CopyFrom(const CGameRoom* source);
+    // physics settings and world, backgrounds and views, and the template lists. With
+    // `makeInstances` (a room that is about to play) the template's instances are made, in depth
+    // order, with their ids in pendingCreateIds, and the template's tiles become the run-time
+    // tiles; without it the run-time tiles are copied (unless this room was made at run time).
+    // A template holds no live instances, so none are copied from the source: a copy would file a
+    // second instance under each id.
+    void CopyFrom(const CGameRoom* source, bool makeInstances = false);
     // An empty template of a room made at run time.
     void NewTemplateRecord();
+    // Appends an instance of `objectIndex` at (x, y) (truncated) to the template, with a new
+    // instance id and no creation code; returns the id.
+    int32_t AddInstanceTemplate(double x, double y, int32_t objectIndex);
+    // Appends a tile to the template with a new tile id; returns the id.
+    int32_t AddTemplateTile(int32_t background, int32_t left, int32_t top, int32_t width, int32_t height, int32_t x,
+                            int32_t y, int32_t depth, float xscale, float yscale, uint32_t colour);
+    // Empties the template's tile list.
+    void ClearTemplateTiles();
+
+    // A new live instance of `objectIndex` at (x, y) with a new id: in the active list by depth,
+    // in the instance-id map, on its layer and in the collision structure. No event runs.
+    CInstance* CreateInstance(float x, float y, int32_t objectIndex);
+    // The same at the given depth in place of the object's.
+    CInstance* CreateInstanceAtDepth(float x, float y, float depth, int32_t objectIndex);
+    // Deletes every active instance marked for destruction (the removal pass after each stage).
+    void RemoveDestroyedInstances();
+    // Moves instances whose deactivated flag changed between the active and deactivated lists
+    // (and into or out of their objects' lists).
+    void ApplyActivation();
+    // Moves every background slot by its speed.
+    void ScrollBackgrounds();
+
+    // Run-time tiles. Depths are compared as floats for equality; a tile contains (px, py) when
+    // x <= px < x + width * xscale and y <= py < y + height * yscale.
+    // Appends a copy with a new tile id; returns its index.
+    int32_t AddTile(const RoomTile& tile);
+    // The index of the tile with that id, or -1.
+    int32_t FindTile(int32_t id);
+    // Removes the tile at that index; nothing for an index out of range.
+    void DeleteTile(int32_t index);
+    void DeleteTileLayer(float depth);
+    void DeleteTileLayerAt(float depth, double x, double y);
+    void HideTileLayer(float depth);
+    void ShowTileLayer(float depth);
+    void ShiftTileLayer(float depth, float dx, float dy);
+    void SetTileLayerDepth(float depth, float newDepth);
+    // Among the tiles of that depth containing the point, the index of the one whose centre is
+    // nearest (the lowest index on a tie); -1 when none.
+    int32_t FindTileAtPoint(float depth, double x, double y) const;
+    // Deepest first (non-increasing depth), keeping the order of equal depths.
+    void SortTiles();
 
     // Replaces the caption with a copy of the text; null leaves the room without a caption.
     void SetCaption(const char* text);
@@ -194,6 +251,11 @@ public:
 
 private:
     void FreeOwned();
+    // The playing half of CopyFrom: live instances and run-time tiles from the template lists.
+    void MakeTemplateInstances();
+    void MakeTemplateTiles();
+    // Into the active list by depth, the instance-id map, its layer and the collision structure.
+    void EnterInstance(CInstance* instance);
     // Takes the instance off its layer and out of the instance-id map, and deletes it.
     void DestroyInstance(CInstance* instance);
 
