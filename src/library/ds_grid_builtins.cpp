@@ -1,0 +1,513 @@
+// The ds_grid_* built-ins: each checks its grid index (ds_pool.h), reads coordinates, corners and
+// sizes with the int32 getter and disk centres and radii with the real getter, and hands the work
+// to CDS_Grid and the grid queries.
+#include "library/ds_grid_builtins.h"
+
+#include <cmath>
+
+#include "core/argument_getters.h"
+#include "core/builtin_registry.h"
+#include "core/error_report.h"
+#include "core/memory_manager.h"
+#include "core/value_convert.h"
+#include "core/value_string.h"
+#include "library/ds_grid.h"
+#include "library/ds_grid_queries.h"
+#include "library/ds_pool.h"
+#include "library/ds_registrars.h"
+#include "library/ds_value.h"
+
+namespace {
+
+using Args = ScriptValue*;
+
+CDS_Grid* LiveGrid(const ScriptValue* arguments) { return DS_ArgLive(DsGridPool, arguments, 0); }
+
+// Whole grid.
+
+void ds_grid_create(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    result.SetReal(DsGrid_Create(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)));
+}
+
+void ds_grid_destroy(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    if (!DsGridPool.Destroy(DS_ArgIndex(args, 0)))
+        DS_ReportMissingIndex();
+}
+
+void ds_grid_copy(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    CDS_Grid* destination = DsGridPool.Get(DS_ArgIndex(args, 0));
+    CDS_Grid* source = DsGridPool.Get(DS_ArgIndex(args, 1));
+    if (destination == nullptr || source == nullptr) {
+        DS_ReportMissingIndex();
+        return;
+    }
+    destination->Assign(*source);
+}
+
+void ds_grid_resize(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    CDS_Grid* grid = LiveGrid(args);
+    if (grid == nullptr)
+        return;
+    const int32_t width = Arg_GetInt32(args, 1);
+    const int32_t height = Arg_GetInt32(args, 2);
+    if (width <= 0 || height <= 0) {
+        Error_ReportRuntime("Error: Can not resize a grid with a dimension of <=0\n", true);
+        return;
+    }
+    grid->Resize(width, height);
+}
+
+void ds_grid_width(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    result.SetReal(0.0);
+    if (!DS_HasArguments(argc, 1))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args))
+        result.SetReal(grid->Width());
+}
+
+void ds_grid_height(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    result.SetReal(0.0);
+    if (!DS_HasArguments(argc, 1))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args))
+        result.SetReal(grid->Height());
+}
+
+void ds_grid_clear(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args))
+        grid->Clear(args[1]);
+}
+
+void ds_grid_shuffle(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args))
+        grid->Shuffle();
+}
+
+void ds_grid_sort(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args))
+        grid->SortByColumn(Arg_GetInt32(args, 1), Arg_GetBool(args, 2) ? 1 : -1);
+}
+
+void ds_grid_write(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 1))
+        return;
+    CDS_Grid* grid = LiveGrid(args);
+    if (grid == nullptr)
+        return;
+    char* text = grid->WriteToString();
+    ScriptValue_SetString(result, text);
+    MemFree(text);
+}
+
+void ds_grid_read(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 2))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args))
+        grid->ReadFromString(Arg_GetString(args, 1), DS_LegacyFlag(argc, args));
+}
+
+// Single cells: the guarded forms test the index and the coordinates and print the bounds line.
+
+// The int32 getter with its commonest case, a real, read in place: ds_grid_get and ds_grid_set run
+// in the game's inner loops.
+inline int32_t CellArgument(const ScriptValue* arguments, int position)
+{
+    const ScriptValue& a = arguments[position];
+    if (a.kindWord == ValueKind::Real)
+        return std::isfinite(a.real) ? Real_TruncateToInt32(a.real) : 0;
+    return Arg_GetInt32(arguments, position);
+}
+
+// The cell named by grid, x, y, or null after the message (index) or the bounds line.
+ScriptValue* GuardedCell(Args args)
+{
+    const int32_t index = CellArgument(args, 0);
+    const int32_t x = CellArgument(args, 1);
+    const int32_t y = CellArgument(args, 2);
+    CDS_Grid* grid = DsGridPool.Get(index);
+    if (grid == nullptr) {
+        DS_ReportMissingIndex();
+        return nullptr;
+    }
+    ScriptValue* cell = grid->Cell(x, y);
+    if (cell == nullptr)
+        DsGrid_ReportOutOfBounds(index, x, y, grid->Width(), grid->Height());
+    return cell;
+}
+
+void ds_grid_set(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 4))
+        return;
+    if (ScriptValue* cell = GuardedCell(args))
+        DS_SlotCopy(*cell, args[3]);
+}
+
+void ds_grid_set_pre(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 4))
+        return;
+    if (ScriptValue* cell = GuardedCell(args)) {
+        DS_SlotCopy(*cell, args[3]);
+        DS_ReturnCopy(result, args[3]);
+    }
+}
+
+void ds_grid_set_post(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 4))
+        return;
+    if (ScriptValue* cell = GuardedCell(args)) {
+        DS_ReturnCopy(result, *cell);
+        DS_SlotCopy(*cell, args[3]);
+    }
+}
+
+void ds_grid_get(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    if (ScriptValue* cell = GuardedCell(args))
+        DS_ReturnCopy(result, *cell);
+    else
+        result.SetUndefined();
+}
+
+// Release-mode forms: no message and no bounds line. They act on position x + y * width as the
+// unchecked original does, but a destroyed grid or a position outside the storage does nothing.
+ScriptValue* UncheckedCell(Args args)
+{
+    CDS_Grid* grid = DsGridPool.Get(CellArgument(args, 0));
+    return grid != nullptr ? grid->CellAtPosition(CellArgument(args, 1), CellArgument(args, 2)) : nullptr;
+}
+
+void ds_grid_set_unchecked(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 4))
+        return;
+    if (ScriptValue* cell = UncheckedCell(args))
+        DS_SlotCopy(*cell, args[3]);
+}
+
+void ds_grid_get_unchecked(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 3))
+        return;
+    if (ScriptValue* cell = UncheckedCell(args))
+        DS_ReturnCopy(result, *cell);
+}
+
+void OpCell(int32_t op, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 4))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args))
+        grid->OpCell(DS_ArgIndex(args, 0), op, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), args[3]);
+}
+
+void ds_grid_add(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args) { OpCell(GridOp::Add, argc, args); }
+void ds_grid_multiply(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    OpCell(GridOp::Multiply, argc, args);
+}
+
+// Regions, disks and grid regions.
+
+void OpRegion(int32_t op, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 6))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args))
+        grid->OpRegion(op, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), Arg_GetInt32(args, 4),
+                       args[5]);
+}
+
+void ds_grid_set_region(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args) { OpRegion(GridOp::Set, argc, args); }
+void ds_grid_add_region(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args) { OpRegion(GridOp::Add, argc, args); }
+void ds_grid_multiply_region(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    OpRegion(GridOp::Multiply, argc, args);
+}
+
+void OpDisk(int32_t op, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 5))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args))
+        grid->OpDisk(op, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3), args[4]);
+}
+
+void ds_grid_set_disk(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args) { OpDisk(GridOp::Set, argc, args); }
+void ds_grid_add_disk(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args) { OpDisk(GridOp::Add, argc, args); }
+void ds_grid_multiply_disk(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    OpDisk(GridOp::Multiply, argc, args);
+}
+
+// grid, source grid, x1, y1, x2, y2, x, y; both grids must be live.
+void OpGridRegion(int32_t op, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 8))
+        return;
+    CDS_Grid* grid = DsGridPool.Get(DS_ArgIndex(args, 0));
+    CDS_Grid* source = DsGridPool.Get(DS_ArgIndex(args, 1));
+    if (grid == nullptr || source == nullptr) {
+        DS_ReportMissingIndex();
+        return;
+    }
+    grid->OpGridRegion(op, *source, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), Arg_GetInt32(args, 4),
+                       Arg_GetInt32(args, 5), Arg_GetInt32(args, 6), Arg_GetInt32(args, 7));
+}
+
+void ds_grid_set_grid_region(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    OpGridRegion(GridOp::Set, argc, args);
+}
+void ds_grid_add_grid_region(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    OpGridRegion(GridOp::Add, argc, args);
+}
+void ds_grid_multiply_grid_region(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    OpGridRegion(GridOp::Multiply, argc, args);
+}
+
+// Queries over a rectangle: grid, x1, y1, x2, y2.
+struct RegionArgs {
+    int32_t x1, y1, x2, y2;
+};
+RegionArgs ReadRegion(Args args)
+{
+    return {Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), Arg_GetInt32(args, 4)};
+}
+
+// Queries over a disk: grid, x, y, radius.
+struct DiskArgs {
+    double x, y, r;
+};
+DiskArgs ReadDisk(Args args) { return {Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3)}; }
+
+void ds_grid_get_sum(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 5))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args)) {
+        const RegionArgs r = ReadRegion(args);
+        result.SetReal(DsGrid_GetSum(*grid, r.x1, r.y1, r.x2, r.y2));
+    }
+}
+
+void ds_grid_get_max(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 5))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args)) {
+        const RegionArgs r = ReadRegion(args);
+        DsGrid_GetMax(*grid, r.x1, r.y1, r.x2, r.y2, result);
+    }
+}
+
+void ds_grid_get_min(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 5))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args)) {
+        const RegionArgs r = ReadRegion(args);
+        DsGrid_GetMin(*grid, r.x1, r.y1, r.x2, r.y2, result);
+    }
+}
+
+void ds_grid_get_mean(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 5))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args)) {
+        const RegionArgs r = ReadRegion(args);
+        result.SetReal(DsGrid_GetMean(*grid, r.x1, r.y1, r.x2, r.y2));
+    }
+}
+
+void ds_grid_get_disk_sum(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 4))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args)) {
+        const DiskArgs d = ReadDisk(args);
+        result.SetReal(DsGrid_GetDiskSum(*grid, d.x, d.y, d.r));
+    }
+}
+
+void ds_grid_get_disk_max(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 4))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args)) {
+        const DiskArgs d = ReadDisk(args);
+        DsGrid_GetDiskMax(*grid, d.x, d.y, d.r, result);
+    }
+}
+
+void ds_grid_get_disk_min(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 4))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args)) {
+        const DiskArgs d = ReadDisk(args);
+        DsGrid_GetDiskMin(*grid, d.x, d.y, d.r, result);
+    }
+}
+
+void ds_grid_get_disk_mean(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!DS_HasArguments(argc, 4))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args)) {
+        const DiskArgs d = ReadDisk(args);
+        result.SetReal(DsGrid_GetDiskMean(*grid, d.x, d.y, d.r));
+    }
+}
+
+enum class FindAnswer { Exists, X, Y };
+
+void Answer(ScriptValue& result, const GridFind& found, FindAnswer answer)
+{
+    switch (answer) {
+    case FindAnswer::Exists:
+        result.SetReal(found.found ? 1.0 : 0.0);
+        break;
+    case FindAnswer::X:
+        result.SetReal(found.x);
+        break;
+    case FindAnswer::Y:
+        result.SetReal(found.y);
+        break;
+    }
+}
+
+// grid, x1, y1, x2, y2, value
+void FindInRegion(ScriptValue& result, int32_t argc, Args args, FindAnswer answer)
+{
+    if (!DS_HasArguments(argc, 6))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args)) {
+        const RegionArgs r = ReadRegion(args);
+        Answer(result, DsGrid_FindValue(*grid, r.x1, r.y1, r.x2, r.y2, args[5]), answer);
+    }
+}
+
+// grid, x, y, radius, value
+void FindInDisk(ScriptValue& result, int32_t argc, Args args, FindAnswer answer)
+{
+    if (!DS_HasArguments(argc, 5))
+        return;
+    if (CDS_Grid* grid = LiveGrid(args)) {
+        const DiskArgs d = ReadDisk(args);
+        Answer(result, DsGrid_FindValueInDisk(*grid, d.x, d.y, d.r, args[4]), answer);
+    }
+}
+
+void ds_grid_value_exists(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    FindInRegion(result, argc, args, FindAnswer::Exists);
+}
+void ds_grid_value_x(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    FindInRegion(result, argc, args, FindAnswer::X);
+}
+void ds_grid_value_y(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    FindInRegion(result, argc, args, FindAnswer::Y);
+}
+void ds_grid_value_disk_exists(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    FindInDisk(result, argc, args, FindAnswer::Exists);
+}
+void ds_grid_value_disk_x(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    FindInDisk(result, argc, args, FindAnswer::X);
+}
+void ds_grid_value_disk_y(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    FindInDisk(result, argc, args, FindAnswer::Y);
+}
+
+}  // namespace
+
+int32_t DsGrid_Create(int32_t width, int32_t height) { return DsGridPool.Add(new CDS_Grid(width, height)); }
+
+void DataStructures_RebindGridHandlers(bool guarded)
+{
+    Code_Function_ReplaceHandler("ds_grid_set", guarded ? ds_grid_set : ds_grid_set_unchecked);
+    Code_Function_ReplaceHandler("ds_grid_get", guarded ? ds_grid_get : ds_grid_get_unchecked);
+}
+
+void DsGrid_RegisterBuiltins()
+{
+    Code_Function_Register("ds_grid_create", ds_grid_create, 2);
+    Code_Function_Register("ds_grid_destroy", ds_grid_destroy, 1);
+    Code_Function_Register("ds_grid_copy", ds_grid_copy, 2);
+    Code_Function_Register("ds_grid_resize", ds_grid_resize, 3);
+    Code_Function_Register("ds_grid_width", ds_grid_width, 1);
+    Code_Function_Register("ds_grid_height", ds_grid_height, 1);
+    Code_Function_Register("ds_grid_clear", ds_grid_clear, 2);
+    Code_Function_Register("ds_grid_shuffle", ds_grid_shuffle, 1);
+    Code_Function_Register("ds_grid_sort", ds_grid_sort, 3);
+    Code_Function_Register("ds_grid_write", ds_grid_write, 1);
+    Code_Function_Register("ds_grid_read", ds_grid_read, 2);
+
+    Code_Function_Register("ds_grid_set", ds_grid_set, 4);
+    Code_Function_Register("ds_grid_set_pre", ds_grid_set_pre, 4);
+    Code_Function_Register("ds_grid_set_post", ds_grid_set_post, 4);
+    Code_Function_Register("ds_grid_get", ds_grid_get, 3);
+    Code_Function_Register("ds_grid_add", ds_grid_add, 4);
+    Code_Function_Register("ds_grid_multiply", ds_grid_multiply, 4);
+
+    Code_Function_Register("ds_grid_set_region", ds_grid_set_region, 6);
+    Code_Function_Register("ds_grid_add_region", ds_grid_add_region, 6);
+    Code_Function_Register("ds_grid_multiply_region", ds_grid_multiply_region, 6);
+    Code_Function_Register("ds_grid_set_disk", ds_grid_set_disk, 5);
+    Code_Function_Register("ds_grid_add_disk", ds_grid_add_disk, 5);
+    Code_Function_Register("ds_grid_multiply_disk", ds_grid_multiply_disk, 5);
+    Code_Function_Register("ds_grid_set_grid_region", ds_grid_set_grid_region, 8);
+    Code_Function_Register("ds_grid_add_grid_region", ds_grid_add_grid_region, 8);
+    Code_Function_Register("ds_grid_multiply_grid_region", ds_grid_multiply_grid_region, 8);
+    Code_Function_Register("ds_grid_get_sum", ds_grid_get_sum, 5);
+    Code_Function_Register("ds_grid_get_max", ds_grid_get_max, 5);
+    Code_Function_Register("ds_grid_get_min", ds_grid_get_min, 5);
+    Code_Function_Register("ds_grid_get_mean", ds_grid_get_mean, 5);
+    Code_Function_Register("ds_grid_get_disk_sum", ds_grid_get_disk_sum, 4);
+    Code_Function_Register("ds_grid_get_disk_max", ds_grid_get_disk_max, 4);
+    Code_Function_Register("ds_grid_get_disk_min", ds_grid_get_disk_min, 4);
+    Code_Function_Register("ds_grid_get_disk_mean", ds_grid_get_disk_mean, 4);
+    Code_Function_Register("ds_grid_value_exists", ds_grid_value_exists, 6);
+    Code_Function_Register("ds_grid_value_x", ds_grid_value_x, 6);
+    Code_Function_Register("ds_grid_value_y", ds_grid_value_y, 6);
+    Code_Function_Register("ds_grid_value_disk_exists", ds_grid_value_disk_exists, 5);
+    Code_Function_Register("ds_grid_value_disk_x", ds_grid_value_disk_x, 5);
+    Code_Function_Register("ds_grid_value_disk_y", ds_grid_value_disk_y, 5);
+}

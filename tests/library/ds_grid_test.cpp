@@ -1,0 +1,623 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "builtin_call_fixture.h"
+#include "core/byte_stream.h"
+#include "core/memory_manager.h"
+#include "core/random.h"
+#include "core/runner_options.h"
+#include "library/ds_grid_builtins.h"
+#include "library/ds_grid_queries.h"
+
+namespace {
+
+using namespace ds_test;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// What Reals shows for a cell that holds no real.
+constexpr double kNotAReal = -1e9;
+
+class GridTest : public BuiltinCallTest {
+protected:
+    void TearDown() override
+    {
+        DataStructures_RebindGridHandlers(true);
+        g_RunnerOptions.argumentChecks = true;
+        BuiltinCallTest::TearDown();
+    }
+
+    // Cell (x, y) := x + 10 y, so that every cell tells where it came from.
+    static void Number(CDS_Grid& grid)
+    {
+        for (int32_t y = 0; y < grid.Height(); ++y)
+            for (int32_t x = 0; x < grid.Width(); ++x)
+                grid.SetCell(x, y, Real(x + 10 * y));
+    }
+    static std::vector<double> Reals(const CDS_Grid& grid)
+    {
+        std::vector<double> cells;
+        for (int32_t y = 0; y < grid.Height(); ++y)
+            for (int32_t x = 0; x < grid.Width(); ++x)
+                cells.push_back(grid.Cell(x, y)->Is(ValueKind::Real) ? grid.Cell(x, y)->real : kNotAReal);
+        return cells;
+    }
+    static std::string Texts(const CDS_Grid& grid)
+    {
+        std::string all;
+        for (int32_t y = 0; y < grid.Height(); ++y)
+            for (int32_t x = 0; x < grid.Width(); ++x)
+                all += TextOf(*grid.Cell(x, y)) + (x + 1 < grid.Width() ? "," : ";");
+        return all;
+    }
+    static int32_t NewGrid(int32_t width, int32_t height)
+    {
+        return static_cast<int32_t>(CallReal("ds_grid_create", {Real(width), Real(height)}));
+    }
+    static CDS_Grid& GridAt(int32_t index) { return *DsGridPool.Get(index); }
+};
+
+// Storage and cell operations.
+
+TEST_F(GridTest, NewGridHoldsZerosAndResizeKeepsTheOverlap)
+{
+    CDS_Grid grid(3, 2);
+    EXPECT_EQ(Reals(grid), (std::vector<double>{0, 0, 0, 0, 0, 0}));
+    Number(grid);
+    Text text("kept");
+    grid.SetCell(1, 1, text);
+    grid.SetCell(2, 1, text);
+    grid.Resize(2, 3);
+    EXPECT_EQ(grid.Width(), 2);
+    EXPECT_EQ(grid.Height(), 3);
+    EXPECT_EQ(grid.Cell(0, 0)->real, 0);
+    EXPECT_EQ(grid.Cell(1, 0)->real, 1);
+    EXPECT_EQ(grid.Cell(0, 1)->real, 10);
+    EXPECT_EQ(TextOf(*grid.Cell(1, 1)), "kept");
+    EXPECT_EQ(grid.Cell(0, 2)->real, 0);
+    EXPECT_EQ(grid.Cell(1, 2)->real, 0);
+    EXPECT_EQ(text.held->str->refCount, 2) << "the dropped cell (2, 1) gave its count back";
+}
+
+TEST_F(GridTest, CellOperations)
+{
+    Text a("a"), b("b");
+    const ScriptValue five = Real(5);
+    const struct {
+        int32_t op;
+        ScriptValue cell;
+        ScriptValue value;
+        const char* text;  // expected text, or null for a real
+        double real;
+    } cases[] = {
+        {GridOp::Add, a, b, "ab", 0},
+        {GridOp::Add, a, five, nullptr, 5},
+        {GridOp::Add, five, a, "a", 0},
+        {GridOp::Add, five, Real(2.5), nullptr, 7.5},
+        {GridOp::Add, ScriptValue::MakeBool(true), Real(1), nullptr, 2},
+        {GridOp::Add, ScriptValue::MakeInt32(4), ScriptValue::MakeInt64(6), nullptr, 10},
+        {GridOp::Multiply, five, a, nullptr, 5},
+        {GridOp::Multiply, a, five, "a", 0},
+        {GridOp::Multiply, five, Real(3), nullptr, 15},
+        {GridOp::Set, five, a, "a", 0},
+        {7, five, Real(9), nullptr, 5},
+    };
+    for (const auto& c : cases) {
+        Held cell;
+        cell->InitCopy(c.cell);
+        CDS_Grid::CellOp(c.op, *cell, c.value);
+        if (c.text != nullptr) {
+            EXPECT_EQ(TextOf(*cell), c.text) << "op " << c.op;
+        } else {
+            EXPECT_EQ(cell->kindWord, ValueKind::Real) << "op " << c.op;
+            EXPECT_EQ(cell->real, c.real) << "op " << c.op;
+        }
+    }
+    // Adding onto a cell that holds no number is the fatal argument-type error.
+    Held undefinedCell;
+    CDS_Grid::CellOp(GridOp::Add, *undefinedCell, five);
+    ASSERT_EQ(Raised().size(), 1u);
+    EXPECT_NE(Raised()[0].find("argument 1 incorrect type (5)"), std::string::npos) << Raised()[0];
+}
+
+TEST_F(GridTest, JoinedStringsAreNotCut)
+{
+    const std::string left(1500, 'l'), right(900, 'r');
+    Text l(left.c_str()), r(right.c_str());
+    Held cell;
+    cell->InitCopy(l);
+    CDS_Grid::CellOp(GridOp::Add, *cell, r);
+    EXPECT_EQ(TextOf(*cell), left + right);
+    EXPECT_EQ(cell->str->length, 2400);
+}
+
+TEST_F(GridTest, RegionAndDiskRules)
+{
+    CDS_Grid grid(4, 4);
+    grid.OpRegion(GridOp::Set, 5, 5, -3, 1, Real(1));
+    EXPECT_EQ(Reals(grid), (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+
+    CDS_Grid disk(4, 4);
+    disk.OpDisk(GridOp::Set, 1.5, 1.5, 1, Real(1));
+    EXPECT_EQ(Reals(disk), (std::vector<double>{0, 0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0}));
+    disk.OpDisk(GridOp::Add, 0, 0, 1, Real(5));
+    EXPECT_EQ(Reals(disk), (std::vector<double>{5, 5, 0, 0, 5, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0}));
+
+    // Nothing is walked for NaN, an empty or a far-off disk, or a region beyond the grid.
+    CDS_Grid untouched(3, 3);
+    untouched.OpDisk(GridOp::Set, kNaN, 1, 1, Real(1));
+    untouched.OpDisk(GridOp::Set, 1, 1, kNaN, Real(1));
+    untouched.OpDisk(GridOp::Set, 1e300, -1e300, 5, Real(1));
+    untouched.OpDisk(GridOp::Set, 1.5, 1.5, -1, Real(1));
+    untouched.OpRegion(GridOp::Set, 3, 0, INT32_MAX, 2, Real(1));
+    untouched.OpRegion(GridOp::Set, INT32_MIN, INT32_MIN, -1, -1, Real(1));
+    EXPECT_EQ(Reals(untouched), std::vector<double>(9, 0));
+    untouched.OpDisk(GridOp::Set, 0, 0, std::numeric_limits<double>::infinity(), Real(2));
+    EXPECT_EQ(Reals(untouched), std::vector<double>(9, 2));
+}
+
+// What a copy of a region must give: every source cell read before anything is written.
+std::vector<double> ExpectedCopy(std::vector<double> destination, int32_t dw, int32_t dh,
+                                 const std::vector<double>& source, int32_t sw, int32_t sh, int32_t x1, int32_t y1,
+                                 int32_t x2, int32_t y2, int32_t xpos, int32_t ypos)
+{
+    int64_t left = std::max(0, std::min(x1, x2)), right = std::min<int64_t>(sw - 1, std::max(x1, x2));
+    int64_t top = std::max(0, std::min(y1, y2)), bottom = std::min<int64_t>(sh - 1, std::max(y1, y2));
+    int64_t px = xpos, py = ypos;
+    if (px < 0) {
+        left -= px;
+        px = 0;
+    }
+    if (py < 0) {
+        top -= py;
+        py = 0;
+    }
+    for (int64_t sx = left; sx <= right; ++sx) {
+        for (int64_t sy = top; sy <= bottom; ++sy) {
+            const int64_t dx = px + sx - left, dy = py + sy - top;
+            if (dx < dw && dy < dh)
+                destination[static_cast<size_t>(dx + dy * dw)] = source[static_cast<size_t>(sx + sy * sw)];
+        }
+    }
+    return destination;
+}
+
+TEST_F(GridTest, RegionCopiedOntoItselfInEveryDirection)
+{
+    const struct {
+        int32_t x1, y1, x2, y2, xpos, ypos;
+        const char* what;
+    } cases[] = {
+        {0, 0, 2, 0, 1, 0, "right"},
+        {1, 0, 3, 0, 0, 0, "left"},
+        {0, 0, 0, 2, 0, 1, "down"},
+        {0, 1, 0, 3, 0, 0, "up"},
+        {0, 0, 2, 2, 1, 1, "down and right"},
+        {1, 1, 4, 3, 0, 0, "up and left"},
+        {0, 1, 2, 3, 1, 0, "up and right"},
+        {1, 0, 3, 2, 0, 1, "down and left"},
+        {0, 0, 4, 3, 2, 1, "whole grid, partly beyond the edge"},
+        {-3, -3, 10, 10, 1, 1, "source corners outside"},
+        {3, 2, 0, 0, 1, 1, "corners swapped"},
+        {0, 0, 4, 3, -2, -1, "negative position"},
+        {0, 0, 4, 3, INT32_MAX, 0, "far right"},
+        {0, 0, 4, 3, INT32_MIN, INT32_MIN, "far left"},
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 1, 0, "widest corners"},
+        {2, 2, 2, 2, 2, 2, "one cell onto itself"},
+    };
+    for (const auto& c : cases) {
+        CDS_Grid grid(5, 4);
+        Number(grid);
+        const std::vector<double> before = Reals(grid);
+        grid.OpGridRegion(GridOp::Set, grid, c.x1, c.y1, c.x2, c.y2, c.xpos, c.ypos);
+        EXPECT_EQ(Reals(grid), ExpectedCopy(before, 5, 4, before, 5, 4, c.x1, c.y1, c.x2, c.y2, c.xpos, c.ypos))
+            << c.what;
+    }
+}
+
+TEST_F(GridTest, RowCopyShiftedRightAndLeft)
+{
+    Text a("a"), b("b"), c("c"), d("d");
+    CDS_Grid grid(4, 1);
+    auto fill = [&] {
+        grid.SetCell(0, 0, a);
+        grid.SetCell(1, 0, b);
+        grid.SetCell(2, 0, c);
+        grid.SetCell(3, 0, d);
+    };
+    fill();
+    grid.OpGridRegion(GridOp::Set, grid, 0, 0, 2, 0, 1, 0);
+    EXPECT_EQ(Texts(grid), "a,a,b,c;");
+    fill();
+    grid.OpGridRegion(GridOp::Set, grid, 1, 0, 3, 0, 0, 0);
+    EXPECT_EQ(Texts(grid), "b,c,d,d;");
+    fill();
+    grid.OpGridRegion(GridOp::Add, grid, 0, 0, 2, 0, 1, 0);
+    EXPECT_EQ(Texts(grid), "a,ba,cb,dc;");
+}
+
+TEST_F(GridTest, RegionOfAnotherGrid)
+{
+    CDS_Grid source(3, 3), destination(4, 2);
+    Number(source);
+    const std::vector<double> from = Reals(source);
+    destination.OpGridRegion(GridOp::Set, source, 0, 0, 2, 2, 2, 0);
+    EXPECT_EQ(Reals(destination), ExpectedCopy(std::vector<double>(8, 0), 4, 2, from, 3, 3, 0, 0, 2, 2, 2, 0));
+    destination.OpGridRegion(GridOp::Multiply, source, 1, 1, 1, 1, 0, 0);
+    EXPECT_EQ(destination.Cell(0, 0)->real, 0);
+    destination.SetCell(0, 0, Real(2));
+    destination.OpGridRegion(GridOp::Multiply, source, 1, 1, 1, 1, 0, 0);
+    EXPECT_EQ(destination.Cell(0, 0)->real, 22);
+}
+
+TEST_F(GridTest, ShuffleDrawsFourNumbersPerExchange)
+{
+    CDS_Grid grid(3, 2);
+    Number(grid);
+    std::vector<double> expected = Reals(grid);
+    Random_SetSeed(42);
+    grid.Shuffle();
+    Random_SetSeed(42);
+    for (int i = 0; i < 3 * 2 * 8; ++i) {
+        const uint32_t x1 = Random_Int(3), x2 = Random_Int(3), y1 = Random_Int(2), y2 = Random_Int(2);
+        std::swap(expected[x1 + 3 * y1], expected[x2 + 3 * y2]);
+    }
+    EXPECT_EQ(Reals(grid), expected);
+
+    CDS_Grid empty(0, 5);
+    Random_SetSeed(7);
+    const uint32_t next = Random_Next();
+    Random_SetSeed(7);
+    empty.Shuffle();
+    EXPECT_EQ(Random_Next(), next) << "no draws for a grid without cells";
+}
+
+TEST_F(GridTest, SortByColumnMovesWholeRows)
+{
+    CDS_Grid grid(2, 4);
+    const double keys[] = {3, 1, 4, 1.000000001};
+    for (int32_t y = 0; y < 4; ++y) {
+        grid.SetCell(0, y, Real(keys[y]));
+        grid.SetCell(1, y, Real(y));
+    }
+    Held array(MakeArray({{Real(1)}}));
+    grid.SetCell(1, 2, *array);  // the row holding 4 carries an array
+    grid.SortByColumn(0, 1);
+    EXPECT_NEAR(grid.Cell(0, 0)->real, 1, 1e-6);
+    EXPECT_NEAR(grid.Cell(0, 1)->real, 1, 1e-6);
+    EXPECT_EQ(grid.Cell(0, 2)->real, 3);
+    EXPECT_EQ(grid.Cell(1, 2)->real, 0);
+    EXPECT_EQ(grid.Cell(0, 3)->real, 4);
+    ASSERT_TRUE(grid.Cell(1, 3)->Is(ValueKind::Array));
+    EXPECT_EQ(grid.Cell(1, 3)->arr, array->arr);
+    grid.SortByColumn(0, -1);
+    EXPECT_EQ(grid.Cell(0, 0)->real, 4);
+    EXPECT_EQ(grid.Cell(0, 1)->real, 3);
+    const std::vector<double> sorted = Reals(grid);
+    grid.SortByColumn(2, 1);
+    grid.SortByColumn(-1, 1);
+    EXPECT_EQ(Reals(grid), sorted);
+    // A column of mixed kinds is no strict order; the sort still only permutes rows.
+    grid.SortByColumn(1, 1);
+    std::vector<double> keysAfter;
+    for (int32_t y = 0; y < 4; ++y)
+        keysAfter.push_back(grid.Cell(0, y)->real);
+    std::sort(keysAfter.begin(), keysAfter.end());
+    EXPECT_EQ(keysAfter, (std::vector<double>{1, 1.000000001, 3, 4}));
+}
+
+// The whole-row permutation of a grid whose cells own array records: each claim follows its cell.
+TEST_F(GridTest, SortKeepsArrayOwnership)
+{
+    CDS_Grid owners(1, 3);
+    for (int32_t y = 0; y < 3; ++y) {
+        ScriptValue fresh = MakeArray({{Real(2 - y)}});
+        owners.SetCell(0, y, fresh);  // the cell takes the count and claims the record
+        fresh.Release();
+    }
+    for (int32_t y = 0; y < 3; ++y)
+        ASSERT_EQ(owners.Cell(0, y)->arr->owner, owners.Cell(0, y));
+    owners.SortByColumn(0, 1);
+    for (int32_t y = 0; y < 3; ++y)
+        EXPECT_EQ(owners.Cell(0, y)->arr->owner, owners.Cell(0, y)) << y;
+}
+
+TEST_F(GridTest, TextRoundTripAndFixedForms)
+{
+    std::vector<ScriptValue> values = EveryWrittenKind();
+    CDS_Grid grid(4, 2);
+    for (size_t i = 0; i < values.size(); ++i)
+        grid.SetCell(static_cast<int32_t>(i / 2), static_cast<int32_t>(i % 2), values[i]);
+    char* text = grid.WriteToString();
+    // Cells go x outer: (0,0) is the real 2.5, (0,1) the string.
+    EXPECT_EQ(std::string(text).substr(0, 32), HexWords({602, 4, 2, ValueKind::Real}));
+    CDS_Grid read(1, 1);
+    ASSERT_TRUE(read.ReadFromString(text, false));
+    MemFree(text);
+    ASSERT_EQ(read.Width(), 4);
+    ASSERT_EQ(read.Height(), 2);
+    for (size_t i = 0; i < values.size(); ++i)
+        ExpectSameValue(values[i], *read.Cell(static_cast<int32_t>(i / 2), static_cast<int32_t>(i % 2)),
+                        "cell " + std::to_string(i));
+    ReleaseAll(values);
+
+    CDS_Grid empty(0, 0);
+    char* emptyText = empty.WriteToString();
+    EXPECT_STREQ(emptyText, "5A0200000000000000000000");
+    MemFree(emptyText);
+    CDS_Grid flat(0, 5);
+    EXPECT_EQ(flat.CellCount(), 0);
+    char* flatText = flat.WriteToString();
+    EXPECT_EQ(std::string(flatText), HexWords({602, 0, 5}));
+    MemFree(flatText);
+}
+
+TEST_F(GridTest, MalformedTextIsRefusedWithoutAllocating)
+{
+    CDS_Grid grid(2, 2);
+    Number(grid);
+    const std::vector<double> before = Reals(grid);
+    const uint64_t heapBytes = MemoryManager::Stats().heapBytes;
+    for (const std::string& text : {HexWords({603, 1, 1, 5}), HexWords({602, 0x10000, 0x10000}),
+                                    HexWords({602, 0x7FFFFFFF, 0x7FFFFFFF}), HexWords({602, 3, 3, 5, 5, 5})}) {
+        EXPECT_FALSE(grid.ReadFromString(text.c_str(), false)) << text;
+        EXPECT_EQ(Reals(grid), before) << text;
+        EXPECT_LE(MemoryManager::Stats().heapBytes, heapBytes + 4096) << text;
+    }
+    // A damaged value inside the cells: refused, and the grid left empty.
+    EXPECT_FALSE(grid.ReadFromString(HexWords({602, 1, 2, ValueKind::Array, 0x7000000, 5}).c_str(), false));
+    EXPECT_EQ(grid.Width(), 0);
+    EXPECT_EQ(grid.Height(), 0);
+    // Old record, and negative sizes that hold no cells.
+    EXPECT_TRUE(grid.ReadFromString(HexWords({601, 1, 1, ValueKind::Undefined}).c_str(), false));
+    EXPECT_TRUE(grid.Cell(0, 0)->Is(ValueKind::Undefined));
+    EXPECT_TRUE(grid.ReadFromString(HexWords({602, -2, -3}).c_str(), false));
+    EXPECT_EQ(grid.Width(), -2);
+    EXPECT_EQ(grid.CellCount(), 0);
+}
+
+// Grid queries.
+
+TEST_F(GridTest, SumsAndMeansCountDifferentCells)
+{
+    CDS_Grid grid(2, 2);
+    Text three("3");
+    grid.SetCell(0, 0, Real(1));
+    grid.SetCell(1, 0, Real(2));
+    grid.SetCell(0, 1, three);
+    grid.SetCell(1, 1, Real(4));
+    EXPECT_DOUBLE_EQ(DsGrid_GetMean(grid, 0, 0, 1, 1), 7.0 / 3.0);
+    EXPECT_EQ(DsGrid_GetSum(grid, 0, 0, 1, 1), 10);
+    EXPECT_EQ(DsGrid_GetDiskSum(grid, 0.5, 0.5, 1), 7);
+    EXPECT_DOUBLE_EQ(DsGrid_GetDiskMean(grid, 0.5, 0.5, 1), 7.0 / 3.0);
+    EXPECT_EQ(DsGrid_GetSum(grid, 1, -5, 9, 0), 2) << "region partly outside";
+
+    CDS_Grid bools(2, 1);
+    bools.Clear(ScriptValue::MakeBool(true));
+    EXPECT_EQ(DsGrid_GetMean(bools, 0, 0, 1, 0), 0);
+    EXPECT_EQ(DsGrid_GetDiskSum(bools, 0, 0, 5), 0);
+    EXPECT_EQ(DsGrid_GetSum(bools, 0, 0, 1, 0), 2);
+
+    CDS_Grid holes(1, 2);
+    holes.SetCell(0, 1, ScriptValue::MakeUndefined());
+    EXPECT_EQ(DsGrid_GetMean(holes, 0, 0, 0, 1), 0);
+    EXPECT_TRUE(Raised().empty());
+    DsGrid_GetSum(holes, 0, 0, 0, 1);
+    EXPECT_EQ(Raised().size(), 1u) << "summing an undefined cell is the fatal argument-type error";
+}
+
+TEST_F(GridTest, ExtremesTakeTheFirstAndWarnOnMixedKinds)
+{
+    CDS_Grid close(2, 1);
+    close.SetCell(0, 0, Real(5));
+    close.SetCell(1, 0, Real(5.000000001));
+    Held largest;
+    DsGrid_GetMax(close, 0, 0, 1, 0, *largest);
+    EXPECT_EQ(largest->real, 5) << "within the precision the first walked wins";
+
+    CDS_Grid mixed(2, 1);
+    Text a("a");
+    mixed.SetCell(0, 0, Real(1));
+    mixed.SetCell(1, 0, a);
+    Held max, min, diskMin;
+    DsGrid_GetMax(mixed, 0, 0, 1, 0, *max);
+    DsGrid_GetMin(mixed, 0, 0, 1, 0, *min);
+    DsGrid_GetDiskMin(mixed, 0, 0, 5, *diskMin);
+    EXPECT_EQ(TextOf(*max), "a");
+    EXPECT_EQ(min->real, 1);
+    EXPECT_EQ(diskMin->real, 1);
+    EXPECT_EQ(Reports("Warning:: ds_grid_get_max called on grid with mix of strings and numerical values\n"), 1);
+    EXPECT_EQ(Reports("Warning:: ds_grid_get_min called on grid with mix of strings and numerical values\n"), 1);
+    EXPECT_EQ(Reports("Warning:: ds_grid_get_disk_min called on grid with mix of strings and numerical values\n"), 1);
+
+    // In release mode only a string met after a non-string best counts.
+    g_RunnerOptions.argumentChecks = false;
+    CDS_Grid stringFirst(2, 1);
+    stringFirst.SetCell(0, 0, a);
+    stringFirst.SetCell(1, 0, Real(1));
+    Held quiet;
+    DsGrid_GetMin(stringFirst, 0, 0, 1, 0, *quiet);
+    EXPECT_EQ(quiet->real, 1);
+    EXPECT_EQ(Reports("ds_grid_get_min called"), 1) << "no second warning";
+    DsGrid_GetMin(mixed, 0, 0, 1, 0, *quiet);
+    EXPECT_EQ(Reports("ds_grid_get_min called"), 2);
+
+    // Nothing walked: the result is left as it was.
+    Held untouched;
+    DsGrid_GetMax(mixed, 5, 5, 9, 9, *untouched);
+    DsGrid_GetDiskMin(mixed, -10, -10, 1, *untouched);
+    EXPECT_TRUE(untouched->Is(ValueKind::Undefined));
+}
+
+TEST_F(GridTest, FindsTheFirstInWalkingOrder)
+{
+    CDS_Grid grid(4, 4);
+    grid.SetCell(2, 0, Real(9));
+    grid.SetCell(1, 3, Real(9));
+    const GridFind found = DsGrid_FindValue(grid, 0, 0, 3, 3, Real(9));
+    EXPECT_TRUE(found.found);
+    EXPECT_EQ(found.x, 1) << "x is the outer loop";
+    EXPECT_EQ(found.y, 3);
+    const GridFind inDisk = DsGrid_FindValueInDisk(grid, 2, 0, 0.5, Real(9.000000001));
+    EXPECT_TRUE(inDisk.found);
+    EXPECT_EQ(inDisk.x, 2);
+    const GridFind outside = DsGrid_FindValueInDisk(grid, 0, 0, 1, Real(9));
+    EXPECT_FALSE(outside.found);
+    EXPECT_EQ(outside.y, -1);
+    const GridFind offGrid = DsGrid_FindValue(grid, 10, 10, 20, 20, Real(0));
+    EXPECT_FALSE(offGrid.found);
+    EXPECT_EQ(offGrid.x, -1);
+}
+
+// The built-ins.
+
+TEST_F(GridTest, SingleCellsAndTheBoundsLine)
+{
+    const int32_t g = NewGrid(3, 2);
+    ASSERT_EQ(g, 0);
+    Held(Call("ds_grid_set", {Real(g), Real(2), Real(1), Real(8)}));
+    EXPECT_EQ(Reals(GridAt(g))[5], 8);
+    EXPECT_EQ(CallReal("ds_grid_get", {Real(g), Real(2.9), Real(1)}), 8) << "coordinates truncate";
+    Held(Call("ds_grid_set", {Real(g), Real(3), Real(0), Real(1)}));
+    EXPECT_EQ(Reports("Grid 0, index out of bounds writing [3,0] - size is [3,2]\n"), 1);
+    EXPECT_EQ(Reals(GridAt(g)), (std::vector<double>{0, 0, 0, 0, 0, 8}));
+
+    // Every road outside the grid: edges, huge and NaN coordinates (NaN reads as 0).
+    const struct {
+        double x, y;
+        bool inside;
+    } coordinates[] = {{-1, 0, false}, {0, -1, false}, {3, 0, false},   {0, 2, false},  {1e12, 0, false},
+                       {0, -1e12, false}, {INT32_MIN, 1, false}, {3, -1, false}, {kNaN, 1, true}, {2, kNaN, true}};
+    for (const auto& c : coordinates) {
+        ConsoleLines().clear();
+        Held got(Call("ds_grid_get", {Real(g), Real(c.x), Real(c.y)}));
+        Held(Call("ds_grid_set", {Real(g), Real(c.x), Real(c.y), Real(c.inside ? 0 : 1)}));
+        Held(Call("ds_grid_add", {Real(g), Real(c.x), Real(c.y), Real(1)}));
+        Held(Call("ds_grid_multiply", {Real(g), Real(c.x), Real(c.y), Real(0)}));
+        Held post(Call("ds_grid_set_post", {Real(g), Real(c.x), Real(c.y), Real(c.inside ? 0 : 1)}));
+        EXPECT_EQ(Reports("index out of bounds writing"), c.inside ? 0 : 5) << c.x << "," << c.y;
+        EXPECT_EQ(got->Is(ValueKind::Undefined), !c.inside) << c.x << "," << c.y;
+        EXPECT_EQ(post->Is(ValueKind::Undefined), !c.inside) << c.x << "," << c.y;
+        GridAt(g).SetCell(2, 1, Real(8));
+        EXPECT_EQ(Reals(GridAt(g)), (std::vector<double>{0, 0, 0, 0, 0, 8})) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(MissingIndexReports(), 0);
+}
+
+TEST_F(GridTest, SetPreAndSetPost)
+{
+    const int32_t g = NewGrid(2, 2);
+    Text before("before"), after("after");
+    Held(Call("ds_grid_set", {Real(g), Real(1), Real(1), before}));
+    Held post(Call("ds_grid_set_post", {Real(g), Real(1), Real(1), after}));
+    EXPECT_EQ(TextOf(*post), "before");
+    Held pre(Call("ds_grid_set_pre", {Real(g), Real(0), Real(1), before}));
+    EXPECT_EQ(TextOf(*pre), "before");
+    Held got(Call("ds_grid_get", {Real(g), Real(1), Real(1)}));
+    EXPECT_EQ(TextOf(*got), "after");
+    EXPECT_EQ(after.held->str->refCount, 3);
+}
+
+TEST_F(GridTest, ReleaseModeChecksNothingYetStaysInsideTheStorage)
+{
+    const int32_t g = NewGrid(3, 2);
+    DataStructures_RebindGridHandlers(false);
+    Held(Call("ds_grid_set", {Real(g), Real(1), Real(1), Real(4)}));
+    EXPECT_EQ(CallReal("ds_grid_get", {Real(g), Real(1), Real(1)}), 4);
+    // Position x + y * width: (3, 0) is cell (0, 1), as the unchecked original reads it.
+    Held(Call("ds_grid_set", {Real(g), Real(3), Real(0), Real(6)}));
+    EXPECT_EQ(GridAt(g).Cell(0, 1)->real, 6);
+    for (const double x : {-1.0, 6.0, 1e12, -1e12}) {
+        Held(Call("ds_grid_set", {Real(g), Real(x), Real(0), Real(7)}));
+        Held got(Call("ds_grid_get", {Real(g), Real(x), Real(0)}));
+        EXPECT_TRUE(got->Is(ValueKind::Undefined)) << x;
+    }
+    Held(Call("ds_grid_set", {Real(g), Real(0), Real(INT32_MAX), Real(7)}));
+    Held(Call("ds_grid_set", {Real(g + 5), Real(0), Real(0), Real(7)}));
+    Held dead(Call("ds_grid_get", {Real(-1), Real(0), Real(0)}));
+    EXPECT_TRUE(dead->Is(ValueKind::Undefined));
+    EXPECT_EQ(Reals(GridAt(g)), (std::vector<double>{0, 0, 0, 6, 4, 0}));
+    EXPECT_EQ(MissingIndexReports(), 0);
+    EXPECT_EQ(Reports("index out of bounds"), 0);
+
+    DataStructures_RebindGridHandlers(true);
+    Held(Call("ds_grid_get", {Real(g), Real(3), Real(0)}));
+    EXPECT_EQ(Reports("index out of bounds"), 1);
+}
+
+TEST_F(GridTest, WholeGridBuiltins)
+{
+    const int32_t big = NewGrid(5, 5);
+    const int32_t small = NewGrid(2, 2);
+    Held(Call("ds_grid_clear", {Real(big), Real(3)}));
+    Held(Call("ds_grid_copy", {Real(small), Real(big)}));
+    EXPECT_EQ(CallReal("ds_grid_width", {Real(small)}), 5);
+    EXPECT_EQ(CallReal("ds_grid_height", {Real(small)}), 5);
+    EXPECT_EQ(CallReal("ds_grid_get_sum", {Real(small), Real(0), Real(0), Real(4), Real(4)}), 75);
+    Held(Call("ds_grid_resize", {Real(small), Real(2), Real(3)}));
+    EXPECT_EQ(CallReal("ds_grid_get_mean", {Real(small), Real(-9), Real(-9), Real(9), Real(9)}), 3);
+    EXPECT_EQ(CallReal("ds_grid_get_disk_sum", {Real(small), Real(0), Real(0), Real(1)}), 9);
+    Held(Call("ds_grid_set_region", {Real(small), Real(0), Real(0), Real(1), Real(0), Real(1)}));
+    Held(Call("ds_grid_add_disk", {Real(small), Real(0), Real(2), Real(0), Real(4)}));
+    EXPECT_EQ(Reals(GridAt(small)), (std::vector<double>{1, 1, 3, 3, 7, 3}));
+    EXPECT_EQ(CallReal("ds_grid_value_x", {Real(small), Real(0), Real(0), Real(1), Real(2), Real(7)}), 0);
+    EXPECT_EQ(CallReal("ds_grid_value_y", {Real(small), Real(0), Real(0), Real(1), Real(2), Real(7)}), 2);
+    EXPECT_EQ(CallReal("ds_grid_value_disk_exists", {Real(small), Real(1), Real(0), Real(0.5), Real(7)}), 0);
+    EXPECT_EQ(CallReal("ds_grid_get_max", {Real(small), Real(0), Real(0), Real(1), Real(2)}), 7);
+    Held(Call("ds_grid_sort", {Real(small), Real(0), Real(0)}));
+    EXPECT_EQ(Reals(GridAt(small)), (std::vector<double>{7, 3, 3, 3, 1, 1}));
+
+    Held(Call("ds_grid_destroy", {Real(small)}));
+    EXPECT_EQ(CallReal("ds_grid_width", {Real(small)}), 0);
+    EXPECT_EQ(MissingIndexReports(), 1);
+    Held(Call("ds_grid_destroy", {Real(small)}));
+    EXPECT_EQ(MissingIndexReports(), 2);
+    Held(Call("ds_grid_set_grid_region", {Real(big), Real(small), Real(0), Real(0), Real(1), Real(1), Real(0), Real(0)}));
+    EXPECT_EQ(MissingIndexReports(), 3);
+}
+
+TEST_F(GridTest, ResizeToNothingIsFatal)
+{
+    const int32_t g = NewGrid(2, 2);
+    Held(Call("ds_grid_resize", {Real(g), Real(0), Real(3)}));
+    EXPECT_TRUE(EndedByError);
+    EXPECT_NE(Error_LastText().find("Error: Can not resize a grid with a dimension of <=0"), std::string::npos);
+    EXPECT_EQ(GridAt(g).Width(), 2);
+}
+
+// Sizes whose cells no memory block can hold (their byte count even beyond size_t) end the process
+// as running out of memory does, never with a short block.
+TEST_F(GridTest, SizeBeyondMemoryIsTheOutOfMemoryEnd)
+{
+    EXPECT_EXIT(DsGrid_Create(100000, 100000), ::testing::ExitedWithCode(255), "");
+    EXPECT_EXIT(DsGrid_Create(INT32_MAX, INT32_MAX), ::testing::ExitedWithCode(255), "");
+    CDS_Grid grid(2, 2);
+    EXPECT_EXIT(grid.Resize(INT32_MAX, 3), ::testing::ExitedWithCode(255), "");
+}
+
+// Negative sizes pass to the grid unchecked; every operation then finds no cell.
+TEST_F(GridTest, NegativeSizesHoldNoCells)
+{
+    const int32_t g = NewGrid(-2, -3);
+    EXPECT_EQ(CallReal("ds_grid_width", {Real(g)}), -2);
+    EXPECT_EQ(GridAt(g).CellCount(), 0);
+    Held(Call("ds_grid_set", {Real(g), Real(0), Real(0), Real(1)}));
+    Held(Call("ds_grid_set_region", {Real(g), Real(-5), Real(-5), Real(5), Real(5), Real(1)}));
+    Held(Call("ds_grid_set_disk", {Real(g), Real(0), Real(0), Real(9), Real(1)}));
+    Held(Call("ds_grid_shuffle", {Real(g)}));
+    Held(Call("ds_grid_sort", {Real(g), Real(0), Real(1)}));
+    EXPECT_EQ(CallReal("ds_grid_get_sum", {Real(g), Real(-5), Real(-5), Real(5), Real(5)}), 0);
+    const int32_t other = NewGrid(2, 2);
+    Held(Call("ds_grid_set_grid_region", {Real(other), Real(g), Real(0), Real(0), Real(5), Real(5), Real(0), Real(0)}));
+    Held(Call("ds_grid_set_grid_region", {Real(g), Real(other), Real(0), Real(0), Real(5), Real(5), Real(0), Real(0)}));
+    Held text(Call("ds_grid_write", {Real(g)}));
+    EXPECT_EQ(TextOf(*text), HexWords({602, -2, -3}));
+    EXPECT_EQ(Reports("index out of bounds writing [0,0] - size is [-2,-3]"), 1);
+}
+
+}  // namespace
