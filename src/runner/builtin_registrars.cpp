@@ -1,6 +1,7 @@
 #include "runner/builtin_registrars.h"
 
 #include "core/console.h"
+#include "library/ds_registrars.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ void Interaction_RegisterBuiltins() {}
 void D3D_RegisterBuiltins() {}
 void Particle_RegisterBuiltins() {}
 void Misc_RegisterBuiltins() {}
-void DataStructures_RegisterBuiltins() {}
 void Audio_RegisterBuiltins() {}
 void Physics_RegisterBuiltins() {}
 void Gamepad_RegisterBuiltins() {}

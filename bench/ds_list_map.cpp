@@ -1,0 +1,386 @@
+// Lists and maps through their built-ins, each against the same work on a standard container in
+// the same run:
+//   ds_list_add of 10,000 reals (list cleared, storage kept)   vs std::vector<ScriptValue>::push_back
+//   ds_map_set over 1,000 existing string keys                 vs std::unordered_map<std::string, double>
+//   ds_map_find_value of the same keys                         vs unordered_map::find
+//   ds_map_find_first / ds_map_find_next over the 1,000 keys   vs unordered_map iteration
+// Each list and map case also runs on the class directly (no built-in call path), to show what the
+// call path costs apart from the structure. The structures are warm before timing: any allocation
+// inside a timed loop fails the run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/builtin_registry.h"
+#include "core/memory_manager.h"
+#include "core/value.h"
+#include "core/value_string.h"
+#include "library/ds_list.h"
+#include "library/ds_map.h"
+#include "library/ds_pool.h"
+#include "library/ds_registrars.h"
+#include "script/builtin_call.h"
+
+namespace {
+
+constexpr int kListValues = 10000;
+constexpr int kMapKeys = 1000;
+
+struct BlockCount {
+    uint64_t heap = 0;
+    uint32_t pooled = 0;
+
+    static BlockCount Take()
+    {
+        BlockCount count;
+        count.heap = MemoryManager::Stats().heapBlocks;
+        for (size_t c = 0; c < 5; ++c)
+            count.pooled += MemoryManager::PoolStats(c).used;
+        return count;
+    }
+    bool operator==(const BlockCount&) const = default;
+};
+
+int32_t BuiltinId(const char* name)
+{
+    static const bool registered = [] {
+        DataStructures_RegisterBuiltins();
+        return true;
+    }();
+    (void)registered;
+    int32_t id = -1;
+    Code_Function_IdFromName(name, id);
+    return id;
+}
+
+// Calls a built-in as compiled code does; the result is released before the next call.
+class Caller {
+public:
+    explicit Caller(const char* name) : m_id(BuiltinId(name)) {}
+    ScriptValue& operator()(std::initializer_list<ScriptValue*> arguments)
+    {
+        Builtin_CallById(nullptr, nullptr, &m_result, static_cast<int32_t>(arguments.size()), m_id,
+                         const_cast<ScriptValue**>(arguments.begin()));
+        return m_result;
+    }
+    ~Caller() { m_result.Release(); }
+
+private:
+    int32_t m_id;
+    ScriptValue m_result = ScriptValue::MakeUndefined();
+};
+
+std::vector<std::string>& KeyTexts()
+{
+    static std::vector<std::string> texts = [] {
+        std::vector<std::string> made;
+        for (int i = 0; i < kMapKeys; ++i)
+            made.push_back("key_" + std::to_string(i * 7919));
+        return made;
+    }();
+    return texts;
+}
+
+std::vector<ScriptValue>& KeyValues()
+{
+    static std::vector<ScriptValue> values = [] {
+        std::vector<ScriptValue> made;
+        for (const std::string& text : KeyTexts()) {
+            ScriptValue value = ScriptValue::MakeUndefined();
+            ScriptValue_InitString(value, text.c_str());
+            made.push_back(value);
+        }
+        return made;
+    }();
+    return values;
+}
+
+// A map holding every key, made once.
+ScriptValue& FilledMap()
+{
+    static ScriptValue index = [] {
+        Caller create("ds_map_create");
+        ScriptValue made = create({});
+        Caller add("ds_map_add");
+        ScriptValue value = ScriptValue::MakeReal(1.0);
+        for (ScriptValue& key : KeyValues())
+            add({&made, &key, &value});
+        return made;
+    }();
+    return index;
+}
+
+std::unordered_map<std::string, double>& FilledStdMap()
+{
+    static std::unordered_map<std::string, double> map = [] {
+        std::unordered_map<std::string, double> made;
+        for (const std::string& text : KeyTexts())
+            made[text] = 1.0;
+        return made;
+    }();
+    return map;
+}
+
+void BM_DsListAdd(benchmark::State& state)
+{
+    Caller create("ds_list_create");
+    ScriptValue list = create({});
+    Caller add("ds_list_add");
+    Caller clear("ds_list_clear");
+    ScriptValue value = ScriptValue::MakeReal(0.0);
+    for (int i = 0; i < kListValues; ++i)
+        add({&list, &value});
+    clear({&list});
+    const BlockCount before = BlockCount::Take();
+    for (auto _ : state) {
+        for (int i = 0; i < kListValues; ++i) {
+            value.real = i;
+            add({&list, &value});
+        }
+        clear({&list});
+    }
+    if (!(BlockCount::Take() == before))
+        state.SkipWithError("allocated inside the timed loop");
+    state.SetItemsProcessed(state.iterations() * kListValues);
+    Caller destroy("ds_list_destroy");
+    destroy({&list});
+}
+
+void BM_ListAddDirect(benchmark::State& state)
+{
+    CDS_List list;
+    const ScriptValue warm = ScriptValue::MakeReal(0.0);
+    for (int i = 0; i < kListValues; ++i)
+        list.Add(warm);
+    list.Clear();
+    const BlockCount before = BlockCount::Take();
+    ScriptValue value = ScriptValue::MakeReal(0.0);
+    for (auto _ : state) {
+        for (int i = 0; i < kListValues; ++i) {
+            value.real = i;
+            benchmark::DoNotOptimize(value);
+            list.Add(value);
+        }
+        list.Clear();
+    }
+    if (!(BlockCount::Take() == before))
+        state.SkipWithError("allocated inside the timed loop");
+    state.SetItemsProcessed(state.iterations() * kListValues);
+}
+
+void BM_VectorPushBack(benchmark::State& state)
+{
+    std::vector<ScriptValue> values;
+    values.reserve(kListValues);
+    ScriptValue value = ScriptValue::MakeReal(0.0);
+    for (auto _ : state) {
+        for (int i = 0; i < kListValues; ++i) {
+            value.real = i;
+            benchmark::DoNotOptimize(value);
+            values.push_back(value);
+        }
+        benchmark::DoNotOptimize(values.data());
+        values.clear();
+    }
+    state.SetItemsProcessed(state.iterations() * kListValues);
+}
+
+void BM_DsMapSet(benchmark::State& state)
+{
+    ScriptValue& map = FilledMap();
+    Caller set("ds_map_set");
+    ScriptValue value = ScriptValue::MakeReal(0.0);
+    const BlockCount before = BlockCount::Take();
+    for (auto _ : state) {
+        for (ScriptValue& key : KeyValues()) {
+            value.real += 1.0;
+            set({&map, &key, &value});
+        }
+    }
+    if (!(BlockCount::Take() == before))
+        state.SkipWithError("allocated inside the timed loop");
+    state.SetItemsProcessed(state.iterations() * kMapKeys);
+}
+
+void BM_UnorderedMapSet(benchmark::State& state)
+{
+    auto& map = FilledStdMap();
+    double value = 0;
+    for (auto _ : state) {
+        for (const std::string& key : KeyTexts())
+            map[key] = (value += 1.0);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kMapKeys);
+}
+
+void BM_DsMapFind(benchmark::State& state)
+{
+    ScriptValue& map = FilledMap();
+    Caller find("ds_map_find_value");
+    double sum = 0;
+    const BlockCount before = BlockCount::Take();
+    for (auto _ : state) {
+        for (ScriptValue& key : KeyValues())
+            sum += find({&map, &key}).real;
+        benchmark::DoNotOptimize(sum);
+    }
+    if (!(BlockCount::Take() == before))
+        state.SkipWithError("allocated inside the timed loop");
+    state.SetItemsProcessed(state.iterations() * kMapKeys);
+}
+
+void BM_MapFindDirect(benchmark::State& state)
+{
+    const CDS_Map* map = DsMapPool.Get(static_cast<int32_t>(FilledMap().real));
+    double sum = 0;
+    for (auto _ : state) {
+        for (const ScriptValue& key : KeyValues())
+            sum += map->Find(key)->value.real;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kMapKeys);
+}
+
+void BM_UnorderedMapFind(benchmark::State& state)
+{
+    const auto& map = FilledStdMap();
+    double sum = 0;
+    for (auto _ : state) {
+        for (const std::string& key : KeyTexts())
+            sum += map.find(key)->second;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kMapKeys);
+}
+
+void BM_DsMapWalk(benchmark::State& state)
+{
+    ScriptValue& map = FilledMap();
+    Caller first("ds_map_find_first");
+    Caller next("ds_map_find_next");
+    ScriptValue key = ScriptValue::MakeUndefined();
+    int visited = 0;
+    const BlockCount before = BlockCount::Take();
+    for (auto _ : state) {
+        visited = 0;
+        key.Assign(first({&map}));
+        while (!key.Is(ValueKind::Undefined)) {
+            ++visited;
+            key.Assign(next({&map, &key}));
+        }
+        benchmark::DoNotOptimize(visited);
+    }
+    if (!(BlockCount::Take() == before))
+        state.SkipWithError("allocated inside the timed loop");
+    if (visited != kMapKeys)
+        state.SkipWithError("the walk did not visit every key once");
+    key.Release();
+    state.SetItemsProcessed(state.iterations() * kMapKeys);
+}
+
+void BM_MapWalkDirect(benchmark::State& state)
+{
+    const CDS_Map* map = DsMapPool.Get(static_cast<int32_t>(FilledMap().real));
+    int visited = 0;
+    for (auto _ : state) {
+        visited = 0;
+        for (const DsMapPair* pair = map->FindFirst(); pair != nullptr; pair = map->FindNext(pair->key))
+            ++visited;
+        benchmark::DoNotOptimize(visited);
+    }
+    if (visited != kMapKeys)
+        state.SkipWithError("the walk did not visit every key once");
+    state.SetItemsProcessed(state.iterations() * kMapKeys);
+}
+
+void BM_UnorderedMapWalk(benchmark::State& state)
+{
+    const auto& map = FilledStdMap();
+    double sum = 0;
+    for (auto _ : state) {
+        for (const auto& entry : map)
+            sum += entry.second;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kMapKeys);
+}
+
+BENCHMARK(BM_VectorPushBack);
+BENCHMARK(BM_DsListAdd);
+BENCHMARK(BM_ListAddDirect);
+BENCHMARK(BM_UnorderedMapSet);
+BENCHMARK(BM_DsMapSet);
+BENCHMARK(BM_UnorderedMapFind);
+BENCHMARK(BM_DsMapFind);
+BENCHMARK(BM_MapFindDirect);
+BENCHMARK(BM_UnorderedMapWalk);
+BENCHMARK(BM_DsMapWalk);
+BENCHMARK(BM_MapWalkDirect);
+
+struct Pair {
+    const char* label;
+    const char* measured;
+    const char* baseline;
+    int items;
+};
+const Pair kPairs[] = {
+    {"ds_list_add vs vector::push_back", "BM_DsListAdd", "BM_VectorPushBack", kListValues},
+    {"  CDS_List::Add (no call path)", "BM_ListAddDirect", "BM_VectorPushBack", kListValues},
+    {"ds_map_set vs unordered_map[]=", "BM_DsMapSet", "BM_UnorderedMapSet", kMapKeys},
+    {"ds_map_find_value vs find", "BM_DsMapFind", "BM_UnorderedMapFind", kMapKeys},
+    {"  CDS_Map::Find (no call path)", "BM_MapFindDirect", "BM_UnorderedMapFind", kMapKeys},
+    {"find_first/next vs iteration", "BM_DsMapWalk", "BM_UnorderedMapWalk", kMapKeys},
+    {"  FindFirst/FindNext (no call path)", "BM_MapWalkDirect", "BM_UnorderedMapWalk", kMapKeys},
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const
+    {
+        std::printf("\nlists and maps against standard containers (same run)\n");
+        std::printf("%-36s %12s %12s %8s\n", "", "ns/item", "baseline", "ratio");
+        for (const Pair& pair : kPairs) {
+            const auto measured = m_times.find(pair.measured);
+            const auto baseline = m_times.find(pair.baseline);
+            if (measured == m_times.end() || baseline == m_times.end() || baseline->second <= 0)
+                continue;
+            std::printf("%-36s %12.3f %12.3f %8.2f\n", pair.label, measured->second / pair.items,
+                        baseline->second / pair.items, measured->second / baseline->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    DsListPool.DestroyAll();
+    DsMapPool.DestroyAll();
+    for (ScriptValue& key : KeyValues())
+        key.Release();
+    return 0;
+}

@@ -1,0 +1,261 @@
+// CDS_Map: keys, hashing, the bucket walk, and the nested structures it owns.
+#include <string>
+#include <vector>
+
+#include "core/crc_hash.h"
+#include "ds_list_map_support.h"
+#include "library/ds_native.h"
+
+namespace {
+
+class DsMapTest : public DsListMapTest {};
+
+// Keys in insertion order, with the walk order and buckets worked out apart from this code by a
+// short python3 script: bucket = (zlib.crc32(bytes) ^ 0xFFFFFFFF) & (buckets - 1), where bytes are
+// a string's UTF-8 text or a real's 8 little-endian double bytes; buckets ascending, insertion
+// order within a bucket.
+struct Key {
+    const char* text;  // null for a real
+    double real;
+};
+const Key kKeys[] = {
+    {"alpha", 0}, {"beta", 0}, {"gamma", 0}, {"delta", 0}, {nullptr, 1.0}, {nullptr, 2.0},
+    {nullptr, 3.0}, {"epsilon", 0}, {nullptr, 0.5}, {"zeta", 0}, {nullptr, 1.000000001},
+};
+struct Walked {
+    const char* text;
+    double real;
+    uint32_t bucket;
+};
+// 16 buckets: "delta", 1, 2 and 1.000000001 share bucket 6.
+const Walked kWalk16[] = {
+    {"alpha", 0, 5},  {"delta", 0, 6},    {nullptr, 1.0, 6}, {nullptr, 2.0, 6},
+    {nullptr, 1.000000001, 6}, {"epsilon", 0, 7}, {nullptr, 0.5, 7}, {"beta", 0, 12},
+    {"zeta", 0, 12},  {"gamma", 0, 14},   {nullptr, 3.0, 14},
+};
+const Walked kWalk4096[] = {
+    {nullptr, 2.0, 262},  {"delta", 0, 294},   {"zeta", 0, 1260},          {"epsilon", 0, 1511},
+    {"alpha", 0, 1685},   {nullptr, 1.000000001, 1750}, {nullptr, 3.0, 2830}, {"beta", 0, 2972},
+    {nullptr, 1.0, 3094}, {nullptr, 0.5, 3655}, {"gamma", 0, 3982},
+};
+
+Held KeyValue(const char* text, double real) { return text != nullptr ? Text(text) : Real(real); }
+
+bool SameKey(const ScriptValue& key, const char* text, double real)
+{
+    if (text != nullptr)
+        return key.kindWord == ValueKind::String && TextOf(key) == text;
+    return key.kindWord == ValueKind::Real && key.real == real;
+}
+
+void FillWithKeys(CDS_Map& map)
+{
+    int n = 0;
+    for (const Key& k : kKeys)
+        ASSERT_TRUE(map.Add(*KeyValue(k.text, k.real), *Real(n++))) << n;
+}
+
+bool NearOne(const Walked& w) { return w.text == nullptr && (w.real == 1.0 || w.real == 1.000000001); }
+
+// Checks the walk step by step: the first entry, each key's bucket against the fixture, and from
+// each key the next one. For 1 and 1.000000001 the walk's first equal key may be the other one,
+// so their step is checked backwards from the key that follows.
+template <size_t N>
+void ExpectWalk(const CDS_Map& map, const Walked (&expected)[N])
+{
+    ASSERT_EQ(map.Size(), static_cast<int32_t>(N));
+    const uint32_t mask = static_cast<uint32_t>(map.BucketCount() - 1);
+    EXPECT_TRUE(SameKey(map.FindFirst()->key, expected[0].text, expected[0].real));
+    EXPECT_TRUE(SameKey(map.FindLast()->key, expected[N - 1].text, expected[N - 1].real));
+    for (size_t i = 0; i < N; ++i) {
+        const Walked& w = expected[i];
+        EXPECT_EQ(DS_HashValue(*KeyValue(w.text, w.real)) & mask, w.bucket) << "step " << i;
+        if (i + 1 == N)
+            break;
+        const Walked& after = expected[i + 1];
+        const DsMapPair* pair = NearOne(w) ? map.FindPrevious(*KeyValue(after.text, after.real))
+                                           : map.FindNext(*KeyValue(w.text, w.real));
+        ASSERT_NE(pair, nullptr) << "step " << i;
+        EXPECT_TRUE(SameKey(pair->key, NearOne(w) ? w.text : after.text, NearOne(w) ? w.real : after.real))
+            << "step " << i;
+    }
+}
+
+TEST_F(DsMapTest, CrcIsTheReflectedCrcWithoutFinalInversion)
+{
+    EXPECT_EQ(CRC_HashString("abc"), 0xCADBBE3Du);
+    EXPECT_EQ(DS_HashValue(*Text("alpha")), 0x2F1FC695u);
+    EXPECT_EQ(DS_HashValue(*Real(1.0)), 0x3807EC16u);
+    // Numbers of every kind hash as their double.
+    EXPECT_EQ(DS_HashValue(*Held(ScriptValue::MakeInt32(1))), 0x3807EC16u);
+    EXPECT_EQ(DS_HashValue(*Held(ScriptValue::MakeInt64(1))), 0x3807EC16u);
+    EXPECT_EQ(DS_HashValue(*Held(ScriptValue::MakeBool(true))), 0x3807EC16u);
+    EXPECT_EQ(DS_HashValue(*Held(ScriptValue::MakeUndefined())), 0u);
+}
+
+TEST_F(DsMapTest, WalkFollowsBucketsThenInsertionOrder)
+{
+    CDS_Map small(16);
+    FillWithKeys(small);
+    ExpectWalk(small, kWalk16);
+    CDS_Map large;
+    FillWithKeys(large);
+    ExpectWalk(large, kWalk4096);
+
+    // FindLast and FindPrevious walk the other way.
+    const DsMapPair* pair = small.FindLast();
+    EXPECT_TRUE(SameKey(pair->key, nullptr, 3.0));
+    pair = small.FindPrevious(pair->key);
+    EXPECT_TRUE(SameKey(pair->key, "gamma", 0));
+    pair = small.FindPrevious(pair->key);
+    EXPECT_TRUE(SameKey(pair->key, "zeta", 0));
+    EXPECT_EQ(small.FindPrevious(*Text("alpha")), nullptr);
+    EXPECT_EQ(small.FindNext(*Real(3.0)), nullptr);
+    EXPECT_EQ(small.FindNext(*Text("missing")), nullptr);
+}
+
+TEST_F(DsMapTest, NearEqualKeysAreTwoEntriesAndTheWalkFindsTheFirstEqual)
+{
+    CDS_Map map(16);
+    FillWithKeys(map);
+    // 1 and 1.000000001 compare equal but hash apart.
+    ASSERT_NE(map.Find(*Real(1.000000001)), nullptr);
+    EXPECT_EQ(map.Find(*Real(1.000000001))->key.real, 1.000000001);
+    EXPECT_EQ(map.Find(*Real(1.0))->key.real, 1.0);
+    // The walk's first key equal to 1.000000001 is 1 (bucket 6, inserted earlier): next is 2.
+    EXPECT_TRUE(SameKey(map.FindNext(*Real(1.000000001))->key, nullptr, 2.0));
+    EXPECT_TRUE(SameKey(map.FindPrevious(*Real(1.000000001))->key, "delta", 0));
+}
+
+TEST_F(DsMapTest, AddReplaceSetAndDelete)
+{
+    CDS_Map map;
+    EXPECT_TRUE(map.Add(*Text("k"), *Real(1)));
+    EXPECT_FALSE(map.Add(*Text("k"), *Real(2)));
+    EXPECT_TRUE(IsReal(map.Find(*Text("k"))->value, 1));
+    EXPECT_TRUE(map.Replace(*Text("k"), *Real(3)));
+    EXPECT_TRUE(IsReal(map.Find(*Text("k"))->value, 3));
+    EXPECT_FALSE(map.Replace(*Text("new"), *Real(4)));
+    EXPECT_TRUE(IsReal(map.Find(*Text("new"))->value, 4));
+
+    // The int32 1 finds the real key 1 and takes its place.
+    map.Add(*Real(1), *Text("one"));
+    Held old;
+    map.Set(*Held(ScriptValue::MakeInt32(1)), *Text("uno"), &*old);
+    EXPECT_EQ(TextOf(*old), "one");
+    const DsMapPair* pair = map.Find(*Real(1));
+    EXPECT_EQ(pair->key.kindWord, ValueKind::Int32);
+    EXPECT_EQ(TextOf(pair->value), "uno");
+    map.Set(*Text("fresh"), *Real(8), &*old);
+    EXPECT_TRUE(IsReal(*old, 8));
+    EXPECT_EQ(map.Size(), 4);
+
+    // "a" and 1 never meet.
+    EXPECT_EQ(map.Find(*Text("1")), nullptr);
+    EXPECT_FALSE(map.Delete(*Text("absent")));
+    EXPECT_TRUE(map.Delete(*Text("k")));
+    EXPECT_FALSE(map.Exists(*Text("k")));
+    EXPECT_EQ(map.Size(), 3);
+    CDS_Map empty;
+    EXPECT_EQ(empty.FindFirst(), nullptr);
+    EXPECT_EQ(empty.FindLast(), nullptr);
+}
+
+TEST_F(DsMapTest, DeleteKeepsTheOrderOfTheOtherEntriesInTheBucket)
+{
+    CDS_Map map(16);
+    FillWithKeys(map);
+    EXPECT_TRUE(map.Delete(*Real(2.0)));
+    const DsMapPair* pair = map.FindNext(*Text("delta"));
+    EXPECT_TRUE(SameKey(pair->key, nullptr, 1.0));
+    pair = map.FindPrevious(*Text("epsilon"));
+    EXPECT_TRUE(SameKey(pair->key, nullptr, 1.000000001));
+    EXPECT_EQ(map.Size(), 10);
+}
+
+TEST_F(DsMapTest, EventMapFromAListOfEntries)
+{
+    const DsMapEntry entries[] = {{"id", 3, nullptr}, {"result", 0, "ok"}, {"id", 9, nullptr}};
+    const int32_t index = DsMap_CreateFromList(3, entries);
+    CDS_Map* map = DsMap_Get(index);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->Size(), 2);
+    EXPECT_TRUE(IsReal(map->Find(*Text("id"))->value, 3));
+    EXPECT_EQ(TextOf(map->Find(*Text("result"))->value), "ok");
+    EXPECT_EQ(DsMap_Get(-1), nullptr);
+    EXPECT_EQ(DsMap_Get(index + 1), nullptr);
+    DsMap_Destroy(index);
+    EXPECT_EQ(DsMap_Get(index), nullptr);
+}
+
+TEST_F(DsMapTest, ClearDestroysMarkedValuesAndAssignDoesNot)
+{
+    const int32_t mapIndex = DsMapPool.Add(new CDS_Map());
+    const int32_t nested = DsListPool.Add(new CDS_List());
+    DsMap_AddList(mapIndex, "child", nested);
+    CDS_Map* map = DsMapPool.Get(mapIndex);
+    EXPECT_TRUE(DS_IsMarked(map->Find(*Text("child"))->value));
+
+    CDS_Map other;
+    other.Add(*Text("x"), *Real(1));
+    map->Assign(&other);
+    EXPECT_TRUE(DsListPool.IsLive(nested));
+    EXPECT_EQ(map->Size(), 1);
+
+    DsMap_AddList(mapIndex, "child", nested);
+    map->Delete(*Text("child"));
+    EXPECT_TRUE(DsListPool.IsLive(nested));
+
+    DsMap_AddList(mapIndex, "child", nested);
+    map->Clear();
+    EXPECT_FALSE(DsListPool.IsLive(nested));
+    EXPECT_EQ(map->Size(), 0);
+    EXPECT_FALSE(Reported());
+}
+
+TEST_F(DsMapTest, NativeAddsCheckTheirIndices)
+{
+    const int32_t index = DsMap_Create();
+    DsMap_AddInt(index, "i", 4);
+    DsMap_AddInt64(index, "l", INT64_C(1) << 40);
+    DsMap_AddString(index, "s", "text");
+    DsMap_AddReal(index, "i", 99);  // exists: unchanged
+    EXPECT_TRUE(DsMap_InsertReal(index, "r", 0.5));
+    EXPECT_FALSE(DsMap_InsertReal(index, "r", 1.5));
+    EXPECT_TRUE(DsMap_InsertString(index, "t", "u"));
+    CDS_Map* map = DsMap_Get(index);
+    EXPECT_TRUE(IsReal(map->Find(*Text("i"))->value, 4));
+    EXPECT_EQ(map->Find(*Text("l"))->value.i64, INT64_C(1) << 40);
+    EXPECT_EQ(TextOf(map->Find(*Text("s"))->value), "text");
+    EXPECT_EQ(TextOf(map->Find(*Text("t"))->value), "u");
+    EXPECT_FALSE(Reported());
+
+    EXPECT_FALSE(DsMap_InsertReal(index + 1, "r", 1));
+    EXPECT_FALSE(Reported());  // the insert forms report nothing
+    DsMap_AddReal(index + 1, "r", 1);
+    EXPECT_TRUE(Reported());
+    ForgetErrors();
+    DsMap_AddList(index, "list", 7);
+    EXPECT_TRUE(Reported("Invalid list index for value"));
+
+    const int32_t list = DsList_Create();
+    DsList_AddInt64(list, 5);
+    DsList_AddMap(list, index);
+    EXPECT_TRUE(DS_IsMarked(*DsListPool.Get(list)->GetItem(1)));
+    DsList_Clear(list);
+    EXPECT_EQ(DsMap_Get(index), nullptr);
+}
+
+TEST_F(DsMapTest, SmallBucketCountsAndCountsBelowOne)
+{
+    EXPECT_EQ(CDS_Map(0).BucketCount(), kDsMapDefaultBuckets);
+    EXPECT_EQ(CDS_Map(-3).BucketCount(), kDsMapDefaultBuckets);
+    CDS_Map one(1);
+    FillWithKeys(one);
+    // One bucket: the walk is the insertion order.
+    const DsMapPair* pair = one.FindFirst();
+    EXPECT_TRUE(SameKey(pair->key, "alpha", 0));
+    EXPECT_TRUE(SameKey(one.FindLast()->key, nullptr, 1.000000001));
+}
+
+}  // namespace

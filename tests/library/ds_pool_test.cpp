@@ -1,0 +1,137 @@
+// Index pools and the conventions the list and map built-ins share.
+#include <cmath>
+#include <limits>
+
+#include "ds_list_map_support.h"
+
+namespace {
+
+class DsPoolTest : public DsListMapTest {};
+
+TEST_F(DsPoolTest, LowestFreeIndexComesBackFirst)
+{
+    EXPECT_TRUE(IsReal(*Call("ds_list_create", {}), 0));
+    EXPECT_TRUE(IsReal(*Call("ds_list_create", {}), 1));
+    EXPECT_TRUE(IsReal(*Call("ds_list_create", {}), 2));
+    Call("ds_list_destroy", {Real(1)});
+    EXPECT_FALSE(DsListPool.IsLive(1));
+    EXPECT_TRUE(IsReal(*Call("ds_list_create", {}), 1));
+    EXPECT_TRUE(IsReal(*Call("ds_list_create", {}), 3));
+    // Kinds have index spaces of their own.
+    EXPECT_TRUE(IsReal(*Call("ds_map_create", {}), 0));
+    EXPECT_FALSE(Reported());
+}
+
+TEST_F(DsPoolTest, SlotTableGrowsBySixteenAndIndicesStayPut)
+{
+    DsPool<CDS_List> pool;
+    CDS_List* first = new CDS_List();
+    EXPECT_EQ(pool.Add(first), 0);
+    EXPECT_EQ(pool.Capacity(), 16);
+    for (int32_t i = 1; i < 16; ++i)
+        pool.Add(new CDS_List());
+    EXPECT_EQ(pool.Capacity(), 16);
+    EXPECT_EQ(pool.Add(new CDS_List()), 16);
+    EXPECT_EQ(pool.Capacity(), 32);
+    EXPECT_EQ(pool.Get(0), first);
+
+    EXPECT_TRUE(pool.Destroy(5));
+    EXPECT_FALSE(pool.Destroy(5));
+    EXPECT_EQ(pool.Count(), 17);  // the used count never falls
+    EXPECT_EQ(pool.NewIndex(), 5);
+    pool.DestroyAll();
+    EXPECT_EQ(pool.Count(), 0);
+    EXPECT_EQ(pool.Capacity(), 0);
+}
+
+TEST_F(DsPoolTest, ExistsAnswersPerKindAndNeverReports)
+{
+    for (int i = 0; i < 4; ++i)
+        Call("ds_list_create", {});
+    Call("ds_map_create", {});
+    struct Case {
+        double index;
+        double kind;
+        double expected;
+    };
+    const Case cases[] = {
+        {3, DsKind::List, 1}, {3, DsKind::Map, 0}, {0, DsKind::Map, 1}, {3, 7, 0},
+        {-1, DsKind::List, 0}, {4, DsKind::List, 0}, {0, DsKind::Stack, 0}, {0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(IsReal(*Call("ds_exists", {Real(c.index), Real(c.kind)}), c.expected))
+            << c.index << " of kind " << c.kind;
+    Call("ds_list_destroy", {Real(3)});
+    EXPECT_TRUE(IsReal(*Call("ds_exists", {Real(3), Real(DsKind::List)}), 0));
+    EXPECT_FALSE(Reported());
+}
+
+TEST_F(DsPoolTest, BadIndexReportsAndLeavesTheResultUndefined)
+{
+    Call("ds_list_create", {});
+    const Held result = Call("ds_list_size", {Real(5)});
+    EXPECT_TRUE(Reported());
+    EXPECT_EQ(result->kindWord, ValueKind::Undefined);
+
+    ForgetErrors();
+    Call("ds_map_size", {Real(0)});  // map 0 does not exist, list 0 does
+    EXPECT_TRUE(Reported());
+}
+
+TEST_F(DsPoolTest, IndexArgumentsAreTruncatedTowardZero)
+{
+    for (int i = 0; i < 3; ++i)
+        Call("ds_list_create", {});
+    Call("ds_list_add", {Real(2), Real(22)});
+    Call("ds_list_add", {Real(0), Real(0), Real(0)});
+    EXPECT_TRUE(IsReal(*Call("ds_list_size", {Real(2.9)}), 1));
+    EXPECT_TRUE(IsReal(*Call("ds_list_size", {Real(-0.5)}), 2));
+    EXPECT_TRUE(IsReal(*Call("ds_list_size", {Real(std::numeric_limits<double>::quiet_NaN())}), 2));
+    EXPECT_FALSE(Reported());
+}
+
+TEST_F(DsPoolTest, DestroyingListsAndMapsTwiceIsSilentButOutsideThePoolReports)
+{
+    struct Case {
+        const char* create;
+        const char* destroy;
+    };
+    for (const Case& c : {Case{"ds_list_create", "ds_list_destroy"}, Case{"ds_map_create", "ds_map_destroy"}}) {
+        Call(c.create, {});
+        Call(c.destroy, {Real(0)});
+        Call(c.destroy, {Real(0)});
+        EXPECT_FALSE(Reported()) << c.destroy;
+        Call(c.destroy, {Real(1)});
+        EXPECT_TRUE(Reported()) << c.destroy;
+        ForgetErrors();
+    }
+}
+
+TEST_F(DsPoolTest, PrecisionIsTheAbsoluteValueAndRulesEveryFind)
+{
+    Call("ds_list_create", {});
+    Call("ds_list_add", {Real(0), Real(1)});
+    EXPECT_TRUE(IsReal(*Call("ds_list_find_index", {Real(0), Real(1.4)}), -1));
+    Call("ds_set_precision", {Real(-0.5)});
+    EXPECT_EQ(DS_Precision, 0.5);
+    EXPECT_TRUE(IsReal(*Call("ds_list_find_index", {Real(0), Real(1.4)}), 0));
+    Call("ds_set_precision", {Real(-0.01)});
+    EXPECT_EQ(DS_Precision, 0.01);
+}
+
+TEST_F(DsPoolTest, MissingArgumentsAreNotReadPastTheArray)
+{
+    Call("ds_list_create", {});
+    Call("ds_map_create", {});
+    // Each of these would read an argument that was not passed.
+    for (const char* name : {"ds_list_size", "ds_list_find_value", "ds_list_insert", "ds_list_read",
+                             "ds_map_find_value", "ds_map_add", "ds_map_add_list", "ds_exists"}) {
+        const Held result = Call(name, {});
+        EXPECT_EQ(result->kindWord, ValueKind::Undefined) << name;
+    }
+    // ds_list_add with the index alone reports even for a live list.
+    Call("ds_list_add", {Real(0)});
+    EXPECT_TRUE(Reported());
+}
+
+}  // namespace
