@@ -3,6 +3,7 @@
 #include "core/error_report.h"
 #include "core/memory_manager.h"
 #include "core/runtime_error.h"
+#include "runner/object_table.h"
 #include "runner/record_words.h"
 #include "script/code.h"
 #include "script/runtime_strings.h"
@@ -15,7 +16,32 @@ constexpr int32_t kMaxParentChain = kMaxEventNumber + 1;
 
 constexpr size_t kActionRecordCodeIdOffset = 8 * 4;
 
+// The longest parent chain a lookup follows: no chain without a cycle holds more objects than
+// the table, so a lookup on a cycle linked behind the table's back still ends.
+int32_t ParentChainLimit()
+{
+    const Hash<CGameObject>* table = Object_Table();
+    return table != nullptr ? table->Count() + 1 : kMaxParentChain;
+}
+
+// The first object of the chain from `start` with its own present (type, number) event.
+CEvent* FindOwnEventInChain(const CGameObject* start, int32_t type, int32_t number, int32_t limit, int32_t* owner)
+{
+    int32_t steps = 0;
+    for (const CGameObject* object = start; object && steps < limit; object = object->parent, ++steps) {
+        CEvent* event = object->EventSlot(type, number);
+        if (event != nullptr && event->Present()) {
+            if (owner)
+                *owner = object->index;
+            return event;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+uint8_t ActionRelative = 0;
 
 int32_t Object_SpriteIndexFromWord(uint32_t word)
 {
@@ -45,6 +71,17 @@ bool CEvent::Load(const ByteSpan& container, size_t actionListOffset)
     code = new CCode(codeId, 0);
     text = "";
     return true;
+}
+
+bool CEvent::Execute(CInstance* self, CInstance* other)
+{
+    const uint8_t savedRelative = ActionRelative;
+    ActionRelative = 0;
+    ScriptValue scratch = ScriptValue::MakeUndefined();
+    const bool result = Code_RunChecked(self, other, code, &scratch, 0);
+    scratch.Release();
+    ActionRelative = savedRelative;
+    return result;
 }
 
 // ---- ObjectInstanceList ----
@@ -235,6 +272,27 @@ CEvent* CGameObject::GetOwnEvent(int32_t type, int32_t number) const
     }
     CEvent* event = EventSlot(type, number);
     return event != nullptr && event->Present() ? event : nullptr;
+}
+
+CEvent* CGameObject::FindEvent(int32_t type, int32_t number, int32_t* owner) const
+{
+    if (owner)
+        *owner = index;
+    if (type < 0 || type >= kEventTypeCount || number < 0)
+        return GetOwnEvent(type, number);   // reports the bad argument
+    const int32_t limit = ParentChainLimit();
+    if (CEvent* event = FindOwnEventInChain(this, type, number, limit, owner))
+        return event;
+    if (type != EventType::Collision)
+        return nullptr;
+    // A handler for colliding with an ancestor of the other object serves the other object too.
+    const CGameObject* other = Object_Get(number);
+    int32_t steps = 0;
+    for (const CGameObject* ancestor = other ? other->parent : nullptr; ancestor && steps < limit;
+         ancestor = ancestor->parent, ++steps)
+        if (CEvent* event = FindOwnEventInChain(this, type, ancestor->index, limit, owner))
+            return event;
+    return nullptr;
 }
 
 int32_t CGameObject::EventSlotCount(int32_t type) const

@@ -41,6 +41,10 @@ constexpr uint32_t Defaults = Visible | CollisionsEnabled;
 // highest object index (collision events are numbered by the other object's index).
 constexpr int32_t kMaxEventNumber = 99999;
 
+// The drag-and-drop "relative" flag of the running action (action_set_relative and
+// argument_relative); cleared while an event runs and put back afterwards.
+extern uint8_t ActionRelative;
+
 class CEvent {
 public:
     CEvent() = default;
@@ -54,6 +58,9 @@ public:
     // as it was, when the list or the first action leaves the container.
     bool Load(const ByteSpan& container, size_t actionListOffset);
     bool Compile() { return true; }
+    // Runs the code object on (self, other) with a scratch result, the relative flag cleared for
+    // the run and restored afterwards; answers the code runner's result.
+    bool Execute(CInstance* self, CInstance* other);
     // Only an event with its text set counts as present.
     bool Present() const { return text != nullptr; }
 
@@ -125,6 +132,14 @@ public:
     // The object's own handler of (type, number), ancestors not consulted. A type outside 0..11
     // or a negative number is the fatal runtime error "Invalid event argument".
     CEvent* GetOwnEvent(int32_t type, int32_t number) const;
+    // The handler of (type, number) found from this object up through its parents: the first
+    // object of the chain with its own present event wins. A collision event with no handler for
+    // the other object itself is then looked for as a collision with each ancestor of the other
+    // object, nearest first, searching this object's whole chain for each. `owner`, when given,
+    // receives the index of the object whose table held the handler. A type outside 0..11 or a
+    // negative number is reported as by GetOwnEvent and finds nothing.
+    CEvent* FindEvent(int32_t type, int32_t number, int32_t* owner = nullptr) const;
+    bool HasEvent(int32_t type, int32_t number) const { return FindEvent(type, number) != nullptr; }
     // The size of the type's slot array (0 for a type outside 0..11).
     int32_t EventSlotCount(int32_t type) const;
     // The slot itself, present or not; null when empty or out of range.

@@ -1,6 +1,7 @@
 #include "runner/subsystem_wiring.h"
 
 #include "runner/chunk_dispatch.h"
+#include "runner/event_dispatch.h"
 #include "runner/object_table.h"
 #include "runner/prepare_game.h"
 #include "runner/room_table.h"
@@ -24,4 +25,6 @@ void Runner_ConnectSubsystems()
     preparation.timelines = TimeLine_Prepare;
     preparation.objects = Object_Prepare;
     preparation.rooms = PrepareRooms;
+
+    Events_Connect();
 }

@@ -1,0 +1,50 @@
+#pragma once
+// The frame's asynchronous stage: finished requests report back to the game as "other" events
+// numbered from 60, run on every instance whose object has that event, with the request's results
+// in a data-structure map whose index scripts read from async_load while the event runs. The map
+// lives exactly for that delivery.
+#include <cstdint>
+
+class HTTP_REQ_CONTEXT;
+
+namespace AsyncEvent {
+constexpr int32_t ImageLoaded = 60;
+constexpr int32_t SoundLoaded = 61;
+constexpr int32_t Http = 62;
+constexpr int32_t Dialog = 63;
+constexpr int32_t Cloud = 67;
+constexpr int32_t Networking = 68;
+constexpr int32_t Steam = 69;
+constexpr int32_t Social = 70;
+constexpr int32_t Push = 71;
+constexpr int32_t SaveLoad = 72;
+constexpr int32_t AudioRecording = 73;
+constexpr int32_t AudioPlayback = 74;
+constexpr int32_t SystemEvent = 75;
+}  // namespace AsyncEvent
+
+// async_load: the map of the event being delivered, -1 at all other times.
+extern int32_t AsyncLoad;
+
+// What the stage runs before it walks the requests; unset hooks do nothing.
+struct AsyncStageSeams {
+    void (*pushNotifications)() = nullptr;
+    void (*dispatchServiceCallbacks)() = nullptr;
+    void (*pollHttp)() = nullptr;   // collects finished transfers and starts queued ones
+};
+extern AsyncStageSeams g_AsyncStageSeams;
+
+// The asynchronous stage: every active request is polled; one in progress reports its progress
+// as an HTTP event; a finished one is taken out, its event delivered, its map destroyed, its
+// clean-up run and the request deleted, and the walk starts again from the newest request.
+void Run_ProcessAsyncRequests();
+
+// True for the numbers this stage delivers: 60 to 64, 67 and 69 to 75.
+bool Async_IsDelivered(int32_t number);
+// Runs other-event `number` on the instances that have it, even while a room change is pending;
+// instances made during the delivery do not get it. Nothing for a number not delivered.
+void HandleAsyncEvent(int32_t number);
+
+// The progress map of a request in progress ("id", "status" 1, "url", "contentLength",
+// "sizeDownloaded") stored in *mapIndex; answers the HTTP event number.
+int32_t Async_MakeHttpProgressMap(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapIndex);

@@ -1,0 +1,56 @@
+#pragma once
+// The frame's event passes: begin step, alarms, keyboard, mouse, step, other (outside room,
+// boundaries, views) and end step. Each pass walks the per-event object lists, so it touches only
+// objects that have the event, and runs each event through Event_Perform, so the pending-room rule
+// holds. Instances marked for destruction or deactivated are skipped, and so is every instance
+// created after the pass began: each pass takes a stamp from the event pass counter, and new
+// instances take the counter's value as their creation stamp.
+#include <cstdint>
+
+// Input and camera state the passes read, installed by the input layer and the cameras. Unset
+// hooks answer "no key, no button, no wheel, mouse at (0, 0), no camera".
+struct FrameEventSeams {
+    bool (*keyHeld)(int32_t key) = nullptr;       // held, or pressed this step
+    bool (*keyPressed)(int32_t key) = nullptr;    // pressed this step
+    bool (*keyReleased)(int32_t key) = nullptr;   // released this step
+    bool (*anyKeyHeld)() = nullptr;
+    bool (*anyKeyPressed)() = nullptr;
+    bool (*anyKeyReleased)() = nullptr;
+    // Buttons 1 left, 2 right, 3 middle.
+    bool (*mouseButtonHeld)(int32_t button) = nullptr;
+    bool (*mouseButtonPressed)(int32_t button) = nullptr;
+    bool (*mouseButtonReleased)(int32_t button) = nullptr;
+    bool (*mouseWheelUp)() = nullptr;
+    bool (*mouseWheelDown)() = nullptr;
+    // The room position of mouse device 0 through the views.
+    void (*mouseRoomPosition)(int32_t& x, int32_t& y) = nullptr;
+    // The inverse view-projection matrix (16 floats, row-major) of a camera; false when there is no
+    // camera of that id.
+    bool (*cameraInverseViewProjection)(int32_t cameraId, float matrix[16]) = nullptr;
+};
+extern FrameEventSeams g_FrameEventSeams;
+
+// The event pass counter: a pass takes its value as its stamp and moves it on by one.
+uint64_t EventPass_Begin();
+uint64_t EventPass_Counter();
+// Back to 0 (a new game).
+void EventPass_Reset();
+
+// Step events: 0 normal, 1 begin, 2 end.
+void HandleStep(int32_t number);
+// Alarms 0..11 count down for instances whose object has that alarm event; reaching 0 runs it.
+void HandleAlarm();
+void HandleKeyboard();
+void HandleMouse();
+// The global mouse pass of one event number (also used for the joystick's mouse-event numbers).
+void HandleMouseGlobal(int32_t number);
+void HandleOther();
+
+// The mouse's room position as HandleMouse last took it, and the one before.
+struct MouseRoomPosition {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t previousX = 0;
+    int32_t previousY = 0;
+};
+const MouseRoomPosition& FrameEvents_MousePosition();

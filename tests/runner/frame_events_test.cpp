@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "event_test_support.h"
+
+using event_test::EventWorld;
+using event_test::Object;
+using event_test::On;
+
+namespace {
+
+// One frame's step passes in the frame body's order.
+void StepFrame()
+{
+    HandleStep(1);
+    HandleStep(0);
+    HandleStep(2);
+}
+
+TEST(FramePasses, StepPassesRunInOrderAndNewInstancesWaitForTheNextPass)
+{
+    EventWorld world;
+    std::vector<std::string> ran;
+    CInstance* madeInStep = nullptr;
+    CInstance* madeInBegin = nullptr;
+    auto log = [&ran](const char* what) {
+        return [&ran, what](CInstance* self, CInstance*) { ran.push_back(what + std::to_string(self->id)); };
+    };
+    auto spawner = Object("spawner");
+    On(spawner, EventType::Step, 1, world.Bind([&](CInstance* self, CInstance*) {
+        ran.push_back("begin" + std::to_string(self->id));
+        if (!madeInBegin)
+            madeInBegin = world.Make(1);
+    }));
+    On(spawner, EventType::Step, 0, world.Bind([&](CInstance* self, CInstance*) {
+        ran.push_back("step" + std::to_string(self->id));
+        if (!madeInStep)
+            madeInStep = world.Make(0);   // its own object: not stepped by this pass
+    }));
+    On(spawner, EventType::Step, 2, world.Bind(log("end")));
+    auto child = Object("child");
+    On(child, EventType::Step, 0, world.Bind(log("step")));
+    ASSERT_TRUE(world.Load({spawner, child}));
+    CInstance* first = world.Make(0);
+
+    StepFrame();
+    ASSERT_NE(madeInBegin, nullptr);
+    ASSERT_NE(madeInStep, nullptr);
+    const std::string a = std::to_string(first->id);
+    const std::string b = std::to_string(madeInBegin->id);
+    const std::string c = std::to_string(madeInStep->id);
+    // Made during begin step: gets the normal step of the same frame. Made during step: gets the
+    // end step, a later pass, but not the step it was made in.
+    EXPECT_EQ(ran, (std::vector<std::string>{"begin" + a, "step" + a, "step" + b, "end" + a, "end" + c}));
+    ran.clear();
+    StepFrame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"begin" + a, "begin" + c, "step" + a, "step" + c, "step" + b, "end" + a,
+                                             "end" + c}));
+}
+
+TEST(FramePasses, DestroyedAndDeactivatedInstancesAreSkipped)
+{
+    EventWorld world;
+    std::vector<int32_t> ran;
+    CInstance* victim = nullptr;
+    auto object = Object("object");
+    On(object, EventType::Step, 0, world.Bind([&](CInstance* self, CInstance*) {
+        ran.push_back(self->id);
+        if (victim)
+            victim->markedForDestruction = true;   // the next instance of the list: marked, not freed
+    }));
+    ASSERT_TRUE(world.Load({object}));
+    CInstance* first = world.Make(0);
+    victim = world.Make(0);
+    CInstance* asleep = world.Make(0);
+    asleep->deactivated = true;
+    CInstance* last = world.Make(0);
+
+    HandleStep(0);
+    EXPECT_EQ(ran, (std::vector<int32_t>{first->id, last->id}));
+}
+
+TEST(FramePasses, AlarmsCountDownOnlyWhereTheObjectHasTheAlarmEvent)
+{
+    EventWorld world;
+    std::vector<std::pair<int32_t, int32_t>> fired;   // (pass, alarm)
+    int32_t pass = 0;
+    auto parent = Object("parent");
+    for (int32_t a : {0, 1, 2, 11})
+        On(parent, EventType::Alarm, a, world.Bind([&fired, &pass, a](CInstance*, CInstance*) {
+            fired.push_back({pass, a});
+        }));
+    ASSERT_TRUE(world.Load({Object("child", 1), parent}));
+    CInstance* instance = world.Make(0);   // inherits the alarm events
+    instance->alarm[0] = 1;    // fires in the next pass
+    instance->alarm[1] = 0;    // goes to -1 without firing
+    instance->alarm[2] = 3;    // fires in the third pass
+    instance->alarm[3] = 5;    // no Alarm 3 event: stays 5
+    instance->alarm[11] = -1;  // stays -1
+
+    for (pass = 1; pass <= 4; ++pass)
+        HandleAlarm();
+    EXPECT_EQ(fired, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {3, 2}}));
+    EXPECT_EQ(instance->alarm[0], -1);
+    EXPECT_EQ(instance->alarm[1], -1);
+    EXPECT_EQ(instance->alarm[2], -1);
+    EXPECT_EQ(instance->alarm[3], 5);
+    EXPECT_EQ(instance->alarm[11], -1);
+}
+
+TEST(FramePasses, AnAlarmEventMaySetItsAlarmAgain)
+{
+    EventWorld world;
+    int runs = 0;
+    auto object = Object("object");
+    On(object, EventType::Alarm, 4, world.Bind([&runs](CInstance* self, CInstance*) {
+        ++runs;
+        self->alarm[4] = 2;
+    }));
+    ASSERT_TRUE(world.Load({object}));
+    CInstance* instance = world.Make(0);
+    instance->alarm[4] = 1;
+    for (int i = 0; i < 5; ++i)
+        HandleAlarm();
+    EXPECT_EQ(runs, 3);   // passes 1, 3 and 5
+}
+
+// Keys held, pressed and released this step, as the input layer would report them.
+struct Keys {
+    static inline std::set<int32_t> held, pressed, released;
+    static void Install()
+    {
+        held.clear();
+        pressed.clear();
+        released.clear();
+        g_FrameEventSeams.keyHeld = [](int32_t key) { return held.count(key) != 0; };
+        g_FrameEventSeams.keyPressed = [](int32_t key) { return pressed.count(key) != 0; };
+        g_FrameEventSeams.keyReleased = [](int32_t key) { return released.count(key) != 0; };
+        g_FrameEventSeams.anyKeyHeld = [] { return !held.empty(); };
+        g_FrameEventSeams.anyKeyPressed = [] { return !pressed.empty(); };
+        g_FrameEventSeams.anyKeyReleased = [] { return !released.empty(); };
+    }
+};
+
+TEST(FramePasses, KeyboardEventsByKeyCodeWithNoKeyAndAnyKey)
+{
+    EventWorld world;
+    std::vector<std::pair<int32_t, int32_t>> ran;   // (type, number)
+    auto object = Object("object");
+    for (int32_t type : {EventType::Keyboard, EventType::KeyPress, EventType::KeyRelease})
+        for (int32_t number : {0, 1, 65, 128, 200})
+            On(object, type, number, world.Bind([&ran, type, number](CInstance*, CInstance*) {
+                ran.push_back({type, number});
+            }));
+    ASSERT_TRUE(world.Load({object}));
+    world.Make(0);
+    Keys::Install();
+
+    HandleKeyboard();
+    EXPECT_EQ(ran, (std::vector<std::pair<int32_t, int32_t>>{
+                       {EventType::Keyboard, 0}, {EventType::KeyPress, 0}, {EventType::KeyRelease, 0}}));
+
+    ran.clear();
+    Keys::pressed = {65, 200};
+    Keys::held = {65, 128, 200};
+    Keys::released = {128};
+    HandleKeyboard();
+    // Key code 200 is beyond the lists: never dispatched.
+    EXPECT_EQ(ran, (std::vector<std::pair<int32_t, int32_t>>{{EventType::Keyboard, 65},
+                                                             {EventType::KeyPress, 65},
+                                                             {EventType::Keyboard, 128},
+                                                             {EventType::KeyRelease, 128},
+                                                             {EventType::Keyboard, 1},
+                                                             {EventType::KeyPress, 1},
+                                                             {EventType::KeyRelease, 1}}));
+}
+
+// One sprite, 32 x 32 with its origin at the top left, for boxes and point tests.
+bool FindSquareSprite(int32_t index, InstanceSpriteInfo& out)
+{
+    if (index != 0)
+        return false;
+    out = InstanceSpriteInfo{};
+    out.frameCount = 1;
+    out.width = 32;
+    out.height = 32;
+    out.box = {0, 0, 31, 31};
+    return true;
+}
+
+struct Mouse {
+    static inline int32_t x = 0, y = 0;
+    static inline bool leftHeld = false, leftPressed = false;
+    static void Install()
+    {
+        g_FrameEventSeams.mouseRoomPosition = [](int32_t& outX, int32_t& outY) {
+            outX = x;
+            outY = y;
+        };
+        g_FrameEventSeams.mouseButtonHeld = [](int32_t button) { return button == 1 && leftHeld; };
+        g_FrameEventSeams.mouseButtonPressed = [](int32_t button) { return button == 1 && leftPressed; };
+    }
+};
+
+TEST(FramePasses, MouseEnterAndLeaveRunOnceEachAndButtonsHitOnlyUnderTheMouse)
+{
+    EventWorld world;
+    g_InstanceSeams.findSprite = FindSquareSprite;
+    std::vector<std::pair<int32_t, int32_t>> ran;   // (frame, number)
+    int32_t frame = 0;
+    auto object = Object("object");
+    for (int32_t number : {0, 3, 4, 10, 11, 12, 50})
+        On(object, EventType::Mouse, number, world.Bind([&ran, &frame, number](CInstance*, CInstance*) {
+            ran.push_back({frame, number});
+        }));
+    ASSERT_TRUE(world.Load({object}));
+    CInstance* instance = world.Make(0, 100.0f, 100.0f);
+    instance->SetSpriteIndex(0);
+    Mouse::Install();
+
+    struct Step {
+        int32_t x;
+        bool held;
+        bool pressed;
+    };
+    const std::vector<Step> steps = {{110, false, false}, {115, true, true}, {120, true, false}, {300, true, false},
+                                     {300, false, false}};
+    for (frame = 0; frame < static_cast<int32_t>(steps.size()); ++frame) {
+        Mouse::x = steps[frame].x;
+        Mouse::y = 110;
+        Mouse::leftHeld = steps[frame].held;
+        Mouse::leftPressed = steps[frame].pressed;
+        HandleMouse();
+    }
+    EXPECT_EQ(ran, (std::vector<std::pair<int32_t, int32_t>>{
+                       {0, 3}, {0, 10},                    // over it, no button; entered
+                       {1, 0}, {1, 50}, {1, 4}, {1, 12},   // left held and pressed over it
+                       {2, 0}, {2, 50},                    // still held
+                       {3, 50}, {3, 11}}));                // held elsewhere: the global event only; left
+    EXPECT_EQ(FrameEvents_MousePosition().x, 300);
+    EXPECT_EQ(FrameEvents_MousePosition().previousX, 300);
+}
+
+TEST(FramePasses, OutsideRoomRunsOncePerExitAndBoundaryEveryFrame)
+{
+    EventWorld world;
+    g_InstanceSeams.findSprite = FindSquareSprite;
+    std::vector<std::pair<int32_t, int32_t>> ran;   // (instance id, number)
+    auto object = Object("object");
+    for (int32_t number : {0, 1})
+        On(object, EventType::Other, number, world.Bind([&ran, number](CInstance* self, CInstance*) {
+            ran.push_back({self->id, number});
+        }));
+    ASSERT_TRUE(world.Load({object}));
+    world.room.width = 200;
+    world.room.height = 100;
+    CInstance* bare = world.Make(0, -1.0f, 50.0f);     // no sprite: its position is tested
+    CInstance* boxed = world.Make(0, 190.0f, 10.0f);   // box 190..221: crosses the right edge, not outside
+
+    boxed->SetSpriteIndex(0);
+    HandleOther();
+    HandleOther();
+    EXPECT_EQ(ran, (std::vector<std::pair<int32_t, int32_t>>{
+                       {bare->id, 0}, {bare->id, 1}, {boxed->id, 1}, {bare->id, 1}, {boxed->id, 1}}));
+
+    ran.clear();
+    bare->SetPosition(10.0f, 50.0f);    // back inside
+    boxed->SetPosition(201.0f, 10.0f);  // wholly outside
+    HandleOther();
+    bare->SetPosition(10.0f, 101.0f);   // out again
+    HandleOther();
+    EXPECT_EQ(ran, (std::vector<std::pair<int32_t, int32_t>>{
+                       {boxed->id, 0}, {boxed->id, 1}, {bare->id, 0}, {bare->id, 1}, {boxed->id, 1}}));
+}
+
+TEST(FramePasses, ViewEventsTestEachVisibleViewsRectangle)
+{
+    EventWorld world;
+    std::vector<int32_t> ran;
+    auto object = Object("object");
+    for (int32_t number : {40, 41, 50, 51})
+        On(object, EventType::Other, number, world.Bind([&ran, number](CInstance*, CInstance*) {
+            ran.push_back(number);
+        }));
+    ASSERT_TRUE(world.Load({object}));
+    world.Make(0, 150.0f, 50.0f);
+    RoomView& first = world.room.views[0];
+    first.visible = 1;
+    first.viewX = 0.0f;
+    first.viewY = 0.0f;
+    first.viewWidth = 100.0f;   // x 150 is outside 0..100
+    first.viewHeight = 100.0f;
+    RoomView& second = world.room.views[1];
+    second.visible = 1;
+    second.viewX = 100.4f;      // rounded to 100
+    second.viewY = 0.0f;
+    second.viewWidth = 49.4f;   // right edge 149.8 rounds to 150: x 150 is inside
+    second.viewHeight = 100.0f;
+
+    HandleOther();
+    EXPECT_TRUE(ran.empty());   // views not enabled
+    world.room.viewsEnabled = 1;
+    HandleOther();
+    EXPECT_EQ(ran, (std::vector<int32_t>{40, 50}));
+    ran.clear();
+    second.visible = 0;
+    first.viewWidth = 200.0f;
+    HandleOther();
+    EXPECT_TRUE(ran.empty());
+}
+
+}  // namespace
