@@ -1,6 +1,7 @@
 #include "runner/subsystem_wiring.h"
 
 #include "runner/chunk_dispatch.h"
+#include "runner/current_room.h"
 #include "runner/event_dispatch.h"
 #include "runner/object_table.h"
 #include "runner/prepare_game.h"
@@ -27,4 +28,5 @@ void Runner_ConnectSubsystems()
     preparation.rooms = PrepareRooms;
 
     Events_Connect();
+    Rooms_Connect();
 }

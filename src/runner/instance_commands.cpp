@@ -1,0 +1,92 @@
+#include "runner/instance_commands.h"
+
+#include <cstdio>
+
+#include "core/error_report.h"
+#include "core/instance.h"
+#include "runner/current_room.h"
+#include "runner/event_dispatch.h"
+#include "runner/game_object.h"
+#include "runner/object_table.h"
+#include "runner/room.h"
+
+namespace {
+
+int32_t g_destroyedCount = 0;
+
+// A non-fatal runtime error: the fixed text followed by the number.
+void ReportMissing(const char* text, int32_t number)
+{
+    char message[128];
+    std::snprintf(message, sizeof message, "%s%d", text, number);
+    Error_ReportRuntime(message, false);
+}
+
+CInstance* FinishCreation(CInstance* instance)
+{
+    Event_Perform(instance, instance, EventType::Create, 0);
+    instance->createEventPerformed = true;
+    return instance;
+}
+
+}  // namespace
+
+CInstance* Command_CreateInstance(int32_t object, float x, float y)
+{
+    if (!Object_Exists(object)) {
+        ReportMissing("Creating instance for non-existing object: ", object);
+        return nullptr;
+    }
+    CGameRoom* room = Room_Current();
+    return room != nullptr ? FinishCreation(room->CreateInstance(x, y, object)) : nullptr;
+}
+
+CInstance* Command_CreateInstanceDepth(int32_t object, float x, float y, float depth)
+{
+    if (!Object_Exists(object)) {
+        ReportMissing("Creating instance for non-existing object: ", object);
+        return nullptr;
+    }
+    CGameRoom* room = Room_Current();
+    return room != nullptr ? FinishCreation(room->CreateInstanceAtDepth(x, y, depth, object)) : nullptr;
+}
+
+void Command_DestroyInstance(CInstance* instance)
+{
+    if (instance == nullptr || instance->destroyEventPerformed)
+        return;
+    instance->destroyEventPerformed = true;
+    Event_Perform(instance, instance, EventType::Destroy, 0);
+    instance->markedForDestruction = true;
+    ++g_destroyedCount;
+}
+
+void Command_ChangeInstance(CInstance* instance, int32_t object, bool performEvents)
+{
+    if (!Object_Exists(object)) {
+        ReportMissing("Asking to change into non-existing object: ", object);
+        return;
+    }
+    if (instance == nullptr || instance->objectIndex == object)
+        return;
+    if (performEvents && !instance->destroyEventPerformed)
+        Event_Perform(instance, instance, EventType::Destroy, 0);
+    instance->ChangeObject(object);
+    if (performEvents)
+        Event_Perform(instance, instance, EventType::Create, 0);
+}
+
+void Command_SetSprite(CInstance* instance, int32_t sprite)
+{
+    InstanceSpriteInfo info;
+    if (g_InstanceSeams.findSprite == nullptr || !g_InstanceSeams.findSprite(sprite, info)) {
+        ReportMissing("Setting instance to non-existing sprite: ", sprite);
+        return;
+    }
+    if (instance != nullptr)
+        instance->SetSpriteIndex(sprite);
+}
+
+int32_t Command_DestroyedCount() { return g_destroyedCount; }
+
+void Command_ResetDestroyedCount() { g_destroyedCount = 0; }

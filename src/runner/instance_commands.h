@@ -1,0 +1,25 @@
+#pragma once
+// Creating, changing and destroying instances of the current room together with their events.
+// A command naming an object or sprite that does not exist reports a non-fatal runtime error
+// (a fixed text and the number) and does nothing.
+#include <cstdint>
+
+class CInstance;
+
+// instance_create: a new instance of `object` at (x, y) in the current room, its create event
+// run; null when the object does not exist or no room plays.
+CInstance* Command_CreateInstance(int32_t object, float x, float y);
+// instance_create_depth: the same at the given depth.
+CInstance* Command_CreateInstanceDepth(int32_t object, float x, float y, float depth);
+// instance_destroy: runs the destroy event once and marks the instance; it stays in every list,
+// skipped by walks and queries, until the room's removal pass.
+void Command_DestroyInstance(CInstance* instance);
+// instance_change: into `object` (nothing when it is already that object); with `performEvents`
+// the old destroy event (unless it already ran) before and the new create event after.
+void Command_ChangeInstance(CInstance* instance, int32_t object, bool performEvents);
+// instance_sprite and the sprite actions.
+void Command_SetSprite(CInstance* instance, int32_t sprite);
+
+// The instances marked for destruction since the last removal pass, which resets the count.
+int32_t Command_DestroyedCount();
+void Command_ResetDestroyedCount();

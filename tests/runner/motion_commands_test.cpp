@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "room_test_support.h"
+#include "runner/motion_commands.h"
+
+using event_test::Object;
+using room_test::RoomWorld;
+
+namespace {
+
+// Object 0 "wall" (solid) and 1 "ball"; sprite 0 is a 16 x 16 box with its origin at the top-left
+// corner, so an instance at (x, y) covers x..x+15, y..y+15. The room is 640 x 480.
+class MotionCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto wall = Object("wall");
+        wall.solid = true;
+        wall.spriteIndex = 0;
+        auto ball = Object("ball");
+        ball.spriteIndex = 0;
+        ASSERT_TRUE(world.Load({wall, ball}));
+    }
+
+    CInstance* Make(int32_t object, float x, float y) { return world.room.CreateInstance(x, y, object); }
+
+    RoomWorld world;
+};
+
+TEST_F(MotionCommands, SnapRoundsToTheNearestMultipleWithHalvesToEven)
+{
+    struct Case {
+        float x, y;
+        double hsnap, vsnap;
+        float snappedX, snappedY;
+    };
+    for (const Case& c : {Case{24, 40, 16, 16, 32, 32}, Case{8, 25, 16, 10, 0, 20}, Case{13, 7, 0, -4, 13, 7},
+                          Case{-24, 3, 16, 2, -32, 4}}) {
+        CInstance* ball = Make(1, c.x, c.y);
+        Command_Snap(*ball, c.hsnap, c.vsnap);
+        EXPECT_EQ(ball->x, c.snappedX) << c.x;
+        EXPECT_EQ(ball->y, c.snappedY) << c.y;
+    }
+}
+
+TEST_F(MotionCommands, WrapBringsAnInstanceLeavingTheRoomBackOverTheOtherEdge)
+{
+    CInstance* left = Make(1, -5, 100);
+    left->SetHspeed(-2);
+    Command_Wrap(*left, true, true);
+    EXPECT_EQ(left->x, 640.0f - 5.0f + 16.0f);
+    EXPECT_EQ(left->y, 100.0f);
+
+    CInstance* down = Make(1, 10, 480);
+    down->SetVspeed(3);
+    Command_Wrap(*down, true, true);
+    EXPECT_EQ(down->y, 480.0f - 480.0f - 16.0f);
+
+    CInstance* standing = Make(1, -5, 500);   // outside, but not moving out
+    Command_Wrap(*standing, true, true);
+    EXPECT_EQ(standing->x, -5.0f);
+    EXPECT_EQ(standing->y, 500.0f);
+
+    CInstance* notAsked = Make(1, 700, 0);
+    notAsked->SetHspeed(1);
+    Command_Wrap(*notAsked, false, true);
+    EXPECT_EQ(notAsked->x, 700.0f);
+}
+
+TEST_F(MotionCommands, MoveTowardsAPointSetsBothComponentsAndTheSpeed)
+{
+    CInstance* ball = Make(1, 10, 10);
+    Command_MoveTowardsPoint(*ball, 10, 0, 4);
+    EXPECT_FLOAT_EQ(ball->direction, 90.0f);
+    EXPECT_FLOAT_EQ(ball->speed, 4.0f);
+    EXPECT_NEAR(ball->vspeed, -4.0f, 1e-5);
+    EXPECT_NEAR(ball->hspeed, 0.0f, 1e-5);
+}
+
+TEST_F(MotionCommands, MoveContactStepsUntilTheNextPixelMeetsAWall)
+{
+    CInstance* ball = Make(1, 0, 0);
+    Make(0, 20, 0);
+    Command_MoveContact(*ball, 0, 0, false);
+    EXPECT_EQ(ball->x, 4.0f);   // covering 4..19, next to the wall at 20
+    EXPECT_EQ(ball->y, 0.0f);
+
+    // With nothing in the way a maximum of 0 means 1000 steps.
+    CInstance* open = Make(1, 0, 100);
+    Command_MoveContact(*open, 0, 0, false);
+    EXPECT_EQ(open->x, 1000.0f);
+    Command_MoveContact(*open, 90, 7.4f, true);
+    EXPECT_EQ(open->x, 1000.0f);
+    EXPECT_NEAR(open->y, 93.0f, 1e-3);
+
+    // Not free where it stands: no move.
+    CInstance* stuck = Make(1, 25, 5);
+    Command_MoveContact(*stuck, 180, 0, false);
+    EXPECT_EQ(stuck->x, 25.0f);
+}
+
+TEST_F(MotionCommands, MoveOutsideStepsWhileInsideAndTellsWhetherItGotOut)
+{
+    Make(0, 20, 0);
+    CInstance* ball = Make(1, 10, 0);
+    EXPECT_TRUE(Command_MoveOutside(*ball, 180, 0, false));
+    EXPECT_EQ(ball->x, 4.0f);
+    CInstance* deep = Make(1, 30, 0);
+    EXPECT_FALSE(Command_MoveOutside(*deep, 180, 3, false));
+    EXPECT_EQ(deep->x, 27.0f);
+    CInstance* overBall = Make(1, 0, 5);   // only the first ball in the way: free for solid, not for all
+    EXPECT_TRUE(Command_MoveOutside(*overBall, 270, 0, false));
+    EXPECT_EQ(overBall->y, 5.0f);
+    EXPECT_TRUE(Command_MoveOutside(*overBall, 270, 0, true));
+    EXPECT_EQ(overBall->y, 16.0f);
+}
+
+TEST_F(MotionCommands, ABounceOffAVerticalWallFlipsOnlyTheHorizontalSpeed)
+{
+    Make(0, 18, 0);
+    CInstance* ball = Make(1, 0, 0);
+    ball->SetHspeed(5);
+    ball->SetVspeed(3);
+    Command_MoveBounce(*ball, false, false);
+    EXPECT_FLOAT_EQ(ball->hspeed, -5.0f);
+    EXPECT_FLOAT_EQ(ball->vspeed, 3.0f);
+
+    CInstance* clear = Make(1, 200, 200);
+    clear->SetHspeed(5);
+    clear->SetVspeed(3);
+    Command_MoveBounce(*clear, false, true);
+    EXPECT_FLOAT_EQ(clear->hspeed, 5.0f);
+    EXPECT_FLOAT_EQ(clear->vspeed, 3.0f);
+}
+
+TEST_F(MotionCommands, ABounceIntoACornerFlipsBoth)
+{
+    Make(0, 18, 18);
+    CInstance* ball = Make(1, 0, 0);
+    ball->SetHspeed(5);
+    ball->SetVspeed(5);
+    Command_MoveBounce(*ball, false, false);
+    EXPECT_FLOAT_EQ(ball->hspeed, -5.0f);
+    EXPECT_FLOAT_EQ(ball->vspeed, -5.0f);
+}
+
+TEST_F(MotionCommands, APreciseBounceTurnsAroundHeadOnAndKeepsAFreeCourse)
+{
+    Make(0, 18, 0);
+    CInstance* ball = Make(1, 0, 0);
+    ball->SetSpeed(5);
+    ball->SetDirection(0);
+    Command_MoveBounce(*ball, true, false);
+    EXPECT_FLOAT_EQ(ball->direction, 180.0f);
+
+    CInstance* clear = Make(1, 200, 200);
+    clear->SetSpeed(5);
+    clear->SetDirection(33);
+    Command_MoveBounce(*clear, true, false);
+    EXPECT_FLOAT_EQ(clear->direction, 33.0f);
+}
+
+TEST_F(MotionCommands, ABounceFromInsideAWallGoesBackToThePreviousPosition)
+{
+    Make(0, 18, 0);
+    CInstance* ball = Make(1, 0, 0);
+    ball->SetHspeed(5);
+    ball->SetPosition(10, 0);   // moved into the wall; previous position still (0, 0)
+    Command_MoveBounce(*ball, false, false);
+    EXPECT_EQ(ball->x, 0.0f);
+    EXPECT_FLOAT_EQ(ball->hspeed, -5.0f);
+}
+
+}  // namespace

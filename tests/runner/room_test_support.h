@@ -1,0 +1,118 @@
+#pragma once
+// Shared by the room, instance-command and timeline tests: the event world of the event tests
+// (objects from a container, a compiled game whose entries call test handlers, the playing room
+// as the current room) with rooms and timelines loaded from containers made with the container
+// writer, the room seams installed, a sprite table of plain boxes, and the runner state the
+// commands touch put back afterwards.
+#include <cstdint>
+#include <vector>
+
+#include "container_writer/container_writer.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "event_test_support.h"
+#include "runner/current_room.h"
+#include "runner/game_header.h"
+#include "runner/game_options.h"
+#include "runner/instance_commands.h"
+#include "runner/instance_queries.h"
+#include "runner/pending_room.h"
+#include "runner/room.h"
+#include "runner/room_table.h"
+#include "runner/timeline_table.h"
+#include "runner/variables/global_variable_seams.h"
+
+namespace room_test {
+
+using container_writer::RoomInstance;
+using container_writer::RoomRecord;
+using container_writer::RoomTile;
+using container_writer::TimelineMoment;
+using container_writer::TimelineRecord;
+
+// Sprite i (0 to 3) is a box of (i + 1) x 16 pixels: sprite 0 is 16 x 16, sprite 1 32 x 16 and so
+// on, origin at its top-left corner, one frame, not precise.
+inline bool FindBoxSprite(int32_t index, InstanceSpriteInfo& out)
+{
+    if (index < 0 || index > 3)
+        return false;
+    out = InstanceSpriteInfo{};
+    out.frameCount = 1;
+    out.width = 16 * (index + 1);
+    out.height = 16;
+    out.box = InstanceBox{0, 0, out.width - 1, out.height - 1};
+    return true;
+}
+
+class RoomWorld : public event_test::EventWorld {
+public:
+    RoomWorld() : m_options(g_GameOptions), m_roomSeams(g_RoomSeams)
+    {
+        Room_Init();
+        TimeLine_Init();
+        Rooms_Connect();
+        g_InstanceSeams.findSprite = FindBoxSprite;
+        g_GameHeader.lastInstanceId = 100000;
+        g_GameHeader.lastTileId = 10000000;
+        Command_ResetDestroyedCount();
+        CurrentRoomIndex = -1;
+    }
+    ~RoomWorld()
+    {
+        room.Reset();
+        Room_FreeAll();
+        TimeLine_FreeAll();
+        GlobalVariable_ResetSeams();
+        g_RoomSeams = m_roomSeams;
+        g_CollisionTreeSeams = CollisionTreeSeams{};
+        g_GameOptions.flags = m_options.flags;
+        Command_ResetDestroyedCount();
+        CurrentRoomIndex = -1;
+    }
+    RoomWorld(const RoomWorld&) = delete;
+    RoomWorld& operator=(const RoomWorld&) = delete;
+
+    // Loads the room templates (index = position) with this room order.
+    bool LoadRooms(const std::vector<RoomRecord>& rooms, const std::vector<int32_t>& order = {})
+    {
+        container_writer::ContainerWriter writer;
+        writer.Rooms(rooms);
+        const std::vector<uint8_t> bytes = writer.Finish();
+        const container_writer::ChunkPlacement* chunk = writer.FindPlacement("ROOM");
+        g_GameHeader.roomOrder = order;
+        return chunk != nullptr &&
+               Room_Load(ByteSpan{bytes.data(), bytes.size()}, chunk->payloadOffset, chunk->payloadSize);
+    }
+
+    bool LoadTimelines(const std::vector<TimelineRecord>& timelines)
+    {
+        container_writer::ContainerWriter writer;
+        writer.Timelines(timelines);
+        const std::vector<uint8_t> bytes = writer.Finish();
+        const container_writer::ChunkPlacement* chunk = writer.FindPlacement("TMLN");
+        return chunk != nullptr &&
+               TimeLine_Load(ByteSpan{bytes.data(), bytes.size()}, chunk->payloadOffset, chunk->payloadSize);
+    }
+
+    // Starts playing room `index`: the playing room becomes a copy of its template with instances.
+    void Play(int32_t index)
+    {
+        room.CopyFrom(Room_Get(index), true);
+        CurrentRoomIndex = index;
+    }
+
+    // The ids of the active list, first to last.
+    std::vector<int32_t> ActiveIds() const
+    {
+        std::vector<int32_t> ids;
+        for (const CInstance* instance = room.activeInstances.first; instance; instance = instance->next)
+            ids.push_back(instance->id);
+        return ids;
+    }
+
+private:
+    GameOptions m_options;
+    RoomSeams m_roomSeams;
+};
+
+}  // namespace room_test
