@@ -6,10 +6,13 @@
 
 #include "audio/sound_prepare.h"
 #include "core/builtin_registry.h"
+#include "core/builtin_variables.h"
+#include "core/constants.h"
 #include "core/game_state.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
 #include "core/timing.h"
+#include "core/variable_names.h"
 #include "graphics/graphics_device.h"
 #include "platform/crash_handlers.h"
 #include "platform/environment.h"
@@ -24,6 +27,7 @@
 #include "runner/startup.h"
 #include "runner/subsystem_wiring.h"
 #include "runner/timeline_table.h"
+#include "runner/variables/builtin_variables_init.h"
 #include "script/code.h"
 #include "script/script_table.h"
 
@@ -54,7 +58,10 @@ void MakeGameDataPathAbsolute()
 bool InitSubsystems()
 {
     Timing_Init();
+    Code_Variable_Init();
+    Code_Constant_Init();
     GameState_Init();
+    BuiltinVariables_Init();
     Runner_ConnectSubsystems();
     return true;
 }
@@ -63,10 +70,12 @@ bool InitSubsystems()
 void Shutdown()
 {
     SoundHardware_Stop();
+    Code_Constant_FreeAll();
     Code_Function_FreeAll();
     Room_FreeAll();
     Object_FreeAll();
     Script_FreeAll();
+    BuiltinVariable_FreeAll();
     Code_DeleteCodeObjects();
     TimeLine_FreeAll();
     Language_Clear();
