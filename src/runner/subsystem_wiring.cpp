@@ -1,5 +1,10 @@
 #include "runner/subsystem_wiring.h"
 
+#include "core/current_builtin.h"
+#include "core/memory_manager.h"
+#include "io/async_request.h"
+#include "library/ds_native.h"
+
 #include "runner/chunk_dispatch.h"
 #include "runner/current_room.h"
 #include "runner/event_dispatch.h"
@@ -10,6 +15,23 @@
 
 namespace {
 void PrepareRooms() { Room_Prepare(); }
+
+// Asynchronous results reach scripts as data-structure maps.
+void ConnectAsyncMaps()
+{
+    g_AsyncMapSeams.create = DsMap_Create;
+    g_AsyncMapSeams.addReal = DsMap_AddReal;
+    g_AsyncMapSeams.addText = DsMap_AddString;
+    g_AsyncMapSeams.destroy = DsMap_Destroy;
+}
+
+// The memory log names the built-in being run as the activity of an allocation.
+void ConnectMemoryLogContext()
+{
+    MemoryLogContextSource source;
+    source.currentBuiltinName = CurrentBuiltin_Name;
+    MemoryManager::SetLogContextSource(source);
+}
 }  // namespace
 
 void Runner_ConnectSubsystems()
@@ -29,4 +51,6 @@ void Runner_ConnectSubsystems()
 
     Events_Connect();
     Rooms_Connect();
+    ConnectAsyncMaps();
+    ConnectMemoryLogContext();
 }
