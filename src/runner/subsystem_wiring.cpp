@@ -8,6 +8,7 @@
 #include "runner/chunk_dispatch.h"
 #include "runner/current_room.h"
 #include "runner/event_dispatch.h"
+#include "runner/input_frame.h"
 #include "runner/object_table.h"
 #include "runner/prepare_game.h"
 #include "runner/room_table.h"
@@ -51,6 +52,7 @@ void Runner_ConnectSubsystems()
 
     Events_Connect();
     Rooms_Connect();
+    IO_ConnectHooks();
     ConnectAsyncMaps();
     ConnectMemoryLogContext();
 }

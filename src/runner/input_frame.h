@@ -1,0 +1,20 @@
+#pragma once
+// The input layer's life in a run: set-up at the "IO Init" step, one update per frame, shut-down.
+#include "runner/input_record.h"
+
+// Clears all input state and the pointer events, makes the key map the identity, opens the record
+// file of "-record" or "-playback" (playback wins when both are given) and makes the virtual-button
+// table unless loading "options.ini" already made it.
+void IO_Init();
+// The frame's input step, called once per frame before any event runs: clears the per-frame edges,
+// then either plays back the next recorded frame or takes the window's input and the virtual
+// buttons; when recording, writes the frame.
+void IO_Update();
+// Closes the record file and frees the virtual-button table.
+void IO_Shutdown();
+uint64_t IO_FrameCount();
+InputRecordFile& IO_RecordFile();
+
+// Installs the input layer in the start-up, the "options.ini" reader, the event passes and the
+// error box.
+void IO_ConnectHooks();

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/constants.h"
+#include "core/runner_options.h"
+#include "io/ini_file.h"
+#include "runner/input_frame.h"
+#include "runner/input_state.h"
+#include "runner/virtual_buttons.h"
+
+namespace {
+
+class InputStateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_RunnerOptions = RunnerOptions{};
+        IO_FreeVirtualButtonTable();
+        IO_Init();
+    }
+    void TearDown() override { IO_Shutdown(); }
+
+    static void Touch(int32_t x, int32_t y)
+    {
+        PointerEvent& e = IO_PointerEvents()[0];
+        e.state = kPointerPending;
+        e.x = x;
+        e.y = y;
+    }
+    static VirtualButton& AddButton(int32_t x, int32_t y, int32_t key, int32_t mouseButton)
+    {
+        VirtualButton* b = IO_FindFreeVirtualButton();
+        b->x = x;
+        b->y = y;
+        b->w = b->h = 10;
+        b->right = x + 10;
+        b->bottom = y + 10;
+        b->key = key;
+        b->mouseButton = mouseButton;
+        b->flags = VirtualButtonFlag::InUse;
+        return *b;
+    }
+};
+
+TEST_F(InputStateTest, KeyPressedAndReleasedWithinOneFrameShowBothThenClear)
+{
+    InputState& m = IO_MessageInput();
+    m.keyPressed[65] = 1;
+    m.keyReleased[65] = 1;
+    m.currentKey = 65;
+    m.lastKey = 65;
+    IO_Update();
+    EXPECT_TRUE(IO_IsKeyPressed(65));
+    EXPECT_TRUE(IO_IsKeyReleased(65));
+    EXPECT_FALSE(IO_IsKeyDown(65));
+    EXPECT_EQ(IO_GetKey(), 65);
+    IO_Update();
+    EXPECT_FALSE(IO_IsKeyPressed(65));
+    EXPECT_FALSE(IO_IsKeyReleased(65));
+}
+
+TEST_F(InputStateTest, SettersKeepTheirRanges)
+{
+    IO_SetKey(70);
+    IO_SetKey(300);
+    EXPECT_EQ(IO_GetKey(), 70);
+    IO_SetLastChar(200);
+    EXPECT_EQ(int16_t(IO_GetLastChar()), -56);
+    EXPECT_EQ(int16_t(IO_MessageInput().lastChar), -56);
+    IO_SetMouseButton(2, 4);
+    IO_SetMouseButton(4, 4);
+    IO_SetMouseButton(1, 10);
+    EXPECT_EQ(IO_GetMouseButton(4), 2);
+    EXPECT_EQ(IO_GetMouseButton(10), 0);
+    EXPECT_FALSE(IO_IsKeyDown(-1));
+    EXPECT_FALSE(IO_IsKeyDown(256));
+    EXPECT_FALSE(IO_IsMouseButtonDown(0, 0));
+    EXPECT_EQ(IO_GetKeyMap(300), 300);
+    IO_SetKeyMap(65, 66);
+    IO_SetKeyMap(256, 1);
+    EXPECT_EQ(IO_GetKeyMap(65), 66);
+    EXPECT_EQ(IO_GetKeyMap(255), 255);
+}
+
+TEST_F(InputStateTest, ScriptKeySurvivesTheNextCopyFromTheWindow)
+{
+    IO_SetKey(90);
+    IO_Update();
+    EXPECT_EQ(IO_GetKey(), 90);
+}
+
+TEST_F(InputStateTest, KeyboardStringKeepsTheFirst1024Characters)
+{
+    std::string text(2000, 'a');
+    text[1023] = 'z';
+    IO_SetKeyboardString(text.c_str());
+    const std::string kept = IO_GetKeyboardString();
+    ASSERT_EQ(kept.size(), 1024u);
+    EXPECT_EQ(kept.back(), 'z');
+    IO_SetKeyboardString("\xC3\xA9t\xE2\x82\xAC");   // é t €
+    EXPECT_EQ(IO_GetKeyboardString(), "\xC3\xA9t\xE2\x82\xAC");
+    EXPECT_EQ(IO_FrameInput().keyboardStringLength, 3);
+    IO_SetKeyboardString("ab\xE2");   // a cut-off sequence is taken byte by byte, no read past the end
+    EXPECT_EQ(IO_FrameInput().keyboardStringLength, 3);
+    IO_SetKeyboardString(nullptr);
+    EXPECT_EQ(IO_GetKeyboardString(), "");
+}
+
+TEST_F(InputStateTest, ClearAllEmptiesBothSides)
+{
+    IO_SetKeyboardString("abc");
+    IO_MessageInput().keyHeld[10] = 1;
+    IO_MessageInput().mouseHeld[0] = 1;
+    IO_Update();
+    ASSERT_TRUE(IO_IsKeyDown(10));
+    IO_ClearAll();
+    EXPECT_FALSE(IO_IsKeyDown(10));
+    EXPECT_FALSE(IO_IsMouseButtonDown(1, 0));
+    IO_Update();
+    EXPECT_FALSE(IO_IsKeyDown(10));
+    EXPECT_FALSE(IO_IsMouseButtonDown(1, 0));
+    EXPECT_EQ(IO_GetKeyboardString(), "");
+}
+
+TEST_F(InputStateTest, VirtualKeyButtonGoesPressedHeldReleased)
+{
+    AddButton(0, 0, 65, 0);
+    Touch(5, 5);
+    IO_Update();
+    EXPECT_TRUE(IO_IsKeyPressed(65));
+    EXPECT_FALSE(IO_IsKeyDown(65));
+    Touch(5, 5);
+    IO_Update();
+    EXPECT_FALSE(IO_IsKeyPressed(65));
+    EXPECT_TRUE(IO_IsKeyDown(65));
+    IO_Update();
+    EXPECT_TRUE(IO_IsKeyReleased(65));
+    EXPECT_FALSE(IO_IsKeyDown(65));
+    EXPECT_EQ(IO_PointerEvents()[0].state, 0u);
+}
+
+TEST_F(InputStateTest, VirtualButtonEdgesAndLimits)
+{
+    AddButton(0, 0, 0, 2);   // right mouse button
+    Touch(10, 5);            // right edge is outside
+    IO_Update();
+    EXPECT_FALSE(IO_IsMouseButtonPressed(2, 0));
+    Touch(9, 9);
+    IO_Update();
+    EXPECT_TRUE(IO_IsMouseButtonPressed(2, 0));
+
+    IO_ClearVirtualButtons();
+    for (int i = 0; i < 32; ++i) AddButton(100, 100, 0, 0);   // filler buttons with no effect
+    AddButton(0, 0, 66, 0);                                     // the 33rd
+    Touch(5, 5);
+    IO_Update();
+    EXPECT_FALSE(IO_IsKeyPressed(66));
+}
+
+TEST_F(InputStateTest, OptionsIniButtonsSurviveIoInitThatRunsAfterThem)
+{
+    Code_Constant_Init();
+    IO_FreeVirtualButtonTable();
+    IniFile ini;
+    ini.OpenFromString("[IO_VIRTUAL_BUTTONS]\nNUM_BUTTONS=3\nTEXTURE=pad\n"
+                       "[IO_BUTTON_0]\nX=1\nY=2\nW=3\nH=4\nKEY=VK_SPACE\n"
+                       "[IO_BUTTON_1]\nX=5\nKEY=Q\n"
+                       "[IO_BUTTON_2]\nKEY=MB_LEFT\nBUTTON=MB_RIGHT\n");
+    IO_LoadVirtualButtons(ini);   // start-up step 3
+    IO_Init();                    // start-up step 7
+    const VirtualButton* b = IO_VirtualButtons();
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(IO_VirtualButtonTexture(), "pad");
+    EXPECT_EQ(b[0].flags, VirtualButtonFlag::InUse);
+    EXPECT_EQ(b[0].key, 32);
+    EXPECT_EQ(b[0].right, 4);
+    EXPECT_EQ(b[0].bottom, 6);
+    EXPECT_EQ(b[1].key, 'Q');
+    EXPECT_EQ(b[2].key, 0);
+    EXPECT_EQ(b[2].mouseButton, 2);
+    EXPECT_EQ(b[3].flags, 0);
+    EXPECT_EQ(b[3].index, 3);
+    Code_Constant_FreeAll();
+}
+
+}  // namespace
