@@ -4,38 +4,14 @@
 // inside the timed loop fails the run.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <new>
 #include <string>
-#include <vector>
 
 #include "core/builtin_registry.h"
-#include "core/memory_manager.h"
 #include "core/value.h"
 #include "script/builtin_call.h"
+#include "support/bench_support.h"
 
-namespace {
-
-std::atomic<uint64_t> g_operatorNews{0};
-
-}  // namespace
-
-void* operator new(size_t size)
-{
-    ++g_operatorNews;
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-// GCC takes free() here for a mismatch with the replaced operator new it cannot see through.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
+GS_BENCH_COUNT_OPERATOR_NEW()
 
 namespace {
 
@@ -48,23 +24,6 @@ __attribute__((noinline)) void SumReals(ScriptValue& result, CInstance*, CInstan
         sum += args[i].real;
     result.SetReal(sum);
 }
-
-struct AllocationSnapshot {
-    uint64_t news = 0;
-    uint64_t heapBlocks = 0;
-    uint32_t pooledBlocks = 0;
-
-    static AllocationSnapshot Take()
-    {
-        AllocationSnapshot s;
-        s.news = g_operatorNews.load();
-        s.heapBlocks = MemoryManager::Stats().heapBlocks;
-        for (size_t c = 0; c < 5; ++c)
-            s.pooledBlocks += MemoryManager::PoolStats(c).used;
-        return s;
-    }
-    bool operator==(const AllocationSnapshot&) const = default;
-};
 
 int32_t SumRealsId()
 {
@@ -81,13 +40,12 @@ void BM_DirectCall(benchmark::State& state)
     ScriptValue result = ScriptValue::MakeUndefined();
     BuiltinHandler handler = SumReals;
     benchmark::DoNotOptimize(handler);
-    const AllocationSnapshot before = AllocationSnapshot::Take();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) {
         handler(result, nullptr, nullptr, count, values);
         benchmark::ClobberMemory();
     }
-    if (!(AllocationSnapshot::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     if (result.real != count * (count + 1) / 2.0)
         state.SkipWithError("wrong result");
 }
@@ -104,7 +62,7 @@ void BM_CallById(benchmark::State& state)
     ScriptValue result = ScriptValue::MakeUndefined();
     int32_t id = SumRealsId();
     benchmark::DoNotOptimize(id);
-    const AllocationSnapshot before = AllocationSnapshot::Take();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) {
         // Not DoNotOptimize(result.real): this library's register form of it may store a stale copy
         // of the value back over what the call wrote.
@@ -112,8 +70,7 @@ void BM_CallById(benchmark::State& state)
         benchmark::DoNotOptimize(written);
         benchmark::ClobberMemory();
     }
-    if (!(AllocationSnapshot::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     if (result.real != count * (count + 1) / 2.0)
         state.SkipWithError("wrong result");
 }
@@ -121,50 +78,21 @@ void BM_CallById(benchmark::State& state)
 BENCHMARK(BM_DirectCall)->Arg(0)->Arg(2)->Arg(6);
 BENCHMARK(BM_CallById)->Arg(0)->Arg(2)->Arg(6);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_nsPerCall[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        std::printf("\nbuilt-in call by id against a direct call of the handler (same run)\n");
-        std::printf("%-10s %12s %12s %8s\n", "arguments", "by id ns", "direct ns", "ratio");
-        for (const char* count : {"0", "2", "6"}) {
-            const double direct = Find(std::string("BM_DirectCall/") + count);
-            const double byId = Find(std::string("BM_CallById/") + count);
-            if (direct <= 0 || byId <= 0)
-                continue;
-            std::printf("%-10s %12.3f %12.3f %8.2f\n", count, byId, direct, byId / direct);
-        }
-    }
-
-private:
-    double Find(const std::string& name) const
-    {
-        auto found = m_nsPerCall.find(name);
-        return found == m_nsPerCall.end() ? 0.0 : found->second;
-    }
-
-    std::map<std::string, double> m_nsPerCall;
-};
+void PrintRatios(const bench::RunTimes& times)
+{
+    const bench::RatioTable table(times, "built-in call by id against a direct call of the handler (same run)", {},
+                                  "arguments", "by id ns", "direct ns");
+    for (const char* count : {"0", "2", "6"})
+        table.Row(count, std::string("BM_CallById/") + count, std::string("BM_DirectCall/") + count);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
+    const int status = bench::RunBenchmarks(argc, argv, PrintRatios);
+    if (status != 0)
+        return status;
     Code_Function_FreeAll();
     return 0;
 }

@@ -5,7 +5,6 @@
 // same file into a plain malloc block; "x_read" is the load's time divided by that read's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,10 +30,10 @@
 #include "runner/subsystem_wiring.h"
 #include "runner/timeline_table.h"
 #include "script/script_table.h"
+#include "support/bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using container_builder::ContainerBuilder;
 
 constexpr int kConstants = 500;
@@ -151,22 +150,17 @@ void BM_ContainerLoadToPrepareGame(benchmark::State& state)
     }
     Release();
 
-    double loadSeconds = 0, readSeconds = 0;
+    bench::SameIterationRatio ratio;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        const bool loaded = LoadToEndOfPrepareGame();
-        const auto loadedAt = Clock::now();
-        ReadPlain(ContainerPath());
-        const auto readAt = Clock::now();
+        bool loaded = false;
+        ratio.Time(
+            state, [&] { loaded = LoadToEndOfPrepareGame(); }, [] { ReadPlain(ContainerPath()); });
         benchmark::DoNotOptimize(loaded);
-        loadSeconds += std::chrono::duration<double>(loadedAt - start).count();
-        readSeconds += std::chrono::duration<double>(readAt - loadedAt).count();
-        state.SetIterationTime(std::chrono::duration<double>(loadedAt - start).count());
         Release();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
     state.counters["MB"] = double(bytes) / (1024.0 * 1024.0);
-    state.counters["x_read"] = readSeconds > 0 ? loadSeconds / readSeconds : 0;
+    state.counters["x_read"] = ratio.Ratio();
     Graphics_Device().Quit();
 }
 BENCHMARK(BM_ContainerLoadToPrepareGame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

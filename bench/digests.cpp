@@ -2,13 +2,13 @@
 // in the same iterations: "x_memcpy" is the digest's time divided by the copy's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "core/md5.h"
 #include "core/sha1.h"
+#include "support/bench_support.h"
 
 namespace {
 
@@ -51,26 +51,20 @@ void DigestSHA1(const std::vector<uint8_t>& bytes)
 template <void (*Digest)(const std::vector<uint8_t>&)>
 void BM_DigestAgainstMemcpy(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const std::vector<uint8_t>& input = Input();
     std::vector<uint8_t> copy(input.size());
-    double digestSeconds = 0;
-    double copySeconds = 0;
+    bench::SameIterationRatio ratio;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        Digest(input);
-        const auto digested = Clock::now();
-        std::memcpy(copy.data(), input.data(), input.size());
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-        const auto copied = Clock::now();
-        const double seconds = std::chrono::duration<double>(digested - start).count();
-        state.SetIterationTime(seconds);
-        digestSeconds += seconds;
-        copySeconds += std::chrono::duration<double>(copied - digested).count();
+        ratio.Time(
+            state, [&] { Digest(input); },
+            [&] {
+                std::memcpy(copy.data(), input.data(), input.size());
+                benchmark::DoNotOptimize(copy.data());
+                benchmark::ClobberMemory();
+            });
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input.size()));
-    state.counters["x_memcpy"] = copySeconds > 0 ? digestSeconds / copySeconds : 0;
+    state.counters["x_memcpy"] = ratio.Ratio();
 }
 
 void BM_Memcpy(benchmark::State& state)

@@ -4,32 +4,22 @@
 // plus one, walking the whole 64 x 64 grid. Nothing may be allocated inside the timed loops.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "core/builtin_registry.h"
-#include "core/memory_manager.h"
 #include "core/value.h"
 #include "library/ds_grid.h"
 #include "library/ds_grid_builtins.h"
 #include "library/ds_pool.h"
 #include "library/ds_registrars.h"
 #include "script/builtin_call.h"
+#include "support/bench_support.h"
 
 namespace {
 
 constexpr int32_t kSide = 64;
 constexpr int32_t kCells = kSide * kSide;
-
-uint64_t BlocksInUse()
-{
-    uint64_t blocks = MemoryManager::Stats().heapBlocks;
-    for (size_t c = 0; c < 5; ++c)
-        blocks += MemoryManager::PoolStats(c).used;
-    return blocks;
-}
 
 int32_t IdOf(const char* name)
 {
@@ -68,7 +58,7 @@ void GridGetSet(benchmark::State& state, bool guarded)
     ScriptValue got = ScriptValue::MakeUndefined();
     ScriptValue ignored = ScriptValue::MakeUndefined();
     int32_t x = 0, y = 0;
-    const uint64_t blocksBefore = BlocksInUse();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) {
         arguments[1].real = x;
         arguments[2].real = y;
@@ -81,8 +71,7 @@ void GridGetSet(benchmark::State& state, bool guarded)
             y = (y + 1) % kSide;
         }
     }
-    if (BlocksInUse() != blocksBefore)
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     // Every cell was visited about equally often: the grid's sum is the number of writes.
     const double sum = [&] {
         double total = 0;
@@ -105,51 +94,22 @@ BENCHMARK(BM_VectorGetSet);
 BENCHMARK(BM_GridGetSetGuarded);
 BENCHMARK(BM_GridGetSetRelease);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_ns[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        const double vector = Find("BM_VectorGetSet");
-        std::printf("\nds_grid get + set through the built-ins against a std::vector<double> 2-D index (same run)\n");
-        std::printf("%-10s %12s %12s %8s\n", "form", "grid ns", "vector ns", "ratio");
-        for (const char* form : {"Guarded", "Release"}) {
-            const double grid = Find(std::string("BM_GridGetSet") + form);
-            if (grid > 0 && vector > 0)
-                std::printf("%-10s %12.3f %12.3f %8.2f\n", form, grid, vector, grid / vector);
-        }
-    }
-
-private:
-    double Find(const std::string& name) const
-    {
-        auto found = m_ns.find(name);
-        return found == m_ns.end() ? 0.0 : found->second;
-    }
-
-    std::map<std::string, double> m_ns;
-};
+void PrintRatios(const bench::RunTimes& times)
+{
+    const bench::RatioTable table(
+        times, "ds_grid get + set through the built-ins against a std::vector<double> 2-D index (same run)", {}, "form",
+        "grid ns", "vector ns");
+    for (const char* form : {"Guarded", "Release"})
+        table.Row(form, std::string("BM_GridGetSet") + form, "BM_VectorGetSet");
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     DsGrid_RegisterBuiltins();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
+    const int status = bench::RunBenchmarks(argc, argv, PrintRatios);
     DsGridPool.DestroyAll();
     Code_Function_FreeAll();
-    return 0;
+    return status;
 }

@@ -9,14 +9,11 @@
 // inside a timed loop fails the run.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/builtin_registry.h"
-#include "core/memory_manager.h"
 #include "core/value.h"
 #include "core/value_string.h"
 #include "library/ds_list.h"
@@ -24,26 +21,12 @@
 #include "library/ds_pool.h"
 #include "library/ds_registrars.h"
 #include "script/builtin_call.h"
+#include "support/bench_support.h"
 
 namespace {
 
 constexpr int kListValues = 10000;
 constexpr int kMapKeys = 1000;
-
-struct BlockCount {
-    uint64_t heap = 0;
-    uint32_t pooled = 0;
-
-    static BlockCount Take()
-    {
-        BlockCount count;
-        count.heap = MemoryManager::Stats().heapBlocks;
-        for (size_t c = 0; c < 5; ++c)
-            count.pooled += MemoryManager::PoolStats(c).used;
-        return count;
-    }
-    bool operator==(const BlockCount&) const = default;
-};
 
 int32_t BuiltinId(const char* name)
 {
@@ -135,7 +118,7 @@ void BM_DsListAdd(benchmark::State& state)
     for (int i = 0; i < kListValues; ++i)
         add({&list, &value});
     clear({&list});
-    const BlockCount before = BlockCount::Take();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) {
         for (int i = 0; i < kListValues; ++i) {
             value.real = i;
@@ -143,8 +126,7 @@ void BM_DsListAdd(benchmark::State& state)
         }
         clear({&list});
     }
-    if (!(BlockCount::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     state.SetItemsProcessed(state.iterations() * kListValues);
     Caller destroy("ds_list_destroy");
     destroy({&list});
@@ -157,7 +139,7 @@ void BM_ListAddDirect(benchmark::State& state)
     for (int i = 0; i < kListValues; ++i)
         list.Add(warm);
     list.Clear();
-    const BlockCount before = BlockCount::Take();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     ScriptValue value = ScriptValue::MakeReal(0.0);
     for (auto _ : state) {
         for (int i = 0; i < kListValues; ++i) {
@@ -167,8 +149,7 @@ void BM_ListAddDirect(benchmark::State& state)
         }
         list.Clear();
     }
-    if (!(BlockCount::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     state.SetItemsProcessed(state.iterations() * kListValues);
 }
 
@@ -194,15 +175,14 @@ void BM_DsMapSet(benchmark::State& state)
     ScriptValue& map = FilledMap();
     Caller set("ds_map_set");
     ScriptValue value = ScriptValue::MakeReal(0.0);
-    const BlockCount before = BlockCount::Take();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) {
         for (ScriptValue& key : KeyValues()) {
             value.real += 1.0;
             set({&map, &key, &value});
         }
     }
-    if (!(BlockCount::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     state.SetItemsProcessed(state.iterations() * kMapKeys);
 }
 
@@ -223,14 +203,13 @@ void BM_DsMapFind(benchmark::State& state)
     ScriptValue& map = FilledMap();
     Caller find("ds_map_find_value");
     double sum = 0;
-    const BlockCount before = BlockCount::Take();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) {
         for (ScriptValue& key : KeyValues())
             sum += find({&map, &key}).real;
         benchmark::DoNotOptimize(sum);
     }
-    if (!(BlockCount::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     state.SetItemsProcessed(state.iterations() * kMapKeys);
 }
 
@@ -265,7 +244,7 @@ void BM_DsMapWalk(benchmark::State& state)
     Caller next("ds_map_find_next");
     ScriptValue key = ScriptValue::MakeUndefined();
     int visited = 0;
-    const BlockCount before = BlockCount::Take();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) {
         visited = 0;
         key.Assign(first({&map}));
@@ -275,8 +254,7 @@ void BM_DsMapWalk(benchmark::State& state)
         }
         benchmark::DoNotOptimize(visited);
     }
-    if (!(BlockCount::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     if (visited != kMapKeys)
         state.SkipWithError("the walk did not visit every key once");
     key.Release();
@@ -338,46 +316,21 @@ const Pair kPairs[] = {
     {"  FindFirst/FindNext (no call path)", "BM_MapWalkDirect", "BM_UnorderedMapWalk", kMapKeys},
 };
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        std::printf("\nlists and maps against standard containers (same run)\n");
-        std::printf("%-36s %12s %12s %8s\n", "", "ns/item", "baseline", "ratio");
-        for (const Pair& pair : kPairs) {
-            const auto measured = m_times.find(pair.measured);
-            const auto baseline = m_times.find(pair.baseline);
-            if (measured == m_times.end() || baseline == m_times.end() || baseline->second <= 0)
-                continue;
-            std::printf("%-36s %12.3f %12.3f %8.2f\n", pair.label, measured->second / pair.items,
-                        baseline->second / pair.items, measured->second / baseline->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+void PrintRatios(const bench::RunTimes& times)
+{
+    const bench::RatioTable table(times, "lists and maps against standard containers (same run)", {-36, 12, 3}, "",
+                                  "ns/item", "baseline");
+    for (const Pair& pair : kPairs)
+        table.Row(pair.label, pair.measured, pair.baseline, pair.items);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
+    const int status = bench::RunBenchmarks(argc, argv, PrintRatios);
+    if (status != 0)
+        return status;
     DsListPool.DestroyAll();
     DsMapPool.DestroyAll();
     for (ScriptValue& key : KeyValues())

@@ -6,15 +6,12 @@
 // fails the run.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "../tests/runner/container_bytes_test_support.h"
 #include "core/instance.h"
-#include "core/memory_manager.h"
 #include "runner/event_dispatch.h"
 #include "runner/event_lists.h"
 #include "runner/frame_events.h"
@@ -22,26 +19,9 @@
 #include "runner/object_table.h"
 #include "runner/pending_room.h"
 #include "script/code.h"
+#include "support/bench_support.h"
 
-namespace {
-
-std::atomic<uint64_t> g_operatorNews{0};
-
-}  // namespace
-
-void* operator new(size_t size)
-{
-    ++g_operatorNews;
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-// GCC takes free() here for a mismatch with the replaced operator new it cannot see through.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
+GS_BENCH_COUNT_OPERATOR_NEW()
 
 namespace {
 
@@ -61,23 +41,6 @@ const CompiledEntry kEntries[] = {
     {"step", Step, nullptr},
     {"end_step", EndStep, nullptr},
     {"alarm_0", Alarm, nullptr},
-};
-
-struct AllocationSnapshot {
-    uint64_t news = 0;
-    uint64_t heapBlocks = 0;
-    uint32_t pooledBlocks = 0;
-
-    static AllocationSnapshot Take()
-    {
-        AllocationSnapshot s;
-        s.news = g_operatorNews.load();
-        s.heapBlocks = MemoryManager::Stats().heapBlocks;
-        for (size_t c = 0; c < 5; ++c)
-            s.pooledBlocks += MemoryManager::PoolStats(c).used;
-        return s;
-    }
-    bool operator==(const AllocationSnapshot&) const = default;
 };
 
 // An OBJT chunk of kObjects records, each with begin step, step, end step and alarm 0 bound to
@@ -164,11 +127,10 @@ void BM_EventPasses(benchmark::State& state)
 {
     Instances();
     Frame();   // warm
-    const AllocationSnapshot before = AllocationSnapshot::Take();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state)
         Frame();
-    if (!(AllocationSnapshot::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     state.SetItemsProcessed(state.iterations() * kInstances);
 }
 
@@ -209,47 +171,25 @@ void BM_DirectCalls(benchmark::State& state)
 BENCHMARK(BM_DirectCalls);
 BENCHMARK(BM_EventPasses);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            if (run.benchmark_name() == "BM_EventPasses")
-                m_passes = run.GetAdjustedRealTime();
-            else if (run.benchmark_name() == "BM_DirectCalls")
-                m_direct = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio() const
-    {
-        if (m_passes <= 0 || m_direct <= 0)
-            return;
-        std::printf("\none frame of begin step, step, end step and alarms, 10,000 instances of 100 objects\n");
-        std::printf("%-24s %12s %8s\n", "", "ns/instance", "ratio");
-        std::printf("%-24s %12.3f %8s\n", "direct handler calls", m_direct / kInstances, "");
-        std::printf("%-24s %12.3f %8.2f\n", "event passes", m_passes / kInstances, m_passes / m_direct);
-    }
-
-private:
-    double m_passes = 0;
-    double m_direct = 0;
-};
+void PrintRatio(const bench::RunTimes& times)
+{
+    const double passes = times.Find("BM_EventPasses");
+    const double direct = times.Find("BM_DirectCalls");
+    if (passes <= 0 || direct <= 0)
+        return;
+    std::printf("\none frame of begin step, step, end step and alarms, 10,000 instances of 100 objects\n");
+    std::printf("%-24s %12s %8s\n", "", "ns/instance", "ratio");
+    std::printf("%-24s %12.3f %8s\n", "direct handler calls", direct / kInstances, "");
+    std::printf("%-24s %12.3f %8.2f\n", "event passes", passes / kInstances, passes / direct);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
+    const int status = bench::RunBenchmarks(argc, argv, PrintRatio);
+    if (status != 0)
+        return status;
     for (CInstance* instance : Instances())
         delete instance;
     Object_Lists_Free();

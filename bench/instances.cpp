@@ -5,37 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "core/instance.h"
 #include "core/instance_bbox.h"
 #include "core/instance_collision.h"
-#include "core/memory_manager.h"
+#include "support/bench_support.h"
 
 namespace {
 
 constexpr int kInstances = 10000;
 constexpr int kNeighbours = 16;
 constexpr float kRoomSize = 1000.0f;
-
-struct AllocationSnapshot {
-    uint64_t heapBlocks = 0;
-    uint32_t pooledBlocks = 0;
-
-    static AllocationSnapshot Take()
-    {
-        AllocationSnapshot s;
-        s.heapBlocks = MemoryManager::Stats().heapBlocks;
-        for (size_t c = 0; c < 5; ++c)
-            s.pooledBlocks += MemoryManager::PoolStats(c).used;
-        return s;
-    }
-    bool operator==(const AllocationSnapshot&) const = default;
-};
 
 // One 32 x 32 sprite with origin (16, 16), reached through the sprite seam.
 InstanceSpriteInfo MakeSprite()
@@ -122,7 +104,7 @@ void BM_InstanceBoxUpdate(benchmark::State& state)
     for (CInstance* i : instances)
         Instance_PrepareBox(*i);
     float step = 0.25f;
-    const AllocationSnapshot before = AllocationSnapshot::Take();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) {
         for (CInstance* i : instances) {
             i->SetPosition(i->x + step, i->y);
@@ -131,8 +113,7 @@ void BM_InstanceBoxUpdate(benchmark::State& state)
         step = -step;
         benchmark::ClobberMemory();
     }
-    if (!(AllocationSnapshot::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     state.SetItemsProcessed(state.iterations() * kInstances);
 }
 
@@ -156,7 +137,7 @@ void BM_InstancePairTests(benchmark::State& state)
     std::vector<CInstance*>& instances = Instances();
     for (CInstance* i : instances)
         Instance_PrepareBox(*i);
-    const AllocationSnapshot before = AllocationSnapshot::Take();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     int64_t hits = 0;
     for (auto _ : state) {
         for (int a = 0; a < kInstances; ++a) {
@@ -165,8 +146,7 @@ void BM_InstancePairTests(benchmark::State& state)
         }
         benchmark::DoNotOptimize(hits);
     }
-    if (!(AllocationSnapshot::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kInstances * kNeighbours);
 }
@@ -193,60 +173,21 @@ BENCHMARK(BM_InstanceBoxUpdate);
 BENCHMARK(BM_PlainPairTests);
 BENCHMARK(BM_InstancePairTests);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        std::printf("\n10,000 instances against a plain struct (same run)\n");
-        std::printf("%-12s %14s %14s %8s\n", "work", "instance ns", "plain ns", "ratio");
-        struct Row {
-            const char* label;
-            const char* instance;
-            const char* plain;
-            double items;
-        } rows[] = {
-            {"box update", "BM_InstanceBoxUpdate", "BM_PlainBoxUpdate", kInstances},
-            {"pair test", "BM_InstancePairTests", "BM_PlainPairTests", double{kInstances} * kNeighbours},
-        };
-        for (const Row& row : rows) {
-            const double measured = Find(row.instance);
-            const double baseline = Find(row.plain);
-            if (measured <= 0 || baseline <= 0)
-                continue;
-            std::printf("%-12s %14.3f %14.3f %8.2f\n", row.label, measured / row.items, baseline / row.items,
-                        measured / baseline);
-        }
-    }
-
-private:
-    double Find(const std::string& name) const
-    {
-        auto found = m_nsPerIteration.find(name);
-        return found == m_nsPerIteration.end() ? 0.0 : found->second;
-    }
-
-    std::map<std::string, double> m_nsPerIteration;
-};
+void PrintRatios(const bench::RunTimes& times)
+{
+    const bench::RatioTable table(times, "10,000 instances against a plain struct (same run)", {-12, 14, 3}, "work",
+                                  "instance ns", "plain ns");
+    table.Row("box update", "BM_InstanceBoxUpdate", "BM_PlainBoxUpdate", kInstances);
+    table.Row("pair test", "BM_InstancePairTests", "BM_PlainPairTests", double{kInstances} * kNeighbours);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
+    const int status = bench::RunBenchmarks(argc, argv, PrintRatios);
+    if (status != 0)
+        return status;
     for (CInstance* instance : Instances())
         delete instance;
     return 0;

@@ -2,12 +2,11 @@
 // same run. Each iteration takes a batch of blocks of one size and releases them in the same order.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 #include "core/memory_manager.h"
+#include "support/bench_support.h"
 
 namespace {
 
@@ -46,48 +45,18 @@ void BM_MallocFree(benchmark::State& state)
 BENCHMARK(BM_PoolAllocFree)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128);
 BENCHMARK(BM_MallocFree)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128);
 
-// Keeps the time per iteration of every run, for the ratio table printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        std::printf("\nalloc+free pair, pool against malloc (same run)\n");
-        std::printf("%6s %12s %12s %8s\n", "size", "pool ns", "malloc ns", "ratio");
-        for (int size : {8, 16, 32, 64, 128}) {
-            const double pool = Find("BM_PoolAllocFree/" + std::to_string(size));
-            const double system = Find("BM_MallocFree/" + std::to_string(size));
-            if (pool <= 0 || system <= 0) continue;
-            std::printf("%6d %12.2f %12.2f %8.2f\n", size, pool / kBatch, system / kBatch, pool / system);
-        }
-    }
-
-private:
-    double Find(const std::string& name) const
-    {
-        auto found = m_nsPerIteration.find(name);
-        return found == m_nsPerIteration.end() ? 0.0 : found->second;
-    }
-
-    std::map<std::string, double> m_nsPerIteration;
-};
+void PrintRatios(const bench::RunTimes& times)
+{
+    const bench::RatioTable table(times, "alloc+free pair, pool against malloc (same run)", {6, 12, 2}, "size",
+                                  "pool ns", "malloc ns");
+    for (int size : {8, 16, 32, 64, 128})
+        table.Row(std::to_string(size), "BM_PoolAllocFree/" + std::to_string(size),
+                  "BM_MallocFree/" + std::to_string(size), kBatch);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, PrintRatios);
 }

@@ -7,15 +7,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "core/memory_manager.h"
 #include "core/script_object.h"
-#include "core/script_value_pool.h"
 #include "core/value.h"
+#include "support/bench_support.h"
 
 namespace {
 
@@ -43,24 +41,6 @@ const std::vector<int32_t>& AccessOrder()
     return order;
 }
 
-// What the allocators have handed out so far: a change across the timed loop is an allocation.
-struct AllocationSnapshot {
-    uint64_t heapBlocks = 0;
-    uint32_t pooledBlocks = 0;
-    int32_t cells = 0;
-
-    static AllocationSnapshot Take()
-    {
-        AllocationSnapshot s;
-        s.heapBlocks = MemoryManager::Stats().heapBlocks;
-        for (size_t c = 0; c < 5; ++c)
-            s.pooledBlocks += MemoryManager::PoolStats(c).used;
-        s.cells = g_ScriptValuePool.UsedCount();
-        return s;
-    }
-    bool operator==(const AllocationSnapshot&) const = default;
-};
-
 // An object whose slots all hold reals once warmed; `dense` picks the storage.
 QMObjectBase* WarmObject(bool dense)
 {
@@ -76,15 +56,14 @@ void ObjectRead(benchmark::State& state, bool dense)
     CInstanceBase* base = object;
     benchmark::DoNotOptimize(base);
     const std::vector<int32_t>& order = AccessOrder();
-    const AllocationSnapshot before = AllocationSnapshot::Take();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) {
         double sum = 0.0;
         for (int32_t id : order)
             sum += base->SlotRef(id)->real;
         benchmark::DoNotOptimize(sum);
     }
-    if (!(AllocationSnapshot::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     state.SetItemsProcessed(state.iterations() * kAccesses);
     delete object;
 }
@@ -95,7 +74,7 @@ void ObjectWrite(benchmark::State& state, bool dense)
     CInstanceBase* base = object;
     benchmark::DoNotOptimize(base);
     const std::vector<int32_t>& order = AccessOrder();
-    const AllocationSnapshot before = AllocationSnapshot::Take();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     double value = 0.0;
     for (auto _ : state) {
         for (int32_t id : order)
@@ -103,8 +82,7 @@ void ObjectWrite(benchmark::State& state, bool dense)
         value += 1.0;
         benchmark::ClobberMemory();
     }
-    if (!(AllocationSnapshot::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     state.SetItemsProcessed(state.iterations() * kAccesses);
     delete object;
 }
@@ -152,52 +130,27 @@ BENCHMARK(BM_VectorWrite);
 BENCHMARK(BM_DenseWrite);
 BENCHMARK(BM_MapWrite);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
+// The access and path columns, as one label.
+std::string Label(const char* access, const char* path)
+{
+    char label[32];
+    std::snprintf(label, sizeof label, "%-8s %-6s", access, path);
+    return label;
+}
 
-    void PrintRatios() const
-    {
-        std::printf("\nslot access against std::vector indexing (same run)\n");
-        std::printf("%-8s %-6s %12s %12s %8s\n", "access", "path", "ns/slot", "vector ns", "ratio");
-        for (const char* access : {"Read", "Write"}) {
-            const double baseline = Find(std::string("BM_Vector") + access);
-            for (const char* path : {"Dense", "Map"}) {
-                const double measured = Find(std::string("BM_") + path + access);
-                if (baseline <= 0 || measured <= 0)
-                    continue;
-                std::printf("%-8s %-6s %12.3f %12.3f %8.2f\n", access, path, measured / kAccesses, baseline / kAccesses,
-                            measured / baseline);
-            }
-        }
-    }
-
-private:
-    double Find(const std::string& name) const
-    {
-        auto found = m_nsPerIteration.find(name);
-        return found == m_nsPerIteration.end() ? 0.0 : found->second;
-    }
-
-    std::map<std::string, double> m_nsPerIteration;
-};
+void PrintRatios(const bench::RunTimes& times)
+{
+    const bench::RatioTable table(times, "slot access against std::vector indexing (same run)", {-15, 12, 3},
+                                  Label("access", "path").c_str(), "ns/slot", "vector ns");
+    for (const char* access : {"Read", "Write"})
+        for (const char* path : {"Dense", "Map"})
+            table.Row(Label(access, path), std::string("BM_") + path + access, std::string("BM_Vector") + access,
+                      kAccesses);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, PrintRatios);
 }

@@ -3,29 +3,19 @@
 // the change in memory-manager blocks in use per operation over the timed loop (0 once warm).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "core/counted_array.h"
-#include "core/memory_manager.h"
 #include "core/value.h"
 #include "core/value_elements.h"
 #include "core/value_operators.h"
 #include "core/value_string.h"
+#include "support/bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kBatch = 1000;
-
-uint64_t BlocksInUse()
-{
-    uint64_t blocks = MemoryManager::Stats().heapBlocks;
-    for (size_t i = 0; i < 5; ++i)
-        blocks += MemoryManager::PoolStats(i).used;
-    return blocks;
-}
 
 // Runs `ours` and `baseline` (each a batch of kBatch operations) once per iteration, reports the
 // value path's time as the benchmark's and the ratio as a counter.
@@ -34,23 +24,13 @@ void TimeAgainstBaseline(benchmark::State& state, Ours ours, Baseline baseline)
 {
     ours();  // warm up: any growth happens here
     baseline();
-    const uint64_t blocksBefore = BlocksInUse();
-    double oursSeconds = 0;
-    double baselineSeconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        ours();
-        const auto middle = Clock::now();
-        baseline();
-        const auto end = Clock::now();
-        const double seconds = std::chrono::duration<double>(middle - start).count();
-        state.SetIterationTime(seconds);
-        oursSeconds += seconds;
-        baselineSeconds += std::chrono::duration<double>(end - middle).count();
-    }
-    const uint64_t blocksAfter = BlocksInUse();
+    const uint64_t blocksBefore = bench::AllocationSnapshot::Take().Blocks();
+    bench::SameIterationRatio ratio;
+    for (auto _ : state)
+        ratio.Time(state, ours, baseline);
+    const uint64_t blocksAfter = bench::AllocationSnapshot::Take().Blocks();
     state.SetItemsProcessed(int64_t(state.iterations()) * kBatch);
-    state.counters["x_baseline"] = baselineSeconds > 0 ? oursSeconds / baselineSeconds : 0;
+    state.counters["x_baseline"] = ratio.Ratio();
     state.counters["blocks_per_op"] =
         double(int64_t(blocksAfter) - int64_t(blocksBefore)) / double(int64_t(state.iterations()) * kBatch);
 }
@@ -227,27 +207,26 @@ BENCHMARK(BM_ArrayIndexedReadWrite)->UseManualTime();
 void BM_ArrayAppendRow(benchmark::State& state)
 {
     constexpr int kAppends = 32000;
-    double oursSeconds = 0, baselineSeconds = 0;
+    bench::SameIterationRatio ratio;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        ScriptValue a = ScriptValue::MakeUndefined();
-        for (int i = 0; i < kAppends; ++i)
-            ScriptValue_ElementForWrite(a, i)->SetReal(i);
-        benchmark::DoNotOptimize(a.arr);
-        a.Release();
-        const auto middle = Clock::now();
-        std::vector<double> plain;
-        for (int i = 0; i < kAppends; ++i)
-            plain.push_back(i);
-        benchmark::DoNotOptimize(plain.data());
-        const auto end = Clock::now();
-        const double seconds = std::chrono::duration<double>(middle - start).count();
-        state.SetIterationTime(seconds);
-        oursSeconds += seconds;
-        baselineSeconds += std::chrono::duration<double>(end - middle).count();
+        ratio.Time(
+            state,
+            [] {
+                ScriptValue a = ScriptValue::MakeUndefined();
+                for (int i = 0; i < kAppends; ++i)
+                    ScriptValue_ElementForWrite(a, i)->SetReal(i);
+                benchmark::DoNotOptimize(a.arr);
+                a.Release();
+            },
+            [] {
+                std::vector<double> plain;
+                for (int i = 0; i < kAppends; ++i)
+                    plain.push_back(i);
+                benchmark::DoNotOptimize(plain.data());
+            });
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kAppends);
-    state.counters["x_baseline"] = baselineSeconds > 0 ? oursSeconds / baselineSeconds : 0;
+    state.counters["x_baseline"] = ratio.Ratio();
 }
 BENCHMARK(BM_ArrayAppendRow)->UseManualTime();
 

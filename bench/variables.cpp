@@ -5,8 +5,6 @@
 // allocation inside a timed loop fails that benchmark.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -15,9 +13,8 @@
 #include "core/global_variables.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
-#include "core/memory_manager.h"
-#include "core/script_value_pool.h"
 #include "core/variable_access.h"
+#include "support/bench_support.h"
 
 namespace {
 
@@ -26,23 +23,6 @@ constexpr int32_t kGlobalCount = 400;
 constexpr int kAccesses = 1024;
 constexpr int kDistinct = 64;
 constexpr int32_t kInstanceId = 100123;
-
-struct AllocationSnapshot {
-    uint64_t heapBlocks = 0;
-    uint32_t pooledBlocks = 0;
-    int32_t cells = 0;
-
-    static AllocationSnapshot Take()
-    {
-        AllocationSnapshot s;
-        s.heapBlocks = MemoryManager::Stats().heapBlocks;
-        for (size_t c = 0; c < 5; ++c)
-            s.pooledBlocks += MemoryManager::PoolStats(c).used;
-        s.cells = g_ScriptValuePool.UsedCount();
-        return s;
-    }
-    bool operator==(const AllocationSnapshot&) const = default;
-};
 
 // Slot numbers visited by every iteration: 64 distinct slots spread over the range, repeated.
 std::vector<int32_t> Slots(int32_t range)
@@ -103,14 +83,13 @@ template <typename Access>
 void Run(benchmark::State& state, int32_t range, Access access)
 {
     const std::vector<int32_t> slots = Slots(range);
-    const AllocationSnapshot before = AllocationSnapshot::Take();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) {
         for (int32_t slot : slots)
             access(slot);
         benchmark::ClobberMemory();
     }
-    if (!(AllocationSnapshot::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     state.SetItemsProcessed(state.iterations() * kAccesses);
 }
 
@@ -219,50 +198,18 @@ BENCHMARK(BM_ById_InstanceRead);
 BENCHMARK(BM_Direct_InstanceWrite);
 BENCHMARK(BM_ById_InstanceWrite);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        std::printf("\nvariable access by id against direct access (same run)\n");
-        std::printf("%-14s %12s %12s %8s\n", "access", "by id ns", "direct ns", "ratio");
-        for (const char* access : {"SelfRead", "SelfWrite", "BuiltinRead", "GlobalRead", "GlobalWrite", "InstanceRead",
-                                   "InstanceWrite"}) {
-            const double byId = Find(std::string("BM_ById_") + access);
-            const double direct = Find(std::string("BM_Direct_") + access);
-            if (byId <= 0 || direct <= 0)
-                continue;
-            std::printf("%-14s %12.3f %12.3f %8.2f\n", access, byId / kAccesses, direct / kAccesses, byId / direct);
-        }
-    }
-
-private:
-    double Find(const std::string& name) const
-    {
-        auto found = m_nsPerIteration.find(name);
-        return found == m_nsPerIteration.end() ? 0.0 : found->second;
-    }
-
-    std::map<std::string, double> m_nsPerIteration;
-};
+void PrintRatios(const bench::RunTimes& times)
+{
+    const bench::RatioTable table(times, "variable access by id against direct access (same run)", {-14, 12, 3},
+                                  "access", "by id ns", "direct ns");
+    for (const char* access : {"SelfRead", "SelfWrite", "BuiltinRead", "GlobalRead", "GlobalWrite", "InstanceRead",
+                               "InstanceWrite"})
+        table.Row(access, std::string("BM_ById_") + access, std::string("BM_Direct_") + access, kAccesses);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, PrintRatios);
 }

@@ -10,27 +10,12 @@
 #include "core/instance.h"
 #include "core/instance_list.h"
 #include "core/instance_seams.h"
-#include "core/memory_manager.h"
 #include "script/with_iterator.h"
+#include "support/bench_support.h"
 
 namespace {
 
 constexpr int kInstances = 10000;
-
-struct BlockCount {
-    uint64_t heap = 0;
-    uint32_t pooled = 0;
-
-    static BlockCount Take()
-    {
-        BlockCount count;
-        count.heap = MemoryManager::Stats().heapBlocks;
-        for (size_t c = 0; c < 5; ++c)
-            count.pooled += MemoryManager::PoolStats(c).used;
-        return count;
-    }
-    bool operator==(const BlockCount&) const = default;
-};
 
 InstanceList g_room;
 
@@ -65,14 +50,13 @@ void BM_WithAll(benchmark::State& state)
     CInstance* other = nullptr;
     double sum = 0;
     { WithBlock warm(WithTarget::All, self, other); }
-    const BlockCount before = BlockCount::Take();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) {
         for (WithBlock with(WithTarget::All, self, other); with.Active(); with.Next())
             sum += self->x;
         benchmark::DoNotOptimize(sum);
     }
-    if (!(BlockCount::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    bench::FailIfAllocatedSince(state, before);
     state.SetItemsProcessed(state.iterations() * kInstances);
 }
 
@@ -108,52 +92,28 @@ BENCHMARK(BM_PlainVector);
 BENCHMARK(BM_PlainListWalk);
 BENCHMARK(BM_WithAll);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            if (run.benchmark_name() == "BM_WithAll")
-                m_with = run.GetAdjustedRealTime();
-            else if (run.benchmark_name() == "BM_PlainVector")
-                m_plain = run.GetAdjustedRealTime();
-            else if (run.benchmark_name() == "BM_PlainListWalk")
-                m_list = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio() const
-    {
-        if (m_with <= 0 || m_plain <= 0)
-            return;
-        std::printf("\nwith (all) over 10,000 instances against plain loops (same run)\n");
-        std::printf("%-22s %10s %8s\n", "baseline", "ns/inst", "ratio");
-        std::printf("%-22s %10.3f %8s\n", "with (all)", m_with / kInstances, "");
-        std::printf("%-22s %10.3f %8.2f\n", "vector<CInstance*>", m_plain / kInstances, m_with / m_plain);
-        if (m_list > 0)
-            std::printf("%-22s %10.3f %8.2f\n", "room list by hand", m_list / kInstances, m_with / m_list);
-    }
-
-private:
-    double m_with = 0;
-    double m_plain = 0;
-    double m_list = 0;
-};
+void PrintRatio(const bench::RunTimes& times)
+{
+    const double with = times.Find("BM_WithAll");
+    const double plain = times.Find("BM_PlainVector");
+    const double list = times.Find("BM_PlainListWalk");
+    if (with <= 0 || plain <= 0)
+        return;
+    std::printf("\nwith (all) over 10,000 instances against plain loops (same run)\n");
+    std::printf("%-22s %10s %8s\n", "baseline", "ns/inst", "ratio");
+    std::printf("%-22s %10.3f %8s\n", "with (all)", with / kInstances, "");
+    std::printf("%-22s %10.3f %8.2f\n", "vector<CInstance*>", plain / kInstances, with / plain);
+    if (list > 0)
+        std::printf("%-22s %10.3f %8.2f\n", "room list by hand", list / kInstances, with / list);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
+    const int status = bench::RunBenchmarks(argc, argv, PrintRatio);
+    if (status != 0)
+        return status;
     for (CInstance* instance : Instances())
         delete instance;
     return 0;

@@ -1,0 +1,180 @@
+// Support shared by the benchmark programs: counting what the allocators hand out around a timed
+// loop, timing a measured step against a baseline in the same iteration, and printing ratios
+// against a baseline benchmark measured in the same run.
+//
+// Header-only. Each benchmark program is one .cpp file, so this header is included once per
+// program. A program that also wants operator new calls counted expands
+// GS_BENCH_COUNT_OPERATOR_NEW() once, at file scope: a replaced global operator new must be defined
+// in exactly one translation unit of the program.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/memory_manager.h"
+#include "core/script_value_pool.h"
+
+namespace bench {
+
+// Calls of the replaced operator new; stays 0 in programs that do not expand the macro below.
+inline std::atomic<uint64_t> g_operatorNews{0};
+
+// What the allocators have handed out so far: a change across a timed loop is an allocation.
+struct AllocationSnapshot {
+    uint64_t operatorNews = 0;
+    uint64_t heapBlocks = 0;
+    uint32_t pooledBlocks = 0;
+    int32_t valueCells = 0;
+
+    static AllocationSnapshot Take()
+    {
+        AllocationSnapshot s;
+        s.operatorNews = g_operatorNews.load();
+        s.heapBlocks = MemoryManager::Stats().heapBlocks;
+        for (size_t c = 0; c < 5; ++c)   // the manager's pool classes, 8 to 128 bytes
+            s.pooledBlocks += MemoryManager::PoolStats(c).used;
+        s.valueCells = g_ScriptValuePool.UsedCount();
+        return s;
+    }
+
+    // Memory-manager blocks in use, heap and pooled together.
+    uint64_t Blocks() const { return heapBlocks + pooledBlocks; }
+
+    bool operator==(const AllocationSnapshot&) const = default;
+};
+
+// Fails the benchmark when anything was allocated since `before` was taken.
+inline void FailIfAllocatedSince(benchmark::State& state, const AllocationSnapshot& before)
+{
+    if (!(AllocationSnapshot::Take() == before))
+        state.SkipWithError("allocated inside the timed loop");
+}
+
+// Runs a measured step and its baseline back to back in one iteration; the measured step's time
+// becomes the iteration's (manual) time and Ratio() is the measured time over the baseline's.
+class SameIterationRatio {
+public:
+    template <typename Measured, typename Baseline>
+    void Time(benchmark::State& state, Measured measured, Baseline baseline)
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        measured();
+        const auto middle = Clock::now();
+        baseline();
+        const auto end = Clock::now();
+        const double seconds = std::chrono::duration<double>(middle - start).count();
+        state.SetIterationTime(seconds);
+        m_measuredSeconds += seconds;
+        m_baselineSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+
+    double Ratio() const { return m_baselineSeconds > 0 ? m_measuredSeconds / m_baselineSeconds : 0; }
+
+private:
+    double m_measuredSeconds = 0;
+    double m_baselineSeconds = 0;
+};
+
+// The console reporter, also keeping each benchmark's time per iteration (ns) by name.
+class RunTimes : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // 0 when the benchmark did not run or failed.
+    double Find(const std::string& name) const
+    {
+        auto found = m_nsPerIteration.find(name);
+        return found == m_nsPerIteration.end() ? 0.0 : found->second;
+    }
+
+private:
+    std::map<std::string, double> m_nsPerIteration;
+};
+
+// Column widths of a ratio table; a negative label width left-aligns the label.
+struct RatioTableLayout {
+    int labelWidth = -10;
+    int numberWidth = 12;
+    int precision = 3;
+};
+
+// A table of measured against baseline time, one row per pair, printed after the run.
+class RatioTable {
+public:
+    RatioTable(const RunTimes& times, const char* title, RatioTableLayout layout, const char* labelHeading,
+               const char* measuredHeading, const char* baselineHeading)
+        : m_times(times), m_layout(layout)
+    {
+        std::printf("\n%s\n", title);
+        std::printf("%*s %*s %*s %8s\n", m_layout.labelWidth, labelHeading, m_layout.numberWidth, measuredHeading,
+                    m_layout.numberWidth, baselineHeading, "ratio");
+    }
+
+    // Prints both times divided by `items` and their ratio; nothing when either did not run.
+    void Row(const std::string& label, const std::string& measured, const std::string& baseline,
+             double items = 1) const
+    {
+        const double measuredNs = m_times.Find(measured);
+        const double baselineNs = m_times.Find(baseline);
+        if (measuredNs <= 0 || baselineNs <= 0)
+            return;
+        std::printf("%*s %*.*f %*.*f %8.2f\n", m_layout.labelWidth, label.c_str(), m_layout.numberWidth,
+                    m_layout.precision, measuredNs / items, m_layout.numberWidth, m_layout.precision,
+                    baselineNs / items, measuredNs / baselineNs);
+    }
+
+private:
+    const RunTimes& m_times;
+    RatioTableLayout m_layout;
+};
+
+// The body of a benchmark program's main: runs the benchmarks chosen on the command line, then
+// `printRatios(times)`. Answers the exit status (1 for unknown arguments, nothing run).
+template <typename PrintRatios>
+int RunBenchmarks(int& argc, char** argv, PrintRatios printRatios)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RunTimes times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    printRatios(static_cast<const RunTimes&>(times));
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace bench
+
+// Replaces the global operator new to count its calls in bench::g_operatorNews. Expand once per
+// program, at file scope.
+#define GS_BENCH_COUNT_OPERATOR_NEW()                                                 \
+    void* operator new(size_t size)                                                   \
+    {                                                                                 \
+        ++bench::g_operatorNews;                                                      \
+        if (void* block = std::malloc(size ? size : 1))                               \
+            return block;                                                             \
+        throw std::bad_alloc();                                                       \
+    }                                                                                 \
+    /* GCC takes free() here for a mismatch with the replaced operator new it cannot  \
+       see through. */                                                                \
+    _Pragma("GCC diagnostic push")                                                    \
+    _Pragma("GCC diagnostic ignored \"-Wmismatched-new-delete\"")                     \
+    void operator delete(void* block) noexcept { std::free(block); }                  \
+    void operator delete(void* block, size_t) noexcept { std::free(block); }          \
+    _Pragma("GCC diagnostic pop")
