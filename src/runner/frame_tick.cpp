@@ -1,0 +1,264 @@
+#include "runner/frame_tick.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/console.h"
+#include "core/error_report.h"
+#include "core/game_state.h"
+#include "core/instance.h"
+#include "core/instance_seams.h"
+#include "core/timing.h"
+#include "runner/async_events.h"
+#include "runner/current_room.h"
+#include "runner/event_dispatch.h"
+#include "runner/frame_events.h"
+#include "runner/game_options.h"
+#include "runner/pending_room.h"
+#include "runner/room.h"
+#include "runner/timeline_run.h"
+
+namespace {
+
+constexpr int32_t kEventOther = 7;
+constexpr int32_t kOtherAnimationEnd = 7;
+constexpr int32_t kOtherEndOfPath = 8;
+constexpr int64_t kSecond = 1000000;
+
+FrameTickHooks g_hooks;
+
+int64_t g_frameStart = 0;
+int64_t g_fpsSecondStart = 0;
+int32_t g_framesThisSecond = 0;
+int32_t g_fps = 0;
+FrameRateStats g_stats;
+int64_t g_secondsCounted = 0;
+int64_t g_fpsSum = 0;
+int64_t g_motionStamp = 0;
+
+std::vector<CInstance*> g_objectChanged;
+std::vector<CInstance*> g_depthChanged;
+
+int64_t Now() { return g_hooks.now ? g_hooks.now() : Timing_GetTime(); }
+
+void Call(void (*hook)())
+{
+    if (hook) hook();
+}
+
+void CountSecond(int32_t fps)
+{
+    if (g_secondsCounted == 0) {
+        g_stats.minFps = fps;
+        g_stats.maxFps = fps;
+    } else {
+        g_stats.minFps = std::min(g_stats.minFps, fps);
+        g_stats.maxFps = std::max(g_stats.maxFps, fps);
+    }
+    ++g_secondsCounted;
+    g_fpsSum += fps;
+    g_stats.avgFps = static_cast<int32_t>(g_fpsSum / g_secondsCounted);
+}
+
+// Applies the instance changes queued during a stage: object changes re-filed, depth changes
+// re-inserted by depth, queued activations applied.
+void UpdateActiveLists()
+{
+    CGameRoom* room = Room_Current();
+    if (!g_objectChanged.empty()) {
+        for (CInstance* instance : g_objectChanged) instance->Resort();
+        g_objectChanged.clear();
+    }
+    if (!g_depthChanged.empty()) {
+        if (room) {
+            for (CInstance* instance : g_depthChanged)
+                if (!instance->deactivated) room->activeInstances.Remove(instance);
+            for (CInstance* instance : g_depthChanged)
+                if (!instance->deactivated) room->activeInstances.InsertByDepth(instance);
+        }
+        g_depthChanged.clear();
+    }
+    if (room) room->ApplyActivation();
+}
+
+// After a stage that runs events: destroyed instances go, queued changes apply; true when the
+// frame must stop because a room change was asked for.
+bool Check()
+{
+    if (CGameRoom* room = Room_Current()) room->RemoveDestroyedInstances();
+    UpdateActiveLists();
+    return Room_ChangePending();
+}
+
+void QueueObjectChanged(CInstance* instance) { g_objectChanged.push_back(instance); }
+void QueueDepthChanged(CInstance* instance) { g_depthChanged.push_back(instance); }
+
+void Animate(CInstance* instance)
+{
+    instance->imageIndex += instance->imageSpeed;
+    const int32_t count = instance->GetImageNumber();
+    if (static_cast<int32_t>(instance->imageIndex) >= count) {
+        instance->imageIndex -= static_cast<float>(count);
+        Event_Perform(instance, instance, kEventOther, kOtherAnimationEnd);
+    } else if (instance->imageIndex < 0.0f) {
+        instance->imageIndex += static_cast<float>(count);
+        Event_Perform(instance, instance, kEventOther, kOtherAnimationEnd);
+    }
+}
+
+void HandleInstanceMovement(CGameRoom& room)
+{
+    const int64_t stamp = g_motionStamp++;
+    CInstance* next = nullptr;
+    for (CInstance* instance = room.activeInstances.first; instance; instance = next) {
+        next = instance->next;
+        if (instance->markedForDestruction || instance->deactivated) continue;
+        instance->ApplyFrictionAndGravity();
+        if (instance->AdvancePath() && instance->creationStamp <= stamp)
+            Event_Perform(instance, instance, kEventOther, kOtherEndOfPath);
+        instance->SetPosition(instance->x + instance->hspeed, instance->y + instance->vspeed);
+    }
+}
+
+}  // namespace
+
+FrameTickHooks& FrameTick_Hooks() { return g_hooks; }
+
+int32_t FrameTick_Rate(CGameRoom* room)
+{
+    if (!room) return 60;
+    if (room->speed <= 0) room->speed = 1;
+    return room->speed;
+}
+
+int64_t FrameTick_Wait(int64_t elapsed, int32_t rate)
+{
+    if (rate <= 0) rate = 1;
+    return std::clamp<int64_t>(kSecond / rate - elapsed, 0, kSecond);
+}
+
+int32_t FrameTick_Fps() { return g_fps; }
+FrameRateStats FrameTick_Stats() { return g_stats; }
+
+void Run_EnterMainLoop()
+{
+    g_InstanceSeams.queueObjectChanged = QueueObjectChanged;
+    g_InstanceSeams.queueDepthChanged = QueueDepthChanged;
+    g_objectChanged.clear();
+    g_depthChanged.clear();
+    g_frameStart = Now();
+    g_fpsSecondStart = g_frameStart;
+    g_fps = 0;
+    g_framesThisSecond = 0;
+    g_stats = FrameRateStats{};
+    g_secondsCounted = 0;
+    g_fpsSum = 0;
+    DebugConsole.Output("**********************************.\n");
+    DebugConsole.Output("Entering main loop.\n");
+    DebugConsole.Output("**********************************.\n");
+}
+
+void Run_Update()
+{
+    CGameRoom* room = Room_Current();
+    if (!room) return;
+    Call(g_hooks.collectGarbage);
+    Call(g_hooks.applyQueuedLoad);
+    Call(g_hooks.updateInput);
+    Call(g_hooks.serviceTick);
+    if (g_GameOptions.Has(kOptionPauseWhileInactive) && g_hooks.windowActive && !g_hooks.windowActive()) return;
+
+    bool anyTimeline = false;
+    for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
+        instance->xPrevious = instance->x;
+        instance->yPrevious = instance->y;
+        instance->SetPathPositionPrevious(instance->pathPosition);
+        Animate(instance);
+        anyTimeline = anyTimeline || instance->timelineRunning;
+    }
+    Call(g_hooks.updateLayers);
+    HandleStep(1);
+    if (Check()) return;
+    Call(g_hooks.networkAndStats);
+    if (Check()) return;
+    if (anyTimeline) {
+        HandleTimelines();
+        if (Check()) return;
+    }
+    HandleAlarm();
+    if (Check()) return;
+    HandleKeyboard();
+    if (Check()) return;
+    Call(g_hooks.joystickEvents);
+    if (Check()) return;
+    HandleMouse();
+    if (Check()) return;
+    HandleStep(0);
+    if (Check()) return;
+    HandleInstanceMovement(*room);
+    if (Check()) return;
+    HandleOther();
+    if (Check()) return;
+    Run_ProcessAsyncRequests();
+    if (Check()) return;
+    Call(g_hooks.collisionEvents);
+    if (Check()) return;
+    HandleStep(2);
+    if (Check()) return;
+    Call(g_hooks.particles);
+    room->RemoveDestroyedInstances();
+    if (g_GameState.drawEnabled) {
+        Call(g_hooks.drawRoom);
+        UpdateActiveLists();
+    }
+    room->ScrollBackgrounds();
+    UpdateActiveLists();
+    ++g_GameState.stepCounter;
+}
+
+int32_t Run_FrameTick()
+{
+    int64_t now = Now();
+    if (now < g_frameStart) g_frameStart = now;
+    const int32_t rate = FrameTick_Rate(Room_Current());
+    const int64_t wait = FrameTick_Wait(now - g_frameStart, rate);
+    if (g_hooks.sleep) g_hooks.sleep(wait);
+    else Timing_Sleep(wait);
+    if (RunState == 0) return 60;
+
+    now = Now();
+    g_frameStart = now;
+    if (now < g_fpsSecondStart) g_fpsSecondStart = now;
+    if (now / kSecond > g_fpsSecondStart / kSecond) {
+        g_fps = g_framesThisSecond;
+        CountSecond(g_fps);
+        g_framesThisSecond = 0;
+        g_fpsSecondStart = now;
+    }
+    ++g_framesThisSecond;
+
+    Call(g_hooks.soundTick);
+    if (!g_GameState.debuggerPaused) {
+        Call(g_hooks.beginFrame);
+        Run_Update();
+        if (g_hooks.endFrame) g_hooks.endFrame(g_GameState.drawEnabled && PendingRoomChange < 0);
+        switch (PendingRoomChange) {
+        case kRoomChangeNone:
+            break;
+        case kRoomChangeEndGame:
+        case kRoomChangeAbort:
+            RunState = 0;
+            return 60;
+        case kRoomChangeRestart:
+            if (g_hooks.restartGame) g_hooks.restartGame();
+            else PendingRoomChange = kRoomChangeNone;
+            break;
+        default:
+            if (g_hooks.switchRoom) g_hooks.switchRoom(PendingRoomChange);
+            else PendingRoomChange = kRoomChangeNone;
+            break;
+        }
+    }
+    Call(g_hooks.debuggerTurn);
+    return rate;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The frame tick: paces the game to its frame rate, brackets the frame body with the graphics
+// frame, runs the body's stages in their fixed order and then acts on the pending room change.
+#include <cstdint>
+
+class CGameRoom;
+
+// The parts of the tick that live in other layers (sound, graphics, input, layers, drawing,
+// collisions, the debugger). Unset hooks do nothing; collisions answer nothing to run.
+struct FrameTickHooks {
+    int64_t (*now)() = nullptr;                 // the clock; Timing_GetTime when unset
+    void (*sleep)(int64_t us) = nullptr;        // the paced wait; Timing_Sleep when unset
+    void (*soundTick)() = nullptr;
+    void (*beginFrame)() = nullptr;
+    void (*endFrame)(bool present) = nullptr;
+    void (*collectGarbage)() = nullptr;
+    void (*applyQueuedLoad)() = nullptr;
+    void (*updateInput)() = nullptr;
+    void (*serviceTick)() = nullptr;
+    bool (*windowActive)() = nullptr;           // unset: active
+    void (*updateLayers)() = nullptr;
+    void (*networkAndStats)() = nullptr;
+    void (*joystickEvents)() = nullptr;
+    void (*collisionEvents)() = nullptr;
+    void (*particles)() = nullptr;
+    void (*drawRoom)() = nullptr;
+    void (*debuggerTurn)() = nullptr;
+    // The room changes of the tick: switch to a room index, and restart the game (-200).
+    void (*switchRoom)(int32_t room) = nullptr;
+    void (*restartGame)() = nullptr;
+};
+FrameTickHooks& FrameTick_Hooks();
+
+// The rate the tick paces to: the room's speed (raised to 1 in the room when 0 or less), 60
+// without a room.
+int32_t FrameTick_Rate(CGameRoom* room);
+// The wait before the next frame: 1,000,000 / rate - elapsed microseconds, kept within 0..1,000,000.
+int64_t FrameTick_Wait(int64_t elapsed, int32_t rate);
+
+// Before the first frame: the frame start and the fps second start now; prints the banner.
+void Run_EnterMainLoop();
+// One tick; returns the rate it paced to (60 when the game stopped).
+int32_t Run_FrameTick();
+// The frame body.
+void Run_Update();
+// The frame rate counted over the last whole second (the fps built-in variable).
+int32_t FrameTick_Fps();
+// The frame-rate statistics of the run (minimum, maximum and average of the whole seconds).
+struct FrameRateStats {
+    int32_t minFps = 0;
+    int32_t maxFps = 0;
+    int32_t avgFps = 0;
+};
+FrameRateStats FrameTick_Stats();

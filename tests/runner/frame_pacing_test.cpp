@@ -1,0 +1,135 @@
+// Frame pacing against an injected clock: the wait before a frame, the rate taken from the room,
+// and the tick's sleep through Timing_Sleep's hooks, so no test waits for real.
+#include <gtest/gtest.h>
+
+#include "core/game_state.h"
+#include "core/timing.h"
+#include "event_test_support.h"
+#include "runner/frame_tick.h"
+
+namespace {
+
+struct WaitCase {
+    int64_t elapsed;
+    int32_t rate;
+    int64_t wait;
+};
+
+TEST(FramePacingTest, WaitIsTheFrameTimeLeftWithinOneSecond)
+{
+    const WaitCase cases[] = {
+        {0, 30, 33333},            // 1,000,000 / 30 truncated
+        {10000, 30, 23333},
+        {33333, 30, 0},
+        {50000, 30, 0},            // a long frame gets no wait, never a negative one
+        {0, 60, 16666},
+        {0, 1, 1000000},
+        {-5000000, 60, 1000000},   // a clock that ran backwards still waits at most one second
+        {0, 0, 1000000},           // a rate of 0 counts as 1
+    };
+    for (const WaitCase& c : cases)
+        EXPECT_EQ(FrameTick_Wait(c.elapsed, c.rate), c.wait) << c.elapsed << " at " << c.rate;
+}
+
+TEST(FramePacingTest, RateIsTheRoomSpeedRaisedToOneOr60WithoutARoom)
+{
+    EXPECT_EQ(FrameTick_Rate(nullptr), 60);
+    CGameRoom room;
+    room.speed = 45;
+    EXPECT_EQ(FrameTick_Rate(&room), 45);
+    room.speed = -3;
+    EXPECT_EQ(FrameTick_Rate(&room), 1);
+    EXPECT_EQ(room.speed, 1);   // raised in the room itself
+}
+
+// A clock that only moves when the sleep waits or pumps, or when the test moves it.
+int64_t g_clock = 0;
+int64_t FakeNow() { return g_clock; }
+void FakeCoarseWait(int64_t ms) { g_clock += ms * 1000; }
+void FakePump() { g_clock += 100; }
+
+class FrameTickPacing : public ::testing::Test {
+protected:
+    FrameTickPacing() : m_saved(FrameTick_Hooks()), m_runState(RunState)
+    {
+        g_clock = 0;
+        Timing_SetSleepHooks(SleepHooks{FakeNow, FakeCoarseWait, FakePump});
+        FrameTick_Hooks() = FrameTickHooks{};
+        FrameTick_Hooks().now = FakeNow;
+        EXPECT_TRUE(world.Load({event_test::Object("obj")}));
+        RunState = 1;
+    }
+    ~FrameTickPacing() override
+    {
+        Timing_ResetSleepHooks();
+        FrameTick_Hooks() = m_saved;
+        RunState = m_runState;
+    }
+    event_test::EventWorld world;
+
+private:
+    FrameTickHooks m_saved;
+    uint8_t m_runState;
+};
+
+TEST_F(FrameTickPacing, FramesStartOneFrameTimeApart)
+{
+    world.room.speed = 30;
+    Run_EnterMainLoop();
+    int64_t previousStart = g_clock;
+    for (int frame = 0; frame < 3; ++frame) {
+        g_clock += 5000;   // the work of the previous frame
+        EXPECT_EQ(Run_FrameTick(), 30);
+        // The sleep ends at the first pump past the target: within one pump step of it.
+        EXPECT_GE(g_clock - previousStart, 33333);
+        EXPECT_LT(g_clock - previousStart, 33333 + 100);
+        previousStart = g_clock;
+    }
+}
+
+TEST_F(FrameTickPacing, LongFrameGetsNoWaitAndNoRoomPacesAt60)
+{
+    world.room.speed = 30;
+    Run_EnterMainLoop();
+    g_clock += 40000;
+    const int64_t before = g_clock;
+    EXPECT_EQ(Run_FrameTick(), 30);
+    EXPECT_EQ(g_clock, before);
+
+    GameState_SetCurrentRoom(nullptr);
+    g_clock += 1000;
+    const int64_t start = before;
+    EXPECT_EQ(Run_FrameTick(), 60);
+    EXPECT_GE(g_clock - start, 16666);
+    EXPECT_LT(g_clock - start, 16666 + 100);
+}
+
+TEST_F(FrameTickPacing, ClockJumpBackwardsMeasuresFromTheLoweredStart)
+{
+    world.room.speed = 50;
+    g_clock = 5000000;
+    Run_EnterMainLoop();
+    g_clock = 1000000;   // the clock went back four seconds
+    EXPECT_EQ(Run_FrameTick(), 50);
+    EXPECT_GE(g_clock - 1000000, 20000);
+    EXPECT_LT(g_clock - 1000000, 20000 + 100);
+}
+
+int g_framesBegun = 0;
+
+TEST_F(FrameTickPacing, StoppedGameReturns60WithoutAFrame)
+{
+    world.room.speed = 30;
+    Run_EnterMainLoop();
+    g_framesBegun = 0;
+    FrameTick_Hooks().beginFrame = [] { ++g_framesBegun; };
+    EXPECT_EQ(Run_FrameTick(), 30);
+    EXPECT_EQ(g_framesBegun, 1);
+    RunState = 0;
+    const int32_t steps = g_GameState.stepCounter;
+    EXPECT_EQ(Run_FrameTick(), 60);
+    EXPECT_EQ(g_framesBegun, 1);
+    EXPECT_EQ(g_GameState.stepCounter, steps);
+}
+
+}  // namespace
