@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/byte_stream.h"
 #include "core/constants.h"
 #include "core/memory_manager.h"
 #include "core/value_convert.h"
@@ -145,4 +146,62 @@ void IO_UpdateVirtualButtons()
         }
     }
     g_previousMask = hitMask;
+}
+
+namespace {
+
+constexpr int32_t kSaveMark = 851;
+constexpr int64_t kSavedButtonSize = 2 * 2 + 10 * 4;
+
+bool HasBytes(const CByteStream& stream, int64_t n)
+{
+    return stream.GetPosition() >= 0 && stream.GetSize() - stream.GetPosition() >= n;
+}
+
+void WriteInt16(CByteStream& stream, uint16_t value)
+{
+    const uint8_t bytes[2] = {uint8_t(value), uint8_t(value >> 8)};
+    stream.Write(bytes, 2);
+}
+
+uint16_t ReadInt16(CByteStream& stream)
+{
+    uint8_t bytes[2] = {};
+    stream.Read(bytes, 2);
+    return uint16_t(bytes[0] | (bytes[1] << 8));
+}
+
+}  // namespace
+
+void IO_WriteVirtualButtons(CByteStream& stream)
+{
+    stream.WriteInt32(kSaveMark);
+    const int32_t count = g_buttons ? kVirtualButtonCount : 0;
+    stream.WriteInt32(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const VirtualButton& b = g_buttons[i];
+        WriteInt16(stream, b.flags);
+        WriteInt16(stream, b.index);
+        for (int32_t v : {b.x, b.y, b.right, b.bottom, b.w, b.h, b.u, b.v, b.key, b.mouseButton})
+            stream.WriteInt32(v);
+    }
+}
+
+bool IO_ReadVirtualButtons(CByteStream& stream)
+{
+    if (!HasBytes(stream, 8) || stream.ReadInt32() != kSaveMark) return false;
+    const int32_t count = stream.ReadInt32();
+    // The count comes from the file: more records than the table holds, or more than the stream
+    // has bytes for, would write past the table or read past the save.
+    if (count < 0 || count > kVirtualButtonCount || !HasBytes(stream, int64_t(count) * kSavedButtonSize))
+        return false;
+    IO_EnsureVirtualButtons();
+    for (int32_t i = 0; i < count; ++i) {
+        VirtualButton& b = g_buttons[i];
+        b.flags = ReadInt16(stream);
+        b.index = ReadInt16(stream);
+        for (int32_t* field : {&b.x, &b.y, &b.right, &b.bottom, &b.w, &b.h, &b.u, &b.v, &b.key, &b.mouseButton})
+            *field = stream.ReadInt32();
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 // pointer touches them. Only the first 32 take part (one bit each in the touched mask).
 #include <cstdint>
 
+class CByteStream;
 class IniFile;
 
 constexpr int32_t kVirtualButtonCount = 128;
@@ -53,3 +54,9 @@ void IO_LoadVirtualButtons(const IniFile& ini);
 const char* IO_VirtualButtonTexture();
 // Consumes the pending pointer events and sets the key and mouse entries of touched buttons.
 void IO_UpdateVirtualButtons();
+
+// The table in a saved game: 851, the count, then per record the flags and index (16-bit) and the
+// ten 32-bit fields. Reading refuses (false, table unchanged) a stream without the 851 mark, with a
+// count outside 0..128 or with fewer bytes than the count needs.
+void IO_WriteVirtualButtons(CByteStream& stream);
+bool IO_ReadVirtualButtons(CByteStream& stream);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/byte_stream.h"
 #include "core/constants.h"
 #include "core/runner_options.h"
 #include "io/ini_file.h"
@@ -183,6 +184,53 @@ TEST_F(InputStateTest, OptionsIniButtonsSurviveIoInitThatRunsAfterThem)
     EXPECT_EQ(b[3].flags, 0);
     EXPECT_EQ(b[3].index, 3);
     Code_Constant_FreeAll();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputStateTest, VirtualButtonsRoundTripThroughASavedGame)
+{
+    AddButton(3, 4, 65, 0);
+    VirtualButton& second = AddButton(-7, 8, 0, 3);
+    second.flags |= VirtualButtonFlag::Visible;
+    second.u = 11;
+    CByteStream stream;
+    IO_WriteVirtualButtons(stream);
+    EXPECT_EQ(stream.GetPosition(), 8 + 128 * 44);
+
+    IO_ClearVirtualButtons();
+    IO_VirtualButtons()[1].x = 0;
+    stream.SetPosition(0);
+    ASSERT_TRUE(IO_ReadVirtualButtons(stream));
+    const VirtualButton* b = IO_VirtualButtons();
+    EXPECT_EQ(b[0].key, 65);
+    EXPECT_EQ(b[0].flags, VirtualButtonFlag::InUse);
+    EXPECT_EQ(b[1].x, -7);
+    EXPECT_EQ(b[1].u, 11);
+    EXPECT_EQ(b[1].flags, VirtualButtonFlag::InUse | VirtualButtonFlag::Visible);
+    EXPECT_EQ(b[2].flags, 0);
+}
+
+TEST_F(InputStateTest, SavedButtonsThatDoNotFitAreRefused)
+{
+    AddButton(1, 1, 65, 0);
+    const struct { const char* what; int32_t mark; int32_t count; int32_t records; } cases[] = {
+        {"wrong mark", 850, 1, 1},
+        {"count above the table", 851, 129, 129},
+        {"negative count", 851, -1, 0},
+        {"fewer records than the count", 851, 3, 2},
+    };
+    for (const auto& c : cases) {
+        CByteStream stream;
+        stream.WriteInt32(c.mark);
+        stream.WriteInt32(c.count);
+        for (int32_t i = 0; i < c.records * 11; ++i) stream.WriteInt32(0);
+        stream.SetPosition(0);
+        EXPECT_FALSE(IO_ReadVirtualButtons(stream)) << c.what;
+        EXPECT_EQ(IO_VirtualButtons()[0].key, 65) << c.what;
+    }
 }
 
 }  // namespace
