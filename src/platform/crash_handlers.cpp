@@ -10,6 +10,9 @@ namespace {
 
 const char* g_crashMessage = "";
 size_t g_crashMessageLength = 0;
+// A stack overflow leaves no room on the thread's own stack to run the handler, so it runs on
+// this one.
+alignas(16) char g_handlerStack[64 * 1024];
 
 void OnFatalSignal(int)
 {
@@ -26,9 +29,16 @@ void Platform_InstallCrashHandlers(const char* message)
     g_crashMessage = message ? message : "";
     g_crashMessageLength = std::strlen(g_crashMessage);
 
+    stack_t alternate;
+    std::memset(&alternate, 0, sizeof alternate);
+    alternate.ss_sp = g_handlerStack;
+    alternate.ss_size = sizeof g_handlerStack;
+    sigaltstack(&alternate, nullptr);
+
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = OnFatalSignal;
+    action.sa_flags = SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &action, nullptr);
 }

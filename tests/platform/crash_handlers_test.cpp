@@ -37,4 +37,33 @@ TEST(CrashHandlersTest, FatalSignalsPrintTheLineOnStandardOutputAndExitWith1)
     }
 }
 
+// Recursion the compiler cannot turn into a loop: each level keeps a buffer live across the call.
+volatile bool g_keepRecursing = true;
+
+__attribute__((noinline)) int Recurse(int depth)
+{
+    volatile char buffer[1024];
+    buffer[0] = char(depth);
+    if (!g_keepRecursing) return buffer[0];
+    return Recurse(depth + 1) + buffer[0];
+}
+
+TEST(CrashHandlersTest, StackOverflowPrintsTheLineAndExitsWith1)
+{
+    const fs::path out = fs::path(::testing::TempDir()) / ("crash_" + std::to_string(getpid()) + "_overflow.txt");
+    EXPECT_EXIT(
+        {
+            const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, STDOUT_FILENO);
+            Platform_InstallCrashHandlers("Exception detected during the unit tests!\n");
+            Recurse(0);
+        },
+        ::testing::ExitedWithCode(1), "");
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "Exception detected during the unit tests!\n");
+    fs::remove(out);
+}
+
 }  // namespace
