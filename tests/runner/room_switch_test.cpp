@@ -1,0 +1,186 @@
+// Entering and leaving rooms: creation events and codes, game and room start and end, persistent
+// rooms kept, persistent instances carried, a room asked for while the first room starts, and the
+// headless end after the first room creation code.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "room_test_support.h"
+#include "runner/room_switch.h"
+
+namespace {
+
+using event_test::Object;
+using event_test::On;
+using room_test::RoomInstance;
+using room_test::RoomRecord;
+using room_test::RoomWorld;
+
+constexpr int32_t kCreate = 0;
+constexpr int32_t kOther = 7;
+
+RoomInstance Placed(int32_t object, int32_t id, int32_t code = -1)
+{
+    RoomInstance instance;
+    instance.objectIndex = object;
+    instance.id = id;
+    instance.creationCodeId = code;
+    return instance;
+}
+
+std::vector<std::string> g_log;
+int g_exitCode = -1;
+
+class RoomSwitchTest : public ::testing::Test {
+protected:
+    RoomSwitchTest() : m_hooks(RoomSwitch_Hooks())
+    {
+        g_log.clear();
+        g_exitCode = -1;
+        RoomSwitch_Hooks() = RoomSwitchHooks{};
+        RoomSwitch_Hooks().exitProcess = [](int code) {
+            g_exitCode = code;
+            g_log.push_back("exit");
+        };
+        g_RunnerOptions.headless = false;
+    }
+    ~RoomSwitchTest() override
+    {
+        Run_EndGame();
+        Run_FreeCarriedInstances();
+        RoomSwitch_Hooks() = m_hooks;
+    }
+
+    // An object that logs "<tag> <event>" for create, game start, room start, room end and game end.
+    void LoggingObject(event_test::ObjectRecord& record, const std::string& tag)
+    {
+        On(record, kCreate, 0, world.Bind([tag](CInstance*, CInstance*) { g_log.push_back(tag + " create"); }));
+        const std::pair<int32_t, const char*> others[] = {
+            {2, "game start"}, {3, "game end"}, {4, "room start"}, {5, "room end"}};
+        for (const auto& [number, name] : others) {
+            const std::string text = tag + " " + name;
+            On(record, kOther, number, world.Bind([text](CInstance*, CInstance*) { g_log.push_back(text); }));
+        }
+    }
+    int32_t LogCode(const std::string& text)
+    {
+        return world.Bind([text](CInstance*, CInstance*) { g_log.push_back(text); });
+    }
+
+    RoomWorld world;
+
+private:
+    RoomSwitchHooks m_hooks;
+};
+
+TEST_F(RoomSwitchTest, PersistentRoomEnteredAgainRunsOnlyItsRoomStart)
+{
+    event_test::ObjectRecord a = Object("obj_a");
+    LoggingObject(a, "a");
+    ASSERT_TRUE(world.Load({a}));
+    RoomRecord roomA;
+    roomA.name = "room_a";
+    roomA.persistent = true;
+    roomA.creationCodeId = LogCode("room a code");
+    roomA.instances = {Placed(0, 100001, LogCode("instance code"))};
+    RoomRecord roomB;
+    roomB.name = "room_b";
+    roomB.creationCodeId = LogCode("room b code");
+    ASSERT_TRUE(world.LoadRooms({roomA, roomB}, {0, 1}));
+
+    Run_StartGame();
+    ASSERT_NE(Instance_FindById(100001), nullptr);
+    Instance_FindById(100001)->SetPosition(55.0f, 66.0f);
+    SwitchRoom(1);
+    EXPECT_EQ(CurrentRoomIndex, 1);
+    EXPECT_EQ(Instance_FindById(100001), nullptr);   // held unseen in the kept copy
+    SwitchRoom(0);
+    EXPECT_EQ(CurrentRoomIndex, 0);
+    CInstance* back = Instance_FindById(100001);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->x, 55.0f);
+    EXPECT_EQ(back->y, 66.0f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a create", "instance code", "a game start", "room a code",
+                                                "a room start", "a room end", "room b code", "a room start"}));
+    EXPECT_EQ(g_exitCode, -1);
+}
+
+TEST_F(RoomSwitchTest, PersistentInstanceIsCarriedWithItsIdAndState)
+{
+    event_test::ObjectRecord keeper = Object("obj_keeper");
+    keeper.persistent = true;
+    LoggingObject(keeper, "k");
+    ASSERT_TRUE(world.Load({keeper}));
+    RoomRecord roomA;
+    roomA.name = "room_a";
+    roomA.instances = {Placed(0, 100001)};
+    RoomRecord roomB;
+    roomB.name = "room_b";
+    ASSERT_TRUE(world.LoadRooms({roomA, roomB}, {0, 1}));
+
+    Run_StartGame();
+    CInstance* original = Instance_FindById(100001);
+    ASSERT_NE(original, nullptr);
+    original->SetPosition(12.0f, 34.0f);
+    SwitchRoom(1);
+    CInstance* carried = Instance_FindById(100001);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->x, 12.0f);
+    EXPECT_EQ(carried->y, 34.0f);
+    ASSERT_NE(Room_Current(), nullptr);
+    EXPECT_EQ(Room_Current()->activeInstances.first, carried);
+    // The carried instance gets room end and start, never a second create.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"k create", "k game start", "k room start", "k room end",
+                                                "k room start"}));
+}
+
+TEST_F(RoomSwitchTest, RoomAskedForInTheFirstCreateFollowsAfterGameStart)
+{
+    event_test::ObjectRecord mover = Object("obj_mover");
+    mover.persistent = true;
+    On(mover, kCreate, 0, world.Bind([](CInstance*, CInstance*) {
+        g_log.push_back("create");
+        PendingRoomChange = 1;
+    }));
+    On(mover, kOther, 2, LogCode("game start"));
+    On(mover, kOther, 4, LogCode("room start"));
+    ASSERT_TRUE(world.Load({mover}));
+    RoomRecord roomA;
+    roomA.name = "room_a";
+    roomA.instances = {Placed(0, 100001)};
+    RoomRecord roomB;
+    roomB.name = "room_b";
+    ASSERT_TRUE(world.LoadRooms({roomA, roomB}, {0, 1}));
+
+    Run_StartGame();
+    EXPECT_EQ(CurrentRoomIndex, 1);
+    EXPECT_EQ(PendingRoomChange, kRoomChangeNone);
+    // A persistent instance still gets its other events while the change is pending: room start in
+    // the first room, then in the room it asked for.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"create", "game start", "room start", "room start"}));
+}
+
+TEST_F(RoomSwitchTest, HeadlessEndsAfterTheFirstRoomCreationCodeBeforeRoomStart)
+{
+    event_test::ObjectRecord a = Object("obj_a");
+    LoggingObject(a, "a");
+    ASSERT_TRUE(world.Load({a}));
+    RoomRecord quiet;   // no creation code: does not end the run
+    quiet.name = "room_quiet";
+    quiet.instances = {Placed(0, 100001)};
+    RoomRecord coded;
+    coded.name = "room_coded";
+    coded.creationCodeId = LogCode("room code");
+    ASSERT_TRUE(world.LoadRooms({quiet, coded}, {0, 1}));
+    g_RunnerOptions.headless = true;
+
+    Run_StartGame();
+    EXPECT_EQ(g_exitCode, -1);
+    SwitchRoom(1);
+    EXPECT_EQ(g_exitCode, 0);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a create", "a game start", "a room start", "a room end",
+                                                "room code", "exit"}));
+}
+
+}  // namespace
