@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/runner_options.h"
 
@@ -38,22 +39,38 @@ std::string PlayerLaunchArguments(std::string token)
     return token.substr(kWithout.size());
 }
 
+// Takes tokens from a command-line text or, verbatim, from an argument vector.
 class OptionParser {
 public:
     explicit OptionParser(const char* text) : m_position(text) {}
+    explicit OptionParser(const std::vector<std::string>& arguments) : m_arguments(&arguments) {}
 
     void Run()
     {
-        while (*m_position) {
-            m_position = Runner_NextToken(m_position);
+        while (HasMore()) {
+            Next();
             Apply(g_token);
         }
     }
 
 private:
+    bool HasMore() const { return m_arguments ? m_next < m_arguments->size() : *m_position != 0; }
+
+    void Next()
+    {
+        if (!m_arguments) {
+            m_position = Runner_NextToken(m_position);
+            return;
+        }
+        // Past the end the token is empty, as the text form reads it.
+        g_token = m_next < m_arguments->size() ? (*m_arguments)[m_next++].substr(0, kMaxTokenLength) : std::string();
+        std::vector<std::string>& parameters = g_RunnerOptions.parameterList;
+        if (parameters.size() < RunnerOptions::kMaxParameters) parameters.push_back(g_token);
+    }
+
     const std::string& Argument()
     {
-        m_position = Runner_NextToken(m_position);
+        Next();
         return g_token;
     }
 
@@ -133,7 +150,9 @@ private:
         }
     }
 
-    const char* m_position;
+    const char* m_position = nullptr;
+    const std::vector<std::string>* m_arguments = nullptr;
+    size_t m_next = 0;
 };
 
 }  // namespace
@@ -162,7 +181,9 @@ const char* Runner_NextToken(const char* position)
     return position;
 }
 
-void Runner_ParseCommandLine(const char* text)
+namespace {
+
+void ResetPassOptions()
 {
     RunnerOptions& o = g_RunnerOptions;
     o.externalCallsOff = false;
@@ -172,8 +193,26 @@ void Runner_ParseCommandLine(const char* text)
     o.inAWindow = false;
     o.debugOverlayFlags = 0;
     o.newExecution = true;
-    if (!text) return;
+}
 
-    o.parameterList.clear();
+}  // namespace
+
+void Runner_ParseCommandLine(const char* text)
+{
+    ResetPassOptions();
+    if (!text) return;
+    g_RunnerOptions.parameterList.clear();
     OptionParser(text).Run();
+}
+
+void Runner_ParseArguments(const std::vector<std::string>& arguments)
+{
+    ResetPassOptions();
+    g_RunnerOptions.parameterList.clear();
+    OptionParser(arguments).Run();
+}
+
+std::vector<std::string> Runner_RestartArguments(const std::string& programPath, const std::string& gamePath)
+{
+    return {programPath, "-game", gamePath};
 }
