@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/error_report.h"
+#include "runner/url_open.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int g_dialogs = 0;
+
+class UrlOpenTest : public ::testing::Test {
+protected:
+    fs::path root = fs::path(::testing::TempDir()) / ("url_open_" + std::to_string(getpid()));
+    void SetUp() override
+    {
+        fs::create_directories(root);
+        g_dialogs = 0;
+        Error_Hooks().showDialog = [](const char*, bool) {
+            ++g_dialogs;
+            return false;   // Ignore
+        };
+    }
+    void TearDown() override
+    {
+        Error_ResetHooks();
+        Error_ResetState();
+        fs::remove_all(root);
+    }
+    fs::path Opener(const std::string& body)
+    {
+        const fs::path path = root / "opener";
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
+    }
+};
+
+TEST_F(UrlOpenTest, AFailedLaunchIsReportedAsANonFatalError)
+{
+    EXPECT_EQ(Runner_OpenURLWith(Opener("exit 4").string(), "https://example.org"), 1);
+    EXPECT_EQ(g_dialogs, 1);
+    EXPECT_NE(Error_LastText().find("Could not launch openUrl"), std::string::npos);
+}
+
+TEST_F(UrlOpenTest, ASuccessfulLaunchReportsNothing)
+{
+    EXPECT_EQ(Runner_OpenURLWith(Opener("exit 0").string(), "https://example.org"), 0);
+    EXPECT_EQ(g_dialogs, 0);
+}
+
+}  // namespace
