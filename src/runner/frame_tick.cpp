@@ -35,6 +35,7 @@ FrameRateStats g_stats;
 int64_t g_secondsCounted = 0;
 int64_t g_fpsSum = 0;
 int64_t g_motionStamp = 0;
+bool g_mainLoopEntered = false;
 
 std::vector<CInstance*> g_objectChanged;
 std::vector<CInstance*> g_depthChanged;
@@ -140,8 +141,12 @@ int64_t FrameTick_Wait(int64_t elapsed, int32_t rate)
 int32_t FrameTick_Fps() { return g_fps; }
 FrameRateStats FrameTick_Stats() { return g_stats; }
 
+bool FrameTick_MainLoopEntered() { return g_mainLoopEntered; }
+void FrameTick_Reset() { g_mainLoopEntered = false; }
+
 void Run_EnterMainLoop()
 {
+    g_mainLoopEntered = true;
     g_InstanceSeams.queueObjectChanged = QueueObjectChanged;
     g_InstanceSeams.queueDepthChanged = QueueDepthChanged;
     g_objectChanged.clear();

@@ -52,3 +52,6 @@ struct FrameRateStats {
     int32_t avgFps = 0;
 };
 FrameRateStats FrameTick_Stats();
+// Whether Run_EnterMainLoop ran in this pass; cleared by FrameTick_Reset.
+bool FrameTick_MainLoopEntered();
+void FrameTick_Reset();

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/console.h"
+#include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
@@ -138,6 +140,12 @@ void Run_StartRoom(int32_t index, bool first)
 {
     PendingRoomChange = kRoomChangeNone;
     if (first) Call(g_hooks.clearInput);
+    if (Room_Get(index) == nullptr) {
+        // No such room (a game without rooms): nothing to enter, the game stops at the end of the frame.
+        DebugConsole.Output("Unexisting room number: %d\n", index);
+        PendingRoomChange = kRoomChangeAbort;
+        return;
+    }
     if (index >= static_cast<int32_t>(g_keptRooms.size())) g_keptRooms.resize(index + 1, nullptr);
     CGameRoom* room = g_keptRooms[index];
     const bool kept = room != nullptr;

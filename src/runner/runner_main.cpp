@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "audio/sound_prepare.h"
 #include "core/builtin_registry.h"
@@ -20,6 +21,7 @@
 #include "runner/game_data.h"
 #include "runner/game_options.h"
 #include "runner/language_table.h"
+#include "runner/main_loop.h"
 #include "runner/process_command_line.h"
 #include "runner/runner_load_game.h"
 #include "runner/object_table.h"
@@ -63,6 +65,7 @@ bool InitSubsystems()
     GameState_Init();
     BuiltinVariables_Init();
     Runner_ConnectSubsystems();
+    MainLoop_Connect();
     return true;
 }
 
@@ -70,6 +73,7 @@ bool InitSubsystems()
 void Shutdown()
 {
     SoundHardware_Stop();
+    MainLoop_PrintFrameStats();
     Code_Constant_FreeAll();
     Code_Function_FreeAll();
     Room_FreeAll();
@@ -87,16 +91,22 @@ void Shutdown()
     GameState_Free();
 }
 
-// One pass of the restart loop; true when the game started. Passes after the first (a game launched
-// from the running game, or the game named by "-exit") come with the restart preparation.
-bool RunPass(const std::string& commandLine, const GameLinkRecord* compiledGame)
+// One pass of the restart loop over the first pass's command line text or, on later passes, the
+// argument vector the restart built (each path one argument, so its quotes cannot add options).
+// Answers whether the game started; `next` receives the arguments of another pass, or stays empty.
+bool RunPass(const std::string& commandLine, const std::vector<std::string>& arguments,
+             const GameLinkRecord* compiledGame, std::vector<std::string>& next)
 {
     FindDataFileBesideProgram();
-    Runner_ParseCommandLine(commandLine.c_str());
+    if (arguments.empty()) Runner_ParseCommandLine(commandLine.c_str());
+    else Runner_ParseArguments(arguments);
     if (g_RunnerOptions.headless) Platform_InstallCrashHandlers("Exception detected during the unit tests!\n");
     MakeGameDataPathAbsolute();
     if (!InitSubsystems()) return false;
     const bool started = Runner_StartUp(compiledGame);
+    Run_MainLoop();
+    Run_EndOfPass();
+    next = Runner_PrepareRestart(Platform_ExecutablePath());
     Shutdown();
     return started;
 }
@@ -107,6 +117,13 @@ int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
 {
     const std::string commandLine = Runner_JoinCommandLine(argc, argv);
     MemoryManager::Init(commandLine.c_str());
+    std::vector<std::string> arguments;
+    bool started = false;
+    do {
+        std::vector<std::string> next;
+        started = RunPass(commandLine, arguments, compiledGame, next);
+        arguments = std::move(next);
+    } while (!arguments.empty());
     // A start-up that failed is reported as a failure to whoever started the process.
-    return RunPass(commandLine, compiledGame) ? 0 : 1;
+    return started ? 0 : 1;
 }

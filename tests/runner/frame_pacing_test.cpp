@@ -62,6 +62,7 @@ protected:
     ~FrameTickPacing() override
     {
         Timing_ResetSleepHooks();
+        FrameTick_Reset();
         FrameTick_Hooks() = m_saved;
         RunState = m_runState;
     }

@@ -131,7 +131,15 @@ TEST_F(StartUpProcessTest, NormalStartPrintsEveryStepInOrderFromTheBannerToRunSt
         ChunkLine(game, "GEN8") + ChunkLine(game, "OPTN") + ChunkLine(game, "STRG") +
         "PrepareGame()\nExtension_Prepare() \nCode_Constant_Prepare() \nScript_Prepare() \nTimeLine_Prepare() \n"
         "Object_Prepare() \nPreparing 0 objects:\nRoom_Prepare() \nSound_Prepare() \nInitGraphics() \nFinished PrepareGame() \nRun_Start\n";
-    EXPECT_EQ(result.log, expected);
+    ASSERT_GE(result.log.size(), expected.size());
+    EXPECT_EQ(result.log.substr(0, expected.size()), expected);
+    // A game without rooms enters the main loop, stops at its first frame and prints the run's
+    // frame statistics at shut-down.
+    const std::string dashes = std::string(63, '-') + "\n";
+    const std::string tail = "**********************************.\nEntering main loop.\n**********************************.\n" +
+                             dashes + "minFPS, maxFPS, avgFPS\n0, 0, 0\n" + dashes;
+    ASSERT_GE(result.log.size(), tail.size());
+    EXPECT_EQ(result.log.substr(result.log.size() - tail.size()), tail);
 }
 
 TEST_F(StartUpProcessTest, BrokenContainersStopTheStartWithTheirMessageAndExitCode1)

@@ -1,0 +1,90 @@
+#include "runner/main_loop.h"
+
+#include "core/console.h"
+#include "core/crt_random.h"
+#include "core/error_report.h"
+#include "core/game_state.h"
+#include "core/runner_options.h"
+#include "runner/command_line.h"
+#include "runner/current_room.h"
+#include "runner/frame_tick.h"
+#include "runner/pending_room.h"
+#include "runner/prepare_game.h"
+#include "runner/room_switch.h"
+
+namespace {
+
+constexpr uint32_t kRestartSeed = 2101988;
+
+MainLoopHooks g_hooks;
+bool g_gameStarted = false;
+
+void RestartGame()
+{
+    Run_EndGame();
+    Run_StartGame();
+    CrtRandom_Seed(kRestartSeed);
+}
+
+}  // namespace
+
+MainLoopHooks& MainLoop_Hooks() { return g_hooks; }
+
+void MainLoop_Connect()
+{
+    FrameTick_Hooks().switchRoom = SwitchRoom;
+    FrameTick_Hooks().restartGame = RestartGame;
+    PrepareGame_Hooks().runStart = Run_Start;
+    g_gameStarted = false;
+}
+
+void Run_Start()
+{
+    if (RunState == 0) {
+        RunState = 1;
+        g_gameStarted = true;
+        Run_StartGame();
+    }
+    RunState = 1;
+    g_GameState.debuggerPaused = 0;
+    Run_EnterMainLoop();
+}
+
+void Run_MainLoop()
+{
+    while (RunState == 1) {
+        if (g_hooks.copyInput) g_hooks.copyInput();
+        Run_FrameTick();
+        if (g_hooks.pumpMessages) g_hooks.pumpMessages();
+    }
+}
+
+void Run_EndOfPass()
+{
+    if (g_gameStarted) Run_EndGame();
+    g_gameStarted = false;
+    Run_FreeCarriedInstances();
+}
+
+void MainLoop_PrintFrameStats()
+{
+    if (!FrameTick_MainLoopEntered()) return;
+    const FrameRateStats stats = FrameTick_Stats();
+    const char* rule = "---------------------------------------------------------------\n";
+    DebugConsole.Output("%s", rule);
+    DebugConsole.Output("minFPS, maxFPS, avgFPS\n");
+    DebugConsole.Output("%d, %d, %d\n", stats.minFps, stats.maxFps, stats.avgFps);
+    DebugConsole.Output("%s", rule);
+    FrameTick_Reset();
+}
+
+std::vector<std::string> Runner_PrepareRestart(const std::string& programPath)
+{
+    const std::optional<std::string>& exitGame = g_RunnerOptions.exitGamePath;
+    if (!exitGame || exitGame->empty() || !g_RunnerOptions.gameDataPath) return {};
+    g_RunnerOptions.launchedByPlayer = false;
+    EndedByError = false;
+    std::vector<std::string> arguments = Runner_RestartArguments(programPath, *exitGame);
+    g_RunnerOptions.exitGamePath.reset();
+    return arguments;
+}
