@@ -1,0 +1,159 @@
+// The main loop end to end in the process: a game started by Run_Start, frames ticked until
+// game_end, and the game ended; the order of a frame's stages across two instances and two frames,
+// destruction applied after the stage that asked for it, and game_restart inside the loop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_state.h"
+#include "room_test_support.h"
+#include "runner/frame_tick.h"
+#include "runner/main_loop.h"
+#include "runner/prepare_game.h"
+#include "runner/room_commands.h"
+#include "runner/room_switch.h"
+
+namespace {
+
+using event_test::Object;
+using event_test::On;
+using room_test::RoomInstance;
+using room_test::RoomRecord;
+
+constexpr int32_t kCreate = 0;
+constexpr int32_t kDestroy = 1;
+constexpr int32_t kAlarm = 2;
+constexpr int32_t kStep = 3;
+constexpr int32_t kOther = 7;
+
+std::vector<std::string> g_log;
+int64_t g_clock = 0;
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    MainLoopTest()
+        : m_tick(FrameTick_Hooks()), m_switch(RoomSwitch_Hooks()), m_prepare(PrepareGame_Hooks()),
+          m_runState(RunState)
+    {
+        g_log.clear();
+        g_clock = 0;
+        FrameTick_Hooks() = FrameTickHooks{};
+        FrameTick_Hooks().now = [] { return g_clock; };
+        FrameTick_Hooks().sleep = [](int64_t us) { g_clock += us; };
+        FrameTick_Hooks().collisionEvents = [] {
+            int count = 0;
+            for (CInstance* i = Room_Current()->activeInstances.first; i; i = i->next) ++count;
+            g_log.push_back("collisions over " + std::to_string(count));
+        };
+        RoomSwitch_Hooks() = RoomSwitchHooks{};
+        MainLoop_Connect();
+        RunState = 0;
+    }
+    ~MainLoopTest() override
+    {
+        Run_EndOfPass();
+        FrameTick_Reset();
+        FrameTick_Hooks() = m_tick;
+        RoomSwitch_Hooks() = m_switch;
+        PrepareGame_Hooks() = m_prepare;
+        RunState = m_runState;
+    }
+
+    int32_t Log(const std::string& text)
+    {
+        return world.Bind([text](CInstance*, CInstance*) { g_log.push_back(text); });
+    }
+    // Begin step, alarm 0, step and end step logged as "<tag> <stage>"; the create event sets alarm 0
+    // to 1 so that it rings in the first frame.
+    event_test::ObjectRecord FrameObject(const std::string& tag)
+    {
+        event_test::ObjectRecord record = Object("obj_" + tag);
+        On(record, kCreate, 0, world.Bind([](CInstance* self, CInstance*) { self->SetAlarm(0, 1); }));
+        On(record, kStep, 1, Log(tag + " begin step"));
+        On(record, kAlarm, 0, Log(tag + " alarm"));
+        On(record, kStep, 2, Log(tag + " end step"));
+        On(record, kDestroy, 0, Log(tag + " destroy"));
+        On(record, kOther, 3, Log(tag + " game end"));
+        return record;
+    }
+    void LoadRoom(std::vector<int32_t> objects)
+    {
+        RoomRecord room;
+        room.name = "room_main";
+        int32_t id = 100001;
+        for (int32_t object : objects) {
+            RoomInstance instance;
+            instance.objectIndex = object;
+            instance.id = id++;
+            room.instances.push_back(instance);
+        }
+        ASSERT_TRUE(world.LoadRooms({room}, {0}));
+    }
+
+    room_test::RoomWorld world;
+
+private:
+    FrameTickHooks m_tick;
+    RoomSwitchHooks m_switch;
+    PrepareGameHooks m_prepare;
+    uint8_t m_runState;
+};
+
+TEST_F(MainLoopTest, FramesRunTheirStagesInOrderUntilGameEnd)
+{
+    event_test::ObjectRecord a = FrameObject("a");
+    event_test::ObjectRecord b = FrameObject("b");
+    On(a, kStep, 0, world.Bind([](CInstance*, CInstance*) {
+        g_log.push_back("a step");
+        if (g_GameState.stepCounter == 1) Command_EndGame();
+    }));
+    On(b, kStep, 0, world.Bind([](CInstance* self, CInstance*) {
+        g_log.push_back("b step");
+        Command_DestroyInstance(self);
+    }));
+    ASSERT_TRUE(world.Load({a, b}));
+    LoadRoom({1, 0});
+
+    Run_Start();
+    EXPECT_EQ(RunState, 1);
+    Run_MainLoop();
+    EXPECT_EQ(RunState, 0);
+    EXPECT_EQ(g_GameState.stepCounter, 1);   // the second frame stopped at its step stage
+    Run_EndOfPass();
+    EXPECT_EQ(Room_Current(), nullptr);
+
+    EXPECT_EQ(g_log, (std::vector<std::string>{
+                         // frame 1: b goes during the step stage, before the collision stage
+                         "a begin step", "b begin step", "a alarm", "b alarm", "a step", "b step", "b destroy",
+                         "collisions over 1", "a end step",
+                         // frame 2: game_end in the step stage skips the rest of the frame
+                         "a begin step", "a step",
+                         // the end of the game
+                         "a game end"}));
+}
+
+TEST_F(MainLoopTest, GameRestartStartsTheGameAgainInsideTheLoop)
+{
+    event_test::ObjectRecord a = Object("obj_a");
+    On(a, kCreate, 0, Log("create"));
+    On(a, kOther, 2, Log("game start"));
+    On(a, kOther, 3, Log("game end"));
+    On(a, kStep, 0, world.Bind([](CInstance*, CInstance*) {
+        g_log.push_back("step " + std::to_string(g_GameState.stepCounter));
+        if (g_log.size() == 3) Command_RestartGame();
+        else if (g_log.size() > 6) Command_EndGame();
+    }));
+    ASSERT_TRUE(world.Load({a}));
+    LoadRoom({0});
+    g_GameState.score = 7;
+
+    Run_Start();
+    g_GameState.score = 9;
+    Run_MainLoop();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"create", "game start", "step 0", "game end", "create",
+                                                "game start", "step 0"}));
+    EXPECT_EQ(g_GameState.score, 0);   // the restart reset the game values
+}
+
+}  // namespace
