@@ -4,6 +4,8 @@
 #include <net/if.h>
 #include <sys/utsname.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -27,6 +29,18 @@ std::string LocaleName()
         if (value && *value) return value;
     }
     return {};
+}
+
+constexpr int32_t kDefaultDpi = 96;
+
+// Horizontal (x) or vertical pixels per inch of display 0.
+int32_t DisplayDpi(bool x)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return kDefaultDpi;
+    float horizontal = 0, vertical = 0;
+    if (SDL_GetDisplayDPI(0, nullptr, &horizontal, &vertical) != 0) return kDefaultDpi;
+    const float dpi = x ? horizontal : vertical;
+    return dpi >= 1 && dpi < 100000 ? int32_t(dpi) : kDefaultDpi;
 }
 
 }  // namespace
@@ -76,6 +90,9 @@ bool Platform_IsNetworkConnected()
     freeifaddrs(list);
     return connected;
 }
+
+int32_t Display_GetDpiX() { return DisplayDpi(true); }
+int32_t Display_GetDpiY() { return DisplayDpi(false); }
 
 int32_t Platform_GetDisplayOrientation() { return 0; }
 int32_t Platform_GetDevice() { return -1; }

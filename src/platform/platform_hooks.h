@@ -13,5 +13,8 @@ std::string Platform_GetLanguage();
 std::string Platform_GetRegion();
 // True when a network interface other than loopback is up and has an address.
 bool Platform_IsNetworkConnected();
+// The main display's pixels per inch, or 96 while the display cannot be asked (no video set up).
+int32_t Display_GetDpiX();
+int32_t Display_GetDpiY();
 int32_t Platform_GetDisplayOrientation();   // 0: landscape
 int32_t Platform_GetDevice();                // -1: no mobile device kind

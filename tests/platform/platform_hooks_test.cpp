@@ -158,6 +158,8 @@ TEST(PlatformQueriesTest, FixedAnswersAndTheKernelVersion)
 {
     EXPECT_EQ(Platform_GetDisplayOrientation(), 0);
     EXPECT_EQ(Platform_GetDevice(), -1);
+    EXPECT_EQ(Display_GetDpiX(), 96);   // no video set up in this program
+    EXPECT_EQ(Display_GetDpiY(), 96);
     const int32_t version = Platform_GetOSVersion();
     ASSERT_GT(version, 0);
     EXPECT_GE(version >> 16, 2);   // a kernel of major version 2 or later
