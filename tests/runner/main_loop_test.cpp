@@ -3,8 +3,19 @@
 // destruction applied after the stage that asked for it, and game_restart inside the loop.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "container_builder.h"
+#include "platform/environment.h"
+#include "runner/command_line.h"
 
 #include "core/game_state.h"
 #include "room_test_support.h"
@@ -154,6 +165,75 @@ TEST_F(MainLoopTest, GameRestartStartsTheGameAgainInsideTheLoop)
     EXPECT_EQ(g_log, (std::vector<std::string>{"create", "game start", "step 0", "game end", "create",
                                                 "game start", "step 0"}));
     EXPECT_EQ(g_GameState.score, 0);   // the restart reset the game values
+}
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A game without rooms: it enters the main loop and stops at its first frame.
+void WriteRoomlessGame(const fs::path& path)
+{
+    container_builder::ContainerBuilder builder;
+    container_builder::WriteGen8(builder.Chunk("GEN8"), container_builder::Gen8Fields{});
+    const std::vector<uint8_t> bytes = builder.Finish();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// "-exit" names the game to go back to: when the first game ends, a second pass starts it.
+TEST(RestartLoopProcessTest, ExitGameRunsInASecondPass)
+{
+    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    ASSERT_TRUE(fs::exists(built)) << built;
+    const fs::path root = fs::path(::testing::TempDir()) / ("restart_loop_test_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path first = root / "first.win";
+    const fs::path second = root / "back to.win";
+    WriteRoomlessGame(first);
+    WriteRoomlessGame(second);
+    const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + built.string() +
+                                "' -headless -debugoutput log.txt -game first.win -exit '" + second.string() +
+                                "' > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string log = ReadText(root / "log.txt");
+    const size_t firstLoad = log.find("RunnerLoadGame: " + first.string() + "\n");
+    const size_t firstLoop = log.find("Entering main loop.");
+    const size_t secondLoad = log.find("RunnerLoadGame: " + second.string() + "\n");
+    ASSERT_NE(firstLoad, std::string::npos) << log;
+    ASSERT_NE(secondLoad, std::string::npos) << log;
+    EXPECT_LT(firstLoad, firstLoop);
+    EXPECT_LT(firstLoop, secondLoad);
+    if (!HasFailure()) fs::remove_all(root);
+}
+
+// The next pass's arguments hold the "-exit" path as one argument: quotes and blanks in it add
+// no option.
+TEST(RestartLoopTest, ExitPathIsOneArgumentOfTheNextPass)
+{
+    const RunnerOptions saved = g_RunnerOptions;
+    const std::string path = "/games/back\" -headless \"x.win";
+    g_RunnerOptions.gameDataPath = "/games/first.win";
+    g_RunnerOptions.exitGamePath = path;
+    g_RunnerOptions.launchedByPlayer = true;
+    const std::vector<std::string> next = Runner_PrepareRestart("/opt/runner");
+    EXPECT_EQ(next, (std::vector<std::string>{"/opt/runner", "-game", path}));
+    EXPECT_FALSE(g_RunnerOptions.launchedByPlayer);
+    Runner_ParseArguments(next);
+    EXPECT_FALSE(g_RunnerOptions.headless);
+    EXPECT_EQ(g_RunnerOptions.gameDataPath, path);
+
+    // Without "-exit" the loop ends.
+    g_RunnerOptions.exitGamePath.reset();
+    EXPECT_TRUE(Runner_PrepareRestart("/opt/runner").empty());
+    g_RunnerOptions = saved;
 }
 
 }  // namespace
