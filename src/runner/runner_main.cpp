@@ -20,6 +20,7 @@
 #include "runner/command_line.h"
 #include "runner/game_data.h"
 #include "runner/game_options.h"
+#include "runner/frame_tick.h"
 #include "runner/language_table.h"
 #include "runner/main_loop.h"
 #include "runner/process_command_line.h"
@@ -66,6 +67,8 @@ bool InitSubsystems()
     BuiltinVariables_Init();
     Runner_ConnectSubsystems();
     MainLoop_Connect();
+    FrameTick_Hooks().beginFrame = [] { Graphics_Device().BeginFrame(); };
+    FrameTick_Hooks().endFrame = [](bool present) { Graphics_Device().EndFrame(present); };
     return true;
 }
 
