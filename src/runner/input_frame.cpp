@@ -5,6 +5,7 @@
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "runner/frame_events.h"
+#include "runner/frame_tick.h"
 #include "runner/input_state.h"
 #include "runner/runner_load_game.h"
 #include "runner/startup.h"
@@ -64,6 +65,7 @@ void IO_Shutdown()
 void IO_ConnectHooks()
 {
     Runner_StartUpHooks().ioInit = IO_Init;
+    FrameTick_Hooks().updateInput = IO_Update;
     RunnerLoadGame_Hooks().loadVirtualButtons = IO_LoadVirtualButtons;
     Error_Hooks().clearInput = IO_ClearAll;
     FrameEventSeams& s = g_FrameEventSeams;

@@ -15,6 +15,6 @@ void IO_Shutdown();
 uint64_t IO_FrameCount();
 InputRecordFile& IO_RecordFile();
 
-// Installs the input layer in the start-up, the "options.ini" reader, the event passes and the
-// error box.
+// Installs the input layer in the start-up, the "options.ini" reader, the frame tick, the event
+// passes and the error box.
 void IO_ConnectHooks();
