@@ -133,4 +133,22 @@ TEST_F(FrameTickPacing, StoppedGameReturns60WithoutAFrame)
     EXPECT_EQ(g_GameState.stepCounter, steps);
 }
 
+// Frames exactly one frame time apart: the fps value is the count of frames started in the last
+// whole second, and the run's statistics cover every whole second.
+TEST_F(FrameTickPacing, FpsCountsTheFramesOfEachWholeSecond)
+{
+    FrameTick_Hooks().sleep = [](int64_t us) { g_clock += us; };
+    world.room.speed = 30;
+    Run_EnterMainLoop();
+    for (int frame = 0; frame < 61; ++frame) Run_FrameTick();   // 61 x 33,333 us crosses 2 s
+    EXPECT_EQ(FrameTick_Fps(), 30);
+    world.room.speed = 10;
+    for (int frame = 0; frame < 10; ++frame) Run_FrameTick();   // the next second at 10 frames
+    EXPECT_EQ(FrameTick_Fps(), 10);
+    const FrameRateStats stats = FrameTick_Stats();
+    EXPECT_EQ(stats.minFps, 10);
+    EXPECT_EQ(stats.maxFps, 30);
+    EXPECT_EQ(stats.avgFps, 23);   // (30 + 30 + 10) / 3
+}
+
 }  // namespace
