@@ -167,6 +167,40 @@ TEST_F(MainLoopTest, GameRestartStartsTheGameAgainInsideTheLoop)
     EXPECT_EQ(g_GameState.score, 0);   // the restart reset the game values
 }
 
+// The image advances before the begin step; passing the last image wraps it and sends the
+// animation-end event in the same frame, going below 0 wraps the other way.
+TEST_F(MainLoopTest, AnimationWrapsAndSendsAnimationEndInTheSameFrame)
+{
+    event_test::ObjectRecord a = Object("obj_a");
+    a.spriteIndex = 0;   // one image
+    On(a, kCreate, 0, world.Bind([](CInstance* self, CInstance*) { self->imageSpeed = self->x > 0 ? -0.75f : 0.5f; }));
+    On(a, kOther, 7, world.Bind([](CInstance* self, CInstance*) {
+        g_log.push_back("animation end " + std::to_string(self->id) + " at " + std::to_string(self->imageIndex));
+    }));
+    On(a, kStep, 1, world.Bind([](CInstance* self, CInstance*) {
+        g_log.push_back("begin step " + std::to_string(self->id));
+        if (self->id == 100002 && g_GameState.stepCounter == 1) Command_EndGame();
+    }));
+    ASSERT_TRUE(world.Load({a}));
+    RoomRecord room;
+    room.name = "room_main";
+    RoomInstance forwards;
+    forwards.objectIndex = 0;
+    forwards.id = 100001;
+    RoomInstance backwards = forwards;
+    backwards.id = 100002;
+    backwards.x = 10;
+    room.instances = {forwards, backwards};
+    ASSERT_TRUE(world.LoadRooms({room}, {0}));
+
+    Run_Start();
+    Run_MainLoop();
+    EXPECT_EQ(g_log, (std::vector<std::string>{
+                         "animation end 100002 at 0.250000", "begin step 100001", "begin step 100002",
+                         "collisions over 2", "animation end 100001 at 0.000000", "animation end 100002 at 0.500000",
+                         "begin step 100001", "begin step 100002"}));
+}
+
 namespace fs = std::filesystem;
 
 std::string ReadText(const fs::path& path)
