@@ -92,6 +92,12 @@ bool Check()
 }
 
 void QueueObjectChanged(CInstance* instance) { g_objectChanged.push_back(instance); }
+// An instance about to be deleted leaves the queues, so no stage touches it afterwards.
+void ForgetQueuedInstance(CInstance* instance)
+{
+    std::erase(g_objectChanged, instance);
+    std::erase(g_depthChanged, instance);
+}
 void QueueDepthChanged(CInstance* instance) { g_depthChanged.push_back(instance); }
 
 void Animate(CInstance* instance)
@@ -149,6 +155,7 @@ void Run_EnterMainLoop()
     g_mainLoopEntered = true;
     g_InstanceSeams.queueObjectChanged = QueueObjectChanged;
     g_InstanceSeams.queueDepthChanged = QueueDepthChanged;
+    g_RoomSeams.forgetQueuedInstance = ForgetQueuedInstance;
     g_objectChanged.clear();
     g_depthChanged.clear();
     g_frameStart = Now();

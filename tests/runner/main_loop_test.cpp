@@ -201,6 +201,35 @@ TEST_F(MainLoopTest, AnimationWrapsAndSendsAnimationEndInTheSameFrame)
                          "begin step 100001", "begin step 100002"}));
 }
 
+// An instance that changes object (queued for re-filing) and is destroyed in the same stage leaves
+// the queue when it is deleted: the re-filing after the stage never touches it.
+TEST_F(MainLoopTest, DestroyedInstanceLeavesTheChangeQueues)
+{
+    event_test::ObjectRecord a = Object("obj_a");
+    event_test::ObjectRecord b = Object("obj_b");
+    b.depth = -5;
+    On(a, kStep, 0, world.Bind([](CInstance* self, CInstance*) {
+        g_log.push_back("a step " + std::to_string(self->id));
+        if (self->id == 100001) {
+            Command_ChangeInstance(self, 1, false);
+            Command_DestroyInstance(self);
+        } else {
+            Command_ChangeInstance(self, 1, false);
+        }
+    }));
+    On(b, kStep, 2, world.Bind([](CInstance* self, CInstance*) {
+        g_log.push_back("b end step " + std::to_string(self->id));
+        Command_EndGame();
+    }));
+    ASSERT_TRUE(world.Load({a, b}));
+    LoadRoom({0, 0});
+
+    Run_Start();
+    Run_MainLoop();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a step 100001", "a step 100002", "collisions over 1",
+                                                "b end step 100002"}));
+}
+
 namespace fs = std::filesystem;
 
 std::string ReadText(const fs::path& path)
