@@ -17,9 +17,11 @@
 #include "graphics/graphics_device.h"
 #include "platform/crash_handlers.h"
 #include "platform/environment.h"
+#include "platform/flattened_files.h"
 #include "runner/command_line.h"
 #include "runner/game_data.h"
 #include "runner/game_options.h"
+#include "runner/input_frame.h"
 #include "runner/frame_tick.h"
 #include "runner/language_table.h"
 #include "runner/main_loop.h"
@@ -75,6 +77,7 @@ bool InitSubsystems()
 // The end of a pass: what the pass made is released, in the order of the subsystems' shut-down.
 void Shutdown()
 {
+    IO_Shutdown();
     SoundHardware_Stop();
     MainLoop_PrintFrameStats();
     Code_Constant_FreeAll();
@@ -120,6 +123,8 @@ int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
 {
     const std::string commandLine = Runner_JoinCommandLine(argc, argv);
     MemoryManager::Init(commandLine.c_str());
+    // Files shipped with '@' standing for folder separators go back into their folders, once.
+    Platform_UnflattenDirectory(".");
     std::vector<std::string> arguments;
     bool started = false;
     do {
