@@ -381,8 +381,9 @@ TEST_F(VariableAccessTest, WritesThatReachNoInstanceAreRuntimeErrors)
         EXPECT_FALSE(Variable_SetOnTarget(c.target, rows.x, NoArrayIndex, &value));
         ASSERT_EQ(errors.Texts().size(), 1u);
         EXPECT_THAT(errors.Texts()[0], HasSubstr(c.text));
-        if (c.target == 9)
+        if (c.target == 9) {
             EXPECT_THAT(errors.Texts()[0], ::testing::Not(HasSubstr("name")));
+        }
         // Slot writes to the same target do nothing and report nothing.
         errors.Clear();
         EXPECT_TRUE(Variable_SetSlotOnTarget(c.target, kScore, NoArrayIndex, &value));

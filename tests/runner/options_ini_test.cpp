@@ -55,7 +55,9 @@ TEST(IniFileTest, ParsesValuesCommentsQuotesAndRepeatsByTheReaderRules)
                 continue;
             }
             EXPECT_NE(key, nullptr) << c.name << ": " << l.key;
-            if (key) EXPECT_EQ(key->value, l.value) << c.name << ": " << l.key;
+            if (key) {
+                EXPECT_EQ(key->value, l.value) << c.name << ": " << l.key;
+            }
         }
     }
 }
