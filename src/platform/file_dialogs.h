@@ -1,0 +1,40 @@
+#pragma once
+// The open and save file dialogs behind get_open_filename and get_save_filename.
+//
+// Both answer the chosen path (UTF-8, valid until the next call) or null when nothing was chosen.
+// Whatever the dialog does, the working directory is the same afterwards, so browsing cannot
+// move the program's relative paths. This desktop has no native counterpart of the system's
+// common dialogs: with no dialog installed, and always without a display, the answer is null.
+#include <string>
+#include <vector>
+
+struct FileFilterChoice {
+    std::string description;
+    std::string pattern;
+};
+
+struct FileDialogRequest {
+    bool save = false;
+    std::string fileName;   // the default name, cut to fit the 260-byte name buffer
+    std::vector<FileFilterChoice> choices;
+    std::string defaultExtension;   // save dialog only; empty when the filter gives none
+    std::string initialDirectory;   // empty when not given
+    std::string title;              // empty when not given
+};
+
+// Shows a dialog for the request; true with `chosen` filled when the user picked a file.
+using FileDialogShow = bool (*)(const FileDialogRequest& request, std::string& chosen);
+// The dialog in use; null (the default) means there is none.
+void Platform_SetFileDialog(FileDialogShow show);
+
+const char* Platform_GetOpenFileName(const char* filter, const char* defaultName,
+                                     const char* initialDirectory, const char* title);
+const char* Platform_GetSaveFileName(const char* filter, const char* defaultName,
+                                     const char* initialDirectory, const char* title);
+
+// "Text|*.txt|All|*.*" as its description and pattern pairs; a trailing description without a
+// pattern gets an empty one.
+std::vector<FileFilterChoice> FileDialog_ParseFilter(const char* filter);
+// The save dialog's default extension: from the first '.' after the first '|' up to the next
+// '|' or the end; empty when there is no such dot.
+std::string FileDialog_DefaultExtension(const char* filter);
