@@ -8,7 +8,9 @@
 #include "runner/chunk_dispatch.h"
 #include "runner/current_room.h"
 #include "runner/event_dispatch.h"
+#include "runner/event_names.h"
 #include "runner/input_frame.h"
+#include "runner/input_messages.h"
 #include "runner/object_table.h"
 #include "runner/prepare_game.h"
 #include "runner/room_table.h"
@@ -51,8 +53,10 @@ void Runner_ConnectSubsystems()
     preparation.rooms = PrepareRooms;
 
     Events_Connect();
+    EventNames_Connect();
     Rooms_Connect();
     IO_ConnectHooks();
+    IO_ConnectWindowInput();
     ConnectAsyncMaps();
     ConnectMemoryLogContext();
 }

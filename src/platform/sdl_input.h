@@ -1,0 +1,30 @@
+#pragma once
+// Keyboard, mouse and text events from SDL, translated into the window messages the input layer
+// records: keys as Windows virtual-key codes (a modifier reports its generic code, then its left
+// or right one), typed text as UTF-16 units, buttons as 1 left, 2 right, 3 middle.
+#include <cstdint>
+
+union SDL_Event;
+
+struct PlatformInputSink {
+    void (*keyDown)(int32_t key, bool repeat) = nullptr;
+    void (*keyUp)(int32_t key) = nullptr;
+    void (*character)(uint16_t unit) = nullptr;
+    void (*mouseDown)(int32_t button, int32_t x, int32_t y) = nullptr;
+    void (*mouseUp)(int32_t button, int32_t x, int32_t y) = nullptr;
+    void (*mouseMove)(int32_t x, int32_t y) = nullptr;
+    void (*wheelUp)() = nullptr;
+    void (*wheelDown)() = nullptr;
+};
+// Where translated events go; a field left null drops that kind of event.
+PlatformInputSink& Platform_InputSink();
+
+// The virtual-key code of an SDL scancode and keycode (letters and digits by keycode, so the
+// keyboard layout decides them as it does on the original system); 0 for keys without one.
+int32_t Platform_VirtualKey(int32_t scancode, int32_t keycode);
+
+// Hands one event to the sink when it is keyboard, text or mouse input; false for other events.
+bool Platform_DispatchInputEvent(const SDL_Event& event);
+// Takes every waiting event from SDL's queue and dispatches its input events; other events are
+// dropped. For a program with no window of its own (tests, headless runs).
+void Platform_PumpInputEvents();
