@@ -1,0 +1,64 @@
+#pragma once
+// The pad table behind the gamepad built-ins: slots 0-3 with the standard gamepad layout (16
+// buttons, 4 axes) and, unless "-nodirectinput" was given, slots 4-11 with the generic layout
+// (128 buttons, 40 axes). Devices come from the platform's pads; every change of connection posts
+// the "System Event" asynchronous event with "event_type" and "pad_index".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GamepadRecord {
+public:
+    GamepadRecord(int32_t buttonCount, int32_t axisCount);
+
+    bool Connected() const { return connected_; }
+    int32_t ButtonCount() const { return static_cast<int32_t>(buttons_.size()); }
+    int32_t AxisCount() const { return static_cast<int32_t>(axes_.size()); }
+    const std::string& Description() const { return description_; }
+    float Threshold() const { return threshold_; }
+    float DeadZone() const { return deadZone_; }
+    void SetThreshold(float threshold) { threshold_ = threshold; }
+    void SetDeadZone(float deadZone) { deadZone_ = deadZone; }
+
+    // The current values become the previous ones; the new ones (as many as the record holds)
+    // become current.
+    void Update(const float* buttons, int32_t buttonCount, const float* axes, int32_t axisCount);
+    // Answers true when the flag changed. A record that is not connected holds no values.
+    bool SetConnected(bool connected);
+    void SetDescription(const std::string& text);   // at most 512 characters
+    void Clear();
+
+    bool ButtonDown(int32_t code) const;
+    bool ButtonPressed(int32_t code) const;
+    bool ButtonReleased(int32_t code) const;
+    float ButtonValue(int32_t code) const;
+    float AxisValue(int32_t code) const;
+    void SetVibration(float left, float right);
+
+private:
+    float CodeValue(int32_t code, const std::vector<float>& buttons, const std::vector<float>& axes,
+                    bool& valid) const;
+
+    bool connected_ = false;
+    std::vector<float> previousButtons_, buttons_;
+    std::vector<float> axes_, previousAxes_;
+    float threshold_ = 0.5f;
+    float deadZone_ = 0.0f;
+    float vibrationLeft_ = 0.0f, vibrationRight_ = 0.0f;
+    std::string description_;
+};
+
+// Builds the pad table (12 slots, or 4 with "-nodirectinput") and reads the devices once.
+void Gamepad_Init();
+void Gamepad_Shutdown();
+// The frame's poll: reads every slot and connects or disconnects its record.
+void Gamepad_Update();
+int32_t Gamepad_DeviceCount();
+GamepadRecord* Gamepad_Get(int32_t slot);   // null outside the table
+
+// Both refuse a value outside 0 to 1 with the error reporter's message and keep the old value.
+void Gamepad_SetButtonThreshold(int32_t slot, double value);
+void Gamepad_SetAxisDeadZone(int32_t slot, double value);
+
+// Where connection changes go; by default an asynchronous "System Event" with its map.
+extern void (*g_GamepadConnectionChanged)(int32_t slot, bool connected);
