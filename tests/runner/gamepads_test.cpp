@@ -2,11 +2,14 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/error_report.h"
 #include "core/runner_options.h"
+#include "io/async_request.h"
 #include "runner/gamepads.h"
 
 namespace {
@@ -144,6 +147,42 @@ TEST_F(GamepadsTest, OutOfRangeThresholdAndDeadZoneAreRefusedWithTheirMessages)
     EXPECT_NE(Error_LastText().find("Axis dead zone is outside the accepted range"), std::string::npos);
     Gamepad_SetButtonThreshold(0, 1.0);
     EXPECT_FLOAT_EQ(Gamepad_Get(0)->Threshold(), 1.0f);
+}
+
+// The maps the connection events carry, by index; text values as they are, numbers as text.
+std::map<int32_t, std::map<std::string, std::string>> g_maps;
+
+TEST_F(GamepadsTest, ConnectionChangesPostTheSystemEventWithItsMap)
+{
+    const AsyncMapSeams savedMaps = g_AsyncMapSeams;
+    g_maps.clear();
+    g_AsyncMapSeams.create = [] {
+        const int32_t index = static_cast<int32_t>(g_maps.size());
+        g_maps[index];
+        return index;
+    };
+    g_AsyncMapSeams.addReal = [](int32_t map, const char* key, double value) {
+        g_maps.at(map)[key] = std::to_string(static_cast<int>(value));
+    };
+    g_AsyncMapSeams.addText = [](int32_t map, const char* key, const char* value) { g_maps.at(map)[key] = value; };
+    g_AsyncMapSeams.destroy = [](int32_t) {};
+    g_GamepadConnectionChanged = saved_;   // the default: an asynchronous event
+
+    Gamepad_Init();
+    Attach();
+    Gamepad_Update();
+    Detach(attached_.back());
+    attached_.pop_back();
+    Gamepad_Update();
+
+    ASSERT_EQ(g_maps.size(), 2u);
+    EXPECT_EQ(g_maps[0]["event_type"], "gamepad discovered");
+    EXPECT_EQ(g_maps[0]["pad_index"], "0");
+    EXPECT_EQ(g_maps[1]["event_type"], "gamepad lost");
+    EXPECT_EQ(g_maps[1]["pad_index"], "0");
+    EXPECT_NE(AsyncRequest_Head(), nullptr);
+    AsyncRequest_DeleteAll();
+    g_AsyncMapSeams = savedMaps;
 }
 
 TEST(GamepadRecord, ButtonEdgesAndAxesAsButtons)
