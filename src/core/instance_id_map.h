@@ -1,83 +1,53 @@
 #pragma once
-// InstanceIdMap: instance id to instance, a chained hash of 512 buckets. A node goes to bucket
+// InstanceIdMap: instance id to instance, a Hash<CInstance> of 512 buckets. A node goes to bucket
 // id AND 511 and is appended at the bucket's tail, so a walk visits bucket by bucket from 0 and,
 // within a bucket, in insertion order.
 #include <cstdint>
 
+#include "core/hash_table.h"
+
 class CInstance;
-
-struct InstanceHashNode {
-    InstanceHashNode* previous;
-    InstanceHashNode* next;
-    int32_t key;
-    CInstance* value;
-};
-
-struct InstanceHashBucket {
-    InstanceHashNode* first = nullptr;
-    InstanceHashNode* last = nullptr;
-};
 
 // What happens to the instance of a node that is removed.
 namespace InstanceDispose {
-constexpr int32_t None = 0;
-constexpr int32_t Delete = 1;             // destroyed through its virtual destructor
-constexpr int32_t Free = 2;               // see InstanceHash::DeleteAndDispose
-constexpr int32_t DestructThenFree = 3;
+constexpr int32_t None = HashDispose::None;
+constexpr int32_t Delete = HashDispose::Delete;   // destroyed through its virtual destructor
+constexpr int32_t Free = HashDispose::Free;       // as Delete: see InstanceHash::DeleteAndDispose
+constexpr int32_t DestructThenFree = HashDispose::DestructThenFree;
 }  // namespace InstanceDispose
 
-class InstanceHash {
+// The hash is a private base so that its disposal modes are reached only through the mapping
+// below: Hash's Free modes would give the block back with MemFree rather than through delete.
+class InstanceHash : private Hash<CInstance> {
 public:
     static constexpr int32_t kBucketCount = 512;
-    static constexpr int32_t kMask = kBucketCount - 1;
+    using Iterator = HashIterator<CInstance>;
 
-    InstanceHash() = default;
+    // Out of line, like the removals: Hash's removal code destroys values, which needs the whole
+    // CInstance.
+    InstanceHash();
     ~InstanceHash();
-    InstanceHash(const InstanceHash&) = delete;
-    InstanceHash& operator=(const InstanceHash&) = delete;
 
-    void Insert(int32_t id, CInstance* instance);
+    using Hash<CInstance>::Insert;
     // The first instance filed under id, or null.
-    CInstance* Find(int32_t id) const;
+    using Hash<CInstance>::Find;
+    using Hash<CInstance>::Count;
+    // A walk bucket by bucket from 0, each bucket in chain order. The map must not change during it.
+    using Hash<CInstance>::GetIterator;
+
     // Removes the first node of id; the instance is left alone. False when there is none.
     bool Delete(int32_t id);
-    // Removes the first node of id and disposes of its instance by mode. An instance always goes
-    // through its destructor before its memory is given back (Free included): freeing it bare
-    // would leave the collector's table and the collision structure pointing at freed memory.
+    // Removes the first node of id and disposes of its instance by mode. Every mode but None
+    // deletes the instance (Free included): it goes through its destructor, which takes it out of
+    // the collector's table and the collision structure, and then through its own operator delete.
     bool DeleteAndDispose(int32_t id, int32_t mode);
-    // Removes every node, disposing of the instances by mode.
+    // Removes every node, disposing of the instances by mode. Each node leaves the map before its
+    // instance is disposed of; the nodes not yet reached stay filed until their turn.
     void Clear(int32_t mode);
-
-    int32_t Count() const { return m_count; }
-    const InstanceHashBucket& Bucket(int32_t index) const { return m_buckets[index]; }
-
-    // A walk bucket by bucket from 0, each bucket in chain order. The map must not change during it.
-    class Iterator {
-    public:
-        explicit Iterator(const InstanceHash& hash);
-        // The current node's instance, or null once the walk is over.
-        CInstance* Current() const { return m_node ? m_node->value : nullptr; }
-        CInstance* Next();
-        int32_t BucketIndex() const { return m_bucket; }
-
-    private:
-        CInstance* SeekBucket();
-
-        const InstanceHash& m_hash;
-        int32_t m_bucket = 0;       // -1 at the end
-        const InstanceHashNode* m_node = nullptr;
-    };
-    Iterator GetIterator() const { return Iterator(*this); }
-
-private:
-    InstanceHashNode* FindNode(int32_t id) const;
-    void Unlink(InstanceHashNode* node);
-
-    InstanceHashBucket m_buckets[kBucketCount];
-    int32_t m_count = 0;
 };
 
-extern InstanceHash InstanceIdMap;
+// Built before main and never destroyed (see instance_id_map.cpp).
+extern InstanceHash& InstanceIdMap;
 
 // Null for a negative id; else the instance filed under it.
 CInstance* Instance_FindById(int32_t id);

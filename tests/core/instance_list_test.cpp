@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "core/instance.h"
@@ -144,18 +145,43 @@ TEST_F(InstanceIdMapTest, DisposalModesDestroyTheInstance)
     }
 }
 
+// What the map held while each instance was being destroyed by Instance_DeleteAll.
+struct DeleteAllSighting {
+    int32_t id;
+    bool stillFiled;
+    int32_t count;
+    bool bucketMateFiled;   // the instance 512 ids above 100010, while 100010 is destroyed
+    bool operator==(const DeleteAllSighting&) const = default;
+    friend void PrintTo(const DeleteAllSighting& s, std::ostream* out)
+    {
+        *out << "{" << s.id << ", filed " << s.stillFiled << ", count " << s.count << ", mate filed " << s.bucketMateFiled << "}";
+    }
+};
+std::vector<DeleteAllSighting> g_sightings;
+
 TEST_F(InstanceIdMapTest, FindByIdRefusesNegativeIdsAndDeleteAllEmptiesTheGlobalMap)
 {
+    auto* later = new CInstance(0, 0, 100011, -1, false);   // next bucket, filed first
     auto* a = new CInstance(0, 0, 100010, -1, false);
     auto* b = new CInstance(0, 0, 100010 + 512, -1, false);
+    InstanceIdMap.Insert(later->id, later);
     InstanceIdMap.Insert(a->id, a);
     InstanceIdMap.Insert(b->id, b);
     EXPECT_EQ(Instance_FindById(100010), a);
     EXPECT_EQ(Instance_FindById(-5), nullptr);
+
+    g_sightings.clear();
+    g_InstanceSeams.forget = [](CInstance* instance) {
+        g_sightings.push_back({instance->id, Instance_FindById(instance->id) == instance, InstanceIdMap.Count(),
+                               Instance_FindById(100522) != nullptr});
+    };
     Instance_DeleteAll();
     EXPECT_EQ(InstanceIdMap.Count(), 0);
     EXPECT_EQ(Instance_FindById(100010), nullptr);
-    EXPECT_EQ(world.forgotten.size(), 2u);
+    // Bucket by bucket, each in filing order; every node leaves the map just before its instance
+    // is destroyed, and each instance is destroyed once.
+    EXPECT_EQ(g_sightings, (std::vector<DeleteAllSighting>{
+                               {100010, false, 2, true}, {100522, false, 1, false}, {100011, false, 0, false}}));
 }
 
 }  // namespace
