@@ -11,6 +11,7 @@
 #include "core/runner_options.h"
 #include "io/ini_file.h"
 #include "platform/environment.h"
+#include "platform/file_dialogs.h"
 #include "platform/message_box.h"
 #include "platform/process_exit.h"
 #include "runner/game_data.h"
@@ -24,8 +25,14 @@ namespace {
 std::unique_ptr<IniFile> g_optionsIni;
 RunnerLoadGameHooks g_hooks;
 
-// The open-file dialog of the file layer is not built yet: it answers as a cancelled dialog.
-bool AskForGameFile(std::string&) { return false; }
+// The open-file dialog over all files; false when nothing was chosen (no dialog, no display, cancel).
+bool AskForGameFile(std::string& chosen)
+{
+    const char* path = Platform_GetOpenFileName("All Files (*.*)|*.*", "", "", "");
+    if (!path || !*path) return false;
+    chosen = path;
+    return true;
+}
 
 // Without a game there is nothing to run: exit code 1, or, on a pass started by another game, that
 // game's end.

@@ -190,8 +190,9 @@ TEST(RoomCommands, MovesAlongTheRoomOrderAndRefusesToLeaveIt)
             EXPECT_FALSE(Error_Occurred()) << move.what;
             EXPECT_FALSE(EndedByError) << move.what;
         }
-        if (move.pending >= 0)
+        if (move.pending >= 0) {
             EXPECT_EQ(g_GameState.transitionKind, 0) << move.what;
+        }
     }
 }
 
