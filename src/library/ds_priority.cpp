@@ -21,17 +21,6 @@ void ReleaseBlock(ScriptValue*& slots, int32_t& capacity)
     capacity = 0;
 }
 
-// The destination block takes the source's capacity and a copy of each of its slots.
-void AssignBlock(ScriptValue*& slots, int32_t& capacity, const ScriptValue* sourceSlots, int32_t sourceCapacity)
-{
-    slots = DS_GrowSlots(slots, capacity, sourceCapacity);
-    for (int32_t i = sourceCapacity; i < capacity; ++i)
-        DS_SlotRelease(slots[i]);
-    capacity = sourceCapacity;
-    for (int32_t i = 0; i < capacity; ++i)
-        DS_SlotCopy(slots[i], sourceSlots[i]);
-}
-
 }  // namespace
 
 CDS_Priority::~CDS_Priority() { Clear(); }
@@ -155,8 +144,8 @@ void CDS_Priority::Assign(const CDS_Priority* source)
     if (source == this)
         return;
     m_count = source->m_count;
-    AssignBlock(m_values, m_valueCapacity, source->m_values, source->m_valueCapacity);
-    AssignBlock(m_priorities, m_priorityCapacity, source->m_priorities, source->m_priorityCapacity);
+    DS_AssignSlots(m_values, m_valueCapacity, source->m_values, source->m_valueCapacity);
+    DS_AssignSlots(m_priorities, m_priorityCapacity, source->m_priorities, source->m_priorityCapacity);
 }
 
 char* CDS_Priority::WriteToString() const

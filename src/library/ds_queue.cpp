@@ -78,14 +78,9 @@ void CDS_Queue::Assign(const CDS_Queue* source)
     }
     if (source == this)
         return;
-    m_slots = DS_GrowSlots(m_slots, m_capacity, source->m_capacity);
-    for (int32_t i = source->m_capacity; i < m_capacity; ++i)
-        DS_SlotRelease(m_slots[i]);
     m_tail = source->m_tail;
     m_head = source->m_head;
-    m_capacity = source->m_capacity;
-    for (int32_t i = 0; i < m_capacity; ++i)
-        DS_SlotCopy(m_slots[i], source->m_slots[i]);
+    DS_AssignSlots(m_slots, m_capacity, source->m_slots, source->m_capacity);
 }
 
 char* CDS_Queue::WriteToString() const

@@ -59,14 +59,8 @@ void CDS_Stack::Assign(const CDS_Stack* source)
     }
     if (source == this)
         return;
-    m_slots = DS_GrowSlots(m_slots, m_capacity, source->m_capacity);
-    // Slots past the source's capacity drop what they held: the capacity shrinks over them.
-    for (int32_t i = source->m_capacity; i < m_capacity; ++i)
-        DS_SlotRelease(m_slots[i]);
     m_count = source->m_count;
-    m_capacity = source->m_capacity;
-    for (int32_t i = 0; i < m_capacity; ++i)
-        DS_SlotCopy(m_slots[i], source->m_slots[i]);
+    DS_AssignSlots(m_slots, m_capacity, source->m_slots, source->m_capacity);
 }
 
 char* CDS_Stack::WriteToString() const

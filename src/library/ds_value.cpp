@@ -45,6 +45,16 @@ ScriptValue* DS_GrowSlots(ScriptValue* slots, int32_t oldCapacity, int32_t newCa
     return grown;
 }
 
+void DS_AssignSlots(ScriptValue*& slots, int32_t& capacity, const ScriptValue* sourceSlots, int32_t sourceCapacity)
+{
+    slots = DS_GrowSlots(slots, capacity, sourceCapacity);
+    for (int32_t i = sourceCapacity; i < capacity; ++i)
+        DS_SlotRelease(slots[i]);
+    capacity = sourceCapacity;
+    for (int32_t i = 0; i < capacity; ++i)
+        DS_SlotCopy(slots[i], sourceSlots[i]);
+}
+
 void DS_MoveSlots(ScriptValue* destination, ScriptValue* source, int32_t count)
 {
     if (count <= 0 || destination == source)

@@ -55,6 +55,9 @@ inline void DS_SlotRelease(ScriptValue& slot)
 // read as the real 0. Array records owned by a slot of the old block are handed to the slot's new
 // address. Running out of memory ends the process.
 ScriptValue* DS_GrowSlots(ScriptValue* slots, int32_t oldCapacity, int32_t newCapacity);
+// The destination block takes the source's capacity and a copy of each of its slots; slots past the
+// source's capacity give up what they held.
+void DS_AssignSlots(ScriptValue*& slots, int32_t& capacity, const ScriptValue* sourceSlots, int32_t sourceCapacity);
 // Moves count slots (overlap allowed), a plain move of the 16-byte cells with no count changes;
 // array ownership follows the cells.
 void DS_MoveSlots(ScriptValue* destination, ScriptValue* source, int32_t count);
