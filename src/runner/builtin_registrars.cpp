@@ -2,14 +2,17 @@
 
 #include "core/console.h"
 #include "library/ds_registrars.h"
+#include "library/math_builtins.h"
+#include "library/unsupported_builtins.h"
+#include "runner/game_library/game_registrar.h"
+#include "runner/gamepad_builtins.h"
+#include "runner/misc_library/misc_registrar.h"
 
 namespace {
 
 // The families whose built-ins are not written yet register nothing; each keeps its place in the
 // order so that the ids of the families before it do not move when it arrives.
 void HighScore_Load() {}
-void Game_RegisterBuiltins() {}
-void Math_RegisterBuiltins() {}
 void Graphics_RegisterBuiltins() {}
 void Action_RegisterBuiltins() {}
 void File_RegisterBuiltins() {}
@@ -17,19 +20,15 @@ void Resource_RegisterBuiltins() {}
 void Interaction_RegisterBuiltins() {}
 void D3D_RegisterBuiltins() {}
 void Particle_RegisterBuiltins() {}
-void Misc_RegisterBuiltins() {}
 void Audio_RegisterBuiltins() {}
 void Physics_RegisterBuiltins() {}
-void Gamepad_RegisterBuiltins() {}
 void Buffer_RegisterBuiltins() {}
 void Vertex_RegisterBuiltins() {}
 void Network_RegisterBuiltins() {}
 void Shader_RegisterBuiltins() {}
 void VertexFormat_RegisterBuiltins() {}
 void Steam_RegisterBuiltins() {}
-void Push_RegisterBuiltins() {}
 void Services_RegisterBuiltins() {}
-void Win8_RegisterBuiltins() {}
 void Layer_RegisterBuiltins() {}
 
 struct RegistrarGroup {

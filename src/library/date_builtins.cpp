@@ -1,0 +1,3 @@
+#include "library/date_builtins.h"
+
+void Date_RegisterBuiltins() {}

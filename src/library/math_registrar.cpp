@@ -1,0 +1,3 @@
+#include "library/math_builtins.h"
+
+void Math_RegisterBuiltins() {}

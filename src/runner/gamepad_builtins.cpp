@@ -1,0 +1,3 @@
+#include "runner/gamepad_builtins.h"
+
+void Gamepad_RegisterBuiltins() {}

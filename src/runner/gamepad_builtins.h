@@ -1,0 +1,4 @@
+#pragma once
+// The gamepad built-ins.
+
+void Gamepad_RegisterBuiltins();

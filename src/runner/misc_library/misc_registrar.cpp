@@ -1,0 +1,3 @@
+#include "runner/misc_library/misc_registrar.h"
+
+void Misc_RegisterBuiltins() {}
