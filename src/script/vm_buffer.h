@@ -9,9 +9,10 @@ struct ScriptValue;
 struct VMContext;
 
 // One instruction's handler: (instruction word, stack pointer, operand words, context) -> the new
-// stack pointer.
-using VMInstructionHandler = ScriptValue* (*)(uint32_t instruction, ScriptValue* stack, const uint32_t* operand,
-                                              VMContext* context);
+// stack pointer. The VM stack holds elements of 4, 8 and 16 bytes packed together, so the stack
+// pointer is a byte address, not a ScriptValue pointer (a value there may be only 4-byte aligned).
+using VMInstructionHandler = uint8_t* (*)(uint32_t instruction, uint8_t* stack, const uint32_t* operand,
+                                          VMContext* context);
 
 class VMBuffer {
 public:
