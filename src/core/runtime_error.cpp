@@ -56,6 +56,11 @@ void VM_Error(const char* format, ...)
             DropPartialCharacter(message, sizeof message - 1);
     }
 
+    VM_RaiseFormatted(message, 1);
+}
+
+void VM_RaiseFormatted(const char* message, int exitCode)
+{
     Error_ReportRuntime(message, true);
 
     // A game started by another game that it returns to ends at the next room change instead.
@@ -63,5 +68,5 @@ void VM_Error(const char* format, ...)
         Error_Hooks().setPendingRoomChange(kRoomChangeEndGame);
         return;
     }
-    g_exitProcess(1);
+    g_exitProcess(exitCode);
 }

@@ -10,6 +10,10 @@ constexpr size_t kRuntimeErrorMessageSize = 1024;
 
 void VM_Error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The report and the end of a formatted message, as VM_Error does it outside caught mode, ending
+// the process with exitCode (the interpreter's errors end it with -1).
+void VM_RaiseFormatted(const char* message, int exitCode);
+
 bool VM_ErrorsCaught();
 void VM_SetErrorsCaught(bool caught);
 bool VM_ErrorPending();
