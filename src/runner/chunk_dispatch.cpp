@@ -213,7 +213,8 @@ void Runner_ScanHeaderChunks()
             KeepScanList(chunk, g_GameData.stringList);
         } else if (TagIs(chunk, "VARI")) {
             DebugConsole.Output("VARI_Load()\n");
-            if (g_hooks.scanVariables) g_hooks.scanVariables(data, chunk.payloadOffset, chunk.payloadSize);
+            if (g_hooks.scanVariables && !g_hooks.scanVariables(data, chunk.payloadOffset, chunk.payloadSize))
+                g_GameData.headerDamaged = true;
             g_GameData.variPayloadOffset = chunk.payloadOffset;
             g_GameData.variWords = chunk.payloadSize / 4;
         }

@@ -23,7 +23,8 @@ enum class AssetTable { LegacySounds, Sprites, Backgrounds, Paths, Scripts, Font
 void Runner_SetAssetTableReset(AssetTable table, void (*reset)());
 
 struct ChunkDispatchHooks {
-    // The bytecode variable loader, run over the VARI payload by the header scan.
+    // The bytecode variable loader, run over the VARI payload by the header scan; false (a damaged
+    // chunk, already reported) fails the load that follows.
     ChunkLoader scanVariables = nullptr;
     // With layers: free all cameras and make the default camera, before the chunks are loaded.
     void (*resetCameras)() = nullptr;

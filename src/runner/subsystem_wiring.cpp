@@ -6,6 +6,7 @@
 #include "library/ds_native.h"
 
 #include "runner/chunk_dispatch.h"
+#include "runner/code_chunk_loaders.h"
 #include "runner/current_room.h"
 #include "runner/event_dispatch.h"
 #include "runner/event_names.h"
@@ -42,6 +43,7 @@ void Runner_ConnectSubsystems()
     Runner_SetChunkLoader("TMLN", TimeLine_Load);
     Runner_SetChunkLoader("OBJT", Object_Load);
     Runner_SetChunkLoader("ROOM", Room_Load);
+    Bytecode_ConnectChunkLoaders();
 
     Runner_SetAssetTableReset(AssetTable::Timelines, TimeLine_Init);
     Runner_SetAssetTableReset(AssetTable::Objects, Object_Init);

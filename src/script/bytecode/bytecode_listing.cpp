@@ -1,0 +1,218 @@
+#include "script/bytecode/bytecode_listing.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/builtin_registry.h"
+#include "core/console.h"
+#include "core/variable_names.h"
+#include "script/bytecode/opcodes.h"
+#include "script/vm_buffer.h"
+
+namespace {
+
+BytecodeListingStrings g_strings;
+bool g_listingEnabled = false;
+
+constexpr size_t kMnemonicColumn = 36;
+constexpr size_t kOperandColumn = 46;
+// The column count of the layout takes every suffix as two characters (".ds" has three).
+constexpr size_t kCountedSuffixWidth = 2;
+
+uint32_t LoadWord(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint64_t LoadLong(const uint8_t* p) { return uint64_t(LoadWord(p)) | uint64_t(LoadWord(p + 4)) << 32; }
+
+void Append(std::string& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Append(std::string& line, const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    line += text;
+}
+
+void PadTo(std::string& line, size_t column, size_t counted)
+{
+    if (counted < column)
+        line.append(column - counted, ' ');
+}
+
+const char* StringOrEmpty(const char* (*lookup)(uint32_t), uint32_t index)
+{
+    const char* text = lookup ? lookup(index) : nullptr;
+    return text ? text : "";
+}
+
+void AppendOperand(std::string& line, const char* codeName, uint32_t word, const uint8_t* operand)
+{
+    const uint32_t value = LoadWord(operand);
+    switch (VM_FirstType(word)) {
+    case VMType::Double: {
+        double number;
+        const uint64_t bits = LoadLong(operand);
+        std::memcpy(&number, &bits, sizeof number);
+        Append(line, "%f", number);
+        break;
+    }
+    case VMType::Float: {
+        float number;
+        std::memcpy(&number, &value, sizeof number);
+        Append(line, "%f", double(number));
+        break;
+    }
+    case VMType::Int: {
+        const int32_t id = static_cast<int32_t>(value);
+        const BuiltinFunction* row = (word >> 24) == 0xD9 && id < kFunctionIdScriptBase ? Code_Function_Row(id) : nullptr;
+        if (row)
+            Append(line, "%s", row->name);
+        else
+            Append(line, "%d", id);
+        break;
+    }
+    case VMType::Long: Append(line, "%" PRId64, static_cast<int64_t>(LoadLong(operand))); break;
+    case VMType::Bool: line += value == 1 ? "true" : "false"; break;
+    case VMType::Variable:
+        if (value & kVMVarInstanceInWord) {
+            int32_t scope = VM_Immediate(word);
+            if (value & kVMVarInstanceIdBias)
+                scope += 100000;
+            const char* name = Code_Variable_NameOf(codeName, scope, static_cast<int32_t>(value & kVMVarIdMask));
+            Append(line, "$%s$", name ? name : "");
+        } else {
+            line += "$unknown$";
+        }
+        break;
+    case VMType::String: Append(line, "\"%s\"", StringOrEmpty(g_strings.containerString, value)); break;
+    case VMType::DebugString: Append(line, "\"%s\"", StringOrEmpty(g_strings.debuggerString, value)); break;
+    case VMType::Immediate: Append(line, "%d", VM_Immediate(word)); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+BytecodeListingStrings& VM_ListingStrings() { return g_strings; }
+
+bool VM_ListingEnabled() { return g_listingEnabled; }
+void VM_SetListingEnabled(bool enabled) { g_listingEnabled = enabled; }
+
+const char* VM_MnemonicOf(uint32_t topByte)
+{
+    switch (topByte) {
+    case 5: return "popv";
+    case 7: return "conv";
+    case 8: return "mul";
+    case 9: return "div";
+    case 10: return "rem";
+    case 11: return "mod";
+    case 12: return "add";
+    case 13: return "sub";
+    case 14: return "and";
+    case 15: return "or";
+    case 16: return "xor";
+    case 17: return "neg";
+    case 18: return "not";
+    case 19: return "shl";
+    case 20: return "shr";
+    case 21: return "set";
+    case 69: return "pop";
+    case 128: return "pushv";
+    case 132: return "push.i";
+    case 134: return "dup";
+    case 153:
+    case 217: return "call";
+    case 156: return "ret";
+    case 157: return "exit";
+    case 158: return "popz";
+    case 182: return "b";
+    case 183: return "bt";
+    case 184: return "bf";
+    case 186: return "pushenv";
+    case 187: return "popenv";
+    case 192: return "push";
+    case 193: return "push.l";
+    case 194: return "push.g";
+    case 195: return "push.b";
+    case 255: return "break";
+    default: return "unknown";
+    }
+}
+
+const char* VM_TypeSuffixOf(uint32_t typeCode)
+{
+    switch (typeCode) {
+    case VMType::Double: return ".d";
+    case VMType::Float: return ".f";
+    case VMType::Int: return ".i";
+    case VMType::Long: return ".l";
+    case VMType::Bool: return ".b";
+    case VMType::Variable: return ".v";
+    case VMType::String: return ".s";
+    case VMType::DebugString: return ".ds";
+    case VMType::Immediate: return ".e";
+    default: return "";
+    }
+}
+
+int32_t VM_ListInstruction(const char* codeName, const uint8_t* code, int32_t codeSize, int32_t offset,
+                           tagIConsole& console)
+{
+    if (offset < 0 || codeSize - offset < 4) {
+        console.Output("%08x : (past the end of the code)\n", static_cast<uint32_t>(offset));
+        return codeSize;
+    }
+    const uint32_t word = LoadWord(code + offset);
+    const int32_t length = static_cast<int32_t>(VM_InstructionSize(word));
+    const bool complete = length <= codeSize - offset;
+    const int32_t shown = complete ? length : codeSize - offset;
+
+    std::string line;
+    Append(line, "%08x : ", static_cast<uint32_t>(offset));
+    for (int32_t i = 0; i < shown; ++i)
+        Append(line, "%02x", code[offset + i]);
+    PadTo(line, kMnemonicColumn, line.size());
+
+    const uint32_t topByte = word >> 24;
+    const char* mnemonic = VM_MnemonicOf(topByte);
+    line += mnemonic;
+    size_t counted = line.size();
+    auto suffix = [&](uint32_t type) {
+        const char* text = VM_TypeSuffixOf(type);
+        line += text;
+        if (*text)
+            counted += kCountedSuffixWidth;
+    };
+    if ((topByte & 0xA0) == 0x80) {
+        suffix(VM_FirstType(word));
+    } else if ((topByte & 0xA0) == 0) {
+        suffix(VM_FirstType(word));
+        suffix(VM_SecondType(word));
+    }
+    PadTo(line, kOperandColumn, counted);
+
+    if (VM_HasOperand(word)) {
+        if (complete)
+            AppendOperand(line, codeName, word, code + offset + 4);
+    } else if (VM_IsBranchForm(word)) {
+        Append(line, "0x%08x", static_cast<uint32_t>(offset + 4 * VM_BranchOffset(word)));
+    }
+    line += "\n";
+    console.Output("%s", line.c_str());
+    return offset + length;
+}
+
+void VM_ListBuffer(const char* codeName, const VMBuffer& buffer, tagIConsole& console)
+{
+    int32_t offset = 0;
+    while (offset < buffer.size)
+        offset = VM_ListInstruction(codeName, buffer.data, buffer.size, offset, console);
+}

@@ -1,0 +1,132 @@
+#include "script/bytecode/source_line.h"
+
+#include <cstring>
+
+#include "script/vm_buffer.h"
+
+namespace {
+
+constexpr char kDirective[] = "#line ";
+constexpr size_t kDirectiveLength = sizeof kDirective - 1;
+constexpr size_t kLineTextSize = 256;
+
+char g_lineText[kLineTextSize];
+
+int32_t LoadInt(const uint8_t* p)
+{
+    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The name and number of a directive whose text starts at `at` (just after "#line ").
+int32_t ReadDirective(const char* at, std::string* name)
+{
+    const char* nameEnd = at;
+    while (*nameEnd && !IsBlank(*nameEnd) && *nameEnd != '\r' && *nameEnd != '\n')
+        ++nameEnd;
+    if (name)
+        name->assign(at, size_t(nameEnd - at));
+    const char* p = nameEnd;
+    while (IsBlank(*p))
+        ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = *p++ == '-';
+    int64_t number = 0;
+    while (*p >= '0' && *p <= '9' && number < INT32_MAX)
+        number = number * 10 + (*p++ - '0');
+    if (number > INT32_MAX)
+        number = INT32_MAX;
+    return static_cast<int32_t>(negative ? -number : number);
+}
+
+size_t CharacterLength(unsigned char lead)
+{
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+size_t CountCharacters(const char* text)
+{
+    size_t count = 0;
+    for (const char* p = text; *p; ++p)
+        count += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
+    return count;
+}
+
+}  // namespace
+
+bool VM_FindSourcePos(const VMBuffer* positions, int32_t bytecodeOffset, SourcePair& pair)
+{
+    if (!positions || !positions->data || positions->size < 8)
+        return false;
+    const int32_t pairs = positions->size / 8;
+    bool found = false;
+    for (int32_t i = 0; i < pairs; ++i) {
+        const uint8_t* at = positions->data + 8 * size_t(i);
+        const int32_t offset = LoadInt(at);
+        if (offset > bytecodeOffset)
+            break;
+        pair.bytecodeOffset = offset;
+        pair.sourceOffset = LoadInt(at + 4);
+        found = true;
+    }
+    return found;
+}
+
+int32_t VM_GetSourceLine(const SourcePair* pair, const char* text, std::string* name)
+{
+    if (name)
+        name->clear();
+    if (!pair || !text)
+        return -1;
+    const int64_t length = static_cast<int64_t>(std::strlen(text));
+    int64_t p = pair->sourceOffset;
+    if (p > length)
+        p = length - 1;
+    if (p < 0)
+        return -1;
+
+    // Line feeds are single bytes that never occur inside a multi-byte character, so stepping back
+    // byte by byte meets the same line feeds as stepping back character by character.
+    int32_t lineFeeds = 0;
+    for (int64_t i = p; i >= 0; --i) {
+        if (text[i] != '\n')
+            continue;
+        if (std::strncmp(text + i + 1, kDirective, kDirectiveLength) == 0)
+            return ReadDirective(text + i + 1 + kDirectiveLength, name) + lineFeeds - 1;
+        ++lineFeeds;
+    }
+    return lineFeeds + 1;
+}
+
+const char* VM_GetSourceLineText(const SourcePair* pair, const char* text)
+{
+    if (!pair || !text) {
+        std::strcpy(g_lineText, "<unknown source line>");
+        return g_lineText;
+    }
+    const int64_t characters = static_cast<int64_t>(CountCharacters(text));
+    int64_t n = pair->sourceOffset;
+    if (n > characters)
+        n = characters - 1;
+
+    const char* p = text;
+    const char* lineStart = text;
+    for (int64_t k = 0; k < n && *p; ++k) {
+        const char c = *p;
+        size_t step = CharacterLength(static_cast<unsigned char>(c));
+        while (step > 0 && *p) {
+            ++p;
+            --step;
+        }
+        if (c == '\n')
+            lineStart = p;
+    }
+
+    size_t out = 0;
+    for (const char* q = lineStart; *q && *q != '\r' && out < kLineTextSize - 1; ++q)
+        g_lineText[out++] = *q;
+    g_lineText[out] = '\0';
+    return g_lineText;
+}
