@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/console.h"
 #include "core/error_report.h"
 #include "core/instance.h"
 #include "runner/current_room.h"
@@ -9,6 +10,8 @@
 #include "runner/game_object.h"
 #include "runner/object_table.h"
 #include "runner/room.h"
+
+InstanceLayerSeams g_InstanceLayerSeams;
 
 namespace {
 
@@ -49,6 +52,42 @@ CInstance* Command_CreateInstanceDepth(int32_t object, float x, float y, float d
     }
     CGameRoom* room = Room_Current();
     return room != nullptr ? FinishCreation(room->CreateInstanceAtDepth(x, y, depth, object)) : nullptr;
+}
+
+namespace {
+
+// The object check first, then the layer found by `find` in the current room.
+template <typename FindLayer>
+CInstance* CreateOnLayer(int32_t object, float x, float y, FindLayer find)
+{
+    if (!Object_Exists(object)) {
+        ReportMissing("Creating instance for non-existing object: ", object);
+        return nullptr;
+    }
+    CGameRoom* room = Room_Current();
+    CLayer* layer = room != nullptr ? find(*room) : nullptr;
+    if (layer == nullptr || g_InstanceLayerSeams.createOnLayer == nullptr) {
+        DebugConsole.Output("Specified layer does not exist\n");
+        return nullptr;
+    }
+    CInstance* instance = g_InstanceLayerSeams.createOnLayer(*room, x, y, layer, object);
+    return instance != nullptr ? FinishCreation(instance) : nullptr;
+}
+
+}  // namespace
+
+CInstance* Command_CreateInstanceLayer(int32_t object, float x, float y, int32_t layerId)
+{
+    return CreateOnLayer(object, x, y, [layerId](CGameRoom& room) {
+        return g_InstanceLayerSeams.findById ? g_InstanceLayerSeams.findById(room, layerId) : nullptr;
+    });
+}
+
+CInstance* Command_CreateInstanceLayerName(int32_t object, float x, float y, const char* layerName)
+{
+    return CreateOnLayer(object, x, y, [layerName](CGameRoom& room) {
+        return g_InstanceLayerSeams.findByName && layerName ? g_InstanceLayerSeams.findByName(room, layerName) : nullptr;
+    });
 }
 
 void Command_DestroyInstance(CInstance* instance)

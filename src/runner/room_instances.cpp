@@ -2,6 +2,7 @@
 // destroyed during a stage, and moving instances between the active and deactivated lists.
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "runner/activation_changes.h"
 #include "runner/game_object.h"
 #include "runner/game_options.h"
 #include "runner/instance_commands.h"
@@ -98,4 +99,5 @@ void CGameRoom::ApplyActivation()
         if (instance->object != nullptr)
             instance->object->RemoveInstance(instance);
     }
+    ActivationChanged_Clear();
 }
