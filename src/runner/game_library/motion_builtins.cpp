@@ -1,0 +1,323 @@
+// The motion built-ins: random placement, grid snapping, steering, stepping to contact or out of
+// collision, bouncing, wrapping, setting and adding motion, distances and path following. The step
+// loops live in runner/motion_commands; the place tests in runner/instance_queries.
+#include "runner/game_library/motion_builtins.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "core/argument_getters.h"
+#include "core/builtin_registry.h"
+#include "core/instance.h"
+#include "core/instance_bbox.h"
+#include "core/random.h"
+#include "runner/current_room.h"
+#include "runner/game_library/motion_targets.h"
+#include "runner/instance_queries.h"
+#include "runner/motion_commands.h"
+#include "runner/room.h"
+
+namespace {
+
+using Args = ScriptValue*;
+
+constexpr int32_t kMoveRandomTries = 100;
+constexpr double kSnapTolerance = 0.001;
+constexpr float kFarAway = 1000000.0f;
+constexpr int32_t kTargetNoone = -4;
+
+bool Ready(CInstance* self, int32_t argc, int32_t needed) { return self != nullptr && argc >= needed; }
+
+bool SpriteExists(int32_t index)
+{
+    InstanceSpriteInfo info;
+    return index >= 0 && g_InstanceSeams.findSprite != nullptr && g_InstanceSeams.findSprite(index, info);
+}
+
+void RefreshBox(CInstance& instance)
+{
+    if (instance.bboxDirty)
+        Compute_BoundingBox(instance, true);
+}
+
+// A real to the nearest int32, halves to even; NaN and values outside the range give INT32_MIN, as
+// the processor's conversion does.
+int32_t NearestInt32(double value)
+{
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
+        return INT32_MIN;
+    return static_cast<int32_t>(rounded);
+}
+
+// One random draw in [low, low + span) (for a span of 0, low), as a float.
+float DrawCoordinate(int32_t low, int32_t high)
+{
+    const auto span = static_cast<int32_t>(static_cast<int64_t>(high) - low);   // wraps as int32 arithmetic does
+    const auto drawn = static_cast<int32_t>(Random_Int(span));
+    return static_cast<float>(static_cast<int32_t>(static_cast<int64_t>(low) + drawn));
+}
+
+void move_random(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    const CGameRoom* room = Room_Current();
+    if (!Ready(self, argc, 2) || room == nullptr)
+        return;
+    const int32_t hsnap = Arg_GetInt32(args, 0);
+    const int32_t vsnap = Arg_GetInt32(args, 1);
+    int32_t x0 = 0, y0 = 0, x1 = room->width, y1 = room->height;
+    if (SpriteExists(self->spriteIndex) || SpriteExists(self->maskIndex)) {
+        RefreshBox(*self);
+        const InstanceBox& box = self->bbox;
+        x0 = Float_ToInt32Nearest(self->x - static_cast<float>(box.left));
+        x1 = Float_ToInt32Nearest(static_cast<float>(room->width) + self->x - static_cast<float>(box.right));
+        y0 = Float_ToInt32Nearest(self->y - static_cast<float>(box.top));
+        y1 = Float_ToInt32Nearest(static_cast<float>(room->height) + self->y - static_cast<float>(box.bottom));
+    }
+    for (int32_t i = 0; i < kMoveRandomTries; ++i) {
+        float x = DrawCoordinate(x0, x1);
+        float y = DrawCoordinate(y0, y1);
+        if (hsnap > 0)
+            x = static_cast<float>(hsnap) * std::floor(x / static_cast<float>(hsnap));
+        if (vsnap > 0)
+            y = static_cast<float>(vsnap) * std::floor(y / static_cast<float>(vsnap));
+        if (Command_PlaceFree(self, x, y)) {
+            self->SetPosition(x, y);
+            return;
+        }
+    }
+}
+
+void place_free(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (Ready(self, argc, 2))
+        result.SetReal(Command_PlaceFree(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1.0 : 0.0);
+}
+
+void place_empty(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (Ready(self, argc, 2))
+        result.SetReal(Command_PlaceEmpty(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1.0 : 0.0);
+}
+
+void place_meeting(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
+{
+    if (!Ready(self, argc, 3))
+        return;
+    const float x = Arg_GetFloat(args, 0);
+    const float y = Arg_GetFloat(args, 1);
+    int32_t target = Arg_GetInt32(args, 2);
+    if (target == kTargetSelf)
+        target = self->id;
+    else if (target == kTargetOther && other != nullptr)
+        target = other->id;
+    if (target == kTargetNoone) {
+        result.SetReal(0.0);
+        return;
+    }
+    result.SetReal(Command_PlaceMeeting(self, target, x, y) ? 1.0 : 0.0);
+}
+
+bool OnGrid(float coordinate, double snap)
+{
+    if (!(snap > 0.0))
+        return true;
+    const int32_t k = NearestInt32(coordinate / snap);
+    return std::fabs(coordinate - k * snap) < kSnapTolerance;
+}
+
+void place_snapped(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (!Ready(self, argc, 2))
+        return;
+    const double hsnap = Arg_GetReal(args, 0);
+    const double vsnap = Arg_GetReal(args, 1);
+    result.SetReal(OnGrid(self->x, hsnap) && OnGrid(self->y, vsnap) ? 1.0 : 0.0);
+}
+
+void move_snap(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (Ready(self, argc, 2))
+        Command_Snap(*self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+}
+
+void move_towards_point(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (Ready(self, argc, 3))
+        Command_MoveTowardsPoint(*self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
+}
+
+// The step loops take 1000 steps for a maximum of 0 or less.
+constexpr float kDefaultSteps = -1.0f;
+
+void move_contact(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (!Ready(self, argc, 1))
+        return;
+    const float direction = Arg_GetFloat(args, 0);
+    if (Command_PlaceFree(self, self->x, self->y))
+        Command_MoveContact(*self, direction, kDefaultSteps, false);
+    else
+        Command_MoveOutside(*self, direction, kDefaultSteps, false);
+}
+
+template <bool All>
+void move_contact_with(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (Ready(self, argc, 2))
+        Command_MoveContact(*self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), All);
+}
+
+template <bool All>
+void move_outside_of(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (Ready(self, argc, 2))
+        Command_MoveOutside(*self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), All);
+}
+
+template <bool All>
+void move_bounce_off(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (Ready(self, argc, 1))
+        Command_MoveBounce(*self, Arg_GetBool(args, 0), All);
+}
+
+// Past an edge by more than the margin: over to the other side, the room's size plus both margins on.
+float Wrapped(float coordinate, float size, float margin)
+{
+    if (coordinate < -margin)
+        coordinate = coordinate + size + 2.0f * margin;
+    if (coordinate > size + margin)
+        coordinate = coordinate - size - 2.0f * margin;
+    return coordinate;
+}
+
+void move_wrap(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    const CGameRoom* room = Room_Current();
+    if (!Ready(self, argc, 3) || room == nullptr)
+        return;
+    const bool horizontal = Arg_GetBool(args, 0);
+    const bool vertical = Arg_GetBool(args, 1);
+    const float margin = Arg_GetFloat(args, 2);
+    if (horizontal)
+        self->SetPosition(Wrapped(self->x, static_cast<float>(room->width), margin), self->y);
+    if (vertical)
+        self->SetPosition(self->x, Wrapped(self->y, static_cast<float>(room->height), margin));
+}
+
+void motion_set(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (!Ready(self, argc, 2))
+        return;
+    self->SetDirection(Arg_GetFloat(args, 0));
+    self->SetSpeed(Arg_GetFloat(args, 1));
+}
+
+void motion_add(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (Ready(self, argc, 2))
+        self->AddMotion(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+}
+
+// How far a coordinate lies outside the inclusive range, 0 inside it.
+double Outside(double value, double low, double high)
+{
+    if (value < low)
+        return value - low;
+    return value > high ? value - high : 0.0;
+}
+
+void distance_to_point(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (!Ready(self, argc, 2))
+        return;
+    const double x = Arg_GetReal(args, 0);
+    const double y = Arg_GetReal(args, 1);
+    RefreshBox(*self);
+    const double dx = Outside(x, self->bbox.left, self->bbox.right);
+    const double dy = Outside(y, self->bbox.top, self->bbox.bottom);
+    result.SetReal(std::sqrt(dx * dx + dy * dy));
+}
+
+void distance_to_object(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
+{
+    if (!Ready(self, argc, 1))
+        return;
+    const int32_t target = Arg_GetInt32(args, 0);
+    float nearest = kFarAway;
+    if (target != kTargetSelf && target >= kTargetAll) {
+        Motion_ForEachTarget(self, other, target, [&](CInstance& instance) {
+            nearest = std::min(nearest, Instance_BoxDistance(&instance, *self));
+        });
+    }
+    result.SetReal(nearest);
+}
+
+void path_start(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (!Ready(self, argc, 4))
+        return;
+    const int32_t path = Arg_GetInt32(args, 0);
+    const float speed = Arg_GetFloat(args, 1);
+    const int32_t endAction = Arg_GetInt32(args, 2);
+    const bool absolute = Arg_GetBool(args, 3);
+    self->StartPath(path, speed, 1.0f, 0.0f, !absolute, endAction);
+}
+
+void path_end(ScriptValue&, CInstance* self, CInstance*, int32_t, Args)
+{
+    if (self != nullptr)
+        self->StartPath(-1, 0.0f, 1.0f, 0.0f, false, 0);
+}
+
+// The gap between two inclusive integer ranges, 0 when they touch or overlap.
+int64_t Gap(int32_t lowA, int32_t highA, int32_t lowB, int32_t highB)
+{
+    if (highA < lowB)
+        return static_cast<int64_t>(highA) - lowB;
+    if (highB < lowA)
+        return static_cast<int64_t>(lowA) - highB;
+    return 0;
+}
+
+}  // namespace
+
+float Instance_BoxDistance(CInstance* a, CInstance& b)
+{
+    if (a == nullptr || a == &b || a->markedForDestruction || a->deactivated)
+        return kFarAway;
+    RefreshBox(*a);
+    RefreshBox(b);
+    const int64_t dx = Gap(a->bbox.left, a->bbox.right, b.bbox.left, b.bbox.right);
+    const int64_t dy = Gap(a->bbox.top, a->bbox.bottom, b.bbox.top, b.bbox.bottom);
+    // The squares summed in 64 bits: far-apart boxes would overflow a 32-bit sum.
+    return static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+}
+
+void MotionBuiltins_Register()
+{
+    Code_Function_Register("move_random", move_random, 2);
+    Code_Function_Register("place_free", place_free, 2);
+    Code_Function_Register("place_empty", place_empty, 2);
+    Code_Function_Register("place_meeting", place_meeting, 3);
+    Code_Function_Register("place_snapped", place_snapped, 2);
+    Code_Function_Register("move_snap", move_snap, 2);
+    Code_Function_Register("move_towards_point", move_towards_point, 3);
+    Code_Function_Register("move_contact", move_contact, 1);
+    Code_Function_Register("move_contact_solid", move_contact_with<false>, 2);
+    Code_Function_Register("move_contact_all", move_contact_with<true>, 2);
+    Code_Function_Register("move_outside_solid", move_outside_of<false>, 2);
+    Code_Function_Register("move_outside_all", move_outside_of<true>, 2);
+    Code_Function_Register("move_bounce", move_bounce_off<false>, 1);
+    Code_Function_Register("move_bounce_solid", move_bounce_off<false>, 1);
+    Code_Function_Register("move_bounce_all", move_bounce_off<true>, 1);
+    Code_Function_Register("move_wrap", move_wrap, 3);
+    Code_Function_Register("motion_set", motion_set, 2);
+    Code_Function_Register("motion_add", motion_add, 2);
+    Code_Function_Register("distance_to_point", distance_to_point, 2);
+    Code_Function_Register("distance_to_object", distance_to_object, 1);
+    Code_Function_Register("path_start", path_start, 4);
+    Code_Function_Register("path_end", path_end, 0);
+}

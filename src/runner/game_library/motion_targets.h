@@ -1,0 +1,45 @@
+#pragma once
+// The instances a motion built-in's target argument names: -1 self, -2 other (each when given),
+// -3 every instance of the current room's active list in list order, an id of 100000 or more that
+// instance when it exists and is live, any other value the instances on that object's list of all
+// its instances (descendants' included). The visitor must not change the list being walked.
+#include <cstdint>
+
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "runner/current_room.h"
+#include "runner/game_object.h"
+#include "runner/instance_queries.h"
+#include "runner/object_table.h"
+#include "runner/room.h"
+
+constexpr int32_t kTargetSelf = -1;
+constexpr int32_t kTargetOther = -2;
+
+template <typename Visit>
+void Motion_ForEachTarget(CInstance* self, CInstance* other, int32_t target, Visit&& visit)
+{
+    if (target == kTargetSelf || target == kTargetOther) {
+        if (CInstance* instance = target == kTargetSelf ? self : other)
+            visit(*instance);
+        return;
+    }
+    if (target == kTargetAll) {
+        CGameRoom* room = Room_Current();
+        for (CInstance* instance = room != nullptr ? room->activeInstances.first : nullptr; instance != nullptr;
+             instance = instance->next)
+            visit(*instance);
+        return;
+    }
+    if (target >= kFirstInstanceId) {
+        CInstance* instance = Instance_FindById(target);
+        if (instance != nullptr && !instance->markedForDestruction && !instance->deactivated)
+            visit(*instance);
+        return;
+    }
+    const CGameObject* object = Object_Get(target);
+    if (object == nullptr)
+        return;
+    for (const ObjectInstanceList::Node* node = object->AllInstances().First(); node != nullptr; node = node->next)
+        visit(*node->instance);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// A motion path: control points with speed factors (100 = normal speed), straight (a polyline
+// through them) or smooth (quadratic curves rounded through them), open or closed. Every change
+// rebuilds the computed points, whose running distances give the length and the position at a
+// relative place 0..1 along the whole path.
+#include <cstdint>
+#include <vector>
+
+#include "core/instance_seams.h"
+
+namespace PathKind {
+constexpr int32_t Straight = 0;
+constexpr int32_t Smooth = 1;
+}  // namespace PathKind
+
+constexpr int32_t kPathDefaultPrecision = 4;
+constexpr int32_t kPathMaxPrecision = 8;
+
+struct PathPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+    float speed = 0.0f;
+};
+
+class CMotionPath final : public InstancePath {
+public:
+    // No points, straight, closed, precision 4.
+    CMotionPath() = default;
+
+    // Removes every point.
+    void Clear();
+    // Appends a control point; answers its index.
+    int32_t AddPoint(float x, float y, float speed);
+    // The control point, or a point of zeros for an index out of range.
+    PathPoint GetPoint(int32_t index) const;
+    // Any kind other than straight or smooth becomes straight.
+    void SetKind(int32_t kind);
+    void SetClosed(bool closed);
+    // Clamped to 0..8.
+    void SetPrecision(int32_t precision);
+    // The control points in the opposite order (nothing with fewer than two).
+    void Reverse();
+
+    int32_t Count() const { return static_cast<int32_t>(m_control.size()); }
+    int32_t Kind() const { return m_kind; }
+    bool Closed() const { return m_closed; }
+    int32_t Precision() const { return m_precision; }
+    float Length() const { return m_length; }
+    // The sum over the computed segments of length / (mean speed / 100).
+    float Time() const { return m_time; }
+    const std::vector<PathPoint>& ComputedPoints() const { return m_computed; }
+
+    double GetLength() const override { return m_length; }
+    // (0, 0) at speed 100 without points; the first point at t <= 0, the last at t >= 1, else
+    // interpolated along the segment that holds length x t.
+    void GetPosition(float t, float& x, float& y, float& speed) const override;
+
+private:
+    void Recompute();
+    void ComputeStraight();
+    void ComputeSmooth();
+    void Subdivide(int32_t depth, const PathPoint& start, const PathPoint& control, const PathPoint& end);
+    void ComputeLengths();
+    // Extends the distances and totals by the last computed point only.
+    void AddLastSegment();
+
+    std::vector<PathPoint> m_control;
+    std::vector<PathPoint> m_computed;
+    std::vector<float> m_distance;   // per computed point: polyline length from the first one
+    int32_t m_kind = PathKind::Straight;
+    bool m_closed = true;
+    int32_t m_precision = kPathDefaultPrecision;
+    float m_length = 0.0f;
+    float m_time = 0.0f;
+};
