@@ -2,44 +2,41 @@
 
 #include <SDL2/SDL.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/environment.h"
 
 namespace {
 
-constexpr int kAbortButton = 3;
-constexpr int kIgnoreButton = 4;
-
 // The text arrives laid out for an edit box (CR LF breaks); SDL's boxes break at LF only.
-std::string ToLineFeeds(const char* text)
+std::string ToLineFeeds(const std::string& text)
 {
     std::string out;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '\r') {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
             out += '\n';
-            if (p[1] == '\n') ++p;
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else {
-            out += *p;
+            out += text[i];
         }
     }
     return out;
 }
 
-}  // namespace
-
-bool Platform_ShowErrorDialog(const char* text, bool canIgnore)
+ErrorDialogButton ShowBox(const std::string& text, bool canIgnore)
 {
-    if (!Platform_HasDisplay()) return false;
-    const std::string message = ToLineFeeds(text ? text : "");
-
-    SDL_MessageBoxButtonData buttons[2];
+    const std::string message = ToLineFeeds(text);
+    SDL_MessageBoxButtonData buttons[4];
     int count = 0;
-    // Escape means Ignore when there is one; a box with Abort alone closes with Abort.
+    // Escape means Ignore when there is one; a box without Ignore closes with Abort.
     Uint32 abortFlags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     if (!canIgnore) abortFlags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    buttons[count++] = {abortFlags, kAbortButton, "Abort"};
-    if (canIgnore) buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIgnoreButton, "Ignore"};
+    buttons[count++] = {abortFlags, static_cast<int>(ErrorDialogButton::Abort), "Abort"};
+    if (canIgnore)
+        buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(ErrorDialogButton::Ignore), "Ignore"};
+    buttons[count++] = {0, static_cast<int>(ErrorDialogButton::Copy), "Copy"};
+    buttons[count++] = {0, static_cast<int>(ErrorDialogButton::Clear), "Clear"};
 
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_ERROR;
@@ -49,6 +46,44 @@ bool Platform_ShowErrorDialog(const char* text, bool canIgnore)
     data.buttons = buttons;
 
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) return false;
-    return pressed == kAbortButton;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) return ErrorDialogButton::Closed;
+    switch (pressed) {
+    case static_cast<int>(ErrorDialogButton::Abort): return ErrorDialogButton::Abort;
+    case static_cast<int>(ErrorDialogButton::Ignore): return ErrorDialogButton::Ignore;
+    case static_cast<int>(ErrorDialogButton::Copy): return ErrorDialogButton::Copy;
+    case static_cast<int>(ErrorDialogButton::Clear): return ErrorDialogButton::Clear;
+    default: return ErrorDialogButton::Closed;
+    }
+}
+
+// SDL's clipboard needs its video layer; the dialog starts it when nothing else has.
+void SetClipboard(const std::string& text)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_SetClipboardText(text.c_str());
+}
+
+ErrorDialogSeams g_seams{ShowBox, SetClipboard};
+
+}  // namespace
+
+ErrorDialogSeams& Platform_ErrorDialogSeams() { return g_seams; }
+
+bool Platform_ShowErrorDialog(const char* text, bool canIgnore)
+{
+    if (!Platform_HasDisplay()) return false;
+    // The text the dialog holds; Clear drops it, and the box then shows a blank.
+    std::optional<std::string> held;
+    if (text) held = text;
+    for (;;) {
+        switch (g_seams.show(held ? *held : std::string(" "), canIgnore)) {
+        case ErrorDialogButton::Abort: return true;
+        case ErrorDialogButton::Copy:
+            if (held && g_seams.setClipboard) g_seams.setClipboard(*held);
+            break;
+        case ErrorDialogButton::Clear: held.reset(); break;
+        case ErrorDialogButton::Ignore:
+        case ErrorDialogButton::Closed: return false;
+        }
+    }
 }
