@@ -1,0 +1,195 @@
+// The string built-ins that measure, search, cut and splice texts: string_length, string_pos,
+// string_copy, string_char_at, string_ord_at, string_byte_length, string_byte_at,
+// string_set_byte_at, string_delete, string_insert and string_count. Positions count characters
+// from 1, except in the _byte_ built-ins, which count bytes from 1.
+#include <cstring>
+
+#include "core/argument_getters.h"
+#include "core/counted_string.h"
+#include "core/error_report.h"
+#include "library/math_library_rows.h"
+#include "library/string_result.h"
+#include "library/utf8_text.h"
+
+namespace {
+
+constexpr const char* kSetByteBeyondEnd = "string_set_byte_at : index beyond end of string";
+
+size_t ByteLength(const char* text) { return text != nullptr ? strlen(text) : 0; }
+
+MATH_LIBRARY_HANDLER(string_length) { result.SetReal(UTF8_Length(Arg_GetString(arguments, 0))); }
+
+MATH_LIBRARY_HANDLER(string_byte_length)
+{
+    result.SetReal(static_cast<double>(ByteLength(Arg_GetString(arguments, 0))));
+}
+
+MATH_LIBRARY_HANDLER(string_pos)
+{
+    const char* needle = Arg_GetString(arguments, 0);
+    const char* text = Arg_GetString(arguments, 1);
+    result.SetReal(UTF8_Find(needle, text) + 1);
+}
+
+MATH_LIBRARY_HANDLER(string_copy)
+{
+    const char* text = Arg_GetString(arguments, 0);
+    int32_t index = Arg_GetInt32(arguments, 1);
+    const int32_t count = Arg_GetInt32(arguments, 2);
+    if (index < 1)
+        index = 1;
+    const char* first = UTF8_Advance(text != nullptr ? text : "", index - 1);
+    const char* last = UTF8_Advance(first, count > 0 ? count : 0);
+    StringResult_SetBytes(result, first, static_cast<size_t>(last - first));
+}
+
+// The character at a 1-based index (below 1 taken as 1), or null when there is none.
+const char* CharacterAt(const char* text, int32_t index)
+{
+    if (text == nullptr)
+        return nullptr;
+    const char* p = UTF8_Advance(text, index < 1 ? 0 : index - 1);
+    return *p != '\0' ? p : nullptr;
+}
+
+MATH_LIBRARY_HANDLER(string_char_at)
+{
+    const char* text = Arg_GetString(arguments, 0);
+    const char* p = CharacterAt(text, Arg_GetInt32(arguments, 1));
+    if (p == nullptr) {
+        StringResult_SetEmpty(result);
+        return;
+    }
+    const uint32_t c = UTF8_DecodeChar(p);
+    char encoded[3];
+    char* end = encoded;
+    UTF8_WriteChar(end, c);
+    StringResult_SetBytes(result, encoded, c == 0 ? 0 : static_cast<size_t>(end - encoded));
+}
+
+MATH_LIBRARY_HANDLER(string_ord_at)
+{
+    const char* text = Arg_GetString(arguments, 0);
+    const char* p = CharacterAt(text, Arg_GetInt32(arguments, 1));
+    result.SetReal(p != nullptr ? static_cast<double>(UTF8_DecodeChar(p)) : -1.0);
+}
+
+MATH_LIBRARY_HANDLER(string_byte_at)
+{
+    const char* text = Arg_GetString(arguments, 0);
+    const int32_t index = Arg_GetInt32(arguments, 1);
+    const size_t bytes = ByteLength(text);
+    if (bytes == 0) {
+        result.SetReal(0.0);  // no byte to read
+        return;
+    }
+    int64_t i = static_cast<int64_t>(index) - 1;
+    if (i < 0)
+        i = 0;
+    if (i > static_cast<int64_t>(bytes) - 1)
+        i = static_cast<int64_t>(bytes) - 1;
+    result.SetReal(static_cast<int8_t>(text[i]));
+}
+
+MATH_LIBRARY_HANDLER(string_set_byte_at)
+{
+    const char* text = Arg_GetString(arguments, 0);
+    const int32_t index = Arg_GetInt32(arguments, 1);
+    const int32_t byte = Arg_GetInt32(arguments, 2);
+    const size_t bytes = ByteLength(text);
+    const int64_t i = static_cast<int64_t>(index) - 1;
+    CountedString* copy = StringResult_New(bytes);
+    if (bytes > 0)
+        memcpy(copy->text, text, bytes);
+    if (i < 0 || i >= static_cast<int64_t>(bytes)) {
+        Error_ReportRuntime(kSetByteBeyondEnd, false);
+    } else {
+        copy->text[i] = static_cast<char>(byte & 0xFF);
+        if (copy->text[i] == '\0')
+            copy->length = static_cast<int32_t>(i);  // a zero byte ends the string there
+    }
+    StringResult_Set(result, copy);
+}
+
+MATH_LIBRARY_HANDLER(string_delete)
+{
+    const char* text = Arg_GetString(arguments, 0);
+    const int32_t index = Arg_GetInt32(arguments, 1);
+    const int32_t count = Arg_GetInt32(arguments, 2);
+    const int64_t position = static_cast<int64_t>(index) - 1;
+    if (text == nullptr || position < 0 || position > INT32_MAX) {
+        StringResult_SetBytes(result, text, ByteLength(text));
+        return;
+    }
+    const int32_t p = static_cast<int32_t>(position);
+    CountedString* copy = StringResult_New(UTF8_WriteDeleted(nullptr, text, p, count));
+    UTF8_WriteDeleted(copy->text, text, p, count);
+    StringResult_Set(result, copy);
+}
+
+MATH_LIBRARY_HANDLER(string_insert)
+{
+    const char* inserted = Arg_GetString(arguments, 0);
+    const char* text = Arg_GetString(arguments, 1);
+    const int32_t index = Arg_GetInt32(arguments, 2);
+    if (text == nullptr)
+        text = "";
+    const int32_t characters = UTF8_Length(text);
+    int64_t p = static_cast<int64_t>(index) - 1;
+    if (p < 0)
+        p = 0;
+    if (p > characters)
+        p = characters;
+    const char* split = UTF8_Advance(text, static_cast<int32_t>(p));
+    const size_t head = static_cast<size_t>(split - text);
+    const size_t middle = ByteLength(inserted);
+    const size_t tail = strlen(split);
+    if (head + middle + tail > kStringMaxBytes) {
+        StringResult_SetBytes(result, text, head + tail);
+        return;
+    }
+    CountedString* joined = StringResult_New(head + middle + tail);
+    memcpy(joined->text, text, head);
+    if (middle > 0)
+        memcpy(joined->text + head, inserted, middle);
+    memcpy(joined->text + head + middle, split, tail);
+    StringResult_Set(result, joined);
+}
+
+MATH_LIBRARY_HANDLER(string_count)
+{
+    const char* needle = Arg_GetString(arguments, 0);
+    const char* text = Arg_GetString(arguments, 1);
+    double count = 0;
+    if (needle != nullptr && text != nullptr) {
+        const char* end = text + strlen(text);
+        // Each search resumes one byte after the start of the last occurrence, so occurrences
+        // overlap, and an empty needle counts every byte.
+        for (const char* from = text; from < end;) {
+            const char* found = UTF8_FindFrom(from, needle);
+            if (found == nullptr)
+                break;
+            ++count;
+            from = found + 1;
+        }
+    }
+    result.SetReal(count);
+}
+
+constexpr MathLibraryRow kRows[] = {
+    {"string_length", MathLibrary_WithArguments<string_length, 1>, 1},
+    {"string_pos", MathLibrary_WithArguments<string_pos, 2>, 2},
+    {"string_copy", MathLibrary_WithArguments<string_copy, 3>, 3},
+    {"string_char_at", MathLibrary_WithArguments<string_char_at, 2>, 2},
+    {"string_ord_at", MathLibrary_WithArguments<string_ord_at, 2>, 2},
+    {"string_byte_length", MathLibrary_WithArguments<string_byte_length, 1>, 1},
+    {"string_byte_at", MathLibrary_WithArguments<string_byte_at, 2>, 2},
+    {"string_set_byte_at", MathLibrary_WithArguments<string_set_byte_at, 3>, 3},
+    {"string_delete", MathLibrary_WithArguments<string_delete, 3>, 3},
+    {"string_insert", MathLibrary_WithArguments<string_insert, 3>, 3},
+    {"string_count", MathLibrary_WithArguments<string_count, 2>, 2},
+};
+
+}  // namespace
+
+MathLibraryRows StringText_Rows() { return MathLibrary_RowsOf(kRows); }

@@ -1,0 +1,63 @@
+#pragma once
+// The runner's UTF-8 rules, shared by the string built-ins, the JSON reader and the header parser
+// of web requests.
+//
+// Characters are 16-bit code points of 1 to 3 bytes, the length decided by the first byte alone:
+// below 0x80 one byte; top bit and bit 5 set, three bytes; top bit set and bit 5 clear, two bytes.
+// Continuation bytes are not checked, but a zero byte always ends the text: a sequence cut short
+// by the terminator takes only the bytes before it (the missing bits read as 0), so no routine here
+// reads past the end of a text.
+//
+// Texts made here come from the memory manager (MemAlloc); a null text reads as the empty text.
+#include <cstddef>
+#include <cstdint>
+
+// The bytes the character at p occupies: 1 to 3, fewer when the terminator cuts it short; 1 for
+// the terminator itself.
+int UTF8_SequenceLength(const char* p);
+// The code point at p (0 at the terminator); p does not move.
+uint32_t UTF8_DecodeChar(const char* p);
+// The code point at p; p moves past it (never past the terminator).
+uint32_t UTF8_ReadChar(const char*& p);
+// Writes the low 16 bits of c in 1 to 3 bytes at p and moves p past them.
+void UTF8_WriteChar(char*& p, uint32_t c);
+// 1, 2 or 3: the bytes UTF8_WriteChar writes for c.
+int UTF8_CharSize(uint32_t c);
+// Characters up to the terminator; 0 for null.
+int32_t UTF8_Length(const char* text);
+// The address of character `index` (counted from 0), or of the terminator when the text has
+// fewer characters. Null stays null.
+const char* UTF8_Advance(const char* text, int32_t index);
+
+// Compares at most n characters by code point: 0 when they are equal (also for n <= 0), else the
+// first difference a - b, the end of a text counting as code point 0.
+int UTF8_CompareN(const char* a, const char* b, int32_t n);
+// Compares whole texts with A-Z folded to a-z (the C library's tolower in the "C" locale, which is
+// the runner's locale); the difference of the first differing folded code points, 0 when equal.
+int UTF8_CompareNoCase(const char* a, const char* b);
+
+// Where needle first starts in text, testing every character position of text; null when it does
+// not occur. An empty needle matches at the first position tried; a null text or needle finds
+// nothing.
+const char* UTF8_FindFrom(const char* text, const char* needle);
+// The 0-based character index of needle's first occurrence in text; -1 when absent or when either
+// text is null or empty.
+int32_t UTF8_Find(const char* needle, const char* text);
+
+// Frees *dest and stores a new text of up to count characters of source from character index
+// start (counted from 0); empty when start is at or past the end or count <= 0.
+void UTF8_Substring(char** dest, const char* source, int32_t start, int32_t count);
+// Writes text without count characters from character index position (counted from 0), the rest
+// moved up re-encoded character by character, at out (unterminated) and answers the byte count;
+// with a null out only counts. Nothing is removed for a position outside the text or count <= 0.
+size_t UTF8_WriteDeleted(char* out, const char* text, int32_t position, int32_t count);
+// Removes count characters from character index position (counted from 0) of the memory-manager
+// text *text, moving the rest up character by character (re-encoded). Nothing changes for a null
+// text, a position outside the text or count <= 0.
+void UTF8_DeleteInPlace(char** text, int32_t position, int32_t count);
+// Frees *text and stores a new text holding the old one followed by tail (either may be null).
+void String_AppendOwned(char** text, const char* tail);
+// Frees *result and stores text with the first (or, with all, every) occurrence of needle replaced
+// by replacement; the search goes on after each replaced occurrence, never into the replacement.
+// A null or empty needle is never found; a null text gives the empty text.
+void String_ReplaceUTF8(char** result, const char* text, const char* needle, const char* replacement, bool all);
