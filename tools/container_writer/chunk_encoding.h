@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
+#include "container_writer/assembler.h"
 #include "container_writer/chunk_payload.h"
 #include "container_writer/container_records.h"
 
@@ -16,5 +19,13 @@ void EncodeScripts(ChunkPayload& payload, const std::vector<ScriptRecord>& scrip
 void EncodeObjects(ChunkPayload& payload, const std::vector<ObjectRecord>& objects, int dataVersion);
 void EncodeRooms(ChunkPayload& payload, const std::vector<RoomRecord>& rooms, int dataVersion);
 void EncodeTimelines(ChunkPayload& payload, const std::vector<TimelineRecord>& timelines);
+
+// Lays an assembled program out as its CODE, VARI and FUNC payloads for a format version, with
+// the reference chains threaded through the code. `wordPositions` receives the position of every
+// word of every entry within the CODE payload. False (with the reason) when a chain distance does
+// not fit its operand.
+bool EncodeBytecode(ChunkPayload& code, ChunkPayload& variables, ChunkPayload& functions,
+                    AssembledProgram program, int formatVersion, const std::function<Label()>& newLabel,
+                    std::vector<std::vector<uint32_t>>& wordPositions, std::string& error);
 
 } // namespace container_writer

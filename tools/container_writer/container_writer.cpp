@@ -25,6 +25,33 @@ ChunkPayload& ContainerWriter::Chunk(std::string_view tag)
     return m_chunks.emplace_back(std::string(tag), m_strings);
 }
 
+void ContainerWriter::Bytecode(const BytecodeProgram& program)
+{
+    std::string error;
+    if (!AssembleProgram(program, [this](std::string_view text) { return m_strings.Intern(text); }, m_assembled,
+                         error)) {
+        Fail(error);
+        return;
+    }
+    ChunkPayload& code = Chunk("CODE");
+    ChunkPayload& variables = Chunk("VARI");
+    ChunkPayload& functions = Chunk("FUNC");
+    m_codeStart = NewLabel();
+    code.Bind(m_codeStart);
+    m_hasCode = true;
+    if (!EncodeBytecode(code, variables, functions, m_assembled, program.formatVersion, [this] { return NewLabel(); },
+                        m_codeWordPositions, error))
+        Fail(error);
+}
+
+uint32_t ContainerWriter::CodeWordOffset(uint32_t entry, uint32_t word) const
+{
+    if (!m_hasCode || entry >= m_codeWordPositions.size() || word >= m_codeWordPositions[entry].size())
+        return 0;
+    const uint32_t start = LabelOffset(m_codeStart);
+    return start == 0 ? 0 : start + m_codeWordPositions[entry][word];
+}
+
 void ContainerWriter::RawChunk(std::string_view tag, const std::vector<uint8_t>& payload) { Chunk(tag).Append(payload); }
 
 void ContainerWriter::PlaceStringTable()

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "container_writer/assembler.h"
 #include "container_writer/chunk_payload.h"
 #include "container_writer/container_records.h"
 
@@ -50,6 +51,11 @@ public:
     void Rooms(const std::vector<RoomRecord>& rooms);
     void Timelines(const std::vector<TimelineRecord>& timelines);
 
+    // The CODE, VARI and FUNC chunks of a bytecode program, in that order, assembled from the
+    // listing's mnemonics (assembler.h); its string constants join the string table. An entry that
+    // does not assemble is kept as the writer's error.
+    void Bytecode(const BytecodeProgram& program);
+
     // Any tag, these bytes as the payload.
     void RawChunk(std::string_view tag, const std::vector<uint8_t>& payload);
     // A chunk to fill by hand (with text references, labels and offsets); the reference stays
@@ -70,6 +76,11 @@ public:
     uint32_t LabelOffset(Label label) const;
     // Container offset of a text of the string table (just after its length), 0 if absent.
     uint32_t TextOffset(std::string_view text) const;
+    // Container offset of word `word` of code entry `entry` of the last bytecode program, 0 if
+    // there is no such word.
+    uint32_t CodeWordOffset(uint32_t entry, uint32_t word) const;
+    // The last bytecode program as assembled.
+    const AssembledProgram& Assembled() const { return m_assembled; }
 
 private:
     void Fail(std::string message);
@@ -88,6 +99,10 @@ private:
     std::vector<uint32_t> m_textOffsets;
     bool m_finished = false;
     std::vector<uint8_t> m_result;
+    AssembledProgram m_assembled;
+    std::vector<std::vector<uint32_t>> m_codeWordPositions;   // within the CODE payload
+    Label m_codeStart{};
+    bool m_hasCode = false;
 };
 
 } // namespace container_writer

@@ -1,0 +1,560 @@
+#include "container_writer/assembler.h"
+
+#include <bit>
+#include <charconv>
+#include <map>
+#include <optional>
+
+#include "script/bytecode/opcodes.h"
+
+namespace container_writer {
+
+namespace {
+
+constexpr int32_t kInstanceIdBase = 100000;
+
+struct Mnemonic {
+    std::string_view text;
+    uint8_t topByte;
+};
+
+// Longer texts first, so that "push.i" is found before "push".
+constexpr Mnemonic kMnemonics[] = {
+    {"pushenv", 0xBA}, {"popenv", 0xBB}, {"push.i", 0x84}, {"push.l", 0xC1}, {"push.g", 0xC2},
+    {"push.b", 0xC3},  {"pushv", 0x80},  {"push", 0xC0},   {"popv", 0x05},   {"popz", 0x9E},
+    {"pop", 0x45},     {"conv", 0x07},   {"mul", 0x08},    {"div", 0x09},    {"rem", 0x0A},
+    {"mod", 0x0B},     {"add", 0x0C},    {"sub", 0x0D},    {"and", 0x0E},    {"or", 0x0F},
+    {"xor", 0x10},     {"neg", 0x11},    {"not", 0x12},    {"shl", 0x13},    {"shr", 0x14},
+    {"set", 0x15},     {"dup", 0x86},    {"call", 0xD9},   {"ret", 0x9C},    {"exit", 0x9D},
+    {"bt", 0xB7},      {"bf", 0xB8},     {"b", 0xB6},      {"break", 0xFF},
+};
+
+constexpr std::string_view kTypeNames[16] = {"d", "f", "i", "l", "b", "v", "s", "ds", "", "", "", "", "", "", "", "e"};
+
+constexpr std::pair<std::string_view, uint32_t> kComparisons[] = {
+    {"lt", VMCompare::Less},         {"le", VMCompare::LessEqual}, {"eq", VMCompare::Equal},
+    {"ne", VMCompare::NotEqual},     {"ge", VMCompare::GreaterEqual}, {"gt", VMCompare::Greater},
+};
+
+enum class VariableClass { Global, Instance, Local, Builtin };
+
+std::vector<std::string> Tokenise(std::string_view line, std::string& problem)
+{
+    std::vector<std::string> tokens;
+    size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == ',') {
+            ++i;
+        } else if (c == ';') {
+            break;
+        } else if (c == '"') {
+            std::string text = "\"";   // kept, so that a quoted text is told from a name
+            bool closed = false;
+            for (++i; i < line.size();) {
+                char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\' && i < line.size()) {
+                    const char e = line[i++];
+                    d = e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+                }
+                text += d;
+            }
+            if (!closed)
+                problem = "text without its closing quote";
+            tokens.push_back(std::move(text));
+        } else {
+            const size_t start = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != ';' &&
+                   line[i] != ',')
+                ++i;
+            tokens.emplace_back(line.substr(start, i - start));
+        }
+    }
+    return tokens;
+}
+
+template <typename T>
+bool ParseInteger(std::string_view text, T& out)
+{
+    bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        text.remove_prefix(1);
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    uint64_t magnitude = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return false;
+    if (negative) {
+        if (magnitude > uint64_t(INT64_MAX) + 1)
+            return false;
+        out = static_cast<T>(-static_cast<int64_t>(magnitude));
+    } else {
+        out = static_cast<T>(magnitude);
+    }
+    return true;
+}
+
+bool ParseReal(std::string_view text, double& out)
+{
+    auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool IsQuoted(const std::string& token) { return !token.empty() && token[0] == '"'; }
+
+class EntryAssembler;
+
+// The state shared by the entries of one program: the variables and functions named so far.
+class ProgramAssembler {
+public:
+    ProgramAssembler(const BytecodeProgram& program, const StringInterner& strings, AssembledProgram& out)
+        : m_program(program), m_strings(strings), m_out(out)
+    {
+    }
+
+    uint32_t Intern(std::string_view text) { return m_strings(text); }
+
+    AssembledVariable& Variable(const std::string& name, VariableClass kind, int32_t& localSlot)
+    {
+        const auto key = std::make_pair(static_cast<int>(kind), name);
+        auto found = m_variables.find(key);
+        if (found == m_variables.end()) {
+            AssembledVariable variable;
+            variable.name = name;
+            switch (kind) {
+            case VariableClass::Global: variable.scope = -5, variable.slot = m_out.globalCount++; break;
+            case VariableClass::Instance: variable.scope = -1, variable.slot = m_out.instanceCount++; break;
+            case VariableClass::Local:
+                variable.scope = -7, variable.slot = m_out.localCount++;
+                m_out.localNames.push_back(name);
+                break;
+            case VariableClass::Builtin: variable.scope = -6, variable.slot = -6; break;
+            }
+            m_out.variables.push_back(std::move(variable));
+            found = m_variables.emplace(key, m_out.variables.size() - 1).first;
+        }
+        AssembledVariable& variable = m_out.variables[found->second];
+        localSlot = variable.slot;
+        return variable;
+    }
+
+    AssembledFunction& Function(const std::string& name)
+    {
+        auto found = m_functions.find(name);
+        if (found == m_functions.end()) {
+            m_out.functions.push_back(AssembledFunction{name, {}});
+            found = m_functions.emplace(name, m_out.functions.size() - 1).first;
+        }
+        return m_out.functions[found->second];
+    }
+
+    bool IsBuiltin(const std::string& name) const
+    {
+        for (const std::string& builtin : m_program.builtinVariables)
+            if (builtin == name)
+                return true;
+        return false;
+    }
+
+private:
+    const BytecodeProgram& m_program;
+    const StringInterner& m_strings;
+    AssembledProgram& m_out;
+    std::map<std::pair<int, std::string>, size_t> m_variables;
+    std::map<std::string, size_t> m_functions;
+};
+
+class EntryAssembler {
+public:
+    EntryAssembler(ProgramAssembler& program, uint32_t index, AssembledEntry& entry)
+        : m_program(program), m_index(index), m_entry(entry)
+    {
+    }
+
+    bool Line(std::string_view line, std::string& problem);
+    bool Finish(std::string& problem, size_t& lineNumber);
+
+private:
+    struct PendingBranch {
+        size_t word;
+        std::string label;
+        size_t line;
+    };
+
+    bool Instruction(const std::vector<std::string>& tokens, size_t first, std::string& problem);
+    bool Types(std::string_view suffixes, uint32_t types[2], int& count, std::string& problem);
+    bool VariableOperand(const std::string& token, uint8_t topByte, uint32_t& immediate, std::string& problem);
+    bool ConstantOperand(uint32_t type, const std::string& token, std::string& problem);
+
+    ProgramAssembler& m_program;
+    uint32_t m_index;
+    AssembledEntry& m_entry;
+    std::map<std::string, size_t> m_labels;   // word index
+    std::vector<PendingBranch> m_branches;
+    size_t m_line = 0;
+};
+
+bool EntryAssembler::Line(std::string_view line, std::string& problem)
+{
+    ++m_line;
+    std::vector<std::string> tokens = Tokenise(line, problem);
+    if (!problem.empty())
+        return false;
+    size_t first = 0;
+    while (first < tokens.size() && tokens[first].size() > 1 && tokens[first].back() == ':' && !IsQuoted(tokens[first])) {
+        const std::string label = tokens[first].substr(0, tokens[first].size() - 1);
+        if (!m_labels.emplace(label, m_entry.words.size()).second) {
+            problem = "label \"" + label + "\" is bound twice";
+            return false;
+        }
+        ++first;
+    }
+    if (first == tokens.size())
+        return true;
+    return Instruction(tokens, first, problem);
+}
+
+bool EntryAssembler::Types(std::string_view suffixes, uint32_t types[2], int& count, std::string& problem)
+{
+    count = 0;
+    while (!suffixes.empty()) {
+        if (suffixes[0] != '.') {
+            problem = "unknown mnemonic";
+            return false;
+        }
+        suffixes.remove_prefix(1);
+        const size_t end = std::min(suffixes.find('.'), suffixes.size());
+        const std::string_view name = suffixes.substr(0, end);
+        suffixes.remove_prefix(end);
+        std::optional<uint32_t> type;
+        for (uint32_t t = 0; t < 16; ++t)
+            if (!kTypeNames[t].empty() && kTypeNames[t] == name)
+                type = t;
+        uint32_t number = 0;
+        if (!type && ParseInteger(name, number) && number < 16)
+            type = number;
+        if (!type || count == 2) {
+            problem = count == 2 ? "more than two types" : "unknown type \"" + std::string(name) + "\"";
+            return false;
+        }
+        types[count++] = *type;
+    }
+    return true;
+}
+
+bool EntryAssembler::ConstantOperand(uint32_t type, const std::string& token, std::string& problem)
+{
+    auto bad = [&]() {
+        problem = "\"" + token + "\" is not an operand of type ." + std::string(kTypeNames[type]);
+        return false;
+    };
+    switch (type) {
+    case VMType::Double:
+    case VMType::Float: {
+        double value = 0;
+        if (!ParseReal(token, value))
+            return bad();
+        if (type == VMType::Float) {
+            m_entry.words.push_back(std::bit_cast<uint32_t>(static_cast<float>(value)));
+        } else {
+            const uint64_t bits = std::bit_cast<uint64_t>(value);
+            m_entry.words.push_back(static_cast<uint32_t>(bits));
+            m_entry.words.push_back(static_cast<uint32_t>(bits >> 32));
+        }
+        return true;
+    }
+    case VMType::Long: {
+        int64_t value = 0;
+        if (!ParseInteger(token, value))
+            return bad();
+        m_entry.words.push_back(static_cast<uint32_t>(value));
+        m_entry.words.push_back(static_cast<uint32_t>(static_cast<uint64_t>(value) >> 32));
+        return true;
+    }
+    case VMType::Bool:
+        if (token != "true" && token != "false" && token != "0" && token != "1")
+            return bad();
+        m_entry.words.push_back(token == "true" || token == "1" ? 1 : 0);
+        return true;
+    case VMType::String:
+        if (!IsQuoted(token))
+            return bad();
+        m_entry.words.push_back(m_program.Intern(std::string_view(token).substr(1)));
+        return true;
+    default: {
+        int64_t value = 0;
+        if (!ParseInteger(token, value))
+            return bad();
+        m_entry.words.push_back(static_cast<uint32_t>(value));
+        return true;
+    }
+    }
+}
+
+bool EntryAssembler::VariableOperand(const std::string& token, uint8_t topByte, uint32_t& immediate,
+                                     std::string& problem)
+{
+    std::string text = token;
+    uint32_t operand = 0;
+    if (text.size() > 2 && text.ends_with("[]"))
+        text.resize(text.size() - 2);
+    else
+        operand |= kVMVarNoArrayIndex;
+
+    std::string scope;
+    std::string name = text;
+    const size_t dot = text.rfind('.');
+    if (dot != std::string::npos) {
+        scope = text.substr(0, dot);
+        name = text.substr(dot + 1);
+    } else if (topByte == 0xC1) {
+        scope = "local";
+    } else if (topByte == 0xC2) {
+        scope = "global";
+    } else {
+        scope = "self";
+    }
+    if (name.empty()) {
+        problem = "variable reference \"" + token + "\" has no name";
+        return false;
+    }
+
+    int32_t code = VMInstance::Self;
+    if (scope == "self") code = VMInstance::Self;
+    else if (scope == "other") code = VMInstance::Other;
+    else if (scope == "all") code = VMInstance::All;
+    else if (scope == "noone") code = VMInstance::Noone;
+    else if (scope == "global") code = VMInstance::Global;
+    else if (scope == "local") code = VMInstance::Local;
+    else if (scope != "stack" && !ParseInteger(scope, code)) {
+        problem = "unknown scope \"" + scope + "\"";
+        return false;
+    }
+    if (scope != "stack") {
+        operand |= kVMVarInstanceInWord;
+        if (code >= kInstanceIdBase) {
+            operand |= kVMVarInstanceIdBias;
+            code -= kInstanceIdBase;
+        }
+        if (code < INT16_MIN || code > INT16_MAX) {
+            problem = "instance code " + scope + " does not fit the instruction";
+            return false;
+        }
+        immediate = static_cast<uint16_t>(code);
+    }
+
+    VariableClass kind = VariableClass::Instance;
+    if (m_program.IsBuiltin(name) || topByte == 0xC3) kind = VariableClass::Builtin;
+    else if (scope == "global" || topByte == 0xC2) kind = VariableClass::Global;
+    else if (scope == "local" || topByte == 0xC1) kind = VariableClass::Local;
+
+    int32_t slot = 0;
+    AssembledVariable& variable = m_program.Variable(name, kind, slot);
+    const uint32_t word = static_cast<uint32_t>(m_entry.words.size()) - 1;
+    variable.references.push_back(CodeReference{m_index, word});
+    if (kind == VariableClass::Local) {
+        bool known = false;
+        for (int32_t used : m_entry.localSlots)
+            known = known || used == slot;
+        if (!known)
+            m_entry.localSlots.push_back(slot);
+    }
+    m_entry.words.push_back(operand);
+    return true;
+}
+
+bool EntryAssembler::Instruction(const std::vector<std::string>& tokens, size_t first, std::string& problem)
+{
+    const std::string& head = tokens[first];
+    const std::vector<std::string> operands(tokens.begin() + long(first) + 1, tokens.end());
+
+    if (head == ".word") {
+        if (operands.empty()) {
+            problem = ".word needs at least one word";
+            return false;
+        }
+        for (const std::string& token : operands) {
+            int64_t value = 0;
+            if (!ParseInteger(token, value) || value < INT32_MIN || value > int64_t(UINT32_MAX)) {
+                problem = "\"" + token + "\" is not a 32-bit word";
+                return false;
+            }
+            m_entry.words.push_back(static_cast<uint32_t>(value));
+        }
+        return true;
+    }
+
+    const Mnemonic* mnemonic = nullptr;
+    for (const Mnemonic& m : kMnemonics) {
+        // "push.i", "push.l" and "push.b" without a type of their own are push with that type, as
+        // the listing prints them; push short, local and built-in always show their type.
+        const bool typed = head.size() > m.text.size() && head[m.text.size()] == '.';
+        const bool dotted = m.text.find('.') != std::string_view::npos;
+        if (head.starts_with(m.text) && (typed || (head.size() == m.text.size() && !dotted))) {
+            mnemonic = &m;
+            break;
+        }
+    }
+    if (!mnemonic) {
+        problem = "unknown mnemonic \"" + head + "\"";
+        return false;
+    }
+    uint32_t types[2] = {0, 0};
+    int typeCount = 0;
+    if (!Types(std::string_view(head).substr(mnemonic->text.size()), types, typeCount, problem))
+        return false;
+    uint8_t topByte = mnemonic->topByte;
+    // A call without a function name calls a function value: no operand.
+    int64_t number = 0;
+    const bool namedCall = topByte == 0xD9 && !operands.empty() && !ParseInteger(operands[0], number);
+    if (topByte == 0xD9 && !namedCall)
+        topByte = 0x99;
+
+    auto expect = [&](size_t count) {
+        if (operands.size() == count)
+            return true;
+        problem = head + " takes " + std::to_string(count) + " operand" + (count == 1 ? "" : "s");
+        return false;
+    };
+
+    const uint32_t top = uint32_t(topByte) << 24;
+    if (top & kVMBranchFormBit && topByte != 0xFF) {
+        if (!expect(1))
+            return false;
+        int32_t offset = 0;
+        if (ParseInteger(operands[0], offset)) {
+            m_entry.words.push_back(top | (static_cast<uint32_t>(offset) & 0x7FFFFFu));
+        } else {
+            m_branches.push_back(PendingBranch{m_entry.words.size(), operands[0], m_line});
+            m_entry.words.push_back(top);
+        }
+        return true;
+    }
+
+    const size_t wordIndex = m_entry.words.size();
+    uint32_t immediate = 0;
+    m_entry.words.push_back(0);
+    auto finish = [&]() {
+        m_entry.words[wordIndex] = top | (types[1] & 0xFu) << 20 | (types[0] & 0xFu) << 16 | (immediate & 0xFFFFu);
+        return true;
+    };
+
+    if (namedCall) {
+        if (!expect(2))
+            return false;
+        int32_t count = 0;
+        if (!ParseInteger(operands[1], count) || count < 0 || count > 0xFFFF) {
+            problem = "\"" + operands[1] + "\" is not an argument count";
+            return false;
+        }
+        immediate = static_cast<uint32_t>(count);
+        if (typeCount == 0)
+            types[0] = VMType::Int;
+        types[1] = 0;
+        m_program.Function(operands[0]).references.push_back(CodeReference{m_index, uint32_t(wordIndex)});
+        m_entry.words.push_back(0);
+        return finish();
+    }
+    if (topByte == 0x15) {
+        if (!expect(1))
+            return false;
+        uint32_t kind = 0;
+        bool known = ParseInteger(operands[0], kind);
+        for (const auto& [name, value] : kComparisons)
+            if (operands[0] == name)
+                kind = value, known = true;
+        if (!known || kind > 0xFF) {
+            problem = "\"" + operands[0] + "\" is not a comparison";
+            return false;
+        }
+        immediate = kind << 8;
+        return finish();
+    }
+
+    const bool hasOperand = (top & kVMOperandBit) != 0 && kVMOperandSize[types[0]] > 0;
+    if (hasOperand) {
+        if (!expect(1))
+            return false;
+        if (types[0] == VMType::Variable) {
+            if (!VariableOperand(operands[0], topByte, immediate, problem))
+                return false;
+        } else if (!ConstantOperand(types[0], operands[0], problem)) {
+            return false;
+        }
+        return finish();
+    }
+
+    // Everything else may carry an immediate.
+    if (operands.size() > 1) {
+        problem = head + " takes at most one operand";
+        return false;
+    }
+    if (!operands.empty()) {
+        int32_t value = 0;
+        if (!ParseInteger(operands[0], value) || value < INT16_MIN || value > 0xFFFF) {
+            problem = "\"" + operands[0] + "\" is not a 16-bit immediate";
+            return false;
+        }
+        immediate = static_cast<uint32_t>(value);
+    }
+    return finish();
+}
+
+bool EntryAssembler::Finish(std::string& problem, size_t& lineNumber)
+{
+    for (const PendingBranch& branch : m_branches) {
+        auto found = m_labels.find(branch.label);
+        if (found == m_labels.end()) {
+            problem = "label \"" + branch.label + "\" is not bound";
+            lineNumber = branch.line;
+            return false;
+        }
+        const int64_t offset = int64_t(found->second) - int64_t(branch.word);
+        m_entry.words[branch.word] |= static_cast<uint32_t>(offset) & 0x7FFFFFu;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AssembleProgram(const BytecodeProgram& program, const StringInterner& strings, AssembledProgram& out,
+                     std::string& error)
+{
+    out = AssembledProgram();
+    error.clear();
+    ProgramAssembler assembler(program, strings, out);
+    out.entries.resize(program.entries.size());
+    for (size_t e = 0; e < program.entries.size(); ++e) {
+        const BytecodeEntry& source = program.entries[e];
+        AssembledEntry& entry = out.entries[e];
+        entry.name = source.name;
+        entry.argumentCount = source.argumentCount;
+        EntryAssembler lines(assembler, static_cast<uint32_t>(e), entry);
+        std::string problem;
+        size_t lineNumber = 0;
+        std::string_view text = source.source;
+        while (problem.empty() && !text.empty()) {
+            const size_t end = std::min(text.find('\n'), text.size());
+            ++lineNumber;
+            lines.Line(text.substr(0, end), problem);
+            text.remove_prefix(std::min(end + 1, text.size()));
+        }
+        if (problem.empty())
+            lines.Finish(problem, lineNumber);
+        if (!problem.empty()) {
+            error = "entry " + source.name + " line " + std::to_string(lineNumber) + ": " + problem;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace container_writer
