@@ -10,3 +10,8 @@
 VMInstructionHandler VM_OpcodeHandler(uint32_t opcode);
 // The handler for one instruction, fast paths included; operand points at the word after it.
 VMInstructionHandler VM_SelectHandler(uint32_t word, const uint32_t* operand);
+
+// Builds the buffer's handler table (one entry per instruction, fast paths included, and a last
+// null entry) and its position-to-index table (per 4-byte position, the number of the instruction
+// that starts there). Nothing when the tables exist.
+void VM_PrepareBuffer(VMBuffer& buffer);

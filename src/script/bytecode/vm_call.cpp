@@ -1,0 +1,131 @@
+// call: built-ins, scripts (with script_execute) and extension functions.
+#include <cstring>
+
+#include "core/argument_getters.h"
+#include "core/builtin_registry.h"
+#include "core/current_builtin.h"
+#include "core/script_trace.h"
+#include "core/value.h"
+#include "script/bytecode/opcodes.h"
+#include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_error.h"
+#include "script/bytecode/vm_execute.h"
+#include "script/bytecode/vm_opcode_handlers.h"
+#include "script/bytecode/vm_stack.h"
+#include "script/code.h"
+#include "script/script_table.h"
+
+namespace {
+
+// Handlers read their arguments as an array of values, which needs 8-byte alignment; arguments
+// that follow a 4-byte element are moved down by 4 bytes first (the caller made room). Answers the
+// (aligned) arguments.
+uint8_t* AlignArguments(uint8_t* sp, int32_t argumentCount)
+{
+    if ((reinterpret_cast<uintptr_t>(sp) & 7u) == 0)
+        return sp;
+    std::memmove(sp - 4, sp, 16 * static_cast<size_t>(argumentCount));
+    return sp - 4;
+}
+
+// Releases the arguments and leaves result in their place: in the cell of the last argument, or
+// just below sp when there were none. Answers the new stack pointer.
+uint8_t* ReplaceArguments(uint8_t* sp, uint8_t* arguments, int32_t argumentCount, const ScriptValue& result)
+{
+    for (int32_t i = 0; i < argumentCount; ++i) {
+        ScriptValue value = VM_Load<ScriptValue>(arguments + 16 * i);
+        value.Release();
+    }
+    uint8_t* cell = sp + 16 * (argumentCount - 1);
+    VM_Store(cell, result);
+    return cell;
+}
+
+uint8_t* CallBuiltinById(int32_t id, int32_t argumentCount, uint8_t* sp, VMContext* context)
+{
+    sp = VM_EnsureRoom(sp, context, 20);
+    const BuiltinFunction* row = Code_Function_Row(id);
+    if (!row || !row->handler) {
+        VM_ErrorInContext(context, "Unable to find function with id %d", id);
+        return ReplaceArguments(sp, sp, argumentCount, ScriptValue::MakeReal(0.0));
+    }
+    uint8_t* arguments = AlignArguments(sp, argumentCount);
+
+    ScriptValue result = ScriptValue::MakeReal(0.0);
+    CodeBuild& build = Code_Build();
+    const bool profiling = build.profilerRunning && build.profilerRunning();
+    if (profiling && build.profilerBegin)
+        build.profilerBegin(0, id);
+    {
+        const BuiltinFunction* const previous = CurrentBuiltin;
+        CurrentBuiltin = row;
+        ScriptTraceScope trace(row->name, -1);
+        row->handler(result, context->self, context->other, argumentCount,
+                     reinterpret_cast<ScriptValue*>(arguments));
+        CurrentBuiltin = previous;
+    }
+    g_VMCurrentContext = context;
+    if (profiling && build.profilerEnd)
+        build.profilerEnd();
+    return ReplaceArguments(sp, arguments, argumentCount, result);
+}
+
+}  // namespace
+
+VM_HANDLER(VM_CallBuiltin)
+{
+    return CallBuiltinById(static_cast<int32_t>(*operand), static_cast<int32_t>(VM_ImmediateUnsigned(word)), sp, context);
+}
+
+VM_HANDLER(VM_DoCallScript)
+{
+    const int32_t id = static_cast<int32_t>(*operand);
+    return VM_CallScript(Script_Get(id - kFunctionIdScriptBase), static_cast<int32_t>(VM_ImmediateUnsigned(word)), sp,
+                         context, nullptr, nullptr);
+}
+
+VM_HANDLER(VM_DoCall)
+{
+    int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(word));
+    const uint32_t calleeType = VM_FirstType(word);
+    if (calleeType == VMType::Variable) {
+        // A function value: only the script-object runtime makes callable values, and this runner
+        // has none, so the callee cannot be called.
+        ScriptValue callee = VM_Load<ScriptValue>(sp);
+        const bool unset = callee.Is(ValueKind::Unset);
+        const bool object = callee.Is(ValueKind::Object);
+        callee.Release();
+        sp += 16;
+        VM_ErrorInContext(context, "%s", unset ? "Invalid callv target" : object ? "Invalid callv target #1" : "Invalid callv target #2");
+        return sp;
+    }
+    if (calleeType != VMType::Int || !VM_HasOperand(word)) {
+        VM_ErrorInContext(context, "DoCall :: Execution Engine type error");
+        return sp;
+    }
+    const int32_t id = static_cast<int32_t>(*operand);
+    if (id == kFunctionIdScriptExecute) {
+        // The first argument (on top) names the script; the others are passed on.
+        int32_t index = -1;
+        if (argumentCount > 0) {
+            ScriptValue first = VM_Load<ScriptValue>(sp);
+            index = Arg_GetInt32(&first, 0);
+            sp += 16;
+            --argumentCount;
+        }
+        return VM_CallScript(Script_Get(index), argumentCount, sp, context, nullptr, nullptr);
+    }
+    if (id >= kFunctionIdScriptBase && id <= kFunctionIdExtensionBase)
+        return VM_CallScript(Script_Get(id - kFunctionIdScriptBase), argumentCount, sp, context, nullptr, nullptr);
+    if (id > kFunctionIdExtensionBase) {
+        sp = VM_EnsureRoom(sp, context, 20);
+        uint8_t* arguments = AlignArguments(sp, argumentCount);
+        ScriptValue result = ScriptValue::MakeReal(0.0);
+        if (VM_Seams().extensionCall)
+            VM_Seams().extensionCall(id - kFunctionIdExtensionBase, argumentCount,
+                                     reinterpret_cast<ScriptValue*>(arguments), &result);
+        g_VMCurrentContext = context;
+        return ReplaceArguments(sp, arguments, argumentCount, result);
+    }
+    return CallBuiltinById(id, argumentCount, sp, context);
+}

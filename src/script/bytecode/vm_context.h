@@ -1,0 +1,98 @@
+#pragma once
+// One run of bytecode: the VMContext, the call records that script calls leave on the VM stack,
+// and the process-wide state shared by all runs (the innermost context, the branch counter, the
+// trace flag).
+//
+// The VM stack is one memory-manager block used from its high end downward. Its elements are raw
+// typed bytes of 4, 8 or 16 bytes packed together (the bytecode's dup counts depend on those
+// sizes), so elements are read and written through memcpy (vm_stack.h). A string element is a
+// 4-byte handle into the interpreter's string table (vm_string_handles.h), never a pointer.
+#include <cstdint>
+
+#include "script/vm_buffer.h"
+
+class CInstance;
+class CCode;
+class QMObjectBase;
+struct ScriptValue;
+struct VMWithRecord;
+
+// The call record written just below a script call's arguments; the callee's stack starts just
+// below it. Bytecode never addresses it, so it is a plain record copied in and out with memcpy.
+// Positions in it are distances from the end of the stack block, which survive stack growth.
+struct VMFrame {
+    int32_t returnPc;
+    int32_t callerArgumentCount;
+    int32_t callerFrameDistance;   // -1: none
+    int32_t callerArgumentsDistance;
+    int32_t callerLocalsGiven;
+    int32_t callerWithCount;       // with-blocks open in the caller when it made the call
+    int32_t argumentShift;         // bytes the arguments were moved down to align them (0 or 4)
+    CInstance* callerSelf;
+    CInstance* callerOther;
+    QMObjectBase* thisObject;      // object-model mode: the object the callee runs for
+    VMBuffer* callerBuffer;        // null in the bottom frame of a run
+    const VMBuffer* callerPositions;
+    const char* callerSource;
+    const char* callerName;
+    void* tryRecord;
+    QMObjectBase* callerLocals;
+};
+
+struct VMContext {
+    VMContext* inner = nullptr;
+    VMContext* outer = nullptr;
+    uint8_t* stackBlock = nullptr;
+    int32_t stackSize = 0;
+    bool localsGiven = false;
+    QMObjectBase* locals = nullptr;
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    const uint8_t* code = nullptr;
+    uint8_t* frame = nullptr;        // the current frame's record: the empty-stack position
+    VMBuffer* buffer = nullptr;
+    const char* name = "";
+    const VMBuffer* positions = nullptr;
+    const char* source = nullptr;
+    int32_t pc = 0;
+    int32_t handlerIndex = 0;
+    int32_t depth = 0;
+    int32_t codeSize = 0;
+    int32_t mark = 0;
+    VMInstructionHandler* handlers = nullptr;
+    int32_t* instructionIndex = nullptr;
+
+    // The with-blocks open in this run (vm_with.cpp); a with-frame on the stack holds an index here.
+    VMWithRecord* withRecords = nullptr;
+    int32_t withCount = 0;
+    int32_t withCapacity = 0;
+};
+
+// The innermost run (read by the error report, the argument getters and the debugger).
+extern VMContext* g_VMCurrentContext;
+// Raised by every branch; every 4096 branches the window messages are pumped.
+extern uint32_t g_VMBranchCount;
+// "-trace": prints every code run and script call.
+extern bool g_VMTrace;
+
+// What the interpreter needs from layers above it. Unset seams do nothing.
+struct VMSeams {
+    void (*processMessages)() = nullptr;   // pumps the window's messages
+    // The container's string table (push.s): the text of entry `index` and its length, or null
+    // for an index outside the table.
+    const char* (*constantString)(int32_t index, int32_t* length) = nullptr;
+    // The debugger's watch strings (push.ds): entry `index`, or null.
+    const char* (*debugString)(int32_t index) = nullptr;
+    // Extension functions (call ids above 500000).
+    void (*extensionCall)(int32_t id, int32_t argumentCount, ScriptValue* arguments, ScriptValue* result) = nullptr;
+    // The debugger's loop, used instead of the plain loop while a debugger is connected.
+    bool (*debuggerConnected)() = nullptr;
+    void (*executeDebug)(VMContext* context, ScriptValue* result, bool createdLocals) = nullptr;
+};
+VMSeams& VM_Seams();
+
+// The size of the first stack block, the headroom kept below the stack pointer, and the step by
+// which the block grows.
+constexpr int32_t kVMStackBlockSize = 16384;
+constexpr int32_t kVMStackHeadroom = 1024;
+constexpr int32_t kVMFrameSize = static_cast<int32_t>(sizeof(VMFrame));

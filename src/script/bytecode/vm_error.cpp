@@ -1,0 +1,39 @@
+#include "script/bytecode/vm_error.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "core/counted_string.h"
+#include "script/bytecode/vm_context.h"
+
+namespace {
+CountedString* g_pendingText = nullptr;
+}
+
+CountedString* VM_PendingErrorText() { return g_pendingText; }
+
+void VM_SetPendingErrorText(const char* text)
+{
+    CountedString_SafeRelease(g_pendingText);
+    g_pendingText = text ? new CountedString(text) : nullptr;
+}
+
+void VM_ErrorInContext(VMContext* context, const char* format, ...)
+{
+    char message[kRuntimeErrorMessageSize] = "";
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+
+    if (VM_ErrorsCaught()) {
+        if (context) {
+            context->pc = context->codeSize;
+            context->depth = 0;
+        }
+        VM_SetPendingErrorText(message);
+        VM_SetErrorPending(true);
+        return;
+    }
+    VM_RaiseFormatted(message, -1);
+}

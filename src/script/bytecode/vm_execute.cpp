@@ -1,0 +1,435 @@
+#include "script/bytecode/vm_execute.h"
+
+#include <cstring>
+
+#include "core/builtin_registry.h"
+#include "core/console.h"
+#include "core/current_arguments.h"
+#include "core/memory_manager.h"
+#include "core/script_object.h"
+#include "core/value.h"
+#include "script/bytecode/opcodes.h"
+#include "script/bytecode/vari_chunk.h"
+#include "script/bytecode/vm_error.h"
+#include "script/bytecode/vm_handlers.h"
+#include "script/bytecode/vm_stack.h"
+#include "script/bytecode/vm_string_handles.h"
+#include "core/object_model_mode.h"
+#include "script/bytecode/vm_with.h"
+#include "script/code.h"
+#include "script/script_table.h"
+
+VMContext* g_VMCurrentContext = nullptr;
+uint32_t g_VMBranchCount = 0;
+bool g_VMTrace = false;
+
+VMSeams& VM_Seams()
+{
+    static VMSeams seams;
+    return seams;
+}
+
+namespace {
+
+VMFrame LoadFrame(const uint8_t* at) { return VM_Load<VMFrame>(at); }
+
+int32_t DistanceFromEnd(const VMContext* context, const uint8_t* at)
+{
+    return static_cast<int32_t>(context->stackBlock + context->stackSize - at);
+}
+uint8_t* AtDistance(const VMContext* context, int32_t distance)
+{
+    return context->stackBlock + context->stackSize - distance;
+}
+
+// Points the context at a code object's bytecode, from its start offset.
+void SwitchToCode(VMContext* context, const CCode& code)
+{
+    context->buffer = code.bytecode;
+    context->code = code.bytecode->data;
+    context->codeSize = code.bytecode->size;
+    context->name = code.name ? code.name : "";
+    context->positions = code.positionTable;
+    context->source = code.lineSourceText;
+    context->pc = code.bytecodeOffset;
+}
+
+// Frees a frame's locals when the frame made them, and releases its arguments.
+void LeaveFrameLocals(VMContext* context)
+{
+    if (!context->localsGiven && context->locals)
+        QMObjectBase_Free(context->locals);
+    context->locals = nullptr;
+}
+
+void ReleaseArguments(ScriptValue* first, int32_t count)
+{
+    uint8_t* at = reinterpret_cast<uint8_t*>(first);
+    for (int32_t i = 0; i < count; ++i, at += 16) {
+        ScriptValue value = VM_Load<ScriptValue>(at);
+        value.Release();
+        value.SetUndefined();
+        VM_Store(at, value);
+    }
+}
+
+// Object-model mode: slot 0 of a frame's locals is the object the code runs for.
+void SetThisSlot(QMObjectBase* locals, QMObjectBase* thisObject)
+{
+    if (!ObjectModelMode || !locals || locals->SlotCount() == 0)
+        return;
+    ScriptValue* slot = locals->GetSlot(0);
+    slot->SetObject(thisObject);
+    slot->flags = ValueFlag::Enumerable | ValueFlag::Writable;
+}
+
+}  // namespace
+
+QMObjectBase* VM_NewLocals(int32_t count)
+{
+    return QMObjectBase_Alloc(static_cast<uint32_t>(count > 0 ? count : 0), ValueKind::Unset, count > 0);
+}
+
+void VM_EnterBuffer(VMContext* context)
+{
+    VM_PrepareBuffer(*context->buffer);
+    context->handlers = context->buffer->handlers;
+    context->instructionIndex = context->buffer->instructionIndex;
+    VM_Jump(context, context->pc);
+}
+
+void VM_Jump(VMContext* context, int32_t pc)
+{
+    if (pc < 0 || pc >= context->codeSize || (pc & 3) != 0 || !context->instructionIndex) {
+        // Past the end (a return), or a target outside the code: the code ends.
+        context->pc = context->codeSize;
+        context->handlerIndex = 0;
+        return;
+    }
+    context->pc = pc;
+    context->handlerIndex = context->instructionIndex[pc / 4];
+}
+
+uint8_t* VM_GrowStack(uint8_t* sp, VMContext* context, int32_t bytes)
+{
+    if (sp - context->stackBlock - bytes >= kVMStackHeadroom)
+        return sp;
+    int32_t growth = kVMStackBlockSize;
+    while (growth < bytes + kVMStackHeadroom) growth += kVMStackBlockSize;
+    const int32_t newSize = context->stackSize + growth;
+    uint8_t* block = static_cast<uint8_t*>(MemAllocClear(static_cast<size_t>(newSize)));
+    std::memcpy(block + growth, context->stackBlock, static_cast<size_t>(context->stackSize));
+    const ptrdiff_t shift = (block + growth) - context->stackBlock;
+    uint8_t* const oldStart = context->stackBlock;
+    uint8_t* const oldEnd = oldStart + context->stackSize;
+    auto inOldBlock = [&](const void* p) {
+        return static_cast<const uint8_t*>(p) >= oldStart && static_cast<const uint8_t*>(p) <= oldEnd;
+    };
+    if (g_CurrentScriptArguments.values && inOldBlock(g_CurrentScriptArguments.values))
+        g_CurrentScriptArguments.values =
+            reinterpret_cast<ScriptValue*>(reinterpret_cast<uint8_t*>(g_CurrentScriptArguments.values) + shift);
+    context->frame += shift;
+    MemFree(context->stackBlock);
+    context->stackBlock = block;
+    context->stackSize = newSize;
+    return sp + shift;
+}
+
+const uint8_t* VM_ElementToValue(ScriptValue& value, uint32_t type, const uint8_t* element)
+{
+    switch (type) {
+    case VMType::Double:
+        value.real = VM_Load<double>(element);
+        value.kindWord = ValueKind::Real;
+        return element + 8;
+    case VMType::Float:
+        value.real = VM_Load<float>(element);
+        value.kindWord = ValueKind::Real;
+        return element + 4;
+    case VMType::Int:
+        value.real = VM_Load<int32_t>(element);
+        value.kindWord = ValueKind::Real;
+        return element + 4;
+    case VMType::Long:
+        value.real = static_cast<double>(VM_Load<int64_t>(element));
+        value.kindWord = ValueKind::Real;
+        return element + 8;
+    case VMType::Bool:
+        value.real = VM_Load<int32_t>(element);
+        value.kindWord = ValueKind::Bool;
+        return element + 4;
+    case VMType::Variable:
+        value = VM_Load<ScriptValue>(element);
+        return element + 16;
+    case VMType::String:
+        value.i64 = 0;
+        value.str = VMString_Get(VM_Load<uint32_t>(element));
+        value.kindWord = ValueKind::String;
+        return element + 4;
+    case 9:
+        value.i64 = 0;
+        value.kindWord = ValueKind::Undefined;
+        return element;
+    default:
+        return element;
+    }
+}
+
+int32_t VM_ReleaseElement(uint32_t type, uint8_t* element)
+{
+    if (type == VMType::Variable) {
+        ScriptValue value = VM_Load<ScriptValue>(element);
+        if (value.NeedsRelease()) {
+            value.Release();
+            value.i64 = 0;
+            VM_Store(element, value);
+        }
+    } else if (type == VMType::String) {
+        VMString_Release(VM_Load<uint32_t>(element));
+        VM_Store<uint32_t>(element, kVMNullString);
+    }
+    return VM_StackElementSize(type);
+}
+
+uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMContext* context, QMObjectBase* locals,
+                       QMObjectBase* thisObject)
+{
+    if (!script) {
+        VM_ErrorInContext(context, "call to non-existent script\n");
+        // Nothing runs: the arguments give way to one real 0, as for a script without bytecode.
+        ReleaseArguments(reinterpret_cast<ScriptValue*>(sp), argumentCount);
+        return VM_PushReal(sp + 16 * argumentCount, 0.0);
+    }
+    CCode* code = script->GetCode();
+    if (!code || !code->bytecode) {
+        ReleaseArguments(reinterpret_cast<ScriptValue*>(sp), argumentCount);
+        return VM_PushReal(sp + 16 * argumentCount, 0.0);
+    }
+    if (g_VMTrace)
+        DebugConsole.Output("script call = %s\n", script->name);
+
+    const int32_t callerArgumentsDistance =
+        g_CurrentScriptArguments.values ? DistanceFromEnd(context, reinterpret_cast<uint8_t*>(g_CurrentScriptArguments.values)) : 0;
+    sp = VM_GrowStack(sp, context, kVMFrameSize + 4);
+    // argument0 and the rest are read as an array of values, which needs 8-byte alignment.
+    int32_t shift = 0;
+    if ((reinterpret_cast<uintptr_t>(sp) & 7u) != 0) {
+        std::memmove(sp - 4, sp, 16 * static_cast<size_t>(argumentCount));
+        sp -= 4;
+        shift = 4;
+    }
+    g_CurrentScriptArguments.values = reinterpret_cast<ScriptValue*>(sp);
+
+    VMFrame frame{};
+    frame.returnPc = context->pc;
+    frame.callerArgumentCount = g_CurrentScriptArguments.count;
+    frame.callerFrameDistance = context->frame ? DistanceFromEnd(context, context->frame) : -1;
+    frame.callerArgumentsDistance = callerArgumentsDistance;
+    frame.callerLocalsGiven = context->localsGiven ? 1 : 0;
+    frame.callerWithCount = context->withCount;
+    frame.argumentShift = shift;
+    frame.callerSelf = context->self;
+    frame.callerOther = context->other;
+    frame.thisObject = thisObject;
+    frame.callerBuffer = context->buffer;
+    frame.callerPositions = context->positions;
+    frame.callerSource = context->source;
+    frame.callerName = context->name;
+    frame.tryRecord = nullptr;
+    frame.callerLocals = context->locals;
+    uint8_t* record = sp - kVMFrameSize;
+    VM_Store(record, frame);
+
+    SwitchToCode(context, *code);
+    context->frame = record;
+    VM_EnterBuffer(context);
+    g_CurrentScriptArguments.count = argumentCount;
+
+    if (locals) {
+        context->localsGiven = true;
+        context->locals = locals;
+    } else {
+        context->localsGiven = false;
+        context->locals = VM_NewLocals(code->localsCount);
+    }
+    SetThisSlot(context->locals, thisObject);
+
+    ++context->depth;
+    CodeBuild& build = Code_Build();
+    if (build.profilerRunning && build.profilerRunning() && build.profilerBegin)
+        build.profilerBegin(1, code->index);
+    return record;
+}
+
+uint8_t* VM_ReturnFromFrame(VMContext* context)
+{
+    CodeBuild& build = Code_Build();
+    if (build.profilerRunning && build.profilerRunning() && build.profilerEnd)
+        build.profilerEnd();
+    --context->depth;
+
+    uint8_t* record = context->frame;
+    const VMFrame frame = LoadFrame(record);
+    if (!frame.callerBuffer)
+        return record + kVMFrameSize;
+
+    // With-blocks left open by the returning code (an exit or ret inside the body) end here.
+    VM_EndWithBlocks(context, frame.callerWithCount);
+
+    context->self = frame.callerSelf;
+    context->other = frame.callerOther;
+    context->buffer = frame.callerBuffer;
+    context->code = frame.callerBuffer->data;
+    context->codeSize = frame.callerBuffer->size;
+    context->positions = frame.callerPositions;
+    context->source = frame.callerSource;
+    context->name = frame.callerName;
+    context->frame = frame.callerFrameDistance == -1 ? nullptr : AtDistance(context, frame.callerFrameDistance);
+
+    LeaveFrameLocals(context);
+    context->localsGiven = frame.callerLocalsGiven != 0;
+    context->locals = frame.callerLocals;
+
+    context->pc = frame.returnPc;
+    VM_EnterBuffer(context);
+
+    ScriptValue* arguments = reinterpret_cast<ScriptValue*>(record + kVMFrameSize);
+    const int32_t argumentCount = g_CurrentScriptArguments.count;
+    ReleaseArguments(arguments, argumentCount);
+    g_CurrentScriptArguments.values =
+        frame.callerArgumentsDistance ? reinterpret_cast<ScriptValue*>(AtDistance(context, frame.callerArgumentsDistance))
+                                      : nullptr;
+    g_CurrentScriptArguments.count = frame.callerArgumentCount;
+    return record + kVMFrameSize + 16 * argumentCount + frame.argumentShift;
+}
+
+void VM_Run(VMContext* context, ScriptValue* result)
+{
+    g_VMCurrentContext = context;
+    uint8_t* sp = context->frame;
+    const int32_t savedArgumentCount = g_CurrentScriptArguments.count;
+
+    for (;;) {
+        VMInstructionHandler handler = context->handlers[context->handlerIndex++];
+        while (context->pc < context->codeSize) {
+            const int32_t pc = context->pc;
+            const uint32_t word = VM_Load<uint32_t>(context->code + pc);
+            const int32_t length = static_cast<int32_t>(VM_InstructionSize(word));
+            if (length > context->codeSize - pc || !handler) {
+                // An operand that would run past the code, or no handler: the code ends here.
+                context->pc = context->codeSize;
+                break;
+            }
+            context->mark = pc;
+            context->pc = pc + length;
+            sp = handler(word, sp, reinterpret_cast<const uint32_t*>(context->code + pc + 4), context);
+            handler = context->handlers[context->handlerIndex++];
+        }
+        if (context->depth <= 0)
+            break;
+        // A script that runs off its end gives its caller a real 0.
+        sp = VM_ReturnFromFrame(context);
+        sp = VM_PushReal(sp, 0.0);
+    }
+
+    g_CurrentScriptArguments.count = savedArgumentCount;
+    if (sp < context->frame) {
+        if (result) {
+            result->Release();
+            *result = VM_Load<ScriptValue>(sp);
+        }
+    }
+}
+
+void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* result, QMObjectBase* locals,
+                int32_t argumentCount, ScriptValue* arguments, QMObjectBase* thisObject)
+{
+    if (!code.bytecode)
+        return;
+    if (g_VMTrace)
+        DebugConsole.Output("script = %s\n", code.name ? code.name : "");
+    if (argumentCount < 0 || !arguments)
+        argumentCount = 0;
+
+    VMContext context;
+    // The arguments are copied to the top of the block; a run with very many of them gets a block
+    // large enough to hold them with the usual room below.
+    int32_t size = kVMStackBlockSize;
+    const int64_t needed = 16 + 16 * int64_t(argumentCount) + kVMFrameSize + kVMStackHeadroom;
+    while (size < needed + kVMStackHeadroom) size += kVMStackBlockSize;
+    context.stackSize = size;
+    context.stackBlock = static_cast<uint8_t*>(MemAllocClear(static_cast<size_t>(size)));
+    uint8_t* argumentCopy = context.stackBlock + size - 16 - 16 * argumentCount;
+    if (argumentCount > 0)
+        std::memcpy(argumentCopy, arguments, 16 * static_cast<size_t>(argumentCount));
+
+    const CurrentScriptArguments savedArguments = g_CurrentScriptArguments;
+    g_CurrentScriptArguments.count = argumentCount;
+    g_CurrentScriptArguments.values = argumentCount > 0 ? reinterpret_cast<ScriptValue*>(argumentCopy) : nullptr;
+
+    VMFrame bottom{};
+    bottom.callerFrameDistance = -1;
+    uint8_t* record = argumentCopy - kVMFrameSize;
+    VM_Store(record, bottom);
+    context.frame = record;
+
+    context.self = self;
+    context.other = other;
+    SwitchToCode(&context, code);
+    context.depth = 0;
+
+    VMContext* const outer = g_VMCurrentContext;
+    if (outer)
+        outer->inner = &context;
+    context.outer = outer;
+    context.inner = nullptr;
+    g_VMCurrentContext = &context;
+
+    VM_EnterBuffer(&context);
+
+    bool createdLocals = false;
+    if (locals) {
+        context.localsGiven = true;
+        context.locals = locals;
+    } else {
+        context.localsGiven = false;
+        context.locals = VM_NewLocals(VARI_Counts().locals);
+        createdLocals = true;
+    }
+    SetThisSlot(context.locals, thisObject);
+
+    VMSeams& seams = VM_Seams();
+    if (seams.debuggerConnected && seams.debuggerConnected() && seams.executeDebug)
+        seams.executeDebug(&context, result, createdLocals);
+    else
+        VM_Run(&context, result);
+
+    // Frames left behind by a stopped run (an error in caught mode) are unwound so that their
+    // locals and arguments are given back.
+    while (context.frame) {
+        const VMFrame frame = LoadFrame(context.frame);
+        if (!frame.callerBuffer)
+            break;
+        context.depth = 1;
+        VM_ReturnFromFrame(&context);
+    }
+    VM_EndWithBlocks(&context, 0);
+    MemFree(context.withRecords);
+
+    if (outer)
+        outer->inner = nullptr;
+    g_VMCurrentContext = outer;
+    g_CurrentScriptArguments = savedArguments;
+
+    MemFree(context.stackBlock);
+    if (!context.localsGiven && context.locals)
+        QMObjectBase_Free(context.locals);
+}
+
+void VM_Install()
+{
+    Code_Build().execute = [](CCode& code, CInstance* self, CInstance* other, ScriptValue* result, int32_t) {
+        VM_Execute(code, self, other, result, nullptr, 0, nullptr, nullptr);
+    };
+    Code_Function_NameSeams().scriptExecuteByInterpreter = true;
+}

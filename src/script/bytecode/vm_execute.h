@@ -1,0 +1,46 @@
+#pragma once
+// Running bytecode: a run of a code object (VM_Execute) on its own VM stack, the plain loop, and
+// the calls and returns between script frames within a run.
+#include <cstdint>
+
+#include "script/bytecode/vm_context.h"
+
+class CCode;
+class CInstance;
+class CScript;
+class QMObjectBase;
+struct ScriptValue;
+
+// Runs the code object from its start offset. result (may be null) receives the value left on top
+// of the stack; locals may be null (a locals object is then made for the run and freed after it);
+// the argumentCount values of arguments are copied bit for bit (the caller keeps them).
+void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* result, QMObjectBase* locals,
+                int32_t argumentCount, ScriptValue* arguments, QMObjectBase* thisObject);
+
+// The plain loop over the context's instructions.
+void VM_Run(VMContext* context, ScriptValue* result);
+
+// Enters a script frame: the argumentCount values on top of the stack (argument i at sp + 16 i)
+// become the callee's arguments. Answers the callee's empty-stack position. A script without
+// bytecode leaves one real 0 in place of its arguments; a null script is a runtime error.
+uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMContext* context,
+                       QMObjectBase* locals, QMObjectBase* thisObject);
+// Leaves the current frame: answers the caller's stack as it was before it pushed the arguments.
+uint8_t* VM_ReturnFromFrame(VMContext* context);
+
+// A new locals object with `count` slots, all unset, growing on demand.
+QMObjectBase* VM_NewLocals(int32_t count);
+
+// Points the context at its buffer's handler tables (preparing them when needed) and takes the
+// handler index of pc.
+void VM_EnterBuffer(VMContext* context);
+// Moves pc (a branch, call or return) and takes its handler index. A target outside the code ends
+// the code.
+void VM_Jump(VMContext* context, int32_t pc);
+
+// Frees the cached records of the container's string table (when the game data goes).
+void VM_FreeConstantStrings();
+
+// Puts VM_Execute behind Code_Run and tells the function-name lookup that "script_execute" is the
+// interpreter's own.
+void VM_Install();

@@ -1,0 +1,200 @@
+#include "script/bytecode/vm_handlers.h"
+
+#include "core/builtin_registry.h"
+#include "core/memory_manager.h"
+#include "core/value.h"
+#include "script/bytecode/opcodes.h"
+#include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_execute.h"
+#include "script/bytecode/vm_opcode_handlers.h"
+#include "script/bytecode/vm_stack.h"
+#include "script/bytecode/vm_string_handles.h"
+
+namespace {
+
+const VMInstructionHandler kHandlers[VMOp::Count] = {
+    VM_Push,        VM_DoPushLocal, VM_DoPushGlobal,  VM_DoPushBuiltin, VM_DoPushShort, VM_Pop,
+    VM_DoDup,       VM_DoConv,    VM_DoMul,         VM_DoDiv,         VM_DoRem,       VM_DoMod,
+    VM_DoAdd,       VM_DoSub,     VM_DoAnd,         VM_DoOr,          VM_DoXor,       VM_DoNeg,
+    VM_DoNot,       VM_DoShl,     VM_DoShr,         VM_DoSet,         VM_DoBranch,    VM_DoBranchTrue,
+    VM_DoBranchFalse, VM_DoCall,  VM_PushEnv,       VM_PopEnv,        VM_DoRet,       VM_DoExit,
+    VM_DoPopNull,   VM_DoPopNull,
+};
+
+}  // namespace
+
+VMInstructionHandler VM_OpcodeHandler(uint32_t opcode)
+{
+    return opcode < VMOp::Count ? kHandlers[opcode] : nullptr;
+}
+
+VMInstructionHandler VM_SelectHandler(uint32_t word, const uint32_t* operand)
+{
+    const uint32_t opcode = VM_Opcode(word);
+    if (opcode == VMOp::Call && VM_FirstType(word) == VMType::Int && VM_HasOperand(word)) {
+        const int32_t id = static_cast<int32_t>(*operand);
+        if (id < kFunctionIdScriptBase)
+            return VM_CallBuiltin;
+        if (id > kFunctionIdExtensionBase || id == kFunctionIdScriptExecute)
+            return VM_DoCall;
+        return VM_DoCallScript;
+    }
+    if (opcode == VMOp::Pop && VM_FirstType(word) == VMType::Variable && VM_SecondType(word) == VMType::Variable &&
+        VM_Immediate(word) == -7 && VM_HasOperand(word))
+        return VM_DoPopLocal;
+    if (opcode == VMOp::Conv && (word & 0xF00u) == 0 && VM_TypeByte(word) == 0x52 && !VM_HasOperand(word))
+        return VM_DoConvIntToVar;
+    return VM_OpcodeHandler(opcode);
+}
+
+void VM_PrepareBuffer(VMBuffer& buffer)
+{
+    if (buffer.handlers)
+        return;
+    const int32_t size = buffer.size > 0 ? buffer.size : 0;
+    int32_t count = 0;
+    for (int32_t at = 0; at + 4 <= size; ++count)
+        at += static_cast<int32_t>(VM_InstructionSize(VM_Load<uint32_t>(buffer.data + at)));
+    buffer.handlers = static_cast<VMInstructionHandler*>(MemAllocClear(sizeof(VMInstructionHandler) * (count + 1)));
+    buffer.instructionIndex = static_cast<int32_t*>(MemAllocClear(sizeof(int32_t) * (size / 4 + 1)));
+    int32_t at = 0;
+    for (int32_t c = 0; c < count; ++c) {
+        const uint32_t word = VM_Load<uint32_t>(buffer.data + at);
+        const int32_t length = static_cast<int32_t>(VM_InstructionSize(word));
+        buffer.instructionIndex[at / 4] = c;
+        // An instruction whose operand runs past the end gets no handler: the loop stops at it.
+        if (at + length <= size)
+            buffer.handlers[c] = VM_SelectHandler(word, reinterpret_cast<const uint32_t*>(buffer.data + at + 4));
+        at += length;
+    }
+}
+
+// push.i: the immediate, sign-extended, as a 4-byte int.
+VM_HANDLER(VM_DoPushShort)
+{
+    (void)operand;
+    sp = VM_EnsureRoom(sp, context, 4);
+    return VM_PushRaw<int32_t>(sp, VM_Immediate(word));
+}
+
+namespace {
+
+void CountBranch()
+{
+    if ((++g_VMBranchCount & 0xFFFu) == 0) {
+        if (VM_Seams().processMessages)
+            VM_Seams().processMessages();
+    }
+}
+
+void BranchTo(uint32_t word, VMContext* context)
+{
+    VM_Jump(context, context->mark + 4 * VM_BranchOffset(word));
+}
+
+}  // namespace
+
+VM_HANDLER(VM_DoBranch)
+{
+    (void)operand;
+    CountBranch();
+    BranchTo(word, context);
+    return sp;
+}
+
+VM_HANDLER(VM_DoBranchTrue)
+{
+    (void)operand;
+    CountBranch();
+    const int32_t condition = VM_Load<int32_t>(sp);
+    if (condition != 0)
+        BranchTo(word, context);
+    return sp + 4;
+}
+
+VM_HANDLER(VM_DoBranchFalse)
+{
+    (void)operand;
+    CountBranch();
+    const int32_t condition = VM_Load<int32_t>(sp);
+    if (condition == 0)
+        BranchTo(word, context);
+    return sp + 4;
+}
+
+namespace {
+
+int32_t ReturnElementSize(uint32_t typeByte)
+{
+    switch (typeByte) {
+    case 0:
+    case 3:
+        return 8;
+    case 1:
+    case 2:
+    case 4:
+    case 6:
+        return 4;
+    case 5:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+// The returned element as a 16-byte value: a call's result is always a variable on the caller's
+// stack, so an element of another type is turned into one.
+ScriptValue ReturnedValue(uint32_t typeByte, const uint8_t* sp)
+{
+    ScriptValue value = ScriptValue::MakeUndefined();
+    if (typeByte == VMType::Variable)
+        return VM_Load<ScriptValue>(sp);
+    if (typeByte == VMType::String) {
+        value.i64 = 0;
+        value.str = VMString_Take(VM_Load<uint32_t>(sp));
+        value.flags = 0;
+        value.kindWord = ValueKind::String;
+        return value;
+    }
+    if (typeByte < 5) {
+        VM_ElementToValue(value, typeByte, sp);
+        value.flags = 0;
+    }
+    return value;
+}
+
+}  // namespace
+
+VM_HANDLER(VM_DoRet)
+{
+    (void)operand;
+    const uint32_t typeByte = VM_TypeByte(word);
+    if (typeByte == VMType::Immediate)
+        sp = VM_PushValue(sp, ScriptValue::MakeUndefined());
+    const int32_t size = typeByte == VMType::Immediate ? 16 : ReturnElementSize(typeByte);
+    const uint32_t type = typeByte == VMType::Immediate ? VMType::Variable : typeByte;
+    if (context->depth <= 0) {
+        // The run ends with the returned value on top, where the epilogue takes it.
+        if (size != 16 && size != 0) {
+            const ScriptValue value = ReturnedValue(type, sp);
+            sp = VM_PushValue(sp + size, value);
+        }
+        VM_Jump(context, context->codeSize);
+        return sp;
+    }
+    ScriptValue value = size == 0 ? ScriptValue::MakeUndefined() : ReturnedValue(type, sp);
+    sp = VM_ReturnFromFrame(context);
+    return VM_PushValue(sp, value);
+}
+
+VM_HANDLER(VM_DoExit)
+{
+    (void)word;
+    (void)operand;
+    if (context->depth <= 0) {
+        VM_Jump(context, context->codeSize);
+        return sp;
+    }
+    sp = VM_ReturnFromFrame(context);
+    return VM_PushReal(sp, 0.0);
+}

@@ -1,0 +1,576 @@
+// Pushes, pops and the resolution of variable references.
+#include <climits>
+#include <cstring>
+
+#include "core/builtin_variables.h"
+#include "core/counted_array.h"
+#include "core/counted_string.h"
+#include "core/global_variables.h"
+#include "core/instance.h"
+#include "core/memory_manager.h"
+#include "core/object_model_mode.h"
+#include "core/script_object.h"
+#include "core/value.h"
+#include "core/value_elements.h"
+#include "core/variable_access.h"
+#include "core/variable_flags.h"
+#include "core/variable_list.h"
+#include "core/variable_names.h"
+#include "script/bytecode/opcodes.h"
+#include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_error.h"
+#include "script/bytecode/vm_opcode_handlers.h"
+#include "script/bytecode/vm_stack.h"
+#include "script/bytecode/vm_string_handles.h"
+
+namespace {
+
+// The reference of a push or pop of a variable, with what it took off the stack.
+struct VariableReference {
+    int32_t code;
+    int32_t id;
+    int32_t index;
+    uint32_t bits;   // the operand word (0 without one)
+};
+
+// Reads the reference, popping the array index and the instance code as the operand says.
+uint8_t* ReadReference(uint32_t word, uint8_t* sp, const uint32_t* operand, VariableReference& ref)
+{
+    ref.code = VM_Immediate(word);
+    ref.id = -1;
+    ref.index = NoArrayIndex;
+    ref.bits = 0;
+    if (VM_HasOperand(word)) {
+        ref.bits = *operand;
+        if (!(ref.bits & kVMVarNoArrayIndex)) {
+            ref.index = VM_Load<int32_t>(sp);
+            sp += 4;
+        }
+        if (!(ref.bits & kVMVarInstanceInWord)) {
+            ref.code = VM_Load<int32_t>(sp);
+            sp += 4;
+        }
+        if (ref.bits & kVMVarInstanceIdBias)
+            ref.code += kFirstInstanceId;
+        ref.id = static_cast<int32_t>(ref.bits & kVMVarIdMask);
+    }
+    return sp;
+}
+
+const char* VariableName(VMContext* context, int32_t code, int32_t id)
+{
+    return Code_Variable_NameOf(context->name, code, id);
+}
+
+// The instance code as messages show it: self's instance id for self.
+int32_t ShownCode(VMContext* context, int32_t code)
+{
+    return code == VMInstance::Self && context->self ? context->self->id : code;
+}
+
+ScriptValue* LocalSlot(VMContext* context, int32_t slot)
+{
+    if (!context->locals || slot < 0)
+        return nullptr;
+    return context->locals->GetSlot(slot);
+}
+
+bool LocalsUseNamedList(const QMObjectBase* locals)
+{
+    return locals->SlotCount() == 0 && locals->m_variables != nullptr;
+}
+
+bool ReadVariable(VMContext* context, const VariableReference& ref, ScriptValue& result)
+{
+    const int32_t slot = ref.id - kVMScriptVariableBase;
+    QMObjectBase* const self = context->self;
+    switch (ref.code) {
+    case VMInstance::Unset:
+        return true;
+    case VMInstance::ScopeWalk: {
+        QMObjectBase* locals = context->locals;
+        if (!locals)
+            return false;
+        bool ok = false;
+        if (slot >= 0 && static_cast<uint32_t>(slot) < locals->SlotCount())
+            ok = ScriptValue_ReadIndexed(result, *locals->GetSlot(slot), ref.index);
+        if (result.Is(ValueKind::Unset) && locals->m_variables && locals->m_variables->ContainsId(ref.id))
+            ok = locals->m_variables->GetValueById(ref.id, ref.index, result);
+        return ok;
+    }
+    case VMInstance::LocalOrSelf: {
+        if (slot >= 0 && context->locals) {
+            const ScriptValue* cell = context->locals->PeekSlot(slot);
+            if (cell && !cell->Is(ValueKind::Unset) && ScriptValue_ReadIndexed(result, *cell, ref.index))
+                return true;
+        }
+        return self && Variable_GetById(self, ref.id, ref.index, &result);
+    }
+    case VMInstance::Local: {
+        QMObjectBase* locals = context->locals;
+        if (!locals)
+            return false;
+        if (!LocalsUseNamedList(locals)) {
+            ScriptValue* cell = LocalSlot(context, slot);
+            return cell && ScriptValue_ReadIndexed(result, *cell, ref.index);
+        }
+        return locals->m_variables->GetValueById(ref.id, ref.index, result);
+    }
+    case VMInstance::GlobalOrSelf:
+        if (GlobalVar_IsDeclared(ref.id))
+            return GlobalVar_Get(ref.id, ref.index, &result);
+        return self && Variable_GetById(self, ref.id, ref.index, &result);
+    case VMInstance::Global:
+        return GlobalVar_Get(ref.id, ref.index, &result);
+    case VMInstance::Self:
+        return self && Variable_GetById(self, ref.id, ref.index, &result);
+    case VMInstance::Other:
+        return context->other && Variable_GetById(context->other, ref.id, ref.index, &result);
+    case VMInstance::Noone:
+        VariableMissingTarget = true;
+        return false;
+    case VMInstance::ObjectProperty:
+    case VMInstance::ObjectKeyed:
+    case VMInstance::ScopeChain:
+    case VMInstance::OuterArgument:
+        // Scopes of the script-object runtime, which this runner does not run.
+        return false;
+    default: {
+        const bool ok = Variable_GetOnTarget(ref.code, ref.id, ref.index, &result);
+        if (!ok && !ArrayIndexError.set && VariableMissingTarget)
+            VM_ErrorInContext(context, "Unable to find any instance for object index '%d' name '%s'", ref.code,
+                              Variable_TargetObjectName(ref.code));
+        return ok;
+    }
+    }
+}
+
+uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint32_t* operand, VMContext* context)
+{
+    VariableReference ref;
+    sp = ReadReference(word, sp, operand, ref);
+    // The object operands of the object-model scopes are taken off as well.
+    if (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed) {
+        const int32_t count = ref.code == VMInstance::ObjectKeyed ? 2 : 1;
+        for (int32_t i = 0; i < count; ++i) sp += VM_ReleaseElement(VMType::Variable, sp);
+    }
+
+    ScriptValue result = ScriptValue::MakeUnset();
+    ArrayIndexError.set = false;
+    VariableMissingTarget = false;
+    const bool ok = ReadVariable(context, ref, result);
+
+    if (result.Is(ValueKind::Unset) && !ObjectModelMode)
+        VM_ErrorInContext(context, "Variable %s.%s(%d, %d) not set before reading it.",
+                          Variable_TargetObjectName(ShownCode(context, ref.code)), VariableName(context, ref.code, ref.id),
+                          ref.id, ref.index);
+    if (!ok) {
+        if (ArrayIndexError.set)
+            VM_ErrorInContext(context, "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
+                              ArrayIndexError.row, ArrayIndexError.column, ArrayIndexError.rowCount,
+                              ArrayIndexError.rowLength, ref.code, VariableName(context, ref.code, ref.id), ref.id,
+                              ref.index);
+        else if (VariableMissingTarget)
+            VM_ErrorInContext(context, "Unable to find any instance for object index '%d' name '%s'", ref.code,
+                              Variable_TargetObjectName(ref.code));
+        else
+            VM_ErrorInContext(context, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", ShownCode(context, ref.code),
+                              VariableName(context, ref.code, ref.id), ref.id, ref.index);
+    }
+    return VM_PushValue(sp, result);
+}
+
+// The cached records of the container's string table: a push of a string constant takes one more
+// count of its entry's record instead of copying the text each time.
+struct ConstantStringCache {
+    const char* source;
+    CountedString* record;
+};
+ConstantStringCache* g_constantStrings = nullptr;
+int32_t g_constantStringCapacity = 0;
+
+CountedString* ConstantString(int32_t index)
+{
+    VMSeams& seams = VM_Seams();
+    int32_t length = 0;
+    const char* text = seams.constantString && index >= 0 ? seams.constantString(index, &length) : nullptr;
+    if (!text)
+        return nullptr;
+    if (index >= g_constantStringCapacity) {
+        int32_t capacity = g_constantStringCapacity == 0 ? 256 : g_constantStringCapacity;
+        while (capacity <= index) capacity *= 2;
+        MemoryManager::ResizeBlockRef(g_constantStrings, sizeof(ConstantStringCache) * capacity, __FILE__, __LINE__);
+        for (int32_t i = g_constantStringCapacity; i < capacity; ++i) g_constantStrings[i] = {nullptr, nullptr};
+        g_constantStringCapacity = capacity;
+    }
+    ConstantStringCache& entry = g_constantStrings[index];
+    if (entry.source != text || !entry.record) {
+        // First use, or the string table of another container.
+        CountedString_SafeRelease(entry.record);
+        entry.record = new CountedString(text);
+        entry.source = text;
+    }
+    entry.record->AddRef();
+    return entry.record;
+}
+
+}  // namespace
+
+void VM_FreeConstantStrings()
+{
+    for (int32_t i = 0; i < g_constantStringCapacity; ++i) CountedString_SafeRelease(g_constantStrings[i].record);
+    MemFree(g_constantStrings);
+    g_constantStrings = nullptr;
+    g_constantStringCapacity = 0;
+}
+
+VM_HANDLER(VM_Push)
+{
+    sp = VM_EnsureRoom(sp, context, 16);
+    switch (VM_FirstType(word)) {
+    case VMType::Double:
+    case VMType::Long:
+        return VM_PushRaw(sp, VM_Load<uint64_t>(reinterpret_cast<const uint8_t*>(operand)));
+    case VMType::Float:
+    case VMType::Int:
+    case VMType::Bool:
+        return VM_PushRaw(sp, *operand);
+    case VMType::String:
+        return VM_PushRaw(sp, VMString_Adopt(ConstantString(static_cast<int32_t>(*operand))));
+    case VMType::DebugString: {
+        const char* text = VM_Seams().debugString ? VM_Seams().debugString(static_cast<int32_t>(*operand)) : nullptr;
+        return VM_PushRaw(sp, text ? VMString_Adopt(new CountedString(text)) : kVMNullString);
+    }
+    case VMType::Immediate:
+        return VM_PushRaw<int32_t>(sp, VM_Immediate(word));
+    case VMType::Variable:
+        return PushVariable(word, sp, operand, context);
+    default:
+        return sp;
+    }
+}
+
+namespace {
+
+uint8_t* PushSlotCopy(uint8_t* sp, VMContext* context, QMObjectBase* object, int32_t id, int32_t scope,
+                      const char* format)
+{
+    const int32_t slot = id - kVMScriptVariableBase;
+    ScriptValue value = ScriptValue::MakeUnset();
+    if (object && slot >= 0)
+        value.InitCopy(*object->GetSlot(slot));
+    if (value.Is(ValueKind::Unset))
+        VM_ErrorInContext(context, format, Code_Variable_NameOf(context->name, scope, id), id, INT_MIN);
+    return VM_PushValue(sp, value);
+}
+
+}  // namespace
+
+VM_HANDLER(VM_DoPushLocal)
+{
+    (void)word;
+    sp = VM_EnsureRoom(sp, context, 16);
+    return PushSlotCopy(sp, context, context->locals, static_cast<int32_t>(*operand & kVMVarIdMask), VMInstance::Local,
+                        "local variable %s(%d, %d) not set before reading it.");
+}
+
+VM_HANDLER(VM_DoPushGlobal)
+{
+    (void)word;
+    sp = VM_EnsureRoom(sp, context, 16);
+    return PushSlotCopy(sp, context, GlobalVar_Object(), static_cast<int32_t>(*operand & kVMVarIdMask),
+                        VMInstance::Global, "global variable %s(%d, %d) not set before reading it.");
+}
+
+VM_HANDLER(VM_DoPushBuiltin)
+{
+    (void)word;
+    sp = VM_EnsureRoom(sp, context, 16);
+    const int32_t index = static_cast<int32_t>(*operand & kVMVarIdMask);
+    ScriptValue value;
+    std::memset(&value, 0, sizeof value);
+    if (index < BuiltinVariable_Count()) {
+        const BuiltinVariable* row = BuiltinVariable_Row(index);
+        if (row && row->getter)
+            row->getter(nullptr, NoArrayIndex, &value);
+    } else {
+        VM_ErrorInContext(context, "DoPushBuiltin :: variable index is out of range %d max is %d", index,
+                          BuiltinVariable_Count());
+    }
+    return VM_PushValue(sp, value);
+}
+
+namespace {
+
+// Takes a value element of `type` off the stack for a store. Answers false for a type that cannot
+// be stored; `int64AsReal` stores int64 elements as reals (the value-on-top form).
+bool TakeValue(uint32_t type, uint8_t*& sp, ScriptValue& value, bool int64AsReal)
+{
+    value = ScriptValue::MakeUndefined();
+    switch (type) {
+    case VMType::Double:
+        value = ScriptValue::MakeReal(VM_Load<double>(sp));
+        sp += 8;
+        return true;
+    case VMType::Int:
+        value = ScriptValue::MakeReal(VM_Load<int32_t>(sp));
+        sp += 4;
+        return true;
+    case VMType::Long:
+        value = int64AsReal ? ScriptValue::MakeReal(static_cast<double>(VM_Load<int64_t>(sp)))
+                            : ScriptValue::MakeInt64(VM_Load<int64_t>(sp));
+        sp += 8;
+        return true;
+    case VMType::Bool:
+        value = ScriptValue::MakeBool(VM_Load<int32_t>(sp) != 0);
+        sp += 4;
+        return true;
+    case VMType::Variable:
+        value = VM_Load<ScriptValue>(sp);
+        sp += 16;
+        return true;
+    case VMType::String:
+        value = ScriptValue::MakeUndefined();
+        value.str = VMString_Take(VM_Load<uint32_t>(sp));
+        value.kindWord = ValueKind::String;
+        sp += 4;
+        return true;
+    default:
+        return false;
+    }
+}
+
+uint8_t* PushDeletionResult(uint8_t* sp, bool deleted) { return VM_PushValue(sp, ScriptValue::MakeBool(deleted)); }
+
+// Stores (or deletes) through the locals object.
+bool StoreLocal(VMContext* context, const VariableReference& ref, const ScriptValue& value, bool deletion,
+                uint8_t*& sp)
+{
+    QMObjectBase* locals = context->locals;
+    const int32_t slot = ref.id - kVMScriptVariableBase;
+    if (!locals || slot < 0) {
+        if (deletion)
+            sp = PushDeletionResult(sp, false);
+        return true;
+    }
+    if (LocalsUseNamedList(locals)) {
+        if (deletion)
+            sp = PushDeletionResult(sp, false);
+        else
+            locals->m_variables->SetValueById(ref.id, ref.index, value);
+        return true;
+    }
+    ScriptValue* cell = locals->GetSlot(slot);
+    if (deletion)
+        sp = PushDeletionResult(sp, cell->Is(ValueKind::Undefined));
+    else
+        ScriptValue_WriteIndexed(*cell, value, ref.index);
+    return true;
+}
+
+// The scope walk (-12) over the frame's locals.
+bool StoreScopeWalk(VMContext* context, const VariableReference& ref, const ScriptValue& value, bool deletion,
+                    uint8_t*& sp)
+{
+    QMObjectBase* locals = context->locals;
+    const int32_t slot = ref.id - kVMScriptVariableBase;
+    if (!locals) {
+        if (deletion)
+            sp = PushDeletionResult(sp, false);
+        return true;
+    }
+    if (slot >= 0 && static_cast<uint32_t>(slot) < locals->SlotCount()) {
+        ScriptValue* cell = locals->GetSlot(slot);
+        if (!cell->Is(ValueKind::Unset)) {
+            if (deletion) {
+                const bool configurable = (cell->flags & ValueFlag::Configurable) != 0;
+                if (configurable)
+                    cell->SetUndefined();
+                sp = PushDeletionResult(sp, configurable);
+            } else {
+                ScriptValue_WriteIndexed(*cell, value, ref.index);
+            }
+            return true;
+        }
+    }
+    if (locals->m_variables && locals->m_variables->ContainsId(ref.id)) {
+        if (deletion) {
+            ScriptValue current = ScriptValue::MakeUndefined();
+            locals->m_variables->GetValueById(ref.id, NoArrayIndex, current);
+            sp = PushDeletionResult(sp, current.Is(ValueKind::Undefined));
+            current.Release();
+        } else {
+            locals->m_variables->SetValueById(ref.id, ref.index, value);
+        }
+        return true;
+    }
+    if (deletion)
+        sp = PushDeletionResult(sp, false);
+    return false;
+}
+
+void Declare(VMContext* context, const VariableReference& ref)
+{
+    QMObjectBase* locals = context->locals;
+    if (ref.code != VMInstance::ScopeWalk || ref.id == kVMScriptVariableBase || !locals)
+        return;
+    const ScriptValue undefined = ScriptValue::MakeUndefined();
+    if (LocalsUseNamedList(locals)) {
+        locals->m_variables->SetValueById(ref.id, NoArrayIndex, undefined);
+    } else if (ref.id >= kVMScriptVariableBase) {
+        ScriptValue_WriteIndexed(*locals->GetSlot(ref.id - kVMScriptVariableBase), undefined, NoArrayIndex);
+    }
+}
+
+// Moves the top element (of the second type) down below the n bytes under it.
+uint8_t* MoveElementDown(uint32_t word, uint8_t* sp, VMContext* context)
+{
+    const int32_t size = VM_StackElementSize(VM_SecondType(word));
+    const int32_t below = 4 * static_cast<int8_t>(word & 0xFF);
+    uint8_t* const end = context->stackBlock + context->stackSize;
+    if (size > 0 && below > 0 && sp + size + below <= end) {
+        uint8_t element[16];
+        std::memcpy(element, sp, static_cast<size_t>(size));
+        std::memmove(sp, sp + size, static_cast<size_t>(below));
+        std::memcpy(sp + below, element, static_cast<size_t>(size));
+    }
+    uint8_t* moved = sp + 4 * static_cast<int8_t>((word >> 8) & 0xFF);
+    return moved >= context->stackBlock && moved <= end ? moved : sp;
+}
+
+}  // namespace
+
+VM_HANDLER(VM_Pop)
+{
+    const uint32_t form = VM_FirstType(word);
+    if (form == VMType::Immediate)
+        return MoveElementDown(word, sp, context);
+    if (form != VMType::Int && form != VMType::Variable) {
+        VM_ErrorInContext(context, "Pop :: Execution Error - Instruction malformed");
+        return sp;
+    }
+    sp = VM_EnsureRoom(sp, context, 16);
+    const uint32_t valueType = VM_SecondType(word);
+    ScriptValue value = ScriptValue::MakeUndefined();
+    bool deletion = false;
+    if (form == VMType::Int) {
+        if (!TakeValue(valueType, sp, value, true)) {
+            VM_ErrorInContext(context, "Pop :: Execution Engine");
+            return sp;
+        }
+    }
+    VariableReference ref;
+    sp = ReadReference(word, sp, operand, ref);
+    if (form == VMType::Int && (ref.bits & kVMVarNotConfigurable))
+        value.flags &= ~ValueFlag::Configurable;
+    if (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed) {
+        const int32_t count = ref.code == VMInstance::ObjectKeyed ? 2 : 1;
+        for (int32_t i = 0; i < count; ++i) sp += VM_ReleaseElement(VMType::Variable, sp);
+    }
+    if (form == VMType::Variable) {
+        if (valueType == VMType::Declare) {
+            Declare(context, ref);
+            return sp;
+        }
+        deletion = valueType == VMType::Delete;
+        if (!deletion && !TakeValue(valueType, sp, value, false)) {
+            VM_ErrorInContext(context, "Pop :: Execution Engine");
+            return sp;
+        }
+    }
+
+    ArrayIndexError.set = false;
+    bool ok = true;
+    QMObjectBase* const self = context->self;
+    switch (ref.code) {
+    case VMInstance::ScopeWalk:
+        ok = StoreScopeWalk(context, ref, value, deletion, sp);
+        break;
+    case VMInstance::Local:
+        ok = StoreLocal(context, ref, value, deletion, sp);
+        break;
+    case VMInstance::Global:
+        if (deletion)
+            sp = PushDeletionResult(sp, false);
+        else
+            GlobalVar_Set(ref.id, ref.index, &value);
+        break;
+    case VMInstance::LocalOrSelf:
+    case VMInstance::GlobalOrSelf:
+        if (deletion)
+            sp = PushDeletionResult(sp, false);
+        else if (GlobalVar_IsDeclared(ref.id))
+            GlobalVar_Set(ref.id, ref.index, &value);
+        else
+            ok = self && Variable_SetById(self, ref.id, ref.index, &value);
+        break;
+    case VMInstance::Self:
+    case VMInstance::Other: {
+        QMObjectBase* target = ref.code == VMInstance::Self ? self : context->other;
+        if (deletion)
+            sp = PushDeletionResult(sp, false);
+        else
+            ok = target && Variable_SetById(target, ref.id, ref.index, &value);
+        break;
+    }
+    default:
+        if (deletion) {
+            // Nothing here can be deleted: the instruction answers false.
+            sp = PushDeletionResult(sp, false);
+        } else if (ref.code >= 0) {
+            ok = Variable_SetOnTarget(ref.code, ref.id, ref.index, &value);
+        } else {
+            VM_ErrorInContext(context, "Pop :: Execution Error - Variable references invalid object (%d).%s", ref.code,
+                              VariableName(context, ref.code, ref.id));
+        }
+        break;
+    }
+
+    if (!deletion) {
+        if (ArrayIndexError.set)
+            VM_ErrorInContext(context, "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
+                              ArrayIndexError.row, ArrayIndexError.column, ArrayIndexError.rowCount,
+                              ArrayIndexError.rowLength, ref.code, VariableName(context, ref.code, ref.id), ref.id,
+                              ref.index);
+        else if (!ok)
+            VM_ErrorInContext(context, "Pop :: Execution Error - Variable set failed %s - read only variable?",
+                              VariableName(context, ref.code, ref.id));
+    }
+    value.Release();
+    return sp;
+}
+
+VM_HANDLER(VM_DoPopLocal)
+{
+    (void)word;
+    const uint32_t bits = *operand;
+    int32_t index = NoArrayIndex;
+    if (!(bits & kVMVarNoArrayIndex)) {
+        index = VM_Load<int32_t>(sp);
+        sp += 4;
+    }
+    if (!(bits & kVMVarInstanceInWord))
+        sp += 4;
+    ScriptValue value = VM_Load<ScriptValue>(sp);
+    sp += 16;
+    const int32_t id = static_cast<int32_t>(bits & kVMVarIdMask);
+    const int32_t slot = id - kVMScriptVariableBase;
+    if (QMObjectBase* locals = context->locals) {
+        if (LocalsUseNamedList(locals))
+            locals->m_variables->SetValueById(id, index, value);
+        else if (slot >= 0)
+            ScriptValue_WriteIndexed(*locals->GetSlot(slot), value, index);
+    }
+    value.Release();
+    return sp;
+}
+
+VM_HANDLER(VM_DoPopNull)
+{
+    (void)operand;
+    (void)context;
+    if (word >= kVMBreakWord)
+        return sp;   // debugger breaks: nothing to do while no debugger steps the code
+    const uint32_t type = VM_FirstType(word);
+    return sp + VM_ReleaseElement(type, sp);
+}

@@ -1,0 +1,119 @@
+#include "script/bytecode/vm_with.h"
+
+#include "core/instance.h"
+#include "core/memory_manager.h"
+#include "core/value.h"
+#include "script/bytecode/opcodes.h"
+#include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_error.h"
+#include "script/bytecode/vm_execute.h"
+#include "script/bytecode/vm_opcode_handlers.h"
+#include "script/bytecode/vm_stack.h"
+
+namespace {
+
+constexpr uint32_t kObjectTargetBit = 1u << 23;
+constexpr uint32_t kBreakOutTypeByte = 0xF0;
+
+VMWithRecord* OpenRecord(VMContext* context)
+{
+    if (context->withCount == context->withCapacity) {
+        const int32_t capacity = context->withCapacity == 0 ? 8 : context->withCapacity * 2;
+        MemoryManager::ResizeBlockRef(context->withRecords, sizeof(VMWithRecord) * capacity, __FILE__, __LINE__);
+        context->withCapacity = capacity;
+    }
+    VMWithRecord* record = &context->withRecords[context->withCount++];
+    *record = VMWithRecord{};
+    record->frameDepth = context->depth;
+    return record;
+}
+
+void CloseInnermost(VMContext* context)
+{
+    VMWithRecord& record = context->withRecords[--context->withCount];
+    WithIterator_End(&record.iterator, &context->self, &context->other);
+}
+
+// The with-frame: one word, the record's index.
+uint8_t* PushFrame(uint8_t* sp, VMContext* context) { return VM_PushRaw<int32_t>(sp, context->withCount - 1); }
+
+void JumpToBranchTarget(uint32_t word, VMContext* context)
+{
+    VM_Jump(context, context->mark + 4 * VM_BranchOffset(word));
+}
+
+}  // namespace
+
+void VM_EndWithBlocks(VMContext* context, int32_t keepCount)
+{
+    while (context->withCount > keepCount && context->withCount > 0) CloseInnermost(context);
+}
+
+VM_HANDLER(VM_PushEnv)
+{
+    (void)operand;
+    if (word & kObjectTargetBit) {
+        // An object value names the one instance the body runs for.
+        ScriptValue value = VM_Load<ScriptValue>(sp);
+        sp += 16;
+        QMObjectBase* object = value.Is(ValueKind::Object) ? value.object : nullptr;
+        VMWithRecord* record = OpenRecord(context);
+        record->iterator.savedSelf = context->self;
+        record->iterator.savedOther = context->other;
+        if (object && object->ObjectKind == ObjectKindCode::Instance) {
+            context->other = context->self;
+            context->self = static_cast<CInstance*>(object);
+        } else {
+            value.Release();
+            VM_ErrorInContext(context, "FOo");
+            JumpToBranchTarget(word, context);
+        }
+        return PushFrame(sp, context);
+    }
+
+    const int32_t target = VM_Load<int32_t>(sp);
+    sp += 4;
+    VMWithRecord* record = OpenRecord(context);
+    if (const char* error = WithIterator_TargetError(target)) {
+        // The block is skipped with an empty frame, so its popenv finds what it pops.
+        record->iterator.savedSelf = context->self;
+        record->iterator.savedOther = context->other;
+        VM_ErrorInContext(context, "%s", error);
+        JumpToBranchTarget(word, context);
+        return PushFrame(sp, context);
+    }
+    const int32_t count = WithIterator_Begin(&record->iterator, &context->self, &context->other, target);
+    if (count <= 0) {
+        JumpToBranchTarget(word, context);
+    } else if (count == 2 && record->iterator.cursor) {
+        // Two instances are visited in snapshot order: the first now, the second next.
+        CInstance* const* cursor = record->iterator.cursor;
+        record->waiting = context->self;
+        context->self = *(cursor - 1);
+        record->iterator.cursor = nullptr;
+    }
+    return PushFrame(sp, context);
+}
+
+VM_HANDLER(VM_PopEnv)
+{
+    (void)operand;
+    const bool owned = context->withCount > 0 && context->withRecords[context->withCount - 1].frameDepth == context->depth;
+    if (!owned)
+        return sp + 4;   // no open block of this frame: only the frame word goes
+    VMWithRecord& record = context->withRecords[context->withCount - 1];
+    if (VM_TypeByte(word) != kBreakOutTypeByte) {
+        if (record.waiting) {
+            context->self = record.waiting;
+            record.waiting = nullptr;
+            JumpToBranchTarget(word, context);
+            return sp;
+        }
+        if (WithIterator_Next(&record.iterator, &context->self)) {
+            JumpToBranchTarget(word, context);
+            return sp;
+        }
+    }
+    CloseInnermost(context);
+    return sp + 4;
+}
