@@ -33,8 +33,8 @@
 namespace container_writer {
 
 struct BytecodeEntry {
-    std::string name;
-    std::string source;            // the assembly text
+    std::string name{};
+    std::string source{};          // the assembly text
     uint16_t argumentCount = 0;
 
     bool operator==(const BytecodeEntry&) const = default;
@@ -44,8 +44,8 @@ struct BytecodeProgram {
     // 15 and later: entries with their counts and a bytecode block each, the VARI counts and the
     // FUNC local-variable list. Before 15: the old record layouts (write old words with .word).
     int formatVersion = 15;
-    std::vector<BytecodeEntry> entries;
-    std::vector<std::string> builtinVariables;
+    std::vector<BytecodeEntry> entries{};
+    std::vector<std::string> builtinVariables{};
 
     bool operator==(const BytecodeProgram&) const = default;
 };
