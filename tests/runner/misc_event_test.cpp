@@ -137,6 +137,16 @@ TEST(EventBuiltins, EventInheritedRunsEveryAncestorsHandlerOnceNearestFirstSkipp
     Held result;
     Call(result, "event_inherited", instance, {});
     EXPECT_EQ(ran, std::vector<std::string>{"orphan"});
+
+    // Inside a timeline moment the record names timeline 2 (an object index here): nothing runs
+    // and nothing is reported.
+    ConsoleCapture console;
+    g_ErrorContext.objectIndex = 2;
+    g_ErrorContext.eventType = kErrorEventTimelineMoment;
+    g_ErrorContext.eventNumber = 0;
+    Call(result, "event_inherited", instance, {});
+    EXPECT_EQ(ran, std::vector<std::string>{"orphan"});
+    EXPECT_EQ(console.Text(), "");
 }
 
 TEST(EventBuiltins, AfterEventPerformReturnsTheCallersEventIsCurrentAgain)

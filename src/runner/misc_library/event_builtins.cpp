@@ -40,8 +40,11 @@ void EventPerformObject(ScriptValue&, CInstance* self, CInstance* other, int32_t
 
 // The running event's object is the owner of the handler that runs, so a parent's handler that
 // calls this again goes on to the grandparent.
+// A timeline moment names its timeline in the record instead of an object, and has no inherited
+// version: nothing runs there.
 void EventInherited(ScriptValue&, CInstance* self, CInstance* other, int32_t, ScriptValue*)
 {
+    if (g_ErrorContext.eventType < 0 || g_ErrorContext.eventType >= kEventTypeCount) return;
     const int32_t owner = g_ErrorContext.objectIndex;
     if (!Object_Exists(owner)) return;
     const int32_t parent = Object_Get(owner)->parentIndex;
