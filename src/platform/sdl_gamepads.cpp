@@ -3,80 +3,226 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
 
-std::vector<SDL_Joystick*> g_slots;
+struct Slot {
+    SDL_GameController* controller = nullptr;   // standard slots
+    SDL_Joystick* joystick = nullptr;           // generic slots
+    SDL_Joystick* Stick() const { return controller ? SDL_GameControllerGetJoystick(controller) : joystick; }
+    bool Empty() const { return !controller && !joystick; }
+};
+
+std::vector<Slot> g_slots;
+int32_t g_standardCount = 0;
+int32_t g_genericCount = 0;
+std::vector<int32_t> g_freeGeneric;   // the back is handed out next
 bool g_started = false;
 bool g_available = false;
 
-bool Start()
+// The standard layout's buttons in order; the triggers (10 and 11) are read from their axes.
+constexpr SDL_GameControllerButton kStandardButtons[kPadStandardButtons] = {
+    SDL_CONTROLLER_BUTTON_DPAD_UP,      SDL_CONTROLLER_BUTTON_DPAD_DOWN,    SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,   SDL_CONTROLLER_BUTTON_START,        SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,    SDL_CONTROLLER_BUTTON_RIGHTSTICK,   SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_INVALID,     SDL_CONTROLLER_BUTTON_INVALID,
+    SDL_CONTROLLER_BUTTON_A,            SDL_CONTROLLER_BUTTON_B,            SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+};
+constexpr int kLeftTriggerButton = 10;
+constexpr int kRightTriggerButton = 11;
+
+void CloseAllSlots()
 {
-    if (!g_started) {
-        g_started = true;
-        g_available = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    for (Slot& slot : g_slots) {
+        if (slot.controller) SDL_GameControllerClose(slot.controller);
+        if (slot.joystick) SDL_JoystickClose(slot.joystick);
+        slot = Slot{};
     }
-    return g_available;
+    g_slots.clear();
+    g_freeGeneric.clear();
+    g_standardCount = g_genericCount = 0;
+}
+
+void ResetSlots(int32_t standardSlots, int32_t genericSlots)
+{
+    CloseAllSlots();
+    g_standardCount = standardSlots;
+    g_genericCount = genericSlots;
+    g_slots.assign(static_cast<size_t>(standardSlots + genericSlots), Slot{});
+    g_freeGeneric.clear();
+    for (int32_t s = standardSlots + genericSlots - 1; s >= standardSlots; --s) g_freeGeneric.push_back(s);
 }
 
 bool IsOpen(SDL_JoystickID id)
 {
-    for (SDL_Joystick* joystick : g_slots)
-        if (joystick && SDL_JoystickInstanceID(joystick) == id) return true;
+    for (const Slot& slot : g_slots)
+        if (!slot.Empty() && SDL_JoystickInstanceID(slot.Stick()) == id) return true;
     return false;
 }
 
-void Read(SDL_Joystick* joystick, PadReading& reading)
+void CloseSlot(int32_t index)
 {
-    reading = PadReading{};
+    Slot& slot = g_slots[index];
+    if (slot.controller) SDL_GameControllerClose(slot.controller);
+    if (slot.joystick) SDL_JoystickClose(slot.joystick);
+    slot = Slot{};
+    if (index >= g_standardCount) g_freeGeneric.push_back(index);
+}
+
+void Open(int device, bool scanStandard)
+{
+    if (SDL_IsGameController(device)) {
+        if (!scanStandard) return;
+        for (int32_t s = 0; s < g_standardCount; ++s) {
+            if (g_slots[s].Empty()) {
+                g_slots[s].controller = SDL_GameControllerOpen(device);
+                return;
+            }
+        }
+        return;   // every standard slot taken: the device is not visible
+    }
+    if (g_freeGeneric.empty()) return;
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
     if (!joystick) return;
-    reading.present = true;
-    const char* name = SDL_JoystickName(joystick);
+    g_slots[g_freeGeneric.back()].joystick = joystick;
+    g_freeGeneric.pop_back();
+}
+
+// -32768 .. 32767 to -1 .. 1, the bottom value clamped so both ends read a whole 1.
+float AxisUnit(Sint16 raw) { return std::max(-1.0f, static_cast<float>(raw) / 32767.0f); }
+
+void ReadStandard(SDL_GameController* controller, PadReading& reading)
+{
+    for (int b = 0; b < kPadStandardButtons; ++b) {
+        if (kStandardButtons[b] == SDL_CONTROLLER_BUTTON_INVALID) continue;
+        reading.buttons[b] = SDL_GameControllerGetButton(controller, kStandardButtons[b]) ? 1.0f : 0.0f;
+    }
+    // Triggers as a byte's worth of travel over 256, so a full pull reads 255/256.
+    auto trigger = [controller](SDL_GameControllerAxis axis) {
+        const int32_t raw = std::max<int32_t>(0, SDL_GameControllerGetAxis(controller, axis));
+        return static_cast<float>(raw * 255 / 32767) / 256.0f;
+    };
+    reading.buttons[kLeftTriggerButton] = trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    reading.buttons[kRightTriggerButton] = trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    // SDL's vertical axes grow downwards; the standard layout's grow upwards.
+    auto upwards = [controller](SDL_GameControllerAxis axis) {
+        const int32_t raw = SDL_GameControllerGetAxis(controller, axis);
+        return static_cast<float>(std::min(-raw, 32767)) / 32768.0f;
+    };
+    reading.axes[0] = static_cast<float>(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX)) / 32768.0f;
+    reading.axes[1] = upwards(SDL_CONTROLLER_AXIS_LEFTY);
+    reading.axes[2] = static_cast<float>(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX)) / 32768.0f;
+    reading.axes[3] = upwards(SDL_CONTROLLER_AXIS_RIGHTY);
+    reading.buttonCount = kPadStandardButtons;
+    reading.axisCount = kPadStandardAxes;
+    const char* name = SDL_GameControllerName(controller);
     reading.name = name ? name : "";
-    const int32_t buttons = std::min(SDL_JoystickNumButtons(joystick), kPadReadButtons);
+}
+
+// A hat's direction in hundredths of a degree clockwise from up; -1 when centred.
+int32_t HatCentidegrees(Uint8 hat)
+{
+    switch (hat) {
+    case SDL_HAT_UP: return 0;
+    case SDL_HAT_RIGHTUP: return 4500;
+    case SDL_HAT_RIGHT: return 9000;
+    case SDL_HAT_RIGHTDOWN: return 13500;
+    case SDL_HAT_DOWN: return 18000;
+    case SDL_HAT_LEFTDOWN: return 22500;
+    case SDL_HAT_LEFT: return 27000;
+    case SDL_HAT_LEFTUP: return 31500;
+    default: return -1;
+    }
+}
+
+void ReadGeneric(SDL_Joystick* joystick, PadReading& reading)
+{
+    constexpr int32_t kPlainAxes = 32;
+    constexpr int32_t kHats = 4;
+    const int32_t buttons = std::clamp(SDL_JoystickNumButtons(joystick), 0, kPadGenericButtons);
     for (int32_t b = 0; b < buttons; ++b)
         reading.buttons[b] = SDL_JoystickGetButton(joystick, b) ? 1.0f : 0.0f;
-    const int32_t axes = std::min(SDL_JoystickNumAxes(joystick), kPadReadAxes);
-    for (int32_t a = 0; a < axes; ++a)
-        reading.axes[a] = static_cast<float>(SDL_JoystickGetAxis(joystick, a)) / 32768.0f;
+    const int32_t axes = std::clamp(SDL_JoystickNumAxes(joystick), 0, kPlainAxes);
+    for (int32_t a = 0; a < axes; ++a) reading.axes[a] = AxisUnit(SDL_JoystickGetAxis(joystick, a));
+    const int32_t hats = std::clamp(SDL_JoystickNumHats(joystick), 0, kHats);
+    for (int32_t h = 0; h < hats; ++h) {
+        const int32_t direction = HatCentidegrees(SDL_JoystickGetHat(joystick, h));
+        if (direction < 0) continue;
+        const double angle = direction * 3.141592 / 18000.0;
+        reading.axes[kPlainAxes + 2 * h] = static_cast<float>(std::sin(angle));
+        reading.axes[kPlainAxes + 2 * h + 1] = static_cast<float>(std::cos(angle));
+    }
+    reading.buttonCount = kPadGenericButtons;
+    reading.axisCount = kPadGenericAxes;
+    const char* name = SDL_JoystickName(joystick);
+    reading.name = name ? name : "";
+}
+
+void ClearReading(PadReading& reading)
+{
+    reading.present = false;
+    reading.buttonCount = reading.axisCount = 0;
+    std::fill(std::begin(reading.buttons), std::end(reading.buttons), 0.0f);
+    std::fill(std::begin(reading.axes), std::end(reading.axes), 0.0f);
+    reading.name.clear();   // keeps its storage: nothing is allocated per frame
 }
 
 }  // namespace
 
-void Platform_PadsPoll(PadReading* readings, int32_t slotCount)
+bool Platform_PadsStart()
 {
-    if (slotCount < 0) slotCount = 0;
-    if (!Start()) {
-        for (int32_t s = 0; s < slotCount; ++s) readings[s] = PadReading{};
-        return;
+    if (!g_started) {
+        g_started = true;
+        g_available = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }
-    if (g_slots.size() < static_cast<size_t>(slotCount)) g_slots.resize(slotCount, nullptr);
-    SDL_JoystickUpdate();
-    for (SDL_Joystick*& joystick : g_slots) {
-        if (joystick && !SDL_JoystickGetAttached(joystick)) {
-            SDL_JoystickClose(joystick);
-            joystick = nullptr;
-        }
+    return g_available;
+}
+
+void Platform_PadsPoll(PadReading* readings, int32_t standardSlots, int32_t genericSlots, bool scanStandard)
+{
+    standardSlots = std::max(standardSlots, 0);
+    genericSlots = std::max(genericSlots, 0);
+    const int32_t total = standardSlots + genericSlots;
+    for (int32_t s = 0; s < total; ++s) ClearReading(readings[s]);
+    if (!Platform_PadsStart()) return;
+    if (standardSlots != g_standardCount || genericSlots != g_genericCount ||
+        g_slots.size() != static_cast<size_t>(total))
+        ResetSlots(standardSlots, genericSlots);
+
+    SDL_GameControllerUpdate();   // also updates every joystick
+    for (int32_t s = 0; s < total; ++s) {
+        const Slot& slot = g_slots[s];
+        const bool gone = !slot.Empty() && (!SDL_JoystickGetAttached(slot.Stick()) || (slot.controller && !scanStandard));
+        if (gone) CloseSlot(s);
     }
     const int count = SDL_NumJoysticks();
     for (int device = 0; device < count; ++device) {
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
-        if (id < 0 || IsOpen(id)) continue;
-        auto free = std::find(g_slots.begin(), g_slots.begin() + slotCount, nullptr);
-        if (free == g_slots.begin() + slotCount) break;   // more devices than slots: not visible
-        *free = SDL_JoystickOpen(device);
+        if (id >= 0 && !IsOpen(id)) Open(device, scanStandard);
     }
-    for (int32_t s = 0; s < slotCount; ++s) Read(g_slots[s], readings[s]);
+    for (int32_t s = 0; s < total; ++s) {
+        const Slot& slot = g_slots[s];
+        if (slot.Empty()) continue;
+        readings[s].present = true;
+        if (slot.controller) ReadStandard(slot.controller, readings[s]);
+        else ReadGeneric(slot.joystick, readings[s]);
+    }
+}
+
+void Platform_PadsSetVibration(int32_t slot, float left, float right)
+{
+    if (slot < 0 || slot >= static_cast<int32_t>(g_slots.size()) || g_slots[slot].Empty()) return;
+    auto motor = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
+    // No duration: the motors keep their speed until the next change, as the game expects.
+    SDL_JoystickRumble(g_slots[slot].Stick(), motor(left), motor(right), 0);
 }
 
 void Platform_PadsClose()
 {
-    for (SDL_Joystick*& joystick : g_slots) {
-        if (joystick) SDL_JoystickClose(joystick);
-        joystick = nullptr;
-    }
-    g_slots.clear();
-    if (g_available) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    CloseAllSlots();
+    if (g_available) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     g_started = g_available = false;
 }

@@ -189,8 +189,13 @@ bool Platform_DispatchInputEvent(const SDL_Event& event)
     }
 }
 
-void Platform_PumpInputEvents()
+bool Platform_PumpInputEvents()
 {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Platform_DispatchInputEvent(event);
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) return true;
+        Platform_DispatchInputEvent(event);
+    }
+    return false;
 }

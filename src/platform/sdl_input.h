@@ -26,5 +26,7 @@ int32_t Platform_VirtualKey(int32_t scancode, int32_t keycode);
 // Hands one event to the sink when it is keyboard, text or mouse input; false for other events.
 bool Platform_DispatchInputEvent(const SDL_Event& event);
 // Takes every waiting event from SDL's queue and dispatches its input events; other events are
-// dropped. For a program with no window of its own (tests, headless runs).
-void Platform_PumpInputEvents();
+// dropped. Answers true when a request to quit was among them (the desktop closing the program, or
+// SIGINT/SIGTERM, which SDL turns into that request); the rest of the queue then stays for the next
+// pump. Nothing happens while SDL's event queue has not been started.
+bool Platform_PumpInputEvents();

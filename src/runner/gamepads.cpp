@@ -4,16 +4,16 @@
 #include <cmath>
 #include <memory>
 
+#include "core/console.h"
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "io/async_request.h"
 #include "platform/sdl_gamepads.h"
 #include "runner/async_events.h"
+#include "runner/game_header.h"
 
 namespace {
 
-constexpr int32_t kStandardSlots = 4;
-constexpr int32_t kGenericSlots = 8;
 constexpr size_t kDescriptionMax = 512;
 
 constexpr int32_t kAxisAsButton = 0x1000;
@@ -23,6 +23,9 @@ constexpr int32_t kNegatedAxis = 0x8000;
 
 std::vector<std::unique_ptr<GamepadRecord>> g_pads;
 std::vector<PadReading> g_readings;
+bool g_libraryLoaded = false;
+bool g_libraryWarned = false;
+constexpr uint64_t kFeatureScansPads = 0x4;
 
 void PostConnectionEvent(int32_t slot, bool connected)
 {
@@ -159,10 +162,11 @@ void GamepadRecord::SetVibration(float left, float right)
 void Gamepad_Init()
 {
     Gamepad_Shutdown();
-    for (int32_t s = 0; s < kStandardSlots; ++s) g_pads.push_back(std::make_unique<GamepadRecord>(16, 4));
+    for (int32_t s = 0; s < kGamepadStandardSlots; ++s)
+        g_pads.push_back(std::make_unique<GamepadRecord>(kPadStandardButtons, kPadStandardAxes));
     if (!g_RunnerOptions.noDirectInput) {
-        for (int32_t s = 0; s < kGenericSlots; ++s)
-            g_pads.push_back(std::make_unique<GamepadRecord>(128, 40));
+        for (int32_t s = 0; s < kGamepadGenericSlots; ++s)
+            g_pads.push_back(std::make_unique<GamepadRecord>(kPadGenericButtons, kPadGenericAxes));
     }
     g_readings.assign(g_pads.size(), PadReading{});
     Gamepad_Update();
@@ -178,7 +182,9 @@ void Gamepad_Shutdown()
 void Gamepad_Update()
 {
     if (g_pads.empty()) return;
-    Platform_PadsPoll(g_readings.data(), Gamepad_DeviceCount());
+    const int32_t generic = Gamepad_DeviceCount() - kGamepadStandardSlots;
+    const bool scanStandard = (g_GameHeader.featureSet & kFeatureScansPads) != 0;
+    Platform_PadsPoll(g_readings.data(), kGamepadStandardSlots, generic, scanStandard);
     for (size_t s = 0; s < g_pads.size(); ++s) {
         GamepadRecord& pad = *g_pads[s];
         const PadReading& reading = g_readings[s];
@@ -187,10 +193,32 @@ void Gamepad_Update()
             pad.SetConnected(false);
             continue;
         }
-        pad.Update(reading.buttons, kPadReadButtons, reading.axes, kPadReadAxes);
+        pad.Update(reading.buttons, reading.buttonCount, reading.axes, reading.axisCount);
         pad.SetDescription(reading.name);
         pad.SetConnected(true);
+        Platform_PadsSetVibration(static_cast<int32_t>(s), pad.VibrationLeft(), pad.VibrationRight());
     }
+}
+
+void Gamepad_AnnounceConnected()
+{
+    for (size_t s = 0; s < g_pads.size(); ++s)
+        if (g_pads[s]->Connected() && g_GamepadConnectionChanged) g_GamepadConnectionChanged(static_cast<int32_t>(s), true);
+}
+
+void Gamepad_LoadLibrary()
+{
+    g_libraryLoaded = false;   // no such library on this platform
+    g_libraryWarned = false;
+}
+
+bool Gamepad_LibraryLoaded() { return g_libraryLoaded; }
+
+void Gamepad_WarnWhenLibraryMissing()
+{
+    if (g_libraryLoaded || g_libraryWarned) return;
+    g_libraryWarned = true;
+    DebugConsole.Output("!!!!! xinput1_3.dll not found. Gamepad support disabled\n");
 }
 
 int32_t Gamepad_DeviceCount() { return static_cast<int32_t>(g_pads.size()); }

@@ -34,6 +34,8 @@ public:
     float ButtonValue(int32_t code) const;
     float AxisValue(int32_t code) const;
     void SetVibration(float left, float right);
+    float VibrationLeft() const { return vibrationLeft_; }
+    float VibrationRight() const { return vibrationRight_; }
 
 private:
     float CodeValue(int32_t code, const std::vector<float>& buttons, const std::vector<float>& axes,
@@ -48,17 +50,32 @@ private:
     std::string description_;
 };
 
+// Slots of the standard layout come first; the generic ones follow.
+constexpr int32_t kGamepadStandardSlots = 4;
+constexpr int32_t kGamepadGenericSlots = 8;
+
 // Builds the pad table (12 slots, or 4 with "-nodirectinput") and reads the devices once.
 void Gamepad_Init();
 void Gamepad_Shutdown();
-// The frame's poll: reads every slot and connects or disconnects its record.
+// The frame's poll: reads every slot, connects or disconnects its record and hands its vibration
+// to the device. Standard slots are read only when the game's feature set has bit 2.
 void Gamepad_Update();
+// Posts "gamepad discovered" for every connected pad (when the game restarts).
+void Gamepad_AnnounceConnected();
 int32_t Gamepad_DeviceCount();
 GamepadRecord* Gamepad_Get(int32_t slot);   // null outside the table
 
 // Both refuse a value outside 0 to 1 with the error reporter's message and keep the old value.
 void Gamepad_SetButtonThreshold(int32_t slot, double value);
 void Gamepad_SetAxisDeadZone(int32_t slot, double value);
+
+// The pad library of the original system is not there on this platform: the gamepad built-ins
+// answer as they do without it (gamepad_is_supported false, a console line on first use), while the
+// pads themselves come from SDL.
+void Gamepad_LoadLibrary();
+bool Gamepad_LibraryLoaded();
+// Prints the missing-library line, once per pass, when the library is missing.
+void Gamepad_WarnWhenLibraryMissing();
 
 // Where connection changes go; by default an asynchronous "System Event" with its map.
 extern void (*g_GamepadConnectionChanged)(int32_t slot, bool connected);

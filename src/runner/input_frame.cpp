@@ -6,7 +6,10 @@
 #include "core/runner_options.h"
 #include "runner/frame_events.h"
 #include "runner/frame_tick.h"
+#include "runner/gamepads.h"
+#include "runner/input_pump.h"
 #include "runner/input_state.h"
+#include "runner/main_loop.h"
 #include "runner/runner_load_game.h"
 #include "runner/startup.h"
 #include "runner/virtual_buttons.h"
@@ -51,6 +54,7 @@ void IO_Update()
         g_recordFile.ReadFrame(IO_FrameInput());
     } else {
         IO_CopyMessageInput();
+        Gamepad_Update();
         IO_UpdateVirtualButtons();
     }
     if (g_recordFile.Mode() == InputRecordMode::Record) g_recordFile.WriteFrame(IO_FrameInput());
@@ -58,6 +62,7 @@ void IO_Update()
 
 void IO_Shutdown()
 {
+    Gamepad_Shutdown();
     g_recordFile.Close();
     IO_FreeVirtualButtonTable();
 }
@@ -65,6 +70,8 @@ void IO_Shutdown()
 void IO_ConnectHooks()
 {
     Runner_StartUpHooks().ioInit = IO_Init;
+    Runner_StartUpHooks().processMessages = IO_ProcessMessages;
+    MainLoop_Hooks().pumpMessages = IO_ProcessMessages;
     FrameTick_Hooks().updateInput = IO_Update;
     RunnerLoadGame_Hooks().loadVirtualButtons = IO_LoadVirtualButtons;
     Error_Hooks().clearInput = IO_ClearAll;

@@ -7,14 +7,14 @@
 // table unless loading "options.ini" already made it.
 void IO_Init();
 // The frame's input step, called once per frame before any event runs: clears the per-frame edges,
-// then either plays back the next recorded frame or takes the window's input and the virtual
-// buttons; when recording, writes the frame.
+// then either plays back the next recorded frame or takes the window's input, polls the gamepads
+// and updates the virtual buttons; when recording, writes the frame.
 void IO_Update();
-// Closes the record file and frees the virtual-button table.
+// Shuts the gamepads down, closes the record file and frees the virtual-button table.
 void IO_Shutdown();
 uint64_t IO_FrameCount();
 InputRecordFile& IO_RecordFile();
 
-// Installs the input layer in the start-up, the "options.ini" reader, the frame tick, the event
-// passes and the error box.
+// Installs the input layer in the start-up, the "options.ini" reader, the frame tick, the main
+// loop's message pump, the event passes and the error box.
 void IO_ConnectHooks();

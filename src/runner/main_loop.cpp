@@ -8,6 +8,7 @@
 #include "runner/command_line.h"
 #include "runner/current_room.h"
 #include "runner/frame_tick.h"
+#include "runner/gamepads.h"
 #include "runner/pending_room.h"
 #include "runner/prepare_game.h"
 #include "runner/room_switch.h"
@@ -22,6 +23,7 @@ bool g_gameStarted = false;
 void RestartGame()
 {
     Run_EndGame();
+    Gamepad_AnnounceConnected();
     Run_StartGame();
     CrtRandom_Seed(kRestartSeed);
 }

@@ -7,6 +7,7 @@
 #include "runner/chunk_dispatch.h"
 #include "runner/game_header.h"
 #include "runner/game_options.h"
+#include "runner/gamepads.h"
 #include "runner/prepare_game.h"
 #include "runner/runner_load_game.h"
 
@@ -82,6 +83,8 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
     if (!g_RunnerOptions.headless &&
         !Graphics_Device().CreateMainWindow(g_GameHeader.windowWidth, g_GameHeader.windowHeight))
         return false;
+    // The pad table is built with the window (headless runs read pads too).
+    Gamepad_Init();
 
     DebugConsole.Output("Init Graphics\n");
     if (!Runner_InitGraphics()) return false;

@@ -1,4 +1,8 @@
-// The pad table fed by SDL virtual joysticks.
+// The pad table fed by SDL's game controllers and joysticks, driven by SDL virtual devices: a
+// virtual device of the game-controller type gets SDL's automatic button layout (a, b, x, y, back,
+// guide, start, left stick, right stick, left shoulder, right shoulder, d-pad up, down, left, right as
+// buttons 0-14; left x, left y, right x, right y, left trigger, right trigger as axes 0-5), any other
+// type stays a plain joystick.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +14,9 @@
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "io/async_request.h"
+#include "runner/game_header.h"
 #include "runner/gamepads.h"
+#include "platform/sdl_gamepads.h"
 
 namespace {
 
@@ -26,6 +32,7 @@ protected:
     {
         g_RunnerOptions = RunnerOptions{};
         g_RunnerOptions.headless = true;
+        g_GameHeader.featureSet = ~uint64_t(0);
         Error_ResetState();
         g_connections.clear();
         saved_ = g_GamepadConnectionChanged;
@@ -36,18 +43,27 @@ protected:
         Gamepad_Shutdown();
         for (SDL_JoystickID id : attached_) Detach(id);
         g_GamepadConnectionChanged = saved_;
+        g_GameHeader.featureSet = ~uint64_t(0);
         Error_ResetState();
     }
 
-    // A virtual stick with 4 axes and 16 buttons; answers its instance id (device indices shift
-    // when a device goes away).
-    SDL_JoystickID Attach()
+    // A virtual game controller (6 axes, 15 buttons); answers its instance id (device indices
+    // shift when a device goes away).
+    SDL_JoystickID Attach() { return AttachOf(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0); }
+    // A virtual flight stick: a joystick SDL knows no controller layout for.
+    SDL_JoystickID AttachStick() { return AttachOf(SDL_JOYSTICK_TYPE_FLIGHT_STICK, 3, 20, 2); }
+    SDL_JoystickID AttachOf(SDL_JoystickType type, int axes, int buttons, int hats)
     {
-        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 4, 16, 0);
+        const int device = SDL_JoystickAttachVirtual(type, axes, buttons, hats);
         EXPECT_GE(device, 0) << SDL_GetError();
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
         attached_.push_back(id);
         return id;
+    }
+    void DetachAttached(SDL_JoystickID id)
+    {
+        Detach(id);
+        std::erase(attached_, id);
     }
     static void Detach(SDL_JoystickID id)
     {
@@ -70,6 +86,8 @@ TEST_F(GamepadsTest, SlotCountFollowsNoDirectInput)
     Gamepad_Init();
     EXPECT_EQ(Gamepad_DeviceCount(), 12);
     EXPECT_EQ(Gamepad_Get(0)->ButtonCount(), 16);
+    EXPECT_EQ(Gamepad_Get(3)->AxisCount(), 4);
+    EXPECT_EQ(Gamepad_Get(4)->ButtonCount(), 128);
     EXPECT_EQ(Gamepad_Get(4)->AxisCount(), 40);
     EXPECT_EQ(Gamepad_Get(12), nullptr);
     EXPECT_EQ(Gamepad_Get(-1), nullptr);
@@ -91,20 +109,21 @@ TEST_F(GamepadsTest, AttachAndDetachPostDiscoveredAndLostWithTheSlot)
     EXPECT_EQ(g_connections[1], std::make_pair(1, true));
     EXPECT_TRUE(Gamepad_Get(0)->Connected());
     EXPECT_TRUE(Gamepad_Get(1)->Connected());
+    EXPECT_EQ(Gamepad_Get(0)->Description(), "Virtual Controller");
 
     ASSERT_NE(Opened(first), nullptr);
-    SDL_JoystickSetVirtualButton(Opened(first), 3, 1);
+    SDL_JoystickSetVirtualButton(Opened(first), 3, 1);   // y
     Gamepad_Update();
-    EXPECT_EQ(Gamepad_Get(0)->ButtonValue(3), 1.0f);
+    EXPECT_EQ(Gamepad_Get(0)->ButtonValue(15), 1.0f);
 
-    Detach(first);
-    attached_.erase(attached_.begin());
+    DetachAttached(first);
     g_connections.clear();
     Gamepad_Update();
     ASSERT_EQ(g_connections.size(), 1u);
     EXPECT_EQ(g_connections[0], std::make_pair(0, false));
     EXPECT_FALSE(Gamepad_Get(0)->Connected());
-    EXPECT_EQ(Gamepad_Get(0)->ButtonValue(3), 0.0f);   // values cleared
+    EXPECT_EQ(Gamepad_Get(0)->ButtonValue(15), 0.0f);   // values cleared
+    EXPECT_EQ(Gamepad_Get(0)->Description(), "");
     EXPECT_TRUE(Gamepad_Get(1)->Connected());
 
     // A device plugged in again takes the free slot.
@@ -113,6 +132,124 @@ TEST_F(GamepadsTest, AttachAndDetachPostDiscoveredAndLostWithTheSlot)
     Gamepad_Update();
     ASSERT_EQ(g_connections.size(), 1u);
     EXPECT_EQ(g_connections[0], std::make_pair(0, true));
+
+    // A restart announces every connected pad again.
+    g_connections.clear();
+    Gamepad_AnnounceConnected();
+    EXPECT_EQ(g_connections, (std::vector<std::pair<int32_t, bool>>{{0, true}, {1, true}}));
+}
+
+TEST_F(GamepadsTest, ControllerButtonsAndAxesTakeTheStandardLayout)
+{
+    Gamepad_Init();
+    const SDL_JoystickID device = Attach();
+    Gamepad_Update();
+    SDL_Joystick* stick = Opened(device);
+    ASSERT_NE(stick, nullptr);
+    // SDL button -> standard button index.
+    const std::pair<int, int> buttons[] = {{0, 12}, {1, 13}, {2, 14}, {3, 15}, {4, 5},  {6, 4},  {7, 6},
+                                           {8, 7},  {9, 8},  {10, 9}, {11, 0}, {12, 1}, {13, 2}, {14, 3}};
+    for (const auto& [sdl, index] : buttons) {
+        SDL_JoystickSetVirtualButton(stick, sdl, 1);
+        Gamepad_Update();
+        for (int b = 0; b < 16; ++b)
+            EXPECT_EQ(Gamepad_Get(0)->ButtonValue(b), b == index ? 1.0f : 0.0f) << "SDL button " << sdl << ", index " << b;
+        EXPECT_TRUE(Gamepad_Get(0)->ButtonPressed(index));
+        SDL_JoystickSetVirtualButton(stick, sdl, 0);
+        Gamepad_Update();
+        EXPECT_TRUE(Gamepad_Get(0)->ButtonReleased(index));
+    }
+
+    // The left stick pushed up and right: the vertical axis grows upwards.
+    SDL_JoystickSetVirtualAxis(stick, 0, 32767);
+    SDL_JoystickSetVirtualAxis(stick, 1, -32768);
+    SDL_JoystickSetVirtualAxis(stick, 3, 16384);   // right stick half down
+    // Triggers (their raw axes run from -32768 released to 32767 pulled): left fully pulled, right
+    // at a third.
+    SDL_JoystickSetVirtualAxis(stick, 4, 32767);
+    SDL_JoystickSetVirtualAxis(stick, 5, -10922);
+    Gamepad_Update();
+    const GamepadRecord& pad = *Gamepad_Get(0);
+    EXPECT_NEAR(pad.AxisValue(0), 1.0f, 1e-4);
+    EXPECT_NEAR(pad.AxisValue(1), 1.0f, 1e-4);
+    EXPECT_NEAR(pad.AxisValue(0x8001), -1.0f, 1e-4);   // what gp_axislv reads
+    EXPECT_NEAR(pad.AxisValue(3), -0.5f, 1e-4);
+    EXPECT_FLOAT_EQ(pad.ButtonValue(10), 255.0f / 256.0f);
+    EXPECT_NEAR(pad.ButtonValue(11), 85.0f / 256.0f, 1.0f / 256.0f);
+    EXPECT_TRUE(pad.ButtonDown(10));
+    EXPECT_FALSE(pad.ButtonDown(11));   // under the threshold of 0.5
+}
+
+TEST_F(GamepadsTest, OtherJoysticksTakeTheGenericSlotsWithHatsAsAxisPairs)
+{
+    Gamepad_Init();
+    const SDL_JoystickID stick = AttachStick();
+    Gamepad_Update();
+    ASSERT_EQ(g_connections, (std::vector<std::pair<int32_t, bool>>{{4, true}}));
+    SDL_Joystick* joystick = Opened(stick);
+    ASSERT_NE(joystick, nullptr);
+    SDL_JoystickSetVirtualButton(joystick, 17, 1);
+    SDL_JoystickSetVirtualAxis(joystick, 2, -32768);
+    struct Case {
+        Uint8 hat;
+        float sine, cosine;
+    };
+    const Case cases[] = {{SDL_HAT_UP, 0.0f, 1.0f},
+                          {SDL_HAT_RIGHT, 1.0f, 0.0f},
+                          {SDL_HAT_DOWN, 0.0f, -1.0f},
+                          {SDL_HAT_LEFT, -1.0f, 0.0f},
+                          {SDL_HAT_RIGHTUP, 0.7071f, 0.7071f},
+                          {SDL_HAT_CENTERED, 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SDL_JoystickSetVirtualHat(joystick, 1, c.hat);
+        Gamepad_Update();
+        const GamepadRecord& pad = *Gamepad_Get(4);
+        EXPECT_NEAR(pad.AxisValue(34), c.sine, 1e-4) << int(c.hat);
+        EXPECT_NEAR(pad.AxisValue(35), c.cosine, 1e-4) << int(c.hat);
+        EXPECT_FLOAT_EQ(pad.AxisValue(32), 0.0f);   // the first hat stays centred
+    }
+    EXPECT_EQ(Gamepad_Get(4)->ButtonValue(17), 1.0f);
+    EXPECT_FLOAT_EQ(Gamepad_Get(4)->AxisValue(2), -1.0f);
+}
+
+TEST_F(GamepadsTest, AGenericSlotFreedLastIsHandedOutNext)
+{
+    Gamepad_Init();
+    const SDL_JoystickID a = AttachStick();
+    Gamepad_Update();
+    const SDL_JoystickID b = AttachStick();
+    Gamepad_Update();
+    DetachAttached(a);
+    Gamepad_Update();
+    DetachAttached(b);
+    Gamepad_Update();
+    g_connections.clear();
+    AttachStick();
+    Gamepad_Update();
+    EXPECT_EQ(g_connections, (std::vector<std::pair<int32_t, bool>>{{5, true}}));
+}
+
+TEST_F(GamepadsTest, WhatNoSlotTakesStaysInvisible)
+{
+    // Without generic slots a plain joystick finds no place; without the game's pad-scan feature
+    // no controller is read.
+    g_RunnerOptions.noDirectInput = true;
+    Gamepad_Init();
+    AttachStick();
+    Gamepad_Update();
+    EXPECT_TRUE(g_connections.empty());
+
+    g_RunnerOptions.noDirectInput = false;
+    g_GameHeader.featureSet = ~uint64_t(0x4);
+    Gamepad_Init();
+    Attach();
+    Gamepad_Update();
+    EXPECT_EQ(g_connections, (std::vector<std::pair<int32_t, bool>>{{4, true}}));   // only the stick
+    // The feature back: the controller appears.
+    g_GameHeader.featureSet = ~uint64_t(0);
+    g_connections.clear();
+    Gamepad_Update();
+    EXPECT_EQ(g_connections, (std::vector<std::pair<int32_t, bool>>{{0, true}}));
 }
 
 TEST_F(GamepadsTest, DeadZoneMapsTheAxisBeyondIt)
@@ -171,8 +308,7 @@ TEST_F(GamepadsTest, ConnectionChangesPostTheSystemEventWithItsMap)
     Gamepad_Init();
     Attach();
     Gamepad_Update();
-    Detach(attached_.back());
-    attached_.pop_back();
+    DetachAttached(attached_.back());
     Gamepad_Update();
 
     ASSERT_EQ(g_maps.size(), 2u);
