@@ -1,5 +1,6 @@
 #pragma once
-// The process's arguments as one command-line text for the runner's tokeniser.
+// The process's arguments as one command-line text, for what reads the command line as text (the
+// memory manager's "-memlog" check). The option parser takes the arguments themselves.
 #include <string>
 
 // Joins the arguments with blanks, program path first. An argument that is empty or holds a

@@ -97,9 +97,11 @@ void Shutdown()
     GameState_Free();
 }
 
-// One pass of the restart loop over the first pass's command line text or, on later passes, the
-// argument vector the restart built (each path one argument, so its quotes cannot add options).
-// Answers whether the game started; `next` receives the arguments of another pass, or stays empty.
+// One pass of the restart loop over an argument vector: the process's own on the first pass, the
+// one the restart built on later passes. Each argument is one option or value as it stands, so a
+// quote or blank inside a path cannot split it or add options. Only a process without arguments
+// falls back to the command line text. Answers whether the game started; `next` receives the
+// arguments of another pass, or stays empty.
 bool RunPass(const std::string& commandLine, const std::vector<std::string>& arguments,
              const GameLinkRecord* compiledGame, std::vector<std::string>& next)
 {
@@ -126,6 +128,7 @@ int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
     // Files shipped with '@' standing for folder separators go back into their folders, once.
     Platform_UnflattenDirectory(".");
     std::vector<std::string> arguments;
+    for (int i = 0; i < argc && argv && argv[i]; ++i) arguments.emplace_back(argv[i]);
     bool started = false;
     do {
         std::vector<std::string> next;

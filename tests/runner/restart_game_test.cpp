@@ -1,0 +1,123 @@
+// game_restart inside the main loop: the game ends, every connected gamepad is announced again,
+// the game starts again and the run-time library's generator restarts from 2101988.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/crt_random.h"
+#include "core/game_state.h"
+#include "room_test_support.h"
+#include "runner/frame_tick.h"
+#include "runner/gamepads.h"
+#include "runner/main_loop.h"
+#include "runner/prepare_game.h"
+#include "runner/room_commands.h"
+#include "runner/room_switch.h"
+
+namespace {
+
+using event_test::Object;
+using event_test::On;
+using room_test::RoomInstance;
+using room_test::RoomRecord;
+
+constexpr int32_t kCreate = 0;
+constexpr int32_t kStep = 3;
+constexpr int32_t kOther = 7;
+
+std::vector<std::string> g_log;
+std::vector<std::vector<int32_t>> g_draws;   // four draws of the generator in each step
+int64_t g_clock = 0;
+
+class RestartGameTest : public ::testing::Test {
+protected:
+    RestartGameTest()
+        : m_tick(FrameTick_Hooks()), m_switch(RoomSwitch_Hooks()), m_prepare(PrepareGame_Hooks()),
+          m_runState(RunState), m_connection(g_GamepadConnectionChanged)
+    {
+        g_log.clear();
+        g_draws.clear();
+        g_clock = 0;
+        FrameTick_Hooks() = FrameTickHooks{};
+        FrameTick_Hooks().now = [] { return g_clock; };
+        FrameTick_Hooks().sleep = [](int64_t us) { g_clock += us; };
+        RoomSwitch_Hooks() = RoomSwitchHooks{};
+        MainLoop_Connect();
+        RunState = 0;
+        g_GamepadConnectionChanged = [](int32_t slot, bool connected) {
+            g_log.push_back(std::string(connected ? "pad discovered " : "pad lost ") + std::to_string(slot));
+        };
+    }
+    ~RestartGameTest() override
+    {
+        Run_EndOfPass();
+        FrameTick_Reset();
+        FrameTick_Hooks() = m_tick;
+        RoomSwitch_Hooks() = m_switch;
+        PrepareGame_Hooks() = m_prepare;
+        RunState = m_runState;
+        g_GamepadConnectionChanged = m_connection;
+    }
+
+    int32_t Log(const std::string& text)
+    {
+        return world.Bind([text](CInstance*, CInstance*) { g_log.push_back(text); });
+    }
+
+    room_test::RoomWorld world;
+
+private:
+    FrameTickHooks m_tick;
+    RoomSwitchHooks m_switch;
+    PrepareGameHooks m_prepare;
+    uint8_t m_runState;
+    void (*m_connection)(int32_t, bool);
+};
+
+TEST_F(RestartGameTest, RestartAnnouncesConnectedPadsAndReseedsTheGenerator)
+{
+    event_test::ObjectRecord a = Object("obj_a");
+    On(a, kCreate, 0, Log("create"));
+    On(a, kOther, 2, Log("game start"));
+    On(a, kOther, 3, Log("game end"));
+    On(a, kStep, 0, world.Bind([](CInstance*, CInstance*) {
+        g_log.push_back("step");
+        std::vector<int32_t> draws;
+        for (int i = 0; i < 4; ++i) draws.push_back(CrtRandom_Next());
+        g_draws.push_back(draws);
+        if (g_draws.size() == 1) Command_RestartGame();
+        else Command_EndGame();
+    }));
+    ASSERT_TRUE(world.Load({a}));
+    RoomRecord room;
+    room.name = "room_main";
+    RoomInstance instance;
+    instance.objectIndex = 0;
+    instance.id = 100001;
+    room.instances.push_back(instance);
+    ASSERT_TRUE(world.LoadRooms({room}, {0}));
+
+    // Two pads in the table, the one in slot 1 connected.
+    GamepadRecord* pad = nullptr;
+    Gamepad_Init();
+    pad = Gamepad_Get(1);
+    ASSERT_NE(pad, nullptr);
+    pad->SetConnected(true);
+    g_log.clear();
+
+    CrtRandom_Seed(77);
+    Run_Start();
+    Run_MainLoop();
+    Gamepad_Shutdown();
+
+    EXPECT_EQ(g_log, (std::vector<std::string>{"create", "game start", "step", "game end", "pad discovered 1",
+                                                "create", "game start", "step"}));
+    ASSERT_EQ(g_draws.size(), 2u);
+    CrtRandom_Seed(2101988);
+    for (int32_t value : g_draws[1]) EXPECT_EQ(CrtRandom_Next(), value);
+    EXPECT_NE(g_draws[0], g_draws[1]);
+}
+
+}  // namespace
