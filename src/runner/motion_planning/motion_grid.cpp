@@ -10,6 +10,7 @@
 #include "core/value.h"
 #include "library/ds_grid.h"
 #include "library/ds_pool.h"
+#include "runner/motion_planning/cell_queue.h"
 #include "runner/motion_planning/motion_path.h"
 
 MotionGridDrawSeams g_MotionGridDrawSeams;
@@ -17,7 +18,6 @@ MotionGridDrawSeams g_MotionGridDrawSeams;
 namespace {
 
 constexpr float kPathPointSpeed = 100.0f;
-constexpr size_t kSearchQueueInitialSlots = 4096;
 
 std::vector<std::unique_ptr<CGrid>>& Grids()
 {
@@ -25,48 +25,8 @@ std::vector<std::unique_ptr<CGrid>>& Grids()
     return grids;
 }
 
-// The breadth-first queue of cell indexes that every grid's search shares: a ring of a power of
-// two slots, doubled when an entry arrives at a full ring; one slot always stays empty.
-class SearchQueue {
-public:
-    void Clear() { m_head = m_tail = 0; }
-    bool Empty() const { return m_head == m_tail; }
-    void Push(int64_t cell)
-    {
-        if (m_slots.empty())
-            m_slots.resize(kSearchQueueInitialSlots);
-        if (((m_tail + 1) & Mask()) == m_head)
-            Grow();
-        m_slots[m_tail] = cell;
-        m_tail = (m_tail + 1) & Mask();
-    }
-    int64_t Pop()
-    {
-        const int64_t cell = m_slots[m_head];
-        m_head = (m_head + 1) & Mask();
-        return cell;
-    }
-    size_t Capacity() const { return m_slots.size(); }
-
-private:
-    size_t Mask() const { return m_slots.size() - 1; }
-    void Grow()
-    {
-        std::vector<int64_t> grown(m_slots.size() * 2);
-        size_t count = 0;
-        for (size_t i = m_head; i != m_tail; i = (i + 1) & Mask())
-            grown[count++] = m_slots[i];
-        m_slots.swap(grown);
-        m_head = 0;
-        m_tail = count;
-    }
-
-    std::vector<int64_t> m_slots;
-    size_t m_head = 0;
-    size_t m_tail = 0;
-};
-
-SearchQueue g_searchQueue;
+// One queue shared by every grid's search.
+CellQueue g_searchQueue;
 
 // Integer division towards zero, in 64 bits so that no quotient overflows.
 int64_t CellOf(int64_t coordinate, int64_t origin, int64_t cellSize) { return (coordinate - origin) / cellSize; }

@@ -1,0 +1,102 @@
+#pragma once
+// Shared by the motion, motion-planning and containment tests: calls a built-in by name the way
+// the dispatcher does (result undefined first, the running built-in named), with the game-library
+// motion and containment families registered once per program, and a room world whose sprite 0 is
+// a 16 x 16 box with its origin at the top-left corner.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/builtin_registry.h"
+#include "core/error_report.h"
+#include "core/value.h"
+#include "room_test_support.h"
+#include "runner/game_library/game_registrar.h"
+#include "runner/motion_planning/motion_grid.h"
+#include "runner/motion_planning/motion_planner.h"
+#include "runner/motion_planning/path_table.h"
+
+namespace motion_test {
+
+inline void RegisterOnce()
+{
+    int32_t id = -1;
+    if (!Code_Function_IdFromName("mp_grid_to_ds_grid", id))
+        Motion_RegisterBuiltins();
+    if (!Code_Function_IdFromName("rectangle_in_circle", id))
+        Containment_RegisterBuiltins();
+}
+
+inline const BuiltinFunction* Row(const char* name)
+{
+    RegisterOnce();
+    int32_t id = -1;
+    EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
+    return Code_Function_Row(id);
+}
+
+inline ScriptValue Call(const char* name, CInstance* self, const std::vector<double>& arguments,
+                        CInstance* other = nullptr)
+{
+    const BuiltinFunction* row = Row(name);
+    std::vector<ScriptValue> args;
+    for (double a : arguments)
+        args.push_back(ScriptValue::MakeReal(a));
+    ScriptValue result = ScriptValue::MakeUndefined();
+    if (row == nullptr)
+        return result;
+    const BuiltinFunction* previous = CurrentBuiltin;
+    CurrentBuiltin = row;
+    row->handler(result, self, other, static_cast<int32_t>(args.size()), args.data());
+    CurrentBuiltin = previous;
+    return result;
+}
+
+// The real result; a result of any other kind fails the test and gives NaN.
+inline double CallReal(const char* name, CInstance* self, const std::vector<double>& arguments,
+                       CInstance* other = nullptr)
+{
+    const ScriptValue result = Call(name, self, arguments, other);
+    EXPECT_TRUE(result.Is(ValueKind::Real)) << name << " gave kind " << result.Kind();
+    return result.Is(ValueKind::Real) ? result.real : __builtin_nan("");
+}
+
+inline bool LastErrorHas(const std::string& text) { return Error_LastText().find(text) != std::string::npos; }
+
+// Objects: 0 "wall" (solid), 1 "ball", 2 "post" (not solid); each with sprite 0 (16 x 16 box). The
+// room is 640 x 480. Paths, grids and the potential settings are put back after each test.
+class MotionWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterOnce();
+        auto wall = event_test::Object("wall");
+        wall.solid = true;
+        wall.spriteIndex = 0;
+        auto ball = event_test::Object("ball");
+        ball.spriteIndex = 0;
+        auto post = event_test::Object("post");
+        post.spriteIndex = 0;
+        ASSERT_TRUE(world.Load({wall, ball, post}));
+        Error_ResetState();
+    }
+    void TearDown() override
+    {
+        Path_FreeAll();
+        Motion_Grid_FreeAll();
+        Motion_ResetPotentialSettings();
+    }
+
+    static constexpr int32_t kWall = 0;
+    static constexpr int32_t kBall = 1;
+    static constexpr int32_t kPost = 2;
+
+    CInstance* Make(int32_t object, float x, float y) { return world.room.CreateInstance(x, y, object); }
+
+    room_test::RoomWorld world;
+};
+
+}  // namespace motion_test
