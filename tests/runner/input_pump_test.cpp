@@ -1,0 +1,142 @@
+// The runner's message pump and the frame's input step: SDL's queued events reach the input
+// recorders through the start-up's and the main loop's pump, a quit request ends the run, and the
+// input step polls the gamepads unless input is played back.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/game_state.h"
+#include "core/runner_options.h"
+#include "runner/gamepads.h"
+#include "runner/input_frame.h"
+#include "runner/input_messages.h"
+#include "runner/input_state.h"
+#include "runner/main_loop.h"
+#include "runner/startup.h"
+#include "runner/virtual_buttons.h"
+#include "platform/sdl_input.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class InputPumpTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS); }
+
+    void SetUp() override
+    {
+        savedLoop_ = MainLoop_Hooks();
+        savedStart_ = Runner_StartUpHooks();
+        savedRunState_ = RunState;
+        savedConnection_ = g_GamepadConnectionChanged;
+        g_GamepadConnectionChanged = nullptr;
+        g_RunnerOptions = RunnerOptions{};
+        IO_FreeVirtualButtonTable();
+        IO_ConnectHooks();
+        IO_ConnectWindowInput();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override
+    {
+        IO_Shutdown();
+        for (int device = SDL_NumJoysticks() - 1; device >= 0; --device) SDL_JoystickDetachVirtual(device);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        Platform_InputSink() = PlatformInputSink{};
+        MainLoop_Hooks() = savedLoop_;
+        Runner_StartUpHooks() = savedStart_;
+        RunState = savedRunState_;
+        g_GamepadConnectionChanged = savedConnection_;
+        g_RunnerOptions = RunnerOptions{};
+    }
+
+    static void Push(Uint32 type, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN, SDL_Keycode sym = 0)
+    {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.scancode = scancode;
+            e.key.keysym.sym = sym;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+
+    MainLoopHooks savedLoop_;
+    StartUpHooks savedStart_;
+    uint8_t savedRunState_ = 0;
+    void (*savedConnection_)(int32_t, bool) = nullptr;
+};
+
+TEST_F(InputPumpTest, TheStartUpAndTheMainLoopPumpQueuedInputIntoTheRecorders)
+{
+    ASSERT_NE(MainLoop_Hooks().pumpMessages, nullptr);
+    ASSERT_NE(Runner_StartUpHooks().processMessages, nullptr);
+    IO_Init();
+    RunState = 1;
+
+    Push(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
+    Runner_StartUpHooks().processMessages();
+    EXPECT_TRUE(IO_MessageInput().keyHeld['A']);
+
+    Push(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_B, SDLK_b);
+    MainLoop_Hooks().pumpMessages();
+    IO_Update();
+    EXPECT_TRUE(IO_IsKeyReleased('A'));
+    EXPECT_TRUE(IO_IsKeyDown('B'));
+    EXPECT_EQ(RunState, 1);
+}
+
+TEST_F(InputPumpTest, AQuitRequestEndsTheRunAndLeavesLaterEventsQueued)
+{
+    IO_Init();
+    RunState = 1;
+    Push(SDL_QUIT);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_C, SDLK_c);
+    MainLoop_Hooks().pumpMessages();
+    EXPECT_EQ(RunState, 0);
+    EXPECT_FALSE(IO_MessageInput().keyHeld['C']);
+    MainLoop_Hooks().pumpMessages();
+    EXPECT_TRUE(IO_MessageInput().keyHeld['C']);
+}
+
+TEST_F(InputPumpTest, TheInputStepPollsThePadsUnlessInputIsPlayedBack)
+{
+    // Two recorded frames to play back.
+    const fs::path file = fs::path(::testing::TempDir()) / ("input_pump_test_" + std::to_string(getpid()) + ".rec");
+    g_RunnerOptions.record = true;
+    g_RunnerOptions.inputFileName = file.string();
+    IO_Init();
+    IO_Update();
+    IO_Update();
+    IO_Shutdown();
+
+    ASSERT_GE(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0), 0) << SDL_GetError();
+    // The pad table reads the devices when it is built; each check below first marks the pad lost,
+    // so only a poll can find it again.
+    g_RunnerOptions.record = false;
+    g_RunnerOptions.playback = true;
+    IO_Init();
+    Gamepad_Init();
+    ASSERT_TRUE(Gamepad_Get(0)->Connected());
+    Gamepad_Get(0)->SetConnected(false);
+    IO_Update();
+    EXPECT_FALSE(Gamepad_Get(0)->Connected());
+
+    g_RunnerOptions.playback = false;
+    IO_Init();
+    IO_Update();
+    EXPECT_TRUE(Gamepad_Get(0)->Connected());
+
+    IO_Shutdown();   // also shuts the pads down
+    EXPECT_EQ(Gamepad_DeviceCount(), 0);
+    fs::remove(file);
+}
+
+}  // namespace
