@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/random.h"
 #include "motion_test_support.h"
-#include "runner/game_library/motion_builtins.h"
+#include "runner/game_library/collision_builtins.h"
+#include "runner/game_library/game_registrar.h"
 
 using motion_test::Call;
 using motion_test::CallReal;
@@ -14,6 +17,39 @@ using motion_test::MotionWorld;
 namespace {
 
 class MotionBuiltins : public MotionWorld {};
+
+TEST(MotionRegistrar, TheMotionBlockEntersItsNamesInTheirFixedOrder)
+{
+    const std::vector<std::string> names = {
+        "move_random", "place_free", "place_empty", "place_meeting", "place_snapped", "move_snap",
+        "move_towards_point", "move_contact", "move_contact_solid", "move_contact_all", "move_outside_solid",
+        "move_outside_all", "move_bounce", "move_bounce_solid", "move_bounce_all", "move_wrap", "motion_set",
+        "motion_add", "distance_to_point", "distance_to_object", "path_start", "path_end", "mp_linear_step",
+        "mp_linear_path", "mp_linear_step_object", "mp_linear_path_object", "mp_potential_settings",
+        "mp_potential_step", "mp_potential_path", "mp_potential_step_object", "mp_potential_path_object",
+        "mp_grid_create", "mp_grid_destroy", "mp_grid_clear_all", "mp_grid_clear_cell", "mp_grid_clear_rectangle",
+        "mp_grid_add_cell", "mp_grid_get_cell", "mp_grid_add_rectangle", "mp_grid_add_instances", "mp_grid_path",
+        "mp_grid_draw", "mp_grid_to_ds_grid"};
+    const std::vector<std::pair<std::string, int32_t>> containment = {
+        {"point_in_rectangle", 6}, {"point_in_triangle", 8},      {"point_in_circle", 5},
+        {"rectangle_in_rectangle", 8}, {"rectangle_in_triangle", 10}, {"rectangle_in_circle", 7}};
+    const int32_t first = Code_Function_Count();
+    Motion_RegisterBuiltins();
+    Containment_RegisterBuiltins();
+    ASSERT_EQ(Code_Function_Count() - first, static_cast<int32_t>(names.size() + containment.size()));
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_STREQ(Code_Function_Row(first + static_cast<int32_t>(i))->name, names[i].c_str()) << i;
+    for (size_t i = 0; i < containment.size(); ++i) {
+        const BuiltinFunction* row = Code_Function_Row(first + static_cast<int32_t>(names.size() + i));
+        EXPECT_EQ(row->name, containment[i].first);
+        EXPECT_EQ(row->argumentCount, containment[i].second);
+    }
+    // The rows the query family owns carry its handlers; the two bounce spellings share one.
+    EXPECT_EQ(Code_Function_Row(first + 1)->handler, Builtin_place_free);
+    EXPECT_EQ(Code_Function_Row(first + 19)->handler, Builtin_distance_to_object);
+    EXPECT_EQ(Code_Function_Row(first + 12)->handler, Code_Function_Row(first + 13)->handler);
+    EXPECT_EQ(Code_Function_Row(first + 42)->argumentCount, 1);   // mp_grid_to_ds_grid reads two regardless
+}
 
 TEST_F(MotionBuiltins, MoveWrapComesBackOverTheOtherEdgeOnlyPastTheMargin)
 {
@@ -92,28 +128,6 @@ TEST_F(MotionBuiltins, MoveSnapGoesToTheNearestGridPoint)
     EXPECT_EQ(ball->y, 0.0f);
 }
 
-TEST_F(MotionBuiltins, PlaceTestsAskForSolidsAllInstancesOrTheTarget)
-{
-    CInstance* ball = Make(kBall, 0, 0);
-    CInstance* wall = Make(kWall, 20, 0);
-    Make(kPost, 0, 40);
-    // Other is the wall throughout.
-    EXPECT_EQ(CallReal("place_free", ball, {10, 0}, wall), 0.0);
-    EXPECT_EQ(CallReal("place_free", ball, {0, 30}, wall), 1.0);
-    EXPECT_EQ(CallReal("place_empty", ball, {0, 30}, wall), 0.0);
-    EXPECT_EQ(CallReal("place_empty", ball, {0, 100}, wall), 1.0);
-    struct Case {
-        float x, y;
-        double target, expected;
-    };
-    for (const Case& c : {Case{10, 0, kWall, 1}, Case{0, 30, kWall, 0}, Case{0, 30, -3, 1},
-                          Case{10, 0, double(wall->id), 1}, Case{0, 0, -1, 0}, Case{10, 0, -4, 0},
-                          Case{10, 0, -2, 1}})
-        EXPECT_EQ(CallReal("place_meeting", ball, {c.x, c.y, c.target}, wall), c.expected) << c.target;
-    EXPECT_EQ(ball->x, 0.0f);
-    EXPECT_EQ(ball->y, 0.0f);
-}
-
 TEST_F(MotionBuiltins, ContactAndOutsideMovesStopAtSolidsOrAtAnyInstance)
 {
     Make(kWall, 20, 0);
@@ -142,9 +156,8 @@ TEST_F(MotionBuiltins, ContactAndOutsideMovesStopAtSolidsOrAtAnyInstance)
     EXPECT_NEAR(inPost->y, 56.0f, 1e-3);
 }
 
-TEST_F(MotionBuiltins, BouncesNegateTheBlockedAxisAndShareTheSolidHandler)
+TEST_F(MotionBuiltins, BouncesNegateTheBlockedAxisOfSolidsOrOfAllInstances)
 {
-    EXPECT_EQ(motion_test::Row("move_bounce")->handler, motion_test::Row("move_bounce_solid")->handler);
     Make(kWall, 18, 0);
     Make(kPost, 0, 18);
     CInstance* ball = Make(kBall, 0, 0);
@@ -172,37 +185,6 @@ TEST_F(MotionBuiltins, MotionSetAndAddChangeSpeedAndDirection)
     Call("move_towards_point", ball, {0, 10, 2});
     EXPECT_FLOAT_EQ(ball->direction, 270.0f);
     EXPECT_FLOAT_EQ(ball->speed, 2.0f);
-}
-
-TEST_F(MotionBuiltins, DistancesMeasureFromTheBoundingBox)
-{
-    CInstance* ball = Make(kBall, 100, 100);   // box 100..115
-    EXPECT_DOUBLE_EQ(CallReal("distance_to_point", ball, {90, 105}), 10.0);
-    EXPECT_DOUBLE_EQ(CallReal("distance_to_point", ball, {120, 120}), std::sqrt(50.0));
-    EXPECT_DOUBLE_EQ(CallReal("distance_to_point", ball, {105, 115}), 0.0);
-
-    EXPECT_EQ(CallReal("distance_to_object", ball, {kWall}), 1000000.0);
-    CInstance* near = Make(kWall, 119, 100);   // 4 to the right
-    CInstance* below = Make(kWall, 100, 130);  // 15 below
-    CInstance* touching = Make(kPost, 115, 100);
-    EXPECT_EQ(CallReal("distance_to_object", ball, {kWall}), 4.0);
-    EXPECT_EQ(CallReal("distance_to_object", ball, {double(below->id)}), 15.0);
-    EXPECT_EQ(CallReal("distance_to_object", ball, {-2}, below), 15.0);
-    EXPECT_EQ(CallReal("distance_to_object", ball, {-3}), 0.0);
-    EXPECT_EQ(CallReal("distance_to_object", ball, {kPost}), 0.0);
-    EXPECT_EQ(CallReal("distance_to_object", ball, {-1}), 1000000.0);
-    EXPECT_EQ(CallReal("distance_to_object", ball, {-4}), 1000000.0);
-    near->markedForDestruction = true;
-    touching->markedForDestruction = true;
-    EXPECT_EQ(CallReal("distance_to_object", ball, {-3}), 15.0);
-    EXPECT_EQ(CallReal("distance_to_object", ball, {double(near->id)}), 1000000.0);
-}
-
-TEST_F(MotionBuiltins, FarApartBoxesGiveTheirTrueDistance)
-{
-    CInstance* a = Make(kBall, -2000000, 0);
-    CInstance* b = Make(kBall, 2000000, 0);
-    EXPECT_FLOAT_EQ(Instance_BoxDistance(a, *b), 3999985.0f);
 }
 
 TEST_F(MotionBuiltins, PathStartFollowsAbsoluteOrRelativeAndPathEndStops)
@@ -235,11 +217,11 @@ TEST_F(MotionBuiltins, PathStartFollowsAbsoluteOrRelativeAndPathEndStops)
 
 TEST_F(MotionBuiltins, WithoutSelfOrWithTooFewArgumentsNothingHappens)
 {
-    for (const char* name : {"move_random", "place_free", "place_empty", "place_meeting", "place_snapped", "move_wrap",
-                             "move_contact", "distance_to_point", "distance_to_object", "path_start", "path_end"})
+    for (const char* name : {"move_random", "place_snapped", "move_snap", "move_wrap", "move_contact", "move_bounce_all",
+                             "motion_add", "path_start", "path_end", "mp_linear_step", "mp_potential_path_object"})
         EXPECT_TRUE(Call(name, nullptr, {1, 1, 1, 1}).Is(ValueKind::Undefined)) << name;
     CInstance* ball = Make(kBall, 5, 5);
-    EXPECT_TRUE(Call("place_meeting", ball, {1, 1}).Is(ValueKind::Undefined));
+    EXPECT_TRUE(Call("place_snapped", ball, {1}).Is(ValueKind::Undefined));
     Call("move_wrap", ball, {1, 1});
     Call("motion_set", ball, {90});
     EXPECT_EQ(ball->speed, 0.0f);

@@ -1,11 +1,12 @@
 // The motion built-ins: random placement, grid snapping, steering, stepping to contact or out of
-// collision, bouncing, wrapping, setting and adding motion, distances and path following. The step
-// loops live in runner/motion_commands; the place tests in runner/instance_queries.
+// collision, bouncing, wrapping, setting and adding motion and path following. The step loops live
+// in runner/motion_commands. The place tests and distances of this block are the query family's
+// (collision_builtins.h).
 #include "runner/game_library/motion_builtins.h"
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
@@ -13,7 +14,7 @@
 #include "core/instance_bbox.h"
 #include "core/random.h"
 #include "runner/current_room.h"
-#include "runner/game_library/motion_targets.h"
+#include "runner/game_library/collision_builtins.h"
 #include "runner/instance_queries.h"
 #include "runner/motion_commands.h"
 #include "runner/room.h"
@@ -24,8 +25,6 @@ using Args = ScriptValue*;
 
 constexpr int32_t kMoveRandomTries = 100;
 constexpr double kSnapTolerance = 0.001;
-constexpr float kFarAway = 1000000.0f;
-constexpr int32_t kTargetNoone = -4;
 
 bool Ready(CInstance* self, int32_t argc, int32_t needed) { return self != nullptr && argc >= needed; }
 
@@ -87,36 +86,6 @@ void move_random(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args a
             return;
         }
     }
-}
-
-void place_free(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    if (Ready(self, argc, 2))
-        result.SetReal(Command_PlaceFree(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1.0 : 0.0);
-}
-
-void place_empty(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    if (Ready(self, argc, 2))
-        result.SetReal(Command_PlaceEmpty(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1.0 : 0.0);
-}
-
-void place_meeting(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
-{
-    if (!Ready(self, argc, 3))
-        return;
-    const float x = Arg_GetFloat(args, 0);
-    const float y = Arg_GetFloat(args, 1);
-    int32_t target = Arg_GetInt32(args, 2);
-    if (target == kTargetSelf)
-        target = self->id;
-    else if (target == kTargetOther && other != nullptr)
-        target = other->id;
-    if (target == kTargetNoone) {
-        result.SetReal(0.0);
-        return;
-    }
-    result.SetReal(Command_PlaceMeeting(self, target, x, y) ? 1.0 : 0.0);
 }
 
 bool OnGrid(float coordinate, double snap)
@@ -221,40 +190,6 @@ void motion_add(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args ar
         self->AddMotion(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
 }
 
-// How far a coordinate lies outside the inclusive range, 0 inside it.
-double Outside(double value, double low, double high)
-{
-    if (value < low)
-        return value - low;
-    return value > high ? value - high : 0.0;
-}
-
-void distance_to_point(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    if (!Ready(self, argc, 2))
-        return;
-    const double x = Arg_GetReal(args, 0);
-    const double y = Arg_GetReal(args, 1);
-    RefreshBox(*self);
-    const double dx = Outside(x, self->bbox.left, self->bbox.right);
-    const double dy = Outside(y, self->bbox.top, self->bbox.bottom);
-    result.SetReal(std::sqrt(dx * dx + dy * dy));
-}
-
-void distance_to_object(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
-{
-    if (!Ready(self, argc, 1))
-        return;
-    const int32_t target = Arg_GetInt32(args, 0);
-    float nearest = kFarAway;
-    if (target != kTargetSelf && target >= kTargetAll) {
-        Motion_ForEachTarget(self, other, target, [&](CInstance& instance) {
-            nearest = std::min(nearest, Instance_BoxDistance(&instance, *self));
-        });
-    }
-    result.SetReal(nearest);
-}
-
 void path_start(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
 {
     if (!Ready(self, argc, 4))
@@ -272,36 +207,14 @@ void path_end(ScriptValue&, CInstance* self, CInstance*, int32_t, Args)
         self->StartPath(-1, 0.0f, 1.0f, 0.0f, false, 0);
 }
 
-// The gap between two inclusive integer ranges, 0 when they touch or overlap.
-int64_t Gap(int32_t lowA, int32_t highA, int32_t lowB, int32_t highB)
-{
-    if (highA < lowB)
-        return static_cast<int64_t>(highA) - lowB;
-    if (highB < lowA)
-        return static_cast<int64_t>(lowA) - highB;
-    return 0;
-}
-
 }  // namespace
-
-float Instance_BoxDistance(CInstance* a, CInstance& b)
-{
-    if (a == nullptr || a == &b || a->markedForDestruction || a->deactivated)
-        return kFarAway;
-    RefreshBox(*a);
-    RefreshBox(b);
-    const int64_t dx = Gap(a->bbox.left, a->bbox.right, b.bbox.left, b.bbox.right);
-    const int64_t dy = Gap(a->bbox.top, a->bbox.bottom, b.bbox.top, b.bbox.bottom);
-    // The squares summed in 64 bits: far-apart boxes would overflow a 32-bit sum.
-    return static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-}
 
 void MotionBuiltins_Register()
 {
     Code_Function_Register("move_random", move_random, 2);
-    Code_Function_Register("place_free", place_free, 2);
-    Code_Function_Register("place_empty", place_empty, 2);
-    Code_Function_Register("place_meeting", place_meeting, 3);
+    Code_Function_Register("place_free", Builtin_place_free, 2);
+    Code_Function_Register("place_empty", Builtin_place_empty, 2);
+    Code_Function_Register("place_meeting", Builtin_place_meeting, 3);
     Code_Function_Register("place_snapped", place_snapped, 2);
     Code_Function_Register("move_snap", move_snap, 2);
     Code_Function_Register("move_towards_point", move_towards_point, 3);
@@ -316,8 +229,8 @@ void MotionBuiltins_Register()
     Code_Function_Register("move_wrap", move_wrap, 3);
     Code_Function_Register("motion_set", motion_set, 2);
     Code_Function_Register("motion_add", motion_add, 2);
-    Code_Function_Register("distance_to_point", distance_to_point, 2);
-    Code_Function_Register("distance_to_object", distance_to_object, 1);
+    Code_Function_Register("distance_to_point", Builtin_distance_to_point, 2);
+    Code_Function_Register("distance_to_object", Builtin_distance_to_object, 1);
     Code_Function_Register("path_start", path_start, 4);
     Code_Function_Register("path_end", path_end, 0);
 }
