@@ -185,8 +185,25 @@ bool Platform_DispatchInputEvent(const SDL_Event& event)
         if (delta < 0 && g_sink.wheelDown) g_sink.wheelDown();
         return true;
     }
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+        if (g_sink.deviceChanged) g_sink.deviceChanged();
+        return true;
     default: return false;
     }
+}
+
+bool Platform_NumLockOn()
+{
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const bool held = keys && keys[SDL_SCANCODE_NUMLOCKCLEAR];
+    return (SDL_GetModState() & KMOD_NUM) && !held;
+}
+
+void Platform_SetNumLock(bool on)
+{
+    const SDL_Keymod mod = SDL_GetModState();
+    SDL_SetModState(static_cast<SDL_Keymod>(on ? (mod | KMOD_NUM) : (mod & ~KMOD_NUM)));
 }
 
 bool Platform_PumpInputEvents()

@@ -15,6 +15,7 @@ struct PlatformInputSink {
     void (*mouseMove)(int32_t x, int32_t y) = nullptr;
     void (*wheelUp)() = nullptr;
     void (*wheelDown)() = nullptr;
+    void (*deviceChanged)() = nullptr;   // a joystick or game controller arrived or went away
 };
 // Where translated events go; a field left null drops that kind of event.
 PlatformInputSink& Platform_InputSink();
@@ -23,7 +24,13 @@ PlatformInputSink& Platform_InputSink();
 // keyboard layout decides them as it does on the original system); 0 for keys without one.
 int32_t Platform_VirtualKey(int32_t scancode, int32_t keycode);
 
-// Hands one event to the sink when it is keyboard, text or mouse input; false for other events.
+// Num Lock as the keyboard state tracked from the events: on (and the key itself not held). Setting
+// it changes that tracked state only; the desktop's own Num Lock is left alone.
+bool Platform_NumLockOn();
+void Platform_SetNumLock(bool on);
+
+// Hands one event to the sink when it is keyboard, text, mouse or device-change input; false for
+// other events.
 bool Platform_DispatchInputEvent(const SDL_Event& event);
 // Takes every waiting event from SDL's queue and dispatches its input events; other events are
 // dropped. Answers true when a request to quit was among them (the desktop closing the program, or

@@ -4,9 +4,12 @@
 
 #include "core/error_report.h"
 #include "core/runner_options.h"
+#include "core/timing.h"
+#include "platform/sdl_joysticks.h"
 #include "runner/frame_events.h"
 #include "runner/frame_tick.h"
 #include "runner/gamepads.h"
+#include "runner/input_builtins.h"
 #include "runner/input_pump.h"
 #include "runner/input_state.h"
 #include "runner/main_loop.h"
@@ -44,6 +47,7 @@ void IO_Init()
     else if (o.record && !o.inputFileName.empty())
         g_recordFile.Open(o.inputFileName, InputRecordMode::Record);
     IO_EnsureVirtualButtons();
+    Joystick_Reset();
 }
 
 void IO_Update()
@@ -63,6 +67,7 @@ void IO_Update()
 void IO_Shutdown()
 {
     Gamepad_Shutdown();
+    Platform_LegacyJoysticksClose();
     g_recordFile.Close();
     IO_FreeVirtualButtonTable();
 }
@@ -72,6 +77,8 @@ void IO_ConnectHooks()
     Runner_StartUpHooks().ioInit = IO_Init;
     Runner_StartUpHooks().processMessages = IO_ProcessMessages;
     MainLoop_Hooks().pumpMessages = IO_ProcessMessages;
+    Timing_SetMessagePump(IO_ProcessMessages);
+    FrameTick_Hooks().joystickEvents = HandleJoystick;
     FrameTick_Hooks().updateInput = IO_Update;
     RunnerLoadGame_Hooks().loadVirtualButtons = IO_LoadVirtualButtons;
     Error_Hooks().clearInput = IO_ClearAll;

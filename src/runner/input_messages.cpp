@@ -1,6 +1,7 @@
 #include "runner/input_messages.h"
 
 #include "platform/sdl_input.h"
+#include "runner/input_builtins.h"
 #include "runner/input_state.h"
 #include "runner/virtual_buttons.h"
 
@@ -114,4 +115,5 @@ void IO_ConnectWindowInput()
     sink.mouseMove = IO_OnMouseMove;
     sink.wheelUp = IO_OnWheelUp;
     sink.wheelDown = IO_OnWheelDown;
+    sink.deviceChanged = Joystick_Rescan;
 }

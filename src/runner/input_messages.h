@@ -12,5 +12,6 @@ void IO_OnMouseMove(int32_t x, int32_t y);
 void IO_OnWheelUp();
 void IO_OnWheelDown();
 
-// Makes the platform's keyboard, mouse and text events reach these recorders.
+// Makes the platform's keyboard, mouse and text events reach these recorders, and its device
+// changes the legacy joysticks' re-scan.
 void IO_ConnectWindowInput();

@@ -1,0 +1,96 @@
+#include "platform/sdl_joysticks.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kSticks = 2;
+SDL_Joystick* g_open[kSticks] = {};
+bool g_started = false;
+
+// The stick opened on the device now listed at that place, or null; a device that moved or went
+// away is closed first.
+SDL_Joystick* Stick(int32_t stick)
+{
+    if (stick < 0 || stick >= kSticks) return nullptr;
+    if (!g_started) {
+        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
+        g_started = true;
+    }
+    SDL_JoystickUpdate();
+    SDL_Joystick*& open = g_open[stick];
+    const bool listed = stick < SDL_NumJoysticks();
+    const SDL_JoystickID id = listed ? SDL_JoystickGetDeviceInstanceID(stick) : -1;
+    if (open && (!SDL_JoystickGetAttached(open) || SDL_JoystickInstanceID(open) != id)) {
+        SDL_JoystickClose(open);
+        open = nullptr;
+    }
+    if (!open && listed) open = SDL_JoystickOpen(stick);
+    return open;
+}
+
+uint32_t Position(SDL_Joystick* joystick, int axis)
+{
+    if (axis >= SDL_JoystickNumAxes(joystick)) return 32767;
+    return static_cast<uint32_t>(SDL_JoystickGetAxis(joystick, axis) + 32768);
+}
+
+uint32_t PovOf(Uint8 hat)
+{
+    switch (hat) {
+    case SDL_HAT_UP: return 0;
+    case SDL_HAT_RIGHTUP: return 4500;
+    case SDL_HAT_RIGHT: return 9000;
+    case SDL_HAT_RIGHTDOWN: return 13500;
+    case SDL_HAT_DOWN: return 18000;
+    case SDL_HAT_LEFTDOWN: return 22500;
+    case SDL_HAT_LEFT: return 27000;
+    case SDL_HAT_LEFTUP: return 31500;
+    default: return 65535;
+    }
+}
+
+}  // namespace
+
+bool Platform_LegacyJoystickRead(int32_t stick, LegacyJoystickState& state)
+{
+    SDL_Joystick* joystick = Stick(stick);
+    if (!joystick) return false;
+    uint32_t* axes[] = {&state.x, &state.y, &state.z, &state.r, &state.u, &state.v};
+    for (int a = 0; a < 6; ++a) *axes[a] = Position(joystick, a);
+    state.buttons = 0;
+    const int buttons = std::min(SDL_JoystickNumButtons(joystick), 32);
+    for (int b = 0; b < buttons; ++b)
+        if (SDL_JoystickGetButton(joystick, b)) state.buttons |= 1u << b;
+    state.pov = SDL_JoystickNumHats(joystick) > 0 ? PovOf(SDL_JoystickGetHat(joystick, 0)) : 65535;
+    return true;
+}
+
+bool Platform_LegacyJoystickCaps(int32_t stick, LegacyJoystickCaps& caps)
+{
+    SDL_Joystick* joystick = Stick(stick);
+    if (!joystick) return false;
+    const char* name = SDL_JoystickName(joystick);
+    caps.name = name ? name : "";
+    caps.axes = std::max(SDL_JoystickNumAxes(joystick), 0);
+    caps.buttons = std::max(SDL_JoystickNumButtons(joystick), 0);
+    caps.flags = 0;
+    if (caps.axes > 2) caps.flags |= kJoyCapsHasZ;
+    if (caps.axes > 3) caps.flags |= kJoyCapsHasR;
+    if (caps.axes > 4) caps.flags |= kJoyCapsHasU;
+    if (caps.axes > 5) caps.flags |= kJoyCapsHasV;
+    if (SDL_JoystickNumHats(joystick) > 0) caps.flags |= kJoyCapsHasPov;
+    return true;
+}
+
+void Platform_LegacyJoysticksClose()
+{
+    for (SDL_Joystick*& open : g_open) {
+        if (open) SDL_JoystickClose(open);
+        open = nullptr;
+    }
+    if (g_started) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    g_started = false;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The keyboard, mouse and legacy joystick built-ins, the mouse-button checks behind them, and the
+// frame's joystick event pass, which turns the two legacy joysticks into mouse events 16-19 and
+// 21-28 (joystick 1) and 31-34 and 36-43 (joystick 2).
+#include <cstdint>
+
+struct ScriptValue;
+
+// Registers keyboard_get_numlock ... joystick_direction (the keyboard and mouse family's share).
+void Input_RegisterBuiltins();
+
+// The result is 1 or 0 for a button constant on a mouse device (0-9): mb_none (0) none of the three
+// buttons, mb_left/right/middle (1-3) that button, mb_any (-1) any of them, other constants 0.
+void IO_CheckMouseButton(ScriptValue& result, int32_t button, int32_t device);
+void IO_CheckMouseButtonPressed(ScriptValue& result, int32_t button, int32_t device);
+void IO_CheckMouseButtonReleased(ScriptValue& result, int32_t button, int32_t device);
+
+// The joystick event pass (nothing with "-nodirectinput" or when no object has a joystick event).
+void HandleJoystick();
+// Re-reads which legacy joysticks are present (only when some object has a joystick event).
+void Joystick_Rescan();
+// A new game: whether objects have joystick events is asked again, and a re-scan is due.
+void Joystick_Reset();
+
+// What keyboard_wait and mouse_wait wait with: one round of the message pump (true when a quit was
+// requested, which ends the wait) and a 50 ms pause.
+struct InputWaitHooks {
+    bool (*pump)() = nullptr;
+    void (*pause)() = nullptr;
+};
+InputWaitHooks& Input_WaitHooks();
