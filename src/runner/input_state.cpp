@@ -46,37 +46,45 @@ void Utf8Append(std::string& out, uint32_t c)
     } else if (c < 0x800) {
         out += char(0xC0 | (c >> 6));
         out += char(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
         out += char(0x80 | ((c >> 6) & 0x3F));
         out += char(0x80 | (c & 0x3F));
     }
 }
 
-// One character of UTF-8 at `p` (16-bit result: the string holds 16-bit characters). A malformed
-// or truncated sequence gives its first byte as the character, so decoding never reads past the end.
-uint16_t Utf8Next(const unsigned char*& p)
+bool HighSurrogate(uint32_t u) { return u >= 0xD800 && u < 0xDC00; }
+bool LowSurrogate(uint32_t u) { return u >= 0xDC00 && u < 0xE000; }
+constexpr uint32_t kReplacement = 0xFFFD;
+
+// One character of UTF-8 at `p`. A malformed or truncated sequence gives its first byte as the
+// character, so decoding never reads past the end.
+uint32_t Utf8Next(const unsigned char*& p)
 {
     const unsigned c = *p;
     auto cont = [](unsigned char b) { return (b & 0xC0) == 0x80; };
     if (c >= 0xC0 && c < 0xE0 && cont(p[1])) {
-        const uint16_t v = uint16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+        const uint32_t v = ((c & 0x1F) << 6) | (p[1] & 0x3F);
         p += 2;
         return v;
     }
     if (c >= 0xE0 && c < 0xF0 && cont(p[1]) && cont(p[2])) {
-        const uint16_t v = uint16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+        const uint32_t v = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
         p += 3;
         return v;
     }
-    if (c >= 0xF0 && cont(p[1]) && cont(p[2]) && cont(p[3])) {
-        // Outside the 16-bit range: kept as its low 16 bits, one character.
+    if (c >= 0xF0 && c < 0xF5 && cont(p[1]) && cont(p[2]) && cont(p[3])) {
         const uint32_t v = ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
         p += 4;
-        return uint16_t(v);
+        return v <= 0x10FFFF ? v : kReplacement;
     }
     ++p;
-    return uint16_t(c);
+    return c;
 }
 
 }  // namespace
@@ -136,9 +144,19 @@ void IO_SetLastChar(int32_t c)
 
 std::string IO_GetKeyboardString()
 {
+    // UTF-16 units: a surrogate pair is one character; a lone half has no UTF-8 form and reads as
+    // the replacement character.
     std::string out;
-    for (int32_t i = 0; i < g_frame.keyboardStringLength && g_frame.keyboardString[i]; ++i)
-        Utf8Append(out, g_frame.keyboardString[i]);
+    const uint16_t* text = g_frame.keyboardString;
+    for (int32_t i = 0; i < g_frame.keyboardStringLength && text[i]; ++i) {
+        const uint32_t unit = text[i];
+        if (HighSurrogate(unit) && i + 1 < g_frame.keyboardStringLength && LowSurrogate(text[i + 1])) {
+            Utf8Append(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            Utf8Append(out, HighSurrogate(unit) || LowSurrogate(unit) ? kReplacement : unit);
+        }
+    }
     return out;
 }
 
@@ -147,7 +165,16 @@ void IO_SetKeyboardString(const char* text)
     int32_t length = 0;
     if (text) {
         const auto* p = reinterpret_cast<const unsigned char*>(text);
-        while (*p && length < kKeyboardStringMax) g_frame.keyboardString[length++] = Utf8Next(p);
+        while (*p && length < kKeyboardStringMax) {
+            const uint32_t c = Utf8Next(p);
+            if (c < 0x10000) {
+                g_frame.keyboardString[length++] = uint16_t(c);
+            } else {
+                if (length + 2 > kKeyboardStringMax) break;   // the pair does not fit: the text ends
+                g_frame.keyboardString[length++] = uint16_t(0xD800 + ((c - 0x10000) >> 10));
+                g_frame.keyboardString[length++] = uint16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+            }
+        }
     }
     g_frame.keyboardString[length] = 0;
     g_frame.keyboardStringLength = length;

@@ -8,6 +8,7 @@
 #include "core/runner_options.h"
 #include "io/ini_file.h"
 #include "runner/input_frame.h"
+#include "runner/input_messages.h"
 #include "runner/input_state.h"
 #include "runner/virtual_buttons.h"
 
@@ -107,6 +108,26 @@ TEST_F(InputStateTest, KeyboardStringKeepsTheFirst1024Characters)
     EXPECT_EQ(IO_FrameInput().keyboardStringLength, 3);
     IO_SetKeyboardString(nullptr);
     EXPECT_EQ(IO_GetKeyboardString(), "");
+}
+
+TEST_F(InputStateTest, KeyboardStringCarriesCharactersBeyondSixteenBitsAsSurrogatePairs)
+{
+    const std::string grin = "\xF0\x9F\x98\x80";   // U+1F600
+    IO_SetKeyboardString(("x" + grin + "y").c_str());
+    EXPECT_EQ(IO_FrameInput().keyboardStringLength, 4);
+    EXPECT_EQ(IO_FrameInput().keyboardString[1], 0xD83D);
+    EXPECT_EQ(IO_FrameInput().keyboardString[2], 0xDE00);
+    EXPECT_EQ(IO_GetKeyboardString(), "x" + grin + "y");
+
+    // A pair that no longer fits ends the text before it.
+    IO_SetKeyboardString((std::string(1023, 'a') + grin).c_str());
+    EXPECT_EQ(IO_GetKeyboardString(), std::string(1023, 'a'));
+
+    // Typed units: a pair is one character, a lone half the replacement character.
+    IO_SetKeyboardString("");
+    for (uint16_t unit : {0xD83D, 0xDE00, 0xDE00, 0x41, 0xD83D}) IO_OnChar(unit);
+    IO_Update();
+    EXPECT_EQ(IO_GetKeyboardString(), grin + "\xEF\xBF\xBD" "A" "\xEF\xBF\xBD");
 }
 
 TEST_F(InputStateTest, ClearAllEmptiesBothSides)
