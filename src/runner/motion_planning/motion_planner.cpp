@@ -56,8 +56,9 @@ bool TryDirection(CInstance& instance, float direction, float stepSize, int32_t 
         return false;
     const float c = std::cos(Radians(direction));
     const float s = std::sin(Radians(direction));
-    const float ahead = stepSize * g_potential.lookAhead;
-    if (!Motion_IsFree(instance, instance.x + c * ahead, instance.y - s * ahead, object, checkAll))
+    const float aheadX = instance.x + c * stepSize * g_potential.lookAhead;
+    const float aheadY = instance.y - s * stepSize * g_potential.lookAhead;
+    if (!Motion_IsFree(instance, aheadX, aheadY, object, checkAll))
         return false;
     const float x = instance.x + c * stepSize;
     const float y = instance.y - s * stepSize;
