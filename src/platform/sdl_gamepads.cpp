@@ -176,6 +176,9 @@ bool Platform_PadsStart()
 {
     if (!g_started) {
         g_started = true;
+        // SIGINT and SIGTERM keep ending the process: SDL would turn them into a quit event that a
+        // busy or stuck game never reads.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         g_available = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }
     return g_available;

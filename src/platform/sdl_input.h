@@ -33,7 +33,7 @@ void Platform_SetNumLock(bool on);
 // other events.
 bool Platform_DispatchInputEvent(const SDL_Event& event);
 // Takes every waiting event from SDL's queue and dispatches its input events; other events are
-// dropped. Answers true when a request to quit was among them (the desktop closing the program, or
-// SIGINT/SIGTERM, which SDL turns into that request); the rest of the queue then stays for the next
-// pump. Nothing happens while SDL's event queue has not been started.
+// dropped. Answers true when a request to quit was among them (the desktop closing the program);
+// the rest of the queue then stays for the next pump. Nothing happens while SDL's event queue has
+// not been started.
 bool Platform_PumpInputEvents();

@@ -16,6 +16,7 @@ SDL_Joystick* Stick(int32_t stick)
 {
     if (stick < 0 || stick >= kSticks) return nullptr;
     if (!g_started) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // as the pads do: signals end the process
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
         g_started = true;
     }
