@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 #include "core/console.h"
 #include "core/error_report.h"
@@ -74,8 +75,9 @@ bool GamepadRecord::SetConnected(bool connected)
 
 void GamepadRecord::SetDescription(const std::string& text)
 {
-    const std::string cut = text.substr(0, kDescriptionMax - 1);
-    if (cut != description_) description_ = cut;
+    // Compared in place: the poll hands the same name every frame and must not allocate for it.
+    const std::string_view cut = std::string_view(text).substr(0, kDescriptionMax - 1);
+    if (cut != description_) description_.assign(cut);
 }
 
 void GamepadRecord::Clear()

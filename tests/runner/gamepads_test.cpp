@@ -347,3 +347,18 @@ TEST(GamepadRecord, ButtonEdgesAndAxesAsButtons)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GamepadRecord, DescriptionKeepsAtMost511Characters)
+{
+    GamepadRecord pad(16, 4);
+    pad.SetDescription(std::string(600, 'd'));
+    EXPECT_EQ(pad.Description(), std::string(511, 'd'));
+    pad.SetDescription("Pad");
+    EXPECT_EQ(pad.Description(), "Pad");
+    pad.SetDescription("");
+    EXPECT_EQ(pad.Description(), "");
+}
+
+}  // namespace
