@@ -52,10 +52,12 @@ const char* StringOrEmpty(const char* (*lookup)(uint32_t), uint32_t index)
     return text ? text : "";
 }
 
+// Reads only as many operand bytes as the type has (none for the immediate type).
 void AppendOperand(std::string& line, const char* codeName, uint32_t word, const uint8_t* operand)
 {
-    const uint32_t value = LoadWord(operand);
-    switch (VM_FirstType(word)) {
+    const uint32_t type = VM_FirstType(word);
+    const uint32_t value = kVMOperandSize[type] >= 4 ? LoadWord(operand) : 0;
+    switch (type) {
     case VMType::Double: {
         double number;
         const uint64_t bits = LoadLong(operand);
