@@ -16,6 +16,7 @@
 #include "runner/frame_events.h"
 #include "runner/game_header.h"
 #include "runner/game_object.h"
+#include "runner/motion_planning/motion_grid.h"
 #include "runner/object_table.h"
 #include "runner/pending_room.h"
 #include "runner/room.h"
@@ -250,6 +251,7 @@ void Run_EndGame()
     delete current;
     g_keptRooms.clear();
     SetCurrent(-1, nullptr);
+    Motion_Grid_FreeAll();
     Call(g_hooks.gameEndCleanup);
 }
 

@@ -25,6 +25,7 @@
 #include "runner/frame_tick.h"
 #include "runner/language_table.h"
 #include "runner/main_loop.h"
+#include "runner/motion_planning/path_table.h"
 #include "runner/process_command_line.h"
 #include "runner/runner_load_game.h"
 #include "runner/object_table.h"
@@ -88,6 +89,7 @@ void Shutdown()
     BuiltinVariable_FreeAll();
     Code_DeleteCodeObjects();
     TimeLine_FreeAll();
+    Path_FreeAll();
     Language_Clear();
     Option_Free();
     Runner_FreeOptionsIni();

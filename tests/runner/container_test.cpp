@@ -319,7 +319,7 @@ TEST_F(ContainerTest, HeaderScanReadsTheHeaderRegistersBuiltinsAndKeepsTheCodeAn
 
     EXPECT_EQ(console.Text(),
               "Get Header Information\nInitKSLFunctions\nHighScore..Game..Math..Graphic..Action..File..Resource.."
-              "Interaction..3D..Particle..Misc..DS..Sound..Physics..Gamepad..Buffers..Networking..Shaders..Qumo..Fini\n"
+              "Interaction..3D..Particle..Misc..DS..Sound..Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Qumo..Fini\n"
               "Code_Load()\nVARI_Load()\nID_STRG\n");
     EXPECT_TRUE(g_GameData.hasCode);
     EXPECT_EQ(g_GameData.codeList.count, 2u);

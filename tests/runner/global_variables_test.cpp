@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "core/game_state.h"
 #include "core/timing.h"
 #include "global_variables_test_support.h"
+#include "library/date_calendar.h"
 #include "platform/environment.h"
 #include "runner/variables/working_directory.h"
 
@@ -546,6 +548,28 @@ TEST_F(GlobalVariablesTest, DateRowsWithoutADateSettingReadTheLocalTime)
     const double month = Read("current_month");
     EXPECT_GE(month, 1.0);
     EXPECT_LE(month, 12.0);
+}
+
+// The date rows follow the date family's switch between local time and UTC.
+TEST_F(GlobalVariablesTest, DateRowsFollowTheTimeZoneSwitch)
+{
+    const std::string savedTz = getenv("TZ") != nullptr ? getenv("TZ") : "";
+    const bool hadTz = getenv("TZ") != nullptr;
+    const bool savedLocal = Date_UseLocalTime;
+    setenv("TZ", "IST-5:30", 1);
+    tzset();
+    Date_SetClock([]() -> int64_t { return 1456747200; });   // 2016-02-29 12:00:00 UTC
+    Date_UseLocalTime = false;
+    EXPECT_EQ(Read("current_hour"), 12.0);
+    EXPECT_EQ(Read("current_minute"), 0.0);
+    Date_UseLocalTime = true;
+    EXPECT_EQ(Read("current_hour"), 17.0);
+    EXPECT_EQ(Read("current_minute"), 30.0);
+    EXPECT_EQ(Read("current_day"), 29.0);
+    Date_SetClock(nullptr);
+    Date_UseLocalTime = savedLocal;
+    if (hadTz) setenv("TZ", savedTz.c_str(), 1); else unsetenv("TZ");
+    tzset();
 }
 
 TEST_F(GlobalVariablesTest, EventRowsReadTheEventBeingRun)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "room_test_support.h"
+#include "runner/motion_planning/motion_grid.h"
 #include "runner/room_switch.h"
 
 namespace {
@@ -184,3 +185,20 @@ TEST_F(RoomSwitchTest, HeadlessEndsAfterTheFirstRoomCreationCodeBeforeRoomStart)
 }
 
 }  // namespace
+
+// Motion grids belong to one game: its end deletes them, so a restarted game starts from grid 0.
+TEST_F(RoomSwitchTest, GameEndDeletesTheMotionGrids)
+{
+    RoomRecord room;
+    room.name = "room_a";
+    ASSERT_TRUE(world.LoadRooms({room}, {0}));
+    Run_StartGame();
+    const int32_t first = Motion_Grid_Create(0, 0, 4, 4, 16, 16);
+    const int32_t second = Motion_Grid_Create(0, 0, 2, 2, 8, 8);
+    ASSERT_NE(Motion_Grid_Get(second), nullptr);
+    Run_EndGame();
+    EXPECT_EQ(Motion_Grid_Get(first), nullptr);
+    EXPECT_EQ(Motion_Grid_Get(second), nullptr);
+    EXPECT_EQ(Motion_Grid_Create(0, 0, 1, 1, 1, 1), 0);
+    Motion_Grid_FreeAll();
+}

@@ -37,7 +37,7 @@ const std::string kBanner =
     "***************************************\t \n";
 const std::string kRegistrars =
     "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound..Physics.."
-    "Gamepad..Buffers..Networking..Shaders..Qumo..Fini\n";
+    "Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Qumo..Fini\n";
 
 std::string ReadText(const fs::path& path)
 {

@@ -1,5 +1,6 @@
 #include "runner/variables/global_variable_seams.h"
 
+#include "library/date_calendar.h"
 #include "runner/game_header.h"
 
 namespace {
@@ -41,11 +42,8 @@ GlobalVariableSeams DefaultSeams()
     s.backBufferWidth = []() { return int32_t{0}; };
     s.backBufferHeight = []() { return int32_t{0}; };
 
-    s.currentDate = [](std::tm& out) {
-        const std::time_t now = std::time(nullptr);
-        const std::tm* local = std::localtime(&now);
-        out = local != nullptr ? *local : std::tm{};
-    };
+    // current_year .. current_second follow the date family's local-time/UTC switch.
+    s.currentDate = [](std::tm& out) { Date_GetCurrentTm(out); };
     return s;
 }
 
