@@ -87,7 +87,7 @@ void SetThisSlot(QMObjectBase* locals, QMObjectBase* thisObject)
 
 QMObjectBase* VM_NewLocals(int32_t count)
 {
-    return QMObjectBase_Alloc(static_cast<uint32_t>(count > 0 ? count : 0), ValueKind::Unset, count > 0);
+    return QMObjectBase_Alloc(static_cast<uint32_t>(count > 0 ? count : 0), ValueKind::Unset, true);
 }
 
 void VM_EnterBuffer(VMContext* context)
@@ -393,7 +393,10 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
         context.locals = locals;
     } else {
         context.localsGiven = false;
-        context.locals = VM_NewLocals(VARI_Counts().locals);
+        // The VARI chunk's count covers every code entry; a code object's own count can only be
+        // smaller, unless the game data has no VARI counts (old formats).
+        const int32_t count = VARI_Counts().locals > code.localsCount ? VARI_Counts().locals : code.localsCount;
+        context.locals = VM_NewLocals(count);
         createdLocals = true;
     }
     SetThisSlot(context.locals, thisObject);

@@ -28,7 +28,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
 // Leaves the current frame: answers the caller's stack as it was before it pushed the arguments.
 uint8_t* VM_ReturnFromFrame(VMContext* context);
 
-// A new locals object with `count` slots, all unset, growing on demand.
+// A new locals object with `count` dense slots, all unset.
 QMObjectBase* VM_NewLocals(int32_t count);
 
 // Points the context at its buffer's handler tables (preparing them when needed) and takes the

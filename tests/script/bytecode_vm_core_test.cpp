@@ -1,0 +1,286 @@
+// The interpreter's run loop, frames, returns, branches, stack growth and error routine.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bytecode_vm_test_support.h"
+#include "core/builtin_registry.h"
+#include "core/current_arguments.h"
+#include "script/bytecode/vm_error.h"
+
+using namespace vm_test;
+
+namespace {
+
+class VMCoreTest : public VMFixture {};
+
+TEST_F(VMCoreTest, ArithmeticReturnsThroughRet)
+{
+    Asm a;
+    a.PushD(2.5).PushD(4).Op(VMOp::Add, VMType::Double, VMType::Double);
+    RetAs(a, VMType::Double);
+    const ScriptValue result = Run(a);
+    ASSERT_TRUE(result.Is(ValueKind::Real));
+    EXPECT_EQ(result.real, 6.5);
+}
+
+TEST_F(VMCoreTest, CodeEndingWithoutRetYieldsTheTopValue)
+{
+    Asm a;
+    a.PushD(9).Conv(VMType::Double, VMType::Variable);
+    const ScriptValue result = Run(a);
+    ASSERT_TRUE(result.Is(ValueKind::Real));
+    EXPECT_EQ(result.real, 9.0);
+}
+
+TEST_F(VMCoreTest, EmptyStackLeavesTheResultUntouched)
+{
+    Asm a;
+    a.PushI(3).PopZ(VMType::Int);
+    const ScriptValue result = Run(Add(a), {}, ScriptValue::MakeReal(42));
+    ASSERT_TRUE(result.Is(ValueKind::Real));
+    EXPECT_EQ(result.real, 42.0);
+}
+
+TEST_F(VMCoreTest, RetAtDepthZeroEndsTheRun)
+{
+    Asm a;
+    a.PushD(1).Conv(VMType::Double, VMType::Variable).Ret();
+    a.PushD(2).Conv(VMType::Double, VMType::Variable).Ret();   // never reached
+    const ScriptValue result = Run(a);
+    EXPECT_EQ(result.real, 1.0);
+}
+
+TEST_F(VMCoreTest, LoopWithBranchesAndLocals)
+{
+    // i = 0; sum = 0; while (i < 100) { i = i + 1; sum = sum + i; } return sum
+    const int32_t i = 100000, sum = 100001;
+    Asm a;
+    a.PushD(0).Conv(VMType::Double, VMType::Variable).PopV(-7, i);
+    a.PushD(0).Conv(VMType::Double, VMType::Variable).PopV(-7, sum);
+    const int32_t top = a.Here();
+    a.PushLocal(i).PushD(100).Set(VMType::Double, VMType::Variable, VMCompare::Less);
+    const int32_t exitBranch = a.BranchLater(VMOp::BranchFalse);
+    a.PushLocal(i).PushD(1).Op(VMOp::Add, VMType::Double, VMType::Variable).PopV(-7, i);
+    a.PushLocal(sum).PushLocal(i).Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, sum);
+    a.Branch(VMOp::Branch, top);
+    a.Patch(exitBranch, a.Here());
+    a.PushLocal(sum).Ret();
+    const ScriptValue result = Run(a);
+    EXPECT_EQ(result.real, 5050.0);
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+TEST_F(VMCoreTest, ArgumentsReachTheCodeAndTheBuiltinVariables)
+{
+    // argument values are read through the current arguments (argument0 and the rest).
+    static ScriptValue seen[2];
+    const int32_t id = Code_Function_Register("vm_test_arguments_seen", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        seen[0] = g_CurrentScriptArguments.values[0];
+        seen[1] = g_CurrentScriptArguments.values[1];
+        result.SetReal(g_CurrentScriptArguments.count);
+    }, 0);
+    Asm a;
+    a.Call(id, 0).Ret();
+    const ScriptValue result = Run(Add(a), {ScriptValue::MakeReal(7), ScriptValue::MakeReal(8)});
+    EXPECT_EQ(result.real, 2.0);
+    EXPECT_EQ(seen[0].real, 7.0);
+    EXPECT_EQ(seen[1].real, 8.0);
+    EXPECT_EQ(g_CurrentScriptArguments.count, 0);
+}
+
+TEST_F(VMCoreTest, ScriptCallsReturnValuesAndRunOffTheEndAsZero)
+{
+    // script 0: return argument0 * 2 (argument0 through the locals-free path: a built-in reads it)
+    const int32_t twice = Code_Function_Register("vm_test_twice_argument0", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        result.SetReal(g_CurrentScriptArguments.values[0].real * 2);
+    }, 0);
+    Asm callee;
+    callee.Call(twice, 0).Ret();
+    Asm noRet;       // script 1: ends without ret
+    noRet.PushI(5).PopZ(VMType::Int);
+    Asm withExit;    // script 2: exit
+    withExit.Exit();
+    Asm caller;      // 3: script0(21) + script1() + script2()
+    caller.PushD(21).Conv(VMType::Double, VMType::Variable).Call(kFunctionIdScriptBase + 0, 1);
+    caller.Call(kFunctionIdScriptBase + 1, 0).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    caller.Call(kFunctionIdScriptBase + 2, 0).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    Add(callee);
+    Add(noRet);
+    Add(withExit);
+    const int32_t main = Add(caller);
+    MakeScripts();
+    const ScriptValue result = Run(main);
+    EXPECT_EQ(result.real, 42.0);
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+TEST_F(VMCoreTest, ScriptExecuteTakesTheScriptFromTheFirstArgument)
+{
+    const int32_t count = Code_Function_Register("vm_test_argument_sum", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        double sum = 0;
+        for (int32_t i = 0; i < g_CurrentScriptArguments.count; ++i) sum += g_CurrentScriptArguments.values[i].real;
+        result.SetReal(sum * 10 + g_CurrentScriptArguments.count);
+    }, 0);
+    Asm summer;   // script 0
+    summer.Call(count, 0).Ret();
+    Asm caller;   // script_execute(0, 3, 4): the code pushes the last argument first
+    caller.PushD(4).Conv(VMType::Double, VMType::Variable);
+    caller.PushD(3).Conv(VMType::Double, VMType::Variable);
+    caller.PushD(0).Conv(VMType::Double, VMType::Variable);
+    caller.Call(kFunctionIdScriptExecute, 3).Ret();
+    Add(summer);
+    const int32_t main = Add(caller);
+    MakeScripts();
+    EXPECT_EQ(Run(main).real, 72.0);
+}
+
+// A recursive script deep enough to outgrow the first stack block: the arguments read through
+// argument0 stay right after the block moves, also after the calls return.
+TEST_F(VMCoreTest, DeepRecursionGrowsTheStack)
+{
+    const int32_t arg0 = Code_Function_Register("vm_test_argument0", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        result.Assign(g_CurrentScriptArguments.values[0]);
+    }, 0);
+    // script 0 (n): if n <= 0 return 0; r = script0(n - 1); return r + argument0
+    Asm a;
+    a.Call(arg0, 0).PushD(0).Set(VMType::Double, VMType::Variable, VMCompare::LessEqual);
+    const int32_t recurse = a.BranchLater(VMOp::BranchFalse);
+    a.PushD(0).Conv(VMType::Double, VMType::Variable).Ret();
+    a.Patch(recurse, a.Here());
+    a.Call(arg0, 0).PushD(1).Op(VMOp::Sub, VMType::Double, VMType::Variable).Call(kFunctionIdScriptBase, 1);
+    a.Call(arg0, 0).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    const int32_t script = Add(a);
+    MakeScripts();
+    const ScriptValue result = Run(script, {ScriptValue::MakeReal(400)});
+    EXPECT_EQ(result.real, 400.0 * 401.0 / 2.0);
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// A built-in called with more arguments than the first stack block holds: the stack grows while
+// the arguments are pushed, not only at script calls.
+TEST_F(VMCoreTest, ManyArgumentsToABuiltinGrowTheStack)
+{
+    const int32_t sum = Code_Function_Register("vm_test_sum_all", [](ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) {
+        double total = 0;
+        for (int32_t i = 0; i < count; ++i) total += arguments[i].real * (i + 1);
+        result.SetReal(total);
+    }, -1);
+    constexpr int32_t kCount = 1500;   // 24,000 bytes of arguments
+    Asm a;
+    for (int32_t i = kCount - 1; i >= 0; --i) a.PushD(i).Conv(VMType::Double, VMType::Variable);
+    a.Call(sum, kCount).Ret();
+    double expected = 0;
+    for (int32_t i = 0; i < kCount; ++i) expected += double(i) * (i + 1);
+    EXPECT_EQ(Run(a).real, expected);
+}
+
+TEST_F(VMCoreTest, CaughtErrorStopsTheRunAndKeepsItsText)
+{
+    VM_SetErrorsCaught(true);
+    Asm a;
+    a.PushI(1).PushI(0).Op(VMOp::Div, VMType::Int, VMType::Int);
+    a.PushD(5).Conv(VMType::Double, VMType::Variable).Ret();   // not reached
+    const ScriptValue result = Run(Add(a), {}, ScriptValue::MakeReal(-1));
+    EXPECT_TRUE(VM_ErrorPending());
+    ASSERT_NE(VM_PendingErrorText(), nullptr);
+    EXPECT_STREQ(VM_PendingErrorText()->text, "DoDiv :: Divide by zero");
+    EXPECT_TRUE(errors.Texts().empty());
+    EXPECT_NE(result.real, 5.0);
+    VM_SetPendingErrorText(nullptr);
+}
+
+TEST_F(VMCoreTest, CaughtErrorInANestedScriptUnwindsItsFrames)
+{
+    VM_SetErrorsCaught(true);
+    Asm failing;   // script 0: string arithmetic that cannot be done
+    failing.PushS(String("x")).PushD(1).Op(VMOp::Sub, VMType::Double, VMType::String).Ret(VMType::Double);
+    Asm caller;
+    caller.PushS(String("kept")).Conv(VMType::String, VMType::Variable).Call(kFunctionIdScriptBase, 1).Ret();
+    Add(failing);
+    const int32_t main = Add(caller);
+    MakeScripts();
+    Run(main).Release();
+    EXPECT_TRUE(VM_ErrorPending());
+    EXPECT_STREQ(VM_PendingErrorText()->text, "DoSub :: Execution Engine - Cannot operate on string type");
+    VM_SetPendingErrorText(nullptr);
+    // The fixture checks that no string handle was left behind.
+}
+
+TEST_F(VMCoreTest, UncaughtInterpreterErrorEndsTheProcessWithMinusOne)
+{
+    Asm a;
+    a.PushI(1).PushI(0).Op(VMOp::Rem, VMType::Int, VMType::Int).PopZ(VMType::Int);
+    Run(a);
+    ASSERT_EQ(errors.Codes().size(), 1u);
+    EXPECT_EQ(errors.Codes()[0], -1);
+    EXPECT_TRUE(errors.Has("DoRem :: Divide by zero"));
+}
+
+TEST(VMProcessExit, FatalInterpreterErrorExitsWithMinusOne)
+{
+    EXPECT_EXIT(
+        {
+            g_RunnerOptions.headless = true;
+            Error_Hooks().showDialog = [](const char*, bool) { return false; };
+            VM_ErrorInContext(nullptr, "fatal %d", 1);
+        },
+        ::testing::ExitedWithCode(255), "");
+}
+
+TEST_F(VMCoreTest, CallOfAMissingScriptIsReportedAndRunsNothing)
+{
+    Asm a;
+    a.PushD(3).Conv(VMType::Double, VMType::Variable).Call(kFunctionIdScriptBase + 77, 1).Ret();
+    MakeScripts();
+    const ScriptValue result = Run(a);
+    EXPECT_TRUE(errors.Has("call to non-existent script"));
+    EXPECT_EQ(result.real, 0.0);
+}
+
+TEST_F(VMCoreTest, BuiltinResultStartsAsRealZero)
+{
+    const int32_t nothing = Code_Function_Register("vm_test_writes_nothing", [](ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*) {}, 0);
+    Asm a;
+    a.Call(nothing, 0).Ret();
+    const ScriptValue result = Run(a);
+    EXPECT_TRUE(result.Is(ValueKind::Real));
+    EXPECT_EQ(result.real, 0.0);
+}
+
+TEST_F(VMCoreTest, ExtensionCallsGoThroughTheSeam)
+{
+    VM_Seams().extensionCall = [](int32_t id, int32_t count, ScriptValue* arguments, ScriptValue* result) {
+        result->SetReal(id * 100 + count * 10 + arguments[0].real);
+    };
+    Asm a;
+    a.PushD(1).Conv(VMType::Double, VMType::Variable).PushD(4).Conv(VMType::Double, VMType::Variable);
+    a.Call(kFunctionIdExtensionBase + 3, 2).Ret();
+    EXPECT_EQ(Run(a).real, 324.0);
+}
+
+TEST_F(VMCoreTest, NestedRunsChainTheirContexts)
+{
+    static VMContext* innerOuter = nullptr;
+    static VMContext* outerSeen = nullptr;
+    static CCode* innerCode = nullptr;
+    const int32_t run = Code_Function_Register("vm_test_nested_run", [](ScriptValue& result, CInstance* s, CInstance* o, int32_t, ScriptValue*) {
+        outerSeen = g_VMCurrentContext;
+        VM_Execute(*innerCode, s, o, &result, nullptr, 0, nullptr, nullptr);
+    }, 0);
+    const int32_t probe = Code_Function_Register("vm_test_context_probe", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        innerOuter = g_VMCurrentContext->outer;
+        result.SetReal(outerSeen && outerSeen->inner == g_VMCurrentContext ? 1 : 0);
+    }, 0);
+    Asm inner;
+    inner.Call(probe, 0).Ret();
+    innerCode = new CCode(Add(inner), 0);
+    Asm outer;
+    outer.Call(run, 0).Ret();
+    EXPECT_EQ(Run(outer).real, 1.0);
+    EXPECT_EQ(innerOuter, outerSeen);
+    EXPECT_EQ(g_VMCurrentContext, nullptr);
+    delete innerCode;
+}
+
+}  // namespace

@@ -1,0 +1,325 @@
+#pragma once
+// Shared by the interpreter tests: a small word assembler, a bytecode build made of the test's own
+// code entries (and scripts over them), a global object, instances, a string table, and a recorder
+// of runtime errors (which then return instead of ending the process).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/counted_string.h"
+#include "core/error_report.h"
+#include "core/global_variables.h"
+#include "core/instance.h"
+#include "core/runner_options.h"
+#include "core/runtime_error.h"
+#include "core/value.h"
+#include "script/bytecode/opcodes.h"
+#include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_execute.h"
+#include "script/bytecode/vm_string_handles.h"
+#include "script/code.h"
+#include "script/script_table.h"
+#include "script_test_support.h"
+
+namespace vm_test {
+
+// Instruction words, built the way the bytecode compiler lays them out.
+class Asm {
+public:
+    std::vector<uint32_t> words;
+
+    Asm& Word(uint32_t w)
+    {
+        words.push_back(w);
+        return *this;
+    }
+    int32_t Here() const { return static_cast<int32_t>(words.size()); }
+
+    Asm& PushD(double v)
+    {
+        uint32_t parts[2];
+        std::memcpy(parts, &v, 8);
+        return Word(VM_Word(VMOp::Push, VMType::Double, 0, 0, kVMOperandBit | kVMOneTypeBit)).Word(parts[0]).Word(parts[1]);
+    }
+    Asm& PushF(float v)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        return Word(VM_Word(VMOp::Push, VMType::Float, 0, 0, kVMOperandBit | kVMOneTypeBit)).Word(bits);
+    }
+    Asm& PushI(int32_t v)
+    {
+        return Word(VM_Word(VMOp::Push, VMType::Int, 0, 0, kVMOperandBit | kVMOneTypeBit)).Word(static_cast<uint32_t>(v));
+    }
+    Asm& PushL(int64_t v)
+    {
+        uint32_t parts[2];
+        std::memcpy(parts, &v, 8);
+        return Word(VM_Word(VMOp::Push, VMType::Long, 0, 0, kVMOperandBit | kVMOneTypeBit)).Word(parts[0]).Word(parts[1]);
+    }
+    Asm& PushB(bool v)
+    {
+        return Word(VM_Word(VMOp::Push, VMType::Bool, 0, 0, kVMOperandBit | kVMOneTypeBit)).Word(v ? 1u : 0u);
+    }
+    Asm& PushS(uint32_t stringIndex)
+    {
+        return Word(VM_Word(VMOp::Push, VMType::String, 0, 0, kVMOperandBit | kVMOneTypeBit)).Word(stringIndex);
+    }
+    Asm& PushShort(int16_t v) { return Word(VM_Word(VMOp::PushShort, VMType::Immediate, 0, static_cast<uint16_t>(v), kVMOneTypeBit)); }
+    // push.v of a variable: instance code in the word, no array index.
+    Asm& PushV(int32_t instance, int32_t id, uint32_t extraBits = kVMVarInstanceInWord | kVMVarNoArrayIndex)
+    {
+        return Word(VM_Word(VMOp::Push, VMType::Variable, 0, static_cast<uint16_t>(instance), kVMOperandBit | kVMOneTypeBit))
+            .Word(static_cast<uint32_t>(id) | extraBits);
+    }
+    Asm& PushLocal(int32_t id)
+    {
+        return Word(VM_Word(VMOp::PushLocal, VMType::Variable, 0, static_cast<uint16_t>(-7), kVMOperandBit | kVMOneTypeBit))
+            .Word(static_cast<uint32_t>(id) | kVMVarInstanceInWord | kVMVarNoArrayIndex);
+    }
+    Asm& PushGlobal(int32_t id)
+    {
+        return Word(VM_Word(VMOp::PushGlobal, VMType::Variable, 0, static_cast<uint16_t>(-5), kVMOperandBit | kVMOneTypeBit))
+            .Word(static_cast<uint32_t>(id) | kVMVarInstanceInWord | kVMVarNoArrayIndex);
+    }
+    Asm& PushBuiltin(int32_t index)
+    {
+        return Word(VM_Word(VMOp::PushBuiltin, VMType::Variable, 0, static_cast<uint16_t>(-6), kVMOperandBit | kVMOneTypeBit))
+            .Word(static_cast<uint32_t>(index) | kVMVarInstanceInWord | kVMVarNoArrayIndex);
+    }
+    // pop.v.<valueType>: the value lies below the reference.
+    Asm& PopV(int32_t instance, int32_t id, uint32_t valueType = VMType::Variable,
+              uint32_t extraBits = kVMVarInstanceInWord | kVMVarNoArrayIndex)
+    {
+        return Word(VM_Word(VMOp::Pop, VMType::Variable, valueType, static_cast<uint16_t>(instance), kVMOperandBit))
+            .Word(static_cast<uint32_t>(id) | extraBits);
+    }
+    // pop.i.<valueType>: the value lies on top of the reference.
+    Asm& PopTop(int32_t instance, int32_t id, uint32_t valueType)
+    {
+        return Word(VM_Word(VMOp::Pop, VMType::Int, valueType, static_cast<uint16_t>(instance), kVMOperandBit))
+            .Word(static_cast<uint32_t>(id) | kVMVarInstanceInWord | kVMVarNoArrayIndex);
+    }
+    Asm& Op(uint32_t opcode, uint32_t rightType, uint32_t leftType, uint32_t immediate = 0)
+    {
+        return Word(VM_Word(opcode, rightType, leftType, immediate));
+    }
+    Asm& Conv(uint32_t from, uint32_t to) { return Op(VMOp::Conv, from, to); }
+    Asm& Set(uint32_t rightType, uint32_t leftType, uint32_t kind) { return Op(VMOp::Set, rightType, leftType, kind << 8); }
+    Asm& Dup(uint32_t type, uint32_t immediate) { return Word(VM_Word(VMOp::Dup, type, 0, immediate, kVMOneTypeBit)); }
+    Asm& PopZ(uint32_t type) { return Word(VM_Word(VMOp::PopNull, type, 0, 0, kVMOneTypeBit)); }
+    Asm& Ret(uint32_t type = VMType::Variable) { return Word(VM_Word(VMOp::Ret, type, 0, 0, kVMOneTypeBit)); }
+    Asm& Exit() { return Word(VM_Word(VMOp::Exit, VMType::Int, 0, 0, kVMOneTypeBit)); }
+    Asm& Call(int32_t id, uint16_t argumentCount)
+    {
+        return Word(VM_Word(VMOp::Call, VMType::Int, 0, argumentCount, kVMOperandBit | kVMOneTypeBit)).Word(static_cast<uint32_t>(id));
+    }
+    // Branches to a word index (the offset is from this branch's word).
+    Asm& Branch(uint32_t opcode, int32_t targetWord) { return Word(VM_BranchWord(opcode, targetWord - Here())); }
+    // A branch whose target is filled in later with Patch.
+    int32_t BranchLater(uint32_t opcode)
+    {
+        Word(VM_BranchWord(opcode, 0));
+        return Here() - 1;
+    }
+    void Patch(int32_t at, int32_t targetWord)
+    {
+        words[static_cast<size_t>(at)] = (words[static_cast<size_t>(at)] & ~0x7FFFFFu) |
+                                         (static_cast<uint32_t>(targetWord - at) & 0x7FFFFFu);
+    }
+};
+
+// The value on top as the run's result: non-variable elements are converted first.
+inline Asm& RetAs(Asm& a, uint32_t type)
+{
+    if (type != VMType::Variable)
+        a.Conv(type, VMType::Variable);
+    return a.Ret();
+}
+
+// Runtime errors are recorded and return to the handler that raised them.
+class ErrorLog {
+public:
+    ErrorLog()
+    {
+        m_options = g_RunnerOptions;
+        g_RunnerOptions = RunnerOptions{};
+        g_RunnerOptions.headless = true;
+        s_texts.clear();
+        Error_ResetState();
+        Error_ResetHooks();
+        Error_Hooks().showDialog = [](const char*, bool) { return false; };
+        VM_SetProcessExit([](int code) {
+            s_texts.push_back(Error_LastText());
+            s_codes.push_back(code);
+            Error_ResetState();
+        });
+        VM_SetErrorsCaught(false);
+        VM_SetErrorPending(false);
+    }
+    ~ErrorLog()
+    {
+        VM_ResetProcessExit();
+        Error_ResetHooks();
+        Error_ResetState();
+        VM_SetErrorsCaught(false);
+        VM_SetErrorPending(false);
+        g_RunnerOptions = m_options;
+        s_texts.clear();
+        s_codes.clear();
+    }
+    ErrorLog(const ErrorLog&) = delete;
+    ErrorLog& operator=(const ErrorLog&) = delete;
+
+    const std::vector<std::string>& Texts() const { return s_texts; }
+    const std::vector<int>& Codes() const { return s_codes; }
+    // Whether any error text contains `part`.
+    bool Has(const std::string& part) const
+    {
+        for (const std::string& text : s_texts)
+            if (text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    void Clear()
+    {
+        s_texts.clear();
+        s_codes.clear();
+    }
+
+private:
+    RunnerOptions m_options;
+    static inline std::vector<std::string> s_texts;
+    static inline std::vector<int> s_codes;
+};
+
+// A bytecode build of the test's entries; scripts are numbered like the entries they run.
+class VMFixture : public ::testing::Test {
+protected:
+    static constexpr int32_t kGlobalSlots = 32;
+
+    void SetUp() override
+    {
+        s_fixture = this;
+        m_savedSeams = VM_Seams();
+        Code_Build() = CodeBuild{};
+        Code_Build().bytecodePresent = true;
+        Code_Build().bytecodeFormat15 = true;
+        Code_Build().describeBytecodeEntry = &VMFixture::Describe;
+        VM_Seams().constantString = [](int32_t index, int32_t* length) -> const char* {
+            auto& table = s_fixture->strings;
+            if (index < 0 || static_cast<size_t>(index) >= table.size())
+                return nullptr;
+            *length = static_cast<int32_t>(table[static_cast<size_t>(index)].size());
+            return table[static_cast<size_t>(index)].c_str();
+        };
+        GlobalVar_CreateObject(kGlobalSlots);
+        GlobalVar_ResetDeclared();
+        self = MakeInstance(100001);
+        other = MakeInstance(100002);
+    }
+
+    void TearDown() override
+    {
+        for (CCode* code : m_codes) delete code;
+        m_codes.clear();
+        instances.clear();
+        GlobalVar_FreeObject();
+        GlobalVar_FreeDeclared();
+        VM_FreeConstantStrings();
+        VM_Seams() = m_savedSeams;
+        EXPECT_EQ(VMString_LiveCount(), 0) << "string handles left behind";
+        s_fixture = nullptr;
+    }
+
+    CInstance* MakeInstance(int32_t id)
+    {
+        instances.push_back(std::make_unique<CInstance>(0.0f, 0.0f, id, -1, false));
+        return instances.back().get();
+    }
+
+    // Adds a code entry and answers its index (also the number of its script).
+    int32_t Add(const Asm& code, int32_t localsCount = 4, int32_t argumentCount = 0)
+    {
+        m_entries.push_back(Entry{code.words, localsCount, argumentCount, "entry" + std::to_string(m_entries.size())});
+        Code_Build().bytecodeEntryCount = static_cast<int32_t>(m_entries.size());
+        return static_cast<int32_t>(m_entries.size() - 1);
+    }
+    uint32_t String(const std::string& text)
+    {
+        strings.push_back(text);
+        return static_cast<uint32_t>(strings.size() - 1);
+    }
+
+    // Makes one script per entry (script k runs entry k).
+    void MakeScripts()
+    {
+        std::vector<script_test::ScriptSlot> slots;
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            slots.push_back(script_test::ScriptSlot{true, "script" + std::to_string(i), static_cast<int32_t>(i), ""});
+        m_scriptImage = script_test::MakeScriptChunk(slots);
+        ASSERT_TRUE(Script_Load(m_scriptImage.Span(), m_scriptImage.payloadOffset, m_scriptImage.payloadSize));
+        for (size_t i = 0; i < m_entries.size(); ++i) ASSERT_TRUE(Script_Get(static_cast<int32_t>(i))->Compile());
+    }
+
+    // Runs entry `index` as a code object; the result starts as `start`.
+    ScriptValue Run(int32_t index, std::vector<ScriptValue> arguments = {},
+                    ScriptValue start = ScriptValue::MakeUndefined())
+    {
+        CCode* code = new CCode(index, 0);
+        m_codes.push_back(code);
+        ScriptValue result = start;
+        VM_Execute(*code, self, other, &result, nullptr, static_cast<int32_t>(arguments.size()),
+                   arguments.empty() ? nullptr : arguments.data(), nullptr);
+        return result;
+    }
+    ScriptValue Run(const Asm& code, std::vector<ScriptValue> arguments = {})
+    {
+        return Run(Add(code), std::move(arguments));
+    }
+
+    // A string result's text (releasing the value).
+    static std::string TextOf(ScriptValue value)
+    {
+        std::string text = value.Is(ValueKind::String) && value.str && value.str->text ? value.str->text : "<not a string>";
+        value.Release();
+        return text;
+    }
+
+    ErrorLog errors;
+    script_test::CodeBuildScope buildScope;
+    std::vector<std::string> strings;
+    std::vector<std::unique_ptr<CInstance>> instances;
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+
+private:
+    struct Entry {
+        std::vector<uint32_t> words;
+        int32_t locals;
+        int32_t arguments;
+        std::string name;
+    };
+
+    static bool Describe(int32_t index, BytecodeEntryInfo& info)
+    {
+        Entry& entry = s_fixture->m_entries[static_cast<size_t>(index)];
+        info.name = entry.name.c_str();
+        info.bytecode = reinterpret_cast<uint8_t*>(entry.words.data());
+        info.length = static_cast<int32_t>(entry.words.size() * 4);
+        info.localsCount = entry.locals;
+        info.argumentCount = entry.arguments;
+        return true;
+    }
+
+    static inline VMFixture* s_fixture = nullptr;
+    std::vector<Entry> m_entries;
+    std::vector<CCode*> m_codes;
+    VMSeams m_savedSeams;
+    script_test::GameDataImage m_scriptImage;
+};
+
+}  // namespace vm_test
