@@ -281,13 +281,14 @@ protected:
         return Run(Add(code), std::move(arguments));
     }
 
-    // A string result's text (releasing the value).
-    static std::string TextOf(ScriptValue value)
+    // A string result's text; the value is released and left undefined.
+    static std::string TextOf(ScriptValue& value)
     {
         std::string text = value.Is(ValueKind::String) && value.str && value.str->text ? value.str->text : "<not a string>";
-        value.Release();
+        value.SetUndefined();
         return text;
     }
+    static std::string TextOf(ScriptValue&& value) { return TextOf(value); }
 
     ErrorLog errors;
     script_test::CodeBuildScope buildScope;
