@@ -1,5 +1,7 @@
 #include "runner/main_loop.h"
 
+#include <cstdio>
+
 #include "core/console.h"
 #include "core/crt_random.h"
 #include "core/error_report.h"
@@ -19,6 +21,7 @@ constexpr uint32_t kRestartSeed = 2101988;
 
 MainLoopHooks g_hooks;
 bool g_gameStarted = false;
+std::optional<GameRequest> g_gameRequest;
 
 void RestartGame()
 {
@@ -80,8 +83,27 @@ void MainLoop_PrintFrameStats()
     FrameTick_Reset();
 }
 
+void Runner_RequestGame(const GameRequest& request)
+{
+    g_gameRequest = request;
+    PendingRoomChange = kRoomChangeAbort;
+}
+
 std::vector<std::string> Runner_PrepareRestart(const std::string& programPath)
 {
+    if (g_gameRequest) {
+        const GameRequest request = std::move(*g_gameRequest);
+        g_gameRequest.reset();
+        std::vector<std::string> arguments = Runner_RestartArguments(programPath, request.gamePath);
+        if (request.returnPath) {
+            arguments.push_back("-exit");
+            arguments.push_back(*request.returnPath);
+            std::printf("-game \"%s\" -exit \"%s\"\n", request.gamePath.c_str(), request.returnPath->c_str());
+            std::fflush(stdout);
+            g_RunnerOptions.launchedByPlayer = true;
+        }
+        return arguments;
+    }
     const std::optional<std::string>& exitGame = g_RunnerOptions.exitGamePath;
     if (!exitGame || exitGame->empty() || !g_RunnerOptions.gameDataPath) return {};
     g_RunnerOptions.launchedByPlayer = false;

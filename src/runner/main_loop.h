@@ -1,6 +1,7 @@
 #pragma once
 // The game's run inside one pass of the restart loop: Run_Start enters the first room, the main
 // loop ticks frames while the game runs, Run_EndOfPass ends the game.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,16 @@ void Run_EndOfPass();
 // The frame-rate statistics block printed when a pass shuts down.
 void MainLoop_PrintFrameStats();
 
-// The arguments of the next pass, when the game asked for one ("-exit" names the game to go back
-// to); empty when the process ends after this pass.
+// Another game asked for by the running one: the run stops at once (room change -400) and the next
+// pass starts `gamePath`; with a return path, that pass is told to come back here when it ends
+// ("-exit") and counts as launched by the player.
+struct GameRequest {
+    std::string gamePath;
+    std::optional<std::string> returnPath;
+};
+void Runner_RequestGame(const GameRequest& request);
+
+// The arguments of the next pass, when the game asked for one: a requested game first, else the
+// "-exit" game to go back to; empty when the process ends after this pass. A request with a return
+// path prints the next pass's options on standard output.
 std::vector<std::string> Runner_PrepareRestart(const std::string& programPath);

@@ -1,0 +1,72 @@
+// A game asked for by the running one: the run stops at once and the next pass starts it, with
+// "-exit" back to this game when a return path was given.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/error_report.h"
+#include "core/runner_options.h"
+#include "runner/command_line.h"
+#include "runner/main_loop.h"
+#include "runner/pending_room.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class RestartRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = g_RunnerOptions;
+        g_RunnerOptions = RunnerOptions{};
+        savedRoomChange_ = PendingRoomChange;
+        PendingRoomChange = kRoomChangeNone;
+    }
+    void TearDown() override
+    {
+        Runner_PrepareRestart("/opt/runner");   // drops a request a failed test left
+        g_RunnerOptions = saved_;
+        PendingRoomChange = savedRoomChange_;
+    }
+    RunnerOptions saved_;
+    int32_t savedRoomChange_ = kRoomChangeNone;
+};
+
+TEST_F(RestartRequestTest, ARequestWithAReturnPathComesBackThroughExit)
+{
+    g_RunnerOptions.gameDataPath = "/games/menu.win";
+    const std::string next = "/games/other \"game\".win";
+    Runner_RequestGame({next, std::string("/games/menu.win")});
+    EXPECT_EQ(PendingRoomChange, kRoomChangeAbort);
+
+    testing::internal::CaptureStdout();
+    const Strings arguments = Runner_PrepareRestart("/opt/runner");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "-game \"" + next + "\" -exit \"/games/menu.win\"\n");
+    EXPECT_EQ(arguments, (Strings{"/opt/runner", "-game", next, "-exit", "/games/menu.win"}));
+    EXPECT_TRUE(g_RunnerOptions.launchedByPlayer);
+
+    // The next pass reads each path whole.
+    Runner_ParseArguments(arguments);
+    EXPECT_EQ(g_RunnerOptions.gameDataPath, next);
+    EXPECT_EQ(g_RunnerOptions.exitGamePath, "/games/menu.win");
+
+    // The request is used once: that pass ends by going back through "-exit".
+    const Strings back = Runner_PrepareRestart("/opt/runner");
+    EXPECT_EQ(back, (Strings{"/opt/runner", "-game", "/games/menu.win"}));
+    EXPECT_FALSE(g_RunnerOptions.launchedByPlayer);
+}
+
+TEST_F(RestartRequestTest, ARequestWithoutReturnPathWinsOverExitAndPrintsNothing)
+{
+    g_RunnerOptions.gameDataPath = "/games/a.win";
+    g_RunnerOptions.exitGamePath = "/games/b.win";
+    Runner_RequestGame({"/games/c.win", std::nullopt});
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Runner_PrepareRestart("/opt/runner"), (Strings{"/opt/runner", "-game", "/games/c.win"}));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(g_RunnerOptions.launchedByPlayer);
+}
+
+}  // namespace
