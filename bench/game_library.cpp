@@ -62,8 +62,8 @@ struct World {
         GameState_SetCurrentRoom(&room);
         g_GameHeader.lastInstanceId = 100000;
         for (int i = 0; i < kWalls; ++i)
-            room.CreateInstance(static_cast<float>(i % kWallColumns * kPitch), static_cast<float>(i / kWallColumns * kPitch),
-                                wallObject);
+            room.CreateInstance(static_cast<float>(i % kWallColumns * kPitch),
+                                static_cast<float>(i / kWallColumns * kPitch), wallObject);
         ball = room.CreateInstance(-100.0f, -100.0f, ballObject);
         for (CInstance* instance = room.activeInstances.first; instance; instance = instance->next)
             Instance_PrepareBox(*instance);

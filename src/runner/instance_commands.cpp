@@ -86,7 +86,8 @@ CInstance* Command_CreateInstanceLayer(int32_t object, float x, float y, int32_t
 CInstance* Command_CreateInstanceLayerName(int32_t object, float x, float y, const char* layerName)
 {
     return CreateOnLayer(object, x, y, [layerName](CGameRoom& room) {
-        return g_InstanceLayerSeams.findByName && layerName ? g_InstanceLayerSeams.findByName(room, layerName) : nullptr;
+        return g_InstanceLayerSeams.findByName && layerName ? g_InstanceLayerSeams.findByName(room, layerName)
+                                                            : nullptr;
     });
 }
 

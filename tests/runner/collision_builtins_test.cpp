@@ -38,7 +38,10 @@ protected:
 
     CInstance* Make(int32_t object, float x, float y) { return world.room.CreateInstance(x, y, object); }
     static double Id(const CInstance* instance) { return instance->id; }
-    double Query(const char* name, CInstance* self, std::initializer_list<ScriptValue> arguments, CInstance* other = nullptr)
+    double Query(const char* name,
+                 CInstance* self,
+                 std::initializer_list<ScriptValue> arguments,
+                 CInstance* other = nullptr)
     {
         return GameWorld::CallReal(name, self, other, arguments);
     }
@@ -260,9 +263,11 @@ TEST_F(CollisionBuiltins, PositionMeetingAnswersABoolAndSearchesTheTreeAtTheTrun
             {45, 5, 9, false},       // no such object
         };
         for (const Case& c : cases) {
-            const ScriptValue result = GameWorld::Call("position_meeting", self, nullptr, {Real(c.x), Real(c.y), Real(c.obj)});
+            const ScriptValue result =
+                GameWorld::Call("position_meeting", self, nullptr, {Real(c.x), Real(c.y), Real(c.obj)});
             ASSERT_TRUE(result.Is(ValueKind::Bool));
-            EXPECT_EQ(result.real != 0, c.expected) << "tree " << tree << " at " << c.x << "," << c.y << " obj " << c.obj;
+            EXPECT_EQ(result.real != 0, c.expected)
+                << "tree " << tree << " at " << c.x << "," << c.y << " obj " << c.obj;
             if (!tree) {
                 const double position = Query("instance_position", nullptr, {Real(c.x), Real(c.y), Real(c.obj)});
                 // -1 is resolved by position_meeting only.

@@ -29,12 +29,16 @@ protected:
         brick.spriteIndex = 0;
         auto marker = Object("marker");
         for (auto* record : {&wall, &brick, &marker})
-            On(*record, EventType::Step, 0, world.Bind([this](CInstance* self, CInstance*) { stepped.push_back(self->id); }));
+            On(*record, EventType::Step, 0,
+               world.Bind([this](CInstance* self, CInstance*) { stepped.push_back(self->id); }));
         ASSERT_TRUE(world.Load({wall, brick, marker}));
     }
 
     CInstance* Make(int32_t object, float x, float y) { return world.room.CreateInstance(x, y, object); }
-    void Call(const char* name, CInstance* self, std::initializer_list<ScriptValue> arguments, CInstance* other = nullptr)
+    void Call(const char* name,
+              CInstance* self,
+              std::initializer_list<ScriptValue> arguments,
+              CInstance* other = nullptr)
     {
         GameWorld::Call(name, self, other, arguments);
     }
@@ -129,20 +133,21 @@ TEST_F(Deactivation, RegionsTestBoxesEdgesIncludedAndPositionsWithoutASprite)
     CInstance* markerIn = Make(2, 100, 50);   // no sprite: its position alone
     CInstance* markerOut = Make(2, 100.5f, 50);
     CInstance* self = Make(0, 500, 500);
+    const auto flags = [&] { return Flags({touching, beyond, markerIn, markerOut, self}); };
     Call("instance_deactivate_region", self, {Real(0), Real(0), Real(100), Real(100), Real(1), Real(0)});
-    EXPECT_EQ(Flags({touching, beyond, markerIn, markerOut, self}), (std::vector<bool>{true, false, true, false, false}));
+    EXPECT_EQ(flags(), (std::vector<bool>{true, false, true, false, false}));
 
     Call("instance_activate_region", nullptr, {Real(0), Real(0), Real(100), Real(49), Real(1)});
-    EXPECT_EQ(Flags({touching, beyond, markerIn, markerOut, self}), (std::vector<bool>{false, false, true, false, false}));
+    EXPECT_EQ(flags(), (std::vector<bool>{false, false, true, false, false}));
 
     // Outside the region, the caller kept with notme.
     Call("instance_activate_all", nullptr, {});
     Call("instance_deactivate_region", self, {Real(0), Real(0), Real(100), Real(100), Real(0), Real(1)});
-    EXPECT_EQ(Flags({touching, beyond, markerIn, markerOut, self}), (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_EQ(flags(), (std::vector<bool>{false, true, false, true, false}));
     Call("instance_activate_region", nullptr, {Real(200), Real(0), Real(400), Real(600), Real(1)});
-    EXPECT_EQ(Flags({touching, beyond, markerIn, markerOut, self}), (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_EQ(flags(), (std::vector<bool>{false, true, false, true, false}));
     Call("instance_activate_region", nullptr, {Real(0), Real(0), Real(100), Real(100), Real(0)});
-    EXPECT_EQ(Flags({touching, beyond, markerIn, markerOut, self}), (std::vector<bool>{false, false, false, false, false}));
+    EXPECT_EQ(flags(), (std::vector<bool>{false, false, false, false, false}));
 }
 
 TEST_F(Deactivation, DeactivatedInstancesGetNoEventsAndComeBackInDepthOrder)

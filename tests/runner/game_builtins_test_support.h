@@ -29,7 +29,10 @@ public:
     ~GameWorld() { Code_Function_FreeAll(); }
 
     // The result of the built-in called with these arguments (strings are the caller's).
-    static ScriptValue Call(const char* name, CInstance* self, CInstance* other, std::initializer_list<ScriptValue> arguments)
+    static ScriptValue Call(const char* name,
+                            CInstance* self,
+                            CInstance* other,
+                            std::initializer_list<ScriptValue> arguments)
     {
         int32_t id = -1;
         EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
@@ -45,7 +48,10 @@ public:
         return result;
     }
     // The same for a built-in that answers a real; NaN (and a test failure) for any other kind.
-    static double CallReal(const char* name, CInstance* self, CInstance* other, std::initializer_list<ScriptValue> arguments)
+    static double CallReal(const char* name,
+                           CInstance* self,
+                           CInstance* other,
+                           std::initializer_list<ScriptValue> arguments)
     {
         const ScriptValue result = Call(name, self, other, arguments);
         EXPECT_TRUE(result.Is(ValueKind::Real)) << name << " gave kind " << result.Kind();

@@ -96,7 +96,8 @@ TEST_F(InstanceBuiltins, AMissingObjectIsReportedAndTheIdCounterDoesNotMove)
     const int32_t last = g_GameHeader.lastInstanceId;
     EXPECT_EQ(GameWorld::CallReal("instance_create", nullptr, nullptr, {Real(0), Real(0), Real(99)}), -1.0);
     EXPECT_EQ(instance_create_typed(0.0f, 0.0f, 99), -1);
-    EXPECT_EQ(GameWorld::CallReal("instance_create_depth", nullptr, nullptr, {Real(0), Real(0), Real(5), Real(99)}), -1.0);
+    EXPECT_EQ(GameWorld::CallReal("instance_create_depth", nullptr, nullptr, {Real(0), Real(0), Real(5), Real(99)}),
+              -1.0);
     EXPECT_TRUE(console.Contains("Creating instance for non-existing object: 99"));
     EXPECT_FALSE(EndedByError);
     EXPECT_EQ(instance_create_typed(0.0f, 0.0f, 0), last + 1);
@@ -104,7 +105,8 @@ TEST_F(InstanceBuiltins, AMissingObjectIsReportedAndTheIdCounterDoesNotMove)
 
 TEST_F(InstanceBuiltins, TheDepthFormPlacesTheInstanceByItsDepthAndObjectModelGivesTheInstance)
 {
-    const double front = GameWorld::CallReal("instance_create_depth", nullptr, nullptr, {Real(0), Real(0), Real(-7.9), Real(0)});
+    const double front =
+        GameWorld::CallReal("instance_create_depth", nullptr, nullptr, {Real(0), Real(0), Real(-7.9), Real(0)});
     CInstance* made = Instance_FindById(static_cast<int32_t>(front));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->depth, -7.0f);   // the depth is read as an int32
@@ -197,15 +199,18 @@ struct FakeLayers {
 TEST_F(InstanceBuiltins, TheLayerFormFindsTheLayerByIdOrNameAndPrintsWhenThereIsNone)
 {
     ConsoleCapture console;
-    EXPECT_EQ(GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), Real(7), Real(0)}), -1.0);
+    EXPECT_EQ(GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), Real(7), Real(0)}),
+              -1.0);
     EXPECT_TRUE(console.Contains("Specified layer does not exist"));
     EXPECT_FALSE(Error_Occurred());
     EXPECT_TRUE(ran.empty());
 
     g_InstanceLayerSeams = {FakeLayers::ById, FakeLayers::ByName, FakeLayers::Create};
-    const double byId = GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), Real(7), Real(0)});
+    const double byId =
+        GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), Real(7), Real(0)});
     value_test::Held name("instances");
-    const double byName = GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), *name, Real(0)});
+    const double byName =
+        GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), *name, Real(0)});
     const double missingObject =
         GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), Real(7), Real(99)});
     g_InstanceLayerSeams = InstanceLayerSeams{};

@@ -174,11 +174,12 @@ TEST_F(RoomGameBuiltins, SaveAndLoadHandTheirArgumentsToTheSaveModule)
 
 TEST(PixelRows, SetOpaqueAndSwapRedBlueTouchEveryPixelAndAnswerTheEnd)
 {
-    std::vector<uint8_t> pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    std::vector<uint8_t> pixels = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                   13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
     EXPECT_EQ(Pixels_SwapRedBlue(pixels.data(), 3, 2), pixels.data() + 24);
     EXPECT_EQ(Pixels_SetOpaque(pixels.data(), 3, 2), pixels.data() + 24);
-    EXPECT_EQ(pixels, (std::vector<uint8_t>{3, 2, 1, 255, 7, 6, 5, 255, 11, 10, 9, 255, 15, 14, 13, 255, 19, 18, 17, 255,
-                                            23, 22, 21, 255}));
+    EXPECT_EQ(pixels, (std::vector<uint8_t>{3,  2,  1,  255, 7,  6,  5,  255, 11, 10, 9,  255,
+                                            15, 14, 13, 255, 19, 18, 17, 255, 23, 22, 21, 255}));
     EXPECT_EQ(Pixels_SetOpaque(pixels.data(), -3, 2), pixels.data());
     EXPECT_EQ(Pixels_SwapRedBlue(pixels.data(), 3, 0), pixels.data());
 }

@@ -371,7 +371,8 @@ GS_BUILTIN_HANDLER(collision_line)
 {
     const Rectangle r = ReadRectangle(args);
     const ShapeTarget target = ReadShapeTarget(args, 4);
-    ReturnInstance(result, Command_CollisionLine(self, r.x1, r.y1, r.x2, r.y2, target.obj, target.precise, target.notMe));
+    ReturnInstance(result,
+                   Command_CollisionLine(self, r.x1, r.y1, r.x2, r.y2, target.obj, target.precise, target.notMe));
 }
 
 GS_BUILTIN_HANDLER(distance_to_point)
