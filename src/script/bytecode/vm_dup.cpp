@@ -58,7 +58,8 @@ VM_HANDLER(VM_DoDup)
 {
     (void)operand;
     const uint32_t type = VM_TypeByte(word);
-    if ((word & 0xFF00u) != 0)
+    // Bit 15 asks for one element; otherwise bits 8-14 set ask for an exchange.
+    if ((word & 0x8000u) == 0 && (word & 0x7F00u) != 0)
         return Exchange(word, sp, context, type);
     const int32_t size = type <= VMType::String ? VM_StackElementSize(type) : 0;
     if (size == 0)
