@@ -17,6 +17,7 @@
 #include "runner/pending_room.h"
 #include "runner/room.h"
 #include "runner/timeline_run.h"
+#include "script/instance_directory.h"
 
 namespace {
 
@@ -100,6 +101,13 @@ void ForgetQueuedInstance(CInstance* instance)
 }
 void QueueDepthChanged(CInstance* instance) { g_depthChanged.push_back(instance); }
 
+// instance_number and the with-iterators count instances changed into an object during the stage,
+// which its lists show only after the stage.
+void ForEachObjectChanged(InstanceVisitor visit, void* context)
+{
+    for (CInstance* instance : g_objectChanged) visit(context, instance);
+}
+
 void Animate(CInstance* instance)
 {
     instance->imageIndex += instance->imageSpeed;
@@ -156,6 +164,7 @@ void Run_EnterMainLoop()
     g_InstanceSeams.queueObjectChanged = QueueObjectChanged;
     g_InstanceSeams.queueDepthChanged = QueueDepthChanged;
     g_RoomSeams.forgetQueuedInstance = ForgetQueuedInstance;
+    g_InstanceDirectory.forEachObjectChanged = ForEachObjectChanged;
     g_objectChanged.clear();
     g_depthChanged.clear();
     g_frameStart = Now();

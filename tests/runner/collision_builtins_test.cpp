@@ -9,6 +9,7 @@
 #include "game_builtins_test_support.h"
 #include "runner/game_library/collision_builtins.h"
 #include "runner/game_library/deactivation_builtins.h"
+#include "runner/frame_tick.h"
 #include "runner/game_options.h"
 
 using event_test::Object;
@@ -124,6 +125,17 @@ TEST_F(CollisionBuiltins, AnInstanceActivatedInThisStageExistsBeforeItsObjectLis
     world.room.ApplyActivation();
     EXPECT_EQ(ActivationChanged_Count(), 0);
     EXPECT_EQ(Query("instance_exists", nullptr, {Real(1)}), 1.0);
+}
+
+TEST_F(CollisionBuiltins, AnInstanceChangedInThisStageCountsForItsNewObjectAlready)
+{
+    Run_EnterMainLoop();   // the frame's change queues
+    CInstance* ball = Make(1, 0, 0);
+    GameWorld::Call("instance_change", ball, ball, {Real(3), Real(0)});
+    EXPECT_EQ(Query("instance_number", nullptr, {Real(3)}), 1.0);
+    EXPECT_EQ(Query("instance_number", nullptr, {Real(2)}), 0.0);
+    Run_EnterMainLoop();   // empties the queues before the room goes
+    FrameTick_Reset();
 }
 
 TEST_F(CollisionBuiltins, PlaceMeetingResolvesSelfAndOtherAndNeverMeetsItself)
