@@ -6,6 +6,7 @@
 #include "library/unsupported_builtins.h"
 #include "runner/game_library/game_registrar.h"
 #include "runner/gamepad_builtins.h"
+#include "runner/input_builtins.h"
 #include "runner/misc_library/misc_registrar.h"
 
 namespace {
@@ -17,7 +18,6 @@ void Graphics_RegisterBuiltins() {}
 void Action_RegisterBuiltins() {}
 void File_RegisterBuiltins() {}
 void Resource_RegisterBuiltins() {}
-void Interaction_RegisterBuiltins() {}
 void D3D_RegisterBuiltins() {}
 void Particle_RegisterBuiltins() {}
 void Audio_RegisterBuiltins() {}
@@ -30,6 +30,10 @@ void VertexFormat_RegisterBuiltins() {}
 void Steam_RegisterBuiltins() {}
 void Services_RegisterBuiltins() {}
 void Layer_RegisterBuiltins() {}
+
+// The interaction family: so far its keyboard, mouse and joystick rows; the dialog, high-score and
+// chooser rows join them in their places when those built-ins are written.
+void Interaction_RegisterBuiltins() { Input_RegisterBuiltins(); }
 
 struct RegistrarGroup {
     const char* printed;
