@@ -13,6 +13,7 @@
 #include "core/error_report.h"
 #include "core/global_variables.h"
 #include "core/instance.h"
+#include "core/instance_seams.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
 #include "core/value.h"
@@ -218,6 +219,8 @@ protected:
         };
         GlobalVar_CreateObject(kGlobalSlots);
         GlobalVar_ResetDeclared();
+        m_savedInstanceSeams = g_InstanceSeams;
+        g_InstanceSeams.instanceVariableCount = kGlobalSlots;
         self = MakeInstance(100001);
         other = MakeInstance(100002);
     }
@@ -227,6 +230,7 @@ protected:
         for (CCode* code : m_codes) delete code;
         m_codes.clear();
         instances.clear();
+        g_InstanceSeams = m_savedInstanceSeams;
         GlobalVar_FreeObject();
         GlobalVar_FreeDeclared();
         VM_FreeConstantStrings();
@@ -320,6 +324,7 @@ private:
     std::vector<Entry> m_entries;
     std::vector<CCode*> m_codes;
     VMSeams m_savedSeams;
+    InstanceSeams m_savedInstanceSeams;
     script_test::GameDataImage m_scriptImage;
 };
 

@@ -1,0 +1,194 @@
+// Pushes and pops of variables: locals, globals, self and other, the mixed scopes, arrays, and
+// their error texts.
+#include <gtest/gtest.h>
+
+#include "bytecode_vm_test_support.h"
+#include "core/counted_array.h"
+#include "core/global_variables.h"
+#include "core/instance_id_map.h"
+#include "core/value_elements.h"
+#include "core/variable_access.h"
+
+using namespace vm_test;
+
+namespace {
+
+class VMVariablesTest : public VMFixture {
+protected:
+    static constexpr int32_t kVar = kVMScriptVariableBase;   // slot 0
+
+    double SelfVar(CInstance* instance, int32_t id)
+    {
+        ScriptValue out = ScriptValue::MakeUnset();
+        EXPECT_TRUE(Variable_GetById(instance, id, NoArrayIndex, &out));
+        const double v = out.real;
+        out.Release();
+        return v;
+    }
+};
+
+TEST_F(VMVariablesTest, LocalsThroughTheFastPathAndTheGeneralPush)
+{
+    Asm a;
+    a.PushD(5).Conv(VMType::Double, VMType::Variable).PopV(-7, kVar + 1);   // pop of a local: fast path
+    a.PushV(-7, kVar + 1).PushLocal(kVar + 1).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    EXPECT_EQ(Run(a).real, 10.0);
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+TEST_F(VMVariablesTest, SelfOtherAndGlobal)
+{
+    Asm a;
+    a.PushD(1).Conv(VMType::Double, VMType::Variable).PopV(-1, kVar + 2);
+    a.PushD(2).Conv(VMType::Double, VMType::Variable).PopV(-2, kVar + 2);
+    a.PushD(3).Conv(VMType::Double, VMType::Variable).PopV(-5, kVar + 2);
+    a.PushV(-1, kVar + 2).PushV(-2, kVar + 2).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    a.PushGlobal(kVar + 2).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    EXPECT_EQ(Run(a).real, 6.0);
+    EXPECT_TRUE(errors.Texts().empty());
+    EXPECT_EQ(SelfVar(self, kVar + 2), 1.0);
+    EXPECT_EQ(SelfVar(other, kVar + 2), 2.0);
+    EXPECT_EQ(GlobalVar_Object()->GetSlot(2)->real, 3.0);
+}
+
+TEST_F(VMVariablesTest, InstanceCodeFromTheStackWithTheIdBias)
+{
+    // The instance code popped from the stack (bit 29 clear); bit 30 adds 100000 to it.
+    Asm a;
+    a.PushD(4).Conv(VMType::Double, VMType::Variable).PushI(2);
+    a.PopV(0, kVar + 3, VMType::Variable, kVMVarNoArrayIndex | kVMVarInstanceIdBias);
+    InstanceIdMap.Insert(other->id, other);
+    Run(a);
+    EXPECT_TRUE(errors.Texts().empty());
+    EXPECT_EQ(SelfVar(other, kVar + 3), 4.0);
+    InstanceIdMap.Delete(other->id);
+}
+
+TEST_F(VMVariablesTest, MixedScopeReadsALocalButWritesSelf)
+{
+    // -8 reads the local when it holds a value, but writes go to self (the id is not declared
+    // global): the two directions differ.
+    Asm a;
+    a.PushD(5).Conv(VMType::Double, VMType::Variable).PopV(-7, kVar);
+    a.PushD(9).Conv(VMType::Double, VMType::Variable).PopV(-1, kVar);
+    a.PushD(7).Conv(VMType::Double, VMType::Variable).PopV(-8, kVar);
+    a.PushV(-8, kVar).Ret();
+    EXPECT_EQ(Run(a).real, 5.0);
+    EXPECT_EQ(SelfVar(self, kVar), 7.0);
+
+    // Without the local, -8 reads self; -6 does the same for an undeclared id.
+    Asm b;
+    b.PushD(9).Conv(VMType::Double, VMType::Variable).PopV(-6, kVar + 4);
+    b.PushV(-8, kVar + 4).PushV(-6, kVar + 4).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    EXPECT_EQ(Run(b).real, 18.0);
+}
+
+TEST_F(VMVariablesTest, Int64StoresDependOnTheForm)
+{
+    // pop.v.l (the value below the reference) keeps an int64; pop.i.l (the value on top) stores
+    // its real.
+    Asm a;
+    a.PushL(1ll << 40).PopV(-5, kVar, VMType::Long);
+    a.PushL(3).PopTop(-5, kVar + 1, VMType::Long);
+    Run(a);
+    const ScriptValue* kept = GlobalVar_Object()->GetSlot(0);
+    EXPECT_TRUE(kept->Is(ValueKind::Int64));
+    EXPECT_EQ(kept->i64, 1ll << 40);
+    const ScriptValue* real = GlobalVar_Object()->GetSlot(1);
+    EXPECT_TRUE(real->Is(ValueKind::Real));
+    EXPECT_EQ(real->real, 3.0);
+}
+
+TEST_F(VMVariablesTest, StringStoreTakesOverTheElementsCount)
+{
+    Asm a;
+    a.PushS(String("held")).PopTop(-5, kVar, VMType::String);
+    Run(a);
+    const ScriptValue* held = GlobalVar_Object()->GetSlot(0);
+    ASSERT_TRUE(held->Is(ValueKind::String));
+    EXPECT_STREQ(held->str->text, "held");
+}
+
+TEST_F(VMVariablesTest, ArrayElementsAndTheIndexError)
+{
+    // global[3] := 8 through a popped index, read back; index -1 reports the range message.
+    Asm a;
+    a.PushD(8).Conv(VMType::Double, VMType::Variable).PushI(3).PopV(-5, kVar, VMType::Variable, kVMVarInstanceInWord);
+    a.PushI(3).PushV(-5, kVar, kVMVarInstanceInWord).Ret();
+    EXPECT_EQ(Run(a).real, 8.0);
+    EXPECT_TRUE(errors.Texts().empty());
+
+    Asm b;
+    b.PushI(-1).PushV(-5, kVar, kVMVarInstanceInWord).Ret();
+    const ScriptValue result = Run(b);
+    EXPECT_TRUE(result.Is(ValueKind::Real));
+    EXPECT_EQ(result.real, 0.0);
+    EXPECT_TRUE(errors.Has("Push :: Execution Error - Variable Index [0,-1] out of range")) << errors.Texts().size();
+}
+
+TEST_F(VMVariablesTest, ErrorsOfReadsAndWrites)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Asm&)> code;
+        std::vector<std::string> texts;   // in order
+    };
+    const std::vector<Case> cases = {
+        {"pop into all", [](Asm& a) { a.PushD(1).Conv(VMType::Double, VMType::Variable).PopV(-3, kVar); },
+         {"Pop :: Execution Error - Variable references invalid object (-3)."}},
+        {"pop into noone", [](Asm& a) { a.PushD(1).Conv(VMType::Double, VMType::Variable).PopV(-4, kVar); },
+         {"Variable references invalid object (-4)."}},
+        {"push from noone", [](Asm& a) { a.PushV(-4, kVar).PopZ(VMType::Variable); },
+         {"not set before reading it.", "Unable to find any instance for object index '-4'"}},
+        {"unset self variable", [](Asm& a) { a.PushV(-1, kVar + 9).PopZ(VMType::Variable); },
+         {"not set before reading it."}},
+        {"unset local", [](Asm& a) { a.PushLocal(kVar + 2).PopZ(VMType::Variable); },
+         {"local variable "}},
+        {"unset global", [](Asm& a) { a.PushGlobal(kVar + 7).PopZ(VMType::Variable); },
+         {"global variable "}},
+        {"built-in index out of range", [](Asm& a) { a.PushBuiltin(499).PopZ(VMType::Variable); },
+         {"DoPushBuiltin :: variable index is out of range 499 max is"}},
+        {"malformed pop", [](Asm& a) { a.Word(VM_Word(VMOp::Pop, VMType::Double, VMType::Double, 0)); },
+         {"Pop :: Execution Error - Instruction malformed"}},
+        {"pop of a float value", [](Asm& a) { a.PushF(1).PopV(-5, kVar, VMType::Float); },
+         {"Pop :: Execution Engine"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.Clear();
+        Asm a;
+        c.code(a);
+        Run(a).Release();
+        ASSERT_GE(errors.Texts().size(), c.texts.size());
+        size_t at = 0;
+        for (const std::string& text : c.texts) {
+            while (at < errors.Texts().size() && errors.Texts()[at].find(text) == std::string::npos) ++at;
+            EXPECT_LT(at, errors.Texts().size()) << "missing in order: " << text;
+            ++at;
+        }
+    }
+}
+
+TEST_F(VMVariablesTest, DeletingLocals)
+{
+    // A deletion through -7 answers whether the local was undefined.
+    Asm undefinedLocal;
+    undefinedLocal.PushV(-5, kVar + 5).PopV(-7, kVar);   // copy an undefined global into the local
+    undefinedLocal.PopV(-7, kVar, VMType::Delete).Ret();
+    ScriptValue undefinedGlobal = ScriptValue::MakeUndefined();
+    GlobalVar_Set(kVar + 5, NoArrayIndex, &undefinedGlobal);
+    const ScriptValue first = Run(undefinedLocal);
+    EXPECT_TRUE(first.Is(ValueKind::Bool));
+    EXPECT_EQ(first.real, 1.0);
+
+    Asm valuedLocal;
+    valuedLocal.PushD(2).Conv(VMType::Double, VMType::Variable).PopV(-7, kVar);
+    valuedLocal.Word(VM_Word(VMOp::Pop, VMType::Variable, VMType::Delete, static_cast<uint16_t>(-7), kVMOperandBit))
+        .Word(static_cast<uint32_t>(kVar) | kVMVarInstanceInWord | kVMVarNoArrayIndex);
+    valuedLocal.Ret();
+    const ScriptValue second = Run(valuedLocal);
+    EXPECT_TRUE(second.Is(ValueKind::Bool));
+    EXPECT_EQ(second.real, 0.0);
+}
+
+}  // namespace
