@@ -233,40 +233,51 @@ std::vector<std::string> RegisteredNames()
     return names;
 }
 
-// The rows between the motion and the containment blocks, in order.
+// Every row of the game library, in its fixed order.
 const std::vector<std::string> kGameRows = {
-    "collision_point", "collision_rectangle", "collision_circle", "collision_ellipse", "collision_line",
-    "instance_find", "instance_exists", "instance_number", "instance_position", "instance_nearest",
-    "instance_furthest", "instance_place", "instance_create", "instance_create_depth", "instance_create_layer",
-    "instance_copy", "instance_change", "instance_destroy", "instance_sprite", "position_empty", "position_meeting",
-    "position_destroy", "position_change", "instance_id_get", "instance_deactivate_all",
-    "instance_deactivate_object", "instance_deactivate_region", "instance_activate_all", "instance_activate_object",
-    "instance_activate_region", "room_goto", "room_goto_previous", "room_goto_next", "room_previous", "room_next",
-    "room_restart", "game_end", "game_restart", "game_load", "game_save", "game_save_buffer", "game_load_buffer",
-    "transition_define", "transition_exists", "sleep"};
+    "move_random", "place_free", "place_empty", "place_meeting", "place_snapped", "move_snap",
+    "move_towards_point", "move_contact", "move_contact_solid", "move_contact_all", "move_outside_solid",
+    "move_outside_all", "move_bounce", "move_bounce_solid", "move_bounce_all", "move_wrap", "motion_set",
+    "motion_add", "distance_to_point", "distance_to_object", "path_start", "path_end", "mp_linear_step",
+    "mp_linear_path", "mp_linear_step_object", "mp_linear_path_object", "mp_potential_settings",
+    "mp_potential_step", "mp_potential_path", "mp_potential_step_object", "mp_potential_path_object",
+    "mp_grid_create", "mp_grid_destroy", "mp_grid_clear_all", "mp_grid_clear_cell", "mp_grid_clear_rectangle",
+    "mp_grid_add_cell", "mp_grid_get_cell", "mp_grid_add_rectangle", "mp_grid_add_instances", "mp_grid_path",
+    "mp_grid_draw", "mp_grid_to_ds_grid", "collision_point", "collision_rectangle", "collision_circle",
+    "collision_ellipse", "collision_line", "instance_find", "instance_exists", "instance_number",
+    "instance_position", "instance_nearest", "instance_furthest", "instance_place", "instance_create",
+    "instance_create_depth", "instance_create_layer", "instance_copy", "instance_change", "instance_destroy",
+    "instance_sprite", "position_empty", "position_meeting", "position_destroy", "position_change",
+    "instance_id_get", "instance_deactivate_all", "instance_deactivate_object", "instance_deactivate_region",
+    "instance_activate_all", "instance_activate_object", "instance_activate_region", "room_goto",
+    "room_goto_previous", "room_goto_next", "room_previous", "room_next", "room_restart", "game_end",
+    "game_restart", "game_load", "game_save", "game_save_buffer", "game_load_buffer", "transition_define",
+    "transition_exists", "sleep", "point_in_rectangle", "point_in_triangle", "point_in_circle",
+    "rectangle_in_rectangle", "rectangle_in_triangle", "rectangle_in_circle"};
 
 TEST(GameRegistrar, EntersTheRowsInTheirFixedOrderWithoutInstanceCreateInVersionTwoMode)
 {
+    ASSERT_EQ(kGameRows.size(), 94u);
     for (bool layerModel : {false, true}) {
         const bool saved = LayerModelActive;
         LayerModelActive = layerModel;
         Code_Function_FreeAll();
         Game_RegisterBuiltins();
         const std::vector<std::string> names = RegisteredNames();
+        int32_t bounceId = -1;
+        int32_t bounceSolidId = -1;
+        Code_Function_IdFromName("move_bounce", bounceId);
+        Code_Function_IdFromName("move_bounce_solid", bounceSolidId);
+        const bool bouncesShareAHandler =
+            Code_Function_Row(bounceId)->handler == Code_Function_Row(bounceSolidId)->handler;
         Code_Function_FreeAll();
         LayerModelActive = saved;
 
         std::vector<std::string> expected = kGameRows;
         if (layerModel)
             std::erase(expected, "instance_create");
-        const auto first = std::find(names.begin(), names.end(), "collision_point");
-        ASSERT_NE(first, names.end());
-        ASSERT_GE(names.end() - first, static_cast<std::ptrdiff_t>(expected.size()));
-        EXPECT_EQ(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(expected.size())), expected)
-            << "layer model " << layerModel;
-        // The containment block (from point_in_rectangle) follows them.
-        const auto afterRows = first + static_cast<std::ptrdiff_t>(expected.size());
-        EXPECT_TRUE(afterRows == names.end() || *afterRows == "point_in_rectangle");
+        EXPECT_EQ(names, expected) << "layer model " << layerModel;
+        EXPECT_TRUE(bouncesShareAHandler);
     }
 }
 
