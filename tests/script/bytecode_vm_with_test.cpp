@@ -1,0 +1,167 @@
+// With-blocks in bytecode: pushenv and popenv over self, instance ids and all instances of a room.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bytecode_vm_test_support.h"
+#include "core/builtin_registry.h"
+#include "core/instance_id_map.h"
+#include "core/instance_list.h"
+#include "core/instance_seams.h"
+
+using namespace vm_test;
+
+namespace {
+
+class VMWithTest : public VMFixture {
+protected:
+    void SetUp() override
+    {
+        VMFixture::SetUp();
+        s_test = this;
+        g_InstanceSeams.currentRoom = []() -> CGameRoom* { return reinterpret_cast<CGameRoom*>(&s_test->room); };
+        g_InstanceSeams.activeList = [](CGameRoom* r) { return reinterpret_cast<InstanceList*>(r); };
+        record = Code_Function_Register("vm_test_with_record", [](ScriptValue& result, CInstance* s, CInstance* o, int32_t, ScriptValue*) {
+            s_test->visits.push_back({s ? s->id : -1, o ? o->id : -1});
+            result.SetReal(0);
+        }, 0);
+    }
+    void TearDown() override
+    {
+        for (CInstance* instance : roomInstances) InstanceIdMap.Delete(instance->id);
+        s_test = nullptr;
+        VMFixture::TearDown();
+    }
+
+    CInstance* InRoom(int32_t id)
+    {
+        CInstance* instance = MakeInstance(id);
+        room.InsertByDepth(instance);
+        InstanceIdMap.Insert(id, instance);
+        roomInstances.push_back(instance);
+        return instance;
+    }
+
+    // with (target) { record(); } then record() once more after the block.
+    Asm WithBlock(int32_t target, bool breakOut = false)
+    {
+        Asm a;
+        a.PushI(target);
+        const int32_t pushenv = a.BranchLater(VMOp::PushEnv);
+        const int32_t body = a.Here();
+        a.Call(record, 0).PopZ(VMType::Variable);
+        if (breakOut) {
+            // The exit of a break: popenv with 0xF0 in bits 16-23 ends the block at once (its
+            // offset bits are not used).
+            a.Word(VM_BranchWord(VMOp::PopEnv, 0) | (0xF0u << 16));
+            const int32_t end = a.BranchLater(VMOp::Branch);
+            a.Patch(pushenv, a.Here());
+            a.Branch(VMOp::PopEnv, body);
+            a.Patch(end, a.Here());
+        } else {
+            a.Patch(pushenv, a.Here());
+            a.Branch(VMOp::PopEnv, body);
+        }
+        a.Call(record, 0).PopZ(VMType::Variable);
+        return a;
+    }
+
+    std::vector<int32_t> Selves() const
+    {
+        std::vector<int32_t> ids;
+        for (const auto& v : visits) ids.push_back(v.first);
+        return ids;
+    }
+
+    static inline VMWithTest* s_test = nullptr;
+    InstanceList room;
+    std::vector<CInstance*> roomInstances;
+    std::vector<std::pair<int32_t, int32_t>> visits;   // (self, other) in each call
+    int32_t record = -1;
+};
+
+TEST_F(VMWithTest, AllVisitsThreeInstancesLastToFirst)
+{
+    InRoom(200001);
+    InRoom(200002);
+    InRoom(200003);
+    Run(WithBlock(-3));
+    EXPECT_EQ(Selves(), (std::vector<int32_t>{200003, 200002, 200001, self->id}));
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(visits[i].second, self->id);
+    EXPECT_EQ(visits.back().second, other->id);
+}
+
+TEST_F(VMWithTest, TwoInstancesAreVisitedInRoomOrder)
+{
+    InRoom(200001);
+    InRoom(200002);
+    Run(WithBlock(-3));
+    EXPECT_EQ(Selves(), (std::vector<int32_t>{200001, 200002, self->id}));
+}
+
+TEST_F(VMWithTest, SelfOtherAndInstanceIdTargets)
+{
+    InRoom(200005);
+    Run(WithBlock(-2));
+    EXPECT_EQ(Selves(), (std::vector<int32_t>{other->id, self->id}));
+    visits.clear();
+    Run(WithBlock(200005));
+    EXPECT_EQ(Selves(), (std::vector<int32_t>{200005, self->id}));
+    visits.clear();
+    Run(WithBlock(200999));   // no such instance: the body does not run
+    EXPECT_EQ(Selves(), (std::vector<int32_t>{self->id}));
+    visits.clear();
+    Run(WithBlock(-4));       // noone
+    EXPECT_EQ(Selves(), (std::vector<int32_t>{self->id}));
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+TEST_F(VMWithTest, GlobalAndLocalTargetsAreErrors)
+{
+    Run(WithBlock(-5));
+    EXPECT_TRUE(errors.Has("Cannot use global in with statement"));
+    Run(WithBlock(-7));
+    EXPECT_TRUE(errors.Has("Cannot use local in with statement"));
+    // The block is skipped and the code goes on with self put back.
+    EXPECT_EQ(Selves(), (std::vector<int32_t>{self->id, self->id}));
+}
+
+TEST_F(VMWithTest, BreakEndsTheBlockAtOnce)
+{
+    InRoom(200001);
+    InRoom(200002);
+    InRoom(200003);
+    Run(WithBlock(-3, true));
+    EXPECT_EQ(Selves(), (std::vector<int32_t>{200003, self->id}));
+}
+
+TEST_F(VMWithTest, ReturnFromInsideAWithBlockRestoresTheCaller)
+{
+    InRoom(200001);
+    InRoom(200002);
+    InRoom(200003);
+    // script 0: with (all) { record(); exit }
+    Asm script;
+    script.PushI(-3);
+    const int32_t pushenv = script.BranchLater(VMOp::PushEnv);
+    const int32_t body = script.Here();
+    script.Call(record, 0).PopZ(VMType::Variable).Exit();
+    script.Patch(pushenv, script.Here());
+    script.Branch(VMOp::PopEnv, body);
+    Asm caller;   // script0(); record()
+    caller.Call(kFunctionIdScriptBase, 0).PopZ(VMType::Variable).Call(record, 0).PopZ(VMType::Variable);
+    Add(script);
+    const int32_t main = Add(caller);
+    MakeScripts();
+    Run(main);
+    ASSERT_EQ(visits.size(), 2u);
+    EXPECT_EQ(visits[0].first, 200003);
+    EXPECT_EQ(visits[1], std::make_pair(self->id, other->id));
+
+    // The with-block's snapshot was given back: another with (all) in the same test sees the room.
+    visits.clear();
+    Run(WithBlock(-3));
+    EXPECT_EQ(Selves(), (std::vector<int32_t>{200003, 200002, 200001, self->id}));
+}
+
+}  // namespace
