@@ -10,6 +10,7 @@
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
+#include "core/variable_names.h"
 #include "runner/chunk_dispatch.h"
 #include "runner/game_data.h"
 #include "runner/game_header.h"
@@ -49,4 +50,5 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size)
     Script_DeleteAll();
     Code_DeleteCodeObjects();
     Code_Function_FreeAll();
+    Code_Variable_FreeNameTables();
 }

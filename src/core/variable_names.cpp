@@ -188,6 +188,13 @@ void Code_Variable_InitNames(int32_t globalCount, int32_t instanceCount)
     MakeTable(g_instanceNames, instanceCount);
 }
 
+void Code_Variable_FreeNameTables()
+{
+    FreeTable(g_globalNames);
+    FreeTable(g_instanceNames);
+    FreeLocalTables(g_localTables, g_localTableCount);
+}
+
 int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t slot)
 {
     if (scope == kScopeBuiltin)

@@ -37,6 +37,9 @@ void Code_Variable_SetFormatVersion(int32_t version);
 
 // Replaces the global and instance name tables with tables of that many unnamed slots.
 void Code_Variable_InitNames(int32_t globalCount, int32_t instanceCount);
+// Frees the global, instance and local name tables that the bytecode chunks filled (the end of a
+// pass); the name list of Code_Variable_InternName stays.
+void Code_Variable_FreeNameTables();
 // Records the name of a slot of a scope: scope -6 answers the built-in variable's row index (or -1);
 // -5 and -1 name the slot in the global or instance table (a slot outside the table is not
 // recorded) and answer 100000 + slot; any other scope records nothing and answers 100000 + slot.

@@ -1,15 +1,19 @@
 #include "runner/code_chunk_loaders.h"
 
+#include <cstring>
 #include <string>
 
 #include "core/console.h"
 #include "runner/chunk_dispatch.h"
 #include "runner/container.h"
 #include "runner/game_data.h"
+#include "runner/startup.h"
 #include "script/bytecode/bytecode_listing.h"
 #include "script/bytecode/code_chunk.h"
 #include "script/bytecode/func_chunk.h"
 #include "script/bytecode/vari_chunk.h"
+#include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_execute.h"
 #include "script/code.h"
 
 namespace {
@@ -122,6 +126,16 @@ const char* Bytecode_ContainerString(uint32_t index)
     return text;
 }
 
+namespace {
+const char* ConstantString(int32_t index, int32_t* length)
+{
+    const char* text = index >= 0 ? Bytecode_ContainerString(uint32_t(index)) : nullptr;
+    if (text && length)
+        *length = static_cast<int32_t>(std::strlen(text));
+    return text;
+}
+}  // namespace
+
 void Bytecode_ConnectChunkLoaders()
 {
     Runner_SetChunkLoader("CODE", LoadCode);
@@ -129,4 +143,6 @@ void Bytecode_ConnectChunkLoaders()
     Runner_ChunkDispatchHooks().scanVariables = LoadVariables;
     Code_Build().describeBytecodeEntry = Bytecode_DescribeEntry;
     VM_ListingStrings().containerString = Bytecode_ContainerString;
+    VM_Seams().constantString = ConstantString;
+    Runner_StartUpHooks().vmInit = VM_Install;
 }

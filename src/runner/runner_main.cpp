@@ -83,6 +83,7 @@ void Shutdown()
     MainLoop_PrintFrameStats();
     Code_Constant_FreeAll();
     Code_Function_FreeAll();
+    Code_Variable_FreeNameTables();
     Room_FreeAll();
     Object_FreeAll();
     Script_FreeAll();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../fuzz/container_harness.h"
+#include "container_writer/container_writer.h"
 #include "core/memory_manager.h"
 #include "runner_test_support.h"
 
@@ -29,10 +30,17 @@ TEST(ContainerCorpusTest, ReaderRunsOverEveryKeptInputWithoutFaultOrLeak)
     ASSERT_TRUE(fs::is_directory(corpus)) << corpus;
     runner_test::RunnerStateScope state;
     runner_test::ConsoleCapture console;
-    // A first run of an empty container: freed script objects stay on the object free list for
-    // reuse, so the count settles after it.
+    // A first run of an empty container and one of a container whose global object has variable
+    // slots: freed script objects stay on the object free list for reuse (with their slots), so the
+    // count settles after them.
     static const uint8_t kEmpty[] = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
     ContainerHarness_Run(kEmpty, sizeof kEmpty);
+    container_writer::ContainerWriter withVariables;
+    withVariables.Gen8({.formatVersion = 15});
+    withVariables.Bytecode({.entries = {{.name = "warm_up", .source = "push.v global.g\npush.v self.i\nexit.i"}}});
+    const std::vector<uint8_t> warmUp = withVariables.Finish();
+    ASSERT_FALSE(warmUp.empty()) << withVariables.Error();
+    ContainerHarness_Run(warmUp.data(), warmUp.size());
     const uint64_t blocksBefore = BlocksInUse();
 
     size_t inputs = 0;

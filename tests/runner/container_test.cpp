@@ -315,7 +315,18 @@ TEST_F(ContainerTest, HeaderScanReadsTheHeaderRegistersBuiltinsAndKeepsTheCodeAn
     b.Chunk("OPTN");   // size 0: passed over
     const Bytes bytes = b.Finish();
     UseContainer(bytes);
+    // The VARI payload goes to the scan's variable loader (here one that records what it is given).
+    static size_t scannedVariables[2];
+    const ChunkLoader connected = Runner_ChunkDispatchHooks().scanVariables;
+    Runner_ChunkDispatchHooks().scanVariables = [](const ByteSpan&, size_t offset, size_t size) {
+        scannedVariables[0] = offset;
+        scannedVariables[1] = size;
+        return true;
+    };
     Runner_ScanHeaderChunks();
+    Runner_ChunkDispatchHooks().scanVariables = connected;
+    EXPECT_EQ(scannedVariables[0], Payload(bytes, "VARI"));
+    EXPECT_EQ(scannedVariables[1], 12u);
 
     EXPECT_EQ(console.Text(),
               "Get Header Information\nInitKSLFunctions\nHighScore..Game..Math..Graphic..Action..File..Resource.."

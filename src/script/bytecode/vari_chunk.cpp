@@ -1,5 +1,6 @@
 #include "script/bytecode/vari_chunk.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/console.h"
@@ -80,6 +81,14 @@ bool VARI_Load(WritableGameData gameData, ChunkRange variables, ChunkRange code,
     std::vector<VariableRecord> records;
     if (!ReadRecords(gameData, variables, code, format15, records, fault))
         return false;
+    // Bytecode reaches a slot only through a record that names it, so a scope never needs more
+    // slots than the chunk has records (instances keep their minimum of 2); larger counts would
+    // only make every object of that scope as large as the container says.
+    const int64_t named = int64_t(records.size());
+    if (format15 && (counts.globals > named || counts.locals > named || counts.instances > std::max<int64_t>(named, 2))) {
+        fault = "a variable count is larger than the chunk's records";
+        return false;
+    }
 
     const ReferenceChainKind kind = format15 ? ReferenceChainKind::Variable : ReferenceChainKind::OldVariable;
     if (format15) {

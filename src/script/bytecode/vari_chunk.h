@@ -19,7 +19,8 @@ struct VariableCounts {
 };
 
 // Loads the chunk. A damaged chunk (a record or name outside the game data, a chain that leaves
-// the CODE chunk) is refused whole: false, with the fault named, and no code is changed. An
+// the CODE chunk, a variable count above the number of records) is refused whole: false, with the
+// fault named, and no code is changed. An
 // unresolved name is shown as "Error on load\nUnable to find variable %s\n" and ends the process
 // (see Code_ReportUnresolvedName).
 bool VARI_Load(WritableGameData gameData, ChunkRange variables, ChunkRange code, bool format15, std::string& fault);

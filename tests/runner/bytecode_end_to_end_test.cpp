@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "container_writer/container_writer.h"
+#include "platform/environment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace container_writer;
+using Bytes = std::vector<uint8_t>;
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// Room 0's creation code is code entry 0; scr_double (script 0) is code entry 1.
+const char* const kRoomCode = R"(
+; total = 0; for (i = 1; i <= 10; i += 1) total += i
+    push.i.e 0
+    conv.i.v
+    pop.v.v global.total
+    push.i.e 1
+    conv.i.v
+    pop.v.v local.i
+loop:
+    push.l.v i
+    push.i.e 10
+    set.i.v le
+    bf done
+    push.g.v total
+    push.l.v i
+    add.v.v
+    pop.v.v global.total
+    push.l.v i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b loop
+done:
+    push.g.v total
+    call.i show_debug_message 1
+    popz.v
+; "gel" + "shape"
+    push.s "gel"
+    conv.s.v
+    push.s "shape"
+    conv.s.v
+    add.v.v
+    call.i show_debug_message 1
+    popz.v
+; 1.5 * 4 - 10
+    push.d 1.5
+    push.d 4
+    mul.d.d
+    push.d 10
+    sub.d.d
+    conv.d.v
+    call.i show_debug_message 1
+    popz.v
+; scr_double(21)
+    push.i.e 21
+    conv.i.v
+    call.i scr_double 1
+    call.i show_debug_message 1
+    popz.v
+    exit.i
+)";
+
+const char* const kDoubleScript = R"(
+    push.b.v argument0
+    push.i.e 2
+    mul.i.v
+    ret.v
+)";
+
+BytecodeProgram Program(const std::string& roomCode)
+{
+    return BytecodeProgram{.entries = {{.name = "gml_RoomCC_room0_Create", .source = roomCode},
+                                       {.name = "gml_Script_scr_double", .source = kDoubleScript, .argumentCount = 1}}};
+}
+
+Bytes Game(const BytecodeProgram& program)
+{
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15, .name = "bytecode_test", .gameName = "bytecode_test", .roomOrder = {0}});
+    w.Scripts({{.name = "scr_double", .codeIndex = 1}});
+    w.Rooms({{.name = "room0", .creationCodeId = 0}});
+    w.Bytecode(program);
+    Bytes bytes = w.Finish();
+    EXPECT_FALSE(bytes.empty()) << w.Error();
+    return bytes;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;      // "-output": the script's messages and errors
+    std::string debugLog;    // "-debugoutput": the runner's own lines
+};
+
+// Runs the built runner program headless on a container in a folder of its own.
+class BytecodeEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+        ASSERT_TRUE(fs::exists(built)) << built;
+        root = fs::path(::testing::TempDir()) / ("bytecode_e2e_" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        program = root / "runner";
+        fs::copy_file(built, program);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    RunResult Run(const Bytes& game)
+    {
+        std::ofstream(root / "t.win", std::ios::binary)
+            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
+        const fs::path output = root / "output.txt", debugLog = root / "log.txt";
+        const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
+                                    " " + Quoted(program) + " -headless -game t.win -debugoutput " + Quoted(debugLog) +
+                                    " -output " + Quoted(output) + " > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        RunResult result;
+        if (WIFEXITED(status))
+            result.exitCode = WEXITSTATUS(status);
+        result.output = ReadText(output);
+        result.debugLog = ReadText(debugLog);
+        return result;
+    }
+
+    fs::path root, program;
+};
+
+TEST_F(BytecodeEndToEndTest, RoomCreationCodeComputesAndPrintsItsValues)
+{
+    const RunResult result = Run(Game(Program(kRoomCode)));
+    EXPECT_EQ(result.exitCode, 0) << result.debugLog;
+    EXPECT_EQ(result.output, "55\ngelshape\n-4\n42\n") << result.debugLog;
+    EXPECT_NE(result.debugLog.find("got 1 global variables\ngot 2 instance variables\ngot 1 local variables\n"),
+              std::string::npos)
+        << result.debugLog;
+}
+
+TEST_F(BytecodeEndToEndTest, AnUnresolvedFunctionEndsTheRunBeforeAnyCodeRuns)
+{
+    const std::string code = std::string("    call.i no_such_function 0\n    popz.v\n") + kRoomCode;
+    const RunResult result = Run(Game(Program(code)));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "ERROR!!! :: Error on load\nUnable to find function no_such_function\n\n");
+}
+
+TEST_F(BytecodeEndToEndTest, AReferenceChainThatLeavesTheCodeChunkIsRefusedAndNothingRuns)
+{
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15, .name = "bytecode_test", .gameName = "bytecode_test", .roomOrder = {0}});
+    w.Scripts({{.name = "scr_double", .codeIndex = 1}});
+    w.Rooms({{.name = "room0", .creationCodeId = 0}});
+    w.Bytecode(Program(kRoomCode));
+    Bytes game = w.Finish();
+    ASSERT_FALSE(game.empty()) << w.Error();
+    // The first link of the chain of "total" (a global) leads past the end of the container.
+    const AssembledProgram& assembled = w.Assembled();
+    const CodeReference first = assembled.variables[0].references[0];
+    ASSERT_EQ(assembled.variables[0].name, "total");
+    StoreU32(game, w.CodeWordOffset(first.entry, first.word + 1), 0xA0000000u | 0x07000000u);
+
+    const RunResult result = Run(game);
+    EXPECT_NE(result.debugLog.find("Damaged chunk VARI: a reference lies outside the CODE chunk\n"), std::string::npos)
+        << result.debugLog;
+    EXPECT_EQ(result.output.find("55"), std::string::npos) << "no code ran: " << result.output;
+    EXPECT_NE(result.exitCode, 0);
+}
+
+} // namespace
