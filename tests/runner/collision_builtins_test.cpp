@@ -230,6 +230,9 @@ TEST_F(CollisionBuiltins, DistancesAreMeasuredBetweenBoundingBoxes)
     EXPECT_EQ(Query("distance_to_object", self, {Real(0)}), 1.0);        // the brick, a wall
     EXPECT_EQ(Query("distance_to_object", self, {Real(-3)}), 1.0);       // self itself is skipped
     EXPECT_EQ(Query("distance_to_object", self, {Real(9)}), 1000000.0);  // no such object
+    CInstance* distant = Make(1, 60000, 0);   // a gap whose square does not fit 32 bits
+    EXPECT_EQ(Query("distance_to_object", self, {Real(Id(distant))}), static_cast<double>(59985.0f));
+    GameWorld::Call("instance_destroy", distant, distant, {});
     touching->SetPosition(15, 0);
     EXPECT_EQ(Query("distance_to_object", self, {Real(Id(touching))}), 0.0);
     GameWorld::Call("instance_destroy", touching, touching, {});

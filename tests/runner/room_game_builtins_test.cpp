@@ -130,7 +130,7 @@ TEST_F(RoomGameBuiltins, SleepBlocksAtMostThreeSecondsAndNotAtAllForNothing)
     };
     const std::vector<Case> cases = {
         {5000, 3000000}, {20, 20000}, {0, 0}, {-1, 0},
-        {3000000, 0},    // the millisecond count times 1000 wraps to a negative 32-bit product
+        {3000000, 3000000},   // a product beyond 32 bits still sleeps the longest time
     };
     for (const Case& c : cases) {
         Timing_SetSleepHooks({FakeClock::Now, FakeClock::Wait, FakeClock::Pump});

@@ -233,9 +233,8 @@ float Instance_BoxDistance(CInstance* a, CInstance* b)
     const InstanceBox& boxB = FreshBox(*b);
     const int32_t dx = AxisGap(boxA.left, boxA.right, boxB.left, boxB.right);
     const int32_t dy = AxisGap(boxA.top, boxA.bottom, boxB.top, boxB.bottom);
-    // The squares are summed in 32 bits as the original arithmetic does: wrapping, never undefined.
-    const auto sum = static_cast<int32_t>(static_cast<uint32_t>(dx) * static_cast<uint32_t>(dx) +
-                                          static_cast<uint32_t>(dy) * static_cast<uint32_t>(dy));
+    // The squares are summed in 64 bits: a 32-bit sum overflows for gaps beyond about 46,000 pixels.
+    const int64_t sum = int64_t{dx} * dx + int64_t{dy} * dy;
     return static_cast<float>(std::sqrt(static_cast<double>(sum)));
 }
 

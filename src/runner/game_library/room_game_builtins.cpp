@@ -100,8 +100,7 @@ GS_BUILTIN_HANDLER(transition_exists)
 
 GS_BUILTIN_HANDLER(sleep)
 {
-    // The product is a 32-bit one (wrapping, as the original computes it), sign-extended.
-    const auto milliseconds = static_cast<uint32_t>(Arg_GetInt32(args, 0));
-    const auto microseconds = static_cast<int32_t>(milliseconds * static_cast<uint32_t>(kMicrosecondsPerMillisecond));
+    // A 64-bit product: in 32 bits a long sleep (from about 36 minutes) wraps and returns at once.
+    const int64_t microseconds = int64_t{Arg_GetInt32(args, 0)} * kMicrosecondsPerMillisecond;
     Timing_Sleep(microseconds);
 }
