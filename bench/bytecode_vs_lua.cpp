@@ -1,0 +1,242 @@
+// The bytecode interpreter against Lua 5.4 on the same two programs: a loop of ten million
+// additions and a recursive fib(25). The bytecode is written in the listing's mnemonics, put in a
+// container by the container writer and loaded through the runner's own chunk loaders; Lua runs
+// the programs as source in a state of its own. Numbers are reals on both sides.
+//
+// The table after the run gives our time over Lua's.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "container_writer/container_writer.h"
+#include "core/global_variables.h"
+#include "core/memory_manager.h"
+#include "core/runner_options.h"
+#include "core/value.h"
+#include "core/variable_names.h"
+#include "runner/chunk_dispatch.h"
+#include "runner/game_data.h"
+#include "runner/subsystem_wiring.h"
+#include "runner/variables/builtin_variables_init.h"
+#include "script/bytecode/vm_execute.h"
+#include "script/code.h"
+#include "script/script_table.h"
+#include "support/bench_support.h"
+
+namespace {
+
+constexpr double kAddLoopSum = 49999995000000.0;   // 0 + 1 + ... + 9,999,999
+constexpr double kFib25Value = 75025.0;
+
+// sum = 0; i = 0; while (i < 10000000) { sum += i; i += 1 } return sum
+const char* const kAddLoop = R"(
+    push.d 0
+    pop.v.d local.sum
+    push.d 0
+    pop.v.d local.i
+loop:
+    push.l.v i
+    push.i 10000000
+    set.i.v lt
+    bf done
+    push.l.v sum
+    push.l.v i
+    add.v.v
+    pop.v.v local.sum
+    push.l.v i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b loop
+done:
+    push.l.v sum
+    ret.v
+)";
+
+// fib(n): if (n < 2) return n; return fib(n - 1) + fib(n - 2)
+const char* const kFib = R"(
+    push.b.v argument0
+    push.i.e 2
+    set.i.v lt
+    bf recurse
+    push.b.v argument0
+    ret.v
+recurse:
+    push.b.v argument0
+    push.i.e 1
+    sub.i.v
+    call.i fib 1
+    push.b.v argument0
+    push.i.e 2
+    sub.i.v
+    call.i fib 1
+    add.v.v
+    ret.v
+)";
+
+const char* const kFib25Call = R"(
+    push.d 25
+    conv.d.v
+    call.i fib 1
+    ret.v
+)";
+
+const char* const kLuaPrograms = R"(
+function add_loop()
+    local sum = 0.0
+    local i = 0.0
+    while i < 10000000 do
+        sum = sum + i
+        i = i + 1
+    end
+    return sum
+end
+
+local function fib(n)
+    if n < 2 then return n end
+    return fib(n - 1) + fib(n - 2)
+end
+
+function fib_25() return fib(25.0) end
+)";
+
+// The bytecode game, loaded once for the whole program as the runner loads a container.
+struct BytecodeGame {
+    CCode* addLoop = nullptr;
+    CCode* fib25 = nullptr;
+    bool ready = false;
+
+    BytecodeGame()
+    {
+        using namespace container_writer;
+        g_RunnerOptions.headless = true;   // the loaders' console lines stay quiet
+        ContainerWriter writer;
+        writer.Gen8({.formatVersion = 15, .name = "bench", .gameName = "bench"});
+        writer.Scripts({{.name = "fib", .codeIndex = 1}});
+        writer.Bytecode({.entries = {{.name = "add_loop", .source = kAddLoop},
+                                     {.name = "gml_Script_fib", .source = kFib, .argumentCount = 1},
+                                     {.name = "fib_25", .source = kFib25Call}}});
+        const std::vector<uint8_t> bytes = writer.Finish();
+        if (bytes.empty()) {
+            std::fprintf(stderr, "container: %s\n", writer.Error().c_str());
+            return;
+        }
+        auto* block = static_cast<uint8_t*>(MemAlloc(bytes.size()));
+        std::memcpy(block, bytes.data(), bytes.size());
+        GameData_Adopt(block, bytes.size());
+
+        Code_Variable_Init();
+        BuiltinVariables_Init();
+        Runner_ConnectSubsystems();
+        Runner_ScanHeaderChunks();
+        if (!Runner_ProcessChunks())
+            return;
+        if (!Script_Prepare(nullptr, 0, reinterpret_cast<CInstance*>(GlobalVar_Object())))
+            return;
+        VM_Install();
+        addLoop = new CCode(0, 0);
+        fib25 = new CCode(2, 0);
+        ready = true;
+    }
+
+    static double Run(CCode* code)
+    {
+        ScriptValue result = ScriptValue::MakeUndefined();
+        Code_Run(nullptr, nullptr, code, &result, 0);
+        const double value = result.Kind() == ValueKind::Real ? result.real : -1.0;
+        result.Release();
+        return value;
+    }
+};
+
+BytecodeGame& Game()
+{
+    static BytecodeGame game;
+    return game;
+}
+
+struct LuaPrograms {
+    lua_State* state = luaL_newstate();
+    bool ready = false;
+
+    LuaPrograms()
+    {
+        luaL_openlibs(state);
+        ready = luaL_dostring(state, kLuaPrograms) == LUA_OK;
+        if (!ready)
+            std::fprintf(stderr, "lua: %s\n", lua_tostring(state, -1));
+    }
+    ~LuaPrograms() { lua_close(state); }
+
+    double Run(const char* function)
+    {
+        lua_getglobal(state, function);
+        lua_call(state, 0, 1);
+        const double value = lua_tonumber(state, -1);
+        lua_pop(state, 1);
+        return value;
+    }
+};
+
+LuaPrograms& Lua()
+{
+    static LuaPrograms lua;
+    return lua;
+}
+
+void RunBytecode(benchmark::State& state, CCode* BytecodeGame::*program, double expected)
+{
+    BytecodeGame& game = Game();
+    if (!game.ready) {
+        state.SkipWithError("the bytecode game did not load");
+        return;
+    }
+    if (BytecodeGame::Run(game.*program) != expected) {
+        state.SkipWithError("the bytecode program computed another value");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BytecodeGame::Run(game.*program));
+}
+
+void RunLua(benchmark::State& state, const char* function, double expected)
+{
+    LuaPrograms& lua = Lua();
+    if (!lua.ready || lua.Run(function) != expected) {
+        state.SkipWithError("the Lua program did not compute its value");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lua.Run(function));
+}
+
+void BM_Bytecode_AddLoop(benchmark::State& state) { RunBytecode(state, &BytecodeGame::addLoop, kAddLoopSum); }
+void BM_Lua_AddLoop(benchmark::State& state) { RunLua(state, "add_loop", kAddLoopSum); }
+void BM_Bytecode_Fib25(benchmark::State& state) { RunBytecode(state, &BytecodeGame::fib25, kFib25Value); }
+void BM_Lua_Fib25(benchmark::State& state) { RunLua(state, "fib_25", kFib25Value); }
+
+BENCHMARK(BM_Bytecode_AddLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua_AddLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bytecode_Fib25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua_Fib25)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::RunBenchmarks(argc, argv, [](const bench::RunTimes& times) {
+        bench::RatioTable table(times, "Bytecode interpreter against Lua 5.4 (ms per run)",
+                                {.labelWidth = -12, .numberWidth = 12, .precision = 3}, "program", "bytecode",
+                                "lua");
+        table.Row("add loop", "BM_Bytecode_AddLoop", "BM_Lua_AddLoop");
+        table.Row("fib(25)", "BM_Bytecode_Fib25", "BM_Lua_Fib25");
+    });
+}
