@@ -1,7 +1,7 @@
 #pragma once
 // One run of bytecode: the VMContext, the call records that script calls leave on the VM stack,
-// and the process-wide state shared by all runs (the innermost context, the branch counter, the
-// trace flag).
+// and the process-wide state shared by all runs (the innermost context, the branch counter). With
+// "-trace" (g_RunnerOptions.trace) every code run and script call is printed.
 //
 // The VM stack is one memory-manager block used from its high end downward. Its elements are raw
 // typed bytes of 4, 8 or 16 bytes packed together (the bytecode's dup counts depend on those
@@ -72,8 +72,6 @@ struct VMContext {
 extern VMContext* g_VMCurrentContext;
 // Raised by every branch; every 4096 branches the window messages are pumped.
 extern uint32_t g_VMBranchCount;
-// "-trace": prints every code run and script call.
-extern bool g_VMTrace;
 
 // What the interpreter needs from layers above it. Unset seams do nothing.
 struct VMSeams {

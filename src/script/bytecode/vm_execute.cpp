@@ -6,6 +6,7 @@
 #include "core/console.h"
 #include "core/current_arguments.h"
 #include "core/memory_manager.h"
+#include "core/runner_options.h"
 #include "core/script_object.h"
 #include "core/value.h"
 #include "script/bytecode/opcodes.h"
@@ -21,7 +22,6 @@
 
 VMContext* g_VMCurrentContext = nullptr;
 uint32_t g_VMBranchCount = 0;
-bool g_VMTrace = false;
 
 VMSeams& VM_Seams()
 {
@@ -205,7 +205,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
         ReleaseArguments(reinterpret_cast<ScriptValue*>(sp), argumentCount);
         return VM_PushReal(sp + 16 * argumentCount, 0.0);
     }
-    if (g_VMTrace)
+    if (g_RunnerOptions.trace)
         DebugConsole.Output("script call = %s\n", script->name);
 
     const int32_t callerArgumentsDistance =
@@ -346,7 +346,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
 {
     if (!code.bytecode)
         return;
-    if (g_VMTrace)
+    if (g_RunnerOptions.trace)
         DebugConsole.Output("script = %s\n", code.name ? code.name : "");
     if (argumentCount < 0 || !arguments)
         argumentCount = 0;
