@@ -7,6 +7,7 @@
 #include "runner/chunk_dispatch.h"
 #include "runner/container.h"
 #include "runner/game_data.h"
+#include "runner/input_pump.h"
 #include "runner/startup.h"
 #include "script/bytecode/bytecode_listing.h"
 #include "script/bytecode/code_chunk.h"
@@ -144,5 +145,6 @@ void Bytecode_ConnectChunkLoaders()
     Code_Build().describeBytecodeEntry = Bytecode_DescribeEntry;
     VM_ListingStrings().containerString = Bytecode_ContainerString;
     VM_Seams().constantString = ConstantString;
+    VM_Seams().processMessages = IO_ProcessMessages;   // long loops keep the window alive
     Runner_StartUpHooks().vmInit = VM_Install;
 }
