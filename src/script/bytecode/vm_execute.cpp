@@ -431,6 +431,8 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
 
 void VM_Install()
 {
+    // A new pass may read another container: the string records of the last one go.
+    VM_FreeConstantStrings();
     Code_Build().execute = [](CCode& code, CInstance* self, CInstance* other, ScriptValue* result, int32_t) {
         VM_Execute(code, self, other, result, nullptr, 0, nullptr, nullptr);
     };

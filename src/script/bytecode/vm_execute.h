@@ -42,5 +42,5 @@ void VM_Jump(VMContext* context, int32_t pc);
 void VM_FreeConstantStrings();
 
 // Puts VM_Execute behind Code_Run and tells the function-name lookup that "script_execute" is the
-// interpreter's own.
+// interpreter's own; forgets the string records of an earlier pass's container. Once per pass.
 void VM_Install();
