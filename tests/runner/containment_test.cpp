@@ -18,7 +18,7 @@ struct Case {
 
 TEST(Containment, PointAndRectangleTestsFollowTheirBoundaryRules)
 {
-    const std::vector<Case> cases = {
+    const Case cases[] = {
         // On the left edge; the corners given the other way round hold nothing.
         {"point_in_rectangle", {10, 5, 10, 0, 20, 10}, 1},
         {"point_in_rectangle", {10, 5, 20, 10, 10, 0}, 0},
