@@ -7,6 +7,8 @@
 
 #include "container_test_support.h"
 #include "container_writer/assembler.h"
+#include "container_writer/container_decoder.h"
+#include "container_writer/container_report.h"
 #include "container_writer/container_writer.h"
 
 namespace {
@@ -250,6 +252,53 @@ TEST(AssemblerTest, AnEntryThatDoesNotAssembleIsTheWritersError)
     w.Bytecode({.entries = {{.name = "bad", .source = "nonsense"}}});
     EXPECT_TRUE(w.Finish().empty());
     EXPECT_EQ(w.Error(), "entry bad line 1: unknown mnemonic \"nonsense\"");
+}
+
+} // namespace
+
+namespace {
+
+TEST(AssemblerTest, TheInspectorListsTheBytecodeChunks)
+{
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15});
+    w.Bytecode({.entries = {{.name = "main", .source = "push.d 1\npush.v global.n\ncall.i f 0\nexit.i", .argumentCount = 1}}});
+    const std::vector<uint8_t> bytes = w.Finish();
+    ASSERT_FALSE(bytes.empty()) << w.Error();
+    DecodedContainer decoded;
+    std::string error;
+    ASSERT_TRUE(DecodeContainer(bytes.data(), bytes.size(), decoded, error)) << error;
+    const std::string text = DescribeContainer(decoded);
+    char code[32];
+    std::snprintf(code, sizeof code, "0x%X", w.CodeWordOffset(0, 0));
+    char first[32];
+    std::snprintf(first, sizeof first, "0x%X", w.CodeWordOffset(0, 3));
+    char call[32];
+    std::snprintf(call, sizeof call, "0x%X", w.CodeWordOffset(0, 5));
+    for (const std::string& line : {
+             "    entry 0 \"main\": 32 bytes, 0 locals, 1 arguments, block offset 0, code at " + std::string(code) + "\n" +
+                 "      0000: c0000000 00000000 3ff00000\n" + "      000c: c005fffb a0000000\n" +
+                 "      0014: d9020000 00000000\n" + "      001c: 9d020000\n",
+             std::string("    globals 1, instance variables 0, locals 0\n"),
+             "    variable \"n\" scope -5 slot 0: 1 references from " + std::string(first) + "\n",
+             "    function \"f\": 1 references from " + std::string(call) + "\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+}
+
+TEST(AssemblerTest, TheInspectorRefusesCodeOutsideTheContainer)
+{
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15});
+    w.Bytecode({.entries = {{.name = "main", .source = "exit.i"}}});
+    std::vector<uint8_t> bytes = w.Finish();
+    ASSERT_FALSE(bytes.empty()) << w.Error();
+    const uint32_t entry = U32At(bytes, w.FindPlacement("CODE")->payloadOffset + 4);
+    StoreU32(bytes, entry + 4, 0x100000);   // a length far beyond the container
+    DecodedContainer decoded;
+    std::string error;
+    EXPECT_FALSE(DecodeContainer(bytes.data(), bytes.size(), decoded, error));
+    EXPECT_NE(error.find("CODE entry 0 bytecode"), std::string::npos) << error;
 }
 
 } // namespace

@@ -14,6 +14,9 @@ bool DecodeStrings(RecordReader& reader, const Block& payload, StringList& out);
 bool DecodeObjects(RecordReader& reader, const Block& payload, int dataVersion, ObjectList& out);
 bool DecodeRooms(RecordReader& reader, const Block& payload, int dataVersion, RoomList& out);
 bool DecodeTimelines(RecordReader& reader, const Block& payload, TimelineList& out);
+bool DecodeCode(RecordReader& reader, const Block& payload, int dataVersion, CodeEntryList& out);
+bool DecodeVariables(RecordReader& reader, const Block& payload, int dataVersion, VariableTable& out);
+bool DecodeFunctions(RecordReader& reader, const Block& payload, int dataVersion, FunctionTable& out);
 
 // The payload-resident list that starts a list chunk (SCPT, OBJT, ROOM, TMLN, STRG).
 bool ReadPayloadList(RecordReader& reader, const Block& payload, const std::string& what, std::vector<uint32_t>& entries);

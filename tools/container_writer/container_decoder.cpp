@@ -51,6 +51,12 @@ bool DecodeChunk(RecordReader& reader, const Block& payload, int dataVersion, De
         return DecodeInto<RoomList>(chunk, [&](auto& c) { return DecodeRooms(reader, payload, dataVersion, c); });
     if (tag == "TMLN")
         return DecodeInto<TimelineList>(chunk, [&](auto& c) { return DecodeTimelines(reader, payload, c); });
+    if (tag == "CODE")
+        return DecodeInto<CodeEntryList>(chunk, [&](auto& c) { return DecodeCode(reader, payload, dataVersion, c); });
+    if (tag == "VARI")
+        return DecodeInto<VariableTable>(chunk, [&](auto& c) { return DecodeVariables(reader, payload, dataVersion, c); });
+    if (tag == "FUNC")
+        return DecodeInto<FunctionTable>(chunk, [&](auto& c) { return DecodeFunctions(reader, payload, dataVersion, c); });
     return true;
 }
 

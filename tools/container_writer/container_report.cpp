@@ -1,11 +1,13 @@
 #include "container_writer/container_report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <concepts>
 #include <type_traits>
 
 #include "container_writer/record_reader.h"
+#include "script/bytecode/opcodes.h"
 
 namespace container_writer {
 
@@ -221,6 +223,45 @@ void Describe(Report& r, const TimelineList& timelines)
         for (const TimelineMoment& m : t.moments)
             r.Line(3, "step " + Num(m.step) + " actions " + Ids(m.actionCodeIds));
     }
+}
+
+// One line per instruction: its offset within the code and its words.
+void Describe(Report& r, const CodeEntryList& entries)
+{
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const DecodedCodeEntry& e = entries[i];
+        r.Line(2, "entry " + Num(int64_t(i)) + " " + Quoted(e.name) + ": " + Num(e.length) + " bytes, " +
+                      Num(e.locals) + " locals, " + Num(e.arguments) + " arguments, block offset " +
+                      Num(e.blockOffset) + ", code at " + Hex(e.codeOffset));
+        for (size_t w = 0; w < e.words.size();) {
+            const size_t size = std::min<size_t>(VM_InstructionSize(e.words[w]) / 4, e.words.size() - w);
+            char offset[16];
+            std::snprintf(offset, sizeof offset, "%04zx:", 4 * w + size_t(e.blockOffset));
+            std::string line = offset;
+            for (size_t k = 0; k < size; ++k) {
+                char word[16];
+                std::snprintf(word, sizeof word, " %08x", e.words[w + k]);
+                line += word;
+            }
+            r.Line(3, line);
+            w += size;
+        }
+    }
+}
+
+void Describe(Report& r, const VariableTable& t)
+{
+    if (t.hasCounts)
+        r.Line(2, "globals " + Num(t.globals) + ", instance variables " + Num(t.instances) + ", locals " + Num(t.locals));
+    for (const DecodedReferenceRecord& v : t.variables)
+        r.Line(2, "variable " + Quoted(v.name) + (t.hasCounts ? " scope " + Num(v.scope) + " slot " + Num(v.slot) : "") +
+                      ": " + Num(v.references) + " references from " + Hex(v.firstReference));
+}
+
+void Describe(Report& r, const FunctionTable& t)
+{
+    for (const DecodedReferenceRecord& f : t.functions)
+        r.Line(2, "function " + Quoted(f.name) + ": " + Num(f.references) + " references from " + Hex(f.firstReference));
 }
 
 void Describe(Report&, const std::monostate&) {}
