@@ -13,6 +13,8 @@
 #include "runner/current_room.h"
 #include "runner/event_dispatch.h"
 #include "runner/frame_events.h"
+#include "runner/frame_timer.h"
+#include "runner/game_header.h"
 #include "runner/game_options.h"
 #include "runner/pending_room.h"
 #include "runner/room.h"
@@ -152,6 +154,17 @@ int64_t FrameTick_Wait(int64_t elapsed, int32_t rate)
     return std::clamp<int64_t>(kSecond / rate - elapsed, 0, kSecond);
 }
 
+FramePacing FrameTick_Pacing(CGameRoom* room)
+{
+    if (!LayerModelActive) return FramePacing{FrameTick_Rate(room), true};
+    CFrameTimer& timer = Runner_FrameTimer();
+    timer.Advance();
+    if (!(timer.TargetFps() > 0.0)) return FramePacing{60, false};
+    // A target beyond what a 32-bit rate holds paces as fast as it can (no wait).
+    const double fps = timer.CurrentFps();
+    return FramePacing{fps >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(fps), true};
+}
+
 int32_t FrameTick_Fps() { return g_fps; }
 FrameRateStats FrameTick_Stats() { return g_stats; }
 
@@ -241,8 +254,9 @@ int32_t Run_FrameTick()
 {
     int64_t now = Now();
     if (now < g_frameStart) g_frameStart = now;
-    const int32_t rate = FrameTick_Rate(Room_Current());
-    const int64_t wait = FrameTick_Wait(now - g_frameStart, rate);
+    const FramePacing pacing = FrameTick_Pacing(Room_Current());
+    const int32_t rate = pacing.rate;
+    const int64_t wait = pacing.waits ? FrameTick_Wait(now - g_frameStart, rate) : 0;
     if (g_hooks.sleep) g_hooks.sleep(wait);
     else Timing_Sleep(wait);
     if (RunState == 0) return 60;

@@ -37,6 +37,15 @@ int32_t FrameTick_Rate(CGameRoom* room);
 // The wait before the next frame: 1,000,000 / rate - elapsed microseconds, kept within 0..1,000,000.
 int64_t FrameTick_Wait(int64_t elapsed, int32_t rate);
 
+// How the tick paces a frame. Outside the layer model: the room's rate, always waited for. In the
+// layer model the runner's frame timer advances one frame; with a target the rate is its current
+// fps (whole frames per second), without one the rate is 60 and the tick does not wait at all.
+struct FramePacing {
+    int32_t rate = 60;
+    bool waits = true;
+};
+FramePacing FrameTick_Pacing(CGameRoom* room);
+
 // Before the first frame: the frame start and the fps second start now; prints the banner.
 void Run_EnterMainLoop();
 // One tick; returns the rate it paced to (60 when the game stopped).

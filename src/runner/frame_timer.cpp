@@ -1,4 +1,4 @@
-#include "runner/misc_library/frame_timer.h"
+#include "runner/frame_timer.h"
 
 #include <cstdint>
 

@@ -3,6 +3,7 @@
 #include "core/runner_options.h"
 #include "core/variable_names.h"
 #include "runner/chunk_fields.h"
+#include "runner/frame_timer.h"
 #include "runner/game_header.h"
 #include "script/code.h"
 
@@ -141,6 +142,7 @@ bool GEN8_Load(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
         header.hasGameSpeed = !fields.Failed();
     }
     if (!Finish(fields)) return false;
+    if (header.hasGameSpeed) Runner_FrameTimer().SetTargetFps(header.gameSpeed);
 
     if (header.objectModel && g_hooks.createBuiltinObjects) g_hooks.createBuiltinObjects();
     return true;

@@ -6,6 +6,8 @@
 #include "core/timing.h"
 #include "event_test_support.h"
 #include "runner/frame_tick.h"
+#include "runner/frame_timer.h"
+#include "runner/game_header.h"
 
 namespace {
 
@@ -40,6 +42,40 @@ TEST(FramePacingTest, RateIsTheRoomSpeedRaisedToOneOr60WithoutARoom)
     room.speed = -3;
     EXPECT_EQ(FrameTick_Rate(&room), 1);
     EXPECT_EQ(room.speed, 1);   // raised in the room itself
+}
+
+// In the layer model the frame timer paces: its target as whole frames per second, or no wait at
+// all without a target (the timer then only measures real time). The room's speed is not read.
+TEST(FramePacingTest, LayerModelPacesByTheFrameTimer)
+{
+    const bool savedLayerModel = LayerModelActive;
+    LayerModelActive = true;
+    CGameRoom room;
+    room.speed = 45;
+    struct Case {
+        double target;
+        int32_t rate;
+        bool waits;
+    };
+    const Case cases[] = {
+        {0.0, 60, false},
+        {50.0, 50, true},
+        {59.94, 59, true},
+        {1e12, 2147483647, true},
+    };
+    for (const Case& c : cases) {
+        Runner_FrameTimer().SetTargetFps(c.target);
+        const FramePacing pacing = FrameTick_Pacing(&room);
+        EXPECT_EQ(pacing.rate, c.rate) << c.target;
+        EXPECT_EQ(pacing.waits, c.waits) << c.target;
+    }
+    Runner_FrameTimer().SetTargetFps(50.0);
+    const int64_t advancedBefore = Runner_FrameTimer().Accumulated();
+    FrameTick_Pacing(&room);
+    EXPECT_EQ(Runner_FrameTimer().Accumulated() - advancedBefore, 20000) << "one frame of the timer per tick";
+    Runner_FrameTimer().SetTargetFps(0.0);
+    LayerModelActive = savedLayerModel;
+    EXPECT_EQ(FrameTick_Pacing(&room).rate, savedLayerModel ? 60 : 45);
 }
 
 // A clock that only moves when the sleep waits or pumps, or when the test moves it.

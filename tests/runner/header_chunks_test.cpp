@@ -13,6 +13,7 @@
 #include "graphics/graphics_device.h"
 #include "graphics/null/null_graphics_device.h"
 #include "runner/chunk_dispatch.h"
+#include "runner/frame_timer.h"
 #include "runner/game_header.h"
 #include "runner/game_options.h"
 #include "runner/language_table.h"
@@ -150,6 +151,8 @@ TEST_F(HeaderChunksTest, MajorVersionTwoTurnsLayersOnAndReadsTheGameSpeed)
     EXPECT_TRUE(LayerModelActive);
     EXPECT_TRUE(g_GameHeader.hasGameSpeed);
     EXPECT_EQ(g_GameHeader.gameSpeed, 50.0f);
+    EXPECT_EQ(Runner_FrameTimer().TargetFps(), 50.0) << "the game speed is the frame timer's target";
+    Runner_FrameTimer().SetTargetFps(0.0);
 }
 
 TEST_F(HeaderChunksTest, FlagsSwitchSteamObjectModelAndInAWindowDropsFullScreen)

@@ -4,7 +4,7 @@
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
 #include "core/instance.h"
-#include "runner/misc_library/frame_timer.h"
+#include "runner/frame_timer.h"
 #include "runner/misc_library/misc_groups.h"
 
 namespace {

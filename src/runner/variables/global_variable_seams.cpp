@@ -1,6 +1,7 @@
 #include "runner/variables/global_variable_seams.h"
 
 #include "library/date_calendar.h"
+#include "runner/frame_timer.h"
 #include "runner/game_header.h"
 
 namespace {
@@ -16,8 +17,8 @@ GlobalVariableSeams DefaultSeams()
     s.gotoRoom = [](int32_t) {};
 
     s.layerModelActive = []() { return LayerModelActive; };
-    s.gameSpeed = []() { return 0.0; };
-    s.setTargetFps = [](double) {};
+    s.gameSpeed = []() { return Runner_FrameTimer().CurrentFps(); };
+    s.setTargetFps = [](double fps) { Runner_FrameTimer().SetTargetFps(fps); };
     s.fps = []() { return int32_t{0}; };
     s.fpsReal = []() { return 0.0f; };
 
