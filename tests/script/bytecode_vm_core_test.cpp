@@ -1,6 +1,7 @@
 // The interpreter's run loop, frames, returns, branches, stack growth and error routine.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "bytecode_vm_test_support.h"
@@ -281,6 +282,50 @@ TEST_F(VMCoreTest, NestedRunsChainTheirContexts)
     EXPECT_EQ(innerOuter, outerSeen);
     EXPECT_EQ(g_VMCurrentContext, nullptr);
     delete innerCode;
+}
+
+}  // namespace
+
+namespace {
+
+// Malformed code that pops more than its frame holds stops with an error; nothing above the
+// frame's stack (its record, its arguments, the caller's stack) is read as a value.
+TEST_F(VMCoreTest, PoppingPastTheFrameStopsTheRun)
+{
+    const int32_t count = Code_Function_Register("vm_test_count_only", [](ScriptValue& result, CInstance*, CInstance*, int32_t n, ScriptValue*) {
+        result.SetReal(n);
+    }, -1);
+    struct Case {
+        const char* name;
+        std::function<void(Asm&)> code;
+    };
+    const std::vector<Case> cases = {
+        {"popz of a variable on an empty stack", [](Asm& a) { a.PopZ(VMType::Variable).PopZ(VMType::Variable); }},
+        {"a built-in call with missing arguments", [count](Asm& a) { a.PushD(1).Conv(VMType::Double, VMType::Variable).Call(count, 6); }},
+        {"a script call with missing arguments", [](Asm& a) { a.Call(kFunctionIdScriptBase, 9); }},
+        {"an addition of missing operands", [](Asm& a) { a.Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret(); }},
+    };
+    Asm callee;
+    callee.PushD(1).Conv(VMType::Double, VMType::Variable).Ret();
+    Add(callee);
+    std::vector<int32_t> entries;
+    for (const Case& c : cases) {
+        Asm a;
+        c.code(a);
+        entries.push_back(Add(a));
+    }
+    MakeScripts();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        errors.Clear();
+        // Called as a script with two string arguments, which must survive untouched.
+        Asm caller;
+        caller.PushS(String("first")).Conv(VMType::String, VMType::Variable);
+        caller.PushS(String("second")).Conv(VMType::String, VMType::Variable);
+        caller.Call(kFunctionIdScriptBase + entries[i], 2).Ret();
+        Run(caller).Release();
+        EXPECT_TRUE(errors.Has("VM stack underflow")) << (errors.Texts().empty() ? "no error" : errors.Texts()[0]);
+    }
 }
 
 }  // namespace

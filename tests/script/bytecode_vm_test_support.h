@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -321,7 +322,7 @@ private:
     }
 
     static inline VMFixture* s_fixture = nullptr;
-    std::vector<Entry> m_entries;
+    std::deque<Entry> m_entries;   // entries never move: code objects keep pointers into them
     std::vector<CCode*> m_codes;
     VMSeams m_savedSeams;
     InstanceSeams m_savedInstanceSeams;

@@ -412,6 +412,7 @@ uint8_t* WriteResult(uint8_t* leftEnd, bool asVariable, const Result& result)
 
 uint8_t* Binary(uint32_t word, uint8_t* sp, VMContext* context)
 {
+    sp = VM_EnsureRoom(sp, context, 16);
     const uint32_t opcode = VM_Opcode(word);
     const OperatorTexts& texts = TextsOf(opcode);
     const uint32_t rightType = VM_FirstType(word);

@@ -41,8 +41,19 @@ uint8_t* ReplaceArguments(uint8_t* sp, uint8_t* arguments, int32_t argumentCount
     return cell;
 }
 
+// Arguments that reach above the frame's stack: malformed code, refused before anything is read.
+bool ArgumentsUnderflow(uint8_t* sp, VMContext* context, int32_t argumentCount)
+{
+    if (sp + 16 * static_cast<ptrdiff_t>(argumentCount) <= VM_EmptyStack(context))
+        return false;
+    VM_ErrorInContext(context, "VM stack underflow in %s", context->name);
+    return true;
+}
+
 uint8_t* CallBuiltinById(int32_t id, int32_t argumentCount, uint8_t* sp, VMContext* context)
 {
+    if (ArgumentsUnderflow(sp, context, argumentCount))
+        return sp;
     sp = VM_EnsureRoom(sp, context, 20);
     const BuiltinFunction* row = Code_Function_Row(id);
     if (!row || !row->handler) {
@@ -118,6 +129,8 @@ VM_HANDLER(VM_DoCall)
     if (id >= kFunctionIdScriptBase && id <= kFunctionIdExtensionBase)
         return VM_CallScript(Script_Get(id - kFunctionIdScriptBase), argumentCount, sp, context, nullptr, nullptr);
     if (id > kFunctionIdExtensionBase) {
+        if (ArgumentsUnderflow(sp, context, argumentCount))
+            return sp;
         sp = VM_EnsureRoom(sp, context, 20);
         uint8_t* arguments = AlignArguments(sp, argumentCount);
         ScriptValue result = ScriptValue::MakeReal(0.0);

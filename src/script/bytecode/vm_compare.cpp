@@ -154,6 +154,7 @@ bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& ri
 VM_HANDLER(VM_DoSet)
 {
     (void)operand;
+    sp = VM_EnsureRoom(sp, context, 4);
     const uint32_t kind = TypedKind(VM_CompareKind(word));
     CompareOperand right, left;
     const bool rightOk = Classify(context, VM_FirstType(word), sp, right, true);

@@ -94,3 +94,10 @@ VMSeams& VM_Seams();
 constexpr int32_t kVMStackBlockSize = 16384;
 constexpr int32_t kVMStackHeadroom = 1024;
 constexpr int32_t kVMFrameSize = static_cast<int32_t>(sizeof(VMFrame));
+
+// Zero bytes between a frame's record and its stack: an instruction that pops more than its frame
+// holds (malformed bytecode) reads zeros, and the loop stops the run right after it, so nothing
+// above the frame (the record, the arguments, the caller's stack) is ever read as a value.
+constexpr int32_t kVMStackGap = 64;
+// The current frame's empty-stack position.
+inline uint8_t* VM_EmptyStack(const VMContext* context) { return context->frame - kVMStackGap; }

@@ -42,7 +42,7 @@ uint8_t* Exchange(uint32_t word, uint8_t* sp, VMContext* context, uint32_t type)
     }
     const size_t top = 16 * ((word >> 4) & 0xFu);
     const size_t below = 16 * (word & 0xFu);
-    uint8_t* const end = context->stackBlock + context->stackSize;
+    uint8_t* const end = VM_EmptyStack(context);
     if (top == 0 || below == 0 || sp + top + below > end)
         return sp;
     uint8_t saved[16 * 15];
@@ -64,11 +64,11 @@ VM_HANDLER(VM_DoDup)
     const int32_t size = type <= VMType::String ? VM_StackElementSize(type) : 0;
     if (size == 0)
         return sp;
-    const uint8_t* const end = context->stackBlock + context->stackSize;
     const int32_t n = static_cast<int32_t>(word & 0x7FFFu);
     if (word & 0x8000u) {
         // One element, n elements below the top.
         sp = VM_EnsureRoom(sp, context, size);
+        const uint8_t* const end = VM_EmptyStack(context);
         const uint8_t* source = sp + static_cast<ptrdiff_t>(n) * size;
         if (source + size > end)
             return sp;
@@ -77,6 +77,7 @@ VM_HANDLER(VM_DoDup)
     // The top n + 1 elements, in their order.
     const int32_t count = n + 1;
     sp = VM_EnsureRoom(sp, context, count * size);
+    const uint8_t* const end = VM_EmptyStack(context);
     if (sp + static_cast<ptrdiff_t>(count) * size > end)
         return sp;
     const uint8_t* source = sp + static_cast<ptrdiff_t>(count - 1) * size;

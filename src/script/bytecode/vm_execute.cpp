@@ -208,9 +208,13 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     if (g_RunnerOptions.trace)
         DebugConsole.Output("script call = %s\n", script->name);
 
+    if (sp + 16 * static_cast<ptrdiff_t>(argumentCount) > VM_EmptyStack(context)) {
+        VM_ErrorInContext(context, "VM stack underflow in %s", context->name);
+        return sp;
+    }
     const int32_t callerArgumentsDistance =
         g_CurrentScriptArguments.values ? DistanceFromEnd(context, reinterpret_cast<uint8_t*>(g_CurrentScriptArguments.values)) : 0;
-    sp = VM_GrowStack(sp, context, kVMFrameSize + 4);
+    sp = VM_GrowStack(sp, context, kVMFrameSize + 4 + kVMStackGap);
     // argument0 and the rest are read as an array of values, which needs 8-byte alignment.
     int32_t shift = 0;
     if ((reinterpret_cast<uintptr_t>(sp) & 7u) != 0) {
@@ -258,7 +262,8 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     CodeBuild& build = Code_Build();
     if (build.profilerRunning && build.profilerRunning() && build.profilerBegin)
         build.profilerBegin(1, code->index);
-    return record;
+    std::memset(record - kVMStackGap, 0, kVMStackGap);
+    return record - kVMStackGap;
 }
 
 uint8_t* VM_ReturnFromFrame(VMContext* context)
@@ -306,7 +311,7 @@ uint8_t* VM_ReturnFromFrame(VMContext* context)
 void VM_Run(VMContext* context, ScriptValue* result)
 {
     g_VMCurrentContext = context;
-    uint8_t* sp = context->frame;
+    uint8_t* sp = VM_EmptyStack(context);
     const int32_t savedArgumentCount = g_CurrentScriptArguments.count;
 
     for (;;) {
@@ -323,6 +328,14 @@ void VM_Run(VMContext* context, ScriptValue* result)
             context->mark = pc;
             context->pc = pc + length;
             sp = handler(word, sp, reinterpret_cast<const uint32_t*>(context->code + pc + 4), context);
+            if (sp > VM_EmptyStack(context)) {
+                // More was popped than the frame holds: the run stops here.
+                VM_ErrorInContext(context, "VM stack underflow in %s", context->name);
+                sp = VM_EmptyStack(context);
+                context->pc = context->codeSize;
+                context->depth = 0;
+                break;
+            }
             handler = context->handlers[context->handlerIndex++];
         }
         if (context->depth <= 0)
@@ -333,7 +346,7 @@ void VM_Run(VMContext* context, ScriptValue* result)
     }
 
     g_CurrentScriptArguments.count = savedArgumentCount;
-    if (sp < context->frame) {
+    if (sp < VM_EmptyStack(context)) {
         if (result) {
             result->Release();
             *result = VM_Load<ScriptValue>(sp);
@@ -355,7 +368,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     // The arguments are copied to the top of the block; a run with very many of them gets a block
     // large enough to hold them with the usual room below.
     int32_t size = kVMStackBlockSize;
-    const int64_t needed = 16 + 16 * int64_t(argumentCount) + kVMFrameSize + kVMStackHeadroom;
+    const int64_t needed = 16 + 16 * int64_t(argumentCount) + kVMFrameSize + kVMStackGap + kVMStackHeadroom;
     while (size < needed + kVMStackHeadroom) size += kVMStackBlockSize;
     context.stackSize = size;
     context.stackBlock = static_cast<uint8_t*>(MemAllocClear(static_cast<size_t>(size)));
@@ -372,6 +385,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     uint8_t* record = argumentCopy - kVMFrameSize;
     VM_Store(record, bottom);
     context.frame = record;
+    std::memset(record - kVMStackGap, 0, kVMStackGap);
 
     context.self = self;
     context.other = other;

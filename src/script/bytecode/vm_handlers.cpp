@@ -168,6 +168,7 @@ ScriptValue ReturnedValue(uint32_t typeByte, const uint8_t* sp)
 VM_HANDLER(VM_DoRet)
 {
     (void)operand;
+    sp = VM_EnsureRoom(sp, context, 16);
     const uint32_t typeByte = VM_TypeByte(word);
     if (typeByte == VMType::Immediate)
         sp = VM_PushValue(sp, ScriptValue::MakeUndefined());

@@ -425,9 +425,10 @@ void Declare(VMContext* context, const VariableReference& ref)
 // Moves the top element (of the second type) down below the n bytes under it.
 uint8_t* MoveElementDown(uint32_t word, uint8_t* sp, VMContext* context)
 {
+    sp = VM_EnsureRoom(sp, context, 512);
     const int32_t size = VM_StackElementSize(VM_SecondType(word));
     const int32_t below = 4 * static_cast<int8_t>(word & 0xFF);
-    uint8_t* const end = context->stackBlock + context->stackSize;
+    uint8_t* const end = VM_EmptyStack(context);
     if (size > 0 && below > 0 && sp + size + below <= end) {
         uint8_t element[16];
         std::memcpy(element, sp, static_cast<size_t>(size));
