@@ -329,3 +329,40 @@ TEST_F(VMCoreTest, PoppingPastTheFrameStopsTheRun)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VMCoreTest, ShortPushesConditionalBranchesAndUndefinedReturn)
+{
+    // push.i -3 (sign-extended); bt over a ret of 100 when the flag is set.
+    Asm a;
+    a.PushShort(-3).PushB(true);
+    const int32_t skip = a.BranchLater(VMOp::BranchTrue);
+    a.PushD(100).Conv(VMType::Double, VMType::Variable).Ret();
+    a.Patch(skip, a.Here());
+    RetAs(a, VMType::Int);
+    EXPECT_EQ(Run(a).real, -3.0);
+
+    Asm b;   // bf does not branch on a set flag
+    b.PushB(true);
+    const int32_t taken = b.BranchLater(VMOp::BranchFalse);
+    b.PushD(7).Conv(VMType::Double, VMType::Variable).Ret();
+    b.Patch(taken, b.Here());
+    b.PushD(8).Conv(VMType::Double, VMType::Variable).Ret();
+    EXPECT_EQ(Run(b).real, 7.0);
+
+    Asm c;   // ret.e returns undefined
+    c.Word(VM_Word(VMOp::Ret, VMType::Immediate, 0, 0, kVMOneTypeBit));
+    EXPECT_TRUE(Run(Add(c), {}, ScriptValue::MakeReal(1)).Is(ValueKind::Undefined));
+}
+
+TEST_F(VMCoreTest, BranchOutsideTheCodeEndsIt)
+{
+    Asm a;
+    a.PushD(4).Conv(VMType::Double, VMType::Variable);
+    a.Word(VM_BranchWord(VMOp::Branch, 5000));
+    a.PushD(9).Conv(VMType::Double, VMType::Variable).Ret();
+    EXPECT_EQ(Run(a).real, 4.0);
+}
+
+}  // namespace
