@@ -121,6 +121,7 @@ VM_HANDLER(VM_DoCall)
         if (argumentCount > 0) {
             ScriptValue first = VM_Load<ScriptValue>(sp);
             index = Arg_GetInt32(&first, 0);
+            first.Release();   // a script named by a string value would otherwise keep its count
             sp += 16;
             --argumentCount;
         }
