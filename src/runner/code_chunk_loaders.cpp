@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/error_report.h"
 #include "runner/chunk_dispatch.h"
 #include "runner/container.h"
 #include "runner/game_data.h"
@@ -12,6 +13,7 @@
 #include "script/bytecode/bytecode_listing.h"
 #include "script/bytecode/code_chunk.h"
 #include "script/bytecode/func_chunk.h"
+#include "script/bytecode/source_line.h"
 #include "script/bytecode/vari_chunk.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_execute.h"
@@ -147,4 +149,5 @@ void Bytecode_ConnectChunkLoaders()
     VM_Seams().constantString = ConstantString;
     VM_Seams().processMessages = IO_ProcessMessages;   // long loops keep the window alive
     Runner_StartUpHooks().vmInit = VM_Install;
+    Error_Hooks().runningCode = VM_RunningCodePosition;
 }

@@ -8,7 +8,7 @@ struct BytecodeEntryInfo;
 
 // Registers the CODE and FUNC loaders, the VARI loader of the header scan, the code objects'
 // entry description, the string table of the listing and of the interpreter's string constants,
-// and the interpreter's start-up ("VM Init").
+// the interpreter's start-up ("VM Init") and the running code's source line in error reports.
 void Bytecode_ConnectChunkLoaders();
 
 // The code entry `index` of the header scan's CODE list with its debug side file's source text and

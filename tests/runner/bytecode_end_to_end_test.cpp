@@ -128,10 +128,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
+    void WriteFile(const std::string& name, const Bytes& bytes)
+    {
+        std::ofstream(root / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
     RunResult Run(const Bytes& game)
     {
-        std::ofstream(root / "t.win", std::ios::binary)
-            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
+        WriteFile("t.win", game);
         const fs::path output = root / "output.txt", debugLog = root / "log.txt";
         const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
                                     " " + Quoted(program) + " -headless -game t.win -debugoutput " + Quoted(debugLog) +
@@ -186,6 +191,50 @@ TEST_F(BytecodeEndToEndTest, AReferenceChainThatLeavesTheCodeChunkIsRefusedAndNo
         << result.debugLog;
     EXPECT_EQ(result.output.find("55"), std::string::npos) << "no code ran: " << result.output;
     EXPECT_NE(result.exitCode, 0);
+}
+
+// The debug side file beside the game: per code entry its source text and its table of
+// {bytecode offset, source offset} pairs.
+Bytes DebugSideFile(const std::string& source, const std::vector<uint32_t>& pairs)
+{
+    ContainerWriter side;
+    ChunkPayload& positions = side.Chunk("DBGI");
+    const Label table = side.NewLabel();
+    positions.U32(1);
+    positions.Ref(table);
+    positions.Bind(table);
+    positions.U32(static_cast<uint32_t>(pairs.size()));
+    for (uint32_t word : pairs)
+        positions.U32(word);
+    ChunkPayload& texts = side.Chunk("SCPT");
+    texts.U32(1);
+    texts.TextRef(source);
+    Bytes bytes = side.Finish();
+    EXPECT_FALSE(bytes.empty()) << side.Error();
+    return bytes;
+}
+
+TEST_F(BytecodeEndToEndTest, ARuntimeErrorReportNamesTheSourceLineThroughItsLineDirective)
+{
+    const char* const code = R"(
+    push.i.e 1
+    conv.i.v
+    pop.v.v global.a
+    push.v global.missing
+    call.i show_debug_message 1
+    popz.v
+    exit.i
+)";
+    const std::string source =
+        "// room creation code\r\n#line gml_RoomCC_room0_Create 5\r\na = 1;\r\nshow_debug_message(missing);\r\n";
+    const uint32_t failing = static_cast<uint32_t>(source.find("show_debug_message"));
+    // The read of "missing" is the instruction at byte 16.
+    WriteFile("t.qmdebug", DebugSideFile(source, {0, 0, 16, failing}));
+    const RunResult result = Run(Game(Program(code)));
+    EXPECT_EQ(result.exitCode, 255) << "the interpreter's fatal errors end the process with -1";
+    EXPECT_NE(result.output.find("\n at gml_RoomCC_room0_Create (line 6) - show_debug_message(missing);\n"),
+              std::string::npos)
+        << result.output;
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "core/builtin_registry.h"
 #include "core/console.h"
 #include "core/variable_names.h"
+#include "core/error_report.h"
 #include "script/bytecode/bytecode_listing.h"
+#include "script/bytecode/vm_context.h"
 #include "script/bytecode/source_line.h"
 #include "script/vm_buffer.h"
 
@@ -194,6 +196,34 @@ TEST(SourceLineTest, TheLineTextStopsAt255Bytes)
     const std::string text = "start\n" + std::string(400, 'x');
     const SourcePair pair{0, 10};
     EXPECT_EQ(std::string(VM_GetSourceLineText(&pair, text.c_str())), std::string(255, 'x'));
+}
+
+TEST(SourceLineTest, TheRunningCodesPositionComesFromTheInnermostRun)
+{
+    RunningCodePosition position;
+    ASSERT_EQ(g_VMCurrentContext, nullptr);
+    EXPECT_FALSE(VM_RunningCodePosition(position)) << "no bytecode runs";
+
+    const std::vector<uint8_t> table = Bytes({0, 0, 8, 14});
+    VMBuffer positions(const_cast<uint8_t*>(table.data()), int32_t(table.size()), 0, 0);
+    VMContext context;
+    context.name = "gml_Script_scr_move";
+    context.source = "x = 1;\r\ny = 2;\r\nz = 3;\r\n";
+    context.positions = &positions;
+    context.mark = 12;
+    g_VMCurrentContext = &context;
+    EXPECT_TRUE(VM_RunningCodePosition(position));
+    EXPECT_EQ(position.codeName, "gml_Script_scr_move");
+    EXPECT_TRUE(position.hasPositionTable);
+    EXPECT_EQ(position.line, 2);
+    EXPECT_EQ(position.entryName, "");
+    EXPECT_EQ(position.lineText, "y = 2;");
+
+    context.positions = nullptr;
+    EXPECT_TRUE(VM_RunningCodePosition(position));
+    EXPECT_FALSE(position.hasPositionTable);
+    EXPECT_EQ(position.codeName, "gml_Script_scr_move");
+    g_VMCurrentContext = nullptr;
 }
 
 } // namespace

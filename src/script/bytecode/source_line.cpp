@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/error_report.h"
+#include "script/bytecode/vm_context.h"
 #include "script/vm_buffer.h"
 
 namespace {
@@ -129,4 +131,21 @@ const char* VM_GetSourceLineText(const SourcePair* pair, const char* text)
         g_lineText[out++] = *q;
     g_lineText[out] = '\0';
     return g_lineText;
+}
+
+bool VM_RunningCodePosition(RunningCodePosition& position)
+{
+    const VMContext* context = g_VMCurrentContext;
+    if (!context)
+        return false;
+    position = RunningCodePosition{};
+    position.codeName = context->name ? context->name : "";
+    position.hasPositionTable = context->positions != nullptr;
+    if (!position.hasPositionTable)
+        return true;
+    SourcePair pair;
+    const SourcePair* found = VM_FindSourcePos(context->positions, context->mark, pair) ? &pair : nullptr;
+    position.line = VM_GetSourceLine(found, context->source, &position.entryName);
+    position.lineText = VM_GetSourceLineText(found, context->source);
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 class VMBuffer;
+struct RunningCodePosition;
 
 struct SourcePair {
     int32_t bytecodeOffset = 0;
@@ -26,3 +27,8 @@ int32_t VM_GetSourceLine(const SourcePair* pair, const char* text, std::string* 
 // The text of the pair's line, up to a carriage return, the end of the text or 255 bytes, in a
 // buffer that the next call overwrites; "<unknown source line>" without a pair.
 const char* VM_GetSourceLineText(const SourcePair* pair, const char* text);
+
+// The position of the instruction that the innermost interpreter run is executing, for the
+// runtime error report: the code's name and, when it has a position table, the line, the
+// "#line" name and the text of the line. False while no bytecode runs.
+bool VM_RunningCodePosition(RunningCodePosition& position);
