@@ -18,14 +18,15 @@ namespace {
 // (arrays, pointers, objects) their whole payload.
 struct CompareOperand {
     VMOperand operand;
-    int32_t cls = VMClass::Invalid;
-    bool identity = false;
+    int32_t cls;
+    bool identity;
 };
 
 bool Classify(VMContext* context, uint32_t type, const uint8_t* at, CompareOperand& out, bool right)
 {
     VM_ReadOperand(type, at, out.operand);
     out.cls = out.operand.cls;
+    out.identity = false;
     if (!out.operand.isVariable)
         return true;
     switch (out.operand.kind) {

@@ -1,5 +1,7 @@
 #include "script/bytecode/vm_operands.h"
 
+#include <cstring>
+
 #include "core/counted_string.h"
 #include "core/value_convert.h"
 #include "script/bytecode/opcodes.h"
@@ -8,8 +10,11 @@
 
 void VM_ReadOperand(uint32_t type, const uint8_t* at, VMOperand& operand)
 {
-    operand = VMOperand{};
+    operand.cls = VMClass::Invalid;
+    operand.isVariable = false;
+    operand.kind = 0;
     operand.size = VM_StackElementSize(type);
+    operand.str = nullptr;
     switch (type) {
     case VMType::Double:
         operand.cls = VMClass::Real;
@@ -43,7 +48,7 @@ void VM_ReadOperand(uint32_t type, const uint8_t* at, VMOperand& operand)
         return;
     }
     operand.isVariable = true;
-    operand.value = VM_Load<ScriptValue>(at);
+    std::memcpy(&operand.value, at, sizeof operand.value);
     operand.kind = operand.value.Kind();
     switch (operand.kind) {
     case ValueKind::Real:
@@ -64,7 +69,6 @@ void VM_ReadOperand(uint32_t type, const uint8_t* at, VMOperand& operand)
         operand.str = operand.value.str;
         break;
     default:
-        operand.cls = VMClass::Invalid;
         break;
     }
 }

@@ -19,18 +19,20 @@ constexpr int32_t Undefined = 15;   // comparisons only
 constexpr int32_t Invalid = -1;
 }  // namespace VMClass
 
+// Filled by VM_ReadOperand, which writes only the fields that the operand's class uses (the others
+// are not read): the operand is decoded on every arithmetic instruction.
 struct VMOperand {
-    int32_t cls = VMClass::Invalid;
-    bool isVariable = false;
-    uint32_t kind = 0;        // a variable's kind
-    int32_t size = 0;         // bytes on the stack
-    double real = 0;
-    float f = 0;
-    int32_t i32 = 0;
-    int64_t i64 = 0;
-    CountedString* str = nullptr;   // not counted: the operand's element or variable owns it
-    ScriptValue value{};            // a variable operand as it lay on the stack
-    uint32_t handle = 0;            // a string element's handle
+    int32_t cls;
+    bool isVariable;
+    uint32_t kind;        // a variable's kind
+    int32_t size;         // bytes on the stack
+    double real;          // Real and Float classes
+    float f;              // Float class
+    int32_t i32;          // Int32 and Bool classes
+    int64_t i64;          // Int64 class
+    CountedString* str;   // String class; not counted: the element or variable owns it
+    ScriptValue value;    // a variable operand as it lay on the stack
+    uint32_t handle;      // a string element's handle
 };
 
 // Reads the element of `type` at `at`. A variable is classified by its kind (real and bool as real);

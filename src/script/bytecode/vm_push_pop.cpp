@@ -256,9 +256,16 @@ uint8_t* PushSlotCopy(uint8_t* sp, VMContext* context, QMObjectBase* object, int
                       const char* format)
 {
     const int32_t slot = id - kVMScriptVariableBase;
+    const ScriptValue* cell = object && slot >= 0 ? object->GetSlot(slot) : nullptr;
+    if (cell && !cell->NeedsRelease() && !cell->Is(ValueKind::Unset)) {
+        // Numbers and the like: a plain copy, the common case.
+        sp -= 16;
+        std::memcpy(sp, cell, 16);
+        return sp;
+    }
     ScriptValue value = ScriptValue::MakeUnset();
-    if (object && slot >= 0)
-        value.InitCopy(*object->GetSlot(slot));
+    if (cell)
+        value.InitCopy(*cell);
     if (value.Is(ValueKind::Unset))
         VM_ErrorInContext(context, format, Code_Variable_NameOf(context->name, scope, id), id, INT_MIN);
     return VM_PushValue(sp, value);
