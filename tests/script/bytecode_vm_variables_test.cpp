@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bytecode_vm_test_support.h"
+#include "core/builtin_variables.h"
 #include "core/counted_array.h"
 #include "core/global_variables.h"
 #include "core/instance_id_map.h"
@@ -146,8 +147,9 @@ TEST_F(VMVariablesTest, ErrorsOfReadsAndWrites)
          {"local variable "}},
         {"unset global", [](Asm& a) { a.PushGlobal(kVar + 7).PopZ(VMType::Variable); },
          {"global variable "}},
-        {"built-in index out of range", [](Asm& a) { a.PushBuiltin(499).PopZ(VMType::Variable); },
-         {"DoPushBuiltin :: variable index is out of range 499 max is"}},
+        {"built-in index out of range", [](Asm& a) { a.PushBuiltin(BuiltinVariable_Count()).PopZ(VMType::Variable); },
+         {"DoPushBuiltin :: variable index is out of range " + std::to_string(BuiltinVariable_Count()) + " max is " +
+          std::to_string(BuiltinVariable_Count())}},
         {"malformed pop", [](Asm& a) { a.Word(VM_Word(VMOp::Pop, VMType::Double, VMType::Double, 0)); },
          {"Pop :: Execution Error - Instruction malformed"}},
         {"pop of a float value", [](Asm& a) { a.PushF(1).PopV(-5, kVar, VMType::Float); },

@@ -170,9 +170,10 @@ constexpr uint32_t VM_Word(uint32_t opcode, uint32_t firstType, uint32_t secondT
     return flags | ((opcode & 0x1Fu) << 24) | ((secondType & 0xFu) << 20) | ((firstType & 0xFu) << 16) |
            (immediate16 & 0xFFFFu);
 }
+// A branch-form word as the compiler emits it (b is 0xB6......): bits 29 and 31 set.
 constexpr uint32_t VM_BranchWord(uint32_t opcode, int32_t offsetWords)
 {
-    return kVMBranchFormBit | ((opcode & 0x1Fu) << 24) | (static_cast<uint32_t>(offsetWords) & 0x7FFFFFu);
+    return kVMOneTypeBit | kVMBranchFormBit | ((opcode & 0x1Fu) << 24) | (static_cast<uint32_t>(offsetWords) & 0x7FFFFFu);
 }
 
 // Old bytecode (before format 15): the low five bits of an instruction's top byte index this
