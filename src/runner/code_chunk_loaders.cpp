@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/builtin_registry.h"
 #include "core/console.h"
 #include "core/error_report.h"
 #include "runner/chunk_dispatch.h"
@@ -130,6 +131,18 @@ const char* Bytecode_ContainerString(uint32_t index)
 }
 
 namespace {
+// "VM Init": a game that carries bytecode runs it on the interpreter (which then also owns
+// "script_execute"); any other game keeps its compiled code and the built-in "script_execute".
+void StartInterpreter()
+{
+    if (Code_Build().bytecodePresent && !Code_Build().Native()) {
+        VM_Install();
+        return;
+    }
+    Code_Build().execute = nullptr;
+    Code_Function_NameSeams().scriptExecuteByInterpreter = false;
+}
+
 const char* ConstantString(int32_t index, int32_t* length)
 {
     const char* text = index >= 0 ? Bytecode_ContainerString(uint32_t(index)) : nullptr;
@@ -148,6 +161,6 @@ void Bytecode_ConnectChunkLoaders()
     VM_ListingStrings().containerString = Bytecode_ContainerString;
     VM_Seams().constantString = ConstantString;
     VM_Seams().processMessages = IO_ProcessMessages;   // long loops keep the window alive
-    Runner_StartUpHooks().vmInit = VM_Install;
+    Runner_StartUpHooks().vmInit = StartInterpreter;
     Error_Hooks().runningCode = VM_RunningCodePosition;
 }

@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "container_writer/container_writer.h"
+#include "core/builtin_registry.h"
 #include "platform/environment.h"
+#include "runner/code_chunk_loaders.h"
+#include "runner/startup.h"
+#include "script/code.h"
 
 namespace {
 
@@ -191,6 +195,34 @@ TEST_F(BytecodeEndToEndTest, AReferenceChainThatLeavesTheCodeChunkIsRefusedAndNo
         << result.debugLog;
     EXPECT_EQ(result.output.find("55"), std::string::npos) << "no code ran: " << result.output;
     EXPECT_NE(result.exitCode, 0);
+}
+
+TEST(BytecodeInterpreterStartTest, OnlyAGameThatCarriesBytecodeStartsTheInterpreter)
+{
+    const CodeBuild savedBuild = Code_Build();
+    const FunctionNameSeams savedSeams = Code_Function_NameSeams();
+    const StartUpHooks savedHooks = Runner_StartUpHooks();
+    Bytecode_ConnectChunkLoaders();
+    ASSERT_NE(Runner_StartUpHooks().vmInit, nullptr);
+
+    Code_Build() = CodeBuild{};
+    Code_Build().bytecodePresent = true;
+    Runner_StartUpHooks().vmInit();
+    EXPECT_NE(Code_Build().execute, nullptr);
+    EXPECT_TRUE(Code_Function_NameSeams().scriptExecuteByInterpreter);
+
+    // A native game (or one without a CODE chunk) keeps the built-in script_execute.
+    static const CompiledEntry entries[] = {{"ksl_entry", nullptr, nullptr}};
+    Code_Build() = CodeBuild{};
+    Code_Build().compiledEntries = entries;
+    Code_Build().compiledEntryCount = 1;
+    Runner_StartUpHooks().vmInit();
+    EXPECT_EQ(Code_Build().execute, nullptr);
+    EXPECT_FALSE(Code_Function_NameSeams().scriptExecuteByInterpreter);
+
+    Code_Build() = savedBuild;
+    Code_Function_NameSeams() = savedSeams;
+    Runner_StartUpHooks() = savedHooks;
 }
 
 // The debug side file beside the game: per code entry its source text and its table of
