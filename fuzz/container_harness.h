@@ -30,7 +30,8 @@ inline uint8_t* ContainerHarness_Copy(const uint8_t* data, size_t size)
     return block;
 }
 
-inline void ContainerHarness_Run(const uint8_t* data, size_t size)
+// `afterLoading` (may be null) runs once the chunks are loaded, before anything is released.
+inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterLoading)() = nullptr)
 {
     g_RunnerOptions.headless = true;   // the consoles stay quiet
     Runner_ConnectSubsystems();
@@ -38,6 +39,7 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size)
     Runner_ReadDebugInfo(ContainerHarness_Copy(data, size), size);
     Runner_ScanHeaderChunks();
     Runner_ProcessChunks();
+    if (afterLoading) afterLoading();
 
     Runner_FreeGameData();
     GameHeader_Reset();
