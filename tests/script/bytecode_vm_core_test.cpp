@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/current_arguments.h"
+#include "core/console.h"
+#include "script/bytecode/bytecode_listing.h"
 #include "script/bytecode/vm_error.h"
 
 using namespace vm_test;
@@ -363,6 +366,33 @@ TEST_F(VMCoreTest, BranchOutsideTheCodeEndsIt)
     a.Word(VM_BranchWord(VMOp::Branch, 5000));
     a.PushD(9).Conv(VMType::Double, VMType::Variable).Ret();
     EXPECT_EQ(Run(a).real, 4.0);
+}
+
+}  // namespace
+
+namespace {
+
+// With the listing switch on, each code object is listed on the debug console as it starts
+// running; with it off nothing is listed.
+TEST_F(VMCoreTest, ListingSwitchListsEachCodeAsItStarts)
+{
+    std::string listed;
+    static std::string* sink;
+    sink = &listed;
+    Console_SetDebuggerSink([](const char* text) { *sink += text; });
+    Asm a;
+    a.PushD(1).Conv(VMType::Double, VMType::Variable);
+    RetAs(a, VMType::Variable);
+    const int32_t entry = Add(a);
+    Run(entry);
+    EXPECT_EQ(listed.find("push.d"), std::string::npos) << listed;
+    VM_SetListingEnabled(true);
+    Run(entry);
+    VM_SetListingEnabled(false);
+    Console_SetDebuggerSink(nullptr);
+    EXPECT_NE(listed.find("00000000 : "), std::string::npos) << listed;
+    EXPECT_NE(listed.find("push.d    1.000000\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("ret.v"), std::string::npos) << listed;
 }
 
 }  // namespace

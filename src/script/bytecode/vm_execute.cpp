@@ -9,6 +9,7 @@
 #include "core/runner_options.h"
 #include "core/script_object.h"
 #include "core/value.h"
+#include "script/bytecode/bytecode_listing.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vari_chunk.h"
 #include "script/bytecode/vm_error.h"
@@ -52,6 +53,7 @@ void SwitchToCode(VMContext* context, const CCode& code)
     context->positions = code.positionTable;
     context->source = code.lineSourceText;
     context->pc = code.bytecodeOffset;
+    if (VM_ListingEnabled()) VM_ListBuffer(context->name, *code.bytecode, DebugConsole);
 }
 
 // Frees a frame's locals when the frame made them, and releases its arguments.
