@@ -10,6 +10,7 @@
 #include "core/variable_names.h"
 #include "core/error_report.h"
 #include "script/bytecode/bytecode_listing.h"
+#include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/source_line.h"
 #include "script/vm_buffer.h"
@@ -32,10 +33,9 @@ public:
 
 std::vector<uint8_t> Bytes(const std::vector<uint32_t>& words)
 {
-    std::vector<uint8_t> bytes;
-    for (uint32_t word : words)
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(uint8_t(word >> (8 * i)));
+    std::vector<uint8_t> bytes(4 * words.size());
+    for (size_t i = 0; i < words.size(); ++i)
+        VM_StoreWord(bytes.data() + 4 * i, words[i]);
     return bytes;
 }
 

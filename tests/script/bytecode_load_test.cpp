@@ -13,6 +13,7 @@
 #include "core/variable_names.h"
 #include "script/bytecode/code_chunk.h"
 #include "script/bytecode/func_chunk.h"
+#include "script/bytecode/opcodes.h"
 #include "script/bytecode/vari_chunk.h"
 #include "script_test_support.h"
 
@@ -44,16 +45,8 @@ struct Game {
                          : ChunkRange{};
     }
     uint32_t Offset(uint32_t entry, uint32_t word) const { return writer->CodeWordOffset(entry, word); }
-    uint32_t Word(size_t offset) const
-    {
-        return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
-               uint32_t(bytes[offset + 3]) << 24;
-    }
-    void SetWord(size_t offset, uint32_t value)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes[offset + i] = uint8_t(value >> (8 * i));
-    }
+    uint32_t Word(size_t offset) const { return VM_LoadWord(bytes.data() + offset); }
+    void SetWord(size_t offset, uint32_t value) { VM_StoreWord(bytes.data() + offset, value); }
     uint32_t CodeWord(uint32_t entry, uint32_t word) const { return Word(Offset(entry, word)); }
 
     bool LoadVariables(std::string& fault) { return VARI_Load(Data(), Range("VARI"), Range("CODE"), format15, fault); }

@@ -22,12 +22,7 @@ constexpr size_t kOperandColumn = 46;
 // The column count of the layout takes every suffix as two characters (".ds" has three).
 constexpr size_t kCountedSuffixWidth = 2;
 
-uint32_t LoadWord(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint64_t LoadLong(const uint8_t* p) { return uint64_t(LoadWord(p)) | uint64_t(LoadWord(p + 4)) << 32; }
+uint64_t LoadLong(const uint8_t* p) { return uint64_t(VM_LoadWord(p)) | uint64_t(VM_LoadWord(p + 4)) << 32; }
 
 void Append(std::string& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Append(std::string& line, const char* format, ...)
@@ -56,7 +51,7 @@ const char* StringOrEmpty(const char* (*lookup)(uint32_t), uint32_t index)
 void AppendOperand(std::string& line, const char* codeName, uint32_t word, const uint8_t* operand)
 {
     const uint32_t type = VM_FirstType(word);
-    const uint32_t value = kVMOperandSize[type] >= 4 ? LoadWord(operand) : 0;
+    const uint32_t value = kVMOperandSize[type] >= 4 ? VM_LoadWord(operand) : 0;
     switch (type) {
     case VMType::Double: {
         double number;
@@ -172,7 +167,7 @@ int32_t VM_ListInstruction(const char* codeName, const uint8_t* code, int32_t co
         console.Output("%08x : (past the end of the code)\n", static_cast<uint32_t>(offset));
         return codeSize;
     }
-    const uint32_t word = LoadWord(code + offset);
+    const uint32_t word = VM_LoadWord(code + offset);
     const int32_t length = static_cast<int32_t>(VM_InstructionSize(word));
     const bool complete = length <= codeSize - offset;
     const int32_t shown = complete ? length : codeSize - offset;

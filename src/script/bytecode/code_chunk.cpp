@@ -11,17 +11,6 @@ namespace {
 constexpr size_t kEntryHeaderSize15 = 20;
 constexpr size_t kEntryHeaderSizeOld = 8;
 
-uint32_t LoadWord(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void StoreWord(uint8_t* p, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 uint16_t LoadHalf(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // Where an entry's instructions lie, once its header was checked.
@@ -40,14 +29,14 @@ const char* LocateEntry(const WritableGameData& gameData, const ChunkRange& code
     if (!code.Contains(entryOffset, headerSize) || code.end > gameData.size)
         return "its record lies outside the CODE chunk";
     const uint8_t* entry = gameData.data + entryOffset;
-    out.length = LoadWord(entry + 4);
+    out.length = VM_LoadWord(entry + 4);
     if (out.length % 4 != 0 || out.length > INT32_MAX)
         return "its length is not a whole number of words";
     if (format15) {
-        const int64_t blockStart = int64_t(entryOffset) + 12 + static_cast<int32_t>(LoadWord(entry + 12));
+        const int64_t blockStart = int64_t(entryOffset) + 12 + static_cast<int32_t>(VM_LoadWord(entry + 12));
         if (blockStart < int64_t(code.begin) || !code.Contains(size_t(blockStart), out.length))
             return "its bytecode lies outside the CODE chunk";
-        const int32_t blockOffset = static_cast<int32_t>(LoadWord(entry + 16));
+        const int32_t blockOffset = static_cast<int32_t>(VM_LoadWord(entry + 16));
         if (blockOffset < 0 || uint32_t(blockOffset) > out.length)
             return "its offset within its block lies outside its code";
         out.codeStart = size_t(blockStart);
@@ -77,7 +66,7 @@ const char* CheckInstructions(const uint8_t* bytes, const EntryCode& entry, bool
 {
     uint32_t pc = entry.firstInstruction;
     while (pc < entry.length) {
-        const uint32_t word = LoadWord(bytes + pc);
+        const uint32_t word = VM_LoadWord(bytes + pc);
         const uint32_t size = VM_InstructionSize(word);
         if (size > entry.length - pc)
             return "an instruction runs past the end of its code";
@@ -95,8 +84,8 @@ void RenumberOldEntry(uint8_t* bytes, uint32_t length)
 {
     uint32_t pc = 0;
     while (pc < length) {
-        const uint32_t word = LoadWord(bytes + pc);
-        StoreWord(bytes + pc, VM_RenumberOldWord(word));
+        const uint32_t word = VM_LoadWord(bytes + pc);
+        VM_StoreWord(bytes + pc, VM_RenumberOldWord(word));
         // The size comes from the old word: renumbering keeps bits 16-19 and 30 anyway.
         pc += VM_InstructionSize(word);
     }
@@ -132,7 +121,7 @@ int32_t Code_WalkInstructions(const uint8_t* bytecode, int32_t length)
     while (pc < length) {
         if (length - pc < 4)
             return pc + 4;
-        pc += static_cast<int32_t>(VM_InstructionSize(LoadWord(bytecode + pc)));
+        pc += static_cast<int32_t>(VM_InstructionSize(VM_LoadWord(bytecode + pc)));
     }
     return pc;
 }
@@ -144,7 +133,7 @@ bool Code_ReadEntry(WritableGameData gameData, ChunkRange code, uint32_t entryOf
     if (*LocateEntry(gameData, code, entryOffset, format15, entry) != '\0')
         return false;
     const uint8_t* record = gameData.data + entryOffset;
-    const uint32_t nameOffset = LoadWord(record);
+    const uint32_t nameOffset = VM_LoadWord(record);
     const char* name = nullptr;
     if (nameOffset != 0 && (name = gameData.Span().TextAt(nameOffset)) == nullptr)
         return false;

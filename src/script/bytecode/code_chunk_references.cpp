@@ -63,12 +63,11 @@ void Code_PatchReferenceChain(const WritableGameData& gameData, const std::vecto
 {
     for (size_t operandAt : operands) {
         uint8_t* p = gameData.data + operandAt;
-        const uint32_t old = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        const uint32_t old = VM_LoadWord(p);
         const uint32_t value = kind == ReferenceChainKind::Function
                                    ? static_cast<uint32_t>(id)
                                    : (old & ~kVMVarIdMask) | (static_cast<uint32_t>(id) & kVMVarIdMask);
-        for (int i = 0; i < 4; ++i)
-            p[i] = static_cast<uint8_t>(value >> (8 * i));
+        VM_StoreWord(p, value);
     }
 }
 

@@ -122,6 +122,18 @@ constexpr int32_t kVMScriptVariableBase = 100000;    // ids from here name scrip
 // Operand bytes per first type: 8, 4, 4, 8, 4, 4, 4, 4, then 0.
 constexpr uint8_t kVMOperandSize[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
 
+// A little-endian word of the game data (code, operands, entry records, position tables), read
+// and written byte by byte; the dispatch loop loads its code words directly instead.
+constexpr uint32_t VM_LoadWord(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+constexpr void VM_StoreWord(uint8_t* p, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
 constexpr uint32_t VM_Opcode(uint32_t word) { return (word >> 24) & 0x1Fu; }
 constexpr uint32_t VM_FirstType(uint32_t word) { return (word >> 16) & 0xFu; }
 constexpr uint32_t VM_SecondType(uint32_t word) { return (word >> 20) & 0xFu; }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/error_report.h"
+#include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/vm_buffer.h"
 
@@ -14,10 +15,7 @@ constexpr size_t kLineTextSize = 256;
 
 char g_lineText[kLineTextSize];
 
-int32_t LoadInt(const uint8_t* p)
-{
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
+int32_t LoadInt(const uint8_t* p) { return static_cast<int32_t>(VM_LoadWord(p)); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
