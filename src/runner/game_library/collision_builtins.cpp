@@ -11,6 +11,7 @@
 #include "core/value.h"
 #include "runner/activation_changes.h"
 #include "runner/current_room.h"
+#include "runner/game_library/instance_targets.h"
 #include "runner/game_object.h"
 #include "runner/instance_queries.h"
 #include "runner/object_table.h"
@@ -18,15 +19,7 @@
 
 namespace {
 
-constexpr int32_t kTargetSelf = -1;
-constexpr int32_t kTargetOther = -2;
-constexpr int32_t kTargetNoone = -4;
 constexpr float kFarAway = 1000000.0f;
-
-bool Live(const CInstance* instance)
-{
-    return instance != nullptr && !instance->markedForDestruction && !instance->deactivated;
-}
 
 void ReturnInstance(ScriptValue& result, const CInstance* instance)
 {
@@ -74,12 +67,6 @@ ShapeTarget ReadShapeTarget(const ScriptValue* args, int first)
     return target;
 }
 
-bool IsObjectOrDescendant(const CInstance* instance, int32_t objectIndex)
-{
-    return instance->objectIndex == objectIndex ||
-           (instance->object != nullptr && instance->object->IsDescendantOf(objectIndex));
-}
-
 // -1 and -2 as the ids of self and other (when there is one); other targets unchanged.
 int32_t ResolveSelfOther(int32_t obj, const CInstance* self, const CInstance* other)
 {
@@ -97,7 +84,7 @@ CInstance* NthLive(Node* first, int32_t n, InstanceOf instanceOf, Next next)
     int32_t count = 0;
     for (Node* node = first; node != nullptr; node = next(node)) {
         CInstance* instance = instanceOf(node);
-        if (!Live(instance))
+        if (!Instance_IsLive(instance))
             continue;
         if (count == n)
             return instance;
@@ -120,7 +107,7 @@ CInstance* FindNth(int32_t obj, int32_t n)
     }
     if (obj >= kFirstInstanceId) {
         CInstance* instance = Instance_FindById(obj);
-        return n == 0 && Live(instance) ? instance : nullptr;
+        return n == 0 && Instance_IsLive(instance) ? instance : nullptr;
     }
     const CGameObject* object = obj >= 0 ? Object_Get(obj) : nullptr;
     if (object == nullptr)
@@ -143,7 +130,7 @@ bool ActivatedThisStage(int32_t objectIndex)
     ActivationChanged_ForEach(
         [](void* context, CInstance* instance) {
             auto& s = *static_cast<ActivatedSearch*>(context);
-            if (!s.found && Live(instance) && IsObjectOrDescendant(instance, s.objectIndex))
+            if (!s.found && Instance_IsLive(instance) && Instance_IsOfObject(instance, s.objectIndex))
                 s.found = true;
         },
         &search);
@@ -178,10 +165,10 @@ struct PointVisit {
 bool VisitPoint(CInstance* instance, void* context)
 {
     auto& visit = *static_cast<PointVisit*>(context);
-    if (instance->markedForDestruction || instance->deactivated || instance->ObjectKind != ObjectKindCode::Instance)
+    if (!Instance_IsLive(instance) || instance->ObjectKind != ObjectKindCode::Instance)
         return true;
     const bool matches =
-        visit.target >= kFirstInstanceId ? instance->id == visit.target : IsObjectOrDescendant(instance, visit.target);
+        visit.target >= kFirstInstanceId ? instance->id == visit.target : Instance_IsOfObject(instance, visit.target);
     if (!matches || !instance->CollisionPoint(static_cast<float>(visit.x), static_cast<float>(visit.y), true))
         return true;
     visit.found = true;
@@ -202,15 +189,15 @@ bool PositionMeetingInTree(const ScriptValue* args, int32_t obj)
 bool instance_exists_typed(CInstance* self, CInstance* other, int32_t obj)
 {
     if (obj == kTargetSelf)
-        return Live(self);
+        return Instance_IsLive(self);
     if (obj == kTargetOther)
-        return Live(other);
+        return Instance_IsLive(other);
     if (obj == kTargetAll)
         return FindNth(kTargetAll, 0) != nullptr;
     if (obj < 0)
         return false;
     if (obj >= kFirstInstanceId)
-        return Live(Instance_FindById(obj));
+        return Instance_IsLive(Instance_FindById(obj));
     if (!Object_Exists(obj))
         return false;
     return FindNth(obj, 0) != nullptr || ActivatedThisStage(obj);
@@ -219,15 +206,15 @@ bool instance_exists_typed(CInstance* self, CInstance* other, int32_t obj)
 int32_t instance_number_typed(CInstance* self, CInstance* other, int32_t obj)
 {
     if (obj == kTargetSelf)
-        return Live(self) ? 1 : 0;
+        return Instance_IsLive(self) ? 1 : 0;
     if (obj == kTargetOther)
-        return Live(other) ? 1 : 0;
+        return Instance_IsLive(other) ? 1 : 0;
     return Command_InstanceNumber(obj);
 }
 
 float Instance_BoxDistance(CInstance* a, CInstance* b)
 {
-    if (a == nullptr || a == b || !Live(a) || b == nullptr)
+    if (!Instance_IsLive(a) || b == nullptr || a == b)
         return kFarAway;
     const InstanceBox& boxA = FreshBox(*a);
     const InstanceBox& boxB = FreshBox(*b);
@@ -390,24 +377,13 @@ GS_BUILTIN_HANDLER(distance_to_object)
 {
     const int32_t obj = Arg_GetInt32(args, 0);
     float best = kFarAway;
-    const auto consider = [&](CInstance* candidate) {
-        const float distance = Instance_BoxDistance(candidate, self);
-        if (distance < best)
-            best = distance;
-    };
-    if (self == nullptr) {
-        // No box to measure from.
-    } else if (obj == kTargetAll) {
-        if (CGameRoom* room = Room_Current())
-            for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = instance->next)
-                consider(instance);
-    } else if (obj >= kFirstInstanceId) {
-        consider(Instance_FindById(obj));
-    } else if (obj == kTargetOther) {
-        consider(other);
-    } else if (const CGameObject* object = obj >= 0 ? Object_Get(obj) : nullptr) {
-        for (const ObjectInstanceList::Node* node = object->AllInstances().First(); node != nullptr; node = node->next)
-            consider(node->instance);
-    }
+    // Without self there is no box to measure from. Self, dead instances and a missing other all
+    // measure kFarAway, so the walk need not leave them out.
+    if (self != nullptr)
+        ForEachTargetInstance(self, other, obj, [&](CInstance& candidate) {
+            const float distance = Instance_BoxDistance(&candidate, self);
+            if (distance < best)
+                best = distance;
+        });
     result.SetReal(best);
 }

@@ -9,15 +9,13 @@
 #include "core/instance_seams.h"
 #include "runner/activation_changes.h"
 #include "runner/current_room.h"
+#include "runner/game_library/instance_targets.h"
 #include "runner/game_object.h"
 #include "runner/instance_queries.h"
 #include "runner/object_table.h"
 #include "runner/room.h"
 
 namespace {
-
-constexpr int32_t kTargetSelf = -1;
-constexpr int32_t kTargetOther = -2;
 
 // InstanceScratchList: the instances of one collection, reused from call to call so that a warm
 // collection allocates nothing.
@@ -55,12 +53,6 @@ std::vector<CInstance*>& CollectActive()
 std::vector<CInstance*>& CollectDeactivated()
 {
     return Collect([](CInstance* instance) { return instance->deactivated; });
-}
-
-bool IsObjectOrDescendant(const CInstance* instance, int32_t objectIndex)
-{
-    return instance->objectIndex == objectIndex ||
-           (instance->object != nullptr && instance->object->IsDescendantOf(objectIndex));
 }
 
 void DeactivateAll(std::vector<CInstance*>& instances)
@@ -159,11 +151,11 @@ GS_BUILTIN_HANDLER(instance_deactivate_object)
         DeactivateAll(CollectActive());
     } else if (obj >= kFirstInstanceId) {
         CInstance* instance = Instance_FindById(obj);
-        if (instance != nullptr && !instance->markedForDestruction && !instance->deactivated)
+        if (Instance_IsLive(instance))
             Instance_Deactivate(instance);
     } else if (obj >= 0 && Object_Exists(obj)) {
         DeactivateAll(Collect([obj](CInstance* instance) {
-            return !instance->deactivated && IsObjectOrDescendant(instance, obj);
+            return !instance->deactivated && Instance_IsOfObject(instance, obj);
         }));
     }
 }
@@ -199,7 +191,7 @@ GS_BUILTIN_HANDLER(instance_activate_object)
             Instance_Activate(instance);
     } else if (obj >= 0) {
         ActivateAll(Collect([obj](CInstance* instance) {
-            return instance->deactivated && IsObjectOrDescendant(instance, obj);
+            return instance->deactivated && Instance_IsOfObject(instance, obj);
         }));
     }
 }

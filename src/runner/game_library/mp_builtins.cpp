@@ -6,7 +6,7 @@
 #include "core/error_report.h"
 #include "core/instance.h"
 #include "runner/game_library/motion_builtins.h"
-#include "runner/game_library/motion_targets.h"
+#include "runner/game_library/instance_targets.h"
 #include "runner/motion_planning/motion_grid.h"
 #include "runner/motion_planning/motion_planner.h"
 #include "runner/motion_planning/path_table.h"
@@ -154,8 +154,8 @@ void mp_grid_add_instances(ScriptValue&, CInstance* self, CInstance* other, int3
     const bool precise = Arg_GetBool(args, 2);
     if (Motion_Grid_Get(grid) == nullptr)
         return;
-    Motion_ForEachTarget(self, other, target,
-                         [&](CInstance& instance) { Motion_Grid_AddInstance(grid, instance, precise); });
+    ForEachTargetInstance(self, other, target,
+                          [&](CInstance& instance) { Motion_Grid_AddInstance(grid, instance, precise); });
 }
 
 void mp_grid_path(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
