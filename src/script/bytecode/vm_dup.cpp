@@ -61,7 +61,7 @@ VM_HANDLER(VM_DoDup)
     // Bit 15 asks for one element; otherwise bits 8-14 set ask for an exchange.
     if ((word & 0x8000u) == 0 && (word & 0x7F00u) != 0)
         return Exchange(word, sp, context, type);
-    const int32_t size = type <= VMType::String ? VM_StackElementSize(type) : 0;
+    const int32_t size = VM_StackElementSize(type);
     if (size == 0)
         return sp;
     const int32_t n = static_cast<int32_t>(word & 0x7FFFu);

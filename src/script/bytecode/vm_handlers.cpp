@@ -124,24 +124,6 @@ VM_HANDLER(VM_DoBranchFalse)
 
 namespace {
 
-int32_t ReturnElementSize(uint32_t typeByte)
-{
-    switch (typeByte) {
-    case 0:
-    case 3:
-        return 8;
-    case 1:
-    case 2:
-    case 4:
-    case 6:
-        return 4;
-    case 5:
-        return 16;
-    default:
-        return 0;
-    }
-}
-
 // The returned element as a 16-byte value: a call's result is always a variable on the caller's
 // stack, so an element of another type is turned into one.
 ScriptValue ReturnedValue(uint32_t typeByte, const uint8_t* sp)
@@ -172,7 +154,7 @@ VM_HANDLER(VM_DoRet)
     const uint32_t typeByte = VM_TypeByte(word);
     if (typeByte == VMType::Immediate)
         sp = VM_PushValue(sp, ScriptValue::MakeUndefined());
-    const int32_t size = typeByte == VMType::Immediate ? 16 : ReturnElementSize(typeByte);
+    const int32_t size = typeByte == VMType::Immediate ? 16 : VM_StackElementSize(typeByte);
     const uint32_t type = typeByte == VMType::Immediate ? VMType::Variable : typeByte;
     if (context->depth <= 0) {
         // The run ends with the returned value on top, where the epilogue takes it.
