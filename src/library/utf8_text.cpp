@@ -35,6 +35,33 @@ void Replace(char** owned, char* text)
     *owned = text;
 }
 
+// Writes text with the first (or every) occurrence of needle replaced at out (unterminated) and
+// answers the byte count; with a null out only counts.
+size_t WriteReplaced(char* out, const char* text, const char* needle, int32_t needleChars, const char* replacement,
+                     bool all)
+{
+    size_t bytes = 0;
+    auto put = [&](const char* from, size_t count) {
+        if (out != nullptr)
+            memcpy(out + bytes, from, count);
+        bytes += count;
+    };
+    const size_t replacementBytes = strlen(replacement);
+    const char* rest = text;
+    while (needleChars > 0 && *rest != '\0') {
+        const char* found = FindAtCharacterPositions(rest, needle, needleChars, nullptr);
+        if (found == nullptr)
+            break;
+        put(rest, static_cast<size_t>(found - rest));
+        put(replacement, replacementBytes);
+        rest = UTF8_Advance(found, needleChars);
+        if (!all)
+            break;
+    }
+    put(rest, strlen(rest));
+    return bytes;
+}
+
 }  // namespace
 
 int UTF8_SequenceLength(const char* p)
@@ -239,38 +266,8 @@ void String_ReplaceUTF8(char** result, const char* text, const char* needle, con
     if (replacement == nullptr)
         replacement = "";
     const int32_t needleChars = UTF8_Length(needle);
-    const size_t replacementBytes = strlen(replacement);
-
-    // First pass: the size of the result.
-    size_t bytes = strlen(text);
-    if (needleChars > 0) {
-        for (const char* rest = text; *rest != '\0';) {
-            const char* found = FindAtCharacterPositions(rest, needle, needleChars, nullptr);
-            if (found == nullptr)
-                break;
-            const char* after = UTF8_Advance(found, needleChars);
-            bytes = bytes - static_cast<size_t>(after - found) + replacementBytes;
-            rest = after;
-            if (!all)
-                break;
-        }
-    }
-
+    const size_t bytes = WriteReplaced(nullptr, text, needle, needleChars, replacement, all);
     char* out = NewText(bytes);
-    char* o = out;
-    const char* rest = text;
-    while (needleChars > 0 && *rest != '\0') {
-        const char* found = FindAtCharacterPositions(rest, needle, needleChars, nullptr);
-        if (found == nullptr)
-            break;
-        memcpy(o, rest, static_cast<size_t>(found - rest));
-        o += found - rest;
-        memcpy(o, replacement, replacementBytes);
-        o += replacementBytes;
-        rest = UTF8_Advance(found, needleChars);
-        if (!all)
-            break;
-    }
-    memcpy(o, rest, strlen(rest));
+    WriteReplaced(out, text, needle, needleChars, replacement, all);
     Replace(result, out);
 }
