@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/sdl_hat_direction.h"
+
 namespace {
 
 struct Slot {
@@ -122,22 +124,6 @@ void ReadStandard(SDL_GameController* controller, PadReading& reading)
     reading.name = name ? name : "";
 }
 
-// A hat's direction in hundredths of a degree clockwise from up; -1 when centred.
-int32_t HatCentidegrees(Uint8 hat)
-{
-    switch (hat) {
-    case SDL_HAT_UP: return 0;
-    case SDL_HAT_RIGHTUP: return 4500;
-    case SDL_HAT_RIGHT: return 9000;
-    case SDL_HAT_RIGHTDOWN: return 13500;
-    case SDL_HAT_DOWN: return 18000;
-    case SDL_HAT_LEFTDOWN: return 22500;
-    case SDL_HAT_LEFT: return 27000;
-    case SDL_HAT_LEFTUP: return 31500;
-    default: return -1;
-    }
-}
-
 void ReadGeneric(SDL_Joystick* joystick, PadReading& reading)
 {
     constexpr int32_t kPlainAxes = 32;
@@ -149,7 +135,7 @@ void ReadGeneric(SDL_Joystick* joystick, PadReading& reading)
     for (int32_t a = 0; a < axes; ++a) reading.axes[a] = AxisUnit(SDL_JoystickGetAxis(joystick, a));
     const int32_t hats = std::clamp(SDL_JoystickNumHats(joystick), 0, kHats);
     for (int32_t h = 0; h < hats; ++h) {
-        const int32_t direction = HatCentidegrees(SDL_JoystickGetHat(joystick, h));
+        const int32_t direction = Hat_Centidegrees(SDL_JoystickGetHat(joystick, h));
         if (direction < 0) continue;
         const double angle = direction * 3.141592 / 18000.0;
         reading.axes[kPlainAxes + 2 * h] = static_cast<float>(std::sin(angle));

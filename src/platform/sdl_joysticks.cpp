@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl_hat_direction.h"
+
 namespace {
 
 constexpr int32_t kSticks = 2;
@@ -38,19 +40,11 @@ uint32_t Position(SDL_Joystick* joystick, int axis)
     return static_cast<uint32_t>(SDL_JoystickGetAxis(joystick, axis) + 32768);
 }
 
+// 65535 when centred.
 uint32_t PovOf(Uint8 hat)
 {
-    switch (hat) {
-    case SDL_HAT_UP: return 0;
-    case SDL_HAT_RIGHTUP: return 4500;
-    case SDL_HAT_RIGHT: return 9000;
-    case SDL_HAT_RIGHTDOWN: return 13500;
-    case SDL_HAT_DOWN: return 18000;
-    case SDL_HAT_LEFTDOWN: return 22500;
-    case SDL_HAT_LEFT: return 27000;
-    case SDL_HAT_LEFTUP: return 31500;
-    default: return 65535;
-    }
+    const int32_t direction = Hat_Centidegrees(hat);
+    return direction < 0 ? 65535 : static_cast<uint32_t>(direction);
 }
 
 }  // namespace
