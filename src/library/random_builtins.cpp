@@ -30,8 +30,10 @@ int64_t IRandom(int64_t n)
 }
 
 // irandom_range(a, b): from the smaller to the larger, inclusive, in wrapping 64-bit arithmetic.
-int64_t IRandomRange(int64_t low, int64_t high)
+int64_t IRandomRange(int64_t a, int64_t b)
 {
+    const int64_t low = a < b ? a : b;
+    const int64_t high = a < b ? b : a;
     const uint64_t span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low) + 1;
     return static_cast<int64_t>(static_cast<uint64_t>(low) + static_cast<uint64_t>(DrawBelow(span, false)));
 }
@@ -48,21 +50,14 @@ MATH_LIBRARY_HANDLER(random) { result.SetReal(random_typed(Arg_GetReal(arguments
 
 MATH_LIBRARY_HANDLER(random_range)
 {
-    const double a = Arg_GetReal(arguments, 0);
-    const double b = Arg_GetReal(arguments, 1);
-    const double r = Random_Real(1.0);
-    const double lo = b > a ? a : b;
-    const double hi = b > a ? b : a;
-    result.SetReal(r * (hi - lo) + lo);
+    result.SetReal(random_range_typed(Arg_GetReal(arguments, 0), Arg_GetReal(arguments, 1)));
 }
 
 MATH_LIBRARY_HANDLER(irandom) { result.SetReal(static_cast<double>(IRandom(Arg_GetInt64(arguments, 0)))); }
 
 MATH_LIBRARY_HANDLER(irandom_range)
 {
-    const int64_t a = Arg_GetInt64(arguments, 0);
-    const int64_t b = Arg_GetInt64(arguments, 1);
-    result.SetReal(static_cast<double>(a >= b ? IRandomRange(b, a) : IRandomRange(a, b)));
+    result.SetReal(static_cast<double>(IRandomRange(Arg_GetInt64(arguments, 0), Arg_GetInt64(arguments, 1))));
 }
 
 MATH_LIBRARY_HANDLER(choose)
@@ -131,11 +126,7 @@ double random_range_typed(double a, double b) { return Random_Real(1.0) * std::f
 
 int64_t irandom_typed(int32_t n) { return IRandom(n); }
 
-int32_t irandom_range_typed(int32_t a, int32_t b)
-{
-    const int64_t r = a < b ? a + Random_Int64(static_cast<int64_t>(b) - a + 1) : b + Random_Int64(static_cast<int64_t>(a) - b + 1);
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(r)));
-}
+int32_t irandom_range_typed(int32_t a, int32_t b) { return static_cast<int32_t>(IRandomRange(a, b)); }
 
 ScriptValue* choose_typed(ScriptValue* result, int32_t n, ScriptValue** values)
 {
