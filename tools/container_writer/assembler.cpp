@@ -13,24 +13,6 @@ namespace {
 
 constexpr int32_t kInstanceIdBase = 100000;
 
-struct Mnemonic {
-    std::string_view text;
-    uint8_t topByte;
-};
-
-// Longer texts first, so that "push.i" is found before "push".
-constexpr Mnemonic kMnemonics[] = {
-    {"pushenv", 0xBA}, {"popenv", 0xBB}, {"push.i", 0x84}, {"push.l", 0xC1}, {"push.g", 0xC2},
-    {"push.b", 0xC3},  {"pushv", 0x80},  {"push", 0xC0},   {"popv", 0x05},   {"popz", 0x9E},
-    {"pop", 0x45},     {"conv", 0x07},   {"mul", 0x08},    {"div", 0x09},    {"rem", 0x0A},
-    {"mod", 0x0B},     {"add", 0x0C},    {"sub", 0x0D},    {"and", 0x0E},    {"or", 0x0F},
-    {"xor", 0x10},     {"neg", 0x11},    {"not", 0x12},    {"shl", 0x13},    {"shr", 0x14},
-    {"set", 0x15},     {"dup", 0x86},    {"call", 0xD9},   {"ret", 0x9C},    {"exit", 0x9D},
-    {"bt", 0xB7},      {"bf", 0xB8},     {"b", 0xB6},      {"break", 0xFF},
-};
-
-constexpr std::string_view kTypeNames[16] = {"d", "f", "i", "l", "b", "v", "s", "ds", "", "", "", "", "", "", "", "e"};
-
 constexpr std::pair<std::string_view, uint32_t> kComparisons[] = {
     {"lt", VMCompare::Less},         {"le", VMCompare::LessEqual}, {"eq", VMCompare::Equal},
     {"ne", VMCompare::NotEqual},     {"ge", VMCompare::GreaterEqual}, {"gt", VMCompare::Greater},
@@ -235,9 +217,11 @@ bool EntryAssembler::Types(std::string_view suffixes, uint32_t types[2], int& co
         const std::string_view name = suffixes.substr(0, end);
         suffixes.remove_prefix(end);
         std::optional<uint32_t> type;
-        for (uint32_t t = 0; t < 16; ++t)
-            if (!kTypeNames[t].empty() && kTypeNames[t] == name)
+        for (uint32_t t = 0; t < 16; ++t) {
+            const std::string_view suffix = kVMTypeSuffixes[t];
+            if (!suffix.empty() && suffix.substr(1) == name)
                 type = t;
+        }
         uint32_t number = 0;
         if (!type && ParseInteger(name, number) && number < 16)
             type = number;
@@ -253,7 +237,7 @@ bool EntryAssembler::Types(std::string_view suffixes, uint32_t types[2], int& co
 bool EntryAssembler::ConstantOperand(uint32_t type, const std::string& token, std::string& problem)
 {
     auto bad = [&]() {
-        problem = "\"" + token + "\" is not an operand of type ." + std::string(kTypeNames[type]);
+        problem = "\"" + token + "\" is not an operand of type " + std::string(kVMTypeSuffixes[type]);
         return false;
     };
     switch (type) {
@@ -392,13 +376,14 @@ bool EntryAssembler::Instruction(const std::vector<std::string>& tokens, size_t 
         return true;
     }
 
-    const Mnemonic* mnemonic = nullptr;
-    for (const Mnemonic& m : kMnemonics) {
+    const VMMnemonic* mnemonic = nullptr;
+    for (const VMMnemonic& m : kVMMnemonics) {
         // "push.i", "push.l" and "push.b" without a type of their own are push with that type, as
         // the listing prints them; push short, local and built-in always show their type.
-        const bool typed = head.size() > m.text.size() && head[m.text.size()] == '.';
-        const bool dotted = m.text.find('.') != std::string_view::npos;
-        if (head.starts_with(m.text) && (typed || (head.size() == m.text.size() && !dotted))) {
+        const std::string_view text = m.text;
+        const bool typed = head.size() > text.size() && head[text.size()] == '.';
+        const bool dotted = text.find('.') != std::string_view::npos;
+        if (head.starts_with(text) && (typed || (head.size() == text.size() && !dotted))) {
             mnemonic = &m;
             break;
         }
@@ -409,7 +394,7 @@ bool EntryAssembler::Instruction(const std::vector<std::string>& tokens, size_t 
     }
     uint32_t types[2] = {0, 0};
     int typeCount = 0;
-    if (!Types(std::string_view(head).substr(mnemonic->text.size()), types, typeCount, problem))
+    if (!Types(std::string_view(head).substr(std::string_view(mnemonic->text).size()), types, typeCount, problem))
         return false;
     uint8_t topByte = mnemonic->topByte;
     // A call without a function name calls a function value: no operand.

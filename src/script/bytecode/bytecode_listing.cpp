@@ -104,61 +104,13 @@ void VM_SetListingEnabled(bool enabled) { g_listingEnabled = enabled; }
 
 const char* VM_MnemonicOf(uint32_t topByte)
 {
-    switch (topByte) {
-    case 5: return "popv";
-    case 7: return "conv";
-    case 8: return "mul";
-    case 9: return "div";
-    case 10: return "rem";
-    case 11: return "mod";
-    case 12: return "add";
-    case 13: return "sub";
-    case 14: return "and";
-    case 15: return "or";
-    case 16: return "xor";
-    case 17: return "neg";
-    case 18: return "not";
-    case 19: return "shl";
-    case 20: return "shr";
-    case 21: return "set";
-    case 69: return "pop";
-    case 128: return "pushv";
-    case 132: return "push.i";
-    case 134: return "dup";
-    case 153:
-    case 217: return "call";
-    case 156: return "ret";
-    case 157: return "exit";
-    case 158: return "popz";
-    case 182: return "b";
-    case 183: return "bt";
-    case 184: return "bf";
-    case 186: return "pushenv";
-    case 187: return "popenv";
-    case 192: return "push";
-    case 193: return "push.l";
-    case 194: return "push.g";
-    case 195: return "push.b";
-    case 255: return "break";
-    default: return "unknown";
-    }
+    for (const VMMnemonic& mnemonic : kVMMnemonics)
+        if (mnemonic.topByte == topByte)
+            return mnemonic.text;
+    return "unknown";
 }
 
-const char* VM_TypeSuffixOf(uint32_t typeCode)
-{
-    switch (typeCode) {
-    case VMType::Double: return ".d";
-    case VMType::Float: return ".f";
-    case VMType::Int: return ".i";
-    case VMType::Long: return ".l";
-    case VMType::Bool: return ".b";
-    case VMType::Variable: return ".v";
-    case VMType::String: return ".s";
-    case VMType::DebugString: return ".ds";
-    case VMType::Immediate: return ".e";
-    default: return "";
-    }
-}
+const char* VM_TypeSuffixOf(uint32_t typeCode) { return typeCode < 16 ? kVMTypeSuffixes[typeCode] : ""; }
 
 int32_t VM_ListInstruction(const char* codeName, const uint8_t* code, int32_t codeSize, int32_t offset,
                            tagIConsole& console)

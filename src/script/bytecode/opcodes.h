@@ -105,6 +105,28 @@ constexpr int32_t OuterArgument = -13;  // packed id: bits 8-15 scope depth, bit
 constexpr int32_t Unset = -14;
 }  // namespace VMInstance
 
+// The mnemonic of each instruction top byte (bits 24-31), as the listing prints it and the
+// assembler reads it. call has two top bytes: 0xD9 with a function operand, 0x99 without (the
+// assembler takes the first and picks 0x99 itself). The assembler matches by prefix, so the
+// dotted pushes stand before "push".
+struct VMMnemonic {
+    const char* text;
+    uint8_t topByte;
+};
+inline constexpr VMMnemonic kVMMnemonics[] = {
+    {"pushenv", 0xBA}, {"popenv", 0xBB}, {"push.i", 0x84}, {"push.l", 0xC1}, {"push.g", 0xC2},
+    {"push.b", 0xC3},  {"pushv", 0x80},  {"push", 0xC0},   {"popv", 0x05},   {"popz", 0x9E},
+    {"pop", 0x45},     {"conv", 0x07},   {"mul", 0x08},    {"div", 0x09},    {"rem", 0x0A},
+    {"mod", 0x0B},     {"add", 0x0C},    {"sub", 0x0D},    {"and", 0x0E},    {"or", 0x0F},
+    {"xor", 0x10},     {"neg", 0x11},    {"not", 0x12},    {"shl", 0x13},    {"shr", 0x14},
+    {"set", 0x15},     {"dup", 0x86},    {"call", 0xD9},   {"call", 0x99},   {"ret", 0x9C},
+    {"exit", 0x9D},    {"bt", 0xB7},     {"bf", 0xB8},     {"b", 0xB6},      {"break", 0xFF},
+};
+
+// The suffix of each type code, "" for codes without one.
+inline constexpr const char* kVMTypeSuffixes[16] = {".d", ".f", ".i", ".l", ".b", ".v", ".s", ".ds",
+                                                    "",   "",   "",   "",   "",   "",   "",   ".e"};
+
 // Instruction word fields.
 constexpr uint32_t kVMBranchFormBit = 1u << 29;
 constexpr uint32_t kVMOperandBit = 1u << 30;
