@@ -36,7 +36,7 @@ int32_t CMotionPath::AddPoint(float x, float y, float speed)
         // An open straight path only gains a segment at its end: the planners append point after
         // point and read the length each time, so this stays linear in the number of points.
         m_computed.push_back(m_control.back());
-        AddLastSegment();
+        AddSegment(m_computed.size() - 1);
     } else {
         Recompute();
     }
@@ -162,22 +162,18 @@ void CMotionPath::Subdivide(int32_t depth, const PathPoint& start, const PathPoi
         Subdivide(depth - 1, middle, Midpoint(control, end), end);
 }
 
+// Over the computed points in place: a warm path recomputes without allocating.
 void CMotionPath::ComputeLengths()
 {
-    std::vector<PathPoint> points;
-    points.swap(m_computed);
     m_distance.clear();
     m_length = 0.0f;
     m_time = 0.0f;
-    for (const PathPoint& point : points) {
-        m_computed.push_back(point);
-        AddLastSegment();
-    }
+    for (size_t i = 0; i < m_computed.size(); ++i)
+        AddSegment(i);
 }
 
-void CMotionPath::AddLastSegment()
+void CMotionPath::AddSegment(size_t i)
 {
-    const size_t i = m_computed.size() - 1;
     if (i == 0) {
         m_distance.assign(1, 0.0f);
         m_length = 0.0f;

@@ -3,6 +3,7 @@
 // through them) or smooth (quadratic curves rounded through them), open or closed. Every change
 // rebuilds the computed points, whose running distances give the length and the position at a
 // relative place 0..1 along the whole path.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -61,8 +62,9 @@ private:
     void ComputeSmooth();
     void Subdivide(int32_t depth, const PathPoint& start, const PathPoint& control, const PathPoint& end);
     void ComputeLengths();
-    // Extends the distances and totals by the last computed point only.
-    void AddLastSegment();
+    // Extends the distances and totals by computed point i, the points before it done already
+    // (point 0 starts them afresh).
+    void AddSegment(size_t i);
 
     std::vector<PathPoint> m_control;
     std::vector<PathPoint> m_computed;
