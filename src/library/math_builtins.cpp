@@ -167,12 +167,19 @@ MATH_LIBRARY_HANDLER(ptr)
     result.SetPointer(reinterpret_cast<void*>(Converted(arguments[0], ScriptValue_ToPointer)));
 }
 
+// The length of a vector of floats: sqrt of the float sum of squares, as a float.
+float LengthF(float x, float y, float z = 0.0f)
+{
+    const float squares = static_cast<float>(static_cast<double>(x) * x + static_cast<double>(y) * y +
+                                             static_cast<double>(z) * z);
+    return static_cast<float>(std::sqrt(static_cast<double>(squares)));
+}
+
 MATH_LIBRARY_HANDLER(point_distance)
 {
     const float dx = Float(arguments, 2) - Float(arguments, 0);
     const float dy = Float(arguments, 3) - Float(arguments, 1);
-    const float squares = static_cast<float>(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-    SetFloat(result, static_cast<float>(std::sqrt(static_cast<double>(squares))));
+    SetFloat(result, LengthF(dx, dy));
 }
 
 MATH_LIBRARY_HANDLER(point_distance_3d)
@@ -180,9 +187,7 @@ MATH_LIBRARY_HANDLER(point_distance_3d)
     const float dx = Float(arguments, 3) - Float(arguments, 0);
     const float dy = Float(arguments, 4) - Float(arguments, 1);
     const float dz = Float(arguments, 5) - Float(arguments, 2);
-    const float squares = static_cast<float>(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy +
-                                             static_cast<double>(dz) * dz);
-    SetFloat(result, static_cast<float>(std::sqrt(static_cast<double>(squares))));
+    SetFloat(result, LengthF(dx, dy, dz));
 }
 
 MATH_LIBRARY_HANDLER(point_direction)
@@ -203,14 +208,6 @@ MATH_LIBRARY_HANDLER(dot_product_3d)
 {
     result.SetReal(Real(arguments, 0) * Real(arguments, 3) + Real(arguments, 1) * Real(arguments, 4) +
                    Real(arguments, 2) * Real(arguments, 5));
-}
-
-// The length of a vector of floats: sqrt of the float sum of squares, as a float.
-float LengthF(float x, float y, float z = 0.0f)
-{
-    const float squares = static_cast<float>(static_cast<double>(x) * x + static_cast<double>(y) * y +
-                                             static_cast<double>(z) * z);
-    return static_cast<float>(std::sqrt(static_cast<double>(squares)));
 }
 
 MATH_LIBRARY_HANDLER(dot_product_normalised)
