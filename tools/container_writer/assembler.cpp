@@ -5,13 +5,13 @@
 #include <map>
 #include <optional>
 
+#include "core/variable_access.h"
+#include "core/variable_names.h"
 #include "script/bytecode/opcodes.h"
 
 namespace container_writer {
 
 namespace {
-
-constexpr int32_t kInstanceIdBase = 100000;
 
 constexpr std::pair<std::string_view, uint32_t> kComparisons[] = {
     {"lt", VMCompare::Less},         {"le", VMCompare::LessEqual}, {"eq", VMCompare::Equal},
@@ -112,13 +112,13 @@ public:
             AssembledVariable variable;
             variable.name = name;
             switch (kind) {
-            case VariableClass::Global: variable.scope = -5, variable.slot = m_out.globalCount++; break;
-            case VariableClass::Instance: variable.scope = -1, variable.slot = m_out.instanceCount++; break;
+            case VariableClass::Global: variable.scope = kScopeGlobal, variable.slot = m_out.globalCount++; break;
+            case VariableClass::Instance: variable.scope = kScopeSelf, variable.slot = m_out.instanceCount++; break;
             case VariableClass::Local:
-                variable.scope = -7, variable.slot = m_out.localCount++;
+                variable.scope = kScopeLocal, variable.slot = m_out.localCount++;
                 m_out.localNames.push_back(name);
                 break;
-            case VariableClass::Builtin: variable.scope = -6, variable.slot = -6; break;
+            case VariableClass::Builtin: variable.scope = kScopeBuiltin, variable.slot = kScopeBuiltin; break;
             }
             m_out.variables.push_back(std::move(variable));
             found = m_variables.emplace(key, m_out.variables.size() - 1).first;
@@ -324,9 +324,9 @@ bool EntryAssembler::VariableOperand(const std::string& token, uint8_t topByte, 
     }
     if (scope != "stack") {
         operand |= kVMVarInstanceInWord;
-        if (code >= kInstanceIdBase) {
+        if (code >= kFirstInstanceId) {
             operand |= kVMVarInstanceIdBias;
-            code -= kInstanceIdBase;
+            code -= kFirstInstanceId;
         }
         if (code < INT16_MIN || code > INT16_MAX) {
             problem = "instance code " + scope + " does not fit the instruction";

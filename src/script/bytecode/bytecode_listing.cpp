@@ -8,6 +8,7 @@
 
 #include "core/builtin_registry.h"
 #include "core/console.h"
+#include "core/variable_access.h"
 #include "core/variable_names.h"
 #include "script/bytecode/opcodes.h"
 #include "script/vm_buffer.h"
@@ -81,7 +82,7 @@ void AppendOperand(std::string& line, const char* codeName, uint32_t word, const
         if (value & kVMVarInstanceInWord) {
             int32_t scope = VM_Immediate(word);
             if (value & kVMVarInstanceIdBias)
-                scope += 100000;
+                scope += kFirstInstanceId;
             const char* name = Code_Variable_NameOf(codeName, scope, static_cast<int32_t>(value & kVMVarIdMask));
             Append(line, "$%s$", name ? name : "");
         } else {

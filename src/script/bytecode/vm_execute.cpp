@@ -168,7 +168,7 @@ const uint8_t* VM_ElementToValue(ScriptValue& value, uint32_t type, const uint8_
         value.str = VMString_Get(VM_Load<uint32_t>(element));
         value.kindWord = ValueKind::String;
         return element + 4;
-    case 9:
+    case VMType::Declare:
         value.i64 = 0;
         value.kindWord = ValueKind::Undefined;
         return element;

@@ -40,9 +40,10 @@ VMInstructionHandler VM_SelectHandler(uint32_t word, const uint32_t* operand)
         return VM_DoCallScript;
     }
     if (opcode == VMOp::Pop && VM_FirstType(word) == VMType::Variable && VM_SecondType(word) == VMType::Variable &&
-        VM_Immediate(word) == -7 && VM_HasOperand(word))
+        VM_Immediate(word) == VMInstance::Local && VM_HasOperand(word))
         return VM_DoPopLocal;
-    if (opcode == VMOp::Conv && (word & 0xF00u) == 0 && VM_TypeByte(word) == 0x52 && !VM_HasOperand(word))
+    if (opcode == VMOp::Conv && (word & 0xF00u) == 0 && VM_FirstType(word) == VMType::Int &&
+        VM_SecondType(word) == VMType::Variable && !VM_HasOperand(word))
         return VM_DoConvIntToVar;
     return VM_OpcodeHandler(opcode);
 }
