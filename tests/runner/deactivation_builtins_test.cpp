@@ -170,4 +170,33 @@ TEST_F(Deactivation, DeactivatedInstancesGetNoEventsAndComeBackInDepthOrder)
     EXPECT_EQ(GameWorld::CallReal("instance_number", nullptr, nullptr, {Real(2)}), 1.0);
 }
 
+TEST_F(Deactivation, ALargeRoomSwitchedBackAndForthIsRecordedOnceEachInTheOrderFirstSwitched)
+{
+    constexpr int kCount = 300;
+    for (int i = 0; i < kCount; ++i)
+        Make(i % 3, static_cast<float>(i), 0);
+    std::vector<CInstance*> listOrder;
+    for (CInstance* instance = world.room.activeInstances.first; instance != nullptr; instance = instance->next)
+        listOrder.push_back(instance);
+    ASSERT_EQ(listOrder.size(), static_cast<size_t>(kCount));
+
+    Call("instance_deactivate_all", nullptr, {Real(0)});
+    Call("instance_activate_all", nullptr, {});
+    Call("instance_deactivate_object", nullptr, {Real(2)});   // the markers a second time
+    EXPECT_EQ(ActivationChanged_Count(), kCount);
+    std::vector<CInstance*> held;
+    ActivationChanged_ForEach(
+        [](void* context, CInstance* instance) { static_cast<std::vector<CInstance*>*>(context)->push_back(instance); },
+        &held);
+    EXPECT_EQ(held, listOrder);
+    for (CInstance* instance : listOrder)
+        EXPECT_TRUE(ActivationChanged_Contains(instance));
+
+    world.room.ApplyActivation();
+    EXPECT_EQ(ActivationChanged_Count(), 0);
+    EXPECT_FALSE(ActivationChanged_Contains(listOrder.front()));
+    Call("instance_activate_object", nullptr, {Real(2)});
+    EXPECT_EQ(ActivationChanged_Count(), kCount / 3);
+}
+
 }  // namespace
