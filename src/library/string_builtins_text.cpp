@@ -116,14 +116,10 @@ MATH_LIBRARY_HANDLER(string_delete)
     const char* text = Arg_GetString(arguments, 0);
     const int32_t index = Arg_GetInt32(arguments, 1);
     const int32_t count = Arg_GetInt32(arguments, 2);
-    const int64_t position = static_cast<int64_t>(index) - 1;
-    if (text == nullptr || position < 0 || position > INT32_MAX) {
-        StringResult_SetBytes(result, text, ByteLength(text));
-        return;
-    }
-    const int32_t p = static_cast<int32_t>(position);
-    CountedString* copy = StringResult_New(UTF8_WriteDeleted(nullptr, text, p, count));
-    UTF8_WriteDeleted(copy->text, text, p, count);
+    // UTF8_WriteDeleted copies the text unchanged for a position outside it (and a null text as "").
+    const int32_t position = index >= 1 ? index - 1 : -1;
+    CountedString* copy = StringResult_New(UTF8_WriteDeleted(nullptr, text, position, count));
+    UTF8_WriteDeleted(copy->text, text, position, count);
     StringResult_Set(result, copy);
 }
 
@@ -134,13 +130,8 @@ MATH_LIBRARY_HANDLER(string_insert)
     const int32_t index = Arg_GetInt32(arguments, 2);
     if (text == nullptr)
         text = "";
-    const int32_t characters = UTF8_Length(text);
-    int64_t p = static_cast<int64_t>(index) - 1;
-    if (p < 0)
-        p = 0;
-    if (p > characters)
-        p = characters;
-    const char* split = UTF8_Advance(text, static_cast<int32_t>(p));
+    // An index past the last character inserts at the end: UTF8_Advance stops at the terminator.
+    const char* split = UTF8_Advance(text, index >= 1 ? index - 1 : 0);
     const size_t head = static_cast<size_t>(split - text);
     const size_t middle = ByteLength(inserted);
     const size_t tail = strlen(split);
