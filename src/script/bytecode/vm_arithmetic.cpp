@@ -243,20 +243,8 @@ Outcome ComputeRem(int32_t pair, const VMOperand& l, const VMOperand& r, Result&
         out = MakeReal(static_cast<double>(SafeDiv(VM_OperandInt64(l), b)));
         return Outcome::Done;
     }
-    if (pair == 0x22) {
-        if (r.i32 == 0)
-            return Outcome::DivideByZero;
-        out = MakeInt32(SafeDiv(l.i32, r.i32));
-        return Outcome::Done;
-    }
-    if (IsInt64Pair(pair)) {
-        const int64_t b = VM_OperandInt64(r);
-        if (b == 0)
-            return Outcome::DivideByZero;
-        out = MakeInt64(SafeDiv(VM_OperandInt64(l), b));
-        return Outcome::Done;
-    }
-    return Outcome::Unsupported;
+    // The integer pairs divide as div does.
+    return ComputeDiv(pair, l, r, out);
 }
 
 Outcome ComputeMod(int32_t pair, const VMOperand& l, const VMOperand& r, Result& out)
