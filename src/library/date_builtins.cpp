@@ -180,21 +180,17 @@ void GetOfYear(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args a
 
 // --- Spans, comparisons and parts ---
 
-template <double (*Scale)()>
+// The distance between two date-times in units of which a day holds UnitsPerDay.
+template <double UnitsPerDay>
 void Span(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
 {
     if (argc < 2)
         return;
-    result.SetReal(std::fabs(Arg_GetReal(args, 1) - Arg_GetReal(args, 0)) * Scale());
+    result.SetReal(std::fabs(Arg_GetReal(args, 1) - Arg_GetReal(args, 0)) * UnitsPerDay);
 }
 
-double YearsPerDay() { return 0.0027378507871321013; }  // 1 / 365.25
-double MonthsPerDay() { return 0.03285420944558522; }   // 12 / 365.25
-double WeeksPerDay() { return 1.0 / 7.0; }
-double DaysPerDay() { return 1.0; }
-double HoursPerDay() { return 24.0; }
-double MinutesPerDay() { return 1440.0; }
-double SecondsPerDay() { return 86400.0; }
+constexpr double kYearsPerDay = 0.0027378507871321013;  // 1 / 365.25
+constexpr double kMonthsPerDay = 0.03285420944558522;   // 12 / 365.25
 
 // 0 when equal, 1 when the first is larger, else -1 (also when either is NaN).
 template <typename T>
@@ -349,13 +345,13 @@ void Date_RegisterBuiltins()
     Code_Function_Register("date_get_minute_of_year", GetOfYear<0, 60>, 1);
     Code_Function_Register("date_get_second_of_year", GetOfYear<0, 1>, 1);
 
-    Code_Function_Register("date_year_span", Span<YearsPerDay>, 2);
-    Code_Function_Register("date_month_span", Span<MonthsPerDay>, 2);
-    Code_Function_Register("date_week_span", Span<WeeksPerDay>, 2);
-    Code_Function_Register("date_day_span", Span<DaysPerDay>, 2);
-    Code_Function_Register("date_hour_span", Span<HoursPerDay>, 2);
-    Code_Function_Register("date_minute_span", Span<MinutesPerDay>, 2);
-    Code_Function_Register("date_second_span", Span<SecondsPerDay>, 2);
+    Code_Function_Register("date_year_span", Span<kYearsPerDay>, 2);
+    Code_Function_Register("date_month_span", Span<kMonthsPerDay>, 2);
+    Code_Function_Register("date_week_span", Span<1.0 / 7.0>, 2);
+    Code_Function_Register("date_day_span", Span<1.0>, 2);
+    Code_Function_Register("date_hour_span", Span<24.0>, 2);
+    Code_Function_Register("date_minute_span", Span<1440.0>, 2);
+    Code_Function_Register("date_second_span", Span<86400.0>, 2);
     Code_Function_Register("date_compare_datetime", date_compare_datetime, 2);
     Code_Function_Register("date_compare_date", date_compare_date, 2);
     Code_Function_Register("date_compare_time", date_compare_time, 2);
