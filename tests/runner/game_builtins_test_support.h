@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "builtin_call_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/value.h"
 #include "core/value_test_support.h"
@@ -34,17 +35,9 @@ public:
                             CInstance* other,
                             std::initializer_list<ScriptValue> arguments)
     {
-        int32_t id = -1;
-        EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
         ScriptValue result = ScriptValue::MakeUndefined();
-        const BuiltinFunction* row = Code_Function_Row(id);
-        if (row == nullptr)
-            return result;
         std::vector<ScriptValue> args(arguments);
-        const BuiltinFunction* previous = CurrentBuiltin;
-        CurrentBuiltin = row;
-        row->handler(result, self, other, static_cast<int32_t>(args.size()), args.data());
-        CurrentBuiltin = previous;
+        builtin_test::CallByName(result, name, self, other, args);
         return result;
     }
     // The same for a built-in that answers a real; NaN (and a test failure) for any other kind.
@@ -53,9 +46,7 @@ public:
                            CInstance* other,
                            std::initializer_list<ScriptValue> arguments)
     {
-        const ScriptValue result = Call(name, self, other, arguments);
-        EXPECT_TRUE(result.Is(ValueKind::Real)) << name << " gave kind " << result.Kind();
-        return result.Is(ValueKind::Real) ? result.real : __builtin_nan("");
+        return builtin_test::RealResult(Call(name, self, other, arguments), name);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_call_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
 #include "core/runner_options.h"
@@ -49,15 +50,8 @@ protected:
     // Calls the built-in with real arguments; the result stays in `result`.
     void Call(const char* name, std::initializer_list<double> arguments)
     {
-        int32_t id = -1;
-        ASSERT_TRUE(Code_Function_IdFromName(name, id)) << name;
-        const BuiltinFunction* row = Code_Function_Row(id);
-        ASSERT_NE(row, nullptr);
-        std::vector<ScriptValue> args(arguments.size());
-        size_t i = 0;
-        for (double a : arguments) args[i++] = ScriptValue::MakeReal(a);
-        result.SetUndefined();
-        row->handler(result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
+        std::vector<ScriptValue> args = builtin_test::Reals(arguments);
+        builtin_test::CallByName(result, name, nullptr, nullptr, args);
     }
     double Real(const char* name, std::initializer_list<double> arguments)
     {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_call_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/game_state.h"
 #include "core/runner_options.h"
@@ -55,12 +56,8 @@ protected:
 
     void Call(const char* name, std::initializer_list<double> arguments)
     {
-        int32_t id = -1;
-        ASSERT_TRUE(Code_Function_IdFromName(name, id)) << name;
-        std::vector<ScriptValue> args;
-        for (double a : arguments) args.push_back(ScriptValue::MakeReal(a));
-        result.SetUndefined();
-        Code_Function_Row(id)->handler(result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
+        std::vector<ScriptValue> args = builtin_test::Reals(arguments);
+        builtin_test::CallByName(result, name, nullptr, nullptr, args);
     }
     double Real(const char* name, std::initializer_list<double> arguments)
     {

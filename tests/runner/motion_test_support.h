@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin_call_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
 #include "core/value.h"
@@ -30,28 +31,15 @@ inline void RegisterOnce()
         Containment_RegisterBuiltins();
 }
 
-inline const BuiltinFunction* Row(const char* name)
-{
-    RegisterOnce();
-    int32_t id = -1;
-    EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
-    return Code_Function_Row(id);
-}
-
 inline ScriptValue Call(const char* name, CInstance* self, const std::vector<double>& arguments,
                         CInstance* other = nullptr)
 {
-    const BuiltinFunction* row = Row(name);
+    RegisterOnce();
     std::vector<ScriptValue> args;
     for (double a : arguments)
         args.push_back(ScriptValue::MakeReal(a));
     ScriptValue result = ScriptValue::MakeUndefined();
-    if (row == nullptr)
-        return result;
-    const BuiltinFunction* previous = CurrentBuiltin;
-    CurrentBuiltin = row;
-    row->handler(result, self, other, static_cast<int32_t>(args.size()), args.data());
-    CurrentBuiltin = previous;
+    builtin_test::CallByName(result, name, self, other, args);
     return result;
 }
 
@@ -59,9 +47,7 @@ inline ScriptValue Call(const char* name, CInstance* self, const std::vector<dou
 inline double CallReal(const char* name, CInstance* self, const std::vector<double>& arguments,
                        CInstance* other = nullptr)
 {
-    const ScriptValue result = Call(name, self, arguments, other);
-    EXPECT_TRUE(result.Is(ValueKind::Real)) << name << " gave kind " << result.Kind();
-    return result.Is(ValueKind::Real) ? result.real : __builtin_nan("");
+    return builtin_test::RealResult(Call(name, self, arguments, other), name);
 }
 
 inline bool LastErrorHas(const std::string& text) { return Error_LastText().find(text) != std::string::npos; }

@@ -1,0 +1,45 @@
+#pragma once
+// Shared by the tests of the runner's built-in families: calls a built-in by name the way compiled
+// code does (Builtin_CallById: the previous result released and made undefined, the running
+// built-in named for argument messages, the handler given copies of the argument values).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "core/builtin_registry.h"
+#include "core/value.h"
+#include "script/builtin_call.h"
+
+namespace builtin_test {
+
+// The arguments stay the caller's; the result is left in `result`. A name the table lacks fails
+// the test and runs nothing.
+inline void CallByName(ScriptValue& result, const char* name, CInstance* self, CInstance* other,
+                       std::vector<ScriptValue>& arguments)
+{
+    int32_t id = -1;
+    ASSERT_TRUE(Code_Function_IdFromName(name, id)) << name;
+    std::vector<ScriptValue*> pointers;
+    for (ScriptValue& argument : arguments)
+        pointers.push_back(&argument);
+    Builtin_CallById(self, other, &result, static_cast<int32_t>(pointers.size()), id, pointers.data());
+}
+
+inline std::vector<ScriptValue> Reals(std::initializer_list<double> values)
+{
+    std::vector<ScriptValue> reals;
+    for (double value : values)
+        reals.push_back(ScriptValue::MakeReal(value));
+    return reals;
+}
+
+// The real a built-in answered; a result of any other kind fails the test and gives NaN.
+inline double RealResult(const ScriptValue& result, const char* name)
+{
+    EXPECT_TRUE(result.Is(ValueKind::Real)) << name << " gave kind " << result.Kind();
+    return result.Is(ValueKind::Real) ? result.real : __builtin_nan("");
+}
+
+}  // namespace builtin_test
