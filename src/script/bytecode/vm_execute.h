@@ -3,6 +3,7 @@
 // the calls and returns between script frames within a run.
 #include <cstdint>
 
+#include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 
 class CCode;
@@ -37,6 +38,11 @@ void VM_EnterBuffer(VMContext* context);
 // Moves pc (a branch, call or return) and takes its handler index. A target outside the code ends
 // the code.
 void VM_Jump(VMContext* context, int32_t pc);
+// Jumps to the target of the branch-form instruction being run (its offset counts words from it).
+inline void VM_TakeBranch(VMContext* context, uint32_t word)
+{
+    VM_Jump(context, context->mark + 4 * VM_BranchOffset(word));
+}
 
 // Frees the cached records of the container's string table (when the game data goes).
 void VM_FreeConstantStrings();

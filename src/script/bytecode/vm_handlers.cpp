@@ -88,18 +88,13 @@ void CountBranch()
     }
 }
 
-void BranchTo(uint32_t word, VMContext* context)
-{
-    VM_Jump(context, context->mark + 4 * VM_BranchOffset(word));
-}
-
 }  // namespace
 
 VM_HANDLER(VM_DoBranch)
 {
     (void)operand;
     CountBranch();
-    BranchTo(word, context);
+    VM_TakeBranch(context, word);
     return sp;
 }
 
@@ -109,7 +104,7 @@ VM_HANDLER(VM_DoBranchTrue)
     CountBranch();
     const int32_t condition = VM_Load<int32_t>(sp);
     if (condition != 0)
-        BranchTo(word, context);
+        VM_TakeBranch(context, word);
     return sp + 4;
 }
 
@@ -119,7 +114,7 @@ VM_HANDLER(VM_DoBranchFalse)
     CountBranch();
     const int32_t condition = VM_Load<int32_t>(sp);
     if (condition == 0)
-        BranchTo(word, context);
+        VM_TakeBranch(context, word);
     return sp + 4;
 }
 

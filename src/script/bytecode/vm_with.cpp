@@ -37,11 +37,6 @@ void CloseInnermost(VMContext* context)
 // The with-frame: one word, the record's index.
 uint8_t* PushFrame(uint8_t* sp, VMContext* context) { return VM_PushRaw<int32_t>(sp, context->withCount - 1); }
 
-void JumpToBranchTarget(uint32_t word, VMContext* context)
-{
-    VM_Jump(context, context->mark + 4 * VM_BranchOffset(word));
-}
-
 }  // namespace
 
 void VM_EndWithBlocks(VMContext* context, int32_t keepCount)
@@ -66,7 +61,7 @@ VM_HANDLER(VM_PushEnv)
         } else {
             value.Release();
             VM_ErrorInContext(context, "FOo");
-            JumpToBranchTarget(word, context);
+            VM_TakeBranch(context, word);
         }
         return PushFrame(sp, context);
     }
@@ -79,12 +74,12 @@ VM_HANDLER(VM_PushEnv)
         record->iterator.savedSelf = context->self;
         record->iterator.savedOther = context->other;
         VM_ErrorInContext(context, "%s", error);
-        JumpToBranchTarget(word, context);
+        VM_TakeBranch(context, word);
         return PushFrame(sp, context);
     }
     const int32_t count = WithIterator_Begin(&record->iterator, &context->self, &context->other, target);
     if (count <= 0) {
-        JumpToBranchTarget(word, context);
+        VM_TakeBranch(context, word);
     } else if (count == 2 && record->iterator.cursor) {
         // Two instances are visited in snapshot order: the first now, the second next.
         CInstance* const* cursor = record->iterator.cursor;
@@ -106,11 +101,11 @@ VM_HANDLER(VM_PopEnv)
         if (record.waiting) {
             context->self = record.waiting;
             record.waiting = nullptr;
-            JumpToBranchTarget(word, context);
+            VM_TakeBranch(context, word);
             return sp;
         }
         if (WithIterator_Next(&record.iterator, &context->self)) {
-            JumpToBranchTarget(word, context);
+            VM_TakeBranch(context, word);
             return sp;
         }
     }
