@@ -135,9 +135,7 @@ int32_t Date_DaysInMonth(int64_t year, int64_t month)
 
 bool Date_IsValidDate(int64_t day, int64_t month, int64_t year)
 {
-    if (year < 0)
-        return false;
-    return month >= 1 && month <= 12 && day >= 1 && day <= Date_DaysInMonth(year, month) && year >= 1970;
+    return year >= 1970 && month >= 1 && month <= 12 && day >= 1 && day <= Date_DaysInMonth(year, month);
 }
 
 int64_t Date_SecondsIntoYear(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute,

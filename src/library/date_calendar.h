@@ -39,7 +39,7 @@ int64_t DateTime_ToSeconds(double dateTime);
 bool Date_IsLeapYear(int64_t year);
 // 28..31 for a month 1..12; 0 for any other month.
 int32_t Date_DaysInMonth(int64_t year, int64_t month);
-// False for a negative year; else a month 1..12, a day within that month, and a year from 1970 on.
+// A year from 1970 on, a month 1..12 and a day within that month.
 bool Date_IsValidDate(int64_t day, int64_t month, int64_t year);
 // Seconds from the start of the year to the given moment (month 1..12, day from 1); 0 for a
 // negative year or a month outside 1..12.
