@@ -210,6 +210,45 @@ TEST_F(VariableBuiltinsTest, IndicesFrom32000AreReportedAndNothingElseHappens)
     EXPECT_FALSE(console.Contains(kArrayIndexMessage));
 }
 
+TEST_F(VariableBuiltinsTest, AFormGivenFewerArgumentsThanItReadsDoesNothing)
+{
+    Held name("mv_score");
+    const ScriptValue zero = Real(0);
+    const ScriptValue nine = Real(9);
+    Held result;
+    // Each form with its last argument left off: no index, or no value to store.
+    struct Case {
+        const char* builtin;
+        std::initializer_list<const ScriptValue*> arguments;
+    };
+    const Case cases[] = {
+        {"variable_global_exists", {}},
+        {"variable_global_get", {}},
+        {"variable_global_array_get", {&name.v}},
+        {"variable_global_array2_get", {&name.v, &zero}},
+        {"variable_global_set", {&name.v}},
+        {"variable_global_array_set", {&name.v, &zero}},
+        {"variable_global_array2_set", {&name.v, &zero, &zero}},
+        {"variable_local_exists", {}},
+        {"variable_local_get", {}},
+        {"variable_local_array_get", {&name.v}},
+        {"variable_local_array2_get", {&name.v, &zero}},
+        {"variable_local_set", {&name.v}},
+        {"variable_local_array_set", {&name.v, &zero}},
+        {"variable_local_array2_set", {&name.v, &zero, &zero}},
+    };
+    Call(result, "variable_global_set", nullptr, {&name.v, &nine});
+    Call(result, "variable_local_set", self, {&name.v, &nine});
+    for (const Case& c : cases) {
+        Held read(Get(c.builtin, c.arguments, self));
+        EXPECT_TRUE(read.v.Is(ValueKind::Undefined)) << c.builtin;
+    }
+    Held global(Get("variable_global_get", {&name.v}));
+    EXPECT_EQ(global.v.real, 9.0);   // no store replaced the whole variable with an array
+    Held local(Get("variable_local_get", {&name.v}, self));
+    EXPECT_EQ(local.v.real, 9.0);
+}
+
 TEST_F(VariableBuiltinsTest, LocalFormsReachTheInstancesBuiltInVariables)
 {
     Held x("x");

@@ -93,162 +93,96 @@ void GiveRead(ScriptValue& result)
     if (result.Is(ValueKind::Unset)) result.SetUndefined();
 }
 
-void GlobalGetAt(ScriptValue& result, const ScriptValue* arguments, int32_t packed)
+// Where a family's names lead: the global object, or the calling instance.
+struct GlobalScope {
+    static bool Id(CInstance*, const ScriptValue* arguments, int32_t& id) { return GlobalId(arguments, id); }
+    static bool Get(CInstance*, int32_t id, int32_t packed, ScriptValue* out) { return GlobalVar_Get(id, packed, out); }
+    static void Set(CInstance*, int32_t id, int32_t packed, const ScriptValue* value)
+    {
+        GlobalVar_Set(id, packed, value);
+    }
+};
+
+struct LocalScope {
+    static bool Id(CInstance* self, const ScriptValue* arguments, int32_t& id) { return LocalId(self, arguments, id); }
+    static bool Get(CInstance* self, int32_t id, int32_t packed, ScriptValue* out)
+    {
+        return Variable_GetById(self, id, packed, out);
+    }
+    static void Set(CInstance* self, int32_t id, int32_t packed, const ScriptValue* value)
+    {
+        Variable_SetById(self, id, packed, value);
+    }
+};
+
+// The element a form with `Dimensions` indices after the name addresses (none: the whole
+// variable); false after the report of an index past the limit.
+template <int Dimensions>
+bool ReadIndex(const ScriptValue* arguments, int32_t& packed)
 {
-    int32_t id;
-    if (!GlobalId(arguments, id)) return;
-    GlobalVar_Get(id, packed, &result);
-    GiveRead(result);
+    if constexpr (Dimensions == 0) {
+        packed = NoArrayIndex;
+        return true;
+    } else if constexpr (Dimensions == 1) {
+        return ReadIndex1(arguments, 1, packed);
+    } else {
+        return ReadIndex2(arguments, 1, packed);
+    }
 }
 
-void GlobalSetAt(const ScriptValue* arguments, int32_t packed, const ScriptValue& value)
-{
-    int32_t id;
-    if (!GlobalId(arguments, id)) return;
-    GlobalVar_Set(id, packed, &value);
-}
-
-void LocalGetAt(ScriptValue& result, CInstance* self, const ScriptValue* arguments, int32_t packed)
-{
-    int32_t id;
-    if (!LocalId(self, arguments, id)) return;
-    Variable_GetById(self, id, packed, &result);
-    GiveRead(result);
-}
-
-void LocalSetAt(CInstance* self, const ScriptValue* arguments, int32_t packed, const ScriptValue& value)
-{
-    int32_t id;
-    if (!LocalId(self, arguments, id)) return;
-    Variable_SetById(self, id, packed, &value);
-}
-
-// Globals.
-
-void GlobalExists(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+template <typename Scope>
+void Exists(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args args)
 {
     if (argc < 1) return;
     int32_t id;
     bool found = false;
-    if (GlobalId(args, id)) {
+    if (Scope::Id(self, args, id)) {
         ScriptValue temporary = ScriptValue::MakeUndefined();
-        found = GlobalVar_Get(id, NoArrayIndex, &temporary) && !temporary.Is(ValueKind::Unset);
+        found = Scope::Get(self, id, NoArrayIndex, &temporary) && !temporary.Is(ValueKind::Unset);
         temporary.Release();
     }
     result.SetReal(found ? 1.0 : 0.0);
 }
 
-void GlobalGet(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (argc < 1) return;
-    GlobalGetAt(result, args, NoArrayIndex);
-}
-
-void GlobalArrayGet(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+// The indices are read before the name.
+template <typename Scope, int Dimensions>
+void Get(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args args)
 {
     int32_t packed;
-    if (argc < 2 || !ReadIndex1(args, 1, packed)) return;
-    GlobalGetAt(result, args, packed);
-}
-
-void GlobalArray2Get(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    int32_t packed;
-    if (argc < 3 || !ReadIndex2(args, 1, packed)) return;
-    GlobalGetAt(result, args, packed);
-}
-
-void GlobalSet(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (argc < 2) return;
-    GlobalSetAt(args, NoArrayIndex, args[1]);
-}
-
-void GlobalArraySet(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    int32_t packed;
-    if (argc < 3 || !ReadIndex1(args, 1, packed)) return;
-    GlobalSetAt(args, packed, args[2]);
-}
-
-void GlobalArray2Set(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    int32_t packed;
-    if (argc < 4 || !ReadIndex2(args, 1, packed)) return;
-    GlobalSetAt(args, packed, args[3]);
-}
-
-// Instance variables of self.
-
-void LocalExists(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    if (argc < 1) return;
+    if (argc < 1 + Dimensions || !ReadIndex<Dimensions>(args, packed)) return;
     int32_t id;
-    bool found = false;
-    if (LocalId(self, args, id)) {
-        ScriptValue temporary = ScriptValue::MakeUndefined();
-        found = Variable_GetById(self, id, NoArrayIndex, &temporary) && !temporary.Is(ValueKind::Unset);
-        temporary.Release();
-    }
-    result.SetReal(found ? 1.0 : 0.0);
+    if (!Scope::Id(self, args, id)) return;
+    Scope::Get(self, id, packed, &result);
+    GiveRead(result);
 }
 
-void LocalGet(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    if (argc < 1) return;
-    LocalGetAt(result, self, args, NoArrayIndex);
-}
-
-void LocalArrayGet(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args args)
+// The value follows the indices.
+template <typename Scope, int Dimensions>
+void Set(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
 {
     int32_t packed;
-    if (argc < 2 || !ReadIndex1(args, 1, packed)) return;
-    LocalGetAt(result, self, args, packed);
-}
-
-void LocalArray2Get(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    int32_t packed;
-    if (argc < 3 || !ReadIndex2(args, 1, packed)) return;
-    LocalGetAt(result, self, args, packed);
-}
-
-void LocalSet(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    if (argc < 2) return;
-    LocalSetAt(self, args, NoArrayIndex, args[1]);
-}
-
-void LocalArraySet(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    int32_t packed;
-    if (argc < 3 || !ReadIndex1(args, 1, packed)) return;
-    LocalSetAt(self, args, packed, args[2]);
-}
-
-void LocalArray2Set(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    int32_t packed;
-    if (argc < 4 || !ReadIndex2(args, 1, packed)) return;
-    LocalSetAt(self, args, packed, args[3]);
+    if (argc < 2 + Dimensions || !ReadIndex<Dimensions>(args, packed)) return;
+    int32_t id;
+    if (!Scope::Id(self, args, id)) return;
+    Scope::Set(self, id, packed, &args[1 + Dimensions]);
 }
 
 }  // namespace
 
 void Misc_RegisterVariableBuiltins()
 {
-    Code_Function_Register("variable_global_exists", GlobalExists, 1);
-    Code_Function_Register("variable_global_get", GlobalGet, 1);
-    Code_Function_Register("variable_global_array_get", GlobalArrayGet, 2);
-    Code_Function_Register("variable_global_array2_get", GlobalArray2Get, 3);
-    Code_Function_Register("variable_global_set", GlobalSet, 2);
-    Code_Function_Register("variable_global_array_set", GlobalArraySet, 3);
-    Code_Function_Register("variable_global_array2_set", GlobalArray2Set, 4);
-    Code_Function_Register("variable_local_exists", LocalExists, 1);
-    Code_Function_Register("variable_local_get", LocalGet, 1);
-    Code_Function_Register("variable_local_array_get", LocalArrayGet, 2);
-    Code_Function_Register("variable_local_array2_get", LocalArray2Get, 3);
-    Code_Function_Register("variable_local_set", LocalSet, 2);
-    Code_Function_Register("variable_local_array_set", LocalArraySet, 3);
-    Code_Function_Register("variable_local_array2_set", LocalArray2Set, 4);
+    Code_Function_Register("variable_global_exists", Exists<GlobalScope>, 1);
+    Code_Function_Register("variable_global_get", Get<GlobalScope, 0>, 1);
+    Code_Function_Register("variable_global_array_get", Get<GlobalScope, 1>, 2);
+    Code_Function_Register("variable_global_array2_get", Get<GlobalScope, 2>, 3);
+    Code_Function_Register("variable_global_set", Set<GlobalScope, 0>, 2);
+    Code_Function_Register("variable_global_array_set", Set<GlobalScope, 1>, 3);
+    Code_Function_Register("variable_global_array2_set", Set<GlobalScope, 2>, 4);
+    Code_Function_Register("variable_local_exists", Exists<LocalScope>, 1);
+    Code_Function_Register("variable_local_get", Get<LocalScope, 0>, 1);
+    Code_Function_Register("variable_local_array_get", Get<LocalScope, 1>, 2);
+    Code_Function_Register("variable_local_array2_get", Get<LocalScope, 2>, 3);
+    Code_Function_Register("variable_local_set", Set<LocalScope, 0>, 2);
+    Code_Function_Register("variable_local_array_set", Set<LocalScope, 1>, 3);
+    Code_Function_Register("variable_local_array2_set", Set<LocalScope, 2>, 4);
 }
