@@ -1,6 +1,5 @@
 #include "runner/code_chunk_loaders.h"
 
-#include <cstring>
 #include <string>
 
 #include "core/builtin_registry.h"
@@ -142,14 +141,6 @@ void StartInterpreter()
     Code_Build().execute = nullptr;
     Code_Function_NameSeams().scriptExecuteByInterpreter = false;
 }
-
-const char* ConstantString(int32_t index, int32_t* length)
-{
-    const char* text = index >= 0 ? Bytecode_ContainerString(uint32_t(index)) : nullptr;
-    if (text && length)
-        *length = static_cast<int32_t>(std::strlen(text));
-    return text;
-}
 }  // namespace
 
 void Bytecode_ConnectChunkLoaders()
@@ -158,8 +149,7 @@ void Bytecode_ConnectChunkLoaders()
     Runner_SetChunkLoader("FUNC", LoadFunctions);
     Runner_ChunkDispatchHooks().scanVariables = LoadVariables;
     Code_Build().describeBytecodeEntry = Bytecode_DescribeEntry;
-    VM_ListingStrings().containerString = Bytecode_ContainerString;
-    VM_Seams().constantString = ConstantString;
+    VM_Seams().constantString = Bytecode_ContainerString;
     VM_Seams().processMessages = IO_ProcessMessages;   // long loops keep the window alive
     Runner_StartUpHooks().vmInit = StartInterpreter;
     Error_Hooks().runningCode = VM_RunningCodePosition;

@@ -7,7 +7,7 @@
 struct BytecodeEntryInfo;
 
 // Registers the CODE and FUNC loaders, the VARI loader of the header scan, the code objects'
-// entry description, the string table of the listing and of the interpreter's string constants,
+// entry description, the string table of the interpreter's string constants (the listing's too),
 // the interpreter's start-up ("VM Init") and the running code's source line in error reports.
 void Bytecode_ConnectChunkLoaders();
 

@@ -51,14 +51,15 @@ protected:
         Code_Variable_InitNames(4, 4);
         Code_Variable_SetName("total", kScopeGlobal, 3);
         Code_Variable_SetName("hp", kScopeSelf, 1);
-        VM_ListingStrings().containerString = [](uint32_t index) -> const char* { return index == 2 ? "hello" : nullptr; };
-        VM_ListingStrings().debuggerString = [](uint32_t index) -> const char* { return index == 0 ? "watch" : nullptr; };
+        VM_Seams().constantString = [](uint32_t index) -> const char* { return index == 2 ? "hello" : nullptr; };
+        VM_Seams().debugString = [](uint32_t index) -> const char* { return index == 0 ? "watch" : nullptr; };
     }
     void TearDown() override
     {
         Code_Function_FreeAll();
         Code_Variable_SetFormatVersion(0);
-        VM_ListingStrings() = BytecodeListingStrings{};
+        VM_Seams().constantString = nullptr;
+        VM_Seams().debugString = nullptr;
     }
 
     // The listing line of the code's first instruction, listed as if it stood at `offset`.

@@ -211,12 +211,9 @@ protected:
         Code_Build().bytecodePresent = true;
         Code_Build().bytecodeFormat15 = true;
         Code_Build().describeBytecodeEntry = &VMFixture::Describe;
-        VM_Seams().constantString = [](int32_t index, int32_t* length) -> const char* {
+        VM_Seams().constantString = [](uint32_t index) -> const char* {
             auto& table = s_fixture->strings;
-            if (index < 0 || static_cast<size_t>(index) >= table.size())
-                return nullptr;
-            *length = static_cast<int32_t>(table[static_cast<size_t>(index)].size());
-            return table[static_cast<size_t>(index)].c_str();
+            return index < table.size() ? table[index].c_str() : nullptr;
         };
         GlobalVar_CreateObject(kGlobalSlots);
         GlobalVar_ResetDeclared();

@@ -11,11 +11,11 @@
 #include "core/variable_access.h"
 #include "core/variable_names.h"
 #include "script/bytecode/opcodes.h"
+#include "script/bytecode/vm_context.h"
 #include "script/vm_buffer.h"
 
 namespace {
 
-BytecodeListingStrings g_strings;
 bool g_listingEnabled = false;
 
 constexpr size_t kMnemonicColumn = 36;
@@ -89,16 +89,14 @@ void AppendOperand(std::string& line, const char* codeName, uint32_t word, const
             line += "$unknown$";
         }
         break;
-    case VMType::String: Append(line, "\"%s\"", StringOrEmpty(g_strings.containerString, value)); break;
-    case VMType::DebugString: Append(line, "\"%s\"", StringOrEmpty(g_strings.debuggerString, value)); break;
+    case VMType::String: Append(line, "\"%s\"", StringOrEmpty(VM_Seams().constantString, value)); break;
+    case VMType::DebugString: Append(line, "\"%s\"", StringOrEmpty(VM_Seams().debugString, value)); break;
     case VMType::Immediate: Append(line, "%d", VM_Immediate(word)); break;
     default: break;
     }
 }
 
 }  // namespace
-
-BytecodeListingStrings& VM_ListingStrings() { return g_strings; }
 
 bool VM_ListingEnabled() { return g_listingEnabled; }
 void VM_SetListingEnabled(bool enabled) { g_listingEnabled = enabled; }

@@ -10,14 +10,9 @@
 struct tagIConsole;
 class VMBuffer;
 
-// The texts that string operands name: entries of the game data's string table (type .s) and of
-// the table the debugger sent with a watch expression (type .ds). Null (or a null answer) lists
-// the operand as an empty text.
-struct BytecodeListingStrings {
-    const char* (*containerString)(uint32_t index) = nullptr;
-    const char* (*debuggerString)(uint32_t index) = nullptr;
-};
-BytecodeListingStrings& VM_ListingStrings();
+// String operands (types .s and .ds) are listed with the texts that the interpreter's seams
+// (VM_Seams().constantString and debugString) answer; an unset seam or a null answer lists an
+// empty text.
 
 // The interpreter's listing switch; off at start.
 bool VM_ListingEnabled();

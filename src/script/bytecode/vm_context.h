@@ -76,11 +76,11 @@ extern uint32_t g_VMBranchCount;
 // What the interpreter needs from layers above it. Unset seams do nothing.
 struct VMSeams {
     void (*processMessages)() = nullptr;   // pumps the window's messages
-    // The container's string table (push.s): the text of entry `index` and its length, or null
-    // for an index outside the table.
-    const char* (*constantString)(int32_t index, int32_t* length) = nullptr;
-    // The debugger's watch strings (push.ds): entry `index`, or null.
-    const char* (*debugString)(int32_t index) = nullptr;
+    // The container's string table (push.s): the text of entry `index`, or null for an index
+    // outside the table. The listing reads it too.
+    const char* (*constantString)(uint32_t index) = nullptr;
+    // The debugger's watch strings (push.ds): entry `index`, or null. The listing reads it too.
+    const char* (*debugString)(uint32_t index) = nullptr;
     // Extension functions (call ids above 500000).
     void (*extensionCall)(int32_t id, int32_t argumentCount, ScriptValue* arguments, ScriptValue* result) = nullptr;
     // The debugger's loop, used instead of the plain loop while a debugger is connected.

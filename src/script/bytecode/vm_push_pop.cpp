@@ -192,8 +192,7 @@ int32_t g_constantStringCapacity = 0;
 CountedString* ConstantString(int32_t index)
 {
     VMSeams& seams = VM_Seams();
-    int32_t length = 0;
-    const char* text = seams.constantString && index >= 0 ? seams.constantString(index, &length) : nullptr;
+    const char* text = seams.constantString && index >= 0 ? seams.constantString(uint32_t(index)) : nullptr;
     if (!text)
         return nullptr;
     if (index >= g_constantStringCapacity) {
@@ -238,7 +237,7 @@ VM_HANDLER(VM_Push)
     case VMType::String:
         return VM_PushRaw(sp, VMString_Adopt(ConstantString(static_cast<int32_t>(*operand))));
     case VMType::DebugString: {
-        const char* text = VM_Seams().debugString ? VM_Seams().debugString(static_cast<int32_t>(*operand)) : nullptr;
+        const char* text = VM_Seams().debugString ? VM_Seams().debugString(*operand) : nullptr;
         return VM_PushRaw(sp, text ? VMString_Adopt(new CountedString(text)) : kVMNullString);
     }
     case VMType::Immediate:
