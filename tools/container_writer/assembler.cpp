@@ -1,5 +1,6 @@
 #include "container_writer/assembler.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <map>
@@ -104,7 +105,7 @@ public:
 
     uint32_t Intern(std::string_view text) { return m_strings(text); }
 
-    AssembledVariable& Variable(const std::string& name, VariableClass kind, int32_t& localSlot)
+    AssembledVariable& Variable(const std::string& name, VariableClass kind)
     {
         const auto key = std::make_pair(static_cast<int>(kind), name);
         auto found = m_variables.find(key);
@@ -123,9 +124,7 @@ public:
             m_out.variables.push_back(std::move(variable));
             found = m_variables.emplace(key, m_out.variables.size() - 1).first;
         }
-        AssembledVariable& variable = m_out.variables[found->second];
-        localSlot = variable.slot;
-        return variable;
+        return m_out.variables[found->second];
     }
 
     AssembledFunction& Function(const std::string& name)
@@ -340,17 +339,12 @@ bool EntryAssembler::VariableOperand(const std::string& token, uint8_t topByte, 
     else if (scope == "global" || topByte == 0xC2) kind = VariableClass::Global;
     else if (scope == "local" || topByte == 0xC1) kind = VariableClass::Local;
 
-    int32_t slot = 0;
-    AssembledVariable& variable = m_program.Variable(name, kind, slot);
+    AssembledVariable& variable = m_program.Variable(name, kind);
     const uint32_t word = static_cast<uint32_t>(m_entry.words.size()) - 1;
     variable.references.push_back(CodeReference{m_index, word});
-    if (kind == VariableClass::Local) {
-        bool known = false;
-        for (int32_t used : m_entry.localSlots)
-            known = known || used == slot;
-        if (!known)
-            m_entry.localSlots.push_back(slot);
-    }
+    std::vector<int32_t>& slots = m_entry.localSlots;
+    if (kind == VariableClass::Local && std::find(slots.begin(), slots.end(), variable.slot) == slots.end())
+        slots.push_back(variable.slot);
     m_entry.words.push_back(operand);
     return true;
 }
