@@ -293,7 +293,6 @@ bool Motion_Grid_Path(int32_t id, CMotionPath* path, int32_t xstart, int32_t yst
     CGrid* grid = Motion_Grid_Get(id);
     if (grid == nullptr || path == nullptr)
         return false;
-    g_searchQueue.Clear();
     int32_t startH = 0, startV = 0, goalH = 0, goalV = 0;
     if (!CellAt(*grid, xstart, ystart, startH, startV) || !CellAt(*grid, xgoal, ygoal, goalH, goalV))
         return false;

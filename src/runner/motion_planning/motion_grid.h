@@ -17,7 +17,6 @@ class CGrid {
 public:
     // A grid of hcells x vcells free cells. A count of 0 or less gives a grid without cells.
     CGrid(int32_t left, int32_t top, int32_t hcells, int32_t vcells, int32_t cellWidth, int32_t cellHeight);
-    virtual ~CGrid() = default;
 
     bool Inside(int32_t h, int32_t v) const { return h >= 0 && v >= 0 && h < hcells && v < vcells; }
     // Cells are stored column by column: cell (h, v) at h x vcells + v.
