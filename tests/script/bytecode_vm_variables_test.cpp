@@ -171,6 +171,26 @@ TEST_F(VMVariablesTest, ErrorsOfReadsAndWrites)
     }
 }
 
+TEST_F(VMVariablesTest, ObjectModelScopesTakeTheirObjectOperands)
+{
+    // Scope -9 takes one object value off the stack and -10 two (object and key), on a push and on
+    // a pop alike; the marker below them is what the run returns.
+    for (int32_t scope : {VMInstance::ObjectProperty, VMInstance::ObjectKeyed}) {
+        SCOPED_TRACE(scope);
+        const int32_t operands = scope == VMInstance::ObjectKeyed ? 2 : 1;
+        Asm push;
+        push.PushD(7).Conv(VMType::Double, VMType::Variable);
+        for (int32_t i = 0; i < operands; ++i) push.PushD(1).Conv(VMType::Double, VMType::Variable);
+        push.PushV(scope, kVar).PopZ(VMType::Variable).Ret();
+        Asm pop;
+        pop.PushD(7).Conv(VMType::Double, VMType::Variable).PushD(2).Conv(VMType::Double, VMType::Variable);
+        for (int32_t i = 0; i < operands; ++i) pop.PushD(1).Conv(VMType::Double, VMType::Variable);
+        pop.PopV(scope, kVar).Ret();
+        EXPECT_EQ(Run(push).real, 7.0);
+        EXPECT_EQ(Run(pop).real, 7.0);
+    }
+}
+
 TEST_F(VMVariablesTest, DeletingLocals)
 {
     // A deletion through -7 answers whether the local was undefined.
