@@ -33,7 +33,8 @@ struct VariableReference {
     uint32_t bits;   // the operand word (0 without one)
 };
 
-// Reads the reference, popping the array index and the instance code as the operand says.
+// Reads the reference, popping the array index and the instance code as the operand says, and
+// then the object operands of the object-model scopes.
 uint8_t* ReadReference(uint32_t word, uint8_t* sp, const uint32_t* operand, VariableReference& ref)
 {
     ref.code = VM_Immediate(word);
@@ -53,6 +54,10 @@ uint8_t* ReadReference(uint32_t word, uint8_t* sp, const uint32_t* operand, Vari
         if (ref.bits & kVMVarInstanceIdBias)
             ref.code += kFirstInstanceId;
         ref.id = static_cast<int32_t>(ref.bits & kVMVarIdMask);
+    }
+    if (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed) {
+        const int32_t count = ref.code == VMInstance::ObjectKeyed ? 2 : 1;
+        for (int32_t i = 0; i < count; ++i) sp += VM_ReleaseElement(VMType::Variable, sp);
     }
     return sp;
 }
@@ -149,11 +154,6 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint32_t* operand, VMCon
 {
     VariableReference ref;
     sp = ReadReference(word, sp, operand, ref);
-    // The object operands of the object-model scopes are taken off as well.
-    if (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed) {
-        const int32_t count = ref.code == VMInstance::ObjectKeyed ? 2 : 1;
-        for (int32_t i = 0; i < count; ++i) sp += VM_ReleaseElement(VMType::Variable, sp);
-    }
 
     ScriptValue result = ScriptValue::MakeUnset();
     ArrayIndexError.set = false;
@@ -470,10 +470,6 @@ VM_HANDLER(VM_Pop)
     sp = ReadReference(word, sp, operand, ref);
     if (form == VMType::Int && (ref.bits & kVMVarNotConfigurable))
         value.flags &= ~ValueFlag::Configurable;
-    if (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed) {
-        const int32_t count = ref.code == VMInstance::ObjectKeyed ? 2 : 1;
-        for (int32_t i = 0; i < count; ++i) sp += VM_ReleaseElement(VMType::Variable, sp);
-    }
     if (form == VMType::Variable) {
         if (valueType == VMType::Declare) {
             Declare(context, ref);
