@@ -133,18 +133,8 @@ bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& ri
         return Answer(kind, static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(l.value.i32) -
                                                                       static_cast<uint32_t>(r.value.i32))),
                       MathEpsilon);
-    case 0x66: {
-        const int c = CompareTexts(l.str, r.str);
-        switch (kind) {
-        case VMCompare::Less: return c < 0;
-        case VMCompare::LessEqual: return c <= 0;
-        case VMCompare::Equal: return c == 0;
-        case VMCompare::NotEqual: return c != 0;
-        case VMCompare::GreaterEqual: return c >= 0;
-        case VMCompare::Greater: return c > 0;
-        default: return false;
-        }
-    }
+    case 0x66:
+        return Answer(kind, CompareTexts(l.str, r.str), 0.0);
     default:
         return kind == VMCompare::NotEqual;
     }
