@@ -2,7 +2,9 @@
 
 #include <alloca.h>
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "core/builtin_registry.h"
 #include "core/current_builtin.h"
@@ -36,10 +38,15 @@ ScriptValue* Builtin_CallById(CInstance* self, CInstance* other, ScriptValue* re
     }
     if (argumentCount < 0)
         argumentCount = 0;
-    // On this call's own stack frame: a call allocates nothing.
-    auto* values = static_cast<ScriptValue*>(alloca(sizeof(ScriptValue) * static_cast<size_t>(argumentCount)));
+    // On this call's own stack frame: a call allocates nothing. A handler may read as many
+    // arguments as its row announces whatever count it is given: a shorter call gets the missing
+    // ones as undefined values, and the handler still sees the count it was called with.
+    const int32_t readable = std::max(argumentCount, row->argumentCount);
+    auto* values = static_cast<ScriptValue*>(alloca(sizeof(ScriptValue) * static_cast<size_t>(readable)));
     for (int32_t i = 0; i < argumentCount; ++i)
         std::memcpy(static_cast<void*>(&values[i]), arguments[i], sizeof(ScriptValue));
+    for (int32_t i = argumentCount; i < readable; ++i)
+        new (&values[i]) ScriptValue(ScriptValue::MakeUndefined());
     result->SetUndefined();
 
     CurrentBuiltinScope named(row);

@@ -102,6 +102,27 @@ TEST_F(BuiltinCallTest, HandlerGetsABitwiseCopyOfTheArgumentsAndTheCallersInstan
     EXPECT_EQ(text->str->refCount, 1) << "the copy takes no reference and drops none";
 }
 
+// A handler reads as many arguments as its row announces: a shorter call gets the missing ones as
+// undefined values, while the count it is handed stays the count of the call.
+TEST_F(BuiltinCallTest, AShortCallPadsTheArgumentsTheRowAnnouncesWithUndefined)
+{
+    const int32_t three = Code_Function_Register("reads_three", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                   int32_t count, ScriptValue* args) {
+        Seen::count = count;
+        Seen::values.assign(args, args + 3);
+        result.SetReal(1);
+    }, 3);
+    Held number(ScriptValue::MakeReal(7));
+    ScriptValue* args[] = {&*number};
+    Held result;
+    Builtin_CallById(nullptr, nullptr, &*result, 1, three, args);
+    EXPECT_EQ(Seen::count, 1);
+    ASSERT_EQ(Seen::values.size(), 3u);
+    EXPECT_EQ(Seen::values[0].real, 7.0);
+    EXPECT_TRUE(Seen::values[1].Is(ValueKind::Undefined));
+    EXPECT_TRUE(Seen::values[2].Is(ValueKind::Undefined));
+}
+
 TEST_F(BuiltinCallTest, ResultIsReleasedAndUndefinedBeforeTheHandlerRuns)
 {
     Held result("earlier");

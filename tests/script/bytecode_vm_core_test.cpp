@@ -119,6 +119,25 @@ TEST_F(VMCoreTest, ScriptCallsReturnValuesAndRunOffTheEndAsZero)
     EXPECT_TRUE(errors.Texts().empty());
 }
 
+// Malformed code may call a built-in with fewer arguments than its row announces: the handler
+// reads undefined values there, never the stack beyond the arguments, and the arguments given are
+// released as usual.
+TEST_F(VMCoreTest, AShortBuiltinCallReadsUndefinedBeyondItsArguments)
+{
+    const int32_t kinds = Code_Function_Register("vm_test_third_kind", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                         int32_t count, ScriptValue* args) {
+        result.SetReal(count * 100 + (args[1].Is(ValueKind::Undefined) ? 10 : 0) +
+                       (args[2].Is(ValueKind::Undefined) ? 1 : 0));
+    }, 3);
+    Asm a;
+    a.PushD(5).Conv(VMType::Double, VMType::Variable);   // left below the call's arguments
+    a.PushD(6).Conv(VMType::Double, VMType::Variable);
+    a.PushS(String("text")).Conv(VMType::String, VMType::Variable);
+    a.Call(kinds, 1);
+    RetAs(a, VMType::Variable);
+    EXPECT_EQ(Run(a).real, 111.0);
+}
+
 TEST_F(VMCoreTest, ScriptExecuteTakesTheScriptFromTheFirstArgument)
 {
     const int32_t count = Code_Function_Register("vm_test_argument_sum", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {

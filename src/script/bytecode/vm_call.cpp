@@ -1,5 +1,8 @@
 // call: built-ins, scripts (with script_execute) and extension functions.
+#include <alloca.h>
+
 #include <cstring>
+#include <new>
 
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
@@ -71,8 +74,21 @@ uint8_t* CallBuiltinById(int32_t id, int32_t argumentCount, uint8_t* sp, VMConte
         const BuiltinFunction* const previous = CurrentBuiltin;
         CurrentBuiltin = row;
         ScriptTraceScope trace(row->name, -1);
-        row->handler(result, context->self, context->other, argumentCount,
-                     reinterpret_cast<ScriptValue*>(arguments));
+        // A handler may read as many arguments as its row announces: a shorter call (only
+        // malformed code makes one) hands it a copy padded with undefined values, so it never
+        // reads the stack beyond the arguments; the copy goes back for the usual release.
+        auto* values = reinterpret_cast<ScriptValue*>(arguments);
+        ScriptValue* padded = nullptr;
+        if (row->argumentCount > argumentCount) {
+            padded = static_cast<ScriptValue*>(alloca(sizeof(ScriptValue) * static_cast<size_t>(row->argumentCount)));
+            std::memcpy(static_cast<void*>(padded), arguments, sizeof(ScriptValue) * static_cast<size_t>(argumentCount));
+            for (int32_t i = argumentCount; i < row->argumentCount; ++i)
+                new (&padded[i]) ScriptValue(ScriptValue::MakeUndefined());
+            values = padded;
+        }
+        row->handler(result, context->self, context->other, argumentCount, values);
+        if (padded)
+            std::memcpy(arguments, static_cast<void*>(padded), sizeof(ScriptValue) * static_cast<size_t>(argumentCount));
         CurrentBuiltin = previous;
     }
     g_VMCurrentContext = context;
