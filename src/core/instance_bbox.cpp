@@ -103,6 +103,13 @@ void Compute_BoundingBox(CInstance& instance, bool tellCollision)
         g_InstanceSeams.updateBox(&instance, oldBox);
 }
 
+const InstanceBox& Instance_FreshBox(CInstance& instance)
+{
+    if (instance.bboxDirty)
+        Compute_BoundingBox(instance, true);
+    return instance.bbox;
+}
+
 InstancePlacement Instance_Placement(const CInstance& instance)
 {
     InstancePlacement place;
@@ -127,6 +134,5 @@ void Instance_PrepareBox(CInstance& instance)
             return;
         }
     }
-    if (instance.bboxDirty)
-        Compute_BoundingBox(instance, true);
+    Instance_FreshBox(instance);
 }

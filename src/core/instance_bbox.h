@@ -24,6 +24,9 @@ int32_t Box_ToCoordinate(float value);
 // structure re-files the instance from its old box.
 void Compute_BoundingBox(CInstance& instance, bool tellCollision);
 
+// The instance's box, computed first (telling the collision structure) when it is marked dirty.
+const InstanceBox& Instance_FreshBox(CInstance& instance);
+
 // The common start of every collision test: the skeleton's box for the current frame when it
 // gives one (then the mask counts as precise), else the box computed when dirty.
 void Instance_PrepareBox(CInstance& instance);

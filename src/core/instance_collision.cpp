@@ -171,10 +171,8 @@ bool Collision_Instance(CInstance& a, CInstance& b, bool precise)
         return CInstance::CollisionSkeleton(a, b, precise);
     if (b.skeleton)
         return CInstance::CollisionSkeleton(b, a, precise);
-    if (b.bboxDirty)
-        Compute_BoundingBox(b, true);
-    if (a.bboxDirty)
-        Compute_BoundingBox(a, true);
+    Instance_FreshBox(b);
+    Instance_FreshBox(a);
     if (!BoxesOverlap(a.bbox, b.bbox))
         return false;
     InstanceSpriteInfo spriteA;
@@ -200,10 +198,8 @@ bool CInstance::CollisionSkeleton(CInstance& a, CInstance& b, bool precise)
             instance->preciseMask = true;
         }
     }
-    if (b.bboxDirty)
-        Compute_BoundingBox(b, true);
-    if (a.bboxDirty)
-        Compute_BoundingBox(a, true);
+    Instance_FreshBox(b);
+    Instance_FreshBox(a);
     if (!BoxesOverlap(a.bbox, b.bbox))
         return false;
     InstanceSpriteInfo spriteB;

@@ -31,8 +31,7 @@ bool KindHasContent(uint32_t kindWord)
 
 void CInstance::SaveToBuffer(CByteStream& stream)
 {
-    if (bboxDirty)
-        Compute_BoundingBox(*this, true);
+    Instance_FreshBox(*this);
 
     stream.WriteInt32(id);
     WriteFlag(stream, deactivated);

@@ -111,8 +111,7 @@ bool UsesBox(CInstance& instance)
 {
     if (!SpriteExists(instance.spriteIndex) && !SpriteExists(instance.maskIndex))
         return false;
-    if (instance.bboxDirty)
-        Compute_BoundingBox(instance, true);
+    Instance_FreshBox(instance);
     return true;
 }
 

@@ -137,14 +137,6 @@ bool ActivatedThisStage(int32_t objectIndex)
     return search.found;
 }
 
-// The box of an instance, recomputed first when it is out of date.
-const InstanceBox& FreshBox(CInstance& instance)
-{
-    if (instance.bboxDirty)
-        Compute_BoundingBox(instance, true);
-    return instance.bbox;
-}
-
 int32_t AxisGap(int32_t aLow, int32_t aHigh, int32_t bLow, int32_t bHigh)
 {
     if (aHigh < bLow)
@@ -216,8 +208,8 @@ float Instance_BoxDistance(CInstance* a, CInstance* b)
 {
     if (!Instance_IsLive(a) || b == nullptr || a == b)
         return kFarAway;
-    const InstanceBox& boxA = FreshBox(*a);
-    const InstanceBox& boxB = FreshBox(*b);
+    const InstanceBox& boxA = Instance_FreshBox(*a);
+    const InstanceBox& boxB = Instance_FreshBox(*b);
     const int32_t dx = AxisGap(boxA.left, boxA.right, boxB.left, boxB.right);
     const int32_t dy = AxisGap(boxA.top, boxA.bottom, boxB.top, boxB.bottom);
     // The squares are summed in 64 bits: a 32-bit sum overflows for gaps beyond about 46,000 pixels.
@@ -367,7 +359,7 @@ GS_BUILTIN_HANDLER(distance_to_point)
     const double y = Arg_GetReal(args, 1);
     if (self == nullptr)
         return;
-    const InstanceBox& box = FreshBox(*self);
+    const InstanceBox& box = Instance_FreshBox(*self);
     const double dx = x < box.left ? x - box.left : (x > box.right ? x - box.right : 0.0);
     const double dy = y < box.top ? y - box.top : (y > box.bottom ? y - box.bottom : 0.0);
     result.SetReal(std::sqrt(dx * dx + dy * dy));

@@ -100,9 +100,7 @@ bool SpriteExists(int32_t sprite)
 bool OutsideRegion(CInstance& instance, const RegionQuery& region)
 {
     if (SpriteExists(instance.spriteIndex) || SpriteExists(instance.maskIndex)) {
-        if (instance.bboxDirty)
-            Compute_BoundingBox(instance, true);
-        const InstanceBox& box = instance.bbox;
+        const InstanceBox& box = Instance_FreshBox(instance);
         return region.left > static_cast<float>(box.right) || static_cast<float>(box.left) > region.right ||
                region.top > static_cast<float>(box.bottom) || static_cast<float>(box.top) > region.bottom;
     }

@@ -34,12 +34,6 @@ bool SpriteExists(int32_t index)
     return index >= 0 && g_InstanceSeams.findSprite != nullptr && g_InstanceSeams.findSprite(index, info);
 }
 
-void RefreshBox(CInstance& instance)
-{
-    if (instance.bboxDirty)
-        Compute_BoundingBox(instance, true);
-}
-
 // A real to the nearest int32, halves to even; NaN and values outside the range give INT32_MIN, as
 // the processor's conversion does.
 int32_t NearestInt32(double value)
@@ -67,8 +61,7 @@ void move_random(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args a
     const int32_t vsnap = Arg_GetInt32(args, 1);
     int32_t x0 = 0, y0 = 0, x1 = room->width, y1 = room->height;
     if (SpriteExists(self->spriteIndex) || SpriteExists(self->maskIndex)) {
-        RefreshBox(*self);
-        const InstanceBox& box = self->bbox;
+        const InstanceBox& box = Instance_FreshBox(*self);
         x0 = Float_ToInt32Nearest(self->x - static_cast<float>(box.left));
         x1 = Float_ToInt32Nearest(static_cast<float>(room->width) + self->x - static_cast<float>(box.right));
         y0 = Float_ToInt32Nearest(self->y - static_cast<float>(box.top));

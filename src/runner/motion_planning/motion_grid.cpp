@@ -266,9 +266,7 @@ void Motion_Grid_AddInstance(int32_t id, CInstance& instance, bool precise)
     CGrid* grid = Motion_Grid_Get(id);
     if (grid == nullptr)
         return;
-    if (instance.bboxDirty)
-        Compute_BoundingBox(instance, true);
-    const InstanceBox box = instance.bbox;
+    const InstanceBox box = Instance_FreshBox(instance);
     ForEachCell(RangeOf(*grid, box.left, box.top, box.right, box.bottom), [&](int32_t h, int32_t v) {
         int32_t& cell = grid->cells[grid->IndexOf(h, v)];
         if (!precise) {

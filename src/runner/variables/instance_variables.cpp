@@ -165,9 +165,7 @@ bool GetBoxEdge(CInstance* self, int32_t, ScriptValue* out)
 {
     if (self == nullptr)
         return false;
-    if (self->bboxDirty)
-        Compute_BoundingBox(*self, true);
-    out->SetReal(self->bbox.*Edge);
+    out->SetReal(Instance_FreshBox(*self).*Edge);
     return true;
 }
 
