@@ -101,6 +101,9 @@ public:
     bool CollisionLine(float x1, float y1, float x2, float y2, bool precise);
     static bool CollisionSkeleton(CInstance& a, CInstance& b, bool precise);
 
+    // Neither marked for destruction nor deactivated: the instance takes part in queries and events.
+    bool IsLive() const { return !markedForDestruction && !deactivated; }
+
     // The sprite whose mask collides: mask_index when set, else sprite_index.
     int32_t MaskSpriteIndex() const { return maskIndex >= 0 ? maskIndex : spriteIndex; }
 

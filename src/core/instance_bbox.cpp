@@ -103,6 +103,17 @@ void Compute_BoundingBox(CInstance& instance, bool tellCollision)
         g_InstanceSeams.updateBox(&instance, oldBox);
 }
 
+bool Sprite_Exists(int32_t index)
+{
+    InstanceSpriteInfo info;
+    return index >= 0 && g_InstanceSeams.findSprite != nullptr && g_InstanceSeams.findSprite(index, info);
+}
+
+bool Instance_HasSpriteOrMask(const CInstance& instance)
+{
+    return Sprite_Exists(instance.spriteIndex) || Sprite_Exists(instance.maskIndex);
+}
+
 const InstanceBox& Instance_FreshBox(CInstance& instance)
 {
     if (instance.bboxDirty)

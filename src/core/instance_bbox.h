@@ -20,6 +20,11 @@ int32_t Float_ToInt32Floor(float value);
 // By the coordinate mode.
 int32_t Box_ToCoordinate(float value);
 
+// The sprite with this index exists (no negative index does).
+bool Sprite_Exists(int32_t index);
+// The instance has a sprite box to test: its sprite or its mask exists.
+bool Instance_HasSpriteOrMask(const CInstance& instance);
+
 // Computes the instance's box and clears its dirty flag; when `tellCollision`, the collision
 // structure re-files the instance from its old box.
 void Compute_BoundingBox(CInstance& instance, bool tellCollision);

@@ -25,7 +25,6 @@ CInstance* AsInstance(QMObjectBase* object)
                                                                                : nullptr;
 }
 
-bool IsLive(const CInstance* instance) { return !instance->markedForDestruction && !instance->deactivated; }
 
 void RefuseId(int32_t id) { VM_Error("Variable id %d names no variable", id); }
 
@@ -61,7 +60,7 @@ CInstance* FirstLiveInRoom()
 {
     InstanceList* list = ActiveList();
     for (CInstance* instance = list != nullptr ? list->first : nullptr; instance != nullptr; instance = instance->next) {
-        if (IsLive(instance))
+        if (instance->IsLive())
             return instance;
     }
     return nullptr;
@@ -86,7 +85,7 @@ enum class PendingMatch { ObjectOrDescendant, OwnObjectOnly };
 
 bool Matches(const CInstance* instance, int32_t target, PendingMatch match)
 {
-    if (!IsLive(instance))
+    if (!instance->IsLive())
         return false;
     return match == PendingMatch::OwnObjectOnly ? instance->objectIndex == target : ObjectIsA(instance->objectIndex, target);
 }
@@ -100,7 +99,7 @@ struct FirstSearch {
 bool TakeFirstLive(CInstance* instance, void* context)
 {
     auto* search = static_cast<FirstSearch*>(context);
-    if (!IsLive(instance))
+    if (!instance->IsLive())
         return true;
     search->found = instance;
     return false;
@@ -155,7 +154,7 @@ struct WriteAll {
 
 bool WriteLive(CInstance* instance, void* context)
 {
-    if (IsLive(instance))
+    if (instance->IsLive())
         static_cast<WriteAll*>(context)->Apply(instance);
     return true;
 }

@@ -118,7 +118,7 @@ void Event_PerformAll(int32_t type, int32_t number)
     CInstance* next = nullptr;
     for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = next) {
         next = instance->next;
-        if (instance->markedForDestruction || instance->deactivated)
+        if (!instance->IsLive())
             continue;
         Event_Perform(instance, instance, type, number);
     }

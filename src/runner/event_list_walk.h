@@ -13,8 +13,7 @@
 // after the pass began.
 inline bool EventPass_Skips(const CInstance* instance, uint64_t stamp)
 {
-    return instance->markedForDestruction || instance->deactivated ||
-           static_cast<uint64_t>(instance->creationStamp) > stamp;
+    return !instance->IsLive() || static_cast<uint64_t>(instance->creationStamp) > stamp;
 }
 
 // Calls visit(instance) for every instance of every object listed for (type, number). The list is

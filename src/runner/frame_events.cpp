@@ -84,8 +84,7 @@ void UpdateMouseOver()
     const float x = static_cast<float>(g_mouse.x);
     const float y = static_cast<float>(g_mouse.y);
     auto update = [&](CInstance* instance) {
-        if (instance->markedForDestruction || instance->deactivated ||
-            static_cast<uint64_t>(instance->creationStamp) >= stamp)
+        if (!instance->IsLive() || static_cast<uint64_t>(instance->creationStamp) >= stamp)
             return;
         instance->creationStamp = static_cast<int64_t>(stamp);   // once per instance, whichever list
         const int32_t now = instance->CollisionPoint(x, y, true) ? kMouseOver : kMouseNotOver;
@@ -99,17 +98,11 @@ void UpdateMouseOver()
                [](CInstance* instance) { return (instance->mouseOverState & kLeftBits) == kLeftBits; });
 }
 
-bool SpriteExists(int32_t index)
-{
-    InstanceSpriteInfo info;
-    return index >= 0 && g_InstanceSeams.findSprite != nullptr && g_InstanceSeams.findSprite(index, info);
-}
-
 // True when the instance has a box to test (its sprite or its mask exists); the box is brought up
 // to date first.
 bool UsesBox(CInstance& instance)
 {
-    if (!SpriteExists(instance.spriteIndex) && !SpriteExists(instance.maskIndex))
+    if (!Instance_HasSpriteOrMask(instance))
         return false;
     Instance_FreshBox(instance);
     return true;

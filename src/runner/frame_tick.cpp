@@ -129,7 +129,7 @@ void HandleInstanceMovement(CGameRoom& room)
     CInstance* next = nullptr;
     for (CInstance* instance = room.activeInstances.first; instance; instance = next) {
         next = instance->next;
-        if (instance->markedForDestruction || instance->deactivated) continue;
+        if (!instance->IsLive()) continue;
         instance->ApplyFrictionAndGravity();
         if (instance->AdvancePath() && instance->creationStamp <= stamp)
             Event_Perform(instance, instance, kEventOther, kOtherEndOfPath);

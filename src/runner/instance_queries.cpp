@@ -18,8 +18,6 @@ CollisionTreeSeams g_CollisionTreeSeams;
 
 namespace {
 
-bool Live(const CInstance* instance) { return !instance->markedForDestruction && !instance->deactivated; }
-
 bool TreeOptionOn()
 {
     return g_GameOptions.Has(kOptionCollisionTree) && g_CollisionTreeSeams.search != nullptr;
@@ -31,7 +29,7 @@ template <typename Found>
 CInstance* FirstTarget(int32_t obj, const CInstance* excluded, Found found)
 {
     const auto accepts = [&](CInstance* instance) {
-        return instance != nullptr && instance != excluded && Live(instance) && found(instance);
+        return instance != nullptr && instance != excluded && instance->IsLive() && found(instance);
     };
     if (obj == kTargetAll) {
         CGameRoom* room = Room_Current();
@@ -84,7 +82,7 @@ bool MatchesTarget(const CInstance* instance, int32_t obj)
 bool VisitCandidate(CInstance* instance, void* context)
 {
     auto& visit = *static_cast<TreeVisit*>(context);
-    if (!Live(instance) || instance->ObjectKind != ObjectKindCode::Instance || !MatchesTarget(instance, visit.obj) ||
+    if (!instance->IsLive() || instance->ObjectKind != ObjectKindCode::Instance || !MatchesTarget(instance, visit.obj) ||
         instance == visit.excluded || (visit.solidOnly && !instance->solid))
         return true;
     if (!visit.test(instance, visit.testContext))
@@ -237,7 +235,7 @@ int32_t Command_InstanceNumber(int32_t obj)
         g_InstanceDirectory.forEachObjectChanged(
             [](void* data, CInstance* instance) {
                 auto& counting = *static_cast<CountContext*>(data);
-                if (Live(instance) && instance->objectIndex == counting.objectIndex)
+                if (instance->IsLive() && instance->objectIndex == counting.objectIndex)
                     ++counting.count;
             },
             &context);
@@ -284,7 +282,7 @@ void Command_PositionDestroy(float x, float y)
     CInstance* next = nullptr;
     for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = next) {
         next = instance->next;
-        if (Live(instance) && !instance->destroyEventPerformed && instance->CollisionPoint(x, y, true))
+        if (instance->IsLive() && !instance->destroyEventPerformed && instance->CollisionPoint(x, y, true))
             Command_DestroyInstance(instance);
     }
 }
@@ -302,7 +300,7 @@ void Command_PositionChange(float x, float y, int32_t object, bool performEvents
     CInstance* next = nullptr;
     for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = next) {
         next = instance->next;
-        if (Live(instance) && instance->CollisionPoint(x, y, true))
+        if (instance->IsLive() && instance->CollisionPoint(x, y, true))
             Command_ChangeInstance(instance, object, performEvents);
     }
 }

@@ -55,7 +55,7 @@ void PerformForAll(int32_t type, int32_t number)
     CInstance* next = nullptr;
     for (CInstance* instance = room->activeInstances.first; instance; instance = next) {
         next = instance->next;
-        if (instance->markedForDestruction || instance->deactivated) continue;
+        if (!instance->IsLive()) continue;
         Event_Perform(instance, instance, type, number);
     }
 }
@@ -195,7 +195,7 @@ void Run_EndRoom(bool ending)
     g_carried.clear();
     g_carried.reserve(10);
     for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
-        if (!instance->persistent || instance->markedForDestruction || instance->deactivated) continue;
+        if (!instance->persistent || !instance->IsLive()) continue;
         g_carried.push_back(CarriedCopy(*instance));
         instance->markedForDestruction = true;
     }
@@ -204,7 +204,7 @@ void Run_EndRoom(bool ending)
     const int32_t index = CurrentRoomIndex;
     if (room->persistent) {
         for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
-            if (instance->markedForDestruction || instance->deactivated || instance->persistent) continue;
+            if (!instance->IsLive() || instance->persistent) continue;
             if (instance->object) instance->object->RemoveInstance(instance);
             if (g_RoomSeams.removeInstanceFromLayer) g_RoomSeams.removeInstanceFromLayer(*room, instance);
             InstanceIdMap.Delete(instance->id);

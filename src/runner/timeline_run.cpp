@@ -84,8 +84,7 @@ void HandleTimelines()
     CInstance* next = nullptr;
     for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = next) {
         next = instance->next;
-        if (instance->markedForDestruction || instance->deactivated ||
-            static_cast<uint64_t>(instance->creationStamp) > stamp)
+        if (!instance->IsLive() || static_cast<uint64_t>(instance->creationStamp) > stamp)
             continue;
         Timeline_Advance(*instance);
     }

@@ -29,11 +29,6 @@ SnapshotBuffer* g_levels = nullptr;
 int32_t g_levelCapacity = 0;
 int32_t g_depth = 0;   // levels in use
 
-bool TakesPart(const CInstance* instance)
-{
-    return !instance->markedForDestruction && !instance->deactivated;
-}
-
 // The buffer of the next level, emptied to its null slot.
 int32_t AcquireLevel()
 {
@@ -87,7 +82,7 @@ struct ObjectGather {
 
 void AppendTakingPart(void* context, CInstance* instance)
 {
-    if (TakesPart(instance))
+    if (instance->IsLive())
         Append(*static_cast<ObjectGather*>(context)->buffer, instance);
 }
 
@@ -95,7 +90,7 @@ void AppendTakingPart(void* context, CInstance* instance)
 void AppendQueued(void* context, CInstance* instance)
 {
     auto* gather = static_cast<ObjectGather*>(context);
-    if (TakesPart(instance) && instance->objectIndex == gather->objectIndex)
+    if (instance->IsLive() && instance->objectIndex == gather->objectIndex)
         MoveToEnd(*gather->buffer, instance);
 }
 
@@ -108,7 +103,7 @@ void GatherRoom(SnapshotBuffer& buffer)
     if (!list)
         return;
     for (CInstance* instance = list->first; instance; instance = instance->next) {
-        if (TakesPart(instance))
+        if (instance->IsLive())
             Append(buffer, instance);
     }
 }
@@ -164,7 +159,7 @@ int32_t WithIterator_Begin(WithIterator* iterator, CInstance** self, CInstance**
         return 0;
     if (target >= WithTarget::kFirstInstanceId) {
         CInstance* instance = Instance_FindById(target);
-        return BeginSingle(iterator, self, other, instance && TakesPart(instance) ? instance : nullptr);
+        return BeginSingle(iterator, self, other, instance && instance->IsLive() ? instance : nullptr);
     }
 
     const int32_t level = AcquireLevel();

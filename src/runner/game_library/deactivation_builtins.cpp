@@ -89,17 +89,11 @@ RegionQuery ReadRegion(const ScriptValue* args)
     return region;
 }
 
-bool SpriteExists(int32_t sprite)
-{
-    InstanceSpriteInfo info;
-    return g_InstanceSeams.findSprite != nullptr && g_InstanceSeams.findSprite(sprite, info);
-}
-
 // By its box when the instance has a sprite or a mask, else by its position; a box touching the
 // region's edge is inside.
 bool OutsideRegion(CInstance& instance, const RegionQuery& region)
 {
-    if (SpriteExists(instance.spriteIndex) || SpriteExists(instance.maskIndex)) {
+    if (Instance_HasSpriteOrMask(instance)) {
         const InstanceBox& box = Instance_FreshBox(instance);
         return region.left > static_cast<float>(box.right) || static_cast<float>(box.left) > region.right ||
                region.top > static_cast<float>(box.bottom) || static_cast<float>(box.top) > region.bottom;

@@ -19,7 +19,7 @@ constexpr int32_t kTargetNoone = -4;
 // Neither destroyed nor deactivated (false for null).
 inline bool Instance_IsLive(const CInstance* instance)
 {
-    return instance != nullptr && !instance->markedForDestruction && !instance->deactivated;
+    return instance != nullptr && instance->IsLive();
 }
 
 // The instance is of the object or of one of its descendants.

@@ -28,12 +28,6 @@ constexpr double kSnapTolerance = 0.001;
 
 bool Ready(CInstance* self, int32_t argc, int32_t needed) { return self != nullptr && argc >= needed; }
 
-bool SpriteExists(int32_t index)
-{
-    InstanceSpriteInfo info;
-    return index >= 0 && g_InstanceSeams.findSprite != nullptr && g_InstanceSeams.findSprite(index, info);
-}
-
 // A real to the nearest int32, halves to even; NaN and values outside the range give INT32_MIN, as
 // the processor's conversion does.
 int32_t NearestInt32(double value)
@@ -60,7 +54,7 @@ void move_random(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args a
     const int32_t hsnap = Arg_GetInt32(args, 0);
     const int32_t vsnap = Arg_GetInt32(args, 1);
     int32_t x0 = 0, y0 = 0, x1 = room->width, y1 = room->height;
-    if (SpriteExists(self->spriteIndex) || SpriteExists(self->maskIndex)) {
+    if (Instance_HasSpriteOrMask(*self)) {
         const InstanceBox& box = Instance_FreshBox(*self);
         x0 = Float_ToInt32Nearest(self->x - static_cast<float>(box.left));
         x1 = Float_ToInt32Nearest(static_cast<float>(room->width) + self->x - static_cast<float>(box.right));
