@@ -223,6 +223,14 @@ CInstance* Command_InstancePosition(float x, float y, int32_t obj)
 
 bool Command_PositionMeeting(float x, float y, int32_t obj) { return Command_InstancePosition(x, y, obj) != nullptr; }
 
+bool Command_PositionMeetingInTree(int32_t x, int32_t y, int32_t obj)
+{
+    auto covers = [&](CInstance* instance) {
+        return instance->CollisionPoint(static_cast<float>(x), static_cast<float>(y), true);
+    };
+    return SearchTree(InstanceBox{x, y, x, y}, obj, nullptr, false, covers) != nullptr;
+}
+
 int32_t Command_InstanceNumber(int32_t obj)
 {
     int32_t count = 0;

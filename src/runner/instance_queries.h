@@ -49,7 +49,11 @@ CInstance* Command_CollisionLine(CInstance* self, float x1, float y1, float x2, 
                                  bool notMe);
 // instance_position: the first target instance whose precise shape covers the point.
 CInstance* Command_InstancePosition(float x, float y, int32_t obj);
+// position_meeting by walking the target's instances: some target instance covers the point.
 bool Command_PositionMeeting(float x, float y, int32_t obj);
+// position_meeting through the collision tree (for an object whose method is QueryMethod::Tree): the
+// point is a whole pixel, and only the instances whose tree entry holds it are tested.
+bool Command_PositionMeetingInTree(int32_t x, int32_t y, int32_t obj);
 // instance_number: the live instances of the target; for an object, also the instances changed
 // into exactly that object during this stage (not re-filed yet).
 int32_t Command_InstanceNumber(int32_t obj);

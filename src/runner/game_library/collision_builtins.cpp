@@ -146,36 +146,6 @@ int32_t AxisGap(int32_t aLow, int32_t aHigh, int32_t bLow, int32_t bHigh)
     return 0;
 }
 
-// The tree form of position_meeting: one-point search at the truncated point.
-struct PointVisit {
-    int32_t target;
-    int32_t x;
-    int32_t y;
-    bool found;
-};
-
-bool VisitPoint(CInstance* instance, void* context)
-{
-    auto& visit = *static_cast<PointVisit*>(context);
-    if (!Instance_IsLive(instance) || instance->ObjectKind != ObjectKindCode::Instance)
-        return true;
-    const bool matches =
-        visit.target >= kFirstInstanceId ? instance->id == visit.target : Instance_IsOfObject(instance, visit.target);
-    if (!matches || !instance->CollisionPoint(static_cast<float>(visit.x), static_cast<float>(visit.y), true))
-        return true;
-    visit.found = true;
-    return false;
-}
-
-bool PositionMeetingInTree(const ScriptValue* args, int32_t obj)
-{
-    if (g_CollisionTreeSeams.refresh)
-        g_CollisionTreeSeams.refresh();
-    PointVisit visit{obj, Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), false};
-    g_CollisionTreeSeams.search(InstanceBox{visit.x, visit.y, visit.x, visit.y}, VisitPoint, &visit);
-    return visit.found;
-}
-
 }  // namespace
 
 bool instance_exists_typed(CInstance* self, CInstance* other, int32_t obj)
@@ -306,7 +276,9 @@ GS_BUILTIN_HANDLER(position_meeting)
     if (method == QueryMethod::NoObject)
         return;
     if (method == QueryMethod::Tree) {
-        result.SetBool(PositionMeetingInTree(args, obj));
+        // The tree form reads the point as whole pixels (truncated).
+        const int32_t x = Arg_GetInt32(args, 0);
+        result.SetBool(Command_PositionMeetingInTree(x, Arg_GetInt32(args, 1), obj));
         return;
     }
     const Point at = ReadPoint(args);
