@@ -40,6 +40,12 @@ bool Grow()
 
 }  // namespace
 
+void Code_Function_RegisterRows(std::span<const BuiltinRow> rows)
+{
+    for (const BuiltinRow& row : rows)
+        Code_Function_Register(row.name, row.handler, row.argumentCount);
+}
+
 int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t argumentCount)
 {
     if (name == nullptr || handler == nullptr) {

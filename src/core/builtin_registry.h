@@ -4,6 +4,7 @@
 // pass. Scripts and extension functions share the id space, so one lookup by name serves every
 // kind of callable.
 #include <cstdint>
+#include <span>
 
 #include "core/current_builtin.h"
 
@@ -22,6 +23,16 @@ constexpr int32_t kBuiltinNameCapacity = static_cast<int32_t>(sizeof(BuiltinFunc
 // more (it would not fit the row with its zero), is refused with a line on DebugConsole and the
 // answer -1; no row is added.
 int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t argumentCount);
+
+// One built-in as a registrar lists it in its table.
+struct BuiltinRow {
+    const char* name;
+    BuiltinHandler handler;
+    int32_t argumentCount;
+};
+
+// Registers the rows in table order, each through Code_Function_Register.
+void Code_Function_RegisterRows(std::span<const BuiltinRow> rows);
 
 // For an index from 0 to count - 1 writes the row, its handler and its argument count; for any
 // other index writes nothing (callers initialise the outputs).

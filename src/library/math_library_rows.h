@@ -4,14 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/builtin_registry.h"
 #include "core/current_builtin.h"
 #include "core/value.h"
 
-struct MathLibraryRow {
-    const char* name;
-    BuiltinHandler handler;
-    int32_t argumentCount;  // as registered (-1 for any); not enforced by the dispatcher
-};
+// argumentCount as registered (-1 for any); not enforced by the dispatcher.
+using MathLibraryRow = BuiltinRow;
 
 struct MathLibraryRows {
     const MathLibraryRow* rows;

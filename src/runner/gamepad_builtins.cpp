@@ -142,13 +142,7 @@ void gamepad_set_color(ScriptValue& result, CInstance*, CInstance*, int32_t argc
     DebugConsole.Output("setting pad color to 0x%x\n", 0x01000000u | (red << 16) | (green << 8) | blue);
 }
 
-struct Row {
-    const char* name;
-    BuiltinHandler handler;
-    int32_t argumentCount;
-};
-
-constexpr Row kRows[] = {
+constexpr BuiltinRow kRows[] = {
     {"gamepad_is_supported", gamepad_is_supported, 0},
     {"gamepad_get_device_count", gamepad_get_device_count, 0},
     {"gamepad_is_connected", gamepad_is_connected, 1},
@@ -189,6 +183,6 @@ int32_t Gamepad_AxisCode(int32_t slot, int32_t axis)
 
 void Gamepad_RegisterBuiltins()
 {
-    for (const Row& row : kRows) Code_Function_Register(row.name, row.handler, row.argumentCount);
+    Code_Function_RegisterRows(kRows);
     Gamepad_LoadLibrary();
 }

@@ -228,13 +228,7 @@ void joystick_direction(ScriptValue& result, CInstance*, CInstance*, int32_t arg
     result.SetReal(column + row);
 }
 
-struct Row {
-    const char* name;
-    BuiltinHandler handler;
-    int32_t argumentCount;
-};
-
-constexpr Row kRows[] = {
+constexpr BuiltinRow kRows[] = {
     {"keyboard_get_numlock", keyboard_get_numlock, 0},
     {"keyboard_set_numlock", keyboard_set_numlock, 1},
     {"keyboard_key_press", keyboard_key_press, 1},
@@ -267,7 +261,7 @@ InputWaitHooks& Input_WaitHooks() { return g_waitHooks; }
 
 void Input_RegisterBuiltins()
 {
-    for (const Row& row : kRows) Code_Function_Register(row.name, row.handler, row.argumentCount);
+    Code_Function_RegisterRows(kRows);
 }
 
 void IO_CheckMouseButton(ScriptValue& result, int32_t button, int32_t device)

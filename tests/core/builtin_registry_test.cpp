@@ -58,6 +58,34 @@ TEST_F(BuiltinRegistryTest, RowsAreNumberedInRegistrationOrderAndDescribeThemsel
     EXPECT_EQ(IdOf("string"), 1);
 }
 
+TEST_F(BuiltinRegistryTest, ARowTableIsRegisteredInItsOrderAndARefusedRowTakesNoId)
+{
+    const BuiltinRow rows[] = {
+        {"first", HandlerA, 2},
+        {"no_handler", nullptr, 0},
+        {"second", HandlerB, -1},
+        {"third", HandlerC, 0},
+    };
+    Code_Function_RegisterRows(rows);
+    ASSERT_EQ(Code_Function_Count(), 3);
+    const struct {
+        const char* name;
+        BuiltinHandler handler;
+        int32_t count;
+    } expected[] = {{"first", HandlerA, 2}, {"second", HandlerB, -1}, {"third", HandlerC, 0}};
+    for (int32_t id = 0; id < 3; ++id) {
+        const BuiltinFunction* row = nullptr;
+        BuiltinHandler handler = nullptr;
+        int32_t count = 99;
+        Code_Function_GetInfo(id, row, handler, count);
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_STREQ(row->name, expected[id].name);
+        EXPECT_EQ(handler, expected[id].handler) << id;
+        EXPECT_EQ(count, expected[id].count) << id;
+    }
+    EXPECT_EQ(IdOf("no_handler"), kFunctionIdNone);
+}
+
 TEST_F(BuiltinRegistryTest, GetInfoOutsideTheTableLeavesItsOutputsAlone)
 {
     Code_Function_Register("abs", HandlerA, 1);

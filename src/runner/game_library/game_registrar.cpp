@@ -10,15 +10,9 @@
 
 namespace {
 
-struct Row {
-    const char* name;
-    BuiltinHandler handler;
-    int32_t argumentCount;
-};
-
 // The rows between the motion and the containment blocks, in their fixed order. instance_create
 // is left out in version-2 mode, where scripts create instances on layers or at a depth.
-constexpr Row kQueryRows[] = {
+constexpr BuiltinRow kQueryRows[] = {
     {"collision_point", Builtin_collision_point, 5},
     {"collision_rectangle", Builtin_collision_rectangle, 7},
     {"collision_circle", Builtin_collision_circle, 6},
@@ -33,7 +27,7 @@ constexpr Row kQueryRows[] = {
     {"instance_place", Builtin_instance_place, 3},
 };
 
-constexpr Row kInstanceRows[] = {
+constexpr BuiltinRow kInstanceRows[] = {
     {"instance_create_depth", Builtin_instance_create_depth, 4},
     {"instance_create_layer", Builtin_instance_create_layer, 4},
     {"instance_copy", Builtin_instance_copy, 1},
@@ -68,22 +62,15 @@ constexpr Row kInstanceRows[] = {
     {"sleep", Builtin_sleep, 1},
 };
 
-template <size_t N>
-void RegisterRows(const Row (&rows)[N])
-{
-    for (const Row& row : rows)
-        Code_Function_Register(row.name, row.handler, row.argumentCount);
-}
-
 }  // namespace
 
 void Game_RegisterBuiltins()
 {
     ActivationChanged_Connect();
     Motion_RegisterBuiltins();
-    RegisterRows(kQueryRows);
+    Code_Function_RegisterRows(kQueryRows);
     if (!LayerModelActive)
         Code_Function_Register("instance_create", Builtin_instance_create, 3);
-    RegisterRows(kInstanceRows);
+    Code_Function_RegisterRows(kInstanceRows);
     Containment_RegisterBuiltins();
 }
