@@ -27,15 +27,16 @@ constexpr int32_t kGenericAxes[kAxisConstants] = {0, 1, 2, 5};
 
 bool StandardSlot(int32_t slot) { return slot < kGamepadStandardSlots; }
 
-// The pad of the first argument, or null (after the result got its default 0).
-GamepadRecord* Pad(ScriptValue& result, int32_t argc, const Args args, int32_t needed)
+// The pad of the first argument, or null (after the result got its default 0). The slot read
+// from that argument goes to `slot` when asked for, so the argument is read (and reported) once.
+GamepadRecord* Pad(ScriptValue& result, int32_t argc, const Args args, int32_t needed, int32_t* slot = nullptr)
 {
     result.SetReal(0.0);
     if (argc < needed) return nullptr;
-    return Gamepad_Get(Arg_GetInt32(args, 0));
+    const int32_t index = Arg_GetInt32(args, 0);
+    if (slot) *slot = index;
+    return Gamepad_Get(index);
 }
-
-int32_t SlotArg(const Args args) { return Arg_GetInt32(args, 0); }
 
 void gamepad_is_supported(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
 {
@@ -65,7 +66,8 @@ void gamepad_get_button_threshold(ScriptValue& result, CInstance*, CInstance*, i
 
 void gamepad_set_button_threshold(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
 {
-    if (Pad(result, argc, args, 2)) Gamepad_SetButtonThreshold(SlotArg(args), Arg_GetReal(args, 1));
+    int32_t slot = -1;
+    if (Pad(result, argc, args, 2, &slot)) Gamepad_SetButtonThreshold(slot, Arg_GetReal(args, 1));
 }
 
 void gamepad_get_axis_deadzone(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
@@ -75,7 +77,8 @@ void gamepad_get_axis_deadzone(ScriptValue& result, CInstance*, CInstance*, int3
 
 void gamepad_set_axis_deadzone(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
 {
-    if (Pad(result, argc, args, 2)) Gamepad_SetAxisDeadZone(SlotArg(args), Arg_GetReal(args, 1));
+    int32_t slot = -1;
+    if (Pad(result, argc, args, 2, &slot)) Gamepad_SetAxisDeadZone(slot, Arg_GetReal(args, 1));
 }
 
 void gamepad_button_count(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
@@ -95,8 +98,9 @@ template <typename Query>
 void ButtonQuery(ScriptValue& result, int32_t argc, Args args, Query query)
 {
     Gamepad_WarnWhenLibraryMissing();
-    if (GamepadRecord* pad = Pad(result, argc, args, 2))
-        result.SetReal(query(*pad, Gamepad_ButtonCode(SlotArg(args), Arg_GetInt32(args, 1))));
+    int32_t slot = -1;
+    if (GamepadRecord* pad = Pad(result, argc, args, 2, &slot))
+        result.SetReal(query(*pad, Gamepad_ButtonCode(slot, Arg_GetInt32(args, 1))));
 }
 
 void gamepad_button_check(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
@@ -122,8 +126,9 @@ void gamepad_button_value(ScriptValue& result, CInstance*, CInstance*, int32_t a
 void gamepad_axis_value(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
 {
     Gamepad_WarnWhenLibraryMissing();
-    if (GamepadRecord* pad = Pad(result, argc, args, 2))
-        result.SetReal(pad->AxisValue(Gamepad_AxisCode(SlotArg(args), Arg_GetInt32(args, 1))));
+    int32_t slot = -1;
+    if (GamepadRecord* pad = Pad(result, argc, args, 2, &slot))
+        result.SetReal(pad->AxisValue(Gamepad_AxisCode(slot, Arg_GetInt32(args, 1))));
 }
 
 void gamepad_set_vibration(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
