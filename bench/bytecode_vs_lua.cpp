@@ -22,10 +22,10 @@ extern "C" {
 #include "core/runner_options.h"
 #include "core/value.h"
 #include "core/variable_names.h"
-#include "runner/chunk_dispatch.h"
-#include "runner/game_data.h"
-#include "runner/subsystem_wiring.h"
-#include "runner/variables/builtin_variables_init.h"
+#include "runner/load/chunk_dispatch.h"
+#include "runner/load/game_data.h"
+#include "runner/app/wiring.h"
+#include "runner/builtins/builtin_variables_init.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/code.h"
 #include "script/script_table.h"
@@ -135,7 +135,7 @@ struct BytecodeGame {
 
         Code_Variable_Init();
         BuiltinVariables_Init();
-        Runner_ConnectSubsystems();
+        Runner_Wire();
         Runner_ScanHeaderChunks();
         if (!Runner_ProcessChunks())
             return;

@@ -18,17 +18,17 @@
 #include "core/global_variables.h"
 #include "core/runner_options.h"
 #include "graphics/graphics_device.h"
-#include "runner/chunk_dispatch.h"
-#include "runner/game_data.h"
-#include "runner/game_header.h"
-#include "runner/game_options.h"
-#include "runner/language_table.h"
-#include "runner/object_table.h"
-#include "runner/prepare_game.h"
-#include "runner/room_table.h"
-#include "runner/runner_load_game.h"
-#include "runner/subsystem_wiring.h"
-#include "runner/timeline_table.h"
+#include "runner/load/chunk_dispatch.h"
+#include "runner/load/game_data.h"
+#include "runner/load/game_header.h"
+#include "runner/app/game_options.h"
+#include "runner/load/language_table.h"
+#include "runner/objects/object_table.h"
+#include "runner/load/prepare_game.h"
+#include "runner/rooms/room_table.h"
+#include "runner/load/runner_load_game.h"
+#include "runner/app/wiring.h"
+#include "runner/objects/timeline_table.h"
 #include "script/script_table.h"
 #include "support/bench_support.h"
 
@@ -140,7 +140,7 @@ void BM_ContainerLoadToPrepareGame(benchmark::State& state)
 {
     g_RunnerOptions.headless = true;
     g_RunnerOptions.gameDataPath = ContainerPath();
-    Runner_ConnectSubsystems();
+    Runner_Wire();
     Graphics_Device().Init(640, 480, 0);
     const size_t bytes = ReadPlain(ContainerPath());   // into the page cache
 

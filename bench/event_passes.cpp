@@ -12,12 +12,12 @@
 
 #include "../tests/runner/container_bytes_test_support.h"
 #include "core/instance.h"
-#include "runner/event_dispatch.h"
-#include "runner/event_lists.h"
-#include "runner/frame_events.h"
-#include "runner/game_header.h"
-#include "runner/object_table.h"
-#include "runner/pending_room.h"
+#include "runner/objects/event_dispatch.h"
+#include "runner/objects/event_lists.h"
+#include "runner/objects/frame_events.h"
+#include "runner/load/game_header.h"
+#include "runner/objects/object_table.h"
+#include "runner/rooms/pending_room.h"
 #include "script/code.h"
 #include "support/bench_support.h"
 

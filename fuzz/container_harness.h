@@ -11,15 +11,15 @@
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
 #include "core/variable_names.h"
-#include "runner/chunk_dispatch.h"
-#include "runner/game_data.h"
-#include "runner/game_header.h"
-#include "runner/game_options.h"
-#include "runner/language_table.h"
-#include "runner/object_table.h"
-#include "runner/room_table.h"
-#include "runner/subsystem_wiring.h"
-#include "runner/timeline_table.h"
+#include "runner/load/chunk_dispatch.h"
+#include "runner/load/game_data.h"
+#include "runner/load/game_header.h"
+#include "runner/app/game_options.h"
+#include "runner/load/language_table.h"
+#include "runner/objects/object_table.h"
+#include "runner/rooms/room_table.h"
+#include "runner/app/wiring.h"
+#include "runner/objects/timeline_table.h"
 #include "script/code.h"
 #include "script/script_table.h"
 
@@ -34,7 +34,7 @@ inline uint8_t* ContainerHarness_Copy(const uint8_t* data, size_t size)
 inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterLoading)() = nullptr)
 {
     g_RunnerOptions.headless = true;   // the consoles stay quiet
-    Runner_ConnectSubsystems();
+    Runner_Wire();
     GameData_Adopt(ContainerHarness_Copy(data, size), size);
     Runner_ReadDebugInfo(ContainerHarness_Copy(data, size), size);
     Runner_ScanHeaderChunks();

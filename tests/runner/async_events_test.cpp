@@ -7,8 +7,8 @@
 
 #include "event_test_support.h"
 #include "io/async_request.h"
-#include "runner/async_events.h"
-#include "runner/variables/instance_variable_seams.h"
+#include "runner/objects/async_events.h"
+#include "runner/builtins/instance_variable_seams.h"
 
 using event_test::EventWorld;
 using event_test::Object;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/builtin_registry.h"
-#include "runner/builtin_registrars.h"
+#include "runner/app/builtin_registrars.h"
 #include "runner_test_support.h"
 
 namespace {

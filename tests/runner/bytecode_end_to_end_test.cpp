@@ -13,8 +13,8 @@
 #include "container_writer/container_writer.h"
 #include "core/builtin_registry.h"
 #include "platform/environment.h"
-#include "runner/code_chunk_loaders.h"
-#include "runner/startup.h"
+#include "runner/load/code_chunk_loaders.h"
+#include "runner/app/startup.h"
 #include "script/code.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "core/instance_id_map.h"
 #include "core/object_model_mode.h"
 #include "game_builtins_test_support.h"
-#include "runner/game_library/collision_builtins.h"
-#include "runner/game_library/deactivation_builtins.h"
-#include "runner/frame_tick.h"
-#include "runner/game_options.h"
+#include "runner/builtins/collision_builtins.h"
+#include "runner/builtins/deactivation_builtins.h"
+#include "runner/app/frame_tick.h"
+#include "runner/app/game_options.h"
 
 using event_test::Object;
 using game_builtins_test::GameWorld;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/runner_options.h"
-#include "runner/command_line.h"
-#include "runner/process_command_line.h"
+#include "runner/app/command_line.h"
+#include "runner/app/process_command_line.h"
 
 namespace {
 

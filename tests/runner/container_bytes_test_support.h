@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/byte_span.h"
-#include "runner/game_header.h"
+#include "runner/load/game_header.h"
 #include "script/code.h"
 
 namespace container_test {

@@ -26,7 +26,7 @@ uint64_t BlocksInUse()
 // sanitizers of the test build, any fault the fuzzer once found shows up here again.
 TEST(ContainerCorpusTest, ReaderRunsOverEveryKeptInputWithoutFaultOrLeak)
 {
-    const fs::path corpus = fs::path(__FILE__).parent_path().parent_path() / "fuzz_corpus" / "container";
+    const fs::path corpus = fs::path(GS_SOURCE_DIR) / "tests" / "fuzz_corpus" / "container";
     ASSERT_TRUE(fs::is_directory(corpus)) << corpus;
     runner_test::RunnerStateScope state;
     runner_test::ConsoleCapture console;

@@ -10,10 +10,10 @@
 #include "core/variable_names.h"
 #include "graphics/graphics_device.h"
 #include "graphics/null/null_graphics_device.h"
-#include "runner/chunk_dispatch.h"
-#include "runner/container.h"
-#include "runner/game_link_record.h"
-#include "runner/texture_pages.h"
+#include "runner/load/chunk_dispatch.h"
+#include "runner/load/container.h"
+#include "runner/load/game_link_record.h"
+#include "runner/load/texture_pages.h"
 #include "runner_test_support.h"
 
 namespace {

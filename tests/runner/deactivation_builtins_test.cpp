@@ -7,8 +7,8 @@
 
 #include "core/instance_id_map.h"
 #include "game_builtins_test_support.h"
-#include "runner/event_dispatch.h"
-#include "runner/game_library/deactivation_builtins.h"
+#include "runner/objects/event_dispatch.h"
+#include "runner/builtins/deactivation_builtins.h"
 
 using event_test::Object;
 using event_test::On;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/environment.h"
-#include "runner/runner_main.h"
+#include "runner/app/runner_main.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "container_writer/container_writer.h"
 #include "core/error_report.h"
 #include "event_test_support.h"
-#include "runner/timeline_table.h"
-#include "runner/variables/global_variable_seams.h"
+#include "runner/objects/timeline_table.h"
+#include "runner/builtins/global_variable_seams.h"
 #include "script/instance_directory.h"
 #include "runner_test_support.h"
 

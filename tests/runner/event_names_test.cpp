@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/error_report.h"
-#include "runner/event_names.h"
-#include "runner/key_names.h"
+#include "runner/objects/event_names.h"
+#include "runner/input/key_names.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "core/game_state.h"
 #include "core/timing.h"
 #include "event_test_support.h"
-#include "runner/frame_tick.h"
-#include "runner/frame_timer.h"
-#include "runner/game_header.h"
+#include "runner/app/frame_tick.h"
+#include "runner/app/frame_timer.h"
+#include "runner/load/game_header.h"
 
 namespace {
 

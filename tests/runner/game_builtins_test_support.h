@@ -13,8 +13,8 @@
 #include "core/value.h"
 #include "core/value_test_support.h"
 #include "room_test_support.h"
-#include "runner/activation_changes.h"
-#include "runner/game_library/game_registrar.h"
+#include "runner/instances/activation_changes.h"
+#include "runner/builtins/game_registrar.h"
 
 namespace game_builtins_test {
 

@@ -12,8 +12,8 @@
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "core/value_string.h"
-#include "runner/gamepad_builtins.h"
-#include "runner/gamepads.h"
+#include "runner/input/gamepad_builtins.h"
+#include "runner/input/gamepads.h"
 #include "runner_test_support.h"
 
 namespace {

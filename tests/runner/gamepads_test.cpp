@@ -14,8 +14,8 @@
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "io/async_request.h"
-#include "runner/game_header.h"
-#include "runner/gamepads.h"
+#include "runner/load/game_header.h"
+#include "runner/input/gamepads.h"
 #include "platform/sdl_gamepads.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "global_variables_test_support.h"
 #include "library/date_calendar.h"
 #include "platform/environment.h"
-#include "runner/variables/working_directory.h"
+#include "runner/builtins/working_directory.h"
 
 namespace {
 

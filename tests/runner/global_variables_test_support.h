@@ -12,9 +12,9 @@
 #include "core/value.h"
 #include "core/value_string.h"
 #include "core/variable_access.h"
-#include "runner/game_header.h"
-#include "runner/variables/builtin_variables_init.h"
-#include "runner/variables/global_variable_seams.h"
+#include "runner/load/game_header.h"
+#include "runner/builtins/builtin_variables_init.h"
+#include "runner/builtins/global_variable_seams.h"
 
 namespace global_variables_test {
 

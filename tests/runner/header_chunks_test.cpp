@@ -12,11 +12,11 @@
 #include "core/variable_flags.h"
 #include "graphics/graphics_device.h"
 #include "graphics/null/null_graphics_device.h"
-#include "runner/chunk_dispatch.h"
-#include "runner/frame_timer.h"
-#include "runner/game_header.h"
-#include "runner/game_options.h"
-#include "runner/language_table.h"
+#include "runner/load/chunk_dispatch.h"
+#include "runner/app/frame_timer.h"
+#include "runner/load/game_header.h"
+#include "runner/app/game_options.h"
+#include "runner/load/language_table.h"
 #include "runner_test_support.h"
 
 namespace {

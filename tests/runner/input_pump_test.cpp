@@ -11,13 +11,13 @@
 
 #include "core/game_state.h"
 #include "core/runner_options.h"
-#include "runner/gamepads.h"
-#include "runner/input_frame.h"
-#include "runner/input_messages.h"
-#include "runner/input_state.h"
-#include "runner/main_loop.h"
-#include "runner/startup.h"
-#include "runner/virtual_buttons.h"
+#include "runner/input/gamepads.h"
+#include "runner/input/input_frame.h"
+#include "runner/input/input_messages.h"
+#include "runner/input/input_state.h"
+#include "runner/app/main_loop.h"
+#include "runner/app/startup.h"
+#include "runner/input/virtual_buttons.h"
 #include "platform/sdl_input.h"
 
 namespace {

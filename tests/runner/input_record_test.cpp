@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/runner_options.h"
-#include "runner/input_frame.h"
-#include "runner/input_record.h"
-#include "runner/input_state.h"
+#include "runner/input/input_frame.h"
+#include "runner/input/input_record.h"
+#include "runner/input/input_state.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "core/constants.h"
 #include "core/runner_options.h"
 #include "io/ini_file.h"
-#include "runner/input_frame.h"
-#include "runner/input_messages.h"
-#include "runner/input_state.h"
-#include "runner/virtual_buttons.h"
+#include "runner/input/input_frame.h"
+#include "runner/input/input_messages.h"
+#include "runner/input/input_state.h"
+#include "runner/input/virtual_buttons.h"
 
 namespace {
 

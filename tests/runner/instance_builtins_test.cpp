@@ -10,9 +10,9 @@
 #include "core/instance_id_map.h"
 #include "core/object_model_mode.h"
 #include "game_builtins_test_support.h"
-#include "runner/game_header.h"
-#include "runner/game_library/instance_builtins.h"
-#include "runner/instance_commands.h"
+#include "runner/load/game_header.h"
+#include "runner/builtins/instance_builtins.h"
+#include "runner/instances/instance_commands.h"
 #include "runner_test_support.h"
 
 using event_test::Object;

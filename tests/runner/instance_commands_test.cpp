@@ -6,9 +6,9 @@
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "room_test_support.h"
-#include "runner/game_object.h"
-#include "runner/motion_commands.h"
-#include "runner/room_commands.h"
+#include "runner/objects/game_object.h"
+#include "runner/instances/motion_commands.h"
+#include "runner/rooms/room_commands.h"
 #include "runner_test_support.h"
 
 using event_test::Object;

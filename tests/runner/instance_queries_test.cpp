@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "room_test_support.h"
-#include "runner/game_object.h"
+#include "runner/objects/game_object.h"
 
 using event_test::Object;
 using event_test::On;

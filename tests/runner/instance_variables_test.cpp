@@ -13,8 +13,8 @@
 #include "core/instance_test_fakes.h"
 #include "core/value.h"
 #include "core/value_elements.h"
-#include "runner/variables/builtin_variables_init.h"
-#include "runner/variables/instance_variable_seams.h"
+#include "runner/builtins/builtin_variables_init.h"
+#include "runner/builtins/instance_variable_seams.h"
 
 namespace {
 

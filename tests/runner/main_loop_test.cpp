@@ -15,15 +15,15 @@
 
 #include "container_builder.h"
 #include "platform/environment.h"
-#include "runner/command_line.h"
+#include "runner/app/command_line.h"
 
 #include "core/game_state.h"
 #include "room_test_support.h"
-#include "runner/frame_tick.h"
-#include "runner/main_loop.h"
-#include "runner/prepare_game.h"
-#include "runner/room_commands.h"
-#include "runner/room_switch.h"
+#include "runner/app/frame_tick.h"
+#include "runner/app/main_loop.h"
+#include "runner/load/prepare_game.h"
+#include "runner/rooms/room_commands.h"
+#include "runner/rooms/room_switch.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/instance.h"
 #include "event_test_support.h"
 #include "misc_test_support.h"
-#include "runner/frame_timer.h"
+#include "runner/app/frame_timer.h"
 #include "runner_test_support.h"
 
 using event_test::EventWorld;

@@ -10,7 +10,7 @@
 #include "core/counted_array.h"
 #include "core/runner_options.h"
 #include "misc_test_support.h"
-#include "runner/misc_library/debug_output.h"
+#include "runner/builtins/debug_output.h"
 #include "runner_test_support.h"
 
 using misc_test::Call;

@@ -6,7 +6,7 @@
 
 #include "event_test_support.h"
 #include "misc_test_support.h"
-#include "runner/variables/global_variable_seams.h"
+#include "runner/builtins/global_variable_seams.h"
 #include "runner_test_support.h"
 
 using event_test::EventWorld;

@@ -5,7 +5,7 @@
 
 #include "core/builtin_registry.h"
 #include "library/date_builtins.h"
-#include "runner/misc_library/misc_registrar.h"
+#include "runner/builtins/misc_registrar.h"
 
 namespace {
 

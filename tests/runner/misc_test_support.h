@@ -12,7 +12,7 @@
 #include "core/builtin_registry.h"
 #include "core/value.h"
 #include "core/value_string.h"
-#include "runner/misc_library/misc_registrar.h"
+#include "runner/builtins/misc_registrar.h"
 #include "script/builtin_call.h"
 
 namespace misc_test {

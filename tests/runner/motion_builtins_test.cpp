@@ -7,8 +7,8 @@
 
 #include "core/random.h"
 #include "motion_test_support.h"
-#include "runner/game_library/collision_builtins.h"
-#include "runner/game_library/game_registrar.h"
+#include "runner/builtins/collision_builtins.h"
+#include "runner/builtins/game_registrar.h"
 
 using motion_test::Call;
 using motion_test::CallReal;

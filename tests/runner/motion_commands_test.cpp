@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "room_test_support.h"
-#include "runner/motion_commands.h"
+#include "runner/instances/motion_commands.h"
 
 using event_test::Object;
 using room_test::RoomWorld;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/instance_seams.h"
-#include "runner/motion_planning/motion_path.h"
-#include "runner/motion_planning/path_table.h"
+#include "runner/instances/motion_path.h"
+#include "runner/instances/path_table.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "core/error_report.h"
 #include "core/value.h"
 #include "room_test_support.h"
-#include "runner/game_library/game_registrar.h"
-#include "runner/motion_planning/motion_grid.h"
-#include "runner/motion_planning/motion_planner.h"
-#include "runner/motion_planning/path_table.h"
+#include "runner/builtins/game_registrar.h"
+#include "runner/instances/motion_grid.h"
+#include "runner/instances/motion_planner.h"
+#include "runner/instances/path_table.h"
 
 namespace motion_test {
 

@@ -6,7 +6,7 @@
 #include "library/ds_grid.h"
 #include "library/ds_pool.h"
 #include "motion_test_support.h"
-#include "runner/motion_planning/cell_queue.h"
+#include "runner/instances/cell_queue.h"
 
 using motion_test::Call;
 using motion_test::CallReal;

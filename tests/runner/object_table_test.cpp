@@ -8,7 +8,7 @@
 #include "core/instance_seams.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
-#include "runner/object_table.h"
+#include "runner/objects/object_table.h"
 #include "script/code.h"
 #include "script/object_lookup.h"
 

@@ -5,8 +5,8 @@
 
 #include "core/runner_options.h"
 #include "io/ini_file.h"
-#include "runner/command_line.h"
-#include "runner/options_ini.h"
+#include "runner/app/command_line.h"
+#include "runner/app/options_ini.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "core/instance.h"
 #include "core/instance_test_fakes.h"
 #include "core/value.h"
-#include "runner/room.h"
-#include "runner/variables/builtin_variables_init.h"
-#include "runner/variables/global_variable_seams.h"
-#include "runner/variables/physics_variable_access.h"
+#include "runner/rooms/room.h"
+#include "runner/builtins/builtin_variables_init.h"
+#include "runner/builtins/global_variable_seams.h"
+#include "runner/builtins/physics_variable_access.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/runner_options.h"
-#include "runner/command_line.h"
+#include "runner/app/command_line.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "core/crt_random.h"
 #include "core/game_state.h"
 #include "room_test_support.h"
-#include "runner/frame_tick.h"
-#include "runner/gamepads.h"
-#include "runner/main_loop.h"
-#include "runner/prepare_game.h"
-#include "runner/room_commands.h"
-#include "runner/room_switch.h"
+#include "runner/app/frame_tick.h"
+#include "runner/input/gamepads.h"
+#include "runner/app/main_loop.h"
+#include "runner/load/prepare_game.h"
+#include "runner/rooms/room_commands.h"
+#include "runner/rooms/room_switch.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "core/error_report.h"
 #include "core/runner_options.h"
-#include "runner/command_line.h"
-#include "runner/main_loop.h"
-#include "runner/pending_room.h"
+#include "runner/app/command_line.h"
+#include "runner/app/main_loop.h"
+#include "runner/rooms/pending_room.h"
 
 namespace {
 

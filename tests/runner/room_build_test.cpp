@@ -4,7 +4,7 @@
 
 #include "core/error_report.h"
 #include "room_test_support.h"
-#include "runner/game_object.h"
+#include "runner/objects/game_object.h"
 #include "script/code.h"
 
 using event_test::Object;

@@ -10,8 +10,8 @@
 #include "core/game_state.h"
 #include "core/timing.h"
 #include "game_builtins_test_support.h"
-#include "runner/game_library/pixel_rows.h"
-#include "runner/game_library/room_game_builtins.h"
+#include "runner/builtins/pixel_rows.h"
+#include "runner/builtins/room_game_builtins.h"
 #include "runner_test_support.h"
 
 using game_builtins_test::GameWorld;

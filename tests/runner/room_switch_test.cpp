@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "room_test_support.h"
-#include "runner/motion_planning/motion_grid.h"
-#include "runner/room_switch.h"
+#include "runner/instances/motion_grid.h"
+#include "runner/rooms/room_switch.h"
 
 namespace {
 

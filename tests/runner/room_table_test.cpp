@@ -8,8 +8,8 @@
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
-#include "runner/game_header.h"
-#include "runner/room_table.h"
+#include "runner/load/game_header.h"
+#include "runner/rooms/room_table.h"
 #include "script/code.h"
 
 using container_test::CompiledGameScope;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "container_bytes_test_support.h"
-#include "runner/game_header.h"
-#include "runner/room.h"
+#include "runner/load/game_header.h"
+#include "runner/rooms/room.h"
 
 namespace {
 

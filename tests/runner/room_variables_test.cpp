@@ -9,8 +9,8 @@
 
 #include "core/instance.h"
 #include "global_variables_test_support.h"
-#include "runner/game_header.h"
-#include "runner/room.h"
+#include "runner/load/game_header.h"
+#include "runner/rooms/room.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "core/runner_options.h"
 #include "platform/sdl_input.h"
-#include "runner/input_frame.h"
-#include "runner/input_messages.h"
-#include "runner/input_state.h"
-#include "runner/virtual_buttons.h"
+#include "runner/input/input_frame.h"
+#include "runner/input/input_messages.h"
+#include "runner/input/input_state.h"
+#include "runner/input/virtual_buttons.h"
 
 namespace {
 

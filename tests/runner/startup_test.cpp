@@ -17,9 +17,9 @@
 #include "graphics/graphics_device.h"
 #include "graphics/null/null_graphics_device.h"
 #include "platform/environment.h"
-#include "runner/prepare_game.h"
-#include "runner/runner_load_game.h"
-#include "runner/runner_main.h"
+#include "runner/load/prepare_game.h"
+#include "runner/load/runner_load_game.h"
+#include "runner/app/runner_main.h"
 #include "runner_test_support.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "core/error_report.h"
 #include "room_test_support.h"
-#include "runner/frame_events.h"
-#include "runner/timeline_run.h"
+#include "runner/objects/frame_events.h"
+#include "runner/objects/timeline_run.h"
 
 using event_test::Object;
 using room_test::RoomWorld;

@@ -4,8 +4,8 @@
 
 #include "container_bytes_test_support.h"
 #include "core/error_report.h"
-#include "runner/game_object.h"
-#include "runner/timeline_table.h"
+#include "runner/objects/game_object.h"
+#include "runner/objects/timeline_table.h"
 #include "script/code.h"
 
 using container_test::CompiledGameScope;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/error_report.h"
-#include "runner/url_open.h"
+#include "runner/app/url_open.h"
 
 namespace {
 

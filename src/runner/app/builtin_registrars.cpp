@@ -1,0 +1,76 @@
+#include "runner/app/builtin_registrars.h"
+
+#include "core/console.h"
+#include "library/ds_registrars.h"
+#include "library/math_builtins.h"
+#include "library/unsupported_builtins.h"
+#include "runner/builtins/game_registrar.h"
+#include "runner/input/gamepad_builtins.h"
+#include "runner/input/input_builtins.h"
+#include "runner/builtins/misc_registrar.h"
+
+namespace {
+
+// The families whose built-ins are not written yet register nothing; each keeps its place in the
+// order so that the ids of the families before it do not move when it arrives.
+void HighScore_Load() {}
+void Graphics_RegisterBuiltins() {}
+void Action_RegisterBuiltins() {}
+void File_RegisterBuiltins() {}
+void Resource_RegisterBuiltins() {}
+void D3D_RegisterBuiltins() {}
+void Particle_RegisterBuiltins() {}
+void Audio_RegisterBuiltins() {}
+void Physics_RegisterBuiltins() {}
+void Buffer_RegisterBuiltins() {}
+void Vertex_RegisterBuiltins() {}
+void Network_RegisterBuiltins() {}
+void Shader_RegisterBuiltins() {}
+void VertexFormat_RegisterBuiltins() {}
+void Steam_RegisterBuiltins() {}
+void Services_RegisterBuiltins() {}
+void Layer_RegisterBuiltins() {}
+
+// The interaction family: so far its keyboard, mouse and joystick rows; the dialog, high-score and
+// chooser rows join them in their places when those built-ins are written.
+void Interaction_RegisterBuiltins() { Input_RegisterBuiltins(); }
+
+struct RegistrarGroup {
+    const char* printed;
+    void (*registrars[4])();
+};
+
+constexpr RegistrarGroup kGroups[] = {
+    {"HighScore..", {HighScore_Load}},
+    {"Game..", {Game_RegisterBuiltins}},
+    {"Math..", {Math_RegisterBuiltins}},
+    {"Graphic..", {Graphics_RegisterBuiltins}},
+    {"Action..", {Action_RegisterBuiltins}},
+    {"File..", {File_RegisterBuiltins}},
+    {"Resource..", {Resource_RegisterBuiltins}},
+    {"Interaction..", {Interaction_RegisterBuiltins}},
+    {"3D..", {D3D_RegisterBuiltins}},
+    {"Particle..", {Particle_RegisterBuiltins}},
+    {"Misc..", {Misc_RegisterBuiltins}},
+    {"DS..", {DataStructures_RegisterBuiltins}},
+    {"Sound..", {Audio_RegisterBuiltins}},
+    {"Physics..", {Physics_RegisterBuiltins}},
+    {"Gamepad..", {Gamepad_RegisterBuiltins}},
+    {"Buffers..", {Buffer_RegisterBuiltins, Vertex_RegisterBuiltins}},
+    {"Networking..", {Network_RegisterBuiltins}},
+    {"Shaders..", {Shader_RegisterBuiltins, VertexFormat_RegisterBuiltins, Steam_RegisterBuiltins, Push_RegisterBuiltins}},
+    {"Qumo..", {Services_RegisterBuiltins, Win8_RegisterBuiltins, Layer_RegisterBuiltins}},
+};
+
+}  // namespace
+
+void InitKSLFunctions()
+{
+    for (const RegistrarGroup& group : kGroups) {
+        DebugConsole.Output("%s", group.printed);
+        for (auto registrar : group.registrars) {
+            if (registrar) registrar();
+        }
+    }
+    DebugConsole.Output("Fini\n");
+}

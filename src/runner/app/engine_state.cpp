@@ -1,0 +1,5 @@
+#include "runner/app/engine_state.h"
+
+void Engine_ResetState()
+{
+}

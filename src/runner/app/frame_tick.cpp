@@ -1,0 +1,299 @@
+#include "runner/app/frame_tick.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/console.h"
+#include "core/error_report.h"
+#include "core/game_state.h"
+#include "core/instance.h"
+#include "core/instance_seams.h"
+#include "core/timing.h"
+#include "runner/objects/async_events.h"
+#include "runner/rooms/current_room.h"
+#include "runner/objects/event_dispatch.h"
+#include "runner/objects/frame_events.h"
+#include "runner/app/frame_timer.h"
+#include "runner/load/game_header.h"
+#include "runner/app/game_options.h"
+#include "runner/rooms/pending_room.h"
+#include "runner/rooms/room.h"
+#include "runner/objects/timeline_run.h"
+#include "script/instance_directory.h"
+
+namespace {
+
+constexpr int32_t kEventOther = 7;
+constexpr int32_t kOtherAnimationEnd = 7;
+constexpr int32_t kOtherEndOfPath = 8;
+constexpr int64_t kSecond = 1000000;
+
+FrameTickHooks g_hooks;
+
+int64_t g_frameStart = 0;
+int64_t g_fpsSecondStart = 0;
+int32_t g_framesThisSecond = 0;
+int32_t g_fps = 0;
+FrameRateStats g_stats;
+int64_t g_secondsCounted = 0;
+int64_t g_fpsSum = 0;
+int64_t g_motionStamp = 0;
+bool g_mainLoopEntered = false;
+
+std::vector<CInstance*> g_objectChanged;
+std::vector<CInstance*> g_depthChanged;
+
+int64_t Now() { return g_hooks.now ? g_hooks.now() : Timing_GetTime(); }
+
+void Call(void (*hook)())
+{
+    if (hook) hook();
+}
+
+void CountSecond(int32_t fps)
+{
+    if (g_secondsCounted == 0) {
+        g_stats.minFps = fps;
+        g_stats.maxFps = fps;
+    } else {
+        g_stats.minFps = std::min(g_stats.minFps, fps);
+        g_stats.maxFps = std::max(g_stats.maxFps, fps);
+    }
+    ++g_secondsCounted;
+    g_fpsSum += fps;
+    g_stats.avgFps = static_cast<int32_t>(g_fpsSum / g_secondsCounted);
+}
+
+// Applies the instance changes queued during a stage: object changes re-filed, depth changes
+// re-inserted by depth, queued activations applied.
+void UpdateActiveLists()
+{
+    CGameRoom* room = Room_Current();
+    if (!g_objectChanged.empty()) {
+        for (CInstance* instance : g_objectChanged) instance->Resort();
+        g_objectChanged.clear();
+    }
+    if (!g_depthChanged.empty()) {
+        if (room) {
+            for (CInstance* instance : g_depthChanged)
+                if (!instance->deactivated) room->activeInstances.Remove(instance);
+            for (CInstance* instance : g_depthChanged)
+                if (!instance->deactivated) room->activeInstances.InsertByDepth(instance);
+        }
+        g_depthChanged.clear();
+    }
+    if (room) room->ApplyActivation();
+}
+
+// After a stage that runs events: destroyed instances go, queued changes apply; true when the
+// frame must stop because a room change was asked for.
+bool Check()
+{
+    if (CGameRoom* room = Room_Current()) room->RemoveDestroyedInstances();
+    UpdateActiveLists();
+    return Room_ChangePending();
+}
+
+void QueueObjectChanged(CInstance* instance) { g_objectChanged.push_back(instance); }
+// An instance about to be deleted leaves the queues, so no stage touches it afterwards.
+void ForgetQueuedInstance(CInstance* instance)
+{
+    std::erase(g_objectChanged, instance);
+    std::erase(g_depthChanged, instance);
+}
+void QueueDepthChanged(CInstance* instance) { g_depthChanged.push_back(instance); }
+
+// instance_number and the with-iterators count instances changed into an object during the stage,
+// which its lists show only after the stage.
+void ForEachObjectChanged(InstanceVisitor visit, void* context)
+{
+    for (CInstance* instance : g_objectChanged) visit(context, instance);
+}
+
+void Animate(CInstance* instance)
+{
+    instance->imageIndex += instance->imageSpeed;
+    const int32_t count = instance->GetImageNumber();
+    if (static_cast<int32_t>(instance->imageIndex) >= count) {
+        instance->imageIndex -= static_cast<float>(count);
+        Event_Perform(instance, instance, kEventOther, kOtherAnimationEnd);
+    } else if (instance->imageIndex < 0.0f) {
+        instance->imageIndex += static_cast<float>(count);
+        Event_Perform(instance, instance, kEventOther, kOtherAnimationEnd);
+    }
+}
+
+void HandleInstanceMovement(CGameRoom& room)
+{
+    const int64_t stamp = g_motionStamp++;
+    CInstance* next = nullptr;
+    for (CInstance* instance = room.activeInstances.first; instance; instance = next) {
+        next = instance->next;
+        if (!instance->IsLive()) continue;
+        instance->ApplyFrictionAndGravity();
+        if (instance->AdvancePath() && instance->creationStamp <= stamp)
+            Event_Perform(instance, instance, kEventOther, kOtherEndOfPath);
+        instance->SetPosition(instance->x + instance->hspeed, instance->y + instance->vspeed);
+    }
+}
+
+}  // namespace
+
+FrameTickHooks& FrameTick_Hooks() { return g_hooks; }
+
+int32_t FrameTick_Rate(CGameRoom* room)
+{
+    if (!room) return 60;
+    if (room->speed <= 0) room->speed = 1;
+    return room->speed;
+}
+
+int64_t FrameTick_Wait(int64_t elapsed, int32_t rate)
+{
+    if (rate <= 0) rate = 1;
+    return std::clamp<int64_t>(kSecond / rate - elapsed, 0, kSecond);
+}
+
+FramePacing FrameTick_Pacing(CGameRoom* room)
+{
+    if (!LayerModelActive) return FramePacing{FrameTick_Rate(room), true};
+    CFrameTimer& timer = Runner_FrameTimer();
+    timer.Advance();
+    if (!(timer.TargetFps() > 0.0)) return FramePacing{60, false};
+    // A target beyond what a 32-bit rate holds paces as fast as it can (no wait).
+    const double fps = timer.CurrentFps();
+    return FramePacing{fps >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(fps), true};
+}
+
+int32_t FrameTick_Fps() { return g_fps; }
+FrameRateStats FrameTick_Stats() { return g_stats; }
+
+bool FrameTick_MainLoopEntered() { return g_mainLoopEntered; }
+void FrameTick_Reset() { g_mainLoopEntered = false; }
+
+void Run_EnterMainLoop()
+{
+    g_mainLoopEntered = true;
+    g_InstanceSeams.queueObjectChanged = QueueObjectChanged;
+    g_InstanceSeams.queueDepthChanged = QueueDepthChanged;
+    g_RoomSeams.forgetQueuedInstance = ForgetQueuedInstance;
+    g_InstanceDirectory.forEachObjectChanged = ForEachObjectChanged;
+    g_objectChanged.clear();
+    g_depthChanged.clear();
+    g_frameStart = Now();
+    g_fpsSecondStart = g_frameStart;
+    g_fps = 0;
+    g_framesThisSecond = 0;
+    g_stats = FrameRateStats{};
+    g_secondsCounted = 0;
+    g_fpsSum = 0;
+    DebugConsole.Output("**********************************.\n");
+    DebugConsole.Output("Entering main loop.\n");
+    DebugConsole.Output("**********************************.\n");
+}
+
+void Run_Update()
+{
+    CGameRoom* room = Room_Current();
+    if (!room) return;
+    Call(g_hooks.collectGarbage);
+    Call(g_hooks.applyQueuedLoad);
+    Call(g_hooks.updateInput);
+    Call(g_hooks.serviceTick);
+    if (g_GameOptions.Has(kOptionPauseWhileInactive) && g_hooks.windowActive && !g_hooks.windowActive()) return;
+
+    bool anyTimeline = false;
+    for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
+        instance->xPrevious = instance->x;
+        instance->yPrevious = instance->y;
+        instance->SetPathPositionPrevious(instance->pathPosition);
+        Animate(instance);
+        anyTimeline = anyTimeline || instance->timelineRunning;
+    }
+    Call(g_hooks.updateLayers);
+    HandleStep(1);
+    if (Check()) return;
+    Call(g_hooks.networkAndStats);
+    if (Check()) return;
+    if (anyTimeline) {
+        HandleTimelines();
+        if (Check()) return;
+    }
+    HandleAlarm();
+    if (Check()) return;
+    HandleKeyboard();
+    if (Check()) return;
+    Call(g_hooks.joystickEvents);
+    if (Check()) return;
+    HandleMouse();
+    if (Check()) return;
+    HandleStep(0);
+    if (Check()) return;
+    HandleInstanceMovement(*room);
+    if (Check()) return;
+    HandleOther();
+    if (Check()) return;
+    Run_ProcessAsyncRequests();
+    if (Check()) return;
+    Call(g_hooks.collisionEvents);
+    if (Check()) return;
+    HandleStep(2);
+    if (Check()) return;
+    Call(g_hooks.particles);
+    room->RemoveDestroyedInstances();
+    if (g_GameState.drawEnabled) {
+        Call(g_hooks.drawRoom);
+        UpdateActiveLists();
+    }
+    room->ScrollBackgrounds();
+    UpdateActiveLists();
+    ++g_GameState.stepCounter;
+}
+
+int32_t Run_FrameTick()
+{
+    int64_t now = Now();
+    if (now < g_frameStart) g_frameStart = now;
+    const FramePacing pacing = FrameTick_Pacing(Room_Current());
+    const int32_t rate = pacing.rate;
+    const int64_t wait = pacing.waits ? FrameTick_Wait(now - g_frameStart, rate) : 0;
+    if (g_hooks.sleep) g_hooks.sleep(wait);
+    else Timing_Sleep(wait);
+    if (RunState == 0) return 60;
+
+    now = Now();
+    g_frameStart = now;
+    if (now < g_fpsSecondStart) g_fpsSecondStart = now;
+    if (now / kSecond > g_fpsSecondStart / kSecond) {
+        g_fps = g_framesThisSecond;
+        CountSecond(g_fps);
+        g_framesThisSecond = 0;
+        g_fpsSecondStart = now;
+    }
+    ++g_framesThisSecond;
+
+    Call(g_hooks.soundTick);
+    if (!g_GameState.debuggerPaused) {
+        Call(g_hooks.beginFrame);
+        Run_Update();
+        if (g_hooks.endFrame) g_hooks.endFrame(g_GameState.drawEnabled && PendingRoomChange < 0);
+        switch (PendingRoomChange) {
+        case kRoomChangeNone:
+            break;
+        case kRoomChangeEndGame:
+        case kRoomChangeAbort:
+            RunState = 0;
+            return 60;
+        case kRoomChangeRestart:
+            if (g_hooks.restartGame) g_hooks.restartGame();
+            else PendingRoomChange = kRoomChangeNone;
+            break;
+        default:
+            if (g_hooks.switchRoom) g_hooks.switchRoom(PendingRoomChange);
+            else PendingRoomChange = kRoomChangeNone;
+            break;
+        }
+    }
+    Call(g_hooks.debuggerTurn);
+    return rate;
+}

@@ -1,0 +1,114 @@
+#include "runner/app/main_loop.h"
+
+#include <cstdio>
+
+#include "core/console.h"
+#include "core/crt_random.h"
+#include "core/error_report.h"
+#include "core/game_state.h"
+#include "core/runner_options.h"
+#include "runner/app/command_line.h"
+#include "runner/rooms/current_room.h"
+#include "runner/app/frame_tick.h"
+#include "runner/input/gamepads.h"
+#include "runner/rooms/pending_room.h"
+#include "runner/load/prepare_game.h"
+#include "runner/rooms/room_switch.h"
+
+namespace {
+
+constexpr uint32_t kRestartSeed = 2101988;
+
+MainLoopHooks g_hooks;
+bool g_gameStarted = false;
+std::optional<GameRequest> g_gameRequest;
+
+void RestartGame()
+{
+    Run_EndGame();
+    Gamepad_AnnounceConnected();
+    Run_StartGame();
+    CrtRandom_Seed(kRestartSeed);
+}
+
+}  // namespace
+
+MainLoopHooks& MainLoop_Hooks() { return g_hooks; }
+
+void MainLoop_Connect()
+{
+    FrameTick_Hooks().switchRoom = SwitchRoom;
+    FrameTick_Hooks().restartGame = RestartGame;
+    PrepareGame_Hooks().runStart = Run_Start;
+    g_gameStarted = false;
+}
+
+void Run_Start()
+{
+    if (RunState == 0) {
+        RunState = 1;
+        g_gameStarted = true;
+        Run_StartGame();
+    }
+    RunState = 1;
+    g_GameState.debuggerPaused = 0;
+    Run_EnterMainLoop();
+}
+
+void Run_MainLoop()
+{
+    while (RunState == 1) {
+        if (g_hooks.copyInput) g_hooks.copyInput();
+        Run_FrameTick();
+        if (g_hooks.pumpMessages) g_hooks.pumpMessages();
+    }
+}
+
+void Run_EndOfPass()
+{
+    if (g_gameStarted) Run_EndGame();
+    g_gameStarted = false;
+    Run_FreeCarriedInstances();
+}
+
+void MainLoop_PrintFrameStats()
+{
+    if (!FrameTick_MainLoopEntered()) return;
+    const FrameRateStats stats = FrameTick_Stats();
+    const char* rule = "---------------------------------------------------------------\n";
+    DebugConsole.Output("%s", rule);
+    DebugConsole.Output("minFPS, maxFPS, avgFPS\n");
+    DebugConsole.Output("%d, %d, %d\n", stats.minFps, stats.maxFps, stats.avgFps);
+    DebugConsole.Output("%s", rule);
+    FrameTick_Reset();
+}
+
+void Runner_RequestGame(const GameRequest& request)
+{
+    g_gameRequest = request;
+    PendingRoomChange = kRoomChangeAbort;
+}
+
+std::vector<std::string> Runner_PrepareRestart(const std::string& programPath)
+{
+    if (g_gameRequest) {
+        const GameRequest request = std::move(*g_gameRequest);
+        g_gameRequest.reset();
+        std::vector<std::string> arguments = Runner_RestartArguments(programPath, request.gamePath);
+        if (request.returnPath) {
+            arguments.push_back("-exit");
+            arguments.push_back(*request.returnPath);
+            std::printf("-game \"%s\" -exit \"%s\"\n", request.gamePath.c_str(), request.returnPath->c_str());
+            std::fflush(stdout);
+            g_RunnerOptions.launchedByPlayer = true;
+        }
+        return arguments;
+    }
+    const std::optional<std::string>& exitGame = g_RunnerOptions.exitGamePath;
+    if (!exitGame || exitGame->empty() || !g_RunnerOptions.gameDataPath) return {};
+    g_RunnerOptions.launchedByPlayer = false;
+    EndedByError = false;
+    std::vector<std::string> arguments = Runner_RestartArguments(programPath, *exitGame);
+    g_RunnerOptions.exitGamePath.reset();
+    return arguments;
+}

@@ -1,0 +1,143 @@
+#include "runner/app/runner_main.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "audio/sound_prepare.h"
+#include "core/builtin_registry.h"
+#include "core/builtin_variables.h"
+#include "core/constants.h"
+#include "core/game_state.h"
+#include "core/memory_manager.h"
+#include "core/runner_options.h"
+#include "core/timing.h"
+#include "core/variable_names.h"
+#include "graphics/graphics_device.h"
+#include "platform/crash_handlers.h"
+#include "platform/environment.h"
+#include "platform/flattened_files.h"
+#include "runner/app/command_line.h"
+#include "runner/load/game_data.h"
+#include "runner/app/game_options.h"
+#include "runner/input/input_frame.h"
+#include "runner/app/frame_tick.h"
+#include "runner/load/language_table.h"
+#include "runner/app/main_loop.h"
+#include "runner/instances/path_table.h"
+#include "runner/app/process_command_line.h"
+#include "runner/load/runner_load_game.h"
+#include "runner/objects/object_table.h"
+#include "runner/rooms/room_table.h"
+#include "runner/app/startup.h"
+#include "runner/app/wiring.h"
+#include "runner/objects/timeline_table.h"
+#include "runner/builtins/builtin_variables_init.h"
+#include "script/code.h"
+#include "script/script_table.h"
+
+namespace {
+
+// "data.win" beside the program, when it can be opened for reading.
+void FindDataFileBesideProgram()
+{
+    const std::string program = Platform_ExecutablePath();
+    const size_t slash = program.rfind('/');
+    if (slash == std::string::npos) return;
+    const std::string candidate = program.substr(0, slash + 1) + "data.win";
+    if (FILE* file = std::fopen(candidate.c_str(), "rb")) {
+        std::fclose(file);
+        g_RunnerOptions.gameDataPath = candidate;
+    }
+}
+
+void MakeGameDataPathAbsolute()
+{
+    std::optional<std::string>& path = g_RunnerOptions.gameDataPath;
+    if (!path || path->empty()) return;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(*path, error);
+    if (!error) *path = absolute.lexically_normal().string();
+}
+
+bool InitSubsystems()
+{
+    Timing_Init();
+    Code_Variable_Init();
+    Code_Constant_Init();
+    GameState_Init();
+    BuiltinVariables_Init();
+    Runner_Wire();
+    MainLoop_Connect();
+    FrameTick_Hooks().beginFrame = [] { Graphics_Device().BeginFrame(); };
+    FrameTick_Hooks().endFrame = [](bool present) { Graphics_Device().EndFrame(present); };
+    return true;
+}
+
+// The end of a pass: what the pass made is released, in the order of the subsystems' shut-down.
+void Shutdown()
+{
+    IO_Shutdown();
+    SoundHardware_Stop();
+    MainLoop_PrintFrameStats();
+    Code_Constant_FreeAll();
+    Code_Function_FreeAll();
+    Code_Variable_FreeNameTables();
+    Room_FreeAll();
+    Object_FreeAll();
+    Script_FreeAll();
+    BuiltinVariable_FreeAll();
+    Code_DeleteCodeObjects();
+    TimeLine_FreeAll();
+    Path_FreeAll();
+    Language_Clear();
+    Option_Free();
+    Runner_FreeOptionsIni();
+    Runner_FreeGameData();
+    Graphics_Device().Quit();
+    Graphics_Device().DestroyMainWindow();
+    GameState_Free();
+}
+
+// One pass of the restart loop over an argument vector: the process's own on the first pass, the
+// one the restart built on later passes. Each argument is one option or value as it stands, so a
+// quote or blank inside a path cannot split it or add options. Only a process without arguments
+// falls back to the command line text. Answers whether the game started; `next` receives the
+// arguments of another pass, or stays empty.
+bool RunPass(const std::string& commandLine, const std::vector<std::string>& arguments,
+             const GameLinkRecord* compiledGame, std::vector<std::string>& next)
+{
+    FindDataFileBesideProgram();
+    if (arguments.empty()) Runner_ParseCommandLine(commandLine.c_str());
+    else Runner_ParseArguments(arguments);
+    if (g_RunnerOptions.headless) Platform_InstallCrashHandlers("Exception detected during the unit tests!\n");
+    MakeGameDataPathAbsolute();
+    if (!InitSubsystems()) return false;
+    const bool started = Runner_StartUp(compiledGame);
+    Run_MainLoop();
+    Run_EndOfPass();
+    next = Runner_PrepareRestart(Platform_ExecutablePath());
+    Shutdown();
+    return started;
+}
+
+}  // namespace
+
+int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
+{
+    const std::string commandLine = Runner_JoinCommandLine(argc, argv);
+    MemoryManager::Init(commandLine.c_str());
+    // Files shipped with '@' standing for folder separators go back into their folders, once.
+    Platform_UnflattenDirectory(".");
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc && argv && argv[i]; ++i) arguments.emplace_back(argv[i]);
+    bool started = false;
+    do {
+        std::vector<std::string> next;
+        started = RunPass(commandLine, arguments, compiledGame, next);
+        arguments = std::move(next);
+    } while (!arguments.empty());
+    // A start-up that failed is reported as a failure to whoever started the process.
+    return started ? 0 : 1;
+}

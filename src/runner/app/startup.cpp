@@ -1,0 +1,111 @@
+#include "runner/app/startup.h"
+
+#include "core/console.h"
+#include "core/runner_options.h"
+#include "core/thread.h"
+#include "graphics/graphics_device.h"
+#include "runner/load/chunk_dispatch.h"
+#include "runner/load/game_header.h"
+#include "runner/app/game_options.h"
+#include "runner/input/gamepads.h"
+#include "runner/load/prepare_game.h"
+#include "runner/load/runner_load_game.h"
+
+namespace {
+
+constexpr int kVersionMajor = 1;
+constexpr int kVersionMinor = 0;
+constexpr int kVersionBuild = 999;
+constexpr int kVersionRevision = 32908;
+
+StartUpHooks g_hooks;
+
+void Run(void (*step)())
+{
+    if (step) step();
+}
+
+int32_t ColourBits(int32_t code) { return code == 1 ? 16 : code == 2 ? 32 : -1; }
+
+void Resolution(int32_t code, int32_t& width, int32_t& height)
+{
+    static constexpr int32_t kSizes[][2] = {{320, 240}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
+    width = height = -1;
+    if (code >= 1 && code <= 6) {
+        width = kSizes[code - 1][0];
+        height = kSizes[code - 1][1];
+    }
+}
+
+int32_t Frequency(int32_t code)
+{
+    static constexpr int32_t kRates[] = {60, 70, 85, 100, 120};
+    return code >= 1 && code <= 5 ? kRates[code - 1] : -1;
+}
+
+}  // namespace
+
+StartUpHooks& Runner_StartUpHooks() { return g_hooks; }
+
+bool Runner_InitGraphics()
+{
+    GraphicsDevice& device = Graphics_Device();
+    const GameOptions& options = g_GameOptions;
+    if (options.Has(kOptionChangeDisplayMode)) {
+        int32_t width, height;
+        Resolution(options.resolutionCode, width, height);
+        device.SetDisplayMode(width, height, Frequency(options.frequencyCode), ColourBits(options.colourDepthCode));
+    }
+    DebugConsole.Output("GR_D3D_Init()\n");
+    if (!device.Init(g_GameHeader.windowWidth, g_GameHeader.windowHeight, g_GameHeader.flags)) return false;
+    DebugConsole.Output("Background_InitTextures()\n");
+    Run(g_hooks.initBackgroundTextures);
+    DebugConsole.Output("Sprite_InitTextures()\n");
+    Run(g_hooks.initSpriteTextures);
+    DebugConsole.Output("Font_InitTextures()\n");
+    Run(g_hooks.initFontTextures);
+    return true;
+}
+
+bool Runner_StartUp(const GameLinkRecord* compiledGame)
+{
+    DebugConsole.Output("\n***************************************\n*     Qumo Games Runner v%d.%d(%d)[r%d]    *\n"
+                        "***************************************\t \n",
+                        kVersionMajor, kVersionMinor, kVersionBuild, kVersionRevision);
+    Thread_SetRunnerMarker(true);
+    if (!RunnerLoadGame(compiledGame)) return false;
+
+    DebugConsole.Output("Get Resolution\n");
+    Runner_ScanHeaderChunks();
+
+    DebugConsole.Output("Create Window\n");
+    // A headless run has no window; the device renders without one.
+    if (!g_RunnerOptions.headless &&
+        !Graphics_Device().CreateMainWindow(g_GameHeader.windowWidth, g_GameHeader.windowHeight))
+        return false;
+    // The pad table is built with the window (headless runs read pads too).
+    Gamepad_Init();
+
+    DebugConsole.Output("Init Graphics\n");
+    if (!Runner_InitGraphics()) return false;
+
+    DebugConsole.Output("IO Init\n");
+    Run(g_hooks.ioInit);
+    DebugConsole.Output("Process Messages\n");
+    Run(g_hooks.processMessages);
+    DebugConsole.Output("Splash!\n");
+    DebugConsole.Output("Start Frame\n");
+    Graphics_Device().BeginFrame();
+    DebugConsole.Output("Part Create Textures\n");
+    Run(g_hooks.createParticleTextures);
+    // The remote debugger's interface needs no set-up on this platform.
+    DebugConsole.Output("Debug Init Remote Interface\n");
+    DebugConsole.Output("VM Init\n");
+    Run(g_hooks.vmInit);
+    // The score, load and error forms hold no state until they are shown.
+    DebugConsole.Output("Create Score Form\n");
+    DebugConsole.Output("Create Load Form\n");
+    DebugConsole.Output("Create Error Form\n");
+    DebugConsole.Output("Do The Work\n");
+    return PrepareGame();
+}

@@ -1,0 +1,64 @@
+#include "runner/app/wiring.h"
+
+#include "core/current_builtin.h"
+#include "core/memory_manager.h"
+#include "io/async_request.h"
+#include "library/ds_native.h"
+
+#include "runner/load/chunk_dispatch.h"
+#include "runner/load/code_chunk_loaders.h"
+#include "runner/rooms/current_room.h"
+#include "runner/objects/event_dispatch.h"
+#include "runner/objects/event_names.h"
+#include "runner/input/input_frame.h"
+#include "runner/input/input_messages.h"
+#include "runner/objects/object_table.h"
+#include "runner/load/prepare_game.h"
+#include "runner/rooms/room_table.h"
+#include "runner/objects/timeline_table.h"
+
+namespace {
+void PrepareRooms() { Room_Prepare(); }
+
+// Asynchronous results reach scripts as data-structure maps.
+void ConnectAsyncMaps()
+{
+    g_AsyncMapSeams.create = DsMap_Create;
+    g_AsyncMapSeams.addReal = DsMap_AddReal;
+    g_AsyncMapSeams.addText = DsMap_AddString;
+    g_AsyncMapSeams.destroy = DsMap_Destroy;
+}
+
+// The memory log names the built-in being run as the activity of an allocation.
+void ConnectMemoryLogContext()
+{
+    MemoryLogContextSource source;
+    source.currentBuiltinName = CurrentBuiltin_Name;
+    MemoryManager::SetLogContextSource(source);
+}
+}  // namespace
+
+void Runner_Wire()
+{
+    Runner_SetChunkLoader("TMLN", TimeLine_Load);
+    Runner_SetChunkLoader("OBJT", Object_Load);
+    Runner_SetChunkLoader("ROOM", Room_Load);
+    Bytecode_ConnectChunkLoaders();
+
+    Runner_SetAssetTableReset(AssetTable::Timelines, TimeLine_Init);
+    Runner_SetAssetTableReset(AssetTable::Objects, Object_Init);
+    Runner_SetAssetTableReset(AssetTable::Rooms, Room_Init);
+
+    AssetPreparation& preparation = Runner_AssetPreparation();
+    preparation.timelines = TimeLine_Prepare;
+    preparation.objects = Object_Prepare;
+    preparation.rooms = PrepareRooms;
+
+    Events_Connect();
+    EventNames_Connect();
+    Rooms_Connect();
+    IO_ConnectHooks();
+    IO_ConnectWindowInput();
+    ConnectAsyncMaps();
+    ConnectMemoryLogContext();
+}

@@ -1,0 +1,55 @@
+#include "runner/builtins/builtin_variables_init.h"
+
+#include "core/builtin_variables.h"
+#include "core/value.h"
+#include "runner/builtins/global_variable_seams.h"
+
+namespace {
+
+// The service layer's rows answer as the platform the game was made for does where it has no
+// counterpart here: the Windows system type, no device (-1), a version query that failed (-1),
+// not a browser (-1); the browser size is the back buffer's.
+constexpr double kOsWindows = 0.0;
+constexpr double kNoDevice = -1.0;
+constexpr double kOsVersionUnknown = -1.0;
+constexpr double kNotABrowser = -1.0;
+
+template <const double* Value>
+bool GetFixed(CInstance*, int32_t, ScriptValue* out)
+{
+    out->SetReal(*Value);
+    return true;
+}
+
+bool GetBrowserWidth(CInstance*, int32_t, ScriptValue* out)
+{
+    out->SetReal(GlobalVariable_Seams().backBufferWidth());
+    return true;
+}
+
+bool GetBrowserHeight(CInstance*, int32_t, ScriptValue* out)
+{
+    out->SetReal(GlobalVariable_Seams().backBufferHeight());
+    return true;
+}
+
+void RegisterServiceRows()
+{
+    BuiltinVariable_Register("os_type", &GetFixed<&kOsWindows>, nullptr);
+    BuiltinVariable_Register("os_device", &GetFixed<&kNoDevice>, nullptr);
+    BuiltinVariable_Register("os_version", &GetFixed<&kOsVersionUnknown>, nullptr);
+    BuiltinVariable_Register("os_browser", &GetFixed<&kNotABrowser>, nullptr);
+    BuiltinVariable_Register("browser_width", &GetBrowserWidth, nullptr);
+    BuiltinVariable_Register("browser_height", &GetBrowserHeight, nullptr);
+}
+
+}  // namespace
+
+void BuiltinVariables_Init()
+{
+    // Emptying the table (count included) gives every pass of the restart loop the same ids.
+    BuiltinVariable_FreeAll();
+    BuiltinVariables_RegisterInstance();
+    BuiltinVariables_RegisterGlobal();
+    RegisterServiceRows();
+}

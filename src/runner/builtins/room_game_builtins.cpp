@@ -1,0 +1,106 @@
+#include "runner/builtins/room_game_builtins.h"
+
+#include "core/argument_getters.h"
+#include "core/timing.h"
+#include "core/value.h"
+#include "runner/rooms/room_commands.h"
+#include "runner/rooms/room_table.h"
+
+GameSaveSeams g_GameSaveSeams;
+
+namespace {
+
+constexpr int64_t kMicrosecondsPerMillisecond = 1000;
+
+}  // namespace
+
+void room_goto_next_typed() { Command_GotoNextRoom(); }
+
+void game_end_typed() { Command_EndGame(); }
+
+GS_BUILTIN_HANDLER(room_goto)
+{
+    Command_GotoRoom(Arg_GetInt32(args, 0));
+}
+
+GS_BUILTIN_HANDLER(room_goto_previous)
+{
+    Command_GotoPreviousRoom();
+}
+
+GS_BUILTIN_HANDLER(room_goto_next)
+{
+    room_goto_next_typed();
+}
+
+GS_BUILTIN_HANDLER(room_previous)
+{
+    const int32_t room = Arg_GetInt32(args, 0);
+    result.SetReal(Room_Exists(room) ? Room_Previous(room) : -1);
+}
+
+GS_BUILTIN_HANDLER(room_next)
+{
+    const int32_t room = Arg_GetInt32(args, 0);
+    result.SetReal(Room_Exists(room) ? Room_Next(room) : -1);
+}
+
+GS_BUILTIN_HANDLER(room_restart)
+{
+    Command_RestartRoom();
+}
+
+GS_BUILTIN_HANDLER(game_end)
+{
+    game_end_typed();
+}
+
+GS_BUILTIN_HANDLER(game_restart)
+{
+    Command_RestartGame();
+}
+
+GS_BUILTIN_HANDLER(game_load)
+{
+    const char* name = Arg_GetString(args, 0);
+    if (g_GameSaveSeams.queueLoadFile)
+        g_GameSaveSeams.queueLoadFile(name);
+}
+
+GS_BUILTIN_HANDLER(game_save)
+{
+    const char* name = Arg_GetString(args, 0);
+    if (g_GameSaveSeams.saveToFile)
+        g_GameSaveSeams.saveToFile(name);
+}
+
+GS_BUILTIN_HANDLER(game_save_buffer)
+{
+    const int32_t buffer = Arg_GetInt32(args, 0);
+    if (g_GameSaveSeams.saveToBuffer)
+        g_GameSaveSeams.saveToBuffer(buffer);
+}
+
+GS_BUILTIN_HANDLER(game_load_buffer)
+{
+    const int32_t buffer = Arg_GetInt32(args, 0);
+    if (g_GameSaveSeams.queueLoadBuffer)
+        g_GameSaveSeams.queueLoadBuffer(buffer);
+}
+
+GS_BUILTIN_HANDLER(transition_define)
+{
+    result.SetReal(-1);
+}
+
+GS_BUILTIN_HANDLER(transition_exists)
+{
+    result.SetReal(-1);
+}
+
+GS_BUILTIN_HANDLER(sleep)
+{
+    // A 64-bit product: in 32 bits a long sleep (from about 36 minutes) wraps and returns at once.
+    const int64_t microseconds = int64_t{Arg_GetInt32(args, 0)} * kMicrosecondsPerMillisecond;
+    Timing_Sleep(microseconds);
+}

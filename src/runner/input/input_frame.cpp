@@ -1,0 +1,97 @@
+#include "runner/input/input_frame.h"
+
+#include <cstring>
+
+#include "core/error_report.h"
+#include "core/runner_options.h"
+#include "core/timing.h"
+#include "platform/sdl_joysticks.h"
+#include "runner/objects/frame_events.h"
+#include "runner/app/frame_tick.h"
+#include "runner/input/gamepads.h"
+#include "runner/input/input_builtins.h"
+#include "runner/input/input_pump.h"
+#include "runner/input/input_state.h"
+#include "runner/app/main_loop.h"
+#include "runner/load/runner_load_game.h"
+#include "runner/app/startup.h"
+#include "runner/input/virtual_buttons.h"
+
+namespace {
+
+InputRecordFile g_recordFile;
+uint64_t g_frameCount = 0;
+
+bool AnyOf(const uint8_t* flags)
+{
+    for (int32_t k = 0; k < kInputKeyCount; ++k)
+        if (flags[k]) return true;
+    return false;
+}
+
+}  // namespace
+
+InputRecordFile& IO_RecordFile() { return g_recordFile; }
+uint64_t IO_FrameCount() { return g_frameCount; }
+
+void IO_Init()
+{
+    std::memset(IO_PointerEvents(), 0, sizeof(PointerEvent) * kPointerEventCount);
+    IO_ClearAll();
+    IO_ResetKeyMap();
+    g_frameCount = 0;
+    const RunnerOptions& o = g_RunnerOptions;
+    g_recordFile.Close();
+    if (o.playback && !o.inputFileName.empty())
+        g_recordFile.Open(o.inputFileName, InputRecordMode::Playback);
+    else if (o.record && !o.inputFileName.empty())
+        g_recordFile.Open(o.inputFileName, InputRecordMode::Record);
+    IO_EnsureVirtualButtons();
+    Joystick_Reset();
+}
+
+void IO_Update()
+{
+    ++g_frameCount;
+    IO_ClearFrameEdges();
+    if (g_recordFile.Mode() == InputRecordMode::Playback) {
+        g_recordFile.ReadFrame(IO_FrameInput());
+    } else {
+        IO_CopyMessageInput();
+        Gamepad_Update();
+        IO_UpdateVirtualButtons();
+    }
+    if (g_recordFile.Mode() == InputRecordMode::Record) g_recordFile.WriteFrame(IO_FrameInput());
+}
+
+void IO_Shutdown()
+{
+    Gamepad_Shutdown();
+    Platform_LegacyJoysticksClose();
+    g_recordFile.Close();
+    IO_FreeVirtualButtonTable();
+}
+
+void IO_ConnectHooks()
+{
+    Runner_StartUpHooks().ioInit = IO_Init;
+    Runner_StartUpHooks().processMessages = IO_ProcessMessages;
+    MainLoop_Hooks().pumpMessages = IO_ProcessMessages;
+    Timing_SetMessagePump(IO_ProcessMessages);
+    FrameTick_Hooks().joystickEvents = HandleJoystick;
+    FrameTick_Hooks().updateInput = IO_Update;
+    RunnerLoadGame_Hooks().loadVirtualButtons = IO_LoadVirtualButtons;
+    Error_Hooks().clearInput = IO_ClearAll;
+    FrameEventSeams& s = g_FrameEventSeams;
+    s.keyHeld = [](int32_t key) { return IO_IsKeyDown(key) || IO_IsKeyPressed(key); };
+    s.keyPressed = IO_IsKeyPressed;
+    s.keyReleased = IO_IsKeyReleased;
+    s.anyKeyHeld = [] { return AnyOf(IO_FrameInput().keyHeld) || AnyOf(IO_FrameInput().keyPressed); };
+    s.anyKeyPressed = [] { return AnyOf(IO_FrameInput().keyPressed); };
+    s.anyKeyReleased = [] { return AnyOf(IO_FrameInput().keyReleased); };
+    s.mouseButtonHeld = [](int32_t b) { return IO_IsMouseButtonDown(b, 0); };
+    s.mouseButtonPressed = [](int32_t b) { return IO_IsMouseButtonPressed(b, 0); };
+    s.mouseButtonReleased = [](int32_t b) { return IO_IsMouseButtonReleased(b, 0); };
+    s.mouseWheelUp = [] { return IO_IsWheelUp(0); };
+    s.mouseWheelDown = [] { return IO_IsWheelDown(0); };
+}

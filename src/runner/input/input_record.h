@@ -1,0 +1,41 @@
+#pragma once
+// Recording and playback of the frame input state: "-record" writes one 3,034-byte record per
+// frame (little-endian, no header), "-playback" reads them back in the same order.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "runner/input/input_state.h"
+
+constexpr size_t kInputRecordSize = 3034;
+
+// Lays the state out as one record.
+void InputRecord_Write(const InputState& state, uint8_t out[kInputRecordSize]);
+// Reads one record into the state. False, with the state untouched, when the record is not one
+// this runner writes (a key or button flag other than 0 or 1, a current key outside 0..255, or a
+// keyboard string without its terminator).
+bool InputRecord_Read(const uint8_t in[kInputRecordSize], InputState& state);
+
+enum class InputRecordMode { Off, Record, Playback };
+
+// The record file of one run. Opening for playback refuses a file whose size is not a whole
+// number of records; a record that fails InputRecord_Read stops the playback. Both print why on
+// the runner's console.
+class InputRecordFile {
+public:
+    ~InputRecordFile() { Close(); }
+    bool Open(const std::string& path, InputRecordMode mode);
+    void Close();
+    InputRecordMode Mode() const { return m_mode; }
+    // Playback: the next frame into `state`. False at the end of the file or when playback stopped;
+    // the state is then left as it was.
+    bool ReadFrame(InputState& state);
+    // Recording: appends the frame and flushes.
+    bool WriteFrame(const InputState& state);
+
+private:
+    std::FILE* m_file = nullptr;
+    InputRecordMode m_mode = InputRecordMode::Off;
+    std::string m_path;
+};

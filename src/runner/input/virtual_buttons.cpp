@@ -1,0 +1,207 @@
+#include "runner/input/virtual_buttons.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/byte_stream.h"
+#include "core/constants.h"
+#include "core/memory_manager.h"
+#include "core/value_convert.h"
+#include "io/ini_file.h"
+#include "runner/input/input_state.h"
+
+void (*g_VirtualButtonWindowToGame)(int32_t& x, int32_t& y) = nullptr;
+
+namespace {
+
+constexpr int32_t kTrackedButtons = 32;
+
+VirtualButton* g_buttons = nullptr;
+std::string g_texture;
+uint32_t g_previousMask = 0;
+PointerEvent g_pointerEvents[kPointerEventCount];
+
+int32_t ConstantValue(const std::string& name)
+{
+    const ScriptValue* value = Code_Constant_Find(name.c_str());
+    if (!value) return 0;
+    ScriptValue copy = *value;
+    return int32_t(ScriptValue_ToReal(&copy));
+}
+
+int32_t KeyFromText(const std::string& text)
+{
+    if (text.rfind("VK_", 0) == 0) return ConstantValue(text);
+    if (text.empty() || text.rfind("MB_", 0) == 0 || text[0] == ' ') return 0;
+    return static_cast<unsigned char>(text[0]);
+}
+
+int32_t ButtonFromText(const std::string& text)
+{
+    return text.rfind("MB_", 0) == 0 ? ConstantValue(text) : 0;
+}
+
+void SetEdge(uint8_t* pressed, uint8_t* held, uint8_t* released, int32_t entry, bool hit, bool changed)
+{
+    if (hit && changed) pressed[entry] = 1;
+    if (hit && !changed) held[entry] = 1;
+    if (!hit && changed) released[entry] = 1;
+}
+
+}  // namespace
+
+PointerEvent* IO_PointerEvents() { return g_pointerEvents; }
+
+void IO_EnsureVirtualButtons()
+{
+    if (g_buttons) return;
+    g_buttons = static_cast<VirtualButton*>(MemAllocClear(sizeof(VirtualButton) * kVirtualButtonCount));
+    for (int32_t i = 0; i < kVirtualButtonCount; ++i) g_buttons[i].index = uint16_t(i);
+    g_previousMask = 0;
+}
+
+void IO_FreeVirtualButtonTable()
+{
+    if (g_buttons) MemFree(g_buttons);
+    g_buttons = nullptr;
+    g_texture.clear();
+    g_previousMask = 0;
+}
+
+VirtualButton* IO_VirtualButtons() { return g_buttons; }
+
+VirtualButton* IO_FindFreeVirtualButton()
+{
+    if (!g_buttons) return nullptr;
+    for (int32_t i = 0; i < kVirtualButtonCount; ++i)
+        if (!(g_buttons[i].flags & VirtualButtonFlag::InUse)) return &g_buttons[i];
+    return nullptr;
+}
+
+void IO_FreeVirtualButton(int32_t index)
+{
+    if (g_buttons && index >= 0 && index < kVirtualButtonCount) g_buttons[index].flags &= ~VirtualButtonFlag::InUse;
+}
+
+void IO_ClearVirtualButtons()
+{
+    for (int32_t i = 0; i < kVirtualButtonCount; ++i) IO_FreeVirtualButton(i);
+}
+
+const char* IO_VirtualButtonTexture() { return g_texture.c_str(); }
+
+void IO_LoadVirtualButtons(const IniFile& ini)
+{
+    IO_EnsureVirtualButtons();
+    const int32_t count = ini.ReadInt("IO_VIRTUAL_BUTTONS", "NUM_BUTTONS", 0);
+    g_texture = ini.ReadString("IO_VIRTUAL_BUTTONS", "TEXTURE", "");
+    for (int32_t i = 0; i < count; ++i) {
+        VirtualButton* button = IO_FindFreeVirtualButton();
+        if (!button) break;   // the table is full: a larger count in the file reads no further
+        char section[32];
+        std::snprintf(section, sizeof section, "IO_BUTTON_%d", int(i));
+        button->x = ini.ReadInt(section, "X", 0);
+        button->y = ini.ReadInt(section, "Y", 0);
+        button->w = ini.ReadInt(section, "W", 0);
+        button->h = ini.ReadInt(section, "H", 0);
+        button->u = ini.ReadInt(section, "U", 0);
+        button->v = ini.ReadInt(section, "V", 0);
+        button->right = int32_t(int64_t(button->x) + button->w);
+        button->bottom = int32_t(int64_t(button->y) + button->h);
+        button->key = KeyFromText(ini.ReadString(section, "KEY", ""));
+        button->mouseButton = ButtonFromText(ini.ReadString(section, "BUTTON", ""));
+        button->flags = VirtualButtonFlag::InUse;
+    }
+}
+
+void IO_UpdateVirtualButtons()
+{
+    if (!g_buttons) return;
+    uint32_t hitMask = 0;
+    for (PointerEvent& event : g_pointerEvents) {
+        if (!(event.state & kPointerPending)) continue;
+        int32_t x = event.x, y = event.y;
+        if (g_VirtualButtonWindowToGame) g_VirtualButtonWindowToGame(x, y);
+        for (int32_t i = 0; i < kTrackedButtons; ++i) {
+            const VirtualButton& b = g_buttons[i];
+            if ((b.flags & VirtualButtonFlag::InUse) && x >= b.x && x < b.right && y >= b.y && y < b.bottom)
+                hitMask |= 1u << i;
+        }
+        event.state = 0;
+    }
+    InputState& frame = IO_FrameInput();
+    const uint32_t changedMask = hitMask ^ g_previousMask;
+    for (int32_t i = 0; i < kTrackedButtons; ++i) {
+        const VirtualButton& b = g_buttons[i];
+        if (!(b.flags & VirtualButtonFlag::InUse)) continue;
+        const bool hit = hitMask & (1u << i);
+        const bool changed = changedMask & (1u << i);
+        if (b.key != 0) {
+            // A key outside the key arrays changes nothing.
+            if (b.key > 0 && b.key < kInputKeyCount)
+                SetEdge(frame.keyPressed, frame.keyHeld, frame.keyReleased, b.key, hit, changed);
+        } else if (b.mouseButton >= 1 && b.mouseButton <= kInputMouseButtons) {
+            SetEdge(frame.mousePressed, frame.mouseHeld, frame.mouseReleased, b.mouseButton - 1, hit, changed);
+        }
+    }
+    g_previousMask = hitMask;
+}
+
+namespace {
+
+constexpr int32_t kSaveMark = 851;
+constexpr int64_t kSavedButtonSize = 2 * 2 + 10 * 4;
+
+bool HasBytes(const CByteStream& stream, int64_t n)
+{
+    return stream.GetPosition() >= 0 && stream.GetSize() - stream.GetPosition() >= n;
+}
+
+void WriteInt16(CByteStream& stream, uint16_t value)
+{
+    const uint8_t bytes[2] = {uint8_t(value), uint8_t(value >> 8)};
+    stream.Write(bytes, 2);
+}
+
+uint16_t ReadInt16(CByteStream& stream)
+{
+    uint8_t bytes[2] = {};
+    stream.Read(bytes, 2);
+    return uint16_t(bytes[0] | (bytes[1] << 8));
+}
+
+}  // namespace
+
+void IO_WriteVirtualButtons(CByteStream& stream)
+{
+    stream.WriteInt32(kSaveMark);
+    const int32_t count = g_buttons ? kVirtualButtonCount : 0;
+    stream.WriteInt32(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const VirtualButton& b = g_buttons[i];
+        WriteInt16(stream, b.flags);
+        WriteInt16(stream, b.index);
+        for (int32_t v : {b.x, b.y, b.right, b.bottom, b.w, b.h, b.u, b.v, b.key, b.mouseButton})
+            stream.WriteInt32(v);
+    }
+}
+
+bool IO_ReadVirtualButtons(CByteStream& stream)
+{
+    if (!HasBytes(stream, 8) || stream.ReadInt32() != kSaveMark) return false;
+    const int32_t count = stream.ReadInt32();
+    // The count comes from the file: more records than the table holds, or more than the stream
+    // has bytes for, would write past the table or read past the save.
+    if (count < 0 || count > kVirtualButtonCount || !HasBytes(stream, int64_t(count) * kSavedButtonSize))
+        return false;
+    IO_EnsureVirtualButtons();
+    for (int32_t i = 0; i < count; ++i) {
+        VirtualButton& b = g_buttons[i];
+        b.flags = ReadInt16(stream);
+        b.index = ReadInt16(stream);
+        for (int32_t* field : {&b.x, &b.y, &b.right, &b.bottom, &b.w, &b.h, &b.u, &b.v, &b.key, &b.mouseButton})
+            *field = stream.ReadInt32();
+    }
+    return true;
+}

@@ -1,9 +1,0 @@
-#include "runner/input_pump.h"
-
-#include "core/game_state.h"
-#include "platform/sdl_input.h"
-
-void IO_ProcessMessages()
-{
-    if (Platform_PumpInputEvents()) RunState = 0;
-}

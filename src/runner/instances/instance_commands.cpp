@@ -1,0 +1,132 @@
+#include "runner/instances/instance_commands.h"
+
+#include <cstdio>
+
+#include "core/console.h"
+#include "core/error_report.h"
+#include "core/instance.h"
+#include "runner/rooms/current_room.h"
+#include "runner/objects/event_dispatch.h"
+#include "runner/objects/game_object.h"
+#include "runner/objects/object_table.h"
+#include "runner/rooms/room.h"
+
+InstanceLayerSeams g_InstanceLayerSeams;
+
+namespace {
+
+int32_t g_destroyedCount = 0;
+
+// A non-fatal runtime error: the fixed text followed by the number.
+void ReportMissing(const char* text, int32_t number)
+{
+    char message[128];
+    std::snprintf(message, sizeof message, "%s%d", text, number);
+    Error_ReportRuntime(message, false);
+}
+
+CInstance* FinishCreation(CInstance* instance)
+{
+    Event_Perform(instance, instance, EventType::Create, 0);
+    instance->createEventPerformed = true;
+    return instance;
+}
+
+}  // namespace
+
+CInstance* Command_CreateInstance(int32_t object, float x, float y)
+{
+    if (!Object_Exists(object)) {
+        ReportMissing("Creating instance for non-existing object: ", object);
+        return nullptr;
+    }
+    CGameRoom* room = Room_Current();
+    return room != nullptr ? FinishCreation(room->CreateInstance(x, y, object)) : nullptr;
+}
+
+CInstance* Command_CreateInstanceDepth(int32_t object, float x, float y, float depth)
+{
+    if (!Object_Exists(object)) {
+        ReportMissing("Creating instance for non-existing object: ", object);
+        return nullptr;
+    }
+    CGameRoom* room = Room_Current();
+    return room != nullptr ? FinishCreation(room->CreateInstanceAtDepth(x, y, depth, object)) : nullptr;
+}
+
+namespace {
+
+// The object check first, then the layer found by `find` in the current room.
+template <typename FindLayer>
+CInstance* CreateOnLayer(int32_t object, float x, float y, FindLayer find)
+{
+    if (!Object_Exists(object)) {
+        ReportMissing("Creating instance for non-existing object: ", object);
+        return nullptr;
+    }
+    CGameRoom* room = Room_Current();
+    CLayer* layer = room != nullptr ? find(*room) : nullptr;
+    if (layer == nullptr || g_InstanceLayerSeams.createOnLayer == nullptr) {
+        DebugConsole.Output("Specified layer does not exist\n");
+        return nullptr;
+    }
+    CInstance* instance = g_InstanceLayerSeams.createOnLayer(*room, x, y, layer, object);
+    return instance != nullptr ? FinishCreation(instance) : nullptr;
+}
+
+}  // namespace
+
+CInstance* Command_CreateInstanceLayer(int32_t object, float x, float y, int32_t layerId)
+{
+    return CreateOnLayer(object, x, y, [layerId](CGameRoom& room) {
+        return g_InstanceLayerSeams.findById ? g_InstanceLayerSeams.findById(room, layerId) : nullptr;
+    });
+}
+
+CInstance* Command_CreateInstanceLayerName(int32_t object, float x, float y, const char* layerName)
+{
+    return CreateOnLayer(object, x, y, [layerName](CGameRoom& room) {
+        return g_InstanceLayerSeams.findByName && layerName ? g_InstanceLayerSeams.findByName(room, layerName)
+                                                            : nullptr;
+    });
+}
+
+void Command_DestroyInstance(CInstance* instance)
+{
+    if (instance == nullptr || instance->destroyEventPerformed)
+        return;
+    instance->destroyEventPerformed = true;
+    Event_Perform(instance, instance, EventType::Destroy, 0);
+    instance->markedForDestruction = true;
+    ++g_destroyedCount;
+}
+
+void Command_ChangeInstance(CInstance* instance, int32_t object, bool performEvents)
+{
+    if (!Object_Exists(object)) {
+        ReportMissing("Asking to change into non-existing object: ", object);
+        return;
+    }
+    if (instance == nullptr || instance->objectIndex == object)
+        return;
+    if (performEvents && !instance->destroyEventPerformed)
+        Event_Perform(instance, instance, EventType::Destroy, 0);
+    instance->ChangeObject(object);
+    if (performEvents)
+        Event_Perform(instance, instance, EventType::Create, 0);
+}
+
+void Command_SetSprite(CInstance* instance, int32_t sprite)
+{
+    InstanceSpriteInfo info;
+    if (g_InstanceSeams.findSprite == nullptr || !g_InstanceSeams.findSprite(sprite, info)) {
+        ReportMissing("Setting instance to non-existing sprite: ", sprite);
+        return;
+    }
+    if (instance != nullptr)
+        instance->SetSpriteIndex(sprite);
+}
+
+int32_t Command_DestroyedCount() { return g_destroyedCount; }
+
+void Command_ResetDestroyedCount() { g_destroyedCount = 0; }

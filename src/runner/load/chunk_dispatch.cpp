@@ -1,0 +1,262 @@
+#include "runner/load/chunk_dispatch.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/console.h"
+#include "core/global_variables.h"
+#include "core/instance_seams.h"
+#include "core/memory_manager.h"
+#include "core/object_model_mode.h"
+#include "core/variable_names.h"
+#include "core/builtin_registry.h"
+#include "runner/app/builtin_registrars.h"
+#include "runner/load/chunk_fields.h"
+#include "runner/load/game_data.h"
+#include "runner/load/game_header.h"
+#include "runner/load/game_link_record.h"
+#include "runner/app/game_options.h"
+#include "runner/load/language_table.h"
+#include "runner/load/texture_pages.h"
+#include "script/code.h"
+#include "script/script_table.h"
+
+namespace {
+
+// How the load treats a tag.
+enum class ChunkRole {
+    Registered,   // through the loader registered for it (none yet: passed over)
+    Runner,       // read here (fixed loader)
+    NotRead,      // deliberately not read when loading
+};
+
+struct ChunkEntry {
+    const char* tag;
+    ChunkRole role;
+    ChunkLoader loader;
+};
+
+bool LoadGen7(const ByteSpan& data, size_t offset, size_t size)
+{
+    const bool loaded = GEN8_Load(data, offset, size);
+    g_GameHeader.formatMarker = kHeaderFormatGen7;
+    return loaded;
+}
+
+bool LoadOptions(const ByteSpan& data, size_t offset, size_t size)
+{
+    // A chunk of another format is ignored: the options keep their defaults and loading goes on.
+    return Option_Load(data, offset, size) != OptionLoadResult::Damaged;
+}
+
+// GLOB: the count and the code indices of the global initialisers, kept in place.
+bool KeepGlobalInitialisers(const ByteSpan& data, size_t offset, size_t size)
+{
+    ContainerList list;
+    if (!ChunkReader(data, offset, size).List(0, list)) {
+        Chunk_ReportDamage("GLOB", "a list is longer than its chunk");
+        return false;
+    }
+    g_GameData.globalInitList = list;
+    return true;
+}
+
+ChunkEntry g_table[] = {
+    {"GEN8", ChunkRole::Runner, GEN8_Load},
+    {"GEN7", ChunkRole::Runner, LoadGen7},
+    {"GENL", ChunkRole::Runner, LoadGen7},
+    {"OPTN", ChunkRole::Runner, LoadOptions},
+    {"LANG", ChunkRole::Runner, Language_Load},
+    {"EXTN", ChunkRole::Registered, nullptr},
+    // The audio layer's loaders pick the new or the legacy audio system by the new-audio option.
+    {"SOND", ChunkRole::Registered, nullptr},
+    {"AGRP", ChunkRole::Registered, nullptr},   // only with new audio
+    {"SPRT", ChunkRole::Registered, nullptr},
+    {"BGND", ChunkRole::Registered, nullptr},
+    {"PATH", ChunkRole::Registered, nullptr},
+    {"SCPT", ChunkRole::Registered, Script_Load},
+    {"GLOB", ChunkRole::Runner, KeepGlobalInitialisers},
+    {"SHDR", ChunkRole::Registered, nullptr},
+    {"FONT", ChunkRole::Registered, nullptr},
+    {"TMLN", ChunkRole::Registered, nullptr},
+    {"OBJT", ChunkRole::Registered, nullptr},
+    {"ROOM", ChunkRole::Registered, nullptr},
+    {"TPAG", ChunkRole::Runner, Runner_KeepTexturePages},
+    {"CODE", ChunkRole::Registered, nullptr},
+    {"FUNC", ChunkRole::Registered, nullptr},
+    {"TXTR", ChunkRole::Runner, Runner_LoadTextures},
+    {"AUDO", ChunkRole::Registered, nullptr},
+    // STRG and VARI are taken by the header scan.
+    {"STRG", ChunkRole::NotRead, nullptr},
+    {"VARI", ChunkRole::NotRead, nullptr},
+    {"DAFL", ChunkRole::NotRead, nullptr},
+    {"HELP", ChunkRole::NotRead, nullptr},
+    {"RASP", ChunkRole::NotRead, nullptr},
+    {"PSPS", ChunkRole::NotRead, nullptr},
+    {"STAT", ChunkRole::NotRead, nullptr},
+};
+
+void (*g_assetResets[static_cast<size_t>(AssetTable::Count)])() = {
+    nullptr, nullptr, nullptr, nullptr, Script_DeleteAll, nullptr, nullptr, nullptr, nullptr,
+};
+
+ChunkDispatchHooks g_hooks;
+
+ChunkEntry* FindEntry(const char* tag)
+{
+    if (!tag) return nullptr;
+    for (ChunkEntry& entry : g_table) {
+        if (std::strncmp(entry.tag, tag, 4) == 0 && std::strlen(tag) == 4) return &entry;
+    }
+    return nullptr;
+}
+
+bool TagIs(const ContainerChunk& chunk, const char* tag) { return std::memcmp(chunk.tag, tag, 4) == 0; }
+
+void KeepScanList(const ContainerChunk& chunk, ContainerList& list)
+{
+    if (ChunkReader(GameData_Span(), chunk.payloadOffset, chunk.payloadSize).List(0, list)) return;
+    Chunk_ReportDamage(chunk.tag, "a list is longer than its chunk");
+    g_GameData.headerDamaged = true;
+}
+
+void ResetAssetTables()
+{
+    for (auto reset : g_assetResets) {
+        if (reset) reset();
+    }
+    Option_SetDefaults();
+    Language_Clear();
+    if (LayerModelActive && g_hooks.resetCameras) g_hooks.resetCameras();
+}
+
+void CreateGlobalObject()
+{
+    if (GlobalVar_Object()) return;
+    if (const GameLinkRecord* link = g_GameData.link) {
+        if (link->globalVariableCount > 0) g_GameData.globalVariableCount = link->globalVariableCount;
+        if (link->instanceVariableCount > 0) g_GameData.instanceVariableCount = link->instanceVariableCount;
+    }
+    g_InstanceSeams.instanceVariableCount = g_GameData.instanceVariableCount;
+    GlobalVar_CreateObject(std::max(g_GameData.globalVariableCount, g_GameData.instanceVariableCount));
+}
+
+void ResolveCompiledGameNames()
+{
+    const GameLinkRecord* link = g_GameData.link;
+    if (!link) return;
+    for (GameLinkName* const* name = link->variableNames; name && *name; ++name) {
+        (*name)->id = Code_Variable_Intern((*name)->name);
+    }
+    for (GameLinkName* const* name = link->functionNames; name && *name; ++name) {
+        int32_t id = kFunctionIdNone;
+        Code_Function_IdFromName((*name)->name, id);
+        (*name)->id = id;
+    }
+}
+
+// Runs the chunk's loader; false when the chunk is damaged.
+bool LoadChunk(const ChunkEntry& entry, const ByteSpan& data, const ContainerChunk& chunk)
+{
+    if (entry.role == ChunkRole::NotRead || !entry.loader) return true;
+    if (TagIs(chunk, "AGRP") && !g_GameOptions.Has(kOptionNewAudio)) return true;
+    return entry.loader(data, chunk.payloadOffset, chunk.payloadSize);
+}
+
+}  // namespace
+
+bool Runner_SetChunkLoader(const char* tag, ChunkLoader loader)
+{
+    ChunkEntry* entry = FindEntry(tag);
+    if (!entry || entry->role != ChunkRole::Registered) return false;
+    entry->loader = loader;
+    return true;
+}
+
+ChunkLoader Runner_GetChunkLoader(const char* tag)
+{
+    const ChunkEntry* entry = FindEntry(tag);
+    return entry ? entry->loader : nullptr;
+}
+
+void Runner_SetAssetTableReset(AssetTable table, void (*reset)())
+{
+    if (table < AssetTable::Count) g_assetResets[static_cast<size_t>(table)] = reset;
+}
+
+ChunkDispatchHooks& Runner_ChunkDispatchHooks() { return g_hooks; }
+
+void Runner_ScanHeaderChunks()
+{
+    // Whether this game carries bytecode is for its own CODE chunk to say.
+    Code_Build().bytecodePresent = false;
+    Code_Build().bytecodeEntryCount = 0;
+    const ByteSpan data = GameData_Span();
+    if (!Container_SizeMatches(data)) return;
+    ChunkWalker walker(data);
+    ContainerChunk chunk;
+    while (walker.Next(chunk)) {
+        if (chunk.payloadSize == 0) continue;
+        if (TagIs(chunk, "GEN7") || TagIs(chunk, "GEN8") || TagIs(chunk, "GENL")) {
+            DebugConsole.Output("Get Header Information\n");
+            if (!GEN8_ScanHeader(data, chunk.payloadOffset, chunk.payloadSize)) g_GameData.headerDamaged = true;
+            DebugConsole.Output("InitKSLFunctions\n");
+            InitKSLFunctions();
+        } else if (TagIs(chunk, "CODE")) {
+            DebugConsole.Output("Code_Load()\n");
+            g_GameData.hasCode = true;
+            KeepScanList(chunk, g_GameData.codeList);
+            Code_Build().bytecodePresent = true;
+            Code_Build().bytecodeEntryCount = static_cast<int32_t>(std::min<uint32_t>(g_GameData.codeList.count, INT32_MAX));
+        } else if (TagIs(chunk, "STRG")) {
+            DebugConsole.Output("ID_STRG\n");
+            KeepScanList(chunk, g_GameData.stringList);
+        } else if (TagIs(chunk, "VARI")) {
+            DebugConsole.Output("VARI_Load()\n");
+            if (g_hooks.scanVariables && !g_hooks.scanVariables(data, chunk.payloadOffset, chunk.payloadSize))
+                g_GameData.headerDamaged = true;
+            g_GameData.variPayloadOffset = chunk.payloadOffset;
+            g_GameData.variWords = chunk.payloadSize / 4;
+        }
+    }
+}
+
+bool Runner_ProcessChunks()
+{
+    DebugConsole.Output("initialise everything!\n");
+    ResetAssetTables();
+    CreateGlobalObject();
+
+    const ByteSpan data = GameData_Span();
+    bool result = true;
+    if (g_GameData.headerDamaged) {
+        // Already reported by the header scan.
+        result = false;
+    } else if (!Container_SizeMatches(data)) {
+        DebugConsole.Output("Game data size %zu does not match its FORM size %u\n", data.size, Container_FormSize(data));
+        result = false;
+    } else {
+        ChunkWalker walker(data);
+        ContainerChunk chunk;
+        bool damaged = false;
+        while (!damaged && walker.Next(chunk)) {
+            DebugConsole.Output("Process Chunk: %s   %d\n", chunk.tag, int(chunk.payloadSize));
+            const ChunkEntry* entry = FindEntry(chunk.tag);
+            if (!entry) {
+                DebugConsole.Output("unknown Chunk %s:%d\n", chunk.tag, int(chunk.tagWord));
+                result = false;
+                continue;
+            }
+            if (chunk.payloadSize == 0) continue;
+            MemoryManager::PushContext(entry->tag);
+            damaged = !LoadChunk(*entry, data, chunk);
+            MemoryManager::PopContext();
+        }
+        if (walker.Damaged()) Chunk_ReportDamage(chunk.tag, "runs past the end of the game data");
+        if (damaged || walker.Damaged()) result = false;
+    }
+
+    if (ObjectModelMode && g_hooks.buildResourceObject) g_hooks.buildResourceObject();
+    ResolveCompiledGameNames();
+    return result;
+}

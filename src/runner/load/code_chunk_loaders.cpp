@@ -1,0 +1,156 @@
+#include "runner/load/code_chunk_loaders.h"
+
+#include <string>
+
+#include "core/builtin_registry.h"
+#include "core/console.h"
+#include "core/error_report.h"
+#include "runner/load/chunk_dispatch.h"
+#include "runner/load/container.h"
+#include "runner/load/game_data.h"
+#include "runner/input/input_pump.h"
+#include "runner/app/startup.h"
+#include "script/bytecode/bytecode_listing.h"
+#include "script/bytecode/code_chunk.h"
+#include "script/bytecode/func_chunk.h"
+#include "script/bytecode/source_line.h"
+#include "script/bytecode/vari_chunk.h"
+#include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_execute.h"
+#include "script/code.h"
+
+namespace {
+
+// The payload of the first chunk with this tag; an empty range when there is none.
+ChunkRange FindChunk(const ByteSpan& data, const char* tag)
+{
+    ChunkWalker walker(data);
+    ContainerChunk chunk;
+    while (walker.Next(chunk)) {
+        if (std::string(chunk.tag) == tag)
+            return ChunkRange{chunk.payloadOffset, chunk.payloadOffset + chunk.payloadSize};
+    }
+    return ChunkRange{};
+}
+
+using BytecodeLoader = bool (*)(WritableGameData, ChunkRange, ChunkRange, bool, std::string&);
+
+bool RunLoader(const char* tag, BytecodeLoader load, const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
+{
+    uint8_t* bytes = GameData_Writable(data);
+    if (!bytes) {
+        Chunk_ReportDamage(tag, "the chunk is not part of the game data");
+        return false;
+    }
+    const WritableGameData gameData{bytes, data.size};
+    const ChunkRange payload{payloadOffset, payloadOffset + payloadSize};
+    std::string fault;
+    if (!load(gameData, payload, FindChunk(data, "CODE"), Code_Build().bytecodeFormat15, fault)) {
+        Chunk_ReportDamage(tag, fault.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FixupCode(WritableGameData gameData, ChunkRange payload, ChunkRange, bool format15, std::string& fault)
+{
+    return Code_FixupBytecode(gameData, payload, format15, fault);
+}
+
+bool LoadCode(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
+{
+    return RunLoader("CODE", FixupCode, data, payloadOffset, payloadSize);
+}
+
+bool LoadVariables(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
+{
+    if (!RunLoader("VARI", VARI_Load, data, payloadOffset, payloadSize))
+        return false;
+    if (Code_Build().bytecodeFormat15) {
+        g_GameData.globalVariableCount = VARI_Counts().globals;
+        g_GameData.instanceVariableCount = VARI_Counts().instances;
+    }
+    return true;
+}
+
+bool LoadFunctions(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
+{
+    return RunLoader("FUNC", FUNC_Load, data, payloadOffset, payloadSize);
+}
+
+// Entry `index` of a list kept from the container or the side file, or false past its end.
+bool ListEntry(const ByteSpan& data, const ContainerList& list, uint32_t index, uint32_t& entry)
+{
+    return index < list.count && data.ReadU32(list.firstEntry + 4 * size_t(index), entry);
+}
+
+// The side file's source text and position table of a code entry, when it has them.
+void DescribeDebugInfo(int32_t index, BytecodeEntryInfo& info)
+{
+    const ByteSpan side = GameData_DebugInfoSpan();
+    if (!side.data)
+        return;
+    uint32_t at = 0;
+    if (ListEntry(side, g_GameData.debugScriptTextList, uint32_t(index), at) && at != 0)
+        info.sourceText = side.TextAt(at);
+    uint32_t words = 0;
+    if (ListEntry(side, g_GameData.debugCodeInfoList, uint32_t(index), at) && at != 0 && side.ReadU32(at, words) &&
+        words <= INT32_MAX / 4 && side.Contains(size_t(at) + 4, size_t(words) * 4)) {
+        // The table's words belong to the side file, which the runner keeps writable.
+        info.positions = g_GameData.debugInfo + at + 4;
+        info.positionWords = static_cast<int32_t>(words);
+    }
+}
+
+}  // namespace
+
+bool Bytecode_DescribeEntry(int32_t index, BytecodeEntryInfo& info)
+{
+    const ByteSpan data = GameData_Span();
+    uint8_t* bytes = GameData_Writable(data);
+    uint32_t entryOffset = 0;
+    if (index < 0 || !bytes || !ListEntry(data, g_GameData.codeList, uint32_t(index), entryOffset))
+        return false;
+    const WritableGameData gameData{bytes, data.size};
+    if (!Code_ReadEntry(gameData, FindChunk(data, "CODE"), entryOffset, Code_Build().bytecodeFormat15, info))
+        return false;
+    DescribeDebugInfo(index, info);
+    return true;
+}
+
+const char* Bytecode_ContainerString(uint32_t index)
+{
+    const ByteSpan data = GameData_Span();
+    uint32_t entry = 0;
+    const char* text = nullptr;
+    if (!ListEntry(data, g_GameData.stringList, index, entry) || entry > UINT32_MAX - 4 ||
+        !Container_TextAt(data, entry + 4, text))
+        return nullptr;
+    return text;
+}
+
+namespace {
+// "VM Init": a game that carries bytecode runs it on the interpreter (which then also owns
+// "script_execute"); any other game keeps its compiled code and the built-in "script_execute".
+void StartInterpreter()
+{
+    if (Code_Build().bytecodePresent && !Code_Build().Native()) {
+        VM_Install();
+        return;
+    }
+    Code_Build().execute = nullptr;
+    Code_Function_NameSeams().scriptExecuteByInterpreter = false;
+}
+}  // namespace
+
+void Bytecode_ConnectChunkLoaders()
+{
+    Runner_SetChunkLoader("CODE", LoadCode);
+    Runner_SetChunkLoader("FUNC", LoadFunctions);
+    Runner_ChunkDispatchHooks().scanVariables = LoadVariables;
+    Code_Build().describeBytecodeEntry = Bytecode_DescribeEntry;
+    VM_Seams().constantString = Bytecode_ContainerString;
+    VM_Seams().processMessages = IO_ProcessMessages;   // long loops keep the window alive
+    Runner_StartUpHooks().vmInit = StartInterpreter;
+    Error_Hooks().runningCode = VM_RunningCodePosition;
+}

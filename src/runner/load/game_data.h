@@ -1,0 +1,71 @@
+#pragma once
+// The game data of the current pass: the container, read into one private writable buffer (the
+// loaders bind texture pages and fix up code in place), what the header scan keeps of it, the
+// debug side file, and the paths they came from.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/byte_span.h"
+#include "runner/load/container.h"
+
+struct GameLinkRecord;
+
+struct GameData {
+    uint8_t* bytes = nullptr;   // memory-manager block, owned; null when no container was read
+    size_t size = 0;
+    const GameLinkRecord* link = nullptr;
+
+    std::string optionsIniPath;
+    std::string debugInfoPath;
+
+    // Kept by the header scan.
+    bool headerDamaged = false;   // the scan met a damaged header or list (and reported it)
+    bool hasCode = false;
+    ContainerList codeList;
+    ContainerList stringList;
+    size_t variPayloadOffset = 0;
+    uint32_t variWords = 0;
+
+    // Kept in place by the chunk loaders.
+    ContainerList globalInitList;    // GLOB: code indices of the global initialisers
+    ContainerList texturePageList;   // TPAG: offsets of the 22-byte texture-page entries
+    std::vector<int32_t> textureIds; // TXTR: texture id per texture entry
+
+    // The variable counts the global object and the instances are made with.
+    int32_t globalVariableCount = 0;
+    int32_t instanceVariableCount = 0;
+
+    // Debug side file: its data (memory-manager block, owned) and the lists found in it.
+    uint8_t* debugInfo = nullptr;
+    size_t debugInfoSize = 0;
+    // Offsets within the side file; the counts bound every index into the lists.
+    ContainerList debugCodeInfoList;    // DBGI
+    ContainerList debugScriptTextList;  // SCPT
+    ContainerList debugInstanceList;    // INST
+};
+extern GameData g_GameData;
+
+// The container as read-only bytes (empty when none was read).
+ByteSpan GameData_Span();
+ByteSpan GameData_DebugInfoSpan();
+
+// The writable bytes behind a span of the container, for loaders that fix up records in place;
+// null when the span is not the current container.
+uint8_t* GameData_Writable(const ByteSpan& data);
+
+// Takes over a memory-manager block as the container (freeing any earlier one).
+void GameData_Adopt(uint8_t* bytes, size_t size);
+
+// Walks the debug side file (same outer layout as the container, its tag not compared) when its
+// length is its size field plus 8, printing "Process Chunk: %s   %d\n" for each chunk and keeping
+// the DBGI, SCPT and INST lists. Lists that do not fit their chunk are not kept. True.
+bool Runner_ReadDebugInfo(uint8_t* data, size_t length);
+
+// Releases the game data at the end of a pass: the container, the debug side file, the kept lists.
+void Runner_FreeGameData();
+
+// The first game-data path of the process, kept for a game that launches another and comes back.
+const std::string& Runner_FirstGamePath();
+void Runner_SetFirstGamePath(const std::string& path);

@@ -1,0 +1,109 @@
+#include "runner/load/prepare_game.h"
+
+#include <vector>
+
+#include "audio/sound_prepare.h"
+#include "core/console.h"
+#include "core/constants.h"
+#include "core/crt_random.h"
+#include "core/global_variables.h"
+#include "core/runner_options.h"
+#include "platform/message_box.h"
+#include "runner/load/chunk_dispatch.h"
+#include "runner/load/game_data.h"
+#include "runner/load/game_header.h"
+#include "script/script_table.h"
+
+namespace {
+
+constexpr uint32_t kStartSeed = 2101988;
+
+PrepareGameHooks g_hooks;
+
+// The global initialisers named by the GLOB chunk, run with the global object as self and other.
+bool PrepareScripts()
+{
+    const ByteSpan data = GameData_Span();
+    const ContainerList& list = g_GameData.globalInitList;
+    std::vector<int32_t> initialisers(list.count);
+    for (uint32_t i = 0; i < list.count; ++i) data.ReadI32(list.firstEntry + 4 * size_t(i), initialisers[i]);
+    // Compiled initialisers address globals by slot, never through self: the global object stands in
+    // for the instance here as it does in the code layer's own calls.
+    auto* global = reinterpret_cast<CInstance*>(GlobalVar_Object());
+    return Script_Prepare(initialisers.data(), static_cast<int32_t>(initialisers.size()), global);
+}
+
+AssetPreparation DefaultPreparation()
+{
+    AssetPreparation preparation;
+    preparation.constants = Code_Constant_Prepare;
+    preparation.scripts = PrepareScripts;
+    preparation.sounds = Sound_Prepare;
+    preparation.audioGroups = Audio_Prepare;
+    return preparation;
+}
+
+AssetPreparation g_preparation = DefaultPreparation();
+
+bool Step(const char* printed, bool (*step)(), const char* failure)
+{
+    DebugConsole.Output("%s", printed);
+    if (!step || step()) return true;
+    Runner_ShowMessage(failure);
+    return false;
+}
+
+}  // namespace
+
+AssetPreparation& Runner_AssetPreparation() { return g_preparation; }
+
+void Runner_ResetAssetPreparation() { g_preparation = DefaultPreparation(); }
+
+PrepareGameHooks& PrepareGame_Hooks() { return g_hooks; }
+
+void Runner_ShowMessage(const char* text)
+{
+    ReleaseConsole.Output("%s\n", text);
+    if (g_RunnerOptions.headless) return;
+    const std::string& caption =
+        !g_GameHeader.displayName.empty() ? g_GameHeader.displayName : g_GameHeader.gameName;
+    Platform_ShowMessageBox(caption.c_str(), text, MessageBoxKind::Information);
+}
+
+bool Runner_PrepareAssets()
+{
+    const AssetPreparation& p = g_preparation;
+    if (!Step("Extension_Prepare() \n", p.extensions, "Failed to prepare extension packages.")) return false;
+    if (!Step("Code_Constant_Prepare() \n", p.constants, "Failed to define the constants.")) return false;
+    if (!Step("Script_Prepare() \n", p.scripts, "Failed to compile the scripts.")) return false;
+    if (!Step("TimeLine_Prepare() \n", p.timelines, "Failed to compile the actions in the time lines.")) return false;
+    if (!Step("Object_Prepare() \n", p.objects, "Failed to compile the actions in the objects.")) return false;
+    DebugConsole.Output("Room_Prepare() \n");
+    if (p.rooms) p.rooms();
+    if (!Step("Sound_Prepare() \n", p.sounds, "Failed to prepare the sounds.")) return false;
+    if (p.audioGroups) p.audioGroups();
+    DebugConsole.Output("InitGraphics() \n");
+    DebugConsole.Output("Finished PrepareGame() \n");
+    return true;
+}
+
+bool LoadGameData()
+{
+    DebugConsole.Output("LoadGameData()\n");
+    return Runner_ProcessChunks();
+}
+
+bool PrepareGame()
+{
+    CrtRandom_Seed(kStartSeed);
+    if (!LoadGameData()) {
+        DebugConsole.Output("Failed to load the game\n");
+        return false;
+    }
+    GlobalVar_ResetDeclared();
+    DebugConsole.Output("PrepareGame()\n");
+    if (!Runner_PrepareAssets()) return false;
+    DebugConsole.Output("Run_Start\n");
+    if (g_hooks.runStart) g_hooks.runStart();
+    return true;
+}

@@ -1,0 +1,183 @@
+#include "runner/load/runner_load_game.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/console.h"
+#include "core/error_report.h"
+#include "core/memory_manager.h"
+#include "core/runner_options.h"
+#include "io/ini_file.h"
+#include "platform/environment.h"
+#include "platform/file_dialogs.h"
+#include "platform/message_box.h"
+#include "platform/process_exit.h"
+#include "runner/load/game_data.h"
+#include "runner/load/game_header.h"
+#include "runner/app/options_ini.h"
+#include "runner/builtins/working_directory.h"
+#include "script/code.h"
+
+namespace {
+
+std::unique_ptr<IniFile> g_optionsIni;
+RunnerLoadGameHooks g_hooks;
+
+// The open-file dialog over all files; false when nothing was chosen (no dialog, no display, cancel).
+bool AskForGameFile(std::string& chosen)
+{
+    const char* path = Platform_GetOpenFileName("All Files (*.*)|*.*", "", "", "");
+    if (!path || !*path) return false;
+    chosen = path;
+    return true;
+}
+
+// Without a game there is nothing to run: exit code 1, or, on a pass started by another game, that
+// game's end.
+bool EndWithoutGame(const std::string& path)
+{
+    if (!g_RunnerOptions.headless) {
+        const std::string text = "Unable to find game!!: " + path;
+        Platform_ShowMessageBox("Error", text.c_str(), MessageBoxKind::Error);
+    }
+    if (!g_RunnerOptions.launchedByPlayer) Platform_ExitProcess(1);
+    Error_Hooks().setPendingRoomChange(kRoomChangeEndGame);
+    return false;
+}
+
+bool FileExists(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+
+// The whole file in a new memory-manager block; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, uint8_t*& bytes, size_t& size)
+{
+    bytes = nullptr;
+    size = 0;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long length = ok ? std::ftell(file) : -1;
+    ok = length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok && length > 0) {
+        bytes = static_cast<uint8_t*>(MemAlloc(size_t(length)));
+        ok = std::fread(bytes, 1, size_t(length), file) == size_t(length);
+        if (!ok) {
+            MemFree(bytes);
+            bytes = nullptr;
+        }
+    }
+    std::fclose(file);
+    if (ok) size = size_t(length);
+    return ok;
+}
+
+// "options.ini" in the folder of the game file.
+void ReadOptionsIni(const std::string& gamePath)
+{
+    g_optionsIni.reset();
+    size_t separator = gamePath.rfind('/');
+    if (separator == std::string::npos) separator = gamePath.rfind('\\');
+    if (separator == std::string::npos) return;
+    const std::string path = gamePath.substr(0, separator) + "/options.ini";
+    g_GameData.optionsIniPath = path;
+    DebugConsole.Output("Checking if INIFile %s Exists\n", path.c_str());
+    if (!FileExists(path)) {
+        DebugConsole.Output("!!!!No INI File %s\n", path.c_str());
+        return;
+    }
+    g_optionsIni = std::make_unique<IniFile>(path);
+    if (g_hooks.loadVirtualButtons) g_hooks.loadVirtualButtons(*g_optionsIni);
+    Runner_ReadOptions(*g_optionsIni);
+}
+
+// The game file's name with ".qmdebug" in place of its extension. Only a '.' in the file's own
+// name counts: one in a folder name would put the side file outside the game's folder.
+void ReadDebugSideFile(const std::string& gamePath)
+{
+    const size_t dot = gamePath.rfind('.');
+    const size_t separator = gamePath.find_last_of("/\\");
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return;
+    const std::string path = gamePath.substr(0, dot) + ".qmdebug";
+    g_GameData.debugInfoPath = path;
+    uint8_t* bytes;
+    size_t size;
+    if (FileExists(path) && ReadWholeFile(path, bytes, size)) Runner_ReadDebugInfo(bytes, size);
+}
+
+// The container goes into one private, writable block: loaders fix records up in place, so an
+// embedded container (read-only in the program) is copied as well.
+bool ReadContainer(const GameLinkRecord* compiledGame, const std::string& path)
+{
+    DebugConsole.Output("Reading File %s\n", path.c_str());
+    MemoryManager::PushContext("WAD file");
+    uint8_t* bytes = nullptr;
+    size_t size = 0;
+    bool read;
+    if (compiledGame && compiledGame->container) {
+        size = size_t(compiledGame->containerSize);
+        bytes = static_cast<uint8_t*>(MemAlloc(size));
+        if (bytes) std::memcpy(bytes, compiledGame->container, size);
+        read = bytes != nullptr;
+    } else {
+        read = ReadWholeFile(path, bytes, size);
+        if (read) {
+            DebugConsole.Output("Loaded File %s(%d)\n", path.c_str(), int(size));
+        } else {
+            DebugConsole.Output("FAILED to load File %s\n", path.c_str());
+        }
+    }
+    MemoryManager::PopContext();
+    GameData_Adopt(bytes, size);
+    return read && bytes != nullptr;
+}
+
+}  // namespace
+
+const IniFile* Runner_OptionsIni() { return g_optionsIni.get(); }
+void Runner_FreeOptionsIni() { g_optionsIni.reset(); }
+RunnerLoadGameHooks& RunnerLoadGame_Hooks() { return g_hooks; }
+
+bool RunnerLoadGame(const GameLinkRecord* compiledGame)
+{
+    RunnerOptions& options = g_RunnerOptions;
+    DebugConsole.Output("RunnerLoadGame: %s\n", options.gameDataPath ? options.gameDataPath->c_str() : "(null)");
+    GameHeader_Reset();
+    g_GameData.link = compiledGame;
+    if (compiledGame && compiledGame->compiledEntries) {
+        Code_Build().compiledEntries = compiledGame->compiledEntries;
+        Code_Build().compiledEntryCount = compiledGame->compiledEntryCount;
+    }
+
+    std::string chosen;
+    if (compiledGame && compiledGame->container) {
+        // The game "file" is the program itself: its options and debug file sit beside it.
+        chosen = Platform_ExecutablePath();
+    } else if (options.gameDataPath && !options.gameDataPath->empty()) {
+        chosen = *options.gameDataPath;
+        DebugConsole.Output("RunnerLoadGame() - %s\n", chosen.c_str());
+    } else if (!options.headless && AskForGameFile(chosen)) {
+        DebugConsole.Output("RunnerLoadGame() - %s\n", chosen.c_str());
+    } else {
+        return EndWithoutGame(options.gameDataPath.value_or(""));
+    }
+    options.gameDataPath = chosen;
+    Variable_InitWorkingDirectory(chosen.c_str());
+
+    ReadOptionsIni(chosen);
+    ReadDebugSideFile(chosen);
+    // A file that is not a container is no game either: nothing in it could be read safely.
+    if (!ReadContainer(compiledGame, chosen) || !Container_HasFormTag(GameData_Span())) {
+        Runner_FreeGameData();
+        return EndWithoutGame(chosen);
+    }
+    DebugConsole.Output("IFF wad found\n");
+    if (Runner_FirstGamePath().empty()) Runner_SetFirstGamePath(chosen);
+    return true;
+}

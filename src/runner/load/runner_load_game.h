@@ -1,0 +1,23 @@
+#pragma once
+// Choosing where the game-data container comes from and reading it: embedded in the program
+// through the link record, the game-data path ("-game" or "data.win" beside the program), or a
+// dialog; then "options.ini" and the debug side file beside it, and the container itself.
+#include "runner/load/game_link_record.h"
+
+class IniFile;
+
+// Prints what it does on DebugConsole and answers true when a container was read into the game
+// data. Without a game, or with a file that cannot be read or is not a container, it reports
+// "Unable to find game!!: %s" and ends the process with exit code 1 (or, on a pass started by
+// another game, asks for the game's end and answers false).
+bool RunnerLoadGame(const GameLinkRecord* compiledGame);
+
+// "options.ini" as read by the last RunnerLoadGame; null when there was none.
+const IniFile* Runner_OptionsIni();
+void Runner_FreeOptionsIni();
+
+struct RunnerLoadGameHooks {
+    // The input layer's virtual buttons, read from "options.ini" before the runner's own keys.
+    void (*loadVirtualButtons)(const IniFile& ini) = nullptr;
+};
+RunnerLoadGameHooks& RunnerLoadGame_Hooks();

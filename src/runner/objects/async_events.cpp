@@ -1,0 +1,106 @@
+#include "runner/objects/async_events.h"
+
+#include "io/async_request.h"
+#include "runner/objects/event_dispatch.h"
+#include "runner/objects/event_list_walk.h"
+#include "runner/objects/frame_events.h"
+
+int32_t AsyncLoad = -1;
+AsyncStageSeams g_AsyncStageSeams;
+
+namespace {
+
+constexpr int32_t kNoMap = -1;
+constexpr double kProgressStatus = 1.0;
+
+void Run(void (*hook)())
+{
+    if (hook)
+        hook();
+}
+
+// Delivers the event the map goes with, then destroys the map.
+void DeliverAndFree(int32_t number)
+{
+    if (number >= AsyncEvent::ImageLoaded)
+        HandleAsyncEvent(number);
+    AsyncMap_Destroy(AsyncLoad);
+    AsyncLoad = kNoMap;
+}
+
+void ReportProgress(HTTP_REQ_CONTEXT* request)
+{
+    AsyncLoad = kNoMap;
+    DeliverAndFree(Async_MakeHttpProgressMap(request, request->userData, &AsyncLoad));
+}
+
+void Finish(HTTP_REQ_CONTEXT* request)
+{
+    AsyncRequest_Unlink(request);
+    AsyncLoad = kNoMap;
+    int32_t number = kNoMap;
+    if (request->resultCallback)
+        number = request->resultCallback(request, request->userData, &AsyncLoad);
+    DeliverAndFree(number);
+    if (request->cleanUpCallback)
+        request->cleanUpCallback(request);
+    delete request;
+}
+
+}  // namespace
+
+bool Async_IsDelivered(int32_t number)
+{
+    return (number >= AsyncEvent::ImageLoaded && number <= 64) || number == AsyncEvent::Cloud ||
+           (number >= AsyncEvent::Steam && number <= AsyncEvent::SystemEvent);
+}
+
+void HandleAsyncEvent(int32_t number)
+{
+    if (!Async_IsDelivered(number))
+        return;
+    const uint64_t stamp = EventPass_Begin();
+    ForEachListedInstance(EventType::Other, number, [stamp, number](CInstance* instance) {
+        if (!EventPass_Skips(instance, stamp))
+            PerformEvent(instance, instance, instance->objectIndex, EventType::Other, number);
+    });
+}
+
+int32_t Async_MakeHttpProgressMap(HTTP_REQ_CONTEXT* request, void*, int32_t* mapIndex)
+{
+    const int32_t map = AsyncMap_Create();
+    AsyncMap_AddReal(map, "id", request->id);
+    AsyncMap_AddReal(map, "status", kProgressStatus);
+    AsyncMap_AddText(map, "url", request->url.c_str());
+    AsyncMap_AddReal(map, "contentLength", static_cast<double>(request->contentLength.load()));
+    AsyncMap_AddReal(map, "sizeDownloaded", static_cast<double>(request->bytesReceived.load()));
+    *mapIndex = map;
+    return AsyncEvent::Http;
+}
+
+void Run_ProcessAsyncRequests()
+{
+    Run(g_AsyncStageSeams.pushNotifications);
+    Run(g_AsyncStageSeams.dispatchServiceCallbacks);
+    Run(g_AsyncStageSeams.pollHttp);
+
+    HTTP_REQ_CONTEXT* request = AsyncRequest_Head();
+    while (request != nullptr) {
+        HTTP_REQ_CONTEXT* next = request->next;
+        if (!request->active) {
+            request = next;
+            continue;
+        }
+        if (request->pollCallback)
+            request->pollCallback(request);
+        const int32_t state = request->state.load(std::memory_order_acquire);
+        if (state == AsyncRequestState::Complete) {
+            Finish(request);
+            request = AsyncRequest_Head();
+            continue;
+        }
+        if (state == AsyncRequestState::InProgress && request->resultCallback)
+            ReportProgress(request);
+        request = next;
+    }
+}

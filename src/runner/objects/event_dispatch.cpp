@@ -1,0 +1,161 @@
+#include "runner/objects/event_dispatch.h"
+
+#include "core/error_report.h"
+#include "core/game_state.h"
+#include "core/instance.h"
+#include "core/instance_seams.h"
+#include "core/runtime_error.h"
+#include "core/value.h"
+#include "runner/objects/async_events.h"
+#include "runner/objects/frame_events.h"
+#include "runner/objects/game_object.h"
+#include "runner/objects/object_table.h"
+#include "runner/rooms/pending_room.h"
+#include "runner/rooms/room.h"
+#include "runner/objects/timeline.h"
+#include "runner/objects/timeline_table.h"
+#include "runner/builtins/global_variable_seams.h"
+#include "runner/builtins/instance_variable_seams.h"
+#include "script/script_table.h"
+
+namespace {
+
+int32_t g_depth = 0;
+
+// Names (object, type, number) in the error context for its life and puts the old names back.
+class ErrorContextScope {
+public:
+    ErrorContextScope(int32_t objectIndex, int32_t type, int32_t number)
+        : m_objectIndex(g_ErrorContext.objectIndex), m_type(g_ErrorContext.eventType),
+          m_number(g_ErrorContext.eventNumber)
+    {
+        g_ErrorContext.objectIndex = objectIndex;
+        g_ErrorContext.eventType = type;
+        g_ErrorContext.eventNumber = number;
+    }
+    ~ErrorContextScope()
+    {
+        g_ErrorContext.objectIndex = m_objectIndex;
+        g_ErrorContext.eventType = m_type;
+        g_ErrorContext.eventNumber = m_number;
+    }
+    ErrorContextScope(const ErrorContextScope&) = delete;
+    ErrorContextScope& operator=(const ErrorContextScope&) = delete;
+
+private:
+    int32_t m_objectIndex;
+    int32_t m_type;
+    int32_t m_number;
+};
+
+class NestingScope {
+public:
+    NestingScope() { ++g_depth; }
+    ~NestingScope() { --g_depth; }
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+};
+
+bool TypeAllowedWhileRoomChanges(int32_t type)
+{
+    return type == EventType::Create || type == EventType::Destroy || type == EventType::Alarm ||
+           type == EventType::Other;
+}
+
+}  // namespace
+
+CEvent* Event_Find(int32_t objectIndex, int32_t type, int32_t number, int32_t* owner)
+{
+    if (owner)
+        *owner = objectIndex;
+    const CGameObject* object = Object_Get(objectIndex);
+    return object != nullptr ? object->FindEvent(type, number, owner) : nullptr;
+}
+
+void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t number)
+{
+    int32_t owner;
+    CEvent* event = Event_Find(objectIndex, type, number, &owner);
+    if (event == nullptr)
+        return;
+    NestingScope nesting;
+    if (g_depth > kMaxEventNesting) {
+        VM_Error("%s", kEventNestingMessage);
+        return;
+    }
+    ErrorContextScope context(owner, type, number);
+    event->Execute(self, other);
+}
+
+bool Event_Allowed(const CInstance* self, int32_t type)
+{
+    if (!Room_ChangePending())
+        return true;
+    const CGameRoom* room = g_GameState.currentRoom;
+    const bool keeps = self->persistent || (room != nullptr && room->persistent != 0);
+    return keeps && TypeAllowedWhileRoomChanges(type);
+}
+
+void Event_Perform(CInstance* self, CInstance* other, int32_t type, int32_t number)
+{
+    if (self == nullptr || !Event_Allowed(self, type))
+        return;
+    PerformEvent(self, other, self->objectIndex, type, number);
+}
+
+void Event_PerformObject(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t number)
+{
+    if (self == nullptr || !Event_Allowed(self, type))
+        return;
+    PerformEvent(self, other, objectIndex, type, number);
+}
+
+void Event_PerformAll(int32_t type, int32_t number)
+{
+    CGameRoom* room = g_GameState.currentRoom;
+    if (room == nullptr || Room_ChangePending())
+        return;
+    CInstance* next = nullptr;
+    for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = next) {
+        next = instance->next;
+        if (!instance->IsLive())
+            continue;
+        Event_Perform(instance, instance, type, number);
+    }
+}
+
+void Event_PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIndex, int32_t momentIndex)
+{
+    if (Room_ChangePending())
+        return;
+    const CTimeLine* timeline = TimeLine_Get(timelineIndex);
+    if (timeline == nullptr)
+        return;
+    const uint32_t entry = timeline->GetMomentEntry(momentIndex);
+    if (entry == 0)
+        return;
+    ErrorContextScope context(timelineIndex, kErrorEventTimelineMoment, timeline->GetMomentTime(momentIndex));
+    if (CTimeLine::IsScriptEntry(entry)) {
+        ScriptValue scratch = ScriptValue::MakeUndefined();
+        Script_Run(CTimeLine::ScriptOfEntry(entry), self, other, 0, &scratch, nullptr);
+        scratch.Release();
+    } else if (CEvent* event = timeline->GetMomentEvent(momentIndex)) {
+        event->Execute(self, other);
+    }
+}
+
+int32_t Event_NestingDepth() { return g_depth; }
+
+void Events_Connect()
+{
+    GlobalVariableSeams& globals = GlobalVariable_Seams();
+    globals.performEventForAll = Event_PerformAll;
+    globals.currentEvent = [] {
+        return CurrentEventInfo{g_ErrorContext.eventType, g_ErrorContext.eventNumber, g_ErrorContext.objectIndex,
+                                g_ErrorContext.actionNumber};
+    };
+    globals.argumentRelative = [] { return ActionRelative != 0; };
+    g_InstanceVariableSeams.asyncLoadMap = [] { return AsyncLoad; };
+    g_InstanceSeams.motionStamp = [] { return static_cast<int64_t>(EventPass_Counter()); };
+    Error_Hooks().setPendingRoomChange = [](int32_t change) { PendingRoomChange = change; };
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The walk every event pass makes: for each object listed for (type, number), its own instances
+// from the head, the next node read before the instance is visited (an event may destroy or
+// create instances: destroyed ones are only marked and stay in the list, new ones are appended).
+#include <cstdint>
+
+#include "core/instance.h"
+#include "runner/objects/event_lists.h"
+#include "runner/objects/game_object.h"
+#include "runner/objects/object_table.h"
+
+// Instances a pass with this stamp leaves out: marked for destruction, deactivated, or created
+// after the pass began.
+inline bool EventPass_Skips(const CInstance* instance, uint64_t stamp)
+{
+    return !instance->IsLive() || static_cast<uint64_t>(instance->creationStamp) > stamp;
+}
+
+// Calls visit(instance) for every instance of every object listed for (type, number). The list is
+// looked up again for each object, so a rebuild during the walk is never read from freed storage.
+template <typename Visit>
+void ForEachListedInstance(int32_t type, int32_t number, Visit visit)
+{
+    for (int32_t i = 0; i < Object_Lists_Get(type, number).count; ++i) {
+        const CGameObject* object = Object_Get(Object_Lists_Get(type, number).objects[i]);
+        if (object == nullptr)
+            continue;
+        const ObjectInstanceList::Node* next = nullptr;
+        for (const ObjectInstanceList::Node* node = object->Instances().First(); node && node->instance; node = next) {
+            next = node->next;
+            visit(node->instance);
+        }
+    }
+}

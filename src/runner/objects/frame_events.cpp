@@ -1,0 +1,282 @@
+#include "runner/objects/frame_events.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_state.h"
+#include "core/instance.h"
+#include "core/instance_bbox.h"
+#include "runner/objects/event_dispatch.h"
+#include "runner/objects/event_list_walk.h"
+#include "runner/load/game_header.h"
+#include "runner/objects/game_object.h"
+#include "runner/objects/object_table.h"
+#include "runner/rooms/room.h"
+
+FrameEventSeams g_FrameEventSeams;
+
+namespace {
+
+uint64_t g_passCounter = 0;
+MouseRoomPosition g_mouse;
+
+constexpr int32_t kFirstKeyCode = 8;
+constexpr int32_t kLastKeyCode = 255;
+constexpr int32_t kMouseButtonCount = 3;
+
+namespace MouseEvent {
+constexpr int32_t NoButton = 3;
+constexpr int32_t FirstPress = 4;     // + button - 1
+constexpr int32_t FirstRelease = 7;   // + button - 1
+constexpr int32_t Enter = 10;
+constexpr int32_t Leave = 11;
+constexpr int32_t GlobalPress = 12;
+constexpr int32_t GlobalRelease = 13;
+constexpr int32_t FirstGlobalButton = 50;
+constexpr int32_t FirstGlobalPress = 53;
+constexpr int32_t FirstGlobalRelease = 56;
+constexpr int32_t WheelUp = 60;
+constexpr int32_t WheelDown = 61;
+}  // namespace MouseEvent
+
+namespace OtherEvent {
+constexpr int32_t OutsideRoom = 0;
+constexpr int32_t Boundary = 1;
+constexpr int32_t FirstOutsideView = 40;
+constexpr int32_t FirstBoundaryView = 50;
+}  // namespace OtherEvent
+
+// Mouse-over state: bits 0-1 now (1 over, 2 not over), bits 2-3 the change from the last frame.
+constexpr int32_t kMouseOver = 1;
+constexpr int32_t kMouseNotOver = 2;
+constexpr int32_t kEnteredBits = 0x5;   // changed, and now over
+constexpr int32_t kLeftBits = 0xA;      // changed, and now not over
+
+bool Ask(bool (*query)()) { return query != nullptr && query(); }
+bool Ask(bool (*query)(int32_t), int32_t value) { return query != nullptr && query(value); }
+
+// The common walk: every listed instance not skipped for the stamp that passes `test` gets the event.
+template <typename Test>
+void CommonWalk(int32_t type, int32_t number, uint64_t stamp, Test test)
+{
+    ForEachListedInstance(type, number, [&](CInstance* instance) {
+        if (!EventPass_Skips(instance, stamp) && test(instance))
+            Event_Perform(instance, instance, type, number);
+    });
+}
+
+void CommonWalk(int32_t type, int32_t number)
+{
+    CommonWalk(type, number, EventPass_Begin(), [](CInstance*) { return true; });
+}
+
+void UnderMousePass(int32_t number)
+{
+    const float x = static_cast<float>(g_mouse.x);
+    const float y = static_cast<float>(g_mouse.y);
+    CommonWalk(EventType::Mouse, number, EventPass_Begin(),
+               [x, y](CInstance* instance) { return instance->CollisionPoint(x, y, true); });
+}
+
+void UpdateMouseOver()
+{
+    const uint64_t stamp = EventPass_Begin();
+    const float x = static_cast<float>(g_mouse.x);
+    const float y = static_cast<float>(g_mouse.y);
+    auto update = [&](CInstance* instance) {
+        if (!instance->IsLive() || static_cast<uint64_t>(instance->creationStamp) >= stamp)
+            return;
+        instance->creationStamp = static_cast<int64_t>(stamp);   // once per instance, whichever list
+        const int32_t now = instance->CollisionPoint(x, y, true) ? kMouseOver : kMouseNotOver;
+        instance->mouseOverState = (((instance->mouseOverState & 3) ^ now) << 2) | now;
+    };
+    ForEachListedInstance(EventType::Mouse, MouseEvent::Enter, update);
+    ForEachListedInstance(EventType::Mouse, MouseEvent::Leave, update);
+    CommonWalk(EventType::Mouse, MouseEvent::Enter, EventPass_Begin(),
+               [](CInstance* instance) { return (instance->mouseOverState & kEnteredBits) == kEnteredBits; });
+    CommonWalk(EventType::Mouse, MouseEvent::Leave, EventPass_Begin(),
+               [](CInstance* instance) { return (instance->mouseOverState & kLeftBits) == kLeftBits; });
+}
+
+// True when the instance has a box to test (its sprite or its mask exists); the box is brought up
+// to date first.
+bool UsesBox(CInstance& instance)
+{
+    if (!Instance_HasSpriteOrMask(instance))
+        return false;
+    Instance_FreshBox(instance);
+    return true;
+}
+
+struct Rect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+bool PositionOutside(const CInstance& instance, const Rect& area)
+{
+    return instance.x < static_cast<float>(area.left) || instance.x > static_cast<float>(area.right) ||
+           instance.y < static_cast<float>(area.top) || instance.y > static_cast<float>(area.bottom);
+}
+
+bool BoxWhollyOutside(const InstanceBox& box, const Rect& area)
+{
+    return box.right < area.left || box.left > area.right || box.bottom < area.top || box.top > area.bottom;
+}
+
+bool BoxCrossesEdge(const InstanceBox& box, const Rect& area)
+{
+    return box.left < area.left || box.right > area.right || box.top < area.top || box.bottom > area.bottom;
+}
+
+Rect CameraRect(int32_t cameraId)
+{
+    float m[16];
+    if (g_FrameEventSeams.cameraInverseViewProjection == nullptr ||
+        !g_FrameEventSeams.cameraInverseViewProjection(cameraId, m))
+        return Rect{};
+    float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+    bool first = true;
+    for (float cy : {-1.0f, 1.0f}) {
+        for (float cx : {-1.0f, 1.0f}) {
+            const float x = cx * m[0] + cy * m[4] + m[12];
+            const float y = cx * m[1] + cy * m[5] + m[13];
+            minX = first ? x : std::min(minX, x);
+            maxX = first ? x : std::max(maxX, x);
+            minY = first ? y : std::min(minY, y);
+            maxY = first ? y : std::max(maxY, y);
+            first = false;
+        }
+    }
+    return Rect{Float_ToInt32Trunc(minX), Float_ToInt32Trunc(minY), Float_ToInt32Trunc(maxX), Float_ToInt32Trunc(maxY)};
+}
+
+Rect ViewRect(const RoomView& view)
+{
+    if (LayerModelActive)
+        return CameraRect(view.cameraId);
+    return Rect{Float_ToInt32Nearest(view.viewX), Float_ToInt32Nearest(view.viewY),
+                Float_ToInt32Nearest(view.viewX + view.viewWidth), Float_ToInt32Nearest(view.viewY + view.viewHeight)};
+}
+
+void ViewPasses(const CGameRoom& room, int32_t firstNumber, bool (*boxTest)(const InstanceBox&, const Rect&))
+{
+    const uint64_t stamp = EventPass_Begin();
+    for (int32_t i = 0; i < kRoomViewCount; ++i) {
+        const RoomView& view = room.views[i];
+        if (!view.visible)
+            continue;
+        const Rect area = ViewRect(view);
+        CommonWalk(EventType::Other, firstNumber + i, stamp, [&area, boxTest](CInstance* instance) {
+            return UsesBox(*instance) ? boxTest(instance->bbox, area) : PositionOutside(*instance, area);
+        });
+    }
+}
+
+}  // namespace
+
+uint64_t EventPass_Begin() { return g_passCounter++; }
+
+uint64_t EventPass_Counter() { return g_passCounter; }
+
+void EventPass_Reset() { g_passCounter = 0; }
+
+void HandleStep(int32_t number) { CommonWalk(EventType::Step, number); }
+
+void HandleAlarm()
+{
+    const uint64_t stamp = EventPass_Begin();
+    for (int32_t a = 0; a < kInstanceAlarmCount; ++a) {
+        CommonWalk(EventType::Alarm, a, stamp, [a](CInstance* instance) {
+            if (instance->alarm[a] >= 0)
+                --instance->alarm[a];
+            return instance->alarm[a] == 0;
+        });
+    }
+}
+
+void HandleKeyboard()
+{
+    const FrameEventSeams& input = g_FrameEventSeams;
+    for (int32_t key = kFirstKeyCode; key <= kLastKeyCode; ++key) {
+        const bool pressed = Ask(input.keyPressed, key);
+        if (pressed || Ask(input.keyHeld, key))
+            CommonWalk(EventType::Keyboard, key);
+        if (pressed)
+            CommonWalk(EventType::KeyPress, key);
+        if (Ask(input.keyReleased, key))
+            CommonWalk(EventType::KeyRelease, key);
+    }
+    // vk_anykey (1) when any key qualified, else vk_nokey (0).
+    CommonWalk(EventType::Keyboard, Ask(input.anyKeyHeld) || Ask(input.anyKeyPressed) ? 1 : 0);
+    CommonWalk(EventType::KeyPress, Ask(input.anyKeyPressed) ? 1 : 0);
+    CommonWalk(EventType::KeyRelease, Ask(input.anyKeyReleased) ? 1 : 0);
+}
+
+void HandleMouseGlobal(int32_t number) { CommonWalk(EventType::Mouse, number); }
+
+void HandleMouse()
+{
+    const FrameEventSeams& input = g_FrameEventSeams;
+    g_mouse.previousX = g_mouse.x;
+    g_mouse.previousY = g_mouse.y;
+    if (input.mouseRoomPosition)
+        input.mouseRoomPosition(g_mouse.x, g_mouse.y);
+
+    bool anyButton = false;
+    for (int32_t button = 1; button <= kMouseButtonCount; ++button) {
+        if (Ask(input.mouseButtonHeld, button) || Ask(input.mouseButtonPressed, button)) {
+            anyButton = true;
+            UnderMousePass(button - 1);
+            HandleMouseGlobal(MouseEvent::FirstGlobalButton + button - 1);
+        }
+    }
+    if (!anyButton)
+        UnderMousePass(MouseEvent::NoButton);
+    for (int32_t button = 1; button <= kMouseButtonCount; ++button) {
+        if (!Ask(input.mouseButtonPressed, button))
+            continue;
+        UnderMousePass(MouseEvent::FirstPress + button - 1);
+        HandleMouseGlobal(MouseEvent::GlobalPress);
+        HandleMouseGlobal(MouseEvent::FirstGlobalPress + button - 1);
+    }
+    for (int32_t button = 1; button <= kMouseButtonCount; ++button) {
+        if (!Ask(input.mouseButtonReleased, button))
+            continue;
+        UnderMousePass(MouseEvent::FirstRelease + button - 1);
+        HandleMouseGlobal(MouseEvent::GlobalRelease);
+        HandleMouseGlobal(MouseEvent::FirstGlobalRelease + button - 1);
+    }
+    UpdateMouseOver();
+    if (Ask(input.mouseWheelUp))
+        HandleMouseGlobal(MouseEvent::WheelUp);
+    if (Ask(input.mouseWheelDown))
+        HandleMouseGlobal(MouseEvent::WheelDown);
+}
+
+void HandleOther()
+{
+    const CGameRoom* room = g_GameState.currentRoom;
+    if (room == nullptr)
+        return;
+    const Rect roomArea{0, 0, room->width, room->height};
+
+    CommonWalk(EventType::Other, OtherEvent::OutsideRoom, EventPass_Begin(), [&roomArea](CInstance* instance) {
+        const bool outside = UsesBox(*instance) ? BoxWhollyOutside(instance->bbox, roomArea)
+                                                : PositionOutside(*instance, roomArea);
+        const bool firstFrameOutside = outside && !instance->outsideRoomEventSent;
+        instance->outsideRoomEventSent = outside;
+        return firstFrameOutside;
+    });
+    CommonWalk(EventType::Other, OtherEvent::Boundary, EventPass_Begin(), [&roomArea](CInstance* instance) {
+        return UsesBox(*instance) ? BoxCrossesEdge(instance->bbox, roomArea) : PositionOutside(*instance, roomArea);
+    });
+    if (!room->viewsEnabled)
+        return;
+    ViewPasses(*room, OtherEvent::FirstOutsideView, BoxWhollyOutside);
+    ViewPasses(*room, OtherEvent::FirstBoundaryView, BoxCrossesEdge);
+}
+
+const MouseRoomPosition& FrameEvents_MousePosition() { return g_mouse; }

@@ -1,0 +1,341 @@
+#include "runner/objects/game_object.h"
+
+#include "core/error_report.h"
+#include "core/memory_manager.h"
+#include "core/runtime_error.h"
+#include "runner/objects/object_table.h"
+#include "runner/load/record_words.h"
+#include "script/code.h"
+#include "script/runtime_strings.h"
+
+namespace {
+
+// Bounds every walk up the parent links; the object table never links a cycle, so a walk that
+// gets this far has met a link made behind its back.
+constexpr int32_t kMaxParentChain = kMaxEventNumber + 1;
+
+constexpr size_t kActionRecordCodeIdOffset = 8 * 4;
+
+// The longest parent chain a lookup follows: no chain without a cycle holds more objects than
+// the table, so a lookup on a cycle linked behind the table's back still ends.
+int32_t ParentChainLimit()
+{
+    const Hash<CGameObject>* table = Object_Table();
+    return table != nullptr ? table->Count() + 1 : kMaxParentChain;
+}
+
+// The first object of the chain from `start` with its own present (type, number) event.
+CEvent* FindOwnEventInChain(const CGameObject* start, int32_t type, int32_t number, int32_t limit, int32_t* owner)
+{
+    int32_t steps = 0;
+    for (const CGameObject* object = start; object && steps < limit; object = object->parent, ++steps) {
+        CEvent* event = object->EventSlot(type, number);
+        if (event != nullptr && event->Present()) {
+            if (owner)
+                *owner = object->index;
+            return event;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+uint8_t ActionRelative = 0;
+
+int32_t Object_SpriteIndexFromWord(uint32_t word)
+{
+    if ((word & 0x70000000u) == 0)
+        word &= 0x7FFFFFFFu;
+    return static_cast<int32_t>(word);
+}
+
+// ---- CEvent ----
+
+CEvent::~CEvent() { delete code; }
+
+bool CEvent::Load(const ByteSpan& container, size_t actionListOffset)
+{
+    ContainerList actions;
+    if (!Container_ListAt(container, actionListOffset, actions))
+        return false;
+    if (actions.count == 0)
+        return true;
+    int32_t codeId;
+    const size_t firstAction = ContainerList_Entry(container, actions, 0);
+    if (firstAction == 0 || !container.ReadI32(firstAction + kActionRecordCodeIdOffset, codeId))
+        return false;
+    if (!Code_Build().HasCode())
+        return true;
+    delete code;
+    code = new CCode(codeId, 0);
+    text = "";
+    return true;
+}
+
+bool CEvent::Execute(CInstance* self, CInstance* other)
+{
+    const uint8_t savedRelative = ActionRelative;
+    ActionRelative = 0;
+    ScriptValue scratch = ScriptValue::MakeUndefined();
+    const bool result = Code_RunChecked(self, other, code, &scratch, 0);
+    scratch.Release();
+    ActionRelative = savedRelative;
+    return result;
+}
+
+// ---- ObjectInstanceList ----
+
+void ObjectInstanceList::Append(CInstance* instance)
+{
+    Node* node = static_cast<Node*>(MemAlloc(sizeof(Node)));
+    *node = Node{m_last, nullptr, instance};
+    (m_last ? m_last->next : m_first) = node;
+    m_last = node;
+    ++m_count;
+}
+
+bool ObjectInstanceList::Remove(CInstance* instance)
+{
+    for (Node* node = m_first; node; node = node->next) {
+        if (node->instance != instance)
+            continue;
+        (node->previous ? node->previous->next : m_first) = node->next;
+        (node->next ? node->next->previous : m_last) = node->previous;
+        MemFree(node);
+        --m_count;
+        return true;
+    }
+    return false;
+}
+
+void ObjectInstanceList::Clear()
+{
+    Node* node = m_first;
+    while (node) {
+        Node* next = node->next;
+        MemFree(node);
+        node = next;
+    }
+    m_first = m_last = nullptr;
+    m_count = 0;
+}
+
+// ---- CGameObject ----
+
+CGameObject::CGameObject(int32_t objectIndex) : index(objectIndex) { Clear(); }
+
+CGameObject::~CGameObject() { Clear(); }
+
+void CGameObject::Clear()
+{
+    flags = ObjectFlag::Defaults;
+    spriteIndex = -1;
+    depth = 0;
+    parentIndex = -1;
+    maskIndex = -1;
+    parent = nullptr;
+    physicsEnabled = 0;
+    physicsSensor = 0;
+    physicsShape = 0;
+    physicsGroup = 0;
+    physicsDensity = 0.0f;
+    physicsRestitution = 0.0f;
+    physicsLinearDamping = 0.0f;
+    physicsAngularDamping = 0.0f;
+    physicsFriction = 0.2f;
+    physicsAwake = 1;
+    physicsKinematic = 0;
+    physicsPoints.clear();
+    SetName(nullptr);
+    DeleteEvents();
+    ClearInstanceLists();
+}
+
+void CGameObject::DeleteEvents()
+{
+    for (std::vector<CEvent*>& slots : m_events) {
+        for (CEvent* event : slots)
+            delete event;
+        slots.clear();
+        slots.shrink_to_fit();
+    }
+}
+
+void CGameObject::SetName(const char* text)
+{
+    TakeName(text != nullptr && text[0] != '\0' ? String_Duplicate(text) : nullptr);
+}
+
+void CGameObject::TakeName(char* text)
+{
+    MemFree(m_name);
+    m_name = text;
+}
+
+bool CGameObject::Load(const ByteSpan& container, size_t recordOffset, int32_t dataVersion)
+{
+    Clear();
+    WordReader words{container, recordOffset + 4};
+    spriteIndex = Object_SpriteIndexFromWord(words.Next());
+    const bool visible = words.Next() != 0;
+    const bool solid = words.Next() != 0;
+    depth = words.NextInt();
+    const bool persistent = words.Next() != 0;
+    parentIndex = words.NextInt();
+    maskIndex = words.NextInt();
+    flags = ObjectFlag::CollisionsEnabled | (visible ? ObjectFlag::Visible : 0u) | (solid ? ObjectFlag::Solid : 0u) |
+            (persistent ? ObjectFlag::Persistent : 0u);
+
+    if (dataVersion >= 6) {
+        physicsEnabled = words.NextFlag();
+        physicsSensor = words.NextFlag();
+        physicsShape = words.NextInt();
+        physicsDensity = words.NextFloat();
+        physicsRestitution = words.NextFloat();
+        physicsGroup = words.NextInt();
+        physicsLinearDamping = words.NextFloat();
+        physicsAngularDamping = words.NextFloat();
+        const uint32_t pointCount = words.Next();
+        if (dataVersion >= 9) {
+            physicsFriction = words.NextFloat();
+            physicsAwake = words.NextFlag();
+            physicsKinematic = words.NextFlag();
+        }
+        if (words.ok && !container.Contains(words.offset, size_t(pointCount) * 8))
+            words.ok = false;
+        if (words.ok) {
+            physicsPoints.resize(pointCount);
+            for (PhysicsShapePoint& point : physicsPoints) {
+                point.x = words.NextFloat();
+                point.y = words.NextFloat();
+            }
+        }
+    }
+    if (!words.ok || !LoadEvents(container, words.offset)) {
+        Clear();
+        return false;
+    }
+    return true;
+}
+
+bool CGameObject::LoadEvents(const ByteSpan& container, size_t offset)
+{
+    ContainerList types;
+    if (!Container_ListAt(container, offset, types) || types.count > uint32_t(kEventTypeCount))
+        return false;
+    for (uint32_t type = 0; type < types.count; ++type) {
+        const uint32_t listOffset = ContainerList_Entry(container, types, type);
+        if (listOffset == 0)
+            continue;
+        ContainerList events;
+        if (!Container_ListAt(container, listOffset, events))
+            return false;
+        std::vector<CEvent*>& slots = m_events[type];
+        for (uint32_t e = 0; e < events.count; ++e) {
+            const uint32_t recordOffset = ContainerList_Entry(container, events, e);
+            int32_t number;
+            if (recordOffset == 0 || !container.ReadI32(recordOffset, number) || number < 0 || number > kMaxEventNumber)
+                return false;
+            if (size_t(number) >= slots.size())
+                slots.resize(size_t(number) + 1, nullptr);
+            if (slots[number] == nullptr)
+                slots[number] = new CEvent();
+            if (!slots[number]->Load(container, size_t(recordOffset) + 4))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CGameObject::CompileEvents()
+{
+    for (int32_t type = 0; type < kEventTypeCount; ++type) {
+        const std::vector<CEvent*>& slots = m_events[type];
+        for (size_t number = 0; number < slots.size(); ++number) {
+            if (slots[number] == nullptr)
+                continue;
+            g_ErrorContext.eventType = type;
+            g_ErrorContext.eventNumber = static_cast<int32_t>(number);
+            if (!slots[number]->Compile())
+                return false;
+        }
+    }
+    return true;
+}
+
+CEvent* CGameObject::GetOwnEvent(int32_t type, int32_t number) const
+{
+    if (type < 0 || type >= kEventTypeCount || number < 0) {
+        VM_Error("Invalid event argument");
+        return nullptr;
+    }
+    CEvent* event = EventSlot(type, number);
+    return event != nullptr && event->Present() ? event : nullptr;
+}
+
+CEvent* CGameObject::FindEvent(int32_t type, int32_t number, int32_t* owner) const
+{
+    if (owner)
+        *owner = index;
+    if (type < 0 || type >= kEventTypeCount || number < 0)
+        return GetOwnEvent(type, number);   // reports the bad argument
+    const int32_t limit = ParentChainLimit();
+    if (CEvent* event = FindOwnEventInChain(this, type, number, limit, owner))
+        return event;
+    if (type != EventType::Collision)
+        return nullptr;
+    // A handler for colliding with an ancestor of the other object serves the other object too.
+    const CGameObject* other = Object_Get(number);
+    int32_t steps = 0;
+    for (const CGameObject* ancestor = other ? other->parent : nullptr; ancestor && steps < limit;
+         ancestor = ancestor->parent, ++steps)
+        if (CEvent* event = FindOwnEventInChain(this, type, ancestor->index, limit, owner))
+            return event;
+    return nullptr;
+}
+
+int32_t CGameObject::EventSlotCount(int32_t type) const
+{
+    if (type < 0 || type >= kEventTypeCount)
+        return 0;
+    return static_cast<int32_t>(m_events[type].size());
+}
+
+CEvent* CGameObject::EventSlot(int32_t type, int32_t number) const
+{
+    if (number < 0 || number >= EventSlotCount(type))
+        return nullptr;
+    return m_events[type][number];
+}
+
+bool CGameObject::IsDescendantOf(int32_t objectIndex) const
+{
+    int32_t steps = 0;
+    for (const CGameObject* ancestor = parent; ancestor && steps < kMaxParentChain; ancestor = ancestor->parent, ++steps)
+        if (ancestor->index == objectIndex)
+            return true;
+    return false;
+}
+
+void CGameObject::AddInstance(CInstance* instance)
+{
+    m_instances.Append(instance);
+    int32_t steps = 0;
+    for (CGameObject* object = this; object && steps < kMaxParentChain; object = object->parent, ++steps)
+        object->m_allInstances.Append(instance);
+}
+
+void CGameObject::RemoveInstance(CInstance* instance)
+{
+    m_instances.Remove(instance);
+    int32_t steps = 0;
+    for (CGameObject* object = this; object && steps < kMaxParentChain; object = object->parent, ++steps)
+        object->m_allInstances.Remove(instance);
+}
+
+void CGameObject::ClearInstanceLists()
+{
+    m_instances.Clear();
+    m_allInstances.Clear();
+}

@@ -1,0 +1,3 @@
+#include "runner/rooms/pending_room.h"
+
+int32_t PendingRoomChange = kRoomChangeNone;

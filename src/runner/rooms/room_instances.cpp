@@ -1,0 +1,103 @@
+// The live instances of a playing room: making them, the removal pass that deletes the ones
+// destroyed during a stage, and moving instances between the active and deactivated lists.
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "runner/instances/activation_changes.h"
+#include "runner/objects/game_object.h"
+#include "runner/app/game_options.h"
+#include "runner/instances/instance_commands.h"
+#include "runner/rooms/room.h"
+#include "runner/rooms/room_table.h"
+
+namespace {
+
+// Past this many destructions since the last pass the collision tree is rebuilt whole instead of
+// losing its entries one by one.
+constexpr int32_t kTreeRebuildThreshold = 250;
+
+// Links the instance at the tail of the list, whatever its depth.
+void AppendToList(InstanceList& list, CInstance* instance)
+{
+    instance->previous = list.last;
+    instance->next = nullptr;
+    (list.last ? list.last->next : list.first) = instance;
+    list.last = instance;
+    ++list.count;
+}
+
+}  // namespace
+
+void CGameRoom::EnterInstance(CInstance* instance)
+{
+    instance->AttachPhysics(this);
+    activeInstances.InsertByDepth(instance);
+    InstanceIdMap.Insert(instance->id, instance);
+    if (g_RoomSeams.placeInstanceOnLayer)
+        g_RoomSeams.placeInstanceOnLayer(*this, instance);
+    if (g_RoomSeams.collisionAddInstance)
+        g_RoomSeams.collisionAddInstance(instance);
+}
+
+CInstance* CGameRoom::CreateInstance(float x, float y, int32_t objectIndex)
+{
+    auto* instance = new CInstance(x, y, Room_NewInstanceId(), objectIndex, true);
+    EnterInstance(instance);
+    return instance;
+}
+
+CInstance* CGameRoom::CreateInstanceAtDepth(float x, float y, float depth, int32_t objectIndex)
+{
+    auto* instance = new CInstance(x, y, Room_NewInstanceId(), objectIndex, true);
+    instance->depth = depth;
+    EnterInstance(instance);
+    return instance;
+}
+
+void CGameRoom::RemoveDestroyedInstances()
+{
+    const bool rebuildTree =
+        g_GameOptions.Has(kOptionCollisionTree) && Command_DestroyedCount() > kTreeRebuildThreshold;
+    if (rebuildTree && g_RoomSeams.deleteCollisionTree)
+        g_RoomSeams.deleteCollisionTree();
+
+    CInstance* next = nullptr;
+    for (CInstance* instance = activeInstances.first; instance != nullptr; instance = next) {
+        next = instance->next;
+        if (!instance->markedForDestruction)
+            continue;
+        if (g_RoomSeams.forgetQueuedInstance)
+            g_RoomSeams.forgetQueuedInstance(instance);
+        // Unlinked from the list it was found in: its deactivated flag may already be set for an
+        // activation change that has not been applied yet.
+        activeInstances.Remove(instance);
+        DestroyInstance(instance);
+    }
+
+    if (rebuildTree && g_RoomSeams.rebuildCollisionTree)
+        g_RoomSeams.rebuildCollisionTree();
+    Command_ResetDestroyedCount();
+}
+
+void CGameRoom::ApplyActivation()
+{
+    CInstance* next = nullptr;
+    for (CInstance* instance = deactivatedInstances.first; instance != nullptr; instance = next) {
+        next = instance->next;
+        if (instance->deactivated)
+            continue;
+        deactivatedInstances.Remove(instance);
+        activeInstances.InsertByDepth(instance);
+        if (instance->object != nullptr)
+            instance->object->AddInstance(instance);
+    }
+    for (CInstance* instance = activeInstances.first; instance != nullptr; instance = next) {
+        next = instance->next;
+        if (!instance->deactivated)
+            continue;
+        activeInstances.Remove(instance);
+        AppendToList(deactivatedInstances, instance);
+        if (instance->object != nullptr)
+            instance->object->RemoveInstance(instance);
+    }
+    ActivationChanged_Clear();
+}

@@ -1,0 +1,262 @@
+#include "runner/rooms/room_switch.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "core/console.h"
+#include "core/error_report.h"
+#include "core/game_state.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "core/memory_manager.h"
+#include "core/runner_options.h"
+#include "runner/rooms/current_room.h"
+#include "runner/objects/event_dispatch.h"
+#include "runner/objects/event_lists.h"
+#include "runner/objects/frame_events.h"
+#include "runner/load/game_header.h"
+#include "runner/objects/game_object.h"
+#include "runner/instances/motion_grid.h"
+#include "runner/objects/object_table.h"
+#include "runner/rooms/pending_room.h"
+#include "runner/rooms/room.h"
+#include "runner/rooms/room_table.h"
+#include "script/code.h"
+
+namespace {
+
+constexpr int32_t kEventCreate = 0;
+constexpr int32_t kEventOther = 7;
+constexpr int32_t kOtherGameStart = 2;
+constexpr int32_t kOtherGameEnd = 3;
+constexpr int32_t kOtherRoomStart = 4;
+constexpr int32_t kOtherRoomEnd = 5;
+
+RoomSwitchHooks g_hooks;
+std::vector<CGameRoom*> g_keptRooms;
+std::vector<CInstance*> g_carried;
+
+void Call(void (*hook)())
+{
+    if (hook) hook();
+}
+
+void SetCurrent(int32_t index, CGameRoom* room)
+{
+    CurrentRoomIndex = index;
+    GameState_SetCurrentRoom(room);
+}
+
+// Runs (type, number) on every live instance of the current room, each under the pending-room rule.
+void PerformForAll(int32_t type, int32_t number)
+{
+    CGameRoom* room = Room_Current();
+    if (!room) return;
+    CInstance* next = nullptr;
+    for (CInstance* instance = room->activeInstances.first; instance; instance = next) {
+        next = instance->next;
+        if (!instance->IsLive()) continue;
+        Event_Perform(instance, instance, type, number);
+    }
+}
+
+void RemoveDestroyed()
+{
+    if (CGameRoom* room = Room_Current()) room->RemoveDestroyedInstances();
+}
+
+// A copy of the instance's state under its own id, in no list.
+CInstance* CarriedCopy(CInstance& instance)
+{
+    CInstance* copy = new CInstance(instance.x, instance.y, instance.id, instance.objectIndex, false);
+    copy->CopyFrom(instance, false);
+    copy->id = instance.id;
+    return copy;
+}
+
+void PlaceCarriedInstances(CGameRoom& room)
+{
+    for (CInstance* carried : g_carried) {
+        CInstance* target = InstanceIdMap.Find(carried->id);
+        if (target) {
+            target->CopyFrom(*carried, true);
+            target->id = carried->id;
+            target->Resort();
+        } else {
+            target = new CInstance(carried->x, carried->y, carried->id, carried->objectIndex, false);
+            target->CopyFrom(*carried, true);
+            target->id = carried->id;
+            target->RebuildPhysics(&room);
+            room.activeInstances.InsertByDepth(target);
+            InstanceIdMap.Insert(target->id, target);
+            if (g_RoomSeams.placeInstanceOnLayer) g_RoomSeams.placeInstanceOnLayer(room, target);
+        }
+        target->noCreateAtRoomStart = true;
+        delete carried;
+    }
+    g_carried.clear();
+}
+
+void RunCreationEvents(CGameRoom& room)
+{
+    const std::vector<int32_t> ids = std::move(room.pendingCreateIds);
+    room.pendingCreateIds.clear();
+    for (int32_t id : ids) {
+        CInstance* instance = InstanceIdMap.Find(id);
+        if (!instance) continue;
+        if (instance->noCreateAtRoomStart) {
+            instance->noCreateAtRoomStart = false;
+            instance->createEventPerformed = true;
+            continue;
+        }
+        if (instance->markedForDestruction) continue;
+        instance->createEventPerformed = true;
+        Event_Perform(instance, instance, kEventCreate, 0);
+        if (instance->creationCode) {
+            ScriptValue result;
+            Code_RunChecked(instance, instance, instance->creationCode, &result, 0);
+        }
+    }
+}
+
+void RunRoomCreationCode(CGameRoom& room)
+{
+    if (!room.creationCode) return;
+    // The code runs on a stand-in instance that no list knows.
+    CInstance* standIn = new CInstance(0.0f, 0.0f, 0, 0, false);
+    ScriptValue result;
+    Code_RunChecked(standIn, standIn, room.creationCode, &result, 0);
+    delete standIn;
+    if (g_RunnerOptions.headless) {
+        if (g_hooks.exitProcess) g_hooks.exitProcess(0);
+        else std::exit(0);
+    }
+}
+
+}  // namespace
+
+RoomSwitchHooks& RoomSwitch_Hooks() { return g_hooks; }
+
+void Run_StartRoom(int32_t index, bool first)
+{
+    PendingRoomChange = kRoomChangeNone;
+    if (first) Call(g_hooks.clearInput);
+    if (Room_Get(index) == nullptr) {
+        // No such room (a game without rooms): nothing to enter, the game stops at the end of the frame.
+        DebugConsole.Output("Unexisting room number: %d\n", index);
+        PendingRoomChange = kRoomChangeAbort;
+        return;
+    }
+    if (index >= static_cast<int32_t>(g_keptRooms.size())) g_keptRooms.resize(index + 1, nullptr);
+    CGameRoom* room = g_keptRooms[index];
+    const bool kept = room != nullptr;
+    if (kept) {
+        for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
+            if (instance->object) instance->object->AddInstance(instance);
+            InstanceIdMap.Insert(instance->id, instance);
+        }
+        SetCurrent(index, room);
+    } else {
+        room = new CGameRoom();
+        g_keptRooms[index] = room;
+        SetCurrent(index, room);
+        room->CopyFrom(Room_Get(index), true);
+    }
+    Call(g_hooks.roomLayersStart);
+    PlaceCarriedInstances(*room);
+    if (!kept) RunCreationEvents(*room);
+    RemoveDestroyed();
+    if (first) {
+        PerformForAll(kEventOther, kOtherGameStart);
+        RemoveDestroyed();
+    }
+    if (!kept) RunRoomCreationCode(*room);
+    PerformForAll(kEventOther, kOtherRoomStart);
+    RemoveDestroyed();
+}
+
+void Run_EndRoom(bool ending)
+{
+    Call(g_hooks.roomLayersEnd);
+    CGameRoom* room = Room_Current();
+    if (!room) return;
+    room->RemoveDestroyedInstances();
+    const int32_t pending = PendingRoomChange;
+    PendingRoomChange = kRoomChangeNone;
+    PerformForAll(kEventOther, kOtherRoomEnd);
+    room->RemoveDestroyedInstances();
+    if (ending) {
+        PerformForAll(kEventOther, kOtherGameEnd);
+        room->RemoveDestroyedInstances();
+    }
+    PendingRoomChange = pending;
+
+    for (CInstance* carried : g_carried) delete carried;
+    g_carried.clear();
+    g_carried.reserve(10);
+    for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
+        if (!instance->persistent || !instance->IsLive()) continue;
+        g_carried.push_back(CarriedCopy(*instance));
+        instance->markedForDestruction = true;
+    }
+    room->RemoveDestroyedInstances();
+
+    const int32_t index = CurrentRoomIndex;
+    if (room->persistent) {
+        for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
+            if (!instance->IsLive() || instance->persistent) continue;
+            if (instance->object) instance->object->RemoveInstance(instance);
+            if (g_RoomSeams.removeInstanceFromLayer) g_RoomSeams.removeInstanceFromLayer(*room, instance);
+            InstanceIdMap.Delete(instance->id);
+        }
+    } else {
+        if (index >= 0 && index < static_cast<int32_t>(g_keptRooms.size())) g_keptRooms[index] = nullptr;
+        SetCurrent(index, nullptr);
+        delete room;
+    }
+}
+
+void SwitchRoom(int32_t index)
+{
+    MemoryManager::LogEvent("SwitchRoom to %s", Room_GetName(index) ? Room_GetName(index) : "");
+    Run_EndRoom(false);
+    Run_StartRoom(index, false);
+}
+
+void Run_StartGame()
+{
+    Object_Lists_Build();
+    g_GameState.score = 0;
+    g_GameState.lives = -1;
+    g_GameState.cursorSprite = -1;
+    g_GameState.stepCounter = 0;
+    g_GameState.transitionKind = 0;
+    Call(g_hooks.gameStartExtensions);
+    g_keptRooms.assign(Room_Count() > 0 ? Room_Count() : 0, nullptr);
+    const int32_t firstRoom = g_GameHeader.roomOrder.empty() ? 0 : g_GameHeader.roomOrder.front();
+    PendingRoomChange = firstRoom;
+    Run_StartRoom(firstRoom, true);
+    if (PendingRoomChange >= 0) SwitchRoom(PendingRoomChange);
+    MemoryManager::DumpMemory();
+}
+
+void Run_EndGame()
+{
+    Run_EndRoom(true);
+    CGameRoom* current = Room_Current();
+    for (CGameRoom*& kept : g_keptRooms) {
+        if (kept && kept != current) delete kept;
+        kept = nullptr;
+    }
+    delete current;
+    g_keptRooms.clear();
+    SetCurrent(-1, nullptr);
+    Motion_Grid_FreeAll();
+    Call(g_hooks.gameEndCleanup);
+}
+
+void Run_FreeCarriedInstances()
+{
+    for (CInstance* carried : g_carried) delete carried;
+    g_carried.clear();
+}
