@@ -180,17 +180,39 @@ void GetOfYear(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args a
 
 // --- Spans, comparisons and parts ---
 
-// The distance between two date-times in units of which a day holds UnitsPerDay.
-template <double UnitsPerDay>
+// The units a span is measured in.
+enum class SpanUnit { Year, Month, Week, Day, Hour, Minute, Second };
+
+// How many of the unit a day holds.
+constexpr double UnitsPerDay(SpanUnit unit)
+{
+    switch (unit) {
+    case SpanUnit::Year:
+        return 0.0027378507871321013;  // 1 / 365.25
+    case SpanUnit::Month:
+        return 0.03285420944558522;    // 12 / 365.25
+    case SpanUnit::Week:
+        return 1.0 / 7.0;
+    case SpanUnit::Day:
+        return 1.0;
+    case SpanUnit::Hour:
+        return 24.0;
+    case SpanUnit::Minute:
+        return 1440.0;
+    case SpanUnit::Second:
+        return 86400.0;
+    }
+    return 1.0;
+}
+
+// The distance between two date-times in the unit.
+template <SpanUnit Unit>
 void Span(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
 {
     if (argc < 2)
         return;
-    result.SetReal(std::fabs(Arg_GetReal(args, 1) - Arg_GetReal(args, 0)) * UnitsPerDay);
+    result.SetReal(std::fabs(Arg_GetReal(args, 1) - Arg_GetReal(args, 0)) * UnitsPerDay(Unit));
 }
-
-constexpr double kYearsPerDay = 0.0027378507871321013;  // 1 / 365.25
-constexpr double kMonthsPerDay = 0.03285420944558522;   // 12 / 365.25
 
 // 0 when equal, 1 when the first is larger, else -1 (also when either is NaN).
 template <typename T>
@@ -345,13 +367,13 @@ void Date_RegisterBuiltins()
     Code_Function_Register("date_get_minute_of_year", GetOfYear<0, 60>, 1);
     Code_Function_Register("date_get_second_of_year", GetOfYear<0, 1>, 1);
 
-    Code_Function_Register("date_year_span", Span<kYearsPerDay>, 2);
-    Code_Function_Register("date_month_span", Span<kMonthsPerDay>, 2);
-    Code_Function_Register("date_week_span", Span<1.0 / 7.0>, 2);
-    Code_Function_Register("date_day_span", Span<1.0>, 2);
-    Code_Function_Register("date_hour_span", Span<24.0>, 2);
-    Code_Function_Register("date_minute_span", Span<1440.0>, 2);
-    Code_Function_Register("date_second_span", Span<86400.0>, 2);
+    Code_Function_Register("date_year_span", Span<SpanUnit::Year>, 2);
+    Code_Function_Register("date_month_span", Span<SpanUnit::Month>, 2);
+    Code_Function_Register("date_week_span", Span<SpanUnit::Week>, 2);
+    Code_Function_Register("date_day_span", Span<SpanUnit::Day>, 2);
+    Code_Function_Register("date_hour_span", Span<SpanUnit::Hour>, 2);
+    Code_Function_Register("date_minute_span", Span<SpanUnit::Minute>, 2);
+    Code_Function_Register("date_second_span", Span<SpanUnit::Second>, 2);
     Code_Function_Register("date_compare_datetime", date_compare_datetime, 2);
     Code_Function_Register("date_compare_date", date_compare_date, 2);
     Code_Function_Register("date_compare_time", date_compare_time, 2);
