@@ -50,7 +50,7 @@ TEST(CommandLineProcessTest, AQuoteInsideAnArgumentNeitherSplitsItNorAddsOptions
                                 "' -headless -debugoutput log.txt -game '" + name + "' > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);   // the game ran and ended on its missing first room
     const std::string log = ReadText(root / "log.txt");
     EXPECT_NE(log.find("RunnerLoadGame: " + (root / name).string() + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Entering main loop."), std::string::npos) << log;

@@ -30,7 +30,8 @@ std::string ReadFile(const fs::path& path)
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-// The smallest game-data container: "FORM" and a size of 0, no chunks.
+// The smallest game-data container: "FORM" and a size of 0, no chunks. It has no room to enter,
+// which is a fatal error: the runs below end with exit code 1 after the game data was chosen.
 void WriteEmptyContainer(const fs::path& path) { std::ofstream(path, std::ios::binary).write("FORM\0\0\0\0", 8); }
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
@@ -102,7 +103,7 @@ TEST_F(RunnerProcessTest, GamePathIsMadeAbsoluteAndChosen)
     WriteEmptyContainer(root / "work" / "sub dir" / "game.win");
     const RunResult result = Run("-headless -debugoutput dbg.txt -game './sub dir/../sub dir/game.win'");
     const std::string absolute = (root / "work" / "sub dir" / "game.win").string();
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(StartsWith(ReadFile(root / "work" / "dbg.txt"),
                            kBanner + "RunnerLoadGame: " + absolute + "\nRunnerLoadGame() - " + absolute + "\n"));
 }
@@ -112,12 +113,12 @@ TEST_F(RunnerProcessTest, DataFileBesideTheProgramIsTheDefaultGameAndGameOptionW
     WriteEmptyContainer(root / "bin" / "data.win");
     RunResult result = Run("-debugoutput dbg.txt");
     const std::string beside = (root / "bin" / "data.win").string();
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(StartsWith(result.out, kBanner + "RunnerLoadGame: " + beside + "\nRunnerLoadGame() - " + beside + "\n"));
 
     WriteEmptyContainer(root / "work" / "other.win");
     result = Run("-headless -game other.win");
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     result = Run("-game other.win");
     const std::string other = (root / "work" / "other.win").string();

@@ -116,7 +116,9 @@ TEST_F(StartUpProcessTest, NormalStartPrintsEveryStepInOrderFromTheBannerToRunSt
     const std::string iniPath = (root / "game" / "options.ini").string();
 
     const RunResult result = Run("-game gel.win");
-    EXPECT_EQ(result.exitCode, 0);
+    // The header's first room (2) does not exist: a fatal error, and the process fails.
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.log.find("Unexisting room number: 2"), std::string::npos) << result.log;
     const std::string rule = std::string(73, '#') + "\n";
     const std::string expected =
         kBanner + "RunnerLoadGame: " + path + "\nRunnerLoadGame() - " + path + "\n" + rule +
@@ -270,8 +272,10 @@ TEST_F(StartUpInProcessTest, NoAudioSkipsTheSoundHardware)
             Audio_SetDevice(&audio);
             std::exit(RunMain(Arguments("-noaudio")));
         },
-        ::testing::ExitedWithCode(0), "");
-    EXPECT_NE(ReadText(log).find("Run_Start\n"), std::string::npos);
+        ::testing::ExitedWithCode(1), "");   // the game has no first room
+    const std::string text = ReadText(log);
+    EXPECT_EQ(text.find("Failed to prepare the sounds."), std::string::npos) << text;
+    EXPECT_NE(text.find("Run_Start\n"), std::string::npos) << text;
 }
 
 TEST_F(StartUpInProcessTest, FailingGraphicsDeviceEndsTheStartAfterItsStep)
@@ -298,7 +302,8 @@ TEST_F(StartUpInProcessTest, CommandLineSleepMarginWinsOverOptionsBesideTheGame)
             arguments.push_back("4");
             const int code = RunMain(arguments);
             const bool read = g_RunnerOptions.createTexturesOnDemand;
-            std::exit(code == 0 && read && g_RunnerOptions.sleepMarginMs == 4 ? 0 : 3);
+            // Code 1: the game ran and ended on its missing first room.
+            std::exit(code == 1 && read && g_RunnerOptions.sleepMarginMs == 4 ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -313,7 +318,7 @@ TEST_F(StartUpInProcessTest, EmbeddedContainerIsCopiedAndReadBesideTheProgram)
             link.containerSize = game.size();
             std::exit(RunMain({"runner", "-headless", "-debugoutput", log.string()}, &link));
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(1), "");   // the game has no first room
     const std::string text = ReadText(log);
     const std::string program = Platform_ExecutablePath();
     const std::string folder = fs::path(program).parent_path().string();

@@ -9,6 +9,7 @@
 #include "core/builtin_registry.h"
 #include "core/builtin_variables.h"
 #include "core/constants.h"
+#include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
@@ -103,8 +104,8 @@ void Shutdown()
 // One pass of the restart loop over an argument vector: the process's own on the first pass, the
 // one the restart built on later passes. Each argument is one option or value as it stands, so a
 // quote or blank inside a path cannot split it or add options. Only a process without arguments
-// falls back to the command line text. Answers whether the game started; `next` receives the
-// arguments of another pass, or stays empty.
+// falls back to the command line text. Answers whether the pass ended well: the game started and
+// no fatal error ended it. `next` receives the arguments of another pass, or stays empty.
 bool RunPass(const std::string& commandLine, const std::vector<std::string>& arguments,
              const GameLinkRecord* compiledGame, std::vector<std::string>& next)
 {
@@ -117,9 +118,11 @@ bool RunPass(const std::string& commandLine, const std::vector<std::string>& arg
     const bool started = Runner_StartUp(compiledGame);
     Run_MainLoop();
     Run_EndOfPass();
+    // Read before the restart: going back to the game that started this one clears the error.
+    const bool endedByError = EndedByError;
     next = Runner_PrepareRestart(Platform_ExecutablePath());
     Shutdown();
-    return started;
+    return started && !endedByError;
 }
 
 }  // namespace
@@ -132,12 +135,13 @@ int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
     Platform_UnflattenDirectory(".");
     std::vector<std::string> arguments;
     for (int i = 0; i < argc && argv && argv[i]; ++i) arguments.emplace_back(argv[i]);
-    bool started = false;
+    bool endedWell = false;
     do {
         std::vector<std::string> next;
-        started = RunPass(commandLine, arguments, compiledGame, next);
+        endedWell = RunPass(commandLine, arguments, compiledGame, next);
         arguments = std::move(next);
     } while (!arguments.empty());
-    // A start-up that failed is reported as a failure to whoever started the process.
-    return started ? 0 : 1;
+    // A start-up that failed, or a fatal error that ended the last pass, is reported as a failure
+    // to whoever started the process.
+    return endedWell ? 0 : 1;
 }

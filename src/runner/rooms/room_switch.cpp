@@ -1,5 +1,6 @@
 #include "runner/rooms/room_switch.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -142,8 +143,11 @@ void Run_StartRoom(int32_t index, bool first)
     PendingRoomChange = kRoomChangeNone;
     if (first) Call(g_hooks.clearInput);
     if (Room_Get(index) == nullptr) {
-        // No such room (a game without rooms): nothing to enter, the game stops at the end of the frame.
-        DebugConsole.Output("Unexisting room number: %d\n", index);
+        // No such room (a game without rooms): nothing to enter; a fatal error, and the game stops
+        // at the end of the frame.
+        char message[64];
+        std::snprintf(message, sizeof message, "Unexisting room number: %d", index);
+        Error_ReportRuntime(message, true);
         PendingRoomChange = kRoomChangeAbort;
         return;
     }
