@@ -36,6 +36,7 @@ TEST(BuiltinRegistrarsTest, FamiliesRegisterTheirRowsInTheStartUpOrder)
         "ds_set_precision",                 // data structures
         "gamepad_is_supported",             // gamepads
         "push_local_notification",          // push notifications
+        "@@NewKSLArray@@",                  // services: the compiler-called rows
         "win8_livetile_tile_notification",  // unsupported tiles
     };
     int32_t previous = -1;

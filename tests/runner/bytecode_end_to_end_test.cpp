@@ -197,6 +197,34 @@ TEST_F(BytecodeEndToEndTest, AReferenceChainThatLeavesTheCodeChunkIsRefusedAndNo
     EXPECT_NE(result.exitCode, 0);
 }
 
+// An array literal compiles to a call of "@@NewKSLArray@@" with the elements, the first on top.
+TEST_F(BytecodeEndToEndTest, AnArrayLiteralBuildsAnEngineArrayThroughTheCompilerCalledBuiltIn)
+{
+    const char* const code = R"(
+; a = [10, 20, 30]; show_debug_message(array_length_1d(a)); show_debug_message(a[2] - a[0])
+    push.i.e 30
+    conv.i.v
+    push.i.e 20
+    conv.i.v
+    push.i.e 10
+    conv.i.v
+    call.i @@NewKSLArray@@ 3
+    pop.v.v global.a
+    push.g.v a
+    call.i array_length_1d 1
+    call.i show_debug_message 1
+    popz.v
+    push.g.v a
+    call.i is_array 1
+    call.i show_debug_message 1
+    popz.v
+    exit.i
+)";
+    const RunResult result = Run(Game(Program(code)));
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
+    EXPECT_EQ(result.output, "3\n1\n") << result.debugLog;
+}
+
 TEST(BytecodeInterpreterStartTest, OnlyAGameThatCarriesBytecodeStartsTheInterpreter)
 {
     const CodeBuild savedBuild = Code_Build();

@@ -8,6 +8,7 @@
 #include "runner/input/gamepad_builtins.h"
 #include "runner/input/input_builtins.h"
 #include "runner/builtins/misc_registrar.h"
+#include "script/bytecode/compiler_builtins.h"
 
 namespace {
 
@@ -28,8 +29,12 @@ void Network_RegisterBuiltins() {}
 void Shader_RegisterBuiltins() {}
 void VertexFormat_RegisterBuiltins() {}
 void Steam_RegisterBuiltins() {}
-void Services_RegisterBuiltins() {}
 void Layer_RegisterBuiltins() {}
+
+// The service family: its own rows join when the service built-ins are written; it ends with the
+// built-ins that compiled code calls by their "@@" names. Of those, the rows that build script
+// objects (object literals, accessor pairs, new, try and throw) come with the object runtime.
+void Services_RegisterBuiltins() { VM_RegisterCompilerBuiltins(); }
 
 // The interaction family: so far its keyboard, mouse and joystick rows; the dialog, high-score and
 // chooser rows join them in their places when those built-ins are written.
