@@ -8,6 +8,7 @@
 #include "event_test_support.h"
 #include "io/async_request.h"
 #include "runner/objects/async_events.h"
+#include "runner/objects/async_sources.h"
 #include "runner/builtins/instance_variable_seams.h"
 
 using event_test::EventWorld;
@@ -116,6 +117,35 @@ TEST_F(AsyncEvents, TwoCompletionsInOneFrameAreBothDeliveredAndTheirMapsFreed)
     seen.clear();
     Run_ProcessAsyncRequests();
     EXPECT_TRUE(seen.empty());
+}
+
+// The sources report in a fixed order before the walk, so what HTTP polling finishes is delivered
+// in the same frame.
+TEST_F(AsyncEvents, TheSourcesReportBeforeTheRequestsAreWalked)
+{
+    struct Sources final : AsyncSourceService {
+        void DeliverPushNotifications() override { calls.push_back("push"); }
+        void DispatchServiceCallbacks() override { calls.push_back("services"); }
+        void PollHttp() override
+        {
+            calls.push_back("http");
+            Async_CreateMapEvent(FakeMaps::Make("id", 3), AsyncEvent::Http);
+        }
+        std::vector<std::string> calls;
+    } sources;
+    auto listener = Object("listener");
+    Record(listener, AsyncEvent::Http);
+    ASSERT_TRUE(world.Load({listener}));
+    CInstance* instance = world.Make(0);
+
+    AsyncSources_Install(&sources);
+    Run_ProcessAsyncRequests();
+    AsyncSources_Install(nullptr);
+    EXPECT_EQ(sources.calls, (std::vector<std::string>{"push", "services", "http"}));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].instanceId, instance->id);
+    EXPECT_EQ(seen[0].id, 3);
+    EXPECT_TRUE(FakeMaps::live.empty());
 }
 
 TEST_F(AsyncEvents, NumbersNotDeliveredRunNoEventButTheirMapIsFreed)

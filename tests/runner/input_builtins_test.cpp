@@ -220,14 +220,13 @@ protected:
     static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
 
     JoystickPassTest()
-        : m_tick(FrameTick_Hooks()), m_switch(RoomSwitch_Hooks()), m_prepare(PrepareGame_Hooks()), m_runState(RunState)
+        : m_tick(FrameTick_Hooks()), m_prepare(PrepareGame_Hooks()), m_runState(RunState)
     {
         g_log.clear();
         g_RunnerOptions = RunnerOptions{};
         FrameTick_Hooks() = FrameTickHooks{};
         FrameTick_Hooks().now = [] { return g_clock; };
         FrameTick_Hooks().sleep = [](int64_t us) { g_clock += us; };
-        RoomSwitch_Hooks() = RoomSwitchHooks{};
         MainLoop_Connect();
         RunState = 0;
         Joystick_Reset();
@@ -237,7 +236,6 @@ protected:
         Run_EndOfPass();
         FrameTick_Reset();
         FrameTick_Hooks() = m_tick;
-        RoomSwitch_Hooks() = m_switch;
         PrepareGame_Hooks() = m_prepare;
         RunState = m_runState;
         Platform_LegacyJoysticksClose();
@@ -268,7 +266,6 @@ protected:
 
 private:
     FrameTickHooks m_tick;
-    RoomSwitchHooks m_switch;
     PrepareGameHooks m_prepare;
     uint8_t m_runState;
 };

@@ -44,7 +44,7 @@ int64_t g_clock = 0;
 class MainLoopTest : public ::testing::Test {
 protected:
     MainLoopTest()
-        : m_tick(FrameTick_Hooks()), m_switch(RoomSwitch_Hooks()), m_prepare(PrepareGame_Hooks()),
+        : m_tick(FrameTick_Hooks()), m_prepare(PrepareGame_Hooks()),
           m_runState(RunState)
     {
         g_log.clear();
@@ -57,7 +57,6 @@ protected:
             for (CInstance* i = Room_Current()->activeInstances.first; i; i = i->next) ++count;
             g_log.push_back("collisions over " + std::to_string(count));
         };
-        RoomSwitch_Hooks() = RoomSwitchHooks{};
         MainLoop_Connect();
         RunState = 0;
     }
@@ -66,7 +65,6 @@ protected:
         Run_EndOfPass();
         FrameTick_Reset();
         FrameTick_Hooks() = m_tick;
-        RoomSwitch_Hooks() = m_switch;
         PrepareGame_Hooks() = m_prepare;
         RunState = m_runState;
     }
@@ -106,7 +104,6 @@ protected:
 
 private:
     FrameTickHooks m_tick;
-    RoomSwitchHooks m_switch;
     PrepareGameHooks m_prepare;
     uint8_t m_runState;
 };

@@ -34,7 +34,7 @@ int64_t g_clock = 0;
 class RestartGameTest : public ::testing::Test {
 protected:
     RestartGameTest()
-        : m_tick(FrameTick_Hooks()), m_switch(RoomSwitch_Hooks()), m_prepare(PrepareGame_Hooks()),
+        : m_tick(FrameTick_Hooks()), m_prepare(PrepareGame_Hooks()),
           m_runState(RunState), m_connection(g_GamepadConnectionChanged)
     {
         g_log.clear();
@@ -43,7 +43,6 @@ protected:
         FrameTick_Hooks() = FrameTickHooks{};
         FrameTick_Hooks().now = [] { return g_clock; };
         FrameTick_Hooks().sleep = [](int64_t us) { g_clock += us; };
-        RoomSwitch_Hooks() = RoomSwitchHooks{};
         MainLoop_Connect();
         RunState = 0;
         g_GamepadConnectionChanged = [](int32_t slot, bool connected) {
@@ -55,7 +54,6 @@ protected:
         Run_EndOfPass();
         FrameTick_Reset();
         FrameTick_Hooks() = m_tick;
-        RoomSwitch_Hooks() = m_switch;
         PrepareGame_Hooks() = m_prepare;
         RunState = m_runState;
         g_GamepadConnectionChanged = m_connection;
@@ -70,7 +68,6 @@ protected:
 
 private:
     FrameTickHooks m_tick;
-    RoomSwitchHooks m_switch;
     PrepareGameHooks m_prepare;
     uint8_t m_runState;
     void (*m_connection)(int32_t, bool);

@@ -10,6 +10,7 @@
 #include "core/game_state.h"
 #include "core/timing.h"
 #include "game_builtins_test_support.h"
+#include "runner/builtins/game_save_service.h"
 #include "runner/builtins/pixel_rows.h"
 #include "runner/builtins/room_game_builtins.h"
 #include "runner_test_support.h"
@@ -142,34 +143,60 @@ TEST_F(RoomGameBuiltins, SleepBlocksAtMostThreeSecondsAndNotAtAllForNothing)
     }
 }
 
-struct SaveCalls {
-    static inline std::vector<std::string> calls;
-    static void SaveFile(const char* name) { calls.push_back(std::string("save ") + (name ? name : "(none)")); }
-    static bool SaveBuffer(int32_t buffer)
+class SaveCalls final : public GameSaveService {
+public:
+    void SaveToFile(const char* name) override { calls.push_back(std::string("save ") + (name ? name : "(none)")); }
+    bool SaveToBuffer(int32_t buffer) override
     {
         calls.push_back("save buffer " + std::to_string(buffer));
         return true;
     }
-    static void LoadFile(const char* name) { calls.push_back(std::string("load ") + (name ? name : "(none)")); }
-    static bool LoadBuffer(int32_t buffer)
+    void QueueLoadFile(const char* name) override { calls.push_back(std::string("load ") + (name ? name : "(none)")); }
+    bool QueueLoadBuffer(int32_t buffer) override
     {
         calls.push_back("load buffer " + std::to_string(buffer));
         return true;
     }
+    std::vector<std::string> calls;
 };
 
 TEST_F(RoomGameBuiltins, SaveAndLoadHandTheirArgumentsToTheSaveModule)
 {
     value_test::Held name("slot1.sav");
-    Call("game_save", {*name});   // nothing installed: nothing happens
-    g_GameSaveSeams = {SaveCalls::SaveFile, SaveCalls::SaveBuffer, SaveCalls::LoadFile, SaveCalls::LoadBuffer};
+    SaveCalls save;
+    GameSave_Install(&save);
     Call("game_save", {*name});
     Call("game_load", {*name});
     Call("game_save_buffer", {Real(3)});
     Call("game_load_buffer", {Real(4.7)});
-    g_GameSaveSeams = GameSaveSeams{};
-    EXPECT_EQ(SaveCalls::calls,
+    GameSave_Install(nullptr);
+    EXPECT_EQ(save.calls,
               (std::vector<std::string>{"save slot1.sav", "load slot1.sav", "save buffer 3", "load buffer 4"}));
+}
+
+// Without a save module every request is refused, and the console says why.
+TEST_F(RoomGameBuiltins, WithoutASaveModuleEachRequestReportsItsRefusal)
+{
+    value_test::Held name("slot1.sav");
+    struct Case {
+        const char* builtin;
+        ScriptValue argument;
+        const char* printed;   // null: nothing printed
+    };
+    const std::vector<Case> cases = {
+        {"game_save", *name, "WARNING: Game save failed, slot1.sav not written: saved games are not available\n"},
+        {"game_load", *name, "WARNING: Game load failed, slot1.sav not read: saved games are not available\n"},
+        {"game_load_buffer", Real(4), "WARNING: No buffer available for 4\n"},
+        {"game_save_buffer", Real(4), nullptr},   // a missing buffer gets nothing written, silently
+    };
+    for (const Case& c : cases) {
+        ConsoleCapture console;
+        Call(c.builtin, {c.argument});
+        EXPECT_EQ(console.Text(), c.printed ? c.printed : "") << c.builtin;
+    }
+    ConsoleCapture console;
+    GameSave().QueueLoadFile(nullptr);
+    EXPECT_EQ(console.Text(), "WARNING: Game load failed, null filename passed\n");
 }
 
 TEST(PixelRows, SetOpaqueAndSwapRedBlueTouchEveryPixelAndAnswerTheEnd)

@@ -33,24 +33,29 @@ RoomInstance Placed(int32_t object, int32_t id, int32_t code = -1)
 std::vector<std::string> g_log;
 int g_exitCode = -1;
 
+// Notes the exit a headless run asks for instead of ending the test program.
+struct NotedExit final : HeadlessExit {
+    void Exit(int code) override
+    {
+        g_exitCode = code;
+        g_log.push_back("exit");
+    }
+};
+
 class RoomSwitchTest : public ::testing::Test {
 protected:
-    RoomSwitchTest() : m_hooks(RoomSwitch_Hooks())
+    RoomSwitchTest()
     {
         g_log.clear();
         g_exitCode = -1;
-        RoomSwitch_Hooks() = RoomSwitchHooks{};
-        RoomSwitch_Hooks().exitProcess = [](int code) {
-            g_exitCode = code;
-            g_log.push_back("exit");
-        };
+        RoomSwitch_InstallHeadlessExit(&m_exit);
         g_RunnerOptions.headless = false;
     }
     ~RoomSwitchTest() override
     {
         Run_EndGame();
         Run_FreeCarriedInstances();
-        RoomSwitch_Hooks() = m_hooks;
+        RoomSwitch_InstallHeadlessExit(nullptr);
     }
 
     // An object that logs "<tag> <event>" for create, game start, room start, room end and game end.
@@ -72,7 +77,7 @@ protected:
     RoomWorld world;
 
 private:
-    RoomSwitchHooks m_hooks;
+    NotedExit m_exit;
 };
 
 TEST_F(RoomSwitchTest, PersistentRoomEnteredAgainRunsOnlyItsRoomStart)

@@ -9,7 +9,10 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "runner/load/game_header.h"
+#include "runner/rooms/background_service.h"
+#include "runner/rooms/physics_world_service.h"
 #include "runner/rooms/room_table.h"
+#include "runner/rooms/view_camera_service.h"
 #include "script/code.h"
 
 using container_test::CompiledGameScope;
@@ -101,7 +104,9 @@ protected:
     void TearDown() override
     {
         Room_FreeAll();
-        g_RoomSeams = RoomSeams{};
+        Backgrounds_Install(nullptr);
+        PhysicsWorlds_Install(nullptr);
+        ViewCameras_Install(nullptr);
     }
 
     void Load(const std::vector<uint32_t>& records, int32_t dataVersion = 15)
@@ -199,17 +204,19 @@ TEST_F(RoomTableTest, RecordsBeforeDataVersionSixHaveNoPhysicsWords)
 
 TEST_F(RoomTableTest, BackgroundsAndViewsFillTheirSlots)
 {
-    static int32_t sizeAsked = 0;
-    sizeAsked = 0;
-    g_RoomSeams.backgroundSize = [](int32_t index, int32_t& width, int32_t& height) {
-        ++sizeAsked;
-        if (index == 4) {
+    struct FakeBackgrounds final : BackgroundService {
+        bool Size(int32_t index, int32_t& width, int32_t& height) override
+        {
+            ++sizeAsked;
+            if (index != 4)
+                return false;
             width = 256;
             height = 0;   // no height: the y scale stays 1
             return true;
         }
-        return false;
-    };
+        int32_t sizeAsked = 0;
+    } backgrounds;
+    Backgrounds_Install(&backgrounds);
     RoomSpec spec;
     spec.width = 1024;
     spec.height = 768;
@@ -234,7 +241,7 @@ TEST_F(RoomTableTest, BackgroundsAndViewsFillTheirSlots)
     EXPECT_EQ(first.alpha, 1.0f);
     EXPECT_EQ(room->backgrounds[1].xscale, 1.0f);   // a stretched background that does not exist
     EXPECT_EQ(room->backgrounds[2].xscale, 1.0f);   // not stretched
-    EXPECT_EQ(sizeAsked, 2);
+    EXPECT_EQ(backgrounds.sizeAsked, 2);
 
     const RoomView& view = room->views[1];
     EXPECT_EQ(view.visible, 1);
@@ -533,43 +540,50 @@ TEST_F(RoomTableTest, ResetDeletesTheRoomsInstancesAndTakesThemOutOfTheIdMap)
     EXPECT_EQ(Instance_FindById(100203), nullptr);
 }
 
-TEST_F(RoomTableTest, PhysicsWorldsAndCamerasComeFromTheirSeams)
+TEST_F(RoomTableTest, PhysicsWorldsAndCamerasComeFromTheirModules)
 {
-    static int32_t worldsMade = 0;
-    static int32_t worldsDeleted = 0;
-    static std::vector<int32_t> camerasDestroyed;
-    worldsMade = worldsDeleted = 0;
-    camerasDestroyed.clear();
-    g_RoomSeams.makePhysicsWorld = [](const CGameRoom& room) {
-        ++worldsMade;
-        EXPECT_EQ(room.gravityY, 9);
-        return reinterpret_cast<CPhysicsWorld*>(uintptr_t(0x100));
-    };
-    g_RoomSeams.copyPhysicsWorld = [](const CPhysicsWorld&) {
-        ++worldsMade;
-        return reinterpret_cast<CPhysicsWorld*>(uintptr_t(0x200));
-    };
-    g_RoomSeams.deletePhysicsWorld = [](CPhysicsWorld*) { ++worldsDeleted; };
-    g_RoomSeams.makeViewCamera = [](const RoomView& view) { return view.visible ? view.portX : -1; };
-    g_RoomSeams.copyCamera = [](int32_t id) { return id + 1000; };
-    g_RoomSeams.destroyCamera = [](int32_t id) { camerasDestroyed.push_back(id); };
+    struct FakeWorlds final : PhysicsWorldService {
+        CPhysicsWorld* Make(const CGameRoom& room) override
+        {
+            ++made;
+            EXPECT_EQ(room.gravityY, 9);
+            return reinterpret_cast<CPhysicsWorld*>(uintptr_t(0x100));
+        }
+        CPhysicsWorld* Copy(const CPhysicsWorld&) override
+        {
+            ++made;
+            return reinterpret_cast<CPhysicsWorld*>(uintptr_t(0x200));
+        }
+        void Delete(CPhysicsWorld*) override { ++deleted; }
+        int32_t made = 0;
+        int32_t deleted = 0;
+    } worlds;
+    struct FakeCameras final : ViewCameraService {
+        int32_t Make(const RoomView& view) override { return view.visible ? view.portX : -1; }
+        int32_t Copy(int32_t id) override { return id + 1000; }
+        void Destroy(int32_t id) override { destroyed.push_back(id); }
+        bool InverseViewProjection(int32_t, float[16]) override { return false; }
+        std::vector<int32_t> destroyed;
+    } cameras;
+    PhysicsWorlds_Install(&worlds);
+    ViewCameras_Install(&cameras);
 
     RoomSpec spec;
     spec.physics = true;
     spec.gravityY = 9.8f;
     spec.views = {View(0)};
     Load({RoomRecord(data, spec)});
-    EXPECT_EQ(worldsMade, 1);
+    EXPECT_EQ(worlds.made, 1);
     EXPECT_EQ(Room_Get(0)->views[0].cameraId, 5);
     const int32_t copy = Room_Duplicate(0);
-    EXPECT_EQ(worldsMade, 2);
+    EXPECT_EQ(worlds.made, 2);
     EXPECT_EQ(Room_Get(copy)->views[0].cameraId, 1005);
     EXPECT_EQ(Room_Get(copy)->views[1].cameraId, -1);
     EXPECT_EQ(Room_Get(copy)->physicsWorld, reinterpret_cast<CPhysicsWorld*>(uintptr_t(0x200)));
 
     Room_FreeAll();
-    EXPECT_EQ(worldsDeleted, 2);
-    EXPECT_EQ(camerasDestroyed.size(), 2u);
+    EXPECT_EQ(worlds.deleted, 2);
+    EXPECT_EQ(cameras.destroyed.size(), 2u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "global_variables_test_support.h"
 #include "runner/load/game_header.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/background_service.h"
 
 namespace {
 
@@ -24,19 +25,17 @@ protected:
     void SetUp() override
     {
         GlobalVariablesTest::SetUp();
-        savedBackgroundSize = g_RoomSeams.backgroundSize;
         GameState_SetCurrentRoom(&room);
     }
     void TearDown() override
     {
         GameState_SetCurrentRoom(nullptr);
-        g_RoomSeams.backgroundSize = savedBackgroundSize;
+        Backgrounds_Install(nullptr);
         LayerModelActive = false;
         GlobalVariablesTest::TearDown();
     }
 
     CGameRoom room;
-    bool (*savedBackgroundSize)(int32_t, int32_t&, int32_t&) = nullptr;
 };
 
 // Where a row's value lives in the room, read back as a real.
@@ -251,18 +250,22 @@ TEST_F(RoomVariablesTest, InstanceCountAndIdsInListOrder)
         room.activeInstances.Remove(instance.get());
 }
 
-bool FakeBackgroundSize(int32_t index, int32_t& width, int32_t& height)
-{
-    if (index != 3)
-        return false;
-    width = 64;
-    height = 32;
-    return true;
-}
+// One background asset, index 3, of 64 x 32.
+struct FakeBackgrounds final : BackgroundService {
+    bool Size(int32_t index, int32_t& width, int32_t& height) override
+    {
+        if (index != 3)
+            return false;
+        width = 64;
+        height = 32;
+        return true;
+    }
+};
 
 TEST_F(RoomVariablesTest, BackgroundSizeIsThatOfTheSlotsAsset)
 {
-    g_RoomSeams.backgroundSize = &FakeBackgroundSize;
+    FakeBackgrounds backgrounds;
+    Backgrounds_Install(&backgrounds);
     room.backgrounds[2].backgroundIndex = 3;
     EXPECT_EQ(Read("background_width", 2), 64.0);
     EXPECT_EQ(Read("background_height", 2), 32.0);
@@ -271,7 +274,7 @@ TEST_F(RoomVariablesTest, BackgroundSizeIsThatOfTheSlotsAsset)
     EXPECT_EQ(Read("background_height", 9), 0.0);
     room.backgrounds[4].backgroundIndex = 7;   // names no asset
     EXPECT_EQ(Read("background_width", 4), 0.0);
-    g_RoomSeams.backgroundSize = nullptr;   // no background assets at all
+    Backgrounds_Install(nullptr);   // no background assets at all
     EXPECT_EQ(Read("background_width", 2), 0.0);
 }
 

@@ -3,10 +3,9 @@
 #include "core/argument_getters.h"
 #include "core/timing.h"
 #include "core/value.h"
+#include "runner/builtins/game_save_service.h"
 #include "runner/rooms/room_commands.h"
 #include "runner/rooms/room_table.h"
-
-GameSaveSeams g_GameSaveSeams;
 
 namespace {
 
@@ -63,29 +62,25 @@ GS_BUILTIN_HANDLER(game_restart)
 GS_BUILTIN_HANDLER(game_load)
 {
     const char* name = Arg_GetString(args, 0);
-    if (g_GameSaveSeams.queueLoadFile)
-        g_GameSaveSeams.queueLoadFile(name);
+    GameSave().QueueLoadFile(name);
 }
 
 GS_BUILTIN_HANDLER(game_save)
 {
     const char* name = Arg_GetString(args, 0);
-    if (g_GameSaveSeams.saveToFile)
-        g_GameSaveSeams.saveToFile(name);
+    GameSave().SaveToFile(name);
 }
 
 GS_BUILTIN_HANDLER(game_save_buffer)
 {
     const int32_t buffer = Arg_GetInt32(args, 0);
-    if (g_GameSaveSeams.saveToBuffer)
-        g_GameSaveSeams.saveToBuffer(buffer);
+    GameSave().SaveToBuffer(buffer);
 }
 
 GS_BUILTIN_HANDLER(game_load_buffer)
 {
     const int32_t buffer = Arg_GetInt32(args, 0);
-    if (g_GameSaveSeams.queueLoadBuffer)
-        g_GameSaveSeams.queueLoadBuffer(buffer);
+    GameSave().QueueLoadBuffer(buffer);
 }
 
 GS_BUILTIN_HANDLER(transition_define)

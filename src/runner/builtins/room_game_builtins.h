@@ -24,17 +24,3 @@ GS_BUILTIN_HANDLER(sleep);
 // What compiled code calls directly: room_goto_next, and game_end (pending room change -100).
 void room_goto_next_typed();
 void game_end_typed();
-
-// The saved game, provided by the save module (the game-save record, the buffer table and the
-// save area). Until it installs itself the save and load built-ins do nothing.
-struct GameSaveSeams {
-    // Writes the record into a new buffer and that to the named file in the save area.
-    void (*saveToFile)(const char* name) = nullptr;
-    // Writes the record into the buffer at its position; false for a missing buffer.
-    bool (*saveToBuffer)(int32_t buffer) = nullptr;
-    // Reads the named file (null: no name given) and queues it for loading at the next frame.
-    void (*queueLoadFile)(const char* name) = nullptr;
-    // Queues the buffer for loading at the next frame; false when refused.
-    bool (*queueLoadBuffer)(int32_t buffer) = nullptr;
-};
-extern GameSaveSeams g_GameSaveSeams;

@@ -15,6 +15,7 @@
 #include "runner/builtins/global_variable_seams.h"
 #include "runner/builtins/variable_conversions.h"
 #include "runner/builtins/variable_setter_values.h"
+#include "runner/rooms/background_service.h"
 
 namespace {
 
@@ -186,8 +187,7 @@ bool GetBackgroundAssetSize(CInstance*, int32_t packedIndex, ScriptValue* out)
     int32_t width = 0;
     int32_t height = 0;
     const RoomBackground* slot = BackgroundSlot(packedIndex);
-    if (slot == nullptr || g_RoomSeams.backgroundSize == nullptr ||
-        !g_RoomSeams.backgroundSize(slot->backgroundIndex, width, height))
+    if (slot == nullptr || !Backgrounds().Size(slot->backgroundIndex, width, height))
         width = height = 0;
     out->SetReal(Width ? width : height);
     return true;

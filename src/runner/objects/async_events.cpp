@@ -1,23 +1,17 @@
 #include "runner/objects/async_events.h"
 
 #include "io/async_request.h"
+#include "runner/objects/async_sources.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/event_list_walk.h"
 #include "runner/objects/frame_events.h"
 
 int32_t AsyncLoad = -1;
-AsyncStageSeams g_AsyncStageSeams;
 
 namespace {
 
 constexpr int32_t kNoMap = -1;
 constexpr double kProgressStatus = 1.0;
-
-void Run(void (*hook)())
-{
-    if (hook)
-        hook();
-}
 
 // Delivers the event the map goes with, then destroys the map.
 void DeliverAndFree(int32_t number)
@@ -80,9 +74,10 @@ int32_t Async_MakeHttpProgressMap(HTTP_REQ_CONTEXT* request, void*, int32_t* map
 
 void Run_ProcessAsyncRequests()
 {
-    Run(g_AsyncStageSeams.pushNotifications);
-    Run(g_AsyncStageSeams.dispatchServiceCallbacks);
-    Run(g_AsyncStageSeams.pollHttp);
+    AsyncSourceService& sources = AsyncSources();
+    sources.DeliverPushNotifications();
+    sources.DispatchServiceCallbacks();
+    sources.PollHttp();
 
     HTTP_REQ_CONTEXT* request = AsyncRequest_Head();
     while (request != nullptr) {

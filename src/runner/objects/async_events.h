@@ -26,15 +26,7 @@ constexpr int32_t SystemEvent = 75;
 // async_load: the map of the event being delivered, -1 at all other times.
 extern int32_t AsyncLoad;
 
-// What the stage runs before it walks the requests; unset hooks do nothing.
-struct AsyncStageSeams {
-    void (*pushNotifications)() = nullptr;
-    void (*dispatchServiceCallbacks)() = nullptr;
-    void (*pollHttp)() = nullptr;   // collects finished transfers and starts queued ones
-};
-extern AsyncStageSeams g_AsyncStageSeams;
-
-// The asynchronous stage: every active request is polled; one in progress reports its progress
+// The asynchronous stage: the sources report (AsyncSources), then every active request is polled; one in progress reports its progress
 // as an HTTP event; a finished one is taken out, its event delivered, its map destroyed, its
 // clean-up run and the request deleted, and the walk starts again from the newest request.
 void Run_ProcessAsyncRequests();

@@ -12,6 +12,7 @@
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/view_camera_service.h"
 
 FrameEventSeams g_FrameEventSeams;
 
@@ -134,8 +135,7 @@ bool BoxCrossesEdge(const InstanceBox& box, const Rect& area)
 Rect CameraRect(int32_t cameraId)
 {
     float m[16];
-    if (g_FrameEventSeams.cameraInverseViewProjection == nullptr ||
-        !g_FrameEventSeams.cameraInverseViewProjection(cameraId, m))
+    if (!ViewCameras().InverseViewProjection(cameraId, m))
         return Rect{};
     float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
     bool first = true;

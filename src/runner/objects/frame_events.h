@@ -24,9 +24,6 @@ struct FrameEventSeams {
     bool (*mouseWheelDown)() = nullptr;
     // The room position of mouse device 0 through the views.
     void (*mouseRoomPosition)(int32_t& x, int32_t& y) = nullptr;
-    // The inverse view-projection matrix (16 floats, row-major) of a camera; false when there is no
-    // camera of that id.
-    bool (*cameraInverseViewProjection)(int32_t cameraId, float matrix[16]) = nullptr;
 };
 extern FrameEventSeams g_FrameEventSeams;
 

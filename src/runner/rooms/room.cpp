@@ -8,6 +8,10 @@
 #include "runner/load/record_words.h"
 #include "script/code.h"
 #include "script/runtime_strings.h"
+#include "runner/rooms/background_service.h"
+#include "runner/rooms/physics_world_service.h"
+#include "runner/rooms/room_layer_service.h"
+#include "runner/rooms/view_camera_service.h"
 
 RoomSeams g_RoomSeams;
 
@@ -76,13 +80,12 @@ void CGameRoom::Reset()
     pendingCreateIds.clear();
     tiles.clear();
     tileCache = -1;
-    if (g_RoomSeams.dropLayers)
-        g_RoomSeams.dropLayers(*this);
+    RoomLayers().Drop(*this);
     for (RoomView& view : views)
-        if (view.cameraId >= 0 && g_RoomSeams.destroyCamera)
-            g_RoomSeams.destroyCamera(view.cameraId);
-    if (physicsWorld != nullptr && g_RoomSeams.deletePhysicsWorld)
-        g_RoomSeams.deletePhysicsWorld(physicsWorld);
+        if (view.cameraId >= 0)
+            ViewCameras().Destroy(view.cameraId);
+    if (physicsWorld != nullptr)
+        PhysicsWorlds().Delete(physicsWorld);
     physicsWorld = nullptr;
 
     FreeOwned();
@@ -190,8 +193,7 @@ bool CGameRoom::Load(const ByteSpan& container, size_t recordOffset, int32_t dat
                                  const bool stretch = record.Next() != 0;
                                  int32_t backgroundWidth = 0;
                                  int32_t backgroundHeight = 0;
-                                 if (stretch && g_RoomSeams.backgroundSize &&
-                                     g_RoomSeams.backgroundSize(slot.backgroundIndex, backgroundWidth, backgroundHeight)) {
+                                 if (stretch && Backgrounds().Size(slot.backgroundIndex, backgroundWidth, backgroundHeight)) {
                                      if (backgroundWidth > 0)
                                          slot.xscale = static_cast<float>(width) / static_cast<float>(backgroundWidth);
                                      if (backgroundHeight > 0)
@@ -245,18 +247,17 @@ bool CGameRoom::Load(const ByteSpan& container, size_t recordOffset, int32_t dat
              tile.colour = record.Next();
              templateTiles.push_back(tile);
          });
-    if (ok && formatVersion >= 2 && g_RoomSeams.loadLayers)
-        ok = g_RoomSeams.loadLayers(*this, container, layerListOffset);
+    if (ok && formatVersion >= 2)
+        ok = RoomLayers().Load(*this, container, layerListOffset);
     if (!ok) {
         Reset();
         return false;
     }
 
-    if (physicsEnabled && g_RoomSeams.makePhysicsWorld)
-        physicsWorld = g_RoomSeams.makePhysicsWorld(*this);
-    if (g_RoomSeams.makeViewCamera)
-        for (RoomView& view : views)
-            view.cameraId = g_RoomSeams.makeViewCamera(view);
+    if (physicsEnabled)
+        physicsWorld = PhysicsWorlds().Make(*this);
+    for (RoomView& view : views)
+        view.cameraId = ViewCameras().Make(view);
     return true;
 }
 
@@ -287,11 +288,10 @@ void CGameRoom::CopyFrom(const CGameRoom* source, bool makeInstances)
         backgrounds[i] = source->backgrounds[i];
     for (int32_t i = 0; i < kRoomViewCount; ++i) {
         views[i] = source->views[i];
-        if (g_RoomSeams.copyCamera)
-            views[i].cameraId = source->views[i].cameraId >= 0 ? g_RoomSeams.copyCamera(source->views[i].cameraId) : -1;
+        views[i].cameraId = source->views[i].cameraId >= 0 ? ViewCameras().Copy(source->views[i].cameraId) : -1;
     }
-    if (source->physicsWorld != nullptr && g_RoomSeams.copyPhysicsWorld)
-        physicsWorld = g_RoomSeams.copyPhysicsWorld(*source->physicsWorld);
+    if (source->physicsWorld != nullptr)
+        physicsWorld = PhysicsWorlds().Copy(*source->physicsWorld);
     templateInstances = source->templateInstances;
     templateTiles = source->templateTiles;
     if (makeInstances) {
@@ -301,8 +301,7 @@ void CGameRoom::CopyFrom(const CGameRoom* source, bool makeInstances)
         // A room made at run time starts with no run-time tiles; any other copy takes the source's.
         tiles = source->tiles;
     }
-    if (g_RoomSeams.copyLayers)
-        g_RoomSeams.copyLayers(*this, *source);
+    RoomLayers().Copy(*this, *source);
 }
 
 void CGameRoom::ScrollBackgrounds()
@@ -321,8 +320,7 @@ void CGameRoom::NewTemplateRecord()
 
 void CGameRoom::DestroyInstance(CInstance* instance)
 {
-    if (g_RoomSeams.removeInstanceFromLayer)
-        g_RoomSeams.removeInstanceFromLayer(*this, instance);
+    RoomLayers().DetachInstance(*this, instance);
     if (InstanceIdMap.Find(instance->id) == instance)
         InstanceIdMap.Delete(instance->id);
     delete instance;

@@ -102,31 +102,9 @@ struct RoomTileRecord {
     uint32_t colour = 0xFFFFFFFFu;
 };
 
-// What a room needs from the layers above and beside it. Unset hooks mean the service is absent:
-// no background is known, no physics world or camera is made, no layers are read.
+// What a room needs of the collision structure and of the frame's change queues. Unset hooks
+// mean the part is absent.
 struct RoomSeams {
-    // The size of a background asset; false when there is no such background.
-    bool (*backgroundSize)(int32_t backgroundIndex, int32_t& width, int32_t& height) = nullptr;
-    // The physics world of a room whose physics is enabled (its gravity, scale and speed set),
-    // a copy of one, and its deletion.
-    CPhysicsWorld* (*makePhysicsWorld)(const CGameRoom& room) = nullptr;
-    CPhysicsWorld* (*copyPhysicsWorld)(const CPhysicsWorld& world) = nullptr;
-    void (*deletePhysicsWorld)(CPhysicsWorld* world) = nullptr;
-    // Cameras of views, installed only while cameras are in use: made from a view, copied,
-    // destroyed; ids -1 for none.
-    int32_t (*makeViewCamera)(const RoomView& view) = nullptr;
-    int32_t (*copyCamera)(int32_t cameraId) = nullptr;
-    void (*destroyCamera)(int32_t cameraId) = nullptr;
-    // Room layers: read a room's layer list from the container (false when damaged), drop all
-    // layers, copy them, and take an instance off its layer.
-    bool (*loadLayers)(CGameRoom& room, const ByteSpan& container, uint32_t layerListOffset) = nullptr;
-    void (*dropLayers)(CGameRoom& room) = nullptr;
-    void (*copyLayers)(CGameRoom& destination, const CGameRoom& source) = nullptr;
-    void (*removeInstanceFromLayer)(CGameRoom& room, CInstance* instance) = nullptr;
-    // The id of the layer holding an instance element for that instance id (-1 for none), and
-    // putting a new instance on the room's instance layer of its depth.
-    int32_t (*instanceLayerId)(const CGameRoom& room, int32_t instanceId) = nullptr;
-    void (*placeInstanceOnLayer)(CGameRoom& room, CInstance* instance) = nullptr;
     // The collision structure: enter a new instance, and drop and rebuild the whole tree around a
     // removal pass that deletes many instances.
     void (*collisionAddInstance)(CInstance* instance) = nullptr;

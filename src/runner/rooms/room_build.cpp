@@ -7,6 +7,7 @@
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"
 #include "script/code.h"
+#include "runner/rooms/room_layer_service.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ void CGameRoom::MakeTemplateInstances()
         instance->SetAngle(record.angle);
         g_ErrorContext.objectIndex = record.objectIndex;
         instance->AttachPhysics(this);
-        if (g_RoomSeams.instanceLayerId)
-            instance->layerId = g_RoomSeams.instanceLayerId(*this, record.id);
+        instance->layerId = RoomLayers().InstanceLayerId(*this, record.id);
         activeInstances.InsertByDepth(instance);
         InstanceIdMap.Insert(instance->id, instance);
         if (g_RoomSeams.collisionAddInstance)

@@ -8,6 +8,7 @@
 #include "runner/instances/instance_commands.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"
+#include "runner/rooms/room_layer_service.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ void CGameRoom::EnterInstance(CInstance* instance)
     instance->AttachPhysics(this);
     activeInstances.InsertByDepth(instance);
     InstanceIdMap.Insert(instance->id, instance);
-    if (g_RoomSeams.placeInstanceOnLayer)
-        g_RoomSeams.placeInstanceOnLayer(*this, instance);
+    RoomLayers().PlaceInstance(*this, instance);
     if (g_RoomSeams.collisionAddInstance)
         g_RoomSeams.collisionAddInstance(instance);
 }

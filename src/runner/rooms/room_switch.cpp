@@ -11,7 +11,9 @@
 #include "core/instance_id_map.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
+#include "runner/input/input_state.h"
 #include "runner/rooms/current_room.h"
+#include "runner/rooms/game_session_service.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/event_lists.h"
 #include "runner/objects/frame_events.h"
@@ -21,6 +23,7 @@
 #include "runner/objects/object_table.h"
 #include "runner/rooms/pending_room.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/room_layer_service.h"
 #include "runner/rooms/room_table.h"
 #include "script/code.h"
 
@@ -33,14 +36,16 @@ constexpr int32_t kOtherGameEnd = 3;
 constexpr int32_t kOtherRoomStart = 4;
 constexpr int32_t kOtherRoomEnd = 5;
 
-RoomSwitchHooks g_hooks;
+class ProcessExit final : public HeadlessExit {
+public:
+    void Exit(int code) override { std::exit(code); }
+};
+
+ProcessExit g_processExit;
+HeadlessExit* g_headlessExit = &g_processExit;
+
 std::vector<CGameRoom*> g_keptRooms;
 std::vector<CInstance*> g_carried;
-
-void Call(void (*hook)())
-{
-    if (hook) hook();
-}
 
 void SetCurrent(int32_t index, CGameRoom* room)
 {
@@ -90,7 +95,7 @@ void PlaceCarriedInstances(CGameRoom& room)
             target->RebuildPhysics(&room);
             room.activeInstances.InsertByDepth(target);
             InstanceIdMap.Insert(target->id, target);
-            if (g_RoomSeams.placeInstanceOnLayer) g_RoomSeams.placeInstanceOnLayer(room, target);
+            RoomLayers().PlaceInstance(room, target);
         }
         target->noCreateAtRoomStart = true;
         delete carried;
@@ -128,20 +133,20 @@ void RunRoomCreationCode(CGameRoom& room)
     ScriptValue result;
     Code_RunChecked(standIn, standIn, room.creationCode, &result, 0);
     delete standIn;
-    if (g_RunnerOptions.headless) {
-        if (g_hooks.exitProcess) g_hooks.exitProcess(0);
-        else std::exit(0);
-    }
+    if (g_RunnerOptions.headless) g_headlessExit->Exit(0);
 }
 
 }  // namespace
 
-RoomSwitchHooks& RoomSwitch_Hooks() { return g_hooks; }
+void RoomSwitch_InstallHeadlessExit(HeadlessExit* exit)
+{
+    g_headlessExit = exit != nullptr ? exit : &g_processExit;
+}
 
 void Run_StartRoom(int32_t index, bool first)
 {
     PendingRoomChange = kRoomChangeNone;
-    if (first) Call(g_hooks.clearInput);
+    if (first) IO_ClearAll();
     if (Room_Get(index) == nullptr) {
         // No such room (a game without rooms): nothing to enter; a fatal error, and the game stops
         // at the end of the frame.
@@ -166,7 +171,7 @@ void Run_StartRoom(int32_t index, bool first)
         SetCurrent(index, room);
         room->CopyFrom(Room_Get(index), true);
     }
-    Call(g_hooks.roomLayersStart);
+    RoomLayers().RoomStart();
     PlaceCarriedInstances(*room);
     if (!kept) RunCreationEvents(*room);
     RemoveDestroyed();
@@ -181,7 +186,7 @@ void Run_StartRoom(int32_t index, bool first)
 
 void Run_EndRoom(bool ending)
 {
-    Call(g_hooks.roomLayersEnd);
+    RoomLayers().RoomEnd();
     CGameRoom* room = Room_Current();
     if (!room) return;
     room->RemoveDestroyedInstances();
@@ -210,7 +215,7 @@ void Run_EndRoom(bool ending)
         for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
             if (!instance->IsLive() || instance->persistent) continue;
             if (instance->object) instance->object->RemoveInstance(instance);
-            if (g_RoomSeams.removeInstanceFromLayer) g_RoomSeams.removeInstanceFromLayer(*room, instance);
+            RoomLayers().DetachInstance(*room, instance);
             InstanceIdMap.Delete(instance->id);
         }
     } else {
@@ -235,7 +240,7 @@ void Run_StartGame()
     g_GameState.cursorSprite = -1;
     g_GameState.stepCounter = 0;
     g_GameState.transitionKind = 0;
-    Call(g_hooks.gameStartExtensions);
+    GameSession().GameStart();
     g_keptRooms.assign(Room_Count() > 0 ? Room_Count() : 0, nullptr);
     const int32_t firstRoom = g_GameHeader.roomOrder.empty() ? 0 : g_GameHeader.roomOrder.front();
     PendingRoomChange = firstRoom;
@@ -256,7 +261,7 @@ void Run_EndGame()
     g_keptRooms.clear();
     SetCurrent(-1, nullptr);
     Motion_Grid_FreeAll();
-    Call(g_hooks.gameEndCleanup);
+    GameSession().GameEnd();
 }
 
 void Run_FreeCarriedInstances()

@@ -4,17 +4,15 @@
 // instances are carried from the room left into the room entered.
 #include <cstdint>
 
-// What room switching hands to other layers; unset hooks do nothing. exitProcess ends the process
-// (std::exit when unset): a headless run ends after the first room creation code.
-struct RoomSwitchHooks {
-    void (*clearInput)() = nullptr;
-    void (*roomLayersStart)() = nullptr;
-    void (*roomLayersEnd)() = nullptr;
-    void (*gameStartExtensions)() = nullptr;
-    void (*gameEndCleanup)() = nullptr;   // cursor, sounds, text state, collector
-    void (*exitProcess)(int code) = nullptr;
+// Ends the process when a headless run has run its first room creation code. Tests put in their
+// own to watch the run end; without one the process exits.
+class HeadlessExit {
+public:
+    virtual ~HeadlessExit() = default;
+    virtual void Exit(int code) = 0;
 };
-RoomSwitchHooks& RoomSwitch_Hooks();
+// Null puts back the process exit.
+void RoomSwitch_InstallHeadlessExit(HeadlessExit* exit);
 
 // Builds the event lists, resets the game values and enters the first room of the room order
 // (and at once the room that room asked for while it started).

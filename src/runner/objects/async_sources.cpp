@@ -1,0 +1,19 @@
+#include "runner/objects/async_sources.h"
+
+namespace {
+
+class NoAsyncSources final : public AsyncSourceService {
+public:
+    void DeliverPushNotifications() override {}
+    void DispatchServiceCallbacks() override {}
+    void PollHttp() override {}
+};
+
+NoAsyncSources g_noSources;
+AsyncSourceService* g_sources = &g_noSources;
+
+}  // namespace
+
+AsyncSourceService& AsyncSources() { return *g_sources; }
+
+void AsyncSources_Install(AsyncSourceService* service) { g_sources = service != nullptr ? service : &g_noSources; }

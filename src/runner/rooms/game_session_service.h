@@ -1,0 +1,16 @@
+#pragma once
+// What starts and ends with a game beyond its rooms: the extensions' initialisation at the start;
+// at the end the extensions' finalisation, the window cursor, the sounds, the text-drawing state,
+// the GPU state cache and the collection of script objects. The parts that own them install
+// themselves here; without them there is nothing to start or reset, so the null one does nothing.
+class GameSessionService {
+public:
+    virtual ~GameSessionService() = default;
+    virtual void GameStart() = 0;
+    virtual void GameEnd() = 0;
+};
+
+// The installed service, or the null one.
+GameSessionService& GameSession();
+// Null puts back the null one.
+void GameSession_Install(GameSessionService* service);

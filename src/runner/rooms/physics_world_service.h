@@ -1,0 +1,19 @@
+#pragma once
+// The physics world of a room whose physics is enabled: made as the room loads (its gravity, scale
+// and speed set from the room), copied with the room and deleted with it. The physics module
+// installs itself here; without it no room has a world (null).
+class CGameRoom;
+class CPhysicsWorld;
+
+class PhysicsWorldService {
+public:
+    virtual ~PhysicsWorldService() = default;
+    virtual CPhysicsWorld* Make(const CGameRoom& room) = 0;
+    virtual CPhysicsWorld* Copy(const CPhysicsWorld& world) = 0;
+    virtual void Delete(CPhysicsWorld* world) = 0;
+};
+
+// The installed physics module, or the one without physics.
+PhysicsWorldService& PhysicsWorlds();
+// Null puts back the one without physics.
+void PhysicsWorlds_Install(PhysicsWorldService* service);

@@ -1,0 +1,20 @@
+#include "runner/rooms/view_camera_service.h"
+
+namespace {
+
+class NoViewCameras final : public ViewCameraService {
+public:
+    int32_t Make(const RoomView&) override { return -1; }
+    int32_t Copy(int32_t) override { return -1; }
+    void Destroy(int32_t) override {}
+    bool InverseViewProjection(int32_t, float[16]) override { return false; }
+};
+
+NoViewCameras g_noCameras;
+ViewCameraService* g_cameras = &g_noCameras;
+
+}  // namespace
+
+ViewCameraService& ViewCameras() { return *g_cameras; }
+
+void ViewCameras_Install(ViewCameraService* service) { g_cameras = service != nullptr ? service : &g_noCameras; }

@@ -1,0 +1,25 @@
+#pragma once
+// The cameras of room views: one made for each view of a room as it loads, copied with the room and
+// destroyed with it, and the inverse view-projection through which the mouse passes read room
+// positions. The camera module installs itself here; without it no view has a camera (id -1).
+#include <cstdint>
+
+struct RoomView;
+
+class ViewCameraService {
+public:
+    virtual ~ViewCameraService() = default;
+    // A camera for the view, -1 for none.
+    virtual int32_t Make(const RoomView& view) = 0;
+    // A copy of the camera, -1 for none.
+    virtual int32_t Copy(int32_t cameraId) = 0;
+    virtual void Destroy(int32_t cameraId) = 0;
+    // The camera's inverse view-projection matrix (16 floats, row-major); false when there is no
+    // camera of that id.
+    virtual bool InverseViewProjection(int32_t cameraId, float matrix[16]) = 0;
+};
+
+// The installed camera module, or the one without cameras.
+ViewCameraService& ViewCameras();
+// Null puts back the one without cameras.
+void ViewCameras_Install(ViewCameraService* service);
