@@ -11,7 +11,7 @@
 #include "core/value.h"
 #include "library/ds_grid.h"
 #include "library/ds_grid_builtins.h"
-#include "library/ds_pool.h"
+#include "library/ds_state.h"
 #include "library/ds_registrars.h"
 #include "script/builtin_call.h"
 #include "support/bench_support.h"
@@ -77,12 +77,12 @@ void GridGetSet(benchmark::State& state, bool guarded)
         double total = 0;
         for (int32_t cy = 0; cy < kSide; ++cy)
             for (int32_t cx = 0; cx < kSide; ++cx)
-                total += DsGridPool.Get(grid)->Cell(cx, cy)->real;
+                total += g_DataStructures.gridPool.Get(grid)->Cell(cx, cy)->real;
         return total;
     }();
     if (sum != static_cast<double>(state.iterations()))
         state.SkipWithError("wrong cell values");
-    DsGridPool.Destroy(grid);
+    g_DataStructures.gridPool.Destroy(grid);
     DataStructures_RebindGridHandlers(true);
     state.SetItemsProcessed(state.iterations());
 }
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
 {
     DsGrid_RegisterBuiltins();
     const int status = bench::RunBenchmarks(argc, argv, PrintRatios);
-    DsGridPool.DestroyAll();
+    g_DataStructures.gridPool.DestroyAll();
     Code_Function_FreeAll();
     return status;
 }

@@ -18,7 +18,7 @@
 #include "core/value_string.h"
 #include "library/ds_list.h"
 #include "library/ds_map.h"
-#include "library/ds_pool.h"
+#include "library/ds_state.h"
 #include "library/ds_registrars.h"
 #include "script/builtin_call.h"
 #include "support/bench_support.h"
@@ -215,7 +215,7 @@ void BM_DsMapFind(benchmark::State& state)
 
 void BM_MapFindDirect(benchmark::State& state)
 {
-    const CDS_Map* map = DsMapPool.Get(static_cast<int32_t>(FilledMap().real));
+    const CDS_Map* map = g_DataStructures.mapPool.Get(static_cast<int32_t>(FilledMap().real));
     double sum = 0;
     for (auto _ : state) {
         for (const ScriptValue& key : KeyValues())
@@ -263,7 +263,7 @@ void BM_DsMapWalk(benchmark::State& state)
 
 void BM_MapWalkDirect(benchmark::State& state)
 {
-    const CDS_Map* map = DsMapPool.Get(static_cast<int32_t>(FilledMap().real));
+    const CDS_Map* map = g_DataStructures.mapPool.Get(static_cast<int32_t>(FilledMap().real));
     int visited = 0;
     for (auto _ : state) {
         visited = 0;
@@ -331,8 +331,8 @@ int main(int argc, char** argv)
     const int status = bench::RunBenchmarks(argc, argv, PrintRatios);
     if (status != 0)
         return status;
-    DsListPool.DestroyAll();
-    DsMapPool.DestroyAll();
+    g_DataStructures.listPool.DestroyAll();
+    g_DataStructures.mapPool.DestroyAll();
     for (ScriptValue& key : KeyValues())
         key.Release();
     return 0;

@@ -5,7 +5,7 @@
 #include "core/memory_manager.h"
 #include "core/value_string.h"
 #include "library/ds_grid.h"
-#include "library/ds_pool.h"
+#include "library/ds_state.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void CSV_SetGridCell(CDS_Grid* grid, int32_t column, int32_t row, const char* te
 
 bool CSV_FillGridRows(char** lines, int32_t count, int32_t gridIndex)
 {
-    CDS_Grid* grid = DsGridPool.Get(gridIndex);
+    CDS_Grid* grid = g_DataStructures.gridPool.Get(gridIndex);
     if (lines == nullptr || grid == nullptr)
         return false;
     for (int32_t i = 0; i < count; ++i) {

@@ -175,13 +175,13 @@ void CDS_Grid::Resize(int32_t width, int32_t height)
     m_height = height;
 }
 
-void CDS_Grid::Assign(const CDS_Grid& source)
+void CDS_Grid::Assign(const CDS_Grid* source)
 {
-    if (&source == this)
+    if (source == nullptr || source == this)
         return;
-    SetSize(source.m_width, source.m_height);
+    SetSize(source->m_width, source->m_height);
     for (int64_t i = 0; i < m_cellCount; ++i)
-        DS_SlotCopy(m_cells[i], source.m_cells[i]);
+        DS_SlotCopy(m_cells[i], source->m_cells[i]);
 }
 
 void CDS_Grid::Clear(const ScriptValue& value)

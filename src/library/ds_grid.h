@@ -73,8 +73,8 @@ public:
     void Destroy() { SetSize(0, 0); }
     // New sizes keeping the cells that lie within both the old and the new size; the rest are 0.
     void Resize(int32_t width, int32_t height);
-    // Takes the source's size and a copy of each of its cells.
-    void Assign(const CDS_Grid& source);
+    // Takes the source's size and a copy of each of its cells (nothing for null or itself).
+    void Assign(const CDS_Grid* source);
     // Every cell receives a copy of the value.
     void Clear(const ScriptValue& value);
     // The cell (old content released) receives a copy of the value; false outside the grid.

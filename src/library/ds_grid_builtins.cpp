@@ -13,7 +13,8 @@
 #include "core/value_string.h"
 #include "library/ds_grid.h"
 #include "library/ds_grid_queries.h"
-#include "library/ds_pool.h"
+#include "library/ds_handlers.h"
+#include "library/ds_state.h"
 #include "library/ds_registrars.h"
 #include "library/ds_value.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 using Args = ScriptValue*;
 
-CDS_Grid* LiveGrid(const ScriptValue* arguments) { return DS_ArgLive(DsGridPool, arguments, 0); }
+CDS_Grid* LiveGrid(const ScriptValue* arguments) { return DS_ArgLive(g_DataStructures.gridPool, arguments, 0); }
 
 // Whole grid.
 
@@ -30,27 +31,6 @@ void ds_grid_create(ScriptValue& result, CInstance*, CInstance*, int32_t argc, A
     if (!DS_HasArguments(argc, 2))
         return;
     result.SetReal(DsGrid_Create(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)));
-}
-
-void ds_grid_destroy(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    if (!DsGridPool.Destroy(DS_ArgIndex(args, 0)))
-        DS_ReportMissingIndex();
-}
-
-void ds_grid_copy(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 2))
-        return;
-    CDS_Grid* destination = DsGridPool.Get(DS_ArgIndex(args, 0));
-    CDS_Grid* source = DsGridPool.Get(DS_ArgIndex(args, 1));
-    if (destination == nullptr || source == nullptr) {
-        DS_ReportMissingIndex();
-        return;
-    }
-    destination->Assign(*source);
 }
 
 void ds_grid_resize(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
@@ -111,26 +91,6 @@ void ds_grid_sort(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
         grid->SortByColumn(Arg_GetInt32(args, 1), Arg_GetBool(args, 2) ? 1 : -1);
 }
 
-void ds_grid_write(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    CDS_Grid* grid = LiveGrid(args);
-    if (grid == nullptr)
-        return;
-    char* text = grid->WriteToString();
-    ScriptValue_SetString(result, text);
-    MemFree(text);
-}
-
-void ds_grid_read(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 2))
-        return;
-    if (CDS_Grid* grid = LiveGrid(args))
-        grid->ReadFromString(Arg_GetString(args, 1), DS_LegacyFlag(argc, args));
-}
-
 // Single cells: the guarded forms test the index and the coordinates and print the bounds line.
 
 // The int32 getter with its commonest case, a real, read in place: ds_grid_get and ds_grid_set run
@@ -149,7 +109,7 @@ ScriptValue* GuardedCell(Args args)
     const int32_t index = CellArgument(args, 0);
     const int32_t x = CellArgument(args, 1);
     const int32_t y = CellArgument(args, 2);
-    CDS_Grid* grid = DsGridPool.Get(index);
+    CDS_Grid* grid = g_DataStructures.gridPool.Get(index);
     if (grid == nullptr) {
         DS_ReportMissingIndex();
         return nullptr;
@@ -192,17 +152,14 @@ void ds_grid_get(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args
 {
     if (!DS_HasArguments(argc, 3))
         return;
-    if (ScriptValue* cell = GuardedCell(args))
-        DS_ReturnCopy(result, *cell);
-    else
-        result.SetUndefined();
+    DS_ReturnSlot(result, GuardedCell(args));
 }
 
 // Release-mode forms: no message and no bounds line. They act on position x + y * width as the
 // unchecked original does, but a destroyed grid or a position outside the storage does nothing.
 ScriptValue* UncheckedCell(Args args)
 {
-    CDS_Grid* grid = DsGridPool.Get(CellArgument(args, 0));
+    CDS_Grid* grid = g_DataStructures.gridPool.Get(CellArgument(args, 0));
     return grid != nullptr ? grid->CellAtPosition(CellArgument(args, 1), CellArgument(args, 2)) : nullptr;
 }
 
@@ -274,8 +231,8 @@ void OpGridRegion(int32_t op, int32_t argc, Args args)
 {
     if (!DS_HasArguments(argc, 8))
         return;
-    CDS_Grid* grid = DsGridPool.Get(DS_ArgIndex(args, 0));
-    CDS_Grid* source = DsGridPool.Get(DS_ArgIndex(args, 1));
+    CDS_Grid* grid = g_DataStructures.gridPool.Get(DS_ArgIndex(args, 0));
+    CDS_Grid* source = g_DataStructures.gridPool.Get(DS_ArgIndex(args, 1));
     if (grid == nullptr || source == nullptr) {
         DS_ReportMissingIndex();
         return;
@@ -458,7 +415,7 @@ void ds_grid_value_disk_y(ScriptValue& result, CInstance*, CInstance*, int32_t a
 
 }  // namespace
 
-int32_t DsGrid_Create(int32_t width, int32_t height) { return DsGridPool.Add(new CDS_Grid(width, height)); }
+int32_t DsGrid_Create(int32_t width, int32_t height) { return g_DataStructures.gridPool.Add(new CDS_Grid(width, height)); }
 
 void DataStructures_RebindGridHandlers(bool guarded)
 {
@@ -469,16 +426,16 @@ void DataStructures_RebindGridHandlers(bool guarded)
 void DsGrid_RegisterBuiltins()
 {
     Code_Function_Register("ds_grid_create", ds_grid_create, 2);
-    Code_Function_Register("ds_grid_destroy", ds_grid_destroy, 1);
-    Code_Function_Register("ds_grid_copy", ds_grid_copy, 2);
+    Code_Function_Register("ds_grid_destroy", DsBuiltin_Destroy<CDS_Grid>, 1);
+    Code_Function_Register("ds_grid_copy", DsBuiltin_Copy<CDS_Grid>, 2);
     Code_Function_Register("ds_grid_resize", ds_grid_resize, 3);
     Code_Function_Register("ds_grid_width", ds_grid_width, 1);
     Code_Function_Register("ds_grid_height", ds_grid_height, 1);
     Code_Function_Register("ds_grid_clear", ds_grid_clear, 2);
     Code_Function_Register("ds_grid_shuffle", ds_grid_shuffle, 1);
     Code_Function_Register("ds_grid_sort", ds_grid_sort, 3);
-    Code_Function_Register("ds_grid_write", ds_grid_write, 1);
-    Code_Function_Register("ds_grid_read", ds_grid_read, 2);
+    Code_Function_Register("ds_grid_write", DsBuiltin_Write<CDS_Grid>, 1);
+    Code_Function_Register("ds_grid_read", DsBuiltin_Read<CDS_Grid>, 2);
 
     Code_Function_Register("ds_grid_set", ds_grid_set, 4);
     Code_Function_Register("ds_grid_set_pre", ds_grid_set_pre, 4);

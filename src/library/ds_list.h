@@ -36,7 +36,7 @@ public:
     // like any other value: the structure it names lives on.
     void Delete(int32_t index);
 
-    // The first index whose value compares equal under DS_Precision, else -1.
+    // The first index whose value compares equal under the data-structure precision, else -1.
     int32_t FindIndex(const ScriptValue& value) const;
     // The slot, or null outside 0 .. length - 1.
     ScriptValue* GetItem(int32_t index) const;
@@ -44,7 +44,7 @@ public:
     int32_t GetCapacity() const { return m_capacity; }
     bool Empty() const { return m_length == 0; }
 
-    // Insertion sort under DS_Precision: equal values keep their order ascending and end
+    // Insertion sort under the data-structure precision: equal values keep their order ascending and end
     // reversed descending.
     void Sort(bool ascending);
     // length * 8 exchanges of two slots drawn from the engine's generator.

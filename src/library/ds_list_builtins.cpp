@@ -1,10 +1,12 @@
 // The ds_list_* built-ins: each checks its list index (ds_pool.h) and hands the work to CDS_List.
+// A position outside the list yields undefined. What every family shares comes from ds_handlers.h.
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
 #include "core/memory_manager.h"
 #include "core/value_string.h"
 #include "library/ds_list.h"
-#include "library/ds_pool.h"
+#include "library/ds_handlers.h"
+#include "library/ds_state.h"
 #include "library/ds_registrars.h"
 #include "library/ds_value.h"
 
@@ -12,62 +14,12 @@ namespace {
 
 using Args = ScriptValue*;
 
-CDS_List* LiveList(const ScriptValue* arguments, int position) { return DS_ArgLive(DsListPool, arguments, position); }
+CDS_List* LiveList(const ScriptValue* arguments, int position) { return DS_ArgLive(g_DataStructures.listPool, arguments, position); }
 
 void ds_list_create(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
 {
-    const int32_t index = DsListPool.Add(new CDS_List());
+    const int32_t index = g_DataStructures.listPool.Add(new CDS_List());
     result.SetReal(index);
-}
-
-void ds_list_destroy(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    // An already destroyed index inside the pool is accepted silently.
-    const int32_t index = DS_ArgIndex(args, 0);
-    if (!DsListPool.InRange(index)) {
-        DS_ReportMissingIndex();
-        return;
-    }
-    DsListPool.Destroy(index);
-}
-
-void ds_list_clear(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    if (CDS_List* list = LiveList(args, 0))
-        list->Clear();
-}
-
-void ds_list_copy(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 2))
-        return;
-    CDS_List* destination = DsListPool.Get(DS_ArgIndex(args, 0));
-    CDS_List* source = DsListPool.Get(DS_ArgIndex(args, 1));
-    if (destination == nullptr || source == nullptr) {
-        DS_ReportMissingIndex();
-        return;
-    }
-    destination->Assign(source);
-}
-
-void ds_list_size(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    if (CDS_List* list = LiveList(args, 0))
-        result.SetReal(list->GetLength());
-}
-
-void ds_list_empty(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    if (CDS_List* list = LiveList(args, 0))
-        result.SetReal(list->Empty() ? 1.0 : 0.0);
 }
 
 void ds_list_add(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
@@ -122,11 +74,11 @@ void ds_list_find_value(ScriptValue& result, CInstance*, CInstance*, int32_t arg
     CDS_List* list = LiveList(args, 0);
     if (list == nullptr)
         return;
-    if (const ScriptValue* item = list->GetItem(Arg_GetInt32(args, 1)))
-        DS_ReturnUnmarkedCopy(result, *item);
+    DS_ReturnUnmarkedSlot(result, list->GetItem(Arg_GetInt32(args, 1)));
 }
 
-// Marks the element at the position as naming a nested structure and answers it unmarked.
+// Marks the element at the position as naming a nested structure and answers it unmarked;
+// undefined, with nothing marked, for a position outside the list.
 void MarkElement(ScriptValue& result, int32_t argc, Args args, uint32_t mark)
 {
     if (!DS_HasArguments(argc, 2))
@@ -134,10 +86,10 @@ void MarkElement(ScriptValue& result, int32_t argc, Args args, uint32_t mark)
     CDS_List* list = LiveList(args, 0);
     if (list == nullptr)
         return;
-    if (ScriptValue* item = list->GetItem(Arg_GetInt32(args, 1))) {
+    ScriptValue* item = list->GetItem(Arg_GetInt32(args, 1));
+    if (item != nullptr)
         item->kindWord |= mark;
-        DS_ReturnUnmarkedCopy(result, *item);
-    }
+    DS_ReturnUnmarkedSlot(result, item);
 }
 
 void ds_list_mark_as_list(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
@@ -164,18 +116,6 @@ void ds_list_shuffle(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args ar
         return;
     if (CDS_List* list = LiveList(args, 0))
         list->Shuffle();
-}
-
-void ds_list_write(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    CDS_List* list = LiveList(args, 0);
-    if (list == nullptr)
-        return;
-    char* text = list->WriteToString();
-    ScriptValue_SetString(result, text);
-    MemFree(text);
 }
 
 void ds_list_read(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
@@ -224,11 +164,11 @@ void ds_list_set_pre(ScriptValue& result, CInstance*, CInstance*, int32_t argc, 
 void DsList_RegisterBuiltins()
 {
     Code_Function_Register("ds_list_create", ds_list_create, 0);
-    Code_Function_Register("ds_list_destroy", ds_list_destroy, 1);
-    Code_Function_Register("ds_list_clear", ds_list_clear, 1);
-    Code_Function_Register("ds_list_copy", ds_list_copy, 2);
-    Code_Function_Register("ds_list_size", ds_list_size, 1);
-    Code_Function_Register("ds_list_empty", ds_list_empty, 1);
+    Code_Function_Register("ds_list_destroy", DsBuiltin_DestroyInPool<CDS_List>, 1);
+    Code_Function_Register("ds_list_clear", DsBuiltin_Clear<CDS_List>, 1);
+    Code_Function_Register("ds_list_copy", DsBuiltin_Copy<CDS_List>, 2);
+    Code_Function_Register("ds_list_size", DsBuiltin_Size<CDS_List, &CDS_List::GetLength>, 1);
+    Code_Function_Register("ds_list_empty", DsBuiltin_Empty<CDS_List>, 1);
     Code_Function_Register("ds_list_add", ds_list_add, -1);
     Code_Function_Register("ds_list_insert", ds_list_insert, 3);
     Code_Function_Register("ds_list_replace", ds_list_replace, 3);
@@ -239,7 +179,7 @@ void DsList_RegisterBuiltins()
     Code_Function_Register("ds_list_mark_as_map", ds_list_mark_as_map, 2);
     Code_Function_Register("ds_list_sort", ds_list_sort, 2);
     Code_Function_Register("ds_list_shuffle", ds_list_shuffle, 1);
-    Code_Function_Register("ds_list_write", ds_list_write, 1);
+    Code_Function_Register("ds_list_write", DsBuiltin_Write<CDS_List>, 1);
     Code_Function_Register("ds_list_read", ds_list_read, 2);
     Code_Function_Register("ds_list_set", ds_list_set, 3);
     Code_Function_Register("ds_list_set_post", ds_list_set_post, 3);

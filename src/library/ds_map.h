@@ -1,7 +1,7 @@
 #pragma once
 // CDS_Map: the object behind a map index, a chained hash table from script values to script
 // values. A key's bucket is its 32-bit hash (DS_HashValue) masked by the bucket count; keys are
-// then told apart by comparison under DS_Precision. The walk order, which ds_map_find_first and
+// then told apart by comparison under the data-structure precision. The walk order, which ds_map_find_first and
 // find_next, ds_map_write and Clear follow, is bucket 0 upward and, within a bucket, insertion
 // order. So it depends on the hashes and the bucket count: keys 1 and 1.000000001 compare equal
 // but hash apart, and are two entries.

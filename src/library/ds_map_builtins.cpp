@@ -1,6 +1,7 @@
 // The ds_map_* built-ins: each checks its map index (ds_pool.h) and hands the work to CDS_Map.
 // The list and map forms of add and replace store the index of a nested structure as a marked
-// real, so that clearing or destroying the map destroys that structure.
+// real, so that clearing or destroying the map destroys that structure. A missing key yields
+// undefined. What every family shares comes from ds_handlers.h.
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
@@ -9,7 +10,8 @@
 #include "core/value_string.h"
 #include "library/ds_list.h"
 #include "library/ds_map.h"
-#include "library/ds_pool.h"
+#include "library/ds_handlers.h"
+#include "library/ds_state.h"
 #include "library/ds_registrars.h"
 #include "library/ds_value.h"
 
@@ -17,64 +19,14 @@ namespace {
 
 using Args = ScriptValue*;
 
-CDS_Map* LiveMap(const ScriptValue* arguments, int position) { return DS_ArgLive(DsMapPool, arguments, position); }
+CDS_Map* LiveMap(const ScriptValue* arguments, int position) { return DS_ArgLive(g_DataStructures.mapPool, arguments, position); }
 
 void ds_map_create(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
 {
     const int32_t buckets = argc == 1 ? Arg_GetInt32(args, 0) : kDsMapDefaultBuckets;
-    const int32_t index = DsMapPool.NewIndex();
-    DsMapPool.Store(index, new CDS_Map(buckets));
+    const int32_t index = g_DataStructures.mapPool.NewIndex();
+    g_DataStructures.mapPool.Store(index, new CDS_Map(buckets));
     result.SetReal(index);
-}
-
-void ds_map_destroy(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    // An already destroyed index inside the pool is accepted silently.
-    const int32_t index = DS_ArgIndex(args, 0);
-    if (!DsMapPool.InRange(index)) {
-        DS_ReportMissingIndex();
-        return;
-    }
-    DsMapPool.Destroy(index);
-}
-
-void ds_map_clear(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    if (CDS_Map* map = LiveMap(args, 0))
-        map->Clear();
-}
-
-void ds_map_copy(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 2))
-        return;
-    CDS_Map* destination = DsMapPool.Get(DS_ArgIndex(args, 0));
-    CDS_Map* source = DsMapPool.Get(DS_ArgIndex(args, 1));
-    if (destination == nullptr || source == nullptr) {
-        DS_ReportMissingIndex();
-        return;
-    }
-    destination->Assign(source);
-}
-
-void ds_map_size(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    if (CDS_Map* map = LiveMap(args, 0))
-        result.SetReal(map->Size());
-}
-
-void ds_map_empty(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    if (CDS_Map* map = LiveMap(args, 0))
-        result.SetReal(map->Empty() ? 1.0 : 0.0);
 }
 
 void ds_map_add(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
@@ -122,9 +74,9 @@ struct NestedKind {
 };
 
 constexpr NestedKind kNestedList{kDsListMark, "Invalid list index for value",
-                                 [](int32_t index) { return DsListPool.IsLive(index); }};
+                                 [](int32_t index) { return g_DataStructures.listPool.IsLive(index); }};
 constexpr NestedKind kNestedMap{kDsMapMark, "Invalid map index for value",
-                                [](int32_t index) { return DsMapPool.IsLive(index); }};
+                                [](int32_t index) { return g_DataStructures.mapPool.IsLive(index); }};
 
 // The add and replace forms that store a nested structure: the value must be a plain real (no
 // mark on it yet) naming a live structure of the nested kind; it is stored marked.
@@ -199,14 +151,14 @@ void ds_map_find_value(ScriptValue& result, CInstance*, CInstance*, int32_t argc
     CDS_Map* map = LiveMap(args, 0);
     if (map == nullptr)
         return;
-    if (const DsMapPair* pair = map->Find(args[1]))
-        DS_ReturnUnmarkedCopy(result, pair->value);
+    const DsMapPair* pair = map->Find(args[1]);
+    DS_ReturnUnmarkedSlot(result, pair != nullptr ? &pair->value : nullptr);
 }
 
+// The entry's key, unmarked; undefined when there is no entry.
 void ReturnKey(ScriptValue& result, const DsMapPair* pair)
 {
-    if (pair != nullptr)
-        DS_ReturnUnmarkedCopy(result, pair->key);
+    DS_ReturnUnmarkedSlot(result, pair != nullptr ? &pair->key : nullptr);
 }
 
 void ds_map_find_previous(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
@@ -241,36 +193,16 @@ void ds_map_find_last(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
         ReturnKey(result, map->FindLast());
 }
 
-void ds_map_write(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    CDS_Map* map = LiveMap(args, 0);
-    if (map == nullptr)
-        return;
-    char* text = map->WriteToString();
-    ScriptValue_SetString(result, text);
-    MemFree(text);
-}
-
-void ds_map_read(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 2))
-        return;
-    if (CDS_Map* map = LiveMap(args, 0))
-        map->ReadFromString(Arg_GetString(args, 1), DS_LegacyFlag(argc, args));
-}
-
 }  // namespace
 
 void DsMap_RegisterBuiltins()
 {
     Code_Function_Register("ds_map_create", ds_map_create, 0);
-    Code_Function_Register("ds_map_destroy", ds_map_destroy, 1);
-    Code_Function_Register("ds_map_clear", ds_map_clear, 1);
-    Code_Function_Register("ds_map_copy", ds_map_copy, 2);
-    Code_Function_Register("ds_map_size", ds_map_size, 1);
-    Code_Function_Register("ds_map_empty", ds_map_empty, 1);
+    Code_Function_Register("ds_map_destroy", DsBuiltin_DestroyInPool<CDS_Map>, 1);
+    Code_Function_Register("ds_map_clear", DsBuiltin_Clear<CDS_Map>, 1);
+    Code_Function_Register("ds_map_copy", DsBuiltin_Copy<CDS_Map>, 2);
+    Code_Function_Register("ds_map_size", DsBuiltin_Size<CDS_Map>, 1);
+    Code_Function_Register("ds_map_empty", DsBuiltin_Empty<CDS_Map>, 1);
     Code_Function_Register("ds_map_add", ds_map_add, 3);
     Code_Function_Register("ds_map_set", ds_map_set, 3);
     Code_Function_Register("ds_map_set_pre", ds_map_set_pre, 3);
@@ -287,8 +219,8 @@ void DsMap_RegisterBuiltins()
     Code_Function_Register("ds_map_find_next", ds_map_find_next, 2);
     Code_Function_Register("ds_map_find_first", ds_map_find_first, 1);
     Code_Function_Register("ds_map_find_last", ds_map_find_last, 1);
-    Code_Function_Register("ds_map_write", ds_map_write, 1);
-    Code_Function_Register("ds_map_read", ds_map_read, 2);
+    Code_Function_Register("ds_map_write", DsBuiltin_Write<CDS_Map>, 1);
+    Code_Function_Register("ds_map_read", DsBuiltin_Read<CDS_Map>, 2);
     // ds_map_secure_save, ds_map_secure_load, ds_map_secure_save_buffer and
     // ds_map_secure_load_buffer follow here once the secure map files exist.
 }

@@ -4,14 +4,14 @@
 #include "core/value_string.h"
 #include "library/ds_list.h"
 #include "library/ds_map.h"
-#include "library/ds_pool.h"
+#include "library/ds_state.h"
 #include "library/ds_value.h"
 
 namespace {
 
 CDS_Map* LiveMapOrReport(int32_t index)
 {
-    CDS_Map* map = DsMapPool.Get(index);
+    CDS_Map* map = g_DataStructures.mapPool.Get(index);
     if (map == nullptr)
         DS_ReportMissingIndex();
     return map;
@@ -19,7 +19,7 @@ CDS_Map* LiveMapOrReport(int32_t index)
 
 CDS_List* LiveListOrReport(int32_t index)
 {
-    CDS_List* list = DsListPool.Get(index);
+    CDS_List* list = g_DataStructures.listPool.Get(index);
     if (list == nullptr)
         DS_ReportMissingIndex();
     return list;
@@ -42,21 +42,21 @@ int32_t DsMap_CreateFromList(int32_t count, const DsMapEntry* entries)
     auto* map = new CDS_Map();
     for (int32_t i = 0; i < count; ++i)
         map->AddStringKey(entries[i].key, entries[i].real, entries[i].text);
-    return DsMapPool.Add(map);
+    return g_DataStructures.mapPool.Add(map);
 }
 
-CDS_Map* DsMap_Get(int32_t index) { return DsMapPool.Get(index); }
+CDS_Map* DsMap_Get(int32_t index) { return g_DataStructures.mapPool.Get(index); }
 
 void DsMap_Destroy(int32_t index)
 {
-    if (!DsMapPool.InRange(index)) {
+    if (!g_DataStructures.mapPool.InRange(index)) {
         DS_ReportMissingIndex();
         return;
     }
-    DsMapPool.Destroy(index);
+    g_DataStructures.mapPool.Destroy(index);
 }
 
-int32_t DsMap_Create() { return DsMapPool.Add(new CDS_Map()); }
+int32_t DsMap_Create() { return g_DataStructures.mapPool.Add(new CDS_Map()); }
 
 void DsMap_Clear(int32_t index)
 {
@@ -94,7 +94,7 @@ void DsMap_AddList(int32_t index, const char* key, int32_t listIndex)
     CDS_Map* map = LiveMapOrReport(index);
     if (map == nullptr)
         return;
-    if (!DsListPool.IsLive(listIndex)) {
+    if (!g_DataStructures.listPool.IsLive(listIndex)) {
         Error_ReportRuntime("Invalid list index for value", false);
         return;
     }
@@ -105,13 +105,13 @@ void DsMap_AddList(int32_t index, const char* key, int32_t listIndex)
 
 bool DsMap_InsertReal(int32_t index, const char* key, double value)
 {
-    CDS_Map* map = DsMapPool.Get(index);
+    CDS_Map* map = g_DataStructures.mapPool.Get(index);
     return map != nullptr && map->AddStringKey(key, value, nullptr);
 }
 
 bool DsMap_InsertString(int32_t index, const char* key, const char* value)
 {
-    CDS_Map* map = DsMapPool.Get(index);
+    CDS_Map* map = g_DataStructures.mapPool.Get(index);
     if (map == nullptr)
         return false;
     // A null text still makes a string value, as the built-in would store it.
@@ -122,7 +122,7 @@ bool DsMap_InsertString(int32_t index, const char* key, const char* value)
     return added;
 }
 
-int32_t DsList_Create() { return DsListPool.Add(new CDS_List()); }
+int32_t DsList_Create() { return g_DataStructures.listPool.Add(new CDS_List()); }
 
 void DsList_Clear(int32_t index)
 {

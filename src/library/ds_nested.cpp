@@ -5,7 +5,7 @@
 #include "core/value_convert.h"
 #include "library/ds_list.h"
 #include "library/ds_map.h"
-#include "library/ds_pool.h"
+#include "library/ds_state.h"
 #include "library/ds_value.h"
 
 namespace {
@@ -42,9 +42,9 @@ void DS_DestroyMarked(const ScriptValue& value)
         return;
     const int32_t index = Real_TruncateToInt32(value.real);
     if ((value.kindWord & kDsMapMark) != 0) {
-        if (CDS_Map* map = TakeFromPool(DsMapPool, index))
+        if (CDS_Map* map = TakeFromPool(g_DataStructures.mapPool, index))
             Queue().push_back({map, nullptr});
-    } else if (CDS_List* list = TakeFromPool(DsListPool, index)) {
+    } else if (CDS_List* list = TakeFromPool(g_DataStructures.listPool, index)) {
         Queue().push_back({nullptr, list});
     }
 }

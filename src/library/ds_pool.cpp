@@ -1,15 +1,28 @@
-#include "library/ds_pool.h"
+#include "library/ds_state.h"
 
 #include "core/argument_getters.h"
 #include "core/error_report.h"
+#include "library/ds_grid.h"
+#include "library/ds_list.h"
+#include "library/ds_map.h"
+#include "library/ds_priority.h"
+#include "library/ds_queue.h"
+#include "library/ds_stack.h"
+#include "library/ds_state.h"
 #include "library/ds_value.h"
 
-DsPool<CDS_Stack> DsStackPool;
-DsPool<CDS_Queue> DsQueuePool;
-DsPool<CDS_List> DsListPool;
-DsPool<CDS_Map> DsMapPool;
-DsPool<CDS_Priority> DsPriorityPool;
-DsPool<CDS_Grid> DsGridPool;
+DataStructureState g_DataStructures;
+
+void DataStructures_ResetState()
+{
+    g_DataStructures.listPool.DestroyAll();
+    g_DataStructures.mapPool.DestroyAll();
+    g_DataStructures.stackPool.DestroyAll();
+    g_DataStructures.queuePool.DestroyAll();
+    g_DataStructures.priorityPool.DestroyAll();
+    g_DataStructures.gridPool.DestroyAll();
+    g_DataStructures.precision = kDsDefaultPrecision;
+}
 
 const char* const kDsMissingIndexMessage = "Data structure with index does not exist.";
 
@@ -17,17 +30,17 @@ bool DsPool_IsLive(int32_t kind, int32_t index)
 {
     switch (kind) {
     case DsKind::Map:
-        return DsMapPool.IsLive(index);
+        return g_DataStructures.mapPool.IsLive(index);
     case DsKind::List:
-        return DsListPool.IsLive(index);
+        return g_DataStructures.listPool.IsLive(index);
     case DsKind::Stack:
-        return DsStackPool.IsLive(index);
+        return g_DataStructures.stackPool.IsLive(index);
     case DsKind::Queue:
-        return DsQueuePool.IsLive(index);
+        return g_DataStructures.queuePool.IsLive(index);
     case DsKind::Grid:
-        return DsGridPool.IsLive(index);
+        return g_DataStructures.gridPool.IsLive(index);
     case DsKind::Priority:
-        return DsPriorityPool.IsLive(index);
+        return g_DataStructures.priorityPool.IsLive(index);
     default:
         return false;
     }
@@ -39,9 +52,17 @@ int32_t DS_ArgIndex(const ScriptValue* arguments, int position) { return Arg_Get
 
 void DS_ReturnCopy(ScriptValue& result, const ScriptValue& stored) { result.Assign(stored); }
 
-void DS_ReturnUnmarkedCopy(ScriptValue& result, const ScriptValue& stored)
+void DS_ReturnSlot(ScriptValue& result, const ScriptValue* slot)
 {
-    result.Assign(stored);
+    if (slot != nullptr)
+        result.Assign(*slot);
+    else
+        result.SetUndefined();
+}
+
+void DS_ReturnUnmarkedSlot(ScriptValue& result, const ScriptValue* slot)
+{
+    DS_ReturnSlot(result, slot);
     result.kindWord &= ~kDsScriptHiddenBits;
 }
 

@@ -111,21 +111,6 @@ private:
     int32_t m_capacity = 0;
 };
 
-class CDS_Stack;
-class CDS_Queue;
-class CDS_List;
-class CDS_Map;
-class CDS_Priority;
-class CDS_Grid;
-
-// The six pools; they live for the whole run.
-extern DsPool<CDS_Stack> DsStackPool;
-extern DsPool<CDS_Queue> DsQueuePool;
-extern DsPool<CDS_List> DsListPool;
-extern DsPool<CDS_Map> DsMapPool;
-extern DsPool<CDS_Priority> DsPriorityPool;
-extern DsPool<CDS_Grid> DsGridPool;
-
 // Whether the index is live in the pool of that kind number; any other kind number gives false.
 bool DsPool_IsLive(int32_t kind, int32_t index);
 
@@ -153,10 +138,13 @@ T* DS_ArgLive(DsPool<T>& pool, const ScriptValue* arguments, int position)
 }
 
 // A stored value handed back: result := copy (old content released; strings and arrays by
-// reference). The Unmarked form also clears the top 8 bits of the copy's kind word, as every list
-// and map read does, so that a nested-structure mark never reaches script code.
+// reference). The Unmarked forms also clear the top 8 bits of the copy's kind word, as every list
+// and map read does, so that a nested-structure mark never reaches script code. The Slot forms
+// take what the structure yielded: null (an empty stack, queue or priority queue, a position
+// outside a list, a missing key) makes the result undefined.
 void DS_ReturnCopy(ScriptValue& result, const ScriptValue& stored);
-void DS_ReturnUnmarkedCopy(ScriptValue& result, const ScriptValue& stored);
+void DS_ReturnSlot(ScriptValue& result, const ScriptValue* slot);
+void DS_ReturnUnmarkedSlot(ScriptValue& result, const ScriptValue* slot);
 
 // The legacy flag of the read built-ins: exactly 3 arguments and the third, as an int32, above 0.
 bool DS_LegacyFlag(int32_t argumentCount, const ScriptValue* arguments);

@@ -5,7 +5,8 @@
 #include "core/builtin_registry.h"
 #include "core/memory_manager.h"
 #include "core/value_string.h"
-#include "library/ds_pool.h"
+#include "library/ds_handlers.h"
+#include "library/ds_state.h"
 #include "library/ds_priority.h"
 #include "library/ds_registrars.h"
 
@@ -13,64 +14,11 @@ namespace {
 
 using Args = ScriptValue*;
 
-CDS_Priority* LiveQueue(const ScriptValue* arguments) { return DS_ArgLive(DsPriorityPool, arguments, 0); }
-
-void ReturnSlot(ScriptValue& result, const ScriptValue* slot)
-{
-    if (slot != nullptr)
-        DS_ReturnCopy(result, *slot);
-    else
-        result.SetUndefined();
-}
+CDS_Priority* LiveQueue(const ScriptValue* arguments) { return DS_ArgLive(g_DataStructures.priorityPool, arguments, 0); }
 
 void ds_priority_create(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
 {
-    result.SetReal(DsPriorityPool.Add(new CDS_Priority()));
-}
-
-void ds_priority_destroy(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    if (!DsPriorityPool.Destroy(DS_ArgIndex(args, 0)))
-        DS_ReportMissingIndex();
-}
-
-void ds_priority_clear(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    if (CDS_Priority* queue = LiveQueue(args))
-        queue->Clear();
-}
-
-void ds_priority_copy(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 2))
-        return;
-    CDS_Priority* destination = DsPriorityPool.Get(DS_ArgIndex(args, 0));
-    CDS_Priority* source = DsPriorityPool.Get(DS_ArgIndex(args, 1));
-    if (destination == nullptr || source == nullptr) {
-        DS_ReportMissingIndex();
-        return;
-    }
-    destination->Assign(source);
-}
-
-void ds_priority_size(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    if (CDS_Priority* queue = LiveQueue(args))
-        result.SetReal(queue->Size());
-}
-
-void ds_priority_empty(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    if (CDS_Priority* queue = LiveQueue(args))
-        result.SetReal(queue->Empty() ? 1.0 : 0.0);
+    result.SetReal(g_DataStructures.priorityPool.Add(new CDS_Priority()));
 }
 
 // queue, value, priority
@@ -95,7 +43,7 @@ void ds_priority_find_priority(ScriptValue& result, CInstance*, CInstance*, int3
     if (!DS_HasArguments(argc, 2))
         return;
     if (CDS_Priority* queue = LiveQueue(args))
-        ReturnSlot(result, queue->FindPriority(args[1]));
+        DS_ReturnSlot(result, queue->FindPriority(args[1]));
 }
 
 void ds_priority_delete_value(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
@@ -114,40 +62,12 @@ void ds_priority_delete_min(ScriptValue& result, CInstance*, CInstance*, int32_t
         queue->DeleteMin(result);
 }
 
-void ds_priority_find_min(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    if (CDS_Priority* queue = LiveQueue(args))
-        ReturnSlot(result, queue->FindMin());
-}
-
 void ds_priority_delete_max(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
 {
     if (!DS_HasArguments(argc, 1))
         return;
     if (CDS_Priority* queue = LiveQueue(args))
         queue->DeleteMax(result);
-}
-
-void ds_priority_find_max(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    if (CDS_Priority* queue = LiveQueue(args))
-        ReturnSlot(result, queue->FindMax());
-}
-
-void ds_priority_write(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (!DS_HasArguments(argc, 1))
-        return;
-    CDS_Priority* queue = LiveQueue(args);
-    if (queue == nullptr)
-        return;
-    char* text = queue->WriteToString();
-    ScriptValue_SetString(result, text);
-    MemFree(text);
 }
 
 // The legacy flag of this one reader is the third argument read as a boolean (true above 0.5).
@@ -167,19 +87,19 @@ void ds_priority_read(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args a
 void DsPriority_RegisterBuiltins()
 {
     Code_Function_Register("ds_priority_create", ds_priority_create, 0);
-    Code_Function_Register("ds_priority_destroy", ds_priority_destroy, 1);
-    Code_Function_Register("ds_priority_clear", ds_priority_clear, 1);
-    Code_Function_Register("ds_priority_copy", ds_priority_copy, 2);
-    Code_Function_Register("ds_priority_size", ds_priority_size, 1);
-    Code_Function_Register("ds_priority_empty", ds_priority_empty, 1);
+    Code_Function_Register("ds_priority_destroy", DsBuiltin_Destroy<CDS_Priority>, 1);
+    Code_Function_Register("ds_priority_clear", DsBuiltin_Clear<CDS_Priority>, 1);
+    Code_Function_Register("ds_priority_copy", DsBuiltin_Copy<CDS_Priority>, 2);
+    Code_Function_Register("ds_priority_size", DsBuiltin_Size<CDS_Priority>, 1);
+    Code_Function_Register("ds_priority_empty", DsBuiltin_Empty<CDS_Priority>, 1);
     Code_Function_Register("ds_priority_add", ds_priority_add, 3);
     Code_Function_Register("ds_priority_change_priority", ds_priority_change_priority, 3);
     Code_Function_Register("ds_priority_find_priority", ds_priority_find_priority, 2);
     Code_Function_Register("ds_priority_delete_value", ds_priority_delete_value, 2);
     Code_Function_Register("ds_priority_delete_min", ds_priority_delete_min, 1);
-    Code_Function_Register("ds_priority_find_min", ds_priority_find_min, 1);
+    Code_Function_Register("ds_priority_find_min", DsBuiltin_Take<CDS_Priority, &CDS_Priority::FindMin>, 1);
     Code_Function_Register("ds_priority_delete_max", ds_priority_delete_max, 1);
-    Code_Function_Register("ds_priority_find_max", ds_priority_find_max, 1);
-    Code_Function_Register("ds_priority_write", ds_priority_write, 1);
+    Code_Function_Register("ds_priority_find_max", DsBuiltin_Take<CDS_Priority, &CDS_Priority::FindMax>, 1);
+    Code_Function_Register("ds_priority_write", DsBuiltin_Write<CDS_Priority>, 1);
     Code_Function_Register("ds_priority_read", ds_priority_read, 2);
 }

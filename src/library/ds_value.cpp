@@ -6,14 +6,13 @@
 #include "core/counted_array.h"
 #include "core/memory_manager.h"
 #include "core/value_compare.h"
+#include "library/ds_state.h"
 
-double DS_Precision = kDsDefaultPrecision;
-
-void DS_SetPrecision(double x) { DS_Precision = std::fabs(x); }
+void DS_SetPrecision(double x) { g_DataStructures.precision = std::fabs(x); }
 
 int DS_Compare(const ScriptValue& left, const ScriptValue& right)
 {
-    return ScriptValue_Compare(left, right, DS_Precision);
+    return ScriptValue_Compare(left, right, g_DataStructures.precision);
 }
 
 namespace {

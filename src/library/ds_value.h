@@ -7,13 +7,12 @@
 #include "core/value.h"
 
 // The epsilon of every data-structure comparison (find, exists, sort, minimum and maximum, delete
-// by value, grid searches). 1e-8 until ds_set_precision.
-extern double DS_Precision;
+// by value, grid searches) until ds_set_precision changes it.
 constexpr double kDsDefaultPrecision = 1e-8;
-// Stores |x|.
+// Stores |x| as the precision.
 void DS_SetPrecision(double x);
 
-// ScriptValue_Compare under DS_Precision: -1, 0 or 1.
+// ScriptValue_Compare under the data-structure precision: -1, 0 or 1.
 int DS_Compare(const ScriptValue& left, const ScriptValue& right);
 
 // Marks in the kind word of a real that holds the index of a nested structure. Only lists and maps

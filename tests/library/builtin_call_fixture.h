@@ -16,7 +16,7 @@
 #include "core/value_string.h"
 #include "core/value_test_support.h"
 #include "library/ds_grid.h"
-#include "library/ds_pool.h"
+#include "library/ds_state.h"
 #include "library/ds_priority.h"
 #include "library/ds_queue.h"
 #include "library/ds_registrars.h"
@@ -56,16 +56,11 @@ protected:
         RegisterFamiliesOnce();
         ConsoleLines().clear();
         Console_SetDebuggerSink([](const char* text) { ConsoleLines().emplace_back(text); });
-        savedPrecision = DS_Precision;
         blocksBefore = value_test::BlocksInUse();
     }
     void TearDown() override
     {
-        DsStackPool.DestroyAll();
-        DsQueuePool.DestroyAll();
-        DsPriorityPool.DestroyAll();
-        DsGridPool.DestroyAll();
-        DS_Precision = savedPrecision;
+        DataStructures_ResetState();
         Console_SetDebuggerSink(nullptr);
         EXPECT_EQ(value_test::BlocksInUse(), blocksBefore) << "script memory left behind";
         ValueTest::TearDown();
@@ -109,7 +104,6 @@ protected:
         return text != nullptr ? text : "";
     }
 
-    double savedPrecision = 0;
     uint64_t blocksBefore = 0;
 };
 

@@ -28,7 +28,7 @@ protected:
     }
     static std::string Cell(int32_t index, int32_t x, int32_t y)
     {
-        const ScriptValue* cell = DsGridPool.Get(index)->Cell(x, y);
+        const ScriptValue* cell = g_DataStructures.gridPool.Get(index)->Cell(x, y);
         EXPECT_TRUE(cell->Is(ValueKind::String)) << x << "," << y << " holds kind " << cell->Kind();
         return TextOf(*cell);
     }
@@ -64,8 +64,8 @@ TEST_F(CsvGridTest, FieldsAndLinesBeyondTheGridAreDropped)
     EXPECT_EQ(Cell(g, 0, 0), "a");
     EXPECT_EQ(Cell(g, 1, 0), "b");
     // The empty second line leaves its row as it was.
-    EXPECT_TRUE(DsGridPool.Get(g)->Cell(0, 1)->Is(ValueKind::Real));
-    CDS_Grid& grid = *DsGridPool.Get(g);
+    EXPECT_TRUE(g_DataStructures.gridPool.Get(g)->Cell(0, 1)->Is(ValueKind::Real));
+    CDS_Grid& grid = *g_DataStructures.gridPool.Get(g);
     CSV_SetGridCell(&grid, 2, 0, "outside");
     CSV_SetGridCell(&grid, -1, 0, "outside");
     CSV_SetGridCell(&grid, 0, 2, "outside");
@@ -80,7 +80,7 @@ TEST_F(CsvGridTest, RefusesMissingLinesAndDeadGrids)
     EXPECT_FALSE(Fill("a", 7));
     EXPECT_FALSE(Fill("a", -1));
     const int32_t g = DsGrid_Create(1, 1);
-    DsGridPool.Destroy(g);
+    g_DataStructures.gridPool.Destroy(g);
     EXPECT_FALSE(Fill("a", g));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the list and map tests: a fixture that runs headless (runtime errors recorded, not
-// shown), captures console lines, resets the precision and destroys every list and map after each
+// shown), captures console lines, resets the precision and destroys every structure after each
 // test; values that release themselves; and calling registered built-ins by name.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "core/value_string.h"
 #include "library/ds_list.h"
 #include "library/ds_map.h"
-#include "library/ds_pool.h"
+#include "library/ds_state.h"
 #include "library/ds_registrars.h"
 #include "library/ds_value.h"
 #include "script/builtin_call.h"
@@ -69,7 +69,7 @@ protected:
         g_RunnerOptions.headless = true;
         Error_ResetState();
         Error_ResetHooks();
-        DS_SetPrecision(kDsDefaultPrecision);
+        DataStructures_ResetState();
         s_lines.clear();
         Console_SetDebuggerSink([](const char* text) { s_lines.emplace_back(text); });
         Code_Function_FreeAll();
@@ -77,12 +77,10 @@ protected:
     }
     void TearDown() override
     {
-        DsListPool.DestroyAll();
-        DsMapPool.DestroyAll();
+        DataStructures_ResetState();
         Code_Function_FreeAll();
         Console_SetDebuggerSink(nullptr);
         Error_ResetState();
-        DS_SetPrecision(kDsDefaultPrecision);
         g_RunnerOptions = m_savedOptions;
     }
 

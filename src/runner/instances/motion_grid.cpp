@@ -9,7 +9,7 @@
 #include "core/memory_manager.h"
 #include "core/value.h"
 #include "library/ds_grid.h"
-#include "library/ds_pool.h"
+#include "library/ds_state.h"
 #include "runner/instances/cell_queue.h"
 #include "runner/instances/motion_path.h"
 
@@ -326,7 +326,7 @@ void Motion_Grid_Draw(int32_t id)
 void Motion_Grid_ToDsGrid(int32_t id, int32_t dsGridIndex)
 {
     const CGrid* grid = Motion_Grid_Get(id);
-    CDS_Grid* destination = DsGridPool.Get(dsGridIndex);
+    CDS_Grid* destination = g_DataStructures.gridPool.Get(dsGridIndex);
     if (grid == nullptr || destination == nullptr) {
         Error_ReportRuntime("Invalid source or destination grid", false);
         return;
