@@ -10,6 +10,7 @@
 #include "core/variable_names.h"
 #include "graphics/graphics_device.h"
 #include "graphics/null/null_graphics_device.h"
+#include "graphics/texture_pages.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/container.h"
 #include "runner/load/game_link_record.h"
@@ -412,7 +413,7 @@ TEST_F(ContainerTest, TexturesAreMadeAndBoundToTheirTexturePagesInPlace)
     const Bytes bytes = b.Finish();
     EXPECT_TRUE(Process(bytes));
 
-    EXPECT_EQ(g_GameData.textureIds, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(g_TexturePages.textureIds, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(device.TextureCount(), 3);
     const size_t pages = Payload(bytes, "TPAG");
     auto index = [&](size_t entry) {

@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "core/memory_manager.h"
+#include "graphics/texture_pages.h"
 
 GameData g_GameData;
 
@@ -70,6 +71,7 @@ void Runner_FreeGameData()
     MemFree(g_GameData.bytes);
     MemFree(g_GameData.debugInfo);
     g_GameData = GameData{};
+    TexturePages_ResetState();
 }
 
 const std::string& Runner_FirstGamePath() { return g_firstGamePath; }

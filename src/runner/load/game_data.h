@@ -30,8 +30,6 @@ struct GameData {
 
     // Kept in place by the chunk loaders.
     ContainerList globalInitList;    // GLOB: code indices of the global initialisers
-    ContainerList texturePageList;   // TPAG: offsets of the 22-byte texture-page entries
-    std::vector<int32_t> textureIds; // TXTR: texture id per texture entry
 
     // The variable counts the global object and the instances are made with.
     int32_t globalVariableCount = 0;
@@ -63,7 +61,8 @@ void GameData_Adopt(uint8_t* bytes, size_t size);
 // the DBGI, SCPT and INST lists. Lists that do not fit their chunk are not kept. True.
 bool Runner_ReadDebugInfo(uint8_t* data, size_t length);
 
-// Releases the game data at the end of a pass: the container, the debug side file, the kept lists.
+// Releases the game data at the end of a pass: the container, the debug side file, the kept lists
+// and the texture-page table that describes the container.
 void Runner_FreeGameData();
 
 // The first game-data path of the process, kept for a game that launches another and comes back.

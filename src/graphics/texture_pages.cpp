@@ -1,0 +1,63 @@
+#include "graphics/texture_pages.h"
+
+#include "core/console.h"
+#include "graphics/graphics_device.h"
+
+TexturePageState g_TexturePages;
+
+void TexturePages_ResetState() { g_TexturePages = TexturePageState{}; }
+
+const char* TexturePages_Keep(const ByteSpan& data, size_t listOffset, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t entry = 0;
+        if (!data.ReadU32(listOffset + 4 * size_t(i), entry) || !data.Contains(entry, kTexturePageEntrySize))
+            return "a texture page lies outside the game data";
+    }
+    g_TexturePages.pageListOffset = listOffset;
+    g_TexturePages.pageCount = count;
+    return nullptr;
+}
+
+const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, uint32_t count, size_t imageLimit)
+{
+    std::vector<int32_t> ids;
+    ids.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t entry = 0, flags = 0, image = 0;
+        if (!data.ReadU32(listOffset + 4 * size_t(i), entry) || !data.ReadU32(entry, flags) ||
+            !data.ReadU32(size_t(entry) + 4, image) || image >= data.size)
+            return "a texture lies outside the game data";
+        const size_t available = data.size - image;
+        const size_t size = imageLimit < available ? imageLimit : available;
+        ids.push_back(Graphics_Device().CreateTextureFromImage(data.data + image, size, (flags & 1) != 0));
+    }
+    g_TexturePages.textureIds = std::move(ids);
+    return nullptr;
+}
+
+void TexturePages_BindTextures(const ByteSpan& data, uint8_t* bytes)
+{
+    if (bytes == nullptr)
+        return;
+    const std::vector<int32_t>& ids = g_TexturePages.textureIds;
+    for (uint32_t i = 0; i < g_TexturePages.pageCount; ++i) {
+        // Checked again although Keep checked it: an entry may overlap the list, and the rewrite
+        // of an earlier entry then changes a later offset.
+        uint32_t entry = 0;
+        if (!data.ReadU32(g_TexturePages.pageListOffset + 4 * size_t(i), entry) ||
+            !data.Contains(entry, kTexturePageEntrySize)) {
+            DebugConsole.Output("what!!!!\n");
+            continue;
+        }
+        uint8_t* field = bytes + entry + kTexturePageTextureField;
+        const int16_t index = static_cast<int16_t>(field[0] | field[1] << 8);
+        if (index < 0 || size_t(index) >= ids.size()) {
+            DebugConsole.Output("what!!!!\n");
+            continue;
+        }
+        const uint16_t id = static_cast<uint16_t>(ids[size_t(index)]);
+        field[0] = static_cast<uint8_t>(id);
+        field[1] = static_cast<uint8_t>(id >> 8);
+    }
+}

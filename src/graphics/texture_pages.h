@@ -1,0 +1,41 @@
+#pragma once
+// The texture-page table: where the game data keeps its texture-page entries, and the textures
+// made on the graphics device for its texture entries. A texture-page entry is 22 bytes; its
+// texture index, the signed 16-bit value at byte 20, is rewritten in place to the id of the
+// texture made for that index. The chunk loaders hand the lists over; this table reads the
+// entries through the checked little-endian readers and never keeps a pointer into the data.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/byte_span.h"
+
+constexpr size_t kTexturePageEntrySize = 22;
+constexpr size_t kTexturePageTextureField = 20;
+
+struct TexturePageState {
+    // The list of texture-page entry offsets: `pageCount` words from `pageListOffset`.
+    size_t pageListOffset = 0;
+    uint32_t pageCount = 0;
+    // The texture id made for each texture entry, in entry order.
+    std::vector<int32_t> textureIds;
+};
+extern TexturePageState g_TexturePages;
+
+// Forgets the lists and the ids (the game data they describe is gone).
+void TexturePages_ResetState();
+
+// Keeps the list of `count` entry offsets at `listOffset` (the words themselves lie inside the
+// data). Null when every entry lies inside the data; otherwise what is wrong, and nothing is kept.
+const char* TexturePages_Keep(const ByteSpan& data, size_t listOffset, uint32_t count);
+
+// Makes one texture on the graphics device per texture entry {flags, image offset} of the list of
+// `count` entry offsets at `listOffset`; an image runs at most `imageLimit` bytes and never past the
+// data. Null when every entry lies inside the data (the ids are kept); otherwise what is wrong, and
+// no id is kept.
+const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, uint32_t count, size_t imageLimit);
+
+// Rewrites each kept texture-page entry's texture index, in `bytes` (the writable bytes behind
+// `data`), to the id of its texture. An index outside the textures, or an entry that an earlier
+// rewrite moved outside the data, prints "what!!!!\n" and keeps its value. Nothing without bytes.
+void TexturePages_BindTextures(const ByteSpan& data, uint8_t* bytes);
