@@ -9,6 +9,7 @@
 #include "core/runner_options.h"
 #include "core/script_trace.h"
 #include "platform/error_dialog.h"
+#include "platform/message_box.h"
 
 ErrorContext g_ErrorContext;
 bool EndedByError = false;
@@ -171,7 +172,10 @@ void Error_Show(const char* text, bool abort)
     if (!text) text = "";
     if (g_hooks.everyErrorAborts()) abort = true;
 
-    if (!g_RunnerOptions.headless) {
+    if (g_RunnerOptions.headless) {
+        // No dialog in a headless run: what it would show goes to standard error.
+        if (g_RunnerOptions.showErrorDialogs) Platform_PrintMessage("", text);
+    } else {
         g_hooks.leaveFullScreen();
         if (g_RunnerOptions.showErrorDialogs) {
             if (abort)

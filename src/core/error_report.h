@@ -85,7 +85,8 @@ void Error_ResetState();
 // Error_Show, aborting when `fatal`.
 void Error_ReportRuntime(const char* message, bool fatal);
 
-// Shows (unless headless or "-noerrors"), records and prints an error; with `abort`, or when
+// Shows (unless "-noerrors"; a headless run prints the text on standard error instead of showing
+// it), records and prints an error; with `abort`, or when
 // the user chooses Abort, ends the game: EndedByError, room change -400, quit posted.
 void Error_Show(const char* text, bool abort);
 

@@ -387,7 +387,10 @@ uint32_t MemoryManager::PoolBlockSizeOf(const void* address)
 
 void MemoryManager_OutOfMemory(size_t size)
 {
-    if (!g_RunnerOptions.headless) Platform_ShowMessageBox("Fatal Memory Error", "Out of Memory!", MessageBoxKind::Error);
+    if (g_RunnerOptions.headless)
+        Platform_PrintMessage("Fatal Memory Error", "Out of Memory!");
+    else
+        Platform_ShowMessageBox("Fatal Memory Error", "Out of Memory!", MessageBoxKind::Error);
     std::printf("Out of Memory allocating %lld bytes\n", static_cast<long long>(size));
     std::fflush(stdout);
     // Not through State(): running out of memory while creating it must not re-enter its set-up.

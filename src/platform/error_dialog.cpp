@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/environment.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::string ToLineFeeds(const std::string& text)
     return out;
 }
 
-ErrorDialogButton ShowBox(const std::string& text, bool canIgnore)
+ErrorDialogButton ShowSdlBox(const std::string& text, bool canIgnore)
 {
     const std::string message = ToLineFeeds(text);
     SDL_MessageBoxButtonData buttons[4];
@@ -46,7 +47,7 @@ ErrorDialogButton ShowBox(const std::string& text, bool canIgnore)
     data.buttons = buttons;
 
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) return ErrorDialogButton::Closed;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) return ErrorDialogButton::Unavailable;
     switch (pressed) {
     case static_cast<int>(ErrorDialogButton::Abort): return ErrorDialogButton::Abort;
     case static_cast<int>(ErrorDialogButton::Ignore): return ErrorDialogButton::Ignore;
@@ -57,29 +58,58 @@ ErrorDialogButton ShowBox(const std::string& text, bool canIgnore)
 }
 
 // SDL's clipboard needs its video layer; the dialog starts it when nothing else has.
-void SetClipboard(const std::string& text)
+void SetSdlClipboard(const std::string& text)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
     SDL_SetClipboardText(text.c_str());
 }
 
-ErrorDialogSeams g_seams{ShowBox, SetClipboard};
+class SdlDesktop final : public ErrorDialogDesktop {
+public:
+    ErrorDialogButton ShowBox(const std::string& message, bool canIgnore) override { return ShowSdlBox(message, canIgnore); }
+    void SetClipboard(const std::string& text) override { SetSdlClipboard(text); }
+};
+
+class NullDesktop final : public ErrorDialogDesktop {
+public:
+    ErrorDialogButton ShowBox(const std::string&, bool) override { return ErrorDialogButton::Unavailable; }
+    void SetClipboard(const std::string&) override {}
+};
+
+NullDesktop g_nullDesktop;
+ErrorDialogDesktop* g_desktop = &g_nullDesktop;
+
+// A dialog that cannot be shown still says what it would have shown.
+bool PrintInstead(const char* text)
+{
+    Platform_PrintMessage("", text ? text : "");
+    return false;
+}
 
 }  // namespace
 
-ErrorDialogSeams& Platform_ErrorDialogSeams() { return g_seams; }
+ErrorDialogDesktop& ErrorDesktop() { return *g_desktop; }
+
+void ErrorDesktop_Install(ErrorDialogDesktop* desktop) { g_desktop = desktop ? desktop : &g_nullDesktop; }
+
+ErrorDialogDesktop& ErrorDesktop_Sdl()
+{
+    static SdlDesktop desktop;
+    return desktop;
+}
 
 bool Platform_ShowErrorDialog(const char* text, bool canIgnore)
 {
-    if (!Platform_HasDisplay()) return false;
+    if (!Platform_HasDisplay()) return PrintInstead(text);
     // The text the dialog holds; Clear drops it, and the box then shows a blank.
     std::optional<std::string> held;
     if (text) held = text;
     for (;;) {
-        switch (g_seams.show(held ? *held : std::string(" "), canIgnore)) {
+        switch (g_desktop->ShowBox(held ? *held : std::string(" "), canIgnore)) {
+        case ErrorDialogButton::Unavailable: return PrintInstead(text);
         case ErrorDialogButton::Abort: return true;
         case ErrorDialogButton::Copy:
-            if (held && g_seams.setClipboard) g_seams.setClipboard(*held);
+            if (held) g_desktop->SetClipboard(*held);
             break;
         case ErrorDialogButton::Clear: held.reset(); break;
         case ErrorDialogButton::Ignore:

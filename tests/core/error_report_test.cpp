@@ -236,7 +236,9 @@ TEST_F(ErrorReportTest, NoErrorsOptionSkipsTheDialogButStillRecordsPrintsAndEnds
 TEST_F(ErrorReportTest, HeadlessShowsNoDialogAndDoesNotTouchTheScreen)
 {
     g_RunnerOptions.headless = true;
+    ::testing::internal::CaptureStderr();
     Error_Show("text", false);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "text\n");   // what the dialog would show
     EXPECT_TRUE(Recorder::dialogTexts.empty());
     EXPECT_EQ(Recorder::fullScreenLeaves, 0);
     EXPECT_EQ(Recorder::inputClears, 1);
@@ -300,6 +302,16 @@ TEST_F(ErrorReportTest, DebuggerThatOwnsErrorOutputSuppressesTheConsoleLine)
     EXPECT_TRUE(Recorder::consoleLines.empty());
     EXPECT_EQ(Error_LastText(), "quiet");
     EXPECT_TRUE(Error_Occurred());
+}
+
+TEST_F(ErrorReportTest, HeadlessWithErrorDialogsOffPrintsNothingOnStandardError)
+{
+    g_RunnerOptions.headless = true;
+    g_RunnerOptions.showErrorDialogs = false;
+    ::testing::internal::CaptureStderr();
+    Error_Show("text", false);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Error_LastText(), "text");
 }
 
 TEST_F(ErrorReportTest, DefaultDialogShowsNothingWhenHeadless)

@@ -27,49 +27,75 @@ private:
     std::optional<std::string> saved_;
 };
 
-TEST(ErrorDialog, WithoutADisplayItAnswersIgnoreAtOnce)
-{
-    const ErrorDialogSeams saved = Platform_ErrorDialogSeams();
-    Platform_ErrorDialogSeams().show = [](const std::string&, bool) {
-        ADD_FAILURE() << "no box may be shown without a display";
-        return ErrorDialogButton::Abort;
-    };
-    for (const char* driver : {"dummy", "offscreen"}) {
-        VideoDriver scope(driver);
-        EXPECT_FALSE(Platform_ShowErrorDialog("boom", true)) << driver;
-        EXPECT_FALSE(Platform_ShowErrorDialog("boom", false)) << driver;   // even with Abort alone
+// A scripted user: the buttons pressed in turn, and what each showing of the box held.
+class ScriptedDesktop final : public ErrorDialogDesktop {
+public:
+    ErrorDialogButton ShowBox(const std::string& message, bool canIgnore) override
+    {
+        shown.push_back(message);
+        ignoreOffered.push_back(canIgnore);
+        if (presses.empty()) return ErrorDialogButton::Closed;
+        const ErrorDialogButton press = presses.front();
+        presses.erase(presses.begin());
+        return press;
     }
-    Platform_ErrorDialogSeams() = saved;
+    void SetClipboard(const std::string& text) override { clipboard.push_back(text); }
+
+    std::vector<ErrorDialogButton> presses;
+    std::vector<std::string> shown;
+    std::vector<bool> ignoreOffered;
+    std::vector<std::string> clipboard;
+};
+
+class ErrorDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { ErrorDesktop_Install(&desktop_); }
+    void TearDown() override { ErrorDesktop_Install(nullptr); }
+
+    ScriptedDesktop desktop_;
+};
+
+// Without a display, or when the desktop shows no box, the dialog prints its text on standard
+// error and answers at once, even when Abort is the only button.
+TEST_F(ErrorDialogTest, ABoxThatCannotBeShownPrintsItsTextAndAnswersNoAbort)
+{
+    struct Case {
+        const char* driver;
+        std::vector<ErrorDialogButton> presses;
+        size_t boxesShown;
+    };
+    const Case cases[] = {
+        {"dummy", {ErrorDialogButton::Abort}, 0},
+        {"offscreen", {ErrorDialogButton::Abort}, 0},
+        {"x11", {ErrorDialogButton::Unavailable}, 1},
+        {"x11", {ErrorDialogButton::Copy, ErrorDialogButton::Unavailable}, 2},
+    };
+    for (const Case& c : cases) {
+        for (bool canIgnore : {true, false}) {
+            VideoDriver scope(c.driver);
+            desktop_.presses = c.presses;
+            desktop_.shown.clear();
+            ::testing::internal::CaptureStderr();
+            EXPECT_FALSE(Platform_ShowErrorDialog("boom\nat line 3", canIgnore)) << c.driver;
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "boom\nat line 3\n") << c.driver;
+            EXPECT_EQ(desktop_.shown.size(), c.boxesShown) << c.driver;
+        }
+    }
 }
 
-// A scripted user: the buttons pressed in turn, and what each showing of the box held.
-std::vector<ErrorDialogButton> g_presses;
-std::vector<std::string> g_shown;
-std::vector<bool> g_ignoreOffered;
-std::vector<std::string> g_clipboard;
+TEST(ErrorDialogNullDesktop, ShowsNoBoxAndKeepsNoClipboard)
+{
+    VideoDriver scope("x11");
+    ErrorDesktop_Install(nullptr);
+    EXPECT_EQ(ErrorDesktop().ShowBox("text", true), ErrorDialogButton::Unavailable);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Platform_ShowErrorDialog("text", false));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "text\n");
+}
 
-class ErrorDialogButtons : public ::testing::Test {
+class ErrorDialogButtons : public ErrorDialogTest {
 protected:
-    void SetUp() override
-    {
-        saved_ = Platform_ErrorDialogSeams();
-        g_shown.clear();
-        g_ignoreOffered.clear();
-        g_clipboard.clear();
-        Platform_ErrorDialogSeams().show = [](const std::string& message, bool canIgnore) {
-            g_shown.push_back(message);
-            g_ignoreOffered.push_back(canIgnore);
-            if (g_presses.empty()) return ErrorDialogButton::Closed;
-            const ErrorDialogButton press = g_presses.front();
-            g_presses.erase(g_presses.begin());
-            return press;
-        };
-        Platform_ErrorDialogSeams().setClipboard = [](const std::string& text) { g_clipboard.push_back(text); };
-    }
-    void TearDown() override { Platform_ErrorDialogSeams() = saved_; }
-
     VideoDriver driver_{"x11"};   // a display as far as the dialog can tell; the box itself is scripted
-    ErrorDialogSeams saved_;
 };
 
 TEST_F(ErrorDialogButtons, CopyAndClearKeepTheDialogUpUntilAbortOrIgnore)
@@ -92,23 +118,23 @@ TEST_F(ErrorDialogButtons, CopyAndClearKeepTheDialogUpUntilAbortOrIgnore)
          {"line 1\r\nline 2"}},
     };
     for (const Case& c : cases) {
-        g_presses = c.presses;
-        g_shown.clear();
-        g_clipboard.clear();
+        desktop_.presses = c.presses;
+        desktop_.shown.clear();
+        desktop_.clipboard.clear();
         EXPECT_EQ(Platform_ShowErrorDialog("line 1\r\nline 2", true), c.aborted) << c.presses.size();
-        EXPECT_EQ(g_shown, c.shown) << c.presses.size();
-        EXPECT_EQ(g_clipboard, c.clipboard) << c.presses.size();
-        EXPECT_TRUE(g_presses.empty());
+        EXPECT_EQ(desktop_.shown, c.shown) << c.presses.size();
+        EXPECT_EQ(desktop_.clipboard, c.clipboard) << c.presses.size();
+        EXPECT_TRUE(desktop_.presses.empty());
     }
 }
 
 TEST_F(ErrorDialogButtons, IgnoreIsOfferedOnlyWhenAllowed)
 {
-    g_presses = {ErrorDialogButton::Abort};
+    desktop_.presses = {ErrorDialogButton::Abort};
     EXPECT_TRUE(Platform_ShowErrorDialog("x", false));
-    g_presses = {ErrorDialogButton::Abort};
+    desktop_.presses = {ErrorDialogButton::Abort};
     EXPECT_TRUE(Platform_ShowErrorDialog("x", true));
-    EXPECT_EQ(g_ignoreOffered, (std::vector<bool>{false, true}));
+    EXPECT_EQ(desktop_.ignoreOffered, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/memory_manager.h"
 #include "io/async_request.h"
 #include "library/ds_native.h"
+#include "platform/error_dialog.h"
 
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/code_chunk_loaders.h"
@@ -61,4 +62,5 @@ void Runner_Wire()
     IO_ConnectWindowInput();
     ConnectAsyncMaps();
     ConnectMemoryLogContext();
+    ErrorDesktop_Install(&ErrorDesktop_Sdl());
 }

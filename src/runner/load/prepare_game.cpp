@@ -64,7 +64,10 @@ PrepareGameHooks& PrepareGame_Hooks() { return g_hooks; }
 void Runner_ShowMessage(const char* text)
 {
     ReleaseConsole.Output("%s\n", text);
-    if (g_RunnerOptions.headless) return;
+    if (g_RunnerOptions.headless) {
+        Platform_PrintMessage("", text);
+        return;
+    }
     const std::string& caption =
         !g_GameHeader.displayName.empty() ? g_GameHeader.displayName : g_GameHeader.gameName;
     Platform_ShowMessageBox(caption.c_str(), text, MessageBoxKind::Information);
@@ -98,6 +101,7 @@ bool PrepareGame()
     CrtRandom_Seed(kStartSeed);
     if (!LoadGameData()) {
         DebugConsole.Output("Failed to load the game\n");
+        if (g_RunnerOptions.headless) Platform_PrintMessage("", "Failed to load the game");
         return false;
     }
     GlobalVar_ResetDeclared();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -34,14 +35,16 @@ bool AskForGameFile(std::string& chosen)
     return true;
 }
 
-// Without a game there is nothing to run: exit code 1, or, on a pass started by another game, that
-// game's end.
-bool EndWithoutGame(const std::string& path)
+// Without a game there is nothing to run: the message names the path and says why it was refused;
+// then exit code 1, or, on a pass started by another game, that game's end. A headless run shows no
+// box, so the message goes to standard error only.
+bool EndWithoutGame(const std::string& path, const char* reason)
 {
-    if (!g_RunnerOptions.headless) {
-        const std::string text = "Unable to find game!!: " + path;
+    const std::string text = "Unable to find game!!: " + path + "\n" + reason;
+    if (g_RunnerOptions.headless)
+        Platform_PrintMessage("Error", text.c_str());
+    else
         Platform_ShowMessageBox("Error", text.c_str(), MessageBoxKind::Error);
-    }
     if (!g_RunnerOptions.launchedByPlayer) Platform_ExitProcess(1);
     Error_Hooks().setPendingRoomChange(kRoomChangeEndGame);
     return false;
@@ -135,7 +138,28 @@ bool ReadContainer(const GameLinkRecord* compiledGame, const std::string& path)
     }
     MemoryManager::PopContext();
     GameData_Adopt(bytes, size);
-    return read && bytes != nullptr;
+    return read;   // an empty file reads as no bytes
+}
+
+// Why a game file could not be read.
+const char* WhyUnreadable(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return "There is no such file.";
+    if (std::filesystem::is_directory(status)) return "It is a directory, not a game file.";
+    return "The file cannot be read.";
+}
+
+// Reads the container into the game data; null when it holds one, else why it was refused.
+const char* LoadContainer(const GameLinkRecord* compiledGame, const std::string& path)
+{
+    if (!ReadContainer(compiledGame, path))
+        return compiledGame && compiledGame->container ? "The embedded game data could not be copied." : WhyUnreadable(path);
+    const ByteSpan bytes = GameData_Span();
+    if (bytes.size == 0) return "The file is empty.";
+    if (!Container_HasFormTag(bytes)) return "It is not a game-data container (it does not begin with FORM).";
+    return nullptr;
 }
 
 }  // namespace
@@ -165,7 +189,7 @@ bool RunnerLoadGame(const GameLinkRecord* compiledGame)
     } else if (!options.headless && AskForGameFile(chosen)) {
         DebugConsole.Output("RunnerLoadGame() - %s\n", chosen.c_str());
     } else {
-        return EndWithoutGame(options.gameDataPath.value_or(""));
+        return EndWithoutGame(options.gameDataPath.value_or(""), "No game file was given (-game names one).");
     }
     options.gameDataPath = chosen;
     Variable_InitWorkingDirectory(chosen.c_str());
@@ -173,9 +197,9 @@ bool RunnerLoadGame(const GameLinkRecord* compiledGame)
     ReadOptionsIni(chosen);
     ReadDebugSideFile(chosen);
     // A file that is not a container is no game either: nothing in it could be read safely.
-    if (!ReadContainer(compiledGame, chosen) || !Container_HasFormTag(GameData_Span())) {
+    if (const char* refusal = LoadContainer(compiledGame, chosen)) {
         Runner_FreeGameData();
-        return EndWithoutGame(chosen);
+        return EndWithoutGame(chosen, refusal);
     }
     DebugConsole.Output("IFF wad found\n");
     if (Runner_FirstGamePath().empty()) Runner_SetFirstGamePath(chosen);

@@ -7,9 +7,10 @@
 class IniFile;
 
 // Prints what it does on DebugConsole and answers true when a container was read into the game
-// data. Without a game, or with a file that cannot be read or is not a container, it reports
-// "Unable to find game!!: %s" and ends the process with exit code 1 (or, on a pass started by
-// another game, asks for the game's end and answers false).
+// data. Without a game, or with a path that is missing, a directory, an empty file, unreadable or
+// not a container, it reports "Unable to find game!!: %s" with the reason on the next line (in a
+// box, or on standard error when headless or without a display) and ends the process with exit
+// code 1 (or, on a pass started by another game, asks for the game's end and answers false).
 bool RunnerLoadGame(const GameLinkRecord* compiledGame);
 
 // "options.ini" as read by the last RunnerLoadGame; null when there was none.

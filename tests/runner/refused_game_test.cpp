@@ -1,0 +1,88 @@
+// A start that finds no game says why, on standard error, when no box can be shown: a headless run
+// and a run without a display both print what the box would hold, and end with exit code 1.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/environment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Refusal {
+    const char* name;
+    void (*make)(const fs::path& path);   // lays out what -game names
+    const char* reason;
+};
+
+void MakeNothing(const fs::path&) {}
+void MakeDirectory(const fs::path& path) { fs::create_directories(path); }
+void MakeEmptyFile(const fs::path& path) { std::ofstream(path, std::ios::binary).flush(); }
+void MakeTextFile(const fs::path& path) { std::ofstream(path, std::ios::binary) << "[General]\nname=not a game\n"; }
+
+const Refusal kRefusals[] = {
+    {"missing.win", MakeNothing, "There is no such file."},
+    {"folder.win", MakeDirectory, "It is a directory, not a game file."},
+    {"empty.win", MakeEmptyFile, "The file is empty."},
+    {"notes.txt", MakeTextFile, "It is not a game-data container (it does not begin with FORM)."},
+};
+
+TEST(RefusedGameTest, EachRefusalOfTheGamePathSaysWhyOnStandardError)
+{
+    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    ASSERT_TRUE(fs::exists(built)) << built;
+    const fs::path root = fs::path(::testing::TempDir()) / ("refused_game_test_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    for (const Refusal& refusal : kRefusals) {
+        const fs::path game = root / refusal.name;
+        refusal.make(game);
+        // Headless, and a run with no display at all: neither can show the box.
+        for (const char* mode : {"-headless", ""}) {
+            const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                        "SDL_VIDEODRIVER=offscreen '" + built.string() + "' " + mode + " -game '" +
+                                        refusal.name + "' > /dev/null 2> err.txt";
+            const int status = std::system(command.c_str());
+            ASSERT_TRUE(WIFEXITED(status)) << refusal.name;
+            EXPECT_EQ(WEXITSTATUS(status), 1) << refusal.name << " " << mode;
+            const std::string expected =
+                "Error: Unable to find game!!: " + game.string() + "\n" + refusal.reason + "\n";
+            EXPECT_EQ(ReadFile(root / "err.txt"), expected) << refusal.name << " " << mode;
+        }
+    }
+    if (!HasFailure()) fs::remove_all(root);
+}
+
+TEST(RefusedGameTest, NoGameGivenSaysSoOnStandardError)
+{
+    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    const fs::path root = fs::path(::testing::TempDir()) / ("refused_game_none_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "bin");
+    fs::copy_file(built, root / "bin" / "runner");   // nothing beside this copy: no data.win
+    const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                                (root / "bin" / "runner").string() + "' -headless > /dev/null 2> err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(root / "err.txt"), "Error: Unable to find game!!: \nNo game file was given (-game names one).\n");
+    if (!HasFailure()) fs::remove_all(root);
+}
+
+}  // namespace
