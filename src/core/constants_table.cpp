@@ -56,7 +56,8 @@ const BuiltinConstant kBuiltinConstants[] = {
     {"bm_max", 2},
     {"bm_subtract", 3},
 
-    // Blend factors (the Direct3D blend numbers); bm_inv_dest_colour has no 'color' twin.
+    // Blend factors, numbered as the graphics device's blend states take them; bm_inv_dest_colour
+    // has no 'color' twin.
     {"bm_zero", 1},
     {"bm_one", 2},
     {"bm_src_color", 3},

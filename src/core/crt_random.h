@@ -1,5 +1,5 @@
 #pragma once
-// The C run-time library's own pseudo-random generator (rand and srand of the original's library):
+// The engine's internal pseudo-random generator, shaped like the C library's rand and srand:
 // a 32-bit linear congruential state, 15-bit results. Separate from the game's random built-ins;
 // start-up seeds it with a fixed value, so its sequence is the same on every start.
 #include <cstdint>

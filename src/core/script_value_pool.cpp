@@ -33,7 +33,7 @@ ScriptValue* ReadCellLink(const ScriptValue* cell)
     return link;
 }
 
-void WriteCellLink(ScriptValue* cell, ScriptValue* link) { std::memcpy(cell, &link, sizeof link); }
+void WriteCellLink(ScriptValue* cell, ScriptValue* link) { std::memcpy(static_cast<void*>(cell), &link, sizeof link); }
 
 }  // namespace
 

@@ -43,8 +43,8 @@ public:
 };
 
 struct ScriptValue {
-    // Reals and bools are doubles; int64 fills the payload; int32 and the record pointers of the
-    // original 32-bit layout sit in the low bytes (a pointer fills all 8 here).
+    // Reals and bools are doubles; int64 fills the payload; int32 sits in the low bytes and a
+    // record pointer fills all 8.
     union {
         double real;
         int64_t i64;

@@ -155,8 +155,8 @@ void ds_grid_get(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args
     DS_ReturnSlot(result, GuardedCell(args));
 }
 
-// Release-mode forms: no message and no bounds line. They act on position x + y * width as the
-// unchecked original does, but a destroyed grid or a position outside the storage does nothing.
+// Release-mode forms: no message and no bounds line. They act on position x + y * width without
+// checking x against the width, but a destroyed grid or a position outside the storage does nothing.
 ScriptValue* UncheckedCell(Args args)
 {
     CDS_Grid* grid = g_DataStructures.gridPool.Get(CellArgument(args, 0));

@@ -21,7 +21,7 @@ struct PlatformInputSink {
 PlatformInputSink& Platform_InputSink();
 
 // The virtual-key code of an SDL scancode and keycode (letters and digits by keycode, so the
-// keyboard layout decides them as it does on the original system); 0 for keys without one.
+// keyboard layout decides them); 0 for keys without one.
 int32_t Platform_VirtualKey(int32_t scancode, int32_t keycode);
 
 // Num Lock as the keyboard state tracked from the events: on (and the key itself not held). Setting

@@ -319,8 +319,8 @@ TEST_F(ScriptObjectTest, MarkingReachesEveryObjectOnceAndSkipsTheRest)
 
     // The next generation marks it again; an index beyond the mark array is not written.
     ++GC_MarkGeneration;
+    ASSERT_GE(shared->m_gcIndex, 0);
     std::vector<uint8_t> guarded(static_cast<size_t>(shared->m_gcIndex) + 1, 0);
-    guarded.back() = 0;
     shared->Mark(guarded.data(), shared->m_gcIndex);
     EXPECT_EQ(guarded.back(), 0);
     EXPECT_EQ(shared->m_markStamp, GC_MarkGeneration);

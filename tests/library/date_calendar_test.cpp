@@ -234,8 +234,9 @@ TEST_F(DateCalendarTest, LocalCompositionAgreesWithTheCLibraryOutsideClockChange
             int64_t seconds = 0;
             const bool composes = Date_ComposeLocal(f, seconds);
             EXPECT_EQ(composes, expected <= kDateLocalMaxSeconds) << zone << " " << i;
-            if (composes)
+            if (composes) {
                 EXPECT_EQ(seconds, expected) << zone << " " << i;
+            }
         }
     }
 }

@@ -529,7 +529,7 @@ TEST_F(GridTest, ReleaseModeChecksNothingYetStaysInsideTheStorage)
     DataStructures_RebindGridHandlers(false);
     Held(Call("ds_grid_set", {Real(g), Real(1), Real(1), Real(4)}));
     EXPECT_EQ(CallReal("ds_grid_get", {Real(g), Real(1), Real(1)}), 4);
-    // Position x + y * width: (3, 0) is cell (0, 1), as the unchecked original reads it.
+    // Position x + y * width, x unchecked against the width: (3, 0) is cell (0, 1).
     Held(Call("ds_grid_set", {Real(g), Real(3), Real(0), Real(6)}));
     EXPECT_EQ(GridAt(g).Cell(0, 1)->real, 6);
     for (const double x : {-1.0, 6.0, 1e12, -1e12}) {

@@ -112,8 +112,8 @@ TEST_F(Deactivation, ObjectTargetsSelfOtherIdsAndMarkedInstances)
         {"instance_deactivate_object", 1, {true, false, true, false}},
         {"instance_deactivate_object", 7, {true, false, true, false}},   // no such object
         {"instance_deactivate_object", -4, {true, false, true, false}},
-        {"instance_deactivate_object", gone->id, {true, false, true, false}},
-        {"instance_activate_object", brick->id, {true, false, false, false}},
+        {"instance_deactivate_object", double(gone->id), {true, false, true, false}},
+        {"instance_activate_object", double(brick->id), {true, false, false, false}},
         {"instance_activate_object", -1, {false, false, false, false}},
         {"instance_deactivate_object", -3, {true, true, true, false}},
         {"instance_activate_object", 2, {false, false, true, false}},

@@ -177,7 +177,7 @@ TEST(RoomBuild, ACopyWithoutInstancesMakesNoneAndTakesTheRunTimeTiles)
     EXPECT_EQ(copy.templateInstances.size(), 1u);
     ASSERT_EQ(copy.tiles.size(), 1u);
     EXPECT_EQ(copy.tiles[0].id, world.room.tiles[0].id);
-    EXPECT_EQ(Instance_FindById(100001), world.room.activeInstances.first);   // the original's, untouched
+    EXPECT_EQ(Instance_FindById(100001), world.room.activeInstances.first);   // the source room's, untouched
 }
 
 TEST(RoomBuild, InstancesAddedToATemplateHaveNewIdsAndNoCreationCode)

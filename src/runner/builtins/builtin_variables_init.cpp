@@ -6,9 +6,9 @@
 
 namespace {
 
-// The service layer's rows answer as the platform the game was made for does where it has no
-// counterpart here: the Windows system type, no device (-1), a version query that failed (-1),
-// not a browser (-1); the browser size is the back buffer's.
+// The service layer's rows that have nothing to ask on this platform answer fixed values: the
+// Windows system type, no device (-1), a version query that failed (-1), not a browser (-1); the
+// browser size is the back buffer's.
 constexpr double kOsWindows = 0.0;
 constexpr double kNoDevice = -1.0;
 constexpr double kOsVersionUnknown = -1.0;

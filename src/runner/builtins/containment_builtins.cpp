@@ -109,8 +109,10 @@ void rectangle_in_triangle(ScriptValue& result, CInstance*, CInstance*, int32_t 
     if (!a.read)
         return;
     const auto [sx1, sy1, sx2, sy2, x1, y1, x2, y2, x3, y3] = a.v;
-    const auto in = [&](float x, float y) { return Containment_PointInTriangle(x, y, x1, y1, x2, y2, x3, y3); };
-    const int corners = in(sx1, sy1) + in(sx2, sy1) + in(sx2, sy2) + in(sx1, sy2);
+    const std::pair<float, float> rectangle[] = {{sx1, sy1}, {sx2, sy1}, {sx2, sy2}, {sx1, sy2}};
+    int corners = 0;
+    for (const auto& [x, y] : rectangle)
+        corners += Containment_PointInTriangle(x, y, x1, y1, x2, y2, x3, y3);
     result.SetReal(corners == 4 ? kInside : corners > 0 ? kOverlapping : kDisjoint);
 }
 
@@ -120,7 +122,7 @@ void rectangle_in_circle(ScriptValue& result, CInstance*, CInstance*, int32_t ar
     if (!a.read)
         return;
     const auto [sx1, sy1, sx2, sy2, cx, cy, r] = a.v;
-    const auto squaredDistance = [&](float x, float y) {
+    const auto squaredDistance = [cx = cx, cy = cy](float x, float y) {
         const float dx = x - cx;
         const float dy = y - cy;
         return dx * dx + dy * dy;

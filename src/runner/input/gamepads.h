@@ -69,8 +69,8 @@ GamepadRecord* Gamepad_Get(int32_t slot);   // null outside the table
 void Gamepad_SetButtonThreshold(int32_t slot, double value);
 void Gamepad_SetAxisDeadZone(int32_t slot, double value);
 
-// The pad library of the original system is not there on this platform: the gamepad built-ins
-// answer as they do without it (gamepad_is_supported false, a console line on first use), while the
+// There is no separate pad library on this platform: the gamepad built-ins answer as they do
+// without one (gamepad_is_supported false, a console line on first use), while the
 // pads themselves come from SDL.
 void Gamepad_LoadLibrary();
 bool Gamepad_LibraryLoaded();

@@ -20,8 +20,7 @@
 
 namespace {
 
-// "%g" in the C locale; infinities and NaN as the run-time library of the original writes them
-// is not reproduced: they read "inf", "-inf" and "nan".
+// "%g" in the C locale; infinities and NaN read "inf", "-inf" and "nan".
 CountedString* FormatReal(double value)
 {
     char text[64];
