@@ -48,6 +48,11 @@ CInstance::~CInstance()
 {
     LeaveObjectLists();
     object = nullptr;
+    // Changed into another object during this stage and not re-filed yet: it is still in the lists
+    // of the object it left.
+    if (previousObject && g_InstanceSeams.objectRemoveInstance)
+        g_InstanceSeams.objectRemoveInstance(previousObject, this);
+    previousObject = nullptr;
     if (physicsBody)
         DestroyPhysicsBody(CurrentRoom());
     delete skeleton;

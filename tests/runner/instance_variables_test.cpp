@@ -15,6 +15,7 @@
 #include "core/value_elements.h"
 #include "runner/builtins/builtin_variables_init.h"
 #include "runner/builtins/instance_variable_seams.h"
+#include "runner/instances/instances_state.h"
 
 namespace {
 
@@ -64,10 +65,12 @@ protected:
         BuiltinVariable_FreeAll();
         BuiltinVariables_RegisterInstance();
         g_InstanceVariableSeams = InstanceVariableSeams{};
+        InstancesState_Reset();
     }
     void TearDown() override
     {
         g_InstanceVariableSeams = InstanceVariableSeams{};
+        InstancesState_Reset();
         BuiltinVariable_FreeAll();
     }
 
@@ -358,30 +361,32 @@ TEST_F(InstanceVariablesTest, FlagRowsSetByTheirOwnRule)
     }
 }
 
-TEST_F(InstanceVariablesTest, DepthQueuesTheInstanceOnlyWhenItChanges)
+TEST_F(InstanceVariablesTest, DepthQueuesTheInstanceOnceAndOnlyWhenItChanges)
 {
     static std::vector<CInstance*> layersFollowed;
     layersFollowed.clear();
     g_InstanceVariableSeams.depthChanged = [](CInstance* i) { layersFollowed.push_back(i); };
     auto instance = MakeInstance(0, 0);
+    const std::vector<CInstance*>& queued = InstancesState_Get().depthChanged;
 
     ASSERT_TRUE(Write(*instance, "depth", 0));   // its current depth
-    EXPECT_TRUE(world.depthChanged.empty());
+    EXPECT_TRUE(queued.empty());
     EXPECT_TRUE(layersFollowed.empty());
 
     ASSERT_TRUE(Write(*instance, "depth", -10.1));
     EXPECT_EQ(instance->depth, -10.1f);
-    EXPECT_EQ(world.depthChanged, std::vector<CInstance*>{instance.get()});
+    EXPECT_EQ(queued, std::vector<CInstance*>{instance.get()});
     EXPECT_EQ(layersFollowed, std::vector<CInstance*>{instance.get()});
     EXPECT_EQ(instance->sortDepth, 0.0f);   // the re-sort happens at the end of the stage
 
     Write(*instance, "depth", -10.1);
-    EXPECT_EQ(world.depthChanged.size(), 1u);
+    EXPECT_EQ(layersFollowed.size(), 1u);
 
-    // A NaN never equals the depth it replaces, itself included.
+    // A NaN never equals the depth it replaces, itself included: the layers follow each time, and
+    // the depth-changed list still holds the instance once.
     Write(*instance, "depth", NAN);
     Write(*instance, "depth", NAN);
-    EXPECT_EQ(world.depthChanged.size(), 3u);
+    EXPECT_EQ(queued, std::vector<CInstance*>{instance.get()});
     EXPECT_EQ(layersFollowed.size(), 3u);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/error_report.h"
 #include "room_test_support.h"
+#include "runner/instances/instance_changes.h"
 #include "runner/objects/game_object.h"
 #include "script/code.h"
 
@@ -252,14 +253,15 @@ TEST(RoomInstances, TheRemovalPassDeletesOnlyMarkedInstancesAndResetsTheCount)
 {
     RoomWorld world;
     LoadDepthObjects(world);
-    static std::vector<int32_t> forgotten;
-    forgotten.clear();
-    g_RoomSeams.forgetQueuedInstance = [](CInstance* instance) { forgotten.push_back(instance->id); };
     CInstance* keep = world.room.CreateInstance(0.0f, 0.0f, 0);
     CInstance* drop = world.room.CreateInstance(0.0f, 0.0f, 0);
     CInstance* last = world.room.CreateInstance(0.0f, 0.0f, 0);
     const int32_t dropId = drop->id;
-    const int32_t lastId = last->id;
+    // Every one waits for a re-sort; the deleted ones must leave the change lists.
+    for (CInstance* instance : {keep, drop, last}) {
+        InstanceChanges_QueueDepthChanged(instance);
+        InstanceChanges_QueueObjectChanged(instance);
+    }
     Command_DestroyInstance(drop);
     Command_DestroyInstance(last);
     EXPECT_EQ(Command_DestroyedCount(), 2);
@@ -270,7 +272,13 @@ TEST(RoomInstances, TheRemovalPassDeletesOnlyMarkedInstancesAndResetsTheCount)
     EXPECT_EQ(world.room.activeInstances.last, keep);
     EXPECT_EQ(Instance_FindById(dropId), nullptr);
     EXPECT_EQ(Object_Get(0)->Instances().Count(), 1);
-    EXPECT_EQ(forgotten, (std::vector<int32_t>{dropId, lastId}));
+    int32_t objectChanged = 0;
+    InstanceChanges_ForEachObjectChanged([](void* count, CInstance*) { ++*static_cast<int32_t*>(count); },
+                                         &objectChanged);
+    EXPECT_EQ(objectChanged, 1);
+    EXPECT_TRUE(InstanceChanges_HoldsObjectChanged(keep));
+    EXPECT_TRUE(InstanceChanges_HoldsDepthChanged(keep));
+    InstanceChanges_Clear();
     EXPECT_EQ(Command_DestroyedCount(), 0);
 }
 

@@ -1,13 +1,11 @@
 #include "runner/app/frame_tick.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "core/console.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/instance.h"
-#include "core/instance_seams.h"
 #include "core/timing.h"
 #include "runner/objects/async_events.h"
 #include "runner/rooms/current_room.h"
@@ -19,7 +17,7 @@
 #include "runner/rooms/pending_room.h"
 #include "runner/rooms/room.h"
 #include "runner/objects/timeline_run.h"
-#include "script/instance_directory.h"
+#include "runner/instances/instance_changes.h"
 
 namespace {
 
@@ -39,9 +37,6 @@ int64_t g_secondsCounted = 0;
 int64_t g_fpsSum = 0;
 int64_t g_motionStamp = 0;
 bool g_mainLoopEntered = false;
-
-std::vector<CInstance*> g_objectChanged;
-std::vector<CInstance*> g_depthChanged;
 
 int64_t Now() { return g_hooks.now ? g_hooks.now() : Timing_GetTime(); }
 
@@ -69,19 +64,7 @@ void CountSecond(int32_t fps)
 void UpdateActiveLists()
 {
     CGameRoom* room = Room_Current();
-    if (!g_objectChanged.empty()) {
-        for (CInstance* instance : g_objectChanged) instance->Resort();
-        g_objectChanged.clear();
-    }
-    if (!g_depthChanged.empty()) {
-        if (room) {
-            for (CInstance* instance : g_depthChanged)
-                if (!instance->deactivated) room->activeInstances.Remove(instance);
-            for (CInstance* instance : g_depthChanged)
-                if (!instance->deactivated) room->activeInstances.InsertByDepth(instance);
-        }
-        g_depthChanged.clear();
-    }
+    InstanceChanges_Apply(room);
     if (room) room->ApplyActivation();
 }
 
@@ -92,22 +75,6 @@ bool Check()
     if (CGameRoom* room = Room_Current()) room->RemoveDestroyedInstances();
     UpdateActiveLists();
     return Room_ChangePending();
-}
-
-void QueueObjectChanged(CInstance* instance) { g_objectChanged.push_back(instance); }
-// An instance about to be deleted leaves the queues, so no stage touches it afterwards.
-void ForgetQueuedInstance(CInstance* instance)
-{
-    std::erase(g_objectChanged, instance);
-    std::erase(g_depthChanged, instance);
-}
-void QueueDepthChanged(CInstance* instance) { g_depthChanged.push_back(instance); }
-
-// instance_number and the with-iterators count instances changed into an object during the stage,
-// which its lists show only after the stage.
-void ForEachObjectChanged(InstanceVisitor visit, void* context)
-{
-    for (CInstance* instance : g_objectChanged) visit(context, instance);
 }
 
 void Animate(CInstance* instance)
@@ -174,12 +141,6 @@ void FrameTick_Reset() { g_mainLoopEntered = false; }
 void Run_EnterMainLoop()
 {
     g_mainLoopEntered = true;
-    g_InstanceSeams.queueObjectChanged = QueueObjectChanged;
-    g_InstanceSeams.queueDepthChanged = QueueDepthChanged;
-    g_RoomSeams.forgetQueuedInstance = ForgetQueuedInstance;
-    g_InstanceDirectory.forEachObjectChanged = ForEachObjectChanged;
-    g_objectChanged.clear();
-    g_depthChanged.clear();
     g_frameStart = Now();
     g_fpsSecondStart = g_frameStart;
     g_fps = 0;

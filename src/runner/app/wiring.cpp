@@ -12,6 +12,7 @@
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/event_names.h"
 #include "runner/input/input_frame.h"
+#include "runner/instances/instance_changes.h"
 #include "runner/input/input_messages.h"
 #include "runner/objects/object_table.h"
 #include "runner/load/prepare_game.h"
@@ -58,6 +59,7 @@ void Runner_Wire()
     Events_Connect();
     EventNames_Connect();
     Rooms_Connect();
+    InstanceChanges_Connect();
     IO_ConnectHooks();
     IO_ConnectWindowInput();
     ConnectAsyncMaps();

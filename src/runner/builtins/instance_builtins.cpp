@@ -8,6 +8,7 @@
 #include "runner/rooms/current_room.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
+#include "runner/instances/instance_changes.h"
 #include "runner/instances/instance_commands.h"
 #include "runner/instances/instance_queries.h"
 #include "runner/rooms/room.h"
@@ -43,8 +44,7 @@ CInstance* Command_CopyInstance(CInstance& self, bool performCreate)
     const int32_t id = copy->id;
     copy->CopyFrom(self, true);
     copy->id = id;
-    if (g_InstanceSeams.queueDepthChanged)
-        g_InstanceSeams.queueDepthChanged(copy);
+    InstanceChanges_QueueDepthChanged(copy);
     if (performCreate)
         Event_Perform(copy, copy, EventType::Create, 0);
     return copy;

@@ -9,6 +9,7 @@
 #include "core/instance.h"
 #include "core/instance_bbox.h"
 #include "runner/builtins/builtin_variables_init.h"
+#include "runner/instances/instance_changes.h"
 #include "runner/builtins/instance_variable_seams.h"
 #include "runner/builtins/physics_variables.h"
 #include "runner/builtins/variable_setter_values.h"
@@ -154,8 +155,7 @@ bool SetDepth(CInstance* self, int32_t, const ScriptValue* value)
     self->depth = depth;
     if (g_InstanceVariableSeams.depthChanged)
         g_InstanceVariableSeams.depthChanged(self);
-    if (g_InstanceSeams.queueDepthChanged)
-        g_InstanceSeams.queueDepthChanged(self);
+    InstanceChanges_QueueDepthChanged(self);
     return true;
 }
 

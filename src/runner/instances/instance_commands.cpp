@@ -9,13 +9,12 @@
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
+#include "runner/instances/instances_state.h"
 #include "runner/rooms/room.h"
 
 InstanceLayerSeams g_InstanceLayerSeams;
 
 namespace {
-
-int32_t g_destroyedCount = 0;
 
 // A non-fatal runtime error: the fixed text followed by the number.
 void ReportMissing(const char* text, int32_t number)
@@ -98,7 +97,7 @@ void Command_DestroyInstance(CInstance* instance)
     instance->destroyEventPerformed = true;
     Event_Perform(instance, instance, EventType::Destroy, 0);
     instance->markedForDestruction = true;
-    ++g_destroyedCount;
+    ++InstancesState_Get().destroyedCount;
 }
 
 void Command_ChangeInstance(CInstance* instance, int32_t object, bool performEvents)
@@ -127,6 +126,6 @@ void Command_SetSprite(CInstance* instance, int32_t sprite)
         instance->SetSpriteIndex(sprite);
 }
 
-int32_t Command_DestroyedCount() { return g_destroyedCount; }
+int32_t Command_DestroyedCount() { return InstancesState_Get().destroyedCount; }
 
-void Command_ResetDestroyedCount() { g_destroyedCount = 0; }
+void Command_ResetDestroyedCount() { InstancesState_Get().destroyedCount = 0; }

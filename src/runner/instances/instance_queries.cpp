@@ -9,10 +9,10 @@
 #include "runner/rooms/current_room.h"
 #include "runner/objects/game_object.h"
 #include "runner/app/game_options.h"
+#include "runner/instances/instance_changes.h"
 #include "runner/instances/instance_commands.h"
 #include "runner/objects/object_table.h"
 #include "runner/rooms/room.h"
-#include "script/instance_directory.h"
 
 CollisionTreeSeams g_CollisionTreeSeams;
 
@@ -238,9 +238,9 @@ int32_t Command_InstanceNumber(int32_t obj)
         ++count;
         return false;
     });
-    if (obj != kTargetAll && obj < kFirstInstanceId && Object_Exists(obj) && g_InstanceDirectory.forEachObjectChanged) {
+    if (obj != kTargetAll && obj < kFirstInstanceId && Object_Exists(obj)) {
         CountContext context{obj, 0};
-        g_InstanceDirectory.forEachObjectChanged(
+        InstanceChanges_ForEachObjectChanged(
             [](void* data, CInstance* instance) {
                 auto& counting = *static_cast<CountContext*>(data);
                 if (instance->IsLive() && instance->objectIndex == counting.objectIndex)

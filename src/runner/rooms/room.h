@@ -110,9 +110,6 @@ struct RoomSeams {
     void (*collisionAddInstance)(CInstance* instance) = nullptr;
     void (*deleteCollisionTree)() = nullptr;
     void (*rebuildCollisionTree)() = nullptr;
-    // The frame's queues of instances awaiting an object change or a depth re-sort: forget an
-    // instance that is about to be deleted.
-    void (*forgetQueuedInstance)(CInstance* instance) = nullptr;
 };
 extern RoomSeams g_RoomSeams;
 

@@ -3,6 +3,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "runner/instances/activation_changes.h"
+#include "runner/instances/instance_changes.h"
 #include "runner/objects/game_object.h"
 #include "runner/app/game_options.h"
 #include "runner/instances/instance_commands.h"
@@ -65,8 +66,7 @@ void CGameRoom::RemoveDestroyedInstances()
         next = instance->next;
         if (!instance->markedForDestruction)
             continue;
-        if (g_RoomSeams.forgetQueuedInstance)
-            g_RoomSeams.forgetQueuedInstance(instance);
+        InstanceChanges_Forget(instance);
         // Unlinked from the list it was found in: its deactivated flag may already be set for an
         // activation change that has not been applied yet.
         activeInstances.Remove(instance);

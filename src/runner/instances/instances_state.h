@@ -1,0 +1,19 @@
+#pragma once
+// The mutable state of the instance commands, queries and motion planning, in one place with one
+// reset (a new pass of the game, or a test).
+#include <cstdint>
+#include <vector>
+
+class CInstance;
+
+struct InstancesState {
+    // The stage's object-changed and depth-changed lists (instance_changes.h).
+    std::vector<CInstance*> objectChanged;
+    std::vector<CInstance*> depthChanged;
+    // Instances marked for destruction since the last removal pass.
+    int32_t destroyedCount = 0;
+};
+
+InstancesState& InstancesState_Get();
+// Back to the state at process start.
+void InstancesState_Reset();
