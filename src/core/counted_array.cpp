@@ -4,16 +4,14 @@
 
 #include "core/value_memory.h"
 
-ArrayIndexErrorRecord ArrayIndexError = {false, 0, 0, 0, -1};
-
-void ArrayIndexError_Record(const CountedArray* record, int32_t row, int32_t column)
+ArrayIndexFault ArrayIndexFault_Of(const CountedArray* record, int32_t row, int32_t column)
 {
-    ArrayIndexError.set = true;
-    ArrayIndexError.row = row;
-    ArrayIndexError.column = column;
-    ArrayIndexError.rowCount = record != nullptr ? record->rowCount : 0;
-    ArrayIndexError.rowLength =
-        (record != nullptr && row >= 0 && row < record->rowCount) ? record->rows[row].length : -1;
+    ArrayIndexFault fault;
+    fault.row = row;
+    fault.column = column;
+    fault.rowCount = record != nullptr ? record->rowCount : 0;
+    fault.rowLength = (record != nullptr && row >= 0 && row < record->rowCount) ? record->rows[row].length : -1;
+    return fault;
 }
 
 CountedArray* CountedArray_Create(const ScriptValue* owner)

@@ -31,16 +31,14 @@ struct CountedArray {
     int32_t rowCapacity;
 };
 
-// The last failed element access, for the caller to report.
-struct ArrayIndexErrorRecord {
-    bool set;
-    int32_t row;
-    int32_t column;
-    int32_t rowCount;   // 0 when there was no array record
-    int32_t rowLength;  // -1 when the row did not exist
+// An element index that addressed no element, with the extent of the array it was used on.
+struct ArrayIndexFault {
+    int32_t row = 0;
+    int32_t column = 0;
+    int32_t rowCount = 0;    // 0 when there was no array record
+    int32_t rowLength = -1;  // -1 when the row did not exist
 };
-extern ArrayIndexErrorRecord ArrayIndexError;
-void ArrayIndexError_Record(const CountedArray* record, int32_t row, int32_t column);
+ArrayIndexFault ArrayIndexFault_Of(const CountedArray* record, int32_t row, int32_t column);
 
 // Count 1, the given owner, no rows.
 CountedArray* CountedArray_Create(const ScriptValue* owner);

@@ -69,37 +69,36 @@ void GlobalVar_FreeObject()
     g_globalObject = nullptr;
 }
 
-bool GlobalVar_Get(int32_t id, int32_t packedIndex, ScriptValue* out)
+AccessResult GlobalVar_Get(int32_t id, int32_t packedIndex, ScriptValue* out)
 {
     QMObjectBase* global = g_globalObject;
     if (global == nullptr) {
         VM_Error("Global variable %d read before the global object exists", id);
-        return false;
+        return AccessResult::Failed();
     }
     if (UsesNamedList(*global))
         return global->m_variables->GetValueById(id, packedIndex, *out);
-    const bool read = ScriptValue_ReadIndexed(*out, *global->GetSlot(id - kGameVariableBase), packedIndex);
+    const AccessResult read = ScriptValue_ReadIndexed(*out, *global->GetSlot(id - kGameVariableBase), packedIndex);
     if (global->m_variables != nullptr && out->Is(ValueKind::Unset) && ReadNamedGlobal(*global, id, out))
-        return true;
+        return AccessResult::Done();
     return read;
 }
 
-void GlobalVar_Set(int32_t id, int32_t packedIndex, const ScriptValue* value)
+AccessResult GlobalVar_Set(int32_t id, int32_t packedIndex, const ScriptValue* value)
 {
     QMObjectBase* global = g_globalObject;
     if (global == nullptr) {
         VM_Error("Global variable %d written before the global object exists", id);
-        return;
+        return AccessResult::Failed();
     }
-    if (UsesNamedList(*global)) {
-        global->m_variables->SetValueById(id, packedIndex, *value);
-        return;
-    }
+    if (UsesNamedList(*global))
+        return global->m_variables->SetValueById(id, packedIndex, *value);
     ScriptValue* slot = global->GetSlot(id - kGameVariableBase);
     const uint32_t flags = slot->flags;
     const bool wasUnset = slot->kindWord == ValueKind::Unset;
-    ScriptValue_WriteIndexed(*slot, *value, packedIndex);
+    const AccessResult written = ScriptValue_WriteIndexed(*slot, *value, packedIndex);
     slot->flags = wasUnset ? kNewGlobalFlags : flags;
+    return written;
 }
 
 bool GlobalVar_IsDeclared(int32_t id)

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/current_builtin.h"
+#include "core/access_result.h"
 #include "core/value.h"
 
 class CByteStream;
@@ -18,10 +19,10 @@ void GlobalVar_FreeObject();
 
 // out := global variable id (100000 + slot), or its element at packedIndex. False when the slot or
 // element could not be read.
-bool GlobalVar_Get(int32_t id, int32_t packedIndex, ScriptValue* out);
+AccessResult GlobalVar_Get(int32_t id, int32_t packedIndex, ScriptValue* out);
 // Writes the global variable (or its element). The slot keeps its flags word; a slot that was unset
 // gets the flags enumerable, configurable and writable.
-void GlobalVar_Set(int32_t id, int32_t packedIndex, const ScriptValue* value);
+AccessResult GlobalVar_Set(int32_t id, int32_t packedIndex, const ScriptValue* value);
 
 // What the object model supplies for global reads. Unset: names of functions read as unset.
 struct GlobalVarHooks {

@@ -76,47 +76,47 @@ ScriptValue* ScriptValue_ElementForWrite(ScriptValue& value, int32_t packedIndex
     return &r.values[column];
 }
 
-bool ScriptValue_ReadIndexed(ScriptValue& dest, const ScriptValue& src, int32_t packedIndex)
+AccessResult ScriptValue_ReadIndexed(ScriptValue& dest, const ScriptValue& src, int32_t packedIndex)
 {
     if (!src.Is(ValueKind::Array)) {
         if (packedIndex != NoArrayIndex)
             VM_Error("trying to index a variable which is not an array");
         dest.Assign(src);
-        return true;
+        return AccessResult::Done();
     }
     if (src.arr != nullptr && src.arr->owner == nullptr)
         src.arr->owner = &src;
     if (packedIndex == NoArrayIndex) {
         dest.Assign(src);
-        return true;
+        return AccessResult::Done();
     }
     const int32_t row = ArrayIndex_Row(packedIndex);
     const int32_t column = ArrayIndex_Column(packedIndex);
     if (const ScriptValue* element = CountedArray_Find(src.arr, row, column)) {
         dest.Assign(*element);
-        return true;
+        return AccessResult::Done();
     }
-    ArrayIndexError_Record(src.arr, row, column);
+    const AccessResult fault = AccessResult::OutOfRange(ArrayIndexFault_Of(src.arr, row, column));
     dest.SetReal(0.0);
-    return false;
+    return fault;
 }
 
-void ScriptValue_WriteIndexed(ScriptValue& dest, const ScriptValue& src, int32_t packedIndex)
+AccessResult ScriptValue_WriteIndexed(ScriptValue& dest, const ScriptValue& src, int32_t packedIndex)
 {
     if (packedIndex == NoArrayIndex) {
         if (src.Is(ValueKind::Array) && src.arr != nullptr && src.arr->owner == nullptr)
             src.arr->owner = &src;
         dest.Assign(src);
-        return;
+        return AccessResult::Done();
     }
     PrepareForWrite(dest);
     // The record now belongs to dest alone or to dest as owner; a record whose owner has gone is
     // claimed by the value that writes it (the value that holds it, not the source).
     dest.ClaimArrayIfUnowned();
-    Array_SetValue(dest, src, packedIndex);
+    return Array_SetValue(dest, src, packedIndex);
 }
 
-void Array_SetValue(ScriptValue& array, const ScriptValue& src, int32_t packedIndex)
+AccessResult Array_SetValue(ScriptValue& array, const ScriptValue& src, int32_t packedIndex)
 {
     MemoryManager::PushContext("Array Set Value");
     if (!array.Is(ValueKind::Array) || array.arr == nullptr)
@@ -126,6 +126,7 @@ void Array_SetValue(ScriptValue& array, const ScriptValue& src, int32_t packedIn
     const int32_t column = ArrayIndex_Column(packedIndex);
     // Copied first: growing the row may move src, and releasing the element may free it.
     const ScriptValue copy = src.RetainedCopy();
+    AccessResult result = AccessResult::Done();
     if (row >= record->rowCount)
         CountedArray_EnsureRows(record, row + 1);
     if (row >= 0 && column >= 0) {
@@ -137,9 +138,10 @@ void Array_SetValue(ScriptValue& array, const ScriptValue& src, int32_t packedIn
         element = copy;
         element.ClaimArrayIfUnowned();
     } else {
-        ArrayIndexError_Record(record, row, column);
+        result = AccessResult::OutOfRange(ArrayIndexFault_Of(record, row, column));
         ScriptValue dropped = copy;
         dropped.Release();
     }
     MemoryManager::PopContext();
+    return result;
 }

@@ -7,7 +7,6 @@
 #include "core/instance_list.h"
 #include "core/runtime_error.h"
 #include "core/value_elements.h"
-#include "core/variable_flags.h"
 #include "core/variable_list.h"
 
 VariableTargetSeams g_VariableTargetSeams;
@@ -26,7 +25,11 @@ CInstance* AsInstance(QMObjectBase* object)
 }
 
 
-void RefuseId(int32_t id) { VM_Error("Variable id %d names no variable", id); }
+AccessResult RefuseId(int32_t id)
+{
+    VM_Error("Variable id %d names no variable", id);
+    return AccessResult::Failed();
+}
 
 ScriptValue* SlotOf(QMObjectBase* object, int32_t slot)
 {
@@ -37,14 +40,23 @@ ScriptValue* SlotOf(QMObjectBase* object, int32_t slot)
     return object->GetSlot(slot);
 }
 
-bool ReadSlot(CInstance* instance, int32_t slot, int32_t packedIndex, ScriptValue* out)
+AccessResult ReadSlot(CInstance* instance, int32_t slot, int32_t packedIndex, ScriptValue* out)
 {
+    if (instance == nullptr)
+        return AccessResult::MissingTarget();
     return ScriptValue_ReadIndexed(*out, *instance->GetSlot(slot), packedIndex);
 }
 
-void WriteSlot(CInstance* instance, int32_t slot, int32_t packedIndex, const ScriptValue* value)
+AccessResult WriteSlot(CInstance* instance, int32_t slot, int32_t packedIndex, const ScriptValue* value)
 {
-    ScriptValue_WriteIndexed(*instance->GetSlot(slot), *value, packedIndex);
+    return ScriptValue_WriteIndexed(*instance->GetSlot(slot), *value, packedIndex);
+}
+
+AccessResult ReadById(CInstance* instance, int32_t id, int32_t packedIndex, ScriptValue* out)
+{
+    if (instance == nullptr)
+        return AccessResult::MissingTarget();
+    return Variable_GetById(instance, id, packedIndex, out);
 }
 
 // The current room's active list, or null.
@@ -129,7 +141,8 @@ CInstance* FirstLiveOfObject(int32_t target, PendingMatch match)
     return search.found;
 }
 
-// One write applied to every instance a walk reaches.
+// One write applied to every instance a walk reaches. The answer is the last write's, except that
+// an index out of range in any of the writes is the answer (the last such index).
 struct WriteAll {
     int32_t target;
     PendingMatch match;
@@ -137,19 +150,20 @@ struct WriteAll {
     int32_t packedIndex;
     const ScriptValue* value;
     bool bySlot;
-    bool result = false;
+    AccessResult last = AccessResult::Failed();
+    AccessResult indexFault;
     int32_t written = 0;
 
     void Apply(CInstance* instance)
     {
         ++written;
-        if (bySlot) {
-            WriteSlot(instance, idOrSlot, packedIndex, value);
-            result = true;
-        } else {
-            result = Variable_SetById(instance, idOrSlot, packedIndex, value);
-        }
+        last = bySlot ? WriteSlot(instance, idOrSlot, packedIndex, value)
+                      : Variable_SetById(instance, idOrSlot, packedIndex, value);
+        if (last.Is(AccessFault::IndexOutOfRange))
+            indexFault = last;
     }
+
+    AccessResult Result() const { return indexFault.Is(AccessFault::IndexOutOfRange) ? indexFault : last; }
 };
 
 bool WriteLive(CInstance* instance, void* context)
@@ -201,123 +215,101 @@ const char* ObjectName(int32_t objectIndex)
 
 }  // namespace
 
-bool Variable_GetById(QMObjectBase* object, int32_t id, int32_t packedIndex, ScriptValue* out)
+AccessResult Variable_GetById(QMObjectBase* object, int32_t id, int32_t packedIndex, ScriptValue* out)
 {
     using namespace builtin_variables_detail;
     if (static_cast<uint32_t>(id) < static_cast<uint32_t>(g_count)) {
         const BuiltinVariableGetter getter = g_rows[id].getter;
-        return getter != nullptr && getter(AsInstance(object), packedIndex, out);
+        return AccessResult::Of(getter != nullptr && getter(AsInstance(object), packedIndex, out));
     }
-    if (id < kGameVariableBase) {
-        RefuseId(id);
-        return false;
-    }
+    if (id < kGameVariableBase)
+        return RefuseId(id);
     if (object != nullptr && object->SlotCount() == 0 && object->m_variables != nullptr)
         return object->m_variables->GetValueById(id, packedIndex, *out);
     ScriptValue* slot = SlotOf(object, id - kGameVariableBase);
-    return slot != nullptr && ScriptValue_ReadIndexed(*out, *slot, packedIndex);
+    if (slot == nullptr)
+        return AccessResult::Failed();
+    return ScriptValue_ReadIndexed(*out, *slot, packedIndex);
 }
 
-bool Variable_SetById(QMObjectBase* object, int32_t id, int32_t packedIndex, const ScriptValue* value)
+AccessResult Variable_SetById(QMObjectBase* object, int32_t id, int32_t packedIndex, const ScriptValue* value)
 {
     using namespace builtin_variables_detail;
     if (static_cast<uint32_t>(id) < static_cast<uint32_t>(g_count)) {
         const BuiltinVariable& row = g_rows[id];
         if (!row.canSet || row.setter == nullptr)
-            return false;
-        return row.setter(AsInstance(object), packedIndex, value);
+            return AccessResult::Failed();
+        return AccessResult::Of(row.setter(AsInstance(object), packedIndex, value));
     }
-    if (id < kGameVariableBase) {
-        RefuseId(id);
-        return false;
-    }
-    if (object != nullptr && object->SlotCount() == 0 && object->m_variables != nullptr) {
-        object->m_variables->SetValueById(id, packedIndex, *value);
-        return true;
-    }
+    if (id < kGameVariableBase)
+        return RefuseId(id);
+    if (object != nullptr && object->SlotCount() == 0 && object->m_variables != nullptr)
+        return object->m_variables->SetValueById(id, packedIndex, *value);
     ScriptValue* slot = SlotOf(object, id - kGameVariableBase);
     if (slot == nullptr)
-        return false;
-    ScriptValue_WriteIndexed(*slot, *value, packedIndex);
-    return true;
+        return AccessResult::Failed();
+    return ScriptValue_WriteIndexed(*slot, *value, packedIndex);
 }
 
-bool Variable_GetOnObject(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out)
+AccessResult Variable_GetOnObject(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out)
 {
-    CInstance* instance = FirstLiveOfObject(target, PendingMatch::ObjectOrDescendant);
-    if (instance == nullptr) {
-        VariableMissingTarget = true;
-        return false;
-    }
-    return Variable_GetById(instance, id, packedIndex, out);
+    return ReadById(FirstLiveOfObject(target, PendingMatch::ObjectOrDescendant), id, packedIndex, out);
 }
 
-bool Variable_GetOnInstanceId(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out)
+AccessResult Variable_GetOnInstanceId(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out)
 {
-    CInstance* instance = InstanceById(target);
-    if (instance == nullptr) {
-        VariableMissingTarget = true;
-        return false;
-    }
-    return Variable_GetById(instance, id, packedIndex, out);
+    return ReadById(InstanceById(target), id, packedIndex, out);
 }
 
-bool Variable_GetOnTarget(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out)
+AccessResult Variable_GetOnTarget(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out)
 {
-    VariableMissingTarget = false;
     if (target >= kFirstInstanceId)
         return Variable_GetOnInstanceId(target, id, packedIndex, out);
     if (target >= 0)
         return Variable_GetOnObject(target, id, packedIndex, out);
-    CInstance* instance = target == kTargetAll ? FirstLiveInRoom() : nullptr;
-    if (instance == nullptr) {
-        VariableMissingTarget = true;
-        return false;
-    }
-    return Variable_GetById(instance, id, packedIndex, out);
+    return ReadById(target == kTargetAll ? FirstLiveInRoom() : nullptr, id, packedIndex, out);
 }
 
-bool Variable_GetSlotOnObject(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out)
+AccessResult Variable_GetSlotOnObject(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out)
 {
-    CInstance* instance = FirstLiveOfObject(target, PendingMatch::OwnObjectOnly);
-    return instance != nullptr && ReadSlot(instance, slot, packedIndex, out);
+    return ReadSlot(FirstLiveOfObject(target, PendingMatch::OwnObjectOnly), slot, packedIndex, out);
 }
 
-bool Variable_GetSlotOnInstanceId(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out)
+AccessResult Variable_GetSlotOnInstanceId(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out)
 {
-    CInstance* instance = InstanceById(target);
-    return instance != nullptr && ReadSlot(instance, slot, packedIndex, out);
+    return ReadSlot(InstanceById(target), slot, packedIndex, out);
 }
 
-bool Variable_GetSlotOnTarget(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out)
+AccessResult Variable_GetSlotOnTarget(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out)
 {
     if (target >= kFirstInstanceId)
         return Variable_GetSlotOnInstanceId(target, slot, packedIndex, out);
     if (target >= 0)
         return Variable_GetSlotOnObject(target, slot, packedIndex, out);
-    CInstance* instance = target == kTargetAll ? FirstLiveInRoom() : nullptr;
-    return instance != nullptr && ReadSlot(instance, slot, packedIndex, out);
+    return ReadSlot(target == kTargetAll ? FirstLiveInRoom() : nullptr, slot, packedIndex, out);
 }
 
-bool Variable_SetOnTarget(int32_t target, int32_t id, int32_t packedIndex, const ScriptValue* value)
+AccessResult Variable_SetOnTarget(int32_t target, int32_t id, int32_t packedIndex, const ScriptValue* value)
 {
     if (target >= kFirstInstanceId) {
         CInstance* instance = InstanceById(target);
         if (instance == nullptr) {
             VM_Error(kNoInstance, target);
-            return false;
+            return AccessResult::MissingTarget();
         }
         return Variable_SetById(instance, id, packedIndex, value);
     }
     if (target < 0 && target != kTargetAll)
-        return false;
+        return AccessResult::Failed();
 
     WriteAll write{target, PendingMatch::ObjectOrDescendant, id, packedIndex, value, false};
     if (target == kTargetAll) {
         WriteRoom(write);
-        if (write.written == 0)
+        if (write.written == 0) {
             VM_Error(kNoInstance, target);
-        return write.result;
+            return AccessResult::MissingTarget();
+        }
+        return write.Result();
     }
     const bool exists = WriteObject(write, true);
     if (write.written == 0) {
@@ -325,25 +317,26 @@ bool Variable_SetOnTarget(int32_t target, int32_t id, int32_t packedIndex, const
             VM_Error(kNoInstanceNamed, target, ObjectName(target));
         else
             VM_Error(kNoInstance, target);
+        return AccessResult::MissingTarget();
     }
-    return write.result;
+    return write.Result();
 }
 
-bool Variable_SetSlotOnTarget(int32_t target, int32_t slot, int32_t packedIndex, const ScriptValue* value)
+AccessResult Variable_SetSlotOnTarget(int32_t target, int32_t slot, int32_t packedIndex, const ScriptValue* value)
 {
     if (target >= kFirstInstanceId) {
         if (CInstance* instance = InstanceById(target))
-            WriteSlot(instance, slot, packedIndex, value);
-        return true;
+            return WriteSlot(instance, slot, packedIndex, value);
+        return AccessResult::Done();
     }
     if (target < 0 && target != kTargetAll)
-        return false;
+        return AccessResult::Failed();
     WriteAll write{target, PendingMatch::OwnObjectOnly, slot, packedIndex, value, true};
     if (target == kTargetAll)
         WriteRoom(write);
     else
         WriteObject(write, false);
-    return true;
+    return write.indexFault.Is(AccessFault::IndexOutOfRange) ? write.indexFault : AccessResult::Done();
 }
 
 const char* Variable_TargetObjectName(int32_t target)
@@ -357,9 +350,5 @@ const char* Variable_TargetObjectName(int32_t target)
     if (target != kTargetAll)
         return kUnknownObject;
     CInstance* instance = FirstLiveInRoom();
-    if (instance == nullptr) {
-        VariableMissingTarget = true;
-        return kUnknownObject;
-    }
-    return ObjectName(instance->objectIndex);
+    return instance != nullptr ? ObjectName(instance->objectIndex) : kUnknownObject;
 }

@@ -11,6 +11,7 @@
 // nor deactivated; an instance addressed by its id is reached even while deactivated.
 #include <cstdint>
 
+#include "core/access_result.h"
 #include "core/value.h"
 
 class CInstance;
@@ -42,28 +43,30 @@ struct VariableTargetSeams {
 extern VariableTargetSeams g_VariableTargetSeams;
 
 // On one object. A built-in row's getter and setter receive the object when it is an instance, else
-// null. Reads fill out; writes to a row without setter answer false and change nothing.
-bool Variable_GetById(QMObjectBase* object, int32_t id, int32_t packedIndex, ScriptValue* out);
-bool Variable_SetById(QMObjectBase* object, int32_t id, int32_t packedIndex, const ScriptValue* value);
+// null; a getter or setter answering false is Failed. Reads fill out; writes to a row without setter
+// fail and change nothing. An element index out of range answers IndexOutOfRange.
+AccessResult Variable_GetById(QMObjectBase* object, int32_t id, int32_t packedIndex, ScriptValue* out);
+AccessResult Variable_SetById(QMObjectBase* object, int32_t id, int32_t packedIndex, const ScriptValue* value);
 
 // Reads from the first live instance a target reaches: by id (built-in or game variable), or by
-// slot number (no 100000 offset). By id, the missing-target flag is cleared first and set when the
-// target reaches no instance; by slot, the flag is left alone. False when nothing was read.
-bool Variable_GetOnTarget(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out);
-bool Variable_GetSlotOnTarget(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out);
+// slot number (no 100000 offset). MissingTarget when the target reaches no instance (out is then
+// left as it was).
+AccessResult Variable_GetOnTarget(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out);
+AccessResult Variable_GetSlotOnTarget(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out);
 // The halves of the two reads for an object index and for an instance id.
-bool Variable_GetOnObject(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out);
-bool Variable_GetOnInstanceId(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out);
-bool Variable_GetSlotOnObject(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out);
-bool Variable_GetSlotOnInstanceId(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out);
+AccessResult Variable_GetOnObject(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out);
+AccessResult Variable_GetOnInstanceId(int32_t target, int32_t id, int32_t packedIndex, ScriptValue* out);
+AccessResult Variable_GetSlotOnObject(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out);
+AccessResult Variable_GetSlotOnInstanceId(int32_t target, int32_t slot, int32_t packedIndex, ScriptValue* out);
 
 // Writes to every live instance a target reaches (an instance id: that instance unless it is marked
-// for destruction). By id the result is that of the last write; a target that reaches no instance
-// is the runtime error "Unable to find any instance for object index '%d'" (with " name '%s'" for an
-// existing object) and false; other negative targets answer false quietly. By slot nothing is
-// reported and the answer is true for every target but the negative ones other than -3.
-bool Variable_SetOnTarget(int32_t target, int32_t id, int32_t packedIndex, const ScriptValue* value);
-bool Variable_SetSlotOnTarget(int32_t target, int32_t slot, int32_t packedIndex, const ScriptValue* value);
+// for destruction). By id the result is that of the last write, or IndexOutOfRange when any write
+// had an index out of range; a target that reaches no instance is the runtime error "Unable to
+// find any instance for object index '%d'" (with " name '%s'" for an existing object) and
+// MissingTarget; other negative targets fail quietly. By slot no runtime error is reported: the
+// answer is done (or IndexOutOfRange) for every target but the negative ones other than -3.
+AccessResult Variable_SetOnTarget(int32_t target, int32_t id, int32_t packedIndex, const ScriptValue* value);
+AccessResult Variable_SetSlotOnTarget(int32_t target, int32_t slot, int32_t packedIndex, const ScriptValue* value);
 
 // The name of the object a target stands for, for error texts ("<unknown_object>" when none).
 const char* Variable_TargetObjectName(int32_t target);

@@ -1,4 +1,3 @@
 #include "core/variable_flags.h"
 
 bool UnsetVariablesAreErrors = false;
-bool VariableMissingTarget = false;

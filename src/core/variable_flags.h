@@ -3,6 +3,3 @@
 // The game option "unset variables are errors" (OPTN bit 0x400000): reads of variables that were
 // never set answer the sentinel 12345678.9 and fail, instead of reading real 0.
 extern bool UnsetVariablesAreErrors;
-// Set by the variable access when a target names no instance; every read of a named variable
-// clears it.
-extern bool VariableMissingTarget;

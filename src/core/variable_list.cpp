@@ -230,29 +230,26 @@ VariableListNode* CVariableList::FindByKey(const ScriptValue& key) const
     return nullptr;
 }
 
-bool CVariableList::GetValueById(int32_t id, int32_t packedIndex, ScriptValue& out)
+AccessResult CVariableList::GetValueById(int32_t id, int32_t packedIndex, ScriptValue& out)
 {
-    ArrayIndexError.set = false;
-    VariableMissingTarget = false;
     if (const VariableListNode* node = FindById(id))
         return ScriptValue_ReadIndexed(out, node->value, packedIndex);
     if (UnsetVariablesAreErrors) {
         out.SetReal(kUnsetVariableSentinel);
-        return false;
+        return AccessResult::Failed();
     }
     out.SetReal(0.0);
-    return true;
+    return AccessResult::Done();
 }
 
-void CVariableList::SetValueById(int32_t id, int32_t packedIndex, const ScriptValue& source)
+AccessResult CVariableList::SetValueById(int32_t id, int32_t packedIndex, const ScriptValue& source)
 {
-    ArrayIndexError.set = false;
     VariableListNode* node = FindById(id);
     if (node == nullptr) {
         node = VariableListNode_CreateById(id);
         Add(node);
     }
-    ScriptValue_WriteIndexed(node->value, source, packedIndex);
+    return ScriptValue_WriteIndexed(node->value, source, packedIndex);
 }
 
 void CVariableList::Save(CByteStream& stream) const

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/access_result.h"
 #include "core/value.h"
 
 class CByteStream;
@@ -71,11 +72,10 @@ public:
     VariableListNode* FindByKey(const ScriptValue& key) const;
 
     // out := the variable (or its element at packedIndex, NoArrayIndex for the whole value). For a
-    // missing variable: real 0 and true, or, while unset variables are errors, 12345678.9 and false.
-    // Clears ArrayIndexError's flag and the missing-target flag first.
-    bool GetValueById(int32_t id, int32_t packedIndex, ScriptValue& out);
+    // missing variable: real 0 and done, or, while unset variables are errors, 12345678.9 and failed.
+    AccessResult GetValueById(int32_t id, int32_t packedIndex, ScriptValue& out);
     // Writes the variable (or its element), making the node when it is missing.
-    void SetValueById(int32_t id, int32_t packedIndex, const ScriptValue& source);
+    AccessResult SetValueById(int32_t id, int32_t packedIndex, const ScriptValue& source);
 
     // The saved-game record: the node count (i32), then per node its variable name (bytes and a
     // zero byte) and its value (value_serialise.h), bucket by bucket.

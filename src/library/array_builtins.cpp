@@ -22,19 +22,18 @@ int32_t Packed2D(const ScriptValue* arguments)
                                 static_cast<uint32_t>(column));
 }
 
-// result := the element at the packed index, or the real 0 with ArrayIndexError filled when it
-// does not exist. The index that stands for "whole value" is an index like any other here.
-bool ReadElement(ScriptValue& result, const ScriptValue& array, int32_t packed)
+// result := the element at the packed index, or the real 0 and IndexOutOfRange when it does not
+// exist. The index that stands for "whole value" is an index like any other here.
+AccessResult ReadElement(ScriptValue& result, const ScriptValue& array, int32_t packed)
 {
     const int32_t row = ArrayIndex_Row(packed);
     const int32_t column = ArrayIndex_Column(packed);
     if (const ScriptValue* element = CountedArray_Find(array.arr, row, column)) {
         result.Assign(*element);
-        return true;
+        return AccessResult::Done();
     }
-    ArrayIndexError_Record(array.arr, row, column);
     result.SetReal(0.0);
-    return false;
+    return AccessResult::OutOfRange(ArrayIndexFault_Of(array.arr, row, column));
 }
 
 MATH_LIBRARY_HANDLER(array_length_1d)
@@ -61,9 +60,10 @@ MATH_LIBRARY_HANDLER(array_get)
     const ScriptValue& a = arguments[0];
     if (!HasRecord(a))
         return;  // undefined
-    if (!ReadElement(result, a, Arg_GetInt32(arguments, 1))) {
-        VM_Error("array_get :: Index [%d,%d] out of range [%d,%d]", ArrayIndexError.row, ArrayIndexError.column,
-                 ArrayIndexError.rowCount, ArrayIndexError.rowLength);
+    const AccessResult read = ReadElement(result, a, Arg_GetInt32(arguments, 1));
+    if (!read) {
+        VM_Error("array_get :: Index [%d,%d] out of range [%d,%d]", read.index.row, read.index.column,
+                 read.index.rowCount, read.index.rowLength);
     }
 }
 

@@ -61,18 +61,18 @@ TEST_F(ArrayTest, WritingOneZeroMakesAnEmptyRowZeroAndReadingZeroZeroFails)
     EXPECT_EQ(a->arr->rows[1].length, 1);
 
     Held out(ScriptValue::MakeReal(7));
-    EXPECT_FALSE(ScriptValue_ReadIndexed(*out, *a, ArrayIndex_Pack(0, 0)));
+    const AccessResult read = ScriptValue_ReadIndexed(*out, *a, ArrayIndex_Pack(0, 0));
     EXPECT_TRUE(out->Is(ValueKind::Real));
     EXPECT_EQ(out->real, 0.0);
-    EXPECT_TRUE(ArrayIndexError.set);
-    EXPECT_EQ(ArrayIndexError.row, 0);
-    EXPECT_EQ(ArrayIndexError.column, 0);
-    EXPECT_EQ(ArrayIndexError.rowCount, 2);
-    EXPECT_EQ(ArrayIndexError.rowLength, 0);
+    EXPECT_TRUE(read.Is(AccessFault::IndexOutOfRange));
+    EXPECT_EQ(read.index.row, 0);
+    EXPECT_EQ(read.index.column, 0);
+    EXPECT_EQ(read.index.rowCount, 2);
+    EXPECT_EQ(read.index.rowLength, 0);
     EXPECT_TRUE(Raised().empty());  // the caller reports it
 }
 
-TEST_F(ArrayTest, FailedIndexedReadsFillArrayIndexError)
+TEST_F(ArrayTest, FailedIndexedReadsAnswerTheIndexFault)
 {
     Held a;
     ScriptValue_ElementForWrite(*a, 2)->SetReal(1);  // one row of three
@@ -91,16 +91,15 @@ TEST_F(ArrayTest, FailedIndexedReadsFillArrayIndexError)
         {&noRecord.v, 0, 0, 0, 0, -1},
     };
     for (const auto& c : cases) {
-        ArrayIndexError = {};
         Held out(ScriptValue::MakeInt32(5));
-        EXPECT_FALSE(ScriptValue_ReadIndexed(*out, *c.source, c.packed)) << c.packed;
+        const AccessResult read = ScriptValue_ReadIndexed(*out, *c.source, c.packed);
         EXPECT_TRUE(out->Is(ValueKind::Real));
         EXPECT_EQ(out->real, 0.0);
-        EXPECT_TRUE(ArrayIndexError.set);
-        EXPECT_EQ(ArrayIndexError.row, c.row) << c.packed;
-        EXPECT_EQ(ArrayIndexError.column, c.column) << c.packed;
-        EXPECT_EQ(ArrayIndexError.rowCount, c.rowCount) << c.packed;
-        EXPECT_EQ(ArrayIndexError.rowLength, c.rowLength) << c.packed;
+        EXPECT_TRUE(read.Is(AccessFault::IndexOutOfRange)) << c.packed;
+        EXPECT_EQ(read.index.row, c.row) << c.packed;
+        EXPECT_EQ(read.index.column, c.column) << c.packed;
+        EXPECT_EQ(read.index.rowCount, c.rowCount) << c.packed;
+        EXPECT_EQ(read.index.rowLength, c.rowLength) << c.packed;
     }
 }
 
@@ -209,12 +208,12 @@ TEST_F(ArrayTest, NegativeIndicesStoreNothing)
 {
     Held a;
     Held x(ScriptValue::MakeReal(4));
-    ScriptValue_WriteIndexed(*a, *x, -1);
+    const AccessResult written = ScriptValue_WriteIndexed(*a, *x, -1);
     ASSERT_TRUE(a->Is(ValueKind::Array));
     EXPECT_EQ(a->arr->rowCount, 1);  // row 0 exists, nothing in it
     EXPECT_EQ(a->arr->rows[0].length, 0);
-    EXPECT_TRUE(ArrayIndexError.set);
-    EXPECT_EQ(ArrayIndexError.column, -1);
+    EXPECT_TRUE(written.Is(AccessFault::IndexOutOfRange));
+    EXPECT_EQ(written.index.column, -1);
 
     // Compiled code writing a[-1] gets a cell whose content goes nowhere.
     ScriptValue* discard = ScriptValue_ElementForWrite(*a, -5);

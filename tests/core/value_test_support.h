@@ -60,7 +60,6 @@ protected:
         });
         VM_SetErrorsCaught(false);
         VM_SetErrorPending(false);
-        ArrayIndexError = {};
     }
     void TearDown() override
     {

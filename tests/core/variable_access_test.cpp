@@ -86,8 +86,6 @@ ScriptValue Real(double v) { return ScriptValue::MakeReal(v); }
 
 class VariableAccessTest : public ::testing::Test {
 protected:
-    void SetUp() override { VariableMissingTarget = false; }
-
     // Puts a real into a game-variable slot of the instance directly.
     static void Put(CInstance* instance, int32_t slot, double value) { instance->GetSlot(slot)->SetReal(value); }
     static double Slot(CInstance* instance, int32_t slot) { return instance->GetSlot(slot)->real; }
@@ -194,20 +192,17 @@ TEST_F(VariableAccessTest, AllReadsTheFirstLiveInstanceInRoomOrder)
     dying->markedForDestruction = true;
     asleep->deactivated = true;
 
-    VariableMissingTarget = true;  // cleared by the read
     EXPECT_TRUE(Variable_GetOnTarget(kTargetAll, rows.x, NoArrayIndex, &out));
     EXPECT_EQ(out.real, 3.0);
-    EXPECT_FALSE(VariableMissingTarget);
 }
 
-TEST_F(VariableAccessTest, ReadsThatReachNoInstanceSetTheMissingTargetFlag)
+TEST_F(VariableAccessTest, ReadsThatReachNoInstanceAnswerMissingTarget)
 {
-    for (int32_t target : {kTargetAll, -1, -2, -4, -7, 3, 100077}) {
+    for (int32_t target : {kTargetAll, -1, -2, -4, -7, 3, 9, 100050, 100077}) {
         SCOPED_TRACE(target);
-        VariableMissingTarget = false;
         out.SetReal(55);
-        EXPECT_FALSE(Variable_GetOnTarget(target, rows.x, NoArrayIndex, &out));
-        EXPECT_TRUE(VariableMissingTarget);
+        EXPECT_TRUE(Variable_GetOnTarget(target, rows.x, NoArrayIndex, &out).Is(AccessFault::MissingTarget));
+        EXPECT_TRUE(Variable_GetSlotOnTarget(target, kScore, NoArrayIndex, &out).Is(AccessFault::MissingTarget));
         EXPECT_EQ(out.real, 55.0);  // left as it was
     }
     EXPECT_TRUE(errors.Texts().empty());
@@ -245,25 +240,13 @@ TEST_F(VariableAccessTest, InstanceIdReadsADeactivatedInstanceButNotOneMarkedFor
     EXPECT_EQ(out.real, 2.0);
     EXPECT_TRUE(Variable_GetSlotOnTarget(100002, kScore, NoArrayIndex, &out));
     EXPECT_EQ(out.real, 12.0);
-    EXPECT_FALSE(Variable_GetOnTarget(100003, rows.x, NoArrayIndex, &out));
-    EXPECT_TRUE(VariableMissingTarget);
+    EXPECT_TRUE(Variable_GetOnTarget(100003, rows.x, NoArrayIndex, &out).Is(AccessFault::MissingTarget));
 
     const ScriptValue value = Real(8);
     EXPECT_TRUE(Variable_SetOnTarget(100002, rows.x, NoArrayIndex, &value));
     EXPECT_EQ(asleep->x, 8.0f);
     EXPECT_TRUE(Variable_SetSlotOnTarget(100002, kScore, NoArrayIndex, &value));
     EXPECT_EQ(Slot(asleep, kScore), 8.0);
-}
-
-TEST_F(VariableAccessTest, SlotReadsLeaveTheMissingTargetFlagAlone)
-{
-    for (bool flag : {false, true}) {
-        VariableMissingTarget = flag;
-        EXPECT_FALSE(Variable_GetSlotOnTarget(9, kScore, NoArrayIndex, &out));
-        EXPECT_FALSE(Variable_GetSlotOnTarget(-1, kScore, NoArrayIndex, &out));
-        EXPECT_FALSE(Variable_GetSlotOnTarget(100050, kScore, NoArrayIndex, &out));
-        EXPECT_EQ(VariableMissingTarget, flag);
-    }
 }
 
 // An instance activated (or re-filed) during the current stage is reached through its object index
@@ -395,6 +378,31 @@ TEST_F(VariableAccessTest, WritesThatReachNoInstanceAreRuntimeErrors)
     EXPECT_TRUE(errors.Texts().empty());
 }
 
+TEST_F(VariableAccessTest, ElementIndicesOutOfRangeComeBackWithTheFault)
+{
+    world.AddObject(5, "obj_enemy");
+    CInstance* a = world.AddInstance(100001, 5);
+    world.AddInstance(100002, 5);
+    const ScriptValue value = Real(6);
+    const int32_t outside = ArrayIndex_Pack(0, -2);
+    for (int32_t target : {5, kTargetAll, 100001}) {
+        SCOPED_TRACE(target);
+        for (const AccessResult& written : {Variable_SetOnTarget(target, kScoreId, outside, &value),
+                                            Variable_SetSlotOnTarget(target, kScore, outside, &value)}) {
+            EXPECT_TRUE(written.Is(AccessFault::IndexOutOfRange));
+            EXPECT_EQ(written.index.column, -2);
+        }
+    }
+    ASSERT_TRUE(Variable_SetById(a, kScoreId, ArrayIndex_Pack(0, 1), &value));  // a[0] unset, a[1] = 6
+    const AccessResult read = Variable_GetOnTarget(100001, kScoreId, ArrayIndex_Pack(0, 4), &out);
+    EXPECT_TRUE(read.Is(AccessFault::IndexOutOfRange));
+    EXPECT_EQ(read.index.column, 4);
+    EXPECT_EQ(read.index.rowLength, 2);
+    EXPECT_TRUE(Variable_GetSlotOnTarget(5, kScore, ArrayIndex_Pack(0, 1), &out));
+    EXPECT_EQ(out.real, 6.0);
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
 TEST_F(VariableAccessTest, TargetObjectNames)
 {
     world.AddObject(5, "obj_enemy");
@@ -409,13 +417,11 @@ TEST_F(VariableAccessTest, TargetObjectNames)
     EXPECT_STREQ(Variable_TargetObjectName(100002), "obj_turtle");
     EXPECT_STREQ(Variable_TargetObjectName(100001), "<unknown_object>");
     EXPECT_STREQ(Variable_TargetObjectName(-1), "<unknown_object>");
-    EXPECT_FALSE(VariableMissingTarget);
 }
 
-TEST_F(VariableAccessTest, TargetObjectNameOfAnEmptyRoomSetsTheMissingTargetFlag)
+TEST_F(VariableAccessTest, TargetObjectNameOfAnEmptyRoomIsUnknown)
 {
     EXPECT_STREQ(Variable_TargetObjectName(kTargetAll), "<unknown_object>");
-    EXPECT_TRUE(VariableMissingTarget);
 }
 
 }  // namespace

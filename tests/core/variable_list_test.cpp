@@ -50,7 +50,6 @@ protected:
         ConsoleLines().clear();
         Console_SetDebuggerSink([](const char* text) { ConsoleLines().push_back(text); });
         UnsetVariablesAreErrors = false;
-        VariableMissingTarget = false;
     }
     void TearDown() override
     {
@@ -184,18 +183,14 @@ TEST_F(VariableListTest, MissingIdReadsZeroOrTheSentinelWithTheOption)
     const struct {
         bool unsetIsError;
         double value;
-        bool result;
-    } cases[] = {{false, 0.0, true}, {true, 12345678.9, false}};
+        AccessFault fault;
+    } cases[] = {{false, 0.0, AccessFault::None}, {true, 12345678.9, AccessFault::Failed}};
     for (const auto& c : cases) {
         UnsetVariablesAreErrors = c.unsetIsError;
         Held out("old content");
-        ArrayIndexError.set = true;
-        VariableMissingTarget = true;
-        EXPECT_EQ(list.GetValueById(kFirstId, NoArrayIndex, *out), c.result);
+        EXPECT_EQ(list.GetValueById(kFirstId, NoArrayIndex, *out).fault, c.fault);
         EXPECT_EQ(out->Kind(), ValueKind::Real);
         EXPECT_EQ(out->real, c.value);
-        EXPECT_FALSE(ArrayIndexError.set);
-        EXPECT_FALSE(VariableMissingTarget);
     }
 }
 
@@ -216,11 +211,13 @@ TEST_F(VariableListTest, SetAndGetByIdWholeValuesAndElements)
     EXPECT_TRUE(list.GetValueById(kFirstId + 2, 0, *out));
     EXPECT_EQ(out->real, 0.0);
 
-    EXPECT_FALSE(list.GetValueById(kFirstId + 2, 9, *out));
-    EXPECT_TRUE(ArrayIndexError.set);
-    EXPECT_EQ(ArrayIndexError.column, 9);
-    list.SetValueById(kFirstId + 2, NoArrayIndex, *five);  // the flag is cleared by the write
-    EXPECT_FALSE(ArrayIndexError.set);
+    const AccessResult outside = list.GetValueById(kFirstId + 2, 9, *out);
+    EXPECT_TRUE(outside.Is(AccessFault::IndexOutOfRange));
+    EXPECT_EQ(outside.index.column, 9);
+    EXPECT_TRUE(list.SetValueById(kFirstId + 2, NoArrayIndex, *five));
+    const AccessResult negative = list.SetValueById(kFirstId + 2, -2, *five);
+    EXPECT_TRUE(negative.Is(AccessFault::IndexOutOfRange));
+    EXPECT_EQ(negative.index.column, -2);
     EXPECT_EQ(list.Count(), 2);
 }
 

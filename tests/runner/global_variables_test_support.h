@@ -76,12 +76,12 @@ protected:
     static bool Write(const char* name, double value, int32_t index = INT32_MIN)
     {
         Held held(value);
-        return Variable_SetById(nullptr, Id(name), index, &held.v);
+        return Variable_SetById(nullptr, Id(name), index, &held.v).Ok();
     }
     static bool WriteText(const char* name, const char* text, int32_t index = INT32_MIN)
     {
         Held held(text);
-        return Variable_SetById(nullptr, Id(name), index, &held.v);
+        return Variable_SetById(nullptr, Id(name), index, &held.v).Ok();
     }
     // Reads the row as a real; a read that gives another kind fails the test.
     static double Read(const char* name, int32_t index = INT32_MIN)

@@ -213,4 +213,54 @@ TEST_F(VMVariablesTest, DeletingLocals)
     EXPECT_EQ(second.real, 0.0);
 }
 
+// A built-in variable whose getter runs code of its own before it refuses: the errors of the inner
+// run are the inner run's, and the outer read reports only its own refusal, whatever faults the
+// inner run met in between.
+TEST_F(VMVariablesTest, ANestedRunInsideAGetterLeavesTheOuterReadItsOwnError)
+{
+    static std::function<void()> s_inner;
+    BuiltinVariable_FreeAll();
+    BuiltinVariable_Register("runs_code", [](CInstance*, int32_t, ScriptValue*) {
+        s_inner();
+        return false;
+    }, nullptr);
+    const int32_t row = BuiltinVariable_Count() - 1;
+    const ScriptValue element = ScriptValue::MakeReal(1);
+    ASSERT_TRUE(GlobalVar_Set(kVar, 0, &element));  // global[0]: an array the inner run indexes
+
+    struct Case {
+        const char* name;
+        std::function<void(Asm&)> inner;
+        const char* innerText;   // what the inner run reports, once
+    };
+    const std::vector<Case> cases = {
+        {"inner read from no instance", [](Asm& a) { a.PushV(-4, kVar).PopZ(VMType::Variable); },
+         "Unable to find any instance for object index"},
+        {"inner index out of range", [](Asm& a) { a.PushI(-1).PushV(-5, kVar, kVMVarInstanceInWord).PopZ(VMType::Variable); },
+         "Variable Index [0,-1] out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.Clear();
+        Asm inner;
+        c.inner(inner);
+        inner.Ret();
+        const int32_t innerEntry = Add(inner);
+        s_inner = [this, innerEntry] { Run(innerEntry).Release(); };
+        Asm outer;
+        outer.PushV(-1, row).PopZ(VMType::Variable).Ret();
+        Run(outer).Release();
+
+        size_t innerTexts = 0;
+        for (const std::string& text : errors.Texts())
+            innerTexts += text.find(c.innerText) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(innerTexts, 1u);
+        ASSERT_FALSE(errors.Texts().empty());
+        EXPECT_NE(errors.Texts().back().find("Push :: Execution Error - Variable Get 100001."), std::string::npos)
+            << errors.Texts().back();
+    }
+    s_inner = nullptr;
+    BuiltinVariable_FreeAll();
+}
+
 }  // namespace

@@ -96,7 +96,10 @@ void GiveRead(ScriptValue& result)
 // Where a family's names lead: the global object, or the calling instance.
 struct GlobalScope {
     static bool Id(CInstance*, const ScriptValue* arguments, int32_t& id) { return GlobalId(arguments, id); }
-    static bool Get(CInstance*, int32_t id, int32_t packed, ScriptValue* out) { return GlobalVar_Get(id, packed, out); }
+    static AccessResult Get(CInstance*, int32_t id, int32_t packed, ScriptValue* out)
+    {
+        return GlobalVar_Get(id, packed, out);
+    }
     static void Set(CInstance*, int32_t id, int32_t packed, const ScriptValue* value)
     {
         GlobalVar_Set(id, packed, value);
@@ -105,7 +108,7 @@ struct GlobalScope {
 
 struct LocalScope {
     static bool Id(CInstance* self, const ScriptValue* arguments, int32_t& id) { return LocalId(self, arguments, id); }
-    static bool Get(CInstance* self, int32_t id, int32_t packed, ScriptValue* out)
+    static AccessResult Get(CInstance* self, int32_t id, int32_t packed, ScriptValue* out)
     {
         return Variable_GetById(self, id, packed, out);
     }
@@ -138,7 +141,7 @@ void Exists(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args
     bool found = false;
     if (Scope::Id(self, args, id)) {
         ScriptValue temporary = ScriptValue::MakeUndefined();
-        found = Scope::Get(self, id, NoArrayIndex, &temporary) && !temporary.Is(ValueKind::Unset);
+        found = Scope::Get(self, id, NoArrayIndex, &temporary).Ok() && !temporary.Is(ValueKind::Unset);
         temporary.Release();
     }
     result.SetReal(found ? 1.0 : 0.0);

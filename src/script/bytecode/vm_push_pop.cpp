@@ -13,7 +13,6 @@
 #include "core/value.h"
 #include "core/value_elements.h"
 #include "core/variable_access.h"
-#include "core/variable_flags.h"
 #include "core/variable_list.h"
 #include "core/variable_names.h"
 #include "script/bytecode/opcodes.h"
@@ -85,67 +84,80 @@ bool LocalsUseNamedList(const QMObjectBase* locals)
     return locals->SlotCount() == 0 && locals->m_variables != nullptr;
 }
 
-bool ReadVariable(VMContext* context, const VariableReference& ref, ScriptValue& result)
+// A variable of self read after the frame's local slot could not be: its answer, except that a
+// plain refusal keeps the local slot's index fault.
+AccessResult FallBackToSelf(AccessResult local, QMObjectBase* self, const VariableReference& ref, ScriptValue& result)
+{
+    const AccessResult read = self ? Variable_GetById(self, ref.id, ref.index, &result) : AccessResult::Failed();
+    if (read.Is(AccessFault::Failed) && local.Is(AccessFault::IndexOutOfRange))
+        return local;
+    return read;
+}
+
+AccessResult ReadVariable(VMContext* context, const VariableReference& ref, ScriptValue& result)
 {
     const int32_t slot = ref.id - kVMScriptVariableBase;
     QMObjectBase* const self = context->self;
     switch (ref.code) {
     case VMInstance::Unset:
-        return true;
+        return AccessResult::Done();
     case VMInstance::ScopeWalk: {
         QMObjectBase* locals = context->locals;
         if (!locals)
-            return false;
-        bool ok = false;
+            return AccessResult::Failed();
+        AccessResult read = AccessResult::Failed();
         if (slot >= 0 && static_cast<uint32_t>(slot) < locals->SlotCount())
-            ok = ScriptValue_ReadIndexed(result, *locals->GetSlot(slot), ref.index);
+            read = ScriptValue_ReadIndexed(result, *locals->GetSlot(slot), ref.index);
         if (result.Is(ValueKind::Unset) && locals->m_variables && locals->m_variables->ContainsId(ref.id))
-            ok = locals->m_variables->GetValueById(ref.id, ref.index, result);
-        return ok;
+            read = locals->m_variables->GetValueById(ref.id, ref.index, result);
+        return read;
     }
     case VMInstance::LocalOrSelf: {
+        AccessResult local = AccessResult::Failed();
         if (slot >= 0 && context->locals) {
             const ScriptValue* cell = context->locals->PeekSlot(slot);
-            if (cell && !cell->Is(ValueKind::Unset) && ScriptValue_ReadIndexed(result, *cell, ref.index))
-                return true;
+            if (cell && !cell->Is(ValueKind::Unset)) {
+                local = ScriptValue_ReadIndexed(result, *cell, ref.index);
+                if (local)
+                    return local;
+            }
         }
-        return self && Variable_GetById(self, ref.id, ref.index, &result);
+        return FallBackToSelf(local, self, ref, result);
     }
     case VMInstance::Local: {
         QMObjectBase* locals = context->locals;
         if (!locals)
-            return false;
+            return AccessResult::Failed();
         if (!LocalsUseNamedList(locals)) {
             ScriptValue* cell = LocalSlot(context, slot);
-            return cell && ScriptValue_ReadIndexed(result, *cell, ref.index);
+            return cell ? ScriptValue_ReadIndexed(result, *cell, ref.index) : AccessResult::Failed();
         }
         return locals->m_variables->GetValueById(ref.id, ref.index, result);
     }
     case VMInstance::GlobalOrSelf:
         if (GlobalVar_IsDeclared(ref.id))
             return GlobalVar_Get(ref.id, ref.index, &result);
-        return self && Variable_GetById(self, ref.id, ref.index, &result);
+        return self ? Variable_GetById(self, ref.id, ref.index, &result) : AccessResult::Failed();
     case VMInstance::Global:
         return GlobalVar_Get(ref.id, ref.index, &result);
     case VMInstance::Self:
-        return self && Variable_GetById(self, ref.id, ref.index, &result);
+        return self ? Variable_GetById(self, ref.id, ref.index, &result) : AccessResult::Failed();
     case VMInstance::Other:
-        return context->other && Variable_GetById(context->other, ref.id, ref.index, &result);
+        return context->other ? Variable_GetById(context->other, ref.id, ref.index, &result) : AccessResult::Failed();
     case VMInstance::Noone:
-        VariableMissingTarget = true;
-        return false;
+        return AccessResult::MissingTarget();
     case VMInstance::ObjectProperty:
     case VMInstance::ObjectKeyed:
     case VMInstance::ScopeChain:
     case VMInstance::OuterArgument:
         // Scopes of the script-object runtime, which this runner does not run.
-        return false;
+        return AccessResult::Failed();
     default: {
-        const bool ok = Variable_GetOnTarget(ref.code, ref.id, ref.index, &result);
-        if (!ok && !ArrayIndexError.set && VariableMissingTarget)
+        const AccessResult read = Variable_GetOnTarget(ref.code, ref.id, ref.index, &result);
+        if (read.Is(AccessFault::MissingTarget))
             VM_ErrorInContext(context, "Unable to find any instance for object index '%d' name '%s'", ref.code,
                               Variable_TargetObjectName(ref.code));
-        return ok;
+        return read;
     }
     }
 }
@@ -156,26 +168,28 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint32_t* operand, VMCon
     sp = ReadReference(word, sp, operand, ref);
 
     ScriptValue result = ScriptValue::MakeUnset();
-    ArrayIndexError.set = false;
-    VariableMissingTarget = false;
-    const bool ok = ReadVariable(context, ref, result);
+    const AccessResult read = ReadVariable(context, ref, result);
 
     if (result.Is(ValueKind::Unset) && !ObjectModelMode)
         VM_ErrorInContext(context, "Variable %s.%s(%d, %d) not set before reading it.",
                           Variable_TargetObjectName(ShownCode(context, ref.code)), VariableName(context, ref.code, ref.id),
                           ref.id, ref.index);
-    if (!ok) {
-        if (ArrayIndexError.set)
-            VM_ErrorInContext(context, "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
-                              ArrayIndexError.row, ArrayIndexError.column, ArrayIndexError.rowCount,
-                              ArrayIndexError.rowLength, ref.code, VariableName(context, ref.code, ref.id), ref.id,
-                              ref.index);
-        else if (VariableMissingTarget)
-            VM_ErrorInContext(context, "Unable to find any instance for object index '%d' name '%s'", ref.code,
-                              Variable_TargetObjectName(ref.code));
-        else
-            VM_ErrorInContext(context, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", ShownCode(context, ref.code),
-                              VariableName(context, ref.code, ref.id), ref.id, ref.index);
+    switch (read.fault) {
+    case AccessFault::None:
+        break;
+    case AccessFault::IndexOutOfRange:
+        VM_ErrorInContext(context, "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
+                          read.index.row, read.index.column, read.index.rowCount, read.index.rowLength, ref.code,
+                          VariableName(context, ref.code, ref.id), ref.id, ref.index);
+        break;
+    case AccessFault::MissingTarget:
+        VM_ErrorInContext(context, "Unable to find any instance for object index '%d' name '%s'", ref.code,
+                          Variable_TargetObjectName(ref.code));
+        break;
+    case AccessFault::Failed:
+        VM_ErrorInContext(context, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", ShownCode(context, ref.code),
+                          VariableName(context, ref.code, ref.id), ref.id, ref.index);
+        break;
     }
     return VM_PushValue(sp, result);
 }
@@ -349,70 +363,72 @@ bool TakeValue(uint32_t type, uint8_t*& sp, ScriptValue& value, bool int64AsReal
 uint8_t* PushDeletionResult(uint8_t* sp, bool deleted) { return VM_PushValue(sp, ScriptValue::MakeBool(deleted)); }
 
 // Stores (or deletes) through the locals object.
-bool StoreLocal(VMContext* context, const VariableReference& ref, const ScriptValue& value, bool deletion,
-                uint8_t*& sp)
+AccessResult StoreLocal(VMContext* context, const VariableReference& ref, const ScriptValue& value, bool deletion,
+                        uint8_t*& sp)
 {
     QMObjectBase* locals = context->locals;
     const int32_t slot = ref.id - kVMScriptVariableBase;
     if (!locals || slot < 0) {
         if (deletion)
             sp = PushDeletionResult(sp, false);
-        return true;
+        return AccessResult::Done();
     }
     if (LocalsUseNamedList(locals)) {
-        if (deletion)
-            sp = PushDeletionResult(sp, false);
-        else
-            locals->m_variables->SetValueById(ref.id, ref.index, value);
-        return true;
+        if (!deletion)
+            return locals->m_variables->SetValueById(ref.id, ref.index, value);
+        sp = PushDeletionResult(sp, false);
+        return AccessResult::Done();
     }
     ScriptValue* cell = locals->GetSlot(slot);
-    if (deletion)
-        sp = PushDeletionResult(sp, cell->Is(ValueKind::Undefined));
-    else
-        ScriptValue_WriteIndexed(*cell, value, ref.index);
-    return true;
+    if (!deletion)
+        return ScriptValue_WriteIndexed(*cell, value, ref.index);
+    sp = PushDeletionResult(sp, cell->Is(ValueKind::Undefined));
+    return AccessResult::Done();
 }
 
 // The scope walk (-12) over the frame's locals.
-bool StoreScopeWalk(VMContext* context, const VariableReference& ref, const ScriptValue& value, bool deletion,
-                    uint8_t*& sp)
+AccessResult StoreScopeWalk(VMContext* context, const VariableReference& ref, const ScriptValue& value, bool deletion,
+                            uint8_t*& sp)
 {
     QMObjectBase* locals = context->locals;
     const int32_t slot = ref.id - kVMScriptVariableBase;
     if (!locals) {
         if (deletion)
             sp = PushDeletionResult(sp, false);
-        return true;
+        return AccessResult::Done();
     }
     if (slot >= 0 && static_cast<uint32_t>(slot) < locals->SlotCount()) {
         ScriptValue* cell = locals->GetSlot(slot);
         if (!cell->Is(ValueKind::Unset)) {
-            if (deletion) {
-                const bool configurable = (cell->flags & ValueFlag::Configurable) != 0;
-                if (configurable)
-                    cell->SetUndefined();
-                sp = PushDeletionResult(sp, configurable);
-            } else {
-                ScriptValue_WriteIndexed(*cell, value, ref.index);
-            }
-            return true;
+            if (!deletion)
+                return ScriptValue_WriteIndexed(*cell, value, ref.index);
+            const bool configurable = (cell->flags & ValueFlag::Configurable) != 0;
+            if (configurable)
+                cell->SetUndefined();
+            sp = PushDeletionResult(sp, configurable);
+            return AccessResult::Done();
         }
     }
     if (locals->m_variables && locals->m_variables->ContainsId(ref.id)) {
-        if (deletion) {
-            ScriptValue current = ScriptValue::MakeUndefined();
-            locals->m_variables->GetValueById(ref.id, NoArrayIndex, current);
-            sp = PushDeletionResult(sp, current.Is(ValueKind::Undefined));
-            current.Release();
-        } else {
-            locals->m_variables->SetValueById(ref.id, ref.index, value);
-        }
-        return true;
+        if (!deletion)
+            return locals->m_variables->SetValueById(ref.id, ref.index, value);
+        ScriptValue current = ScriptValue::MakeUndefined();
+        locals->m_variables->GetValueById(ref.id, NoArrayIndex, current);
+        sp = PushDeletionResult(sp, current.Is(ValueKind::Undefined));
+        current.Release();
+        return AccessResult::Done();
     }
     if (deletion)
         sp = PushDeletionResult(sp, false);
-    return false;
+    return AccessResult::Failed();
+}
+
+// A write of a global: a global object that is missing has reported its own error, so only an index
+// fault is left for the instruction to report.
+AccessResult StoreGlobal(const VariableReference& ref, const ScriptValue& value)
+{
+    const AccessResult written = GlobalVar_Set(ref.id, ref.index, &value);
+    return written.Is(AccessFault::IndexOutOfRange) ? written : AccessResult::Done();
 }
 
 void Declare(VMContext* context, const VariableReference& ref)
@@ -482,30 +498,29 @@ VM_HANDLER(VM_Pop)
         }
     }
 
-    ArrayIndexError.set = false;
-    bool ok = true;
+    AccessResult written = AccessResult::Done();
     QMObjectBase* const self = context->self;
     switch (ref.code) {
     case VMInstance::ScopeWalk:
-        ok = StoreScopeWalk(context, ref, value, deletion, sp);
+        written = StoreScopeWalk(context, ref, value, deletion, sp);
         break;
     case VMInstance::Local:
-        ok = StoreLocal(context, ref, value, deletion, sp);
+        written = StoreLocal(context, ref, value, deletion, sp);
         break;
     case VMInstance::Global:
         if (deletion)
             sp = PushDeletionResult(sp, false);
         else
-            GlobalVar_Set(ref.id, ref.index, &value);
+            written = StoreGlobal(ref, value);
         break;
     case VMInstance::LocalOrSelf:
     case VMInstance::GlobalOrSelf:
         if (deletion)
             sp = PushDeletionResult(sp, false);
         else if (GlobalVar_IsDeclared(ref.id))
-            GlobalVar_Set(ref.id, ref.index, &value);
+            written = StoreGlobal(ref, value);
         else
-            ok = self && Variable_SetById(self, ref.id, ref.index, &value);
+            written = self ? Variable_SetById(self, ref.id, ref.index, &value) : AccessResult::Failed();
         break;
     case VMInstance::Self:
     case VMInstance::Other: {
@@ -513,7 +528,7 @@ VM_HANDLER(VM_Pop)
         if (deletion)
             sp = PushDeletionResult(sp, false);
         else
-            ok = target && Variable_SetById(target, ref.id, ref.index, &value);
+            written = target ? Variable_SetById(target, ref.id, ref.index, &value) : AccessResult::Failed();
         break;
     }
     default:
@@ -521,7 +536,7 @@ VM_HANDLER(VM_Pop)
             // Nothing here can be deleted: the instruction answers false.
             sp = PushDeletionResult(sp, false);
         } else if (ref.code >= 0) {
-            ok = Variable_SetOnTarget(ref.code, ref.id, ref.index, &value);
+            written = Variable_SetOnTarget(ref.code, ref.id, ref.index, &value);
         } else {
             VM_ErrorInContext(context, "Pop :: Execution Error - Variable references invalid object (%d).%s", ref.code,
                               VariableName(context, ref.code, ref.id));
@@ -530,12 +545,12 @@ VM_HANDLER(VM_Pop)
     }
 
     if (!deletion) {
-        if (ArrayIndexError.set)
+        if (written.Is(AccessFault::IndexOutOfRange))
             VM_ErrorInContext(context, "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
-                              ArrayIndexError.row, ArrayIndexError.column, ArrayIndexError.rowCount,
-                              ArrayIndexError.rowLength, ref.code, VariableName(context, ref.code, ref.id), ref.id,
+                              written.index.row, written.index.column, written.index.rowCount,
+                              written.index.rowLength, ref.code, VariableName(context, ref.code, ref.id), ref.id,
                               ref.index);
-        else if (!ok)
+        else if (!written)
             VM_ErrorInContext(context, "Pop :: Execution Error - Variable set failed %s - read only variable?",
                               VariableName(context, ref.code, ref.id));
     }
