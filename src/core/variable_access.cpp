@@ -9,8 +9,6 @@
 #include "core/value_elements.h"
 #include "core/variable_list.h"
 
-VariableTargetSeams g_VariableTargetSeams;
-
 namespace {
 
 constexpr int32_t kGameVariableBase = 100000;
@@ -85,13 +83,6 @@ CInstance* InstanceById(int32_t id)
     return instance != nullptr && !instance->markedForDestruction ? instance : nullptr;
 }
 
-bool ObjectIsA(int32_t objectIndex, int32_t ancestorIndex)
-{
-    if (g_VariableTargetSeams.objectIsA != nullptr)
-        return g_VariableTargetSeams.objectIsA(objectIndex, ancestorIndex);
-    return objectIndex == ancestorIndex;
-}
-
 // How an instance of a pending list is matched against the target object.
 enum class PendingMatch { ObjectOrDescendant, OwnObjectOnly };
 
@@ -99,7 +90,8 @@ bool Matches(const CInstance* instance, int32_t target, PendingMatch match)
 {
     if (!instance->IsLive())
         return false;
-    return match == PendingMatch::OwnObjectOnly ? instance->objectIndex == target : ObjectIsA(instance->objectIndex, target);
+    return match == PendingMatch::OwnObjectOnly ? instance->objectIndex == target
+                                                : ObjectInstances().ObjectIsA(instance->objectIndex, target);
 }
 
 struct FirstSearch {
@@ -130,14 +122,13 @@ bool TakeFirstPending(CInstance* instance, void* context)
 // activation list.
 CInstance* FirstLiveOfObject(int32_t target, PendingMatch match)
 {
-    const VariableTargetSeams& seams = g_VariableTargetSeams;
+    ObjectInstanceService& objects = ObjectInstances();
     FirstSearch search{target, match};
-    if (seams.forEachObjectInstance != nullptr)
-        seams.forEachObjectInstance(target, TakeFirstLive, &search);
-    if (search.found == nullptr && seams.forEachRefiledInstance != nullptr)
-        seams.forEachRefiledInstance(TakeFirstPending, &search);
-    if (search.found == nullptr && seams.forEachActivatedInstance != nullptr)
-        seams.forEachActivatedInstance(TakeFirstPending, &search);
+    objects.ForEachOfObject(target, TakeFirstLive, &search);
+    if (search.found == nullptr)
+        objects.ForEachObjectChanged(TakeFirstPending, &search);
+    if (search.found == nullptr)
+        objects.ForEachActivationQueued(TakeFirstPending, &search);
     return search.found;
 }
 
@@ -195,23 +186,15 @@ void WriteRoom(WriteAll& write)
 // Writes the object's own list and the pending lists; answers whether the object exists.
 bool WriteObject(WriteAll& write, bool withActivated)
 {
-    const VariableTargetSeams& seams = g_VariableTargetSeams;
-    bool exists = false;
-    if (seams.forEachObjectInstance != nullptr)
-        exists = seams.forEachObjectInstance(write.target, WriteLive, &write);
-    if (seams.forEachRefiledInstance != nullptr)
-        seams.forEachRefiledInstance(WritePending, &write);
-    if (withActivated && seams.forEachActivatedInstance != nullptr)
-        seams.forEachActivatedInstance(WritePending, &write);
+    ObjectInstanceService& objects = ObjectInstances();
+    const bool exists = objects.ForEachOfObject(write.target, WriteLive, &write);
+    objects.ForEachObjectChanged(WritePending, &write);
+    if (withActivated)
+        objects.ForEachActivationQueued(WritePending, &write);
     return exists;
 }
 
-const char* ObjectName(int32_t objectIndex)
-{
-    if (g_VariableTargetSeams.objectName != nullptr)
-        return g_VariableTargetSeams.objectName(objectIndex);
-    return "<undefined>";
-}
+const char* ObjectName(int32_t objectIndex) { return ObjectInstances().ObjectName(objectIndex); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/access_result.h"
+#include "core/object_instances.h"
 #include "core/value.h"
 
 class CInstance;
@@ -20,27 +21,9 @@ class QMObjectBase;
 constexpr int32_t kTargetAll = -3;
 constexpr int32_t kFirstInstanceId = 100000;
 
-// Walk callback: answers false to stop the walk.
-using InstanceVisitor = bool (*)(CInstance* instance, void* context);
-
-// What the target lookups need of the object table and the frame's pending lists, which sit above
-// the core. Unset seams find no object and no pending instance. The room's active list is reached
-// through g_GameState.currentRoom and g_InstanceSeams.activeList.
-struct VariableTargetSeams {
-    // Walks the object's list of the instances of itself and of its descendants in list order until
-    // visit answers false, reading each next element before the visit (a visited instance may leave
-    // the list). False when no object has that index.
-    bool (*forEachObjectInstance)(int32_t objectIndex, InstanceVisitor visit, void* context) = nullptr;
-    // The re-file list (instances whose object changed during the current stage) and the
-    // activation list (instances activated during it), in the same manner.
-    void (*forEachRefiledInstance)(InstanceVisitor visit, void* context) = nullptr;
-    void (*forEachActivatedInstance)(InstanceVisitor visit, void* context) = nullptr;
-    // Whether object `objectIndex` is `ancestorIndex` or one of its descendants. Unset: equal only.
-    bool (*objectIsA)(int32_t objectIndex, int32_t ancestorIndex) = nullptr;
-    // The object's name, "<undefined>" for an index that names no object.
-    const char* (*objectName)(int32_t objectIndex) = nullptr;
-};
-extern VariableTargetSeams g_VariableTargetSeams;
+// The instances of an object and the pending lists are reached through ObjectInstances()
+// (object_instances.h); the room's active list through g_GameState.currentRoom and
+// g_InstanceSeams.activeList.
 
 // On one object. A built-in row's getter and setter receive the object when it is an instance, else
 // null; a getter or setter answering false is Failed. Reads fill out; writes to a row without setter

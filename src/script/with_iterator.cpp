@@ -7,9 +7,7 @@
 #include "core/instance_list.h"
 #include "core/instance_seams.h"
 #include "core/memory_manager.h"
-#include "script/instance_directory.h"
-
-InstanceDirectory g_InstanceDirectory;
+#include "core/object_instances.h"
 
 namespace {
 
@@ -80,18 +78,20 @@ struct ObjectGather {
     int32_t objectIndex;
 };
 
-void AppendTakingPart(void* context, CInstance* instance)
+bool AppendTakingPart(CInstance* instance, void* context)
 {
     if (instance->IsLive())
         Append(*static_cast<ObjectGather*>(context)->buffer, instance);
+    return true;
 }
 
 // Queued instances count only when their object index is the target itself (not a descendant's).
-void AppendQueued(void* context, CInstance* instance)
+bool AppendQueued(CInstance* instance, void* context)
 {
     auto* gather = static_cast<ObjectGather*>(context);
     if (instance->IsLive() && instance->objectIndex == gather->objectIndex)
         MoveToEnd(*gather->buffer, instance);
+    return true;
 }
 
 void GatherRoom(SnapshotBuffer& buffer)
@@ -113,13 +113,11 @@ void GatherRoom(SnapshotBuffer& buffer)
 void GatherObject(SnapshotBuffer& buffer, int32_t objectIndex)
 {
     ObjectGather gather{&buffer, objectIndex};
-    if (!g_InstanceDirectory.forEachObjectInstance ||
-        !g_InstanceDirectory.forEachObjectInstance(objectIndex, AppendTakingPart, &gather))
+    ObjectInstanceService& objects = ObjectInstances();
+    if (!objects.ForEachOfObject(objectIndex, AppendTakingPart, &gather))
         return;
-    if (g_InstanceDirectory.forEachObjectChanged)
-        g_InstanceDirectory.forEachObjectChanged(AppendQueued, &gather);
-    if (g_InstanceDirectory.forEachActivationQueued)
-        g_InstanceDirectory.forEachActivationQueued(AppendQueued, &gather);
+    objects.ForEachObjectChanged(AppendQueued, &gather);
+    objects.ForEachActivationQueued(AppendQueued, &gather);
 }
 
 // Starts a block on one instance: it becomes self, the entering self becomes other.

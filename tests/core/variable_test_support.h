@@ -14,6 +14,7 @@
 #include "core/instance_list.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
+#include "core/object_instances.h"
 #include "core/variable_access.h"
 
 namespace variable_test {
@@ -56,59 +57,57 @@ private:
 
 // Objects with parents and names, instances in creation order, a room list, and the re-file and
 // activation lists. An object's instance list holds its own and its descendants' instances in
-// creation order. Installing the world replaces the seams; the destructor puts them back and
-// deletes every instance it made.
-class World {
+// creation order. The world installs itself as the object-instance service; the destructor puts
+// the null one back and deletes every instance it made.
+class World final : public ObjectInstanceService {
 public:
     explicit World(int32_t instanceVariables = 8)
     {
         s_world = this;
         m_instanceSeams = g_InstanceSeams;
-        m_targetSeams = g_VariableTargetSeams;
         m_room = g_GameState.currentRoom;
         g_InstanceSeams = InstanceSeams{};
         g_InstanceSeams.instanceVariableCount = instanceVariables;
         g_InstanceSeams.activeList = [](CGameRoom*) { return &s_world->room; };
         g_GameState.currentRoom = reinterpret_cast<CGameRoom*>(&room);
-
-        VariableTargetSeams seams;
-        seams.forEachObjectInstance = [](int32_t objectIndex, InstanceVisitor visit, void* context) {
-            if (!s_world->names.count(objectIndex))
-                return false;
-            std::vector<CInstance*> list;
-            for (CInstance* instance : s_world->instances) {
-                if (s_world->pendingOnly.count(instance))
-                    continue;
-                if (s_world->IsA(instance->objectIndex, objectIndex))
-                    list.push_back(instance);
-            }
-            for (CInstance* instance : list) {
-                if (!visit(instance, context))
-                    break;
-            }
-            return true;
-        };
-        seams.forEachRefiledInstance = [](InstanceVisitor visit, void* context) { Walk(s_world->refiled, visit, context); };
-        seams.forEachActivatedInstance = [](InstanceVisitor visit, void* context) {
-            Walk(s_world->activated, visit, context);
-        };
-        seams.objectIsA = [](int32_t objectIndex, int32_t ancestor) { return s_world->IsA(objectIndex, ancestor); };
-        seams.objectName = [](int32_t objectIndex) -> const char* {
-            auto it = s_world->names.find(objectIndex);
-            return it == s_world->names.end() ? "<undefined>" : it->second.c_str();
-        };
-        g_VariableTargetSeams = seams;
+        ObjectInstances_Install(this);
     }
-    ~World()
+    ~World() override
     {
         for (CInstance* instance : instances) {
             InstanceIdMap.Delete(instance->id);
             delete instance;
         }
         g_InstanceSeams = m_instanceSeams;
-        g_VariableTargetSeams = m_targetSeams;
+        ObjectInstances_Install(nullptr);
         g_GameState.currentRoom = m_room;
         s_world = nullptr;
+    }
+
+    bool ForEachOfObject(int32_t objectIndex, InstanceVisitor visit, void* context) override
+    {
+        if (!names.count(objectIndex))
+            return false;
+        std::vector<CInstance*> list;
+        for (CInstance* instance : instances) {
+            if (pendingOnly.count(instance))
+                continue;
+            if (IsA(instance->objectIndex, objectIndex))
+                list.push_back(instance);
+        }
+        for (CInstance* instance : list) {
+            if (!visit(instance, context))
+                break;
+        }
+        return true;
+    }
+    void ForEachObjectChanged(InstanceVisitor visit, void* context) override { Walk(refiled, visit, context); }
+    void ForEachActivationQueued(InstanceVisitor visit, void* context) override { Walk(activated, visit, context); }
+    bool ObjectIsA(int32_t objectIndex, int32_t ancestor) override { return IsA(objectIndex, ancestor); }
+    const char* ObjectName(int32_t objectIndex) override
+    {
+        auto it = names.find(objectIndex);
+        return it == names.end() ? "<undefined>" : it->second.c_str();
     }
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -163,7 +162,6 @@ private:
 
     static inline World* s_world = nullptr;
     InstanceSeams m_instanceSeams;
-    VariableTargetSeams m_targetSeams;
     CGameRoom* m_room;
 };
 

@@ -225,6 +225,41 @@ TEST_F(BytecodeEndToEndTest, AnArrayLiteralBuildsAnEngineArrayThroughTheCompiler
     EXPECT_EQ(result.output, "3\n1\n") << result.debugLog;
 }
 
+// A variable on an object index reaches the first instance of the object or of a descendant, and a
+// write on one reaches every such instance, through the object table the runner wires in.
+TEST_F(BytecodeEndToEndTest, VariablesOnAnObjectIndexReachTheInstancesOfTheObjectAndItsDescendants)
+{
+    const char* const code = R"(
+; show_debug_message(obj_base.x); obj_base.y = 5; show_debug_message(100002.y)
+    push.v.v 0.x
+    call.i show_debug_message 1
+    popz.v
+    push.i.e 5
+    conv.i.v
+    pop.v.v 0.y
+    push.v.v 100002.y
+    call.i show_debug_message 1
+    popz.v
+    exit.i
+)";
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15, .name = "bytecode_test", .gameName = "bytecode_test", .roomOrder = {0}});
+    w.Scripts({{.name = "scr_double", .codeIndex = 1}});
+    w.Objects({{.name = "obj_base"}, {.name = "obj_child", .parentIndex = 0}});
+    w.Rooms({{.name = "room0",
+              .creationCodeId = 0,
+              .instances = {{.x = 7, .y = 1, .objectIndex = 1, .id = 100001},
+                            {.x = 8, .y = 2, .objectIndex = 0, .id = 100002}}}});
+    BytecodeProgram program = Program(code);
+    program.builtinVariables = {"x", "y"};
+    w.Bytecode(program);
+    const Bytes game = w.Finish();
+    ASSERT_FALSE(game.empty()) << w.Error();
+    const RunResult result = Run(game);
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
+    EXPECT_EQ(result.output, "7\n5\n") << result.debugLog;
+}
+
 TEST(BytecodeInterpreterStartTest, OnlyAGameThatCarriesBytecodeStartsTheInterpreter)
 {
     const CodeBuild savedBuild = Code_Build();

@@ -9,7 +9,7 @@
 #include "event_test_support.h"
 #include "runner/objects/timeline_table.h"
 #include "runner/builtins/global_variable_seams.h"
-#include "script/instance_directory.h"
+#include "runner/objects/object_instances_service.h"
 #include "runner_test_support.h"
 
 using event_test::EventWorld;
@@ -64,13 +64,17 @@ TEST(ObjectEvents, WithBlocksWalkAnObjectsInstancesAndItsDescendantsThroughTheTa
     world.Make(2);
     CInstance* inherited = world.Make(1);
     std::vector<CInstance*> visited;
-    auto collect = [](void* context, CInstance* instance) {
+    auto collect = [](CInstance* instance, void* context) {
         static_cast<std::vector<CInstance*>*>(context)->push_back(instance);
+        return true;
     };
-    ASSERT_NE(g_InstanceDirectory.forEachObjectInstance, nullptr);
-    EXPECT_TRUE(g_InstanceDirectory.forEachObjectInstance(0, collect, &visited));
+    ObjectInstanceService& objects = ObjectInstances_Runner();
+    EXPECT_TRUE(objects.ForEachOfObject(0, collect, &visited));
     EXPECT_EQ(visited, (std::vector<CInstance*>{own, inherited}));
-    EXPECT_FALSE(g_InstanceDirectory.forEachObjectInstance(9, collect, &visited));
+    EXPECT_FALSE(objects.ForEachOfObject(9, collect, &visited));
+    EXPECT_TRUE(objects.ObjectIsA(1, 0));
+    EXPECT_FALSE(objects.ObjectIsA(0, 1));
+    EXPECT_STREQ(objects.ObjectName(1), "child");
 }
 
 TEST(ObjectEvents, ABadTypeOrNumberIsReportedAndFindsNothing)

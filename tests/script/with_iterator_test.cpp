@@ -13,7 +13,7 @@
 #include "core/instance_list.h"
 #include "core/instance_seams.h"
 #include "core/memory_manager.h"
-#include "script/instance_directory.h"
+#include "core/object_instances.h"
 
 namespace {
 
@@ -49,32 +49,55 @@ protected:
         std::vector<CInstance*> others;
     };
 
+    // The objects' all-instances lists and the stage's queues, as the object table shows them.
+    class Directory final : public ObjectInstanceService {
+    public:
+        bool ForEachOfObject(int32_t index, InstanceVisitor visit, void* context) override
+        {
+            auto found = s_test->objects.find(index);
+            if (found == s_test->objects.end())
+                return false;
+            for (CInstance* instance : found->second.all)
+                if (!visit(instance, context))
+                    break;
+            return true;
+        }
+        void ForEachObjectChanged(InstanceVisitor visit, void* context) override
+        {
+            Walk(s_test->objectChanged, visit, context);
+        }
+        void ForEachActivationQueued(InstanceVisitor visit, void* context) override
+        {
+            Walk(s_test->activationQueued, visit, context);
+        }
+        bool ObjectIsA(int32_t objectIndex, int32_t ancestorIndex) override
+        {
+            for (int32_t o = objectIndex; o >= 0; o = s_test->objects.at(o).parent)
+                if (o == ancestorIndex)
+                    return true;
+            return false;
+        }
+        const char* ObjectName(int32_t) override { return "<undefined>"; }
+
+    private:
+        static void Walk(const std::vector<CInstance*>& list, InstanceVisitor visit, void* context)
+        {
+            for (CInstance* instance : list)
+                if (!visit(instance, context))
+                    break;
+        }
+    };
+
     void SetUp() override
     {
         s_test = this;
         m_savedSeams = g_InstanceSeams;
-        m_savedDirectory = g_InstanceDirectory;
         g_InstanceSeams = InstanceSeams{};
         g_InstanceSeams.currentRoom = []() -> CGameRoom* {
             return s_test->roomPresent ? reinterpret_cast<CGameRoom*>(&s_test->room) : nullptr;
         };
         g_InstanceSeams.activeList = [](CGameRoom* room) { return reinterpret_cast<InstanceList*>(room); };
-        g_InstanceDirectory.forEachObjectInstance = [](int32_t index, InstanceVisitor visit, void* context) {
-            auto found = s_test->objects.find(index);
-            if (found == s_test->objects.end())
-                return false;
-            for (CInstance* instance : found->second.all)
-                visit(context, instance);
-            return true;
-        };
-        g_InstanceDirectory.forEachObjectChanged = [](InstanceVisitor visit, void* context) {
-            for (CInstance* instance : s_test->objectChanged)
-                visit(context, instance);
-        };
-        g_InstanceDirectory.forEachActivationQueued = [](InstanceVisitor visit, void* context) {
-            for (CInstance* instance : s_test->activationQueued)
-                visit(context, instance);
-        };
+        ObjectInstances_Install(&directory);
         entering = MakeLoose(99001);
         enteringOther = MakeLoose(99002);
     }
@@ -85,7 +108,7 @@ protected:
             InstanceIdMap.Delete(instance->id);
         instances.clear();
         g_InstanceSeams = m_savedSeams;
-        g_InstanceDirectory = m_savedDirectory;
+        ObjectInstances_Install(nullptr);
         s_test = nullptr;
     }
 
@@ -147,13 +170,13 @@ protected:
     std::map<int32_t, FakeObject> objects;
     std::vector<CInstance*> objectChanged;
     std::vector<CInstance*> activationQueued;
+    Directory directory;
     std::vector<std::unique_ptr<CInstance>> instances;
     CInstance* entering = nullptr;
     CInstance* enteringOther = nullptr;
 
 private:
     InstanceSeams m_savedSeams;
-    InstanceDirectory m_savedDirectory;
     int32_t m_nextId = 100001;
 };
 

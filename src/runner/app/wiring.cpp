@@ -14,6 +14,7 @@
 #include "runner/input/input_frame.h"
 #include "runner/instances/instance_changes.h"
 #include "runner/input/input_messages.h"
+#include "runner/objects/object_instances_service.h"
 #include "runner/objects/object_table.h"
 #include "runner/load/prepare_game.h"
 #include "runner/rooms/room_table.h"
@@ -60,6 +61,7 @@ void Runner_Wire()
     EventNames_Connect();
     Rooms_Connect();
     InstanceChanges_Connect();
+    ObjectInstances_Install(&ObjectInstances_Runner());
     IO_ConnectHooks();
     IO_ConnectWindowInput();
     ConnectAsyncMaps();

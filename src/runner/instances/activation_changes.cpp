@@ -6,7 +6,6 @@
 
 #include "core/instance.h"
 #include "core/instance_id_map.h"
-#include "script/instance_directory.h"
 
 namespace {
 
@@ -137,5 +136,4 @@ void ActivationChanged_Clear()
 void ActivationChanged_Connect()
 {
     ActivationChanged_Clear();
-    g_InstanceDirectory.forEachActivationQueued = ActivationChanged_ForEach;
 }

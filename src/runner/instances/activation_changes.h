@@ -18,5 +18,5 @@ int32_t ActivationChanged_Count();
 bool ActivationChanged_Contains(const CInstance* instance);
 void ActivationChanged_Clear();
 
-// Empties the list and lets the with-iterators walk it (a new pass starts).
+// Empties the list (a new pass starts).
 void ActivationChanged_Connect();

@@ -44,7 +44,7 @@ bool InstanceChanges_HoldsDepthChanged(const CInstance* instance)
     return Holds(InstancesState_Get().depthChanged, instance);
 }
 
-void InstanceChanges_ForEachObjectChanged(InstanceVisitor visit, void* context)
+void InstanceChanges_ForEachObjectChanged(void (*visit)(void* context, CInstance* instance), void* context)
 {
     for (CInstance* instance : InstancesState_Get().objectChanged)
         visit(context, instance);
@@ -80,5 +80,4 @@ void InstanceChanges_Connect()
     g_InstanceSeams.queueObjectChanged = InstanceChanges_QueueObjectChanged;
     g_InstanceSeams.queueDepthChanged = InstanceChanges_QueueDepthChanged;
     g_InstanceSeams.forget = InstanceChanges_Forget;
-    g_InstanceDirectory.forEachObjectChanged = InstanceChanges_ForEachObjectChanged;
 }

@@ -7,8 +7,6 @@
 //
 // Until the lists are applied, an instance changed into an object is missing from that object's
 // lists, so instance_number and the with-iterators look at the object-changed list as well.
-#include "script/instance_directory.h"
-
 class CInstance;
 class CGameRoom;
 
@@ -19,13 +17,12 @@ void InstanceChanges_Forget(CInstance* instance);
 bool InstanceChanges_HoldsObjectChanged(const CInstance* instance);
 bool InstanceChanges_HoldsDepthChanged(const CInstance* instance);
 // Visits the object-changed list in the order the instances were added.
-void InstanceChanges_ForEachObjectChanged(InstanceVisitor visit, void* context);
+void InstanceChanges_ForEachObjectChanged(void (*visit)(void* context, CInstance* instance), void* context);
 // Re-files every object-changed instance (CInstance::Resort), then takes every depth-changed
 // instance that is not deactivated out of the room's active list and inserts it again by depth;
 // both lists end empty. A null room only empties the depth-changed list.
 void InstanceChanges_Apply(CGameRoom* room);
 void InstanceChanges_Clear();
 
-// Lets the instance record queue its changes and forget a deleted instance, and lets the
-// with-iterators walk the object-changed list.
+// Lets the instance record queue its changes and forget a deleted instance.
 void InstanceChanges_Connect();

@@ -8,7 +8,6 @@
 #include "core/instance_seams.h"
 #include "runner/load/game_header.h"
 #include "runner/load/record_words.h"
-#include "script/instance_directory.h"
 #include "script/object_lookup.h"
 #include "script/runtime_strings.h"
 
@@ -32,16 +31,6 @@ bool FillInstanceObjectInfo(int32_t index, InstanceObjectInfo& out)
     out.depth = static_cast<float>(object->depth);
     out.flags = object->flags;
     out.usesPhysics = object->physicsEnabled != 0;
-    return true;
-}
-
-bool ForEachObjectInstance(int32_t index, InstanceVisitor visit, void* context)
-{
-    const CGameObject* object = FindObject(index);
-    if (object == nullptr)
-        return false;
-    for (const ObjectInstanceList::Node* node = object->AllInstances().First(); node; node = node->next)
-        visit(context, node->instance);
     return true;
 }
 
@@ -90,7 +79,6 @@ void Object_Init()
     g_InstanceSeams.findObject = FillInstanceObjectInfo;
     g_InstanceSeams.objectAddInstance = AddInstanceToObject;
     g_InstanceSeams.objectRemoveInstance = RemoveInstanceFromObject;
-    g_InstanceDirectory.forEachObjectInstance = ForEachObjectInstance;
 }
 
 bool Object_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSize)

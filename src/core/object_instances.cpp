@@ -1,0 +1,38 @@
+#include "core/object_instances.h"
+
+#include "platform/gs_assert.h"
+
+namespace {
+
+class NoObjectInstances final : public ObjectInstanceService {
+public:
+    bool ForEachOfObject(int32_t, InstanceVisitor, void*) override
+    {
+        GS_UNWIRED("ObjectInstances::ForEachOfObject");
+        return false;
+    }
+    void ForEachObjectChanged(InstanceVisitor, void*) override { GS_UNWIRED("ObjectInstances::ForEachObjectChanged"); }
+    void ForEachActivationQueued(InstanceVisitor, void*) override
+    {
+        GS_UNWIRED("ObjectInstances::ForEachActivationQueued");
+    }
+    bool ObjectIsA(int32_t objectIndex, int32_t ancestorIndex) override
+    {
+        GS_UNWIRED("ObjectInstances::ObjectIsA");
+        return objectIndex == ancestorIndex;
+    }
+    const char* ObjectName(int32_t) override
+    {
+        GS_UNWIRED("ObjectInstances::ObjectName");
+        return "<undefined>";
+    }
+};
+
+NoObjectInstances g_none;
+ObjectInstanceService* g_installed = &g_none;
+
+}  // namespace
+
+ObjectInstanceService& ObjectInstances() { return *g_installed; }
+
+void ObjectInstances_Install(ObjectInstanceService* service) { g_installed = service != nullptr ? service : &g_none; }

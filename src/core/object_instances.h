@@ -1,0 +1,34 @@
+#pragma once
+// The instances of an object as the object table and the frame's pending lists hold them, which sit
+// above the core: the variable access reaches the instances a target names, and the with-iterators
+// gather theirs, through this service. The runner installs it (Runner_Wire); without it no object
+// exists and nothing is pending, and in test builds a call reaching the null service is a wiring
+// mistake.
+#include <cstdint>
+
+class CInstance;
+
+// A walk's visit: answers false to stop the walk.
+using InstanceVisitor = bool (*)(CInstance* instance, void* context);
+
+class ObjectInstanceService {
+public:
+    virtual ~ObjectInstanceService() = default;
+    // Walks the object's list of the instances of itself and of its descendants, in the order they
+    // were added, until visit answers false; each next element is read before the visit (a visited
+    // instance may leave the list). False, visiting nothing, when no object has that index.
+    virtual bool ForEachOfObject(int32_t objectIndex, InstanceVisitor visit, void* context) = 0;
+    // The instances whose object changed during the current stage (not re-filed yet), and those
+    // with an activation or deactivation queued in it, in the same manner.
+    virtual void ForEachObjectChanged(InstanceVisitor visit, void* context) = 0;
+    virtual void ForEachActivationQueued(InstanceVisitor visit, void* context) = 0;
+    // Whether object `objectIndex` is `ancestorIndex` or one of its descendants.
+    virtual bool ObjectIsA(int32_t objectIndex, int32_t ancestorIndex) = 0;
+    // The object's name, "<undefined>" for an index that names no object.
+    virtual const char* ObjectName(int32_t objectIndex) = 0;
+};
+
+// The installed service, or the null one.
+ObjectInstanceService& ObjectInstances();
+// Null puts back the null service.
+void ObjectInstances_Install(ObjectInstanceService* service);
