@@ -2,15 +2,35 @@
 
 #include <mutex>
 
-AsyncMapSeams g_AsyncMapSeams;
+#include "platform/gs_assert.h"
 
 namespace {
+
+class NullAsyncMaps final : public AsyncMapService {
+public:
+    int32_t Create() override
+    {
+        GS_UNWIRED("AsyncMaps::Create");
+        return -1;
+    }
+    void AddReal(int32_t, const char*, double) override { GS_UNWIRED("AsyncMaps::AddReal"); }
+    void AddText(int32_t, const char*, const char*) override { GS_UNWIRED("AsyncMaps::AddText"); }
+    void Destroy(int32_t) override { GS_UNWIRED("AsyncMaps::Destroy"); }
+};
+
+NullAsyncMaps g_nullMaps;
+AsyncMapService* g_maps = &g_nullMaps;
 
 // Guards the links, so that a producer on another thread may queue a map event while the main
 // thread walks; the walk itself holds no lock while events run.
 std::mutex g_listLock;
-HTTP_REQ_CONTEXT* g_head = nullptr;
-int32_t g_nextId = 0;
+
+// The request list: the newest request first, and the id the next request takes.
+struct AsyncRequestList {
+    HTTP_REQ_CONTEXT* head = nullptr;
+    int32_t nextId = 0;
+};
+AsyncRequestList g_requests;
 
 // A finished request that only carries a map to its event.
 class AsyncMapEvent : public HTTP_REQ_CONTEXT {
@@ -35,7 +55,7 @@ private:
     {
         auto* self = static_cast<AsyncMapEvent*>(request);
         if (self->map >= 0)
-            AsyncMap_Destroy(self->map);
+            AsyncMaps().Destroy(self->map);
         self->map = -1;
     }
 
@@ -51,9 +71,9 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* requestUrl, AsyncResultCallback r
       url(requestUrl ? requestUrl : "")
 {
     std::lock_guard<std::mutex> lock(g_listLock);
-    id = g_nextId++;
-    next = g_head;
-    g_head = this;
+    id = g_requests.nextId++;
+    next = g_requests.head;
+    g_requests.head = this;
 }
 
 HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() = default;
@@ -61,13 +81,13 @@ HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() = default;
 HTTP_REQ_CONTEXT* AsyncRequest_Head()
 {
     std::lock_guard<std::mutex> lock(g_listLock);
-    return g_head;
+    return g_requests.head;
 }
 
 void AsyncRequest_Unlink(HTTP_REQ_CONTEXT* request)
 {
     std::lock_guard<std::mutex> lock(g_listLock);
-    for (HTTP_REQ_CONTEXT** link = &g_head; *link != nullptr; link = &(*link)->next) {
+    for (HTTP_REQ_CONTEXT** link = &g_requests.head; *link != nullptr; link = &(*link)->next) {
         if (*link == request) {
             *link = request->next;
             request->next = nullptr;
@@ -86,24 +106,15 @@ void AsyncRequest_DeleteAll()
     }
 }
 
-int32_t AsyncMap_Create() { return g_AsyncMapSeams.create ? g_AsyncMapSeams.create() : -1; }
-
-void AsyncMap_AddReal(int32_t map, const char* key, double value)
+void Io_ResetState()
 {
-    if (map >= 0 && g_AsyncMapSeams.addReal)
-        g_AsyncMapSeams.addReal(map, key, value);
+    AsyncRequest_DeleteAll();
+    std::lock_guard<std::mutex> lock(g_listLock);
+    g_requests = AsyncRequestList{};
 }
 
-void AsyncMap_AddText(int32_t map, const char* key, const char* value)
-{
-    if (map >= 0 && g_AsyncMapSeams.addText)
-        g_AsyncMapSeams.addText(map, key, value);
-}
+AsyncMapService& AsyncMaps() { return *g_maps; }
 
-void AsyncMap_Destroy(int32_t map)
-{
-    if (map >= 0 && g_AsyncMapSeams.destroy)
-        g_AsyncMapSeams.destroy(map);
-}
+void AsyncMaps_Install(AsyncMapService* service) { g_maps = service != nullptr ? service : &g_nullMaps; }
 
 void Async_CreateMapEvent(int32_t map, int32_t eventNumber) { new AsyncMapEvent(map, eventNumber); }

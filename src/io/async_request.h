@@ -52,21 +52,28 @@ HTTP_REQ_CONTEXT* AsyncRequest_Head();
 void AsyncRequest_Unlink(HTTP_REQ_CONTEXT* request);
 // Runs every request's clean-up and deletes it (the game ends).
 void AsyncRequest_DeleteAll();
+// The state of files and requests at process start: every request deleted as above (a map it
+// still holds is destroyed through AsyncMaps) and the request ids starting at 0 again.
+void Io_ResetState();
 
-// The data-structure maps the asynchronous results travel in, installed by the data structures.
-// Until they are, no map is made (create answers -1) and nothing is added or destroyed.
-struct AsyncMapSeams {
-    int32_t (*create)() = nullptr;   // a new empty map's index
-    void (*addReal)(int32_t map, const char* key, double value) = nullptr;
-    void (*addText)(int32_t map, const char* key, const char* value) = nullptr;
-    void (*destroy)(int32_t map) = nullptr;   // destroys the map and empties its slot
+// The data-structure maps the asynchronous results travel in. The wiring installs the data
+// structures' maps; the null service (nothing installed: a wiring mistake) makes no map, Create
+// answering -1.
+class AsyncMapService {
+public:
+    virtual ~AsyncMapService() = default;
+    // A new empty map; its index.
+    virtual int32_t Create() = 0;
+    virtual void AddReal(int32_t map, const char* key, double value) = 0;
+    virtual void AddText(int32_t map, const char* key, const char* value) = 0;
+    // Destroys the map and empties its slot.
+    virtual void Destroy(int32_t map) = 0;
 };
-extern AsyncMapSeams g_AsyncMapSeams;
 
-int32_t AsyncMap_Create();
-void AsyncMap_AddReal(int32_t map, const char* key, double value);
-void AsyncMap_AddText(int32_t map, const char* key, const char* value);
-void AsyncMap_Destroy(int32_t map);
+// The installed service, or the null one.
+AsyncMapService& AsyncMaps();
+// Null puts the null service back.
+void AsyncMaps_Install(AsyncMapService* service);
 
 // Queues a finished request that delivers `map` as asynchronous event `eventNumber` in the next
 // asynchronous stage; the map is destroyed after the event (or with the request, when it is

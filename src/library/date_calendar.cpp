@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "platform/local_time.h"
 
-bool Date_UseLocalTime = true;
+DateState g_Date;
 
 namespace {
 
@@ -16,8 +16,6 @@ constexpr int64_t kFieldLimit = int64_t{1} << 40;
 // Local compositions look at the zone up to a day either side of the wall time; time zones are
 // less than a day from UTC.
 constexpr int64_t kZoneProbeSpan = kSecondsPerDay;
-
-DateClockFunction g_clock = nullptr;
 
 int64_t FloorDiv(int64_t a, int64_t b)
 {
@@ -165,7 +163,7 @@ bool Date_BreakDownLocal(int64_t seconds, std::tm& out)
 
 bool Date_BreakDown(int64_t seconds, std::tm& out)
 {
-    return Date_UseLocalTime ? Date_BreakDownLocal(seconds, out) : Date_BreakDownUtc(seconds, out);
+    return g_Date.useLocalTime ? Date_BreakDownLocal(seconds, out) : Date_BreakDownUtc(seconds, out);
 }
 
 bool Date_ComposeUtc(const DateFields& fields, int64_t& seconds)
@@ -213,7 +211,7 @@ bool Date_ComposeLocal(const DateFields& fields, int64_t& seconds)
 
 bool Date_Compose(const DateFields& fields, int64_t& seconds)
 {
-    return Date_UseLocalTime ? Date_ComposeLocal(fields, seconds) : Date_ComposeUtc(fields, seconds);
+    return g_Date.useLocalTime ? Date_ComposeLocal(fields, seconds) : Date_ComposeUtc(fields, seconds);
 }
 
 bool Date_FormatText(int64_t seconds, const char* format, char* out, size_t capacity)
@@ -222,7 +220,7 @@ bool Date_FormatText(int64_t seconds, const char* format, char* out, size_t capa
         out[0] = '\0';
     std::tm fields{};
     LocalZoneInfo zone;
-    if (Date_UseLocalTime) {
+    if (g_Date.useLocalTime) {
         if (!BreakDownLocal(seconds, fields, zone))
             return false;
     } else {
@@ -234,9 +232,11 @@ bool Date_FormatText(int64_t seconds, const char* format, char* out, size_t capa
     return true;
 }
 
-int64_t Date_NowSeconds() { return g_clock != nullptr ? g_clock() : Platform_WallClockSeconds(); }
+int64_t Date_NowSeconds() { return g_Date.clock(); }
 
-void Date_SetClock(DateClockFunction clock) { g_clock = clock; }
+void Date_SetClock(DateClockFunction clock) { g_Date.clock = clock != nullptr ? clock : Platform_WallClockSeconds; }
+
+void Date_ResetState() { g_Date = DateState{}; }
 
 void Date_GetCurrentTm(std::tm& out)
 {

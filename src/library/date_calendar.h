@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/clock.h"
+
 constexpr double kDateTimeUnixEpoch = 25569.0;
 constexpr int64_t kSecondsPerDay = 86400;
 
@@ -27,8 +29,6 @@ constexpr int64_t kDateComposeMaxYearOffset = 1101;
 // the 64-bit range); no break-down accepts it.
 constexpr int64_t kDateNoSeconds = INT64_MIN;
 
-// True (at start): break-downs and compositions use the local time zone; false: UTC.
-extern bool Date_UseLocalTime;
 
 // (t + 0.5) / 86400 + 25569: the half second makes the way back land on t again.
 double DateTime_FromSeconds(int64_t seconds);
@@ -61,7 +61,7 @@ struct DateFields {
 bool Date_BreakDownUtc(int64_t seconds, std::tm& out);
 // Local wall time of the instant; tm_isdst is 1 while daylight saving is in force.
 bool Date_BreakDownLocal(int64_t seconds, std::tm& out);
-// UTC or local by Date_UseLocalTime.
+// UTC or local by g_Date.useLocalTime.
 bool Date_BreakDown(int64_t seconds, std::tm& out);
 
 bool Date_ComposeUtc(const DateFields& fields, int64_t& seconds);
@@ -69,10 +69,10 @@ bool Date_ComposeUtc(const DateFields& fields, int64_t& seconds);
 // is the first of the two instants; a time that they skip (when it starts) is read with the
 // offset in force before the change, so it lands as far past the change as it was meant past it.
 bool Date_ComposeLocal(const DateFields& fields, int64_t& seconds);
-// UTC or local by Date_UseLocalTime.
+// UTC or local by g_Date.useLocalTime.
 bool Date_Compose(const DateFields& fields, int64_t& seconds);
 
-// Formats the break-down of the instant (by Date_UseLocalTime) with a strftime format in the user's
+// Formats the break-down of the instant (by g_Date.useLocalTime) with a strftime format in the user's
 // default locale. False, with out empty, when the instant cannot be broken down.
 bool Date_FormatText(int64_t seconds, const char* format, char* out, size_t capacity);
 
@@ -82,6 +82,17 @@ int64_t Date_NowSeconds();
 // Null puts the system clock back.
 void Date_SetClock(DateClockFunction clock);
 
-// The current broken-down time (by Date_UseLocalTime), read by the current_* built-in variables.
+// The date built-ins' mutable state.
+struct DateState {
+    // True (at start): break-downs and compositions use the local time zone; false: UTC.
+    bool useLocalTime = true;
+    // Where the current time comes from: the system clock unless a test replaced it.
+    DateClockFunction clock = Platform_WallClockSeconds;
+};
+extern DateState g_Date;
+// The local time zone and the system clock again.
+void Date_ResetState();
+
+// The current broken-down time (by g_Date.useLocalTime), read by the current_* built-in variables.
 // All fields zero when the clock lies outside the calendar.
 void Date_GetCurrentTm(std::tm& out);

@@ -80,18 +80,16 @@ protected:
         int32_t id = -1;
         if (!Code_Function_IdFromName("date_get_timezone", id))
             Date_RegisterBuiltins();
-        savedLocal = Date_UseLocalTime;
-        Date_UseLocalTime = false;
+        g_Date.useLocalTime = false;
     }
     void TearDown() override
     {
-        Date_UseLocalTime = savedLocal;
-        Date_SetClock(nullptr);
+        Date_ResetState();
         ValueTest::TearDown();
     }
 
-    static void UseUtc() { Date_UseLocalTime = false; }
-    static void UseLocal() { Date_UseLocalTime = true; }
+    static void UseUtc() { g_Date.useLocalTime = false; }
+    static void UseLocal() { g_Date.useLocalTime = true; }
     static void SetNow(int64_t seconds)
     {
         FakeNow() = seconds;
@@ -138,8 +136,6 @@ protected:
     {
         return R("date_create_datetime", {year, month, day, hour, minute, second});
     }
-
-    bool savedLocal = true;
 };
 
 }  // namespace date_test

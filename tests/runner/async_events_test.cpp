@@ -17,45 +17,48 @@ using event_test::On;
 
 namespace {
 
-// A stand-in for the data-structure maps: maps by index, and every destroy checked.
-struct FakeMaps {
+// A stand-in for the data-structure maps: maps by index, and every destroy checked. Installed while
+// it lives.
+struct FakeMaps final : AsyncMapService {
     using Value = std::variant<double, std::string>;
     static inline std::map<int32_t, std::map<std::string, Value>> live;
     static inline int32_t nextIndex = 0;
     static inline int32_t destroyed = 0;
     static inline int32_t destroyedMissing = 0;
 
-    explicit FakeMaps() : m_saved(g_AsyncMapSeams)
+    FakeMaps()
     {
         live.clear();
         nextIndex = 0;
         destroyed = 0;
         destroyedMissing = 0;
-        g_AsyncMapSeams.create = [] {
-            live[nextIndex];
-            return nextIndex++;
-        };
-        g_AsyncMapSeams.addReal = [](int32_t map, const char* key, double value) { live.at(map)[key] = value; };
-        g_AsyncMapSeams.addText = [](int32_t map, const char* key, const char* value) {
-            live.at(map)[key] = std::string(value);
-        };
-        g_AsyncMapSeams.destroy = [](int32_t map) {
-            if (live.erase(map) == 0)
-                ++destroyedMissing;
-            else
-                ++destroyed;
-        };
+        AsyncMaps_Install(this);
     }
-    ~FakeMaps() { g_AsyncMapSeams = m_saved; }
+    ~FakeMaps() override { AsyncMaps_Install(nullptr); }
+    FakeMaps(const FakeMaps&) = delete;
+    FakeMaps& operator=(const FakeMaps&) = delete;
+
+    int32_t Create() override
+    {
+        live[nextIndex];
+        return nextIndex++;
+    }
+    void AddReal(int32_t map, const char* key, double value) override { live.at(map)[key] = value; }
+    void AddText(int32_t map, const char* key, const char* value) override { live.at(map)[key] = std::string(value); }
+    void Destroy(int32_t map) override
+    {
+        if (live.erase(map) == 0)
+            ++destroyedMissing;
+        else
+            ++destroyed;
+    }
 
     static int32_t Make(const std::string& key, double value)
     {
-        const int32_t map = AsyncMap_Create();
-        AsyncMap_AddReal(map, key.c_str(), value);
+        const int32_t map = AsyncMaps().Create();
+        AsyncMaps().AddReal(map, key.c_str(), value);
         return map;
     }
-
-    AsyncMapSeams m_saved;
 };
 
 // What one delivery saw: the event number, async_load as scripts read it, and the map's "id" key.

@@ -287,22 +287,32 @@ TEST_F(GamepadsTest, OutOfRangeThresholdAndDeadZoneAreRefusedWithTheirMessages)
 }
 
 // The maps the connection events carry, by index; text values as they are, numbers as text.
-std::map<int32_t, std::map<std::string, std::string>> g_maps;
+// Installed while it lives.
+struct RecordedMaps final : AsyncMapService {
+    std::map<int32_t, std::map<std::string, std::string>> maps;
+
+    RecordedMaps() { AsyncMaps_Install(this); }
+    ~RecordedMaps() override { AsyncMaps_Install(nullptr); }
+    RecordedMaps(const RecordedMaps&) = delete;
+    RecordedMaps& operator=(const RecordedMaps&) = delete;
+
+    int32_t Create() override
+    {
+        const int32_t index = static_cast<int32_t>(maps.size());
+        maps[index];
+        return index;
+    }
+    void AddReal(int32_t map, const char* key, double value) override
+    {
+        maps.at(map)[key] = std::to_string(static_cast<int>(value));
+    }
+    void AddText(int32_t map, const char* key, const char* value) override { maps.at(map)[key] = value; }
+    void Destroy(int32_t) override {}
+};
 
 TEST_F(GamepadsTest, ConnectionChangesPostTheSystemEventWithItsMap)
 {
-    const AsyncMapSeams savedMaps = g_AsyncMapSeams;
-    g_maps.clear();
-    g_AsyncMapSeams.create = [] {
-        const int32_t index = static_cast<int32_t>(g_maps.size());
-        g_maps[index];
-        return index;
-    };
-    g_AsyncMapSeams.addReal = [](int32_t map, const char* key, double value) {
-        g_maps.at(map)[key] = std::to_string(static_cast<int>(value));
-    };
-    g_AsyncMapSeams.addText = [](int32_t map, const char* key, const char* value) { g_maps.at(map)[key] = value; };
-    g_AsyncMapSeams.destroy = [](int32_t) {};
+    RecordedMaps recorded;
     g_GamepadConnectionChanged = saved_;   // the default: an asynchronous event
 
     Gamepad_Init();
@@ -311,14 +321,13 @@ TEST_F(GamepadsTest, ConnectionChangesPostTheSystemEventWithItsMap)
     DetachAttached(attached_.back());
     Gamepad_Update();
 
-    ASSERT_EQ(g_maps.size(), 2u);
-    EXPECT_EQ(g_maps[0]["event_type"], "gamepad discovered");
-    EXPECT_EQ(g_maps[0]["pad_index"], "0");
-    EXPECT_EQ(g_maps[1]["event_type"], "gamepad lost");
-    EXPECT_EQ(g_maps[1]["pad_index"], "0");
+    ASSERT_EQ(recorded.maps.size(), 2u);
+    EXPECT_EQ(recorded.maps[0]["event_type"], "gamepad discovered");
+    EXPECT_EQ(recorded.maps[0]["pad_index"], "0");
+    EXPECT_EQ(recorded.maps[1]["event_type"], "gamepad lost");
+    EXPECT_EQ(recorded.maps[1]["pad_index"], "0");
     EXPECT_NE(AsyncRequest_Head(), nullptr);
     AsyncRequest_DeleteAll();
-    g_AsyncMapSeams = savedMaps;
 }
 
 TEST(GamepadRecord, ButtonEdgesAndAxesAsButtons)

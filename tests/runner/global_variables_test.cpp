@@ -555,19 +555,19 @@ TEST_F(GlobalVariablesTest, DateRowsFollowTheTimeZoneSwitch)
 {
     const std::string savedTz = getenv("TZ") != nullptr ? getenv("TZ") : "";
     const bool hadTz = getenv("TZ") != nullptr;
-    const bool savedLocal = Date_UseLocalTime;
+    const bool savedLocal = g_Date.useLocalTime;
     setenv("TZ", "IST-5:30", 1);
     tzset();
     Date_SetClock([]() -> int64_t { return 1456747200; });   // 2016-02-29 12:00:00 UTC
-    Date_UseLocalTime = false;
+    g_Date.useLocalTime = false;
     EXPECT_EQ(Read("current_hour"), 12.0);
     EXPECT_EQ(Read("current_minute"), 0.0);
-    Date_UseLocalTime = true;
+    g_Date.useLocalTime = true;
     EXPECT_EQ(Read("current_hour"), 17.0);
     EXPECT_EQ(Read("current_minute"), 30.0);
     EXPECT_EQ(Read("current_day"), 29.0);
     Date_SetClock(nullptr);
-    Date_UseLocalTime = savedLocal;
+    g_Date.useLocalTime = savedLocal;
     if (hadTz) setenv("TZ", savedTz.c_str(), 1); else unsetenv("TZ");
     tzset();
 }

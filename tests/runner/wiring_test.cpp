@@ -11,13 +11,14 @@ namespace {
 TEST(SubsystemWiringTest, AsynchronousResultMapsAreDataStructureMaps)
 {
     Runner_Wire();
-    const int32_t map = AsyncMap_Create();
+    AsyncMapService& maps = AsyncMaps();
+    const int32_t map = maps.Create();
     ASSERT_GE(map, 0);
     ASSERT_NE(DsMap_Get(map), nullptr);
-    AsyncMap_AddReal(map, "id", 7);
-    AsyncMap_AddText(map, "status", "done");
+    maps.AddReal(map, "id", 7);
+    maps.AddText(map, "status", "done");
     EXPECT_EQ(DsMap_Get(map)->Size(), 2);
-    AsyncMap_Destroy(map);
+    maps.Destroy(map);
     EXPECT_EQ(DsMap_Get(map), nullptr);
 }
 

@@ -3,7 +3,7 @@
 #include "core/current_builtin.h"
 #include "core/memory_manager.h"
 #include "io/async_request.h"
-#include "library/ds_native.h"
+#include "library/ds_async_maps.h"
 #include "platform/error_dialog.h"
 
 #include "runner/load/chunk_dispatch.h"
@@ -22,15 +22,6 @@
 
 namespace {
 void PrepareRooms() { Room_Prepare(); }
-
-// Asynchronous results reach scripts as data-structure maps.
-void ConnectAsyncMaps()
-{
-    g_AsyncMapSeams.create = DsMap_Create;
-    g_AsyncMapSeams.addReal = DsMap_AddReal;
-    g_AsyncMapSeams.addText = DsMap_AddString;
-    g_AsyncMapSeams.destroy = DsMap_Destroy;
-}
 
 // The memory log names the built-in being run as the activity of an allocation.
 void ConnectMemoryLogContext()
@@ -64,7 +55,8 @@ void Runner_Wire()
     ObjectInstances_Install(&ObjectInstances_Runner());
     IO_ConnectHooks();
     IO_ConnectWindowInput();
-    ConnectAsyncMaps();
+    // Asynchronous results reach scripts as data-structure maps.
+    AsyncMaps_Install(&DataStructures_AsyncMaps());
     ConnectMemoryLogContext();
     ErrorDesktop_Install(&ErrorDesktop_Sdl());
 }

@@ -30,9 +30,10 @@ constexpr uint64_t kFeatureScansPads = 0x4;
 
 void PostConnectionEvent(int32_t slot, bool connected)
 {
-    const int32_t map = AsyncMap_Create();
-    AsyncMap_AddText(map, "event_type", connected ? "gamepad discovered" : "gamepad lost");
-    AsyncMap_AddReal(map, "pad_index", slot);
+    AsyncMapService& maps = AsyncMaps();
+    const int32_t map = maps.Create();
+    maps.AddText(map, "event_type", connected ? "gamepad discovered" : "gamepad lost");
+    maps.AddReal(map, "pad_index", slot);
     Async_CreateMapEvent(map, AsyncEvent::SystemEvent);
 }
 

@@ -18,7 +18,8 @@ void DeliverAndFree(int32_t number)
 {
     if (number >= AsyncEvent::ImageLoaded)
         HandleAsyncEvent(number);
-    AsyncMap_Destroy(AsyncLoad);
+    if (AsyncLoad != kNoMap)
+        AsyncMaps().Destroy(AsyncLoad);
     AsyncLoad = kNoMap;
 }
 
@@ -62,12 +63,13 @@ void HandleAsyncEvent(int32_t number)
 
 int32_t Async_MakeHttpProgressMap(HTTP_REQ_CONTEXT* request, void*, int32_t* mapIndex)
 {
-    const int32_t map = AsyncMap_Create();
-    AsyncMap_AddReal(map, "id", request->id);
-    AsyncMap_AddReal(map, "status", kProgressStatus);
-    AsyncMap_AddText(map, "url", request->url.c_str());
-    AsyncMap_AddReal(map, "contentLength", static_cast<double>(request->contentLength.load()));
-    AsyncMap_AddReal(map, "sizeDownloaded", static_cast<double>(request->bytesReceived.load()));
+    AsyncMapService& maps = AsyncMaps();
+    const int32_t map = maps.Create();
+    maps.AddReal(map, "id", request->id);
+    maps.AddReal(map, "status", kProgressStatus);
+    maps.AddText(map, "url", request->url.c_str());
+    maps.AddReal(map, "contentLength", static_cast<double>(request->contentLength.load()));
+    maps.AddReal(map, "sizeDownloaded", static_cast<double>(request->bytesReceived.load()));
     *mapIndex = map;
     return AsyncEvent::Http;
 }

@@ -1,0 +1,52 @@
+// The maps asynchronous results travel in: the data structures' service makes real maps, and with
+// nothing installed a request for a map fails loudly in test builds.
+#include <gtest/gtest.h>
+
+#include "ds_list_map_support.h"
+#include "io/async_request.h"
+#include "library/ds_async_maps.h"
+#include "library/ds_native.h"
+
+namespace {
+
+class DsAsyncMapsTest : public DsListMapTest {
+protected:
+    void SetUp() override
+    {
+        DsListMapTest::SetUp();
+        AsyncMaps_Install(&DataStructures_AsyncMaps());
+    }
+    void TearDown() override
+    {
+        AsyncMaps_Install(nullptr);
+        DsListMapTest::TearDown();
+    }
+};
+
+TEST_F(DsAsyncMapsTest, ResultMapsAreDataStructureMapsScriptsCanRead)
+{
+    AsyncMapService& maps = AsyncMaps();
+    Call("ds_map_create", {});   // index 0 is taken: the result map gets the next free one
+    const int32_t map = maps.Create();
+    ASSERT_EQ(map, 1);
+    maps.AddReal(map, "id", 7);
+    maps.AddText(map, "status", "done");
+    maps.AddReal(map, "id", 8);   // a key that exists keeps its first value
+    EXPECT_TRUE(IsReal(*Call("ds_map_find_value", {Real(map), Text("id")}), 7));
+    EXPECT_EQ(TextOf(*Call("ds_map_find_value", {Real(map), Text("status")})), "done");
+    EXPECT_TRUE(IsReal(*Call("ds_map_size", {Real(map)}), 2));
+    maps.Destroy(map);
+    EXPECT_EQ(DsMap_Get(map), nullptr);
+    EXPECT_FALSE(Reported());
+}
+
+#if defined(GS_SANITIZE)
+TEST(AsyncMapsDeathTest, WithNothingInstalledAMapRequestFailsLoudly)
+{
+    AsyncMaps_Install(nullptr);
+    EXPECT_DEATH(AsyncMaps().Create(), "service not wired: AsyncMaps::Create");
+    EXPECT_DEATH(AsyncMaps().Destroy(0), "service not wired: AsyncMaps::Destroy");
+}
+#endif
+
+}  // namespace
