@@ -57,6 +57,7 @@ TEST_F(DsYieldsNothingTest, StructuresThatYieldNothingAnswerUndefined)
         {"ds_list_find_value", {list, Real(1000)}},
         {"ds_list_mark_as_list", {list, Real(2)}},
         {"ds_list_mark_as_map", {list, Real(-1)}},
+        {"ds_list_set_post", {list, Real(-1), Real(5)}},   // nothing stored, no earlier value
         {"ds_map_find_value", {map, Text("missing")}},
         {"ds_map_find_value", {map, Real(1)}},      // a real key where the key is a string
         {"ds_map_find_next", {map, Text("a")}},     // the last key
