@@ -1,6 +1,7 @@
 #pragma once
 // The handlers every data-structure family shares, written once over the structure's class T
-// (its pool is DsPoolOf<T>): destroy, copy, size, empty, clear, taking a value out, write and read. Each checks its
+// (its pool is DsPoolOf<T>): create, destroy, copy, size, empty, clear, taking a value out, write
+// and read. Each checks its
 // index as the pool conventions say (ds_pool.h) and then calls the class operation of that name.
 // Include the class's header before instantiating one.
 #include <cstdint>
@@ -11,6 +12,13 @@
 #include "library/ds_state.h"
 
 class CInstance;
+
+// A new empty structure in the lowest free index; result the index.
+template <typename T>
+void DsBuiltin_Create(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    result.SetReal(DsPoolOf<T>().Add(new T()));
+}
 
 // Deletes the structure and empties its slot. An index that is not live reports the message.
 template <typename T>

@@ -16,12 +16,6 @@ using Args = ScriptValue*;
 
 CDS_List* LiveList(const ScriptValue* arguments, int position) { return DS_ArgLive(g_DataStructures.listPool, arguments, position); }
 
-void ds_list_create(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
-{
-    const int32_t index = g_DataStructures.listPool.Add(new CDS_List());
-    result.SetReal(index);
-}
-
 void ds_list_add(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
     if (argc < 2) {
@@ -169,7 +163,7 @@ void ds_list_set_pre(ScriptValue& result, CInstance*, CInstance*, int32_t argc, 
 
 void DsList_RegisterBuiltins()
 {
-    Code_Function_Register("ds_list_create", ds_list_create, 0);
+    Code_Function_Register("ds_list_create", DsBuiltin_Create<CDS_List>, 0);
     Code_Function_Register("ds_list_destroy", DsBuiltin_DestroyInPool<CDS_List>, 1);
     Code_Function_Register("ds_list_clear", DsBuiltin_Clear<CDS_List>, 1);
     Code_Function_Register("ds_list_copy", DsBuiltin_Copy<CDS_List>, 2);

@@ -16,11 +16,6 @@ using Args = ScriptValue*;
 
 CDS_Priority* LiveQueue(const ScriptValue* arguments) { return DS_ArgLive(g_DataStructures.priorityPool, arguments, 0); }
 
-void ds_priority_create(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
-{
-    result.SetReal(g_DataStructures.priorityPool.Add(new CDS_Priority()));
-}
-
 // queue, value, priority
 void ds_priority_add(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
@@ -86,7 +81,7 @@ void ds_priority_read(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args a
 
 void DsPriority_RegisterBuiltins()
 {
-    Code_Function_Register("ds_priority_create", ds_priority_create, 0);
+    Code_Function_Register("ds_priority_create", DsBuiltin_Create<CDS_Priority>, 0);
     Code_Function_Register("ds_priority_destroy", DsBuiltin_Destroy<CDS_Priority>, 1);
     Code_Function_Register("ds_priority_clear", DsBuiltin_Clear<CDS_Priority>, 1);
     Code_Function_Register("ds_priority_copy", DsBuiltin_Copy<CDS_Priority>, 2);

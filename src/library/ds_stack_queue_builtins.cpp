@@ -23,8 +23,6 @@ CDS_Queue* LiveQueue(const ScriptValue* arguments) { return DS_ArgLive(g_DataStr
 
 // Stacks.
 
-void ds_stack_create(ScriptValue& result, CInstance*, CInstance*, int32_t, Args) { result.SetReal(DsStack_Create()); }
-
 // Every value from the second argument on, in order: the last one ends on top.
 void ds_stack_push(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
@@ -40,11 +38,6 @@ void ds_stack_push(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args
 }
 
 // Queues.
-
-void ds_queue_create(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
-{
-    result.SetReal(g_DataStructures.queuePool.Add(new CDS_Queue()));
-}
 
 // Every value from the second argument on, in order. With the index alone the index is checked
 // and nothing else happens.
@@ -73,7 +66,7 @@ int32_t DsStack_Create() { return g_DataStructures.stackPool.Add(new CDS_Stack()
 
 void DsStack_RegisterBuiltins()
 {
-    Code_Function_Register("ds_stack_create", ds_stack_create, 0);
+    Code_Function_Register("ds_stack_create", DsBuiltin_Create<CDS_Stack>, 0);
     Code_Function_Register("ds_stack_destroy", DsBuiltin_Destroy<CDS_Stack>, 1);
     Code_Function_Register("ds_stack_clear", DsBuiltin_Clear<CDS_Stack>, 1);
     Code_Function_Register("ds_stack_copy", DsBuiltin_Copy<CDS_Stack>, 2);
@@ -88,7 +81,7 @@ void DsStack_RegisterBuiltins()
 
 void DsQueue_RegisterBuiltins()
 {
-    Code_Function_Register("ds_queue_create", ds_queue_create, 0);
+    Code_Function_Register("ds_queue_create", DsBuiltin_Create<CDS_Queue>, 0);
     Code_Function_Register("ds_queue_destroy", DsBuiltin_Destroy<CDS_Queue>, 1);
     Code_Function_Register("ds_queue_clear", DsBuiltin_Clear<CDS_Queue>, 1);
     Code_Function_Register("ds_queue_copy", DsBuiltin_Copy<CDS_Queue>, 2);
@@ -105,7 +98,7 @@ void DsQueue_RegisterBuiltins()
 int32_t DsQueue_Create()
 {
     ScriptValue result = ScriptValue::MakeUndefined();
-    ds_queue_create(result, nullptr, nullptr, 0, nullptr);
+    DsBuiltin_Create<CDS_Queue>(result, nullptr, nullptr, 0, nullptr);
     const int32_t index = NearestInteger(result);
     result.Release();
     return index;
