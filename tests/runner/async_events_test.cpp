@@ -9,7 +9,6 @@
 #include "io/async_request.h"
 #include "runner/objects/async_events.h"
 #include "runner/objects/async_sources.h"
-#include "runner/builtins/instance_variable_seams.h"
 
 using event_test::EventWorld;
 using event_test::Object;
@@ -77,7 +76,7 @@ protected:
     void Record(container_writer::ObjectRecord& object, int32_t number)
     {
         On(object, EventType::Other, number, world.Bind([this, number](CInstance* self, CInstance*) {
-            const int32_t map = g_InstanceVariableSeams.asyncLoadMap();
+            const int32_t map = AsyncLoad;
             double id = -1;
             if (auto found = FakeMaps::live.find(map); found != FakeMaps::live.end()) {
                 if (auto key = found->second.find("id"); key != found->second.end())
@@ -105,7 +104,7 @@ TEST_F(AsyncEvents, TwoCompletionsInOneFrameAreBothDeliveredAndTheirMapsFreed)
     const int32_t second = FakeMaps::Make("id", 8);
     Async_CreateMapEvent(first, AsyncEvent::Http);
     Async_CreateMapEvent(second, AsyncEvent::SaveLoad);
-    EXPECT_EQ(g_InstanceVariableSeams.asyncLoadMap(), -1);
+    EXPECT_EQ(AsyncLoad, -1);
 
     Run_ProcessAsyncRequests();
     // Newest first.

@@ -8,7 +8,7 @@
 #include "core/error_report.h"
 #include "event_test_support.h"
 #include "runner/objects/timeline_table.h"
-#include "runner/builtins/global_variable_seams.h"
+#include "runner/objects/event_dispatch.h"
 #include "runner/objects/object_instances_service.h"
 #include "runner_test_support.h"
 
@@ -246,7 +246,7 @@ TEST(EventDispatch, TheErrorContextNamesTheOwnerWhileTheHandlerRunsAndIsPutBack)
     CInstance* seenOther = nullptr;
     const int32_t code = world.Bind([&](CInstance* self, CInstance* other) {
         seen = g_ErrorContext;
-        scriptsSee = GlobalVariable_Seams().currentEvent();
+        scriptsSee = Event_Current();
         seenSelf = self;
         seenOther = other;
     });

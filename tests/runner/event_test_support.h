@@ -19,6 +19,7 @@
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/event_lists.h"
 #include "runner/objects/frame_events.h"
+#include "runner/input/input_state.h"
 #include "runner/load/game_header.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
@@ -99,7 +100,7 @@ public:
         g_InstanceSeams = m_seams;
         g_GameHeader = m_header;
         g_RunnerOptions = m_options;
-        g_FrameEventSeams = FrameEventSeams{};
+        IO_ClearAll();
         GameState_SetCurrentRoom(m_room);
         g_ErrorContext = m_context;
         PendingRoomChange = kRoomChangeNone;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "event_test_support.h"
+#include "runner/input/input_state.h"
+#include "runner/rooms/view_camera_service.h"
 
 using event_test::EventWorld;
 using event_test::Object;
@@ -128,20 +131,19 @@ TEST(FramePasses, AnAlarmEventMaySetItsAlarmAgain)
     EXPECT_EQ(runs, 3);   // passes 1, 3 and 5
 }
 
-// Keys held, pressed and released this step, as the input layer would report them.
+// Keys held, pressed and released this step, set in the frame's input state.
 struct Keys {
-    static inline std::set<int32_t> held, pressed, released;
-    static void Install()
+    static void Set(std::initializer_list<int32_t> held, std::initializer_list<int32_t> pressed,
+                    std::initializer_list<int32_t> released)
     {
-        held.clear();
-        pressed.clear();
-        released.clear();
-        g_FrameEventSeams.keyHeld = [](int32_t key) { return held.count(key) != 0; };
-        g_FrameEventSeams.keyPressed = [](int32_t key) { return pressed.count(key) != 0; };
-        g_FrameEventSeams.keyReleased = [](int32_t key) { return released.count(key) != 0; };
-        g_FrameEventSeams.anyKeyHeld = [] { return !held.empty(); };
-        g_FrameEventSeams.anyKeyPressed = [] { return !pressed.empty(); };
-        g_FrameEventSeams.anyKeyReleased = [] { return !released.empty(); };
+        IO_ClearAll();
+        InputState& input = IO_FrameInput();
+        for (int32_t key : held)
+            input.keyHeld[key] = 1;
+        for (int32_t key : pressed)
+            input.keyPressed[key] = 1;
+        for (int32_t key : released)
+            input.keyReleased[key] = 1;
     }
 };
 
@@ -157,16 +159,14 @@ TEST(FramePasses, KeyboardEventsByKeyCodeWithNoKeyAndAnyKey)
             }));
     ASSERT_TRUE(world.Load({object}));
     world.Make(0);
-    Keys::Install();
+    Keys::Set({}, {}, {});
 
     HandleKeyboard();
     EXPECT_EQ(ran, (std::vector<std::pair<int32_t, int32_t>>{
                        {EventType::Keyboard, 0}, {EventType::KeyPress, 0}, {EventType::KeyRelease, 0}}));
 
     ran.clear();
-    Keys::pressed = {65, 200};
-    Keys::held = {65, 128, 200};
-    Keys::released = {128};
+    Keys::Set({65, 128, 200}, {65, 200}, {128});
     HandleKeyboard();
     // Key code 200 is beyond the lists: never dispatched.
     EXPECT_EQ(ran, (std::vector<std::pair<int32_t, int32_t>>{{EventType::Keyboard, 65},
@@ -191,18 +191,25 @@ bool FindSquareSprite(int32_t index, InstanceSpriteInfo& out)
     return true;
 }
 
-struct Mouse {
-    static inline int32_t x = 0, y = 0;
-    static inline bool leftHeld = false, leftPressed = false;
-    static void Install()
+// The mouse's room position through the views, and its left button in the frame's input state.
+struct Mouse final : ViewCameraService {
+    int32_t Make(const RoomView&) override { return -1; }
+    int32_t Copy(int32_t) override { return -1; }
+    void Destroy(int32_t) override {}
+    bool InverseViewProjection(int32_t, float[16]) override { return false; }
+    void MouseRoomPosition(int32_t device, int32_t& outX, int32_t& outY) override
     {
-        g_FrameEventSeams.mouseRoomPosition = [](int32_t& outX, int32_t& outY) {
-            outX = x;
-            outY = y;
-        };
-        g_FrameEventSeams.mouseButtonHeld = [](int32_t button) { return button == 1 && leftHeld; };
-        g_FrameEventSeams.mouseButtonPressed = [](int32_t button) { return button == 1 && leftPressed; };
+        EXPECT_EQ(device, 0);
+        outX = x;
+        outY = y;
     }
+    void SetLeft(bool held, bool pressed)
+    {
+        IO_FrameInput().mouseHeld[0] = held ? 1 : 0;
+        IO_FrameInput().mousePressed[0] = pressed ? 1 : 0;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
 };
 
 TEST(FramePasses, MouseEnterAndLeaveRunOnceEachAndButtonsHitOnlyUnderTheMouse)
@@ -219,7 +226,8 @@ TEST(FramePasses, MouseEnterAndLeaveRunOnceEachAndButtonsHitOnlyUnderTheMouse)
     ASSERT_TRUE(world.Load({object}));
     CInstance* instance = world.Make(0, 100.0f, 100.0f);
     instance->SetSpriteIndex(0);
-    Mouse::Install();
+    Mouse mouse;
+    ViewCameras_Install(&mouse);
 
     struct Step {
         int32_t x;
@@ -229,12 +237,12 @@ TEST(FramePasses, MouseEnterAndLeaveRunOnceEachAndButtonsHitOnlyUnderTheMouse)
     const std::vector<Step> steps = {{110, false, false}, {115, true, true}, {120, true, false}, {300, true, false},
                                      {300, false, false}};
     for (frame = 0; frame < static_cast<int32_t>(steps.size()); ++frame) {
-        Mouse::x = steps[frame].x;
-        Mouse::y = 110;
-        Mouse::leftHeld = steps[frame].held;
-        Mouse::leftPressed = steps[frame].pressed;
+        mouse.x = steps[frame].x;
+        mouse.y = 110;
+        mouse.SetLeft(steps[frame].held, steps[frame].pressed);
         HandleMouse();
     }
+    ViewCameras_Install(nullptr);
     EXPECT_EQ(ran, (std::vector<std::pair<int32_t, int32_t>>{
                        {0, 3}, {0, 10},                    // over it, no button; entered
                        {1, 0}, {1, 50}, {1, 4}, {1, 12},   // left held and pressed over it

@@ -15,10 +15,18 @@
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/timing.h"
+#include "event_test_support.h"
 #include "global_variables_test_support.h"
 #include "library/date_calendar.h"
 #include "platform/environment.h"
+#include "runner/app/frame_tick.h"
+#include "runner/builtins/display_service.h"
+#include "runner/builtins/frame_measure_service.h"
+#include "runner/builtins/game_directory_service.h"
 #include "runner/builtins/working_directory.h"
+#include "runner/input/input_state.h"
+#include "runner/objects/game_object.h"
+#include "runner/rooms/view_camera_service.h"
 
 namespace {
 
@@ -180,9 +188,15 @@ struct FallCase {
 
 TEST_F(GlobalVariablesTest, FallingToZeroRunsTheOtherEventOnce)
 {
-    GlobalVariable_Seams().performEventForAll = [](int32_t type, int32_t number) {
-        g_performed.push_back({type, number, g_GameState.lives, g_GameState.health});
-    };
+    // One instance whose object has both events, recording what each run sees.
+    event_test::EventWorld world;
+    auto object = event_test::Object("object");
+    for (int32_t number : {6, 9})
+        event_test::On(object, EventType::Other, number, world.Bind([number](CInstance*, CInstance*) {
+            g_performed.push_back({EventType::Other, number, g_GameState.lives, g_GameState.health});
+        }));
+    ASSERT_TRUE(world.Load({object}));
+    world.Make(0);
     const FallCase cases[] = {
         {"lives", 1, 0, 6},    {"lives", 0, -1, -1}, {"lives", 3, -2, 6}, {"lives", 2, 1, -1},
         {"lives", -1, 0, -1},  {"lives", 1, 0.4, 6}, {"lives", 1, 0.6, -1},
@@ -304,12 +318,18 @@ TEST_F(GlobalVariablesTest, GameStateRows)
     EXPECT_EQ(Read("application_surface"), static_cast<double>(kNoApplicationSurface));
     g_GameHeader.displayName = "Gel Shape";
     g_GameHeader.gameName = "gelshape";
-    GlobalVariable_Seams().saveIdPrefix = []() { return "prefix/"; };
-    GlobalVariable_Seams().tempDirectory = []() { return "/tmp/run/"; };
+    struct FakeDirectories final : GameDirectoryService {
+        const char* TempDirectory() override { return "/tmp/run/"; }
+        const char* SaveIdPrefix() override { return "prefix/"; }
+    } directories;
+    EXPECT_EQ(ReadText("game_save_id"), "");   // no file layer: no directories
+    EXPECT_EQ(ReadText("temp_directory"), "");
+    GameDirectories_Install(&directories);
     EXPECT_EQ(ReadText("game_display_name"), "Gel Shape");
     EXPECT_EQ(ReadText("game_project_name"), "gelshape");
     EXPECT_EQ(ReadText("game_save_id"), "prefix/");
     EXPECT_EQ(ReadText("temp_directory"), "/tmp/run/");
+    GameDirectories_Install(nullptr);
 }
 
 TEST_F(GlobalVariablesTest, ErrorRows)
@@ -428,85 +448,86 @@ TEST_F(ArgumentRowsTest, NoArgumentsAtAll)
     EXPECT_EQ(TakeError(), "illegal access of argument, argument is not provided to script");
 }
 
-bool g_relative = false;
-
 TEST_F(GlobalVariablesTest, ArgumentRelativeReadsTheActionFlag)
 {
     EXPECT_EQ(Read("argument_relative"), 0.0);
-    GlobalVariable_Seams().argumentRelative = []() { return g_relative; };
-    g_relative = true;
+    ActionRelative = 1;
     EXPECT_EQ(Read("argument_relative"), 1.0);
+    ActionRelative = 0;
 }
 
 // --- Input ---
 
-struct InputLog {
-    std::vector<std::pair<std::string, int32_t>> calls;
-    std::string keyboardString = "typed";
-    bool keyboardStringNull = false;
-    uint16_t lastChar = 0;
+// The mouse at a fixed room position through the views.
+struct FakeViews final : ViewCameraService {
+    int32_t Make(const RoomView&) override { return -1; }
+    int32_t Copy(int32_t) override { return -1; }
+    void Destroy(int32_t) override {}
+    bool InverseViewProjection(int32_t, float[16]) override { return false; }
+    void MouseRoomPosition(int32_t device, int32_t& x, int32_t& y) override
+    {
+        x = device == 0 ? 12 : 0;
+        y = device == 0 ? -3 : 0;
+    }
 };
-InputLog g_input;
 
 TEST_F(GlobalVariablesTest, InputRowsReadAndWriteTheInputState)
 {
-    g_input = InputLog{};
-    GlobalVariableSeams& s = GlobalVariable_Seams();
-    s.mouseX = []() { return 12.5; };
-    s.mouseY = []() { return -3.0; };
-    s.mouseButton = []() { return int32_t{1}; };
-    s.setMouseButton = [](int32_t v) { g_input.calls.emplace_back("mouse_button", v); };
-    s.setLastMouseButton = [](int32_t v) { g_input.calls.emplace_back("mouse_lastbutton", v); };
-    s.lastKey = []() { return int32_t{65}; };
-    s.setKey = [](int32_t v) { g_input.calls.emplace_back("keyboard_key", v); };
-    s.setLastKey = [](int32_t v) { g_input.calls.emplace_back("keyboard_lastkey", v); };
-    s.setLastChar = [](uint8_t v) { g_input.calls.emplace_back("keyboard_lastchar", v); };
-    s.lastChar = []() { return g_input.lastChar; };
-    s.keyboardString = []() { return g_input.keyboardString.c_str(); };
-    s.setKeyboardString = [](const char* text) {
-        g_input.keyboardStringNull = text == nullptr;
-        g_input.keyboardString = text != nullptr ? text : "";
-    };
-
-    EXPECT_EQ(Read("mouse_x"), 12.5);
+    FakeViews views;
+    IO_ClearAll();
+    EXPECT_EQ(Read("mouse_x"), 0.0);   // no views: the room's origin
+    ViewCameras_Install(&views);
+    IO_SetMouseButton(1, 0);
+    IO_SetLastKey(65);
+    EXPECT_EQ(Read("mouse_x"), 12.0);
     EXPECT_EQ(Read("mouse_y"), -3.0);
     EXPECT_EQ(Read("mouse_button"), 1.0);
     EXPECT_EQ(Read("keyboard_lastkey"), 65.0);
-    Write("mouse_button", 2.5);
-    Write("mouse_lastbutton", 3.5);
+
+    Write("mouse_button", 1.5);
+    Write("mouse_lastbutton", 2.5);
     Write("keyboard_key", 37.2);
     Write("keyboard_lastkey", -0.5);
+    EXPECT_EQ(IO_GetMouseButton(0), 2);
+    EXPECT_EQ(IO_GetLastMouseButton(0), 2);   // ties to even
+    EXPECT_EQ(IO_GetKey(), 37);
+    EXPECT_EQ(IO_GetLastKey(), 0);
     WriteText("keyboard_lastchar", "abc");
+    EXPECT_EQ(IO_GetLastChar(), 'a');
     WriteText("keyboard_lastchar", "");   // changes nothing
     Write("keyboard_lastchar", 66);      // changes nothing
-    const std::vector<std::pair<std::string, int32_t>> expected = {
-        {"mouse_button", 2}, {"mouse_lastbutton", 4}, {"keyboard_key", 37}, {"keyboard_lastkey", 0},
-        {"keyboard_lastchar", 'a'}};
-    EXPECT_EQ(g_input.calls, expected);
+    EXPECT_EQ(IO_GetLastChar(), 'a');
 
+    IO_SetKeyboardString("typed");
     EXPECT_EQ(ReadText("keyboard_string"), "typed");
     WriteText("keyboard_string", "hello");
-    EXPECT_EQ(g_input.keyboardString, "hello");
-    EXPECT_FALSE(g_input.keyboardStringNull);
-    Write("keyboard_string", 5);
-    EXPECT_TRUE(g_input.keyboardStringNull);
+    EXPECT_EQ(IO_GetKeyboardString(), "hello");
+    Write("keyboard_string", 5);          // not a text: empties it
+    EXPECT_EQ(IO_GetKeyboardString(), "");
 
     const std::pair<uint16_t, std::string> chars[] = {
         {'a', "a"}, {0xE9, "\xC3\xA9"}, {0x20AC, "\xE2\x82\xAC"}, {0x7FF, "\xDF\xBF"}};
     for (const auto& [code, text] : chars) {
-        g_input.lastChar = code;
+        IO_FrameInput().lastChar = code;
         EXPECT_EQ(ReadText("keyboard_lastchar"), text) << code;
     }
+    ViewCameras_Install(nullptr);
+    IO_ClearAll();
 }
 
 // --- Frame rate, time, events ---
 
 TEST_F(GlobalVariablesTest, FrameRateRows)
 {
-    GlobalVariable_Seams().fps = []() { return int32_t{58}; };
-    GlobalVariable_Seams().fpsReal = []() { return 312.7f; };
-    EXPECT_EQ(Read("fps"), 58.0);
+    struct FakeMeasures final : FrameMeasureService {
+        float FpsReal() override { return 312.7f; }
+        int64_t DeltaMicroseconds() override { return 0; }
+    } measures;
+    EXPECT_EQ(Read("fps"), static_cast<double>(FrameTick_Fps()));
+    EXPECT_EQ(Read("fps_real"), 0.0);   // nothing measured
+    FrameMeasures_Install(&measures);
     EXPECT_EQ(Read("fps_real"), static_cast<double>(312.7f));
+    FrameMeasures_Install(nullptr);
 }
 
 TEST_F(GlobalVariablesTest, CurrentTimeIsWholeMillisecondsOfTheRunnersClock)
@@ -521,21 +542,16 @@ TEST_F(GlobalVariablesTest, CurrentTimeIsWholeMillisecondsOfTheRunnersClock)
 
 TEST_F(GlobalVariablesTest, DateRowsReadTheBrokenDownTime)
 {
-    GlobalVariable_Seams().currentDate = [](std::tm& out) {
-        out = std::tm{};
-        out.tm_year = 124;
-        out.tm_mon = 0;
-        out.tm_mday = 31;
-        out.tm_wday = 3;
-        out.tm_hour = 23;
-        out.tm_min = 59;
-        out.tm_sec = 58;
-    };
+    const bool savedLocal = g_Date.useLocalTime;
+    Date_SetClock([]() -> int64_t { return 1706745598; });   // Wednesday 2024-01-31 23:59:58 UTC
+    g_Date.useLocalTime = false;
     const std::pair<const char*, double> cases[] = {
         {"current_year", 2024}, {"current_month", 1},  {"current_day", 31},   {"current_weekday", 3},
         {"current_hour", 23},   {"current_minute", 59}, {"current_second", 58}};
     for (const auto& [name, value] : cases)
         EXPECT_EQ(Read(name), value) << name;
+    Date_SetClock(nullptr);
+    g_Date.useLocalTime = savedLocal;
 }
 
 TEST_F(GlobalVariablesTest, DateRowsWithoutADateSettingReadTheLocalTime)
@@ -574,11 +590,16 @@ TEST_F(GlobalVariablesTest, DateRowsFollowTheTimeZoneSwitch)
 
 TEST_F(GlobalVariablesTest, EventRowsReadTheEventBeingRun)
 {
-    GlobalVariable_Seams().currentEvent = []() { return CurrentEventInfo{7, 10, 42, 3}; };
+    const ErrorContext saved = g_ErrorContext;
+    g_ErrorContext.eventType = 7;
+    g_ErrorContext.eventNumber = 10;
+    g_ErrorContext.objectIndex = 42;
+    g_ErrorContext.actionNumber = 3;
     EXPECT_EQ(Read("event_type"), 7.0);
     EXPECT_EQ(Read("event_number"), 10.0);
     EXPECT_EQ(Read("event_object"), 42.0);
     EXPECT_EQ(Read("event_action"), 3.0);
+    g_ErrorContext = saved;
 }
 
 // --- Directories ---
@@ -631,13 +652,18 @@ TEST_F(GlobalVariablesTest, ProgramDirectoryIsTheProgramsFolder)
 
 TEST_F(GlobalVariablesTest, ServiceRowsAnswerAsAWindowsDesktopWithoutVersion)
 {
-    GlobalVariable_Seams().backBufferWidth = []() { return int32_t{1280}; };
-    GlobalVariable_Seams().backBufferHeight = []() { return int32_t{720}; };
+    struct FakeDisplay final : DisplayService {
+        int32_t BackBufferWidth() override { return 1280; }
+        int32_t BackBufferHeight() override { return 720; }
+        int32_t AntiAliasing() override { return 0; }
+    } display;
+    Display_Install(&display);
     const std::pair<const char*, double> cases[] = {
         {"os_type", 0},           {"os_device", -1},      {"os_version", -1},
         {"os_browser", -1},       {"browser_width", 1280}, {"browser_height", 720}};
     for (const auto& [name, value] : cases)
         EXPECT_EQ(Read(name), value) << name;
+    Display_Install(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the global and room built-in variable tests: a filled variable table, fresh game state,
-// recorded (not shown) errors, seams back at their defaults, and reads and writes by row name.
+// recorded (not shown) errors, and reads and writes by row name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +14,6 @@
 #include "core/variable_access.h"
 #include "runner/load/game_header.h"
 #include "runner/builtins/builtin_variables_init.h"
-#include "runner/builtins/global_variable_seams.h"
 
 namespace global_variables_test {
 
@@ -50,7 +49,6 @@ protected:
         g_RunnerOptions.headless = true;
         Error_ResetState();
         Error_ResetHooks();
-        GlobalVariable_ResetSeams();
         GameHeader_Reset();
         GameState_Init();
         BuiltinVariables_Init();
@@ -59,7 +57,6 @@ protected:
     {
         GameState_Free();
         BuiltinVariable_FreeAll();
-        GlobalVariable_ResetSeams();
         GameHeader_Reset();
         Error_ResetHooks();
         Error_ResetState();

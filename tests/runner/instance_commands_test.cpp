@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "core/error_report.h"
+#include "core/builtin_variables.h"
 #include "core/game_state.h"
+#include "core/counted_array.h"
 #include "room_test_support.h"
 #include "runner/objects/game_object.h"
 #include "runner/instances/motion_commands.h"
+#include "runner/builtins/builtin_variables_init.h"
 #include "runner/rooms/room_commands.h"
 #include "runner_test_support.h"
 
@@ -201,9 +204,16 @@ TEST(RoomCommands, TheRoomVariableReadsTheIndexAndItsSetterAsksForTheRoom)
     RoomWorld world;
     ASSERT_TRUE(world.LoadRooms({RoomRecord{}, RoomRecord{}}, {0, 1}));
     CurrentRoomIndex = 1;
-    EXPECT_EQ(GlobalVariable_Seams().currentRoomIndex(), 1);
-    GlobalVariable_Seams().gotoRoom(0);
+    BuiltinVariables_Init();
+    const BuiltinVariable* row = BuiltinVariable_Row(BuiltinVariable_Find("room"));
+    ASSERT_NE(row, nullptr);
+    ScriptValue read = ScriptValue::MakeUndefined();
+    ASSERT_TRUE(row->getter(nullptr, NoArrayIndex, &read));
+    EXPECT_EQ(read.real, 1.0);
+    const ScriptValue written = ScriptValue::MakeReal(0);
+    ASSERT_TRUE(row->setter(nullptr, NoArrayIndex, &written));
     EXPECT_EQ(PendingRoomChange, 0);
+    BuiltinVariable_FreeAll();
 }
 
 }  // namespace

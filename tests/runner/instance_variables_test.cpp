@@ -14,8 +14,13 @@
 #include "core/value.h"
 #include "core/value_elements.h"
 #include "runner/builtins/builtin_variables_init.h"
-#include "runner/builtins/instance_variable_seams.h"
 #include "runner/instances/instances_state.h"
+#include "core/game_state.h"
+#include "runner/builtins/display_service.h"
+#include "runner/builtins/frame_measure_service.h"
+#include "runner/objects/async_events.h"
+#include "runner/rooms/room.h"
+#include "runner/rooms/room_layer_service.h"
 
 namespace {
 
@@ -64,13 +69,15 @@ protected:
     {
         BuiltinVariable_FreeAll();
         BuiltinVariables_RegisterInstance();
-        g_InstanceVariableSeams = InstanceVariableSeams{};
         InstancesState_Reset();
     }
     void TearDown() override
     {
-        g_InstanceVariableSeams = InstanceVariableSeams{};
         InstancesState_Reset();
+        RoomLayers_Install(nullptr);
+        Display_Install(nullptr);
+        FrameMeasures_Install(nullptr);
+        AsyncLoad = -1;
         BuiltinVariable_FreeAll();
     }
 
@@ -361,33 +368,82 @@ TEST_F(InstanceVariablesTest, FlagRowsSetByTheirOwnRule)
     }
 }
 
+// A current room with layers 7 (placed in the room) and 9 (made by the runner at a depth).
+class FakeLayers final : public RoomLayerService {
+public:
+    FakeLayers() : m_saved(g_GameState.currentRoom)
+    {
+        GameState_SetCurrentRoom(&m_room);
+        RoomLayers_Install(this);
+    }
+    ~FakeLayers() override
+    {
+        RoomLayers_Install(nullptr);
+        GameState_SetCurrentRoom(m_saved);
+    }
+
+    void RoomStart() override {}
+    void RoomEnd() override {}
+    bool Load(CGameRoom&, const ByteSpan&, uint32_t) override { return true; }
+    void Drop(CGameRoom&) override {}
+    void Copy(CGameRoom&, const CGameRoom&) override {}
+    int32_t InstanceLayerId(const CGameRoom&, int32_t) override { return -1; }
+    void PlaceInstance(CGameRoom&, CInstance*) override {}
+    void DetachInstance(CGameRoom& room, CInstance* i) override
+    {
+        EXPECT_EQ(&room, &m_room);
+        calls.push_back("detach");
+        if (i->onLayer) {
+            i->onLayer = false;
+            i->layerId = -1;
+        }
+    }
+    bool AddInstance(CGameRoom& room, int32_t id, CInstance* i) override
+    {
+        EXPECT_EQ(&room, &m_room);
+        calls.push_back("add " + std::to_string(id));
+        if (id != 7 && id != 9)
+            return false;
+        i->layerId = id;
+        i->onLayer = true;
+        return true;
+    }
+    bool IsNamedLayer(const CGameRoom&, int32_t id) override { return id == 7; }
+    void FollowDepth(CInstance* i) override { followed.push_back(i); }
+
+    std::vector<std::string> calls;
+    std::vector<CInstance*> followed;
+
+private:
+    CGameRoom m_room;
+    CGameRoom* m_saved;
+};
+
 TEST_F(InstanceVariablesTest, DepthQueuesTheInstanceOnceAndOnlyWhenItChanges)
 {
-    static std::vector<CInstance*> layersFollowed;
-    layersFollowed.clear();
-    g_InstanceVariableSeams.depthChanged = [](CInstance* i) { layersFollowed.push_back(i); };
+    FakeLayers layers;
     auto instance = MakeInstance(0, 0);
     const std::vector<CInstance*>& queued = InstancesState_Get().depthChanged;
 
     ASSERT_TRUE(Write(*instance, "depth", 0));   // its current depth
     EXPECT_TRUE(queued.empty());
-    EXPECT_TRUE(layersFollowed.empty());
+    EXPECT_TRUE(layers.followed.empty());
 
     ASSERT_TRUE(Write(*instance, "depth", -10.1));
     EXPECT_EQ(instance->depth, -10.1f);
     EXPECT_EQ(queued, std::vector<CInstance*>{instance.get()});
-    EXPECT_EQ(layersFollowed, std::vector<CInstance*>{instance.get()});
+    EXPECT_EQ(layers.followed, std::vector<CInstance*>{instance.get()});
     EXPECT_EQ(instance->sortDepth, 0.0f);   // the re-sort happens at the end of the stage
 
     Write(*instance, "depth", -10.1);
-    EXPECT_EQ(layersFollowed.size(), 1u);
+    EXPECT_EQ(layers.followed.size(), 1u);
 
     // A NaN never equals the depth it replaces, itself included: the layers follow each time, and
     // the depth-changed list still holds the instance once.
     Write(*instance, "depth", NAN);
     Write(*instance, "depth", NAN);
     EXPECT_EQ(queued, std::vector<CInstance*>{instance.get()});
-    EXPECT_EQ(layersFollowed.size(), 3u);
+    EXPECT_EQ(layers.followed.size(), 3u);
 }
 
 TEST_F(InstanceVariablesTest, SpriteIndexGoesThroughTheInstance)
@@ -512,37 +568,6 @@ TEST_F(InstanceVariablesTest, IdentityRowsReadTheInstance)
     EXPECT_EQ(Read(*instance, "object_index"), 6.0);
 }
 
-// A current room with layers 7 (placed in the room) and 9 (made by the runner at a depth).
-class FakeLayers {
-public:
-    FakeLayers()
-    {
-        s_layers = this;
-        g_InstanceVariableSeams.isNamedRoomLayer = [](int32_t id) { return id == 7; };
-        g_InstanceVariableSeams.detachFromLayer = [](CInstance* i) {
-            s_layers->calls.push_back("detach");
-            if (i->onLayer) {
-                i->onLayer = false;
-                i->layerId = -1;
-            }
-        };
-        g_InstanceVariableSeams.addToLayer = [](int32_t id, CInstance* i) {
-            s_layers->calls.push_back("add " + std::to_string(id));
-            if (id != 7 && id != 9)
-                return false;
-            i->layerId = id;
-            i->onLayer = true;
-            return true;
-        };
-    }
-    ~FakeLayers() { s_layers = nullptr; }
-
-    std::vector<std::string> calls;
-
-private:
-    static inline FakeLayers* s_layers = nullptr;
-};
-
 TEST_F(InstanceVariablesTest, LayerMovesTheInstanceAndReadsOnlyRoomLayers)
 {
     FakeLayers layers;
@@ -585,12 +610,23 @@ TEST_F(InstanceVariablesTest, ProcessWideRowsReadTheirOwnersOrTheirDefaults)
     EXPECT_EQ(Read(*instance, "delta_time"), 0.0);
     EXPECT_EQ(Read(*instance, "webgl_enabled"), 1.0);
 
-    g_InstanceVariableSeams.asyncLoadMap = []() { return int32_t{42}; };
-    g_InstanceVariableSeams.displayAntiAliasing = []() { return int32_t{14}; };
-    g_InstanceVariableSeams.frameDeltaMicroseconds = []() { return int64_t{(1LL << 40) + 1}; };
+    struct FakeDisplay final : DisplayService {
+        int32_t BackBufferWidth() override { return 0; }
+        int32_t BackBufferHeight() override { return 0; }
+        int32_t AntiAliasing() override { return 14; }
+    } display;
+    struct FakeMeasures final : FrameMeasureService {
+        float FpsReal() override { return 0.0f; }
+        int64_t DeltaMicroseconds() override { return (1LL << 40) + 1; }
+    } measures;
+    AsyncLoad = 42;
+    Display_Install(&display);
+    FrameMeasures_Install(&measures);
     EXPECT_EQ(Read(*instance, "async_load"), 42.0);
     EXPECT_EQ(Read(*instance, "display_aa"), 14.0);
     EXPECT_EQ(Read(*instance, "delta_time"), 1099511627777.0);
+    Display_Install(nullptr);
+    FrameMeasures_Install(nullptr);
 
     // They ignore the instance.
     for (const char* name : {"async_load", "display_aa", "delta_time", "webgl_enabled"}) {

@@ -6,7 +6,7 @@
 
 #include "event_test_support.h"
 #include "misc_test_support.h"
-#include "runner/builtins/global_variable_seams.h"
+#include "runner/objects/event_dispatch.h"
 #include "runner_test_support.h"
 
 using event_test::EventWorld;
@@ -104,7 +104,7 @@ TEST(EventBuiltins, EventInheritedRunsEveryAncestorsHandlerOnceNearestFirstSkipp
     auto inheriting = [&](const char* owner) {
         return [&ran, &seen, owner](CInstance* self, CInstance* other) {
             ran.push_back(owner);
-            seen.push_back(GlobalVariable_Seams().currentEvent());
+            seen.push_back(Event_Current());
             Held result;
             CallWith(result, "event_inherited", self, other, {});
         };
@@ -156,12 +156,12 @@ TEST(EventBuiltins, AfterEventPerformReturnsTheCallersEventIsCurrentAgain)
     auto object = Object("object");
     On(object, EventType::Other, 12, world.Bind([](CInstance*, CInstance*) {}));
     On(object, EventType::Step, 2, world.Bind([&](CInstance* self, CInstance*) {
-        before = GlobalVariable_Seams().currentEvent();
+        before = Event_Current();
         const ScriptValue type = Real(EventType::Other);
         const ScriptValue number = Real(12);
         Held result;
         Call(result, "event_perform", self, {&type, &number});
-        after = GlobalVariable_Seams().currentEvent();
+        after = Event_Current();
     }));
     ASSERT_TRUE(world.Load({object}));
     CInstance* instance = world.Make(0);

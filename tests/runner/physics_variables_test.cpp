@@ -12,7 +12,8 @@
 #include "core/value.h"
 #include "runner/rooms/room.h"
 #include "runner/builtins/builtin_variables_init.h"
-#include "runner/builtins/global_variable_seams.h"
+#include "runner/app/frame_timer.h"
+#include "runner/load/game_header.h"
 #include "runner/builtins/physics_variable_access.h"
 
 namespace {
@@ -154,7 +155,7 @@ protected:
         instance->physicsBody = nullptr;   // not ours to destroy
         g_GameState.currentRoom = nullptr;
         g_PhysicsVariableAccess = nullptr;
-        GlobalVariable_ResetSeams();
+        LayerModelActive = false;
         BuiltinVariable_FreeAll();
     }
 
@@ -302,10 +303,13 @@ TEST_F(PhysicsVariablesTest, VelocitiesAndSpeedsFollowScaleAndFrameRate)
     EXPECT_EQ(body.vy, 6.0f);
 
     // In the layer model the frame rate is the game speed.
-    GlobalVariable_Seams().layerModelActive = []() { return true; };
-    GlobalVariable_Seams().gameSpeed = []() { return 60.0; };
+    CFrameTimer& timer = Runner_FrameTimer();
+    const double savedTarget = timer.TargetFps();
+    LayerModelActive = true;
+    timer.SetTargetFps(60.0);
     body.vx = 3.0f;
     EXPECT_EQ(Read("phy_speed_x"), 0.5);
+    timer.SetTargetFps(savedTarget);
 }
 
 TEST_F(PhysicsVariablesTest, SpeedRowsFailOutsideARoom)

@@ -563,6 +563,7 @@ TEST_F(RoomTableTest, PhysicsWorldsAndCamerasComeFromTheirModules)
         int32_t Copy(int32_t id) override { return id + 1000; }
         void Destroy(int32_t id) override { destroyed.push_back(id); }
         bool InverseViewProjection(int32_t, float[16]) override { return false; }
+        void MouseRoomPosition(int32_t, int32_t&, int32_t&) override {}
         std::vector<int32_t> destroyed;
     } cameras;
     PhysicsWorlds_Install(&worlds);

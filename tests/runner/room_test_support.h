@@ -20,7 +20,6 @@
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"
 #include "runner/objects/timeline_table.h"
-#include "runner/builtins/global_variable_seams.h"
 
 namespace room_test {
 
@@ -62,7 +61,6 @@ public:
         room.Reset();
         Room_FreeAll();
         TimeLine_FreeAll();
-        GlobalVariable_ResetSeams();
         g_RoomSeams = m_roomSeams;
         g_CollisionTreeSeams = CollisionTreeSeams{};
         g_GameOptions.flags = m_options.flags;

@@ -11,7 +11,10 @@
 #include "global_variables_test_support.h"
 #include "runner/load/game_header.h"
 #include "runner/rooms/room.h"
+#include "runner/app/frame_timer.h"
 #include "runner/rooms/background_service.h"
+#include "runner/rooms/current_room.h"
+#include "runner/rooms/pending_room.h"
 
 namespace {
 
@@ -190,43 +193,44 @@ TEST_F(RoomVariablesTest, RoomSpeedBelowOneIsRefusedWithTheMessage)
     EXPECT_EQ(TakeError(), "");
 }
 
-double g_targetFps = 0;
-
 TEST_F(RoomVariablesTest, RoomSpeedInTheLayerModelIsTheFrameTimersTarget)
 {
-    GlobalVariableSeams& s = GlobalVariable_Seams();
+    CFrameTimer& timer = Runner_FrameTimer();
+    const double savedTarget = timer.TargetFps();
     LayerModelActive = true;
-    s.gameSpeed = []() { return 59.5; };
-    s.setTargetFps = [](double fps) { g_targetFps = fps; };
+    timer.SetTargetFps(59.5);
     room.speed = 60;
     EXPECT_EQ(Read("room_speed"), 59.5);
     EXPECT_TRUE(Write("room_speed", 30.7));
-    EXPECT_EQ(g_targetFps, 30.7);
+    EXPECT_EQ(timer.TargetFps(), 30.7);
+    EXPECT_EQ(Read("room_speed"), 30.7);
     EXPECT_TRUE(Write("room_speed", 0.6));
-    EXPECT_EQ(g_targetFps, 0.6);
+    EXPECT_EQ(timer.TargetFps(), 0.6);
     EXPECT_FALSE(Write("room_speed", 0.4));
-    EXPECT_EQ(g_targetFps, 0.6);
+    EXPECT_EQ(timer.TargetFps(), 0.6);
     EXPECT_EQ(TakeError(), "Trying to set the room speed to a value <= 0.");
     EXPECT_EQ(room.speed, 60);
+    timer.SetTargetFps(savedTarget);
 }
 
-std::vector<int32_t> g_gotoRequests;
-
+// Writing room asks for the nearest room index (ties to even); with no room loaded each request
+// is the fatal "Unexisting room number" naming that index.
 TEST_F(RoomVariablesTest, RoomIndexAndOrder)
 {
-    GlobalVariableSeams& s = GlobalVariable_Seams();
     EXPECT_EQ(Read("room"), -1.0);
     EXPECT_EQ(Read("room_first"), -1.0);
-    s.currentRoomIndex = []() { return int32_t{3}; };
+    CurrentRoomIndex = 3;
     g_GameHeader.roomOrder = {1, 4, 3, 9};
-    s.gotoRoom = [](int32_t index) { g_gotoRequests.push_back(index); };
     EXPECT_EQ(Read("room"), 3.0);
     EXPECT_EQ(Read("room_first"), 1.0);
     EXPECT_EQ(Read("room_last"), 9.0);
-    g_gotoRequests.clear();
     EXPECT_TRUE(Write("room", 4.5));
+    EXPECT_EQ(TakeError(), "Unexisting room number: 4");
     EXPECT_TRUE(Write("room", 5.5));
-    EXPECT_EQ(g_gotoRequests, (std::vector<int32_t>{4, 6}));
+    EXPECT_EQ(TakeError(), "Unexisting room number: 6");
+    EXPECT_EQ(PendingRoomChange, kRoomChangeAbort);
+    CurrentRoomIndex = -1;
+    PendingRoomChange = kRoomChangeNone;
 }
 
 TEST_F(RoomVariablesTest, InstanceCountAndIdsInListOrder)

@@ -8,8 +8,8 @@
 #include "core/value.h"
 #include "core/value_elements.h"
 #include "runner/builtins/global_variable_rows.h"
-#include "runner/builtins/global_variable_seams.h"
 #include "runner/builtins/variable_conversions.h"
+#include "runner/objects/game_object.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ ScriptValue* ArgumentForWrite(int32_t index)
 
 bool GetArgumentRelative(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(GlobalVariable_Seams().argumentRelative() ? 1.0 : 0.0);
+    out->SetReal(ActionRelative != 0 ? 1.0 : 0.0);
     return true;
 }
 

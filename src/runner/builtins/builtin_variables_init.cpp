@@ -2,7 +2,7 @@
 
 #include "core/builtin_variables.h"
 #include "core/value.h"
-#include "runner/builtins/global_variable_seams.h"
+#include "runner/builtins/display_service.h"
 
 namespace {
 
@@ -23,13 +23,13 @@ bool GetFixed(CInstance*, int32_t, ScriptValue* out)
 
 bool GetBrowserWidth(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(GlobalVariable_Seams().backBufferWidth());
+    out->SetReal(Display().BackBufferWidth());
     return true;
 }
 
 bool GetBrowserHeight(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(GlobalVariable_Seams().backBufferHeight());
+    out->SetReal(Display().BackBufferHeight());
     return true;
 }
 

@@ -11,21 +11,23 @@
 #include "core/timing.h"
 #include "core/value.h"
 #include "core/value_string.h"
+#include "library/date_calendar.h"
 #include "platform/environment.h"
 #include "runner/load/game_header.h"
 #include "runner/builtins/builtin_variables_init.h"
 #include "runner/builtins/global_variable_rows.h"
-#include "runner/builtins/global_variable_seams.h"
+#include "runner/builtins/frame_measure_service.h"
+#include "runner/builtins/game_directory_service.h"
 #include "runner/builtins/variable_conversions.h"
 #include "runner/builtins/working_directory.h"
+#include "runner/app/frame_tick.h"
+#include "runner/objects/event_dispatch.h"
 
 namespace {
 
 constexpr int32_t kEventOther = 7;
 constexpr int32_t kOtherNoMoreLives = 6;
 constexpr int32_t kOtherNoMoreHealth = 9;
-
-GlobalVariableSeams& Seams() { return GlobalVariable_Seams(); }
 
 bool SetText(ScriptValue* out, const char* text)
 {
@@ -114,7 +116,7 @@ bool SetLives(CInstance*, int32_t, const ScriptValue* value)
     const int32_t previous = g_GameState.lives;
     g_GameState.lives = lives;
     if (previous > 0 && lives <= 0)
-        Seams().performEventForAll(kEventOther, kOtherNoMoreLives);
+        Event_PerformAll(kEventOther, kOtherNoMoreLives);
     return true;
 }
 
@@ -130,7 +132,7 @@ bool SetHealth(CInstance*, int32_t, const ScriptValue* value)
     const double previous = g_GameState.health;
     g_GameState.health = health;
     if (previous > 0.0 && health <= 0.0)
-        Seams().performEventForAll(kEventOther, kOtherNoMoreHealth);
+        Event_PerformAll(kEventOther, kOtherNoMoreHealth);
     return true;
 }
 
@@ -142,12 +144,12 @@ bool GetGameId(CInstance*, int32_t, ScriptValue* out)
 
 bool GetDisplayName(CInstance*, int32_t, ScriptValue* out) { return SetText(out, g_GameHeader.displayName.c_str()); }
 bool GetProjectName(CInstance*, int32_t, ScriptValue* out) { return SetText(out, g_GameHeader.gameName.c_str()); }
-bool GetSaveId(CInstance*, int32_t, ScriptValue* out) { return SetText(out, Seams().saveIdPrefix()); }
+bool GetSaveId(CInstance*, int32_t, ScriptValue* out) { return SetText(out, GameDirectories().SaveIdPrefix()); }
 
 // --- Directories ---
 
 bool GetWorkingDirectory(CInstance*, int32_t, ScriptValue* out) { return SetText(out, Variable_WorkingDirectory()); }
-bool GetTempDirectory(CInstance*, int32_t, ScriptValue* out) { return SetText(out, Seams().tempDirectory()); }
+bool GetTempDirectory(CInstance*, int32_t, ScriptValue* out) { return SetText(out, GameDirectories().TempDirectory()); }
 
 bool GetProgramDirectory(CInstance*, int32_t, ScriptValue* out)
 {
@@ -218,13 +220,13 @@ void RegisterCaptionRow(const char* name)
 
 bool GetFps(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(Seams().fps());
+    out->SetReal(FrameTick_Fps());
     return true;
 }
 
 bool GetFpsReal(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(Seams().fpsReal());
+    out->SetReal(FrameMeasures().FpsReal());
     return true;
 }
 
@@ -239,7 +241,8 @@ template <int std::tm::*Field, int Offset>
 bool GetDateField(CInstance*, int32_t, ScriptValue* out)
 {
     std::tm now{};
-    Seams().currentDate(now);
+    // Local time or UTC, by the date family's switch.
+    Date_GetCurrentTm(now);
     out->SetReal(now.*Field + Offset);
     return true;
 }
@@ -249,7 +252,7 @@ bool GetDateField(CInstance*, int32_t, ScriptValue* out)
 template <int32_t CurrentEventInfo::*Field>
 bool GetEventField(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(Seams().currentEvent().*Field);
+    out->SetReal(Event_Current().*Field);
     return true;
 }
 

@@ -4,40 +4,43 @@
 #include "core/value.h"
 #include "core/value_string.h"
 #include "runner/builtins/global_variable_rows.h"
-#include "runner/builtins/global_variable_seams.h"
 #include "runner/builtins/variable_conversions.h"
+#include "runner/input/input_state.h"
+#include "runner/rooms/view_camera_service.h"
 
 namespace {
 
-bool GetMouseX(CInstance*, int32_t, ScriptValue* out)
+template <bool X>
+bool GetMouseCoordinate(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(GlobalVariable_Seams().mouseX());
+    int32_t x = 0;
+    int32_t y = 0;
+    ViewCameras().MouseRoomPosition(0, x, y);
+    out->SetReal(X ? x : y);
     return true;
 }
 
-bool GetMouseY(CInstance*, int32_t, ScriptValue* out)
-{
-    out->SetReal(GlobalVariable_Seams().mouseY());
-    return true;
-}
+int32_t MouseButton() { return IO_GetMouseButton(0); }
+void SetMouseButton(int32_t button) { IO_SetMouseButton(button, 0); }
+int32_t LastMouseButton() { return IO_GetLastMouseButton(0); }
+void SetLastMouseButton(int32_t button) { IO_SetLastMouseButton(button, 0); }
 
 // A row whose value is an integer of the input state, written as the nearest integer.
-template <int32_t (*GlobalVariableSeams::*Read)(), void (*GlobalVariableSeams::*Write)(int32_t)>
+template <int32_t (*Read)(), void (*Write)(int32_t)>
 bool GetInputInteger(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal((GlobalVariable_Seams().*Read)());
+    out->SetReal(Read());
     return true;
 }
 
-template <int32_t (*GlobalVariableSeams::*Read)(), void (*GlobalVariableSeams::*Write)(int32_t)>
+template <int32_t (*Read)(), void (*Write)(int32_t)>
 bool SetInputInteger(CInstance*, int32_t, const ScriptValue* value)
 {
-    const int32_t integer = Real_ToInt32Nearest(SetterValue_ToReal(value));
-    (GlobalVariable_Seams().*Write)(integer);
+    Write(Real_ToInt32Nearest(SetterValue_ToReal(value)));
     return true;
 }
 
-template <int32_t (*GlobalVariableSeams::*Read)(), void (*GlobalVariableSeams::*Write)(int32_t)>
+template <int32_t (*Read)(), void (*Write)(int32_t)>
 void RegisterInputInteger(const char* name)
 {
     BuiltinVariable_Register(name, &GetInputInteger<Read, Write>, &SetInputInteger<Read, Write>);
@@ -64,7 +67,7 @@ void EncodeUtf8(uint16_t code, char (&text)[4])
 bool GetLastChar(CInstance*, int32_t, ScriptValue* out)
 {
     char text[4];
-    EncodeUtf8(GlobalVariable_Seams().lastChar(), text);
+    EncodeUtf8(IO_GetLastChar(), text);
     ScriptValue_SetString(*out, text);
     return true;
 }
@@ -73,20 +76,19 @@ bool SetLastChar(CInstance*, int32_t, const ScriptValue* value)
 {
     const char* text = value->Is(ValueKind::String) ? ScriptValue_GetText(*value) : nullptr;
     if (text != nullptr && text[0] != '\0')
-        GlobalVariable_Seams().setLastChar(static_cast<uint8_t>(text[0]));
+        IO_SetLastChar(static_cast<uint8_t>(text[0]));
     return true;
 }
 
 bool GetKeyboardString(CInstance*, int32_t, ScriptValue* out)
 {
-    const char* text = GlobalVariable_Seams().keyboardString();
-    ScriptValue_SetString(*out, text != nullptr ? text : "");
+    ScriptValue_SetString(*out, IO_GetKeyboardString().c_str());
     return true;
 }
 
 bool SetKeyboardString(CInstance*, int32_t, const ScriptValue* value)
 {
-    GlobalVariable_Seams().setKeyboardString(value->Is(ValueKind::String) ? ScriptValue_GetText(*value) : nullptr);
+    IO_SetKeyboardString(value->Is(ValueKind::String) ? ScriptValue_GetText(*value) : nullptr);
     return true;
 }
 
@@ -94,13 +96,12 @@ bool SetKeyboardString(CInstance*, int32_t, const ScriptValue* value)
 
 void GlobalVariables_RegisterInputRows()
 {
-    using S = GlobalVariableSeams;
-    BuiltinVariable_Register("mouse_x", &GetMouseX, nullptr);
-    BuiltinVariable_Register("mouse_y", &GetMouseY, nullptr);
-    RegisterInputInteger<&S::mouseButton, &S::setMouseButton>("mouse_button");
-    RegisterInputInteger<&S::lastMouseButton, &S::setLastMouseButton>("mouse_lastbutton");
-    RegisterInputInteger<&S::key, &S::setKey>("keyboard_key");
-    RegisterInputInteger<&S::lastKey, &S::setLastKey>("keyboard_lastkey");
+    BuiltinVariable_Register("mouse_x", &GetMouseCoordinate<true>, nullptr);
+    BuiltinVariable_Register("mouse_y", &GetMouseCoordinate<false>, nullptr);
+    RegisterInputInteger<MouseButton, SetMouseButton>("mouse_button");
+    RegisterInputInteger<LastMouseButton, SetLastMouseButton>("mouse_lastbutton");
+    RegisterInputInteger<IO_GetKey, IO_SetKey>("keyboard_key");
+    RegisterInputInteger<IO_GetLastKey, IO_SetLastKey>("keyboard_lastkey");
     BuiltinVariable_Register("keyboard_lastchar", &GetLastChar, &SetLastChar);
     BuiltinVariable_Register("keyboard_string", &GetKeyboardString, &SetKeyboardString);
 }

@@ -10,11 +10,14 @@
 #include "core/instance_bbox.h"
 #include "runner/builtins/builtin_variables_init.h"
 #include "runner/instances/instance_changes.h"
-#include "runner/builtins/instance_variable_seams.h"
+#include "runner/builtins/display_service.h"
+#include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/physics_variables.h"
 #include "runner/builtins/variable_setter_values.h"
+#include "runner/objects/async_events.h"
+#include "runner/rooms/current_room.h"
+#include "runner/rooms/room_layer_service.h"
 
-InstanceVariableSeams g_InstanceVariableSeams;
 
 // An instance row applied to no instance (a caller without self) answers false and does nothing.
 namespace {
@@ -153,8 +156,7 @@ bool SetDepth(CInstance* self, int32_t, const ScriptValue* value)
     if (depth == self->depth)
         return true;
     self->depth = depth;
-    if (g_InstanceVariableSeams.depthChanged)
-        g_InstanceVariableSeams.depthChanged(self);
+    RoomLayers().FollowDepth(self);
     InstanceChanges_QueueDepthChanged(self);
     return true;
 }
@@ -259,8 +261,8 @@ bool GetLayer(CInstance* self, int32_t, ScriptValue* out)
 {
     if (self == nullptr)
         return false;
-    const bool shown = self->onLayer && g_InstanceVariableSeams.isNamedRoomLayer &&
-                       g_InstanceVariableSeams.isNamedRoomLayer(self->layerId);
+    const CGameRoom* room = Room_Current();
+    const bool shown = self->onLayer && room != nullptr && RoomLayers().IsNamedLayer(*room, self->layerId);
     out->SetReal(shown ? self->layerId : -1);
     return true;
 }
@@ -271,16 +273,14 @@ bool SetLayer(CInstance* self, int32_t, const ScriptValue* value)
 {
     if (self == nullptr)
         return false;
-    if (g_InstanceVariableSeams.detachFromLayer) {
-        g_InstanceVariableSeams.detachFromLayer(self);
-    } else if (self->onLayer) {
-        self->onLayer = false;
-        self->layerId = -1;
-    }
+    CGameRoom* room = Room_Current();
+    if (room != nullptr)
+        RoomLayers().DetachInstance(*room, self);
+    self->onLayer = false;
     const int32_t layerId = Real_TruncateToInt32(SetterValue_ToReal(value));
     self->layerId = layerId;
-    if (g_InstanceVariableSeams.addToLayer)
-        g_InstanceVariableSeams.addToLayer(layerId, self);
+    if (room != nullptr)
+        RoomLayers().AddInstance(*room, layerId, self);
     return true;
 }
 
@@ -288,21 +288,19 @@ bool SetLayer(CInstance* self, int32_t, const ScriptValue* value)
 
 bool GetAsyncLoad(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(g_InstanceVariableSeams.asyncLoadMap ? g_InstanceVariableSeams.asyncLoadMap() : -1);
+    out->SetReal(AsyncLoad);
     return true;
 }
 
 bool GetDisplayAA(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(g_InstanceVariableSeams.displayAntiAliasing ? g_InstanceVariableSeams.displayAntiAliasing() : 0);
+    out->SetReal(Display().AntiAliasing());
     return true;
 }
 
 bool GetDeltaTime(CInstance*, int32_t, ScriptValue* out)
 {
-    const int64_t micros =
-        g_InstanceVariableSeams.frameDeltaMicroseconds ? g_InstanceVariableSeams.frameDeltaMicroseconds() : 0;
-    out->SetReal(static_cast<double>(micros));
+    out->SetReal(static_cast<double>(FrameMeasures().DeltaMicroseconds()));
     return true;
 }
 

@@ -7,9 +7,10 @@
 #include "core/instance.h"
 #include "core/instance_bbox.h"
 #include "runner/rooms/room.h"
-#include "runner/builtins/global_variable_seams.h"
 #include "runner/builtins/physics_variable_access.h"
 #include "runner/builtins/variable_setter_values.h"
+#include "runner/app/frame_timer.h"
+#include "runner/load/game_header.h"
 
 PhysicsVariableAccess* g_PhysicsVariableAccess = nullptr;
 
@@ -41,8 +42,8 @@ CPhysicsObject* BodyInWorld(CInstance* self, float& scale)
 // speed; false outside a room.
 bool FrameRate(float& rate)
 {
-    if (GlobalVariable_Seams().layerModelActive()) {
-        rate = static_cast<float>(GlobalVariable_Seams().gameSpeed());
+    if (LayerModelActive) {
+        rate = static_cast<float>(Runner_FrameTimer().CurrentFps());
         return true;
     }
     const CGameRoom* room = g_GameState.currentRoom;

@@ -12,10 +12,13 @@
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"
 #include "runner/builtins/global_variable_rows.h"
-#include "runner/builtins/global_variable_seams.h"
 #include "runner/builtins/variable_conversions.h"
 #include "runner/builtins/variable_setter_values.h"
 #include "runner/rooms/background_service.h"
+#include "runner/app/frame_timer.h"
+#include "runner/load/game_header.h"
+#include "runner/rooms/current_room.h"
+#include "runner/rooms/room_commands.h"
 
 namespace {
 
@@ -45,13 +48,13 @@ RoomView* View(int32_t packedIndex)
 
 bool GetRoom(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(GlobalVariable_Seams().currentRoomIndex());
+    out->SetReal(CurrentRoomIndex);
     return true;
 }
 
 bool SetRoom(CInstance*, int32_t, const ScriptValue* value)
 {
-    GlobalVariable_Seams().gotoRoom(Real_ToInt32Nearest(SetterValue_ToReal(value)));
+    Command_GotoRoom(Real_ToInt32Nearest(SetterValue_ToReal(value)));
     return true;
 }
 
@@ -126,8 +129,8 @@ bool SetRoomCaption(CInstance*, int32_t, const ScriptValue* value)
 
 bool GetRoomSpeed(CInstance*, int32_t, ScriptValue* out)
 {
-    if (GlobalVariable_Seams().layerModelActive()) {
-        out->SetReal(GlobalVariable_Seams().gameSpeed());
+    if (LayerModelActive) {
+        out->SetReal(Runner_FrameTimer().CurrentFps());
         return true;
     }
     CGameRoom* room = CurrentRoom();
@@ -141,13 +144,13 @@ bool GetRoomSpeed(CInstance*, int32_t, ScriptValue* out)
 bool SetRoomSpeed(CInstance*, int32_t, const ScriptValue* value)
 {
     const double speed = SetterValue_ToReal(value);
-    const bool layerModel = GlobalVariable_Seams().layerModelActive();
+    const bool layerModel = LayerModelActive;
     if (Real_ToInt32Nearest(speed) <= 0 || (!layerModel && Real_TruncateToInt32(speed) <= 0)) {
         Error_ReportRuntime("Trying to set the room speed to a value <= 0.", false);
         return false;
     }
     if (layerModel)
-        GlobalVariable_Seams().setTargetFps(speed);
+        Runner_FrameTimer().SetTargetFps(speed);
     else if (CGameRoom* room = CurrentRoom())
         room->speed = Real_TruncateToInt32(speed);
     return true;

@@ -22,13 +22,6 @@ namespace {
 InputRecordFile g_recordFile;
 uint64_t g_frameCount = 0;
 
-bool AnyOf(const uint8_t* flags)
-{
-    for (int32_t k = 0; k < kInputKeyCount; ++k)
-        if (flags[k]) return true;
-    return false;
-}
-
 }  // namespace
 
 InputRecordFile& IO_RecordFile() { return g_recordFile; }
@@ -82,16 +75,4 @@ void IO_ConnectHooks()
     FrameTick_Hooks().updateInput = IO_Update;
     RunnerLoadGame_Hooks().loadVirtualButtons = IO_LoadVirtualButtons;
     Error_Hooks().clearInput = IO_ClearAll;
-    FrameEventSeams& s = g_FrameEventSeams;
-    s.keyHeld = [](int32_t key) { return IO_IsKeyDown(key) || IO_IsKeyPressed(key); };
-    s.keyPressed = IO_IsKeyPressed;
-    s.keyReleased = IO_IsKeyReleased;
-    s.anyKeyHeld = [] { return AnyOf(IO_FrameInput().keyHeld) || AnyOf(IO_FrameInput().keyPressed); };
-    s.anyKeyPressed = [] { return AnyOf(IO_FrameInput().keyPressed); };
-    s.anyKeyReleased = [] { return AnyOf(IO_FrameInput().keyReleased); };
-    s.mouseButtonHeld = [](int32_t b) { return IO_IsMouseButtonDown(b, 0); };
-    s.mouseButtonPressed = [](int32_t b) { return IO_IsMouseButtonPressed(b, 0); };
-    s.mouseButtonReleased = [](int32_t b) { return IO_IsMouseButtonReleased(b, 0); };
-    s.mouseWheelUp = [] { return IO_IsWheelUp(0); };
-    s.mouseWheelDown = [] { return IO_IsWheelDown(0); };
 }

@@ -14,8 +14,6 @@
 #include "runner/rooms/room.h"
 #include "runner/objects/timeline.h"
 #include "runner/objects/timeline_table.h"
-#include "runner/builtins/global_variable_seams.h"
-#include "runner/builtins/instance_variable_seams.h"
 #include "script/script_table.h"
 
 namespace {
@@ -146,16 +144,14 @@ void Event_PerformTimelineMoment(CInstance* self, CInstance* other, int32_t time
 
 int32_t Event_NestingDepth() { return g_depth; }
 
+CurrentEventInfo Event_Current()
+{
+    return CurrentEventInfo{g_ErrorContext.eventType, g_ErrorContext.eventNumber, g_ErrorContext.objectIndex,
+                            g_ErrorContext.actionNumber};
+}
+
 void Events_Connect()
 {
-    GlobalVariableSeams& globals = GlobalVariable_Seams();
-    globals.performEventForAll = Event_PerformAll;
-    globals.currentEvent = [] {
-        return CurrentEventInfo{g_ErrorContext.eventType, g_ErrorContext.eventNumber, g_ErrorContext.objectIndex,
-                                g_ErrorContext.actionNumber};
-    };
-    globals.argumentRelative = [] { return ActionRelative != 0; };
-    g_InstanceVariableSeams.asyncLoadMap = [] { return AsyncLoad; };
     g_InstanceSeams.motionStamp = [] { return static_cast<int64_t>(EventPass_Counter()); };
     Error_Hooks().setPendingRoomChange = [](int32_t change) { PendingRoomChange = change; };
 }

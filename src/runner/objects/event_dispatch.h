@@ -39,6 +39,16 @@ bool Event_Allowed(const CInstance* self, int32_t type);
 // How many events are running inside one another now.
 int32_t Event_NestingDepth();
 
+// The event being run (event_type, event_number, event_object, event_action), as the error context
+// names it.
+struct CurrentEventInfo {
+    int32_t type = 0;
+    int32_t number = 0;
+    int32_t objectIndex = 0;
+    int32_t action = 0;
+};
+CurrentEventInfo Event_Current();
+
 // Installs what other layers read of the dispatch and the frame's events: the current event
 // (event_type, event_number, event_object, event_action), the relative flag, event_perform on
 // every instance, the creation stamp of new instances, async_load, and the error path's room

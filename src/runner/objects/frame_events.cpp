@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/game_state.h"
 #include "core/instance.h"
@@ -11,10 +12,10 @@
 #include "runner/load/game_header.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
+#include "runner/input/input_state.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/view_camera_service.h"
 
-FrameEventSeams g_FrameEventSeams;
 
 namespace {
 
@@ -53,8 +54,10 @@ constexpr int32_t kMouseNotOver = 2;
 constexpr int32_t kEnteredBits = 0x5;   // changed, and now over
 constexpr int32_t kLeftBits = 0xA;      // changed, and now not over
 
-bool Ask(bool (*query)()) { return query != nullptr && query(); }
-bool Ask(bool (*query)(int32_t), int32_t value) { return query != nullptr && query(value); }
+bool AnyKey(const uint8_t (&flags)[kInputKeyCount])
+{
+    return std::any_of(std::begin(flags), std::end(flags), [](uint8_t flag) { return flag != 0; });
+}
 
 // The common walk: every listed instance not skipped for the stamp that passes `test` gets the event.
 template <typename Test>
@@ -199,35 +202,33 @@ void HandleAlarm()
 
 void HandleKeyboard()
 {
-    const FrameEventSeams& input = g_FrameEventSeams;
     for (int32_t key = kFirstKeyCode; key <= kLastKeyCode; ++key) {
-        const bool pressed = Ask(input.keyPressed, key);
-        if (pressed || Ask(input.keyHeld, key))
+        const bool pressed = IO_IsKeyPressed(key);
+        if (pressed || IO_IsKeyDown(key))
             CommonWalk(EventType::Keyboard, key);
         if (pressed)
             CommonWalk(EventType::KeyPress, key);
-        if (Ask(input.keyReleased, key))
+        if (IO_IsKeyReleased(key))
             CommonWalk(EventType::KeyRelease, key);
     }
     // vk_anykey (1) when any key qualified, else vk_nokey (0).
-    CommonWalk(EventType::Keyboard, Ask(input.anyKeyHeld) || Ask(input.anyKeyPressed) ? 1 : 0);
-    CommonWalk(EventType::KeyPress, Ask(input.anyKeyPressed) ? 1 : 0);
-    CommonWalk(EventType::KeyRelease, Ask(input.anyKeyReleased) ? 1 : 0);
+    const InputState& input = IO_FrameInput();
+    CommonWalk(EventType::Keyboard, AnyKey(input.keyHeld) || AnyKey(input.keyPressed) ? 1 : 0);
+    CommonWalk(EventType::KeyPress, AnyKey(input.keyPressed) ? 1 : 0);
+    CommonWalk(EventType::KeyRelease, AnyKey(input.keyReleased) ? 1 : 0);
 }
 
 void HandleMouseGlobal(int32_t number) { CommonWalk(EventType::Mouse, number); }
 
 void HandleMouse()
 {
-    const FrameEventSeams& input = g_FrameEventSeams;
     g_mouse.previousX = g_mouse.x;
     g_mouse.previousY = g_mouse.y;
-    if (input.mouseRoomPosition)
-        input.mouseRoomPosition(g_mouse.x, g_mouse.y);
+    ViewCameras().MouseRoomPosition(0, g_mouse.x, g_mouse.y);
 
     bool anyButton = false;
     for (int32_t button = 1; button <= kMouseButtonCount; ++button) {
-        if (Ask(input.mouseButtonHeld, button) || Ask(input.mouseButtonPressed, button)) {
+        if (IO_IsMouseButtonDown(button, 0) || IO_IsMouseButtonPressed(button, 0)) {
             anyButton = true;
             UnderMousePass(button - 1);
             HandleMouseGlobal(MouseEvent::FirstGlobalButton + button - 1);
@@ -236,23 +237,23 @@ void HandleMouse()
     if (!anyButton)
         UnderMousePass(MouseEvent::NoButton);
     for (int32_t button = 1; button <= kMouseButtonCount; ++button) {
-        if (!Ask(input.mouseButtonPressed, button))
+        if (!IO_IsMouseButtonPressed(button, 0))
             continue;
         UnderMousePass(MouseEvent::FirstPress + button - 1);
         HandleMouseGlobal(MouseEvent::GlobalPress);
         HandleMouseGlobal(MouseEvent::FirstGlobalPress + button - 1);
     }
     for (int32_t button = 1; button <= kMouseButtonCount; ++button) {
-        if (!Ask(input.mouseButtonReleased, button))
+        if (!IO_IsMouseButtonReleased(button, 0))
             continue;
         UnderMousePass(MouseEvent::FirstRelease + button - 1);
         HandleMouseGlobal(MouseEvent::GlobalRelease);
         HandleMouseGlobal(MouseEvent::FirstGlobalRelease + button - 1);
     }
     UpdateMouseOver();
-    if (Ask(input.mouseWheelUp))
+    if (IO_IsWheelUp(0))
         HandleMouseGlobal(MouseEvent::WheelUp);
-    if (Ask(input.mouseWheelDown))
+    if (IO_IsWheelDown(0))
         HandleMouseGlobal(MouseEvent::WheelDown);
 }
 

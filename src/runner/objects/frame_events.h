@@ -4,28 +4,9 @@
 // objects that have the event, and runs each event through Event_Perform, so the pending-room rule
 // holds. Instances marked for destruction or deactivated are skipped, and so is every instance
 // created after the pass began: each pass takes a stamp from the event pass counter, and new
-// instances take the counter's value as their creation stamp.
+// instances take the counter's value as their creation stamp. The keyboard and mouse passes read the
+// frame's input state (device 0).
 #include <cstdint>
-
-// Input and camera state the passes read, installed by the input layer and the cameras. Unset
-// hooks answer "no key, no button, no wheel, mouse at (0, 0), no camera".
-struct FrameEventSeams {
-    bool (*keyHeld)(int32_t key) = nullptr;       // held, or pressed this step
-    bool (*keyPressed)(int32_t key) = nullptr;    // pressed this step
-    bool (*keyReleased)(int32_t key) = nullptr;   // released this step
-    bool (*anyKeyHeld)() = nullptr;
-    bool (*anyKeyPressed)() = nullptr;
-    bool (*anyKeyReleased)() = nullptr;
-    // Buttons 1 left, 2 right, 3 middle.
-    bool (*mouseButtonHeld)(int32_t button) = nullptr;
-    bool (*mouseButtonPressed)(int32_t button) = nullptr;
-    bool (*mouseButtonReleased)(int32_t button) = nullptr;
-    bool (*mouseWheelUp)() = nullptr;
-    bool (*mouseWheelDown)() = nullptr;
-    // The room position of mouse device 0 through the views.
-    void (*mouseRoomPosition)(int32_t& x, int32_t& y) = nullptr;
-};
-extern FrameEventSeams g_FrameEventSeams;
 
 // The event pass counter: a pass takes its value as its stamp and moves it on by one.
 uint64_t EventPass_Begin();

@@ -3,8 +3,6 @@
 #include "core/game_state.h"
 #include "core/instance_seams.h"
 #include "runner/rooms/room.h"
-#include "runner/rooms/room_commands.h"
-#include "runner/builtins/global_variable_seams.h"
 
 int32_t CurrentRoomIndex = -1;
 
@@ -14,7 +12,4 @@ void Rooms_Connect()
 {
     g_InstanceSeams.currentRoom = Room_Current;
     g_InstanceSeams.activeList = [](CGameRoom* room) { return room != nullptr ? &room->activeInstances : nullptr; };
-    GlobalVariableSeams& globals = GlobalVariable_Seams();
-    globals.currentRoomIndex = [] { return CurrentRoomIndex; };
-    globals.gotoRoom = Command_GotoRoom;
 }

@@ -11,7 +11,6 @@ extern int32_t CurrentRoomIndex;
 // The playing copy of the current room, null between games.
 CGameRoom* Room_Current();
 
-// Installs the room side of the instance seams (the current room and its active list) and of the
-// room built-in variables (the room index, and the room change its setter asks for). Runs at the
+// Installs the room side of the instance seams (the current room and its active list). Runs at the
 // start of every pass.
 void Rooms_Connect();

@@ -8,6 +8,7 @@ public:
     int32_t Copy(int32_t) override { return -1; }
     void Destroy(int32_t) override {}
     bool InverseViewProjection(int32_t, float[16]) override { return false; }
+    void MouseRoomPosition(int32_t, int32_t& x, int32_t& y) override { x = y = 0; }
 };
 
 NoViewCameras g_noCameras;

@@ -1,0 +1,18 @@
+#pragma once
+// What the built-in variables read of the frame's measured timing: the rate the last frame body
+// would allow (fps_real) and the microseconds between the starts of the last two frame bodies
+// (delta_time). The frame measurement installs itself here; until it does, nothing has been
+// measured (both 0).
+#include <cstdint>
+
+class FrameMeasureService {
+public:
+    virtual ~FrameMeasureService() = default;
+    virtual float FpsReal() = 0;
+    virtual int64_t DeltaMicroseconds() = 0;
+};
+
+// The installed measurement, or the one that measured nothing.
+FrameMeasureService& FrameMeasures();
+// Null puts back the one that measured nothing.
+void FrameMeasures_Install(FrameMeasureService* service);
