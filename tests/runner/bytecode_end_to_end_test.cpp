@@ -14,7 +14,6 @@
 #include "core/builtin_registry.h"
 #include "platform/environment.h"
 #include "runner/load/code_chunk_loaders.h"
-#include "runner/app/startup.h"
 #include "script/code.h"
 
 namespace {
@@ -264,13 +263,10 @@ TEST(BytecodeInterpreterStartTest, OnlyAGameThatCarriesBytecodeStartsTheInterpre
 {
     const CodeBuild savedBuild = Code_Build();
     const FunctionNameSeams savedSeams = Code_Function_NameSeams();
-    const StartUpHooks savedHooks = Runner_StartUpHooks();
-    Bytecode_ConnectChunkLoaders();
-    ASSERT_NE(Runner_StartUpHooks().vmInit, nullptr);
 
     Code_Build() = CodeBuild{};
     Code_Build().bytecodePresent = true;
-    Runner_StartUpHooks().vmInit();
+    Bytecode_StartInterpreter();
     EXPECT_NE(Code_Build().execute, nullptr);
     EXPECT_TRUE(Code_Function_NameSeams().scriptExecuteByInterpreter);
 
@@ -279,13 +275,12 @@ TEST(BytecodeInterpreterStartTest, OnlyAGameThatCarriesBytecodeStartsTheInterpre
     Code_Build() = CodeBuild{};
     Code_Build().compiledEntries = entries;
     Code_Build().compiledEntryCount = 1;
-    Runner_StartUpHooks().vmInit();
+    Bytecode_StartInterpreter();
     EXPECT_EQ(Code_Build().execute, nullptr);
     EXPECT_FALSE(Code_Function_NameSeams().scriptExecuteByInterpreter);
 
     Code_Build() = savedBuild;
     Code_Function_NameSeams() = savedSeams;
-    Runner_StartUpHooks() = savedHooks;
 }
 
 // The debug side file beside the game: per code entry its source text and its table of

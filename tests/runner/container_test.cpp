@@ -312,27 +312,21 @@ TEST_F(ContainerTest, HeaderScanReadsTheHeaderRegistersBuiltinsAndKeepsTheCodeAn
 {
     ContainerBuilder b = WithHeader();
     b.Chunk("CODE").U32(2).U32(0).U32(0);
+    // Counts of one global and two instance variables with no records after them.
     b.Chunk("VARI").U32(1).U32(2).U32(3);
     b.Chunk("OPTN");   // size 0: passed over
     const Bytes bytes = b.Finish();
     UseContainer(bytes);
-    // The VARI payload goes to the scan's variable loader (here one that records what it is given).
-    static size_t scannedVariables[2];
-    const ChunkLoader connected = Runner_ChunkDispatchHooks().scanVariables;
-    Runner_ChunkDispatchHooks().scanVariables = [](const ByteSpan&, size_t offset, size_t size) {
-        scannedVariables[0] = offset;
-        scannedVariables[1] = size;
-        return true;
-    };
     Runner_ScanHeaderChunks();
-    Runner_ChunkDispatchHooks().scanVariables = connected;
-    EXPECT_EQ(scannedVariables[0], Payload(bytes, "VARI"));
-    EXPECT_EQ(scannedVariables[1], 12u);
 
+    // The VARI payload goes to the bytecode variable loader, which finds it damaged: the load that
+    // follows fails.
     EXPECT_EQ(console.Text(),
               "Get Header Information\nInitKSLFunctions\nHighScore..Game..Math..Graphic..Action..File..Resource.."
               "Interaction..3D..Particle..Misc..DS..Sound..Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Qumo..Fini\n"
-              "Code_Load()\nVARI_Load()\nID_STRG\n");
+              "Code_Load()\nVARI_Load()\nDamaged chunk VARI: a variable count is larger than the chunk's records\n"
+              "ID_STRG\n");
+    EXPECT_TRUE(g_GameData.headerDamaged);
     EXPECT_TRUE(g_GameData.hasCode);
     EXPECT_EQ(g_GameData.codeList.count, 2u);
     EXPECT_EQ(g_GameData.codeList.firstEntry, Payload(bytes, "CODE") + 4);

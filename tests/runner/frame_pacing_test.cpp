@@ -4,9 +4,11 @@
 
 #include "core/game_state.h"
 #include "core/timing.h"
+#include "graphics/graphics_device.h"
 #include "event_test_support.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/frame_timer.h"
+#include "runner/app/services/frame_clock.h"
 #include "runner/load/game_header.h"
 
 namespace {
@@ -84,14 +86,42 @@ int64_t FakeNow() { return g_clock; }
 void FakeCoarseWait(int64_t ms) { g_clock += ms * 1000; }
 void FakePump() { g_clock += 100; }
 
+// The frame tick reads the fake clock and sleeps through the runner's sleep, whose plan (coarse
+// wait, then pumps) runs on the fake clock too.
+class SleepPlanClock final : public FrameClock {
+public:
+    int64_t Now() override { return g_clock; }
+    void Sleep(int64_t us) override { Timing_Sleep(us); }
+};
+
+// Counts the graphics frames the tick begins.
+class FrameCountingDevice final : public GraphicsDevice {
+public:
+    const char* Name() const override { return "counting"; }
+    bool CreateMainWindow(int32_t, int32_t) override { return true; }
+    void DestroyMainWindow() override {}
+    void SetWindowColour(uint32_t) override {}
+    bool SetDisplayMode(int32_t, int32_t, int32_t, int32_t) override { return false; }
+    bool Init(int32_t, int32_t, uint32_t) override { return true; }
+    void Quit() override {}
+    bool IsInitialised() const override { return true; }
+    bool BeginFrame() override
+    {
+        ++framesBegun;
+        return true;
+    }
+    void EndFrame(bool) override {}
+    int32_t CreateTextureFromImage(const uint8_t*, size_t, bool) override { return -1; }
+    int framesBegun = 0;
+};
+
 class FrameTickPacing : public ::testing::Test {
 protected:
-    FrameTickPacing() : m_saved(FrameTick_Hooks()), m_runState(RunState)
+    FrameTickPacing() : m_runState(RunState)
     {
         g_clock = 0;
         Timing_SetSleepHooks(SleepHooks{FakeNow, FakeCoarseWait, FakePump});
-        FrameTick_Hooks() = FrameTickHooks{};
-        FrameTick_Hooks().now = FakeNow;
+        Clock_Install(&m_clock);
         EXPECT_TRUE(world.Load({event_test::Object("obj")}));
         RunState = 1;
     }
@@ -99,13 +129,13 @@ protected:
     {
         Timing_ResetSleepHooks();
         FrameTick_Reset();
-        FrameTick_Hooks() = m_saved;
+        Clock_Install(nullptr);
         RunState = m_runState;
     }
     event_test::EventWorld world;
 
 private:
-    FrameTickHooks m_saved;
+    SleepPlanClock m_clock;
     uint8_t m_runState;
 };
 
@@ -152,28 +182,33 @@ TEST_F(FrameTickPacing, ClockJumpBackwardsMeasuresFromTheLoweredStart)
     EXPECT_LT(g_clock - 1000000, 20000 + 100);
 }
 
-int g_framesBegun = 0;
-
 TEST_F(FrameTickPacing, StoppedGameReturns60WithoutAFrame)
 {
     world.room.speed = 30;
     Run_EnterMainLoop();
-    g_framesBegun = 0;
-    FrameTick_Hooks().beginFrame = [] { ++g_framesBegun; };
+    FrameCountingDevice device;
+    Graphics_SetDevice(&device);
     EXPECT_EQ(Run_FrameTick(), 30);
-    EXPECT_EQ(g_framesBegun, 1);
+    EXPECT_EQ(device.framesBegun, 1);
     RunState = 0;
     const int32_t steps = g_GameState.stepCounter;
     EXPECT_EQ(Run_FrameTick(), 60);
-    EXPECT_EQ(g_framesBegun, 1);
+    EXPECT_EQ(device.framesBegun, 1);
     EXPECT_EQ(g_GameState.stepCounter, steps);
+    Graphics_SetDevice(nullptr);
 }
 
 // Frames exactly one frame time apart: the fps value is the count of frames started in the last
 // whole second, and the run's statistics cover every whole second.
 TEST_F(FrameTickPacing, FpsCountsTheFramesOfEachWholeSecond)
 {
-    FrameTick_Hooks().sleep = [](int64_t us) { g_clock += us; };
+    // Each sleep lasts exactly what was asked.
+    class ExactClock final : public FrameClock {
+    public:
+        int64_t Now() override { return g_clock; }
+        void Sleep(int64_t us) override { g_clock += us; }
+    } exact;
+    Clock_Install(&exact);
     world.room.speed = 30;
     Run_EnterMainLoop();
     for (int frame = 0; frame < 61; ++frame) Run_FrameTick();   // 61 x 33,333 us crosses 2 s

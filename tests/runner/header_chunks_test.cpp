@@ -15,6 +15,7 @@
 #include "runner/load/chunk_dispatch.h"
 #include "runner/app/frame_timer.h"
 #include "runner/load/game_header.h"
+#include "runner/app/services/object_model_service.h"
 #include "runner/app/game_options.h"
 #include "runner/load/language_table.h"
 #include "runner_test_support.h"
@@ -41,7 +42,7 @@ protected:
     {
         Graphics_SetDevice(nullptr);
         ObjectModelMode = savedObjectModel;
-        GameHeader_Hooks() = GameHeaderHooks{};
+        ObjectModel_Install(nullptr);
         g_GameState = GameState{};
     }
 
@@ -157,10 +158,16 @@ TEST_F(HeaderChunksTest, MajorVersionTwoTurnsLayersOnAndReadsTheGameSpeed)
 
 TEST_F(HeaderChunksTest, FlagsSwitchSteamObjectModelAndInAWindowDropsFullScreen)
 {
-    int builtObjects = 0;
-    static int* counter;
-    counter = &builtObjects;
-    GameHeader_Hooks().createBuiltinObjects = [] { ++*counter; };
+    // Counts what the load asks of the object model.
+    class CountingObjectModel final : public ObjectModelService {
+    public:
+        void CreateBuiltinObjects() override { ++builtObjects; }
+        void BuildResourceObject() override { ++resourceObjects; }
+        void CollectGarbage() override {}
+        int builtObjects = 0;
+        int resourceObjects = 0;
+    } objectModel;
+    ObjectModel_Install(&objectModel);
 
     Gen8Fields fields;
     fields.flags = kHeaderFlagFullScreen | kHeaderFlagSteam | kHeaderFlagObjectModel;
@@ -168,7 +175,8 @@ TEST_F(HeaderChunksTest, FlagsSwitchSteamObjectModelAndInAWindowDropsFullScreen)
     EXPECT_EQ(g_GameHeader.flags, fields.flags);
     EXPECT_TRUE(g_RunnerOptions.steam);
     EXPECT_TRUE(ObjectModelMode);
-    EXPECT_EQ(builtObjects, 1) << "the load makes the object model's built-in objects once";
+    EXPECT_EQ(objectModel.builtObjects, 1) << "the load makes the object model's built-in objects once";
+    EXPECT_EQ(objectModel.resourceObjects, 1) << "and the resource object after the chunks";
 
     g_RunnerOptions.inAWindow = true;
     g_RunnerOptions.steam = false;
@@ -177,6 +185,7 @@ TEST_F(HeaderChunksTest, FlagsSwitchSteamObjectModelAndInAWindowDropsFullScreen)
     EXPECT_EQ(g_GameHeader.flags, 0u);
     EXPECT_FALSE(g_RunnerOptions.steam);
     EXPECT_FALSE(ObjectModelMode);
+    EXPECT_EQ(objectModel.builtObjects + objectModel.resourceObjects, 2) << "a game without the object model asks for none";
 
     g_RunnerOptions.launchedByPlayer = true;
     ASSERT_TRUE(LoadHeader(fields));

@@ -16,6 +16,8 @@
 #include "platform/sdl_joysticks.h"
 #include "room_test_support.h"
 #include "runner/app/frame_tick.h"
+#include "runner/app/services/frame_clock.h"
+#include "runner_test_support.h"
 #include "runner/input/input_builtins.h"
 #include "runner/input/input_frame.h"
 #include "runner/input/input_messages.h"
@@ -37,7 +39,6 @@ protected:
     void SetUp() override
     {
         g_RunnerOptions = RunnerOptions{};
-        savedWait_ = Input_WaitHooks();
         savedRunState_ = RunState;
         IO_FreeVirtualButtonTable();
         IO_Init();
@@ -50,7 +51,6 @@ protected:
         Code_Function_FreeAll();
         IO_Shutdown();
         for (int device = SDL_NumJoysticks() - 1; device >= 0; --device) SDL_JoystickDetachVirtual(device);
-        Input_WaitHooks() = savedWait_;
         RunState = savedRunState_;
     }
 
@@ -75,7 +75,6 @@ protected:
     }
 
     ScriptValue result{};
-    InputWaitHooks savedWait_;
     uint8_t savedRunState_ = 0;
 };
 
@@ -123,37 +122,53 @@ TEST_F(InputBuiltinsTest, NumLockReadsBackWhatWasSet)
     EXPECT_EQ(Real("keyboard_get_numlock", {}), 0.0);
 }
 
-int g_rounds = 0;
+// The pauses between the rounds of the message pump: each lasts 50 ms; in the pause numbered
+// `arrivesIn`, what the test waits for arrives.
+class WaitClock final : public FrameClock {
+public:
+    WaitClock(int arrivesIn, void (*arrive)()) : m_arrivesIn(arrivesIn), m_arrive(arrive) { Clock_Install(this); }
+    ~WaitClock() override { Clock_Install(nullptr); }
+    int64_t Now() override { return 0; }
+    void Sleep(int64_t us) override
+    {
+        EXPECT_EQ(us, 50000);
+        if (++pauses == m_arrivesIn) m_arrive();
+    }
+    int pauses = 0;
+
+private:
+    int m_arrivesIn;
+    void (*m_arrive)();
+};
 
 TEST_F(InputBuiltinsTest, WaitingPumpsUntilAKeyOrButtonComesOrAQuitIsRequested)
 {
-    Input_WaitHooks().pause = [] {};
-    // The key comes in the third round of the pump.
-    Input_WaitHooks().pump = [] {
-        if (++g_rounds == 3) IO_OnKeyDown('Q', false);
-        return false;
-    };
-    IO_MessageInput().lastKey = 'Z';   // an older key does not end the wait
-    g_rounds = 0;
-    Real("keyboard_wait", {});
-    EXPECT_EQ(g_rounds, 3);
-    EXPECT_EQ(IO_MessageInput().lastKey, 'Q');
-
-    Input_WaitHooks().pump = [] {
-        if (++g_rounds == 2) IO_OnMouseDown(3, 0, 0);
-        return false;
-    };
-    g_rounds = 0;
-    Real("mouse_wait", {});
-    EXPECT_EQ(g_rounds, 2);
-
-    // Nothing ever comes, but the desktop asks the program to quit.
-    RunState = 1;
-    Input_WaitHooks().pump = [] { return ++g_rounds == 4; };
-    g_rounds = 0;
-    Real("keyboard_wait", {});
-    EXPECT_EQ(g_rounds, 4);
-    EXPECT_EQ(RunState, 0);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    {
+        WaitClock clock(2, [] { IO_OnKeyDown('Q', false); });
+        IO_MessageInput().lastKey = 'Z';   // an older key does not end the wait
+        Real("keyboard_wait", {});
+        EXPECT_EQ(clock.pauses, 2);
+        EXPECT_EQ(IO_MessageInput().lastKey, 'Q');
+    }
+    {
+        WaitClock clock(1, [] { IO_OnMouseDown(3, 0, 0); });
+        Real("mouse_wait", {});
+        EXPECT_EQ(clock.pauses, 1);
+    }
+    {
+        // Nothing ever comes, but the desktop asks the program to quit: the pump after the third
+        // pause finds the request.
+        WaitClock clock(3, [] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+        RunState = 1;
+        Real("keyboard_wait", {});
+        EXPECT_EQ(clock.pauses, 3);
+        EXPECT_EQ(RunState, 0);
+    }
 }
 
 TEST_F(InputBuiltinsTest, LegacyJoystickQueries)
@@ -212,22 +227,16 @@ TEST_F(InputBuiltinsTest, LegacyJoystickQueries)
 
 // The joystick pass runs the mouse events of held buttons and pushed directions.
 std::vector<std::string> g_log;
-int64_t g_clock = 0;
 
 class JoystickPassTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError(); }
     static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
 
-    JoystickPassTest()
-        : m_tick(FrameTick_Hooks()), m_prepare(PrepareGame_Hooks()), m_runState(RunState)
+    JoystickPassTest() : m_runState(RunState)
     {
         g_log.clear();
         g_RunnerOptions = RunnerOptions{};
-        FrameTick_Hooks() = FrameTickHooks{};
-        FrameTick_Hooks().now = [] { return g_clock; };
-        FrameTick_Hooks().sleep = [](int64_t us) { g_clock += us; };
-        MainLoop_Connect();
         RunState = 0;
         Joystick_Reset();
     }
@@ -235,8 +244,6 @@ protected:
     {
         Run_EndOfPass();
         FrameTick_Reset();
-        FrameTick_Hooks() = m_tick;
-        PrepareGame_Hooks() = m_prepare;
         RunState = m_runState;
         Platform_LegacyJoysticksClose();
         for (int device = SDL_NumJoysticks() - 1; device >= 0; --device) SDL_JoystickDetachVirtual(device);
@@ -265,8 +272,7 @@ protected:
     room_test::RoomWorld world;
 
 private:
-    FrameTickHooks m_tick;
-    PrepareGameHooks m_prepare;
+    runner_test::ManualClock m_clock;
     uint8_t m_runState;
 };
 

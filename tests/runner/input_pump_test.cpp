@@ -15,8 +15,7 @@
 #include "runner/input/input_frame.h"
 #include "runner/input/input_messages.h"
 #include "runner/input/input_state.h"
-#include "runner/app/main_loop.h"
-#include "runner/app/startup.h"
+#include "runner/input/input_pump.h"
 #include "runner/input/virtual_buttons.h"
 #include "platform/sdl_input.h"
 
@@ -31,14 +30,11 @@ protected:
 
     void SetUp() override
     {
-        savedLoop_ = MainLoop_Hooks();
-        savedStart_ = Runner_StartUpHooks();
         savedRunState_ = RunState;
         savedConnection_ = g_GamepadConnectionChanged;
         g_GamepadConnectionChanged = nullptr;
         g_RunnerOptions = RunnerOptions{};
         IO_FreeVirtualButtonTable();
-        IO_ConnectHooks();
         IO_ConnectWindowInput();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
@@ -48,8 +44,6 @@ protected:
         for (int device = SDL_NumJoysticks() - 1; device >= 0; --device) SDL_JoystickDetachVirtual(device);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         Platform_InputSink() = PlatformInputSink{};
-        MainLoop_Hooks() = savedLoop_;
-        Runner_StartUpHooks() = savedStart_;
         RunState = savedRunState_;
         g_GamepadConnectionChanged = savedConnection_;
         g_RunnerOptions = RunnerOptions{};
@@ -67,26 +61,22 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
 
-    MainLoopHooks savedLoop_;
-    StartUpHooks savedStart_;
     uint8_t savedRunState_ = 0;
     void (*savedConnection_)(int32_t, bool) = nullptr;
 };
 
 TEST_F(InputPumpTest, TheStartUpAndTheMainLoopPumpQueuedInputIntoTheRecorders)
 {
-    ASSERT_NE(MainLoop_Hooks().pumpMessages, nullptr);
-    ASSERT_NE(Runner_StartUpHooks().processMessages, nullptr);
     IO_Init();
     RunState = 1;
 
     Push(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
-    Runner_StartUpHooks().processMessages();
+    IO_ProcessMessages();
     EXPECT_TRUE(IO_MessageInput().keyHeld['A']);
 
     Push(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a);
     Push(SDL_KEYDOWN, SDL_SCANCODE_B, SDLK_b);
-    MainLoop_Hooks().pumpMessages();
+    IO_ProcessMessages();
     IO_Update();
     EXPECT_TRUE(IO_IsKeyReleased('A'));
     EXPECT_TRUE(IO_IsKeyDown('B'));
@@ -99,10 +89,10 @@ TEST_F(InputPumpTest, AQuitRequestEndsTheRunAndLeavesLaterEventsQueued)
     RunState = 1;
     Push(SDL_QUIT);
     Push(SDL_KEYDOWN, SDL_SCANCODE_C, SDLK_c);
-    MainLoop_Hooks().pumpMessages();
+    IO_ProcessMessages();
     EXPECT_EQ(RunState, 0);
     EXPECT_FALSE(IO_MessageInput().keyHeld['C']);
-    MainLoop_Hooks().pumpMessages();
+    IO_ProcessMessages();
     EXPECT_TRUE(IO_MessageInput().keyHeld['C']);
 }
 

@@ -21,6 +21,8 @@
 #include "room_test_support.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/main_loop.h"
+#include "runner/app/services/frame_stages_service.h"
+#include "runner_test_support.h"
 #include "runner/load/prepare_game.h"
 #include "runner/rooms/room_commands.h"
 #include "runner/rooms/room_switch.h"
@@ -39,33 +41,34 @@ constexpr int32_t kStep = 3;
 constexpr int32_t kOther = 7;
 
 std::vector<std::string> g_log;
-int64_t g_clock = 0;
+
+// The collision stage logs how many instances it would test.
+class LoggedCollisions final : public FrameStagesService {
+public:
+    void ApplyQueuedLoad() override {}
+    void UpdateLayers() override {}
+    void CollisionEvents() override
+    {
+        int count = 0;
+        for (CInstance* i = Room_Current()->activeInstances.first; i; i = i->next) ++count;
+        g_log.push_back("collisions over " + std::to_string(count));
+    }
+};
 
 class MainLoopTest : public ::testing::Test {
 protected:
     MainLoopTest()
-        : m_tick(FrameTick_Hooks()), m_prepare(PrepareGame_Hooks()),
-          m_runState(RunState)
+        : m_runState(RunState)
     {
         g_log.clear();
-        g_clock = 0;
-        FrameTick_Hooks() = FrameTickHooks{};
-        FrameTick_Hooks().now = [] { return g_clock; };
-        FrameTick_Hooks().sleep = [](int64_t us) { g_clock += us; };
-        FrameTick_Hooks().collisionEvents = [] {
-            int count = 0;
-            for (CInstance* i = Room_Current()->activeInstances.first; i; i = i->next) ++count;
-            g_log.push_back("collisions over " + std::to_string(count));
-        };
-        MainLoop_Connect();
+        FrameStages_Install(&m_collisions);
         RunState = 0;
     }
     ~MainLoopTest() override
     {
         Run_EndOfPass();
         FrameTick_Reset();
-        FrameTick_Hooks() = m_tick;
-        PrepareGame_Hooks() = m_prepare;
+        FrameStages_Install(nullptr);
         RunState = m_runState;
     }
 
@@ -103,8 +106,8 @@ protected:
     room_test::RoomWorld world;
 
 private:
-    FrameTickHooks m_tick;
-    PrepareGameHooks m_prepare;
+    runner_test::ManualClock m_clock;
+    LoggedCollisions m_collisions;
     uint8_t m_runState;
 };
 

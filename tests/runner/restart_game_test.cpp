@@ -1,5 +1,6 @@
 // game_restart inside the main loop: the game ends, every connected gamepad is announced again,
 // the game starts again and the run-time library's generator restarts from 2101988.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "runner/app/frame_tick.h"
 #include "runner/input/gamepads.h"
 #include "runner/app/main_loop.h"
+#include "runner_test_support.h"
 #include "runner/load/prepare_game.h"
 #include "runner/rooms/room_commands.h"
 #include "runner/rooms/room_switch.h"
@@ -29,21 +31,17 @@ constexpr int32_t kOther = 7;
 
 std::vector<std::string> g_log;
 std::vector<std::vector<int32_t>> g_draws;   // four draws of the generator in each step
-int64_t g_clock = 0;
 
 class RestartGameTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError(); }
+    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
+
     RestartGameTest()
-        : m_tick(FrameTick_Hooks()), m_prepare(PrepareGame_Hooks()),
-          m_runState(RunState), m_connection(g_GamepadConnectionChanged)
+        : m_runState(RunState), m_connection(g_GamepadConnectionChanged)
     {
         g_log.clear();
         g_draws.clear();
-        g_clock = 0;
-        FrameTick_Hooks() = FrameTickHooks{};
-        FrameTick_Hooks().now = [] { return g_clock; };
-        FrameTick_Hooks().sleep = [](int64_t us) { g_clock += us; };
-        MainLoop_Connect();
         RunState = 0;
         g_GamepadConnectionChanged = [](int32_t slot, bool connected) {
             g_log.push_back(std::string(connected ? "pad discovered " : "pad lost ") + std::to_string(slot));
@@ -53,8 +51,6 @@ protected:
     {
         Run_EndOfPass();
         FrameTick_Reset();
-        FrameTick_Hooks() = m_tick;
-        PrepareGame_Hooks() = m_prepare;
         RunState = m_runState;
         g_GamepadConnectionChanged = m_connection;
     }
@@ -67,8 +63,7 @@ protected:
     room_test::RoomWorld world;
 
 private:
-    FrameTickHooks m_tick;
-    PrepareGameHooks m_prepare;
+    runner_test::ManualClock m_clock;
     uint8_t m_runState;
     void (*m_connection)(int32_t, bool);
 };
@@ -96,20 +91,22 @@ TEST_F(RestartGameTest, RestartAnnouncesConnectedPadsAndReseedsTheGenerator)
     room.instances.push_back(instance);
     ASSERT_TRUE(world.LoadRooms({room}, {0}));
 
-    // Two pads in the table, the one in slot 1 connected.
-    GamepadRecord* pad = nullptr;
+    // One pad connected, in slot 0: the frames' input step polls it and finds it still there.
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
     Gamepad_Init();
-    pad = Gamepad_Get(1);
+    GamepadRecord* pad = Gamepad_Get(0);
     ASSERT_NE(pad, nullptr);
-    pad->SetConnected(true);
+    ASSERT_TRUE(pad->Connected());
     g_log.clear();
 
     CrtRandom_Seed(77);
     Run_Start();
     Run_MainLoop();
     Gamepad_Shutdown();
+    SDL_JoystickDetachVirtual(device);
 
-    EXPECT_EQ(g_log, (std::vector<std::string>{"create", "game start", "step", "game end", "pad discovered 1",
+    EXPECT_EQ(g_log, (std::vector<std::string>{"create", "game start", "step", "game end", "pad discovered 0",
                                                 "create", "game start", "step"}));
     ASSERT_EQ(g_draws.size(), 2u);
     CrtRandom_Seed(2101988);

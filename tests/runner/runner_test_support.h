@@ -13,6 +13,7 @@
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
 #include "runner/app/game_options.h"
+#include "runner/app/services/frame_clock.h"
 #include "runner/load/language_table.h"
 #include "script/code.h"
 #include "script/script_table.h"
@@ -79,6 +80,17 @@ private:
 
     RunnerOptions m_options;
     CodeBuild m_build;
+};
+
+// A frame clock that moves only by what is slept on it and what the test adds to `time`; installed
+// while it lives.
+class ManualClock final : public FrameClock {
+public:
+    ManualClock() { Clock_Install(this); }
+    ~ManualClock() override { Clock_Install(nullptr); }
+    int64_t Now() override { return time; }
+    void Sleep(int64_t us) override { time += us; }
+    int64_t time = 0;
 };
 
 }  // namespace runner_test

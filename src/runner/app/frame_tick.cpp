@@ -6,7 +6,7 @@
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/instance.h"
-#include "core/timing.h"
+#include "graphics/graphics_device.h"
 #include "runner/objects/async_events.h"
 #include "runner/rooms/current_room.h"
 #include "runner/objects/event_dispatch.h"
@@ -14,8 +14,19 @@
 #include "runner/app/frame_timer.h"
 #include "runner/load/game_header.h"
 #include "runner/app/game_options.h"
+#include "runner/app/main_loop.h"
+#include "runner/app/services/audio_tick_service.h"
+#include "runner/app/services/drawing_service.h"
+#include "runner/app/services/frame_clock.h"
+#include "runner/app/services/frame_stages_service.h"
+#include "runner/app/services/object_model_service.h"
+#include "runner/app/services/service_layer.h"
+#include "runner/app/services/window_focus_service.h"
+#include "runner/input/input_builtins.h"
+#include "runner/input/input_frame.h"
 #include "runner/rooms/pending_room.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/room_switch.h"
 #include "runner/objects/timeline_run.h"
 #include "runner/instances/instance_changes.h"
 
@@ -25,8 +36,6 @@ constexpr int32_t kEventOther = 7;
 constexpr int32_t kOtherAnimationEnd = 7;
 constexpr int32_t kOtherEndOfPath = 8;
 constexpr int64_t kSecond = 1000000;
-
-FrameTickHooks g_hooks;
 
 int64_t g_frameStart = 0;
 int64_t g_fpsSecondStart = 0;
@@ -38,12 +47,7 @@ int64_t g_fpsSum = 0;
 int64_t g_motionStamp = 0;
 bool g_mainLoopEntered = false;
 
-int64_t Now() { return g_hooks.now ? g_hooks.now() : Timing_GetTime(); }
-
-void Call(void (*hook)())
-{
-    if (hook) hook();
-}
+int64_t Now() { return Clock().Now(); }
 
 void CountSecond(int32_t fps)
 {
@@ -106,8 +110,6 @@ void HandleInstanceMovement(CGameRoom& room)
 
 }  // namespace
 
-FrameTickHooks& FrameTick_Hooks() { return g_hooks; }
-
 int32_t FrameTick_Rate(CGameRoom* room)
 {
     if (!room) return 60;
@@ -157,11 +159,11 @@ void Run_Update()
 {
     CGameRoom* room = Room_Current();
     if (!room) return;
-    Call(g_hooks.collectGarbage);
-    Call(g_hooks.applyQueuedLoad);
-    Call(g_hooks.updateInput);
-    Call(g_hooks.serviceTick);
-    if (g_GameOptions.Has(kOptionPauseWhileInactive) && g_hooks.windowActive && !g_hooks.windowActive()) return;
+    ObjectModel().CollectGarbage();
+    FrameStages().ApplyQueuedLoad();
+    IO_Update();
+    Services().Step();
+    if (g_GameOptions.Has(kOptionPauseWhileInactive) && !WindowFocus().MainWindowActive()) return;
 
     bool anyTimeline = false;
     for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
@@ -171,10 +173,10 @@ void Run_Update()
         Animate(instance);
         anyTimeline = anyTimeline || instance->timelineRunning;
     }
-    Call(g_hooks.updateLayers);
+    FrameStages().UpdateLayers();
     HandleStep(1);
     if (Check()) return;
-    Call(g_hooks.networkAndStats);
+    Services().StepNetworkAndStatistics();
     if (Check()) return;
     if (anyTimeline) {
         HandleTimelines();
@@ -184,7 +186,7 @@ void Run_Update()
     if (Check()) return;
     HandleKeyboard();
     if (Check()) return;
-    Call(g_hooks.joystickEvents);
+    HandleJoystick();
     if (Check()) return;
     HandleMouse();
     if (Check()) return;
@@ -196,14 +198,14 @@ void Run_Update()
     if (Check()) return;
     Run_ProcessAsyncRequests();
     if (Check()) return;
-    Call(g_hooks.collisionEvents);
+    FrameStages().CollisionEvents();
     if (Check()) return;
     HandleStep(2);
     if (Check()) return;
-    Call(g_hooks.particles);
+    Drawing().StepParticles();
     room->RemoveDestroyedInstances();
     if (g_GameState.drawEnabled) {
-        Call(g_hooks.drawRoom);
+        Drawing().DrawRoom();
         UpdateActiveLists();
     }
     room->ScrollBackgrounds();
@@ -218,8 +220,7 @@ int32_t Run_FrameTick()
     const FramePacing pacing = FrameTick_Pacing(Room_Current());
     const int32_t rate = pacing.rate;
     const int64_t wait = pacing.waits ? FrameTick_Wait(now - g_frameStart, rate) : 0;
-    if (g_hooks.sleep) g_hooks.sleep(wait);
-    else Timing_Sleep(wait);
+    Clock().Sleep(wait);
     if (RunState == 0) return 60;
 
     now = Now();
@@ -233,11 +234,11 @@ int32_t Run_FrameTick()
     }
     ++g_framesThisSecond;
 
-    Call(g_hooks.soundTick);
+    AudioTick().Tick();
     if (!g_GameState.debuggerPaused) {
-        Call(g_hooks.beginFrame);
+        Graphics_Device().BeginFrame();
         Run_Update();
-        if (g_hooks.endFrame) g_hooks.endFrame(g_GameState.drawEnabled && PendingRoomChange < 0);
+        Graphics_Device().EndFrame(g_GameState.drawEnabled && PendingRoomChange < 0);
         switch (PendingRoomChange) {
         case kRoomChangeNone:
             break;
@@ -246,15 +247,13 @@ int32_t Run_FrameTick()
             RunState = 0;
             return 60;
         case kRoomChangeRestart:
-            if (g_hooks.restartGame) g_hooks.restartGame();
-            else PendingRoomChange = kRoomChangeNone;
+            Run_RestartGame();
             break;
         default:
-            if (g_hooks.switchRoom) g_hooks.switchRoom(PendingRoomChange);
-            else PendingRoomChange = kRoomChangeNone;
+            SwitchRoom(PendingRoomChange);
             break;
         }
     }
-    Call(g_hooks.debuggerTurn);
+    Services().DebuggerTurn();
     return rate;
 }

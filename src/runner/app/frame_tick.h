@@ -1,35 +1,11 @@
 #pragma once
 // The frame tick: paces the game to its frame rate, brackets the frame body with the graphics
 // frame, runs the body's stages in their fixed order and then acts on the pending room change.
+// The parts that live in other layers or modules (sound, drawing, layers, collisions, the service
+// layer, the debugger) are reached through their services; the clock through Clock().
 #include <cstdint>
 
 class CGameRoom;
-
-// The parts of the tick that live in other layers (sound, graphics, input, layers, drawing,
-// collisions, the debugger). Unset hooks do nothing; collisions answer nothing to run.
-struct FrameTickHooks {
-    int64_t (*now)() = nullptr;                 // the clock; Timing_GetTime when unset
-    void (*sleep)(int64_t us) = nullptr;        // the paced wait; Timing_Sleep when unset
-    void (*soundTick)() = nullptr;
-    void (*beginFrame)() = nullptr;
-    void (*endFrame)(bool present) = nullptr;
-    void (*collectGarbage)() = nullptr;
-    void (*applyQueuedLoad)() = nullptr;
-    void (*updateInput)() = nullptr;
-    void (*serviceTick)() = nullptr;
-    bool (*windowActive)() = nullptr;           // unset: active
-    void (*updateLayers)() = nullptr;
-    void (*networkAndStats)() = nullptr;
-    void (*joystickEvents)() = nullptr;
-    void (*collisionEvents)() = nullptr;
-    void (*particles)() = nullptr;
-    void (*drawRoom)() = nullptr;
-    void (*debuggerTurn)() = nullptr;
-    // The room changes of the tick: switch to a room index, and restart the game (-200).
-    void (*switchRoom)(int32_t room) = nullptr;
-    void (*restartGame)() = nullptr;
-};
-FrameTickHooks& FrameTick_Hooks();
 
 // The rate the tick paces to: the room's speed (raised to 1 in the room when 0 or less), 60
 // without a room.

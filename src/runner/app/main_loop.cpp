@@ -11,6 +11,7 @@
 #include "runner/rooms/current_room.h"
 #include "runner/app/frame_tick.h"
 #include "runner/input/gamepads.h"
+#include "runner/input/input_pump.h"
 #include "runner/rooms/pending_room.h"
 #include "runner/load/prepare_game.h"
 #include "runner/rooms/room_switch.h"
@@ -19,28 +20,17 @@ namespace {
 
 constexpr uint32_t kRestartSeed = 2101988;
 
-MainLoopHooks g_hooks;
 bool g_gameStarted = false;
 std::optional<GameRequest> g_gameRequest;
 
-void RestartGame()
+}  // namespace
+
+void Run_RestartGame()
 {
     Run_EndGame();
     Gamepad_AnnounceConnected();
     Run_StartGame();
     CrtRandom_Seed(kRestartSeed);
-}
-
-}  // namespace
-
-MainLoopHooks& MainLoop_Hooks() { return g_hooks; }
-
-void MainLoop_Connect()
-{
-    FrameTick_Hooks().switchRoom = SwitchRoom;
-    FrameTick_Hooks().restartGame = RestartGame;
-    PrepareGame_Hooks().runStart = Run_Start;
-    g_gameStarted = false;
 }
 
 void Run_Start()
@@ -58,9 +48,8 @@ void Run_Start()
 void Run_MainLoop()
 {
     while (RunState == 1) {
-        if (g_hooks.copyInput) g_hooks.copyInput();
         Run_FrameTick();
-        if (g_hooks.pumpMessages) g_hooks.pumpMessages();
+        IO_ProcessMessages();
     }
 }
 

@@ -5,16 +5,9 @@
 #include <string>
 #include <vector>
 
-// What the loop calls around each tick; unset hooks do nothing. copyInput keeps this frame's input
-// state as the previous one, pumpMessages is the window message pump.
-struct MainLoopHooks {
-    void (*copyInput)() = nullptr;
-    void (*pumpMessages)() = nullptr;
-};
-MainLoopHooks& MainLoop_Hooks();
-
-// Connects the frame tick's room changes (switch room, restart the game) and PrepareGame's start.
-void MainLoop_Connect();
+// Ends the game and starts it again (the room change -200): the gamepads connected are announced
+// again and the run-time library's generator is seeded anew.
+void Run_RestartGame();
 // Starts the game when it is not running, then readies the first frame.
 void Run_Start();
 // Ticks frames while RunState is 1.

@@ -70,9 +70,6 @@ bool InitSubsystems()
     GameState_Init();
     BuiltinVariables_Init();
     Runner_Wire();
-    MainLoop_Connect();
-    FrameTick_Hooks().beginFrame = [] { Graphics_Device().BeginFrame(); };
-    FrameTick_Hooks().endFrame = [](bool present) { Graphics_Device().EndFrame(present); };
     return true;
 }
 

@@ -4,7 +4,11 @@
 #include "core/runner_options.h"
 #include "core/thread.h"
 #include "graphics/graphics_device.h"
+#include "runner/app/services/drawing_service.h"
+#include "runner/input/input_frame.h"
+#include "runner/input/input_pump.h"
 #include "runner/load/chunk_dispatch.h"
+#include "runner/load/code_chunk_loaders.h"
 #include "runner/load/game_header.h"
 #include "runner/app/game_options.h"
 #include "runner/input/gamepads.h"
@@ -17,13 +21,6 @@ constexpr int kVersionMajor = 1;
 constexpr int kVersionMinor = 0;
 constexpr int kVersionBuild = 999;
 constexpr int kVersionRevision = 32908;
-
-StartUpHooks g_hooks;
-
-void Run(void (*step)())
-{
-    if (step) step();
-}
 
 int32_t ColourBits(int32_t code) { return code == 1 ? 16 : code == 2 ? 32 : -1; }
 
@@ -45,8 +42,6 @@ int32_t Frequency(int32_t code)
 
 }  // namespace
 
-StartUpHooks& Runner_StartUpHooks() { return g_hooks; }
-
 bool Runner_InitGraphics()
 {
     GraphicsDevice& device = Graphics_Device();
@@ -59,11 +54,11 @@ bool Runner_InitGraphics()
     DebugConsole.Output("GR_D3D_Init()\n");
     if (!device.Init(g_GameHeader.windowWidth, g_GameHeader.windowHeight, g_GameHeader.flags)) return false;
     DebugConsole.Output("Background_InitTextures()\n");
-    Run(g_hooks.initBackgroundTextures);
+    Drawing().InitBackgroundTextures();
     DebugConsole.Output("Sprite_InitTextures()\n");
-    Run(g_hooks.initSpriteTextures);
+    Drawing().InitSpriteTextures();
     DebugConsole.Output("Font_InitTextures()\n");
-    Run(g_hooks.initFontTextures);
+    Drawing().InitFontTextures();
     return true;
 }
 
@@ -90,18 +85,18 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
     if (!Runner_InitGraphics()) return false;
 
     DebugConsole.Output("IO Init\n");
-    Run(g_hooks.ioInit);
+    IO_Init();
     DebugConsole.Output("Process Messages\n");
-    Run(g_hooks.processMessages);
+    IO_ProcessMessages();
     DebugConsole.Output("Splash!\n");
     DebugConsole.Output("Start Frame\n");
     Graphics_Device().BeginFrame();
     DebugConsole.Output("Part Create Textures\n");
-    Run(g_hooks.createParticleTextures);
+    Drawing().CreateParticleTextures();
     // The remote debugger's interface needs no set-up on this platform.
     DebugConsole.Output("Debug Init Remote Interface\n");
     DebugConsole.Output("VM Init\n");
-    Run(g_hooks.vmInit);
+    Bytecode_StartInterpreter();
     // The score, load and error forms hold no state until they are shown.
     DebugConsole.Output("Create Score Form\n");
     DebugConsole.Output("Create Load Form\n");

@@ -1,7 +1,9 @@
 #include "runner/app/wiring.h"
 
 #include "core/current_builtin.h"
+#include "core/error_report.h"
 #include "core/memory_manager.h"
+#include "core/timing.h"
 #include "io/async_request.h"
 #include "library/ds_async_maps.h"
 #include "platform/error_dialog.h"
@@ -11,7 +13,8 @@
 #include "runner/rooms/current_room.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/event_names.h"
-#include "runner/input/input_frame.h"
+#include "runner/input/input_pump.h"
+#include "runner/input/input_state.h"
 #include "runner/instances/instance_changes.h"
 #include "runner/input/input_messages.h"
 #include "runner/objects/object_instances_service.h"
@@ -53,8 +56,10 @@ void Runner_Wire()
     Rooms_Connect();
     InstanceChanges_Connect();
     ObjectInstances_Install(&ObjectInstances_Runner());
-    IO_ConnectHooks();
     IO_ConnectWindowInput();
+    // The sleep's fine wait keeps the window's messages flowing; an error clears all input.
+    Timing_SetMessagePump(IO_ProcessMessages);
+    Error_Hooks().clearInput = IO_ClearAll;
     // Asynchronous results reach scripts as data-structure maps.
     AsyncMaps_Install(&DataStructures_AsyncMaps());
     ConnectMemoryLogContext();

@@ -6,10 +6,10 @@
 #include "core/builtin_registry.h"
 #include "core/game_state.h"
 #include "core/runner_options.h"
-#include "core/timing.h"
 #include "core/value_string.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_joysticks.h"
+#include "runner/app/services/frame_clock.h"
 #include "runner/objects/event_lists.h"
 #include "runner/objects/frame_events.h"
 #include "runner/input/input_messages.h"
@@ -32,9 +32,8 @@ int32_t g_objectsWithJoystickEvents = -1;   // -1: not counted yet
 // base + 5 .. base + 12.
 constexpr int32_t kStickEventBase[2] = {16, 31};
 
-bool DefaultPump() { return Platform_PumpInputEvents(); }
-void DefaultPause() { Timing_Sleep(50000); }
-InputWaitHooks g_waitHooks{DefaultPump, DefaultPause};
+// keyboard_wait and mouse_wait pause this long between rounds of the message pump.
+constexpr int64_t kWaitPauseUs = 50000;
 
 bool IsJoystickEvent(int32_t number)
 {
@@ -75,12 +74,12 @@ void CheckMouse(ScriptValue& result, int32_t button, int32_t device, Query query
 bool Wait(bool (*done)())
 {
     while (!done()) {
-        if (g_waitHooks.pump && g_waitHooks.pump()) {
+        if (Platform_PumpInputEvents()) {
             RunState = 0;   // a quit request: no key will come
             return false;
         }
         if (done()) break;
-        if (g_waitHooks.pause) g_waitHooks.pause();
+        Clock().Sleep(kWaitPauseUs);
     }
     return true;
 }
@@ -257,7 +256,6 @@ constexpr BuiltinRow kRows[] = {
 
 }  // namespace
 
-InputWaitHooks& Input_WaitHooks() { return g_waitHooks; }
 
 void Input_RegisterBuiltins()
 {

@@ -21,11 +21,3 @@ void HandleJoystick();
 void Joystick_Rescan();
 // A new game: whether objects have joystick events is asked again, and a re-scan is due.
 void Joystick_Reset();
-
-// What keyboard_wait and mouse_wait wait with: one round of the message pump (true when a quit was
-// requested, which ends the wait) and a 50 ms pause.
-struct InputWaitHooks {
-    bool (*pump)() = nullptr;
-    void (*pause)() = nullptr;
-};
-InputWaitHooks& Input_WaitHooks();

@@ -2,19 +2,11 @@
 
 #include <cstring>
 
-#include "core/error_report.h"
 #include "core/runner_options.h"
-#include "core/timing.h"
 #include "platform/sdl_joysticks.h"
-#include "runner/objects/frame_events.h"
-#include "runner/app/frame_tick.h"
 #include "runner/input/gamepads.h"
 #include "runner/input/input_builtins.h"
-#include "runner/input/input_pump.h"
 #include "runner/input/input_state.h"
-#include "runner/app/main_loop.h"
-#include "runner/load/runner_load_game.h"
-#include "runner/app/startup.h"
 #include "runner/input/virtual_buttons.h"
 
 namespace {
@@ -63,16 +55,4 @@ void IO_Shutdown()
     Platform_LegacyJoysticksClose();
     g_recordFile.Close();
     IO_FreeVirtualButtonTable();
-}
-
-void IO_ConnectHooks()
-{
-    Runner_StartUpHooks().ioInit = IO_Init;
-    Runner_StartUpHooks().processMessages = IO_ProcessMessages;
-    MainLoop_Hooks().pumpMessages = IO_ProcessMessages;
-    Timing_SetMessagePump(IO_ProcessMessages);
-    FrameTick_Hooks().joystickEvents = HandleJoystick;
-    FrameTick_Hooks().updateInput = IO_Update;
-    RunnerLoadGame_Hooks().loadVirtualButtons = IO_LoadVirtualButtons;
-    Error_Hooks().clearInput = IO_ClearAll;
 }

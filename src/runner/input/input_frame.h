@@ -15,8 +15,3 @@ void IO_Update();
 void IO_Shutdown();
 uint64_t IO_FrameCount();
 InputRecordFile& IO_RecordFile();
-
-// Installs the input layer in the start-up, the "options.ini" reader, the frame tick, the main
-// loop's and the sleep's message pump, the event passes (the joystick pass among them) and the
-// error box.
-void IO_ConnectHooks();

@@ -11,6 +11,9 @@
 #include "core/variable_names.h"
 #include "core/builtin_registry.h"
 #include "runner/app/builtin_registrars.h"
+#include "runner/app/services/drawing_service.h"
+#include "runner/app/services/object_model_service.h"
+#include "runner/load/code_chunk_loaders.h"
 #include "runner/load/chunk_fields.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
@@ -100,8 +103,6 @@ void (*g_assetResets[static_cast<size_t>(AssetTable::Count)])() = {
     nullptr, nullptr, nullptr, nullptr, Script_DeleteAll, nullptr, nullptr, nullptr, nullptr,
 };
 
-ChunkDispatchHooks g_hooks;
-
 ChunkEntry* FindEntry(const char* tag)
 {
     if (!tag) return nullptr;
@@ -127,7 +128,7 @@ void ResetAssetTables()
     }
     Option_SetDefaults();
     Language_Clear();
-    if (LayerModelActive && g_hooks.resetCameras) g_hooks.resetCameras();
+    if (LayerModelActive) Drawing().ResetCameras();
 }
 
 void CreateGlobalObject()
@@ -184,8 +185,6 @@ void Runner_SetAssetTableReset(AssetTable table, void (*reset)())
     if (table < AssetTable::Count) g_assetResets[static_cast<size_t>(table)] = reset;
 }
 
-ChunkDispatchHooks& Runner_ChunkDispatchHooks() { return g_hooks; }
-
 void Runner_ScanHeaderChunks()
 {
     // Whether this game carries bytecode is for its own CODE chunk to say.
@@ -213,7 +212,7 @@ void Runner_ScanHeaderChunks()
             KeepScanList(chunk, g_GameData.stringList);
         } else if (TagIs(chunk, "VARI")) {
             DebugConsole.Output("VARI_Load()\n");
-            if (g_hooks.scanVariables && !g_hooks.scanVariables(data, chunk.payloadOffset, chunk.payloadSize))
+            if (!Bytecode_ScanVariables(data, chunk.payloadOffset, chunk.payloadSize))
                 g_GameData.headerDamaged = true;
             g_GameData.variPayloadOffset = chunk.payloadOffset;
             g_GameData.variWords = chunk.payloadSize / 4;
@@ -256,7 +255,7 @@ bool Runner_ProcessChunks()
         if (damaged || walker.Damaged()) result = false;
     }
 
-    if (ObjectModelMode && g_hooks.buildResourceObject) g_hooks.buildResourceObject();
+    if (ObjectModelMode) ObjectModel().BuildResourceObject();
     ResolveCompiledGameNames();
     return result;
 }

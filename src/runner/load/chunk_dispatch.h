@@ -22,20 +22,9 @@ ChunkLoader Runner_GetChunkLoader(const char* tag);
 enum class AssetTable { LegacySounds, Sprites, Backgrounds, Paths, Scripts, Fonts, Timelines, Objects, Rooms, Count };
 void Runner_SetAssetTableReset(AssetTable table, void (*reset)());
 
-struct ChunkDispatchHooks {
-    // The bytecode variable loader, run over the VARI payload by the header scan; false (a damaged
-    // chunk, already reported) fails the load that follows.
-    ChunkLoader scanVariables = nullptr;
-    // With layers: free all cameras and make the default camera, before the chunks are loaded.
-    void (*resetCameras)() = nullptr;
-    // Object model: build the "resource" object after the chunks.
-    void (*buildResourceObject)() = nullptr;
-};
-ChunkDispatchHooks& Runner_ChunkDispatchHooks();
-
 // The header scan ("Get Resolution"): when the container's length is its FORM size plus 8, reads
-// the header (GEN8, GEN7, GENL; then registers every built-in), and keeps the CODE and STRG lists
-// and the VARI payload. Chunks of size 0 are passed over. A damaged header or list is reported and
+// the header (GEN8, GEN7, GENL; then registers every built-in), keeps the CODE and STRG lists and
+// the VARI payload, and reads the bytecode variables from it. Chunks of size 0 are passed over. A damaged header or list is reported and
 // fails the load that follows; a chunk that runs past the end is left for the load to report.
 void Runner_ScanHeaderChunks();
 

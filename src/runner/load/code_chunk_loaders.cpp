@@ -9,7 +9,6 @@
 #include "runner/load/container.h"
 #include "runner/load/game_data.h"
 #include "runner/input/input_pump.h"
-#include "runner/app/startup.h"
 #include "script/bytecode/bytecode_listing.h"
 #include "script/bytecode/code_chunk.h"
 #include "script/bytecode/func_chunk.h"
@@ -60,17 +59,6 @@ bool FixupCode(WritableGameData gameData, ChunkRange payload, ChunkRange, bool f
 bool LoadCode(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
 {
     return RunLoader("CODE", FixupCode, data, payloadOffset, payloadSize);
-}
-
-bool LoadVariables(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
-{
-    if (!RunLoader("VARI", VARI_Load, data, payloadOffset, payloadSize))
-        return false;
-    if (Code_Build().bytecodeFormat15) {
-        g_GameData.globalVariableCount = VARI_Counts().globals;
-        g_GameData.instanceVariableCount = VARI_Counts().instances;
-    }
-    return true;
 }
 
 bool LoadFunctions(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
@@ -129,10 +117,18 @@ const char* Bytecode_ContainerString(uint32_t index)
     return text;
 }
 
-namespace {
-// "VM Init": a game that carries bytecode runs it on the interpreter (which then also owns
-// "script_execute"); any other game keeps its compiled code and the built-in "script_execute".
-void StartInterpreter()
+bool Bytecode_ScanVariables(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
+{
+    if (!RunLoader("VARI", VARI_Load, data, payloadOffset, payloadSize))
+        return false;
+    if (Code_Build().bytecodeFormat15) {
+        g_GameData.globalVariableCount = VARI_Counts().globals;
+        g_GameData.instanceVariableCount = VARI_Counts().instances;
+    }
+    return true;
+}
+
+void Bytecode_StartInterpreter()
 {
     if (Code_Build().bytecodePresent && !Code_Build().Native()) {
         VM_Install();
@@ -141,16 +137,13 @@ void StartInterpreter()
     Code_Build().execute = nullptr;
     Code_Function_NameSeams().scriptExecuteByInterpreter = false;
 }
-}  // namespace
 
 void Bytecode_ConnectChunkLoaders()
 {
     Runner_SetChunkLoader("CODE", LoadCode);
     Runner_SetChunkLoader("FUNC", LoadFunctions);
-    Runner_ChunkDispatchHooks().scanVariables = LoadVariables;
     Code_Build().describeBytecodeEntry = Bytecode_DescribeEntry;
     VM_Seams().constantString = Bytecode_ContainerString;
     VM_Seams().processMessages = IO_ProcessMessages;   // long loops keep the window alive
-    Runner_StartUpHooks().vmInit = StartInterpreter;
     Error_Hooks().runningCode = VM_RunningCodePosition;
 }

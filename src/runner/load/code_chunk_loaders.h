@@ -2,14 +2,25 @@
 // The runner's side of the bytecode chunks: it finds the CODE, VARI and FUNC payloads in the game
 // data, hands them to the bytecode loaders (which write into the private copy of the game data),
 // reports a damaged chunk, and describes code entries and their debug information to code objects.
+#include <cstddef>
 #include <cstdint>
+
+#include "core/byte_span.h"
 
 struct BytecodeEntryInfo;
 
-// Registers the CODE and FUNC loaders, the VARI loader of the header scan, the code objects'
-// entry description, the string table of the interpreter's string constants (the listing's too),
-// the interpreter's start-up ("VM Init") and the running code's source line in error reports.
+// Registers the CODE and FUNC loaders, the code objects' entry description, the string table of
+// the interpreter's string constants (the listing's too) and the running code's source line in
+// error reports.
 void Bytecode_ConnectChunkLoaders();
+
+// The header scan's reading of the VARI payload: the bytecode variables; false (a damaged chunk,
+// already reported) fails the load that follows.
+bool Bytecode_ScanVariables(const ByteSpan& data, size_t payloadOffset, size_t payloadSize);
+
+// "VM Init": a game that carries bytecode runs it on the interpreter (which then also owns
+// "script_execute"); any other game keeps its compiled code and the built-in "script_execute".
+void Bytecode_StartInterpreter();
 
 // The code entry `index` of the header scan's CODE list with its debug side file's source text and
 // position table. False for an index outside the list or an entry that does not lie in the chunk.

@@ -71,10 +71,3 @@ void GameHeader_Reset();
 
 // Where the room order lies in a GEN8 payload of format version v.
 size_t GEN8_RoomOrderOffset(uint8_t formatVersion);
-
-// What the header asks of layers that are not built yet.
-struct GameHeaderHooks {
-    // Object model: make the built-in objects of the script-object runtime.
-    void (*createBuiltinObjects)() = nullptr;
-};
-GameHeaderHooks& GameHeader_Hooks();

@@ -4,6 +4,7 @@
 #include "core/variable_names.h"
 #include "runner/load/chunk_fields.h"
 #include "runner/app/frame_timer.h"
+#include "runner/app/services/object_model_service.h"
 #include "runner/load/game_header.h"
 #include "script/code.h"
 
@@ -11,8 +12,6 @@ GameHeader g_GameHeader;
 bool LayerModelActive = false;
 
 namespace {
-
-GameHeaderHooks g_hooks;
 
 // Payload offsets of the GEN8 fields.
 constexpr size_t kVersionWord = 0;
@@ -52,8 +51,6 @@ bool Finish(const ChunkFields& fields)
 }
 
 }  // namespace
-
-GameHeaderHooks& GameHeader_Hooks() { return g_hooks; }
 
 void GameHeader_Reset()
 {
@@ -144,6 +141,6 @@ bool GEN8_Load(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
     if (!Finish(fields)) return false;
     if (header.hasGameSpeed) Runner_FrameTimer().SetTargetFps(header.gameSpeed);
 
-    if (header.objectModel && g_hooks.createBuiltinObjects) g_hooks.createBuiltinObjects();
+    if (header.objectModel) ObjectModel().CreateBuiltinObjects();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "core/global_variables.h"
 #include "core/runner_options.h"
 #include "platform/message_box.h"
+#include "runner/app/main_loop.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr uint32_t kStartSeed = 2101988;
-
-PrepareGameHooks g_hooks;
 
 // The global initialisers named by the GLOB chunk, run with the global object as self and other.
 bool PrepareScripts()
@@ -58,8 +57,6 @@ bool Step(const char* printed, bool (*step)(), const char* failure)
 AssetPreparation& Runner_AssetPreparation() { return g_preparation; }
 
 void Runner_ResetAssetPreparation() { g_preparation = DefaultPreparation(); }
-
-PrepareGameHooks& PrepareGame_Hooks() { return g_hooks; }
 
 void Runner_ShowMessage(const char* text)
 {
@@ -108,6 +105,6 @@ bool PrepareGame()
     DebugConsole.Output("PrepareGame()\n");
     if (!Runner_PrepareAssets()) return false;
     DebugConsole.Output("Run_Start\n");
-    if (g_hooks.runStart) g_hooks.runStart();
+    Run_Start();
     return true;
 }

@@ -30,12 +30,6 @@ bool LoadGameData();
 // ("Run_Start\n"). False when any of it failed.
 bool PrepareGame();
 
-// Entering the first room, set by the main loop.
-struct PrepareGameHooks {
-    void (*runStart)() = nullptr;
-};
-PrepareGameHooks& PrepareGame_Hooks();
-
 // Shows a message to the player in a message box captioned with the game's name (nothing is
 // shown in a headless run) and prints it on ReleaseConsole, so that a log shows why a run ended.
 void Runner_ShowMessage(const char* text);

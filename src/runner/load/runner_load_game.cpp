@@ -18,13 +18,13 @@
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
 #include "runner/app/options_ini.h"
+#include "runner/input/virtual_buttons.h"
 #include "runner/builtins/working_directory.h"
 #include "script/code.h"
 
 namespace {
 
 std::unique_ptr<IniFile> g_optionsIni;
-RunnerLoadGameHooks g_hooks;
 
 // The open-file dialog over all files; false when nothing was chosen (no dialog, no display, cancel).
 bool AskForGameFile(std::string& chosen)
@@ -96,7 +96,7 @@ void ReadOptionsIni(const std::string& gamePath)
         return;
     }
     g_optionsIni = std::make_unique<IniFile>(path);
-    if (g_hooks.loadVirtualButtons) g_hooks.loadVirtualButtons(*g_optionsIni);
+    IO_LoadVirtualButtons(*g_optionsIni);
     Runner_ReadOptions(*g_optionsIni);
 }
 
@@ -166,7 +166,6 @@ const char* LoadContainer(const GameLinkRecord* compiledGame, const std::string&
 
 const IniFile* Runner_OptionsIni() { return g_optionsIni.get(); }
 void Runner_FreeOptionsIni() { g_optionsIni.reset(); }
-RunnerLoadGameHooks& RunnerLoadGame_Hooks() { return g_hooks; }
 
 bool RunnerLoadGame(const GameLinkRecord* compiledGame)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // Choosing where the game-data container comes from and reading it: embedded in the program
 // through the link record, the game-data path ("-game" or "data.win" beside the program), or a
-// dialog; then "options.ini" and the debug side file beside it, and the container itself.
+// dialog; then "options.ini" (the input layer's virtual buttons first, then the runner's own keys)
+// and the debug side file beside it, and the container itself.
 #include "runner/load/game_link_record.h"
 
 class IniFile;
@@ -16,9 +17,3 @@ bool RunnerLoadGame(const GameLinkRecord* compiledGame);
 // "options.ini" as read by the last RunnerLoadGame; null when there was none.
 const IniFile* Runner_OptionsIni();
 void Runner_FreeOptionsIni();
-
-struct RunnerLoadGameHooks {
-    // The input layer's virtual buttons, read from "options.ini" before the runner's own keys.
-    void (*loadVirtualButtons)(const IniFile& ini) = nullptr;
-};
-RunnerLoadGameHooks& RunnerLoadGame_Hooks();

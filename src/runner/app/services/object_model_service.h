@@ -1,0 +1,17 @@
+#pragma once
+// What the runner asks of the script-object runtime of a game that uses the object model: its
+// built-in objects while the header is read, the "resource" object once the chunks are loaded,
+// and the collection of unreachable script objects at the start of each frame. The runtime
+// installs itself here; without it no script object is made, so none is collected.
+class ObjectModelService {
+public:
+    virtual ~ObjectModelService() = default;
+    virtual void CreateBuiltinObjects() = 0;
+    virtual void BuildResourceObject() = 0;
+    virtual void CollectGarbage() = 0;
+};
+
+// The installed runtime, or the one of a game without script objects.
+ObjectModelService& ObjectModel();
+// Null puts back the one without script objects.
+void ObjectModel_Install(ObjectModelService* service);

@@ -1,0 +1,17 @@
+#pragma once
+// The frame's turns of the service layer: its tick in the input stage, the network sockets and the
+// store's statistics after the begin step, and the remote debugger's turn at the end of the frame.
+// The service layer installs itself here; without it there is no socket, statistic or debugger to
+// serve.
+class ServiceLayer {
+public:
+    virtual ~ServiceLayer() = default;
+    virtual void Step() = 0;
+    virtual void StepNetworkAndStatistics() = 0;
+    virtual void DebuggerTurn() = 0;
+};
+
+// The installed service layer, or the one with nothing to serve.
+ServiceLayer& Services();
+// Null puts back the one with nothing to serve.
+void Services_Install(ServiceLayer* service);
