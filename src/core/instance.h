@@ -45,16 +45,6 @@ public:
     // when it lies past the sprite's frames.
     void SetSpriteIndex(int32_t sprite);
 
-    // Motion (instance_motion.cpp). Direction in degrees, counter-clockwise, 0 to the right.
-    void SetDirection(float degrees);
-    void SetSpeed(float newSpeed);
-    void SetHspeed(float h);
-    void SetVspeed(float v);
-    void AddMotion(float degrees, float amount);
-    void ApplyFrictionAndGravity();
-    void UpdateSpeedDirection();
-    void UpdateHVSpeed();
-
     // Alarms 0 to 11; any other index reads -1 and is not written.
     int32_t GetAlarm(int32_t index) const;
     void SetAlarm(int32_t index, int32_t value);
@@ -63,10 +53,6 @@ public:
     void SetPathPosition(float position);
     void SetPathPositionPrevious(float position);
     void SetPathSpeed(float newSpeed) { pathSpeed = newSpeed; }
-    // Paths (instance_path.cpp).
-    void StartPath(int32_t path, float speed, float scale, float orientation, bool relative, int32_t endAction);
-    // One step along the path; true when the end was reached in this step with a moving speed.
-    bool AdvancePath();
 
     // Leaves the old object's lists, takes the object's mask, depth, flags and sprite.
     void SetObjectIndex(int32_t objectIndex, bool addToLists);
@@ -84,12 +70,6 @@ public:
 
     // The instance-copy command's back end (the caller restores this instance's id afterwards).
     void CopyFrom(CInstance& source, bool addToLists);
-
-    // The saved-game record (instance_save.cpp).
-    void SaveToBuffer(CByteStream& stream);
-    // False for a record cut short or holding counts the remaining bytes cannot hold; the stream
-    // position is then back where the record began.
-    bool LoadFromBuffer(CByteStream& stream, bool addToLists);
 
     // Marks the box dirty and tells the collision structure.
     void MarkBoxDirty();

@@ -59,15 +59,6 @@ struct InstancePlacement {
     float angle = 0.0f;
 };
 
-// A motion path as the instance follows it: relative positions 0 to 1 along its length.
-class InstancePath {
-public:
-    virtual ~InstancePath() = default;
-    virtual double GetLength() const = 0;
-    // The point and its speed factor (100 = normal speed) at relative position t.
-    virtual void GetPosition(float t, float& x, float& y, float& speed) const = 0;
-};
-
 // The skeletal-animation state of an instance whose sprite is a skeleton sprite. The instance owns
 // it and deletes it through the virtual destructor.
 class InstanceSkeleton {
@@ -98,9 +89,6 @@ struct InstanceSeams {
     bool (*findSprite)(int32_t index, InstanceSpriteInfo& out) = nullptr;
     // A new skeleton state from a skeleton sprite's data, or null.
     InstanceSkeleton* (*makeSkeleton)(int32_t spriteIndex) = nullptr;
-
-    // Paths: the path with that index, or null.
-    const InstancePath* (*findPath)(int32_t index) = nullptr;
 
     // The collision structure: queue a moved or reshaped instance, re-file it after its box was
     // computed, and forget an instance that is being destroyed.

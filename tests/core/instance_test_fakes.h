@@ -1,5 +1,5 @@
 #pragma once
-// A small world of objects, sprites and paths behind the instance seams, for the instance tests.
+// A small world of objects and sprites behind the instance seams, for the instance tests.
 // Installing it replaces g_InstanceSeams; the destructor puts the previous seams back.
 #include <cmath>
 #include <cstdint>
@@ -11,49 +11,6 @@
 #include "core/instance_seams.h"
 
 namespace instance_test {
-
-// A straight, open polyline path; positions interpolate along its length.
-class FakePath : public InstancePath {
-public:
-    struct Point {
-        float x, y, speed;
-    };
-    explicit FakePath(std::vector<Point> points) : m_points(std::move(points))
-    {
-        m_distance.push_back(0.0f);
-        for (size_t i = 1; i < m_points.size(); ++i) {
-            const float dx = m_points[i].x - m_points[i - 1].x;
-            const float dy = m_points[i].y - m_points[i - 1].y;
-            m_distance.push_back(m_distance.back() + std::sqrt(dx * dx + dy * dy));
-        }
-    }
-    double GetLength() const override { return m_points.size() < 2 ? 0.0 : m_distance.back(); }
-    void GetPosition(float t, float& x, float& y, float& speed) const override
-    {
-        const Point& first = m_points.front();
-        const Point& last = m_points.back();
-        if (m_points.size() < 2 || t <= 0.0f) {
-            x = first.x, y = first.y, speed = first.speed;
-            return;
-        }
-        if (t >= 1.0f) {
-            x = last.x, y = last.y, speed = last.speed;
-            return;
-        }
-        const float along = m_distance.back() * t;
-        size_t i = 0;
-        while (i + 2 < m_points.size() && along >= m_distance[i + 1])
-            ++i;
-        const float f = (along - m_distance[i]) / (m_distance[i + 1] - m_distance[i]);
-        x = m_points[i].x + (m_points[i + 1].x - m_points[i].x) * f;
-        y = m_points[i].y + (m_points[i + 1].y - m_points[i].y) * f;
-        speed = m_points[i].speed + (m_points[i + 1].speed - m_points[i].speed) * f;
-    }
-
-private:
-    std::vector<Point> m_points;
-    std::vector<float> m_distance;
-};
 
 // A sprite with masks held as bit arrays.
 struct FakeSprite {
@@ -116,10 +73,6 @@ public:
             out = it->second->info;
             return true;
         };
-        seams.findPath = [](int32_t index) -> const InstancePath* {
-            auto it = s_world->paths.find(index);
-            return it == s_world->paths.end() ? nullptr : it->second.get();
-        };
         seams.markDirty = [](CInstance*) { ++s_world->dirtyCount; };
         seams.updateBox = [](CInstance*, const InstanceBox&) { ++s_world->boxUpdates; };
         seams.forget = [](CInstance* instance) { s_world->forgotten.push_back(instance); };
@@ -167,7 +120,6 @@ public:
 
     std::map<int32_t, InstanceObjectInfo> objects;
     std::map<int32_t, std::unique_ptr<FakeSprite>> sprites;
-    std::map<int32_t, std::unique_ptr<FakePath>> paths;
     std::map<CGameObject*, std::vector<CInstance*>> listed;
     std::vector<CInstance*> forgotten;
     std::vector<CInstance*> objectChanged;

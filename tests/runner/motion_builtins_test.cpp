@@ -9,6 +9,7 @@
 #include "motion_test_support.h"
 #include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/game_registrar.h"
+#include "runner/instances/instance_motion.h"
 
 using motion_test::Call;
 using motion_test::CallReal;
@@ -161,8 +162,8 @@ TEST_F(MotionBuiltins, BouncesNegateTheBlockedAxisOfSolidsOrOfAllInstances)
     Make(kWall, 18, 0);
     Make(kPost, 0, 18);
     CInstance* ball = Make(kBall, 0, 0);
-    ball->SetHspeed(5);
-    ball->SetVspeed(3);
+    Instance_SetHspeed(*ball, 5);
+    Instance_SetVspeed(*ball, 3);
     Call("move_bounce_solid", ball, {0});
     EXPECT_FLOAT_EQ(ball->hspeed, -5.0f);
     EXPECT_FLOAT_EQ(ball->vspeed, 3.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "room_test_support.h"
+#include "runner/instances/instance_motion.h"
 #include "runner/instances/motion_commands.h"
 
 using event_test::Object;
@@ -46,13 +47,13 @@ TEST_F(MotionCommands, SnapRoundsToTheNearestMultipleWithHalvesToEven)
 TEST_F(MotionCommands, WrapBringsAnInstanceLeavingTheRoomBackOverTheOtherEdge)
 {
     CInstance* left = Make(1, -5, 100);
-    left->SetHspeed(-2);
+    Instance_SetHspeed(*left, -2);
     Command_Wrap(*left, true, true);
     EXPECT_EQ(left->x, 640.0f - 5.0f + 16.0f);
     EXPECT_EQ(left->y, 100.0f);
 
     CInstance* down = Make(1, 10, 480);
-    down->SetVspeed(3);
+    Instance_SetVspeed(*down, 3);
     Command_Wrap(*down, true, true);
     EXPECT_EQ(down->y, 480.0f - 480.0f - 16.0f);
 
@@ -62,7 +63,7 @@ TEST_F(MotionCommands, WrapBringsAnInstanceLeavingTheRoomBackOverTheOtherEdge)
     EXPECT_EQ(standing->y, 500.0f);
 
     CInstance* notAsked = Make(1, 700, 0);
-    notAsked->SetHspeed(1);
+    Instance_SetHspeed(*notAsked, 1);
     Command_Wrap(*notAsked, false, true);
     EXPECT_EQ(notAsked->x, 700.0f);
 }
@@ -119,15 +120,15 @@ TEST_F(MotionCommands, ABounceOffAVerticalWallFlipsOnlyTheHorizontalSpeed)
 {
     Make(0, 18, 0);
     CInstance* ball = Make(1, 0, 0);
-    ball->SetHspeed(5);
-    ball->SetVspeed(3);
+    Instance_SetHspeed(*ball, 5);
+    Instance_SetVspeed(*ball, 3);
     Command_MoveBounce(*ball, false, false);
     EXPECT_FLOAT_EQ(ball->hspeed, -5.0f);
     EXPECT_FLOAT_EQ(ball->vspeed, 3.0f);
 
     CInstance* clear = Make(1, 200, 200);
-    clear->SetHspeed(5);
-    clear->SetVspeed(3);
+    Instance_SetHspeed(*clear, 5);
+    Instance_SetVspeed(*clear, 3);
     Command_MoveBounce(*clear, false, true);
     EXPECT_FLOAT_EQ(clear->hspeed, 5.0f);
     EXPECT_FLOAT_EQ(clear->vspeed, 3.0f);
@@ -137,8 +138,8 @@ TEST_F(MotionCommands, ABounceIntoACornerFlipsBoth)
 {
     Make(0, 18, 18);
     CInstance* ball = Make(1, 0, 0);
-    ball->SetHspeed(5);
-    ball->SetVspeed(5);
+    Instance_SetHspeed(*ball, 5);
+    Instance_SetVspeed(*ball, 5);
     Command_MoveBounce(*ball, false, false);
     EXPECT_FLOAT_EQ(ball->hspeed, -5.0f);
     EXPECT_FLOAT_EQ(ball->vspeed, -5.0f);
@@ -148,14 +149,14 @@ TEST_F(MotionCommands, APreciseBounceTurnsAroundHeadOnAndKeepsAFreeCourse)
 {
     Make(0, 18, 0);
     CInstance* ball = Make(1, 0, 0);
-    ball->SetSpeed(5);
-    ball->SetDirection(0);
+    Instance_SetSpeed(*ball, 5);
+    Instance_SetDirection(*ball, 0);
     Command_MoveBounce(*ball, true, false);
     EXPECT_FLOAT_EQ(ball->direction, 180.0f);
 
     CInstance* clear = Make(1, 200, 200);
-    clear->SetSpeed(5);
-    clear->SetDirection(33);
+    Instance_SetSpeed(*clear, 5);
+    Instance_SetDirection(*clear, 33);
     Command_MoveBounce(*clear, true, false);
     EXPECT_FLOAT_EQ(clear->direction, 33.0f);
 }
@@ -164,7 +165,7 @@ TEST_F(MotionCommands, ABounceFromInsideAWallGoesBackToThePreviousPosition)
 {
     Make(0, 18, 0);
     CInstance* ball = Make(1, 0, 0);
-    ball->SetHspeed(5);
+    Instance_SetHspeed(*ball, 5);
     ball->SetPosition(10, 0);   // moved into the wall; previous position still (0, 0)
     Command_MoveBounce(*ball, false, false);
     EXPECT_EQ(ball->x, 0.0f);

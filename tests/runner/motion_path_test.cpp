@@ -114,9 +114,8 @@ TEST(MotionPath, ReverseAndClearRecompute)
     EXPECT_TRUE(path.ComputedPoints().empty());
 }
 
-TEST(PathTable, PathsAreAddedAtTheEndAndFoundByIndexAndByInstances)
+TEST(PathTable, PathsAreAddedAtTheEndAndFoundByIndex)
 {
-    const InstanceSeams saved = g_InstanceSeams;
     Path_FreeAll();
     EXPECT_EQ(Path_Add(), 0);
     EXPECT_EQ(Path_Add(), 1);
@@ -125,13 +124,11 @@ TEST(PathTable, PathsAreAddedAtTheEndAndFoundByIndexAndByInstances)
     EXPECT_FALSE(Path_Exists(2));
     EXPECT_FALSE(Path_Exists(-1));
     Path_Get(1)->AddPoint(1, 2, 100);
-    ASSERT_NE(g_InstanceSeams.findPath, nullptr);
-    EXPECT_EQ(g_InstanceSeams.findPath(1), Path_Get(1));
-    EXPECT_EQ(g_InstanceSeams.findPath(5), nullptr);
+    EXPECT_EQ(Path_Get(1)->Count(), 1);
+    EXPECT_EQ(Path_Get(5), nullptr);
     Path_FreeAll();
     EXPECT_EQ(Path_Count(), 0);
-    EXPECT_EQ(g_InstanceSeams.findPath(1), nullptr);
-    g_InstanceSeams = saved;
+    EXPECT_EQ(Path_Get(1), nullptr);
 }
 
 }  // namespace

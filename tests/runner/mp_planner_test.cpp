@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "motion_test_support.h"
+#include "runner/instances/instance_motion.h"
 
 using motion_test::Call;
 using motion_test::CallReal;
@@ -87,7 +88,7 @@ TEST_F(MotionPlanning, CheckAllAndObjectFormsChooseTheObstacles)
     EXPECT_EQ(CallReal("mp_potential_step", second, {200, 400, 2, 1}), 0.0);
     EXPECT_EQ(second->x, 0.0f);
     EXPECT_FLOAT_EQ(second->direction, 30.0f);
-    second->SetDirection(0);
+    Instance_SetDirection(*second, 0);
     EXPECT_EQ(CallReal("mp_potential_step_object", second, {200, 400, 2, kWall}), 0.0);
     EXPECT_EQ(second->x, 2.0f);
     EXPECT_EQ(second->y, 400.0f);
@@ -163,7 +164,7 @@ TEST_F(MotionPlanning, ALinearPathRecordsEveryStepAndRestoresTheInstance)
 {
     const int32_t path = Path_Add();
     CInstance* ball = Make(kBall, 0, 0);
-    ball->SetDirection(45);
+    Instance_SetDirection(*ball, 45);
     EXPECT_EQ(CallReal("mp_linear_path", ball, {double(path), 10, 0, 4, 0}), 1.0);
     EXPECT_EQ(PointsOf(path), (Points{{0, 0}, {4, 0}, {8, 0}, {10, 0}}));
     EXPECT_EQ(Path_Get(path)->Kind(), PathKind::Straight);

@@ -7,6 +7,8 @@
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "graphics/graphics_device.h"
+#include "runner/instances/instance_motion.h"
+#include "runner/instances/instance_path.h"
 #include "runner/objects/async_events.h"
 #include "runner/rooms/current_room.h"
 #include "runner/objects/event_dispatch.h"
@@ -101,8 +103,8 @@ void HandleInstanceMovement(CGameRoom& room)
     for (CInstance* instance = room.activeInstances.first; instance; instance = next) {
         next = instance->next;
         if (!instance->IsLive()) continue;
-        instance->ApplyFrictionAndGravity();
-        if (instance->AdvancePath() && instance->creationStamp <= stamp)
+        Instance_ApplyFrictionAndGravity(*instance);
+        if (Instance_AdvancePath(*instance) && instance->creationStamp <= stamp)
             Event_Perform(instance, instance, kEventOther, kOtherEndOfPath);
         instance->SetPosition(instance->x + instance->hspeed, instance->y + instance->vspeed);
     }

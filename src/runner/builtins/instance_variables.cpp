@@ -14,6 +14,7 @@
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/physics_variables.h"
 #include "runner/builtins/variable_setter_values.h"
+#include "runner/instances/instance_motion.h"
 #include "runner/objects/async_events.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room_layer_service.h"
@@ -53,6 +54,16 @@ bool SetThroughOperation(CInstance* self, int32_t, const ScriptValue* value)
     if (self == nullptr)
         return false;
     (self->*Operation)(ValueAsFloat(value));
+    return true;
+}
+
+// Motion fields: the change goes through the motion setter, which keeps the other pair in step.
+template <void (*Setter)(CInstance&, float)>
+bool SetThroughMotion(CInstance* self, int32_t, const ScriptValue* value)
+{
+    if (self == nullptr)
+        return false;
+    Setter(*self, ValueAsFloat(value));
     return true;
 }
 
@@ -322,10 +333,10 @@ void BuiltinVariables_RegisterInstance()
     BuiltinVariable_Register("yprevious", GetFloatField<&I::yPrevious>, SetFloatField<&I::yPrevious>);
     BuiltinVariable_Register("xstart", GetFloatField<&I::xStart>, SetFloatField<&I::xStart>);
     BuiltinVariable_Register("ystart", GetFloatField<&I::yStart>, SetFloatField<&I::yStart>);
-    BuiltinVariable_Register("hspeed", GetFloatField<&I::hspeed>, SetThroughOperation<&I::SetHspeed>);
-    BuiltinVariable_Register("vspeed", GetFloatField<&I::vspeed>, SetThroughOperation<&I::SetVspeed>);
-    BuiltinVariable_Register("direction", GetFloatField<&I::direction>, SetThroughOperation<&I::SetDirection>);
-    BuiltinVariable_Register("speed", GetFloatField<&I::speed>, SetThroughOperation<&I::SetSpeed>);
+    BuiltinVariable_Register("hspeed", GetFloatField<&I::hspeed>, SetThroughMotion<Instance_SetHspeed>);
+    BuiltinVariable_Register("vspeed", GetFloatField<&I::vspeed>, SetThroughMotion<Instance_SetVspeed>);
+    BuiltinVariable_Register("direction", GetFloatField<&I::direction>, SetThroughMotion<Instance_SetDirection>);
+    BuiltinVariable_Register("speed", GetFloatField<&I::speed>, SetThroughMotion<Instance_SetSpeed>);
     BuiltinVariable_Register("friction", GetFloatField<&I::friction>, SetFloatField<&I::friction>);
     BuiltinVariable_Register("gravity", GetFloatField<&I::gravity>, SetFloatField<&I::gravity>);
     BuiltinVariable_Register("gravity_direction", GetFloatField<&I::gravityDirection>,

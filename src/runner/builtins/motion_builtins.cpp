@@ -13,6 +13,8 @@
 #include "core/instance.h"
 #include "core/instance_bbox.h"
 #include "core/random.h"
+#include "runner/instances/instance_motion.h"
+#include "runner/instances/instance_path.h"
 #include "runner/rooms/current_room.h"
 #include "runner/builtins/collision_builtins.h"
 #include "runner/instances/instance_queries.h"
@@ -167,14 +169,14 @@ void motion_set(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args ar
 {
     if (!Ready(self, argc, 2))
         return;
-    self->SetDirection(Arg_GetFloat(args, 0));
-    self->SetSpeed(Arg_GetFloat(args, 1));
+    Instance_SetDirection(*self, Arg_GetFloat(args, 0));
+    Instance_SetSpeed(*self, Arg_GetFloat(args, 1));
 }
 
 void motion_add(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
 {
     if (Ready(self, argc, 2))
-        self->AddMotion(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+        Instance_AddMotion(*self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
 }
 
 void path_start(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
@@ -185,13 +187,13 @@ void path_start(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args ar
     const float speed = Arg_GetFloat(args, 1);
     const int32_t endAction = Arg_GetInt32(args, 2);
     const bool absolute = Arg_GetBool(args, 3);
-    self->StartPath(path, speed, 1.0f, 0.0f, !absolute, endAction);
+    Instance_StartPath(*self, path, speed, 1.0f, 0.0f, !absolute, endAction);
 }
 
 void path_end(ScriptValue&, CInstance* self, CInstance*, int32_t, Args)
 {
     if (self != nullptr)
-        self->StartPath(-1, 0.0f, 1.0f, 0.0f, false, 0);
+        Instance_StartPath(*self, -1, 0.0f, 1.0f, 0.0f, false, 0);
 }
 
 }  // namespace

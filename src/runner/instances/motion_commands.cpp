@@ -1,3 +1,4 @@
+#include "runner/instances/instance_motion.h"
 #include "runner/instances/motion_commands.h"
 
 #include <cmath>
@@ -64,7 +65,7 @@ void BouncePrecisely(CInstance& instance, bool all, bool collided)
             break;
         }
     }
-    instance.SetDirection(static_cast<float>(anticlockwise + clockwise + 180.0 - base));
+    Instance_SetDirection(instance, static_cast<float>(anticlockwise + clockwise + 180.0 - base));
 }
 
 void BounceByAxes(CInstance& instance, bool all)
@@ -81,9 +82,9 @@ void BounceByAxes(CInstance& instance, bool all)
     if (horizontalFree && verticalFree && !diagonalFree)
         flipH = flipV = true;
     if (flipH)
-        instance.SetHspeed(-h);
+        Instance_SetHspeed(instance, -h);
     if (flipV)
-        instance.SetVspeed(-v);
+        Instance_SetVspeed(instance, -v);
 }
 
 }  // namespace
@@ -132,9 +133,9 @@ void Command_Wrap(CInstance& instance, bool horizontal, bool vertical)
 
 void Command_MoveTowardsPoint(CInstance& instance, float x, float y, float speed)
 {
-    instance.SetHspeed(x - instance.x);
-    instance.SetVspeed(y - instance.y);
-    instance.SetSpeed(speed);
+    Instance_SetHspeed(instance, x - instance.x);
+    Instance_SetVspeed(instance, y - instance.y);
+    Instance_SetSpeed(instance, speed);
 }
 
 void Command_MoveContact(CInstance& instance, float direction, float maximum, bool all)

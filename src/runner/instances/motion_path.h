@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/instance_seams.h"
 
 namespace PathKind {
 constexpr int32_t Straight = 0;
@@ -23,7 +22,7 @@ struct PathPoint {
     float speed = 0.0f;
 };
 
-class CMotionPath final : public InstancePath {
+class CMotionPath final {
 public:
     // No points, straight, closed, precision 4.
     CMotionPath() = default;
@@ -51,10 +50,10 @@ public:
     float Time() const { return m_time; }
     const std::vector<PathPoint>& ComputedPoints() const { return m_computed; }
 
-    double GetLength() const override { return m_length; }
+    double GetLength() const { return m_length; }
     // (0, 0) at speed 100 without points; the first point at t <= 0, the last at t >= 1, else
     // interpolated along the segment that holds length x t.
-    void GetPosition(float t, float& x, float& y, float& speed) const override;
+    void GetPosition(float t, float& x, float& y, float& speed) const;
 
 private:
     void Recompute();

@@ -1,3 +1,4 @@
+#include "runner/instances/instance_motion.h"
 #include "runner/instances/motion_planner.h"
 
 #include <cmath>
@@ -45,7 +46,7 @@ bool Finite(const CInstance& instance) { return std::isfinite(instance.x) && std
 // Moves the instance onto (x, y), facing the way it moved.
 void StepOnto(CInstance& instance, float x, float y)
 {
-    instance.SetDirection(static_cast<float>(Motion_PointDirection(instance.x, instance.y, x, y)));
+    Instance_SetDirection(instance, static_cast<float>(Motion_PointDirection(instance.x, instance.y, x, y)));
     instance.SetPosition(x, y);
 }
 
@@ -64,7 +65,7 @@ bool TryDirection(CInstance& instance, float direction, float stepSize, int32_t 
     const float y = instance.y - s * stepSize;
     if (!Motion_IsFree(instance, x, y, object, checkAll))
         return false;
-    instance.SetDirection(direction);
+    Instance_SetDirection(instance, direction);
     instance.SetPosition(x, y);
     return true;
 }
@@ -79,7 +80,7 @@ public:
     ~WalkRestore()
     {
         m_instance.SetPosition(m_x, m_y);
-        m_instance.SetDirection(m_direction);
+        Instance_SetDirection(m_instance, m_direction);
     }
     WalkRestore(const WalkRestore&) = delete;
     WalkRestore& operator=(const WalkRestore&) = delete;
@@ -172,7 +173,7 @@ bool Motion_PotentialStep(CInstance& instance, float x, float y, float stepSize,
             return false;
     }
     if (g_potential.rotateOnTheSpot)
-        instance.SetDirection(instance.direction + g_potential.maxRotation);
+        Instance_SetDirection(instance, instance.direction + g_potential.maxRotation);
     return false;
 }
 

@@ -11,13 +11,10 @@ std::vector<std::unique_ptr<CMotionPath>>& Paths()
     return paths;
 }
 
-const InstancePath* FindInstancePath(int32_t index) { return Path_Get(index); }
-
 }  // namespace
 
 int32_t Path_Add()
 {
-    g_InstanceSeams.findPath = FindInstancePath;
     Paths().push_back(std::make_unique<CMotionPath>());
     return static_cast<int32_t>(Paths().size()) - 1;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The path table: the motion paths scripts and instances refer to by index. This holds only what
 // the motion planners and path following need (adding, checking and reading paths); a path
-// leaves the table only when the whole table is freed. Adding the first path makes the table the
-// one that instances following a path read.
+// leaves the table only when the whole table is freed.
 #include <cstdint>
 
 #include "runner/instances/motion_path.h"

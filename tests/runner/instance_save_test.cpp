@@ -9,7 +9,7 @@
 #include "core/console.h"
 #include "core/counted_array.h"
 #include "core/instance.h"
-#include "core/instance_save.h"
+#include "runner/instances/instance_save.h"
 #include "core/object_model_mode.h"
 #include "core/runner_options.h"
 #include "core/slot_map.h"
@@ -18,6 +18,7 @@
 #include "core/variable_list.h"
 #include "core/variable_name_lookup.h"
 #include "core/instance_test_fakes.h"
+#include "runner/instances/instance_motion.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ protected:
         i->yStart = 2;
         i->xPrevious = 3;
         i->yPrevious = 4;
-        i->SetHspeed(3);
-        i->SetVspeed(-4);
+        Instance_SetHspeed(*i, 3);
+        Instance_SetVspeed(*i, -4);
         i->friction = 0.125f;
         i->gravity = 0.5f;
         i->gravityDirection = 180;
@@ -118,7 +119,7 @@ TEST_F(InstanceSaveTest, RecordLayout)
     auto i = Filled();
     i->deactivated = true;
     CByteStream stream;
-    i->SaveToBuffer(stream);
+    Instance_Save(*i, stream);
 
     EXPECT_FALSE(i->bboxDirty);   // the box is computed before it is written
     EXPECT_EQ(Int32At(stream, 0), 100042);
@@ -163,18 +164,18 @@ TEST_F(InstanceSaveTest, RoundTrip)
 {
     auto original = Filled();
     CByteStream stream;
-    original->SaveToBuffer(stream);
+    Instance_Save(*original, stream);
     const int64_t size = stream.GetPosition();
 
     auto loaded = MakeInstance(0, 0, 100001);
     loaded->imageIndex = 0;
     stream.SetPosition(0);
-    ASSERT_TRUE(loaded->LoadFromBuffer(stream, true));
+    ASSERT_TRUE(Instance_Load(*loaded, stream, true));
     EXPECT_EQ(stream.GetPosition(), size);
     EXPECT_TRUE(ConsoleLines().empty());
 
     CByteStream again;
-    loaded->SaveToBuffer(again);
+    Instance_Save(*loaded, again);
     ASSERT_EQ(again.GetPosition(), size);
     EXPECT_EQ(std::memcmp(again.GetBuffer(), stream.GetBuffer(), static_cast<size_t>(size)), 0);
 
@@ -197,10 +198,10 @@ TEST_F(InstanceSaveTest, ADeactivatedInstanceDoesNotJoinItsObjectsLists)
     auto original = Filled();
     original->deactivated = true;
     CByteStream stream;
-    original->SaveToBuffer(stream);
+    Instance_Save(*original, stream);
     auto loaded = MakeInstance(0, 0, 100001);
     stream.SetPosition(0);
-    ASSERT_TRUE(loaded->LoadFromBuffer(stream, true));
+    ASSERT_TRUE(Instance_Load(*loaded, stream, true));
     EXPECT_TRUE(loaded->deactivated);
     EXPECT_EQ(loaded->object, world.ObjectOf(3));
     EXPECT_EQ(world.listed[world.ObjectOf(3)].size(), 1u);
@@ -214,11 +215,11 @@ TEST_F(InstanceSaveTest, VariableCountMismatchWarnsAndReadsTheRecordsCount)
     wide->GetSlot(8)->SetReal(8.0);
     wide->GetSlot(9)->SetReal(9.0);
     CByteStream stream;
-    wide->SaveToBuffer(stream);
+    Instance_Save(*wide, stream);
     const int64_t end = stream.GetPosition();
 
     stream.SetPosition(0);
-    ASSERT_TRUE(original->LoadFromBuffer(stream, false));
+    ASSERT_TRUE(Instance_Load(*original, stream, false));
     EXPECT_EQ(stream.GetPosition(), end);
     ASSERT_EQ(ConsoleLines().size(), 1u);
     EXPECT_EQ(ConsoleLines()[0], "WARNING! game_load variable mismatch - unpredictable results!\n");
@@ -236,11 +237,11 @@ TEST_F(InstanceSaveTest, VariableCountMismatchWarnsAndReadsTheRecordsCount)
     auto narrow = MakeInstance(0, 0, 100003);
     narrow->GetSlot(5)->SetReal(5.0);
     CByteStream small;
-    narrow->SaveToBuffer(small);
+    Instance_Save(*narrow, small);
     small.SetPosition(0);
     ConsoleLines().clear();
     original->GetSlot(7)->SetReal(77.0);
-    ASSERT_TRUE(original->LoadFromBuffer(small, false));
+    ASSERT_TRUE(Instance_Load(*original, small, false));
     EXPECT_EQ(ConsoleLines().size(), 1u);
     EXPECT_EQ(original->GetSlot(5)->real, 5.0);
     EXPECT_EQ(original->GetSlot(7)->real, 77.0);
@@ -251,7 +252,7 @@ TEST_F(InstanceSaveTest, DamagedRecordsAreRefusedAndThePositionRestored)
     auto original = Filled();
     CByteStream written;
     written.WriteInt32(0x55);   // something before the record
-    original->SaveToBuffer(written);
+    Instance_Save(*original, written);
     const int64_t full = written.GetPosition();
 
     // The first `length` bytes in a stream of exactly that size, the count item replaced.
@@ -267,7 +268,7 @@ TEST_F(InstanceSaveTest, DamagedRecordsAreRefusedAndThePositionRestored)
     for (int32_t badCount : {-1, 0x7FFFFFFF, 11, 9}) {
         auto stream = record(full, badCount);
         auto loaded = MakeInstance(0, 0, 100001);
-        EXPECT_FALSE(loaded->LoadFromBuffer(*stream, false)) << badCount;
+        EXPECT_FALSE(Instance_Load(*loaded, *stream, false)) << badCount;
         EXPECT_EQ(stream->GetPosition(), 4);
         if (badCount > 10 || badCount < 0) {
             EXPECT_EQ(loaded->GetSlotMap(), nullptr) << badCount;   // refused before reading any value
@@ -276,12 +277,12 @@ TEST_F(InstanceSaveTest, DamagedRecordsAreRefusedAndThePositionRestored)
     for (int64_t cut : {int64_t{4}, int64_t{4 + 100}, int64_t{4 + 63 * 4}, int64_t{4 + 64 * 4 + 2}, full - 1}) {
         auto stream = record(cut, 8);
         auto loaded = MakeInstance(0, 0, 100001);
-        EXPECT_FALSE(loaded->LoadFromBuffer(*stream, false)) << cut;
+        EXPECT_FALSE(Instance_Load(*loaded, *stream, false)) << cut;
         EXPECT_EQ(stream->GetPosition(), 4) << cut;
     }
     auto whole = record(full, 8);
     auto loaded = MakeInstance(0, 0, 100001);
-    EXPECT_TRUE(loaded->LoadFromBuffer(*whole, false));
+    EXPECT_TRUE(Instance_Load(*loaded, *whole, false));
 }
 
 TEST_F(InstanceSaveTest, NamedVariablesTravelInTheObjectModel)
@@ -297,10 +298,10 @@ TEST_F(InstanceSaveTest, NamedVariablesTravelInTheObjectModel)
     original->GetSlot(2)->SetReal(-2);
 
     CByteStream stream;
-    original->SaveToBuffer(stream);
+    Instance_Save(*original, stream);
     const int64_t end = stream.GetPosition();
     stream.SetPosition(0);
-    ASSERT_TRUE(loaded->LoadFromBuffer(stream, false));
+    ASSERT_TRUE(Instance_Load(*loaded, stream, false));
     EXPECT_EQ(stream.GetPosition(), end);
     VariableListNode* node = loaded->m_variables->FindById(100003);
     ASSERT_NE(node, nullptr);

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "core/instance.h"
-#include "core/instance_path.h"
 #include "core/instance_test_fakes.h"
+#include "runner/instances/instance_motion.h"
+#include "runner/instances/instance_path.h"
+#include "runner/instances/path_table.h"
 
 namespace {
 
-using instance_test::FakePath;
 using instance_test::FakeWorld;
 using instance_test::MakeInstance;
 
@@ -20,10 +21,20 @@ class InstancePathTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        world.paths[kLine] = std::make_unique<FakePath>(std::vector<FakePath::Point>{{0, 0, 100}, {100, 0, 100}});
-        world.paths[kCorner] =
-            std::make_unique<FakePath>(std::vector<FakePath::Point>{{10, 10, 100}, {110, 10, 100}, {110, 60, 100}});
-        world.paths[kPoint] = std::make_unique<FakePath>(std::vector<FakePath::Point>{{5, 5, 100}});
+        Path_FreeAll();
+        AddOpenPath({{0, 0, 100}, {100, 0, 100}});
+        AddOpenPath({{10, 10, 100}, {110, 10, 100}, {110, 60, 100}});
+        AddOpenPath({{5, 5, 100}});
+    }
+    void TearDown() override { Path_FreeAll(); }
+
+    // Paths are numbered in the order they are added.
+    static void AddOpenPath(const std::vector<PathPoint>& points)
+    {
+        CMotionPath* path = Path_Get(Path_Add());
+        path->SetClosed(false);
+        for (const PathPoint& point : points)
+            path->AddPoint(point.x, point.y, point.speed);
     }
 
     FakeWorld world;
@@ -32,20 +43,20 @@ protected:
 
 TEST_F(InstancePathTest, StartRefusesMissingEmptyAndNegativelyScaledPaths)
 {
-    instance->StartPath(-3, 2, 1, 0, false, 0);
+    Instance_StartPath(*instance, -3, 2, 1, 0, false, 0);
     EXPECT_EQ(instance->pathIndex, -3);
     for (auto [path, scale] : {std::pair{7, 1.0f}, std::pair{kPoint, 1.0f}, std::pair{kLine, -1.0f}}) {
-        instance->StartPath(path, 2, scale, 0, false, 0);
+        Instance_StartPath(*instance, path, 2, scale, 0, false, 0);
         EXPECT_EQ(instance->pathIndex, -1) << path << " " << scale;
         EXPECT_EQ(instance->x, 50.0f);
         EXPECT_EQ(instance->pathSpeed, 0.0f);
     }
-    EXPECT_FALSE(instance->AdvancePath());
+    EXPECT_FALSE(Instance_AdvancePath(*instance));
 }
 
 TEST_F(InstancePathTest, AbsoluteStartMovesToThePathAndRelativeStartStays)
 {
-    instance->StartPath(kCorner, 2, 1.5f, 30, false, 3);
+    Instance_StartPath(*instance, kCorner, 2, 1.5f, 30, false, 3);
     EXPECT_EQ(instance->pathIndex, kCorner);
     EXPECT_EQ(instance->x, 10.0f);
     EXPECT_EQ(instance->y, 10.0f);
@@ -57,7 +68,7 @@ TEST_F(InstancePathTest, AbsoluteStartMovesToThePathAndRelativeStartStays)
     EXPECT_EQ(instance->pathEndAction, 3);
 
     auto relative = MakeInstance(50, 50);
-    relative->StartPath(kCorner, 2, 1, 0, true, 0);
+    Instance_StartPath(*relative, kCorner, 2, 1, 0, true, 0);
     EXPECT_EQ(relative->x, 50.0f);
     EXPECT_EQ(relative->pathOriginX, 50.0f);
     EXPECT_EQ(relative->pathOriginY, 50.0f);
@@ -67,7 +78,7 @@ TEST_F(InstancePathTest, BackwardsPathsStartAtTheirEnd)
 {
     for (float speed : {-2.0f, NAN}) {
         auto i = MakeInstance(0, 0);
-        i->StartPath(kCorner, speed, 1, 0, false, 0);
+        Instance_StartPath(*i, kCorner, speed, 1, 0, false, 0);
         EXPECT_EQ(i->pathPosition, 1.0f);
         EXPECT_EQ(i->pathPositionPrevious, 1.0f);
         EXPECT_EQ(i->x, 110.0f);
@@ -80,9 +91,9 @@ TEST_F(InstancePathTest, StepsMoveBySpeedInPixelsWhateverTheScale)
 {
     for (float scale : {1.0f, 2.0f, 0.5f}) {
         auto i = MakeInstance(0, 0);
-        i->StartPath(kLine, 2, scale, 0, true, 0);
-        i->SetSpeed(3);   // a path step leaves no speed behind
-        EXPECT_FALSE(i->AdvancePath());
+        Instance_StartPath(*i, kLine, 2, scale, 0, true, 0);
+        Instance_SetSpeed(*i, 3);   // a path step leaves no speed behind
+        EXPECT_FALSE(Instance_AdvancePath(*i));
         EXPECT_NEAR(i->x, 2.0f, 1e-5) << scale;
         EXPECT_EQ(i->y, 0.0f);
         EXPECT_EQ(i->direction, 0.0f);
@@ -94,8 +105,8 @@ TEST_F(InstancePathTest, StepsMoveBySpeedInPixelsWhateverTheScale)
 
 TEST_F(InstancePathTest, OrientationTurnsThePathAboutItsStart)
 {
-    instance->StartPath(kLine, 5, 1, 90, true, 0);
-    instance->AdvancePath();
+    Instance_StartPath(*instance, kLine, 5, 1, 90, true, 0);
+    Instance_AdvancePath(*instance);
     EXPECT_NEAR(instance->x, 50.0f, 1e-5);
     EXPECT_EQ(instance->y, 45.0f);
     EXPECT_EQ(instance->direction, 90.0f);
@@ -122,10 +133,10 @@ TEST_F(InstancePathTest, EndActions)
     };
     for (const EndCase& c : cases) {
         auto i = MakeInstance(0, 0);
-        i->StartPath(kLine, 40, 1, 0, false, c.action);
-        EXPECT_FALSE(i->AdvancePath());
-        EXPECT_FALSE(i->AdvancePath());
-        EXPECT_EQ(i->AdvancePath(), c.reached) << c.action;
+        Instance_StartPath(*i, kLine, 40, 1, 0, false, c.action);
+        EXPECT_FALSE(Instance_AdvancePath(*i));
+        EXPECT_FALSE(Instance_AdvancePath(*i));
+        EXPECT_EQ(Instance_AdvancePath(*i), c.reached) << c.action;
         EXPECT_NEAR(i->pathPosition, c.position, 1e-6) << c.action;
         EXPECT_EQ(i->pathIndex, c.pathIndex) << c.action;
         EXPECT_NEAR(i->x, c.x, 1e-4) << c.action;
@@ -135,11 +146,11 @@ TEST_F(InstancePathTest, EndActions)
 
 TEST_F(InstancePathTest, ContinuingBackwardsShiftsTheOriginBack)
 {
-    instance->StartPath(kLine, -40, 1, 0, false, PathEndAction::Continue);
+    Instance_StartPath(*instance, kLine, -40, 1, 0, false, PathEndAction::Continue);
     EXPECT_EQ(instance->x, 100.0f);
-    instance->AdvancePath();
-    instance->AdvancePath();
-    EXPECT_TRUE(instance->AdvancePath());   // position -0.2 becomes 0.8 of the previous lap
+    Instance_AdvancePath(*instance);
+    Instance_AdvancePath(*instance);
+    EXPECT_TRUE(Instance_AdvancePath(*instance));   // position -0.2 becomes 0.8 of the previous lap
     EXPECT_NEAR(instance->pathPosition, 0.8f, 1e-6);
     EXPECT_EQ(instance->pathOriginX, -100.0f);
     EXPECT_NEAR(instance->x, -20.0f, 1e-4);
@@ -147,8 +158,8 @@ TEST_F(InstancePathTest, ContinuingBackwardsShiftsTheOriginBack)
 
 TEST_F(InstancePathTest, AStoppedPathAtItsStartStaysWithoutReportingAnEnd)
 {
-    instance->StartPath(kLine, 0, 1, 0, false, PathEndAction::Stop);
-    EXPECT_FALSE(instance->AdvancePath());
+    Instance_StartPath(*instance, kLine, 0, 1, 0, false, PathEndAction::Stop);
+    EXPECT_FALSE(Instance_AdvancePath(*instance));
     EXPECT_EQ(instance->pathIndex, kLine);
     EXPECT_EQ(instance->pathPosition, 0.0f);
     EXPECT_EQ(instance->x, 0.0f);
@@ -156,13 +167,13 @@ TEST_F(InstancePathTest, AStoppedPathAtItsStartStaysWithoutReportingAnEnd)
 
 TEST_F(InstancePathTest, ReversingPathBouncesBetweenTheEnds)
 {
-    instance->StartPath(kLine, -2, 1, 0, false, PathEndAction::Reverse);
+    Instance_StartPath(*instance, kLine, -2, 1, 0, false, PathEndAction::Reverse);
     EXPECT_EQ(instance->pathPosition, 1.0f);
     float previousX = instance->x;
     float previousSpeed = instance->pathSpeed;
     int bounces = 0;
     for (int step = 0; step < 400; ++step) {
-        const bool reached = instance->AdvancePath();
+        const bool reached = Instance_AdvancePath(*instance);
         EXPECT_LE(std::fabs(instance->x - previousX), 2.0001f) << step;
         EXPECT_GE(instance->x, 0.0f);
         EXPECT_LE(instance->x, 100.0f);

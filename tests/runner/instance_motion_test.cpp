@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/instance.h"
-#include "core/instance_motion.h"
+#include "runner/instances/instance_motion.h"
 #include "core/instance_test_fakes.h"
 
 namespace {
@@ -31,8 +31,8 @@ TEST_F(InstanceMotionTest, SpeedAndDirectionFollowTheComponentSpeeds)
     };
     for (const Case& c : cases) {
         auto i = MakeInstance(0, 0);
-        i->SetHspeed(c.h);
-        i->SetVspeed(c.v);
+        Instance_SetHspeed(*i, c.h);
+        Instance_SetVspeed(*i, c.v);
         EXPECT_NEAR(i->direction, c.direction, 1e-4) << c.h << "," << c.v;
         EXPECT_EQ(i->speed, c.speed) << c.h << "," << c.v;
         EXPECT_EQ(i->hspeed, c.h);
@@ -42,25 +42,25 @@ TEST_F(InstanceMotionTest, SpeedAndDirectionFollowTheComponentSpeeds)
 
 TEST_F(InstanceMotionTest, NoMotionGivesDirectionAndSpeedZero)
 {
-    instance->SetHspeed(2);
-    instance->SetHspeed(0);
+    Instance_SetHspeed(*instance, 2);
+    Instance_SetHspeed(*instance, 0);
     EXPECT_EQ(instance->direction, 0.0f);
     EXPECT_EQ(instance->speed, 0.0f);
 }
 
 TEST_F(InstanceMotionTest, ComponentSpeedsFollowSpeedAndDirectionSnappedToWholeNumbers)
 {
-    instance->SetDirection(90);
-    instance->SetSpeed(2);
+    Instance_SetDirection(*instance, 90);
+    Instance_SetSpeed(*instance, 2);
     EXPECT_EQ(instance->hspeed, 0.0f);   // cos of the single-precision right angle is -4.4e-8
     EXPECT_FALSE(std::signbit(instance->hspeed));
     EXPECT_EQ(instance->vspeed, -2.0f);
 
-    instance->SetDirection(180);
+    Instance_SetDirection(*instance, 180);
     EXPECT_EQ(instance->hspeed, -2.0f);
     EXPECT_EQ(instance->vspeed, 0.0f);
 
-    instance->SetDirection(30);
+    Instance_SetDirection(*instance, 30);
     EXPECT_FLOAT_EQ(instance->hspeed, 2.0f * std::cos(30.0f * 3.1415927f / 180.0f));
     EXPECT_FLOAT_EQ(instance->vspeed, -1.0f);
 }
@@ -71,20 +71,20 @@ TEST_F(InstanceMotionTest, DirectionsWrapIntoOneTurn)
         float given, stored;
     } cases[] = {{-30, 330}, {725, 5}, {360, 0}, {-720, 0}, {0, 0}, {359.5f, 359.5f}, {-0.25f, 359.75f}};
     for (const Case& c : cases) {
-        instance->SetDirection(c.given);
+        Instance_SetDirection(*instance, c.given);
         EXPECT_EQ(instance->direction, c.stored) << c.given;
     }
 }
 
 TEST_F(InstanceMotionTest, HugeAndInfiniteDirectionsFinish)
 {
-    instance->SetSpeed(1);
-    instance->SetDirection(1e30f);
+    Instance_SetSpeed(*instance, 1);
+    Instance_SetDirection(*instance, 1e30f);
     EXPECT_GE(instance->direction, 0.0f);
     EXPECT_LT(instance->direction, 360.0f);
-    instance->SetDirection(INFINITY);
+    Instance_SetDirection(*instance, INFINITY);
     EXPECT_TRUE(std::isnan(instance->direction));
-    instance->SetDirection(-INFINITY);
+    Instance_SetDirection(*instance, -INFINITY);
     EXPECT_TRUE(std::isnan(instance->direction));
 }
 
@@ -117,10 +117,10 @@ TEST_F(InstanceMotionTest, FrictionSlowsAndStopsWithoutCrossingZero)
     } cases[] = {{0.3f, 0.5f, 0}, {2, 0.5f, 1.5f}, {-2, 0.5f, -1.5f}, {-0.3f, 0.5f, 0}, {2, -0.5f, 2.5f}};
     for (const Case& c : cases) {
         auto i = MakeInstance(0, 0);
-        i->SetDirection(0);
-        i->SetSpeed(c.speed);
+        Instance_SetDirection(*i, 0);
+        Instance_SetSpeed(*i, c.speed);
         i->friction = c.friction;
-        i->ApplyFrictionAndGravity();
+        Instance_ApplyFrictionAndGravity(*i);
         EXPECT_EQ(i->speed, c.expected) << c.speed << " " << c.friction;
         EXPECT_EQ(i->hspeed, c.expected) << c.speed << " " << c.friction;
     }
@@ -131,7 +131,7 @@ TEST_F(InstanceMotionTest, FrictionLeavesARestingInstanceAlone)
     instance->hspeed = 1;   // stale components: a resting instance does not recompute them
     instance->friction = 0.5f;
     instance->bboxDirty = false;
-    instance->ApplyFrictionAndGravity();
+    Instance_ApplyFrictionAndGravity(*instance);
     EXPECT_EQ(instance->speed, 0.0f);
     EXPECT_EQ(instance->hspeed, 1.0f);
     EXPECT_FALSE(instance->bboxDirty);
@@ -140,8 +140,8 @@ TEST_F(InstanceMotionTest, FrictionLeavesARestingInstanceAlone)
 TEST_F(InstanceMotionTest, GravityAddsMotionEachStep)
 {
     instance->gravity = 0.5f;
-    instance->ApplyFrictionAndGravity();
-    instance->ApplyFrictionAndGravity();
+    Instance_ApplyFrictionAndGravity(*instance);
+    Instance_ApplyFrictionAndGravity(*instance);
     // The components are not snapped: cos 270 degrees leaves a trace; direction and speed are.
     EXPECT_NEAR(instance->hspeed, 0.0f, 1e-7);
     EXPECT_NE(instance->hspeed, 0.0f);
@@ -152,8 +152,8 @@ TEST_F(InstanceMotionTest, GravityAddsMotionEachStep)
 
 TEST_F(InstanceMotionTest, AddedMotionsCombine)
 {
-    instance->AddMotion(0, 3);
-    instance->AddMotion(90, 4);
+    Instance_AddMotion(*instance, 0, 3);
+    Instance_AddMotion(*instance, 90, 4);
     EXPECT_NEAR(instance->hspeed, 3.0f, 1e-6);
     EXPECT_EQ(instance->vspeed, -4.0f);
     EXPECT_NEAR(instance->direction, 53.1301f, 1e-4);
@@ -162,11 +162,11 @@ TEST_F(InstanceMotionTest, AddedMotionsCombine)
 
 TEST_F(InstanceMotionTest, UnchangedSpeedsDoNotRecompute)
 {
-    instance->SetHspeed(3);
+    Instance_SetHspeed(*instance, 3);
     instance->direction = 123;   // would be overwritten by a recompute
-    instance->SetHspeed(3);
-    instance->SetVspeed(0);
-    instance->SetSpeed(3);
+    Instance_SetHspeed(*instance, 3);
+    Instance_SetVspeed(*instance, 0);
+    Instance_SetSpeed(*instance, 3);
     EXPECT_EQ(instance->direction, 123.0f);
 }
 
