@@ -10,7 +10,7 @@
 
 #include "core/game_state.h"
 #include "core/instance.h"
-#include "core/instance_bbox.h"
+#include "runner/instances/instance_bbox.h"
 #include "core/instance_id_map.h"
 #include "core/memory_manager.h"
 #include "core/value.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/instance.h"
-#include "core/instance_bbox.h"
-#include "core/instance_collision.h"
+#include "runner/instances/instance_bbox.h"
+#include "runner/instances/instance_collision.h"
 #include "support/bench_support.h"
 
 namespace {

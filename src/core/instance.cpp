@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/gc_object_table.h"
-#include "core/instance_bbox.h"
+#include "core/float_to_int.h"
 #include "core/instance_list.h"
 #include "core/object_model_mode.h"
 #include "core/slot_map.h"

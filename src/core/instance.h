@@ -74,13 +74,6 @@ public:
     // Marks the box dirty and tells the collision structure.
     void MarkBoxDirty();
 
-    // Collision tests (instance_collision.cpp).
-    bool CollisionPoint(float px, float py, bool precise);
-    bool CollisionRectangle(float x1, float y1, float x2, float y2, bool precise);
-    bool CollisionEllipse(float x1, float y1, float x2, float y2, bool precise);
-    bool CollisionLine(float x1, float y1, float x2, float y2, bool precise);
-    static bool CollisionSkeleton(CInstance& a, CInstance& b, bool precise);
-
     // Neither marked for destruction nor deactivated: the instance takes part in queries and events.
     bool IsLive() const { return !markedForDestruction && !deactivated; }
 

@@ -5,7 +5,7 @@
 
 #include "core/argument_getters.h"
 #include "core/instance.h"
-#include "core/instance_bbox.h"
+#include "runner/instances/instance_bbox.h"
 #include "core/instance_id_map.h"
 #include "core/object_model_mode.h"
 #include "core/value.h"

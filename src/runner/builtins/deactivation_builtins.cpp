@@ -4,7 +4,7 @@
 
 #include "core/argument_getters.h"
 #include "core/instance.h"
-#include "core/instance_bbox.h"
+#include "runner/instances/instance_bbox.h"
 #include "core/instance_id_map.h"
 #include "core/instance_seams.h"
 #include "runner/instances/activation_changes.h"

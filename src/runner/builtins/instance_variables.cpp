@@ -7,7 +7,7 @@
 
 #include "core/builtin_variables.h"
 #include "core/instance.h"
-#include "core/instance_bbox.h"
+#include "runner/instances/instance_bbox.h"
 #include "runner/builtins/builtin_variables_init.h"
 #include "runner/instances/instance_changes.h"
 #include "runner/builtins/display_service.h"

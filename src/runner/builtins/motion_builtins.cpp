@@ -11,7 +11,7 @@
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
 #include "core/instance.h"
-#include "core/instance_bbox.h"
+#include "runner/instances/instance_bbox.h"
 #include "core/random.h"
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/instance_path.h"

@@ -5,7 +5,7 @@
 #include "core/builtin_variables.h"
 #include "core/game_state.h"
 #include "core/instance.h"
-#include "core/instance_bbox.h"
+#include "runner/instances/instance_bbox.h"
 #include "runner/rooms/room.h"
 #include "runner/builtins/physics_variable_access.h"
 #include "runner/builtins/variable_setter_values.h"

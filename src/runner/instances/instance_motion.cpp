@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/instance.h"
-#include "core/instance_bbox.h"
+#include "runner/instances/instance_bbox.h"
 
 float Motion_SnapToWhole(float value)
 {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/instance.h"
-#include "core/instance_bbox.h"
-#include "core/instance_collision.h"
+#include "runner/instances/instance_bbox.h"
+#include "runner/instances/instance_collision.h"
 #include "core/instance_id_map.h"
 #include "runner/rooms/current_room.h"
 #include "runner/objects/game_object.h"
@@ -175,21 +175,21 @@ int32_t Command_ChooseQueryMethod(int32_t obj)
 CInstance* Command_CollisionPoint(CInstance* self, float x, float y, int32_t obj, bool precise, bool notMe)
 {
     return FirstTarget(obj, notMe ? self : nullptr,
-                       [&](CInstance* instance) { return instance->CollisionPoint(x, y, precise); });
+                       [&](CInstance* instance) { return Instance_CollidePoint(*instance, x, y, precise); });
 }
 
 CInstance* Command_CollisionEllipse(CInstance* self, float x1, float y1, float x2, float y2, int32_t obj, bool precise,
                                     bool notMe)
 {
     return FirstTarget(obj, notMe ? self : nullptr,
-                       [&](CInstance* instance) { return instance->CollisionEllipse(x1, y1, x2, y2, precise); });
+                       [&](CInstance* instance) { return Instance_CollideEllipse(*instance, x1, y1, x2, y2, precise); });
 }
 
 CInstance* Command_CollisionRectangle(CInstance* self, float x1, float y1, float x2, float y2, int32_t obj,
                                       bool precise, bool notMe)
 {
     const CInstance* excluded = notMe ? self : nullptr;
-    auto hits = [&](CInstance* instance) { return instance->CollisionRectangle(x1, y1, x2, y2, precise); };
+    auto hits = [&](CInstance* instance) { return Instance_CollideRectangle(*instance, x1, y1, x2, y2, precise); };
     if (Command_ChooseQueryMethod(obj) == QueryMethod::Tree) {
         const InstanceBox box{Float_ToInt32Trunc(std::min(x1, x2)), Float_ToInt32Trunc(std::min(y1, y2)),
                               Float_ToInt32Trunc(std::max(x1, x2)), Float_ToInt32Trunc(std::max(y1, y2))};
@@ -202,7 +202,7 @@ CInstance* Command_CollisionLine(CInstance* self, float x1, float y1, float x2, 
                                  bool notMe)
 {
     const CInstance* excluded = notMe ? self : nullptr;
-    auto hits = [&](CInstance* instance) { return instance->CollisionLine(x1, y1, x2, y2, precise); };
+    auto hits = [&](CInstance* instance) { return Instance_CollideLine(*instance, x1, y1, x2, y2, precise); };
     if (Command_ChooseQueryMethod(obj) == QueryMethod::Tree && g_CollisionTreeSeams.searchSegment != nullptr) {
         if (g_CollisionTreeSeams.refresh)
             g_CollisionTreeSeams.refresh();
@@ -218,7 +218,7 @@ CInstance* Command_CollisionLine(CInstance* self, float x1, float y1, float x2, 
 
 CInstance* Command_InstancePosition(float x, float y, int32_t obj)
 {
-    return FirstTarget(obj, nullptr, [&](CInstance* instance) { return instance->CollisionPoint(x, y, true); });
+    return FirstTarget(obj, nullptr, [&](CInstance* instance) { return Instance_CollidePoint(*instance, x, y, true); });
 }
 
 bool Command_PositionMeeting(float x, float y, int32_t obj) { return Command_InstancePosition(x, y, obj) != nullptr; }
@@ -226,7 +226,7 @@ bool Command_PositionMeeting(float x, float y, int32_t obj) { return Command_Ins
 bool Command_PositionMeetingInTree(int32_t x, int32_t y, int32_t obj)
 {
     auto covers = [&](CInstance* instance) {
-        return instance->CollisionPoint(static_cast<float>(x), static_cast<float>(y), true);
+        return Instance_CollidePoint(*instance, static_cast<float>(x), static_cast<float>(y), true);
     };
     return SearchTree(InstanceBox{x, y, x, y}, obj, nullptr, false, covers) != nullptr;
 }
@@ -290,7 +290,7 @@ void Command_PositionDestroy(float x, float y)
     CInstance* next = nullptr;
     for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = next) {
         next = instance->next;
-        if (instance->IsLive() && !instance->destroyEventPerformed && instance->CollisionPoint(x, y, true))
+        if (instance->IsLive() && !instance->destroyEventPerformed && Instance_CollidePoint(*instance, x, y, true))
             Command_DestroyInstance(instance);
     }
 }
@@ -308,7 +308,7 @@ void Command_PositionChange(float x, float y, int32_t object, bool performEvents
     CInstance* next = nullptr;
     for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = next) {
         next = instance->next;
-        if (instance->IsLive() && instance->CollisionPoint(x, y, true))
+        if (instance->IsLive() && Instance_CollidePoint(*instance, x, y, true))
             Command_ChangeInstance(instance, object, performEvents);
     }
 }

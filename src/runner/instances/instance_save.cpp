@@ -5,7 +5,7 @@
 #include "core/byte_stream.h"
 #include "core/console.h"
 #include "core/instance.h"
-#include "core/instance_bbox.h"
+#include "runner/instances/instance_bbox.h"
 #include "core/script_value_pool.h"
 #include "core/slot_map.h"
 #include "core/value_serialise.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/instance.h"
-#include "core/instance_bbox.h"
+#include "runner/instances/instance_bbox.h"
 #include "runner/rooms/current_room.h"
 #include "runner/instances/instance_queries.h"
 #include "runner/rooms/room.h"

@@ -1,3 +1,4 @@
+#include "runner/instances/instance_collision.h"
 #include "runner/instances/motion_grid.h"
 
 #include <algorithm>
@@ -5,7 +6,7 @@
 
 #include "core/error_report.h"
 #include "core/instance.h"
-#include "core/instance_bbox.h"
+#include "runner/instances/instance_bbox.h"
 #include "core/memory_manager.h"
 #include "core/value.h"
 #include "library/ds_grid.h"
@@ -279,7 +280,7 @@ void Motion_Grid_AddInstance(int32_t id, CInstance& instance, bool precise)
         const int64_t y1 = grid->top + static_cast<int64_t>(v) * grid->cellHeight;
         const int64_t x2 = x1 + grid->cellWidth - 1;
         const int64_t y2 = y1 + grid->cellHeight - 1;
-        if (instance.CollisionRectangle(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+        if (Instance_CollideRectangle(instance, static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
                                         static_cast<float>(y2), true))
             cell = kGridCellBlocked;
     });

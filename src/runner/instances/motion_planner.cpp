@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "core/instance.h"
-#include "core/instance_bbox.h"
+#include "runner/instances/instance_bbox.h"
 #include "runner/instances/instance_queries.h"
 #include "runner/instances/motion_path.h"
 

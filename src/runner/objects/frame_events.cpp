@@ -1,3 +1,4 @@
+#include "runner/instances/instance_collision.h"
 #include "runner/objects/frame_events.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 
 #include "core/game_state.h"
 #include "core/instance.h"
-#include "core/instance_bbox.h"
+#include "runner/instances/instance_bbox.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/event_list_walk.h"
 #include "runner/load/game_header.h"
@@ -79,7 +80,7 @@ void UnderMousePass(int32_t number)
     const float x = static_cast<float>(g_mouse.x);
     const float y = static_cast<float>(g_mouse.y);
     CommonWalk(EventType::Mouse, number, EventPass_Begin(),
-               [x, y](CInstance* instance) { return instance->CollisionPoint(x, y, true); });
+               [x, y](CInstance* instance) { return Instance_CollidePoint(*instance, x, y, true); });
 }
 
 void UpdateMouseOver()
@@ -91,7 +92,7 @@ void UpdateMouseOver()
         if (!instance->IsLive() || static_cast<uint64_t>(instance->creationStamp) >= stamp)
             return;
         instance->creationStamp = static_cast<int64_t>(stamp);   // once per instance, whichever list
-        const int32_t now = instance->CollisionPoint(x, y, true) ? kMouseOver : kMouseNotOver;
+        const int32_t now = Instance_CollidePoint(*instance, x, y, true) ? kMouseOver : kMouseNotOver;
         instance->mouseOverState = (((instance->mouseOverState & 3) ^ now) << 2) | now;
     };
     ForEachListedInstance(EventType::Mouse, MouseEvent::Enter, update);

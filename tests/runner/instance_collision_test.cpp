@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/instance.h"
-#include "core/instance_collision.h"
+#include "runner/instances/instance_collision.h"
 #include "core/instance_test_fakes.h"
 
 namespace {
@@ -45,65 +45,65 @@ TEST_F(InstanceCollisionTest, PointsOnTheBoxEdges)
         {100, 84, true},  {100, 115.5f, true},  {100, 116, false}, {100, 83.5f, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(block->CollisionPoint(c.x, c.y, false), c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(Instance_CollidePoint(*block, c.x, c.y, false), c.hit) << c.x << "," << c.y;
 }
 
 TEST_F(InstanceCollisionTest, PointNeedsAMaskSpriteWithFramesAndALiveInstance)
 {
     auto none = At(100, 100, -1);
-    EXPECT_FALSE(none->CollisionPoint(100, 100, false));
+    EXPECT_FALSE(Instance_CollidePoint(*none, 100, 100, false));
     auto frameless = At(100, 100, kFrameless);
-    EXPECT_FALSE(frameless->CollisionPoint(101, 101, false));
+    EXPECT_FALSE(Instance_CollidePoint(*frameless, 101, 101, false));
     auto block = At(100, 100, kBlock);
     block->markedForDestruction = true;
-    EXPECT_FALSE(block->CollisionPoint(100, 100, false));
+    EXPECT_FALSE(Instance_CollidePoint(*block, 100, 100, false));
 }
 
 TEST_F(InstanceCollisionTest, PrecisePointReadsTheMask)
 {
     auto dot = At(10, 20, kDot);
-    EXPECT_TRUE(dot->CollisionPoint(11, 22, true));
-    EXPECT_TRUE(dot->CollisionPoint(11.4f, 22.4f, true));   // positions go to the nearest pixel
-    EXPECT_FALSE(dot->CollisionPoint(11.6f, 22, true));
-    EXPECT_FALSE(dot->CollisionPoint(12, 22, true));
-    EXPECT_TRUE(dot->CollisionPoint(12, 22, false));
+    EXPECT_TRUE(Instance_CollidePoint(*dot, 11, 22, true));
+    EXPECT_TRUE(Instance_CollidePoint(*dot, 11.4f, 22.4f, true));   // positions go to the nearest pixel
+    EXPECT_FALSE(Instance_CollidePoint(*dot, 11.6f, 22, true));
+    EXPECT_FALSE(Instance_CollidePoint(*dot, 12, 22, true));
+    EXPECT_TRUE(Instance_CollidePoint(*dot, 12, 22, false));
     // A sprite that is not precise answers from its box even when precision is asked for.
     world.sprites[kDot]->info.precise = false;
-    EXPECT_TRUE(dot->CollisionPoint(12, 22, true));
+    EXPECT_TRUE(Instance_CollidePoint(*dot, 12, 22, true));
 }
 
 TEST_F(InstanceCollisionTest, Rectangles)
 {
     auto block = At(100, 100, kBlock);
-    EXPECT_TRUE(block->CollisionRectangle(0, 0, 84, 84, false));
-    EXPECT_FALSE(block->CollisionRectangle(0, 0, 83.9f, 200, false));
-    EXPECT_TRUE(block->CollisionRectangle(200, 200, 115.5f, 115.5f, false));   // corners in any order
-    EXPECT_FALSE(block->CollisionRectangle(200, 200, 116, 116, false));
+    EXPECT_TRUE(Instance_CollideRectangle(*block, 0, 0, 84, 84, false));
+    EXPECT_FALSE(Instance_CollideRectangle(*block, 0, 0, 83.9f, 200, false));
+    EXPECT_TRUE(Instance_CollideRectangle(*block, 200, 200, 115.5f, 115.5f, false));   // corners in any order
+    EXPECT_FALSE(Instance_CollideRectangle(*block, 200, 200, 116, 116, false));
 
     auto dot = At(10, 20, kDot);
-    EXPECT_TRUE(dot->CollisionRectangle(11, 22, 11, 22, true));
-    EXPECT_TRUE(dot->CollisionRectangle(0, 0, 50, 50, true));
-    EXPECT_FALSE(dot->CollisionRectangle(12, 20, 13, 23, true));
-    EXPECT_FALSE(dot->CollisionRectangle(10, 23, 13, 30, true));
-    EXPECT_TRUE(dot->CollisionRectangle(12, 20, 13, 23, false));
+    EXPECT_TRUE(Instance_CollideRectangle(*dot, 11, 22, 11, 22, true));
+    EXPECT_TRUE(Instance_CollideRectangle(*dot, 0, 0, 50, 50, true));
+    EXPECT_FALSE(Instance_CollideRectangle(*dot, 12, 20, 13, 23, true));
+    EXPECT_FALSE(Instance_CollideRectangle(*dot, 10, 23, 13, 30, true));
+    EXPECT_TRUE(Instance_CollideRectangle(*dot, 12, 20, 13, 23, false));
 }
 
 TEST_F(InstanceCollisionTest, EllipsesSpareTheRoundedOffCorners)
 {
     auto block = At(100, 100, kBlock);
     // Centre (120, 120) beside the box: the box corner (115, 115) lies inside the ellipse.
-    EXPECT_TRUE(block->CollisionEllipse(110, 110, 130, 130, false));
+    EXPECT_TRUE(Instance_CollideEllipse(*block, 110, 110, 130, 130, false));
     // Centre (126.5, 126.5): the corner (115, 115) is outside the ellipse although the rectangles meet.
-    EXPECT_TRUE(block->CollisionRectangle(113, 113, 140, 140, false));
-    EXPECT_FALSE(block->CollisionEllipse(113, 113, 140, 140, false));
+    EXPECT_TRUE(Instance_CollideRectangle(*block, 113, 113, 140, 140, false));
+    EXPECT_FALSE(Instance_CollideEllipse(*block, 113, 113, 140, 140, false));
     // A centre level with the box is not rejected by the corners.
-    EXPECT_TRUE(block->CollisionEllipse(113, 90, 140, 110, false));
+    EXPECT_TRUE(Instance_CollideEllipse(*block, 113, 90, 140, 110, false));
     // A degenerate ellipse is a rectangle.
-    EXPECT_TRUE(block->CollisionEllipse(115.2f, 0, 114.8f, 200, false));
+    EXPECT_TRUE(Instance_CollideEllipse(*block, 115.2f, 0, 114.8f, 200, false));
 
     auto dot = At(10, 20, kDot);
-    EXPECT_TRUE(dot->CollisionEllipse(9, 20, 13, 24, true));    // (11, 22) is the centre
-    EXPECT_FALSE(dot->CollisionEllipse(7, 17, 11, 21, true));   // the solid pixel lies outside
+    EXPECT_TRUE(Instance_CollideEllipse(*dot, 9, 20, 13, 24, true));    // (11, 22) is the centre
+    EXPECT_FALSE(Instance_CollideEllipse(*dot, 7, 17, 11, 21, true));   // the solid pixel lies outside
 }
 
 TEST_F(InstanceCollisionTest, LinesAreClippedToTheBox)
@@ -123,15 +123,15 @@ TEST_F(InstanceCollisionTest, LinesAreClippedToTheBox)
         {90, 90, 95, 95, true},          // inside
     };
     for (const Case& c : cases)
-        EXPECT_EQ(block->CollisionLine(c.x1, c.y1, c.x2, c.y2, false), c.hit)
+        EXPECT_EQ(Instance_CollideLine(*block, c.x1, c.y1, c.x2, c.y2, false), c.hit)
             << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
 
     auto dot = At(10, 20, kDot);
-    EXPECT_TRUE(dot->CollisionLine(0, 22, 30, 22, true));
-    EXPECT_TRUE(dot->CollisionLine(11, 0, 11, 40, true));
-    EXPECT_TRUE(dot->CollisionLine(0, 11, 30, 41, true));    // through (11, 22)
-    EXPECT_FALSE(dot->CollisionLine(0, 12, 30, 42, true));   // one row lower
-    EXPECT_TRUE(dot->CollisionLine(0, 12, 30, 42, false));
+    EXPECT_TRUE(Instance_CollideLine(*dot, 0, 22, 30, 22, true));
+    EXPECT_TRUE(Instance_CollideLine(*dot, 11, 0, 11, 40, true));
+    EXPECT_TRUE(Instance_CollideLine(*dot, 0, 11, 30, 41, true));    // through (11, 22)
+    EXPECT_FALSE(Instance_CollideLine(*dot, 0, 12, 30, 42, true));   // one row lower
+    EXPECT_TRUE(Instance_CollideLine(*dot, 0, 12, 30, 42, false));
 }
 
 TEST_F(InstanceCollisionTest, InstancesMeetWhenTheirBoxesOverlap)
@@ -172,12 +172,12 @@ TEST_F(InstanceCollisionTest, ScaledAndTurnedMasks)
     dot->SetXScale(2);
     dot->SetYScale(2);
     // Pixel (1, 2) now covers room 12..13 x 24..25.
-    EXPECT_TRUE(dot->CollisionPoint(13, 25, true));
-    EXPECT_FALSE(dot->CollisionPoint(11, 25, true));
+    EXPECT_TRUE(Instance_CollidePoint(*dot, 13, 25, true));
+    EXPECT_FALSE(Instance_CollidePoint(*dot, 11, 25, true));
     dot->SetAngle(90);
     // Turned a quarter counter-clockwise: pixel (u, v) covers room x = 10 + 2v.., y = 20 - 2u..
-    EXPECT_TRUE(dot->CollisionPoint(15, 17, true));
-    EXPECT_FALSE(dot->CollisionPoint(13, 25, true));
+    EXPECT_TRUE(Instance_CollidePoint(*dot, 15, 17, true));
+    EXPECT_FALSE(Instance_CollidePoint(*dot, 13, 25, true));
 }
 
 TEST_F(InstanceCollisionTest, PointInEllipse)

@@ -1,4 +1,4 @@
-#include "core/instance_bbox.h"
+#include "runner/instances/instance_bbox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +7,6 @@
 #include "core/instance.h"
 
 namespace {
-
-constexpr float kInt32Limit = 2147483648.0f;   // 2^31
-
-bool InInt32Range(float value)
-{
-    return value >= -kInt32Limit && value < kInt32Limit;   // false for NaN
-}
 
 // The right and bottom edges are inclusive: one less than the converted far edge. Wraps like the
 // processor's integer subtraction (INT32_MIN, the conversion of a NaN, becomes INT32_MAX).
@@ -28,24 +21,6 @@ float IntToFloat(int64_t value)
 }
 
 }  // namespace
-
-int32_t Float_ToInt32Nearest(float value)
-{
-    const float rounded = std::nearbyint(value);
-    return InInt32Range(rounded) ? static_cast<int32_t>(rounded) : INT32_MIN;
-}
-
-int32_t Float_ToInt32Trunc(float value)
-{
-    const float truncated = std::trunc(value);
-    return InInt32Range(truncated) ? static_cast<int32_t>(truncated) : INT32_MIN;
-}
-
-int32_t Float_ToInt32Floor(float value)
-{
-    const float floored = std::floor(value);
-    return InInt32Range(floored) ? static_cast<int32_t>(floored) : INT32_MIN;
-}
 
 int32_t Box_ToCoordinate(float value)
 {

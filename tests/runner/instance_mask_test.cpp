@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/instance_mask.h"
+#include "runner/instances/instance_mask.h"
 #include "core/instance_test_fakes.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "core/instance_mask.h"
+#include "runner/instances/instance_mask.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
-#include "core/instance_bbox.h"
+#include "runner/instances/instance_bbox.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 // option (g_InstanceSeams.truncateCoordinates).
 #include <cstdint>
 
+#include "core/float_to_int.h"
 #include "core/instance_seams.h"
 
 class CInstance;
@@ -12,11 +13,6 @@ class CInstance;
 // pi as the geometry code uses it: the single-precision value 3.1415927.
 constexpr float kPiSingle = 3.1415927f;
 
-// Float to int32 as the processor's conversion does it: a NaN or a value outside the int32 range
-// gives INT32_MIN.
-int32_t Float_ToInt32Nearest(float value);   // ties to even
-int32_t Float_ToInt32Trunc(float value);     // toward zero
-int32_t Float_ToInt32Floor(float value);
 // By the coordinate mode.
 int32_t Box_ToCoordinate(float value);
 
