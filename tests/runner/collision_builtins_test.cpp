@@ -11,6 +11,7 @@
 #include "runner/builtins/deactivation_builtins.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/game_options.h"
+#include "runner/instances/collision_tree_service.h"
 
 using event_test::Object;
 using game_builtins_test::GameWorld;
@@ -242,29 +243,34 @@ TEST_F(CollisionBuiltins, DistancesAreMeasuredBetweenBoundingBoxes)
 
 // A stand-in for the collision tree: offers every active instance whose box holds the one-point
 // rectangle, and records the rectangles asked for.
-struct PointTree {
-    static inline std::vector<InstanceBox> asked;
-    static void Search(const InstanceBox& box, bool (*visit)(CInstance*, void*), void* context)
+struct PointTree final : CollisionTreeService {
+    std::vector<InstanceBox> asked;
+    bool Present() override { return true; }
+    void Refresh() override {}
+    void Search(const InstanceBox& box, TreeVisitor visit, void* context) override
     {
         asked.push_back(box);
         for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
             if (!visit(instance, context))
                 return;
     }
-    static int32_t RootLevel() { return 1; }
+    void SearchSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TreeVisitor visit, void* context) override
+    {
+        Search(InstanceBox{x1, y1, x2, y2}, visit, context);
+    }
+    int32_t RootLevel() override { return 1; }
 };
 
 TEST_F(CollisionBuiltins, PositionMeetingAnswersABoolAndSearchesTheTreeAtTheTruncatedPoint)
 {
     CInstance* self = Make(1, 0, 0);
     Make(2, 40, 0);
+    PointTree pointTree;
     for (bool tree : {false, true}) {
         if (tree) {
             g_GameOptions.flags |= kOptionCollisionTree;
-            g_CollisionTreeSeams.search = PointTree::Search;
-            g_CollisionTreeSeams.rootLevel = PointTree::RootLevel;
+            CollisionTree_Install(&pointTree);
         }
-        PointTree::asked.clear();
         struct Case {
             double x, y, obj;
             bool expected;
@@ -291,10 +297,11 @@ TEST_F(CollisionBuiltins, PositionMeetingAnswersABoolAndSearchesTheTreeAtTheTrun
         }
         if (tree) {
             // Only the object targets with enough instances went to the tree, at the truncated point.
-            ASSERT_EQ(PointTree::asked.size(), 3u);
-            EXPECT_EQ(PointTree::asked[0], (InstanceBox{55, 15, 55, 15}));
+            ASSERT_EQ(pointTree.asked.size(), 3u);
+            EXPECT_EQ(pointTree.asked[0], (InstanceBox{55, 15, 55, 15}));
         }
     }
+    CollisionTree_Install(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "room_test_support.h"
+#include "runner/instances/collision_tree_service.h"
 #include "runner/objects/game_object.h"
 
 using event_test::Object;
@@ -122,33 +123,42 @@ TEST_F(InstanceQueries, PositionDestroyRunsEachDestroyEventOnce)
 }
 
 // A stand-in for the collision tree that offers every active instance, last first, whatever the box.
-struct FakeTree {
-    static inline int searches = 0;
-    static void Search(const InstanceBox&, bool (*visit)(CInstance*, void*), void* context)
+struct FakeTree final : CollisionTreeService {
+    int searches = 0;
+    bool Present() override { return true; }
+    void Refresh() override {}
+    void Search(const InstanceBox&, TreeVisitor visit, void* context) override
     {
         ++searches;
         for (CInstance* instance = Room_Current()->activeInstances.last; instance; instance = instance->previous)
             if (!visit(instance, context))
                 return;
     }
+    void SearchSegment(int32_t, int32_t, int32_t, int32_t, TreeVisitor visit, void* context) override
+    {
+        Search(InstanceBox{}, visit, context);
+    }
+    int32_t RootLevel() override { return 0; }
 };
 
 TEST_F(InstanceQueries, NotMeHoldsWhetherTheTreeOrTheListIsSearched)
 {
     CInstance* self = Make(1, 0, 0);
     CInstance* other = Make(1, 4, 4);
+    FakeTree fake;
+    CollisionTree_Install(&fake);
     for (bool tree : {false, true}) {
         g_GameOptions.flags = tree ? kOptionCollisionTree : 0;
-        g_CollisionTreeSeams.search = FakeTree::Search;
-        FakeTree::searches = 0;
+        fake.searches = 0;
         EXPECT_EQ(Command_ChooseQueryMethod(1), tree ? QueryMethod::Tree : QueryMethod::Walk);
         EXPECT_EQ(Command_CollisionRectangle(self, 0, 0, 30, 30, 1, false, true), other) << tree;
         EXPECT_EQ(Command_CollisionRectangle(self, 0, 0, 2, 2, 1, false, true), nullptr) << tree;
         EXPECT_EQ(Command_CollisionRectangle(other, 0, 0, 30, 30, 1, false, true), self) << tree;
-        EXPECT_EQ(FakeTree::searches, tree ? 3 : 0);
+        EXPECT_EQ(fake.searches, tree ? 3 : 0);
     }
     EXPECT_EQ(Command_ChooseQueryMethod(self->id), QueryMethod::Walk);
     EXPECT_EQ(Command_ChooseQueryMethod(kTargetAll), QueryMethod::NoObject);
+    CollisionTree_Install(nullptr);
 }
 
 }  // namespace

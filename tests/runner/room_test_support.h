@@ -11,6 +11,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "event_test_support.h"
+#include "runner/instances/collision_tree_service.h"
 #include "runner/rooms/current_room.h"
 #include "runner/load/game_header.h"
 #include "runner/app/game_options.h"
@@ -62,7 +63,7 @@ public:
         Room_FreeAll();
         TimeLine_FreeAll();
         g_RoomSeams = m_roomSeams;
-        g_CollisionTreeSeams = CollisionTreeSeams{};
+        CollisionTree_Install(nullptr);
         g_GameOptions.flags = m_options.flags;
         Command_ResetDestroyedCount();
         CurrentRoomIndex = -1;

@@ -1,3 +1,4 @@
+#include "runner/instances/collision_tree_service.h"
 #include "runner/instances/instance_queries.h"
 
 #include <algorithm>
@@ -14,13 +15,11 @@
 #include "runner/objects/object_table.h"
 #include "runner/rooms/room.h"
 
-CollisionTreeSeams g_CollisionTreeSeams;
-
 namespace {
 
 bool TreeOptionOn()
 {
-    return g_GameOptions.Has(kOptionCollisionTree) && g_CollisionTreeSeams.search != nullptr;
+    return g_GameOptions.Has(kOptionCollisionTree) && CollisionTree().Present();
 }
 
 // Calls found(instance) for each live target instance in target order, except `excluded`, until it
@@ -94,12 +93,11 @@ bool VisitCandidate(CInstance* instance, void* context)
 template <typename Test>
 CInstance* SearchTree(const InstanceBox& box, int32_t obj, const CInstance* excluded, bool solidOnly, Test& test)
 {
-    if (g_CollisionTreeSeams.refresh)
-        g_CollisionTreeSeams.refresh();
+    CollisionTree().Refresh();
     TreeVisit visit{obj, excluded, solidOnly,
                     [](CInstance* candidate, void* context) { return (*static_cast<Test*>(context))(candidate); },
                     &test, nullptr};
-    g_CollisionTreeSeams.search(box, VisitCandidate, &visit);
+    CollisionTree().Search(box, VisitCandidate, &visit);
     return visit.hit;
 }
 
@@ -168,7 +166,7 @@ int32_t Command_ChooseQueryMethod(int32_t obj)
     const CGameObject* object = Object_Get(obj);
     if (object == nullptr)
         return QueryMethod::NoObject;
-    const int32_t rootLevel = g_CollisionTreeSeams.rootLevel ? g_CollisionTreeSeams.rootLevel() : 0;
+    const int32_t rootLevel = CollisionTree().RootLevel();
     return object->AllInstances().Count() >= rootLevel ? QueryMethod::Tree : QueryMethod::Walk;
 }
 
@@ -203,14 +201,13 @@ CInstance* Command_CollisionLine(CInstance* self, float x1, float y1, float x2, 
 {
     const CInstance* excluded = notMe ? self : nullptr;
     auto hits = [&](CInstance* instance) { return Instance_CollideLine(*instance, x1, y1, x2, y2, precise); };
-    if (Command_ChooseQueryMethod(obj) == QueryMethod::Tree && g_CollisionTreeSeams.searchSegment != nullptr) {
-        if (g_CollisionTreeSeams.refresh)
-            g_CollisionTreeSeams.refresh();
+    if (Command_ChooseQueryMethod(obj) == QueryMethod::Tree) {
+        CollisionTree().Refresh();
         TreeVisit visit{obj, excluded, false,
                         [](CInstance* candidate, void* context) { return (*static_cast<decltype(hits)*>(context))(candidate); },
                         &hits, nullptr};
-        g_CollisionTreeSeams.searchSegment(Float_ToInt32Trunc(x1), Float_ToInt32Trunc(y1), Float_ToInt32Trunc(x2),
-                                           Float_ToInt32Trunc(y2), VisitCandidate, &visit);
+        CollisionTree().SearchSegment(Float_ToInt32Trunc(x1), Float_ToInt32Trunc(y1), Float_ToInt32Trunc(x2),
+                                      Float_ToInt32Trunc(y2), VisitCandidate, &visit);
         return visit.hit;
     }
     return FirstTarget(obj, excluded, hits);

@@ -16,22 +16,6 @@ class CInstance;
 constexpr int32_t kTargetAll = -3;
 constexpr int32_t kFirstInstanceId = 100000;
 
-// What the queries use of the collision tree, installed by the collision module. The tree is
-// searched only while the game's collision-tree option is on and these are installed.
-struct CollisionTreeSeams {
-    // Brings every dirty bounding box and tree entry up to date.
-    void (*refresh)() = nullptr;
-    // Visits the instances whose entry overlaps the box (touching counts) until `visit` answers
-    // false.
-    void (*search)(const InstanceBox& box, bool (*visit)(CInstance* instance, void* context), void* context) = nullptr;
-    // The same along the segment between two whole-number points.
-    void (*searchSegment)(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                          bool (*visit)(CInstance* instance, void* context), void* context) = nullptr;
-    // The level of the root node (0 for a tree that is a single leaf).
-    int32_t (*rootLevel)() = nullptr;
-};
-extern CollisionTreeSeams g_CollisionTreeSeams;
-
 namespace QueryMethod {
 constexpr int32_t NoObject = -1;   // obj names no object (all instances included)
 constexpr int32_t Tree = 1;

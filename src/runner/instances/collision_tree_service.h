@@ -1,0 +1,32 @@
+#pragma once
+// The collision tree: instances filed by bounding box, searched by the queries when the collision
+// tree option is on. The tree module installs itself here; without it there is no tree to search,
+// so every query walks the instances.
+#include <cstdint>
+
+#include "core/instance_seams.h"
+
+class CInstance;
+
+// Called for each candidate; answering false ends the search.
+using TreeVisitor = bool (*)(CInstance* instance, void* context);
+
+class CollisionTreeService {
+public:
+    virtual ~CollisionTreeService() = default;
+    // Whether there is a tree to search.
+    virtual bool Present() = 0;
+    // Brings every dirty bounding box and tree entry up to date.
+    virtual void Refresh() = 0;
+    // Visits the instances whose entry overlaps the box (touching counts).
+    virtual void Search(const InstanceBox& box, TreeVisitor visit, void* context) = 0;
+    // The same along the segment between two whole-number points.
+    virtual void SearchSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TreeVisitor visit, void* context) = 0;
+    // The level of the root node (0 for a tree that is a single leaf).
+    virtual int32_t RootLevel() = 0;
+};
+
+// The installed tree, or the absent one.
+CollisionTreeService& CollisionTree();
+// Null puts back the absent tree.
+void CollisionTree_Install(CollisionTreeService* service);
