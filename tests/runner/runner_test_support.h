@@ -12,6 +12,7 @@
 #include "core/runner_options.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
+#include "runner/app/engine_state.h"
 #include "runner/app/game_options.h"
 #include "runner/app/services/frame_clock.h"
 #include "runner/load/language_table.h"
@@ -54,8 +55,9 @@ inline void UseContainer(const std::vector<uint8_t>& bytes)
 
 inline ByteSpan Span(const std::vector<uint8_t>& bytes) { return ByteSpan{bytes.data(), bytes.size()}; }
 
-// Restores the options and frees what loading a container made: the game data, the header,
-// the game's options and languages, the global object, the built-in and script tables.
+// Restores the options and frees what loading a container made: every area's state (the game data,
+// the header, the game's options and languages among it), the global object, the built-in and
+// script tables.
 class RunnerStateScope {
 public:
     RunnerStateScope() : m_options(g_RunnerOptions), m_build(Code_Build()) { Clean(); }
@@ -69,10 +71,7 @@ public:
 private:
     static void Clean()
     {
-        Runner_FreeGameData();
-        GameHeader_Reset();
-        Option_SetDefaults();
-        Language_Clear();
+        Engine_ResetState();
         GlobalVar_FreeObject();
         Script_DeleteAll();
         Code_Function_FreeAll();

@@ -3,10 +3,20 @@
 #include "graphics/texture_pages.h"
 #include "io/async_request.h"
 #include "library/library_state.h"
+#include "runner/app/frame_tick.h"
+#include "runner/app/game_options.h"
+#include "runner/app/main_loop.h"
+#include "runner/input/input_frame.h"
 #include "runner/instances/instances_state.h"
+#include "runner/load/load_state.h"
 
 void Engine_ResetState()
 {
+    FrameTick_Reset();
+    MainLoop_ResetState();
+    Input_ResetState();
+    Load_ResetState();
+    Option_SetDefaults();
     InstancesState_Reset();
     // Requests before the library: one may still hold a data-structure map.
     Io_ResetState();

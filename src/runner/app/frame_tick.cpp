@@ -39,30 +39,35 @@ constexpr int32_t kOtherAnimationEnd = 7;
 constexpr int32_t kOtherEndOfPath = 8;
 constexpr int64_t kSecond = 1000000;
 
-int64_t g_frameStart = 0;
-int64_t g_fpsSecondStart = 0;
-int32_t g_framesThisSecond = 0;
-int32_t g_fps = 0;
-FrameRateStats g_stats;
-int64_t g_secondsCounted = 0;
-int64_t g_fpsSum = 0;
-int64_t g_motionStamp = 0;
-bool g_mainLoopEntered = false;
+// The tick's state over a pass: frame and fps-second timing, the frame-rate statistics, the motion
+// pass's stamp and whether the main loop was entered.
+struct FrameTickState {
+    int64_t frameStart = 0;
+    int64_t fpsSecondStart = 0;
+    int32_t framesThisSecond = 0;
+    int32_t fps = 0;
+    FrameRateStats stats;
+    int64_t secondsCounted = 0;
+    int64_t fpsSum = 0;
+    int64_t motionStamp = 0;
+    bool mainLoopEntered = false;
+};
+FrameTickState g_tick;
 
 int64_t Now() { return Clock().Now(); }
 
 void CountSecond(int32_t fps)
 {
-    if (g_secondsCounted == 0) {
-        g_stats.minFps = fps;
-        g_stats.maxFps = fps;
+    if (g_tick.secondsCounted == 0) {
+        g_tick.stats.minFps = fps;
+        g_tick.stats.maxFps = fps;
     } else {
-        g_stats.minFps = std::min(g_stats.minFps, fps);
-        g_stats.maxFps = std::max(g_stats.maxFps, fps);
+        g_tick.stats.minFps = std::min(g_tick.stats.minFps, fps);
+        g_tick.stats.maxFps = std::max(g_tick.stats.maxFps, fps);
     }
-    ++g_secondsCounted;
-    g_fpsSum += fps;
-    g_stats.avgFps = static_cast<int32_t>(g_fpsSum / g_secondsCounted);
+    ++g_tick.secondsCounted;
+    g_tick.fpsSum += fps;
+    g_tick.stats.avgFps = static_cast<int32_t>(g_tick.fpsSum / g_tick.secondsCounted);
 }
 
 // Applies the instance changes queued during a stage: object changes re-filed, depth changes
@@ -98,7 +103,7 @@ void Animate(CInstance* instance)
 
 void HandleInstanceMovement(CGameRoom& room)
 {
-    const int64_t stamp = g_motionStamp++;
+    const int64_t stamp = g_tick.motionStamp++;
     CInstance* next = nullptr;
     for (CInstance* instance = room.activeInstances.first; instance; instance = next) {
         next = instance->next;
@@ -136,22 +141,22 @@ FramePacing FrameTick_Pacing(CGameRoom* room)
     return FramePacing{fps >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(fps), true};
 }
 
-int32_t FrameTick_Fps() { return g_fps; }
-FrameRateStats FrameTick_Stats() { return g_stats; }
+int32_t FrameTick_Fps() { return g_tick.fps; }
+FrameRateStats FrameTick_Stats() { return g_tick.stats; }
 
-bool FrameTick_MainLoopEntered() { return g_mainLoopEntered; }
-void FrameTick_Reset() { g_mainLoopEntered = false; }
+bool FrameTick_MainLoopEntered() { return g_tick.mainLoopEntered; }
+void FrameTick_Reset() { g_tick = FrameTickState{}; }
 
 void Run_EnterMainLoop()
 {
-    g_mainLoopEntered = true;
-    g_frameStart = Now();
-    g_fpsSecondStart = g_frameStart;
-    g_fps = 0;
-    g_framesThisSecond = 0;
-    g_stats = FrameRateStats{};
-    g_secondsCounted = 0;
-    g_fpsSum = 0;
+    g_tick.mainLoopEntered = true;
+    g_tick.frameStart = Now();
+    g_tick.fpsSecondStart = g_tick.frameStart;
+    g_tick.fps = 0;
+    g_tick.framesThisSecond = 0;
+    g_tick.stats = FrameRateStats{};
+    g_tick.secondsCounted = 0;
+    g_tick.fpsSum = 0;
     DebugConsole.Output("**********************************.\n");
     DebugConsole.Output("Entering main loop.\n");
     DebugConsole.Output("**********************************.\n");
@@ -218,23 +223,23 @@ void Run_Update()
 int32_t Run_FrameTick()
 {
     int64_t now = Now();
-    if (now < g_frameStart) g_frameStart = now;
+    if (now < g_tick.frameStart) g_tick.frameStart = now;
     const FramePacing pacing = FrameTick_Pacing(Room_Current());
     const int32_t rate = pacing.rate;
-    const int64_t wait = pacing.waits ? FrameTick_Wait(now - g_frameStart, rate) : 0;
+    const int64_t wait = pacing.waits ? FrameTick_Wait(now - g_tick.frameStart, rate) : 0;
     Clock().Sleep(wait);
     if (RunState == 0) return 60;
 
     now = Now();
-    g_frameStart = now;
-    if (now < g_fpsSecondStart) g_fpsSecondStart = now;
-    if (now / kSecond > g_fpsSecondStart / kSecond) {
-        g_fps = g_framesThisSecond;
-        CountSecond(g_fps);
-        g_framesThisSecond = 0;
-        g_fpsSecondStart = now;
+    g_tick.frameStart = now;
+    if (now < g_tick.fpsSecondStart) g_tick.fpsSecondStart = now;
+    if (now / kSecond > g_tick.fpsSecondStart / kSecond) {
+        g_tick.fps = g_tick.framesThisSecond;
+        CountSecond(g_tick.fps);
+        g_tick.framesThisSecond = 0;
+        g_tick.fpsSecondStart = now;
     }
-    ++g_framesThisSecond;
+    ++g_tick.framesThisSecond;
 
     AudioTick().Tick();
     if (!g_GameState.debuggerPaused) {

@@ -39,4 +39,5 @@ struct FrameRateStats {
 FrameRateStats FrameTick_Stats();
 // Whether Run_EnterMainLoop ran in this pass; cleared by FrameTick_Reset.
 bool FrameTick_MainLoopEntered();
+// Back to the state at process start: no main loop entered, no frame timed or counted.
 void FrameTick_Reset();

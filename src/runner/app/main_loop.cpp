@@ -20,10 +20,16 @@ namespace {
 
 constexpr uint32_t kRestartSeed = 2101988;
 
-bool g_gameStarted = false;
-std::optional<GameRequest> g_gameRequest;
+// Whether this pass started the game, and the other game the running one asked for.
+struct MainLoopState {
+    bool gameStarted = false;
+    std::optional<GameRequest> gameRequest;
+};
+MainLoopState g_loop;
 
 }  // namespace
+
+void MainLoop_ResetState() { g_loop = MainLoopState{}; }
 
 void Run_RestartGame()
 {
@@ -37,7 +43,7 @@ void Run_Start()
 {
     if (RunState == 0) {
         RunState = 1;
-        g_gameStarted = true;
+        g_loop.gameStarted = true;
         Run_StartGame();
     }
     RunState = 1;
@@ -55,8 +61,8 @@ void Run_MainLoop()
 
 void Run_EndOfPass()
 {
-    if (g_gameStarted) Run_EndGame();
-    g_gameStarted = false;
+    if (g_loop.gameStarted) Run_EndGame();
+    g_loop.gameStarted = false;
     Run_FreeCarriedInstances();
 }
 
@@ -74,15 +80,15 @@ void MainLoop_PrintFrameStats()
 
 void Runner_RequestGame(const GameRequest& request)
 {
-    g_gameRequest = request;
+    g_loop.gameRequest = request;
     PendingRoomChange = kRoomChangeAbort;
 }
 
 std::vector<std::string> Runner_PrepareRestart(const std::string& programPath)
 {
-    if (g_gameRequest) {
-        const GameRequest request = std::move(*g_gameRequest);
-        g_gameRequest.reset();
+    if (g_loop.gameRequest) {
+        const GameRequest request = std::move(*g_loop.gameRequest);
+        g_loop.gameRequest.reset();
         std::vector<std::string> arguments = Runner_RestartArguments(programPath, request.gamePath);
         if (request.returnPath) {
             arguments.push_back("-exit");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+// Back to the state at process start: no game started, no other game asked for.
+void MainLoop_ResetState();
 // Ends the game and starts it again (the room change -200): the gamepads connected are announced
 // again and the run-time library's generator is seeded anew.
 void Run_RestartGame();

@@ -20,6 +20,7 @@
 #include "platform/environment.h"
 #include "platform/flattened_files.h"
 #include "runner/app/command_line.h"
+#include "runner/app/engine_state.h"
 #include "runner/load/game_data.h"
 #include "runner/app/game_options.h"
 #include "runner/input/input_frame.h"
@@ -64,6 +65,7 @@ void MakeGameDataPathAbsolute()
 
 bool InitSubsystems()
 {
+    Engine_ResetState();
     Timing_Init();
     Code_Variable_Init();
     Code_Constant_Init();

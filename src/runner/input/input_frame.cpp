@@ -56,3 +56,12 @@ void IO_Shutdown()
     g_recordFile.Close();
     IO_FreeVirtualButtonTable();
 }
+
+void Input_ResetState()
+{
+    IO_Shutdown();
+    g_frameCount = 0;
+    IO_ResetStates();
+    std::memset(IO_PointerEvents(), 0, sizeof(PointerEvent) * kPointerEventCount);
+    Joystick_Reset();
+}

@@ -72,3 +72,5 @@ void IO_ResetKeyMap();
 void IO_ClearAll();
 // Clears the per-frame edges: key pressed and released, wheels, mouse pressed and released.
 void IO_ClearFrameEdges();
+// Both sides and the key map back to their state at process start.
+void IO_ResetStates();
