@@ -627,6 +627,7 @@ TEST(WorkingDirectoryTest, ProgramDirectoryHasNoTrailingSeparator)
 // The working directory is fixed once per process, so this is the only test that sets it.
 TEST_F(GlobalVariablesTest, WorkingDirectoryIsFixedByTheFirstGameDataPath)
 {
+    Variable_ResetWorkingDirectory();   // another test may have loaded a container
     g_consoleLines.clear();
     Console_SetDebuggerSink([](const char* text) { g_consoleLines.push_back(text); });
     Variable_InitWorkingDirectory("/games/gel/data.win");
@@ -637,6 +638,7 @@ TEST_F(GlobalVariablesTest, WorkingDirectoryIsFixedByTheFirstGameDataPath)
     const std::string rule(73, '#');
     EXPECT_EQ(g_consoleLines,
               (std::vector<std::string>{rule + "\n", "####!!!!$$$$$$ pwd - /games/gel/\n", rule + "\n"}));
+    Variable_ResetWorkingDirectory();
 }
 
 TEST_F(GlobalVariablesTest, ProgramDirectoryIsTheProgramsFolder)

@@ -9,6 +9,8 @@
 #include "runner/input/input_frame.h"
 #include "runner/instances/instances_state.h"
 #include "runner/load/load_state.h"
+#include "runner/objects/objects_state.h"
+#include "runner/rooms/rooms_state.h"
 
 void Engine_ResetState()
 {
@@ -18,6 +20,9 @@ void Engine_ResetState()
     Load_ResetState();
     Option_SetDefaults();
     InstancesState_Reset();
+    // Rooms before objects: deleting a room's instances takes them out of their objects' lists.
+    RoomsState_Reset();
+    ObjectsState_Reset();
     // Requests before the library: one may still hold a data-structure map.
     Io_ResetState();
     Library_ResetState();

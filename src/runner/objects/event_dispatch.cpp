@@ -10,6 +10,7 @@
 #include "runner/objects/frame_events.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
+#include "runner/objects/objects_state.h"
 #include "runner/rooms/pending_room.h"
 #include "runner/rooms/room.h"
 #include "runner/objects/timeline.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-int32_t g_depth = 0;
+int32_t& Depth() { return ObjectsState_Get().eventDepth; }
 
 // Names (object, type, number) in the error context for its life and puts the old names back.
 class ErrorContextScope {
@@ -48,8 +49,8 @@ private:
 
 class NestingScope {
 public:
-    NestingScope() { ++g_depth; }
-    ~NestingScope() { --g_depth; }
+    NestingScope() { ++Depth(); }
+    ~NestingScope() { --Depth(); }
     NestingScope(const NestingScope&) = delete;
     NestingScope& operator=(const NestingScope&) = delete;
 };
@@ -77,7 +78,7 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
     if (event == nullptr)
         return;
     NestingScope nesting;
-    if (g_depth > kMaxEventNesting) {
+    if (Depth() > kMaxEventNesting) {
         VM_Error("%s", kEventNestingMessage);
         return;
     }
@@ -142,7 +143,7 @@ void Event_PerformTimelineMoment(CInstance* self, CInstance* other, int32_t time
     }
 }
 
-int32_t Event_NestingDepth() { return g_depth; }
+int32_t Event_NestingDepth() { return Depth(); }
 
 CurrentEventInfo Event_Current()
 {

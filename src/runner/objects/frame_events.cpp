@@ -13,6 +13,7 @@
 #include "runner/load/game_header.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
+#include "runner/objects/objects_state.h"
 #include "runner/input/input_state.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/view_camera_service.h"
@@ -20,8 +21,7 @@
 
 namespace {
 
-uint64_t g_passCounter = 0;
-MouseRoomPosition g_mouse;
+MouseRoomPosition& Mouse() { return ObjectsState_Get().mouse; }
 
 constexpr int32_t kFirstKeyCode = 8;
 constexpr int32_t kLastKeyCode = 255;
@@ -77,8 +77,8 @@ void CommonWalk(int32_t type, int32_t number)
 
 void UnderMousePass(int32_t number)
 {
-    const float x = static_cast<float>(g_mouse.x);
-    const float y = static_cast<float>(g_mouse.y);
+    const float x = static_cast<float>(Mouse().x);
+    const float y = static_cast<float>(Mouse().y);
     CommonWalk(EventType::Mouse, number, EventPass_Begin(),
                [x, y](CInstance* instance) { return Instance_CollidePoint(*instance, x, y, true); });
 }
@@ -86,8 +86,8 @@ void UnderMousePass(int32_t number)
 void UpdateMouseOver()
 {
     const uint64_t stamp = EventPass_Begin();
-    const float x = static_cast<float>(g_mouse.x);
-    const float y = static_cast<float>(g_mouse.y);
+    const float x = static_cast<float>(Mouse().x);
+    const float y = static_cast<float>(Mouse().y);
     auto update = [&](CInstance* instance) {
         if (!instance->IsLive() || static_cast<uint64_t>(instance->creationStamp) >= stamp)
             return;
@@ -181,11 +181,11 @@ void ViewPasses(const CGameRoom& room, int32_t firstNumber, bool (*boxTest)(cons
 
 }  // namespace
 
-uint64_t EventPass_Begin() { return g_passCounter++; }
+uint64_t EventPass_Begin() { return ObjectsState_Get().eventPassCounter++; }
 
-uint64_t EventPass_Counter() { return g_passCounter; }
+uint64_t EventPass_Counter() { return ObjectsState_Get().eventPassCounter; }
 
-void EventPass_Reset() { g_passCounter = 0; }
+void EventPass_Reset() { ObjectsState_Get().eventPassCounter = 0; }
 
 void HandleStep(int32_t number) { CommonWalk(EventType::Step, number); }
 
@@ -223,9 +223,9 @@ void HandleMouseGlobal(int32_t number) { CommonWalk(EventType::Mouse, number); }
 
 void HandleMouse()
 {
-    g_mouse.previousX = g_mouse.x;
-    g_mouse.previousY = g_mouse.y;
-    ViewCameras().MouseRoomPosition(0, g_mouse.x, g_mouse.y);
+    Mouse().previousX = Mouse().x;
+    Mouse().previousY = Mouse().y;
+    ViewCameras().MouseRoomPosition(0, Mouse().x, Mouse().y);
 
     bool anyButton = false;
     for (int32_t button = 1; button <= kMouseButtonCount; ++button) {
@@ -281,4 +281,4 @@ void HandleOther()
     ViewPasses(*room, OtherEvent::FirstBoundaryView, BoxCrossesEdge);
 }
 
-const MouseRoomPosition& FrameEvents_MousePosition() { return g_mouse; }
+const MouseRoomPosition& FrameEvents_MousePosition() { return Mouse(); }

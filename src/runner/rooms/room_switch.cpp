@@ -25,6 +25,7 @@
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_layer_service.h"
 #include "runner/rooms/room_table.h"
+#include "runner/rooms/rooms_state.h"
 #include "script/code.h"
 
 namespace {
@@ -44,8 +45,8 @@ public:
 ProcessExit g_processExit;
 HeadlessExit* g_headlessExit = &g_processExit;
 
-std::vector<CGameRoom*> g_keptRooms;
-std::vector<CInstance*> g_carried;
+std::vector<CGameRoom*>& KeptRooms() { return RoomsState_Get().keptRooms; }
+std::vector<CInstance*>& Carried() { return RoomsState_Get().carried; }
 
 void SetCurrent(int32_t index, CGameRoom* room)
 {
@@ -82,7 +83,7 @@ CInstance* CarriedCopy(CInstance& instance)
 
 void PlaceCarriedInstances(CGameRoom& room)
 {
-    for (CInstance* carried : g_carried) {
+    for (CInstance* carried : Carried()) {
         CInstance* target = InstanceIdMap.Find(carried->id);
         if (target) {
             target->CopyFrom(*carried, true);
@@ -100,7 +101,7 @@ void PlaceCarriedInstances(CGameRoom& room)
         target->noCreateAtRoomStart = true;
         delete carried;
     }
-    g_carried.clear();
+    Carried().clear();
 }
 
 void RunCreationEvents(CGameRoom& room)
@@ -156,8 +157,8 @@ void Run_StartRoom(int32_t index, bool first)
         PendingRoomChange = kRoomChangeAbort;
         return;
     }
-    if (index >= static_cast<int32_t>(g_keptRooms.size())) g_keptRooms.resize(index + 1, nullptr);
-    CGameRoom* room = g_keptRooms[index];
+    if (index >= static_cast<int32_t>(KeptRooms().size())) KeptRooms().resize(index + 1, nullptr);
+    CGameRoom* room = KeptRooms()[index];
     const bool kept = room != nullptr;
     if (kept) {
         for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
@@ -167,7 +168,7 @@ void Run_StartRoom(int32_t index, bool first)
         SetCurrent(index, room);
     } else {
         room = new CGameRoom();
-        g_keptRooms[index] = room;
+        KeptRooms()[index] = room;
         SetCurrent(index, room);
         room->CopyFrom(Room_Get(index), true);
     }
@@ -200,12 +201,12 @@ void Run_EndRoom(bool ending)
     }
     PendingRoomChange = pending;
 
-    for (CInstance* carried : g_carried) delete carried;
-    g_carried.clear();
-    g_carried.reserve(10);
+    for (CInstance* carried : Carried()) delete carried;
+    Carried().clear();
+    Carried().reserve(10);
     for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
         if (!instance->persistent || !instance->IsLive()) continue;
-        g_carried.push_back(CarriedCopy(*instance));
+        Carried().push_back(CarriedCopy(*instance));
         instance->markedForDestruction = true;
     }
     room->RemoveDestroyedInstances();
@@ -219,7 +220,7 @@ void Run_EndRoom(bool ending)
             InstanceIdMap.Delete(instance->id);
         }
     } else {
-        if (index >= 0 && index < static_cast<int32_t>(g_keptRooms.size())) g_keptRooms[index] = nullptr;
+        if (index >= 0 && index < static_cast<int32_t>(KeptRooms().size())) KeptRooms()[index] = nullptr;
         SetCurrent(index, nullptr);
         delete room;
     }
@@ -241,7 +242,7 @@ void Run_StartGame()
     g_GameState.stepCounter = 0;
     g_GameState.transitionKind = 0;
     GameSession().GameStart();
-    g_keptRooms.assign(Room_Count() > 0 ? Room_Count() : 0, nullptr);
+    KeptRooms().assign(Room_Count() > 0 ? Room_Count() : 0, nullptr);
     const int32_t firstRoom = g_GameHeader.roomOrder.empty() ? 0 : g_GameHeader.roomOrder.front();
     PendingRoomChange = firstRoom;
     Run_StartRoom(firstRoom, true);
@@ -253,12 +254,12 @@ void Run_EndGame()
 {
     Run_EndRoom(true);
     CGameRoom* current = Room_Current();
-    for (CGameRoom*& kept : g_keptRooms) {
+    for (CGameRoom*& kept : KeptRooms()) {
         if (kept && kept != current) delete kept;
         kept = nullptr;
     }
     delete current;
-    g_keptRooms.clear();
+    KeptRooms().clear();
     SetCurrent(-1, nullptr);
     Motion_Grid_FreeAll();
     GameSession().GameEnd();
@@ -266,6 +267,6 @@ void Run_EndGame()
 
 void Run_FreeCarriedInstances()
 {
-    for (CInstance* carried : g_carried) delete carried;
-    g_carried.clear();
+    for (CInstance* carried : Carried()) delete carried;
+    Carried().clear();
 }
