@@ -282,6 +282,8 @@ TEST(RestartLoopProcessTest, ExitGameRunsInASecondPass)
 TEST(RestartLoopTest, ExitPathIsOneArgumentOfTheNextPass)
 {
     const RunnerOptions saved = g_RunnerOptions;
+    g_RunnerOptions = RunnerOptions{};
+    MainLoop_ResetState();   // no game asked for by an earlier run
     const std::string path = "/games/back\" -headless \"x.win";
     g_RunnerOptions.gameDataPath = "/games/first.win";
     g_RunnerOptions.exitGamePath = path;
