@@ -10,6 +10,7 @@
 #include "core/instance_id_map.h"
 #include "core/object_model_mode.h"
 #include "game_builtins_test_support.h"
+#include "runner/instances/instance_layer_service.h"
 #include "runner/load/game_header.h"
 #include "runner/builtins/instance_builtins.h"
 #include "runner/instances/instance_commands.h"
@@ -181,16 +182,16 @@ TEST_F(InstanceBuiltins, WhileARoomChangeIsPendingOnlyPersistentInstancesRunThei
 }
 
 // Layers as a stand-in layer module offers them: one layer, id 7, named "Instances", at depth 300.
-struct FakeLayers {
-    static inline std::string askedName;
-    static CLayer* Layer() { return reinterpret_cast<CLayer*>(&askedName); }
-    static CLayer* ById(CGameRoom&, int32_t id) { return id == 7 ? Layer() : nullptr; }
-    static CLayer* ByName(CGameRoom&, const char* name)
+struct FakeLayers final : InstanceLayerService {
+    std::string askedName;
+    CLayer* Layer() { return reinterpret_cast<CLayer*>(&askedName); }
+    CLayer* FindById(CGameRoom&, int32_t id) override { return id == 7 ? Layer() : nullptr; }
+    CLayer* FindByName(CGameRoom&, const char* name) override
     {
         askedName = name;
         return Layer();
     }
-    static CInstance* Create(CGameRoom& room, float x, float y, CLayer* layer, int32_t object)
+    CInstance* CreateOnLayer(CGameRoom& room, float x, float y, CLayer* layer, int32_t object) override
     {
         return layer == Layer() ? room.CreateInstanceAtDepth(x, y, 300.0f, object) : nullptr;
     }
@@ -205,7 +206,8 @@ TEST_F(InstanceBuiltins, TheLayerFormFindsTheLayerByIdOrNameAndPrintsWhenThereIs
     EXPECT_FALSE(Error_Occurred());
     EXPECT_TRUE(ran.empty());
 
-    g_InstanceLayerSeams = {FakeLayers::ById, FakeLayers::ByName, FakeLayers::Create};
+    FakeLayers layers;
+    InstanceLayers_Install(&layers);
     const double byId =
         GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), Real(7), Real(0)});
     value_test::Held name("instances");
@@ -213,9 +215,9 @@ TEST_F(InstanceBuiltins, TheLayerFormFindsTheLayerByIdOrNameAndPrintsWhenThereIs
         GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), *name, Real(0)});
     const double missingObject =
         GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), Real(7), Real(99)});
-    g_InstanceLayerSeams = InstanceLayerSeams{};
+    InstanceLayers_Install(nullptr);
 
-    EXPECT_EQ(FakeLayers::askedName, "instances");
+    EXPECT_EQ(layers.askedName, "instances");
     EXPECT_EQ(Instance_FindById(static_cast<int32_t>(byId))->depth, 300.0f);
     EXPECT_EQ(ran, (std::vector<Ran>{{EventType::Create, 0, static_cast<int32_t>(byId)},
                                      {EventType::Create, 0, static_cast<int32_t>(byName)}}));

@@ -7,6 +7,7 @@
 #include "library/ds_state.h"
 #include "motion_test_support.h"
 #include "runner/instances/cell_queue.h"
+#include "runner/instances/grid_drawing_service.h"
 
 using motion_test::Call;
 using motion_test::CallReal;
@@ -22,7 +23,7 @@ protected:
     void TearDown() override
     {
         g_DataStructures.gridPool.DestroyAll();
-        g_MotionGridDrawSeams = MotionGridDrawSeams{};
+        GridDrawing_Install(nullptr);
         MotionWorld::TearDown();
     }
 
@@ -330,9 +331,13 @@ TEST_F(MotionGrids, DrawingFillsEachCellRedWhenBlockedAndGreenWhenFree)
     Call("mp_grid_add_cell", nullptr, {double(grid), 1, 0});
     Call("mp_grid_draw", nullptr, {double(grid)});   // no drawer: nothing, no crash
     DrawnRectangles().clear();
-    g_MotionGridDrawSeams.fillRectangle = [](float x1, float y1, float x2, float y2, uint32_t colour) {
-        DrawnRectangles().push_back({x1, y1, x2, y2, colour});
-    };
+    struct Recorder final : GridDrawingService {
+        void FillRectangle(float x1, float y1, float x2, float y2, uint32_t colour) override
+        {
+            DrawnRectangles().push_back({x1, y1, x2, y2, colour});
+        }
+    } recorder;
+    GridDrawing_Install(&recorder);
     Call("mp_grid_draw", nullptr, {double(grid)});
     EXPECT_EQ(DrawnRectangles(), (std::vector<Drawn>{{10, 20, 18, 26, 0x008000}, {18, 20, 26, 26, 0x0000FF}}));
 }

@@ -5,14 +5,13 @@
 #include "core/console.h"
 #include "core/error_report.h"
 #include "core/instance.h"
+#include "runner/instances/instance_layer_service.h"
 #include "runner/rooms/current_room.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
 #include "runner/instances/instances_state.h"
 #include "runner/rooms/room.h"
-
-InstanceLayerSeams g_InstanceLayerSeams;
 
 namespace {
 
@@ -65,11 +64,11 @@ CInstance* CreateOnLayer(int32_t object, float x, float y, FindLayer find)
     }
     CGameRoom* room = Room_Current();
     CLayer* layer = room != nullptr ? find(*room) : nullptr;
-    if (layer == nullptr || g_InstanceLayerSeams.createOnLayer == nullptr) {
+    if (layer == nullptr) {
         DebugConsole.Output("Specified layer does not exist\n");
         return nullptr;
     }
-    CInstance* instance = g_InstanceLayerSeams.createOnLayer(*room, x, y, layer, object);
+    CInstance* instance = InstanceLayers().CreateOnLayer(*room, x, y, layer, object);
     return instance != nullptr ? FinishCreation(instance) : nullptr;
 }
 
@@ -78,15 +77,14 @@ CInstance* CreateOnLayer(int32_t object, float x, float y, FindLayer find)
 CInstance* Command_CreateInstanceLayer(int32_t object, float x, float y, int32_t layerId)
 {
     return CreateOnLayer(object, x, y, [layerId](CGameRoom& room) {
-        return g_InstanceLayerSeams.findById ? g_InstanceLayerSeams.findById(room, layerId) : nullptr;
+        return InstanceLayers().FindById(room, layerId);
     });
 }
 
 CInstance* Command_CreateInstanceLayerName(int32_t object, float x, float y, const char* layerName)
 {
     return CreateOnLayer(object, x, y, [layerName](CGameRoom& room) {
-        return g_InstanceLayerSeams.findByName && layerName ? g_InstanceLayerSeams.findByName(room, layerName)
-                                                            : nullptr;
+        return layerName ? InstanceLayers().FindByName(room, layerName) : nullptr;
     });
 }
 

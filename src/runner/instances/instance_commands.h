@@ -4,21 +4,7 @@
 // (a fixed text and the number) and does nothing.
 #include <cstdint>
 
-class CGameRoom;
 class CInstance;
-class CLayer;
-
-// What instance creation on a room layer needs from the layers, installed by them. Unset, no room
-// has a layer.
-struct InstanceLayerSeams {
-    // The room's layer with that id, or null.
-    CLayer* (*findById)(CGameRoom& room, int32_t layerId) = nullptr;
-    // The first layer in depth order whose name matches without regard to case, or null.
-    CLayer* (*findByName)(CGameRoom& room, const char* name) = nullptr;
-    // A new instance (new id, no event) on the layer, at the layer's depth.
-    CInstance* (*createOnLayer)(CGameRoom& room, float x, float y, CLayer* layer, int32_t object) = nullptr;
-};
-extern InstanceLayerSeams g_InstanceLayerSeams;
 
 // instance_create: a new instance of `object` at (x, y) in the current room, its create event
 // run; null when the object does not exist or no room plays.

@@ -1,3 +1,4 @@
+#include "runner/instances/grid_drawing_service.h"
 #include "runner/instances/instance_collision.h"
 #include "runner/instances/motion_grid.h"
 
@@ -14,7 +15,6 @@
 #include "runner/instances/cell_queue.h"
 #include "runner/instances/motion_path.h"
 
-MotionGridDrawSeams g_MotionGridDrawSeams;
 
 namespace {
 
@@ -309,7 +309,7 @@ bool Motion_Grid_Path(int32_t id, CMotionPath* path, int32_t xstart, int32_t yst
 void Motion_Grid_Draw(int32_t id)
 {
     const CGrid* grid = Motion_Grid_Get(id);
-    if (grid == nullptr || g_MotionGridDrawSeams.fillRectangle == nullptr)
+    if (grid == nullptr)
         return;
     for (int32_t h = 0; h < grid->hcells; ++h) {
         for (int32_t v = 0; v < grid->vcells; ++v) {
@@ -317,9 +317,9 @@ void Motion_Grid_Draw(int32_t id)
             const int64_t y1 = grid->top + static_cast<int64_t>(v) * grid->cellHeight;
             const uint32_t colour = grid->cells[grid->IndexOf(h, v)] == kGridCellBlocked ? kGridDrawBlockedColour
                                                                                          : kGridDrawFreeColour;
-            g_MotionGridDrawSeams.fillRectangle(static_cast<float>(x1), static_cast<float>(y1),
-                                                static_cast<float>(x1 + grid->cellWidth),
-                                                static_cast<float>(y1 + grid->cellHeight), colour);
+            GridDrawing().FillRectangle(static_cast<float>(x1), static_cast<float>(y1),
+                                        static_cast<float>(x1 + grid->cellWidth),
+                                        static_cast<float>(y1 + grid->cellHeight), colour);
         }
     }
 }

@@ -64,12 +64,6 @@ void Motion_Grid_ToDsGrid(int32_t id, int32_t dsGridIndex);
 void Motion_Grid_FreeAll();
 int32_t Motion_Grid_TableLength();
 
-// The drawing layer installs the rectangle drawer (a filled rectangle, all four corners of one
-// blue-green-red colour); without it grids draw nothing.
-struct MotionGridDrawSeams {
-    void (*fillRectangle)(float x1, float y1, float x2, float y2, uint32_t colour) = nullptr;
-};
-extern MotionGridDrawSeams g_MotionGridDrawSeams;
 
 constexpr uint32_t kGridDrawBlockedColour = 0x0000FF;
 constexpr uint32_t kGridDrawFreeColour = 0x008000;

@@ -1,0 +1,24 @@
+#pragma once
+// What instance creation on a room layer needs from the layer module, which installs itself here.
+// Without it no room has a layer: no layer is found and none is made on.
+#include <cstdint>
+
+class CGameRoom;
+class CInstance;
+class CLayer;
+
+class InstanceLayerService {
+public:
+    virtual ~InstanceLayerService() = default;
+    // The room's layer with that id, or null.
+    virtual CLayer* FindById(CGameRoom& room, int32_t layerId) = 0;
+    // The first layer in depth order whose name matches without regard to case, or null.
+    virtual CLayer* FindByName(CGameRoom& room, const char* name) = 0;
+    // A new instance (new id, no event) on the layer, at the layer's depth.
+    virtual CInstance* CreateOnLayer(CGameRoom& room, float x, float y, CLayer* layer, int32_t object) = 0;
+};
+
+// The installed layer module, or the one of a game without layers.
+InstanceLayerService& InstanceLayers();
+// Null puts back the one without layers.
+void InstanceLayers_Install(InstanceLayerService* service);
