@@ -1,9 +1,20 @@
 #include "runner/instances/instances_state.h"
 
+#include "runner/instances/activation_changes.h"
+#include "runner/instances/motion_grid.h"
+#include "runner/instances/motion_planner.h"
+
 namespace {
 InstancesState g_state;
 }  // namespace
 
 InstancesState& InstancesState_Get() { return g_state; }
 
-void InstancesState_Reset() { g_state = InstancesState{}; }
+void InstancesState_Reset()
+{
+    g_state = InstancesState{};
+    // Kept beside their code: the activation list, the motion grids and the potential settings.
+    ActivationChanged_Clear();
+    Motion_Grid_FreeAll();
+    Motion_ResetPotentialSettings();
+}
