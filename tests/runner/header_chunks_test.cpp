@@ -7,7 +7,7 @@
 #include "core/constants.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
-#include "core/instance_seams.h"
+#include "runner/instances/instance_bbox.h"
 #include "core/object_model_mode.h"
 #include "core/variable_flags.h"
 #include "graphics/graphics_device.h"
@@ -241,7 +241,7 @@ TEST_F(HeaderChunksTest, NewOptionsSetEveryValueTheConstantsAndWhatOtherLayersRe
     EXPECT_FALSE(o.Has(kOptionShowCursor));
 
     EXPECT_TRUE(UnsetVariablesAreErrors);
-    EXPECT_TRUE(g_InstanceSeams.truncateCoordinates);
+    EXPECT_EQ(Box_ToCoordinate(2.7f), 2) << "the collision-tree option truncates box coordinates";
     ASSERT_NE(Error_Hooks().everyErrorAborts, nullptr);
     EXPECT_TRUE(Error_Hooks().everyErrorAborts());
     const GameConstantText* list = nullptr;
@@ -251,7 +251,7 @@ TEST_F(HeaderChunksTest, NewOptionsSetEveryValueTheConstantsAndWhatOtherLayersRe
 
     Option_SetDefaults();
     EXPECT_FALSE(UnsetVariablesAreErrors);
-    EXPECT_FALSE(g_InstanceSeams.truncateCoordinates);
+    EXPECT_EQ(Box_ToCoordinate(2.7f), 3);
     EXPECT_FALSE(Error_Hooks().everyErrorAborts());
     EXPECT_EQ(g_ConstantSeams.gameConstants(list), 0);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/instance.h"
+#include "runner/app/game_options.h"
 #include "runner/instances/instance_bbox.h"
 #include "core/instance_test_fakes.h"
 
@@ -17,7 +18,11 @@ protected:
     {
         world.AddSprite(1, 32, 32, {0, 0, 31, 31}, 16, 16);
         world.AddSprite(2, 32, 32, {0, 0, 31, 31}, 0, 0);
+        m_optionFlags = g_GameOptions.flags;
+        g_GameOptions.flags &= ~kOptionCollisionTree;
     }
+
+    void TearDown() override { g_GameOptions.flags = m_optionFlags; }
 
     InstanceBox BoxOf(int32_t sprite, float x, float y, float xscale = 1, float yscale = 1, float angle = 0)
     {
@@ -32,6 +37,7 @@ protected:
     }
 
     FakeWorld world;
+    uint32_t m_optionFlags = 0;
 };
 
 TEST_F(InstanceBoxTest, BoxesFromSpriteOriginScaleAndAngle)
@@ -71,9 +77,9 @@ TEST_F(InstanceBoxTest, ArithmeticIsSinglePrecision)
 
 TEST_F(InstanceBoxTest, TruncatingCoordinateMode)
 {
-    g_InstanceSeams.truncateCoordinates = true;
+    g_GameOptions.flags |= kOptionCollisionTree;
     EXPECT_EQ(BoxOf(2, 101.7f, -3.7f), (InstanceBox{101, -3, 132, 27}));
-    g_InstanceSeams.truncateCoordinates = false;
+    g_GameOptions.flags &= ~kOptionCollisionTree;
     EXPECT_EQ(BoxOf(2, 101.7f, -3.7f), (InstanceBox{102, -4, 133, 27}));
 }
 

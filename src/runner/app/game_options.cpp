@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/error_report.h"
-#include "core/instance_seams.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
 #include "core/value_number_text.h"
@@ -100,7 +99,6 @@ int32_t GameConstants(const GameConstantText*& list)
 void ApplyOptions(const GameOptions& options)
 {
     UnsetVariablesAreErrors = options.Has(kOptionUnsetVariablesAreErrors);
-    g_InstanceSeams.truncateCoordinates = options.Has(kOptionCollisionTree);
     Error_Hooks().everyErrorAborts = [] { return g_GameOptions.Has(kOptionEveryErrorAborts); };
     g_ConstantSeams.gameConstants = GameConstants;
 }

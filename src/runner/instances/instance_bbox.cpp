@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/instance.h"
+#include "runner/app/game_options.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ float IntToFloat(int64_t value)
 
 int32_t Box_ToCoordinate(float value)
 {
-    return g_InstanceSeams.truncateCoordinates ? Float_ToInt32Trunc(value) : Float_ToInt32Nearest(value);
+    return g_GameOptions.Has(kOptionCollisionTree) ? Float_ToInt32Trunc(value) : Float_ToInt32Nearest(value);
 }
 
 void Compute_BoundingBox(CInstance& instance, bool tellCollision)

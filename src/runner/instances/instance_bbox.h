@@ -2,7 +2,7 @@
 // The integer bounding box of an instance, from its mask sprite's box, origin, scale, angle and
 // position. All box arithmetic is single precision; coordinates become integers by the coordinate
 // mode: the nearest integer with ties to even, or truncation toward zero under the collision-tree
-// option (g_InstanceSeams.truncateCoordinates).
+// option of the game.
 #include <cstdint>
 
 #include "core/float_to_int.h"
