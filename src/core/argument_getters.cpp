@@ -7,7 +7,7 @@
 #include "core/runtime_error.h"
 #include "core/value_convert.h"
 #include "core/value_number_text.h"
-#include "core/value_object_hooks.h"
+#include "core/object_runtime.h"
 #include "core/value_string.h"
 
 namespace {
@@ -22,10 +22,9 @@ void WrongKind(const char* expecting, int index, const ScriptValue& argument)
 double ScriptNumber(const ScriptValue& argument)
 {
     if (argument.Is(ValueKind::String))
-        return Number_ParseScriptText(ScriptValue_GetText(argument), g_ValueObjectHooks.isWhiteSpace);
-    if (argument.object != nullptr && g_ValueObjectHooks.toNumber != nullptr)
-        return g_ValueObjectHooks.toNumber(argument);
-    return argument.object == nullptr ? 0.0 : Number_ScriptNaN();  // null reads as 0
+        return Number_ParseScriptText(ScriptValue_GetText(argument),
+                                      [](uint32_t codePoint) { return ObjectRuntime().IsWhiteSpace(codePoint); });
+    return argument.object == nullptr ? 0.0 : ObjectRuntime().ToNumber(argument);  // null reads as 0
 }
 
 bool IsTextOrObject(const ScriptValue& argument)

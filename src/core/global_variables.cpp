@@ -7,6 +7,7 @@
 #include "core/builtin_registry.h"
 #include "core/memory_manager.h"
 #include "core/object_model_mode.h"
+#include "core/object_runtime.h"
 #include "core/runtime_error.h"
 #include "core/script_object.h"
 #include "core/value_elements.h"
@@ -37,7 +38,7 @@ bool ReadNamedGlobal(QMObjectBase& global, int32_t id, ScriptValue* out)
         return true;
     }
     int32_t functionId = -1;
-    if (!Code_Function_IdFromName(name, functionId) || g_GlobalVarHooks.makeFunctionObject == nullptr)
+    if (!Code_Function_IdFromName(name, functionId))
         return false;
     const BuiltinFunction* row = nullptr;
     BuiltinHandler handler = nullptr;
@@ -45,13 +46,10 @@ bool ReadNamedGlobal(QMObjectBase& global, int32_t id, ScriptValue* out)
     Code_Function_GetInfo(functionId, row, handler, argumentCount);
     if (handler == nullptr)
         return false;
-    g_GlobalVarHooks.makeFunctionObject(handler, out);
-    return true;
+    return ObjectRuntime().MakeFunctionObject(handler, out);
 }
 
 }  // namespace
-
-GlobalVarHooks g_GlobalVarHooks;
 
 QMObjectBase* GlobalVar_Object() { return g_globalObject; }
 

@@ -24,13 +24,6 @@ AccessResult GlobalVar_Get(int32_t id, int32_t packedIndex, ScriptValue* out);
 // gets the flags enumerable, configurable and writable.
 AccessResult GlobalVar_Set(int32_t id, int32_t packedIndex, const ScriptValue* value);
 
-// What the object model supplies for global reads. Unset: names of functions read as unset.
-struct GlobalVarHooks {
-    // out := a new script object whose "[[Call_Cpp]]" property (flags 0) is the handler.
-    void (*makeFunctionObject)(BuiltinHandler handler, ScriptValue* out) = nullptr;
-};
-extern GlobalVarHooks g_GlobalVarHooks;
-
 // The global-declaration flags: a set flag makes the interpreter read an unprefixed id as a global.
 constexpr int32_t kGlobalDeclaredFlagCount = 10000;
 // False for ids below 100000 or past the flags.

@@ -5,6 +5,7 @@
 #include "core/gc_object_table.h"
 #include "core/memory_manager.h"
 #include "core/object_model_mode.h"
+#include "core/object_runtime.h"
 #include "core/runtime_error.h"
 #include "core/script_value_pool.h"
 #include "core/slot_map.h"
@@ -13,7 +14,6 @@
 #include "core/variable_name_lookup.h"
 
 uint32_t GC_MarkGeneration = 0;
-ScriptObjectHooks g_ScriptObjectHooks;
 
 namespace {
 
@@ -261,7 +261,7 @@ ScriptValue* QMObjectBase::FindSlotByName(const char* name)
 
 bool QMObjectBase::IsExtensible() const
 {
-    return g_ScriptObjectHooks.isExtensible == nullptr || g_ScriptObjectHooks.isExtensible(*this);
+    return ObjectRuntime().IsExtensible(*this);
 }
 
 namespace {

@@ -130,11 +130,3 @@ void ScriptValue_GCMark(const ScriptValue& value, uint8_t* mark, int32_t length)
 // The collector's current generation; the collector raises it by one before each collection.
 extern uint32_t GC_MarkGeneration;
 
-// What the object model answers for the objects of this layer. Until the script-object runtime
-// installs its lookup, every object is extensible.
-struct ScriptObjectHooks {
-    // The object's "[[Extensible]]" property along its prototype chain: false only when it exists
-    // and is 0.
-    bool (*isExtensible)(const QMObjectBase& object) = nullptr;
-};
-extern ScriptObjectHooks g_ScriptObjectHooks;

@@ -6,7 +6,7 @@
 #include "core/runtime_error.h"
 #include "core/value_memory.h"
 #include "core/value_number_text.h"
-#include "core/value_object_hooks.h"
+#include "core/object_runtime.h"
 #include "core/value_string.h"
 
 uint64_t TextWalkCounter = 0;
@@ -96,8 +96,8 @@ void ScriptValue_AppendText(char*& cursor, char*& buffer, size_t& capacity, cons
     case ValueKind::Object:
         if (value.object == nullptr)
             TextBuffer_Append(cursor, buffer, capacity, "null");
-        else if (g_ValueObjectHooks.appendText != nullptr)
-            g_ValueObjectHooks.appendText(cursor, buffer, capacity, value);
+        else
+            ObjectRuntime().AppendText(cursor, buffer, capacity, value);
         break;
     case ValueKind::Int32:
         Number_FormatInt64(value.i32, number);

@@ -8,7 +8,7 @@
 
 #include "core/argument_getters.h"
 #include "core/current_builtin.h"
-#include "core/value_object_hooks.h"
+#include "core/object_runtime.h"
 #include "value_test_support.h"
 
 using value_test::Held;
@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         CurrentBuiltin = saved;
-        g_ValueObjectHooks = ValueObjectHooks{};
+        ObjectRuntime_Install(nullptr);
         ValueTest::TearDown();
     }
     BuiltinFunction row{};
@@ -145,11 +145,15 @@ TEST_F(ArgumentGettersTest, ObjectsAreReadThroughTheObjectRuntime)
     const ScriptValue obj = Object(&object);
     EXPECT_TRUE(std::isnan(Arg_GetReal(&obj, 0)));  // no object runtime yet
     EXPECT_EQ(Arg_GetInt32(&obj, 0), 0);
-    g_ValueObjectHooks.toNumber = [](const ScriptValue&) { return 41.9; };
+    struct NumberRuntime final : ObjectRuntimeAbsent {
+        double ToNumber(const ScriptValue&) override { return 41.9; }
+    } runtime;
+    ObjectRuntime_Install(&runtime);
     EXPECT_EQ(Arg_GetReal(&obj, 0), 41.9);
     EXPECT_EQ(Arg_GetInt32(&obj, 0), 41);
     EXPECT_EQ(Arg_GetInt64(&obj, 0), 41);
     EXPECT_TRUE(Raised().empty());
+    ObjectRuntime_Install(nullptr);
 }
 
 TEST_F(ArgumentGettersTest, WrongKindsRaiseTheirMessageAndGiveTheFallback)

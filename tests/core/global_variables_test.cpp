@@ -11,6 +11,7 @@
 #include "core/counted_string.h"
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
+#include "core/object_runtime.h"
 #include "core/script_object.h"
 #include "core/value_elements.h"
 #include "core/value_serialise.h"
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override
     {
+        ObjectRuntime_Install(nullptr);
         GlobalVar_FreeObject();
         GlobalVar_FreeDeclared();
     }
@@ -88,12 +90,16 @@ TEST_F(GlobalVariablesTest, DeclaredFlagsCoverTenThousandGlobals)
 // object's named list, and a name of a built-in function reads as a function object.
 TEST_F(GlobalVariablesTest, UnsetGlobalsOfTheObjectModelFallBackToNamesAndFunctions)
 {
-    static BuiltinHandler made = nullptr;
-    made = nullptr;
-    g_GlobalVarHooks.makeFunctionObject = [](BuiltinHandler handler, ScriptValue* out) {
-        made = handler;
-        out->SetReal(-77);  // stands for the new object
-    };
+    struct FunctionRuntime final : ObjectRuntimeAbsent {
+        BuiltinHandler made = nullptr;
+        bool MakeFunctionObject(BuiltinHandler handler, ScriptValue* out) override
+        {
+            made = handler;
+            out->SetReal(-77);  // stands for the new object
+            return true;
+        }
+    } runtime;
+    ObjectRuntime_Install(&runtime);
     const BuiltinHandler handler = [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
         result.SetReal(1);
     };
@@ -112,7 +118,7 @@ TEST_F(GlobalVariablesTest, UnsetGlobalsOfTheObjectModelFallBackToNamesAndFuncti
     EXPECT_TRUE(GlobalVar_Get(named, NoArrayIndex, &out));
     EXPECT_EQ(out.real, 5.0);
     EXPECT_TRUE(GlobalVar_Get(function, NoArrayIndex, &out));
-    EXPECT_EQ(made, handler);
+    EXPECT_EQ(runtime.made, handler);
     EXPECT_EQ(out.real, -77.0);
     out.SetUndefined();
     EXPECT_TRUE(GlobalVar_Get(plain, NoArrayIndex, &out));  // the slot read itself succeeded
@@ -125,7 +131,7 @@ TEST_F(GlobalVariablesTest, UnsetGlobalsOfTheObjectModelFallBackToNamesAndFuncti
     EXPECT_EQ(out.real, 2.0);
 
     Code_Function_FreeAll();
-    g_GlobalVarHooks = GlobalVarHooks{};
+    ObjectRuntime_Install(nullptr);
     delete global->m_variables;
     global->m_variables = nullptr;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/object_runtime.h"
 #include "core/counted_string.h"
 #include "core/gc_object_table.h"
 #include "core/memory_manager.h"
@@ -33,7 +34,7 @@ protected:
         ValueTest::SetUp();
         savedMode = ObjectModelMode;
         ObjectModelMode = false;
-        g_ScriptObjectHooks = ScriptObjectHooks{};
+        ObjectRuntime_Install(nullptr);
         g_VariableNameLookup = VariableNameLookup{};
     }
     void TearDown() override
@@ -41,7 +42,7 @@ protected:
         for (QMObjectBase* o : made)
             QMObjectBase_Free(o);
         ObjectModelMode = savedMode;
-        g_ScriptObjectHooks = ScriptObjectHooks{};
+        ObjectRuntime_Install(nullptr);
         g_VariableNameLookup = VariableNameLookup{};
         ValueTest::TearDown();
     }
@@ -480,13 +481,18 @@ TEST_F(ScriptObjectTest, NothingIsStoredOnAnObjectThatIsNotExtensible)
     ObjectModelMode = true;
     QMObjectBase* o = NewMapObject(1, ValueKind::Unset);
     o->SetPropertyReal("kept", 1.0, 7);
-    g_ScriptObjectHooks.isExtensible = [](const QMObjectBase&) { return false; };
+    EXPECT_TRUE(o->IsExtensible());  // every object, without an object runtime
+    struct SealedRuntime final : ObjectRuntimeAbsent {
+        bool IsExtensible(const QMObjectBase&) override { return false; }
+    } runtime;
+    ObjectRuntime_Install(&runtime);
     EXPECT_FALSE(o->IsExtensible());
     o->SetPropertyReal("kept", 2.0, 0);
     o->SetPropertyString("added", "no", 0);
     EXPECT_EQ(o->m_variables->FindByName("kept")->value.real, 1.0);
     EXPECT_EQ(o->m_variables->FindByName("kept")->value.flags, 7u);
     EXPECT_EQ(o->m_variables->FindByName("added"), nullptr);
+    ObjectRuntime_Install(nullptr);
 }
 
 TEST_F(ScriptObjectTest, WithoutNamedVariablesAnUnknownNameHasNoCell)

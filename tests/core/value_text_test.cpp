@@ -9,7 +9,7 @@
 #include "core/value_elements.h"
 #include "core/value_hash.h"
 #include "core/value_memory.h"
-#include "core/value_object_hooks.h"
+#include "core/object_runtime.h"
 #include "core/value_text.h"
 #include "value_test_support.h"
 
@@ -154,11 +154,15 @@ TEST_F(ValueTextTest, ObjectsPrintThroughTheObjectRuntime)
     v.kindWord = ValueKind::Object;
     v.object = reinterpret_cast<QMObjectBase*>(&object);
     EXPECT_EQ(TextOf(v), "");  // no object runtime: nothing
-    g_ValueObjectHooks.appendText = [](char*& cursor, char*& buffer, size_t& capacity, const ScriptValue&) {
-        TextBuffer_Append(cursor, buffer, capacity, "[object]");
-    };
+    struct TextRuntime final : ObjectRuntimeAbsent {
+        void AppendText(char*& cursor, char*& buffer, size_t& capacity, const ScriptValue&) override
+        {
+            TextBuffer_Append(cursor, buffer, capacity, "[object]");
+        }
+    } runtime;
+    ObjectRuntime_Install(&runtime);
     EXPECT_EQ(TextOf(v), "[object]");
-    g_ValueObjectHooks.appendText = nullptr;
+    ObjectRuntime_Install(nullptr);
 }
 
 TEST_F(ValueTextTest, TextBuilderCollectsTextsAndGrowsByHalves)

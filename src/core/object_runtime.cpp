@@ -1,0 +1,24 @@
+#include "core/object_runtime.h"
+
+#include "core/value_number_text.h"
+
+double ObjectRuntimeAbsent::ToNumber(const ScriptValue&) { return Number_ScriptNaN(); }
+
+void ObjectRuntimeAbsent::AppendText(char*&, char*&, size_t&, const ScriptValue&) {}
+
+bool ObjectRuntimeAbsent::IsWhiteSpace(uint32_t codePoint) { return Number_IsBasicWhiteSpace(codePoint); }
+
+bool ObjectRuntimeAbsent::IsExtensible(const QMObjectBase&) { return true; }
+
+bool ObjectRuntimeAbsent::MakeFunctionObject(BuiltinHandler, ScriptValue*) { return false; }
+
+namespace {
+
+ObjectRuntimeAbsent g_absent;
+ObjectRuntimeService* g_installed = &g_absent;
+
+}  // namespace
+
+ObjectRuntimeService& ObjectRuntime() { return *g_installed; }
+
+void ObjectRuntime_Install(ObjectRuntimeService* runtime) { g_installed = runtime != nullptr ? runtime : &g_absent; }

@@ -1,3 +1,0 @@
-#include "core/value_object_hooks.h"
-
-ValueObjectHooks g_ValueObjectHooks;
