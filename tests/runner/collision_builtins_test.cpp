@@ -259,6 +259,9 @@ struct PointTree final : CollisionTreeService {
         Search(InstanceBox{x1, y1, x2, y2}, visit, context);
     }
     int32_t RootLevel() override { return 1; }
+    void AddInstance(CInstance*) override {}
+    void DeleteTree() override {}
+    void RebuildTree() override {}
 };
 
 TEST_F(CollisionBuiltins, PositionMeetingAnswersABoolAndSearchesTheTreeAtTheTruncatedPoint)

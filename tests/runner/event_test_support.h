@@ -23,6 +23,7 @@
 #include "runner/load/game_header.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
+#include "runner/objects/objects_state.h"
 #include "runner/rooms/pending_room.h"
 #include "runner/rooms/room.h"
 #include "script/code.h"
@@ -92,8 +93,7 @@ public:
         room.ClearActiveInstances();
         room.ClearDeactivatedInstances();
         AsyncRequest_DeleteAll();
-        Object_Lists_Free();
-        Object_FreeAll();
+        ObjectsState_Reset();
         Code_DeleteCodeObjects();
         Handlers().clear();
         Code_Build() = m_build;

@@ -139,6 +139,9 @@ struct FakeTree final : CollisionTreeService {
         Search(InstanceBox{}, visit, context);
     }
     int32_t RootLevel() override { return 0; }
+    void AddInstance(CInstance*) override {}
+    void DeleteTree() override {}
+    void RebuildTree() override {}
 };
 
 TEST_F(InstanceQueries, NotMeHoldsWhetherTheTreeOrTheListIsSearched)

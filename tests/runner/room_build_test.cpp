@@ -7,6 +7,7 @@
 #include "runner/instances/instance_changes.h"
 #include "runner/objects/game_object.h"
 #include "script/code.h"
+#include "runner/instances/collision_tree_service.h"
 
 using event_test::Object;
 using room_test::RoomInstance;
@@ -290,19 +291,30 @@ TEST(RoomInstances, TheCollisionTreeIsRebuiltOnlyAfterMoreThan250Destructions)
         int rebuilds;
     };
     for (const Case& c : {Case{251, true, 1}, Case{250, true, 0}, Case{251, false, 0}}) {
+        struct Tree final : CollisionTreeService {
+            bool Present() override { return false; }
+            void Refresh() override {}
+            void Search(const InstanceBox&, TreeVisitor, void*) override {}
+            void SearchSegment(int32_t, int32_t, int32_t, int32_t, TreeVisitor, void*) override {}
+            int32_t RootLevel() override { return 0; }
+            void AddInstance(CInstance*) override { ++added; }
+            void DeleteTree() override { ++deleted; }
+            void RebuildTree() override { ++rebuilt; }
+            int added = 0;
+            int deleted = 0;
+            int rebuilt = 0;
+        } tree;
         RoomWorld world;
         LoadDepthObjects(world);
-        static int deleted;
-        static int rebuilt;
-        deleted = rebuilt = 0;
-        g_RoomSeams.deleteCollisionTree = [] { ++deleted; };
-        g_RoomSeams.rebuildCollisionTree = [] { ++rebuilt; };
+        CollisionTree_Install(&tree);
         g_GameOptions.flags = c.treeOption ? kOptionCollisionTree : 0;
         for (int32_t i = 0; i < c.destroyed; ++i)
             Command_DestroyInstance(world.room.CreateInstance(0.0f, 0.0f, 2));
         world.room.RemoveDestroyedInstances();
-        EXPECT_EQ(deleted, c.rebuilds) << c.destroyed;
-        EXPECT_EQ(rebuilt, c.rebuilds) << c.destroyed;
+        CollisionTree_Install(nullptr);
+        EXPECT_EQ(tree.added, c.destroyed) << c.destroyed;   // every new instance entered the tree
+        EXPECT_EQ(tree.deleted, c.rebuilds) << c.destroyed;
+        EXPECT_EQ(tree.rebuilt, c.rebuilds) << c.destroyed;
         EXPECT_EQ(world.room.activeInstances.count, 0);
     }
 }

@@ -21,6 +21,7 @@
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"
 #include "runner/objects/timeline_table.h"
+#include "runner/rooms/rooms_state.h"
 
 namespace room_test {
 
@@ -46,7 +47,7 @@ inline bool FindBoxSprite(int32_t index, InstanceSpriteInfo& out)
 
 class RoomWorld : public event_test::EventWorld {
 public:
-    RoomWorld() : m_options(g_GameOptions), m_roomSeams(g_RoomSeams)
+    RoomWorld() : m_options(g_GameOptions)
     {
         Room_Init();
         TimeLine_Init();
@@ -60,13 +61,11 @@ public:
     ~RoomWorld()
     {
         room.Reset();
-        Room_FreeAll();
+        RoomsState_Reset();
         TimeLine_FreeAll();
-        g_RoomSeams = m_roomSeams;
         CollisionTree_Install(nullptr);
         g_GameOptions.flags = m_options.flags;
         Command_ResetDestroyedCount();
-        CurrentRoomIndex = -1;
     }
     RoomWorld(const RoomWorld&) = delete;
     RoomWorld& operator=(const RoomWorld&) = delete;
@@ -111,7 +110,6 @@ public:
 
 private:
     GameOptions m_options;
-    RoomSeams m_roomSeams;
 };
 
 }  // namespace room_test

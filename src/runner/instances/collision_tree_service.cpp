@@ -9,6 +9,9 @@ public:
     void Search(const InstanceBox&, TreeVisitor, void*) override {}
     void SearchSegment(int32_t, int32_t, int32_t, int32_t, TreeVisitor, void*) override {}
     int32_t RootLevel() override { return 0; }
+    void AddInstance(CInstance*) override {}
+    void DeleteTree() override {}
+    void RebuildTree() override {}
 };
 
 NoCollisionTree g_none;

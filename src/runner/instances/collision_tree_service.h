@@ -24,6 +24,11 @@ public:
     virtual void SearchSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TreeVisitor visit, void* context) = 0;
     // The level of the root node (0 for a tree that is a single leaf).
     virtual int32_t RootLevel() = 0;
+    // Rooms enter each new instance, and around a removal pass that deletes many instances drop
+    // the whole tree and build it again.
+    virtual void AddInstance(CInstance* instance) = 0;
+    virtual void DeleteTree() = 0;
+    virtual void RebuildTree() = 0;
 };
 
 // The installed tree, or the absent one.

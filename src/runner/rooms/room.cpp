@@ -13,8 +13,6 @@
 #include "runner/rooms/room_layer_service.h"
 #include "runner/rooms/view_camera_service.h"
 
-RoomSeams g_RoomSeams;
-
 namespace {
 
 constexpr uint32_t kRoomFlagViewsEnabled = 0x1;

@@ -102,17 +102,6 @@ struct RoomTileRecord {
     uint32_t colour = 0xFFFFFFFFu;
 };
 
-// What a room needs of the collision structure and of the frame's change queues. Unset hooks
-// mean the part is absent.
-struct RoomSeams {
-    // The collision structure: enter a new instance, and drop and rebuild the whole tree around a
-    // removal pass that deletes many instances.
-    void (*collisionAddInstance)(CInstance* instance) = nullptr;
-    void (*deleteCollisionTree)() = nullptr;
-    void (*rebuildCollisionTree)() = nullptr;
-};
-extern RoomSeams g_RoomSeams;
-
 class CGameRoom {
 public:
     CGameRoom();

@@ -8,6 +8,7 @@
 #include "runner/rooms/room_table.h"
 #include "script/code.h"
 #include "runner/rooms/room_layer_service.h"
+#include "runner/instances/collision_tree_service.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ void CGameRoom::MakeTemplateInstances()
         instance->layerId = RoomLayers().InstanceLayerId(*this, record.id);
         activeInstances.InsertByDepth(instance);
         InstanceIdMap.Insert(instance->id, instance);
-        if (g_RoomSeams.collisionAddInstance)
-            g_RoomSeams.collisionAddInstance(instance);
+        CollisionTree().AddInstance(instance);
         pendingCreateIds.push_back(instance->id);
     }
 }

@@ -10,6 +10,7 @@
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"
 #include "runner/rooms/room_layer_service.h"
+#include "runner/instances/collision_tree_service.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ void CGameRoom::EnterInstance(CInstance* instance)
     activeInstances.InsertByDepth(instance);
     InstanceIdMap.Insert(instance->id, instance);
     RoomLayers().PlaceInstance(*this, instance);
-    if (g_RoomSeams.collisionAddInstance)
-        g_RoomSeams.collisionAddInstance(instance);
+    CollisionTree().AddInstance(instance);
 }
 
 CInstance* CGameRoom::CreateInstance(float x, float y, int32_t objectIndex)
@@ -58,8 +58,8 @@ void CGameRoom::RemoveDestroyedInstances()
 {
     const bool rebuildTree =
         g_GameOptions.Has(kOptionCollisionTree) && Command_DestroyedCount() > kTreeRebuildThreshold;
-    if (rebuildTree && g_RoomSeams.deleteCollisionTree)
-        g_RoomSeams.deleteCollisionTree();
+    if (rebuildTree)
+        CollisionTree().DeleteTree();
 
     CInstance* next = nullptr;
     for (CInstance* instance = activeInstances.first; instance != nullptr; instance = next) {
@@ -73,8 +73,8 @@ void CGameRoom::RemoveDestroyedInstances()
         DestroyInstance(instance);
     }
 
-    if (rebuildTree && g_RoomSeams.rebuildCollisionTree)
-        g_RoomSeams.rebuildCollisionTree();
+    if (rebuildTree)
+        CollisionTree().RebuildTree();
     Command_ResetDestroyedCount();
 }
 
