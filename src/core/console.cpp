@@ -2,14 +2,13 @@
 
 #include <cstdio>
 
+#include "core/debugger_link_service.h"
 #include "core/runner_options.h"
 
 TConsole DebugConsole(true);
 TConsole ReleaseConsole(false);
 
 namespace {
-
-ConsoleDebuggerSink g_debuggerSink = nullptr;
 
 // The file is opened and closed on every line so that a crash loses nothing already written.
 void AppendToLogFile(const std::string& fileName, const char* text)
@@ -21,8 +20,6 @@ void AppendToLogFile(const std::string& fileName, const char* text)
 }
 
 }  // namespace
-
-void Console_SetDebuggerSink(ConsoleDebuggerSink sink) { g_debuggerSink = sink; }
 
 void TConsole::Output(const char* format, ...)
 {
@@ -45,7 +42,7 @@ void TConsole::OutputV(const char* format, va_list args)
     char text[kLineBufferSize];
     if (std::vsnprintf(text, sizeof text, format, args) < 0) text[0] = '\0';
 
-    if (g_debuggerSink) g_debuggerSink(text);
+    DebuggerLinks().ConsoleLine(text);
 
     const RunnerOptions& options = g_RunnerOptions;
     if (m_debugOutput) {

@@ -16,8 +16,8 @@ public:
     static constexpr size_t kLineBufferSize = 4096;
 
     explicit TConsole(bool debugOutput) : m_debugOutput(debugOutput) {}
-    // Prints to standard output (unless headless), hands the line to the remote debugger when
-    // one is connected, appends it to the console's log file when one was named, flushes.
+    // Prints to standard output (unless headless), hands the line to the remote debugger link,
+    // appends it to the console's log file when one was named, flushes.
     void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     void OutputV(const char* format, va_list args);
 
@@ -27,7 +27,3 @@ private:
 
 extern TConsole DebugConsole;
 extern TConsole ReleaseConsole;
-
-// The remote debugger's receiver of console lines; null while no debugger is connected.
-using ConsoleDebuggerSink = void (*)(const char* text);
-void Console_SetDebuggerSink(ConsoleDebuggerSink sink);

@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "core/console.h"
+#include "core/debugger_link_service.h"
 #include "core/err_stream_console.h"
 #include "core/runner_options.h"
 #include "core/script_trace.h"
+#include "core/window_mode_service.h"
 #include "platform/error_dialog.h"
 #include "platform/message_box.h"
 
@@ -24,29 +26,6 @@ constexpr const char* kTabAsBlanks = "       ";   // seven blanks
 std::string g_lastErrorText;
 bool g_errorOccurred = false;
 ErrorFormData g_errorForm;
-
-std::string UndefinedEventName(int32_t, int32_t) { return "<undefined>"; }
-std::string UndefinedName(int32_t) { return "<undefined>"; }
-bool NoRunningCode(RunningCodePosition&) { return false; }
-void DoNothing() {}
-void IgnoreRoomChange(int32_t) {}
-bool No() { return false; }
-void IgnoreText(const char*) {}
-
-bool ShowPlatformDialog(const char* text, bool canIgnore)
-{
-    if (g_RunnerOptions.headless) return false;
-    return Platform_ShowErrorDialog(text, canIgnore);
-}
-
-ErrorHooks DefaultHooks()
-{
-    return ErrorHooks{UndefinedEventName, UndefinedName, UndefinedName, NoRunningCode, DoNothing,
-                      DoNothing,          IgnoreRoomChange, DoNothing,   No,            No,
-                      IgnoreText,         No,               ShowPlatformDialog};
-}
-
-ErrorHooks g_hooks = DefaultHooks();
 
 // The error-stream console cuts each output at its scratch size; long texts go in pieces so
 // that nothing of the headline or the call stack is lost.
@@ -91,10 +70,6 @@ void BuildCallStack(TErrStreamConsole& stack)
 
 }  // namespace
 
-ErrorHooks& Error_Hooks() { return g_hooks; }
-
-void Error_ResetHooks() { g_hooks = DefaultHooks(); }
-
 ErrorFormData& Error_FormData() { return g_errorForm; }
 
 const std::string& Error_LastText() { return g_lastErrorText; }
@@ -122,7 +97,7 @@ void Error_ReportRuntime(const char* message, bool fatal)
 
     int32_t actionNumber = context.actionNumber + 1;
     RunningCodePosition position;
-    const bool codeRunning = g_hooks.runningCode(position);
+    const bool codeRunning = ErrorHosts().RunningCode(position);
     if (codeRunning && position.hasPositionTable && position.entryName.rfind("ksl_Object_", 0) == 0)
         TrailingNumber(position.entryName, actionNumber);
 
@@ -137,12 +112,12 @@ void Error_ReportRuntime(const char* message, bool fatal)
         std::snprintf(headline, sizeof headline, "%s%s\n\n\n%s\n", stage,
                       context.shaderName ? context.shaderName : "", message);
     } else if (context.eventType == kErrorEventTimelineMoment) {
-        const std::string timeline = g_hooks.timelineName(context.objectIndex);
+        const std::string timeline = ErrorHosts().TimelineName(context.objectIndex);
         std::snprintf(headline, sizeof headline, "%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s",
                       prefix, int(actionNumber), int(context.eventNumber), timeline.c_str(), message);
     } else {
-        const std::string event = g_hooks.eventName(context.eventType, context.eventNumber);
-        const std::string object = g_hooks.objectName(context.objectIndex);
+        const std::string event = ErrorHosts().EventName(context.eventType, context.eventNumber);
+        const std::string object = ErrorHosts().ObjectName(context.objectIndex);
         std::snprintf(headline, sizeof headline, "%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s",
                       prefix, int(actionNumber), event.c_str(), object.c_str(), message);
     }
@@ -170,13 +145,13 @@ void Error_Show(const char* text, bool abort)
 {
     if (EndedByError) return;
     if (!text) text = "";
-    if (g_hooks.everyErrorAborts()) abort = true;
+    if (ErrorHosts().EveryErrorAborts()) abort = true;
 
     if (g_RunnerOptions.headless) {
         // No dialog in a headless run: what it would show goes to standard error.
         if (g_RunnerOptions.showErrorDialogs) Platform_PrintMessage("", text);
     } else {
-        g_hooks.leaveFullScreen();
+        WindowModes().LeaveFullScreen();
         if (g_RunnerOptions.showErrorDialogs) {
             if (abort)
                 Error_ShowBox(text, false);
@@ -185,15 +160,15 @@ void Error_Show(const char* text, bool abort)
         }
     }
 
-    g_hooks.clearInput();
+    ErrorHosts().ClearInput();
     g_lastErrorText = text;
-    if (!g_hooks.debuggerOwnsErrorOutput()) ReleaseConsole.Output("ERROR!!! :: %s\n", text);
+    if (!DebuggerLinks().OwnsErrorOutput()) ReleaseConsole.Output("ERROR!!! :: %s\n", text);
     g_errorOccurred = true;
 
     if (abort) {
         EndedByError = true;
-        g_hooks.setPendingRoomChange(kRoomChangeAbort);
-        g_hooks.postQuit();
+        ErrorHosts().SetPendingRoomChange(kRoomChangeAbort);
+        ErrorHosts().PostQuit();
     }
 }
 
@@ -227,16 +202,16 @@ std::string Error_FormatDialogText(const char* text)
 
 bool Error_ShowBox(const char* text, bool canIgnore)
 {
-    g_hooks.leaveFullScreen();
+    WindowModes().LeaveFullScreen();
     const std::string laidOut = Error_FormatDialogText(text);
     g_errorForm.text = laidOut.c_str();
     g_errorForm.canIgnore = canIgnore;
 
     bool abort = false;
-    if (g_hooks.debuggerConnected())
-        g_hooks.debuggerShowError(g_errorForm.text);
-    else
-        abort = g_hooks.showDialog(g_errorForm.text, canIgnore);
+    if (DebuggerLinks().Connected())
+        DebuggerLinks().ShowError(g_errorForm.text);
+    else if (!g_RunnerOptions.headless)
+        abort = Platform_ShowErrorDialog(g_errorForm.text, canIgnore);
     g_errorForm.text = nullptr;   // the laid-out text ends here
     return abort;
 }

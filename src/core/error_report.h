@@ -4,10 +4,12 @@
 // and the "Code Error" dialog's text layout (Error_ShowBox).
 //
 // What the report needs from layers above the core (event, object and timeline names, the
-// running code object's source position, the room change, the debugger, the dialog itself)
-// comes through ErrorHooks, which those layers fill at start-up.
+// running code object's source position, the room change) comes through the error host; the
+// debugger and the window's full-screen mode through their own services.
 #include <cstdint>
 #include <string>
+
+#include "core/error_host_service.h"
 
 // Event types of the error context that are not object events.
 constexpr int32_t kErrorEventShaderCompile = -1;
@@ -27,38 +29,6 @@ struct ErrorContext {
     bool fragmentShader = false;   // else vertex shader
 };
 extern ErrorContext g_ErrorContext;
-
-// The running code object's position, as the source-line lookup finds it.
-struct RunningCodePosition {
-    std::string codeName;           // the code object's name
-    bool hasPositionTable = false;  // without one, only the name is known
-    int32_t line = -1;
-    std::string entryName;          // the "#line" name at the position; empty when none
-    std::string lineText;
-};
-
-struct ErrorHooks {
-    std::string (*eventName)(int32_t eventType, int32_t eventNumber);
-    std::string (*objectName)(int32_t objectIndex);
-    std::string (*timelineName)(int32_t timelineIndex);
-    // False while no code object runs.
-    bool (*runningCode)(RunningCodePosition& position);
-    void (*leaveFullScreen)();
-    void (*clearInput)();   // all keyboard and mouse state
-    void (*setPendingRoomChange)(int32_t roomChange);
-    void (*postQuit)();
-    bool (*everyErrorAborts)();   // the game's option that makes every error end the game
-    bool (*debuggerConnected)();
-    // Hands the text to the remote debugger and waits while it keeps the game paused.
-    void (*debuggerShowError)(const char* text);
-    bool (*debuggerOwnsErrorOutput)();   // the debugger prints errors instead of the console
-    // The "Code Error" dialog; true exactly when the user chose Abort.
-    bool (*showDialog)(const char* text, bool canIgnore);
-};
-// The hooks in use; layers set the fields they provide. Defaults: "<undefined>" names, no code
-// object, no-op actions, no debugger, no abort option, the platform dialog (none when headless).
-ErrorHooks& Error_Hooks();
-void Error_ResetHooks();
 
 // The text and button choice of the error dialog being shown; the text is valid only while
 // the dialog is up.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/current_builtin.h"
 #include "core/memory_log.h"
 #include "core/memory_pool.h"
 #include "core/runner_options.h"
@@ -52,7 +53,6 @@ struct ManagerState {
     MemoryEventLog log;
     bool logBusy = false;   // a record is being written: allocations made meanwhile are not logged
     bool exitFlushRegistered = false;
-    MemoryLogContextSource contextSource;
     MemoryLogFrame frames[MemoryEventLog::kMaxFrames];
 };
 
@@ -164,10 +164,9 @@ void LogAlloc(ManagerState& state, const void* block, size_t size)
     const char* context = nullptr;
     size_t frameCount = 0;
     if (Thread_IsRunnerThread()) {
-        const MemoryLogContextSource& source = state.contextSource;
-        if (source.currentBuiltinName) context = source.currentBuiltinName();
-        if (!context) context = TopContextName();
-        if (source.callStack) frameCount = source.callStack(state.frames, MemoryEventLog::kMaxFrames);
+        // The built-in being run names the activity; outside one, the innermost pushed context.
+        context = CurrentBuiltin != nullptr ? CurrentBuiltin->name : TopContextName();
+        frameCount = MemoryLogFrames().CallStack(state.frames, MemoryEventLog::kMaxFrames);
     }
     state.log.WriteAlloc(block, size, context, state.frames, frameCount);
     state.logBusy = false;
@@ -353,13 +352,6 @@ void MemoryManager::FlushLog()
     ManagerState& state = State();
     StateLock lock(state);
     state.log.Flush();
-}
-
-void MemoryManager::SetLogContextSource(const MemoryLogContextSource& source)
-{
-    ManagerState& state = State();
-    StateLock lock(state);
-    state.contextSource = source;
 }
 
 MemoryStats MemoryManager::Stats()

@@ -5,21 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// One frame of the running code's call stack, written with each ALLC record of the event log.
-struct MemoryLogFrame {
-    const char* codeName;   // name of the code object (null: none)
-    int32_t line;           // its current source line, -1 when the code has no line table
-};
-
-// What the script layer tells the event log about the code running on the runner's thread.
-// Until it is installed, records carry the top activity name and no frames.
-struct MemoryLogContextSource {
-    // The name of the built-in function being run, or null.
-    const char* (*currentBuiltinName)() = nullptr;
-    // Fills at most `capacity` frames, the running code object first and then each interpreter
-    // frame outwards; answers the total number of frames (0 when no code object is running).
-    size_t (*callStack)(MemoryLogFrame* frames, size_t capacity) = nullptr;
-};
+#include "core/memory_log_frames_service.h"
 
 struct MemoryStats {
     uint64_t heapBytes = 0;    // bytes requested for heap blocks (pooled blocks are not counted)
@@ -60,7 +46,6 @@ public:
     static void Init(const char* commandLine);
     // Appends what the log buffer still holds to the log file.
     static void FlushLog();
-    static void SetLogContextSource(const MemoryLogContextSource& source);
 
     static MemoryStats Stats();
     // Pools by class index 0 to 4 (8 to 128 bytes).

@@ -65,7 +65,7 @@ void VM_RaiseFormatted(const char* message, int exitCode)
 
     // A game started by another game that it returns to ends at the next room change instead.
     if (g_RunnerOptions.launchedByPlayer && g_RunnerOptions.exitGamePath) {
-        Error_Hooks().setPendingRoomChange(kRoomChangeEndGame);
+        ErrorHosts().SetPendingRoomChange(kRoomChangeEndGame);
         return;
     }
     g_exitProcess(exitCode);

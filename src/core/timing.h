@@ -10,13 +10,22 @@ int64_t Timing_GetTime();
 // target, then pumps window messages until the target time has passed.
 void Timing_Sleep(int64_t us);
 
-// What Timing_Sleep waits with; tests replace it to check the plan without waiting.
-struct SleepHooks {
-    int64_t (*now)();                 // the clock, in microseconds
-    void (*coarseWait)(int64_t ms);   // a plain timed wait
-    void (*pump)();                   // one round of the window message pump
+// What Timing_Sleep waits with. The installed one by default is the system sleep: the real clock
+// and a plain wait, with no window to keep alive. The runner installs one that pumps its window's
+// messages; tests install their own to check the plan without waiting.
+class SleepService {
+public:
+    virtual ~SleepService() = default;
+    virtual int64_t Now() = 0;                  // the clock, in microseconds
+    virtual void CoarseWait(int64_t ms) = 0;    // a plain timed wait
+    virtual void Pump() = 0;                    // one round of the window message pump
 };
-void Timing_SetSleepHooks(const SleepHooks& hooks);
-void Timing_ResetSleepHooks();
-// The message pump the fine wait calls; the runner installs its own at start-up.
-void Timing_SetMessagePump(void (*pump)());
+class SystemSleep : public SleepService {
+public:
+    int64_t Now() override;
+    void CoarseWait(int64_t ms) override;
+    void Pump() override {}
+};
+SleepService& Sleepers();
+// Null puts back the system sleep.
+void Sleepers_Install(SleepService* service);

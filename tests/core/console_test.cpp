@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/console.h"
 #include "core/runner_options.h"
 
@@ -37,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        Console_SetDebuggerSink(nullptr);
+        TestConsoleSink_Install(nullptr);
         g_RunnerOptions = saved;
         fs::remove_all(directory);
     }
@@ -109,7 +110,7 @@ TEST_F(ConsoleTest, LogAndDebuggerLinesAreCutAt4095Characters)
     UseLogFiles();
     static std::vector<std::string> sunk;
     sunk.clear();
-    Console_SetDebuggerSink([](const char* text) { sunk.emplace_back(text); });
+    TestConsoleSink_Install([](const char* text) { sunk.emplace_back(text); });
     const std::string longText(5000, 'x');
     ::testing::internal::CaptureStdout();
     ReleaseConsole.Output("%s", longText.c_str());
@@ -125,7 +126,7 @@ TEST_F(ConsoleTest, DebuggerSinkGetsEveryLineOfBothConsolesEvenHeadless)
     static std::vector<std::string> sunk;
     sunk.clear();
     g_RunnerOptions.headless = true;
-    Console_SetDebuggerSink([](const char* text) { sunk.emplace_back(text); });
+    TestConsoleSink_Install([](const char* text) { sunk.emplace_back(text); });
     DebugConsole.Output("a%d", 1);
     ReleaseConsole.Output("b%d", 2);
     EXPECT_EQ(sunk, (std::vector<std::string>{"a1", "b2"}));
@@ -136,7 +137,7 @@ TEST_F(ConsoleTest, NullFormatDoesNothing)
     UseLogFiles();
     static int calls;
     calls = 0;
-    Console_SetDebuggerSink([](const char*) { ++calls; });
+    TestConsoleSink_Install([](const char*) { ++calls; });
     ::testing::internal::CaptureStdout();
     ReleaseConsole.Output(nullptr);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/debugger_link_service.h"
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "core/script_trace.h"
+#include "core/window_mode_service.h"
+#include "platform/scripted_desktop.h"
 
 namespace {
 
@@ -14,12 +17,12 @@ const std::string kHashes(92, '#');
 const std::string kDashes(92, '-');
 const std::string kDialogHead = "\r\n" + std::string(43, '_') + "\r\n";
 
-// What the error path did through its hooks.
+// What the error path did through the services it reaches, and how those answer.
 struct Recorder {
     static inline std::vector<std::string> dialogTexts;
     static inline std::vector<bool> dialogCanIgnore;
     static inline std::vector<std::string> formTextsDuringDialog;
-    static inline bool dialogAnswer = false;
+    static inline bool dialogAnswer = false;   // Abort, else Ignore
     static inline std::vector<int32_t> roomChanges;
     static inline int quits = 0;
     static inline int inputClears = 0;
@@ -28,6 +31,10 @@ struct Recorder {
     static inline std::vector<std::string> debuggerTexts;
     static inline RunningCodePosition code;
     static inline bool codeRunning = false;
+    static inline bool namesKnown = false;
+    static inline bool everyErrorAborts = false;
+    static inline bool debuggerConnected = false;
+    static inline bool debuggerOwnsErrorOutput = false;
 
     static void Reset()
     {
@@ -41,7 +48,66 @@ struct Recorder {
         debuggerTexts.clear();
         code = RunningCodePosition{};
         codeRunning = false;
+        namesKnown = false;
+        everyErrorAborts = false;
+        debuggerConnected = false;
+        debuggerOwnsErrorOutput = false;
     }
+};
+
+// Names as the event dispatch and the object table give them, once UseNames() is called.
+class RecordingHost final : public ErrorHostService {
+public:
+    std::string EventName(int32_t type, int32_t number) override
+    {
+        if (!Recorder::namesKnown) return "<undefined>";
+        return type == 3 ? " Step Event" + std::to_string(number) : std::string("<Unknown Event>");
+    }
+    std::string ObjectName(int32_t index) override
+    {
+        return Recorder::namesKnown && index == 5 ? std::string("obj_wall") : std::string("<undefined>");
+    }
+    std::string TimelineName(int32_t index) override
+    {
+        return Recorder::namesKnown && index == 2 ? std::string("timeline_colorTrail") : std::string("<undefined>");
+    }
+    bool RunningCode(RunningCodePosition& position) override
+    {
+        position = Recorder::code;
+        return Recorder::codeRunning;
+    }
+    void ClearInput() override { ++Recorder::inputClears; }
+    void SetPendingRoomChange(int32_t change) override { Recorder::roomChanges.push_back(change); }
+    void PostQuit() override { ++Recorder::quits; }
+    bool EveryErrorAborts() override { return Recorder::everyErrorAborts; }
+};
+
+class RecordingDebugger final : public DebuggerLinkService {
+public:
+    bool Connected() override { return Recorder::debuggerConnected; }
+    void ShowError(const char* text) override { Recorder::debuggerTexts.emplace_back(text); }
+    bool OwnsErrorOutput() override { return Recorder::debuggerOwnsErrorOutput; }
+    // The console lines reach the test through the debugger's copy.
+    void ConsoleLine(const char* text) override { Recorder::consoleLines.emplace_back(text); }
+};
+
+class RecordingWindow final : public WindowModeService {
+public:
+    void LeaveFullScreen() override { ++Recorder::fullScreenLeaves; }
+};
+
+class RecordingDialog final : public ErrorDialogDesktop {
+public:
+    ErrorDialogButton ShowBox(const std::string& text, bool canIgnore) override
+    {
+        Recorder::dialogTexts.push_back(text);
+        Recorder::dialogCanIgnore.push_back(canIgnore);
+        const ErrorFormData& form = Error_FormData();
+        Recorder::formTextsDuringDialog.emplace_back(form.text ? form.text : "<null>");
+        EXPECT_EQ(form.canIgnore, canIgnore);
+        return Recorder::dialogAnswer ? ErrorDialogButton::Abort : ErrorDialogButton::Ignore;
+    }
+    void SetClipboard(const std::string&) override {}
 };
 
 class ErrorReportTest : public ::testing::Test {
@@ -52,53 +118,32 @@ protected:
         g_RunnerOptions = RunnerOptions{};
         Recorder::Reset();
         Error_ResetState();
-        Error_ResetHooks();
-        ErrorHooks& hooks = Error_Hooks();
-        hooks.showDialog = [](const char* text, bool canIgnore) {
-            Recorder::dialogTexts.emplace_back(text);
-            Recorder::dialogCanIgnore.push_back(canIgnore);
-            const ErrorFormData& form = Error_FormData();
-            Recorder::formTextsDuringDialog.emplace_back(form.text ? form.text : "<null>");
-            EXPECT_EQ(form.canIgnore, canIgnore);
-            return Recorder::dialogAnswer;
-        };
-        hooks.setPendingRoomChange = [](int32_t change) { Recorder::roomChanges.push_back(change); };
-        hooks.postQuit = [] { ++Recorder::quits; };
-        hooks.clearInput = [] { ++Recorder::inputClears; };
-        hooks.leaveFullScreen = [] { ++Recorder::fullScreenLeaves; };
-        hooks.runningCode = [](RunningCodePosition& position) {
-            position = Recorder::code;
-            return Recorder::codeRunning;
-        };
-        // The console lines reach the test through the debugger's console sink.
-        Console_SetDebuggerSink([](const char* text) { Recorder::consoleLines.emplace_back(text); });
+        ErrorHosts_Install(&host);
+        DebuggerLinks_Install(&debugger);
+        WindowModes_Install(&window);
+        ErrorDesktop_Install(&dialog);
         g_RunnerOptions.headless = false;
         ::testing::internal::CaptureStdout();
     }
     void TearDown() override
     {
         ::testing::internal::GetCapturedStdout();
-        Console_SetDebuggerSink(nullptr);
-        Error_ResetHooks();
+        ErrorDesktop_Install(nullptr);
+        WindowModes_Install(nullptr);
+        DebuggerLinks_Install(nullptr);
+        ErrorHosts_Install(nullptr);
         Error_ResetState();
         g_RunnerOptions = savedOptions;
     }
 
-    // Names as the event dispatch and the object table will give them.
-    static void UseNames()
-    {
-        Error_Hooks().eventName = [](int32_t type, int32_t number) {
-            return type == 3 ? " Step Event" + std::to_string(number) : std::string("<Unknown Event>");
-        };
-        Error_Hooks().objectName = [](int32_t index) {
-            return index == 5 ? std::string("obj_wall") : std::string("<undefined>");
-        };
-        Error_Hooks().timelineName = [](int32_t index) {
-            return index == 2 ? std::string("timeline_colorTrail") : std::string("<undefined>");
-        };
-    }
+    static void UseNames() { Recorder::namesKnown = true; }
 
     RunnerOptions savedOptions;
+    VideoDriver display{"x11"};   // a display as far as the dialog can tell
+    RecordingHost host;
+    RecordingDebugger debugger;
+    RecordingWindow window;
+    RecordingDialog dialog;
 };
 
 TEST_F(ErrorReportTest, ReportListsFramesInnermostFirstBetweenTheRules)
@@ -275,7 +320,7 @@ TEST_F(ErrorReportTest, ASecondErrorAfterAnAbortIsIgnoredCompletely)
 
 TEST_F(ErrorReportTest, EveryErrorAbortsOptionRemovesIgnoreAndEndsTheGame)
 {
-    Error_Hooks().everyErrorAborts = [] { return true; };
+    Recorder::everyErrorAborts = true;
     Recorder::dialogAnswer = false;   // the answer of a box without Ignore is not used
     Error_Show("minor", false);
     ASSERT_EQ(Recorder::dialogCanIgnore.size(), 1u);
@@ -286,8 +331,7 @@ TEST_F(ErrorReportTest, EveryErrorAbortsOptionRemovesIgnoreAndEndsTheGame)
 
 TEST_F(ErrorReportTest, ConnectedDebuggerTakesTheTextInsteadOfTheDialog)
 {
-    Error_Hooks().debuggerConnected = [] { return true; };
-    Error_Hooks().debuggerShowError = [](const char* text) { Recorder::debuggerTexts.emplace_back(text); };
+    Recorder::debuggerConnected = true;
     Error_Show("a\tb", false);
     EXPECT_TRUE(Recorder::dialogTexts.empty());
     EXPECT_EQ(Recorder::debuggerTexts, std::vector<std::string>{kDialogHead + "a       b"});
@@ -297,7 +341,7 @@ TEST_F(ErrorReportTest, ConnectedDebuggerTakesTheTextInsteadOfTheDialog)
 
 TEST_F(ErrorReportTest, DebuggerThatOwnsErrorOutputSuppressesTheConsoleLine)
 {
-    Error_Hooks().debuggerOwnsErrorOutput = [] { return true; };
+    Recorder::debuggerOwnsErrorOutput = true;
     Error_Show("quiet", false);
     EXPECT_TRUE(Recorder::consoleLines.empty());
     EXPECT_EQ(Error_LastText(), "quiet");
@@ -314,12 +358,12 @@ TEST_F(ErrorReportTest, HeadlessWithErrorDialogsOffPrintsNothingOnStandardError)
     EXPECT_EQ(Error_LastText(), "text");
 }
 
-TEST_F(ErrorReportTest, DefaultDialogShowsNothingWhenHeadless)
+TEST_F(ErrorReportTest, TheBoxShowsNothingWhenHeadless)
 {
-    Error_ResetHooks();
     g_RunnerOptions.headless = true;
-    EXPECT_FALSE(Error_Hooks().showDialog("text", true));
+    Recorder::dialogAnswer = true;
     EXPECT_FALSE(Error_ShowBox("text", false));
+    EXPECT_TRUE(Recorder::dialogTexts.empty());
 }
 
 TEST(ErrorDialogLayoutTest, LineBreaksTabsAndCut)

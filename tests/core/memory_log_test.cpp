@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/current_builtin.h"
 #include "core/memory_log.h"
 #include "core/memory_manager.h"
 #include "core/thread.h"
@@ -219,16 +220,19 @@ TEST_F(MemoryLogFile, RecordsAllocationsReleasesEventsAndNamesBeforeTheirFirstUs
     EXPECT_EQ(records[9].U32(4), heap);
 }
 
-size_t TestCallStack(MemoryLogFrame* frames, size_t capacity)
-{
-    static const MemoryLogFrame stack[] = {{"gml_Script_player_death", 12}, {"gml_Object_obj_wall_Step_0", -1}, {"GEN8", 3}};
-    const size_t count = std::size(stack);
-    for (size_t i = 0; i < count && i < capacity; ++i) frames[i] = stack[i];
-    return count;
-}
+const BuiltinFunction kRunningBuiltin{"ds_list_add", nullptr, 2};
 
-const char* g_builtinName = nullptr;
-const char* TestBuiltinName() { return g_builtinName; }
+class TestCallStack final : public MemoryLogFrameService {
+public:
+    size_t CallStack(MemoryLogFrame* frames, size_t capacity) override
+    {
+        static const MemoryLogFrame stack[] = {
+            {"gml_Script_player_death", 12}, {"gml_Object_obj_wall_Step_0", -1}, {"GEN8", 3}};
+        const size_t count = std::size(stack);
+        for (size_t i = 0; i < count && i < capacity; ++i) frames[i] = stack[i];
+        return count;
+    }
+};
 
 TEST_F(MemoryLogFile, ContextIsTheRunningBuiltinOrTheActivityNameUpToDepth31OnTheRunnerThreadOnly)
 {
@@ -236,6 +240,7 @@ TEST_F(MemoryLogFile, ContextIsTheRunningBuiltinOrTheActivityNameUpToDepth31OnTh
     EXPECT_EXIT(
         {
             Thread_SetRunnerMarker(true);
+            CurrentBuiltin = nullptr;
             MemoryManager::Init(commandLine.c_str());
             static char names[32][16];
             for (int depth = 1; depth <= 32; ++depth) {
@@ -247,13 +252,11 @@ TEST_F(MemoryLogFile, ContextIsTheRunningBuiltinOrTheActivityNameUpToDepth31OnTh
             MemFree(MemAlloc(11));   // depth 31: "activity 31"
 
             MemoryManager::PushContext("ignored");
-            MemoryLogContextSource source;
-            source.currentBuiltinName = TestBuiltinName;
-            source.callStack = TestCallStack;
-            MemoryManager::SetLogContextSource(source);
-            g_builtinName = "ds_list_add";
+            static TestCallStack callStack;
+            MemoryLogFrames_Install(&callStack);
+            CurrentBuiltin = &kRunningBuiltin;
             MemFree(MemAlloc(12));   // depth 32, but a built-in runs
-            g_builtinName = nullptr;
+            CurrentBuiltin = nullptr;
             MemFree(MemAlloc(13));   // depth 32, no built-in: no name, frames still written
 
             CThread worker;
@@ -298,11 +301,14 @@ TEST_F(MemoryLogFile, ContextIsTheRunningBuiltinOrTheActivityNameUpToDepth31OnTh
     for (const std::string& name : names) EXPECT_NE(name, "worker");
 }
 
-size_t DeepCallStack(MemoryLogFrame* frames, size_t capacity)
-{
-    for (size_t i = 0; i < capacity; ++i) frames[i] = {"deep", int32_t(i)};
-    return 3000;
-}
+class DeepCallStack final : public MemoryLogFrameService {
+public:
+    size_t CallStack(MemoryLogFrame* frames, size_t capacity) override
+    {
+        for (size_t i = 0; i < capacity; ++i) frames[i] = {"deep", int32_t(i)};
+        return 3000;
+    }
+};
 
 TEST_F(MemoryLogFile, StackTooDeepForOneRecordLosesItsOuterFramesWithAMessage)
 {
@@ -313,9 +319,8 @@ TEST_F(MemoryLogFile, StackTooDeepForOneRecordLosesItsOuterFramesWithAMessage)
             std::freopen(stdoutPath.c_str(), "w", stdout);
             Thread_SetRunnerMarker(true);
             MemoryManager::Init(commandLine.c_str());
-            MemoryLogContextSource source;
-            source.callStack = DeepCallStack;
-            MemoryManager::SetLogContextSource(source);
+            static DeepCallStack callStack;
+            MemoryLogFrames_Install(&callStack);
             MemFree(MemAlloc(40));
             std::exit(0);
         },

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
 #include "core/script_trace.h"
+#include "platform/scripted_desktop.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct Seen {
-    static inline std::vector<std::string> dialogs;
-    static inline std::vector<int32_t> roomChanges;
     static inline std::vector<int> exits;
     static inline std::string lastTextAtExit;
 };
@@ -31,17 +31,10 @@ protected:
         savedOptions = g_RunnerOptions;
         g_RunnerOptions = RunnerOptions{};
         g_RunnerOptions.headless = true;   // nothing on standard output, no dialog
-        Seen::dialogs.clear();
-        Seen::roomChanges.clear();
         Seen::exits.clear();
         Seen::lastTextAtExit.clear();
         Error_ResetState();
-        Error_ResetHooks();
-        Error_Hooks().showDialog = [](const char* text, bool) {
-            Seen::dialogs.emplace_back(text);
-            return false;
-        };
-        Error_Hooks().setPendingRoomChange = [](int32_t change) { Seen::roomChanges.push_back(change); };
+        host = &TestErrorHost_Install();
         VM_SetProcessExit([](int code) {
             Seen::exits.push_back(code);
             Seen::lastTextAtExit = Error_LastText();
@@ -54,11 +47,13 @@ protected:
         VM_ResetProcessExit();
         VM_SetErrorsCaught(false);
         VM_SetErrorPending(false);
-        Error_ResetHooks();
+        TestErrorHost_Remove();
         Error_ResetState();
         g_RunnerOptions = savedOptions;
     }
     RunnerOptions savedOptions;
+    TestErrorHost* host = nullptr;
+    ScriptedDesktopScope dialogs;   // a display, and a dialog whose user closes it at once
 };
 
 TEST_F(RuntimeErrorTest, CaughtModeOnlySetsThePendingFlag)
@@ -87,9 +82,9 @@ TEST_F(RuntimeErrorTest, FatalReportIsShownThenTheProcessEndsWithCode1)
     EXPECT_NE(report.find("\n\n\nds_list_add argument 1 incorrect type (5) expecting a Number (QMGI32)\n"),
               std::string::npos);
     EXPECT_NE(report.find("called from - ksl_Script_level_controller_read_level (line 158)\n"), std::string::npos);
-    ASSERT_EQ(Seen::dialogs.size(), 1u);
+    ASSERT_EQ(dialogs.desktop.shown.size(), 1u);
     EXPECT_TRUE(EndedByError);
-    EXPECT_EQ(Seen::roomChanges, std::vector<int32_t>{kRoomChangeAbort});
+    EXPECT_EQ(host->roomChanges, std::vector<int32_t>{kRoomChangeAbort});
     EXPECT_EQ(printed, "ERROR!!! :: " + report + "\n");
 }
 
@@ -99,7 +94,7 @@ TEST_F(RuntimeErrorTest, GameStartedByAnotherGameWithExitEndsAtTheNextRoomChange
     g_RunnerOptions.exitGamePath = "/games/menu.win";
     VM_Error("trying to index variable that is not an array");
     EXPECT_TRUE(Seen::exits.empty());
-    EXPECT_EQ(Seen::roomChanges, (std::vector<int32_t>{kRoomChangeAbort, kRoomChangeEndGame}));
+    EXPECT_EQ(host->roomChanges, (std::vector<int32_t>{kRoomChangeAbort, kRoomChangeEndGame}));
     EXPECT_NE(Error_LastText().find("trying to index variable that is not an array"), std::string::npos);
 
     // The flag without a game to return to ends the process as usual.
@@ -128,6 +123,7 @@ TEST(RuntimeErrorExitTest, UncaughtErrorEndsTheProcessWithCode1AfterPrintingTheR
     fs::remove(log);
     EXPECT_EXIT(
         {
+            TestErrorHost_Install();
             g_RunnerOptions.headless = true;
             g_RunnerOptions.outputLog = true;
             g_RunnerOptions.outputLogFile = log.string();

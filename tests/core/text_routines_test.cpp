@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/memory_manager.h"
 #include "core/text_routines.h"
 #include "core/timing.h"
@@ -93,9 +94,9 @@ TEST(PlatformSleep, ForwardsToTheFrameSleep)
 {
     SleepRecorder::now = 0;
     SleepRecorder::waits.clear();
-    Timing_SetSleepHooks({SleepRecorder::Now, SleepRecorder::Wait, SleepRecorder::Pump});
+    TestSleep_Install(SleepRecorder::Now, SleepRecorder::Wait, SleepRecorder::Pump);
     Platform_Sleep(50000);
-    Timing_ResetSleepHooks();
+    TestSleep_Install(nullptr, nullptr, nullptr);
     EXPECT_GE(SleepRecorder::now, 50000);
     EXPECT_FALSE(SleepRecorder::waits.empty());
 }

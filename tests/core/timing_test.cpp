@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/runner_options.h"
 #include "core/timing.h"
 
@@ -36,11 +37,11 @@ protected:
         FakeClock::coarseWaits.clear();
         FakeClock::pumps = 0;
         g_RunnerOptions.sleepMarginMs = 10;
-        Timing_SetSleepHooks({FakeClock::Now, FakeClock::CoarseWait, FakeClock::Pump});
+        TestSleep_Install(FakeClock::Now, FakeClock::CoarseWait, FakeClock::Pump);
     }
     void TearDown() override
     {
-        Timing_ResetSleepHooks();
+        TestSleep_Install(nullptr, nullptr, nullptr);
         g_RunnerOptions.sleepMarginMs = 10;
     }
 };

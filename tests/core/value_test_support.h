@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/counted_array.h"
 #include "core/counted_string.h"
 #include "core/error_report.h"
@@ -53,7 +54,7 @@ protected:
         g_RunnerOptions.headless = true;
         RaisedMessages().clear();
         Error_ResetState();
-        Error_ResetHooks();
+        TestErrorHost_Install();
         VM_SetProcessExit([](int) {
             RaisedMessages().push_back(MessageOfReport(Error_LastText()));
             Error_ResetState();  // so that the next error is reported too
@@ -66,7 +67,7 @@ protected:
         VM_ResetProcessExit();
         VM_SetErrorsCaught(false);
         VM_SetErrorPending(false);
-        Error_ResetHooks();
+        TestErrorHost_Remove();
         Error_ResetState();
         g_RunnerOptions = savedOptions;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/byte_stream.h"
 #include "core/console.h"
 #include "core/counted_array.h"
@@ -48,12 +49,12 @@ protected:
             return -1;
         };
         ConsoleLines().clear();
-        Console_SetDebuggerSink([](const char* text) { ConsoleLines().push_back(text); });
+        TestConsoleSink_Install([](const char* text) { ConsoleLines().push_back(text); });
         UnsetVariablesAreErrors = false;
     }
     void TearDown() override
     {
-        Console_SetDebuggerSink(nullptr);
+        TestConsoleSink_Install(nullptr);
         g_VariableNameLookup = VariableNameLookup{};
         UnsetVariablesAreErrors = false;
         ValueTest::TearDown();

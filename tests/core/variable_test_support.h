@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/instance.h"
@@ -29,8 +30,7 @@ public:
         g_RunnerOptions.headless = true;
         s_texts.clear();
         Error_ResetState();
-        Error_ResetHooks();
-        Error_Hooks().showDialog = [](const char*, bool) { return false; };
+        TestErrorHost_Install();
         VM_SetProcessExit([](int) {
             s_texts.push_back(Error_LastText());
             Error_ResetState();
@@ -40,7 +40,7 @@ public:
     ~ErrorRecorder()
     {
         VM_ResetProcessExit();
-        Error_ResetHooks();
+        TestErrorHost_Remove();
         Error_ResetState();
         g_RunnerOptions = m_options;
     }

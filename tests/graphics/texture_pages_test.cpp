@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/console.h"
 #include "graphics/texture_pages.h"
 
@@ -19,11 +20,11 @@ protected:
     {
         TexturePages_ResetState();
         g_lines.clear();
-        Console_SetDebuggerSink([](const char* text) { g_lines.emplace_back(text); });
+        TestConsoleSink_Install([](const char* text) { g_lines.emplace_back(text); });
     }
     void TearDown() override
     {
-        Console_SetDebuggerSink(nullptr);
+        TestConsoleSink_Install(nullptr);
         TexturePages_ResetState();
     }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/builtin_registry.h"
 #include "core/counted_array.h"
 #include "core/console.h"
@@ -55,13 +56,13 @@ protected:
         ValueTest::SetUp();
         RegisterFamiliesOnce();
         ConsoleLines().clear();
-        Console_SetDebuggerSink([](const char* text) { ConsoleLines().emplace_back(text); });
+        TestConsoleSink_Install([](const char* text) { ConsoleLines().emplace_back(text); });
         blocksBefore = value_test::BlocksInUse();
     }
     void TearDown() override
     {
         DataStructures_ResetState();
-        Console_SetDebuggerSink(nullptr);
+        TestConsoleSink_Install(nullptr);
         EXPECT_EQ(value_test::BlocksInUse(), blocksBefore) << "script memory left behind";
         ValueTest::TearDown();
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/builtin_registry.h"
 #include "core/console.h"
 #include "core/error_report.h"
@@ -68,10 +69,10 @@ protected:
         m_savedOptions = g_RunnerOptions;
         g_RunnerOptions.headless = true;
         Error_ResetState();
-        Error_ResetHooks();
+        TestErrorHost_Install();
         DataStructures_ResetState();
         s_lines.clear();
-        Console_SetDebuggerSink([](const char* text) { s_lines.emplace_back(text); });
+        TestConsoleSink_Install([](const char* text) { s_lines.emplace_back(text); });
         Code_Function_FreeAll();
         DataStructures_RegisterBuiltins();
     }
@@ -79,7 +80,8 @@ protected:
     {
         DataStructures_ResetState();
         Code_Function_FreeAll();
-        Console_SetDebuggerSink(nullptr);
+        TestConsoleSink_Install(nullptr);
+        TestErrorHost_Remove();
         Error_ResetState();
         g_RunnerOptions = m_savedOptions;
     }

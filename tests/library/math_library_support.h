@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/builtin_registry.h"
 #include "core/console.h"
 #include "core/random.h"
@@ -63,7 +64,7 @@ protected:
         Code_Function_FreeAll();
         Math_RegisterBuiltins();
         ConsoleLines().clear();
-        Console_SetDebuggerSink([](const char* text) { ConsoleLines().emplace_back(text); });
+        TestConsoleSink_Install([](const char* text) { ConsoleLines().emplace_back(text); });
         savedEpsilon = MathEpsilon;
         blocksBefore = value_test::BlocksInUse();
     }
@@ -71,7 +72,7 @@ protected:
     {
         EXPECT_EQ(value_test::BlocksInUse(), blocksBefore) << "script memory left behind";
         Code_Function_FreeAll();
-        Console_SetDebuggerSink(nullptr);
+        TestConsoleSink_Install(nullptr);
         MathEpsilon = savedEpsilon;
         Random_UseOldVersion(false);
         Random_SetSeed(0);

@@ -6,46 +6,9 @@
 #include <vector>
 
 #include "platform/error_dialog.h"
+#include "platform/scripted_desktop.h"
 
 namespace {
-
-// Sets SDL_VIDEODRIVER for one scope and puts the old value back.
-class VideoDriver {
-public:
-    explicit VideoDriver(const char* driver)
-    {
-        if (const char* old = std::getenv("SDL_VIDEODRIVER")) saved_ = old;
-        setenv("SDL_VIDEODRIVER", driver, 1);
-    }
-    ~VideoDriver()
-    {
-        if (saved_) setenv("SDL_VIDEODRIVER", saved_->c_str(), 1);
-        else unsetenv("SDL_VIDEODRIVER");
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
-
-// A scripted user: the buttons pressed in turn, and what each showing of the box held.
-class ScriptedDesktop final : public ErrorDialogDesktop {
-public:
-    ErrorDialogButton ShowBox(const std::string& message, bool canIgnore) override
-    {
-        shown.push_back(message);
-        ignoreOffered.push_back(canIgnore);
-        if (presses.empty()) return ErrorDialogButton::Closed;
-        const ErrorDialogButton press = presses.front();
-        presses.erase(presses.begin());
-        return press;
-    }
-    void SetClipboard(const std::string& text) override { clipboard.push_back(text); }
-
-    std::vector<ErrorDialogButton> presses;
-    std::vector<std::string> shown;
-    std::vector<bool> ignoreOffered;
-    std::vector<std::string> clipboard;
-};
 
 class ErrorDialogTest : public ::testing::Test {
 protected:

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "core/error_host_service.h"
+#include "runner/app/wiring.h"
+#include "runner/objects/game_object.h"
+#include "runner/objects/object_table.h"
 #include "core/error_report.h"
 #include "runner/objects/event_names.h"
 #include "runner/input/key_names.h"
@@ -87,16 +91,20 @@ TEST(EventNames, DescriptionsByType)
     }
 }
 
-TEST(EventNames, CollisionNamesTheOtherObjectAndConnectInstallsTheHook)
+TEST(EventNames, CollisionNamesTheOtherObjectAndTheWiredErrorHostNamesEvents)
 {
-    Error_ResetHooks();
-    Error_Hooks().objectName = [](int32_t index) { return index == 7 ? std::string("obj_wall") : std::string(); };
-    EXPECT_EQ(Event_Describe(4, 7), "Collision Event with obj_wall");
+    Object_Init();
+    const int32_t wall = Object_Add();
+    Object_Get(wall)->SetName("obj_wall");
+    EXPECT_EQ(Event_Describe(4, wall), "Collision Event with obj_wall");
+    EXPECT_EQ(Event_Describe(4, wall + 1), "Collision Event with <undefined>");
 
-    EXPECT_EQ(Error_Hooks().eventName(5, 65), "<undefined>");
-    EventNames_Connect();
-    EXPECT_EQ(Error_Hooks().eventName(5, 65), "Keyboard Event for A-key Key");
-    Error_ResetHooks();
+    Runner_Wire();
+    EXPECT_EQ(ErrorHosts().EventName(5, 65), "Keyboard Event for A-key Key");
+    EXPECT_EQ(ErrorHosts().EventName(4, wall), "Collision Event with obj_wall");
+    EXPECT_EQ(ErrorHosts().ObjectName(wall), "obj_wall");
+    Object_FreeAll();
+    Object_Init();
 }
 
 }  // namespace

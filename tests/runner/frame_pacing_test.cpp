@@ -2,6 +2,7 @@
 // and the tick's sleep through Timing_Sleep's hooks, so no test waits for real.
 #include <gtest/gtest.h>
 
+#include "core/core_service_fakes.h"
 #include "core/game_state.h"
 #include "core/timing.h"
 #include "graphics/graphics_device.h"
@@ -120,14 +121,14 @@ protected:
     FrameTickPacing() : m_runState(RunState)
     {
         g_clock = 0;
-        Timing_SetSleepHooks(SleepHooks{FakeNow, FakeCoarseWait, FakePump});
+        TestSleep_Install(FakeNow, FakeCoarseWait, FakePump);
         Clock_Install(&m_clock);
         EXPECT_TRUE(world.Load({event_test::Object("obj")}));
         RunState = 1;
     }
     ~FrameTickPacing() override
     {
-        Timing_ResetSleepHooks();
+        TestSleep_Install(nullptr, nullptr, nullptr);
         FrameTick_Reset();
         Clock_Install(nullptr);
         RunState = m_runState;

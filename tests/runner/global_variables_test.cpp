@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/builtin_variables.h"
 #include "core/console.h"
 #include "core/counted_string.h"
@@ -228,11 +229,11 @@ std::vector<std::string> g_consoleLines;
 TEST_F(GlobalVariablesTest, TransitionKindStaysZeroAndEachWriteSaysSo)
 {
     g_consoleLines.clear();
-    Console_SetDebuggerSink([](const char* text) { g_consoleLines.push_back(text); });
+    TestConsoleSink_Install([](const char* text) { g_consoleLines.push_back(text); });
     EXPECT_TRUE(Write("transition_kind", 3));
     EXPECT_EQ(Read("transition_kind"), 0.0);
     EXPECT_TRUE(Write("transition_kind", 5));
-    Console_SetDebuggerSink(nullptr);
+    TestConsoleSink_Install(nullptr);
     const std::string message =
         "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn SV_TransitionKind() .\n";
     EXPECT_EQ(g_consoleLines, (std::vector<std::string>{message, message}));
@@ -629,10 +630,10 @@ TEST_F(GlobalVariablesTest, WorkingDirectoryIsFixedByTheFirstGameDataPath)
 {
     Variable_ResetWorkingDirectory();   // another test may have loaded a container
     g_consoleLines.clear();
-    Console_SetDebuggerSink([](const char* text) { g_consoleLines.push_back(text); });
+    TestConsoleSink_Install([](const char* text) { g_consoleLines.push_back(text); });
     Variable_InitWorkingDirectory("/games/gel/data.win");
     Variable_InitWorkingDirectory("/elsewhere/other.win");
-    Console_SetDebuggerSink(nullptr);
+    TestConsoleSink_Install(nullptr);
 
     EXPECT_EQ(ReadText("working_directory"), "/games/gel/");
     const std::string rule(73, '#');

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/core_service_fakes.h"
 #include "core/builtin_variables.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
@@ -48,7 +49,7 @@ protected:
         g_RunnerOptions = RunnerOptions{};
         g_RunnerOptions.headless = true;
         Error_ResetState();
-        Error_ResetHooks();
+        TestErrorHost_Install();
         GameHeader_Reset();
         GameState_Init();
         BuiltinVariables_Init();
@@ -58,7 +59,7 @@ protected:
         GameState_Free();
         BuiltinVariable_FreeAll();
         GameHeader_Reset();
-        Error_ResetHooks();
+        TestErrorHost_Remove();
         Error_ResetState();
         g_RunnerOptions = savedOptions;
     }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/error_host_service.h"
+#include "runner/app/wiring.h"
 #include "container_builder.h"
 #include "core/constants.h"
 #include "core/error_report.h"
@@ -242,8 +244,8 @@ TEST_F(HeaderChunksTest, NewOptionsSetEveryValueTheConstantsAndWhatOtherLayersRe
 
     EXPECT_TRUE(UnsetVariablesAreErrors);
     EXPECT_EQ(Box_ToCoordinate(2.7f), 2) << "the collision-tree option truncates box coordinates";
-    ASSERT_NE(Error_Hooks().everyErrorAborts, nullptr);
-    EXPECT_TRUE(Error_Hooks().everyErrorAborts());
+    Runner_Wire();
+    EXPECT_TRUE(ErrorHosts().EveryErrorAborts());
     const GameConstantText* list = nullptr;
     ASSERT_NE(g_ConstantSeams.gameConstants, nullptr);
     ASSERT_EQ(g_ConstantSeams.gameConstants(list), 3) << "the constants table defines them from here";
@@ -252,7 +254,7 @@ TEST_F(HeaderChunksTest, NewOptionsSetEveryValueTheConstantsAndWhatOtherLayersRe
     Option_SetDefaults();
     EXPECT_FALSE(UnsetVariablesAreErrors);
     EXPECT_EQ(Box_ToCoordinate(2.7f), 3);
-    EXPECT_FALSE(Error_Hooks().everyErrorAborts());
+    EXPECT_FALSE(ErrorHosts().EveryErrorAborts());
     EXPECT_EQ(g_ConstantSeams.gameConstants(list), 0);
 }
 

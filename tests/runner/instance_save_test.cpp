@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/byte_stream.h"
 #include "core/console.h"
 #include "core/counted_array.h"
@@ -38,14 +39,14 @@ protected:
         savedOptions = g_RunnerOptions;
         g_RunnerOptions.headless = true;
         ConsoleLines().clear();
-        Console_SetDebuggerSink([](const char* text) { ConsoleLines().push_back(text); });
+        TestConsoleSink_Install([](const char* text) { ConsoleLines().push_back(text); });
         g_InstanceSeams.instanceVariableCount = 8;
         world.AddSprite(1, 32, 32, {0, 0, 31, 31}, 16, 16, 4);
         world.AddObject(3, 1, 7.0f, 0b011);
     }
     void TearDown() override
     {
-        Console_SetDebuggerSink(nullptr);
+        TestConsoleSink_Install(nullptr);
         g_RunnerOptions = savedOptions;
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/timing.h"
@@ -134,10 +135,10 @@ TEST_F(RoomGameBuiltins, SleepBlocksAtMostThreeSecondsAndNotAtAllForNothing)
         {3000000, 3000000},   // a product beyond 32 bits still sleeps the longest time
     };
     for (const Case& c : cases) {
-        Timing_SetSleepHooks({FakeClock::Now, FakeClock::Wait, FakeClock::Pump});
+        TestSleep_Install(FakeClock::Now, FakeClock::Wait, FakeClock::Pump);
         FakeClock::now = 0;
         Call("sleep", {Real(c.milliseconds)});
-        Timing_ResetSleepHooks();
+        TestSleep_Install(nullptr, nullptr, nullptr);
         EXPECT_GE(FakeClock::now, c.slept) << c.milliseconds;
         EXPECT_LT(FakeClock::now, c.slept + 2000) << c.milliseconds;
     }

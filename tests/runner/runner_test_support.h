@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/builtin_registry.h"
 #include "core/console.h"
 #include "core/global_variables.h"
@@ -29,11 +30,11 @@ public:
     {
         s_text.clear();
         g_RunnerOptions.headless = true;
-        Console_SetDebuggerSink([](const char* text) { s_text += text; });
+        TestConsoleSink_Install([](const char* text) { s_text += text; });
     }
     ~ConsoleCapture()
     {
-        Console_SetDebuggerSink(nullptr);
+        TestConsoleSink_Install(nullptr);
         g_RunnerOptions.headless = m_headless;
     }
     const std::string& Text() const { return s_text; }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "runner/app/url_open.h"
 
@@ -13,23 +14,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int g_dialogs = 0;
-
 class UrlOpenTest : public ::testing::Test {
 protected:
     fs::path root = fs::path(::testing::TempDir()) / ("url_open_" + std::to_string(getpid()));
     void SetUp() override
     {
         fs::create_directories(root);
-        g_dialogs = 0;
-        Error_Hooks().showDialog = [](const char*, bool) {
-            ++g_dialogs;
-            return false;   // Ignore
-        };
+        Error_ResetState();
+        host_ = &TestErrorHost_Install();
     }
     void TearDown() override
     {
-        Error_ResetHooks();
+        TestErrorHost_Remove();
         Error_ResetState();
         fs::remove_all(root);
     }
@@ -40,19 +36,23 @@ protected:
         fs::permissions(path, fs::perms::owner_all);
         return path;
     }
+
+    TestErrorHost* host_ = nullptr;
 };
 
 TEST_F(UrlOpenTest, AFailedLaunchIsReportedAsANonFatalError)
 {
     EXPECT_EQ(Runner_OpenURLWith(Opener("exit 4").string(), "https://example.org"), 1);
-    EXPECT_EQ(g_dialogs, 1);
+    EXPECT_TRUE(Error_Occurred());
+    EXPECT_FALSE(EndedByError);
+    EXPECT_TRUE(host_->roomChanges.empty());
     EXPECT_NE(Error_LastText().find("Could not launch openUrl"), std::string::npos);
 }
 
 TEST_F(UrlOpenTest, ASuccessfulLaunchReportsNothing)
 {
     EXPECT_EQ(Runner_OpenURLWith(Opener("exit 0").string(), "https://example.org"), 0);
-    EXPECT_EQ(g_dialogs, 0);
+    EXPECT_FALSE(Error_Occurred());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "container_writer/container_writer.h"
 #include "core/builtin_registry.h"
 #include "core/console.h"
@@ -61,11 +62,11 @@ public:
     {
         s_text.clear();
         g_RunnerOptions.headless = true;
-        Console_SetDebuggerSink([](const char* text) { s_text += text; });
+        TestConsoleSink_Install([](const char* text) { s_text += text; });
     }
     ~ConsoleCapture()
     {
-        Console_SetDebuggerSink(nullptr);
+        TestConsoleSink_Install(nullptr);
         g_RunnerOptions.headless = m_headless;
     }
     const std::string& Text() const { return s_text; }
@@ -293,7 +294,8 @@ class UnresolvedNameTest : public BytecodeLoadTest {
 protected:
     static void PrintToStandardError()
     {
-        Console_SetDebuggerSink([](const char* text) { std::fputs(text, stderr); });
+        TestConsoleSink_Install([](const char* text) { std::fputs(text, stderr); });
+        TestErrorHost_Install();
     }
 };
 
@@ -326,18 +328,17 @@ TEST_F(UnresolvedNameTest, AGameThatReturnsToAnotherEndsAndItsCallsHoldMinusOne)
     const RunnerOptions saved = g_RunnerOptions;
     g_RunnerOptions.launchedByPlayer = true;
     g_RunnerOptions.exitGamePath = "/games/menu.win";
-    static int32_t pending;
-    pending = 0;
-    Error_Hooks().setPendingRoomChange = [](int32_t change) { pending = change; };
+    TestErrorHost& host = TestErrorHost_Install();
     Game game({.entries = {{.name = "e", .source = "call.i no_such_function 0\ncall.i no_such_function 0"}}});
     std::string fault;
     EXPECT_TRUE(game.LoadFunctions(fault));
-    EXPECT_EQ(pending, kRoomChangeEndGame);
+    // The shown error ends the game (-400); the pass started by another game then ends it instead.
+    EXPECT_EQ(host.roomChanges, (std::vector<int32_t>{kRoomChangeAbort, kRoomChangeEndGame}));
     EXPECT_EQ(game.CodeWord(0, 1), 0xFFFFFFFFu);
     EXPECT_EQ(game.CodeWord(0, 3), 0xFFFFFFFFu);
     EXPECT_NE(console.Text().find("Unable to find function no_such_function"), std::string::npos) << console.Text();
     g_RunnerOptions = saved;
-    Error_ResetHooks();
+    TestErrorHost_Remove();
     Error_ResetState();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/current_arguments.h"
@@ -245,7 +246,7 @@ TEST(VMProcessExit, FatalInterpreterErrorExitsWithMinusOne)
     EXPECT_EXIT(
         {
             g_RunnerOptions.headless = true;
-            Error_Hooks().showDialog = [](const char*, bool) { return false; };
+            TestErrorHost_Install();
             VM_ErrorInContext(nullptr, "fatal %d", 1);
         },
         ::testing::ExitedWithCode(255), "");
@@ -398,7 +399,7 @@ TEST_F(VMCoreTest, ListingSwitchListsEachCodeAsItStarts)
     std::string listed;
     static std::string* sink;
     sink = &listed;
-    Console_SetDebuggerSink([](const char* text) { *sink += text; });
+    TestConsoleSink_Install([](const char* text) { *sink += text; });
     Asm a;
     a.PushD(1).Conv(VMType::Double, VMType::Variable);
     RetAs(a, VMType::Variable);
@@ -408,7 +409,7 @@ TEST_F(VMCoreTest, ListingSwitchListsEachCodeAsItStarts)
     VM_SetListingEnabled(true);
     Run(entry);
     VM_SetListingEnabled(false);
-    Console_SetDebuggerSink(nullptr);
+    TestConsoleSink_Install(nullptr);
     EXPECT_NE(listed.find("00000000 : "), std::string::npos) << listed;
     EXPECT_NE(listed.find("push.d    1.000000\n"), std::string::npos) << listed;
     EXPECT_NE(listed.find("ret.v"), std::string::npos) << listed;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/counted_string.h"
 #include "core/error_report.h"
 #include "core/global_variables.h"
@@ -152,8 +153,7 @@ public:
         g_RunnerOptions.headless = true;
         s_texts.clear();
         Error_ResetState();
-        Error_ResetHooks();
-        Error_Hooks().showDialog = [](const char*, bool) { return false; };
+        TestErrorHost_Install();
         VM_SetProcessExit([](int code) {
             s_texts.push_back(Error_LastText());
             s_codes.push_back(code);
@@ -165,7 +165,7 @@ public:
     ~ErrorLog()
     {
         VM_ResetProcessExit();
-        Error_ResetHooks();
+        TestErrorHost_Remove();
         Error_ResetState();
         VM_SetErrorsCaught(false);
         VM_SetErrorPending(false);

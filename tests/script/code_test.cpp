@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
@@ -337,7 +338,7 @@ protected:
         Reports::texts.clear();
         Reports::headsAtError.clear();
         Error_ResetState();
-        Error_ResetHooks();
+        TestErrorHost_Install();
         VM_SetErrorsCaught(false);
         VM_SetProcessExit([](int code) {
             Reports::texts.push_back(std::to_string(code) + ":" + Error_LastText());
@@ -359,7 +360,7 @@ protected:
     {
         g_ScriptTraceHead = nullptr;
         VM_ResetProcessExit();
-        Error_ResetHooks();
+        TestErrorHost_Remove();
         Error_ResetState();
         g_RunnerOptions = savedOptions;
     }

@@ -358,7 +358,6 @@ TEST_F(ScriptTableTest, PrepareFailsOnAScriptThatCannotBeCompiled)
 {
     Load({{true, "scr_a", 0, ""}, {true, "scr_b", 1, ""}});
     Code_Build() = CodeBuild{};   // the CODE chunk turned out missing
-    Error_Hooks().setPendingRoomChange = [](int32_t) {};
     EXPECT_FALSE(Script_Prepare(nullptr, 0, nullptr));
     EXPECT_EQ(Error_LastText(), "COMPILATION ERROR in Script: scr_a\n");
     EXPECT_TRUE(EndedByError) << "shown as an aborting error";

@@ -99,7 +99,6 @@ int32_t GameConstants(const GameConstantText*& list)
 void ApplyOptions(const GameOptions& options)
 {
     UnsetVariablesAreErrors = options.Has(kOptionUnsetVariablesAreErrors);
-    Error_Hooks().everyErrorAborts = [] { return g_GameOptions.Has(kOptionEveryErrorAborts); };
     g_ConstantSeams.gameConstants = GameConstants;
 }
 

@@ -8,6 +8,7 @@
 #include "library/ds_async_maps.h"
 #include "platform/error_dialog.h"
 
+#include "runner/app/core_services.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/rooms/current_room.h"
@@ -25,14 +26,6 @@
 
 namespace {
 void PrepareRooms() { Room_Prepare(); }
-
-// The memory log names the built-in being run as the activity of an allocation.
-void ConnectMemoryLogContext()
-{
-    MemoryLogContextSource source;
-    source.currentBuiltinName = CurrentBuiltin_Name;
-    MemoryManager::SetLogContextSource(source);
-}
 }  // namespace
 
 void Runner_Wire()
@@ -52,16 +45,12 @@ void Runner_Wire()
     preparation.rooms = PrepareRooms;
 
     Events_Connect();
-    EventNames_Connect();
     Rooms_Connect();
     InstanceChanges_Connect();
     ObjectInstances_Install(&ObjectInstances_Runner());
     IO_ConnectWindowInput();
-    // The sleep's fine wait keeps the window's messages flowing; an error clears all input.
-    Timing_SetMessagePump(IO_ProcessMessages);
-    Error_Hooks().clearInput = IO_ClearAll;
     // Asynchronous results reach scripts as data-structure maps.
     AsyncMaps_Install(&DataStructures_AsyncMaps());
-    ConnectMemoryLogContext();
     ErrorDesktop_Install(&ErrorDesktop_Sdl());
+    CoreServices_Install();
 }

@@ -145,5 +145,4 @@ void Bytecode_ConnectChunkLoaders()
     Code_Build().describeBytecodeEntry = Bytecode_DescribeEntry;
     VM_Seams().constantString = Bytecode_ContainerString;
     VM_Seams().processMessages = IO_ProcessMessages;   // long loops keep the window alive
-    Error_Hooks().runningCode = VM_RunningCodePosition;
 }

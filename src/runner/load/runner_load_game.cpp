@@ -46,7 +46,7 @@ bool EndWithoutGame(const std::string& path, const char* reason)
     else
         Platform_ShowMessageBox("Error", text.c_str(), MessageBoxKind::Error);
     if (!g_RunnerOptions.launchedByPlayer) Platform_ExitProcess(1);
-    Error_Hooks().setPendingRoomChange(kRoomChangeEndGame);
+    ErrorHosts().SetPendingRoomChange(kRoomChangeEndGame);
     return false;
 }
 

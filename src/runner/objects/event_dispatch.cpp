@@ -154,5 +154,4 @@ CurrentEventInfo Event_Current()
 void Events_Connect()
 {
     g_InstanceSeams.motionStamp = [] { return static_cast<int64_t>(EventPass_Counter()); };
-    Error_Hooks().setPendingRoomChange = [](int32_t change) { PendingRoomChange = change; };
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/error_report.h"
+#include "runner/objects/object_table.h"
 #include "runner/input/key_names.h"
 
 namespace {
@@ -90,7 +90,7 @@ std::string Event_Describe(int32_t type, int32_t number)
     case 1: return "Destroy Event";
     case 2: return Numbered("Alarm Event for alarm ", number);
     case 3: return Numbered(" Step Event", number);
-    case 4: return "Collision Event with " + Error_Hooks().objectName(number);
+    case 4: return "Collision Event with " + std::string(Object_GetName(number));
     case 5: return "Keyboard Event for " + Event_KeyName(number) + " Key";
     case 6: return "Mouse Event for " + Event_MouseName(number);
     case 7:
@@ -102,5 +102,3 @@ std::string Event_Describe(int32_t type, int32_t number)
     default: return "<Unknown Event>";
     }
 }
-
-void EventNames_Connect() { Error_Hooks().eventName = Event_Describe; }

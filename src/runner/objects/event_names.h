@@ -7,6 +7,3 @@ std::string Event_MouseName(int32_t number);
 std::string Event_OtherName(int32_t number);   // other events below 60
 std::string Event_AsyncName(int32_t number);   // other events from 60
 std::string Event_Describe(int32_t eventType, int32_t eventNumber);
-
-// Installs Event_Describe as the error report's event-name hook.
-void EventNames_Connect();

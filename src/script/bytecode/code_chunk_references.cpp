@@ -77,7 +77,7 @@ void Code_ReportUnresolvedName(const char* format, const char* name)
     std::snprintf(message, sizeof message, format, name ? name : "");
     Error_Show(message, true);
     if (g_RunnerOptions.launchedByPlayer && g_RunnerOptions.exitGamePath) {
-        Error_Hooks().setPendingRoomChange(kRoomChangeEndGame);
+        ErrorHosts().SetPendingRoomChange(kRoomChangeEndGame);
         return;
     }
     Platform_ExitProcess(1);

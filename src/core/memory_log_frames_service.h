@@ -1,0 +1,22 @@
+#pragma once
+// The running code's call stack as the memory event log writes it with each allocation record.
+// The interpreter's frames are not offered to the log yet: the null service answers no frames.
+#include <cstddef>
+#include <cstdint>
+
+// One frame of the running code's call stack, written with each ALLC record of the event log.
+struct MemoryLogFrame {
+    const char* codeName;   // name of the code object (null: none)
+    int32_t line;           // its current source line, -1 when the code has no line table
+};
+
+class MemoryLogFrameService {
+public:
+    virtual ~MemoryLogFrameService() = default;
+    // Fills at most `capacity` frames, the running code object first and then each interpreter
+    // frame outwards; answers the total number of frames (0 when no code object is running).
+    virtual size_t CallStack(MemoryLogFrame* frames, size_t capacity) = 0;
+};
+MemoryLogFrameService& MemoryLogFrames();
+// Null puts back the null service.
+void MemoryLogFrames_Install(MemoryLogFrameService* service);

@@ -1,0 +1,47 @@
+#include "runner/app/core_services.h"
+
+#include "core/error_host_service.h"
+#include "core/timing.h"
+#include "core/game_state.h"
+#include "runner/app/game_options.h"
+#include "runner/input/input_pump.h"
+#include "runner/input/input_state.h"
+#include "runner/objects/event_names.h"
+#include "runner/objects/object_table.h"
+#include "runner/objects/timeline_table.h"
+#include "runner/rooms/pending_room.h"
+#include "script/bytecode/source_line.h"
+
+namespace {
+
+class RunnerErrorHost final : public ErrorHostService {
+public:
+    std::string EventName(int32_t eventType, int32_t eventNumber) override
+    {
+        return Event_Describe(eventType, eventNumber);
+    }
+    std::string ObjectName(int32_t objectIndex) override { return Object_GetName(objectIndex); }
+    std::string TimelineName(int32_t timelineIndex) override { return TimeLine_GetName(timelineIndex); }
+    bool RunningCode(RunningCodePosition& position) override { return VM_RunningCodePosition(position); }
+    void ClearInput() override { IO_ClearAll(); }
+    void SetPendingRoomChange(int32_t roomChange) override { PendingRoomChange = roomChange; }
+    // What the message pump does with a request to quit: the main loop stops.
+    void PostQuit() override { RunState = 0; }
+    bool EveryErrorAborts() override { return g_GameOptions.Has(kOptionEveryErrorAborts); }
+};
+
+class WindowSleep final : public SystemSleep {
+public:
+    void Pump() override { IO_ProcessMessages(); }
+};
+
+RunnerErrorHost g_errorHost;
+WindowSleep g_windowSleep;
+
+}  // namespace
+
+void CoreServices_Install()
+{
+    ErrorHosts_Install(&g_errorHost);
+    Sleepers_Install(&g_windowSleep);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// Stand-ins for what the runner installs into the core, for tests of the layers below the runner:
+// an error host that records what the error path asked of the game, a debugger link that only
+// collects the console's lines, and a sleep on a test's own clock.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/debugger_link_service.h"
+#include "core/error_host_service.h"
+#include "core/timing.h"
+
+class TestErrorHost final : public ErrorHostService {
+public:
+    std::string EventName(int32_t type, int32_t number) override { return eventName(type, number); }
+    std::string ObjectName(int32_t index) override { return objectName(index); }
+    std::string TimelineName(int32_t index) override { return timelineName(index); }
+    bool RunningCode(RunningCodePosition& position) override { return runningCode(position); }
+    void ClearInput() override { ++inputClears; }
+    void SetPendingRoomChange(int32_t change) override { roomChanges.push_back(change); }
+    void PostQuit() override { ++quits; }
+    bool EveryErrorAborts() override { return everyErrorAborts; }
+
+    std::function<std::string(int32_t, int32_t)> eventName = [](int32_t, int32_t) { return std::string("<undefined>"); };
+    std::function<std::string(int32_t)> objectName = [](int32_t) { return std::string("<undefined>"); };
+    std::function<std::string(int32_t)> timelineName = [](int32_t) { return std::string("<undefined>"); };
+    std::function<bool(RunningCodePosition&)> runningCode = [](RunningCodePosition&) { return false; };
+    bool everyErrorAborts = false;
+
+    int inputClears = 0;
+    int quits = 0;
+    std::vector<int32_t> roomChanges;
+};
+
+// Each install helper below keeps the service it replaces and its remove puts that one back, so a
+// test program that runs inside the runner's wiring keeps it after a test's fake is gone.
+
+// The host the test host replaced.
+inline ErrorHostService*& TestErrorHost_Replaced()
+{
+    static ErrorHostService* replaced = nullptr;
+    return replaced;
+}
+
+// Installs a fresh test host and answers it.
+inline TestErrorHost& TestErrorHost_Install()
+{
+    static TestErrorHost host;
+    if (&ErrorHosts() != &host) TestErrorHost_Replaced() = &ErrorHosts();
+    host = TestErrorHost{};
+    ErrorHosts_Install(&host);
+    return host;
+}
+
+inline void TestErrorHost_Remove() { ErrorHosts_Install(TestErrorHost_Replaced()); }
+
+// Hands every console line to `sink`; null takes the sink out again.
+inline void TestConsoleSink_Install(void (*sink)(const char* text))
+{
+    class Sink final : public DebuggerLinkService {
+    public:
+        bool Connected() override { return false; }
+        void ShowError(const char*) override {}
+        bool OwnsErrorOutput() override { return false; }
+        void ConsoleLine(const char* text) override { sink(text); }
+        void (*sink)(const char*) = nullptr;
+    };
+    static Sink link;
+    static DebuggerLinkService* replaced = nullptr;
+    if (&DebuggerLinks() != &link) replaced = &DebuggerLinks();
+    link.sink = sink;
+    DebuggerLinks_Install(sink ? &link : replaced);
+}
+
+// Makes the sleep wait with a test's clock, wait and pump; null for all three takes it out.
+inline void TestSleep_Install(int64_t (*now)(), void (*coarseWait)(int64_t ms), void (*pump)())
+{
+    class FunctionSleep final : public SleepService {
+    public:
+        int64_t Now() override { return now(); }
+        void CoarseWait(int64_t ms) override { coarseWait(ms); }
+        void Pump() override { pump(); }
+        int64_t (*now)() = nullptr;
+        void (*coarseWait)(int64_t) = nullptr;
+        void (*pump)() = nullptr;
+    };
+    static FunctionSleep sleep;
+    static SleepService* replaced = nullptr;
+    if (&Sleepers() != &sleep) replaced = &Sleepers();
+    sleep.now = now;
+    sleep.coarseWait = coarseWait;
+    sleep.pump = pump;
+    Sleepers_Install(now ? &sleep : replaced);
+}
