@@ -15,7 +15,8 @@ using namespace builtin_table_detail;
 namespace {
 
 int32_t g_capacity = 0;
-FunctionNameSeams g_nameSeams;
+NullFunctionNames g_nullNames;
+FunctionNameService* g_names = &g_nullNames;
 
 // The first row of that name, or -1.
 int32_t FindRow(const char* name)
@@ -93,21 +94,18 @@ bool Code_Function_IdFromName(const char* name, int32_t& id)
     if (name == nullptr || name[0] == '\0')
         return false;
 
-    if (g_nameSeams.scriptFind) {
-        const int32_t script = g_nameSeams.scriptFind(name);
-        if (script >= 0) {
-            id = kFunctionIdScriptBase + script;
-            return true;
-        }
+    FunctionNameService& names = *g_names;
+    const int32_t script = names.ScriptFind(name);
+    if (script >= 0) {
+        id = kFunctionIdScriptBase + script;
+        return true;
     }
-    if (g_nameSeams.extensionFindFunctionId) {
-        const int32_t extension = g_nameSeams.extensionFindFunctionId(name);
-        if (extension >= 0) {
-            id = kFunctionIdExtensionBase + extension;
-            return true;
-        }
+    const int32_t extension = names.ExtensionFunctionId(name);
+    if (extension >= 0) {
+        id = kFunctionIdExtensionBase + extension;
+        return true;
     }
-    if (g_nameSeams.scriptExecuteByInterpreter && std::strcmp(name, "script_execute") == 0) {
+    if (names.ScriptExecuteByInterpreter() && std::strcmp(name, "script_execute") == 0) {
         id = kFunctionIdScriptExecute;
         return true;
     }
@@ -131,4 +129,6 @@ void Code_Function_FreeAll()
 int32_t Code_Function_Count() { return g_count; }
 int32_t Code_Function_Capacity() { return g_capacity; }
 
-FunctionNameSeams& Code_Function_NameSeams() { return g_nameSeams; }
+FunctionNameService& FunctionNames() { return *g_names; }
+
+void FunctionNames_Install(FunctionNameService* service) { g_names = service != nullptr ? service : &g_nullNames; }

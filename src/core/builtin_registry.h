@@ -54,16 +54,28 @@ void Code_Function_FreeAll();
 int32_t Code_Function_Count();
 int32_t Code_Function_Capacity();
 
-// Who answers the name lookups that the registry does not own. Unset lookups find nothing.
-struct FunctionNameSeams {
-    // Script_Find: the script number of a name, or -1.
-    int32_t (*scriptFind)(const char* name) = nullptr;
-    // Extension_FindFunctionId: the extension function id of a name, or -1.
-    int32_t (*extensionFindFunctionId)(const char* name) = nullptr;
-    // Set in a runner whose scripts run as bytecode: "script_execute" is then the interpreter's own.
-    bool scriptExecuteByInterpreter = false;
+// Who answers the name lookups that the registry does not own. Without it there are no scripts,
+// no extensions, and "script_execute" is the registered built-in.
+class FunctionNameService {
+public:
+    virtual ~FunctionNameService() = default;
+    // The script number of a name, or -1.
+    virtual int32_t ScriptFind(const char* name) = 0;
+    // The extension function id of a name, or -1.
+    virtual int32_t ExtensionFunctionId(const char* name) = 0;
+    // True in a runner whose scripts run as bytecode: "script_execute" is then the interpreter's own.
+    virtual bool ScriptExecuteByInterpreter() = 0;
 };
-FunctionNameSeams& Code_Function_NameSeams();
+class NullFunctionNames : public FunctionNameService {
+public:
+    int32_t ScriptFind(const char*) override { return -1; }
+    int32_t ExtensionFunctionId(const char*) override { return -1; }
+    bool ScriptExecuteByInterpreter() override { return false; }
+};
+// The installed service, or the null one.
+FunctionNameService& FunctionNames();
+// Null puts back the null service.
+void FunctionNames_Install(FunctionNameService* service);
 
 namespace builtin_table_detail {
 extern BuiltinFunction* g_rows;

@@ -8,9 +8,10 @@
 #include "core/text_routines.h"
 #include "platform/message_box.h"
 
-ConstantSeams g_ConstantSeams;
-
 namespace {
+
+NullConstantService g_nullService;
+ConstantService* g_service = &g_nullService;
 
 char** g_names = nullptr;
 ScriptValue* g_values = nullptr;
@@ -31,22 +32,19 @@ bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-void ShowMessage(const char* text)
-{
-    if (g_ConstantSeams.showMessage != nullptr)
-        g_ConstantSeams.showMessage(text);
-    else
-        Platform_ShowMessageBox("", text, MessageBoxKind::Information);
-}
-
 }  // namespace
+
+void NullConstantService::ShowMessage(const char* text) { Platform_ShowMessageBox("", text, MessageBoxKind::Information); }
+
+ConstantService& Constants() { return *g_service; }
+
+void Constants_Install(ConstantService* service) { g_service = service != nullptr ? service : &g_nullService; }
 
 void Code_Constant_Init()
 {
     for (int32_t i = 0; i < kBuiltinConstantCount; ++i)
         Code_Constant_DefineReal(kBuiltinConstants[i].name, kBuiltinConstants[i].value);
-    if (g_ConstantSeams.registerServiceConstants != nullptr)
-        g_ConstantSeams.registerServiceConstants();
+    g_service->RegisterServiceConstants();
 }
 
 void Code_Constant_Define(const char* name, const ScriptValue& value)
@@ -86,7 +84,7 @@ bool Code_Constant_Add(const char* name, const char* /*valueText*/)
     if (!Code_Constant_IsIdentifier(trimmed)) {
         char message[1024];
         std::snprintf(message, sizeof(message), "Constant name %s  is not valid.", trimmed != nullptr ? trimmed : "");
-        ShowMessage(message);
+        g_service->ShowMessage(message);
         MemFree(trimmed);
         return false;
     }
@@ -97,10 +95,8 @@ bool Code_Constant_Add(const char* name, const char* /*valueText*/)
 
 bool Code_Constant_Prepare()
 {
-    if (g_ConstantSeams.gameConstants == nullptr)
-        return true;
     const GameConstantText* list = nullptr;
-    const int32_t count = g_ConstantSeams.gameConstants(list);
+    const int32_t count = g_service->GameConstants(list);
     for (int32_t i = 0; list != nullptr && i < count; ++i) {
         if (!Code_Constant_Add(list[i].name, list[i].value))
             return false;
@@ -124,8 +120,8 @@ bool Code_Constant_ResolveName(const char* name, ScriptValue* out)
     out->SetReal(-1.0);
     if (name == nullptr)
         return false;
-    for (auto find : g_ConstantSeams.findAsset) {
-        const int32_t index = find != nullptr ? find(name) : -1;
+    for (int32_t kind = 0; kind < static_cast<int32_t>(ConstantAssetKind::Count); ++kind) {
+        const int32_t index = g_service->FindAsset(static_cast<ConstantAssetKind>(kind), name);
         if (index >= 0) {
             out->SetReal(index);
             return true;

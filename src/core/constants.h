@@ -30,18 +30,35 @@ enum class ConstantAssetKind : int32_t {
     Count
 };
 
-// What the table needs from higher layers. Unset seams have nothing to give.
-struct ConstantSeams {
-    // Services_RegisterConstants: the service layer's constants, defined after the runner's own.
-    void (*registerServiceConstants)() = nullptr;
+// What the table needs from higher layers. Without them there are no service constants, no game
+// constants and no assets, and messages go to a message box.
+class ConstantService {
+public:
+    virtual ~ConstantService() = default;
+    // The service layer's constants, defined (Code_Constant_Define) after the runner's own.
+    virtual void RegisterServiceConstants() = 0;
     // The game's constants in chunk order: sets list and answers the count.
-    int32_t (*gameConstants)(const GameConstantText*& list) = nullptr;
-    // Each asset table's find by exact name: the index, or -1.
-    int32_t (*findAsset[static_cast<int32_t>(ConstantAssetKind::Count)])(const char* name) = {};
-    // Shows a message to the player; unset: a message box.
-    void (*showMessage)(const char* text) = nullptr;
+    virtual int32_t GameConstants(const GameConstantText*& list) = 0;
+    // The asset table of that kind's find by exact name: the index, or -1.
+    virtual int32_t FindAsset(ConstantAssetKind kind, const char* name) = 0;
+    // Shows a message to the player.
+    virtual void ShowMessage(const char* text) = 0;
 };
-extern ConstantSeams g_ConstantSeams;
+class NullConstantService : public ConstantService {
+public:
+    void RegisterServiceConstants() override {}
+    int32_t GameConstants(const GameConstantText*& list) override
+    {
+        list = nullptr;
+        return 0;
+    }
+    int32_t FindAsset(ConstantAssetKind, const char*) override { return -1; }
+    void ShowMessage(const char* text) override;   // a message box
+};
+// The installed service, or the null one.
+ConstantService& Constants();
+// Null puts back the null service.
+void Constants_Install(ConstantService* service);
 
 // The runner's built-in constants, in their fixed order, then the service layer's.
 void Code_Constant_Init();

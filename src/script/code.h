@@ -53,6 +53,8 @@ struct CodeBuild {
 
     // The interpreter's run of a code object (VM_Execute).
     void (*execute)(CCode& code, CInstance* self, CInstance* other, ScriptValue* result, int32_t flag) = nullptr;
+    // Set while the interpreter runs the game: "script_execute" is then the interpreter's own.
+    bool scriptExecuteByInterpreter = false;
 
     // The profiler, while it records.
     bool (*profilerRunning)() = nullptr;

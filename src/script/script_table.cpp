@@ -183,7 +183,6 @@ void CScript::SetTextStream(CByteStream* stream)
 bool Script_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSize)
 {
     Script_DeleteAll();
-    Code_Function_NameSeams().scriptFind = Script_Find;
 
     std::vector<ScriptRecord> records;
     if (!ReadRecords(gameData, payloadOffset, payloadSize, records))
@@ -306,4 +305,19 @@ bool Script_Prepare(const int32_t* globalInitialisers, int32_t globalInitialiser
         }
     }
     return true;
+}
+
+namespace {
+// The game's scripts and the interpreter's "script_execute"; there are no extensions.
+class ScriptFunctionNames final : public NullFunctionNames {
+public:
+    int32_t ScriptFind(const char* name) override { return Script_Find(name); }
+    bool ScriptExecuteByInterpreter() override { return Code_Build().scriptExecuteByInterpreter; }
+};
+}  // namespace
+
+FunctionNameService& Script_FunctionNames()
+{
+    static ScriptFunctionNames names;
+    return names;
 }

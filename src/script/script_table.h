@@ -74,3 +74,7 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argume
 // global object as self and other, and in the object model runs each script that begins its
 // bytecode block once, so that its functions are defined.
 bool Script_Prepare(const int32_t* globalInitialisers, int32_t globalInitialiserCount, CInstance* globalObject);
+
+class FunctionNameService;
+// The registry's name lookups answered by the script table and the interpreter.
+FunctionNameService& Script_FunctionNames();

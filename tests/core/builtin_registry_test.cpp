@@ -17,14 +17,12 @@ class BuiltinRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedSeams = Code_Function_NameSeams();
-        Code_Function_NameSeams() = FunctionNameSeams{};
         Code_Function_FreeAll();
     }
     void TearDown() override
     {
         Code_Function_FreeAll();
-        Code_Function_NameSeams() = savedSeams;
+        FunctionNames_Install(nullptr);
     }
 
     static int32_t IdOf(const char* name)
@@ -34,8 +32,6 @@ protected:
         EXPECT_EQ(found, id != kFunctionIdNone) << name;
         return id;
     }
-
-    FunctionNameSeams savedSeams;
 };
 
 TEST_F(BuiltinRegistryTest, RowsAreNumberedInRegistrationOrderAndDescribeThemselves)
@@ -192,6 +188,18 @@ int32_t FakeExtensionFind(const char* name)
     return -1;
 }
 
+// Scripts and extensions as FakeScriptFind and FakeExtensionFind have them; "script_execute"
+// belongs to the interpreter when interpreterRuns is set.
+class FakeFunctionNames final : public FunctionNameService {
+public:
+    bool scripts = false;
+    bool extensions = false;
+    bool interpreterRuns = false;
+    int32_t ScriptFind(const char* name) override { return scripts ? FakeScriptFind(name) : -1; }
+    int32_t ExtensionFunctionId(const char* name) override { return extensions ? FakeExtensionFind(name) : -1; }
+    bool ScriptExecuteByInterpreter() override { return interpreterRuns; }
+};
+
 TEST_F(BuiltinRegistryTest, IdFromNameTakesScriptsThenExtensionsThenRows)
 {
     Code_Function_Register("shared", HandlerA, 0);
@@ -201,8 +209,8 @@ TEST_F(BuiltinRegistryTest, IdFromNameTakesScriptsThenExtensionsThenRows)
 
     struct Case {
         const char* name;
-        int32_t withSeams;
-        int32_t withoutSeams;
+        int32_t withLookups;
+        int32_t withoutLookups;
     };
     const Case cases[] = {
         {"shared", kFunctionIdScriptBase + 3, 0},
@@ -215,11 +223,12 @@ TEST_F(BuiltinRegistryTest, IdFromNameTakesScriptsThenExtensionsThenRows)
         {nullptr, kFunctionIdNone, kFunctionIdNone},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IdOf(c.name), c.withoutSeams) << (c.name ? c.name : "(null)");
-    Code_Function_NameSeams().scriptFind = FakeScriptFind;
-    Code_Function_NameSeams().extensionFindFunctionId = FakeExtensionFind;
+        EXPECT_EQ(IdOf(c.name), c.withoutLookups) << (c.name ? c.name : "(null)");
+    FakeFunctionNames names;
+    names.scripts = names.extensions = true;
+    FunctionNames_Install(&names);
     for (const Case& c : cases)
-        EXPECT_EQ(IdOf(c.name), c.withSeams) << (c.name ? c.name : "(null)");
+        EXPECT_EQ(IdOf(c.name), c.withLookups) << (c.name ? c.name : "(null)");
 }
 
 TEST_F(BuiltinRegistryTest, ScriptExecuteIsTheInterpretersOnlyInABytecodeRunner)
@@ -227,10 +236,12 @@ TEST_F(BuiltinRegistryTest, ScriptExecuteIsTheInterpretersOnlyInABytecodeRunner)
     Code_Function_Register("abs", HandlerC, 1);
     Code_Function_Register("script_execute", HandlerB, -1);
     EXPECT_EQ(IdOf("script_execute"), 1);
-    Code_Function_NameSeams().scriptExecuteByInterpreter = true;
+    FakeFunctionNames names;
+    names.interpreterRuns = true;
+    FunctionNames_Install(&names);
     EXPECT_EQ(IdOf("script_execute"), kFunctionIdScriptExecute);
     // A script of that name still comes first.
-    Code_Function_NameSeams().scriptFind = FakeScriptFind;
+    names.scripts = true;
     EXPECT_EQ(IdOf("script_execute"), kFunctionIdScriptBase + 8);
 }
 

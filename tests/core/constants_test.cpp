@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,31 @@
 
 namespace {
 
-struct Shown {
-    static inline std::vector<std::string> messages;
+// The test's stand-in for the layers above: messages are kept, and what a test sets is answered.
+class FakeConstantService final : public ConstantService {
+public:
+    std::vector<std::string> messages;
+    std::vector<std::string> serviceConstants;
+    std::vector<GameConstantText> gameConstants;
+    // Per asset kind, its names and their indices.
+    std::map<std::string, int32_t> assets[static_cast<int32_t>(ConstantAssetKind::Count)];
+
+    void RegisterServiceConstants() override
+    {
+        for (const std::string& name : serviceConstants) Code_Constant_DefineReal(name.c_str(), 1);
+    }
+    int32_t GameConstants(const GameConstantText*& list) override
+    {
+        list = gameConstants.data();
+        return static_cast<int32_t>(gameConstants.size());
+    }
+    int32_t FindAsset(ConstantAssetKind kind, const char* name) override
+    {
+        const auto& names = assets[static_cast<int32_t>(kind)];
+        const auto found = names.find(name);
+        return found != names.end() ? found->second : -1;
+    }
+    void ShowMessage(const char* text) override { messages.emplace_back(text); }
 };
 
 class ConstantsTest : public ::testing::Test {
@@ -20,14 +44,12 @@ protected:
     void SetUp() override
     {
         Code_Constant_FreeAll();
-        g_ConstantSeams = ConstantSeams{};
-        g_ConstantSeams.showMessage = [](const char* text) { Shown::messages.emplace_back(text); };
-        Shown::messages.clear();
+        Constants_Install(&service);
     }
     void TearDown() override
     {
         Code_Constant_FreeAll();
-        g_ConstantSeams = ConstantSeams{};
+        Constants_Install(nullptr);
     }
     static int32_t IndexOf(const char* name)
     {
@@ -37,6 +59,8 @@ protected:
         }
         return -1;
     }
+
+    FakeConstantService service;
 };
 
 // Values as the runner documents them.
@@ -112,7 +136,7 @@ TEST_F(ConstantsTest, BuiltinConstantsHoldTheirValues)
 
 TEST_F(ConstantsTest, BuiltinConstantsComeInTheirOrderThenTheServiceLayers)
 {
-    g_ConstantSeams.registerServiceConstants = [] { Code_Constant_DefineReal("steam_service_marker", 1); };
+    service.serviceConstants = {"steam_service_marker"};
     Code_Constant_Init();
     EXPECT_EQ(Code_Constant_Count(), 415);
     EXPECT_STREQ(Code_Constant_NameAt(0), "self");
@@ -155,16 +179,9 @@ TEST_F(ConstantsTest, FindIgnoresCaseResolveDoesNot)
 TEST_F(ConstantsTest, AssetsComeBeforeConstantsInTheirOrder)
 {
     Code_Constant_Init();
-    auto& find = g_ConstantSeams.findAsset;
-    find[static_cast<int>(ConstantAssetKind::Sprite)] = [](const char* name) {
-        return std::strcmp(name, "c_red") == 0 ? 12 : -1;
-    };
-    find[static_cast<int>(ConstantAssetKind::Object)] = [](const char* name) {
-        return std::strcmp(name, "c_red") == 0 || std::strcmp(name, "obj_player") == 0 ? 3 : -1;
-    };
-    find[static_cast<int>(ConstantAssetKind::Shader)] = [](const char* name) {
-        return std::strcmp(name, "sh_glow") == 0 ? 0 : -1;
-    };
+    service.assets[static_cast<int>(ConstantAssetKind::Sprite)] = {{"c_red", 12}};
+    service.assets[static_cast<int>(ConstantAssetKind::Object)] = {{"c_red", 3}, {"obj_player", 3}};
+    service.assets[static_cast<int>(ConstantAssetKind::Shader)] = {{"sh_glow", 0}};
     ScriptValue out = ScriptValue::MakeUndefined();
     EXPECT_TRUE(Code_Constant_ResolveName("c_red", &out));
     EXPECT_EQ(out.real, 12.0);
@@ -224,12 +241,12 @@ TEST_F(ConstantsTest, GameConstantsAreTrimmedAndCheckedNames)
     EXPECT_TRUE(Code_Constant_Add("  speed_max\t", "12"));
     EXPECT_STREQ(Code_Constant_NameAt(0), "speed_max");
     EXPECT_EQ(Code_Constant_Find("speed_max")->real, 0.0);  // only the name matters
-    EXPECT_TRUE(Shown::messages.empty());
+    EXPECT_TRUE(service.messages.empty());
 
     EXPECT_FALSE(Code_Constant_Add(" 3lives ", "1"));
     EXPECT_FALSE(Code_Constant_Add("speed-max", "1"));
     EXPECT_FALSE(Code_Constant_Add("   ", "1"));
-    EXPECT_EQ(Shown::messages, (std::vector<std::string>{"Constant name 3lives  is not valid.",
+    EXPECT_EQ(service.messages, (std::vector<std::string>{"Constant name 3lives  is not valid.",
                                                          "Constant name speed-max  is not valid.",
                                                          "Constant name   is not valid."}));
     EXPECT_EQ(Code_Constant_Count(), 1);
@@ -237,25 +254,17 @@ TEST_F(ConstantsTest, GameConstantsAreTrimmedAndCheckedNames)
 
 TEST_F(ConstantsTest, PrepareAddsTheGameConstantsInOrderAndStopsAtTheFirstBadName)
 {
-    static const GameConstantText good[] = {{"LEVEL_COUNT", "40"}, {" debug_build ", "false"}};
-    static const GameConstantText bad[] = {{"first_ok", "1"}, {"bad name", "2"}, {"never_added", "3"}};
-    static const GameConstantText* list = good;
-    static int32_t count = 2;
-    g_ConstantSeams.gameConstants = [](const GameConstantText*& out) {
-        out = list;
-        return count;
-    };
+    service.gameConstants = {{"LEVEL_COUNT", "40"}, {" debug_build ", "false"}};
     EXPECT_TRUE(Code_Constant_Prepare());
     EXPECT_STREQ(Code_Constant_NameAt(0), "LEVEL_COUNT");
     EXPECT_STREQ(Code_Constant_NameAt(1), "debug_build");
 
-    list = bad;
-    count = 3;
+    service.gameConstants = {{"first_ok", "1"}, {"bad name", "2"}, {"never_added", "3"}};
     EXPECT_FALSE(Code_Constant_Prepare());
     EXPECT_EQ(Code_Constant_Count(), 3);
     EXPECT_NE(Code_Constant_Find("first_ok"), nullptr);
     EXPECT_EQ(Code_Constant_Find("never_added"), nullptr);
-    EXPECT_EQ(Shown::messages, (std::vector<std::string>{"Constant name bad name  is not valid."}));
+    EXPECT_EQ(service.messages, (std::vector<std::string>{"Constant name bad name  is not valid."}));
 }
 
 TEST_F(ConstantsTest, FreeAllGivesEverythingBack)

@@ -262,25 +262,24 @@ TEST_F(BytecodeEndToEndTest, VariablesOnAnObjectIndexReachTheInstancesOfTheObjec
 TEST(BytecodeInterpreterStartTest, OnlyAGameThatCarriesBytecodeStartsTheInterpreter)
 {
     const CodeBuild savedBuild = Code_Build();
-    const FunctionNameSeams savedSeams = Code_Function_NameSeams();
 
     Code_Build() = CodeBuild{};
     Code_Build().bytecodePresent = true;
     Bytecode_StartInterpreter();
     EXPECT_NE(Code_Build().execute, nullptr);
-    EXPECT_TRUE(Code_Function_NameSeams().scriptExecuteByInterpreter);
+    EXPECT_TRUE(Code_Build().scriptExecuteByInterpreter);
 
     // A native game (or one without a CODE chunk) keeps the built-in script_execute.
     static const CompiledEntry entries[] = {{"ksl_entry", nullptr, nullptr}};
     Code_Build() = CodeBuild{};
     Code_Build().compiledEntries = entries;
     Code_Build().compiledEntryCount = 1;
+    Code_Build().scriptExecuteByInterpreter = true;   // as a bytecode game of an earlier pass left it
     Bytecode_StartInterpreter();
     EXPECT_EQ(Code_Build().execute, nullptr);
-    EXPECT_FALSE(Code_Function_NameSeams().scriptExecuteByInterpreter);
+    EXPECT_FALSE(Code_Build().scriptExecuteByInterpreter);
 
     Code_Build() = savedBuild;
-    Code_Function_NameSeams() = savedSeams;
 }
 
 // The debug side file beside the game: per code entry its source text and its table of

@@ -247,15 +247,14 @@ TEST_F(HeaderChunksTest, NewOptionsSetEveryValueTheConstantsAndWhatOtherLayersRe
     Runner_Wire();
     EXPECT_TRUE(ErrorHosts().EveryErrorAborts());
     const GameConstantText* list = nullptr;
-    ASSERT_NE(g_ConstantSeams.gameConstants, nullptr);
-    ASSERT_EQ(g_ConstantSeams.gameConstants(list), 3) << "the constants table defines them from here";
+    ASSERT_EQ(Option_Constants().GameConstants(list), 3) << "the constants table defines them from here";
     EXPECT_STREQ(list[0].name, "VersionMajor");
 
     Option_SetDefaults();
     EXPECT_FALSE(UnsetVariablesAreErrors);
     EXPECT_EQ(Box_ToCoordinate(2.7f), 3);
     EXPECT_FALSE(ErrorHosts().EveryErrorAborts());
-    EXPECT_EQ(g_ConstantSeams.gameConstants(list), 0);
+    EXPECT_EQ(Option_Constants().GameConstants(list), 0);
 }
 
 TEST_F(HeaderChunksTest, OptionsOfAnotherFormatAreIgnoredAndTheLoadGoesOn)

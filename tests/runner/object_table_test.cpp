@@ -10,7 +10,6 @@
 #include "core/runtime_error.h"
 #include "runner/objects/object_table.h"
 #include "script/code.h"
-#include "script/object_lookup.h"
 
 using container_test::CompiledGameScope;
 using container_test::ContainerBytes;
@@ -88,7 +87,6 @@ protected:
     void TearDown() override
     {
         Object_FreeAll();
-        Object_SetFinder(nullptr);
         g_InstanceSeams = savedSeams;
     }
 
@@ -134,8 +132,7 @@ TEST_F(ObjectTableTest, LoadsTheFieldsOfEachRecord)
     EXPECT_EQ(Object_Get(0)->flags, ObjectFlag::Visible | ObjectFlag::CollisionsEnabled);
     EXPECT_EQ(Object_Get(0)->spriteIndex, -1);
     EXPECT_EQ(Object_Get(0)->parent, nullptr);
-    EXPECT_EQ(Object_FindByIndex(2), object);
-    EXPECT_EQ(Object_FindByIndex(1), nullptr);
+    EXPECT_EQ(Object_Get(1), nullptr) << "an index without a record has no object";
 }
 
 TEST_F(ObjectTableTest, SpriteWordKeepsTheHighBitsWhenAnyOfBits28To30IsSet)

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "core/builtin_registry.h"
+#include "core/constants.h"
 #include "io/async_request.h"
 #include "library/ds_map.h"
 #include "library/ds_native.h"
+#include "runner/app/game_options.h"
 #include "runner/app/wiring.h"
+#include "runner/load/code_chunk_loaders.h"
+#include "script/bytecode/interpreter_host.h"
+#include "script/script_table.h"
 
 namespace {
 
@@ -20,6 +26,25 @@ TEST(SubsystemWiringTest, AsynchronousResultMapsAreDataStructureMaps)
     EXPECT_EQ(DsMap_Get(map)->Size(), 2);
     maps.Destroy(map);
     EXPECT_EQ(DsMap_Get(map), nullptr);
+}
+
+// The interpreter's host, the registry's name lookups and the constants' sources are the runner's
+// own after wiring, not the null ones that answer as if there were no window, scripts or game.
+TEST(SubsystemWiringTest, ScriptLayerServicesAreTheRunners)
+{
+    Runner_Wire();
+    struct Case {
+        const char* what;
+        const void* installed;
+        const void* runners;
+    };
+    const Case cases[] = {
+        {"interpreter host", &VM_Host(), &Bytecode_RunnerHost()},
+        {"function names", &FunctionNames(), &Script_FunctionNames()},
+        {"constants", &Constants(), &Option_Constants()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.installed, c.runners) << c.what;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/variable_names.h"
 #include "core/error_report.h"
 #include "script/bytecode/bytecode_listing.h"
+#include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/source_line.h"
@@ -51,16 +52,22 @@ protected:
         Code_Variable_InitNames(4, 4);
         Code_Variable_SetName("total", kScopeGlobal, 3);
         Code_Variable_SetName("hp", kScopeSelf, 1);
-        VM_Seams().constantString = [](uint32_t index) -> const char* { return index == 2 ? "hello" : nullptr; };
-        VM_Seams().debugString = [](uint32_t index) -> const char* { return index == 0 ? "watch" : nullptr; };
+        VM_Host_Install(&m_host);
     }
     void TearDown() override
     {
         Code_Function_FreeAll();
         Code_Variable_SetFormatVersion(0);
-        VM_Seams().constantString = nullptr;
-        VM_Seams().debugString = nullptr;
+        VM_Host_Install(nullptr);
     }
+
+    // Constant string 2 is "hello", debugger string 0 is "watch"; every other index has no text.
+    class ListingHost final : public NullInterpreterHost {
+    public:
+        const char* ConstantString(uint32_t index) override { return index == 2 ? "hello" : nullptr; }
+        const char* DebugString(uint32_t index) override { return index == 0 ? "watch" : nullptr; }
+    };
+    ListingHost m_host;
 
     // The listing line of the code's first instruction, listed as if it stood at `offset`.
     std::string ListAt(const std::vector<uint32_t>& words, int32_t offset = 0)

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -76,6 +77,20 @@ private:
     bool m_headless;
 };
 
+// Every name is script `number`'s (or only `name` when one is given).
+class ScriptNames final : public NullFunctionNames {
+public:
+    ScriptNames(int32_t number, const char* name = nullptr) : m_number(number), m_name(name) {}
+    int32_t ScriptFind(const char* name) override
+    {
+        return m_name == nullptr || std::strcmp(name, m_name) == 0 ? m_number : -1;
+    }
+
+private:
+    int32_t m_number;
+    const char* m_name;
+};
+
 class BytecodeLoadTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -125,7 +140,8 @@ TEST_F(BytecodeLoadTest, OldFormatVariablesAreInternedByName)
 
 TEST_F(BytecodeLoadTest, CallsGetTheIdsOfScriptsAndBuiltInsAndLocalNamesAreKept)
 {
-    Code_Function_NameSeams().scriptFind = [](const char* name) { return std::string(name) == "scr_four" ? 4 : -1; };
+    ScriptNames names(4, "scr_four");
+    FunctionNames_Install(&names);
     const int32_t builtin = Code_Function_Register("load_test_builtin", [](ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {}, 1);
     ASSERT_GE(builtin, 0);
     Game game({.entries = {{.name = "main",
@@ -205,9 +221,10 @@ TEST_F(BytecodeLoadTest, DamagedReferenceChainsAreRefusedWithoutWritingAnything)
          [](Game& g) { g.SetWord(g.Range("VARI").begin + 12, uint32_t(g.bytes.size() + 10)); },
          "a variable's name lies outside the game data", false},
     };
+    ScriptNames names(0);
+    FunctionNames_Install(&names);
     for (const Case& c : cases) {
         Game game({.entries = {{.name = "e", .source = "push.v global.n\npush.v global.n\ncall.i f 0\ncall.i f 0"}}});
-        Code_Function_NameSeams().scriptFind = [](const char*) { return 0; };
         c.damage(game);
         const std::vector<uint8_t> before = game.bytes;
         std::string fault;

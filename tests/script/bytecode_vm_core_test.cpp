@@ -272,9 +272,9 @@ TEST_F(VMCoreTest, BuiltinResultStartsAsRealZero)
     EXPECT_EQ(result.real, 0.0);
 }
 
-TEST_F(VMCoreTest, ExtensionCallsGoThroughTheSeam)
+TEST_F(VMCoreTest, ExtensionCallsGoThroughTheHost)
 {
-    VM_Seams().extensionCall = [](int32_t id, int32_t count, ScriptValue* arguments, ScriptValue* result) {
+    host.extension = [](int32_t id, int32_t count, ScriptValue* arguments, ScriptValue* result) {
         result->SetReal(id * 100 + count * 10 + arguments[0].real);
     };
     Asm a;

@@ -79,7 +79,7 @@ TEST_F(VMStackTest, TypedComparisons)
 TEST_F(VMStackTest, NullStringEqualsTheEmptyString)
 {
     // A debugger string entry that is null pushes the null string.
-    VM_Seams().debugString = [](uint32_t index) -> const char* { return index == 0 ? nullptr : ""; };
+    host.debugStrings = {nullptr, ""};
     Asm a;
     a.Word(VM_Word(VMOp::Push, VMType::DebugString, 0, 0, kVMOperandBit | kVMOneTypeBit)).Word(0);
     a.Word(VM_Word(VMOp::Push, VMType::DebugString, 0, 0, kVMOperandBit | kVMOneTypeBit)).Word(1);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
 #include "core/value.h"
+#include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_execute.h"
@@ -198,6 +200,29 @@ private:
     static inline std::vector<int> s_codes;
 };
 
+// The interpreter's host in the tests: the container's strings are the fixture's table; debugger
+// strings (null entries stand for null answers) and the extension call are the test's to set.
+class TestInterpreterHost final : public NullInterpreterHost {
+public:
+    std::vector<std::string>* strings = nullptr;
+    std::vector<const char*> debugStrings;
+    std::function<void(int32_t, int32_t, ScriptValue*, ScriptValue*)> extension;
+
+    const char* ConstantString(uint32_t index) override
+    {
+        return strings && index < strings->size() ? (*strings)[index].c_str() : nullptr;
+    }
+    const char* DebugString(uint32_t index) override
+    {
+        return index < debugStrings.size() ? debugStrings[index] : nullptr;
+    }
+    void CallExtension(int32_t id, int32_t count, ScriptValue* arguments, ScriptValue* result) override
+    {
+        if (extension)
+            extension(id, count, arguments, result);
+    }
+};
+
 // A bytecode build of the test's entries; scripts are numbered like the entries they run.
 class VMFixture : public ::testing::Test {
 protected:
@@ -206,15 +231,12 @@ protected:
     void SetUp() override
     {
         s_fixture = this;
-        m_savedSeams = VM_Seams();
         Code_Build() = CodeBuild{};
         Code_Build().bytecodePresent = true;
         Code_Build().bytecodeFormat15 = true;
         Code_Build().describeBytecodeEntry = &VMFixture::Describe;
-        VM_Seams().constantString = [](uint32_t index) -> const char* {
-            auto& table = s_fixture->strings;
-            return index < table.size() ? table[index].c_str() : nullptr;
-        };
+        host.strings = &strings;
+        VM_Host_Install(&host);
         GlobalVar_CreateObject(kGlobalSlots);
         GlobalVar_ResetDeclared();
         m_savedInstanceSeams = g_InstanceSeams;
@@ -232,7 +254,7 @@ protected:
         GlobalVar_FreeObject();
         GlobalVar_FreeDeclared();
         VM_FreeConstantStrings();
-        VM_Seams() = m_savedSeams;
+        VM_Host_Install(nullptr);
         EXPECT_EQ(VMString_LiveCount(), 0) << "string handles left behind";
         s_fixture = nullptr;
     }
@@ -295,6 +317,7 @@ protected:
     ErrorLog errors;
     script_test::CodeBuildScope buildScope;
     std::vector<std::string> strings;
+    TestInterpreterHost host;
     std::vector<std::unique_ptr<CInstance>> instances;
     CInstance* self = nullptr;
     CInstance* other = nullptr;
@@ -321,7 +344,6 @@ private:
     static inline VMFixture* s_fixture = nullptr;
     std::deque<Entry> m_entries;   // entries never move: code objects keep pointers into them
     std::vector<CCode*> m_codes;
-    VMSeams m_savedSeams;
     InstanceSeams m_savedInstanceSeams;
     script_test::GameDataImage m_scriptImage;
 };

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/memory_manager.h"
-#include "script/object_lookup.h"
 #include "script/runtime_strings.h"
 
 namespace {
@@ -50,19 +49,6 @@ TEST(RuntimeStrings, LengthWithinStopsAtTheZeroOrTheBound)
     EXPECT_EQ(String_LengthWithin(buffer + 4, 4), 4u) << "no zero within the bound: never reads past it";
     EXPECT_EQ(String_LengthWithin(buffer, 0), 0u);
     EXPECT_EQ(String_LengthWithin(buffer + 3, 5), 0u);
-}
-
-CGameObject* const kObject17 = reinterpret_cast<CGameObject*>(0x1700);
-CGameObject* FindSeventeen(int32_t index) { return index == 17 ? kObject17 : nullptr; }
-
-TEST(ObjectLookup, AnswersNullUntilTheObjectTableInstallsItsFinder)
-{
-    EXPECT_EQ(Object_FindByIndex(17), nullptr);
-    Object_SetFinder(FindSeventeen);
-    EXPECT_EQ(Object_FindByIndex(17), kObject17);
-    EXPECT_EQ(Object_FindByIndex(529), nullptr);
-    Object_SetFinder(nullptr);
-    EXPECT_EQ(Object_FindByIndex(17), nullptr);
 }
 
 }  // namespace

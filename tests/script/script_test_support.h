@@ -72,13 +72,13 @@ inline GameDataImage MakeScriptChunk(const std::vector<ScriptSlot>& slots)
 // back as they were (empty) when the test ends.
 class CodeBuildScope {
 public:
-    CodeBuildScope() : m_saved(Code_Build()), m_savedSeams(Code_Function_NameSeams()) {}
+    CodeBuildScope() : m_saved(Code_Build()) { FunctionNames_Install(&Script_FunctionNames()); }
     ~CodeBuildScope()
     {
         Script_FreeAll();
         Code_DeleteCodeObjects();
         Code_Build() = m_saved;
-        Code_Function_NameSeams() = m_savedSeams;
+        FunctionNames_Install(nullptr);
     }
     CodeBuildScope(const CodeBuildScope&) = delete;
     CodeBuildScope& operator=(const CodeBuildScope&) = delete;
@@ -93,7 +93,6 @@ public:
 
 private:
     CodeBuild m_saved;
-    FunctionNameSeams m_savedSeams;
 };
 
 }  // namespace script_test

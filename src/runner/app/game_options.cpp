@@ -89,17 +89,20 @@ void FreeConstants(GameOptions& options)
     options.constantCount = 0;
 }
 
-int32_t GameConstants(const GameConstantText*& list)
-{
-    list = g_GameOptions.constants;
-    return g_GameOptions.constantCount;
-}
+// The constants table reads the game's constants from the options.
+class GameOptionConstants final : public NullConstantService {
+public:
+    int32_t GameConstants(const GameConstantText*& list) override
+    {
+        list = g_GameOptions.constants;
+        return g_GameOptions.constantCount;
+    }
+};
 
 // The options that other layers read from their own switches.
 void ApplyOptions(const GameOptions& options)
 {
     UnsetVariablesAreErrors = options.Has(kOptionUnsetVariablesAreErrors);
-    g_ConstantSeams.gameConstants = GameConstants;
 }
 
 void SetFlag(uint32_t& flags, uint32_t flag, bool on) { flags = on ? flags | flag : flags & ~flag; }
@@ -200,4 +203,10 @@ OptionLoadResult Option_Load(const ByteSpan& data, size_t payloadOffset, size_t 
     ApplyOptions(g_GameOptions);
     Graphics_Device().SetWindowColour(g_GameOptions.windowColour);
     return OptionLoadResult::Loaded;
+}
+
+ConstantService& Option_Constants()
+{
+    static GameOptionConstants constants;
+    return constants;
 }

@@ -1,5 +1,7 @@
 #include "runner/app/wiring.h"
 
+#include "core/builtin_registry.h"
+#include "core/constants.h"
 #include "core/current_builtin.h"
 #include "core/error_report.h"
 #include "core/memory_manager.h"
@@ -7,8 +9,11 @@
 #include "io/async_request.h"
 #include "library/ds_async_maps.h"
 #include "platform/error_dialog.h"
+#include "script/bytecode/interpreter_host.h"
+#include "script/script_table.h"
 
 #include "runner/app/core_services.h"
+#include "runner/app/game_options.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/rooms/current_room.h"
@@ -34,6 +39,9 @@ void Runner_Wire()
     Runner_SetChunkLoader("OBJT", Object_Load);
     Runner_SetChunkLoader("ROOM", Room_Load);
     Bytecode_ConnectChunkLoaders();
+    VM_Host_Install(&Bytecode_RunnerHost());
+    FunctionNames_Install(&Script_FunctionNames());
+    Constants_Install(&Option_Constants());
 
     Runner_SetAssetTableReset(AssetTable::Timelines, TimeLine_Init);
     Runner_SetAssetTableReset(AssetTable::Objects, Object_Init);

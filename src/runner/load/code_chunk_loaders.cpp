@@ -14,6 +14,7 @@
 #include "script/bytecode/func_chunk.h"
 #include "script/bytecode/source_line.h"
 #include "script/bytecode/vari_chunk.h"
+#include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/code.h"
@@ -90,6 +91,14 @@ void DescribeDebugInfo(int32_t index, BytecodeEntryInfo& info)
     }
 }
 
+// The runner gives the interpreter its window and the container's strings; it has no extensions
+// and no debugger.
+class RunnerInterpreterHost final : public NullInterpreterHost {
+public:
+    void ProcessMessages() override { IO_ProcessMessages(); }
+    const char* ConstantString(uint32_t index) override { return Bytecode_ContainerString(index); }
+};
+
 }  // namespace
 
 bool Bytecode_DescribeEntry(int32_t index, BytecodeEntryInfo& info)
@@ -135,7 +144,7 @@ void Bytecode_StartInterpreter()
         return;
     }
     Code_Build().execute = nullptr;
-    Code_Function_NameSeams().scriptExecuteByInterpreter = false;
+    Code_Build().scriptExecuteByInterpreter = false;
 }
 
 void Bytecode_ConnectChunkLoaders()
@@ -143,6 +152,10 @@ void Bytecode_ConnectChunkLoaders()
     Runner_SetChunkLoader("CODE", LoadCode);
     Runner_SetChunkLoader("FUNC", LoadFunctions);
     Code_Build().describeBytecodeEntry = Bytecode_DescribeEntry;
-    VM_Seams().constantString = Bytecode_ContainerString;
-    VM_Seams().processMessages = IO_ProcessMessages;   // long loops keep the window alive
+}
+
+InterpreterHost& Bytecode_RunnerHost()
+{
+    static RunnerInterpreterHost host;
+    return host;
 }

@@ -9,10 +9,14 @@
 
 struct BytecodeEntryInfo;
 
-// Registers the CODE and FUNC loaders, the code objects' entry description, the string table of
-// the interpreter's string constants (the listing's too) and the running code's source line in
-// error reports.
+// Registers the CODE and FUNC loaders, the code objects' entry description and the running code's
+// source line in error reports.
 void Bytecode_ConnectChunkLoaders();
+
+class InterpreterHost;
+// The interpreter's host in the runner: the window's message pump and the container's string
+// table (the listing's too).
+InterpreterHost& Bytecode_RunnerHost();
 
 // The header scan's reading of the VARI payload: the bytecode variables; false (a damaged chunk,
 // already reported) fails the load that follows.

@@ -8,7 +8,6 @@
 #include "core/instance_seams.h"
 #include "runner/load/game_header.h"
 #include "runner/load/record_words.h"
-#include "script/object_lookup.h"
 #include "script/runtime_strings.h"
 
 namespace {
@@ -75,7 +74,6 @@ void Object_Init()
     DeleteTable();
     g_objects = new Hash<CGameObject>(kObjectTableBuckets);
     g_objectCount = 0;
-    Object_SetFinder(FindObject);
     g_InstanceSeams.findObject = FillInstanceObjectInfo;
     g_InstanceSeams.objectAddInstance = AddInstanceToObject;
     g_InstanceSeams.objectRemoveInstance = RemoveInstanceFromObject;

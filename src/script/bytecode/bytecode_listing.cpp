@@ -10,6 +10,7 @@
 #include "core/console.h"
 #include "core/variable_access.h"
 #include "core/variable_names.h"
+#include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/vm_buffer.h"
@@ -42,11 +43,7 @@ void PadTo(std::string& line, size_t column, size_t counted)
         line.append(column - counted, ' ');
 }
 
-const char* StringOrEmpty(const char* (*lookup)(uint32_t), uint32_t index)
-{
-    const char* text = lookup ? lookup(index) : nullptr;
-    return text ? text : "";
-}
+const char* OrEmpty(const char* text) { return text ? text : ""; }
 
 // Reads only as many operand bytes as the type has (none for the immediate type).
 void AppendOperand(std::string& line, const char* codeName, uint32_t word, const uint8_t* operand)
@@ -89,8 +86,8 @@ void AppendOperand(std::string& line, const char* codeName, uint32_t word, const
             line += "$unknown$";
         }
         break;
-    case VMType::String: Append(line, "\"%s\"", StringOrEmpty(VM_Seams().constantString, value)); break;
-    case VMType::DebugString: Append(line, "\"%s\"", StringOrEmpty(VM_Seams().debugString, value)); break;
+    case VMType::String: Append(line, "\"%s\"", OrEmpty(VM_Host().ConstantString(value))); break;
+    case VMType::DebugString: Append(line, "\"%s\"", OrEmpty(VM_Host().DebugString(value))); break;
     case VMType::Immediate: Append(line, "%d", VM_Immediate(word)); break;
     default: break;
     }

@@ -10,9 +10,8 @@
 struct tagIConsole;
 class VMBuffer;
 
-// String operands (types .s and .ds) are listed with the texts that the interpreter's seams
-// (VM_Seams().constantString and debugString) answer; an unset seam or a null answer lists an
-// empty text.
+// String operands (types .s and .ds) are listed with the texts that the interpreter's host
+// (VM_Host().ConstantString and DebugString) answers; a null answer lists an empty text.
 
 // The interpreter's listing switch; off at start.
 bool VM_ListingEnabled();

@@ -10,6 +10,7 @@
 #include "core/script_trace.h"
 #include "core/value.h"
 #include "script/bytecode/opcodes.h"
+#include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_error.h"
 #include "script/bytecode/vm_execute.h"
@@ -151,9 +152,8 @@ VM_HANDLER(VM_DoCall)
         sp = VM_EnsureRoom(sp, context, 20);
         uint8_t* arguments = AlignArguments(sp, argumentCount);
         ScriptValue result = ScriptValue::MakeReal(0.0);
-        if (VM_Seams().extensionCall)
-            VM_Seams().extensionCall(id - kFunctionIdExtensionBase, argumentCount,
-                                     reinterpret_cast<ScriptValue*>(arguments), &result);
+        VM_Host().CallExtension(id - kFunctionIdExtensionBase, argumentCount,
+                                reinterpret_cast<ScriptValue*>(arguments), &result);
         g_VMCurrentContext = context;
         return ReplaceArguments(sp, arguments, argumentCount, result);
     }

@@ -73,22 +73,6 @@ extern VMContext* g_VMCurrentContext;
 // Raised by every branch; every 4096 branches the window messages are pumped.
 extern uint32_t g_VMBranchCount;
 
-// What the interpreter needs from layers above it. Unset seams do nothing.
-struct VMSeams {
-    void (*processMessages)() = nullptr;   // pumps the window's messages
-    // The container's string table (push.s): the text of entry `index`, or null for an index
-    // outside the table. The listing reads it too.
-    const char* (*constantString)(uint32_t index) = nullptr;
-    // The debugger's watch strings (push.ds): entry `index`, or null. The listing reads it too.
-    const char* (*debugString)(uint32_t index) = nullptr;
-    // Extension functions (call ids above 500000).
-    void (*extensionCall)(int32_t id, int32_t argumentCount, ScriptValue* arguments, ScriptValue* result) = nullptr;
-    // The debugger's loop, used instead of the plain loop while a debugger is connected.
-    bool (*debuggerConnected)() = nullptr;
-    void (*executeDebug)(VMContext* context, ScriptValue* result, bool createdLocals) = nullptr;
-};
-VMSeams& VM_Seams();
-
 // The size of the first stack block, the headroom kept below the stack pointer, and the step by
 // which the block grows.
 constexpr int32_t kVMStackBlockSize = 16384;

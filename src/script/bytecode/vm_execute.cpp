@@ -9,6 +9,7 @@
 #include "core/runner_options.h"
 #include "core/script_object.h"
 #include "core/value.h"
+#include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/bytecode_listing.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vari_chunk.h"
@@ -23,12 +24,6 @@
 
 VMContext* g_VMCurrentContext = nullptr;
 uint32_t g_VMBranchCount = 0;
-
-VMSeams& VM_Seams()
-{
-    static VMSeams seams;
-    return seams;
-}
 
 namespace {
 
@@ -417,9 +412,9 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     }
     SetThisSlot(context.locals, thisObject);
 
-    VMSeams& seams = VM_Seams();
-    if (seams.debuggerConnected && seams.debuggerConnected() && seams.executeDebug)
-        seams.executeDebug(&context, result, createdLocals);
+    InterpreterHost& host = VM_Host();
+    if (host.DebuggerConnected())
+        host.ExecuteDebug(&context, result, createdLocals);
     else
         VM_Run(&context, result);
 
@@ -452,5 +447,5 @@ void VM_Install()
     Code_Build().execute = [](CCode& code, CInstance* self, CInstance* other, ScriptValue* result, int32_t) {
         VM_Execute(code, self, other, result, nullptr, 0, nullptr, nullptr);
     };
-    Code_Function_NameSeams().scriptExecuteByInterpreter = true;
+    Code_Build().scriptExecuteByInterpreter = true;
 }

@@ -3,6 +3,7 @@
 #include "core/builtin_registry.h"
 #include "core/memory_manager.h"
 #include "core/value.h"
+#include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_execute.h"
@@ -83,8 +84,7 @@ namespace {
 void CountBranch()
 {
     if ((++g_VMBranchCount & 0xFFFu) == 0) {
-        if (VM_Seams().processMessages)
-            VM_Seams().processMessages();
+        VM_Host().ProcessMessages();
     }
 }
 

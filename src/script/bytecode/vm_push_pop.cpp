@@ -16,6 +16,7 @@
 #include "core/variable_list.h"
 #include "core/variable_names.h"
 #include "script/bytecode/opcodes.h"
+#include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_error.h"
 #include "script/bytecode/vm_opcode_handlers.h"
@@ -205,8 +206,7 @@ int32_t g_constantStringCapacity = 0;
 
 CountedString* ConstantString(int32_t index)
 {
-    VMSeams& seams = VM_Seams();
-    const char* text = seams.constantString && index >= 0 ? seams.constantString(uint32_t(index)) : nullptr;
+    const char* text = index >= 0 ? VM_Host().ConstantString(uint32_t(index)) : nullptr;
     if (!text)
         return nullptr;
     if (index >= g_constantStringCapacity) {
@@ -251,7 +251,7 @@ VM_HANDLER(VM_Push)
     case VMType::String:
         return VM_PushRaw(sp, VMString_Adopt(ConstantString(static_cast<int32_t>(*operand))));
     case VMType::DebugString: {
-        const char* text = VM_Seams().debugString ? VM_Seams().debugString(*operand) : nullptr;
+        const char* text = VM_Host().DebugString(*operand);
         return VM_PushRaw(sp, text ? VMString_Adopt(new CountedString(text)) : kVMNullString);
     }
     case VMType::Immediate:

@@ -1,0 +1,43 @@
+#pragma once
+// What the interpreter needs from the layers above it: the window's message pump, the container's
+// string tables, extension functions and the debugger. Without a host the interpreter runs with no
+// window, no container strings, no extensions and no debugger.
+#include <cstdint>
+
+struct ScriptValue;
+struct VMContext;
+
+class InterpreterHost {
+public:
+    virtual ~InterpreterHost() = default;
+    // Pumps the window's messages (long loops keep the window alive).
+    virtual void ProcessMessages() = 0;
+    // The container's string table (push.s): the text of entry `index`, or null for an index
+    // outside the table. The listing reads it too.
+    virtual const char* ConstantString(uint32_t index) = 0;
+    // The debugger's watch strings (push.ds): entry `index`, or null. The listing reads it too.
+    virtual const char* DebugString(uint32_t index) = 0;
+    // Extension function `id` (call ids above 500000, less that base); result stays as given when
+    // no extension answers.
+    virtual void CallExtension(int32_t id, int32_t argumentCount, ScriptValue* arguments, ScriptValue* result) = 0;
+    // While a debugger is connected, runs go through ExecuteDebug instead of the plain loop.
+    virtual bool DebuggerConnected() = 0;
+    virtual void ExecuteDebug(VMContext* context, ScriptValue* result, bool createdLocals) = 0;
+};
+
+// The host of a program without window, container, extensions or debugger; hosts that give only
+// some of these derive from it.
+class NullInterpreterHost : public InterpreterHost {
+public:
+    void ProcessMessages() override {}
+    const char* ConstantString(uint32_t) override { return nullptr; }
+    const char* DebugString(uint32_t) override { return nullptr; }
+    void CallExtension(int32_t, int32_t, ScriptValue*, ScriptValue*) override {}
+    bool DebuggerConnected() override { return false; }
+    void ExecuteDebug(VMContext*, ScriptValue*, bool) override {}
+};
+
+// The installed host, or the null one.
+InterpreterHost& VM_Host();
+// Null puts back the null host.
+void VM_Host_Install(InterpreterHost* host);
