@@ -9,7 +9,8 @@
 
 #include "core/instance.h"
 #include "core/instance_list.h"
-#include "core/instance_seams.h"
+#include "core/game_state.h"
+#include "core/room_instances.h"
 #include "script/with_iterator.h"
 #include "support/bench_support.h"
 
@@ -18,6 +19,13 @@ namespace {
 constexpr int kInstances = 10000;
 
 InstanceList g_room;
+
+// The one room: its active list is g_room.
+class BenchRoom final : public RoomInstanceService {
+public:
+    InstanceList* ActiveList(CGameRoom*) override { return &g_room; }
+};
+BenchRoom g_benchRoom;
 
 // The instances in room order, made once for the whole run; the room list is the current room's.
 std::vector<CInstance*>& Instances()
@@ -29,8 +37,8 @@ std::vector<CInstance*>& Instances()
             g_room.InsertByDepth(instance);
             made.push_back(instance);
         }
-        g_InstanceSeams.currentRoom = [] { return reinterpret_cast<CGameRoom*>(&g_room); };
-        g_InstanceSeams.activeList = [](CGameRoom* room) { return reinterpret_cast<InstanceList*>(room); };
+        RoomInstances_Install(&g_benchRoom);
+        g_GameState.currentRoom = reinterpret_cast<CGameRoom*>(&g_room);
         return made;
     }();
     return instances;

@@ -4,8 +4,10 @@
 
 #include "core/gc_object_table.h"
 #include "core/float_to_int.h"
+#include "core/game_state.h"
 #include "core/instance_list.h"
 #include "core/object_model_mode.h"
+#include "core/room_instances.h"
 #include "core/slot_map.h"
 #include "core/variable_list.h"
 
@@ -23,10 +25,7 @@ bool FindSprite(int32_t index, InstanceSpriteInfo& info)
     return g_InstanceSeams.findSprite && g_InstanceSeams.findSprite(index, info);
 }
 
-CGameRoom* CurrentRoom()
-{
-    return g_InstanceSeams.currentRoom ? g_InstanceSeams.currentRoom() : nullptr;
-}
+CGameRoom* CurrentRoom() { return g_GameState.currentRoom; }
 
 }  // namespace
 
@@ -240,9 +239,9 @@ void CInstance::Resort()
         previousObject = nullptr;
     }
     JoinObjectLists();
-    if (deactivated || !g_InstanceSeams.activeList)
+    if (deactivated)
         return;
-    if (InstanceList* list = g_InstanceSeams.activeList(CurrentRoom())) {
+    if (InstanceList* list = RoomInstances_CurrentList()) {
         list->Remove(this);
         list->InsertByDepth(this);
     }

@@ -1,10 +1,10 @@
 #include "core/variable_access.h"
 
 #include "core/builtin_variables_table.h"
-#include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
+#include "core/room_instances.h"
 #include "core/runtime_error.h"
 #include "core/value_elements.h"
 #include "core/variable_list.h"
@@ -57,14 +57,7 @@ AccessResult ReadById(CInstance* instance, int32_t id, int32_t packedIndex, Scri
     return Variable_GetById(instance, id, packedIndex, out);
 }
 
-// The current room's active list, or null.
-InstanceList* ActiveList()
-{
-    CGameRoom* room = g_GameState.currentRoom;
-    if (room == nullptr || g_InstanceSeams.activeList == nullptr)
-        return nullptr;
-    return g_InstanceSeams.activeList(room);
-}
+InstanceList* ActiveList() { return RoomInstances_CurrentList(); }
 
 CInstance* FirstLiveInRoom()
 {

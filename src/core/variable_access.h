@@ -22,8 +22,8 @@ constexpr int32_t kTargetAll = -3;
 constexpr int32_t kFirstInstanceId = 100000;
 
 // The instances of an object and the pending lists are reached through ObjectInstances()
-// (object_instances.h); the room's active list through g_GameState.currentRoom and
-// g_InstanceSeams.activeList.
+// (object_instances.h); the current room's active list through RoomInstances_CurrentList()
+// (room_instances.h).
 
 // On one object. A built-in row's getter and setter receive the object when it is an instance, else
 // null; a getter or setter answering false is Failed. Reads fill out; writes to a row without setter

@@ -5,9 +5,9 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
-#include "core/instance_seams.h"
 #include "core/memory_manager.h"
 #include "core/object_instances.h"
+#include "core/room_instances.h"
 
 namespace {
 
@@ -96,10 +96,7 @@ bool AppendQueued(CInstance* instance, void* context)
 
 void GatherRoom(SnapshotBuffer& buffer)
 {
-    CGameRoom* room = g_InstanceSeams.currentRoom ? g_InstanceSeams.currentRoom() : nullptr;
-    if (!room || !g_InstanceSeams.activeList)
-        return;
-    const InstanceList* list = g_InstanceSeams.activeList(room);
+    const InstanceList* list = RoomInstances_CurrentList();
     if (!list)
         return;
     for (CInstance* instance = list->first; instance; instance = instance->next) {

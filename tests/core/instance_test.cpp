@@ -233,9 +233,8 @@ TEST_F(InstanceTest, ChangeObjectTakesSettingsNowAndRefilesOnResort)
 
 TEST_F(InstanceTest, ResortMovesAnActiveInstanceToItsNewDepth)
 {
-    static InstanceList list;
-    list = InstanceList{};
-    g_InstanceSeams.activeList = [](CGameRoom*) { return &list; };
+    InstanceList list;
+    world.EnterRoom(list);
     auto a = MakeInstance(0, 0, 100001);
     auto b = MakeInstance(0, 0, 100002);
     a->depth = 1;

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/instance.h"
 #include "core/instance_seams.h"
+#include "core/instance_room_fake.h"
 
 namespace instance_test {
 
@@ -89,6 +91,9 @@ public:
     FakeWorld(const FakeWorld&) = delete;
     FakeWorld& operator=(const FakeWorld&) = delete;
 
+    // A room is current and `list` is its active list, until the world ends.
+    void EnterRoom(InstanceList& list) { room.emplace(list); }
+
     // An object definition; its CGameObject is a unique address that is never dereferenced.
     InstanceObjectInfo& AddObject(int32_t index, int32_t sprite, float depth, uint32_t flags)
     {
@@ -126,6 +131,7 @@ public:
     std::vector<CInstance*> depthChanged;
     int dirtyCount = 0;
     int boxUpdates = 0;
+    std::optional<FakeRoom> room;
 
 private:
     static inline FakeWorld* s_world = nullptr;

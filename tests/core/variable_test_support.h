@@ -3,6 +3,7 @@
 // ending the process) and a small world of rooms, objects and instances behind the target seams.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
+#include "core/instance_room_fake.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
 #include "core/object_instances.h"
@@ -65,11 +67,9 @@ public:
     {
         s_world = this;
         m_instanceSeams = g_InstanceSeams;
-        m_room = g_GameState.currentRoom;
         g_InstanceSeams = InstanceSeams{};
         g_InstanceSeams.instanceVariableCount = instanceVariables;
-        g_InstanceSeams.activeList = [](CGameRoom*) { return &s_world->room; };
-        g_GameState.currentRoom = reinterpret_cast<CGameRoom*>(&room);
+        m_currentRoom.emplace(room);
         ObjectInstances_Install(this);
     }
     ~World() override
@@ -80,7 +80,7 @@ public:
         }
         g_InstanceSeams = m_instanceSeams;
         ObjectInstances_Install(nullptr);
-        g_GameState.currentRoom = m_room;
+        m_currentRoom.reset();
         s_world = nullptr;
     }
 
@@ -162,7 +162,7 @@ private:
 
     static inline World* s_world = nullptr;
     InstanceSeams m_instanceSeams;
-    CGameRoom* m_room;
+    std::optional<instance_test::FakeRoom> m_currentRoom;
 };
 
 }  // namespace variable_test

@@ -1,13 +1,14 @@
 // With-blocks in bytecode: pushenv and popenv over self, instance ids and all instances of a room.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
-#include "core/instance_seams.h"
+#include "core/instance_room_fake.h"
 
 using namespace vm_test;
 
@@ -19,8 +20,7 @@ protected:
     {
         VMFixture::SetUp();
         s_test = this;
-        g_InstanceSeams.currentRoom = []() -> CGameRoom* { return reinterpret_cast<CGameRoom*>(&s_test->room); };
-        g_InstanceSeams.activeList = [](CGameRoom* r) { return reinterpret_cast<InstanceList*>(r); };
+        currentRoom.emplace(room);
         record = Code_Function_Register("vm_test_with_record", [](ScriptValue& result, CInstance* s, CInstance* o, int32_t, ScriptValue*) {
             s_test->visits.push_back({s ? s->id : -1, o ? o->id : -1});
             result.SetReal(0);
@@ -30,6 +30,7 @@ protected:
     {
         for (CInstance* instance : roomInstances) InstanceIdMap.Delete(instance->id);
         s_test = nullptr;
+        currentRoom.reset();
         VMFixture::TearDown();
     }
 
@@ -75,6 +76,7 @@ protected:
 
     static inline VMWithTest* s_test = nullptr;
     InstanceList room;
+    std::optional<instance_test::FakeRoom> currentRoom;
     std::vector<CInstance*> roomInstances;
     std::vector<std::pair<int32_t, int32_t>> visits;   // (self, other) in each call
     int32_t record = -1;

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
+#include "core/instance_room_fake.h"
 #include "core/instance_seams.h"
 #include "core/memory_manager.h"
 #include "core/object_instances.h"
@@ -93,10 +95,7 @@ protected:
         s_test = this;
         m_savedSeams = g_InstanceSeams;
         g_InstanceSeams = InstanceSeams{};
-        g_InstanceSeams.currentRoom = []() -> CGameRoom* {
-            return s_test->roomPresent ? reinterpret_cast<CGameRoom*>(&s_test->room) : nullptr;
-        };
-        g_InstanceSeams.activeList = [](CGameRoom* room) { return reinterpret_cast<InstanceList*>(room); };
+        currentRoom.emplace(room);
         ObjectInstances_Install(&directory);
         entering = MakeLoose(99001);
         enteringOther = MakeLoose(99002);
@@ -108,6 +107,7 @@ protected:
             InstanceIdMap.Delete(instance->id);
         instances.clear();
         g_InstanceSeams = m_savedSeams;
+        currentRoom.reset();
         ObjectInstances_Install(nullptr);
         s_test = nullptr;
     }
@@ -165,8 +165,8 @@ protected:
     }
 
     static inline WithIteratorTest* s_test = nullptr;
-    bool roomPresent = true;
     InstanceList room;
+    std::optional<instance_test::FakeRoom> currentRoom;
     std::map<int32_t, FakeObject> objects;
     std::vector<CInstance*> objectChanged;
     std::vector<CInstance*> activationQueued;
@@ -229,10 +229,10 @@ TEST_F(WithIteratorTest, AllBetweenRoomsRunsNoBody)
 {
     AddObject(0);
     Create(0);
-    roomPresent = false;
+    currentRoom->Leave();
     EXPECT_EQ(Run(WithTarget::All).count, 0);
-    roomPresent = true;
-    g_InstanceSeams.activeList = nullptr;
+    currentRoom->Enter();
+    currentRoom->listPresent = false;
     EXPECT_EQ(Run(WithTarget::All).count, 0);
 }
 

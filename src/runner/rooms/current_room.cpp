@@ -1,15 +1,22 @@
 #include "runner/rooms/current_room.h"
 
 #include "core/game_state.h"
-#include "core/instance_seams.h"
+#include "core/room_instances.h"
 #include "runner/rooms/room.h"
 
 int32_t CurrentRoomIndex = -1;
 
 CGameRoom* Room_Current() { return g_GameState.currentRoom; }
 
-void Rooms_Connect()
-{
-    g_InstanceSeams.currentRoom = Room_Current;
-    g_InstanceSeams.activeList = [](CGameRoom* room) { return room != nullptr ? &room->activeInstances : nullptr; };
-}
+namespace {
+
+class RunnerRoomInstances final : public RoomInstanceService {
+public:
+    InstanceList* ActiveList(CGameRoom* room) override { return room != nullptr ? &room->activeInstances : nullptr; }
+};
+
+RunnerRoomInstances g_roomInstances;
+
+}  // namespace
+
+void Rooms_Connect() { RoomInstances_Install(&g_roomInstances); }

@@ -11,6 +11,5 @@ extern int32_t CurrentRoomIndex;
 // The playing copy of the current room, null between games.
 CGameRoom* Room_Current();
 
-// Installs the room side of the instance seams (the current room and its active list). Runs at the
-// start of every pass.
+// Installs the rooms' active lists as the layers below reach them. Runs at the start of every pass.
 void Rooms_Connect();

@@ -1,0 +1,22 @@
+#pragma once
+// The active instances of a room, which the rooms above the core hold: variable access, the
+// with-iterators and the instance record's re-sorting walk or edit that list through this service.
+// The runner installs it (Runner_Wire); without it a room has no list, and in test builds a call
+// reaching the null service is a wiring mistake.
+class CGameRoom;
+struct InstanceList;
+
+class RoomInstanceService {
+public:
+    virtual ~RoomInstanceService() = default;
+    // The room's list of active instances in depth order, or null.
+    virtual InstanceList* ActiveList(CGameRoom* room) = 0;
+};
+
+// The installed service, or the null one.
+RoomInstanceService& RoomInstances();
+// Null puts back the null service.
+void RoomInstances_Install(RoomInstanceService* service);
+
+// The current room's active list; null between rooms.
+InstanceList* RoomInstances_CurrentList();
