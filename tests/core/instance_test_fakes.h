@@ -1,6 +1,7 @@
 #pragma once
 // A small world of objects and sprites behind the instance seams, for the instance tests.
-// Installing it replaces g_InstanceSeams; the destructor puts the previous seams back.
+// Installing it replaces g_InstanceSeams and leaves no room current (EnterRoom makes one); the
+// destructor puts the previous seams and current room back.
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_seams.h"
 #include "core/instance_room_fake.h"
@@ -48,6 +50,8 @@ public:
     {
         s_world = this;
         m_saved = g_InstanceSeams;
+        m_savedRoom = g_GameState.currentRoom;
+        g_GameState.currentRoom = nullptr;   // between rooms until EnterRoom
         InstanceSeams seams;
         seams.findObject = [](int32_t index, InstanceObjectInfo& out) {
             auto it = s_world->objects.find(index);
@@ -86,6 +90,8 @@ public:
     ~FakeWorld()
     {
         g_InstanceSeams = m_saved;
+        room.reset();
+        g_GameState.currentRoom = m_savedRoom;
         s_world = nullptr;
     }
     FakeWorld(const FakeWorld&) = delete;
@@ -136,6 +142,7 @@ public:
 private:
     static inline FakeWorld* s_world = nullptr;
     InstanceSeams m_saved;
+    CGameRoom* m_savedRoom = nullptr;
     std::map<int32_t, char> m_objectTags;
 };
 
