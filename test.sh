@@ -1,12 +1,35 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test through ctest, and checks that the benchmarks still build.
+# runs every test through ctest, checks that the benchmarks still build, and builds the fuzz targets
+# with clang and replays their corpora. Warnings are errors in every build made here.
+# Arguments go to ctest (e.g. -R runner).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/tools/install-packages.sh"
 jobs=$(nproc)
-cmake -S "$top" -B "$top/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGS_SANITIZE=ON >/dev/null
+
+cmake -S "$top" -B "$top/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGS_SANITIZE=ON -DGS_WERROR=ON >/dev/null
 cmake --build "$top/build/asan" -j "$jobs"
 (cd "$top/build/asan" && ctest --output-on-failure -j "$jobs" "$@")
-cmake -S "$top" -B "$top/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGS_BENCH=ON >/dev/null
+
+cmake -S "$top" -B "$top/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGS_BENCH=ON -DGS_WERROR=ON >/dev/null
 cmake --build "$top/build/bench" -j "$jobs" --target benchmarks
+
+# Each fuzz/<name>_fuzz.cpp is the program fuzz_<name>; it runs every file of tests/fuzz_corpus/<name>
+# once and exits (no fuzzing, nothing written).
+fuzz_names=()
+for source in "$top"/fuzz/*_fuzz.cpp; do
+  name=$(basename "$source" _fuzz.cpp)
+  fuzz_names+=("$name")
+done
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DGS_FUZZ=ON -DGS_TESTS=OFF -DGS_WERROR=ON >/dev/null
+cmake --build "$top/build/fuzz" -j "$jobs" --target "${fuzz_names[@]/#/fuzz_}"
+for name in "${fuzz_names[@]}"; do
+  corpus=("$top/tests/fuzz_corpus/$name"/*)
+  [[ -e "${corpus[0]}" ]] || { echo "No corpus for fuzz_$name in tests/fuzz_corpus/$name" >&2; exit 1; }
+  echo "Replaying ${#corpus[@]} inputs through fuzz_$name"
+  "$top/build/fuzz/fuzz_$name" "${corpus[@]}" >"$top/build/fuzz/replay_$name.log" 2>&1 ||
+    { cat "$top/build/fuzz/replay_$name.log" >&2; echo "fuzz_$name failed on its corpus" >&2; exit 1; }
+done
+echo "All builds and tests passed."

@@ -3,6 +3,15 @@
 add_library(gs_options INTERFACE)
 target_compile_options(gs_options INTERFACE -Wall -Wextra -ffp-contract=off -fno-fast-math)
 target_compile_features(gs_options INTERFACE cxx_std_20)
+if(GS_WERROR)
+  target_compile_options(gs_options INTERFACE -Werror)
+endif()
+# GCC 12's optimiser reports -Wrestrict inside libstdc++'s own string insert whenever a text is put
+# in front of a std::string ("F" + std::to_string(n)): a false report of that compiler, so the
+# check is off there and stays on for the other compilers.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(gs_options INTERFACE -Wno-restrict)
+endif()
 if(GS_SANITIZE)
   target_compile_options(gs_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -14,10 +23,12 @@ if(GS_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "GS_FUZZ needs clang: configure with CC=clang CXX=clang++")
   endif()
-  # Coverage for the fuzzer in every library; the fuzz programs link libFuzzer's own main.
+  # Coverage for the fuzzer in every library; the fuzz programs link libFuzzer's own main. This is
+  # a sanitizer build too: assertions abort and the pools poison their free blocks.
   target_compile_options(gs_options INTERFACE
     -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
   target_link_options(gs_options INTERFACE -fsanitize=address,undefined)
+  target_compile_definitions(gs_options INTERFACE GS_SANITIZE=1)
 endif()
 
 # One static library per source folder; sources are picked up by glob so that adding
