@@ -135,7 +135,7 @@ struct WriteAll {
     const ScriptValue* value;
     bool bySlot;
     AccessResult last = AccessResult::Failed();
-    AccessResult indexFault;
+    AccessResult indexFault{};
     int32_t written = 0;
 
     void Apply(CInstance* instance)
