@@ -2,17 +2,15 @@
 // came from; a run that ends without one ends with 0.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "container_writer/container_writer.h"
+#include "runner_process.h"
 #include "platform/environment.h"
 
 namespace {
@@ -20,16 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace container_writer;
 using Bytes = std::vector<uint8_t>;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 std::string CallThenEnd(const std::string& builtin)
 {
@@ -53,32 +41,7 @@ Bytes OneRoomGame(const std::vector<int32_t>& roomOrder, const std::string& step
     return bytes;
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-    std::string log;
-};
-
-RunResult RunGame(const Bytes& game)
-{
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
-    EXPECT_TRUE(fs::exists(built)) << built;
-    const fs::path root = fs::path(::testing::TempDir()) / ("fatal_exit_" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    std::ofstream(root / "test.win", std::ios::binary)
-        .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
-    const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
-                                " timeout 60 " + Quoted(built) + " -game test.win -debugoutput log.txt -output out.txt" +
-                                " > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    RunResult result;
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    result.output = ReadText(root / "out.txt");
-    result.log = ReadText(root / "log.txt");
-    fs::remove_all(root);
-    return result;
-}
+runner_test::ProcessResult RunGame(const Bytes& game) { return runner_test::RunRunnerOn(game, "fatal_exit", ""); }
 
 TEST(FatalExitTest, AFatalErrorReportEndsTheProcessWithCode1)
 {
@@ -98,7 +61,7 @@ TEST(FatalExitTest, AFatalErrorReportEndsTheProcessWithCode1)
         {"game_end without an error", {0}, CallThenEnd("game_end"), nullptr, 0},
     };
     for (const Case& c : cases) {
-        const RunResult result = RunGame(OneRoomGame(c.roomOrder, c.stepCode));
+        const runner_test::ProcessResult result = RunGame(OneRoomGame(c.roomOrder, c.stepCode));
         EXPECT_EQ(result.exitCode, c.exitCode) << c.what << "\n" << result.log;
         if (c.reported) {
             EXPECT_NE(result.output.find("FATAL ERROR"), std::string::npos) << c.what << "\n" << result.output;

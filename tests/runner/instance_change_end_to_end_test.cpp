@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "container_writer/container_writer.h"
+#include "runner_process.h"
 #include "platform/environment.h"
 
 // An instance of obj_a changes itself into obj_b with instance_change, and in some cases destroys
@@ -27,16 +25,6 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int32_t kObjA = 0;
 constexpr int32_t kObjB = 1;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 std::string PrintText(const std::string& text)
 {
@@ -96,33 +84,7 @@ Bytes Game(const EventSlot& slot, bool destroy)
     return bytes;
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-    std::string log;
-};
-
-RunResult RunGame(const Bytes& game)
-{
-    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
-    EXPECT_TRUE(fs::exists(built)) << built;
-    const fs::path root = fs::path(::testing::TempDir()) / ("instance_change_e2e_" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    std::ofstream(root / "t.win", std::ios::binary)
-        .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
-    const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
-                                " timeout 60 " + Quoted(built) +
-                                " -headless -game t.win -debugoutput log.txt -output out.txt > stderr.txt 2>&1";
-    const int status = std::system(command.c_str());
-    RunResult result;
-    if (WIFEXITED(status))
-        result.exitCode = WEXITSTATUS(status);
-    result.output = ReadText(root / "out.txt");
-    result.log = ReadText(root / "log.txt") + ReadText(root / "stderr.txt");
-    fs::remove_all(root);
-    return result;
-}
+runner_test::ProcessResult RunGame(const Bytes& game) { return runner_test::RunRunnerOn(game, "instance_change_e2e", "-headless"); }
 
 TEST(InstanceChangeEndToEndTest, ChangeAndDestroyInAnEventCountAsThePartsSayWithNoFreedInstanceRead)
 {
@@ -135,7 +97,7 @@ TEST(InstanceChangeEndToEndTest, ChangeAndDestroyInAnEventCountAsThePartsSayWith
     for (const EventSlot& slot : slots) {
         for (bool destroy : {false, true}) {
             SCOPED_TRACE(std::string(slot.name) + (destroy ? " with destroy" : " without destroy"));
-            const RunResult result = RunGame(Game(slot, destroy));
+            const runner_test::ProcessResult result = RunGame(Game(slot, destroy));
             EXPECT_EQ(result.exitCode, 0) << result.log;
             const std::string expected =
                 destroy ? changed + destroyed + "end step\n0\n0\n" : changed + "end step\n0\n1\n";
