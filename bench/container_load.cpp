@@ -1,8 +1,9 @@
 // Loading a 56 MB game-data container from the page cache to the end of PrepareGame: the file read
 // into the private buffer, the header scan, every chunk through its loader (header, options with
 // their constants, languages, global initialisers, 20,000 texture pages bound to 64 textures, the
-// blobs of the chunks without a loader) and the preparation steps. Each iteration also reads the
-// same file into a plain malloc block; "x_read" is the load's time divided by that read's.
+// blobs of the chunks without a loader, one empty room) and the preparation steps, which start
+// the game in that room. Each iteration also reads the same file into a plain malloc block;
+// "x_read" is the load's time divided by that read's.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -79,6 +80,15 @@ std::vector<uint8_t> BuildContainer()
 
     b.Chunk("AUDO").Bytes(std::vector<uint8_t>(kAudioBytes, 0x55));
     for (const char* tag : {"SPRT", "BGND", "FONT", "PATH", "SHDR", "EXTN", "SOND"}) b.Chunk(tag).U32(0);
+
+    // One empty room, so the game can start: every entry of the room order names it.
+    constexpr size_t kRoomRecord = 8;
+    constexpr size_t kRoomLists = kRoomRecord + 22 * 4;
+    b.Chunk("ROOM").U32(1).PlaceRef(kRoomRecord);
+    b.TextRef("room_bench").TextRef("").I32(640).I32(480).I32(60).U32(0).U32(0).U32(0).I32(-1).U32(0);
+    for (size_t list = 0; list < 4; ++list) b.PlaceRef(kRoomLists + 4 * list);
+    b.U32(0).Zeros(16).F32(0.0f).F32(10.0f).F32(0.1f).U32(0);   // no physics world, no layer list
+    b.U32(0).U32(0).U32(0).U32(0);                               // no backgrounds, views, instances, tiles
     return b.Finish();
 }
 
