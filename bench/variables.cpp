@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/instance_record_state.h"
 #include "core/builtin_variables.h"
 #include "core/counted_array.h"
 #include "core/global_variables.h"
@@ -51,7 +52,7 @@ struct Fixture {
 
     Fixture()
     {
-        g_InstanceSeams.instanceVariableCount = kSlotCount;
+        InstanceRecordState_Get().variableCount = kSlotCount;
         self = new CInstance(1.0f, 2.0f, kInstanceId, 0, false);
         InstanceIdMap.Insert(kInstanceId, self);
         GlobalVar_CreateObject(kGlobalCount);

@@ -6,6 +6,7 @@
 #include "core/float_to_int.h"
 #include "core/game_state.h"
 #include "core/instance_list.h"
+#include "core/instance_record_state.h"
 #include "core/object_model_mode.h"
 #include "core/room_instances.h"
 #include "core/slot_map.h"
@@ -30,7 +31,7 @@ CGameRoom* CurrentRoom() { return g_GameState.currentRoom; }
 }  // namespace
 
 CInstance::CInstance(float startX, float startY, int32_t instanceId, int32_t objectIndexArg, bool addToLists)
-    : QMObjectBase(static_cast<uint32_t>(std::max(g_InstanceSeams.instanceVariableCount, 0)), ValueKind::Unset),
+    : QMObjectBase(static_cast<uint32_t>(std::max(InstanceRecordState_Get().variableCount, 0)), ValueKind::Unset),
       id(instanceId), x(startX), y(startY), xStart(startX), yStart(startY), xPrevious(startX), yPrevious(startY)
 {
     for (int32_t& counter : alarm)

@@ -112,12 +112,6 @@ struct InstanceSeams {
 
     // The motion pass's stamp, given to new instances as their creation stamp.
     int64_t (*motionStamp)() = nullptr;
-
-    // The game's instance-variable count: the slot count of every instance.
-    int32_t instanceVariableCount = 0;
-    // The collision-tree option: box coordinates and the positions handed to precise tests are
-    // truncated toward zero instead of taken to the nearest integer (ties to even).
-    bool truncateCoordinates = false;
 };
 
 extern InstanceSeams g_InstanceSeams;

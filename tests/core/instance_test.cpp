@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/instance_record_state.h"
 #include "core/gc_object_table.h"
 #include "core/instance.h"
 #include "core/instance_list.h"
@@ -293,7 +294,7 @@ TEST_F(InstanceTest, SkeletonSpritesGetASkeletonStateThatCountsTheFrames)
 
 TEST_F(InstanceTest, CopyTakesTheSourceStateAndExactlyItsVariables)
 {
-    g_InstanceSeams.instanceVariableCount = 16;
+    InstanceRecordState_Get().variableCount = 16;
     g_InstanceSeams.makeSkeleton = [](int32_t) -> InstanceSkeleton* { return new FakeSkeleton(7); };
     world.AddSprite(3, 4, 4, {0, 0, 3, 3}, 0, 0, 2147483647).info.kind = kSpriteKindSkeleton;
     world.AddObject(1, -1, 0, 0);

@@ -11,6 +11,7 @@
 
 #include "core/game_state.h"
 #include "core/instance.h"
+#include "core/instance_record_state.h"
 #include "core/instance_seams.h"
 #include "core/instance_room_fake.h"
 
@@ -84,12 +85,13 @@ public:
         seams.forget = [](CInstance* instance) { s_world->forgotten.push_back(instance); };
         seams.queueObjectChanged = [](CInstance* instance) { s_world->objectChanged.push_back(instance); };
         seams.queueDepthChanged = [](CInstance* instance) { s_world->depthChanged.push_back(instance); };
-        seams.instanceVariableCount = 0;
         g_InstanceSeams = seams;
+        InstanceRecordState_Reset();
     }
     ~FakeWorld()
     {
         g_InstanceSeams = m_saved;
+        InstanceRecordState_Reset();
         room.reset();
         g_GameState.currentRoom = m_savedRoom;
         s_world = nullptr;

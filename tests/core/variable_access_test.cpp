@@ -332,7 +332,10 @@ TEST_F(VariableAccessTest, AllWriteSurvivesAnInstanceLeavingTheRoomList)
 {
     CInstance* a = world.AddInstance(100001, 0);
     CInstance* b = world.AddInstance(100002, 0);
-    static InstanceList* room = &world.room;
+    // The setter is a plain function: it reaches this test's room list through a static that
+    // each run points at its own fixture.
+    static InstanceList* room = nullptr;
+    room = &world.room;
     const int32_t leave = Rows::Register("leave_room", [](CInstance*, int32_t, ScriptValue*) { return true; },
                                          [](CInstance* self, int32_t, const ScriptValue*) {
                                              room->Remove(self);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/instance_record_state.h"
 #include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
@@ -68,7 +69,7 @@ public:
         s_world = this;
         m_instanceSeams = g_InstanceSeams;
         g_InstanceSeams = InstanceSeams{};
-        g_InstanceSeams.instanceVariableCount = instanceVariables;
+        InstanceRecordState_Get().variableCount = instanceVariables;
         m_currentRoom.emplace(room);
         ObjectInstances_Install(this);
     }
@@ -79,6 +80,7 @@ public:
             delete instance;
         }
         g_InstanceSeams = m_instanceSeams;
+        InstanceRecordState_Reset();
         ObjectInstances_Install(nullptr);
         m_currentRoom.reset();
         s_world = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/instance_record_state.h"
 #include "core/error_report.h"
 #include "core/instance_id_map.h"
 #include "core/object_model_mode.h"
@@ -48,7 +49,7 @@ protected:
             ++index;
         }
         ASSERT_TRUE(world.Load({plain, spawner, ghost}));
-        g_InstanceSeams.instanceVariableCount = 8;
+        InstanceRecordState_Get().variableCount = 8;
     }
 
     int32_t Recorder(int32_t type, int32_t object)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/instance_record_state.h"
 #include "core/core_service_fakes.h"
 #include "core/byte_stream.h"
 #include "core/console.h"
@@ -40,7 +41,7 @@ protected:
         g_RunnerOptions.headless = true;
         ConsoleLines().clear();
         TestConsoleSink_Install([](const char* text) { ConsoleLines().push_back(text); });
-        g_InstanceSeams.instanceVariableCount = 8;
+        InstanceRecordState_Get().variableCount = 8;
         world.AddSprite(1, 32, 32, {0, 0, 31, 31}, 16, 16, 4);
         world.AddObject(3, 1, 7.0f, 0b011);
     }
@@ -211,7 +212,7 @@ TEST_F(InstanceSaveTest, ADeactivatedInstanceDoesNotJoinItsObjectsLists)
 TEST_F(InstanceSaveTest, VariableCountMismatchWarnsAndReadsTheRecordsCount)
 {
     auto original = Filled();
-    g_InstanceSeams.instanceVariableCount = 10;
+    InstanceRecordState_Get().variableCount = 10;
     auto wide = MakeInstance(0, 0, 100002);
     wide->GetSlot(8)->SetReal(8.0);
     wide->GetSlot(9)->SetReal(9.0);
@@ -234,7 +235,7 @@ TEST_F(InstanceSaveTest, VariableCountMismatchWarnsAndReadsTheRecordsCount)
     EXPECT_EQ(original->GetSlot(0)->Kind(), ValueKind::Unset);
 
     // A narrower record: warns too and leaves the rest alone.
-    g_InstanceSeams.instanceVariableCount = 6;
+    InstanceRecordState_Get().variableCount = 6;
     auto narrow = MakeInstance(0, 0, 100003);
     narrow->GetSlot(5)->SetReal(5.0);
     CByteStream small;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/instance_record_state.h"
 #include "core/counted_array.h"
 #include "core/global_variables.h"
 #include "core/instance.h"
@@ -36,7 +37,7 @@ protected:
         GlobalVar_CreateObject(slotCount);
         world = std::make_unique<EventWorld>();
         ASSERT_TRUE(world->Load({Object("holder")}));
-        g_InstanceSeams.instanceVariableCount = slotCount;
+        InstanceRecordState_Get().variableCount = slotCount;
         self = world->Make(0, 12.0f, 34.0f);
     }
     void TearDown() override

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/instance_record_state.h"
 #include "core/core_service_fakes.h"
 #include "core/counted_string.h"
 #include "core/error_report.h"
@@ -240,7 +241,7 @@ protected:
         GlobalVar_CreateObject(kGlobalSlots);
         GlobalVar_ResetDeclared();
         m_savedInstanceSeams = g_InstanceSeams;
-        g_InstanceSeams.instanceVariableCount = kGlobalSlots;
+        InstanceRecordState_Get().variableCount = kGlobalSlots;
         self = MakeInstance(100001);
         other = MakeInstance(100002);
     }
@@ -251,6 +252,7 @@ protected:
         m_codes.clear();
         instances.clear();
         g_InstanceSeams = m_savedInstanceSeams;
+        InstanceRecordState_Reset();
         GlobalVar_FreeObject();
         GlobalVar_FreeDeclared();
         VM_FreeConstantStrings();

@@ -1,5 +1,6 @@
 #include "runner/app/engine_state.h"
 
+#include "core/instance_record_state.h"
 #include "graphics/texture_pages.h"
 #include "io/async_request.h"
 #include "library/library_state.h"
@@ -19,6 +20,7 @@ void Engine_ResetState()
     Input_ResetState();
     Load_ResetState();
     Option_SetDefaults();
+    InstanceRecordState_Reset();
     InstancesState_Reset();
     // Rooms before objects: deleting a room's instances takes them out of their objects' lists.
     RoomsState_Reset();

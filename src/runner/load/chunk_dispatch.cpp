@@ -5,7 +5,7 @@
 
 #include "core/console.h"
 #include "core/global_variables.h"
-#include "core/instance_seams.h"
+#include "core/instance_record_state.h"
 #include "core/memory_manager.h"
 #include "core/object_model_mode.h"
 #include "core/variable_names.h"
@@ -138,7 +138,7 @@ void CreateGlobalObject()
         if (link->globalVariableCount > 0) g_GameData.globalVariableCount = link->globalVariableCount;
         if (link->instanceVariableCount > 0) g_GameData.instanceVariableCount = link->instanceVariableCount;
     }
-    g_InstanceSeams.instanceVariableCount = g_GameData.instanceVariableCount;
+    InstanceRecordState_Get().variableCount = g_GameData.instanceVariableCount;
     GlobalVar_CreateObject(std::max(g_GameData.globalVariableCount, g_GameData.instanceVariableCount));
 }
 
