@@ -4,16 +4,12 @@
 #include <cstdio>
 
 #include "core/error_report.h"
+#include "core/process_exit_service.h"
 #include "core/runner_options.h"
-#include "platform/process_exit.h"
 
 namespace {
 
-bool g_errorsCaught = false;
-bool g_errorPending = false;
-
-void ExitProcess(int code) { Platform_ExitProcess(code); }
-ProcessExitFunction g_exitProcess = ExitProcess;
+RuntimeErrorState g_state;
 
 // A message cut at the buffer's end must not end in half a UTF-8 character.
 void DropPartialCharacter(char* text, size_t length)
@@ -29,18 +25,16 @@ void DropPartialCharacter(char* text, size_t length)
 
 }  // namespace
 
-bool VM_ErrorsCaught() { return g_errorsCaught; }
-void VM_SetErrorsCaught(bool caught) { g_errorsCaught = caught; }
-bool VM_ErrorPending() { return g_errorPending; }
-void VM_SetErrorPending(bool pending) { g_errorPending = pending; }
-
-void VM_SetProcessExit(ProcessExitFunction exitProcess) { g_exitProcess = exitProcess ? exitProcess : ExitProcess; }
-void VM_ResetProcessExit() { g_exitProcess = ExitProcess; }
+bool VM_ErrorsCaught() { return g_state.errorsCaught; }
+void VM_SetErrorsCaught(bool caught) { g_state.errorsCaught = caught; }
+bool VM_ErrorPending() { return g_state.errorPending; }
+void VM_SetErrorPending(bool pending) { g_state.errorPending = pending; }
+void RuntimeError_ResetState() { g_state = RuntimeErrorState{}; }
 
 void VM_Error(const char* format, ...)
 {
-    if (g_errorsCaught) {
-        g_errorPending = true;
+    if (g_state.errorsCaught) {
+        g_state.errorPending = true;
         return;
     }
 
@@ -68,5 +62,5 @@ void VM_RaiseFormatted(const char* message, int exitCode)
         ErrorHosts().SetPendingRoomChange(kRoomChangeEndGame);
         return;
     }
-    g_exitProcess(exitCode);
+    ProcessExits().Exit(exitCode);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Script-level runtime errors. Normally fatal: the report with the script call stack is shown and the
-// process ends (exit code 1), or, for a game launched by another game with "-exit", the game ends at the
+// process ends (exit code 1, through ProcessExits()), or, for a game launched by another game with "-exit", the game ends at the
 // next room change and VM_Error returns. While errors are caught (the debugger evaluating a watch)
 // an error only sets the pending flag.
 #include <cstddef>
@@ -14,13 +14,14 @@ void VM_Error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // the process with exitCode (the interpreter's errors end it with -1).
 void VM_RaiseFormatted(const char* message, int exitCode);
 
+// The runtime errors' state: whether errors are caught, and whether one is pending.
+struct RuntimeErrorState {
+    bool errorsCaught = false;
+    bool errorPending = false;
+};
 bool VM_ErrorsCaught();
 void VM_SetErrorsCaught(bool caught);
 bool VM_ErrorPending();
 void VM_SetErrorPending(bool pending);
-
-// How VM_Error ends the process; tests replace it to observe the exit in-process. A replacement
-// that returns makes VM_Error return.
-using ProcessExitFunction = void (*)(int code);
-void VM_SetProcessExit(ProcessExitFunction exitProcess);
-void VM_ResetProcessExit();
+// Errors not caught and none pending.
+void RuntimeError_ResetState();

@@ -5,31 +5,34 @@
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
+#include "script/bytecode/vm_execute.h"
+#include "script/bytecode_entry_service.h"
+#include "script/profiler_service.h"
 #include "script/vm_buffer.h"
 
 namespace {
 
-CodeBuild g_build;
+// The code objects' state: the build of this run, the list of code objects that have a code index,
+// and the code-object table of rooms' and instances' creation code.
+struct CodeState {
+    CodeBuild build;
+    CCode* listHead = nullptr;
+    int32_t listCount = 0;
+    CCode** table = nullptr;   // memory-manager block; the code objects are owned
+    int32_t tableCount = 0;
+    int32_t tableCapacity = 0;
+};
+CodeState g_code;
 
-CCode* g_listHead = nullptr;
-int32_t g_listCount = 0;
-
-CCode** g_table = nullptr;
-int32_t g_tableCount = 0;
-int32_t g_tableCapacity = 0;
-
-constexpr int32_t kProfileCategoryCode = 1;
-
-void RunBytecode(CCode& code, CInstance* self, CInstance* other, ScriptValue* result, int32_t flag)
+void RunBytecode(CCode& code, CInstance* self, CInstance* other, ScriptValue* result)
 {
-    if (!g_build.execute)
-        return;
-    const bool profiling = g_build.profilerRunning && g_build.profilerRunning();
-    if (profiling && g_build.profilerBegin)
-        g_build.profilerBegin(kProfileCategoryCode, code.index);
-    g_build.execute(code, self, other, result, flag);
-    if (profiling && g_build.profilerEnd)
-        g_build.profilerEnd();
+    ProfilerService& profiler = Profiler();
+    const bool profiling = profiler.Recording();
+    if (profiling)
+        profiler.Begin(ProfileCategory::Code, code.index);
+    VM_Execute(code, self, other, result, nullptr, 0, nullptr, nullptr);
+    if (profiling)
+        profiler.End();
 }
 
 void RunCompiledEntry(const CompiledEntry& entry, CInstance* self, CInstance* other, ScriptValue* result)
@@ -46,20 +49,20 @@ void RunCompiledEntry(const CompiledEntry& entry, CInstance* self, CInstance* ot
 
 }  // namespace
 
-CodeBuild& Code_Build() { return g_build; }
+CodeBuild& Code_Build() { return g_code.build; }
 
 CCode::CCode(int32_t codeIndex, int32_t flag) : index(codeIndex)
 {
-    if (g_build.Native()) {
-        compiledEntry = g_build.EntryAt(codeIndex);
+    if (g_code.build.Native()) {
+        compiledEntry = g_code.build.EntryAt(codeIndex);
         name = compiledEntry ? compiledEntry->name : nullptr;
-    } else if (codeIndex >= 0 && codeIndex < g_build.bytecodeEntryCount && g_build.describeBytecodeEntry) {
+    } else if (codeIndex >= 0 && codeIndex < g_code.build.bytecodeEntryCount) {
         BytecodeEntryInfo info;
-        if (g_build.describeBytecodeEntry(codeIndex, info)) {
+        if (BytecodeEntries().Describe(codeIndex, info)) {
             bytecode = new VMBuffer(info.bytecode, info.length, info.localsCount, info.argumentCount);
             name = info.name;
             sourceText = info.sourceText;
-            if (g_build.bytecodeFormat15) {
+            if (g_code.build.bytecodeFormat15) {
                 bytecodeOffset = info.blockOffset;
                 localsCount = info.localsCount;
                 argumentCount = info.argumentCount;
@@ -72,22 +75,22 @@ CCode::CCode(int32_t codeIndex, int32_t flag) : index(codeIndex)
     kind = flag == 1 ? CodeKind::Constructor : CodeKind::Ordinary;
 
     if (index >= 0) {
-        next = g_listHead;
-        if (g_listHead)
-            g_listHead->m_previous = this;
-        g_listHead = this;
+        next = g_code.listHead;
+        if (g_code.listHead)
+            g_code.listHead->m_previous = this;
+        g_code.listHead = this;
         m_listed = true;
-        ++g_listCount;
+        ++g_code.listCount;
     }
 }
 
 CCode::~CCode()
 {
     if (m_listed) {
-        (m_previous ? m_previous->next : g_listHead) = next;
+        (m_previous ? m_previous->next : g_code.listHead) = next;
         if (next)
             next->m_previous = m_previous;
-        --g_listCount;
+        --g_code.listCount;
     }
     constantValue.Release();
     delete bytecode;
@@ -97,43 +100,50 @@ CCode::~CCode()
 void* CCode::operator new(size_t size) { return MemAlloc(size); }
 void CCode::operator delete(void* block) { MemFree(block); }
 
-CCode* Code_ListHead() { return g_listHead; }
-int32_t Code_ListCount() { return g_listCount; }
+CCode* Code_ListHead() { return g_code.listHead; }
+int32_t Code_ListCount() { return g_code.listCount; }
 
 int32_t Code_AddCodeObject(int32_t codeIndex, int32_t flag)
 {
-    if (g_tableCount == g_tableCapacity) {
-        int32_t capacity = (g_tableCapacity * 3 + 1) / 2;
+    if (g_code.tableCount == g_code.tableCapacity) {
+        int32_t capacity = (g_code.tableCapacity * 3 + 1) / 2;
         if (capacity == 0)
-            capacity = g_build.Native() ? g_build.compiledEntryCount : g_build.bytecodeEntryCount;
+            capacity = g_code.build.Native() ? g_code.build.compiledEntryCount : g_code.build.bytecodeEntryCount;
         // Room for at least this entry, whatever the entry counts are.
-        capacity = std::max(capacity, g_tableCount + 1);
-        g_table = static_cast<CCode**>(MemResize(g_table, sizeof(CCode*) * static_cast<size_t>(capacity)));
-        g_tableCapacity = capacity;
+        capacity = std::max(capacity, g_code.tableCount + 1);
+        g_code.table = static_cast<CCode**>(MemResize(g_code.table, sizeof(CCode*) * static_cast<size_t>(capacity)));
+        g_code.tableCapacity = capacity;
     }
-    CCode* code = (g_build.HasCode() && codeIndex != -1) ? new CCode(codeIndex, flag) : nullptr;
-    g_table[g_tableCount] = code;
-    return g_tableCount++;
+    CCode* code = (g_code.build.HasCode() && codeIndex != -1) ? new CCode(codeIndex, flag) : nullptr;
+    g_code.table[g_code.tableCount] = code;
+    return g_code.tableCount++;
 }
 
 CCode* Code_GetCodeObject(int32_t tableIndex)
 {
-    return static_cast<uint32_t>(tableIndex) < static_cast<uint32_t>(g_tableCount) ? g_table[tableIndex] : nullptr;
+    return static_cast<uint32_t>(tableIndex) < static_cast<uint32_t>(g_code.tableCount) ? g_code.table[tableIndex] : nullptr;
 }
 
-int32_t Code_CodeObjectCount() { return g_tableCount; }
+int32_t Code_CodeObjectCount() { return g_code.tableCount; }
 
 void Code_DeleteCodeObjects()
 {
-    for (int32_t i = 0; i < g_tableCount; ++i)
-        delete g_table[i];
-    MemFree(g_table);
-    g_table = nullptr;
-    g_tableCount = 0;
-    g_tableCapacity = 0;
+    for (int32_t i = 0; i < g_code.tableCount; ++i)
+        delete g_code.table[i];
+    MemFree(g_code.table);
+    g_code.table = nullptr;
+    g_code.tableCount = 0;
+    g_code.tableCapacity = 0;
 }
 
-bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, int32_t flag)
+void Code_ResetState()
+{
+    Code_DeleteCodeObjects();
+    g_code.build = CodeBuild{};
+}
+
+// Every kind of code runs the same whatever the flag says.
+bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, int32_t)
 {
     if (!g_RunnerOptions.newExecution)
         return true;
@@ -145,7 +155,7 @@ bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* resul
         if (code->compiledEntry)
             RunCompiledEntry(*code->compiledEntry, self, other, result);
         else if (code->bytecode && code->bytecode->size > 0)
-            RunBytecode(*code, self, other, result, flag);
+            RunBytecode(*code, self, other, result);
     } else if (code->kind == CodeKind::Constant && result) {
         result->Assign(code->constantValue);
     }

@@ -25,21 +25,9 @@ struct CompiledEntry {
     CompiledScriptFunction script;
 };
 
-// What the bytecode loader knows of one code entry (and the debug side file of it).
-struct BytecodeEntryInfo {
-    const char* name = nullptr;
-    uint8_t* bytecode = nullptr;
-    int32_t length = 0;             // bytes
-    int32_t localsCount = 0;
-    int32_t argumentCount = 0;
-    int32_t blockOffset = 0;        // the entry's offset within its shared bytecode block
-    const char* sourceText = nullptr;
-    uint8_t* positions = nullptr;   // {bytecode offset, source offset} word pairs, or null
-    int32_t positionWords = 0;
-};
-
 // How this run's code is built, fixed while the game data loads. The layers that own each part
-// (the link with the compiled game, the bytecode loader, the interpreter, the profiler) fill it.
+// (the link with the compiled game, the bytecode loader, the interpreter) fill it. A code object's
+// bytecode entry comes from BytecodeEntries().
 struct CodeBuild {
     // Native build: the compiled game's entry table.
     const CompiledEntry* compiledEntries = nullptr;
@@ -49,17 +37,9 @@ struct CodeBuild {
     bool bytecodePresent = false;
     int32_t bytecodeEntryCount = 0;
     bool bytecodeFormat15 = false;   // bytecode version 15 or later: shared blocks, counts in the entry
-    bool (*describeBytecodeEntry)(int32_t index, BytecodeEntryInfo& info) = nullptr;
 
-    // The interpreter's run of a code object (VM_Execute).
-    void (*execute)(CCode& code, CInstance* self, CInstance* other, ScriptValue* result, int32_t flag) = nullptr;
     // Set while the interpreter runs the game: "script_execute" is then the interpreter's own.
     bool scriptExecuteByInterpreter = false;
-
-    // The profiler, while it records.
-    bool (*profilerRunning)() = nullptr;
-    void (*profilerBegin)(int32_t category, int32_t id) = nullptr;
-    void (*profilerEnd)() = nullptr;
 
     bool Native() const { return compiledEntries != nullptr; }
     // Script texts are kept only when there is neither bytecode nor compiled code.
@@ -125,9 +105,14 @@ int32_t Code_CodeObjectCount();
 // Deletes every code object of the table and frees it.
 void Code_DeleteCodeObjects();
 
+// Back to no game: the code-object table deleted and an empty build. Code objects owned elsewhere
+// (by scripts, events, timelines) stay listed until their owners delete them.
+void Code_ResetState();
+
 // Runs a code object: nothing with "-oldexec" or for a null object or kind 0; a compiled entry is
-// called; bytecode runs on the interpreter; a kind-3 object copies its constant into result.
-// Clears the error-pending flag first. Always true.
+// called; bytecode runs on the interpreter, as one profiler section of the code index while the
+// profiler records; a kind-3 object copies its constant into result. Clears the error-pending flag
+// first. Always true.
 bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, int32_t flag);
 // Code_Run for event code, room creation code and global initialisers.
 bool Code_RunChecked(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, int32_t flag);

@@ -19,9 +19,14 @@
 
 namespace {
 
-CScript** g_scripts = nullptr;
-char** g_names = nullptr;
-int32_t g_count = 0;
+// The script table's state: one slot per script of the chunk (null for an empty slot) and a copy
+// of each script's name; both arrays and what they hold are owned.
+struct ScriptTableState {
+    CScript** scripts = nullptr;
+    char** names = nullptr;
+    int32_t count = 0;
+};
+ScriptTableState g_table;
 
 // One slot of the chunk, after every offset in it was checked.
 struct ScriptRecord {
@@ -191,56 +196,56 @@ bool Script_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadS
     const size_t slots = records.size();
     if (slots == 0)
         return true;
-    g_scripts = static_cast<CScript**>(MemAllocClear(sizeof(CScript*) * slots));
-    g_names = static_cast<char**>(MemAllocClear(sizeof(char*) * slots));
-    g_count = static_cast<int32_t>(slots);
+    g_table.scripts = static_cast<CScript**>(MemAllocClear(sizeof(CScript*) * slots));
+    g_table.names = static_cast<char**>(MemAllocClear(sizeof(char*) * slots));
+    g_table.count = static_cast<int32_t>(slots);
     for (size_t i = 0; i < slots; ++i) {
         const ScriptRecord& record = records[i];
         if (!record.present)
             continue;
         CScript* script = new CScript();
         script->Load(record.name, record.codeIndex, record.sourceText);
-        g_scripts[i] = script;
-        g_names[i] = String_Duplicate(record.name);
+        g_table.scripts[i] = script;
+        g_table.names[i] = String_Duplicate(record.name);
     }
     return true;
 }
 
 void Script_DeleteAll()
 {
-    for (int32_t i = 0; i < g_count; ++i) {
-        delete g_scripts[i];
-        MemFree(g_names[i]);
+    for (int32_t i = 0; i < g_table.count; ++i) {
+        delete g_table.scripts[i];
+        MemFree(g_table.names[i]);
     }
-    MemFree(g_scripts);
-    MemFree(g_names);
-    g_scripts = nullptr;
-    g_names = nullptr;
-    g_count = 0;
+    MemFree(g_table.scripts);
+    MemFree(g_table.names);
+    g_table.scripts = nullptr;
+    g_table.names = nullptr;
+    g_table.count = 0;
 }
 
 void Script_FreeAll() { Script_DeleteAll(); }
 
-int32_t Script_GetCount() { return g_count; }
+int32_t Script_GetCount() { return g_table.count; }
 
 CScript* Script_Get(int32_t index)
 {
-    return static_cast<uint32_t>(index) < static_cast<uint32_t>(g_count) ? g_scripts[index] : nullptr;
+    return static_cast<uint32_t>(index) < static_cast<uint32_t>(g_table.count) ? g_table.scripts[index] : nullptr;
 }
 
 bool Script_Exists(int32_t index) { return Script_Get(index) != nullptr; }
 
 const char* Script_GetName(int32_t index)
 {
-    return Script_Get(index) != nullptr && g_names[index] != nullptr ? g_names[index] : "<undefined>";
+    return Script_Get(index) != nullptr && g_table.names[index] != nullptr ? g_table.names[index] : "<undefined>";
 }
 
 int32_t Script_Find(const char* name)
 {
     if (name == nullptr)
         return -1;
-    for (int32_t i = g_count - 1; i >= 0; --i)
-        if (g_scripts[i] != nullptr && g_names[i] != nullptr && std::strcmp(g_names[i], name) == 0)
+    for (int32_t i = g_table.count - 1; i >= 0; --i)
+        if (g_table.scripts[i] != nullptr && g_table.names[i] != nullptr && std::strcmp(g_table.names[i], name) == 0)
             return i;
     return -1;
 }
@@ -274,8 +279,8 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argume
 
 bool Script_Prepare(const int32_t* globalInitialisers, int32_t globalInitialiserCount, CInstance* globalObject)
 {
-    for (int32_t i = 0; i < g_count; ++i) {
-        CScript* script = g_scripts[i];
+    for (int32_t i = 0; i < g_table.count; ++i) {
+        CScript* script = g_table.scripts[i];
         if (script == nullptr || script->Compile())
             continue;
         char message[1024];
@@ -293,8 +298,8 @@ bool Script_Prepare(const int32_t* globalInitialisers, int32_t globalInitialiser
     }
 
     if (ObjectModelMode) {
-        for (int32_t i = 0; i < g_count; ++i) {
-            CScript* script = g_scripts[i];
+        for (int32_t i = 0; i < g_table.count; ++i) {
+            CScript* script = g_table.scripts[i];
             // A native build has no code objects: its scripts define nothing at start-up.
             if (script == nullptr || script->code == nullptr || script->code->bytecode == nullptr ||
                 script->code->bytecodeOffset != 0)

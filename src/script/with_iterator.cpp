@@ -23,29 +23,33 @@ struct SnapshotBuffer {
     int32_t count = 0;   // slots written, the null included
 };
 
-SnapshotBuffer* g_levels = nullptr;
-int32_t g_levelCapacity = 0;
-int32_t g_depth = 0;   // levels in use
+// The snapshot stack: its buffers are kept from block to block (memory-manager blocks).
+struct WithIteratorState {
+    SnapshotBuffer* levels = nullptr;
+    int32_t levelCapacity = 0;
+    int32_t depth = 0;   // levels in use
+};
+WithIteratorState g_with;
 
 // The buffer of the next level, emptied to its null slot.
 int32_t AcquireLevel()
 {
-    if (g_depth == g_levelCapacity) {
-        const int32_t grown = g_levelCapacity ? g_levelCapacity * 2 : 8;
-        MemoryManager::ResizeBlockRef(g_levels, sizeof(SnapshotBuffer) * static_cast<size_t>(grown), __FILE__,
+    if (g_with.depth == g_with.levelCapacity) {
+        const int32_t grown = g_with.levelCapacity ? g_with.levelCapacity * 2 : 8;
+        MemoryManager::ResizeBlockRef(g_with.levels, sizeof(SnapshotBuffer) * static_cast<size_t>(grown), __FILE__,
                                       __LINE__);
-        for (int32_t i = g_levelCapacity; i < grown; ++i)
-            g_levels[i] = SnapshotBuffer{};
-        g_levelCapacity = grown;
+        for (int32_t i = g_with.levelCapacity; i < grown; ++i)
+            g_with.levels[i] = SnapshotBuffer{};
+        g_with.levelCapacity = grown;
     }
-    SnapshotBuffer& buffer = g_levels[g_depth];
+    SnapshotBuffer& buffer = g_with.levels[g_with.depth];
     if (buffer.capacity == 0) {
         buffer.capacity = 64;
         buffer.slots = static_cast<CInstance**>(MemAlloc(sizeof(CInstance*) * 64));
     }
     buffer.slots[0] = nullptr;
     buffer.count = 1;
-    return g_depth++;
+    return g_with.depth++;
 }
 
 void Append(SnapshotBuffer& buffer, CInstance* instance)
@@ -158,14 +162,14 @@ int32_t WithIterator_Begin(WithIterator* iterator, CInstance** self, CInstance**
     }
 
     const int32_t level = AcquireLevel();
-    SnapshotBuffer& buffer = g_levels[level];
+    SnapshotBuffer& buffer = g_with.levels[level];
     if (target == WithTarget::All)
         GatherRoom(buffer);
     else
         GatherObject(buffer, target);
     const int32_t n = buffer.count - 1;
     if (n == 0) {
-        g_depth = level;
+        g_with.depth = level;
         return 0;
     }
     iterator->level = level;
@@ -179,8 +183,8 @@ void WithIterator_End(WithIterator* iterator, CInstance** self, CInstance** othe
 {
     // The levels above this one belong to blocks that were left without their end; their frames
     // are gone, so their buffers are free again too.
-    if (iterator->level >= 0 && iterator->level < g_depth)
-        g_depth = iterator->level;
+    if (iterator->level >= 0 && iterator->level < g_with.depth)
+        g_with.depth = iterator->level;
     iterator->level = -1;
     iterator->cursor = nullptr;
     *self = iterator->savedSelf;
@@ -197,4 +201,12 @@ const char* WithIterator_TargetError(int32_t target)
     default:
         return nullptr;
     }
+}
+
+void WithIterator_ResetState()
+{
+    for (int32_t i = 0; i < g_with.levelCapacity; ++i)
+        MemFree(g_with.levels[i].slots);
+    MemFree(g_with.levels);
+    g_with = WithIteratorState{};
 }

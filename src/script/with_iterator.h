@@ -74,6 +74,9 @@ void WithIterator_End(WithIterator* iterator, CInstance** self, CInstance** othe
 // any other target. Compiled code reports nothing for them.
 const char* WithIterator_TargetError(int32_t target);
 
+// Frees the snapshot buffers; no with-block may be running.
+void WithIterator_ResetState();
+
 // A with-block as a scope: begins in the constructor, ends in the destructor.
 class WithBlock {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for what the runner installs into the core, for tests of the layers below the runner:
 // an error host that records what the error path asked of the game, a debugger link that only
-// collects the console's lines, and a sleep on a test's own clock.
+// collects the console's lines, a sleep on a test's own clock, and a process exit that returns.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "core/debugger_link_service.h"
 #include "core/error_host_service.h"
+#include "core/process_exit_service.h"
 #include "core/timing.h"
 
 class TestErrorHost final : public ErrorHostService {
@@ -92,4 +93,20 @@ inline void TestSleep_Install(int64_t (*now)(), void (*coarseWait)(int64_t ms), 
     sleep.coarseWait = coarseWait;
     sleep.pump = pump;
     Sleepers_Install(now ? &sleep : replaced);
+}
+
+// Makes a fatal runtime error call `exit` with its exit code and return instead of ending the
+// process; null takes it out again.
+inline void TestProcessExit_Install(void (*exit)(int code))
+{
+    class FunctionExit final : public ProcessExitService {
+    public:
+        void Exit(int code) override { exit(code); }
+        void (*exit)(int) = nullptr;
+    };
+    static FunctionExit recorder;
+    static ProcessExitService* replaced = nullptr;
+    if (&ProcessExits() != &recorder) replaced = &ProcessExits();
+    recorder.exit = exit;
+    ProcessExits_Install(exit ? &recorder : replaced);
 }

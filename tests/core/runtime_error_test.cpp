@@ -35,7 +35,7 @@ protected:
         Seen::lastTextAtExit.clear();
         Error_ResetState();
         host = &TestErrorHost_Install();
-        VM_SetProcessExit([](int code) {
+        TestProcessExit_Install([](int code) {
             Seen::exits.push_back(code);
             Seen::lastTextAtExit = Error_LastText();
         });
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        VM_ResetProcessExit();
+        TestProcessExit_Install(nullptr);
         VM_SetErrorsCaught(false);
         VM_SetErrorPending(false);
         TestErrorHost_Remove();

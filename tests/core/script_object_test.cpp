@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/object_runtime.h"
 #include "core/counted_string.h"
 #include "core/gc_object_table.h"
@@ -154,7 +155,7 @@ TEST_F(ScriptObjectTest, SlotIdOutsideTheObjectIsRefusedAndGivesAScratchZero)
 
 TEST_F(ScriptObjectTest, SlotIdOutsideTheObjectIsAFatalErrorOutsideCaughtMode)
 {
-    VM_ResetProcessExit();
+    TestProcessExit_Install(nullptr);
     QMObjectBase* o = Alloc(2, ValueKind::Unset, true);
     EXPECT_EXIT(o->SlotRef(2), ::testing::ExitedWithCode(1), "");
 }

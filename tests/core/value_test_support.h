@@ -55,7 +55,7 @@ protected:
         RaisedMessages().clear();
         Error_ResetState();
         TestErrorHost_Install();
-        VM_SetProcessExit([](int) {
+        TestProcessExit_Install([](int) {
             RaisedMessages().push_back(MessageOfReport(Error_LastText()));
             Error_ResetState();  // so that the next error is reported too
         });
@@ -64,7 +64,7 @@ protected:
     }
     void TearDown() override
     {
-        VM_ResetProcessExit();
+        TestProcessExit_Install(nullptr);
         VM_SetErrorsCaught(false);
         VM_SetErrorPending(false);
         TestErrorHost_Remove();

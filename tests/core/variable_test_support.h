@@ -34,7 +34,7 @@ public:
         s_texts.clear();
         Error_ResetState();
         TestErrorHost_Install();
-        VM_SetProcessExit([](int) {
+        TestProcessExit_Install([](int) {
             s_texts.push_back(Error_LastText());
             Error_ResetState();
         });
@@ -42,7 +42,7 @@ public:
     }
     ~ErrorRecorder()
     {
-        VM_ResetProcessExit();
+        TestProcessExit_Install(nullptr);
         TestErrorHost_Remove();
         Error_ResetState();
         g_RunnerOptions = m_options;

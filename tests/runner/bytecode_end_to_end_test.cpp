@@ -266,7 +266,6 @@ TEST(BytecodeInterpreterStartTest, OnlyAGameThatCarriesBytecodeStartsTheInterpre
     Code_Build() = CodeBuild{};
     Code_Build().bytecodePresent = true;
     Bytecode_StartInterpreter();
-    EXPECT_NE(Code_Build().execute, nullptr);
     EXPECT_TRUE(Code_Build().scriptExecuteByInterpreter);
 
     // A native game (or one without a CODE chunk) keeps the built-in script_execute.
@@ -276,7 +275,6 @@ TEST(BytecodeInterpreterStartTest, OnlyAGameThatCarriesBytecodeStartsTheInterpre
     Code_Build().compiledEntryCount = 1;
     Code_Build().scriptExecuteByInterpreter = true;   // as a bytecode game of an earlier pass left it
     Bytecode_StartInterpreter();
-    EXPECT_EQ(Code_Build().execute, nullptr);
     EXPECT_FALSE(Code_Build().scriptExecuteByInterpreter);
 
     Code_Build() = savedBuild;

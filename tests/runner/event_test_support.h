@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "container_writer/container_writer.h"
+#include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/instance.h"
@@ -104,7 +105,7 @@ public:
         GameState_SetCurrentRoom(m_room);
         g_ErrorContext = m_context;
         PendingRoomChange = kRoomChangeNone;
-        VM_ResetProcessExit();
+        TestProcessExit_Install(nullptr);
         Error_ResetState();
     }
     EventWorld(const EventWorld&) = delete;
@@ -158,8 +159,8 @@ private:
 // Fatal runtime errors return to the caller instead of ending the process while it lives.
 class ErrorsReturn {
 public:
-    ErrorsReturn() { VM_SetProcessExit([](int) {}); }
-    ~ErrorsReturn() { VM_ResetProcessExit(); }
+    ErrorsReturn() { TestProcessExit_Install([](int) {}); }
+    ~ErrorsReturn() { TestProcessExit_Install(nullptr); }
 };
 
 }  // namespace event_test

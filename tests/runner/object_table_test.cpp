@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "container_bytes_test_support.h"
+#include "core/core_service_fakes.h"
 #include "core/error_report.h"
 #include "core/instance_seams.h"
 #include "core/runner_options.h"
@@ -467,7 +468,7 @@ TEST_F(ObjectTableTest, InvalidEventArgumentIsAFatalError)
     Error_ResetState();
     static std::vector<int> exits;
     exits.clear();
-    VM_SetProcessExit([](int code) { exits.push_back(code); });
+    TestProcessExit_Install([](int code) { exits.push_back(code); });
 
     ObjectSpec spec;
     spec.events = {{EventType::Step, 0, 1}};
@@ -485,7 +486,7 @@ TEST_F(ObjectTableTest, InvalidEventArgumentIsAFatalError)
         EXPECT_EQ(exits[0], 1);
         EXPECT_NE(Error_LastText().find("Invalid event argument"), std::string::npos);
     }
-    VM_ResetProcessExit();
+    TestProcessExit_Install(nullptr);
     Error_ResetState();
     g_RunnerOptions = savedOptions;
 }

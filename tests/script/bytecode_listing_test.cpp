@@ -11,6 +11,7 @@
 #include "core/error_report.h"
 #include "script/bytecode/bytecode_listing.h"
 #include "script/bytecode/interpreter_host.h"
+#include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/source_line.h"
@@ -209,7 +210,7 @@ TEST(SourceLineTest, TheLineTextStopsAt255Bytes)
 TEST(SourceLineTest, TheRunningCodesPositionComesFromTheInnermostRun)
 {
     RunningCodePosition position;
-    ASSERT_EQ(g_VMCurrentContext, nullptr);
+    ASSERT_EQ(g_Interpreter.currentContext, nullptr);
     EXPECT_FALSE(VM_RunningCodePosition(position)) << "no bytecode runs";
 
     const std::vector<uint8_t> table = Bytes({0, 0, 8, 14});
@@ -219,7 +220,7 @@ TEST(SourceLineTest, TheRunningCodesPositionComesFromTheInnermostRun)
     context.source = "x = 1;\r\ny = 2;\r\nz = 3;\r\n";
     context.positions = &positions;
     context.mark = 12;
-    g_VMCurrentContext = &context;
+    g_Interpreter.currentContext = &context;
     EXPECT_TRUE(VM_RunningCodePosition(position));
     EXPECT_EQ(position.codeName, "gml_Script_scr_move");
     EXPECT_TRUE(position.hasPositionTable);
@@ -231,7 +232,7 @@ TEST(SourceLineTest, TheRunningCodesPositionComesFromTheInnermostRun)
     EXPECT_TRUE(VM_RunningCodePosition(position));
     EXPECT_FALSE(position.hasPositionTable);
     EXPECT_EQ(position.codeName, "gml_Script_scr_move");
-    g_VMCurrentContext = nullptr;
+    g_Interpreter.currentContext = nullptr;
 }
 
 } // namespace

@@ -96,7 +96,6 @@ protected:
     void TearDown() override
     {
         Code_Function_FreeAll();
-        VARI_ResetCounts();
         Code_Variable_SetFormatVersion(0);
     }
     script_test::CodeBuildScope build;

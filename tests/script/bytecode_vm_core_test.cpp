@@ -11,7 +11,9 @@
 #include "core/current_arguments.h"
 #include "core/console.h"
 #include "script/bytecode/bytecode_listing.h"
+#include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/vm_error.h"
+#include "script/profiler_service.h"
 
 using namespace vm_test;
 
@@ -289,12 +291,12 @@ TEST_F(VMCoreTest, NestedRunsChainTheirContexts)
     static VMContext* outerSeen = nullptr;
     static CCode* innerCode = nullptr;
     const int32_t run = Code_Function_Register("vm_test_nested_run", [](ScriptValue& result, CInstance* s, CInstance* o, int32_t, ScriptValue*) {
-        outerSeen = g_VMCurrentContext;
+        outerSeen = g_Interpreter.currentContext;
         VM_Execute(*innerCode, s, o, &result, nullptr, 0, nullptr, nullptr);
     }, 0);
     const int32_t probe = Code_Function_Register("vm_test_context_probe", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
-        innerOuter = g_VMCurrentContext->outer;
-        result.SetReal(outerSeen && outerSeen->inner == g_VMCurrentContext ? 1 : 0);
+        innerOuter = g_Interpreter.currentContext->outer;
+        result.SetReal(outerSeen && outerSeen->inner == g_Interpreter.currentContext ? 1 : 0);
     }, 0);
     Asm inner;
     inner.Call(probe, 0).Ret();
@@ -303,7 +305,7 @@ TEST_F(VMCoreTest, NestedRunsChainTheirContexts)
     outer.Call(run, 0).Ret();
     EXPECT_EQ(Run(outer).real, 1.0);
     EXPECT_EQ(innerOuter, outerSeen);
-    EXPECT_EQ(g_VMCurrentContext, nullptr);
+    EXPECT_EQ(g_Interpreter.currentContext, nullptr);
     delete innerCode;
 }
 
@@ -391,6 +393,57 @@ TEST_F(VMCoreTest, BranchOutsideTheCodeEndsIt)
 }  // namespace
 
 namespace {
+
+// A profiler that notes its sections while `recording` is set.
+class NotingProfiler final : public ProfilerService {
+public:
+    NotingProfiler() { Profiler_Install(this); }
+    ~NotingProfiler() override { Profiler_Install(nullptr); }
+    bool Recording() override { return recording; }
+    void Begin(int32_t category, int32_t id) override
+    {
+        log.push_back("begin " + std::to_string(category) + " " + std::to_string(id));
+    }
+    void End() override { log.push_back("end"); }
+
+    bool recording = true;
+    std::vector<std::string> log;
+};
+
+// While the profiler records, a code object's run, each script call and each built-in call are
+// sections, nested as they run; without it the same code runs with no section.
+TEST_F(VMCoreTest, RunsAndCallsAreProfilerSectionsWhileItRecords)
+{
+    const int32_t seven = Code_Function_Register("vm_test_seven", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        result.SetReal(7);
+    }, 0);
+    Asm callee;   // script 0: return seven()
+    callee.Call(seven, 0).Ret();
+    Asm caller;   // script 1: return script0()
+    caller.Call(kFunctionIdScriptBase + 0, 0).Ret();
+    Add(callee);
+    const int32_t main = Add(caller);
+    const int32_t empty = Add(Asm{});
+    MakeScripts();
+
+    NotingProfiler profiler;
+    CCode code(main, 0);
+    CCode nothing(empty, 0);
+    ScriptValue result = ScriptValue::MakeUndefined();
+    EXPECT_TRUE(Code_Run(self, other, &code, &result, 0));
+    EXPECT_EQ(result.real, 7.0);
+    EXPECT_TRUE(Code_Run(self, other, &nothing, &result, 0)) << "empty bytecode runs nothing, not even a section";
+    const std::vector<std::string> expected = {"begin 1 " + std::to_string(main), "begin 1 0",
+                                               "begin 0 " + std::to_string(seven), "end", "end", "end"};
+    EXPECT_EQ(profiler.log, expected);
+
+    profiler.recording = false;
+    profiler.log.clear();
+    result.SetUndefined();
+    EXPECT_TRUE(Code_Run(self, other, &code, &result, 0));
+    EXPECT_EQ(result.real, 7.0);
+    EXPECT_TRUE(profiler.log.empty());
+}
 
 // With the listing switch on, each code object is listed on the debug console as it starts
 // running; with it off nothing is listed.

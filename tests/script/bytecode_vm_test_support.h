@@ -157,7 +157,7 @@ public:
         s_texts.clear();
         Error_ResetState();
         TestErrorHost_Install();
-        VM_SetProcessExit([](int code) {
+        TestProcessExit_Install([](int code) {
             s_texts.push_back(Error_LastText());
             s_codes.push_back(code);
             Error_ResetState();
@@ -167,7 +167,7 @@ public:
     }
     ~ErrorLog()
     {
-        VM_ResetProcessExit();
+        TestProcessExit_Install(nullptr);
         TestErrorHost_Remove();
         Error_ResetState();
         VM_SetErrorsCaught(false);
@@ -232,10 +232,7 @@ protected:
     void SetUp() override
     {
         s_fixture = this;
-        Code_Build() = CodeBuild{};
-        Code_Build().bytecodePresent = true;
-        Code_Build().bytecodeFormat15 = true;
-        Code_Build().describeBytecodeEntry = &VMFixture::Describe;
+        script_test::CodeBuildScope::UseBytecode(0, true, &VMFixture::Describe);
         host.strings = &strings;
         VM_Host_Install(&host);
         GlobalVar_CreateObject(kGlobalSlots);
@@ -255,7 +252,6 @@ protected:
         InstanceRecordState_Reset();
         GlobalVar_FreeObject();
         GlobalVar_FreeDeclared();
-        VM_FreeConstantStrings();
         VM_Host_Install(nullptr);
         EXPECT_EQ(VMString_LiveCount(), 0) << "string handles left behind";
         s_fixture = nullptr;

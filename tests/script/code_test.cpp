@@ -125,14 +125,7 @@ struct FakeBytecode {
     }
 };
 
-void UseBytecode(int32_t entries, bool format15)
-{
-    Code_Build() = CodeBuild{};
-    Code_Build().bytecodePresent = true;
-    Code_Build().bytecodeEntryCount = entries;
-    Code_Build().bytecodeFormat15 = format15;
-    Code_Build().describeBytecodeEntry = FakeBytecode::Describe;
-}
+void UseBytecode(int32_t entries, bool format15) { CodeBuildScope::UseBytecode(entries, format15, FakeBytecode::Describe); }
 
 TEST_F(CodeTest, BytecodeCodeObjectsTakeTheirEntryFromTheLoader)
 {
@@ -236,46 +229,6 @@ TEST_F(CodeTest, OldExecutionRunsNothingAndStillAnswersTrue)
     EXPECT_TRUE(VM_ErrorPending()) << "nothing ran, so nothing was cleared";
 }
 
-struct Interpreter {
-    static inline std::vector<std::string> log;
-    static inline bool profiling = false;
-    static void Execute(CCode& code, CInstance*, CInstance*, ScriptValue* result, int32_t flag)
-    {
-        log.push_back("execute " + std::to_string(code.index) + " flag " + std::to_string(flag));
-        if (result)
-            result->SetReal(9);
-    }
-    static bool Running() { return profiling; }
-    static void Begin(int32_t category, int32_t id)
-    {
-        log.push_back("begin " + std::to_string(category) + " " + std::to_string(id));
-    }
-    static void End() { log.push_back("end"); }
-};
-
-TEST_F(CodeTest, BytecodeRunsOnTheInterpreterInsideAProfilerSection)
-{
-    UseBytecode(3, true);
-    CCode code(2, 0);
-    CCode empty(1, 0);   // bytecode of length 0
-    Held result;
-    EXPECT_TRUE(Code_Run(nullptr, nullptr, &code, &*result, 1)) << "no interpreter installed: nothing runs";
-
-    Code_Build().execute = Interpreter::Execute;
-    Code_Build().profilerRunning = Interpreter::Running;
-    Code_Build().profilerBegin = Interpreter::Begin;
-    Code_Build().profilerEnd = Interpreter::End;
-    Interpreter::log.clear();
-    Code_Run(nullptr, nullptr, &code, &*result, 1);
-    Interpreter::profiling = true;
-    Code_Run(nullptr, nullptr, &code, &*result, 0);
-    Code_Run(nullptr, nullptr, &empty, &*result, 0);
-    Interpreter::profiling = false;
-    const std::vector<std::string> expected = {"execute 2 flag 1", "begin 1 2", "execute 2 flag 0", "end"};
-    EXPECT_EQ(Interpreter::log, expected);
-    EXPECT_EQ(result->real, 9.0);
-}
-
 TEST_F(CodeTest, AConstantCodeObjectCopiesItsValueIntoTheResult)
 {
     const uint64_t blocksBefore = value_test::BlocksInUse();
@@ -340,7 +293,7 @@ protected:
         Error_ResetState();
         TestErrorHost_Install();
         VM_SetErrorsCaught(false);
-        VM_SetProcessExit([](int code) {
+        TestProcessExit_Install([](int code) {
             Reports::texts.push_back(std::to_string(code) + ":" + Error_LastText());
             Reports::headsAtError.push_back(g_ScriptTraceHead);
             Error_ResetState();
@@ -359,7 +312,7 @@ protected:
     void TearDown() override
     {
         g_ScriptTraceHead = nullptr;
-        VM_ResetProcessExit();
+        TestProcessExit_Install(nullptr);
         TestErrorHost_Remove();
         Error_ResetState();
         g_RunnerOptions = savedOptions;
@@ -413,7 +366,7 @@ TEST_F(TraceTest, AFatalErrorEndsTheProcessWithExitCodeOne)
     CCode step(0, 0);
     EXPECT_EXIT(
         {
-            VM_ResetProcessExit();
+            TestProcessExit_Install(nullptr);
             Code_Run(nullptr, nullptr, &step, nullptr, 0);
         },
         ::testing::ExitedWithCode(1), "");

@@ -11,6 +11,9 @@
 #include "core/memory_manager.h"
 #include "core/object_model_mode.h"
 #include "core/value_test_support.h"
+#include "script/bytecode_vm_test_support.h"
+#include "script/bytecode/interpreter_state.h"
+#include "script/bytecode/vm_context.h"
 #include "script/code.h"
 #include "script/script_table.h"
 #include "script/script_test_support.h"
@@ -274,26 +277,27 @@ TEST_F(ScriptTableTest, AScriptWithoutCodeOrSlotRunsNothing)
     EXPECT_TRUE(Ran::log.empty());
 }
 
+// What the interpreter ran: each entry's bytecode calls a built-in that notes the running code's
+// name and whether it runs for an instance, and returns 1.
 struct Interpreter {
     static inline std::vector<std::string> log;
-    static void Execute(CCode& code, CInstance* self, CInstance*, ScriptValue* result, int32_t flag)
+    static void Note(ScriptValue& result, CInstance* self, CInstance*, int32_t, ScriptValue*)
     {
-        log.push_back(std::string(code.name ? code.name : "?") + (self ? " self" : " none") + " flag " +
-                      std::to_string(flag) + " argc " + std::to_string(g_CurrentScriptArguments.count));
-        if (result)
-            result->SetReal(1);
+        const char* name = g_Interpreter.currentContext ? g_Interpreter.currentContext->name : "?";
+        log.push_back(std::string(name) + (self ? " self" : " none"));
+        result.SetReal(1);
     }
 };
 
 struct Entries16 {
-    static inline uint8_t words[64] = {};
+    static inline std::vector<uint32_t> blocks[4];
     static bool Describe(int32_t index, BytecodeEntryInfo& info)
     {
         static const char* const names[] = {"gml_Script_first", "gml_Script_second", "gml_Script_empty",
                                             "gml_GlobalScript_init"};
         info.name = names[index];
-        info.bytecode = words;
-        info.length = index == 2 ? 0 : 16;
+        info.bytecode = reinterpret_cast<uint8_t*>(blocks[index].data());
+        info.length = static_cast<int32_t>(blocks[index].size() * 4);
         info.blockOffset = index == 1 ? 8 : 0;
         return true;
     }
@@ -301,12 +305,16 @@ struct Entries16 {
 
 void UseBytecode()
 {
-    Code_Build() = CodeBuild{};
-    Code_Build().bytecodePresent = true;
-    Code_Build().bytecodeEntryCount = 4;
-    Code_Build().bytecodeFormat15 = true;
-    Code_Build().describeBytecodeEntry = Entries16::Describe;
-    Code_Build().execute = Interpreter::Execute;
+    const int32_t note = Code_Function_Register("script_table_test_note", Interpreter::Note, 0);
+    vm_test::Asm runs;
+    runs.Call(note, 0).Ret();
+    vm_test::Asm later;   // its code starts 8 bytes into its block, after a push it never runs
+    later.PushI(7).Call(note, 0).Ret();
+    Entries16::blocks[0] = runs.words;
+    Entries16::blocks[1] = later.words;
+    Entries16::blocks[2].clear();
+    Entries16::blocks[3] = runs.words;
+    CodeBuildScope::UseBytecode(4, true, Entries16::Describe);
     Interpreter::log.clear();
 }
 
@@ -325,8 +333,7 @@ TEST_F(ScriptTableTest, BytecodeScriptsRunTheirCodeObjectOnTheInterpreter)
     EXPECT_TRUE(Script_Run(1, nullptr, nullptr, 0, &*result, nullptr));
     EXPECT_TRUE(Script_Run(2, self, nullptr, 0, &*result, nullptr));   // empty bytecode
     EXPECT_TRUE(Script_Run(3, self, nullptr, 0, &*result, nullptr));   // no code
-    const std::vector<std::string> expected = {"gml_Script_first self flag 1 argc 1",
-                                               "gml_Script_second none flag 0 argc 0"};
+    const std::vector<std::string> expected = {"gml_Script_first self", "gml_Script_second none"};
     EXPECT_EQ(Interpreter::log, expected);
     EXPECT_TRUE(arg.Is(ValueKind::Undefined));
 }
@@ -340,8 +347,7 @@ TEST_F(ScriptTableTest, PrepareRunsTheGlobalInitialisersAndInTheObjectModelTheSc
     const int32_t listed = Code_ListCount();
 
     ASSERT_TRUE(Script_Prepare(initialisers, 2, global));
-    std::vector<std::string> expected = {"gml_GlobalScript_init self flag 0 argc 0",
-                                         "gml_Script_first self flag 0 argc 0"};
+    std::vector<std::string> expected = {"gml_GlobalScript_init self", "gml_Script_first self"};
     EXPECT_EQ(Interpreter::log, expected);
     EXPECT_EQ(Code_ListCount(), listed + 2) << "the initialisers' code objects are gone; the scripts' stay";
 
@@ -350,7 +356,7 @@ TEST_F(ScriptTableTest, PrepareRunsTheGlobalInitialisersAndInTheObjectModelTheSc
     const bool prepared = Script_Prepare(nullptr, 0, global);
     ObjectModelMode = false;
     ASSERT_TRUE(prepared);
-    expected = {"gml_Script_first self flag 1 argc 0"};   // "second" starts at offset 8 of its block
+    expected = {"gml_Script_first self"};   // "second" starts at offset 8 of its block
     EXPECT_EQ(Interpreter::log, expected);
 }
 

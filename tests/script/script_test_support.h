@@ -8,7 +8,9 @@
 
 #include "core/builtin_registry.h"
 #include "core/byte_span.h"
+#include "script/bytecode_entry_service.h"
 #include "script/code.h"
+#include "script/script_state.h"
 #include "script/script_table.h"
 
 namespace script_test {
@@ -68,16 +70,20 @@ inline GameDataImage MakeScriptChunk(const std::vector<ScriptSlot>& slots)
     return image;
 }
 
-// Puts the code build, the script table, the registry's name lookups and the code-object table
-// back as they were (empty) when the test ends.
+// Starts and ends a test with the script layer's state as at process start (an empty code build,
+// no scripts, no code objects in the table, the interpreter's tables empty), and the registry's
+// name lookups answered by the script table while it lives.
 class CodeBuildScope {
 public:
-    CodeBuildScope() : m_saved(Code_Build()) { FunctionNames_Install(&Script_FunctionNames()); }
+    CodeBuildScope()
+    {
+        Script_ResetState();
+        FunctionNames_Install(&Script_FunctionNames());
+    }
     ~CodeBuildScope()
     {
-        Script_FreeAll();
-        Code_DeleteCodeObjects();
-        Code_Build() = m_saved;
+        Script_ResetState();
+        BytecodeEntries_Install(nullptr);
         FunctionNames_Install(nullptr);
     }
     CodeBuildScope(const CodeBuildScope&) = delete;
@@ -91,8 +97,24 @@ public:
         Code_Build().compiledEntryCount = static_cast<int32_t>(entries.size());
     }
 
+    // A bytecode build of `count` entries (format 15 or older) that code objects take from `describe`.
+    static void UseBytecode(int32_t count, bool format15, bool (*describe)(int32_t index, BytecodeEntryInfo& info))
+    {
+        static FunctionEntries entries;
+        entries.describe = describe;
+        BytecodeEntries_Install(&entries);
+        Code_Build() = CodeBuild{};
+        Code_Build().bytecodePresent = true;
+        Code_Build().bytecodeEntryCount = count;
+        Code_Build().bytecodeFormat15 = format15;
+    }
+
 private:
-    CodeBuild m_saved;
+    class FunctionEntries final : public BytecodeEntrySource {
+    public:
+        bool Describe(int32_t index, BytecodeEntryInfo& info) override { return describe(index, info); }
+        bool (*describe)(int32_t, BytecodeEntryInfo&) = nullptr;
+    };
 };
 
 }  // namespace script_test

@@ -12,6 +12,7 @@
 #include "runner/load/load_state.h"
 #include "runner/objects/objects_state.h"
 #include "runner/rooms/rooms_state.h"
+#include "script/script_state.h"
 
 void Engine_ResetState()
 {
@@ -25,6 +26,8 @@ void Engine_ResetState()
     // Rooms before objects: deleting a room's instances takes them out of their objects' lists.
     RoomsState_Reset();
     ObjectsState_Reset();
+    // After the rooms and objects, which own code objects of their own.
+    Script_ResetState();
     // Requests before the library: one may still hold a data-structure map.
     Io_ResetState();
     Library_ResetState();

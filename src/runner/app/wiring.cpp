@@ -10,6 +10,7 @@
 #include "library/ds_async_maps.h"
 #include "platform/error_dialog.h"
 #include "script/bytecode/interpreter_host.h"
+#include "script/bytecode_entry_service.h"
 #include "script/script_table.h"
 
 #include "runner/app/core_services.h"
@@ -40,6 +41,7 @@ void Runner_Wire()
     Runner_SetChunkLoader("ROOM", Room_Load);
     Bytecode_ConnectChunkLoaders();
     VM_Host_Install(&Bytecode_RunnerHost());
+    BytecodeEntries_Install(&Bytecode_RunnerEntries());
     FunctionNames_Install(&Script_FunctionNames());
     Constants_Install(&Option_Constants());
 

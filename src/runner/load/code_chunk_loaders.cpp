@@ -99,6 +99,11 @@ public:
     const char* ConstantString(uint32_t index) override { return Bytecode_ContainerString(index); }
 };
 
+class RunnerBytecodeEntries final : public BytecodeEntrySource {
+public:
+    bool Describe(int32_t index, BytecodeEntryInfo& info) override { return Bytecode_DescribeEntry(index, info); }
+};
+
 }  // namespace
 
 bool Bytecode_DescribeEntry(int32_t index, BytecodeEntryInfo& info)
@@ -143,7 +148,6 @@ void Bytecode_StartInterpreter()
         VM_Install();
         return;
     }
-    Code_Build().execute = nullptr;
     Code_Build().scriptExecuteByInterpreter = false;
 }
 
@@ -151,7 +155,12 @@ void Bytecode_ConnectChunkLoaders()
 {
     Runner_SetChunkLoader("CODE", LoadCode);
     Runner_SetChunkLoader("FUNC", LoadFunctions);
-    Code_Build().describeBytecodeEntry = Bytecode_DescribeEntry;
+}
+
+BytecodeEntrySource& Bytecode_RunnerEntries()
+{
+    static RunnerBytecodeEntries entries;
+    return entries;
 }
 
 InterpreterHost& Bytecode_RunnerHost()

@@ -8,10 +8,13 @@
 #include "core/byte_span.h"
 
 struct BytecodeEntryInfo;
+class BytecodeEntrySource;
 
-// Registers the CODE and FUNC loaders, the code objects' entry description and the running code's
-// source line in error reports.
+// Registers the CODE and FUNC loaders.
 void Bytecode_ConnectChunkLoaders();
+
+// The code objects' entries in the runner: Bytecode_DescribeEntry.
+BytecodeEntrySource& Bytecode_RunnerEntries();
 
 class InterpreterHost;
 // The interpreter's host in the runner: the window's message pump and the container's string

@@ -11,13 +11,12 @@
 #include "core/variable_access.h"
 #include "core/variable_names.h"
 #include "script/bytecode/interpreter_host.h"
+#include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/vm_buffer.h"
 
 namespace {
-
-bool g_listingEnabled = false;
 
 constexpr size_t kMnemonicColumn = 36;
 constexpr size_t kOperandColumn = 46;
@@ -95,8 +94,8 @@ void AppendOperand(std::string& line, const char* codeName, uint32_t word, const
 
 }  // namespace
 
-bool VM_ListingEnabled() { return g_listingEnabled; }
-void VM_SetListingEnabled(bool enabled) { g_listingEnabled = enabled; }
+bool VM_ListingEnabled() { return g_Interpreter.listingEnabled; }
+void VM_SetListingEnabled(bool enabled) { g_Interpreter.listingEnabled = enabled; }
 
 const char* VM_MnemonicOf(uint32_t topByte)
 {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/byte_span.h"
-#include "script/code.h"
+#include "script/bytecode_entry_service.h"
 
 // The game data as the loaders write into it.
 struct WritableGameData {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/error_report.h"
+#include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/vm_buffer.h"
@@ -133,7 +134,7 @@ const char* VM_GetSourceLineText(const SourcePair* pair, const char* text)
 
 bool VM_RunningCodePosition(RunningCodePosition& position)
 {
-    const VMContext* context = g_VMCurrentContext;
+    const VMContext* context = g_Interpreter.currentContext;
     if (!context)
         return false;
     position = RunningCodePosition{};

@@ -5,11 +5,10 @@
 
 #include "core/console.h"
 #include "core/variable_names.h"
+#include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/code_chunk_references.h"
 
 namespace {
-
-VariableCounts g_counts;
 
 constexpr size_t kHeaderSize15 = 12;
 constexpr size_t kRecordSize15 = 20;
@@ -92,7 +91,7 @@ bool VARI_Load(WritableGameData gameData, ChunkRange variables, ChunkRange code,
 
     const ReferenceChainKind kind = format15 ? ReferenceChainKind::Variable : ReferenceChainKind::OldVariable;
     if (format15) {
-        g_counts = counts;
+        g_Interpreter.variableCounts = counts;
         Code_Variable_InitNames(counts.globals, counts.instances);
         DebugConsole.Output("got %d global variables\n", counts.globals);
         DebugConsole.Output("got %d instance variables\n", counts.instances);
@@ -112,5 +111,4 @@ bool VARI_Load(WritableGameData gameData, ChunkRange variables, ChunkRange code,
     return true;
 }
 
-const VariableCounts& VARI_Counts() { return g_counts; }
-void VARI_ResetCounts() { g_counts = VariableCounts{}; }
+const VariableCounts& VARI_Counts() { return g_Interpreter.variableCounts; }

@@ -25,6 +25,6 @@ struct VariableCounts {
 // (see Code_ReportUnresolvedName).
 bool VARI_Load(WritableGameData gameData, ChunkRange variables, ChunkRange code, bool format15, std::string& fault);
 
-// The counts of the last format-15 chunk loaded (all 0 before).
+// The counts of the last format-15 chunk loaded (all 0 before; the interpreter's state reset puts
+// them back).
 const VariableCounts& VARI_Counts();
-void VARI_ResetCounts();

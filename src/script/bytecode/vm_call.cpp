@@ -11,12 +11,14 @@
 #include "core/value.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/interpreter_host.h"
+#include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_error.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_stack.h"
 #include "script/code.h"
+#include "script/profiler_service.h"
 #include "script/script_table.h"
 
 namespace {
@@ -67,10 +69,10 @@ uint8_t* CallBuiltinById(int32_t id, int32_t argumentCount, uint8_t* sp, VMConte
     uint8_t* arguments = AlignArguments(sp, argumentCount);
 
     ScriptValue result = ScriptValue::MakeReal(0.0);
-    CodeBuild& build = Code_Build();
-    const bool profiling = build.profilerRunning && build.profilerRunning();
-    if (profiling && build.profilerBegin)
-        build.profilerBegin(0, id);
+    ProfilerService& profiler = Profiler();
+    const bool profiling = profiler.Recording();
+    if (profiling)
+        profiler.Begin(ProfileCategory::Builtin, id);
     {
         const BuiltinFunction* const previous = CurrentBuiltin;
         CurrentBuiltin = row;
@@ -92,9 +94,9 @@ uint8_t* CallBuiltinById(int32_t id, int32_t argumentCount, uint8_t* sp, VMConte
             std::memcpy(arguments, static_cast<void*>(padded), sizeof(ScriptValue) * static_cast<size_t>(argumentCount));
         CurrentBuiltin = previous;
     }
-    g_VMCurrentContext = context;
-    if (profiling && build.profilerEnd)
-        build.profilerEnd();
+    g_Interpreter.currentContext = context;
+    if (profiling)
+        profiler.End();
     return ReplaceArguments(sp, arguments, argumentCount, result);
 }
 
@@ -154,7 +156,7 @@ VM_HANDLER(VM_DoCall)
         ScriptValue result = ScriptValue::MakeReal(0.0);
         VM_Host().CallExtension(id - kFunctionIdExtensionBase, argumentCount,
                                 reinterpret_cast<ScriptValue*>(arguments), &result);
-        g_VMCurrentContext = context;
+        g_Interpreter.currentContext = context;
         return ReplaceArguments(sp, arguments, argumentCount, result);
     }
     return CallBuiltinById(id, argumentCount, sp, context);

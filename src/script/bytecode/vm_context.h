@@ -1,7 +1,7 @@
 #pragma once
-// One run of bytecode: the VMContext, the call records that script calls leave on the VM stack,
-// and the process-wide state shared by all runs (the innermost context, the branch counter). With
-// "-trace" (g_RunnerOptions.trace) every code run and script call is printed.
+// One run of bytecode: the VMContext and the call records that script calls leave on the VM stack
+// (the state shared by all runs is in interpreter_state.h). With "-trace" (g_RunnerOptions.trace)
+// every code run and script call is printed.
 //
 // The VM stack is one memory-manager block used from its high end downward. Its elements are raw
 // typed bytes of 4, 8 or 16 bytes packed together (the bytecode's dup counts depend on those
@@ -67,11 +67,6 @@ struct VMContext {
     int32_t withCount = 0;
     int32_t withCapacity = 0;
 };
-
-// The innermost run (read by the error report, the argument getters and the debugger).
-extern VMContext* g_VMCurrentContext;
-// Raised by every branch; every 4096 branches the window messages are pumped.
-extern uint32_t g_VMBranchCount;
 
 // The size of the first stack block, the headroom kept below the stack pointer, and the step by
 // which the block grows.

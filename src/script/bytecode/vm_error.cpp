@@ -4,18 +4,15 @@
 #include <cstdio>
 
 #include "core/counted_string.h"
+#include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/vm_context.h"
 
-namespace {
-CountedString* g_pendingText = nullptr;
-}
-
-CountedString* VM_PendingErrorText() { return g_pendingText; }
+CountedString* VM_PendingErrorText() { return g_Interpreter.pendingErrorText; }
 
 void VM_SetPendingErrorText(const char* text)
 {
-    CountedString_SafeRelease(g_pendingText);
-    g_pendingText = text ? new CountedString(text) : nullptr;
+    CountedString_SafeRelease(g_Interpreter.pendingErrorText);
+    g_Interpreter.pendingErrorText = text ? new CountedString(text) : nullptr;
 }
 
 void VM_ErrorInContext(VMContext* context, const char* format, ...)

@@ -10,6 +10,7 @@
 #include "core/script_object.h"
 #include "core/value.h"
 #include "script/bytecode/interpreter_host.h"
+#include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/bytecode_listing.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vari_chunk.h"
@@ -20,10 +21,8 @@
 #include "core/object_model_mode.h"
 #include "script/bytecode/vm_with.h"
 #include "script/code.h"
+#include "script/profiler_service.h"
 #include "script/script_table.h"
-
-VMContext* g_VMCurrentContext = nullptr;
-uint32_t g_VMBranchCount = 0;
 
 namespace {
 
@@ -256,18 +255,16 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     SetThisSlot(context->locals, thisObject);
 
     ++context->depth;
-    CodeBuild& build = Code_Build();
-    if (build.profilerRunning && build.profilerRunning() && build.profilerBegin)
-        build.profilerBegin(1, code->index);
+    if (Profiler().Recording())
+        Profiler().Begin(ProfileCategory::Code, code->index);
     std::memset(record - kVMStackGap, 0, kVMStackGap);
     return record - kVMStackGap;
 }
 
 uint8_t* VM_ReturnFromFrame(VMContext* context)
 {
-    CodeBuild& build = Code_Build();
-    if (build.profilerRunning && build.profilerRunning() && build.profilerEnd)
-        build.profilerEnd();
+    if (Profiler().Recording())
+        Profiler().End();
     --context->depth;
 
     uint8_t* record = context->frame;
@@ -307,7 +304,7 @@ uint8_t* VM_ReturnFromFrame(VMContext* context)
 
 void VM_Run(VMContext* context, ScriptValue* result)
 {
-    g_VMCurrentContext = context;
+    g_Interpreter.currentContext = context;
     uint8_t* sp = VM_EmptyStack(context);
     const int32_t savedArgumentCount = g_CurrentScriptArguments.count;
 
@@ -389,12 +386,12 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     SwitchToCode(&context, code);
     context.depth = 0;
 
-    VMContext* const outer = g_VMCurrentContext;
+    VMContext* const outer = g_Interpreter.currentContext;
     if (outer)
         outer->inner = &context;
     context.outer = outer;
     context.inner = nullptr;
-    g_VMCurrentContext = &context;
+    g_Interpreter.currentContext = &context;
 
     VM_EnterBuffer(&context);
 
@@ -432,7 +429,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
 
     if (outer)
         outer->inner = nullptr;
-    g_VMCurrentContext = outer;
+    g_Interpreter.currentContext = outer;
     g_CurrentScriptArguments = savedArguments;
 
     MemFree(context.stackBlock);
@@ -440,12 +437,4 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
         QMObjectBase_Free(context.locals);
 }
 
-void VM_Install()
-{
-    // A new pass may read another container: the string records of the last one go.
-    VM_FreeConstantStrings();
-    Code_Build().execute = [](CCode& code, CInstance* self, CInstance* other, ScriptValue* result, int32_t) {
-        VM_Execute(code, self, other, result, nullptr, 0, nullptr, nullptr);
-    };
-    Code_Build().scriptExecuteByInterpreter = true;
-}
+void VM_Install() { Code_Build().scriptExecuteByInterpreter = true; }

@@ -47,6 +47,6 @@ inline void VM_TakeBranch(VMContext* context, uint32_t word)
 // Frees the cached records of the container's string table (when the game data goes).
 void VM_FreeConstantStrings();
 
-// Puts VM_Execute behind Code_Run and tells the function-name lookup that "script_execute" is the
-// interpreter's own; forgets the string records of an earlier pass's container. Once per pass.
+// Tells the function-name lookup that "script_execute" is the interpreter's own. Once per pass of a
+// game that runs bytecode.
 void VM_Install();

@@ -4,6 +4,7 @@
 #include "core/memory_manager.h"
 #include "core/value.h"
 #include "script/bytecode/interpreter_host.h"
+#include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_execute.h"
@@ -83,7 +84,7 @@ namespace {
 
 void CountBranch()
 {
-    if ((++g_VMBranchCount & 0xFFFu) == 0) {
+    if ((++g_Interpreter.branchCount & 0xFFFu) == 0) {
         VM_Host().ProcessMessages();
     }
 }

@@ -197,26 +197,29 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint32_t* operand, VMCon
 
 // The cached records of the container's string table: a push of a string constant takes one more
 // count of its entry's record instead of copying the text each time.
-struct ConstantStringCache {
+struct ConstantStringEntry {
     const char* source;
     CountedString* record;
 };
-ConstantStringCache* g_constantStrings = nullptr;
-int32_t g_constantStringCapacity = 0;
+struct ConstantStringCache {
+    ConstantStringEntry* entries = nullptr;   // memory-manager block; one count of each record owned
+    int32_t capacity = 0;
+};
+ConstantStringCache g_constantStrings;
 
 CountedString* ConstantString(int32_t index)
 {
     const char* text = index >= 0 ? VM_Host().ConstantString(uint32_t(index)) : nullptr;
     if (!text)
         return nullptr;
-    if (index >= g_constantStringCapacity) {
-        int32_t capacity = g_constantStringCapacity == 0 ? 256 : g_constantStringCapacity;
+    if (index >= g_constantStrings.capacity) {
+        int32_t capacity = g_constantStrings.capacity == 0 ? 256 : g_constantStrings.capacity;
         while (capacity <= index) capacity *= 2;
-        MemoryManager::ResizeBlockRef(g_constantStrings, sizeof(ConstantStringCache) * capacity, __FILE__, __LINE__);
-        for (int32_t i = g_constantStringCapacity; i < capacity; ++i) g_constantStrings[i] = {nullptr, nullptr};
-        g_constantStringCapacity = capacity;
+        MemoryManager::ResizeBlockRef(g_constantStrings.entries, sizeof(ConstantStringEntry) * capacity, __FILE__, __LINE__);
+        for (int32_t i = g_constantStrings.capacity; i < capacity; ++i) g_constantStrings.entries[i] = {nullptr, nullptr};
+        g_constantStrings.capacity = capacity;
     }
-    ConstantStringCache& entry = g_constantStrings[index];
+    ConstantStringEntry& entry = g_constantStrings.entries[index];
     if (entry.source != text || !entry.record) {
         // First use, or the string table of another container.
         CountedString_SafeRelease(entry.record);
@@ -231,10 +234,9 @@ CountedString* ConstantString(int32_t index)
 
 void VM_FreeConstantStrings()
 {
-    for (int32_t i = 0; i < g_constantStringCapacity; ++i) CountedString_SafeRelease(g_constantStrings[i].record);
-    MemFree(g_constantStrings);
-    g_constantStrings = nullptr;
-    g_constantStringCapacity = 0;
+    for (int32_t i = 0; i < g_constantStrings.capacity; ++i) CountedString_SafeRelease(g_constantStrings.entries[i].record);
+    MemFree(g_constantStrings.entries);
+    g_constantStrings = ConstantStringCache{};
 }
 
 VM_HANDLER(VM_Push)

@@ -15,31 +15,34 @@ struct Slot {
     uint32_t nextFree;     // index of the next free slot, 0 for none
 };
 
-// Slot 0 is never handed out, so that handle 0 means the null string.
-Slot* g_slots = nullptr;
-uint32_t g_capacity = 0;
-uint32_t g_firstFree = kNoFreeSlot;
-uint32_t g_used = 1;
-int32_t g_live = 0;
+// The table of string records. Slot 0 is never handed out, so that handle 0 means the null string.
+struct StringHandleState {
+    Slot* slots = nullptr;   // memory-manager block
+    uint32_t capacity = 0;
+    uint32_t firstFree = kNoFreeSlot;
+    uint32_t used = 1;
+    int32_t live = 0;
+};
+StringHandleState g_strings;
 
 bool Grow()
 {
-    const uint32_t capacity = g_capacity == 0 ? 256 : g_capacity * 2;
+    const uint32_t capacity = g_strings.capacity == 0 ? 256 : g_strings.capacity * 2;
     if (capacity > kIndexMask + 1)
         return false;
-    MemoryManager::ResizeBlockRef(g_slots, capacity * sizeof(Slot), __FILE__, __LINE__);
-    for (uint32_t i = g_capacity; i < capacity; ++i)
-        g_slots[i] = Slot{nullptr, 1, kNoFreeSlot};
-    g_capacity = capacity;
+    MemoryManager::ResizeBlockRef(g_strings.slots, capacity * sizeof(Slot), __FILE__, __LINE__);
+    for (uint32_t i = g_strings.capacity; i < capacity; ++i)
+        g_strings.slots[i] = Slot{nullptr, 1, kNoFreeSlot};
+    g_strings.capacity = capacity;
     return true;
 }
 
 Slot* Find(uint32_t handle)
 {
     const uint32_t index = handle & kIndexMask;
-    if (index == 0 || index >= g_used)
+    if (index == 0 || index >= g_strings.used)
         return nullptr;
-    Slot& slot = g_slots[index];
+    Slot& slot = g_strings.slots[index];
     if (slot.record == nullptr || slot.generation != handle >> kIndexBits)
         return nullptr;
     return &slot;
@@ -49,9 +52,9 @@ void Free(Slot* slot)
 {
     slot->record = nullptr;
     slot->generation = slot->generation == 255 ? 1 : slot->generation + 1;
-    slot->nextFree = g_firstFree;
-    g_firstFree = static_cast<uint32_t>(slot - g_slots);
-    --g_live;
+    slot->nextFree = g_strings.firstFree;
+    g_strings.firstFree = static_cast<uint32_t>(slot - g_strings.slots);
+    --g_strings.live;
 }
 
 }  // namespace
@@ -60,21 +63,21 @@ uint32_t VMString_Adopt(CountedString* record)
 {
     if (record == nullptr)
         return kVMNullString;
-    uint32_t index = g_firstFree;
+    uint32_t index = g_strings.firstFree;
     if (index != kNoFreeSlot) {
-        g_firstFree = g_slots[index].nextFree;
+        g_strings.firstFree = g_strings.slots[index].nextFree;
     } else {
-        if (g_used >= g_capacity && !Grow()) {
+        if (g_strings.used >= g_strings.capacity && !Grow()) {
             // Sixteen million live strings on the VM stack: the string reads as null.
             record->Release();
             return kVMNullString;
         }
-        index = g_used++;
+        index = g_strings.used++;
     }
-    Slot& slot = g_slots[index];
+    Slot& slot = g_strings.slots[index];
     slot.record = record;
     slot.nextFree = kNoFreeSlot;
-    ++g_live;
+    ++g_strings.live;
     return (slot.generation << kIndexBits) | index;
 }
 
@@ -106,4 +109,12 @@ const char* VMString_Text(uint32_t handle)
     return record ? record->text : nullptr;
 }
 
-int32_t VMString_LiveCount() { return g_live; }
+int32_t VMString_LiveCount() { return g_strings.live; }
+
+void VMString_ResetState()
+{
+    for (uint32_t i = 1; i < g_strings.used; ++i)
+        CountedString_SafeRelease(g_strings.slots[i].record);
+    MemFree(g_strings.slots);
+    g_strings = StringHandleState{};
+}

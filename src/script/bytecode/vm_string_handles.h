@@ -23,3 +23,5 @@ void VMString_Release(uint32_t handle);
 const char* VMString_Text(uint32_t handle);
 // Handles in use (tests and leak checks).
 int32_t VMString_LiveCount();
+// Releases every record still held and frees the table: every handle reads as the null string.
+void VMString_ResetState();

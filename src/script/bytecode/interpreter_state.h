@@ -1,0 +1,28 @@
+#pragma once
+// The interpreter's mutable state shared by all runs: the innermost run, the branch counter, the
+// variable counts of the loaded VARI chunk, the text of the last caught error and the listing
+// switch. The string handles and the constant-string cache keep their own tables beside it.
+#include <cstdint>
+
+#include "script/bytecode/vari_chunk.h"
+
+struct CountedString;
+struct VMContext;
+
+struct InterpreterState {
+    // The innermost run (read by the error report, the argument getters and the debugger).
+    VMContext* currentContext = nullptr;
+    // Raised by every branch; every 4096 branches the window messages are pumped.
+    uint32_t branchCount = 0;
+    // The counts of the last format-15 VARI chunk loaded.
+    VariableCounts variableCounts;
+    // The text of the last error caught in caught mode; one count owned.
+    CountedString* pendingErrorText = nullptr;
+    // Lists each code object's bytecode when it starts running.
+    bool listingEnabled = false;
+};
+extern InterpreterState g_Interpreter;
+
+// Back to the values at process start, with the string handles and the constant-string cache
+// emptied. No run may be going on.
+void InterpreterState_Reset();

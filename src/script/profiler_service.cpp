@@ -1,0 +1,19 @@
+#include "script/profiler_service.h"
+
+namespace {
+
+class NeverRecording final : public ProfilerService {
+public:
+    bool Recording() override { return false; }
+    void Begin(int32_t, int32_t) override {}
+    void End() override {}
+};
+
+NeverRecording g_neverRecording;
+ProfilerService* g_service = &g_neverRecording;
+
+}  // namespace
+
+ProfilerService& Profiler() { return *g_service; }
+
+void Profiler_Install(ProfilerService* service) { g_service = service ? service : &g_neverRecording; }

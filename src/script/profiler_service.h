@@ -1,0 +1,21 @@
+#pragma once
+// The profiler as running code reaches it: while it records, each run of a code object and each
+// built-in call that bytecode makes is one section. No profiler is built in yet: the installed
+// service is one that never records.
+#include <cstdint>
+
+namespace ProfileCategory {
+constexpr int32_t Builtin = 0;   // the section's id is the function id
+constexpr int32_t Code = 1;      // the section's id is the code index
+}  // namespace ProfileCategory
+
+class ProfilerService {
+public:
+    virtual ~ProfilerService() = default;
+    virtual bool Recording() = 0;
+    virtual void Begin(int32_t category, int32_t id) = 0;
+    virtual void End() = 0;
+};
+ProfilerService& Profiler();
+// Null puts back the profiler that never records.
+void Profiler_Install(ProfilerService* service);
