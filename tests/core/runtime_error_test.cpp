@@ -39,14 +39,12 @@ protected:
             Seen::exits.push_back(code);
             Seen::lastTextAtExit = Error_LastText();
         });
-        VM_SetErrorsCaught(false);
-        VM_SetErrorPending(false);
+        RuntimeError_ResetState();
     }
     void TearDown() override
     {
         TestProcessExit_Install(nullptr);
-        VM_SetErrorsCaught(false);
-        VM_SetErrorPending(false);
+        RuntimeError_ResetState();
         TestErrorHost_Remove();
         Error_ResetState();
         g_RunnerOptions = savedOptions;

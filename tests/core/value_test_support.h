@@ -59,14 +59,12 @@ protected:
             RaisedMessages().push_back(MessageOfReport(Error_LastText()));
             Error_ResetState();  // so that the next error is reported too
         });
-        VM_SetErrorsCaught(false);
-        VM_SetErrorPending(false);
+        RuntimeError_ResetState();
     }
     void TearDown() override
     {
         TestProcessExit_Install(nullptr);
-        VM_SetErrorsCaught(false);
-        VM_SetErrorPending(false);
+        RuntimeError_ResetState();
         TestErrorHost_Remove();
         Error_ResetState();
         g_RunnerOptions = savedOptions;

@@ -162,16 +162,14 @@ public:
             s_codes.push_back(code);
             Error_ResetState();
         });
-        VM_SetErrorsCaught(false);
-        VM_SetErrorPending(false);
+        RuntimeError_ResetState();
     }
     ~ErrorLog()
     {
         TestProcessExit_Install(nullptr);
         TestErrorHost_Remove();
         Error_ResetState();
-        VM_SetErrorsCaught(false);
-        VM_SetErrorPending(false);
+        RuntimeError_ResetState();
         g_RunnerOptions = m_options;
         s_texts.clear();
         s_codes.clear();

@@ -292,7 +292,7 @@ protected:
         Reports::headsAtError.clear();
         Error_ResetState();
         TestErrorHost_Install();
-        VM_SetErrorsCaught(false);
+        RuntimeError_ResetState();
         TestProcessExit_Install([](int code) {
             Reports::texts.push_back(std::to_string(code) + ":" + Error_LastText());
             Reports::headsAtError.push_back(g_ScriptTraceHead);

@@ -92,6 +92,7 @@ protected:
 
     void SetUp() override
     {
+        WithIterator_ResetState();
         s_test = this;
         m_savedSeams = g_InstanceSeams;
         g_InstanceSeams = InstanceSeams{};
@@ -110,6 +111,7 @@ protected:
         currentRoom.reset();
         ObjectInstances_Install(nullptr);
         s_test = nullptr;
+        WithIterator_ResetState();
     }
 
     void AddObject(int32_t index, int32_t parent = -1) { objects[index].parent = parent; }
@@ -562,6 +564,28 @@ TEST_F(WithIteratorTest, WarmBlocksAllocateNothing)
     for (int i = 0; i < 3; ++i)
         blocks();
     EXPECT_EQ(BlockCount::Take(), before);
+}
+
+TEST_F(WithIteratorTest, ResetFreesTheSnapshotBuffersAndBlocksStillWorkAfterIt)
+{
+    AddObject(0);
+    for (int i = 0; i < 100; ++i)
+        Create(0);
+    auto nested = [&] {
+        CInstance* self = entering;
+        CInstance* other = enteringOther;
+        int passes = 0;
+        for (WithBlock all(WithTarget::All, self, other); all.Active(); all.Next())
+            for (WithBlock object(0, self, other); object.Active(); object.Next())
+                ++passes;
+        return passes;
+    };
+    const BlockCount empty = BlockCount::Take();
+    EXPECT_EQ(nested(), 100 * 100);
+    EXPECT_NE(BlockCount::Take(), empty) << "the two levels keep their buffers";
+    WithIterator_ResetState();
+    EXPECT_EQ(BlockCount::Take(), empty);
+    EXPECT_EQ(nested(), 100 * 100);
 }
 
 TEST_F(WithIteratorTest, EndingAnOuterBlockFreesInnerBlocksLeftWithoutEnd)
