@@ -84,7 +84,7 @@ std::vector<CInstance*>& Instances()
         Code_Build().compiledEntries = kEntries;
         Code_Build().compiledEntryCount = 4;
         g_GameHeader.formatVersion = 15;
-        PendingRoomChange = kRoomChangeNone;
+        RoomsState_Get().pendingRoomChange = kRoomChangeNone;
         Object_Init();
         Events_Connect();
         container_test::Chunk chunk;

@@ -9,6 +9,8 @@
 #include "io/async_request.h"
 #include "runner/objects/async_events.h"
 #include "runner/objects/async_sources.h"
+#include "runner/rooms/rooms_state.h"
+#include "runner/objects/objects_state.h"
 
 using event_test::EventWorld;
 using event_test::Object;
@@ -76,7 +78,7 @@ protected:
     void Record(container_writer::ObjectRecord& object, int32_t number)
     {
         On(object, EventType::Other, number, world.Bind([this, number](CInstance* self, CInstance*) {
-            const int32_t map = AsyncLoad;
+            const int32_t map = ObjectsState_Get().asyncLoad;
             double id = -1;
             if (auto found = FakeMaps::live.find(map); found != FakeMaps::live.end()) {
                 if (auto key = found->second.find("id"); key != found->second.end())
@@ -104,7 +106,7 @@ TEST_F(AsyncEvents, TwoCompletionsInOneFrameAreBothDeliveredAndTheirMapsFreed)
     const int32_t second = FakeMaps::Make("id", 8);
     Async_CreateMapEvent(first, AsyncEvent::Http);
     Async_CreateMapEvent(second, AsyncEvent::SaveLoad);
-    EXPECT_EQ(AsyncLoad, -1);
+    EXPECT_EQ(ObjectsState_Get().asyncLoad, -1);
 
     Run_ProcessAsyncRequests();
     // Newest first.
@@ -113,7 +115,7 @@ TEST_F(AsyncEvents, TwoCompletionsInOneFrameAreBothDeliveredAndTheirMapsFreed)
     EXPECT_TRUE(FakeMaps::live.empty());
     EXPECT_EQ(FakeMaps::destroyed, 2);
     EXPECT_EQ(FakeMaps::destroyedMissing, 0);   // freed once, never again by the request's clean-up
-    EXPECT_EQ(AsyncLoad, -1);
+    EXPECT_EQ(ObjectsState_Get().asyncLoad, -1);
     EXPECT_EQ(AsyncRequest_Head(), nullptr);
 
     seen.clear();
@@ -182,7 +184,7 @@ TEST_F(AsyncEvents, DeliveredWhileARoomChangeIsPendingAndNotToInstancesMadeDurin
     CInstance* doomed = world.Make(0);
     doomed->markedForDestruction = true;
 
-    PendingRoomChange = 4;   // a non-persistent instance in a non-persistent room
+    RoomsState_Get().pendingRoomChange = 4;   // a non-persistent instance in a non-persistent room
     Async_CreateMapEvent(FakeMaps::Make("id", 1), AsyncEvent::Dialog);
     Run_ProcessAsyncRequests();
     EXPECT_EQ(ran, std::vector<int32_t>{first->id});

@@ -10,6 +10,8 @@
 #include "runner/objects/timeline_table.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/object_instances_service.h"
+#include "runner/rooms/rooms_state.h"
+#include "runner/objects/objects_state.h"
 #include "runner_test_support.h"
 
 using event_test::EventWorld;
@@ -300,7 +302,7 @@ TEST(EventDispatch, ThirtyTwoNestedEventsRunAndTheThirtyThirdIsRefused)
     EXPECT_EQ(Event_NestingDepth(), 0);
     EXPECT_TRUE(console.Contains(std::string("ERROR!!! :: ")));
     EXPECT_TRUE(console.Contains(kEventNestingMessage));
-    EXPECT_EQ(PendingRoomChange, kRoomChangeAbort);   // a fatal error ends the game after the frame
+    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeAbort);   // a fatal error ends the game after the frame
 }
 
 TEST(EventDispatch, ExecuteClearsTheRelativeFlagForTheRunAndRestoresIt)
@@ -308,8 +310,8 @@ TEST(EventDispatch, ExecuteClearsTheRelativeFlagForTheRunAndRestoresIt)
     EventWorld world;
     int seen = -1;
     const int32_t code = world.Bind([&](CInstance*, CInstance*) {
-        seen = ActionRelative;
-        ActionRelative = 1;   // a relative action inside leaves nothing behind
+        seen = ObjectsState_Get().actionRelative;
+        ObjectsState_Get().actionRelative = 1;   // a relative action inside leaves nothing behind
     });
     auto object = Object("object");
     On(object, EventType::Create, 0, code);
@@ -317,12 +319,12 @@ TEST(EventDispatch, ExecuteClearsTheRelativeFlagForTheRunAndRestoresIt)
     CInstance* instance = world.Make(0);
 
     for (uint8_t before : {uint8_t{0}, uint8_t{1}}) {
-        ActionRelative = before;
+        ObjectsState_Get().actionRelative = before;
         Event_Perform(instance, instance, EventType::Create, 0);
         EXPECT_EQ(seen, 0);
-        EXPECT_EQ(ActionRelative, before);
+        EXPECT_EQ(ObjectsState_Get().actionRelative, before);
     }
-    ActionRelative = 0;
+    ObjectsState_Get().actionRelative = 0;
 }
 
 TEST(EventDispatch, WhileARoomChangeIsPendingOnlyKeptInstancesGetCreateDestroyAlarmAndOther)
@@ -340,7 +342,7 @@ TEST(EventDispatch, WhileARoomChangeIsPendingOnlyKeptInstancesGetCreateDestroyAl
     CInstance* kept = world.Make(0);
     kept->persistent = true;
 
-    PendingRoomChange = 3;
+    RoomsState_Get().pendingRoomChange = 3;
     for (int32_t type : types) {
         Event_Perform(plain, plain, type, 0);
         Event_Perform(kept, kept, type, 0);
@@ -357,7 +359,7 @@ TEST(EventDispatch, WhileARoomChangeIsPendingOnlyKeptInstancesGetCreateDestroyAl
     world.room.persistent = 1;
     Event_Perform(plain, plain, EventType::Alarm, 0);
     Event_Perform(plain, plain, EventType::Step, 0);
-    PendingRoomChange = kRoomChangeNone;
+    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
     world.room.persistent = 0;
     Event_Perform(plain, plain, EventType::Step, 0);
     Event_Perform(nullptr, plain, EventType::Step, 0);
@@ -391,7 +393,7 @@ TEST(EventDispatch, PerformAllRunsOnLiveInstancesOfTheRoomAsSelfAndOther)
     EXPECT_EQ(ran, (std::vector<int32_t>{first->id, last->id}));
 
     ran.clear();
-    PendingRoomChange = 2;
+    RoomsState_Get().pendingRoomChange = 2;
     world.room.persistent = 1;
     Event_PerformAll(EventType::Other, 11);   // a change already pending: nothing at all
     EXPECT_TRUE(ran.empty());
@@ -429,7 +431,7 @@ TEST(EventDispatch, TimelineMomentsNameTheTimelineAndStepAndDoNotNest)
     Event_PerformTimelineMoment(instance, instance, 1, 2);   // no such moment
     Event_PerformTimelineMoment(instance, instance, 0, 0);   // no moments
     Event_PerformTimelineMoment(instance, instance, 5, 0);   // no such timeline
-    PendingRoomChange = 1;
+    RoomsState_Get().pendingRoomChange = 1;
     Event_PerformTimelineMoment(instance, instance, 1, 0);
     EXPECT_EQ(seen.eventType, 0);
     TimeLine_FreeAll();

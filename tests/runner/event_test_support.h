@@ -82,9 +82,10 @@ public:
             Code_Build().compiledEntries = m_entries.data();
             Code_Build().compiledEntryCount = kEntryCount;
         }
+        Error_ResetState();
         g_RunnerOptions.headless = true;
         g_GameHeader.formatVersion = 15;
-        PendingRoomChange = kRoomChangeNone;
+        RoomsState_Get().pendingRoomChange = kRoomChangeNone;
         Object_Init();
         Events_Connect();
         GameState_SetCurrentRoom(&room);
@@ -104,7 +105,7 @@ public:
         IO_ClearAll();
         GameState_SetCurrentRoom(m_room);
         g_ErrorContext = m_context;
-        PendingRoomChange = kRoomChangeNone;
+        RoomsState_Get().pendingRoomChange = kRoomChangeNone;
         TestProcessExit_Install(nullptr);
         Error_ResetState();
     }

@@ -28,6 +28,7 @@
 #include "runner/input/input_state.h"
 #include "runner/objects/game_object.h"
 #include "runner/rooms/view_camera_service.h"
+#include "runner/objects/objects_state.h"
 
 namespace {
 
@@ -452,9 +453,9 @@ TEST_F(ArgumentRowsTest, NoArgumentsAtAll)
 TEST_F(GlobalVariablesTest, ArgumentRelativeReadsTheActionFlag)
 {
     EXPECT_EQ(Read("argument_relative"), 0.0);
-    ActionRelative = 1;
+    ObjectsState_Get().actionRelative = 1;
     EXPECT_EQ(Read("argument_relative"), 1.0);
-    ActionRelative = 0;
+    ObjectsState_Get().actionRelative = 0;
 }
 
 // --- Input ---

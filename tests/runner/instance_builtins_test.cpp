@@ -15,6 +15,7 @@
 #include "runner/load/game_header.h"
 #include "runner/builtins/instance_builtins.h"
 #include "runner/instances/instance_commands.h"
+#include "runner/rooms/rooms_state.h"
 #include "runner_test_support.h"
 
 using event_test::Object;
@@ -175,7 +176,7 @@ TEST_F(InstanceBuiltins, ACopyHasANewIdSelfsStateAndRunsItsCreateEventOnlyWhenAs
 
 TEST_F(InstanceBuiltins, WhileARoomChangeIsPendingOnlyPersistentInstancesRunTheirCreateEvent)
 {
-    PendingRoomChange = 3;
+    RoomsState_Get().pendingRoomChange = 3;
     const int32_t plain = instance_create_typed(0.0f, 0.0f, 0);
     const int32_t ghost = instance_create_typed(0.0f, 0.0f, 2);
     EXPECT_NE(Instance_FindById(plain), nullptr);

@@ -12,6 +12,7 @@
 #include "runner/instances/motion_commands.h"
 #include "runner/builtins/builtin_variables_init.h"
 #include "runner/rooms/room_commands.h"
+#include "runner/rooms/rooms_state.h"
 #include "runner_test_support.h"
 
 using event_test::Object;
@@ -84,7 +85,7 @@ TEST_F(InstanceCommands, CreatingAMissingObjectIsReportedAndMakesNothing)
     EXPECT_EQ(world.room.activeInstances.count, 0);
     EXPECT_TRUE(ran.empty());
     EXPECT_FALSE(EndedByError);
-    EXPECT_EQ(PendingRoomChange, kRoomChangeNone);
+    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeNone);
 }
 
 TEST_F(InstanceCommands, DestroyingTwiceRunsTheDestroyEventOnce)
@@ -181,10 +182,10 @@ TEST(RoomCommands, MovesAlongTheRoomOrderAndRefusesToLeaveIt)
         RoomWorld world;
         ConsoleCapture console;
         ASSERT_TRUE(world.LoadRooms({RoomRecord{}, RoomRecord{}, RoomRecord{}}, {2, 0, 1}));
-        CurrentRoomIndex = move.current;
+        RoomsState_Get().currentRoomIndex = move.current;
         g_GameState.transitionKind = 3;
         move.command();
-        EXPECT_EQ(PendingRoomChange, move.pending) << move.what;
+        EXPECT_EQ(RoomsState_Get().pendingRoomChange, move.pending) << move.what;
         if (move.message != nullptr) {
             EXPECT_TRUE(console.Contains(move.message)) << move.what;
             EXPECT_NE(Error_LastText().find("FATAL"), std::string::npos) << move.what;
@@ -203,7 +204,7 @@ TEST(RoomCommands, TheRoomVariableReadsTheIndexAndItsSetterAsksForTheRoom)
 {
     RoomWorld world;
     ASSERT_TRUE(world.LoadRooms({RoomRecord{}, RoomRecord{}}, {0, 1}));
-    CurrentRoomIndex = 1;
+    RoomsState_Get().currentRoomIndex = 1;
     BuiltinVariables_Init();
     const BuiltinVariable* row = BuiltinVariable_Row(BuiltinVariable_Find("room"));
     ASSERT_NE(row, nullptr);
@@ -212,7 +213,7 @@ TEST(RoomCommands, TheRoomVariableReadsTheIndexAndItsSetterAsksForTheRoom)
     EXPECT_EQ(read.real, 1.0);
     const ScriptValue written = ScriptValue::MakeReal(0);
     ASSERT_TRUE(row->setter(nullptr, NoArrayIndex, &written));
-    EXPECT_EQ(PendingRoomChange, 0);
+    EXPECT_EQ(RoomsState_Get().pendingRoomChange, 0);
     BuiltinVariable_FreeAll();
 }
 

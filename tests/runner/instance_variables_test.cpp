@@ -21,6 +21,7 @@
 #include "runner/objects/async_events.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_layer_service.h"
+#include "runner/objects/objects_state.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ protected:
         RoomLayers_Install(nullptr);
         Display_Install(nullptr);
         FrameMeasures_Install(nullptr);
-        AsyncLoad = -1;
+        ObjectsState_Get().asyncLoad = -1;
         BuiltinVariable_FreeAll();
     }
 
@@ -619,7 +620,7 @@ TEST_F(InstanceVariablesTest, ProcessWideRowsReadTheirOwnersOrTheirDefaults)
         float FpsReal() override { return 0.0f; }
         int64_t DeltaMicroseconds() override { return (1LL << 40) + 1; }
     } measures;
-    AsyncLoad = 42;
+    ObjectsState_Get().asyncLoad = 42;
     Display_Install(&display);
     FrameMeasures_Install(&measures);
     EXPECT_EQ(Read(*instance, "async_load"), 42.0);

@@ -7,6 +7,7 @@
 #include "event_test_support.h"
 #include "misc_test_support.h"
 #include "runner/app/frame_timer.h"
+#include "runner/rooms/rooms_state.h"
 #include "runner_test_support.h"
 
 using event_test::EventWorld;
@@ -118,7 +119,7 @@ TEST_F(GameSpeedTest, ANegativeSpeedIsShownAsAnErrorAndKeepsTheOldSpeed)
     SetSpeed(-1, 0);
     EXPECT_TRUE(console.Contains(std::string("ERROR!!! :: ") + kBackwardsMessage));
     EXPECT_EQ(GetSpeed(0), 45.0);
-    EXPECT_NE(PendingRoomChange, kRoomChangeAbort);   // shown without ending the game
+    EXPECT_NE(RoomsState_Get().pendingRoomChange, kRoomChangeAbort);   // shown without ending the game
 
     // NaN is not below 0 and not 0: it is stored as it comes.
     SetSpeed(std::numeric_limits<double>::quiet_NaN(), 0);

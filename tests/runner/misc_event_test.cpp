@@ -7,6 +7,7 @@
 #include "event_test_support.h"
 #include "misc_test_support.h"
 #include "runner/objects/event_dispatch.h"
+#include "runner/rooms/rooms_state.h"
 #include "runner_test_support.h"
 
 using event_test::EventWorld;
@@ -187,7 +188,7 @@ TEST(EventBuiltins, WhileARoomChangeIsPendingStepEventsWaitAndOtherEventsRunOnly
     CInstance* kept = world.Make(0);
     kept->persistent = true;
 
-    PendingRoomChange = 1;
+    RoomsState_Get().pendingRoomChange = 1;
     const ScriptValue step = Real(EventType::Step);
     const ScriptValue zero = Real(0);
     Held result;

@@ -25,6 +25,17 @@ namespace {
 
 constexpr const char* kArrayIndexMessage = "Array index >= 32000";
 
+// A variable name that nothing has interned yet: the name list only grows for the whole process, so
+// a fixed name is new only in the first test that uses it.
+std::string NameNotInternedYet(const std::string& stem)
+{
+    for (int32_t n = 0;; ++n) {
+        const std::string name = stem + "_" + std::to_string(n);
+        if (Code_Variable_FindName(name.c_str()) < 0)
+            return name;
+    }
+}
+
 // Globals and instance variables named "mv_score", "mv_table" and "mv_name", with a global object
 // and an instance that have slots for them (and for every name interned before).
 class VariableBuiltinsTest : public global_variables_test::GlobalVariablesTest {
@@ -94,7 +105,7 @@ TEST_F(VariableBuiltinsTest, PlainFormsReadAndWriteTheWholeVariable)
 TEST_F(VariableBuiltinsTest, ExistsAnswersWhetherTheVariableHoldsAValue)
 {
     Held name("mv_table");
-    Held fresh("mv_never_seen_before");
+    Held fresh(NameNotInternedYet("mv_never_seen_before").c_str());
     const ScriptValue one = Real(1);
     Held result;
     const int32_t namesBefore = Code_Variable_NameCount();
@@ -266,7 +277,7 @@ TEST_F(VariableBuiltinsTest, NamesWithoutASlotAreRefusedQuietly)
 {
     ConsoleCapture console;
     event_test::ErrorsReturn errors;
-    Held fresh("mv_name_past_every_slot");
+    Held fresh(NameNotInternedYet("mv_name_past_every_slot").c_str());
     const ScriptValue one = Real(1);
     const ScriptValue huge = Real(-2147483648.0);
     Held result;

@@ -21,14 +21,14 @@ protected:
     {
         saved_ = g_RunnerOptions;
         g_RunnerOptions = RunnerOptions{};
-        savedRoomChange_ = PendingRoomChange;
-        PendingRoomChange = kRoomChangeNone;
+        savedRoomChange_ = RoomsState_Get().pendingRoomChange;
+        RoomsState_Get().pendingRoomChange = kRoomChangeNone;
     }
     void TearDown() override
     {
         Runner_PrepareRestart("/opt/runner");   // drops a request a failed test left
         g_RunnerOptions = saved_;
-        PendingRoomChange = savedRoomChange_;
+        RoomsState_Get().pendingRoomChange = savedRoomChange_;
     }
     RunnerOptions saved_;
     int32_t savedRoomChange_ = kRoomChangeNone;
@@ -39,7 +39,7 @@ TEST_F(RestartRequestTest, ARequestWithAReturnPathComesBackThroughExit)
     g_RunnerOptions.gameDataPath = "/games/menu.win";
     const std::string next = "/games/other \"game\".win";
     Runner_RequestGame({next, std::string("/games/menu.win")});
-    EXPECT_EQ(PendingRoomChange, kRoomChangeAbort);
+    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeAbort);
 
     testing::internal::CaptureStdout();
     const Strings arguments = Runner_PrepareRestart("/opt/runner");

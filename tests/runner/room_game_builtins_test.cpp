@@ -14,6 +14,7 @@
 #include "runner/builtins/game_save_service.h"
 #include "runner/builtins/pixel_rows.h"
 #include "runner/builtins/room_game_builtins.h"
+#include "runner/rooms/rooms_state.h"
 #include "runner_test_support.h"
 
 using game_builtins_test::GameWorld;
@@ -32,7 +33,7 @@ protected:
         for (int32_t i = 0; i < 20; ++i)
             order.push_back(i);
         ASSERT_TRUE(world.LoadRooms(std::vector<RoomRecord>(20), order));
-        CurrentRoomIndex = 5;
+        RoomsState_Get().currentRoomIndex = 5;
     }
     static void Call(const char* name, std::initializer_list<ScriptValue> arguments)
     {
@@ -66,14 +67,14 @@ TEST_F(RoomGameBuiltins, RoomChangesOnlySetThePendingRoomTheLastOneWinning)
     for (const Case& c : cases) {
         ConsoleCapture console;
         Error_ResetState();
-        PendingRoomChange = kRoomChangeNone;
+        RoomsState_Get().pendingRoomChange = kRoomChangeNone;
         g_GameState.transitionKind = 4;
-        CurrentRoomIndex = c.current;
+        RoomsState_Get().currentRoomIndex = c.current;
         if (c.argument == c.argument)
             Call(c.name, {Real(c.argument)});
         else
             Call(c.name, {});
-        EXPECT_EQ(PendingRoomChange, c.pending) << c.name;
+        EXPECT_EQ(RoomsState_Get().pendingRoomChange, c.pending) << c.name;
         EXPECT_EQ(EndedByError, c.fatal != nullptr) << c.name;
         if (c.fatal != nullptr) {
             EXPECT_TRUE(console.Contains(c.fatal)) << c.name;
@@ -83,15 +84,15 @@ TEST_F(RoomGameBuiltins, RoomChangesOnlySetThePendingRoomTheLastOneWinning)
         }
     }
     Error_ResetState();
-    PendingRoomChange = kRoomChangeNone;
+    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
     Call("game_end", {});
     Call("room_goto", {Real(2)});
-    EXPECT_EQ(PendingRoomChange, 2);
+    EXPECT_EQ(RoomsState_Get().pendingRoomChange, 2);
     game_end_typed();
-    EXPECT_EQ(PendingRoomChange, -100);
-    CurrentRoomIndex = 3;
+    EXPECT_EQ(RoomsState_Get().pendingRoomChange, -100);
+    RoomsState_Get().currentRoomIndex = 3;
     room_goto_next_typed();
-    EXPECT_EQ(PendingRoomChange, 4);
+    EXPECT_EQ(RoomsState_Get().pendingRoomChange, 4);
 }
 
 TEST_F(RoomGameBuiltins, NeighboursInTheOrderAndTheTransitionStubs)

@@ -9,6 +9,7 @@
 #include "room_test_support.h"
 #include "runner/instances/motion_grid.h"
 #include "runner/rooms/room_switch.h"
+#include "runner/rooms/rooms_state.h"
 
 namespace {
 
@@ -99,10 +100,10 @@ TEST_F(RoomSwitchTest, PersistentRoomEnteredAgainRunsOnlyItsRoomStart)
     ASSERT_NE(Instance_FindById(100001), nullptr);
     Instance_FindById(100001)->SetPosition(55.0f, 66.0f);
     SwitchRoom(1);
-    EXPECT_EQ(CurrentRoomIndex, 1);
+    EXPECT_EQ(RoomsState_Get().currentRoomIndex, 1);
     EXPECT_EQ(Instance_FindById(100001), nullptr);   // held unseen in the kept copy
     SwitchRoom(0);
-    EXPECT_EQ(CurrentRoomIndex, 0);
+    EXPECT_EQ(RoomsState_Get().currentRoomIndex, 0);
     CInstance* back = Instance_FindById(100001);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->x, 55.0f);
@@ -147,7 +148,7 @@ TEST_F(RoomSwitchTest, RoomAskedForInTheFirstCreateFollowsAfterGameStart)
     mover.persistent = true;
     On(mover, kCreate, 0, world.Bind([](CInstance*, CInstance*) {
         g_log.push_back("create");
-        PendingRoomChange = 1;
+        RoomsState_Get().pendingRoomChange = 1;
     }));
     On(mover, kOther, 2, LogCode("game start"));
     On(mover, kOther, 4, LogCode("room start"));
@@ -160,8 +161,8 @@ TEST_F(RoomSwitchTest, RoomAskedForInTheFirstCreateFollowsAfterGameStart)
     ASSERT_TRUE(world.LoadRooms({roomA, roomB}, {0, 1}));
 
     Run_StartGame();
-    EXPECT_EQ(CurrentRoomIndex, 1);
-    EXPECT_EQ(PendingRoomChange, kRoomChangeNone);
+    EXPECT_EQ(RoomsState_Get().currentRoomIndex, 1);
+    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeNone);
     // A persistent instance still gets its other events while the change is pending: room start in
     // the first room, then in the room it asked for.
     EXPECT_EQ(g_log, (std::vector<std::string>{"create", "game start", "room start", "room start"}));

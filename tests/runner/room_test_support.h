@@ -56,7 +56,7 @@ public:
         g_GameHeader.lastInstanceId = 100000;
         g_GameHeader.lastTileId = 10000000;
         Command_ResetDestroyedCount();
-        CurrentRoomIndex = -1;
+        RoomsState_Get().currentRoomIndex = -1;
     }
     ~RoomWorld()
     {
@@ -96,7 +96,7 @@ public:
     void Play(int32_t index)
     {
         room.CopyFrom(Room_Get(index), true);
-        CurrentRoomIndex = index;
+        RoomsState_Get().currentRoomIndex = index;
     }
 
     // The ids of the active list, first to last.

@@ -219,7 +219,7 @@ TEST_F(RoomVariablesTest, RoomIndexAndOrder)
 {
     EXPECT_EQ(Read("room"), -1.0);
     EXPECT_EQ(Read("room_first"), -1.0);
-    CurrentRoomIndex = 3;
+    RoomsState_Get().currentRoomIndex = 3;
     g_GameHeader.roomOrder = {1, 4, 3, 9};
     EXPECT_EQ(Read("room"), 3.0);
     EXPECT_EQ(Read("room_first"), 1.0);
@@ -228,9 +228,9 @@ TEST_F(RoomVariablesTest, RoomIndexAndOrder)
     EXPECT_EQ(TakeError(), "Unexisting room number: 4");
     EXPECT_TRUE(Write("room", 5.5));
     EXPECT_EQ(TakeError(), "Unexisting room number: 6");
-    EXPECT_EQ(PendingRoomChange, kRoomChangeAbort);
-    CurrentRoomIndex = -1;
-    PendingRoomChange = kRoomChangeNone;
+    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeAbort);
+    RoomsState_Get().currentRoomIndex = -1;
+    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
 }
 
 TEST_F(RoomVariablesTest, InstanceCountAndIdsInListOrder)

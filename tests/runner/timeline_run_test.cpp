@@ -7,6 +7,7 @@
 #include "room_test_support.h"
 #include "runner/objects/frame_events.h"
 #include "runner/objects/timeline_run.h"
+#include "runner/rooms/rooms_state.h"
 
 using event_test::Object;
 using room_test::RoomWorld;
@@ -221,7 +222,7 @@ TEST_F(TimelineRun, NoMomentRunsWhileARoomChangeIsPending)
 {
     LoadTimelines({{0, 1}});
     CInstance* instance = Runner(0, 0, 2);
-    PendingRoomChange = 3;
+    RoomsState_Get().pendingRoomChange = 3;
     Timeline_Advance(*instance);
     EXPECT_TRUE(ran.empty());
     EXPECT_EQ(instance->timelinePosition, 2.0f);

@@ -24,7 +24,7 @@ public:
     std::string TimelineName(int32_t timelineIndex) override { return TimeLine_GetName(timelineIndex); }
     bool RunningCode(RunningCodePosition& position) override { return VM_RunningCodePosition(position); }
     void ClearInput() override { IO_ClearAll(); }
-    void SetPendingRoomChange(int32_t roomChange) override { PendingRoomChange = roomChange; }
+    void SetPendingRoomChange(int32_t roomChange) override { RoomsState_Get().pendingRoomChange = roomChange; }
     // What the message pump does with a request to quit: the main loop stops.
     void PostQuit() override { RunState = 0; }
     bool EveryErrorAborts() override { return g_GameOptions.Has(kOptionEveryErrorAborts); }

@@ -245,8 +245,8 @@ int32_t Run_FrameTick()
     if (!g_GameState.debuggerPaused) {
         Graphics_Device().BeginFrame();
         Run_Update();
-        Graphics_Device().EndFrame(g_GameState.drawEnabled && PendingRoomChange < 0);
-        switch (PendingRoomChange) {
+        Graphics_Device().EndFrame(g_GameState.drawEnabled && RoomsState_Get().pendingRoomChange < 0);
+        switch (RoomsState_Get().pendingRoomChange) {
         case kRoomChangeNone:
             break;
         case kRoomChangeEndGame:
@@ -257,7 +257,7 @@ int32_t Run_FrameTick()
             Run_RestartGame();
             break;
         default:
-            SwitchRoom(PendingRoomChange);
+            SwitchRoom(RoomsState_Get().pendingRoomChange);
             break;
         }
     }

@@ -81,7 +81,7 @@ void MainLoop_PrintFrameStats()
 void Runner_RequestGame(const GameRequest& request)
 {
     g_loop.gameRequest = request;
-    PendingRoomChange = kRoomChangeAbort;
+    RoomsState_Get().pendingRoomChange = kRoomChangeAbort;
 }
 
 std::vector<std::string> Runner_PrepareRestart(const std::string& programPath)

@@ -10,6 +10,7 @@
 #include "runner/builtins/global_variable_rows.h"
 #include "runner/builtins/variable_conversions.h"
 #include "runner/objects/game_object.h"
+#include "runner/objects/objects_state.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ ScriptValue* ArgumentForWrite(int32_t index)
 
 bool GetArgumentRelative(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(ActionRelative != 0 ? 1.0 : 0.0);
+    out->SetReal(ObjectsState_Get().actionRelative != 0 ? 1.0 : 0.0);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "runner/objects/async_events.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room_layer_service.h"
+#include "runner/objects/objects_state.h"
 
 
 // An instance row applied to no instance (a caller without self) answers false and does nothing.
@@ -299,7 +300,7 @@ bool SetLayer(CInstance* self, int32_t, const ScriptValue* value)
 
 bool GetAsyncLoad(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(AsyncLoad);
+    out->SetReal(ObjectsState_Get().asyncLoad);
     return true;
 }
 

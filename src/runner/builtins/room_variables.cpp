@@ -19,6 +19,7 @@
 #include "runner/load/game_header.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room_commands.h"
+#include "runner/rooms/rooms_state.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ RoomView* View(int32_t packedIndex)
 
 bool GetRoom(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(CurrentRoomIndex);
+    out->SetReal(RoomsState_Get().currentRoomIndex);
     return true;
 }
 

@@ -5,8 +5,7 @@
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/event_list_walk.h"
 #include "runner/objects/frame_events.h"
-
-int32_t AsyncLoad = -1;
+#include "runner/objects/objects_state.h"
 
 namespace {
 
@@ -18,24 +17,24 @@ void DeliverAndFree(int32_t number)
 {
     if (number >= AsyncEvent::ImageLoaded)
         HandleAsyncEvent(number);
-    if (AsyncLoad != kNoMap)
-        AsyncMaps().Destroy(AsyncLoad);
-    AsyncLoad = kNoMap;
+    if (ObjectsState_Get().asyncLoad != kNoMap)
+        AsyncMaps().Destroy(ObjectsState_Get().asyncLoad);
+    ObjectsState_Get().asyncLoad = kNoMap;
 }
 
 void ReportProgress(HTTP_REQ_CONTEXT* request)
 {
-    AsyncLoad = kNoMap;
-    DeliverAndFree(Async_MakeHttpProgressMap(request, request->userData, &AsyncLoad));
+    ObjectsState_Get().asyncLoad = kNoMap;
+    DeliverAndFree(Async_MakeHttpProgressMap(request, request->userData, &ObjectsState_Get().asyncLoad));
 }
 
 void Finish(HTTP_REQ_CONTEXT* request)
 {
     AsyncRequest_Unlink(request);
-    AsyncLoad = kNoMap;
+    ObjectsState_Get().asyncLoad = kNoMap;
     int32_t number = kNoMap;
     if (request->resultCallback)
-        number = request->resultCallback(request, request->userData, &AsyncLoad);
+        number = request->resultCallback(request, request->userData, &ObjectsState_Get().asyncLoad);
     DeliverAndFree(number);
     if (request->cleanUpCallback)
         request->cleanUpCallback(request);

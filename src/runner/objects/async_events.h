@@ -1,8 +1,8 @@
 #pragma once
 // The frame's asynchronous stage: finished requests report back to the game as "other" events
 // numbered from 60, run on every instance whose object has that event, with the request's results
-// in a data-structure map whose index scripts read from async_load while the event runs. The map
-// lives exactly for that delivery.
+// in a data-structure map whose index scripts read from async_load (ObjectsState::asyncLoad)
+// while the event runs. The map lives exactly for that delivery.
 #include <cstdint>
 
 class HTTP_REQ_CONTEXT;
@@ -22,9 +22,6 @@ constexpr int32_t AudioRecording = 73;
 constexpr int32_t AudioPlayback = 74;
 constexpr int32_t SystemEvent = 75;
 }  // namespace AsyncEvent
-
-// async_load: the map of the event being delivered, -1 at all other times.
-extern int32_t AsyncLoad;
 
 // The asynchronous stage: the sources report (AsyncSources), then every active request is polled; one in progress reports its progress
 // as an HTTP event; a finished one is taken out, its event delivered, its map destroyed, its

@@ -5,6 +5,7 @@
 #include "core/runtime_error.h"
 #include "runner/objects/object_table.h"
 #include "runner/load/record_words.h"
+#include "runner/objects/objects_state.h"
 #include "script/code.h"
 #include "script/runtime_strings.h"
 
@@ -41,7 +42,6 @@ CEvent* FindOwnEventInChain(const CGameObject* start, int32_t type, int32_t numb
 
 }  // namespace
 
-uint8_t ActionRelative = 0;
 
 int32_t Object_SpriteIndexFromWord(uint32_t word)
 {
@@ -75,12 +75,12 @@ bool CEvent::Load(const ByteSpan& container, size_t actionListOffset)
 
 bool CEvent::Execute(CInstance* self, CInstance* other)
 {
-    const uint8_t savedRelative = ActionRelative;
-    ActionRelative = 0;
+    const uint8_t savedRelative = ObjectsState_Get().actionRelative;
+    ObjectsState_Get().actionRelative = 0;
     ScriptValue scratch = ScriptValue::MakeUndefined();
     const bool result = Code_RunChecked(self, other, code, &scratch, 0);
     scratch.Release();
-    ActionRelative = savedRelative;
+    ObjectsState_Get().actionRelative = savedRelative;
     return result;
 }
 

@@ -41,10 +41,6 @@ constexpr uint32_t Defaults = Visible | CollisionsEnabled;
 // highest object index (collision events are numbered by the other object's index).
 constexpr int32_t kMaxEventNumber = 99999;
 
-// The drag-and-drop "relative" flag of the running action (action_set_relative and
-// argument_relative); cleared while an event runs and put back afterwards.
-extern uint8_t ActionRelative;
-
 class CEvent {
 public:
     CEvent() = default;

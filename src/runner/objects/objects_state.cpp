@@ -18,6 +18,4 @@ void ObjectsState_Reset()
     Object_FreeAll();
     TimeLine_FreeAll();
     g_state = ObjectsState{};
-    AsyncLoad = -1;
-    ActionRelative = 0;
 }

@@ -4,8 +4,6 @@
 #include "core/room_instances.h"
 #include "runner/rooms/room.h"
 
-int32_t CurrentRoomIndex = -1;
-
 CGameRoom* Room_Current() { return g_GameState.currentRoom; }
 
 namespace {

@@ -14,7 +14,7 @@ namespace {
 void FailMove(const char* message)
 {
     Error_ReportRuntime(message, true);
-    PendingRoomChange = kRoomChangeAbort;
+    RoomsState_Get().pendingRoomChange = kRoomChangeAbort;
 }
 
 void FailMissingRoom(int32_t room)
@@ -28,7 +28,7 @@ void FailMissingRoom(int32_t room)
 
 void Command_GotoRoom(int32_t room)
 {
-    PendingRoomChange = room;
+    RoomsState_Get().pendingRoomChange = room;
     g_GameState.transitionKind = 0;
     if (!Room_Exists(room))
         FailMissingRoom(room);
@@ -36,30 +36,30 @@ void Command_GotoRoom(int32_t room)
 
 void Command_GotoPreviousRoom()
 {
-    if (CurrentRoomIndex == Room_First()) {
+    if (RoomsState_Get().currentRoomIndex == Room_First()) {
         FailMove("Moving to previous room before the first room.");
         return;
     }
-    Command_GotoRoom(Room_Previous(CurrentRoomIndex));
+    Command_GotoRoom(Room_Previous(RoomsState_Get().currentRoomIndex));
 }
 
 void Command_GotoNextRoom()
 {
-    if (CurrentRoomIndex == Room_Last()) {
+    if (RoomsState_Get().currentRoomIndex == Room_Last()) {
         FailMove("Moving to next room after the last room.");
         return;
     }
-    Command_GotoRoom(Room_Next(CurrentRoomIndex));
+    Command_GotoRoom(Room_Next(RoomsState_Get().currentRoomIndex));
 }
 
 void Command_RestartRoom()
 {
-    PendingRoomChange = CurrentRoomIndex;
+    RoomsState_Get().pendingRoomChange = RoomsState_Get().currentRoomIndex;
     g_GameState.transitionKind = 0;
-    if (!Room_Exists(CurrentRoomIndex))
-        FailMissingRoom(CurrentRoomIndex);
+    if (!Room_Exists(RoomsState_Get().currentRoomIndex))
+        FailMissingRoom(RoomsState_Get().currentRoomIndex);
 }
 
-void Command_EndGame() { PendingRoomChange = kRoomChangeEndGame; }
+void Command_EndGame() { RoomsState_Get().pendingRoomChange = kRoomChangeEndGame; }
 
-void Command_RestartGame() { PendingRoomChange = kRoomChangeRestart; }
+void Command_RestartGame() { RoomsState_Get().pendingRoomChange = kRoomChangeRestart; }

@@ -50,7 +50,7 @@ std::vector<CInstance*>& Carried() { return RoomsState_Get().carried; }
 
 void SetCurrent(int32_t index, CGameRoom* room)
 {
-    CurrentRoomIndex = index;
+    RoomsState_Get().currentRoomIndex = index;
     GameState_SetCurrentRoom(room);
 }
 
@@ -146,7 +146,7 @@ void RoomSwitch_InstallHeadlessExit(HeadlessExit* exit)
 
 void Run_StartRoom(int32_t index, bool first)
 {
-    PendingRoomChange = kRoomChangeNone;
+    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
     if (first) IO_ClearAll();
     if (Room_Get(index) == nullptr) {
         // No such room (a game without rooms): nothing to enter; a fatal error, and the game stops
@@ -154,7 +154,7 @@ void Run_StartRoom(int32_t index, bool first)
         char message[64];
         std::snprintf(message, sizeof message, "Unexisting room number: %d", index);
         Error_ReportRuntime(message, true);
-        PendingRoomChange = kRoomChangeAbort;
+        RoomsState_Get().pendingRoomChange = kRoomChangeAbort;
         return;
     }
     if (index >= static_cast<int32_t>(KeptRooms().size())) KeptRooms().resize(index + 1, nullptr);
@@ -191,15 +191,15 @@ void Run_EndRoom(bool ending)
     CGameRoom* room = Room_Current();
     if (!room) return;
     room->RemoveDestroyedInstances();
-    const int32_t pending = PendingRoomChange;
-    PendingRoomChange = kRoomChangeNone;
+    const int32_t pending = RoomsState_Get().pendingRoomChange;
+    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
     PerformForAll(kEventOther, kOtherRoomEnd);
     room->RemoveDestroyedInstances();
     if (ending) {
         PerformForAll(kEventOther, kOtherGameEnd);
         room->RemoveDestroyedInstances();
     }
-    PendingRoomChange = pending;
+    RoomsState_Get().pendingRoomChange = pending;
 
     for (CInstance* carried : Carried()) delete carried;
     Carried().clear();
@@ -211,7 +211,7 @@ void Run_EndRoom(bool ending)
     }
     room->RemoveDestroyedInstances();
 
-    const int32_t index = CurrentRoomIndex;
+    const int32_t index = RoomsState_Get().currentRoomIndex;
     if (room->persistent) {
         for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
             if (!instance->IsLive() || instance->persistent) continue;
@@ -244,9 +244,9 @@ void Run_StartGame()
     GameSession().GameStart();
     KeptRooms().assign(Room_Count() > 0 ? Room_Count() : 0, nullptr);
     const int32_t firstRoom = g_GameHeader.roomOrder.empty() ? 0 : g_GameHeader.roomOrder.front();
-    PendingRoomChange = firstRoom;
+    RoomsState_Get().pendingRoomChange = firstRoom;
     Run_StartRoom(firstRoom, true);
-    if (PendingRoomChange >= 0) SwitchRoom(PendingRoomChange);
+    if (RoomsState_Get().pendingRoomChange >= 0) SwitchRoom(RoomsState_Get().pendingRoomChange);
     MemoryManager::DumpMemory();
 }
 

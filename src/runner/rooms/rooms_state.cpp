@@ -3,7 +3,6 @@
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "runner/rooms/current_room.h"
-#include "runner/rooms/pending_room.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"
 
@@ -25,6 +24,4 @@ void RoomsState_Reset()
         delete carried;
     g_state = RoomsState{};
     Room_FreeAll();
-    CurrentRoomIndex = -1;
-    PendingRoomChange = kRoomChangeNone;
 }

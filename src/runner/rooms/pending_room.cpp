@@ -1,3 +1,0 @@
-#include "runner/rooms/pending_room.h"
-
-int32_t PendingRoomChange = kRoomChangeNone;
