@@ -385,6 +385,7 @@ public:
 
     void RoomStart() override {}
     void RoomEnd() override {}
+    void Update() override {}
     bool Load(CGameRoom&, const ByteSpan&, uint32_t) override { return true; }
     void Drop(CGameRoom&) override {}
     void Copy(CGameRoom&, const CGameRoom&) override {}

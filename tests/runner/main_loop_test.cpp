@@ -21,7 +21,7 @@
 #include "room_test_support.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/main_loop.h"
-#include "runner/app/services/frame_stages_service.h"
+#include "runner/app/services/collision_events_service.h"
 #include "runner_test_support.h"
 #include "runner/load/prepare_game.h"
 #include "runner/rooms/room_commands.h"
@@ -43,11 +43,9 @@ constexpr int32_t kOther = 7;
 std::vector<std::string> g_log;
 
 // The collision stage logs how many instances it would test.
-class LoggedCollisions final : public FrameStagesService {
+class LoggedCollisions final : public CollisionEventStage {
 public:
-    void ApplyQueuedLoad() override {}
-    void UpdateLayers() override {}
-    void CollisionEvents() override
+    void Run() override
     {
         int count = 0;
         for (CInstance* i = Room_Current()->activeInstances.first; i; i = i->next) ++count;
@@ -61,14 +59,14 @@ protected:
         : m_runState(RunState)
     {
         g_log.clear();
-        FrameStages_Install(&m_collisions);
+        CollisionEvents_Install(&m_collisions);
         RunState = 0;
     }
     ~MainLoopTest() override
     {
         Run_EndOfPass();
         FrameTick_Reset();
-        FrameStages_Install(nullptr);
+        CollisionEvents_Install(nullptr);
         RunState = m_runState;
     }
 

@@ -57,6 +57,7 @@ public:
     int32_t contactPoints = 0;
     std::vector<int32_t> askedPoints;
 
+    CPhysicsObject* Body(CInstance& i) override { return i.physicsBody; }
     bool WorldScale(float& s) override
     {
         s = scale;
@@ -145,7 +146,7 @@ protected:
     {
         BuiltinVariable_FreeAll();
         BuiltinVariables_RegisterInstance();
-        g_PhysicsVariableAccess = &access;
+        PhysicsAccess_Install(&access);
         room.speed = 30;
         g_GameState.currentRoom = &room;
         instance->physicsBody = AsPhysicsObject(body);
@@ -154,7 +155,7 @@ protected:
     {
         instance->physicsBody = nullptr;   // not ours to destroy
         g_GameState.currentRoom = nullptr;
-        g_PhysicsVariableAccess = nullptr;
+        PhysicsAccess_Install(nullptr);
         LayerModelActive = false;
         BuiltinVariable_FreeAll();
     }
@@ -214,7 +215,7 @@ TEST_F(PhysicsVariablesTest, EveryRowFailsForAnInstanceWithoutABody)
 
 TEST_F(PhysicsVariablesTest, EveryRowFailsWhileNoPhysicsLayerIsInstalled)
 {
-    g_PhysicsVariableAccess = nullptr;
+    PhysicsAccess_Install(nullptr);
     ExpectRowsFail(false);
 }
 

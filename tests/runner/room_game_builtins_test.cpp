@@ -154,6 +154,7 @@ public:
         return true;
     }
     void QueueLoadFile(const char* name) override { calls.push_back(std::string("load ") + (name ? name : "(none)")); }
+    void ApplyQueuedLoad() override {}
     bool QueueLoadBuffer(int32_t buffer) override
     {
         calls.push_back("load buffer " + std::to_string(buffer));

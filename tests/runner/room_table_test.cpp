@@ -562,6 +562,7 @@ TEST_F(RoomTableTest, PhysicsWorldsAndCamerasComeFromTheirModules)
         int32_t Make(const RoomView& view) override { return view.visible ? view.portX : -1; }
         int32_t Copy(int32_t id) override { return id + 1000; }
         void Destroy(int32_t id) override { destroyed.push_back(id); }
+        void ResetAll() override {}
         bool InverseViewProjection(int32_t, float[16]) override { return false; }
         void MouseRoomPosition(int32_t, int32_t&, int32_t&) override {}
         std::vector<int32_t> destroyed;

@@ -20,14 +20,16 @@
 #include "runner/app/services/audio_tick_service.h"
 #include "runner/app/services/drawing_service.h"
 #include "runner/app/services/frame_clock.h"
-#include "runner/app/services/frame_stages_service.h"
+#include "runner/app/services/collision_events_service.h"
 #include "runner/app/services/object_model_service.h"
 #include "runner/app/services/service_layer.h"
 #include "runner/app/services/window_focus_service.h"
+#include "runner/builtins/game_save_service.h"
 #include "runner/input/input_builtins.h"
 #include "runner/input/input_frame.h"
 #include "runner/rooms/pending_room.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/room_layer_service.h"
 #include "runner/rooms/room_switch.h"
 #include "runner/objects/timeline_run.h"
 #include "runner/instances/instance_changes.h"
@@ -167,7 +169,7 @@ void Run_Update()
     CGameRoom* room = Room_Current();
     if (!room) return;
     ObjectModel().CollectGarbage();
-    FrameStages().ApplyQueuedLoad();
+    GameSave().ApplyQueuedLoad();
     IO_Update();
     Services().Step();
     if (g_GameOptions.Has(kOptionPauseWhileInactive) && !WindowFocus().MainWindowActive()) return;
@@ -180,7 +182,7 @@ void Run_Update()
         Animate(instance);
         anyTimeline = anyTimeline || instance->timelineRunning;
     }
-    FrameStages().UpdateLayers();
+    RoomLayers().Update();
     HandleStep(1);
     if (Check()) return;
     Services().StepNetworkAndStatistics();
@@ -205,7 +207,7 @@ void Run_Update()
     if (Check()) return;
     Run_ProcessAsyncRequests();
     if (Check()) return;
-    FrameStages().CollisionEvents();
+    CollisionEvents().Run();
     if (Check()) return;
     HandleStep(2);
     if (Check()) return;

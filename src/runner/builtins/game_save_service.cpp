@@ -27,6 +27,8 @@ public:
         DebugConsole.Output("WARNING: No buffer available for %d\n", buffer);
         return false;
     }
+    // Nothing is ever queued.
+    void ApplyQueuedLoad() override {}
 };
 
 NoGameSave g_noGameSave;

@@ -16,6 +16,8 @@ public:
     virtual void QueueLoadFile(const char* name) = 0;
     // Queues the buffer for loading at the next frame; false when refused.
     virtual bool QueueLoadBuffer(int32_t buffer) = 0;
+    // At the start of the frame: loads the queued record, if any.
+    virtual void ApplyQueuedLoad() = 0;
 };
 
 // The installed save module, or the one that refuses every request.

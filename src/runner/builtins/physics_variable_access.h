@@ -1,8 +1,7 @@
 #pragma once
 // What the phy_ rows of the built-in variable table read and write of an instance's physics body
-// and of the current room's physics world. The physics layer installs its implementation in
-// g_PhysicsVariableAccess; until it does, no body can be reached and every phy_ row fails as it
-// does for an instance without physics.
+// and of the current room's physics world. The physics layer installs itself here; without it no
+// body can be reached and every phy_ row fails as it does for an instance without physics.
 //
 // Quantities are the body's own: metres, radians, seconds. The body operations mirror those of a
 // Box2D body of the same name; the rows do the conversion to room units.
@@ -21,6 +20,8 @@ class PhysicsVariableAccess {
 public:
     virtual ~PhysicsVariableAccess() = default;
 
+    // The instance's physics body, or null when it has none.
+    virtual CPhysicsObject* Body(CInstance& instance) = 0;
     // The pixel-to-metre scale of the current room's physics world; false when it has none.
     virtual bool WorldScale(float& metresPerPixel) = 0;
 
@@ -68,4 +69,7 @@ public:
     virtual bool CollisionNormal(CInstance& instance, int32_t n, float& x, float& y) = 0;
 };
 
-extern PhysicsVariableAccess* g_PhysicsVariableAccess;
+// The installed physics layer, or the one through which no body is reached.
+PhysicsVariableAccess& PhysicsAccess();
+// Null puts back the one through which no body is reached.
+void PhysicsAccess_Install(PhysicsVariableAccess* access);

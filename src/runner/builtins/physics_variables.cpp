@@ -12,8 +12,6 @@
 #include "runner/app/frame_timer.h"
 #include "runner/load/game_header.h"
 
-PhysicsVariableAccess* g_PhysicsVariableAccess = nullptr;
-
 // Every row answers false, leaving its out value (or the body) untouched, when the instance has no
 // physics body; the world rows also when the current room has no physics world. Body quantities
 // are single precision, so reads are computed in floats; a written real is scaled first and then
@@ -24,16 +22,14 @@ constexpr double kPiForRadians = static_cast<double>(kPiSingle);
 
 CPhysicsObject* BodyOf(CInstance* self)
 {
-    if (self == nullptr || self->physicsBody == nullptr || g_PhysicsVariableAccess == nullptr)
-        return nullptr;
-    return self->physicsBody;
+    return self != nullptr ? PhysicsAccess().Body(*self) : nullptr;
 }
 
 // The body and the world's scale (metres per pixel), or null.
 CPhysicsObject* BodyInWorld(CInstance* self, float& scale)
 {
     CPhysicsObject* body = BodyOf(self);
-    if (body == nullptr || !g_PhysicsVariableAccess->WorldScale(scale))
+    if (body == nullptr || !PhysicsAccess().WorldScale(scale))
         return nullptr;
     return body;
 }
@@ -68,11 +64,6 @@ bool AboveHalf(const ScriptValue* value)
     return SetterValue_ToReal(value) > 0.5;
 }
 
-PhysicsVariableAccess& Access()
-{
-    return *g_PhysicsVariableAccess;
-}
-
 // Rows of the body alone.
 
 bool GetRotation(CInstance* self, int32_t, ScriptValue* out)
@@ -80,7 +71,7 @@ bool GetRotation(CInstance* self, int32_t, ScriptValue* out)
     CPhysicsObject* body = BodyOf(self);
     if (body == nullptr)
         return false;
-    out->SetReal(RadiansToDegrees(Access().Angle(*body)));
+    out->SetReal(RadiansToDegrees(PhysicsAccess().Angle(*body)));
     return true;
 }
 
@@ -91,9 +82,9 @@ bool SetRotation(CInstance* self, int32_t, const ScriptValue* value)
         return false;
     float x = 0.0f;
     float y = 0.0f;
-    Access().Position(*body, x, y);
-    Access().SetTransform(*body, x, y, DegreesToRadians(SetterValue_ToReal(value)));
-    Access().SetAwake(*body, true);
+    PhysicsAccess().Position(*body, x, y);
+    PhysicsAccess().SetTransform(*body, x, y, DegreesToRadians(SetterValue_ToReal(value)));
+    PhysicsAccess().SetAwake(*body, true);
     return true;
 }
 
@@ -102,7 +93,7 @@ bool GetAngularVelocity(CInstance* self, int32_t, ScriptValue* out)
     CPhysicsObject* body = BodyOf(self);
     if (body == nullptr)
         return false;
-    out->SetReal(RadiansToDegrees(Access().AngularVelocity(*body)));
+    out->SetReal(RadiansToDegrees(PhysicsAccess().AngularVelocity(*body)));
     return true;
 }
 
@@ -111,8 +102,8 @@ bool SetAngularVelocity(CInstance* self, int32_t, const ScriptValue* value)
     CPhysicsObject* body = BodyOf(self);
     if (body == nullptr)
         return false;
-    Access().SetAngularVelocity(*body, DegreesToRadians(SetterValue_ToReal(value)));
-    Access().SetAwake(*body, true);
+    PhysicsAccess().SetAngularVelocity(*body, DegreesToRadians(SetterValue_ToReal(value)));
+    PhysicsAccess().SetAwake(*body, true);
     return true;
 }
 
@@ -123,7 +114,7 @@ bool GetBodyFloat(CInstance* self, int32_t, ScriptValue* out)
     CPhysicsObject* body = BodyOf(self);
     if (body == nullptr)
         return false;
-    out->SetReal((Access().*Read)(*body));
+    out->SetReal((PhysicsAccess().*Read)(*body));
     return true;
 }
 
@@ -133,7 +124,7 @@ bool SetBodyFloat(CInstance* self, int32_t, const ScriptValue* value)
     CPhysicsObject* body = BodyOf(self);
     if (body == nullptr)
         return false;
-    (Access().*Write)(*body, Real_ToFloat(SetterValue_ToReal(value)));
+    (PhysicsAccess().*Write)(*body, Real_ToFloat(SetterValue_ToReal(value)));
     return true;
 }
 
@@ -144,7 +135,7 @@ bool GetBodyFlag(CInstance* self, int32_t, ScriptValue* out)
     CPhysicsObject* body = BodyOf(self);
     if (body == nullptr)
         return false;
-    out->SetReal((Access().*Read)(*body) ? 1.0 : 0.0);
+    out->SetReal((PhysicsAccess().*Read)(*body) ? 1.0 : 0.0);
     return true;
 }
 
@@ -154,7 +145,7 @@ bool SetBodyFlag(CInstance* self, int32_t, const ScriptValue* value)
     CPhysicsObject* body = BodyOf(self);
     if (body == nullptr)
         return false;
-    (Access().*Write)(*body, AboveHalf(value));
+    (PhysicsAccess().*Write)(*body, AboveHalf(value));
     return true;
 }
 
@@ -164,7 +155,7 @@ bool GetIsBodyType(CInstance* self, int32_t, ScriptValue* out)
     CPhysicsObject* body = BodyOf(self);
     if (body == nullptr)
         return false;
-    out->SetReal(Access().BodyType(*body) == Type ? 1.0 : 0.0);
+    out->SetReal(PhysicsAccess().BodyType(*body) == Type ? 1.0 : 0.0);
     return true;
 }
 
@@ -173,7 +164,7 @@ bool GetSleeping(CInstance* self, int32_t, ScriptValue* out)
     CPhysicsObject* body = BodyOf(self);
     if (body == nullptr)
         return false;
-    out->SetReal(Access().IsAwake(*body) ? 0.0 : 1.0);
+    out->SetReal(PhysicsAccess().IsAwake(*body) ? 0.0 : 1.0);
     return true;
 }
 
@@ -187,7 +178,7 @@ bool GetBodyVectorInPixels(CInstance* self, int32_t, ScriptValue* out)
     if (body == nullptr)
         return false;
     float v[2] = {0.0f, 0.0f};
-    (Access().*Read)(*body, v[0], v[1]);
+    (PhysicsAccess().*Read)(*body, v[0], v[1]);
     out->SetReal(v[Component] / scale);
     return true;
 }
@@ -198,9 +189,9 @@ template <void (PhysicsVariableAccess::*Read)(CPhysicsObject&, float&, float&),
 void WriteComponent(CPhysicsObject& body, float metres)
 {
     float v[2] = {0.0f, 0.0f};
-    (Access().*Read)(body, v[0], v[1]);
+    (PhysicsAccess().*Read)(body, v[0], v[1]);
     v[Component] = metres;
-    (Access().*Write)(body, v[0], v[1]);
+    (PhysicsAccess().*Write)(body, v[0], v[1]);
 }
 
 template <int Component>
@@ -238,7 +229,7 @@ bool GetSpeedComponent(CInstance* self, int32_t, ScriptValue* out)
     if (body == nullptr || !FrameRate(rate))
         return false;
     float v[2] = {0.0f, 0.0f};
-    Access().LinearVelocity(*body, v[0], v[1]);
+    PhysicsAccess().LinearVelocity(*body, v[0], v[1]);
     out->SetReal(v[Component] / scale / rate);
     return true;
 }
@@ -266,7 +257,7 @@ bool GetSpeed(CInstance* self, int32_t, ScriptValue* out)
         return false;
     float vx = 0.0f;
     float vy = 0.0f;
-    Access().LinearVelocity(*body, vx, vy);
+    PhysicsAccess().LinearVelocity(*body, vx, vy);
     const float sx = vx / scale / rate;
     const float sy = vy / scale / rate;
     out->SetReal(std::sqrt(sx * sx + sy * sy));
@@ -278,7 +269,7 @@ bool GetCollisionPoints(CInstance* self, int32_t, ScriptValue* out)
     float scale = 0.0f;
     if (BodyInWorld(self, scale) == nullptr)
         return false;
-    out->SetReal(Access().CollisionPointCount(*self));
+    out->SetReal(PhysicsAccess().CollisionPointCount(*self));
     return true;
 }
 
@@ -291,7 +282,7 @@ bool GetContactVector(CInstance* self, int32_t packedIndex, ScriptValue* out)
     if (BodyInWorld(self, scale) == nullptr)
         return false;
     float v[2] = {0.0f, 0.0f};
-    if (!(Access().*Read)(*self, packedIndex, v[0], v[1]))
+    if (!(PhysicsAccess().*Read)(*self, packedIndex, v[0], v[1]))
         return false;
     out->SetReal(v[Component]);
     return true;

@@ -11,7 +11,7 @@
 #include "core/variable_names.h"
 #include "core/builtin_registry.h"
 #include "runner/app/builtin_registrars.h"
-#include "runner/app/services/drawing_service.h"
+#include "runner/rooms/view_camera_service.h"
 #include "runner/app/services/object_model_service.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/load/chunk_fields.h"
@@ -128,7 +128,7 @@ void ResetAssetTables()
     }
     Option_SetDefaults();
     Language_Clear();
-    if (LayerModelActive) Drawing().ResetCameras();
+    if (LayerModelActive) ViewCameras().ResetAll();
 }
 
 void CreateGlobalObject()

@@ -1,6 +1,6 @@
 #pragma once
-// Room layers: the layer list a room record names, the layers of the playing room, and which layer
-// each instance is on. The layer module installs itself here; without it no room has layers, so
+// Room layers: the layer list a room record names, the layers of the playing room and their update in
+// each frame, and which layer each instance is on. The layer module installs itself here; without it no room has layers, so
 // nothing is read or made, no instance is on a layer, and no layer id is found.
 #include <cstdint>
 
@@ -16,6 +16,8 @@ public:
     // The current room's layers begin and end with the room.
     virtual void RoomStart() = 0;
     virtual void RoomEnd() = 0;
+    // The frame's update of the current room's layers, before begin step.
+    virtual void Update() = 0;
 
     // Reads a room's layer list from the container; false when it is damaged.
     virtual bool Load(CGameRoom& room, const ByteSpan& container, uint32_t layerListOffset) = 0;

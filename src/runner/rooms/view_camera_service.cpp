@@ -7,6 +7,7 @@ public:
     int32_t Make(const RoomView&) override { return -1; }
     int32_t Copy(int32_t) override { return -1; }
     void Destroy(int32_t) override {}
+    void ResetAll() override {}
     bool InverseViewProjection(int32_t, float[16]) override { return false; }
     void MouseRoomPosition(int32_t, int32_t& x, int32_t& y) override { x = y = 0; }
 };

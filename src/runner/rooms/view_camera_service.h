@@ -15,6 +15,8 @@ public:
     // A copy of the camera, -1 for none.
     virtual int32_t Copy(int32_t cameraId) = 0;
     virtual void Destroy(int32_t cameraId) = 0;
+    // Frees every camera and makes the default one (a game with layers, before its chunks load).
+    virtual void ResetAll() = 0;
     // The camera's inverse view-projection matrix (16 floats, row-major); false when there is no
     // camera of that id.
     virtual bool InverseViewProjection(int32_t cameraId, float matrix[16]) = 0;

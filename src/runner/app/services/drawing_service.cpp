@@ -8,7 +8,6 @@ public:
     void InitSpriteTextures() override {}
     void InitFontTextures() override {}
     void CreateParticleTextures() override {}
-    void ResetCameras() override {}
     void StepParticles() override {}
     void DrawRoom() override {}
 };

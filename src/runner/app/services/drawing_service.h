@@ -1,8 +1,7 @@
 #pragma once
 // What the runner asks of the drawing layer: the textures of the loaded backgrounds, sprites and
-// fonts and of the particle system at start-up, the cameras of a game with layers before its
-// chunks are loaded, the particle systems' step and the drawing of the room in each frame. The
-// drawing layer installs itself here; without it nothing is made or drawn.
+// fonts and of the particle system at start-up, the particle systems' step and the drawing of the
+// room in each frame. The drawing layer installs itself here; without it nothing is made or drawn.
 class DrawingService {
 public:
     virtual ~DrawingService() = default;
@@ -10,8 +9,6 @@ public:
     virtual void InitSpriteTextures() = 0;
     virtual void InitFontTextures() = 0;
     virtual void CreateParticleTextures() = 0;
-    // Frees every camera and makes the default one.
-    virtual void ResetCameras() = 0;
     // The particle systems' step of the frame.
     virtual void StepParticles() = 0;
     // Draws the current room (its views, backgrounds, tiles and instances' draw events).
