@@ -19,6 +19,7 @@
 #include "runner/load/game_header.h"
 #include "runner/app/services/object_model_service.h"
 #include "runner/app/game_options.h"
+#include "runner/app/runner_constants.h"
 #include "runner/load/language_table.h"
 #include "runner_test_support.h"
 
@@ -247,14 +248,14 @@ TEST_F(HeaderChunksTest, NewOptionsSetEveryValueTheConstantsAndWhatOtherLayersRe
     Runner_Wire();
     EXPECT_TRUE(ErrorHosts().EveryErrorAborts());
     const GameConstantText* list = nullptr;
-    ASSERT_EQ(Option_Constants().GameConstants(list), 3) << "the constants table defines them from here";
+    ASSERT_EQ(Runner_Constants().GameConstants(list), 3) << "the constants table defines them from here";
     EXPECT_STREQ(list[0].name, "VersionMajor");
 
     Option_SetDefaults();
     EXPECT_FALSE(UnsetVariablesAreErrors);
     EXPECT_EQ(Box_ToCoordinate(2.7f), 3);
     EXPECT_FALSE(ErrorHosts().EveryErrorAborts());
-    EXPECT_EQ(Option_Constants().GameConstants(list), 0);
+    EXPECT_EQ(Runner_Constants().GameConstants(list), 0);
 }
 
 TEST_F(HeaderChunksTest, OptionsOfAnotherFormatAreIgnoredAndTheLoadGoesOn)

@@ -6,6 +6,7 @@
 #include "library/ds_map.h"
 #include "library/ds_native.h"
 #include "runner/app/game_options.h"
+#include "runner/app/runner_constants.h"
 #include "runner/app/wiring.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "script/bytecode/interpreter_host.h"
@@ -41,7 +42,7 @@ TEST(SubsystemWiringTest, ScriptLayerServicesAreTheRunners)
     const Case cases[] = {
         {"interpreter host", &VM_Host(), &Bytecode_RunnerHost()},
         {"function names", &FunctionNames(), &Script_FunctionNames()},
-        {"constants", &Constants(), &Option_Constants()},
+        {"constants", &Constants(), &Runner_Constants()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.installed, c.runners) << c.what;

@@ -89,16 +89,6 @@ void FreeConstants(GameOptions& options)
     options.constantCount = 0;
 }
 
-// The constants table reads the game's constants from the options.
-class GameOptionConstants final : public NullConstantService {
-public:
-    int32_t GameConstants(const GameConstantText*& list) override
-    {
-        list = g_GameOptions.constants;
-        return g_GameOptions.constantCount;
-    }
-};
-
 // The options that other layers read from their own switches.
 void ApplyOptions(const GameOptions& options)
 {
@@ -203,10 +193,4 @@ OptionLoadResult Option_Load(const ByteSpan& data, size_t payloadOffset, size_t 
     ApplyOptions(g_GameOptions);
     Graphics_Device().SetWindowColour(g_GameOptions.windowColour);
     return OptionLoadResult::Loaded;
-}
-
-ConstantService& Option_Constants()
-{
-    static GameOptionConstants constants;
-    return constants;
 }

@@ -59,7 +59,3 @@ OptionLoadResult Option_Load(const ByteSpan& data, size_t payloadOffset, size_t 
 // Frees the constants (shut-down).
 void Option_Free();
 
-class ConstantService;
-// The constants table's source of the game's constants (the options' list); the other lookups
-// answer as without them.
-ConstantService& Option_Constants();

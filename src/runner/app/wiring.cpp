@@ -15,6 +15,7 @@
 
 #include "runner/app/core_services.h"
 #include "runner/app/game_options.h"
+#include "runner/app/runner_constants.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/rooms/current_room.h"
@@ -43,7 +44,7 @@ void Runner_Wire()
     VM_Host_Install(&Bytecode_RunnerHost());
     BytecodeEntries_Install(&Bytecode_RunnerEntries());
     FunctionNames_Install(&Script_FunctionNames());
-    Constants_Install(&Option_Constants());
+    Constants_Install(&Runner_Constants());
 
     Runner_SetAssetTableReset(AssetTable::Timelines, TimeLine_Init);
     Runner_SetAssetTableReset(AssetTable::Objects, Object_Init);

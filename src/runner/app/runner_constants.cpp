@@ -1,0 +1,43 @@
+#include "runner/app/runner_constants.h"
+
+#include "core/constants.h"
+#include "runner/app/game_options.h"
+#include "runner/objects/object_table.h"
+#include "runner/objects/timeline_table.h"
+#include "runner/rooms/room_table.h"
+#include "script/script_table.h"
+
+namespace {
+
+class RunnerConstants final : public NullConstantService {
+public:
+    int32_t GameConstants(const GameConstantText*& list) override
+    {
+        list = g_GameOptions.constants;
+        return g_GameOptions.constantCount;
+    }
+
+    int32_t FindAsset(ConstantAssetKind kind, const char* name) override
+    {
+        switch (kind) {
+        case ConstantAssetKind::Object:
+            return Object_Find(name);
+        case ConstantAssetKind::Timeline:
+            return TimeLine_Find(name);
+        case ConstantAssetKind::Script:
+            return Script_Find(name);
+        case ConstantAssetKind::Room:
+            return Room_Find(name);
+        default:
+            return -1;
+        }
+    }
+};
+
+}  // namespace
+
+ConstantService& Runner_Constants()
+{
+    static RunnerConstants constants;
+    return constants;
+}
