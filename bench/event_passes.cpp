@@ -12,6 +12,7 @@
 
 #include "../tests/runner/container_bytes_test_support.h"
 #include "core/instance.h"
+#include "runner/instances/instance_lifecycle.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/event_lists.h"
 #include "runner/objects/frame_events.h"
@@ -86,7 +87,6 @@ std::vector<CInstance*>& Instances()
         g_GameHeader.formatVersion = 15;
         RoomsState_Get().pendingRoomChange = kRoomChangeNone;
         Object_Init();
-        Events_Connect();
         container_test::Chunk chunk;
         static container_test::ContainerBytes data = BuildObjects(chunk);
         chunk.data = data.Span();
@@ -104,7 +104,7 @@ std::vector<CInstance*>& Instances()
         std::vector<CInstance*> made;
         int32_t id = 100001;
         for (int i = 0; i < kInstances; ++i) {
-            CInstance* instance = new CInstance(float(i % 640), float(i / 640), id++, i % kObjects, true);
+            CInstance* instance = Instance_Create(float(i % 640), float(i / 640), id++, i % kObjects, true);
             instance->hspeed = 0.5f;
             instance->vspeed = 0.25f;
             instance->alarm[0] = 1 + i % kAlarmPeriod;
@@ -191,7 +191,7 @@ int main(int argc, char** argv)
     if (status != 0)
         return status;
     for (CInstance* instance : Instances())
-        delete instance;
+        Instance_Delete(instance);
     Object_Lists_Free();
     Object_FreeAll();
     return 0;

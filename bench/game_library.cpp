@@ -21,6 +21,7 @@
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
 #include "runner/rooms/room.h"
+#include "runner/instances/sprite_service.h"
 #include "support/bench_support.h"
 
 namespace {
@@ -31,9 +32,27 @@ constexpr int kCreated = 10000;
 constexpr int kSize = 16;   // every sprite is a 16 x 16 box, origin at the top-left corner
 constexpr int kPitch = 40;
 
+// Sprite 0 is the one sprite.
+class BoxSprites final : public SpriteService {
+public:
+    bool Find(int32_t index, InstanceSpriteInfo& out) override
+    {
+        if (index != 0)
+            return false;
+        out = InstanceSpriteInfo{};
+        out.frameCount = 1;
+        out.width = kSize;
+        out.height = kSize;
+        out.box = {0, 0, kSize - 1, kSize - 1};
+        return true;
+    }
+    InstanceSkeleton* MakeSkeleton(int32_t) override { return nullptr; }
+};
+
 // Objects 0 "wall" (solid) and 1 "ball", a playing room of 1,000 walls on a 40-pixel grid (24-pixel
 // gaps) and one ball.
 struct World {
+    BoxSprites sprites;
     CGameRoom room;
     CInstance* ball = nullptr;
     int32_t wallObject = -1;
@@ -43,16 +62,7 @@ struct World {
     {
         Object_Init();
         Rooms_Connect();
-        g_InstanceSeams.findSprite = [](int32_t index, InstanceSpriteInfo& out) {
-            if (index != 0)
-                return false;
-            out = InstanceSpriteInfo{};
-            out.frameCount = 1;
-            out.width = kSize;
-            out.height = kSize;
-            out.box = {0, 0, kSize - 1, kSize - 1};
-            return true;
-        };
+        Sprites_Install(&sprites);
         wallObject = Object_Add();
         ballObject = Object_Add();
         for (int32_t object : {wallObject, ballObject}) {

@@ -11,6 +11,9 @@
 #include "core/instance.h"
 #include "runner/instances/instance_bbox.h"
 #include "runner/instances/instance_collision.h"
+#include "runner/instances/instance_geometry.h"
+#include "runner/instances/instance_lifecycle.h"
+#include "runner/instances/sprite_service.h"
 #include "support/bench_support.h"
 
 namespace {
@@ -19,7 +22,7 @@ constexpr int kInstances = 10000;
 constexpr int kNeighbours = 16;
 constexpr float kRoomSize = 1000.0f;
 
-// One 32 x 32 sprite with origin (16, 16), reached through the sprite seam.
+// One 32 x 32 sprite with origin (16, 16), reached through the sprite service.
 InstanceSpriteInfo MakeSprite()
 {
     InstanceSpriteInfo sprite;
@@ -43,21 +46,30 @@ std::vector<std::pair<float, float>> Positions()
     return positions;
 }
 
+// Sprite 0 is the one sprite.
+class BenchSprites final : public SpriteService {
+public:
+    bool Find(int32_t index, InstanceSpriteInfo& out) override
+    {
+        if (index != 0)
+            return false;
+        out = g_sprite;
+        return true;
+    }
+    InstanceSkeleton* MakeSkeleton(int32_t) override { return nullptr; }
+};
+BenchSprites g_sprites;
+
 // The instances, made once for the whole run.
 std::vector<CInstance*>& Instances()
 {
     static std::vector<CInstance*> instances = [] {
-        g_InstanceSeams.findSprite = [](int32_t index, InstanceSpriteInfo& out) {
-            if (index != 0)
-                return false;
-            out = g_sprite;
-            return true;
-        };
+        Sprites_Install(&g_sprites);
         std::vector<CInstance*> made;
         int32_t id = 100000;
         for (auto [x, y] : Positions()) {
-            CInstance* instance = new CInstance(x, y, id++, -1, false);
-            instance->SetSpriteIndex(0);
+            CInstance* instance = Instance_Create(x, y, id++, -1, false);
+            Instance_SetSprite(*instance, 0);
             made.push_back(instance);
         }
         return made;
@@ -107,7 +119,7 @@ void BM_InstanceBoxUpdate(benchmark::State& state)
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) {
         for (CInstance* i : instances) {
-            i->SetPosition(i->x + step, i->y);
+            Instance_SetPosition(*i, i->x + step, i->y);
             Compute_BoundingBox(*i, true);
         }
         step = -step;
@@ -189,6 +201,6 @@ int main(int argc, char** argv)
     if (status != 0)
         return status;
     for (CInstance* instance : Instances())
-        delete instance;
+        Instance_Delete(instance);
     return 0;
 }

@@ -53,7 +53,7 @@ struct Fixture {
     Fixture()
     {
         InstanceRecordState_Get().variableCount = kSlotCount;
-        self = new CInstance(1.0f, 2.0f, kInstanceId, 0, false);
+        self = new CInstance(1.0f, 2.0f, kInstanceId, 0);
         InstanceIdMap.Insert(kInstanceId, self);
         GlobalVar_CreateObject(kGlobalCount);
         BuiltinVariable_FreeAll();

@@ -33,7 +33,7 @@ std::vector<CInstance*>& Instances()
     static std::vector<CInstance*> instances = [] {
         std::vector<CInstance*> made;
         for (int i = 0; i < kInstances; ++i) {
-            CInstance* instance = new CInstance(static_cast<float>(i % 977), 0.0f, 100000 + i, -1, false);
+            CInstance* instance = new CInstance(static_cast<float>(i % 977), 0.0f, 100000 + i, -1);
             g_room.InsertByDepth(instance);
             made.push_back(instance);
         }
@@ -47,7 +47,7 @@ std::vector<CInstance*>& Instances()
 // The entering instance of the with-blocks, in no room.
 CInstance* Caller()
 {
-    static CInstance caller(0.0f, 0.0f, 99999, -1, false);
+    static CInstance caller(0.0f, 0.0f, 99999, -1);
     return &caller;
 }
 

@@ -5,15 +5,18 @@
 // bounding box, alarms, path and timeline state, flags, and its links into the room's depth-ordered
 // list and the collision structure. Positions, speeds, scales and angles are single precision.
 //
-// The geometry (x, y, scales, angle, sprite, mask) should be changed through the setters, which
-// compare before they store and mark the bounding box dirty only on a change.
+// This is the record alone: making, deleting and changing the object of an instance, its geometry
+// setters and its sprite belong to the runner's instances (Instance_Create, Instance_SetPosition,
+// ...), which keep the object lists, change lists and collision structure in step with it.
 #include <cstdint>
 
-#include "core/instance_seams.h"
+#include "core/instance_box.h"
+#include "core/instance_skeleton.h"
 #include "core/script_object.h"
 
-class CByteStream;
 class CCode;
+class CGameObject;
+class CPhysicsObject;
 
 constexpr int32_t kInstanceAlarmCount = 12;
 
@@ -30,20 +33,12 @@ struct InstanceListLink {
 
 class CInstance : public QMObjectBase {
 public:
-    // A new instance at (x, y) of object `objectIndex`, registered for the collector. Joins the
-    // object's instance lists when `addToLists`. The caller puts it in InstanceIdMap and the room.
-    CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToLists);
+    // A new record at (x, y) of object index `objectIndex` (-1 becomes 0) with no object
+    // definition yet, registered for the collector, with the game's instance-variable count of
+    // slots (instance_record_state.h).
+    CInstance(float x, float y, int32_t id, int32_t objectIndex);
+    // Unregisters from the collector and deletes the skeleton state.
     ~CInstance() override;
-
-    // Geometry setters: each stores only a changed value and then marks the box dirty.
-    void SetPosition(float newX, float newY);
-    void SetXScale(float scale);
-    void SetYScale(float scale);
-    void SetAngle(float angle);
-    void SetMaskIndex(int32_t mask);
-    // sprite_index := s; a skeleton sprite gets a new skeleton state; image_index restarts at 0
-    // when it lies past the sprite's frames.
-    void SetSpriteIndex(int32_t sprite);
 
     // Alarms 0 to 11; any other index reads -1 and is not written.
     int32_t GetAlarm(int32_t index) const;
@@ -54,25 +49,9 @@ public:
     void SetPathPositionPrevious(float position);
     void SetPathSpeed(float newSpeed) { pathSpeed = newSpeed; }
 
-    // Leaves the old object's lists, takes the object's mask, depth, flags and sprite.
-    void SetObjectIndex(int32_t objectIndex, bool addToLists);
-    // The instance-change command: the new object's settings now, the re-filing at the end of the
-    // stage (Resort).
-    void ChangeObject(int32_t objectIndex);
-    void Resort();
-
-    // Physics seam: the body is made and destroyed by the physics layer.
-    void AttachPhysics(CGameRoom* room);
-    void RebuildPhysics(CGameRoom* room);
-
-    InstanceSkeleton* GetSkeletonInstance();
-    int32_t GetImageNumber();
-
-    // The instance-copy command's back end (the caller restores this instance's id afterwards).
-    void CopyFrom(CInstance& source, bool addToLists);
-
-    // Marks the box dirty and tells the collision structure.
-    void MarkBoxDirty();
+    // Takes the source's id, state, exactly its variables and a clone of its skeleton state. The
+    // object's instance lists and the collision structure are the caller's (Instance_Copy).
+    void CopyFrom(CInstance& source);
 
     // Neither marked for destruction nor deactivated: the instance takes part in queries and events.
     bool IsLive() const { return !markedForDestruction && !deactivated; }
@@ -147,11 +126,4 @@ public:
     float sortDepth = 0.0f;
     int32_t collisionStamp = -1;
     InstanceListLink collisionLinks[3];
-
-private:
-    void LeaveObjectLists();
-    void JoinObjectLists();
-    // Takes mask, depth, flags and sprite from an object definition.
-    void TakeObjectSettings(const InstanceObjectInfo& info);
-    void DestroyPhysicsBody(CGameRoom* room);
 };

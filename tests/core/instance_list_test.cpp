@@ -10,7 +10,6 @@
 
 namespace {
 
-using instance_test::FakeWorld;
 using instance_test::MakeInstance;
 
 std::vector<int32_t> Ids(const InstanceList& list)
@@ -36,7 +35,6 @@ protected:
         return instances.back().get();
     }
 
-    FakeWorld world;
     InstanceList list;
     std::vector<instance_test::InstancePtr> instances;
 };
@@ -91,7 +89,6 @@ TEST_F(InstanceListTest, RemovingAnInstanceThatIsNotInTheListChangesNothing)
 
 class InstanceIdMapTest : public ::testing::Test {
 protected:
-    FakeWorld world;
     InstanceHash map;
 };
 
@@ -133,14 +130,26 @@ TEST_F(InstanceIdMapTest, AnEmptyMapWalksNothing)
     EXPECT_EQ(it.Next(), nullptr);
 }
 
+// An instance that tells a test's function when its destructor runs.
+class WatchedInstance final : public CInstance {
+public:
+    WatchedInstance(int32_t id, void (*destroyed)(CInstance*)) : CInstance(0, 0, id, -1), m_destroyed(destroyed) {}
+    ~WatchedInstance() override { m_destroyed(this); }
+
+private:
+    void (*m_destroyed)(CInstance*);
+};
+
+std::vector<CInstance*> g_destroyed;
+
 TEST_F(InstanceIdMapTest, DisposalModesDestroyTheInstance)
 {
     for (int32_t mode : {InstanceDispose::Delete, InstanceDispose::Free, InstanceDispose::DestructThenFree}) {
-        world.forgotten.clear();
-        auto* instance = new CInstance(0, 0, 100003, -1, false);
+        g_destroyed.clear();
+        auto* instance = new WatchedInstance(100003, [](CInstance* gone) { g_destroyed.push_back(gone); });
         map.Insert(100003, instance);
         EXPECT_TRUE(map.DeleteAndDispose(100003, mode));
-        EXPECT_EQ(world.forgotten, std::vector<CInstance*>{instance}) << mode;
+        EXPECT_EQ(g_destroyed, std::vector<CInstance*>{instance}) << mode;
         EXPECT_EQ(map.Count(), 0);
     }
 }
@@ -161,9 +170,13 @@ std::vector<DeleteAllSighting> g_sightings;
 
 TEST_F(InstanceIdMapTest, FindByIdRefusesNegativeIdsAndDeleteAllEmptiesTheGlobalMap)
 {
-    auto* later = new CInstance(0, 0, 100011, -1, false);   // next bucket, filed first
-    auto* a = new CInstance(0, 0, 100010, -1, false);
-    auto* b = new CInstance(0, 0, 100010 + 512, -1, false);
+    auto sight = [](CInstance* instance) {
+        g_sightings.push_back({instance->id, Instance_FindById(instance->id) == instance, InstanceIdMap.Count(),
+                               Instance_FindById(100522) != nullptr});
+    };
+    auto* later = new WatchedInstance(100011, sight);   // next bucket, filed first
+    auto* a = new WatchedInstance(100010, sight);
+    auto* b = new WatchedInstance(100010 + 512, sight);
     InstanceIdMap.Insert(later->id, later);
     InstanceIdMap.Insert(a->id, a);
     InstanceIdMap.Insert(b->id, b);
@@ -171,10 +184,6 @@ TEST_F(InstanceIdMapTest, FindByIdRefusesNegativeIdsAndDeleteAllEmptiesTheGlobal
     EXPECT_EQ(Instance_FindById(-5), nullptr);
 
     g_sightings.clear();
-    g_InstanceSeams.forget = [](CInstance* instance) {
-        g_sightings.push_back({instance->id, Instance_FindById(instance->id) == instance, InstanceIdMap.Count(),
-                               Instance_FindById(100522) != nullptr});
-    };
     Instance_DeleteAll();
     EXPECT_EQ(InstanceIdMap.Count(), 0);
     EXPECT_EQ(Instance_FindById(100010), nullptr);

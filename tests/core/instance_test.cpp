@@ -11,12 +11,12 @@
 
 namespace {
 
-using instance_test::FakeWorld;
 using instance_test::MakeInstance;
 
 class InstanceTest : public ::testing::Test {
 protected:
-    FakeWorld world;
+    void SetUp() override { InstanceRecordState_Reset(); }
+    void TearDown() override { InstanceRecordState_Reset(); }
 };
 
 TEST_F(InstanceTest, NewInstanceWithoutObjectHasTheDefaults)
@@ -80,7 +80,7 @@ TEST_F(InstanceTest, FieldsAreSinglePrecision)
 TEST_F(InstanceTest, RegistersForTheCollectorAndUnregistersWhenDeleted)
 {
     const int32_t before = GCObjectTable::Count();
-    auto* instance = new CInstance(0, 0, 100001, -1, false);
+    auto* instance = new CInstance(0, 0, 100001, -1);
     ASSERT_GE(instance->m_gcIndex, 0);
     EXPECT_EQ(GCObjectTable::At(instance->m_gcIndex), instance);
     EXPECT_EQ(GCObjectTable::Count(), before + 1);
@@ -88,93 +88,6 @@ TEST_F(InstanceTest, RegistersForTheCollectorAndUnregistersWhenDeleted)
     delete instance;
     EXPECT_EQ(GCObjectTable::Count(), before);
     EXPECT_EQ(GCObjectTable::At(index), nullptr);
-    ASSERT_EQ(world.forgotten.size(), 1u);
-    EXPECT_EQ(world.forgotten[0], instance);
-}
-
-TEST_F(InstanceTest, TakesTheObjectsSettingsAndJoinsItsLists)
-{
-    world.AddSprite(4, 8, 8, {0, 0, 7, 7}, 0, 0, 3);
-    InstanceObjectInfo& object = world.AddObject(2, 4, -50.0f, 0b101);
-    object.maskIndex = 9;
-    auto instance = MakeInstance(0, 0, 100001, 2, true);
-    EXPECT_EQ(instance->object, world.ObjectOf(2));
-    EXPECT_EQ(instance->objectIndex, 2);
-    EXPECT_EQ(instance->spriteIndex, 4);
-    EXPECT_EQ(instance->maskIndex, 9);
-    EXPECT_EQ(instance->depth, -50.0f);
-    EXPECT_TRUE(instance->solid);
-    EXPECT_FALSE(instance->visible);
-    EXPECT_TRUE(instance->persistent);
-    EXPECT_EQ(world.listed[world.ObjectOf(2)], std::vector<CInstance*>{instance.get()});
-
-    auto unlisted = MakeInstance(0, 0, 100002, 2, false);
-    EXPECT_EQ(world.listed[world.ObjectOf(2)].size(), 1u);
-
-    instance.reset();
-    EXPECT_TRUE(world.listed[world.ObjectOf(2)].empty());
-}
-
-TEST_F(InstanceTest, AnObjectIndexWithoutObjectLeavesSpriteAndMaskAlone)
-{
-    world.AddObject(1, -1, 0, 0);
-    auto instance = MakeInstance(0, 0, 100001, 1, true);
-    instance->spriteIndex = 3;
-    instance->maskIndex = 5;
-    instance->SetObjectIndex(77, true);
-    EXPECT_EQ(instance->objectIndex, 77);
-    EXPECT_EQ(instance->object, nullptr);
-    EXPECT_EQ(instance->spriteIndex, 3);
-    EXPECT_EQ(instance->maskIndex, 5);
-    EXPECT_TRUE(world.listed[world.ObjectOf(1)].empty());
-}
-
-TEST_F(InstanceTest, SpriteChangeRestartsTheImageOnlyPastTheLastFrame)
-{
-    world.AddSprite(1, 4, 4, {0, 0, 3, 3}, 0, 0, 3);
-    auto instance = MakeInstance(0, 0);
-    struct Case {
-        int32_t sprite;
-        float imageIndex;
-        float expected;
-    } cases[] = {{1, 2.9f, 2.9f}, {1, 3.0f, 0.0f}, {1, -1.0f, -1.0f}, {99, 0.5f, 0.0f}, {99, -1.0f, -1.0f}};
-    for (const Case& c : cases) {
-        instance->imageIndex = c.imageIndex;
-        instance->bboxDirty = false;
-        instance->SetSpriteIndex(c.sprite);
-        EXPECT_EQ(instance->imageIndex, c.expected) << c.sprite << " " << c.imageIndex;
-        EXPECT_EQ(instance->spriteIndex, c.sprite);
-        EXPECT_TRUE(instance->bboxDirty);
-    }
-}
-
-TEST_F(InstanceTest, GeometrySettersMarkTheBoxOnlyOnAChange)
-{
-    auto instance = MakeInstance(5, 6);
-    struct Setter {
-        const char* name;
-        void (*apply)(CInstance&, float);
-        float unchanged;
-        float changed;
-    } setters[] = {
-        {"position x", [](CInstance& i, float v) { i.SetPosition(v, 6); }, 5, 7},
-        {"position y", [](CInstance& i, float v) { i.SetPosition(5, v); }, 6, 8},
-        {"xscale", [](CInstance& i, float v) { i.SetXScale(v); }, 1, 2},
-        {"yscale", [](CInstance& i, float v) { i.SetYScale(v); }, 1, -1},
-        {"angle", [](CInstance& i, float v) { i.SetAngle(v); }, 0, 45},
-        {"mask", [](CInstance& i, float v) { i.SetMaskIndex(static_cast<int32_t>(v)); }, -1, 3},
-    };
-    for (const Setter& s : setters) {
-        auto fresh = MakeInstance(5, 6);
-        fresh->bboxDirty = false;
-        world.dirtyCount = 0;
-        s.apply(*fresh, s.unchanged);
-        EXPECT_FALSE(fresh->bboxDirty) << s.name;
-        EXPECT_EQ(world.dirtyCount, 0) << s.name;
-        s.apply(*fresh, s.changed);
-        EXPECT_TRUE(fresh->bboxDirty) << s.name;
-        EXPECT_EQ(world.dirtyCount, 1) << s.name;
-    }
 }
 
 TEST_F(InstanceTest, AlarmsOutsideTheRangeReadMinusOneAndAreNotWritten)
@@ -206,54 +119,6 @@ TEST_F(InstanceTest, PathPositionsAreClamped)
     EXPECT_EQ(instance->pathSpeed, -3.0f);
 }
 
-TEST_F(InstanceTest, ChangeObjectTakesSettingsNowAndRefilesOnResort)
-{
-    world.AddSprite(1, 4, 4, {0, 0, 3, 3}, 0, 0);
-    world.AddSprite(2, 4, 4, {0, 0, 3, 3}, 0, 0);
-    world.AddObject(10, 1, 5.0f, 0b010);
-    world.AddObject(20, 2, -5.0f, 0b001);
-    auto instance = MakeInstance(0, 0, 100001, 10, true);
-
-    instance->ChangeObject(20);
-    EXPECT_EQ(instance->objectIndex, 20);
-    EXPECT_EQ(instance->spriteIndex, 2);
-    EXPECT_EQ(instance->depth, -5.0f);
-    EXPECT_TRUE(instance->solid);
-    EXPECT_FALSE(instance->visible);
-    EXPECT_EQ(instance->previousObject, world.ObjectOf(10));
-    EXPECT_EQ(world.objectChanged, std::vector<CInstance*>{instance.get()});
-    EXPECT_EQ(world.depthChanged, std::vector<CInstance*>{instance.get()});
-    // Until the re-filing, the instance stays in its old object's lists.
-    EXPECT_EQ(world.listed[world.ObjectOf(10)].size(), 1u);
-
-    instance->Resort();
-    EXPECT_EQ(instance->previousObject, nullptr);
-    EXPECT_TRUE(world.listed[world.ObjectOf(10)].empty());
-    EXPECT_EQ(world.listed[world.ObjectOf(20)], std::vector<CInstance*>{instance.get()});
-}
-
-TEST_F(InstanceTest, ResortMovesAnActiveInstanceToItsNewDepth)
-{
-    InstanceList list;
-    world.EnterRoom(list);
-    auto a = MakeInstance(0, 0, 100001);
-    auto b = MakeInstance(0, 0, 100002);
-    a->depth = 1;
-    b->depth = 2;
-    list.InsertByDepth(a.get());
-    list.InsertByDepth(b.get());
-    a->depth = 3;
-    a->Resort();
-    EXPECT_EQ(list.first, b.get());
-    EXPECT_EQ(list.last, a.get());
-    EXPECT_EQ(list.count, 2);
-
-    b->deactivated = true;
-    b->depth = 10;
-    b->Resort();
-    EXPECT_EQ(list.first, b.get());
-}
-
 class FakeSkeleton : public InstanceSkeleton {
 public:
     explicit FakeSkeleton(int32_t frames) : m_frames(frames) {}
@@ -275,31 +140,16 @@ private:
     int32_t m_frames;
 };
 
-TEST_F(InstanceTest, SkeletonSpritesGetASkeletonStateThatCountsTheFrames)
-{
-    world.AddSprite(1, 4, 4, {0, 0, 3, 3}, 0, 0, 5);
-    world.AddSprite(2, 4, 4, {0, 0, 3, 3}, 0, 0, 2147483647).info.kind = kSpriteKindSkeleton;
-    g_InstanceSeams.makeSkeleton = [](int32_t) -> InstanceSkeleton* { return new FakeSkeleton(40); };
-    auto instance = MakeInstance(0, 0);
-    EXPECT_EQ(instance->GetImageNumber(), 0);
-    instance->SetSpriteIndex(1);
-    EXPECT_EQ(instance->skeleton, nullptr);
-    EXPECT_EQ(instance->GetImageNumber(), 5);
-    instance->SetSpriteIndex(2);
-    ASSERT_NE(instance->skeleton, nullptr);
-    EXPECT_EQ(instance->GetImageNumber(), 40);
-    instance->SetSpriteIndex(1);
-    EXPECT_EQ(instance->skeleton, nullptr);
-}
-
 TEST_F(InstanceTest, CopyTakesTheSourceStateAndExactlyItsVariables)
 {
     InstanceRecordState_Get().variableCount = 16;
-    g_InstanceSeams.makeSkeleton = [](int32_t) -> InstanceSkeleton* { return new FakeSkeleton(7); };
-    world.AddSprite(3, 4, 4, {0, 0, 3, 3}, 0, 0, 2147483647).info.kind = kSpriteKindSkeleton;
-    world.AddObject(1, -1, 0, 0);
-    world.AddObject(2, 3, 4.0f, 0b111);
-    auto source = MakeInstance(10, 20, 100001, 2, true);
+    // Object definitions live above the core: a unique address stands for one.
+    char objectTag = 0;
+    auto* object = reinterpret_cast<CGameObject*>(&objectTag);
+    auto source = MakeInstance(10, 20, 100001, 2);
+    source->object = object;
+    source->spriteIndex = 3;
+    source->skeleton = new FakeSkeleton(7);
     source->SetAlarm(3, 9);
     source->hspeed = 1.5f;
     source->pathIndex = 4;
@@ -311,11 +161,11 @@ TEST_F(InstanceTest, CopyTakesTheSourceStateAndExactlyItsVariables)
     source->GetSlot(2)->SetReal(2.5);
     source->GetSlot(9)->SetReal(-1.0);
 
-    auto copy = MakeInstance(0, 0, 100002, 1, true);
+    auto copy = MakeInstance(0, 0, 100002, 1);
     copy->GetSlot(5)->SetReal(55.0);
     copy->GetSlot(9)->SetReal(99.0);
     copy->noCreateAtRoomStart = true;
-    copy->CopyFrom(*source, true);
+    copy->CopyFrom(*source);
 
     EXPECT_EQ(copy->id, 100001);
     EXPECT_FALSE(copy->noCreateAtRoomStart);
@@ -329,9 +179,9 @@ TEST_F(InstanceTest, CopyTakesTheSourceStateAndExactlyItsVariables)
     EXPECT_EQ(copy->layerId, 77);
     EXPECT_EQ(copy->imageBlend, 0x123456u);
     EXPECT_EQ(copy->bbox, (InstanceBox{1, 2, 3, 4}));
-    EXPECT_EQ(copy->object, world.ObjectOf(2));
-    EXPECT_TRUE(world.listed[world.ObjectOf(1)].empty());
-    EXPECT_EQ(world.listed[world.ObjectOf(2)].size(), 2u);
+    EXPECT_EQ(copy->object, object);
+    EXPECT_EQ(copy->objectIndex, 2);
+    EXPECT_EQ(copy->spriteIndex, 3);
 
     EXPECT_EQ(copy->GetSlot(2)->real, 2.5);
     EXPECT_EQ(copy->GetSlot(9)->real, -1.0);

@@ -1,6 +1,7 @@
 #pragma once
 // Shared fixtures of the variable tests: a recorder of runtime errors (which then return instead of
-// ending the process) and a small world of rooms, objects and instances behind the target seams.
+// ending the process) and a small world of rooms, objects and instances behind the object-instance
+// service.
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -67,8 +68,6 @@ public:
     explicit World(int32_t instanceVariables = 8)
     {
         s_world = this;
-        m_instanceSeams = g_InstanceSeams;
-        g_InstanceSeams = InstanceSeams{};
         InstanceRecordState_Get().variableCount = instanceVariables;
         m_currentRoom.emplace(room);
         ObjectInstances_Install(this);
@@ -79,7 +78,6 @@ public:
             InstanceIdMap.Delete(instance->id);
             delete instance;
         }
-        g_InstanceSeams = m_instanceSeams;
         InstanceRecordState_Reset();
         ObjectInstances_Install(nullptr);
         m_currentRoom.reset();
@@ -123,7 +121,7 @@ public:
     // is false (the pending lists' instances).
     CInstance* AddInstance(int32_t id, int32_t objectIndex, float x = 0.0f, bool inRoom = true)
     {
-        auto* instance = new CInstance(x, 0.0f, id, objectIndex, false);
+        auto* instance = new CInstance(x, 0.0f, id, objectIndex);
         instance->objectIndex = objectIndex;
         InstanceIdMap.Insert(id, instance);
         instances.push_back(instance);
@@ -163,7 +161,6 @@ private:
     }
 
     static inline World* s_world = nullptr;
-    InstanceSeams m_instanceSeams;
     std::optional<instance_test::FakeRoom> m_currentRoom;
 };
 

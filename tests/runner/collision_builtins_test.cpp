@@ -12,6 +12,7 @@
 #include "runner/app/frame_tick.h"
 #include "runner/app/game_options.h"
 #include "runner/instances/collision_tree_service.h"
+#include "runner/instances/instance_geometry.h"
 
 using event_test::Object;
 using game_builtins_test::GameWorld;
@@ -234,7 +235,7 @@ TEST_F(CollisionBuiltins, DistancesAreMeasuredBetweenBoundingBoxes)
     CInstance* distant = Make(1, 60000, 0);   // a gap whose square does not fit 32 bits
     EXPECT_EQ(Query("distance_to_object", self, {Real(Id(distant))}), static_cast<double>(59985.0f));
     GameWorld::Call("instance_destroy", distant, distant, {});
-    touching->SetPosition(15, 0);
+    Instance_SetPosition(*touching, 15, 0);
     EXPECT_EQ(Query("distance_to_object", self, {Real(Id(touching))}), 0.0);
     GameWorld::Call("instance_destroy", touching, touching, {});
     EXPECT_EQ(Query("distance_to_object", self, {Real(Id(touching))}), 1000000.0);
@@ -262,6 +263,9 @@ struct PointTree final : CollisionTreeService {
     void AddInstance(CInstance*) override {}
     void DeleteTree() override {}
     void RebuildTree() override {}
+    void MarkDirty(CInstance*) override {}
+    void UpdateBox(CInstance*, const InstanceBox&) override {}
+    void RemoveInstance(CInstance*) override {}
 };
 
 TEST_F(CollisionBuiltins, PositionMeetingAnswersABoolAndSearchesTheTreeAtTheTruncatedPoint)

@@ -13,7 +13,6 @@
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/instance.h"
-#include "core/instance_seams.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
 #include "io/async_request.h"
@@ -21,6 +20,7 @@
 #include "runner/objects/event_lists.h"
 #include "runner/objects/frame_events.h"
 #include "runner/input/input_state.h"
+#include "runner/instances/instance_lifecycle.h"
 #include "runner/load/game_header.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
@@ -28,6 +28,7 @@
 #include "runner/rooms/pending_room.h"
 #include "runner/rooms/room.h"
 #include "script/code.h"
+#include "sprite_table_fake.h"
 
 namespace event_test {
 
@@ -73,7 +74,7 @@ inline ObjectRecord Object(const std::string& name, int32_t parent = -100)
 class EventWorld {
 public:
     explicit EventWorld(bool withCode = true)
-        : m_build(Code_Build()), m_seams(g_InstanceSeams), m_header(g_GameHeader), m_options(g_RunnerOptions),
+        : m_build(Code_Build()), m_header(g_GameHeader), m_options(g_RunnerOptions),
           m_room(g_GameState.currentRoom), m_context(g_ErrorContext)
     {
         Handlers().assign(kEntryCount, nullptr);
@@ -87,7 +88,6 @@ public:
         g_GameHeader.formatVersion = 15;
         RoomsState_Get().pendingRoomChange = kRoomChangeNone;
         Object_Init();
-        Events_Connect();
         GameState_SetCurrentRoom(&room);
     }
     ~EventWorld()
@@ -99,7 +99,6 @@ public:
         Code_DeleteCodeObjects();
         Handlers().clear();
         Code_Build() = m_build;
-        g_InstanceSeams = m_seams;
         g_GameHeader = m_header;
         g_RunnerOptions = m_options;
         IO_ClearAll();
@@ -137,16 +136,17 @@ public:
     // A new instance of the object in the playing room.
     CInstance* Make(int32_t object, float x = 0.0f, float y = 0.0f)
     {
-        CInstance* instance = new CInstance(x, y, m_nextId++, object, true);
+        CInstance* instance = Instance_Create(x, y, m_nextId++, object, true);
         room.activeInstances.InsertByDepth(instance);
         return instance;
     }
 
     CGameRoom room;
+    // No sprites until a test gives the lookup.
+    sprite_test::SpriteTable sprites;
 
 private:
     CodeBuild m_build;
-    InstanceSeams m_seams;
     GameHeader m_header;
     RunnerOptions m_options;
     CGameRoom* m_room;

@@ -7,6 +7,7 @@
 
 #include "event_test_support.h"
 #include "runner/input/input_state.h"
+#include "runner/instances/instance_geometry.h"
 #include "runner/rooms/view_camera_service.h"
 
 using event_test::EventWorld;
@@ -216,7 +217,7 @@ struct Mouse final : ViewCameraService {
 TEST(FramePasses, MouseEnterAndLeaveRunOnceEachAndButtonsHitOnlyUnderTheMouse)
 {
     EventWorld world;
-    g_InstanceSeams.findSprite = FindSquareSprite;
+    world.sprites.find = FindSquareSprite;
     std::vector<std::pair<int32_t, int32_t>> ran;   // (frame, number)
     int32_t frame = 0;
     auto object = Object("object");
@@ -226,7 +227,7 @@ TEST(FramePasses, MouseEnterAndLeaveRunOnceEachAndButtonsHitOnlyUnderTheMouse)
         }));
     ASSERT_TRUE(world.Load({object}));
     CInstance* instance = world.Make(0, 100.0f, 100.0f);
-    instance->SetSpriteIndex(0);
+    Instance_SetSprite(*instance, 0);
     Mouse mouse;
     ViewCameras_Install(&mouse);
 
@@ -256,7 +257,7 @@ TEST(FramePasses, MouseEnterAndLeaveRunOnceEachAndButtonsHitOnlyUnderTheMouse)
 TEST(FramePasses, OutsideRoomRunsOncePerExitAndBoundaryEveryFrame)
 {
     EventWorld world;
-    g_InstanceSeams.findSprite = FindSquareSprite;
+    world.sprites.find = FindSquareSprite;
     std::vector<std::pair<int32_t, int32_t>> ran;   // (instance id, number)
     auto object = Object("object");
     for (int32_t number : {0, 1})
@@ -269,17 +270,17 @@ TEST(FramePasses, OutsideRoomRunsOncePerExitAndBoundaryEveryFrame)
     CInstance* bare = world.Make(0, -1.0f, 50.0f);     // no sprite: its position is tested
     CInstance* boxed = world.Make(0, 190.0f, 10.0f);   // box 190..221: crosses the right edge, not outside
 
-    boxed->SetSpriteIndex(0);
+    Instance_SetSprite(*boxed, 0);
     HandleOther();
     HandleOther();
     EXPECT_EQ(ran, (std::vector<std::pair<int32_t, int32_t>>{
                        {bare->id, 0}, {bare->id, 1}, {boxed->id, 1}, {bare->id, 1}, {boxed->id, 1}}));
 
     ran.clear();
-    bare->SetPosition(10.0f, 50.0f);    // back inside
-    boxed->SetPosition(201.0f, 10.0f);  // wholly outside
+    Instance_SetPosition(*bare, 10.0f, 50.0f);    // back inside
+    Instance_SetPosition(*boxed, 201.0f, 10.0f);  // wholly outside
     HandleOther();
-    bare->SetPosition(10.0f, 101.0f);   // out again
+    Instance_SetPosition(*bare, 10.0f, 101.0f);   // out again
     HandleOther();
     EXPECT_EQ(ran, (std::vector<std::pair<int32_t, int32_t>>{
                        {boxed->id, 0}, {boxed->id, 1}, {bare->id, 0}, {bare->id, 1}, {boxed->id, 1}}));

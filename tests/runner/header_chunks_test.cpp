@@ -166,6 +166,7 @@ TEST_F(HeaderChunksTest, FlagsSwitchSteamObjectModelAndInAWindowDropsFullScreen)
     public:
         void CreateBuiltinObjects() override { ++builtObjects; }
         void BuildResourceObject() override { ++resourceObjects; }
+        void AddBuiltinAccessors(CInstance&) override {}
         void CollectGarbage() override {}
         int builtObjects = 0;
         int resourceObjects = 0;

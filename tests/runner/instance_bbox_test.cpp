@@ -5,7 +5,8 @@
 #include "core/instance.h"
 #include "runner/app/game_options.h"
 #include "runner/instances/instance_bbox.h"
-#include "core/instance_test_fakes.h"
+#include "runner/instances/instance_geometry.h"
+#include "instance_world.h"
 
 namespace {
 
@@ -107,9 +108,9 @@ TEST_F(InstanceBoxTest, TellsTheCollisionStructureOnlyWhenAsked)
 {
     auto instance = MakeInstance(0, 0);
     Compute_BoundingBox(*instance, false);
-    EXPECT_EQ(world.boxUpdates, 0);
+    EXPECT_EQ(world.tree.boxUpdates, 0);
     Compute_BoundingBox(*instance, true);
-    EXPECT_EQ(world.boxUpdates, 1);
+    EXPECT_EQ(world.tree.boxUpdates, 1);
 }
 
 TEST_F(InstanceBoxTest, PreparationComputesOnlyDirtyBoxes)
@@ -121,7 +122,7 @@ TEST_F(InstanceBoxTest, PreparationComputesOnlyDirtyBoxes)
     instance->x = 0;   // moved without the setter: the box stays until it is marked
     Instance_PrepareBox(*instance);
     EXPECT_EQ(instance->bbox.left, 84);
-    instance->SetPosition(200, 100);
+    Instance_SetPosition(*instance, 200, 100);
     Instance_PrepareBox(*instance);
     EXPECT_EQ(instance->bbox.left, 184);
 }

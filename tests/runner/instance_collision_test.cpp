@@ -2,7 +2,8 @@
 
 #include "core/instance.h"
 #include "runner/instances/instance_collision.h"
-#include "core/instance_test_fakes.h"
+#include "runner/instances/instance_geometry.h"
+#include "instance_world.h"
 
 namespace {
 
@@ -162,19 +163,19 @@ TEST_F(InstanceCollisionTest, PreciseInstancesMeetOnlyWhereBothMasksAreSolid)
     // Against a sprite without masks, the dot's solid pixel decides.
     auto block = At(28, 38, kBlock, 100004);   // box 12..43, 22..53
     EXPECT_FALSE(Collision_Instance(*first, *block, true));
-    block->SetPosition(27, 38);                 // box 11..42 covers (11, 22)
+    Instance_SetPosition(*block, 27, 38);                 // box 11..42 covers (11, 22)
     EXPECT_TRUE(Collision_Instance(*first, *block, true));
 }
 
 TEST_F(InstanceCollisionTest, ScaledAndTurnedMasks)
 {
     auto dot = At(10, 20, kDot);
-    dot->SetXScale(2);
-    dot->SetYScale(2);
+    Instance_SetXScale(*dot, 2);
+    Instance_SetYScale(*dot, 2);
     // Pixel (1, 2) now covers room 12..13 x 24..25.
     EXPECT_TRUE(Instance_CollidePoint(*dot, 13, 25, true));
     EXPECT_FALSE(Instance_CollidePoint(*dot, 11, 25, true));
-    dot->SetAngle(90);
+    Instance_SetAngle(*dot, 90);
     // Turned a quarter counter-clockwise: pixel (u, v) covers room x = 10 + 2v.., y = 20 - 2u..
     EXPECT_TRUE(Instance_CollidePoint(*dot, 15, 17, true));
     EXPECT_FALSE(Instance_CollidePoint(*dot, 13, 25, true));

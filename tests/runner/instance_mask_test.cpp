@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/instances/instance_mask.h"
-#include "core/instance_test_fakes.h"
+#include "instance_world.h"
 
 namespace {
 

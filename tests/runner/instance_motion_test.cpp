@@ -4,7 +4,7 @@
 
 #include "core/instance.h"
 #include "runner/instances/instance_motion.h"
-#include "core/instance_test_fakes.h"
+#include "instance_world.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/instance.h"
-#include "core/instance_test_fakes.h"
+#include "instance_world.h"
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/instance_path.h"
 #include "runner/instances/path_table.h"

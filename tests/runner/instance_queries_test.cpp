@@ -142,6 +142,9 @@ struct FakeTree final : CollisionTreeService {
     void AddInstance(CInstance*) override {}
     void DeleteTree() override {}
     void RebuildTree() override {}
+    void MarkDirty(CInstance*) override {}
+    void UpdateBox(CInstance*, const InstanceBox&) override {}
+    void RemoveInstance(CInstance*) override {}
 };
 
 TEST_F(InstanceQueries, NotMeHoldsWhetherTheTreeOrTheListIsSearched)

@@ -19,7 +19,7 @@
 #include "core/value_string.h"
 #include "core/variable_list.h"
 #include "core/variable_name_lookup.h"
-#include "core/instance_test_fakes.h"
+#include "instance_world.h"
 #include "runner/instances/instance_motion.h"
 
 namespace {
@@ -183,7 +183,7 @@ TEST_F(InstanceSaveTest, RoundTrip)
 
     EXPECT_EQ(loaded->id, 100042);
     EXPECT_EQ(loaded->object, world.ObjectOf(3));
-    EXPECT_EQ(world.listed[world.ObjectOf(3)].size(), 2u);
+    EXPECT_EQ(world.Listed(3).size(), 2u);
     EXPECT_EQ(loaded->imageIndex, 2.5f);   // the sprite is stored as it was, the image kept
     EXPECT_EQ(loaded->depth, -20.0f);      // the record's depth over the object's
     EXPECT_EQ(loaded->maskIndex, 1);
@@ -206,7 +206,7 @@ TEST_F(InstanceSaveTest, ADeactivatedInstanceDoesNotJoinItsObjectsLists)
     ASSERT_TRUE(Instance_Load(*loaded, stream, true));
     EXPECT_TRUE(loaded->deactivated);
     EXPECT_EQ(loaded->object, world.ObjectOf(3));
-    EXPECT_EQ(world.listed[world.ObjectOf(3)].size(), 1u);
+    EXPECT_EQ(world.Listed(3).size(), 1u);
 }
 
 TEST_F(InstanceSaveTest, VariableCountMismatchWarnsAndReadsTheRecordsCount)

@@ -10,7 +10,7 @@
 #include "core/builtin_variables.h"
 #include "core/counted_array.h"
 #include "core/instance.h"
-#include "core/instance_test_fakes.h"
+#include "instance_world.h"
 #include "core/value.h"
 #include "core/value_elements.h"
 #include "runner/builtins/builtin_variables_init.h"
@@ -18,6 +18,7 @@
 #include "core/game_state.h"
 #include "runner/builtins/display_service.h"
 #include "runner/builtins/frame_measure_service.h"
+#include "runner/instances/instance_geometry.h"
 #include "runner/objects/async_events.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_layer_service.h"
@@ -201,15 +202,15 @@ TEST_F(InstanceVariablesTest, PositionGoesThroughTheInstanceAndMarksTheBoxOnlyOn
 {
     world.AddSprite(0, 10, 10, {0, 0, 9, 9}, 0, 0);
     auto instance = MakeInstance(5, 6);
-    instance->SetSpriteIndex(0);
+    Instance_SetSprite(*instance, 0);
     EXPECT_EQ(Read(*instance, "bbox_right"), 14.0);
     EXPECT_FALSE(instance->bboxDirty);
 
-    const int before = world.dirtyCount;
+    const int before = world.tree.dirtyCount;
     ASSERT_TRUE(Write(*instance, "x", 20));
     EXPECT_EQ(instance->y, 6.0f);
     EXPECT_TRUE(instance->bboxDirty);
-    EXPECT_EQ(world.dirtyCount, before + 1);
+    EXPECT_EQ(world.tree.dirtyCount, before + 1);
     EXPECT_EQ(Read(*instance, "bbox_right"), 29.0);   // recomputed on read
     EXPECT_EQ(Read(*instance, "bbox_left"), 20.0);
     EXPECT_FALSE(instance->bboxDirty);
@@ -219,16 +220,16 @@ TEST_F(InstanceVariablesTest, PositionGoesThroughTheInstanceAndMarksTheBoxOnlyOn
     EXPECT_EQ(Read(*instance, "bbox_top"), 30.0);
     EXPECT_EQ(Read(*instance, "bbox_bottom"), 39.0);
 
-    const int afterMoves = world.dirtyCount;
+    const int afterMoves = world.tree.dirtyCount;
     Write(*instance, "x", 20);
     Write(*instance, "y", 30);
-    EXPECT_EQ(world.dirtyCount, afterMoves);
+    EXPECT_EQ(world.tree.dirtyCount, afterMoves);
     EXPECT_FALSE(instance->bboxDirty);
 
     // The saved positions change nothing else.
     Write(*instance, "xprevious", 1);
     Write(*instance, "ystart", 2);
-    EXPECT_EQ(world.dirtyCount, afterMoves);
+    EXPECT_EQ(world.tree.dirtyCount, afterMoves);
     EXPECT_EQ(instance->x, 20.0f);
 }
 
@@ -515,15 +516,15 @@ TEST_F(InstanceVariablesTest, ScaleAngleAndMaskMarkTheBoxOnlyOnAChange)
 {
     auto instance = MakeInstance(0, 0);
     for (const char* name : {"image_xscale", "image_yscale", "image_angle", "mask_index"}) {
-        const int before = world.dirtyCount;
+        const int before = world.tree.dirtyCount;
         instance->bboxDirty = false;
         ASSERT_TRUE(Write(*instance, name, 2));
         EXPECT_TRUE(instance->bboxDirty) << name;
-        EXPECT_EQ(world.dirtyCount, before + 1) << name;
+        EXPECT_EQ(world.tree.dirtyCount, before + 1) << name;
         instance->bboxDirty = false;
         Write(*instance, name, 2);
         EXPECT_FALSE(instance->bboxDirty) << name;
-        EXPECT_EQ(world.dirtyCount, before + 1) << name;
+        EXPECT_EQ(world.tree.dirtyCount, before + 1) << name;
     }
     EXPECT_EQ(instance->maskIndex, 2);
     EXPECT_EQ(instance->imageAngle, 2.0f);

@@ -6,7 +6,6 @@
 #include "core/counted_array.h"
 #include "core/global_variables.h"
 #include "core/instance.h"
-#include "core/instance_seams.h"
 #include "core/variable_names.h"
 #include "event_test_support.h"
 #include "global_variables_test_support.h"

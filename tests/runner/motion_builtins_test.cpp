@@ -9,6 +9,7 @@
 #include "motion_test_support.h"
 #include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/game_registrar.h"
+#include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_motion.h"
 
 using motion_test::Call;
@@ -93,8 +94,8 @@ TEST_F(MotionBuiltins, MoveRandomDrawsXThenYWithinTheRoomKeepingTheBoxInside)
 TEST_F(MotionBuiltins, MoveRandomInABlockedRoomStaysAfterAHundredTries)
 {
     CInstance* cover = Make(kWall, 0, 0);
-    cover->SetXScale(40);
-    cover->SetYScale(30);
+    Instance_SetXScale(*cover, 40);
+    Instance_SetYScale(*cover, 30);
     CInstance* ball = Make(kBall, 50, 60);
     Random_SetSeed(11);
     Call("move_random", ball, {0, 0});

@@ -3,6 +3,7 @@
 #include "room_test_support.h"
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/motion_commands.h"
+#include "runner/instances/instance_geometry.h"
 
 using event_test::Object;
 using room_test::RoomWorld;
@@ -166,7 +167,7 @@ TEST_F(MotionCommands, ABounceFromInsideAWallGoesBackToThePreviousPosition)
     Make(0, 18, 0);
     CInstance* ball = Make(1, 0, 0);
     Instance_SetHspeed(*ball, 5);
-    ball->SetPosition(10, 0);   // moved into the wall; previous position still (0, 0)
+    Instance_SetPosition(*ball, 10, 0);   // moved into the wall; previous position still (0, 0)
     Command_MoveBounce(*ball, false, false);
     EXPECT_EQ(ball->x, 0.0f);
     EXPECT_FLOAT_EQ(ball->hspeed, -5.0f);

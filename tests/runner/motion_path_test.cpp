@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "core/instance_seams.h"
 #include "runner/instances/motion_path.h"
 #include "runner/instances/path_table.h"
 

@@ -8,6 +8,7 @@
 #include "motion_test_support.h"
 #include "runner/instances/cell_queue.h"
 #include "runner/instances/grid_drawing_service.h"
+#include "runner/instances/instance_geometry.h"
 
 using motion_test::Call;
 using motion_test::CallReal;
@@ -236,14 +237,14 @@ bool FindSpritesWithPreciseCorner(int32_t index, InstanceSpriteInfo& out)
 
 TEST_F(MotionGrids, InstancesBlockTheCellsOfTheirBoxOrOfTheirMask)
 {
-    g_InstanceSeams.findSprite = FindSpritesWithPreciseCorner;
+    world.sprites.find = FindSpritesWithPreciseCorner;
     CInstance* ball = Make(kBall, 5, 5);   // box 5..20: columns and rows 0..2 of 10-pixel cells
     const int32_t grid = NewGrid(0, 0, 4, 4, 10, 10);
     Call("mp_grid_add_instances", nullptr, {double(grid), kBall, 0});
     EXPECT_EQ(Cells(grid), (std::vector<std::string>{"xxx.", "xxx.", "xxx.", "...."}));
 
     Call("mp_grid_clear_all", nullptr, {double(grid)});
-    ball->SetSpriteIndex(4);
+    Instance_SetSprite(*ball, 4);
     Call("mp_grid_add_instances", nullptr, {double(grid), kBall, 1});
     EXPECT_EQ(Cells(grid), (std::vector<std::string>{"x...", "....", "....", "...."}));
     Call("mp_grid_add_instances", nullptr, {double(grid), kBall, 0});

@@ -6,9 +6,10 @@
 #include "container_bytes_test_support.h"
 #include "core/core_service_fakes.h"
 #include "core/error_report.h"
-#include "core/instance_seams.h"
+#include "core/instance.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
+#include "runner/instances/instance_lifecycle.h"
 #include "runner/objects/object_table.h"
 #include "script/code.h"
 
@@ -82,13 +83,11 @@ class ObjectTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedSeams = g_InstanceSeams;
         Object_Init();
     }
     void TearDown() override
     {
         Object_FreeAll();
-        g_InstanceSeams = savedSeams;
     }
 
     void Load(const std::vector<uint32_t>& records, int32_t dataVersion = 15)
@@ -96,7 +95,6 @@ protected:
         ASSERT_TRUE(data.Chunk(records).LoadWith(Object_Load, dataVersion));
     }
 
-    InstanceSeams savedSeams;
     container_test::HeaderScope header;
     CompiledGameScope game;
     ContainerBytes data;
@@ -359,8 +357,7 @@ TEST_F(ObjectTableTest, InstanceListsFollowTheParents)
     auto* first = reinterpret_cast<CInstance*>(0x1000);
     auto* second = reinterpret_cast<CInstance*>(0x2000);
 
-    // Through the seam the instances use.
-    g_InstanceSeams.objectAddInstance(Object_Get(2), first);
+    Object_Get(2)->AddInstance(first);
     Object_Get(1)->AddInstance(second);
     EXPECT_EQ(Object_Get(2)->Instances().Count(), 1);
     EXPECT_EQ(Object_Get(1)->Instances().Count(), 1);
@@ -386,7 +383,7 @@ TEST_F(ObjectTableTest, InstanceListsFollowTheParents)
     }
 }
 
-TEST_F(ObjectTableTest, InstanceSeamDescribesTheObject)
+TEST_F(ObjectTableTest, NewInstancesTakeTheLoadedObjectsSettings)
 {
     ObjectSpec spec;
     spec.spriteWord = 4;
@@ -394,15 +391,25 @@ TEST_F(ObjectTableTest, InstanceSeamDescribesTheObject)
     spec.depth = 15;
     spec.solid = true;
     Load({ObjectRecord(data, spec)});
-    InstanceObjectInfo info;
-    ASSERT_TRUE(g_InstanceSeams.findObject(0, info));
-    EXPECT_EQ(info.object, Object_Get(0));
-    EXPECT_EQ(info.spriteIndex, 4);
-    EXPECT_EQ(info.maskIndex, 9);
-    EXPECT_EQ(info.depth, 15.0f);
-    EXPECT_EQ(info.flags, ObjectFlag::Solid | ObjectFlag::Visible | ObjectFlag::CollisionsEnabled);
-    EXPECT_TRUE(info.usesPhysics);   // the record's physics block says enabled
-    EXPECT_FALSE(g_InstanceSeams.findObject(1, info));
+    EXPECT_EQ(Object_Get(0)->flags, ObjectFlag::Solid | ObjectFlag::Visible | ObjectFlag::CollisionsEnabled);
+    EXPECT_NE(Object_Get(0)->physicsEnabled, 0);   // the record's physics block says enabled
+
+    CInstance* instance = Instance_Create(0, 0, 100001, 0, true);
+    EXPECT_EQ(instance->object, Object_Get(0));
+    EXPECT_EQ(instance->spriteIndex, 4);
+    EXPECT_EQ(instance->maskIndex, 9);
+    EXPECT_EQ(instance->depth, 15.0f);
+    EXPECT_TRUE(instance->solid);
+    EXPECT_TRUE(instance->visible);
+    EXPECT_FALSE(instance->persistent);
+    EXPECT_EQ(Object_Get(0)->Instances().Count(), 1);
+    Instance_Delete(instance);
+    EXPECT_EQ(Object_Get(0)->Instances().Count(), 0);
+
+    CInstance* orphan = Instance_Create(0, 0, 100002, 1, true);   // no object 1
+    EXPECT_EQ(orphan->object, nullptr);
+    EXPECT_EQ(orphan->objectIndex, 1);
+    Instance_Delete(orphan);
 }
 
 TEST_F(ObjectTableTest, PrepareCompilesEveryObjectNamingItInTheErrorContext)

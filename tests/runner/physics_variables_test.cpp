@@ -8,7 +8,7 @@
 #include "core/counted_array.h"
 #include "core/game_state.h"
 #include "core/instance.h"
-#include "core/instance_test_fakes.h"
+#include "instance_world.h"
 #include "core/value.h"
 #include "runner/rooms/room.h"
 #include "runner/builtins/builtin_variables_init.h"

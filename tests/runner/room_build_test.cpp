@@ -300,6 +300,9 @@ TEST(RoomInstances, TheCollisionTreeIsRebuiltOnlyAfterMoreThan250Destructions)
             void AddInstance(CInstance*) override { ++added; }
             void DeleteTree() override { ++deleted; }
             void RebuildTree() override { ++rebuilt; }
+            void MarkDirty(CInstance*) override {}
+            void UpdateBox(CInstance*, const InstanceBox&) override {}
+            void RemoveInstance(CInstance*) override {}
             int added = 0;
             int deleted = 0;
             int rebuilt = 0;

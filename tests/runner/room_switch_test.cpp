@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "room_test_support.h"
+#include "runner/instances/instance_geometry.h"
 #include "runner/instances/motion_grid.h"
 #include "runner/rooms/room_switch.h"
 #include "runner/rooms/rooms_state.h"
@@ -98,7 +99,7 @@ TEST_F(RoomSwitchTest, PersistentRoomEnteredAgainRunsOnlyItsRoomStart)
 
     Run_StartGame();
     ASSERT_NE(Instance_FindById(100001), nullptr);
-    Instance_FindById(100001)->SetPosition(55.0f, 66.0f);
+    Instance_SetPosition(*Instance_FindById(100001), 55.0f, 66.0f);
     SwitchRoom(1);
     EXPECT_EQ(RoomsState_Get().currentRoomIndex, 1);
     EXPECT_EQ(Instance_FindById(100001), nullptr);   // held unseen in the kept copy
@@ -129,7 +130,7 @@ TEST_F(RoomSwitchTest, PersistentInstanceIsCarriedWithItsIdAndState)
     Run_StartGame();
     CInstance* original = Instance_FindById(100001);
     ASSERT_NE(original, nullptr);
-    original->SetPosition(12.0f, 34.0f);
+    Instance_SetPosition(*original, 12.0f, 34.0f);
     SwitchRoom(1);
     CInstance* carried = Instance_FindById(100001);
     ASSERT_NE(carried, nullptr);

@@ -8,6 +8,7 @@
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "runner/instances/instance_lifecycle.h"
 #include "runner/load/game_header.h"
 #include "runner/rooms/background_service.h"
 #include "runner/rooms/physics_world_service.h"
@@ -517,8 +518,8 @@ TEST_F(RoomTableTest, RecordCutShortByTheContainerIsRefused)
 TEST_F(RoomTableTest, ResetDeletesTheRoomsInstancesAndTakesThemOutOfTheIdMap)
 {
     auto room = std::make_unique<CGameRoom>();
-    auto* active = new CInstance(0, 0, 100201, -1, false);
-    auto* asleep = new CInstance(0, 0, 100202, -1, false);
+    auto* active = Instance_Create(0, 0, 100201, -1, false);
+    auto* asleep = Instance_Create(0, 0, 100202, -1, false);
     asleep->deactivated = true;
     InstanceIdMap.Insert(active->id, active);
     InstanceIdMap.Insert(asleep->id, asleep);
@@ -533,7 +534,7 @@ TEST_F(RoomTableTest, ResetDeletesTheRoomsInstancesAndTakesThemOutOfTheIdMap)
     EXPECT_EQ(Instance_FindById(100201), nullptr);
     EXPECT_EQ(Instance_FindById(100202), nullptr);
 
-    auto* later = new CInstance(0, 0, 100203, -1, false);
+    auto* later = Instance_Create(0, 0, 100203, -1, false);
     InstanceIdMap.Insert(later->id, later);
     room->activeInstances.InsertByDepth(later);
     room.reset();   // the destructor deletes it too (the leak checker sees any left behind)

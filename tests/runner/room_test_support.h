@@ -2,7 +2,7 @@
 // Shared by the room, instance-command and timeline tests: the event world of the event tests
 // (objects from a container, a compiled game whose entries call test handlers, the playing room
 // as the current room) with rooms and timelines loaded from containers made with the container
-// writer, the room seams installed, a sprite table of plain boxes, and the runner state the
+// writer, the room services installed, a sprite table of plain boxes, and the runner state the
 // commands touch put back afterwards.
 #include <cstdint>
 #include <vector>
@@ -52,7 +52,7 @@ public:
         Room_Init();
         TimeLine_Init();
         Rooms_Connect();
-        g_InstanceSeams.findSprite = FindBoxSprite;
+        sprites.find = FindBoxSprite;
         g_GameHeader.lastInstanceId = 100000;
         g_GameHeader.lastTileId = 10000000;
         Command_ResetDestroyedCount();

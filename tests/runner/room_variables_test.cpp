@@ -9,6 +9,7 @@
 
 #include "core/instance.h"
 #include "global_variables_test_support.h"
+#include "instance_world.h"
 #include "runner/load/game_header.h"
 #include "runner/rooms/room.h"
 #include "runner/app/frame_timer.h"
@@ -235,10 +236,10 @@ TEST_F(RoomVariablesTest, RoomIndexAndOrder)
 
 TEST_F(RoomVariablesTest, InstanceCountAndIdsInListOrder)
 {
-    std::vector<std::unique_ptr<CInstance>> instances;
+    std::vector<instance_test::InstancePtr> instances;
     const float depths[] = {5, -1, 5, 0};
     for (int32_t i = 0; i < 4; ++i) {
-        instances.emplace_back(new CInstance(0, 0, 100001 + i, -1, false));
+        instances.emplace_back(Instance_Create(0, 0, 100001 + i, -1, false));
         instances.back()->depth = depths[i];
         room.activeInstances.InsertByDepth(instances.back().get());
     }

@@ -17,7 +17,6 @@
 #include "core/error_report.h"
 #include "core/global_variables.h"
 #include "core/instance.h"
-#include "core/instance_seams.h"
 #include "core/runner_options.h"
 #include "core/runtime_error.h"
 #include "core/value.h"
@@ -235,7 +234,6 @@ protected:
         VM_Host_Install(&host);
         GlobalVar_CreateObject(kGlobalSlots);
         GlobalVar_ResetDeclared();
-        m_savedInstanceSeams = g_InstanceSeams;
         InstanceRecordState_Get().variableCount = kGlobalSlots;
         self = MakeInstance(100001);
         other = MakeInstance(100002);
@@ -246,7 +244,6 @@ protected:
         for (CCode* code : m_codes) delete code;
         m_codes.clear();
         instances.clear();
-        g_InstanceSeams = m_savedInstanceSeams;
         InstanceRecordState_Reset();
         GlobalVar_FreeObject();
         GlobalVar_FreeDeclared();
@@ -257,7 +254,7 @@ protected:
 
     CInstance* MakeInstance(int32_t id)
     {
-        instances.push_back(std::make_unique<CInstance>(0.0f, 0.0f, id, -1, false));
+        instances.push_back(std::make_unique<CInstance>(0.0f, 0.0f, id, -1));
         return instances.back().get();
     }
 
@@ -340,7 +337,6 @@ private:
     static inline VMFixture* s_fixture = nullptr;
     std::deque<Entry> m_entries;   // entries never move: code objects keep pointers into them
     std::vector<CCode*> m_codes;
-    InstanceSeams m_savedInstanceSeams;
     script_test::GameDataImage m_scriptImage;
 };
 

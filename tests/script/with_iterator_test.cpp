@@ -13,7 +13,6 @@
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
 #include "core/instance_room_fake.h"
-#include "core/instance_seams.h"
 #include "core/memory_manager.h"
 #include "core/object_instances.h"
 
@@ -94,8 +93,6 @@ protected:
     {
         WithIterator_ResetState();
         s_test = this;
-        m_savedSeams = g_InstanceSeams;
-        g_InstanceSeams = InstanceSeams{};
         currentRoom.emplace(room);
         ObjectInstances_Install(&directory);
         entering = MakeLoose(99001);
@@ -107,7 +104,6 @@ protected:
         for (auto& instance : instances)
             InstanceIdMap.Delete(instance->id);
         instances.clear();
-        g_InstanceSeams = m_savedSeams;
         currentRoom.reset();
         ObjectInstances_Install(nullptr);
         s_test = nullptr;
@@ -119,7 +115,7 @@ protected:
     // An instance in no room and no list.
     CInstance* MakeLoose(int32_t id)
     {
-        instances.push_back(std::make_unique<CInstance>(0.0f, 0.0f, id, -1, false));
+        instances.push_back(std::make_unique<CInstance>(0.0f, 0.0f, id, -1));
         return instances.back().get();
     }
 
@@ -178,7 +174,6 @@ protected:
     CInstance* enteringOther = nullptr;
 
 private:
-    InstanceSeams m_savedSeams;
     int32_t m_nextId = 100001;
 };
 

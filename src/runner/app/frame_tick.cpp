@@ -33,6 +33,7 @@
 #include "runner/rooms/room_switch.h"
 #include "runner/objects/timeline_run.h"
 #include "runner/instances/instance_changes.h"
+#include "runner/instances/instance_geometry.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ bool Check()
 void Animate(CInstance* instance)
 {
     instance->imageIndex += instance->imageSpeed;
-    const int32_t count = instance->GetImageNumber();
+    const int32_t count = Instance_ImageNumber(*instance);
     if (static_cast<int32_t>(instance->imageIndex) >= count) {
         instance->imageIndex -= static_cast<float>(count);
         Event_Perform(instance, instance, kEventOther, kOtherAnimationEnd);
@@ -113,7 +114,7 @@ void HandleInstanceMovement(CGameRoom& room)
         Instance_ApplyFrictionAndGravity(*instance);
         if (Instance_AdvancePath(*instance) && instance->creationStamp <= stamp)
             Event_Perform(instance, instance, kEventOther, kOtherEndOfPath);
-        instance->SetPosition(instance->x + instance->hspeed, instance->y + instance->vspeed);
+        Instance_SetPosition(*instance, instance->x + instance->hspeed, instance->y + instance->vspeed);
     }
 }
 

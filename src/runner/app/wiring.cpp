@@ -55,9 +55,7 @@ void Runner_Wire()
     preparation.objects = Object_Prepare;
     preparation.rooms = PrepareRooms;
 
-    Events_Connect();
     Rooms_Connect();
-    InstanceChanges_Connect();
     ObjectInstances_Install(&ObjectInstances_Runner());
     IO_ConnectWindowInput();
     // Asynchronous results reach scripts as data-structure maps.

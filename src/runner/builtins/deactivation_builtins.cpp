@@ -6,7 +6,6 @@
 #include "core/instance.h"
 #include "runner/instances/instance_bbox.h"
 #include "core/instance_id_map.h"
-#include "core/instance_seams.h"
 #include "runner/instances/activation_changes.h"
 #include "runner/rooms/current_room.h"
 #include "runner/builtins/instance_targets.h"

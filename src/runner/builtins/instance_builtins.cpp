@@ -2,7 +2,6 @@
 
 #include "core/argument_getters.h"
 #include "core/instance.h"
-#include "core/instance_seams.h"
 #include "core/object_model_mode.h"
 #include "core/value.h"
 #include "runner/rooms/current_room.h"
@@ -10,6 +9,7 @@
 #include "runner/objects/game_object.h"
 #include "runner/instances/instance_changes.h"
 #include "runner/instances/instance_commands.h"
+#include "runner/instances/instance_lifecycle.h"
 #include "runner/instances/instance_queries.h"
 #include "runner/rooms/room.h"
 
@@ -42,7 +42,7 @@ CInstance* Command_CopyInstance(CInstance& self, bool performCreate)
         return nullptr;
     CInstance* copy = room->CreateInstance(self.x, self.y, self.objectIndex);
     const int32_t id = copy->id;
-    copy->CopyFrom(self, true);
+    Instance_Copy(*copy, self, true);
     copy->id = id;
     InstanceChanges_QueueDepthChanged(copy);
     if (performCreate)

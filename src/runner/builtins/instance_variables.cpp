@@ -14,7 +14,9 @@
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/physics_variables.h"
 #include "runner/builtins/variable_setter_values.h"
+#include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_motion.h"
+#include "runner/instances/sprite_service.h"
 #include "runner/objects/async_events.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room_layer_service.h"
@@ -55,6 +57,16 @@ bool SetThroughOperation(CInstance* self, int32_t, const ScriptValue* value)
     if (self == nullptr)
         return false;
     (self->*Operation)(ValueAsFloat(value));
+    return true;
+}
+
+// Geometry fields: the change goes through the geometry setter, which marks the box.
+template <void (*Setter)(CInstance&, float)>
+bool SetThroughGeometry(CInstance* self, int32_t, const ScriptValue* value)
+{
+    if (self == nullptr)
+        return false;
+    Setter(*self, ValueAsFloat(value));
     return true;
 }
 
@@ -122,7 +134,7 @@ bool SetX(CInstance* self, int32_t, const ScriptValue* value)
 {
     if (self == nullptr)
         return false;
-    self->SetPosition(ValueAsFloat(value), self->y);
+    Instance_SetPosition(*self, ValueAsFloat(value), self->y);
     return true;
 }
 
@@ -130,7 +142,7 @@ bool SetY(CInstance* self, int32_t, const ScriptValue* value)
 {
     if (self == nullptr)
         return false;
-    self->SetPosition(self->x, ValueAsFloat(value));
+    Instance_SetPosition(*self, self->x, ValueAsFloat(value));
     return true;
 }
 
@@ -189,7 +201,7 @@ bool SetSpriteIndex(CInstance* self, int32_t, const ScriptValue* value)
 {
     if (self == nullptr)
         return false;
-    self->SetSpriteIndex(SetterValue_ToInt32(value));
+    Instance_SetSprite(*self, SetterValue_ToInt32(value));
     return true;
 }
 
@@ -221,7 +233,7 @@ bool GetImageNumber(CInstance* self, int32_t, ScriptValue* out)
 {
     if (self == nullptr)
         return false;
-    out->SetReal(self->GetImageNumber());
+    out->SetReal(Instance_ImageNumber(*self));
     return true;
 }
 
@@ -233,7 +245,7 @@ bool GetScaledSpriteMeasure(CInstance* self, int32_t, ScriptValue* out)
     if (self == nullptr)
         return false;
     InstanceSpriteInfo sprite;
-    if (g_InstanceSeams.findSprite == nullptr || !g_InstanceSeams.findSprite(self->spriteIndex, sprite)) {
+    if (!Sprites().Find(self->spriteIndex, sprite)) {
         out->SetReal(0.0);
         return true;
     }
@@ -262,7 +274,7 @@ bool SetMaskIndex(CInstance* self, int32_t, const ScriptValue* value)
 {
     if (self == nullptr)
         return false;
-    self->SetMaskIndex(Real_ToInt32NearestThroughFloat(SetterValue_ToReal(value)));
+    Instance_SetMaskIndex(*self, Real_ToInt32NearestThroughFloat(SetterValue_ToReal(value)));
     return true;
 }
 
@@ -365,9 +377,9 @@ void BuiltinVariables_RegisterInstance()
                              nullptr);
     BuiltinVariable_Register("sprite_yoffset", GetScaledSpriteMeasure<&InstanceSpriteInfo::originY, &I::imageYScale>,
                              nullptr);
-    BuiltinVariable_Register("image_xscale", GetFloatField<&I::imageXScale>, SetThroughOperation<&I::SetXScale>);
-    BuiltinVariable_Register("image_yscale", GetFloatField<&I::imageYScale>, SetThroughOperation<&I::SetYScale>);
-    BuiltinVariable_Register("image_angle", GetFloatField<&I::imageAngle>, SetThroughOperation<&I::SetAngle>);
+    BuiltinVariable_Register("image_xscale", GetFloatField<&I::imageXScale>, SetThroughGeometry<Instance_SetXScale>);
+    BuiltinVariable_Register("image_yscale", GetFloatField<&I::imageYScale>, SetThroughGeometry<Instance_SetYScale>);
+    BuiltinVariable_Register("image_angle", GetFloatField<&I::imageAngle>, SetThroughGeometry<Instance_SetAngle>);
     BuiltinVariable_Register("image_alpha", GetFloatField<&I::imageAlpha>, SetFloatField<&I::imageAlpha>);
     BuiltinVariable_Register("image_blend", GetImageBlend, SetImageBlend);
     BuiltinVariable_Register("image_speed", GetFloatField<&I::imageSpeed>, SetFloatField<&I::imageSpeed>);

@@ -17,6 +17,7 @@
 #include "runner/instances/instance_path.h"
 #include "runner/rooms/current_room.h"
 #include "runner/builtins/collision_builtins.h"
+#include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_queries.h"
 #include "runner/instances/motion_commands.h"
 #include "runner/rooms/room.h"
@@ -71,7 +72,7 @@ void move_random(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args a
         if (vsnap > 0)
             y = static_cast<float>(vsnap) * std::floor(y / static_cast<float>(vsnap));
         if (Command_PlaceFree(self, x, y)) {
-            self->SetPosition(x, y);
+            Instance_SetPosition(*self, x, y);
             return;
         }
     }
@@ -160,9 +161,9 @@ void move_wrap(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args arg
     const bool vertical = Arg_GetBool(args, 1);
     const float margin = Arg_GetFloat(args, 2);
     if (horizontal)
-        self->SetPosition(Wrapped(self->x, static_cast<float>(room->width), margin), self->y);
+        Instance_SetPosition(*self, Wrapped(self->x, static_cast<float>(room->width), margin), self->y);
     if (vertical)
-        self->SetPosition(self->x, Wrapped(self->y, static_cast<float>(room->height), margin));
+        Instance_SetPosition(*self, self->x, Wrapped(self->y, static_cast<float>(room->height), margin));
 }
 
 void motion_set(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)

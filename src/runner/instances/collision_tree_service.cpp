@@ -12,6 +12,9 @@ public:
     void AddInstance(CInstance*) override {}
     void DeleteTree() override {}
     void RebuildTree() override {}
+    void MarkDirty(CInstance*) override {}
+    void UpdateBox(CInstance*, const InstanceBox&) override {}
+    void RemoveInstance(CInstance*) override {}
 };
 
 NoCollisionTree g_none;

@@ -4,7 +4,7 @@
 // so every query walks the instances.
 #include <cstdint>
 
-#include "core/instance_seams.h"
+#include "core/instance_box.h"
 
 class CInstance;
 
@@ -29,6 +29,11 @@ public:
     virtual void AddInstance(CInstance* instance) = 0;
     virtual void DeleteTree() = 0;
     virtual void RebuildTree() = 0;
+    // An instance moved or was reshaped (its box is dirty); its box was computed again (re-file
+    // it from the old box); it is being deleted.
+    virtual void MarkDirty(CInstance* instance) = 0;
+    virtual void UpdateBox(CInstance* instance, const InstanceBox& oldBox) = 0;
+    virtual void RemoveInstance(CInstance* instance) = 0;
 };
 
 // The installed tree, or the absent one.

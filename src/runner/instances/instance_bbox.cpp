@@ -6,6 +6,8 @@
 
 #include "core/instance.h"
 #include "runner/app/game_options.h"
+#include "runner/instances/collision_tree_service.h"
+#include "runner/instances/sprite_service.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ void Compute_BoundingBox(CInstance& instance, bool tellCollision)
     const InstanceBox oldBox = instance.bbox;
     InstanceBox& box = instance.bbox;
     InstanceSpriteInfo sprite;
-    const bool hasSprite = g_InstanceSeams.findSprite && g_InstanceSeams.findSprite(instance.MaskSpriteIndex(), sprite);
+    const bool hasSprite = Sprites().Find(instance.MaskSpriteIndex(), sprite);
 
     if (!hasSprite) {
         box.left = box.right = Float_ToInt32Trunc(instance.x);
@@ -75,14 +77,14 @@ void Compute_BoundingBox(CInstance& instance, bool tellCollision)
         instance.preciseMask = sprite.precise;
 
     instance.bboxDirty = false;
-    if (tellCollision && g_InstanceSeams.updateBox)
-        g_InstanceSeams.updateBox(&instance, oldBox);
+    if (tellCollision)
+        CollisionTree().UpdateBox(&instance, oldBox);
 }
 
 bool Sprite_Exists(int32_t index)
 {
     InstanceSpriteInfo info;
-    return index >= 0 && g_InstanceSeams.findSprite != nullptr && g_InstanceSeams.findSprite(index, info);
+    return index >= 0 && Sprites().Find(index, info);
 }
 
 bool Instance_HasSpriteOrMask(const CInstance& instance)

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/float_to_int.h"
-#include "core/instance_seams.h"
+#include "core/instance_skeleton.h"
 
 class CInstance;
 

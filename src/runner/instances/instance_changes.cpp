@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/instance.h"
-#include "core/instance_seams.h"
+#include "runner/instances/instance_lifecycle.h"
 #include "runner/instances/instances_state.h"
 #include "runner/rooms/room.h"
 
@@ -55,7 +55,7 @@ void InstanceChanges_Apply(CGameRoom* room)
     InstancesState& state = InstancesState_Get();
     // Re-filing runs no game code, so the list cannot grow while it is walked.
     for (CInstance* instance : state.objectChanged)
-        instance->Resort();
+        Instance_Resort(*instance);
     state.objectChanged.clear();
     if (room) {
         for (CInstance* instance : state.depthChanged)
@@ -73,11 +73,4 @@ void InstanceChanges_Clear()
     InstancesState& state = InstancesState_Get();
     state.objectChanged.clear();
     state.depthChanged.clear();
-}
-
-void InstanceChanges_Connect()
-{
-    g_InstanceSeams.queueObjectChanged = InstanceChanges_QueueObjectChanged;
-    g_InstanceSeams.queueDepthChanged = InstanceChanges_QueueDepthChanged;
-    g_InstanceSeams.forget = InstanceChanges_Forget;
 }

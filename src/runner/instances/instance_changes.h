@@ -18,11 +18,8 @@ bool InstanceChanges_HoldsObjectChanged(const CInstance* instance);
 bool InstanceChanges_HoldsDepthChanged(const CInstance* instance);
 // Visits the object-changed list in the order the instances were added.
 void InstanceChanges_ForEachObjectChanged(void (*visit)(void* context, CInstance* instance), void* context);
-// Re-files every object-changed instance (CInstance::Resort), then takes every depth-changed
+// Re-files every object-changed instance (Instance_Resort), then takes every depth-changed
 // instance that is not deactivated out of the room's active list and inserts it again by depth;
 // both lists end empty. A null room only empties the depth-changed list.
 void InstanceChanges_Apply(CGameRoom* room);
 void InstanceChanges_Clear();
-
-// Lets the instance record queue its changes and forget a deleted instance.
-void InstanceChanges_Connect();

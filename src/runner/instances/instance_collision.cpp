@@ -6,6 +6,7 @@
 #include "core/instance.h"
 #include "runner/instances/instance_bbox.h"
 #include "runner/instances/instance_mask.h"
+#include "runner/instances/sprite_service.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ bool CollideSkeletons(CInstance& a, CInstance& b, bool precise);
 
 bool FindSprite(int32_t index, InstanceSpriteInfo& info)
 {
-    return g_InstanceSeams.findSprite && g_InstanceSeams.findSprite(index, info);
+    return Sprites().Find(index, info);
 }
 
 // The mask sprite exists and has frames.

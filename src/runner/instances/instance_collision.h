@@ -4,7 +4,7 @@
 // box first and asks the mask only when both the caller and the sprite ask for precision.
 #include <cstdint>
 
-#include "core/instance_seams.h"
+#include "core/instance_box.h"
 #include "runner/instances/instance_collision.h"
 
 class CInstance;

@@ -5,12 +5,15 @@
 #include "core/console.h"
 #include "core/error_report.h"
 #include "core/instance.h"
+#include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_layer_service.h"
+#include "runner/instances/instance_lifecycle.h"
 #include "runner/rooms/current_room.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
 #include "runner/instances/instances_state.h"
+#include "runner/instances/sprite_service.h"
 #include "runner/rooms/room.h"
 
 namespace {
@@ -108,7 +111,7 @@ void Command_ChangeInstance(CInstance* instance, int32_t object, bool performEve
         return;
     if (performEvents && !instance->destroyEventPerformed)
         Event_Perform(instance, instance, EventType::Destroy, 0);
-    instance->ChangeObject(object);
+    Instance_ChangeObject(*instance, object);
     if (performEvents)
         Event_Perform(instance, instance, EventType::Create, 0);
 }
@@ -116,12 +119,12 @@ void Command_ChangeInstance(CInstance* instance, int32_t object, bool performEve
 void Command_SetSprite(CInstance* instance, int32_t sprite)
 {
     InstanceSpriteInfo info;
-    if (g_InstanceSeams.findSprite == nullptr || !g_InstanceSeams.findSprite(sprite, info)) {
+    if (!Sprites().Find(sprite, info)) {
         ReportMissing("Setting instance to non-existing sprite: ", sprite);
         return;
     }
     if (instance != nullptr)
-        instance->SetSpriteIndex(sprite);
+        Instance_SetSprite(*instance, sprite);
 }
 
 int32_t Command_DestroyedCount() { return InstancesState_Get().destroyedCount; }

@@ -5,7 +5,7 @@
 // a sprite without frames answers false; frame indices wrap around the mask count.
 #include <cstdint>
 
-#include "core/instance_seams.h"
+#include "core/instance_skeleton.h"
 
 // Whether mask pixel (u, v) of the frame is solid; pixels outside the frame are not.
 bool Mask_IsSolid(const InstanceSpriteInfo& sprite, const uint8_t* mask, int64_t u, int64_t v);

@@ -4,6 +4,7 @@
 
 #include "core/instance.h"
 #include "runner/instances/instance_bbox.h"
+#include "runner/instances/instance_geometry.h"
 
 float Motion_SnapToWhole(float value)
 {
@@ -40,7 +41,7 @@ void Instance_UpdateSpeedDirection(CInstance& instance)
     const float h = instance.hspeed;
     const float v = instance.vspeed;
     instance.speed = Motion_SnapToWhole(std::sqrt(h * h + v * v));
-    instance.MarkBoxDirty();
+    Instance_MarkBoxDirty(instance);
 }
 
 void Instance_UpdateHVSpeed(CInstance& instance)
@@ -48,7 +49,7 @@ void Instance_UpdateHVSpeed(CInstance& instance)
     const float r = instance.direction * kPiSingle / 180.0f;
     instance.hspeed = Motion_SnapToWhole(instance.speed * std::cos(r));
     instance.vspeed = Motion_SnapToWhole(-instance.speed * std::sin(r));
-    instance.MarkBoxDirty();
+    Instance_MarkBoxDirty(instance);
 }
 
 void Instance_SetDirection(CInstance& instance, float degrees)

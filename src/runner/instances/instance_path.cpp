@@ -4,6 +4,7 @@
 
 #include "core/instance.h"
 #include "runner/instances/instance_bbox.h"
+#include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/path_table.h"
 
@@ -52,7 +53,7 @@ void Instance_StartPath(CInstance& instance, int32_t path, float newSpeed, float
         return;
     }
     motionPath->GetPosition(start, px, py, pointSpeed);
-    instance.SetPosition(px, py);
+    Instance_SetPosition(instance, px, py);
     motionPath->GetPosition(0.0f, px, py, pointSpeed);
     instance.pathOriginX = px;
     instance.pathOriginY = py;
@@ -137,7 +138,7 @@ bool Instance_AdvancePath(CInstance& instance)
     if (newX != instance.x || newY != instance.y) {
         instance.x = newX;
         instance.y = newY;
-        instance.MarkBoxDirty();
+        Instance_MarkBoxDirty(instance);
     }
     return reachedEnd;
 }

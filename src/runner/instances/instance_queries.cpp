@@ -12,6 +12,7 @@
 #include "runner/app/game_options.h"
 #include "runner/instances/instance_changes.h"
 #include "runner/instances/instance_commands.h"
+#include "runner/instances/instance_geometry.h"
 #include "runner/objects/object_table.h"
 #include "runner/rooms/room.h"
 
@@ -111,8 +112,11 @@ InstanceBox TrialBox(CInstance& self)
 // Moves self to (x, y) for the length of a test and back afterwards.
 class TrialPosition {
 public:
-    TrialPosition(CInstance& self, float x, float y) : m_self(self), m_x(self.x), m_y(self.y) { self.SetPosition(x, y); }
-    ~TrialPosition() { m_self.SetPosition(m_x, m_y); }
+    TrialPosition(CInstance& self, float x, float y) : m_self(self), m_x(self.x), m_y(self.y)
+    {
+        Instance_SetPosition(self, x, y);
+    }
+    ~TrialPosition() { Instance_SetPosition(m_self, m_x, m_y); }
     TrialPosition(const TrialPosition&) = delete;
     TrialPosition& operator=(const TrialPosition&) = delete;
 

@@ -9,7 +9,7 @@
 // the calling instance never does either. Each query returns the first instance found, or null.
 #include <cstdint>
 
-#include "core/instance_seams.h"
+#include "core/instance_box.h"
 
 class CInstance;
 

@@ -10,6 +10,7 @@
 #include "core/slot_map.h"
 #include "core/value_serialise.h"
 #include "core/variable_list.h"
+#include "runner/instances/instance_lifecycle.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ bool Instance_Load(CInstance& instance, CByteStream& stream, bool addToLists)
 
     instance.id = stream.ReadInt32();
     instance.deactivated = ReadFlag(stream);
-    instance.SetObjectIndex(stream.ReadInt32(), addToLists && !instance.deactivated);
+    Instance_SetObject(instance, stream.ReadInt32(), addToLists && !instance.deactivated);
     instance.spriteIndex = stream.ReadInt32();
     for (float* field : {&instance.imageIndex, &instance.imageSpeed, &instance.imageXScale, &instance.imageYScale,
                          &instance.imageAngle, &instance.imageAlpha})

@@ -5,8 +5,10 @@
 
 #include "core/instance.h"
 #include "runner/instances/instance_bbox.h"
+#include "runner/instances/instance_geometry.h"
 #include "runner/rooms/current_room.h"
 #include "runner/instances/instance_queries.h"
+#include "runner/instances/sprite_service.h"
 #include "runner/rooms/room.h"
 
 namespace {
@@ -97,7 +99,7 @@ void Command_Snap(CInstance& instance, double hsnap, double vsnap)
         x = std::nearbyint(x / hsnap) * hsnap;
     if (vsnap > 0.0)
         y = std::nearbyint(y / vsnap) * vsnap;
-    instance.SetPosition(static_cast<float>(x), static_cast<float>(y));
+    Instance_SetPosition(instance, static_cast<float>(x), static_cast<float>(y));
 }
 
 void Command_Wrap(CInstance& instance, bool horizontal, bool vertical)
@@ -108,7 +110,7 @@ void Command_Wrap(CInstance& instance, bool horizontal, bool vertical)
     float spriteWidth = 0.0f;
     float spriteHeight = 0.0f;
     InstanceSpriteInfo sprite;
-    if (g_InstanceSeams.findSprite && g_InstanceSeams.findSprite(instance.spriteIndex, sprite)) {
+    if (Sprites().Find(instance.spriteIndex, sprite)) {
         spriteWidth = static_cast<float>(sprite.width) * instance.imageXScale;
         spriteHeight = static_cast<float>(sprite.height) * instance.imageYScale;
     }
@@ -128,7 +130,7 @@ void Command_Wrap(CInstance& instance, bool horizontal, bool vertical)
         else if (instance.vspeed > 0.0f && y >= roomHeight)
             y = y - roomHeight - spriteHeight;
     }
-    instance.SetPosition(x, y);
+    Instance_SetPosition(instance, x, y);
 }
 
 void Command_MoveTowardsPoint(CInstance& instance, float x, float y, float speed)
@@ -149,7 +151,7 @@ void Command_MoveContact(CInstance& instance, float direction, float maximum, bo
         const float y = Moved(instance.y, step.dy);
         if (!IsFree(instance, x, y, all))
             return;
-        instance.SetPosition(x, y);
+        Instance_SetPosition(instance, x, y);
     }
 }
 
@@ -158,7 +160,7 @@ bool Command_MoveOutside(CInstance& instance, float direction, float maximum, bo
     const UnitStep step = StepToward(direction);
     const int32_t steps = StepCount(maximum);
     for (int32_t i = 0; i < steps && !IsFree(instance, instance.x, instance.y, all); ++i)
-        instance.SetPosition(Moved(instance.x, step.dx), Moved(instance.y, step.dy));
+        Instance_SetPosition(instance, Moved(instance.x, step.dx), Moved(instance.y, step.dy));
     return IsFree(instance, instance.x, instance.y, all);
 }
 
@@ -166,7 +168,7 @@ void Command_MoveBounce(CInstance& instance, bool precise, bool all)
 {
     bool collided = false;
     if (!IsFree(instance, instance.x, instance.y, all)) {
-        instance.SetPosition(instance.xPrevious, instance.yPrevious);
+        Instance_SetPosition(instance, instance.xPrevious, instance.yPrevious);
         collided = true;
     }
     if (precise)

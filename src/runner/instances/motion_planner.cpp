@@ -6,6 +6,7 @@
 
 #include "core/instance.h"
 #include "runner/instances/instance_bbox.h"
+#include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_queries.h"
 #include "runner/instances/motion_path.h"
 
@@ -47,7 +48,7 @@ bool Finite(const CInstance& instance) { return std::isfinite(instance.x) && std
 void StepOnto(CInstance& instance, float x, float y)
 {
     Instance_SetDirection(instance, static_cast<float>(Motion_PointDirection(instance.x, instance.y, x, y)));
-    instance.SetPosition(x, y);
+    Instance_SetPosition(instance, x, y);
 }
 
 // One potential direction: within the turning limit, free a look-ahead away and free one step away.
@@ -66,7 +67,7 @@ bool TryDirection(CInstance& instance, float direction, float stepSize, int32_t 
     if (!Motion_IsFree(instance, x, y, object, checkAll))
         return false;
     Instance_SetDirection(instance, direction);
-    instance.SetPosition(x, y);
+    Instance_SetPosition(instance, x, y);
     return true;
 }
 
@@ -79,7 +80,7 @@ public:
     }
     ~WalkRestore()
     {
-        m_instance.SetPosition(m_x, m_y);
+        Instance_SetPosition(m_instance, m_x, m_y);
         Instance_SetDirection(m_instance, m_direction);
     }
     WalkRestore(const WalkRestore&) = delete;

@@ -3,7 +3,6 @@
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/instance.h"
-#include "core/instance_seams.h"
 #include "core/runtime_error.h"
 #include "core/value.h"
 #include "runner/objects/async_events.h"
@@ -149,9 +148,4 @@ CurrentEventInfo Event_Current()
 {
     return CurrentEventInfo{g_ErrorContext.eventType, g_ErrorContext.eventNumber, g_ErrorContext.objectIndex,
                             g_ErrorContext.actionNumber};
-}
-
-void Events_Connect()
-{
-    g_InstanceSeams.motionStamp = [] { return static_cast<int64_t>(EventPass_Counter()); };
 }

@@ -48,9 +48,3 @@ struct CurrentEventInfo {
     int32_t action = 0;
 };
 CurrentEventInfo Event_Current();
-
-// Installs what other layers read of the dispatch and the frame's events: the current event
-// (event_type, event_number, event_object, event_action), the relative flag, event_perform on
-// every instance, the creation stamp of new instances, async_load, and the error path's room
-// change. Runs at the start of every pass.
-void Events_Connect();

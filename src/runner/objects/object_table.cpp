@@ -5,7 +5,6 @@
 
 #include "core/console.h"
 #include "core/error_report.h"
-#include "core/instance_seams.h"
 #include "runner/load/game_header.h"
 #include "runner/load/record_words.h"
 #include "script/runtime_strings.h"
@@ -18,23 +17,6 @@ int32_t g_objectCount = 0;
 constexpr int32_t kHighestParentIndex = 99999;
 
 CGameObject* FindObject(int32_t index) { return g_objects ? g_objects->Find(index) : nullptr; }
-
-bool FillInstanceObjectInfo(int32_t index, InstanceObjectInfo& out)
-{
-    CGameObject* object = FindObject(index);
-    if (object == nullptr)
-        return false;
-    out.object = object;
-    out.spriteIndex = object->spriteIndex;
-    out.maskIndex = object->maskIndex;
-    out.depth = static_cast<float>(object->depth);
-    out.flags = object->flags;
-    out.usesPhysics = object->physicsEnabled != 0;
-    return true;
-}
-
-void AddInstanceToObject(CGameObject* object, CInstance* instance) { object->AddInstance(instance); }
-void RemoveInstanceFromObject(CGameObject* object, CInstance* instance) { object->RemoveInstance(instance); }
 
 // Calls visit(object) for every object in the table's walk order.
 template <typename Visit>
@@ -74,9 +56,6 @@ void Object_Init()
     DeleteTable();
     g_objects = new Hash<CGameObject>(kObjectTableBuckets);
     g_objectCount = 0;
-    g_InstanceSeams.findObject = FillInstanceObjectInfo;
-    g_InstanceSeams.objectAddInstance = AddInstanceToObject;
-    g_InstanceSeams.objectRemoveInstance = RemoveInstanceFromObject;
 }
 
 bool Object_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSize)

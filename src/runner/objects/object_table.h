@@ -11,8 +11,7 @@
 
 constexpr int32_t kObjectTableBuckets = 512;
 
-// A new empty table (any previous one and its objects deleted), count 0. Installs the object
-// look-ups that the script and instance layers use.
+// A new empty table (any previous one and its objects deleted), count 0.
 void Object_Init();
 // Loads the OBJT payload: one definition per non-zero record offset, keyed by its position in the
 // list (the header's format version gives the record layout), then links the parents. False, with a message on DebugConsole, when the payload or a

@@ -5,6 +5,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/memory_manager.h"
+#include "runner/instances/instance_lifecycle.h"
 #include "runner/load/record_words.h"
 #include "script/code.h"
 #include "script/runtime_strings.h"
@@ -321,7 +322,7 @@ void CGameRoom::DestroyInstance(CInstance* instance)
     RoomLayers().DetachInstance(*this, instance);
     if (InstanceIdMap.Find(instance->id) == instance)
         InstanceIdMap.Delete(instance->id);
-    delete instance;
+    Instance_Delete(instance);
 }
 
 void CGameRoom::DeleteInstance(CInstance* instance)

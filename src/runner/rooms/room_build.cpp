@@ -9,6 +9,8 @@
 #include "script/code.h"
 #include "runner/rooms/room_layer_service.h"
 #include "runner/instances/collision_tree_service.h"
+#include "runner/instances/instance_geometry.h"
+#include "runner/instances/instance_lifecycle.h"
 
 namespace {
 
@@ -23,16 +25,16 @@ void CGameRoom::MakeTemplateInstances()
     for (const RoomInstanceRecord& record : templateInstances) {
         if (record.objectIndex < 0)
             continue;
-        auto* instance = new CInstance(static_cast<float>(record.x), static_cast<float>(record.y), record.id,
-                                       record.objectIndex, true);
+        CInstance* instance = Instance_Create(static_cast<float>(record.x), static_cast<float>(record.y), record.id,
+                                              record.objectIndex, true);
         instance->creationCode = Code_GetCodeObject(record.creationCode);
-        instance->SetXScale(record.xscale);
-        instance->SetYScale(record.yscale);
+        Instance_SetXScale(*instance, record.xscale);
+        Instance_SetYScale(*instance, record.yscale);
         instance->imageBlend = BlendOf(record.colour);
         instance->imageAlpha = AlphaOf(record.colour);
-        instance->SetAngle(record.angle);
+        Instance_SetAngle(*instance, record.angle);
         g_ErrorContext.objectIndex = record.objectIndex;
-        instance->AttachPhysics(this);
+        Instance_AttachPhysics(*instance, this);
         instance->layerId = RoomLayers().InstanceLayerId(*this, record.id);
         activeInstances.InsertByDepth(instance);
         InstanceIdMap.Insert(instance->id, instance);

@@ -11,6 +11,7 @@
 #include "runner/rooms/room_table.h"
 #include "runner/rooms/room_layer_service.h"
 #include "runner/instances/collision_tree_service.h"
+#include "runner/instances/instance_lifecycle.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void AppendToList(InstanceList& list, CInstance* instance)
 
 void CGameRoom::EnterInstance(CInstance* instance)
 {
-    instance->AttachPhysics(this);
+    Instance_AttachPhysics(*instance, this);
     activeInstances.InsertByDepth(instance);
     InstanceIdMap.Insert(instance->id, instance);
     RoomLayers().PlaceInstance(*this, instance);
@@ -41,14 +42,14 @@ void CGameRoom::EnterInstance(CInstance* instance)
 
 CInstance* CGameRoom::CreateInstance(float x, float y, int32_t objectIndex)
 {
-    auto* instance = new CInstance(x, y, Room_NewInstanceId(), objectIndex, true);
+    CInstance* instance = Instance_Create(x, y, Room_NewInstanceId(), objectIndex, true);
     EnterInstance(instance);
     return instance;
 }
 
 CInstance* CGameRoom::CreateInstanceAtDepth(float x, float y, float depth, int32_t objectIndex)
 {
-    auto* instance = new CInstance(x, y, Room_NewInstanceId(), objectIndex, true);
+    CInstance* instance = Instance_Create(x, y, Room_NewInstanceId(), objectIndex, true);
     instance->depth = depth;
     EnterInstance(instance);
     return instance;

@@ -12,6 +12,7 @@
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
 #include "runner/input/input_state.h"
+#include "runner/instances/instance_lifecycle.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/game_session_service.h"
 #include "runner/objects/event_dispatch.h"
@@ -75,8 +76,8 @@ void RemoveDestroyed()
 // A copy of the instance's state under its own id, in no list.
 CInstance* CarriedCopy(CInstance& instance)
 {
-    CInstance* copy = new CInstance(instance.x, instance.y, instance.id, instance.objectIndex, false);
-    copy->CopyFrom(instance, false);
+    CInstance* copy = Instance_Create(instance.x, instance.y, instance.id, instance.objectIndex, false);
+    Instance_Copy(*copy, instance, false);
     copy->id = instance.id;
     return copy;
 }
@@ -86,20 +87,20 @@ void PlaceCarriedInstances(CGameRoom& room)
     for (CInstance* carried : Carried()) {
         CInstance* target = InstanceIdMap.Find(carried->id);
         if (target) {
-            target->CopyFrom(*carried, true);
+            Instance_Copy(*target, *carried, true);
             target->id = carried->id;
-            target->Resort();
+            Instance_Resort(*target);
         } else {
-            target = new CInstance(carried->x, carried->y, carried->id, carried->objectIndex, false);
-            target->CopyFrom(*carried, true);
+            target = Instance_Create(carried->x, carried->y, carried->id, carried->objectIndex, false);
+            Instance_Copy(*target, *carried, true);
             target->id = carried->id;
-            target->RebuildPhysics(&room);
+            Instance_RebuildPhysics(*target, &room);
             room.activeInstances.InsertByDepth(target);
             InstanceIdMap.Insert(target->id, target);
             RoomLayers().PlaceInstance(room, target);
         }
         target->noCreateAtRoomStart = true;
-        delete carried;
+        Instance_Delete(carried);
     }
     Carried().clear();
 }
@@ -130,10 +131,10 @@ void RunRoomCreationCode(CGameRoom& room)
 {
     if (!room.creationCode) return;
     // The code runs on a stand-in instance that no list knows.
-    CInstance* standIn = new CInstance(0.0f, 0.0f, 0, 0, false);
+    CInstance* standIn = Instance_Create(0.0f, 0.0f, 0, 0, false);
     ScriptValue result;
     Code_RunChecked(standIn, standIn, room.creationCode, &result, 0);
-    delete standIn;
+    Instance_Delete(standIn);
     if (g_RunnerOptions.headless) g_headlessExit->Exit(0);
 }
 
@@ -201,7 +202,7 @@ void Run_EndRoom(bool ending)
     }
     RoomsState_Get().pendingRoomChange = pending;
 
-    for (CInstance* carried : Carried()) delete carried;
+    for (CInstance* carried : Carried()) Instance_Delete(carried);
     Carried().clear();
     Carried().reserve(10);
     for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
@@ -267,6 +268,6 @@ void Run_EndGame()
 
 void Run_FreeCarriedInstances()
 {
-    for (CInstance* carried : Carried()) delete carried;
+    for (CInstance* carried : Carried()) Instance_Delete(carried);
     Carried().clear();
 }

@@ -2,6 +2,7 @@
 
 #include "core/game_state.h"
 #include "core/instance.h"
+#include "runner/instances/instance_lifecycle.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"
@@ -21,7 +22,7 @@ void RoomsState_Reset()
         delete kept;
     }
     for (CInstance* carried : g_state.carried)
-        delete carried;
+        Instance_Delete(carried);
     g_state = RoomsState{};
     Room_FreeAll();
 }

@@ -6,6 +6,7 @@ class NoObjectModel final : public ObjectModelService {
 public:
     void CreateBuiltinObjects() override {}
     void BuildResourceObject() override {}
+    void AddBuiltinAccessors(CInstance&) override {}
     void CollectGarbage() override {}
 };
 

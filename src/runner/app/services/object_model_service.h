@@ -1,13 +1,17 @@
 #pragma once
 // What the runner asks of the script-object runtime of a game that uses the object model: its
 // built-in objects while the header is read, the "resource" object once the chunks are loaded,
-// and the collection of unreachable script objects at the start of each frame. The runtime
-// installs itself here; without it no script object is made, so none is collected.
+// the built-in variables of each new instance as accessor properties, and the collection of
+// unreachable script objects at the start of each frame. The runtime installs itself here; without
+// it no script object is made, so none is collected.
+class CInstance;
+
 class ObjectModelService {
 public:
     virtual ~ObjectModelService() = default;
     virtual void CreateBuiltinObjects() = 0;
     virtual void BuildResourceObject() = 0;
+    virtual void AddBuiltinAccessors(CInstance& instance) = 0;
     virtual void CollectGarbage() = 0;
 };
 

@@ -1,0 +1,21 @@
+#pragma once
+// The sprites as the instances read them: frames, box, origin, masks, and a new skeleton state for
+// a skeleton sprite. The sprite module installs itself here; without it there are no sprites:
+// every lookup answers "none" and no skeleton is made.
+#include <cstdint>
+
+#include "core/instance_skeleton.h"
+
+class SpriteService {
+public:
+    virtual ~SpriteService() = default;
+    // Fills `out` and answers true when sprite `index` exists.
+    virtual bool Find(int32_t index, InstanceSpriteInfo& out) = 0;
+    // A new skeleton state from a skeleton sprite's data, or null.
+    virtual InstanceSkeleton* MakeSkeleton(int32_t spriteIndex) = 0;
+};
+
+// The installed sprites, or the absent ones.
+SpriteService& Sprites();
+// Null puts back the absent sprites.
+void Sprites_Install(SpriteService* service);

@@ -1,0 +1,25 @@
+#pragma once
+// A sprite service answering from a test's lookup function (none set: no sprites), installed while
+// it lives; the destructor puts back the absent sprites.
+#include <cstdint>
+
+#include "runner/instances/sprite_service.h"
+
+namespace sprite_test {
+
+class SpriteTable final : public SpriteService {
+public:
+    using Find_t = bool (*)(int32_t index, InstanceSpriteInfo& out);
+
+    explicit SpriteTable(Find_t lookup = nullptr) : find(lookup) { Sprites_Install(this); }
+    ~SpriteTable() override { Sprites_Install(nullptr); }
+    SpriteTable(const SpriteTable&) = delete;
+    SpriteTable& operator=(const SpriteTable&) = delete;
+
+    bool Find(int32_t index, InstanceSpriteInfo& out) override { return find != nullptr && find(index, out); }
+    InstanceSkeleton* MakeSkeleton(int32_t) override { return nullptr; }
+
+    Find_t find;
+};
+
+}  // namespace sprite_test
