@@ -1,6 +1,6 @@
 #pragma once
-// The active instances of a room, which the rooms above the core hold: variable access, the
-// with-iterators and the instance record's re-sorting walk or edit that list through this service.
+// The active instances of a room, which the rooms above the core hold: variable access and the
+// with-iterators walk that list through this service.
 // The runner installs it (Runner_Wire); without it a room has no list, and in test builds a call
 // reaching the null service is a wiring mistake.
 class CGameRoom;
