@@ -4,11 +4,15 @@
 
 #include "core/game_state.h"
 #include "core/instance.h"
+#include "core/object_model_mode.h"
 #include "instance_world.h"
+#include "runner/app/services/object_model_service.h"
 #include "runner/instances/instance_changes.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/instances/instances_state.h"
+#include "runner/instances/physics_body_service.h"
+#include "runner/objects/frame_events.h"
 #include "runner/rooms/room.h"
 
 namespace {
@@ -238,6 +242,87 @@ TEST_F(InstanceLifecycleTest, CopyMovesTheTargetIntoTheSourcesObjectLists)
     Instance_Copy(*loose, *source, false);
     EXPECT_TRUE(world.Listed(1).empty());
     EXPECT_EQ(world.Listed(2).size(), 2u);
+}
+
+// Records what the instances ask of the physics module; an attached instance gets a body (an
+// address that stands for one) and loses it when the body is destroyed.
+class RecordingBodies final : public PhysicsBodyService {
+public:
+    RecordingBodies() { PhysicsBodies_Install(this); }
+    ~RecordingBodies() override { PhysicsBodies_Install(nullptr); }
+    void Attach(CInstance& instance, CGameRoom*) override
+    {
+        attached.push_back(instance.id);
+        instance.physicsBody = reinterpret_cast<CPhysicsObject*>(&m_body);
+    }
+    void Destroy(CInstance& instance, CGameRoom*) override { destroyed.push_back(instance.id); }
+
+    std::vector<int32_t> attached;
+    std::vector<int32_t> destroyed;
+
+private:
+    char m_body = 0;
+};
+
+TEST_F(InstanceLifecycleTest, PhysicsBodiesFollowTheObjectAndEndWithTheInstance)
+{
+    RecordingBodies bodies;
+    world.AddSprite(1, 4, 4, {0, 0, 3, 3}, 0, 0);
+    world.AddObject(0, 1, 0, 0).physicsEnabled = 1;
+    world.AddObject(1, -1, 0, 0).physicsEnabled = 1;   // no sprite: no body
+    world.AddObject(2, 1, 0, 0);                       // no physics
+    auto ball = MakeInstance(0, 0, 100001, 0, true);
+    auto bare = MakeInstance(0, 0, 100002, 1, true);
+    auto plain = MakeInstance(0, 0, 100003, 2, true);
+    for (CInstance* instance : {ball.get(), bare.get(), plain.get()})
+        Instance_AttachPhysics(*instance, nullptr);
+    EXPECT_EQ(bodies.attached, std::vector<int32_t>{100001});
+
+    // Changing into an object without physics destroys the body; changing back makes a new one.
+    Instance_ChangeObject(*ball, 2);
+    EXPECT_EQ(bodies.destroyed, std::vector<int32_t>{100001});
+    EXPECT_EQ(ball->physicsBody, nullptr);
+    Instance_ChangeObject(*ball, 0);
+    EXPECT_EQ(bodies.attached, (std::vector<int32_t>{100001, 100001}));
+
+    Instance_RebuildPhysics(*ball, nullptr);
+    EXPECT_EQ(bodies.destroyed, (std::vector<int32_t>{100001, 100001}));
+    EXPECT_EQ(bodies.attached.size(), 3u);
+
+    ball.reset();
+    EXPECT_EQ(bodies.destroyed.size(), 3u);
+    bare.reset();
+    plain.reset();
+    EXPECT_EQ(bodies.destroyed.size(), 3u);
+}
+
+TEST_F(InstanceLifecycleTest, NewInstancesTakeTheEventPassAsStampAndTheObjectModelsAccessors)
+{
+    class CountingModel final : public ObjectModelService {
+    public:
+        void CreateBuiltinObjects() override {}
+        void BuildResourceObject() override {}
+        void AddBuiltinAccessors(CInstance& instance) override { given.push_back(instance.id); }
+        void CollectGarbage() override {}
+        std::vector<int32_t> given;
+    } model;
+    ObjectModel_Install(&model);
+    const bool savedMode = ObjectModelMode;
+    EventPass_Reset();
+    EventPass_Begin();
+    EventPass_Begin();
+
+    ObjectModelMode = false;
+    auto before = MakeInstance(0, 0, 100001);
+    ObjectModelMode = true;
+    auto after = MakeInstance(0, 0, 100002);
+    ObjectModelMode = savedMode;
+    ObjectModel_Install(nullptr);
+    EventPass_Reset();
+
+    EXPECT_EQ(before->creationStamp, 2);
+    EXPECT_EQ(after->creationStamp, 2);
+    EXPECT_EQ(model.given, std::vector<int32_t>{100002});
 }
 
 }  // namespace
