@@ -186,14 +186,14 @@ TEST(SourceLineTest, LinesAreCountedFromOneOrFromALineDirective)
         std::string name = "stale";
         EXPECT_EQ(VM_GetSourceLine(&pair, c.text, &name), c.line) << c.text;
         EXPECT_EQ(name, c.name) << c.text;
-        EXPECT_STREQ(VM_GetSourceLineText(&pair, c.text), c.lineText) << c.text;
+        EXPECT_EQ(VM_GetSourceLineText(&pair, c.text), c.lineText) << c.text;
     }
 }
 
 TEST(SourceLineTest, WithoutAPairThereIsNoLine)
 {
     EXPECT_EQ(VM_GetSourceLine(nullptr, "text", nullptr), -1);
-    EXPECT_STREQ(VM_GetSourceLineText(nullptr, "text"), "<unknown source line>");
+    EXPECT_EQ(VM_GetSourceLineText(nullptr, "text"), "<unknown source line>");
     const SourcePair negative{0, -5};
     EXPECT_EQ(VM_GetSourceLine(&negative, "text", nullptr), -1);
     const SourcePair any{0, 3};
@@ -204,7 +204,7 @@ TEST(SourceLineTest, TheLineTextStopsAt255Bytes)
 {
     const std::string text = "start\n" + std::string(400, 'x');
     const SourcePair pair{0, 10};
-    EXPECT_EQ(std::string(VM_GetSourceLineText(&pair, text.c_str())), std::string(255, 'x'));
+    EXPECT_EQ(VM_GetSourceLineText(&pair, text.c_str()), std::string(255, 'x'));
 }
 
 TEST(SourceLineTest, TheRunningCodesPositionComesFromTheInnermostRun)

@@ -12,9 +12,7 @@ namespace {
 
 constexpr char kDirective[] = "#line ";
 constexpr size_t kDirectiveLength = sizeof kDirective - 1;
-constexpr size_t kLineTextSize = 256;
-
-char g_lineText[kLineTextSize];
+constexpr size_t kLineTextLimit = 255;
 
 int32_t LoadInt(const uint8_t* p) { return static_cast<int32_t>(VM_LoadWord(p)); }
 
@@ -101,12 +99,10 @@ int32_t VM_GetSourceLine(const SourcePair* pair, const char* text, std::string* 
     return lineFeeds + 1;
 }
 
-const char* VM_GetSourceLineText(const SourcePair* pair, const char* text)
+std::string VM_GetSourceLineText(const SourcePair* pair, const char* text)
 {
-    if (!pair || !text) {
-        std::strcpy(g_lineText, "<unknown source line>");
-        return g_lineText;
-    }
+    if (!pair || !text)
+        return "<unknown source line>";
     const int64_t characters = static_cast<int64_t>(CountCharacters(text));
     int64_t n = pair->sourceOffset;
     if (n > characters)
@@ -125,11 +121,10 @@ const char* VM_GetSourceLineText(const SourcePair* pair, const char* text)
             lineStart = p;
     }
 
-    size_t out = 0;
-    for (const char* q = lineStart; *q && *q != '\r' && out < kLineTextSize - 1; ++q)
-        g_lineText[out++] = *q;
-    g_lineText[out] = '\0';
-    return g_lineText;
+    const char* lineEnd = lineStart;
+    while (*lineEnd && *lineEnd != '\r' && size_t(lineEnd - lineStart) < kLineTextLimit)
+        ++lineEnd;
+    return std::string(lineStart, lineEnd);
 }
 
 bool VM_RunningCodePosition(RunningCodePosition& position)

@@ -24,9 +24,9 @@ bool VM_FindSourcePos(const VMBuffer* positions, int32_t bytecodeOffset, SourceP
 // ("" when no directive applies).
 int32_t VM_GetSourceLine(const SourcePair* pair, const char* text, std::string* name);
 
-// The text of the pair's line, up to a carriage return, the end of the text or 255 bytes, in a
-// buffer that the next call overwrites; "<unknown source line>" without a pair.
-const char* VM_GetSourceLineText(const SourcePair* pair, const char* text);
+// The text of the pair's line, up to a carriage return, the end of the text or 255 bytes;
+// "<unknown source line>" without a pair.
+std::string VM_GetSourceLineText(const SourcePair* pair, const char* text);
 
 // The position of the instruction that the innermost interpreter run is executing, for the
 // runtime error report: the code's name and, when it has a position table, the line, the
