@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/console.h"
+#include "core/file_name_resolver.h"
 #include "core/memory_manager.h"
 
 static_assert(std::endian::native == std::endian::little, "stream values are stored in host order");
@@ -19,14 +20,6 @@ namespace {
 
 // Streams stay below 2 GB: sizes and positions are 32-bit wherever they are stored or exchanged.
 constexpr int64_t kMaxStreamSize = INT32_MAX;
-
-bool DefaultFileResolver(const char* name, std::string& path)
-{
-    path = name;
-    return true;
-}
-
-ByteStreamFileResolver g_FileResolver = DefaultFileResolver;
 
 int HexDigitValue(char c)
 {
@@ -250,7 +243,7 @@ void CByteStream::LoadFromFile(const char* name, int64_t skip)
     ReleaseData();
     m_view = false;
     std::string path;
-    if (!name || !g_FileResolver(name, path)) return;
+    if (!name || !FileNames().Resolve(name, path)) return;
 
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return;
@@ -382,7 +375,3 @@ void CByteStream_Unscramble(CByteStream* stream, uint32_t seed, int64_t start, i
 
 void CByteStream_Delete(CByteStream* stream) { delete stream; }
 
-void CByteStream_SetFileResolver(ByteStreamFileResolver resolver)
-{
-    g_FileResolver = resolver ? resolver : DefaultFileResolver;
-}

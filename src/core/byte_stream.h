@@ -59,8 +59,8 @@ public:
     // source past what was taken and answers that count.
     int64_t CopyFrom(CByteStream* source, int64_t n, bool asView);
 
-    // Replaces the data with the named file without its first `skip` bytes. When the file cannot
-    // be found or read, the stream is left empty. The position is not changed.
+    // Replaces the data with the named file (found through FileNames()) without its first `skip`
+    // bytes. When the file cannot be found or read, the stream is left empty. The position is not changed.
     void LoadFromFile(const char* name, int64_t skip);
 
     // Reads one compressed block at the position (a 32-bit length, then that many bytes of a zlib
@@ -89,9 +89,3 @@ void CByteStream_Scramble(CByteStream* stream, uint32_t seed, int64_t start, int
 void CByteStream_Unscramble(CByteStream* stream, uint32_t seed, int64_t start, int64_t count);
 
 void CByteStream_Delete(CByteStream* stream);
-
-// Where LoadFromFile finds a file: maps a script file name to a readable path, or answers false
-// when the file is in neither the save area nor the game's own files. The default takes the name
-// as the path.
-using ByteStreamFileResolver = bool (*)(const char* name, std::string& path);
-void CByteStream_SetFileResolver(ByteStreamFileResolver resolver);

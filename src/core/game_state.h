@@ -51,15 +51,8 @@ extern uint8_t RunState;
 // Sets every value to its start value and makes the three caption strings (count 1 each).
 // RunState becomes 0.
 void GameState_Init();
-// Releases the caption strings, then the texts owned by higher layers (load-file name, game-data
-// path, working directory, game-directory cache) through their release hooks; resets the
-// application-surface values; clears the game id and the GEN8 header bytes; frees the global object;
-// last runs the hooks that delete the script objects still alive in the object model.
+// Releases the caption strings; resets the application-surface values; clears the game id and the
+// GEN8 header bytes; frees the global object; last has the script-object runtime delete the script
+// objects still alive (ObjectRuntime().DeleteRemainingObjects).
 void GameState_Free();
 void GameState_SetCurrentRoom(CGameRoom* room);
-
-// Hooks through which GameState_Free releases what higher layers own, each stage in the order the
-// hooks were added. A hook added twice to a stage runs once. At most kGameStateMaxFreeHooks per stage.
-enum class GameStateFreeStage { OwnedTexts, ScriptObjects };
-constexpr int32_t kGameStateMaxFreeHooks = 16;
-bool GameState_AddFreeHook(GameStateFreeStage stage, void (*release)());

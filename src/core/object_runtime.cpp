@@ -12,6 +12,8 @@ bool ObjectRuntimeAbsent::IsExtensible(const QMObjectBase&) { return true; }
 
 bool ObjectRuntimeAbsent::MakeFunctionObject(BuiltinHandler, ScriptValue*) { return false; }
 
+void ObjectRuntimeAbsent::DeleteRemainingObjects() {}
+
 namespace {
 
 ObjectRuntimeAbsent g_absent;

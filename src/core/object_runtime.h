@@ -1,10 +1,11 @@
 #pragma once
 // What the layers below the script-object runtime ask of it: the number and the text an object
 // value reads as, the white space of number texts, whether an object may gain properties, and the
-// function object a global read of a built-in function's name gives. The runtime installs itself
-// here; until it does (this runner builds none yet), ObjectRuntimeAbsent answers: objects read as
-// NaN and print nothing, white space is the basic set, every object is extensible, and a
-// function's name read as a global is unset.
+// function object a global read of a built-in function's name gives, and the deletion of the script
+// objects still alive when a pass of the restart loop ends. The runtime installs itself here; until
+// it does (this runner builds none yet), ObjectRuntimeAbsent answers: objects read as NaN and print
+// nothing, white space is the basic set, every object is extensible, a function's name read as a
+// global is unset, and there are no runtime objects left to delete.
 #include <cstddef>
 #include <cstdint>
 
@@ -29,6 +30,8 @@ public:
     // out := a new script object whose "[[Call_Cpp]]" property (flags 0) is the handler; false
     // when no object can be made.
     virtual bool MakeFunctionObject(BuiltinHandler handler, ScriptValue* out) = 0;
+    // Deletes every script object still on the runtime's object list (the end of a pass).
+    virtual void DeleteRemainingObjects() = 0;
 };
 
 // The answers without a script-object runtime; a test's stand-in derives from it to change one.
@@ -39,6 +42,7 @@ public:
     bool IsWhiteSpace(uint32_t codePoint) override;
     bool IsExtensible(const QMObjectBase& object) override;
     bool MakeFunctionObject(BuiltinHandler handler, ScriptValue* out) override;
+    void DeleteRemainingObjects() override;
 };
 
 // The installed runtime, or the absent one.

@@ -23,12 +23,16 @@ struct LocalNameTable {
     NameTable locals;
 };
 
-NameTable g_nameList;
-NameTable g_globalNames;
-NameTable g_instanceNames;
-LocalNameTable* g_localTables = nullptr;
-int32_t g_localTableCount = 0;
-int32_t g_formatVersion = 0;
+// Everything the registry holds; at process start all empty.
+struct VariableNamesState {
+    NameTable nameList;
+    NameTable globalNames;
+    NameTable instanceNames;
+    LocalNameTable* localTables = nullptr;
+    int32_t localTableCount = 0;
+    int32_t formatVersion = 0;
+};
+VariableNamesState g_VariableNames;
 
 char* CopyName(const char* name)
 {
@@ -160,10 +164,10 @@ int32_t Code_Variable_InternName(const char* name)
     const int32_t found = Code_Variable_FindName(name);
     if (found >= 0)
         return found;
-    const int32_t position = g_nameList.count;
-    MemoryManager::ResizeBlockRef(g_nameList.names, sizeof(char*) * static_cast<size_t>(position + 1), __FILE__, __LINE__);
-    g_nameList.names[position] = CopyName(name);
-    g_nameList.count = position + 1;
+    const int32_t position = g_VariableNames.nameList.count;
+    MemoryManager::ResizeBlockRef(g_VariableNames.nameList.names, sizeof(char*) * static_cast<size_t>(position + 1), __FILE__, __LINE__);
+    g_VariableNames.nameList.names[position] = CopyName(name);
+    g_VariableNames.nameList.count = position + 1;
     return kGameVariableIdBase + position;
 }
 
@@ -171,28 +175,35 @@ int32_t Code_Variable_FindName(const char* name)
 {
     if (name == nullptr)
         return -1;
-    for (int32_t i = 0; i < g_nameList.count; ++i) {
-        if (std::strcmp(g_nameList.names[i], name) == 0)
+    for (int32_t i = 0; i < g_VariableNames.nameList.count; ++i) {
+        if (std::strcmp(g_VariableNames.nameList.names[i], name) == 0)
             return kGameVariableIdBase + i;
     }
     return -1;
 }
 
-int32_t Code_Variable_NameCount() { return g_nameList.count; }
+void VariableNames_ResetState()
+{
+    Code_Variable_FreeNameTables();
+    FreeTable(g_VariableNames.nameList);
+    g_VariableNames.formatVersion = 0;
+}
 
-void Code_Variable_SetFormatVersion(int32_t version) { g_formatVersion = version; }
+int32_t Code_Variable_NameCount() { return g_VariableNames.nameList.count; }
+
+void Code_Variable_SetFormatVersion(int32_t version) { g_VariableNames.formatVersion = version; }
 
 void Code_Variable_InitNames(int32_t globalCount, int32_t instanceCount)
 {
-    MakeTable(g_globalNames, globalCount);
-    MakeTable(g_instanceNames, instanceCount);
+    MakeTable(g_VariableNames.globalNames, globalCount);
+    MakeTable(g_VariableNames.instanceNames, instanceCount);
 }
 
 void Code_Variable_FreeNameTables()
 {
-    FreeTable(g_globalNames);
-    FreeTable(g_instanceNames);
-    FreeLocalTables(g_localTables, g_localTableCount);
+    FreeTable(g_VariableNames.globalNames);
+    FreeTable(g_VariableNames.instanceNames);
+    FreeLocalTables(g_VariableNames.localTables, g_VariableNames.localTableCount);
 }
 
 int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t slot)
@@ -200,9 +211,9 @@ int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t slot)
     if (scope == kScopeBuiltin)
         return name != nullptr ? BuiltinVariable_Find(name) : -1;
     if (name != nullptr && scope == kScopeGlobal)
-        NameSlot(g_globalNames, slot, name);
+        NameSlot(g_VariableNames.globalNames, slot, name);
     else if (name != nullptr && scope == kScopeSelf)
-        NameSlot(g_instanceNames, slot, name);
+        NameSlot(g_VariableNames.instanceNames, slot, name);
     return kGameVariableIdBase + slot;
 }
 
@@ -239,15 +250,15 @@ bool Code_Variable_LoadLocalNames(const uint8_t* container, size_t containerSize
         FreeLocalTables(tables, built);
         return false;
     }
-    FreeLocalTables(g_localTables, g_localTableCount);
-    g_localTables = tables;
-    g_localTableCount = built;
+    FreeLocalTables(g_VariableNames.localTables, g_VariableNames.localTableCount);
+    g_VariableNames.localTables = tables;
+    g_VariableNames.localTableCount = built;
     return true;
 }
 
-int32_t Code_Variable_GlobalSlotOf(const char* name) { return FirstSlotNamed(g_globalNames, name); }
+int32_t Code_Variable_GlobalSlotOf(const char* name) { return FirstSlotNamed(g_VariableNames.globalNames, name); }
 
-int32_t Code_Variable_InstanceSlotOf(const char* name) { return FirstSlotNamed(g_instanceNames, name); }
+int32_t Code_Variable_InstanceSlotOf(const char* name) { return FirstSlotNamed(g_VariableNames.instanceNames, name); }
 
 int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const char* name)
 {
@@ -266,17 +277,17 @@ const char* Code_Variable_NameOf(const char* codeName, int32_t scope, int32_t id
 const char* Code_Variable_NameOfId(const char* codeName, int32_t scope, int32_t id)
 {
     const int64_t k = static_cast<int64_t>(id) - kGameVariableIdBase;
-    if (g_formatVersion < kPerScopeTablesVersion)
-        return EntryOrUnknown(g_nameList, k);
+    if (g_VariableNames.formatVersion < kPerScopeTablesVersion)
+        return EntryOrUnknown(g_VariableNames.nameList, k);
     if (k < 0)
         return kUnknownVariable;
     if (scope == kScopeGlobal)
-        return EntryOrUnknown(g_globalNames, k);
+        return EntryOrUnknown(g_VariableNames.globalNames, k);
     if (IsInstanceScope(scope))
-        return EntryOrUnknown(g_instanceNames, k);
+        return EntryOrUnknown(g_VariableNames.instanceNames, k);
     if ((scope == kScopeLocal || scope == kScopeStatic) && codeName != nullptr) {
-        for (int32_t i = 0; i < g_localTableCount; ++i) {
-            const LocalNameTable& table = g_localTables[i];
+        for (int32_t i = 0; i < g_VariableNames.localTableCount; ++i) {
+            const LocalNameTable& table = g_VariableNames.localTables[i];
             if (table.codeName != nullptr && std::strcmp(table.codeName, codeName) == 0)
                 return EntryOrUnknown(table.locals, k);
         }

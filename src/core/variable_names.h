@@ -20,6 +20,11 @@ constexpr int32_t kScopeStatic = -12;
 
 constexpr int32_t kGameVariableIdBase = 100000;
 
+// Every table freed and the name list empty again, the format version 0: the registry at process
+// start. The name list lives for the whole process while the game runs (ids handed out stay valid
+// across passes of the restart loop), so only test fixtures call this.
+void VariableNames_ResetState();
+
 // Puts the registry's lookups into the object code's name seam (variable_name_lookup.h). Start-up
 // calls it before the game data is read.
 void Code_Variable_Init();

@@ -11,7 +11,13 @@ namespace {
 
 constexpr size_t kNameBufferBytes = 260;
 
-FileDialogShow g_show = nullptr;
+class NoFileDialog final : public FileDialogService {
+public:
+    bool Show(const FileDialogRequest&, std::string&) override { return false; }
+};
+
+NoFileDialog g_noDialog;
+FileDialogService* g_dialog = &g_noDialog;
 char g_result[kNameBufferBytes];
 
 std::string CurrentDirectory()
@@ -35,7 +41,7 @@ std::string CutToBuffer(const char* name)
 const char* AskForFile(bool save, const char* filter, const char* defaultName,
                        const char* initialDirectory, const char* title)
 {
-    if (!g_show || !Platform_HasDisplay()) return nullptr;
+    if (!Platform_HasDisplay()) return nullptr;
 
     FileDialogRequest request;
     request.save = save;
@@ -47,7 +53,7 @@ const char* AskForFile(bool save, const char* filter, const char* defaultName,
 
     const std::string savedDirectory = CurrentDirectory();
     std::string chosen;
-    const bool picked = g_show(request, chosen);
+    const bool picked = g_dialog->Show(request, chosen);
     if (!savedDirectory.empty() && chdir(savedDirectory.c_str()) != 0) {
         // The folder went away while the dialog was up; nothing better to go back to.
     }
@@ -59,7 +65,9 @@ const char* AskForFile(bool save, const char* filter, const char* defaultName,
 
 }  // namespace
 
-void Platform_SetFileDialog(FileDialogShow show) { g_show = show; }
+FileDialogService& FileDialogs() { return *g_dialog; }
+
+void FileDialogs_Install(FileDialogService* dialog) { g_dialog = dialog ? dialog : &g_noDialog; }
 
 const char* Platform_GetOpenFileName(const char* filter, const char* defaultName,
                                      const char* initialDirectory, const char* title)

@@ -4,7 +4,8 @@
 // Both answer the chosen path (UTF-8, valid until the next call) or null when nothing was chosen.
 // Whatever the dialog does, the working directory is the same afterwards, so browsing cannot
 // move the program's relative paths. This desktop has no native counterpart of the system's
-// common dialogs: with no dialog installed, and always without a display, the answer is null.
+// common dialogs: with no dialog installed (the null one shows nothing), and always without a
+// display, the answer is null.
 #include <string>
 #include <vector>
 
@@ -22,10 +23,16 @@ struct FileDialogRequest {
     std::string title;              // empty when not given
 };
 
-// Shows a dialog for the request; true with `chosen` filled when the user picked a file.
-using FileDialogShow = bool (*)(const FileDialogRequest& request, std::string& chosen);
-// The dialog in use; null (the default) means there is none.
-void Platform_SetFileDialog(FileDialogShow show);
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    // Shows a dialog for the request; true with `chosen` filled when the user picked a file.
+    virtual bool Show(const FileDialogRequest& request, std::string& chosen) = 0;
+};
+// The installed dialog, or the null one (nothing is ever picked).
+FileDialogService& FileDialogs();
+// Null puts back the null dialog.
+void FileDialogs_Install(FileDialogService* dialog);
 
 const char* Platform_GetOpenFileName(const char* filter, const char* defaultName,
                                      const char* initialDirectory, const char* title);

@@ -2,9 +2,25 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/gs_assert.h"
+
 namespace {
 
-PlatformInputSink g_sink;
+class NullInputSink final : public PlatformInputSink {
+public:
+    void KeyDown(int32_t, bool) override { GS_UNWIRED("InputSink::KeyDown"); }
+    void KeyUp(int32_t) override { GS_UNWIRED("InputSink::KeyUp"); }
+    void Character(uint16_t) override { GS_UNWIRED("InputSink::Character"); }
+    void MouseDown(int32_t, int32_t, int32_t) override { GS_UNWIRED("InputSink::MouseDown"); }
+    void MouseUp(int32_t, int32_t, int32_t) override { GS_UNWIRED("InputSink::MouseUp"); }
+    void MouseMove(int32_t, int32_t) override { GS_UNWIRED("InputSink::MouseMove"); }
+    void WheelUp() override { GS_UNWIRED("InputSink::WheelUp"); }
+    void WheelDown() override { GS_UNWIRED("InputSink::WheelDown"); }
+    void DeviceChanged() override { GS_UNWIRED("InputSink::DeviceChanged"); }
+};
+
+NullInputSink g_nullSink;
+PlatformInputSink* g_sink = &g_nullSink;
 
 constexpr int32_t kShift = 16, kControl = 17, kAlt = 18;
 constexpr int32_t kLeftShift = 160, kRightShift = 161, kLeftControl = 162, kRightControl = 163;
@@ -92,30 +108,28 @@ void KeyEvent(const SDL_KeyboardEvent& key, bool down)
     const SDL_Scancode scancode = key.keysym.scancode;
     int32_t generic = 0, sided = 0;
     if (ModifierCodes(scancode, generic, sided)) {
-        if (down && g_sink.keyDown) {
-            g_sink.keyDown(generic, key.repeat != 0);
-            g_sink.keyDown(sided, key.repeat != 0);
-        }
-        if (!down && g_sink.keyUp) {
-            g_sink.keyUp(generic);
-            g_sink.keyUp(sided);
+        if (down) {
+            g_sink->KeyDown(generic, key.repeat != 0);
+            g_sink->KeyDown(sided, key.repeat != 0);
+        } else {
+            g_sink->KeyUp(generic);
+            g_sink->KeyUp(sided);
         }
         return;
     }
     const int32_t code = Platform_VirtualKey(scancode, key.keysym.sym);
     if (code == 0) return;
     if (!down) {
-        if (g_sink.keyUp) g_sink.keyUp(code);
+        g_sink->KeyUp(code);
         return;
     }
-    if (g_sink.keyDown) g_sink.keyDown(code, key.repeat != 0);
-    if (const uint16_t c = ControlCharacter(code); c && g_sink.character) g_sink.character(c);
+    g_sink->KeyDown(code, key.repeat != 0);
+    if (const uint16_t c = ControlCharacter(code)) g_sink->Character(c);
 }
 
 // UTF-8 text as UTF-16 units; a malformed byte is skipped.
 void TextEvent(const char* text)
 {
-    if (!g_sink.character) return;
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
         uint32_t c = *p;
@@ -131,10 +145,10 @@ void TextEvent(const char* text)
         p += extra + 1;
         if (c >= 0x10000) {
             c -= 0x10000;
-            g_sink.character(static_cast<uint16_t>(0xD800 + (c >> 10)));
-            g_sink.character(static_cast<uint16_t>(0xDC00 + (c & 0x3FF)));
+            g_sink->Character(static_cast<uint16_t>(0xD800 + (c >> 10)));
+            g_sink->Character(static_cast<uint16_t>(0xDC00 + (c & 0x3FF)));
         } else {
-            g_sink.character(static_cast<uint16_t>(c));
+            g_sink->Character(static_cast<uint16_t>(c));
         }
     }
 }
@@ -151,7 +165,9 @@ int32_t ButtonNumber(uint8_t sdlButton)
 
 }  // namespace
 
-PlatformInputSink& Platform_InputSink() { return g_sink; }
+PlatformInputSink& InputSink() { return *g_sink; }
+
+void InputSink_Install(PlatformInputSink* sink) { g_sink = sink != nullptr ? sink : &g_nullSink; }
 
 int32_t Platform_VirtualKey(int32_t scancode, int32_t keycode)
 {
@@ -167,27 +183,26 @@ bool Platform_DispatchInputEvent(const SDL_Event& event)
     case SDL_KEYUP: KeyEvent(event.key, false); return true;
     case SDL_TEXTINPUT: TextEvent(event.text.text); return true;
     case SDL_MOUSEMOTION:
-        if (g_sink.mouseMove) g_sink.mouseMove(event.motion.x, event.motion.y);
+        g_sink->MouseMove(event.motion.x, event.motion.y);
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const int32_t button = ButtonNumber(event.button.button);
         if (button == 0) return true;
-        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        auto record = down ? g_sink.mouseDown : g_sink.mouseUp;
-        if (record) record(button, event.button.x, event.button.y);
+        if (event.type == SDL_MOUSEBUTTONDOWN) g_sink->MouseDown(button, event.button.x, event.button.y);
+        else g_sink->MouseUp(button, event.button.x, event.button.y);
         return true;
     }
     case SDL_MOUSEWHEEL: {
         int32_t delta = event.wheel.y;
         if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
-        if (delta > 0 && g_sink.wheelUp) g_sink.wheelUp();
-        if (delta < 0 && g_sink.wheelDown) g_sink.wheelDown();
+        if (delta > 0) g_sink->WheelUp();
+        if (delta < 0) g_sink->WheelDown();
         return true;
     }
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED:
-        if (g_sink.deviceChanged) g_sink.deviceChanged();
+        g_sink->DeviceChanged();
         return true;
     default: return false;
     }

@@ -6,19 +6,25 @@
 
 union SDL_Event;
 
-struct PlatformInputSink {
-    void (*keyDown)(int32_t key, bool repeat) = nullptr;
-    void (*keyUp)(int32_t key) = nullptr;
-    void (*character)(uint16_t unit) = nullptr;
-    void (*mouseDown)(int32_t button, int32_t x, int32_t y) = nullptr;
-    void (*mouseUp)(int32_t button, int32_t x, int32_t y) = nullptr;
-    void (*mouseMove)(int32_t x, int32_t y) = nullptr;
-    void (*wheelUp)() = nullptr;
-    void (*wheelDown)() = nullptr;
-    void (*deviceChanged)() = nullptr;   // a joystick or game controller arrived or went away
+// Where translated events go. The runner's input layer is installed by the wiring; the null sink
+// drops every event and fails loudly in test builds, since a program without it is wired wrongly.
+class PlatformInputSink {
+public:
+    virtual ~PlatformInputSink() = default;
+    virtual void KeyDown(int32_t key, bool repeat) = 0;
+    virtual void KeyUp(int32_t key) = 0;
+    virtual void Character(uint16_t unit) = 0;
+    virtual void MouseDown(int32_t button, int32_t x, int32_t y) = 0;
+    virtual void MouseUp(int32_t button, int32_t x, int32_t y) = 0;
+    virtual void MouseMove(int32_t x, int32_t y) = 0;
+    virtual void WheelUp() = 0;
+    virtual void WheelDown() = 0;
+    virtual void DeviceChanged() = 0;   // a joystick or game controller arrived or went away
 };
-// Where translated events go; a field left null drops that kind of event.
-PlatformInputSink& Platform_InputSink();
+// The installed sink, or the null one.
+PlatformInputSink& InputSink();
+// Null puts back the null sink.
+void InputSink_Install(PlatformInputSink* sink);
 
 // The virtual-key code of an SDL scancode and keycode (letters and digits by keycode, so the
 // keyboard layout decides them); 0 for keys without one.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/byte_stream.h"
+#include "core/file_name_resolver.h"
 #include "core/memory_manager.h"
 
 namespace {
@@ -596,23 +597,26 @@ protected:
         ASSERT_NE(f, nullptr);
         std::fwrite("HDRpayload", 1, 10, f);
         std::fclose(f);
-        s_folder = m_folder.string();
+        resolver.folder = m_folder.string();
     }
     void TearDown() override
     {
-        CByteStream_SetFileResolver(nullptr);
+        FileNames_Install(nullptr);
         std::filesystem::remove_all(m_folder);
     }
 
     // Finds "save:<name>" in the test folder; everything else is in neither place.
-    static bool TestResolver(const char* name, std::string& path)
-    {
-        if (std::strncmp(name, "save:", 5) != 0) return false;
-        path = s_folder + "/" + (name + 5);
-        return true;
-    }
+    struct TestResolver final : FileNameResolver {
+        std::string folder;
+        bool Resolve(const char* name, std::string& path) override
+        {
+            if (std::strncmp(name, "save:", 5) != 0) return false;
+            path = folder + "/" + (name + 5);
+            return true;
+        }
+    };
 
-    static inline std::string s_folder;
+    TestResolver resolver;
     std::filesystem::path m_folder;
     std::string m_file;
 };
@@ -649,7 +653,7 @@ TEST_F(ByteStreamFileTest, MissingFilesAndLargeSkipsLeaveItEmpty)
 
 TEST_F(ByteStreamFileTest, NamesGoThroughTheResolver)
 {
-    CByteStream_SetFileResolver(TestResolver);
+    FileNames_Install(&resolver);
     CByteStream stream(0);
     stream.LoadFromFile("save:data.bin", 3);
     ASSERT_EQ(stream.GetSize(), 7);

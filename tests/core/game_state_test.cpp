@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "core/counted_string.h"
 #include "core/game_state.h"
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
+#include "core/object_runtime.h"
 #include "core/script_object.h"
 
 namespace {
@@ -99,23 +99,35 @@ void PlayAPass()
     GlobalVar_Object()->GetSlot(3)->SetReal(1);
 }
 
-struct HookLog {
-    static inline std::vector<std::string> calls;
-    static inline bool globalObjectAtScriptObjects = true;
+// Records when the runtime is asked to delete its remaining script objects, and whether the global
+// object was already gone then.
+struct DeletionLog final : ObjectRuntimeAbsent {
+    int deletions = 0;
+    bool globalObjectAtDeletion = true;
+    void DeleteRemainingObjects() override
+    {
+        ++deletions;
+        globalObjectAtDeletion = GlobalVar_Object() != nullptr;
+    }
 };
 
-TEST(GameStateTest, TwoPassesOfTheRestartLoopStartFreshAndLeakNothing)
-{
-    GameState_AddFreeHook(GameStateFreeStage::OwnedTexts, [] { HookLog::calls.push_back("texts"); });
-    GameState_AddFreeHook(GameStateFreeStage::ScriptObjects, [] {
-        HookLog::calls.push_back("objects");
-        HookLog::globalObjectAtScriptObjects = GlobalVar_Object() != nullptr;
-    });
+class GameStateTest : public ::testing::Test {
+protected:
+    void SetUp() override { ObjectRuntime_Install(&runtime); }
+    void TearDown() override
+    {
+        GameState_Free();
+        ObjectRuntime_Install(nullptr);
+    }
+    DeletionLog runtime;
+};
 
+TEST_F(GameStateTest, TwoPassesOfTheRestartLoopStartFreshAndLeakNothing)
+{
     Allocated afterFirstPass;
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
-        HookLog::calls.clear();
+        runtime = DeletionLog{};
         GameState_Init();
         ExpectStartValues(g_GameState);
         PlayAPass();
@@ -125,8 +137,8 @@ TEST(GameStateTest, TwoPassesOfTheRestartLoopStartFreshAndLeakNothing)
         EXPECT_EQ(g_GameState.captionLives, nullptr);
         EXPECT_EQ(g_GameState.captionHealth, nullptr);
         EXPECT_EQ(GlobalVar_Object(), nullptr);
-        EXPECT_FALSE(HookLog::globalObjectAtScriptObjects);  // freed before the object list
-        EXPECT_EQ(HookLog::calls, (std::vector<std::string>{"texts", "objects"}));
+        EXPECT_EQ(runtime.deletions, 1);
+        EXPECT_FALSE(runtime.globalObjectAtDeletion);  // freed before the runtime's objects
         EXPECT_EQ(static_cast<uint32_t>(g_GameState.applicationSurface), 0xFEEEDEADu);
         EXPECT_EQ(g_GameState.applicationSurfaceWidth, -1);
         EXPECT_EQ(g_GameState.pendingSurfaceWidth, -1);
@@ -143,18 +155,6 @@ TEST(GameStateTest, TwoPassesOfTheRestartLoopStartFreshAndLeakNothing)
     // A freed script object waits on the object free list for reuse, so the first pass leaves
     // the global object pooled; the second pass must end with exactly what the first left.
     EXPECT_EQ(Allocated::Now(), afterFirstPass);
-}
-
-TEST(GameStateTest, AHookAddedTwiceRunsOnce)
-{
-    static int runs = 0;
-    void (*hook)() = [] { ++runs; };
-    EXPECT_TRUE(GameState_AddFreeHook(GameStateFreeStage::OwnedTexts, hook));
-    EXPECT_TRUE(GameState_AddFreeHook(GameStateFreeStage::OwnedTexts, hook));
-    EXPECT_FALSE(GameState_AddFreeHook(GameStateFreeStage::OwnedTexts, nullptr));
-    GameState_Init();
-    GameState_Free();
-    EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/current_builtin.h"
 #include "core/memory_log.h"
 #include "core/memory_manager.h"
@@ -108,7 +110,8 @@ std::vector<Record> ParseLog(const std::vector<uint8_t>& bytes, bool* whole = nu
     return records;
 }
 
-std::string TempPath(const char* name) { return testing::TempDir() + name; }
+// Named after the process too: another run of this program may use the temporary folder meanwhile.
+std::string TempPath(const char* name) { return testing::TempDir() + std::to_string(getpid()) + "_" + name; }
 
 // Each test opens the log in a child process: the log stays open for the life of a process.
 class MemoryLogFile : public testing::Test {

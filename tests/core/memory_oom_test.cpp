@@ -6,6 +6,8 @@
 #include <new>
 #include <string>
 
+#include <unistd.h>
+
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
 
@@ -25,7 +27,7 @@ class OutOfMemory : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_stdoutPath = testing::TempDir() + "oom_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".out";
+        m_stdoutPath = testing::TempDir() + "oom_" + std::to_string(getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".out";
         std::remove(m_stdoutPath.c_str());
         g_RunnerOptions.headless = true;
     }

@@ -247,6 +247,9 @@ TEST_F(ScriptObjectTest, FreeingAMapObjectReturnsItsCellsToThePool)
 {
     QMObjectBase* o = NewMapObject(1000, ValueKind::Unset);
     Forget(o);
+    // The cells come from free ones already in the pool, not from a block added meanwhile.
+    if (g_ScriptValuePool.FreeCount() < 16)
+        g_ScriptValuePool.AddBlock();
     const int32_t used = g_ScriptValuePool.UsedCount();
     const int32_t free = g_ScriptValuePool.FreeCount();
     Held text("kept alive by the object");

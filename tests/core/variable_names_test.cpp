@@ -19,7 +19,6 @@ bool ReadZero(CInstance*, int32_t, ScriptValue* out)
     return true;
 }
 
-// The name list only grows for the whole process, so each test interns names of its own.
 class VariableNamesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -27,14 +26,12 @@ protected:
         BuiltinVariable_FreeAll();
         for (const char* name : {"x", "y", "xprevious", "yprevious", "xstart", "ystart", "hspeed", "vspeed"})
             BuiltinVariable_Register(name, ReadZero, nullptr);
-        Code_Variable_SetFormatVersion(0);
-        Code_Variable_InitNames(0, 0);
+        VariableNames_ResetState();
     }
     void TearDown() override
     {
         BuiltinVariable_FreeAll();
-        Code_Variable_SetFormatVersion(0);
-        Code_Variable_InitNames(0, 0);
+        VariableNames_ResetState();
         g_VariableNameLookup = VariableNameLookup{};
     }
 };

@@ -28,12 +28,12 @@ private:
     std::optional<std::string> saved_;
 };
 
-struct FakeDialog {
-    static inline int calls = 0;
-    static inline FileDialogRequest seen;
-    static inline std::string answer;
+struct FakeDialog final : FileDialogService {
+    int calls = 0;
+    FileDialogRequest seen;
+    std::string answer;
     // Browses into another folder, as a user would, then answers.
-    static bool Show(const FileDialogRequest& request, std::string& chosen)
+    bool Show(const FileDialogRequest& request, std::string& chosen) override
     {
         ++calls;
         seen = request;
@@ -45,29 +45,24 @@ struct FakeDialog {
 
 class FileDialogs : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        FakeDialog::calls = 0;
-        FakeDialog::seen = {};
-        FakeDialog::answer.clear();
-        start_ = std::filesystem::current_path();
-    }
+    void SetUp() override { start_ = std::filesystem::current_path(); }
     void TearDown() override
     {
-        Platform_SetFileDialog(nullptr);
+        FileDialogs_Install(nullptr);
         std::filesystem::current_path(start_);
     }
     std::filesystem::path start_;
+    FakeDialog dialog;
 };
 
 TEST_F(FileDialogs, WithoutADisplayBothAnswerNothingAtOnceAndChangeNothing)
 {
     VideoDriverScope noDisplay("dummy");
-    Platform_SetFileDialog(FakeDialog::Show);
-    FakeDialog::answer = "/tmp/picked.txt";
+    FileDialogs_Install(&dialog);
+    dialog.answer = "/tmp/picked.txt";
     EXPECT_EQ(Platform_GetOpenFileName("Text|*.txt", "a.txt", nullptr, nullptr), nullptr);
     EXPECT_EQ(Platform_GetSaveFileName("Text|*.txt", "a.txt", "/tmp", "Save"), nullptr);
-    EXPECT_EQ(FakeDialog::calls, 0);
+    EXPECT_EQ(dialog.calls, 0);
     EXPECT_EQ(std::filesystem::current_path(), start_);
 }
 
@@ -82,51 +77,51 @@ TEST_F(FileDialogs, WithNoDialogInstalledTheAnswerIsNothing)
 TEST_F(FileDialogs, ChoiceIsAnsweredAndBrowsingDoesNotMoveTheWorkingDirectory)
 {
     VideoDriverScope display("x11");
-    Platform_SetFileDialog(FakeDialog::Show);
-    FakeDialog::answer = "/tmp/picked.png";
+    FileDialogs_Install(&dialog);
+    dialog.answer = "/tmp/picked.png";
     const char* path = Platform_GetSaveFileName("Images|*.png;*.jpg|All|*.*", "shot.png", "/tmp", "Save as");
     ASSERT_NE(path, nullptr);
     EXPECT_STREQ(path, "/tmp/picked.png");
     EXPECT_EQ(std::filesystem::current_path(), start_);
-    EXPECT_TRUE(FakeDialog::seen.save);
-    EXPECT_EQ(FakeDialog::seen.fileName, "shot.png");
-    EXPECT_EQ(FakeDialog::seen.defaultExtension, "png;*.jpg");
-    EXPECT_EQ(FakeDialog::seen.initialDirectory, "/tmp");
-    EXPECT_EQ(FakeDialog::seen.title, "Save as");
-    ASSERT_EQ(FakeDialog::seen.choices.size(), 2u);
-    EXPECT_EQ(FakeDialog::seen.choices[0].description, "Images");
-    EXPECT_EQ(FakeDialog::seen.choices[0].pattern, "*.png;*.jpg");
-    EXPECT_EQ(FakeDialog::seen.choices[1].description, "All");
-    EXPECT_EQ(FakeDialog::seen.choices[1].pattern, "*.*");
+    EXPECT_TRUE(dialog.seen.save);
+    EXPECT_EQ(dialog.seen.fileName, "shot.png");
+    EXPECT_EQ(dialog.seen.defaultExtension, "png;*.jpg");
+    EXPECT_EQ(dialog.seen.initialDirectory, "/tmp");
+    EXPECT_EQ(dialog.seen.title, "Save as");
+    ASSERT_EQ(dialog.seen.choices.size(), 2u);
+    EXPECT_EQ(dialog.seen.choices[0].description, "Images");
+    EXPECT_EQ(dialog.seen.choices[0].pattern, "*.png;*.jpg");
+    EXPECT_EQ(dialog.seen.choices[1].description, "All");
+    EXPECT_EQ(dialog.seen.choices[1].pattern, "*.*");
 }
 
 TEST_F(FileDialogs, CancelAnswersNothingAndRestoresTheWorkingDirectory)
 {
     VideoDriverScope display("x11");
-    Platform_SetFileDialog(FakeDialog::Show);
+    FileDialogs_Install(&dialog);
     EXPECT_EQ(Platform_GetOpenFileName("Text|*.txt", "", nullptr, nullptr), nullptr);
-    EXPECT_EQ(FakeDialog::calls, 1);
-    EXPECT_FALSE(FakeDialog::seen.save);
-    EXPECT_EQ(FakeDialog::seen.defaultExtension, "");   // open dialogs take none
+    EXPECT_EQ(dialog.calls, 1);
+    EXPECT_FALSE(dialog.seen.save);
+    EXPECT_EQ(dialog.seen.defaultExtension, "");   // open dialogs take none
     EXPECT_EQ(std::filesystem::current_path(), start_);
 }
 
 TEST_F(FileDialogs, LongDefaultNameIsCutToTheBufferAndLongAnswersAreRefused)
 {
     VideoDriverScope display("x11");
-    Platform_SetFileDialog(FakeDialog::Show);
+    FileDialogs_Install(&dialog);
     const std::string longName(300, 'n');
-    FakeDialog::answer = "/" + std::string(259, 'p');   // 260 bytes: no room for the terminator
+    dialog.answer = "/" + std::string(259, 'p');   // 260 bytes: no room for the terminator
     EXPECT_EQ(Platform_GetOpenFileName(nullptr, longName.c_str(), nullptr, nullptr), nullptr);
-    EXPECT_EQ(FakeDialog::seen.fileName, std::string(259, 'n'));
+    EXPECT_EQ(dialog.seen.fileName, std::string(259, 'n'));
 
     // A two-byte character across the cut is left out whole.
     const std::string accented = std::string(258, 'n') + "\xC3\xA9" + "tail";
-    FakeDialog::answer = "/" + std::string(258, 'p');
+    dialog.answer = "/" + std::string(258, 'p');
     const char* path = Platform_GetOpenFileName(nullptr, accented.c_str(), nullptr, nullptr);
-    EXPECT_EQ(FakeDialog::seen.fileName, std::string(258, 'n'));
+    EXPECT_EQ(dialog.seen.fileName, std::string(258, 'n'));
     ASSERT_NE(path, nullptr);
-    EXPECT_EQ(std::string(path), FakeDialog::answer);
+    EXPECT_EQ(std::string(path), dialog.answer);
 }
 
 TEST(FileDialogFilter, ChoicesAndDefaultExtension)

@@ -317,7 +317,6 @@ TEST_F(JoystickPassTest, AStickAttachedAfterTheFirstPassIsFoundByTheRescan)
     // The arrival reaches the pump as a device change, which re-scans.
     IO_ConnectWindowInput();
     Platform_PumpInputEvents();
-    Platform_InputSink() = PlatformInputSink{};
     HandleJoystick();
     EXPECT_EQ(g_log, (std::vector<std::string>{"22"}));   // button 2; the axes rest at the centre
     SDL_JoystickClose(stick);

@@ -43,7 +43,6 @@ protected:
         IO_Shutdown();
         for (int device = SDL_NumJoysticks() - 1; device >= 0; --device) SDL_JoystickDetachVirtual(device);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        Platform_InputSink() = PlatformInputSink{};
         RunState = savedRunState_;
         g_GamepadConnectionChanged = savedConnection_;
         g_RunnerOptions = RunnerOptions{};

@@ -37,7 +37,6 @@ protected:
     }
     void TearDown() override
     {
-        Platform_InputSink() = PlatformInputSink{};
         IO_Shutdown();
     }
 

@@ -104,16 +104,24 @@ void IO_OnMouseMove(int32_t x, int32_t y)
 void IO_OnWheelUp() { IO_MessageInput().wheelUp[0] = 1; }
 void IO_OnWheelDown() { IO_MessageInput().wheelDown[0] = 1; }
 
-void IO_ConnectWindowInput()
-{
-    PlatformInputSink& sink = Platform_InputSink();
-    sink.keyDown = IO_OnKeyDown;
-    sink.keyUp = IO_OnKeyUp;
-    sink.character = IO_OnChar;
-    sink.mouseDown = IO_OnMouseDown;
-    sink.mouseUp = IO_OnMouseUp;
-    sink.mouseMove = IO_OnMouseMove;
-    sink.wheelUp = IO_OnWheelUp;
-    sink.wheelDown = IO_OnWheelDown;
-    sink.deviceChanged = Joystick_Rescan;
-}
+namespace {
+
+// The platform's window input, delivered to the recorders; device changes re-scan the legacy joysticks.
+class WindowInputSink final : public PlatformInputSink {
+public:
+    void KeyDown(int32_t key, bool repeat) override { IO_OnKeyDown(key, repeat); }
+    void KeyUp(int32_t key) override { IO_OnKeyUp(key); }
+    void Character(uint16_t unit) override { IO_OnChar(unit); }
+    void MouseDown(int32_t button, int32_t x, int32_t y) override { IO_OnMouseDown(button, x, y); }
+    void MouseUp(int32_t button, int32_t x, int32_t y) override { IO_OnMouseUp(button, x, y); }
+    void MouseMove(int32_t x, int32_t y) override { IO_OnMouseMove(x, y); }
+    void WheelUp() override { IO_OnWheelUp(); }
+    void WheelDown() override { IO_OnWheelDown(); }
+    void DeviceChanged() override { Joystick_Rescan(); }
+};
+
+WindowInputSink g_windowInput;
+
+}  // namespace
+
+void IO_ConnectWindowInput() { InputSink_Install(&g_windowInput); }
