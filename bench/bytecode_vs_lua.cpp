@@ -133,7 +133,6 @@ struct BytecodeGame {
         std::memcpy(block, bytes.data(), bytes.size());
         GameData_Adopt(block, bytes.size());
 
-        Code_Variable_Init();
         BuiltinVariables_Init();
         Runner_Wire();
         Runner_ScanHeaderChunks();

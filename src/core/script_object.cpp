@@ -11,7 +11,7 @@
 #include "core/slot_map.h"
 #include "core/value_string.h"
 #include "core/variable_list.h"
-#include "core/variable_name_lookup.h"
+#include "core/variable_names.h"
 
 uint32_t GC_MarkGeneration = 0;
 
@@ -246,7 +246,7 @@ void ScriptValue_GCMark(const ScriptValue& value, uint8_t* mark, int32_t length)
 
 ScriptValue* QMObjectBase::FindSlotByName(const char* name)
 {
-    const int32_t slot = VariableNames_LookupSlot(*this, name);
+    const int32_t slot = Code_Variable_LookupSlot(*this, name);
     if (slot >= 0 && static_cast<uint32_t>(slot) < m_slotCount)
         return GetSlot(slot);
     if (m_variables == nullptr)

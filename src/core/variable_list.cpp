@@ -13,7 +13,7 @@
 #include "core/value_serialise.h"
 #include "core/value_string.h"
 #include "core/variable_flags.h"
-#include "core/variable_name_lookup.h"
+#include "core/variable_names.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ const char* SavedNameOf(const VariableListNode& node)
 {
     switch (node.key.Kind()) {
     case ValueKind::Int32:
-        return VariableNames_InstanceNameOf(node.key.i32);
+        return Code_Variable_NameOf(nullptr, kScopeSelf, node.key.i32);
     case ValueKind::String: {
         const char* text = ScriptValue_GetText(node.key);
         return text != nullptr ? text : "";
@@ -287,7 +287,7 @@ bool CVariableList::Load(CByteStream& stream)
         const char* name = ReadSavedName(stream);
         if (name == nullptr)
             return fail();
-        const int32_t id = VariableNames_FindName(name);
+        const int32_t id = Code_Variable_FindName(name);
         if (id == -1) {
             DebugConsole.Output("WARNING: Load game failed to find variable \"%s\"\n", name);
             ScriptValue skipped = ScriptValue::MakeReal(0.0);

@@ -6,7 +6,6 @@
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
 #include "core/object_model_mode.h"
-#include "core/variable_name_lookup.h"
 
 namespace {
 
@@ -140,16 +139,7 @@ private:
 
 char* CopyNameOrNull(const char* name) { return name != nullptr ? CopyName(name) : nullptr; }
 
-const char* InstanceNameOf(int32_t id) { return Code_Variable_NameOf(nullptr, kScopeSelf, id); }
-
 }  // namespace
-
-void Code_Variable_Init()
-{
-    g_VariableNameLookup.lookupSlot = Code_Variable_LookupSlot;
-    g_VariableNameLookup.instanceNameOf = InstanceNameOf;
-    g_VariableNameLookup.findName = Code_Variable_FindName;
-}
 
 int32_t Code_Variable_Intern(const char* name)
 {

@@ -3,6 +3,7 @@
 // row index in the built-in variable table; any other name gets 100000 + its position in the name
 // list, which only grows. Bytecode games also name their global, instance and local slots per scope
 // (VARI and FUNC chunks) so that errors, listings and the object model can show and find names.
+// Script objects find their slots, and saved variable lists their names, through it.
 // All comparisons are exact and case-sensitive; lookups are linear and never on the slot path.
 #include <cstddef>
 #include <cstdint>
@@ -24,10 +25,6 @@ constexpr int32_t kGameVariableIdBase = 100000;
 // start. The name list lives for the whole process while the game runs (ids handed out stay valid
 // across passes of the restart loop), so only test fixtures call this.
 void VariableNames_ResetState();
-
-// Puts the registry's lookups into the object code's name seam (variable_name_lookup.h). Start-up
-// calls it before the game data is read.
-void Code_Variable_Init();
 
 // The built-in variable's row index for its name, else Code_Variable_InternName.
 int32_t Code_Variable_Intern(const char* name);

@@ -16,7 +16,7 @@
 #include "core/slot_map.h"
 #include "core/value_string.h"
 #include "core/variable_list.h"
-#include "core/variable_name_lookup.h"
+#include "core/variable_names.h"
 #include "value_test_support.h"
 
 #if defined(GS_SANITIZE)
@@ -36,7 +36,7 @@ protected:
         savedMode = ObjectModelMode;
         ObjectModelMode = false;
         ObjectRuntime_Install(nullptr);
-        g_VariableNameLookup = VariableNameLookup{};
+        VariableNames_ResetState();
     }
     void TearDown() override
     {
@@ -44,7 +44,7 @@ protected:
             QMObjectBase_Free(o);
         ObjectModelMode = savedMode;
         ObjectRuntime_Install(nullptr);
-        g_VariableNameLookup = VariableNameLookup{};
+        VariableNames_ResetState();
         ValueTest::TearDown();
     }
     QMObjectBase* Alloc(uint32_t slots, uint32_t kind, bool dense)
@@ -459,13 +459,9 @@ TEST_F(ScriptObjectTest, NamedSettersStoreKindPayloadAndFlags)
 TEST_F(ScriptObjectTest, NamesWithASlotGoToTheSlot)
 {
     ObjectModelMode = true;
-    g_VariableNameLookup.lookupSlot = [](const QMObjectBase&, const char* name) -> int32_t {
-        if (std::strcmp(name, "speed") == 0)
-            return 2;
-        if (std::strcmp(name, "beyond") == 0)
-            return 9;  // a slot the object does not have
-        return -1;
-    };
+    Code_Variable_InitNames(0, 10);
+    Code_Variable_SetName("speed", kScopeSelf, 2);
+    Code_Variable_SetName("beyond", kScopeSelf, 9);  // a slot the object does not have
     QMObjectBase* o = NewMapObject(4, ValueKind::Unset);
     o->SetPropertyReal("speed", 6.0, 7);
     ASSERT_NE(o->PeekSlot(2), nullptr);

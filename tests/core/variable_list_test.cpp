@@ -15,14 +15,14 @@
 #include "core/value_serialise.h"
 #include "core/variable_flags.h"
 #include "core/variable_list.h"
-#include "core/variable_name_lookup.h"
+#include "core/variable_names.h"
 #include "value_test_support.h"
 
 namespace {
 
 using value_test::Held;
 
-// The game's variable names for these tests: id 100000 + position.
+// The game's variable names for these tests, interned in order: id 100000 + position.
 const char* const kNames[] = {"alpha", "beta", "gamma", "delta"};
 constexpr int32_t kFirstId = 100000;
 
@@ -37,17 +37,9 @@ protected:
     void SetUp() override
     {
         ValueTest::SetUp();
-        g_VariableNameLookup.instanceNameOf = [](int32_t id) -> const char* {
-            const int32_t k = id - kFirstId;
-            return k >= 0 && k < 4 ? kNames[k] : "<unknown variable>";
-        };
-        g_VariableNameLookup.findName = [](const char* name) -> int32_t {
-            for (int32_t k = 0; k < 4; ++k) {
-                if (std::strcmp(kNames[k], name) == 0)
-                    return kFirstId + k;
-            }
-            return -1;
-        };
+        VariableNames_ResetState();
+        for (const char* name : kNames)
+            Code_Variable_InternName(name);
         ConsoleLines().clear();
         TestConsoleSink_Install([](const char* text) { ConsoleLines().push_back(text); });
         UnsetVariablesAreErrors = false;
@@ -55,7 +47,7 @@ protected:
     void TearDown() override
     {
         TestConsoleSink_Install(nullptr);
-        g_VariableNameLookup = VariableNameLookup{};
+        VariableNames_ResetState();
         UnsetVariablesAreErrors = false;
         ValueTest::TearDown();
     }

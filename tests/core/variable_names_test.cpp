@@ -8,7 +8,6 @@
 #include "core/global_variables.h"
 #include "core/object_model_mode.h"
 #include "core/script_object.h"
-#include "core/variable_name_lookup.h"
 #include "core/variable_names.h"
 
 namespace {
@@ -32,7 +31,6 @@ protected:
     {
         BuiltinVariable_FreeAll();
         VariableNames_ResetState();
-        g_VariableNameLookup = VariableNameLookup{};
     }
 };
 
@@ -211,14 +209,9 @@ TEST_F(VariableNamesTest, SlotLookupUsesTheGlobalTableOnlyForTheGlobalObjectOuts
     EXPECT_EQ(Code_Variable_LookupSlot(*global, "shared"), 0);
     ObjectModelMode = saved;
 
-    // Installed into the objects' name seam.
-    EXPECT_EQ(VariableNames_LookupSlot(*global, "shared"), -1);
-    Code_Variable_Init();
-    EXPECT_EQ(VariableNames_LookupSlot(*global, "shared"), 2);
-    const int32_t id = Code_Variable_Intern("names_test_seam");
-    EXPECT_EQ(VariableNames_FindName("names_test_seam"), id);
-    EXPECT_STREQ(VariableNames_InstanceNameOf(id), "names_test_seam");
-    EXPECT_STREQ(VariableNames_InstanceNameOf(0), "x");
+    // Script objects find their named slots through the registry.
+    EXPECT_EQ(global->FindSlotByName("shared"), global->GetSlot(2));
+    EXPECT_EQ(other->FindSlotByName("shared"), other->GetSlot(0));
 
     QMObjectBase_Free(other);
     GlobalVar_FreeObject();

@@ -18,7 +18,7 @@
 #include "core/value_serialise.h"
 #include "core/value_string.h"
 #include "core/variable_list.h"
-#include "core/variable_name_lookup.h"
+#include "core/variable_names.h"
 #include "instance_world.h"
 #include "runner/instances/instance_motion.h"
 
@@ -289,8 +289,9 @@ TEST_F(InstanceSaveTest, DamagedRecordsAreRefusedAndThePositionRestored)
 
 TEST_F(InstanceSaveTest, NamedVariablesTravelInTheObjectModel)
 {
-    g_VariableNameLookup.instanceNameOf = [](int32_t id) { return id == 100003 ? "score" : "<unknown variable>"; };
-    g_VariableNameLookup.findName = [](const char* name) { return std::string(name) == "score" ? 100003 : -1; };
+    VariableNames_ResetState();
+    for (const char* name : {"lives", "health", "level", "score"})
+        Code_Variable_InternName(name);   // "score" is id 100003
     ObjectModelMode = true;
     auto original = MakeInstance(0, 0, 100001);
     auto loaded = MakeInstance(0, 0, 100002);
@@ -309,7 +310,7 @@ TEST_F(InstanceSaveTest, NamedVariablesTravelInTheObjectModel)
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->value.real, 42.0);
     EXPECT_EQ(loaded->GetSlot(2)->real, -2.0);
-    g_VariableNameLookup = VariableNameLookup{};
+    VariableNames_ResetState();
 }
 
 }  // namespace

@@ -67,7 +67,6 @@ bool InitSubsystems()
 {
     Engine_ResetState();
     Timing_Init();
-    Code_Variable_Init();
     Code_Constant_Init();
     GameState_Init();
     BuiltinVariables_Init();
