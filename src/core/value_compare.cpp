@@ -6,7 +6,7 @@
 #include "core/counted_string.h"
 #include "core/value_convert.h"
 
-double MathEpsilon = 1e-10;
+double MathEpsilon = kDefaultMathEpsilon;
 
 namespace {
 

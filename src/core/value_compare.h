@@ -4,6 +4,7 @@
 #include "core/value.h"
 
 // The tolerance callers pass for script comparisons: 1e-10 until math_set_epsilon changes it.
+constexpr double kDefaultMathEpsilon = 1e-10;
 extern double MathEpsilon;
 
 // -1, 0 or 1. Reals (and bools) within epsilon of each other are equal; objects, arrays, nulls and

@@ -1,5 +1,6 @@
 #include "runner/app/engine_state.h"
 
+#include "core/core_state.h"
 #include "core/instance_record_state.h"
 #include "graphics/texture_pages.h"
 #include "io/async_request.h"
@@ -32,4 +33,6 @@ void Engine_ResetState()
     Io_ResetState();
     Library_ResetState();
     TexturePages_ResetState();
+    // Last: the rooms, objects and data structures above may still release values into the core.
+    Core_ResetState();
 }

@@ -1,0 +1,19 @@
+#include "core/core_state.h"
+
+#include "core/constants.h"
+#include "core/error_report.h"
+#include "core/global_variables.h"
+#include "core/object_model_mode.h"
+#include "core/value_compare.h"
+#include "core/variable_flags.h"
+
+void Core_ResetState()
+{
+    Error_ResetState();
+    Code_Constant_FreeAll();
+    GlobalVar_FreeObject();
+    GlobalVar_FreeDeclared();
+    MathEpsilon = kDefaultMathEpsilon;
+    ObjectModelMode = false;
+    UnsetVariablesAreErrors = false;
+}
