@@ -62,7 +62,6 @@ protected:
     void TearDown() override
     {
         Runner_FrameTimer().SetTargetFps(0.0);
-        CFrameTimer::SetClock(nullptr);
     }
     static void SetSpeed(double value, double type)
     {
@@ -127,13 +126,11 @@ TEST_F(GameSpeedTest, ANegativeSpeedIsShownAsAnErrorAndKeepsTheOldSpeed)
     EXPECT_EQ(GetSpeed(0), 0.0);   // a NaN target is not above 0
 }
 
-int64_t g_now = 0;
-
 TEST_F(GameSpeedTest, TheTimerAdvancesByWholeFramesWithATargetAndByTheClockWithout)
 {
-    CFrameTimer::SetClock([] { return g_now; });
+    runner_test::ManualClock clock;
     CFrameTimer timer;
-    g_now = 5000;
+    clock.time = 5000;
     timer.SetTargetFps(30.0);
     timer.Advance();
     timer.Advance();
@@ -144,14 +141,14 @@ TEST_F(GameSpeedTest, TheTimerAdvancesByWholeFramesWithATargetAndByTheClockWitho
     timer.SetTargetFps(0.0);
     EXPECT_EQ(timer.Accumulated(), 0);
     EXPECT_EQ(timer.CurrentFps(), 30.0);   // nothing measured yet
-    g_now = 40000;
+    clock.time = 40000;
     timer.Advance();   // from 0 to now
-    g_now = 60000;
+    clock.time = 60000;
     timer.Advance();
     EXPECT_EQ(timer.LastDelta(), 20000);
     EXPECT_EQ(timer.CurrentFps(), 50.0);
     timer.SetPaused(true);
-    g_now = 70000;
+    clock.time = 70000;
     timer.Advance();
     EXPECT_EQ(timer.Accumulated(), 60000);
 
@@ -160,7 +157,7 @@ TEST_F(GameSpeedTest, TheTimerAdvancesByWholeFramesWithATargetAndByTheClockWitho
     timer.Advance();
     timer.Advance();
     EXPECT_EQ(timer.LastDelta(), 0);
-    EXPECT_EQ(timer.Accumulated(), std::numeric_limits<int64_t>::max() - g_now);
+    EXPECT_EQ(timer.Accumulated(), std::numeric_limits<int64_t>::max() - clock.time);
 }
 
 }  // namespace

@@ -148,7 +148,11 @@ int32_t FrameTick_Fps() { return g_tick.fps; }
 FrameRateStats FrameTick_Stats() { return g_tick.stats; }
 
 bool FrameTick_MainLoopEntered() { return g_tick.mainLoopEntered; }
-void FrameTick_Reset() { g_tick = FrameTickState{}; }
+void FrameTick_Reset()
+{
+    g_tick = FrameTickState{};
+    Runner_FrameTimer() = CFrameTimer{};
+}
 
 void Run_EnterMainLoop()
 {

@@ -39,5 +39,6 @@ struct FrameRateStats {
 FrameRateStats FrameTick_Stats();
 // Whether Run_EnterMainLoop ran in this pass; cleared by FrameTick_Reset.
 bool FrameTick_MainLoopEntered();
-// Back to the state at process start: no main loop entered, no frame timed or counted.
+// Back to the state at process start: no main loop entered, no frame timed or counted, the game-speed
+// timer without a target.
 void FrameTick_Reset();

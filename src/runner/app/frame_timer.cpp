@@ -2,16 +2,14 @@
 
 #include <cstdint>
 
-#include "core/timing.h"
+#include "runner/app/services/frame_clock.h"
 
 namespace {
 
 constexpr double kMicrosecondsPerSecond = 1000000.0;
 constexpr double kFpsWithoutMeasure = 30.0;
 
-CFrameTimer::Clock g_clock = nullptr;
-
-int64_t Now() { return g_clock != nullptr ? g_clock() : Timing_GetTime(); }
+int64_t Now() { return Clock().Now(); }
 
 // A tiny target makes a frame longer than the clock can count: the time then stops at the
 // largest count instead of wrapping.
@@ -24,8 +22,6 @@ int64_t AddFrame(int64_t time, double frameMicroseconds)
 }
 
 }  // namespace
-
-void CFrameTimer::SetClock(Clock clock) { g_clock = clock; }
 
 void CFrameTimer::Reset()
 {

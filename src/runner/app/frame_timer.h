@@ -1,15 +1,12 @@
 #pragma once
-// The game-speed clock: a target rate in frames per second (0: none, the clock then measures real
-// time), the time accumulated over its advances and the length of the last one. The runner keeps
+// The game-speed clock: a target rate in frames per second (0: none, the clock then measures the
+// frame clock's time), the time accumulated over its advances and the length of the last one. The runner keeps
 // one for the process (game_set_speed and game_get_speed work on it); room layers may keep their
 // own.
 #include <cstdint>
 
 class CFrameTimer {
 public:
-    // Where the time comes from; Timing_GetTime when unset. Tests replace it.
-    using Clock = int64_t (*)();
-
     // accumulated := 0, last delta := 0, not paused; the last time is now with a target, else 0.
     void Reset();
     // target := fps (stored as it comes, NaN included), then Reset.
@@ -25,7 +22,6 @@ public:
     int64_t Accumulated() const { return m_accumulated; }
     int64_t LastDelta() const { return m_lastDelta; }
     void SetPaused(bool paused) { m_paused = paused; }
-    static void SetClock(Clock clock);
 
 private:
     int64_t m_accumulated = 0;
@@ -35,5 +31,5 @@ private:
     int64_t m_lastDelta = 0;
 };
 
-// The runner's game-speed timer, for the whole process.
+// The runner's game-speed timer; the frame tick's reset puts it back to no target.
 CFrameTimer& Runner_FrameTimer();
