@@ -15,6 +15,7 @@
 #include "runner/input/gamepad_builtins.h"
 #include "runner/input/gamepads.h"
 #include "runner_test_support.h"
+#include "gamepad_test_support.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ protected:
         g_RunnerOptions = RunnerOptions{};
         g_RunnerOptions.headless = true;
         Error_ResetState();
-        saved_ = g_GamepadConnectionChanged;
-        g_GamepadConnectionChanged = nullptr;
         Code_Function_FreeAll();
         Gamepad_RegisterBuiltins();
         Gamepad_Init();
@@ -43,7 +42,6 @@ protected:
         Gamepad_Shutdown();
         for (int device = SDL_NumJoysticks() - 1; device >= 0; --device) SDL_JoystickDetachVirtual(device);
         Code_Function_FreeAll();
-        g_GamepadConnectionChanged = saved_;
         Error_ResetState();
     }
 
@@ -83,7 +81,7 @@ protected:
     }
 
     ScriptValue result{};
-    void (*saved_)(int32_t, bool) = nullptr;
+    gamepad_test::ConnectionLog connections;   // no asynchronous events
 };
 
 TEST_F(GamepadBuiltinsTest, RegistersTheEighteenNames)

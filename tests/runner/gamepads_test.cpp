@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -17,11 +19,10 @@
 #include "runner/load/game_header.h"
 #include "runner/input/gamepads.h"
 #include "platform/sdl_gamepads.h"
+#include "gamepad_test_support.h"
 
 namespace {
 
-std::vector<std::pair<int32_t, bool>> g_connections;
-void RecordConnection(int32_t slot, bool connected) { g_connections.emplace_back(slot, connected); }
 
 class GamepadsTest : public ::testing::Test {
 protected:
@@ -34,15 +35,11 @@ protected:
         g_RunnerOptions.headless = true;
         g_GameHeader.featureSet = ~uint64_t(0);
         Error_ResetState();
-        g_connections.clear();
-        saved_ = g_GamepadConnectionChanged;
-        g_GamepadConnectionChanged = RecordConnection;
     }
     void TearDown() override
     {
         Gamepad_Shutdown();
         for (SDL_JoystickID id : attached_) Detach(id);
-        g_GamepadConnectionChanged = saved_;
         g_GameHeader.featureSet = ~uint64_t(0);
         Error_ResetState();
     }
@@ -78,7 +75,7 @@ protected:
     static SDL_Joystick* Opened(SDL_JoystickID id) { return SDL_JoystickFromInstanceID(id); }
 
     std::vector<SDL_JoystickID> attached_;
-    void (*saved_)(int32_t, bool) = nullptr;
+    std::unique_ptr<gamepad_test::ConnectionLog> connections = std::make_unique<gamepad_test::ConnectionLog>();
 };
 
 TEST_F(GamepadsTest, SlotCountFollowsNoDirectInput)
@@ -100,13 +97,13 @@ TEST_F(GamepadsTest, SlotCountFollowsNoDirectInput)
 TEST_F(GamepadsTest, AttachAndDetachPostDiscoveredAndLostWithTheSlot)
 {
     Gamepad_Init();
-    EXPECT_TRUE(g_connections.empty());
+    EXPECT_TRUE(connections->changes.empty());
     const SDL_JoystickID first = Attach();
     Attach();
     Gamepad_Update();
-    ASSERT_EQ(g_connections.size(), 2u);
-    EXPECT_EQ(g_connections[0], std::make_pair(0, true));
-    EXPECT_EQ(g_connections[1], std::make_pair(1, true));
+    ASSERT_EQ(connections->changes.size(), 2u);
+    EXPECT_EQ(connections->changes[0], std::make_pair(0, true));
+    EXPECT_EQ(connections->changes[1], std::make_pair(1, true));
     EXPECT_TRUE(Gamepad_Get(0)->Connected());
     EXPECT_TRUE(Gamepad_Get(1)->Connected());
     EXPECT_EQ(Gamepad_Get(0)->Description(), "Virtual Controller");
@@ -117,10 +114,10 @@ TEST_F(GamepadsTest, AttachAndDetachPostDiscoveredAndLostWithTheSlot)
     EXPECT_EQ(Gamepad_Get(0)->ButtonValue(15), 1.0f);
 
     DetachAttached(first);
-    g_connections.clear();
+    connections->changes.clear();
     Gamepad_Update();
-    ASSERT_EQ(g_connections.size(), 1u);
-    EXPECT_EQ(g_connections[0], std::make_pair(0, false));
+    ASSERT_EQ(connections->changes.size(), 1u);
+    EXPECT_EQ(connections->changes[0], std::make_pair(0, false));
     EXPECT_FALSE(Gamepad_Get(0)->Connected());
     EXPECT_EQ(Gamepad_Get(0)->ButtonValue(15), 0.0f);   // values cleared
     EXPECT_EQ(Gamepad_Get(0)->Description(), "");
@@ -128,15 +125,15 @@ TEST_F(GamepadsTest, AttachAndDetachPostDiscoveredAndLostWithTheSlot)
 
     // A device plugged in again takes the free slot.
     Attach();
-    g_connections.clear();
+    connections->changes.clear();
     Gamepad_Update();
-    ASSERT_EQ(g_connections.size(), 1u);
-    EXPECT_EQ(g_connections[0], std::make_pair(0, true));
+    ASSERT_EQ(connections->changes.size(), 1u);
+    EXPECT_EQ(connections->changes[0], std::make_pair(0, true));
 
     // A restart announces every connected pad again.
-    g_connections.clear();
+    connections->changes.clear();
     Gamepad_AnnounceConnected();
-    EXPECT_EQ(g_connections, (std::vector<std::pair<int32_t, bool>>{{0, true}, {1, true}}));
+    EXPECT_EQ(connections->changes, (std::vector<std::pair<int32_t, bool>>{{0, true}, {1, true}}));
 }
 
 TEST_F(GamepadsTest, ControllerButtonsAndAxesTakeTheStandardLayout)
@@ -185,7 +182,7 @@ TEST_F(GamepadsTest, OtherJoysticksTakeTheGenericSlotsWithHatsAsAxisPairs)
     Gamepad_Init();
     const SDL_JoystickID stick = AttachStick();
     Gamepad_Update();
-    ASSERT_EQ(g_connections, (std::vector<std::pair<int32_t, bool>>{{4, true}}));
+    ASSERT_EQ(connections->changes, (std::vector<std::pair<int32_t, bool>>{{4, true}}));
     SDL_Joystick* joystick = Opened(stick);
     ASSERT_NE(joystick, nullptr);
     SDL_JoystickSetVirtualButton(joystick, 17, 1);
@@ -223,10 +220,10 @@ TEST_F(GamepadsTest, AGenericSlotFreedLastIsHandedOutNext)
     Gamepad_Update();
     DetachAttached(b);
     Gamepad_Update();
-    g_connections.clear();
+    connections->changes.clear();
     AttachStick();
     Gamepad_Update();
-    EXPECT_EQ(g_connections, (std::vector<std::pair<int32_t, bool>>{{5, true}}));
+    EXPECT_EQ(connections->changes, (std::vector<std::pair<int32_t, bool>>{{5, true}}));
 }
 
 TEST_F(GamepadsTest, WhatNoSlotTakesStaysInvisible)
@@ -237,19 +234,19 @@ TEST_F(GamepadsTest, WhatNoSlotTakesStaysInvisible)
     Gamepad_Init();
     AttachStick();
     Gamepad_Update();
-    EXPECT_TRUE(g_connections.empty());
+    EXPECT_TRUE(connections->changes.empty());
 
     g_RunnerOptions.noDirectInput = false;
     g_GameHeader.featureSet = ~uint64_t(0x4);
     Gamepad_Init();
     Attach();
     Gamepad_Update();
-    EXPECT_EQ(g_connections, (std::vector<std::pair<int32_t, bool>>{{4, true}}));   // only the stick
+    EXPECT_EQ(connections->changes, (std::vector<std::pair<int32_t, bool>>{{4, true}}));   // only the stick
     // The feature back: the controller appears.
     g_GameHeader.featureSet = ~uint64_t(0);
-    g_connections.clear();
+    connections->changes.clear();
     Gamepad_Update();
-    EXPECT_EQ(g_connections, (std::vector<std::pair<int32_t, bool>>{{0, true}}));
+    EXPECT_EQ(connections->changes, (std::vector<std::pair<int32_t, bool>>{{0, true}}));
 }
 
 TEST_F(GamepadsTest, DeadZoneMapsTheAxisBeyondIt)
@@ -313,7 +310,7 @@ struct RecordedMaps final : AsyncMapService {
 TEST_F(GamepadsTest, ConnectionChangesPostTheSystemEventWithItsMap)
 {
     RecordedMaps recorded;
-    g_GamepadConnectionChanged = saved_;   // the default: an asynchronous event
+    connections.reset();   // the runner's own: an asynchronous event
 
     Gamepad_Init();
     Attach();

@@ -661,6 +661,7 @@ TEST_F(GlobalVariablesTest, ServiceRowsAnswerAsAWindowsDesktopWithoutVersion)
         int32_t BackBufferWidth() override { return 1280; }
         int32_t BackBufferHeight() override { return 720; }
         int32_t AntiAliasing() override { return 0; }
+        void WindowToGame(int32_t&, int32_t&) override {}
     } display;
     Display_Install(&display);
     const std::pair<const char*, double> cases[] = {

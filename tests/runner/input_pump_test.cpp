@@ -18,6 +18,7 @@
 #include "runner/input/input_pump.h"
 #include "runner/input/virtual_buttons.h"
 #include "platform/sdl_input.h"
+#include "gamepad_test_support.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ protected:
     void SetUp() override
     {
         savedRunState_ = RunState;
-        savedConnection_ = g_GamepadConnectionChanged;
-        g_GamepadConnectionChanged = nullptr;
         g_RunnerOptions = RunnerOptions{};
         IO_FreeVirtualButtonTable();
         IO_ConnectWindowInput();
@@ -44,7 +43,6 @@ protected:
         for (int device = SDL_NumJoysticks() - 1; device >= 0; --device) SDL_JoystickDetachVirtual(device);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         RunState = savedRunState_;
-        g_GamepadConnectionChanged = savedConnection_;
         g_RunnerOptions = RunnerOptions{};
     }
 
@@ -61,7 +59,7 @@ protected:
     }
 
     uint8_t savedRunState_ = 0;
-    void (*savedConnection_)(int32_t, bool) = nullptr;
+    gamepad_test::ConnectionLog connections_;   // no asynchronous events
 };
 
 TEST_F(InputPumpTest, TheStartUpAndTheMainLoopPumpQueuedInputIntoTheRecorders)

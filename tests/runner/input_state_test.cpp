@@ -7,6 +7,7 @@
 #include "core/constants.h"
 #include "core/runner_options.h"
 #include "io/ini_file.h"
+#include "runner/builtins/display_service.h"
 #include "runner/input/input_frame.h"
 #include "runner/input/input_messages.h"
 #include "runner/input/input_state.h"
@@ -179,6 +180,37 @@ TEST_F(InputStateTest, VirtualButtonEdgesAndLimits)
     Touch(5, 5);
     IO_Update();
     EXPECT_FALSE(IO_IsKeyPressed(66));
+}
+
+// A display whose window shows the game at twice its size.
+class DoubledWindow final : public DisplayService {
+public:
+    DoubledWindow() { Display_Install(this); }
+    ~DoubledWindow() override { Display_Install(nullptr); }
+    int32_t BackBufferWidth() override { return 0; }
+    int32_t BackBufferHeight() override { return 0; }
+    int32_t AntiAliasing() override { return 0; }
+    void WindowToGame(int32_t& x, int32_t& y) override
+    {
+        x /= 2;
+        y /= 2;
+    }
+};
+
+TEST_F(InputStateTest, TouchesHitButtonsAtTheirGamePositionThroughTheDisplay)
+{
+    AddButton(20, 20, 67, 0);
+    Touch(50, 50);   // over the button's game position only once halved
+    IO_Update();
+    EXPECT_FALSE(IO_IsKeyPressed(67)) << "without a display, window and game positions are the same";
+
+    DoubledWindow display;
+    Touch(50, 50);
+    IO_Update();
+    EXPECT_TRUE(IO_IsKeyPressed(67));
+    Touch(25, 25);   // the button's own position in the window lies outside it in the game
+    IO_Update();
+    EXPECT_TRUE(IO_IsKeyReleased(67));
 }
 
 TEST_F(InputStateTest, OptionsIniButtonsSurviveIoInitThatRunsAfterThem)

@@ -617,6 +617,7 @@ TEST_F(InstanceVariablesTest, ProcessWideRowsReadTheirOwnersOrTheirDefaults)
         int32_t BackBufferWidth() override { return 0; }
         int32_t BackBufferHeight() override { return 0; }
         int32_t AntiAliasing() override { return 14; }
+        void WindowToGame(int32_t&, int32_t&) override {}
     } display;
     struct FakeMeasures final : FrameMeasureService {
         float FpsReal() override { return 0.0f; }

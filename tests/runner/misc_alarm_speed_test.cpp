@@ -6,6 +6,8 @@
 #include "core/instance.h"
 #include "event_test_support.h"
 #include "misc_test_support.h"
+#include "core/error_report.h"
+#include "runner/app/engine_state.h"
 #include "runner/app/frame_timer.h"
 #include "runner/rooms/rooms_state.h"
 #include "runner_test_support.h"
@@ -58,11 +60,14 @@ TEST(AlarmBuiltins, SetAndGetReachAlarmsZeroToElevenOfSelfOnly)
 
 class GameSpeedTest : public ::testing::Test {
 protected:
-    void SetUp() override { Runner_FrameTimer().SetTargetFps(0.0); }
-    void TearDown() override
+    // The game-speed timer, the pending room change and the error shown, back to a new run's.
+    static void Reset()
     {
-        Runner_FrameTimer().SetTargetFps(0.0);
+        Engine_ResetState();
+        Error_ResetState();
     }
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
     static void SetSpeed(double value, double type)
     {
         const ScriptValue v = Real(value);

@@ -38,21 +38,17 @@ protected:
     static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
 
     RestartGameTest()
-        : m_runState(RunState), m_connection(g_GamepadConnectionChanged)
+        : m_runState(RunState)
     {
         g_log.clear();
         g_draws.clear();
         RunState = 0;
-        g_GamepadConnectionChanged = [](int32_t slot, bool connected) {
-            g_log.push_back(std::string(connected ? "pad discovered " : "pad lost ") + std::to_string(slot));
-        };
     }
     ~RestartGameTest() override
     {
         Run_EndOfPass();
         FrameTick_Reset();
         RunState = m_runState;
-        g_GamepadConnectionChanged = m_connection;
     }
 
     int32_t Log(const std::string& text)
@@ -65,7 +61,15 @@ protected:
 private:
     runner_test::ManualClock m_clock;
     uint8_t m_runState;
-    void (*m_connection)(int32_t, bool);
+    // Connection changes go to the log.
+    struct LoggedConnections final : GamepadConnectionSink {
+        LoggedConnections() { GamepadConnections_Install(this); }
+        ~LoggedConnections() override { GamepadConnections_Install(nullptr); }
+        void Changed(int32_t slot, bool connected) override
+        {
+            g_log.push_back(std::string(connected ? "pad discovered " : "pad lost ") + std::to_string(slot));
+        }
+    } m_connections;
 };
 
 TEST_F(RestartGameTest, RestartAnnouncesConnectedPadsAndReseedsTheGenerator)

@@ -7,6 +7,7 @@ public:
     int32_t BackBufferWidth() override { return 0; }
     int32_t BackBufferHeight() override { return 0; }
     int32_t AntiAliasing() override { return 0; }
+    void WindowToGame(int32_t&, int32_t&) override {}
 };
 
 NoDisplay g_noDisplay;

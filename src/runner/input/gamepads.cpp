@@ -12,6 +12,7 @@
 #include "platform/sdl_gamepads.h"
 #include "runner/objects/async_events.h"
 #include "runner/load/game_header.h"
+#include "runner/input/input_layer_state.h"
 
 namespace {
 
@@ -22,25 +23,27 @@ constexpr int32_t kNegativeDirection = 0x2000;
 constexpr int32_t kIgnoredBit = 0x4000;
 constexpr int32_t kNegatedAxis = 0x8000;
 
-std::vector<std::unique_ptr<GamepadRecord>> g_pads;
-std::vector<PadReading> g_readings;
-bool g_libraryLoaded = false;
-bool g_libraryWarned = false;
 constexpr uint64_t kFeatureScansPads = 0x4;
 
-void PostConnectionEvent(int32_t slot, bool connected)
-{
-    AsyncMapService& maps = AsyncMaps();
-    const int32_t map = maps.Create();
-    maps.AddText(map, "event_type", connected ? "gamepad discovered" : "gamepad lost");
-    maps.AddReal(map, "pad_index", slot);
-    Async_CreateMapEvent(map, AsyncEvent::SystemEvent);
-}
+class SystemEventConnections final : public GamepadConnectionSink {
+public:
+    void Changed(int32_t slot, bool connected) override
+    {
+        AsyncMapService& maps = AsyncMaps();
+        const int32_t map = maps.Create();
+        maps.AddText(map, "event_type", connected ? "gamepad discovered" : "gamepad lost");
+        maps.AddReal(map, "pad_index", slot);
+        Async_CreateMapEvent(map, AsyncEvent::SystemEvent);
+    }
+};
+
+SystemEventConnections g_systemEventConnections;
+GamepadConnectionSink* g_connections = &g_systemEventConnections;
 
 int32_t SlotOf(const GamepadRecord* record)
 {
-    for (size_t s = 0; s < g_pads.size(); ++s)
-        if (g_pads[s].get() == record) return static_cast<int32_t>(s);
+    for (size_t s = 0; s < InputLayer_Get().pads.size(); ++s)
+        if (InputLayer_Get().pads[s].get() == record) return static_cast<int32_t>(s);
     return -1;
 }
 
@@ -48,7 +51,12 @@ bool InUnitRange(double value) { return value >= 0.0 && value <= 1.0; }
 
 }  // namespace
 
-void (*g_GamepadConnectionChanged)(int32_t slot, bool connected) = PostConnectionEvent;
+GamepadConnectionSink& GamepadConnections() { return *g_connections; }
+
+void GamepadConnections_Install(GamepadConnectionSink* sink)
+{
+    g_connections = sink != nullptr ? sink : &g_systemEventConnections;
+}
 
 GamepadRecord::GamepadRecord(int32_t buttonCount, int32_t axisCount)
     : previousButtons_(buttonCount), buttons_(buttonCount), axes_(axisCount), previousAxes_(axisCount)
@@ -69,7 +77,7 @@ bool GamepadRecord::SetConnected(bool connected)
 {
     const bool changed = connected != connected_;
     connected_ = connected;
-    if (changed && g_GamepadConnectionChanged) g_GamepadConnectionChanged(SlotOf(this), connected);
+    if (changed) GamepadConnections().Changed(SlotOf(this), connected);
     if (!connected_) Clear();
     return changed;
 }
@@ -166,31 +174,31 @@ void Gamepad_Init()
 {
     Gamepad_Shutdown();
     for (int32_t s = 0; s < kGamepadStandardSlots; ++s)
-        g_pads.push_back(std::make_unique<GamepadRecord>(kPadStandardButtons, kPadStandardAxes));
+        InputLayer_Get().pads.push_back(std::make_unique<GamepadRecord>(kPadStandardButtons, kPadStandardAxes));
     if (!g_RunnerOptions.noDirectInput) {
         for (int32_t s = 0; s < kGamepadGenericSlots; ++s)
-            g_pads.push_back(std::make_unique<GamepadRecord>(kPadGenericButtons, kPadGenericAxes));
+            InputLayer_Get().pads.push_back(std::make_unique<GamepadRecord>(kPadGenericButtons, kPadGenericAxes));
     }
-    g_readings.assign(g_pads.size(), PadReading{});
+    InputLayer_Get().padReadings.assign(InputLayer_Get().pads.size(), PadReading{});
     Gamepad_Update();
 }
 
 void Gamepad_Shutdown()
 {
-    if (!g_pads.empty()) Platform_PadsClose();
-    g_pads.clear();
-    g_readings.clear();
+    if (!InputLayer_Get().pads.empty()) Platform_PadsClose();
+    InputLayer_Get().pads.clear();
+    InputLayer_Get().padReadings.clear();
 }
 
 void Gamepad_Update()
 {
-    if (g_pads.empty()) return;
+    if (InputLayer_Get().pads.empty()) return;
     const int32_t generic = Gamepad_DeviceCount() - kGamepadStandardSlots;
     const bool scanStandard = (g_GameHeader.featureSet & kFeatureScansPads) != 0;
-    Platform_PadsPoll(g_readings.data(), kGamepadStandardSlots, generic, scanStandard);
-    for (size_t s = 0; s < g_pads.size(); ++s) {
-        GamepadRecord& pad = *g_pads[s];
-        const PadReading& reading = g_readings[s];
+    Platform_PadsPoll(InputLayer_Get().padReadings.data(), kGamepadStandardSlots, generic, scanStandard);
+    for (size_t s = 0; s < InputLayer_Get().pads.size(); ++s) {
+        GamepadRecord& pad = *InputLayer_Get().pads[s];
+        const PadReading& reading = InputLayer_Get().padReadings[s];
         if (!reading.present) {
             if (pad.Connected()) pad.SetDescription("");
             pad.SetConnected(false);
@@ -205,30 +213,30 @@ void Gamepad_Update()
 
 void Gamepad_AnnounceConnected()
 {
-    for (size_t s = 0; s < g_pads.size(); ++s)
-        if (g_pads[s]->Connected() && g_GamepadConnectionChanged) g_GamepadConnectionChanged(static_cast<int32_t>(s), true);
+    for (size_t s = 0; s < InputLayer_Get().pads.size(); ++s)
+        if (InputLayer_Get().pads[s]->Connected()) GamepadConnections().Changed(static_cast<int32_t>(s), true);
 }
 
 void Gamepad_LoadLibrary()
 {
-    g_libraryLoaded = false;   // no such library on this platform
-    g_libraryWarned = false;
+    InputLayer_Get().padLibraryLoaded = false;   // no such library on this platform
+    InputLayer_Get().padLibraryWarned = false;
 }
 
-bool Gamepad_LibraryLoaded() { return g_libraryLoaded; }
+bool Gamepad_LibraryLoaded() { return InputLayer_Get().padLibraryLoaded; }
 
 void Gamepad_WarnWhenLibraryMissing()
 {
-    if (g_libraryLoaded || g_libraryWarned) return;
-    g_libraryWarned = true;
+    if (InputLayer_Get().padLibraryLoaded || InputLayer_Get().padLibraryWarned) return;
+    InputLayer_Get().padLibraryWarned = true;
     DebugConsole.Output("!!!!! xinput1_3.dll not found. Gamepad support disabled\n");
 }
 
-int32_t Gamepad_DeviceCount() { return static_cast<int32_t>(g_pads.size()); }
+int32_t Gamepad_DeviceCount() { return static_cast<int32_t>(InputLayer_Get().pads.size()); }
 
 GamepadRecord* Gamepad_Get(int32_t slot)
 {
-    return slot >= 0 && slot < Gamepad_DeviceCount() ? g_pads[slot].get() : nullptr;
+    return slot >= 0 && slot < Gamepad_DeviceCount() ? InputLayer_Get().pads[slot].get() : nullptr;
 }
 
 void Gamepad_SetButtonThreshold(int32_t slot, double value)

@@ -77,5 +77,13 @@ bool Gamepad_LibraryLoaded();
 // Prints the missing-library line, once per pass, when the library is missing.
 void Gamepad_WarnWhenLibraryMissing();
 
-// Where connection changes go; by default an asynchronous "System Event" with its map.
-extern void (*g_GamepadConnectionChanged)(int32_t slot, bool connected);
+// Where connection changes go. The runner's own posts the asynchronous "System Event" with its map;
+// tests install their own.
+class GamepadConnectionSink {
+public:
+    virtual ~GamepadConnectionSink() = default;
+    virtual void Changed(int32_t slot, bool connected) = 0;
+};
+GamepadConnectionSink& GamepadConnections();
+// Null puts back the runner's own.
+void GamepadConnections_Install(GamepadConnectionSink* sink);

@@ -14,6 +14,7 @@
 #include "runner/objects/frame_events.h"
 #include "runner/input/input_messages.h"
 #include "runner/input/input_state.h"
+#include "runner/input/input_layer_state.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ constexpr int32_t kMouseEventType = 6;
 constexpr int32_t kMbAny = -1, kMbNone = 0;
 constexpr int32_t kNumpad5 = 101;
 
-// Legacy joystick presence: bit 0 joystick 1, bit 1 joystick 2, bit 16 a re-scan is due.
-constexpr uint32_t kRescanDue = 0x10000;
-uint32_t g_presence = kRescanDue;
-int32_t g_objectsWithJoystickEvents = -1;   // -1: not counted yet
 
 // Direction events of a stick at base .. base + 3 (left, right, up, down), buttons 1-8 at
 // base + 5 .. base + 12.
@@ -54,8 +51,8 @@ int32_t CountObjectsWithJoystickEvents()
 
 bool AnyObjectHasJoystickEvents()
 {
-    if (g_objectsWithJoystickEvents < 0) g_objectsWithJoystickEvents = CountObjectsWithJoystickEvents();
-    return g_objectsWithJoystickEvents > 0;
+    if (InputLayer_Get().objectsWithJoystickEvents < 0) InputLayer_Get().objectsWithJoystickEvents = CountObjectsWithJoystickEvents();
+    return InputLayer_Get().objectsWithJoystickEvents > 0;
 }
 
 // Joystick id 2 is the second stick; any other id the first.
@@ -282,27 +279,27 @@ void Joystick_Rescan()
     if (!AnyObjectHasJoystickEvents()) return;
     LegacyJoystickState state;
     for (int32_t stick = 0; stick < 2; ++stick) {
-        if (Platform_LegacyJoystickRead(stick, state)) g_presence |= 1u << stick;
-        else g_presence &= ~(1u << stick);
+        if (Platform_LegacyJoystickRead(stick, state)) InputLayer_Get().joystickPresence |= 1u << stick;
+        else InputLayer_Get().joystickPresence &= ~(1u << stick);
     }
 }
 
 void Joystick_Reset()
 {
-    g_presence = kRescanDue;
-    g_objectsWithJoystickEvents = -1;
+    InputLayer_Get().joystickPresence = kJoystickRescanDue;
+    InputLayer_Get().objectsWithJoystickEvents = -1;
 }
 
 void HandleJoystick()
 {
     if (g_RunnerOptions.noDirectInput || !AnyObjectHasJoystickEvents()) return;
-    if (g_presence & kRescanDue) {
-        g_presence &= ~kRescanDue;
+    if (InputLayer_Get().joystickPresence & kJoystickRescanDue) {
+        InputLayer_Get().joystickPresence &= ~kJoystickRescanDue;
         Joystick_Rescan();
     }
     for (int32_t stick = 0; stick < 2; ++stick) {
         LegacyJoystickState state;
-        if (!(g_presence & (1u << stick)) || !Platform_LegacyJoystickRead(stick, state)) continue;
+        if (!(InputLayer_Get().joystickPresence & (1u << stick)) || !Platform_LegacyJoystickRead(stick, state)) continue;
         const int32_t base = kStickEventBase[stick];
         if (state.x < 20000) HandleMouseGlobal(base);
         if (state.x > 44000) HandleMouseGlobal(base + 1);

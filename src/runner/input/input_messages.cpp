@@ -2,14 +2,13 @@
 
 #include "platform/sdl_input.h"
 #include "runner/input/input_builtins.h"
+#include "runner/input/input_layer_state.h"
 #include "runner/input/input_state.h"
 #include "runner/input/virtual_buttons.h"
 
 namespace {
 
 constexpr uint32_t kLeftButtonDown = 0x80000003u;
-
-int32_t g_previousCurrentKey = 0;
 
 // The key through the key map; false when the result is no key of the 256.
 bool MappedKey(int32_t key, int32_t& mapped)
@@ -37,7 +36,7 @@ void IO_OnKeyDown(int32_t key, bool repeat)
     int32_t k = 0;
     if (!MappedKey(key, k)) return;
     InputState& m = IO_MessageInput();
-    if (m.currentKey != g_previousCurrentKey) g_previousCurrentKey = m.currentKey;
+    if (m.currentKey != InputLayer_Get().previousCurrentKey) InputLayer_Get().previousCurrentKey = m.currentKey;
     m.lastKey = m.currentKey = k;
     if (!m.keyHeld[k] && !repeat) m.keyPressed[k] = 1;
     m.keyHeld[k] = 1;
@@ -49,7 +48,7 @@ void IO_OnKeyUp(int32_t key)
     if (!MappedKey(key, k)) return;
     InputState& m = IO_MessageInput();
     if (m.currentKey == k) {
-        const int32_t previous = g_previousCurrentKey;
+        const int32_t previous = InputLayer_Get().previousCurrentKey;
         const bool previousHeld = previous >= 0 && previous < kInputKeyCount && m.keyHeld[previous];
         m.currentKey = (previousHeld && previous != k) ? previous : 0;
     }

@@ -2,20 +2,11 @@
 
 #include <cstring>
 
+#include "runner/input/input_layer_state.h"
+
 namespace {
 
-// The frame side (what scripts read), the message side (what the window's messages write) and the
-// key map.
-struct InputStates {
-    InputState frame;
-    InputState message;
-    int32_t keyMap[kInputKeyCount] = {};
-    bool keyMapReady = false;
-    // Set by the setters: the script changed the frame state, so the message side must take it
-    // over before the next copy or the change would be lost.
-    bool frameChangedByScript = false;
-};
-InputStates g_input;
+InputSides& Sides() { return InputLayer_Get().sides; }
 
 bool ValidKey(int32_t key) { return key >= 0 && key < kInputKeyCount; }
 bool ValidDevice(int32_t device) { return device >= 0 && device < kInputMouseDevices; }
@@ -94,17 +85,17 @@ uint32_t Utf8Next(const unsigned char*& p)
 
 }  // namespace
 
-InputState& IO_FrameInput() { return g_input.frame; }
-InputState& IO_MessageInput() { return g_input.message; }
+InputState& IO_FrameInput() { return Sides().frame; }
+InputState& IO_MessageInput() { return Sides().message; }
 
 void IO_CopyMessageInput()
 {
-    if (g_input.frameChangedByScript) {
-        g_input.message = g_input.frame;
-        g_input.frameChangedByScript = false;
+    if (Sides().frameChangedByScript) {
+        Sides().message = Sides().frame;
+        Sides().frameChangedByScript = false;
     }
-    InputState& f = g_input.frame;
-    const InputState& m = g_input.message;
+    InputState& f = Sides().frame;
+    const InputState& m = Sides().message;
     f.cursorX = m.cursorX;
     f.cursorY = m.cursorY;
     f.mouseX = m.mouseX;
@@ -130,21 +121,21 @@ void IO_CopyMessageInput()
     f.wheelUp[0] = m.wheelUp[0];
     f.wheelDown[0] = m.wheelDown[0];
 
-    std::memset(g_input.message.keyPressed, 0, sizeof g_input.message.keyPressed);
-    std::memset(g_input.message.keyReleased, 0, sizeof g_input.message.keyReleased);
-    std::memset(g_input.message.mousePressed, 0, sizeof g_input.message.mousePressed);
-    std::memset(g_input.message.mouseReleased, 0, sizeof g_input.message.mouseReleased);
-    g_input.message.wheelUp[0] = g_input.message.wheelDown[0] = 0;
+    std::memset(Sides().message.keyPressed, 0, sizeof Sides().message.keyPressed);
+    std::memset(Sides().message.keyReleased, 0, sizeof Sides().message.keyReleased);
+    std::memset(Sides().message.mousePressed, 0, sizeof Sides().message.mousePressed);
+    std::memset(Sides().message.mouseReleased, 0, sizeof Sides().message.mouseReleased);
+    Sides().message.wheelUp[0] = Sides().message.wheelDown[0] = 0;
 }
 
-uint16_t IO_GetLastChar() { return g_input.frame.lastChar; }
+uint16_t IO_GetLastChar() { return Sides().frame.lastChar; }
 
 void IO_SetLastChar(int32_t c)
 {
     // The low 8 bits read as a signed byte, widened into the 16-bit field (200 becomes -56).
     const uint16_t stored = uint16_t(int16_t(int8_t(uint8_t(c))));
-    g_input.frame.lastChar = stored;
-    g_input.message.lastChar = stored;
+    Sides().frame.lastChar = stored;
+    Sides().message.lastChar = stored;
 }
 
 std::string IO_GetKeyboardString()
@@ -152,10 +143,10 @@ std::string IO_GetKeyboardString()
     // UTF-16 units: a surrogate pair is one character; a lone half has no UTF-8 form and reads as
     // the replacement character.
     std::string out;
-    const uint16_t* text = g_input.frame.keyboardString;
-    for (int32_t i = 0; i < g_input.frame.keyboardStringLength && text[i]; ++i) {
+    const uint16_t* text = Sides().frame.keyboardString;
+    for (int32_t i = 0; i < Sides().frame.keyboardStringLength && text[i]; ++i) {
         const uint32_t unit = text[i];
-        if (HighSurrogate(unit) && i + 1 < g_input.frame.keyboardStringLength && LowSurrogate(text[i + 1])) {
+        if (HighSurrogate(unit) && i + 1 < Sides().frame.keyboardStringLength && LowSurrogate(text[i + 1])) {
             Utf8Append(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else {
@@ -173,131 +164,130 @@ void IO_SetKeyboardString(const char* text)
         while (*p && length < kKeyboardStringMax) {
             const uint32_t c = Utf8Next(p);
             if (c < 0x10000) {
-                g_input.frame.keyboardString[length++] = uint16_t(c);
+                Sides().frame.keyboardString[length++] = uint16_t(c);
             } else {
                 if (length + 2 > kKeyboardStringMax) break;   // the pair does not fit: the text ends
-                g_input.frame.keyboardString[length++] = uint16_t(0xD800 + ((c - 0x10000) >> 10));
-                g_input.frame.keyboardString[length++] = uint16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+                Sides().frame.keyboardString[length++] = uint16_t(0xD800 + ((c - 0x10000) >> 10));
+                Sides().frame.keyboardString[length++] = uint16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
             }
         }
     }
-    g_input.frame.keyboardString[length] = 0;
-    g_input.frame.keyboardStringLength = length;
-    std::memcpy(g_input.message.keyboardString, g_input.frame.keyboardString, sizeof g_input.frame.keyboardString);
-    g_input.message.keyboardStringLength = length;
+    Sides().frame.keyboardString[length] = 0;
+    Sides().frame.keyboardStringLength = length;
+    std::memcpy(Sides().message.keyboardString, Sides().frame.keyboardString, sizeof Sides().frame.keyboardString);
+    Sides().message.keyboardStringLength = length;
 }
 
-int32_t IO_GetLastKey() { return g_input.frame.lastKey; }
+int32_t IO_GetLastKey() { return Sides().frame.lastKey; }
 
 void IO_SetLastKey(int32_t key)
 {
-    g_input.frame.lastKey = key;
-    g_input.message.lastKey = key;
+    Sides().frame.lastKey = key;
+    Sides().message.lastKey = key;
 }
 
-int32_t IO_GetKey() { return g_input.frame.currentKey; }
+int32_t IO_GetKey() { return Sides().frame.currentKey; }
 
 void IO_SetKey(int32_t key)
 {
     if (!ValidKey(key)) return;
-    g_input.frame.currentKey = key;
-    g_input.frameChangedByScript = true;
+    Sides().frame.currentKey = key;
+    Sides().frameChangedByScript = true;
 }
 
-bool IO_IsKeyDown(int32_t key) { return ValidKey(key) && g_input.frame.keyHeld[key]; }
-bool IO_IsKeyPressed(int32_t key) { return ValidKey(key) && g_input.frame.keyPressed[key]; }
-bool IO_IsKeyReleased(int32_t key) { return ValidKey(key) && g_input.frame.keyReleased[key]; }
+bool IO_IsKeyDown(int32_t key) { return ValidKey(key) && Sides().frame.keyHeld[key]; }
+bool IO_IsKeyPressed(int32_t key) { return ValidKey(key) && Sides().frame.keyPressed[key]; }
+bool IO_IsKeyReleased(int32_t key) { return ValidKey(key) && Sides().frame.keyReleased[key]; }
 
 void IO_ClearKey(int32_t key)
 {
     if (!ValidKey(key)) return;
-    for (InputState* s : {&g_input.frame, &g_input.message}) s->keyHeld[key] = s->keyPressed[key] = s->keyReleased[key] = 0;
+    for (InputState* s : {&Sides().frame, &Sides().message}) s->keyHeld[key] = s->keyPressed[key] = s->keyReleased[key] = 0;
 }
 
 void IO_ClearKeys()
 {
-    ClearKeyState(g_input.frame);
-    ClearKeyState(g_input.message);
+    ClearKeyState(Sides().frame);
+    ClearKeyState(Sides().message);
 }
 
-int32_t IO_GetLastMouseButton(int32_t device) { return ValidDevice(device) ? g_input.frame.lastMouseButton[device] : 0; }
-int32_t IO_GetMouseButton(int32_t device) { return ValidDevice(device) ? g_input.frame.mouseButton[device] : 0; }
+int32_t IO_GetLastMouseButton(int32_t device) { return ValidDevice(device) ? Sides().frame.lastMouseButton[device] : 0; }
+int32_t IO_GetMouseButton(int32_t device) { return ValidDevice(device) ? Sides().frame.mouseButton[device] : 0; }
 
 void IO_SetLastMouseButton(int32_t button, int32_t device)
 {
-    if (ValidDevice(device) && ValidButton(button)) g_input.frame.lastMouseButton[device] = button;
+    if (ValidDevice(device) && ValidButton(button)) Sides().frame.lastMouseButton[device] = button;
 }
 
 void IO_SetMouseButton(int32_t button, int32_t device)
 {
-    if (ValidDevice(device) && ValidButton(button)) g_input.frame.mouseButton[device] = button;
+    if (ValidDevice(device) && ValidButton(button)) Sides().frame.mouseButton[device] = button;
 }
 
 bool IO_IsMouseButtonDown(int32_t button, int32_t device)
 {
-    return ValidDevice(device) && ValidButton(button) && g_input.frame.mouseHeld[MouseEntry(button, device)];
+    return ValidDevice(device) && ValidButton(button) && Sides().frame.mouseHeld[MouseEntry(button, device)];
 }
 
 bool IO_IsMouseButtonPressed(int32_t button, int32_t device)
 {
-    return ValidDevice(device) && ValidButton(button) && g_input.frame.mousePressed[MouseEntry(button, device)];
+    return ValidDevice(device) && ValidButton(button) && Sides().frame.mousePressed[MouseEntry(button, device)];
 }
 
 bool IO_IsMouseButtonReleased(int32_t button, int32_t device)
 {
-    return ValidDevice(device) && ValidButton(button) && g_input.frame.mouseReleased[MouseEntry(button, device)];
+    return ValidDevice(device) && ValidButton(button) && Sides().frame.mouseReleased[MouseEntry(button, device)];
 }
 
-bool IO_IsWheelUp(int32_t device) { return ValidDevice(device) && g_input.frame.wheelUp[device]; }
-bool IO_IsWheelDown(int32_t device) { return ValidDevice(device) && g_input.frame.wheelDown[device]; }
+bool IO_IsWheelUp(int32_t device) { return ValidDevice(device) && Sides().frame.wheelUp[device]; }
+bool IO_IsWheelDown(int32_t device) { return ValidDevice(device) && Sides().frame.wheelDown[device]; }
 
 void IO_ClearMouseButton(int32_t button, int32_t device)
 {
     if (!ValidDevice(device) || !ValidButton(button)) return;
     const int32_t e = MouseEntry(button, device);
-    g_input.frame.mouseHeld[e] = g_input.frame.mousePressed[e] = g_input.frame.mouseReleased[e] = 0;
-    if (device == 0) g_input.message.mouseHeld[e] = g_input.message.mousePressed[e] = g_input.message.mouseReleased[e] = 0;
+    Sides().frame.mouseHeld[e] = Sides().frame.mousePressed[e] = Sides().frame.mouseReleased[e] = 0;
+    if (device == 0) Sides().message.mouseHeld[e] = Sides().message.mousePressed[e] = Sides().message.mouseReleased[e] = 0;
 }
 
 void IO_ResetKeyMap()
 {
-    for (int32_t k = 0; k < kInputKeyCount; ++k) g_input.keyMap[k] = k;
-    g_input.keyMapReady = true;
+    for (int32_t k = 0; k < kInputKeyCount; ++k) Sides().keyMap[k] = k;
+    Sides().keyMapReady = true;
 }
 
 int32_t IO_GetKeyMap(int32_t key)
 {
     if (!ValidKey(key)) return key;
-    if (!g_input.keyMapReady) IO_ResetKeyMap();
-    return g_input.keyMap[key];
+    if (!Sides().keyMapReady) IO_ResetKeyMap();
+    return Sides().keyMap[key];
 }
 
 void IO_SetKeyMap(int32_t key, int32_t value)
 {
     if (!ValidKey(key)) return;
-    if (!g_input.keyMapReady) IO_ResetKeyMap();
-    g_input.keyMap[key] = value;
+    if (!Sides().keyMapReady) IO_ResetKeyMap();
+    Sides().keyMap[key] = value;
 }
 
 void IO_ClearAll()
 {
-    for (InputState* s : {&g_input.frame, &g_input.message}) {
+    for (InputState* s : {&Sides().frame, &Sides().message}) {
         s->keyboardString[0] = 0;
         s->keyboardStringLength = 0;
         ClearDevice0Mouse(*s);
     }
     IO_ClearKeys();
-    g_input.frameChangedByScript = false;
+    Sides().frameChangedByScript = false;
 }
 
 void IO_ClearFrameEdges()
 {
-    std::memset(g_input.frame.keyReleased, 0, sizeof g_input.frame.keyReleased);
-    std::memset(g_input.frame.keyPressed, 0, sizeof g_input.frame.keyPressed);
-    std::memset(g_input.frame.wheelUp, 0, sizeof g_input.frame.wheelUp);
-    std::memset(g_input.frame.wheelDown, 0, sizeof g_input.frame.wheelDown);
-    std::memset(g_input.frame.mousePressed, 0, sizeof g_input.frame.mousePressed);
-    std::memset(g_input.frame.mouseReleased, 0, sizeof g_input.frame.mouseReleased);
+    std::memset(Sides().frame.keyReleased, 0, sizeof Sides().frame.keyReleased);
+    std::memset(Sides().frame.keyPressed, 0, sizeof Sides().frame.keyPressed);
+    std::memset(Sides().frame.wheelUp, 0, sizeof Sides().frame.wheelUp);
+    std::memset(Sides().frame.wheelDown, 0, sizeof Sides().frame.wheelDown);
+    std::memset(Sides().frame.mousePressed, 0, sizeof Sides().frame.mousePressed);
+    std::memset(Sides().frame.mouseReleased, 0, sizeof Sides().frame.mouseReleased);
 }
 
-void IO_ResetStates() { g_input = InputStates{}; }

@@ -32,6 +32,18 @@ struct InputState {
     int32_t mouseX = 0, mouseY = 0;     // window client area
 };
 
+// The frame side (what scripts read), the message side (what the window's messages write) and the
+// key map; kept in the input layer's state.
+struct InputSides {
+    InputState frame;
+    InputState message;
+    int32_t keyMap[kInputKeyCount] = {};
+    bool keyMapReady = false;
+    // Set by the setters: the script changed the frame state, so the message side must take it
+    // over before the next copy or the change would be lost.
+    bool frameChangedByScript = false;
+};
+
 // The frame state and the message side. The window layer writes only the message side.
 InputState& IO_FrameInput();
 InputState& IO_MessageInput();
@@ -72,5 +84,3 @@ void IO_ResetKeyMap();
 void IO_ClearAll();
 // Clears the per-frame edges: key pressed and released, wheels, mouse pressed and released.
 void IO_ClearFrameEdges();
-// Both sides and the key map back to their state at process start.
-void IO_ResetStates();

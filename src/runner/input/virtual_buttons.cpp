@@ -9,18 +9,14 @@
 #include "core/memory_manager.h"
 #include "core/value_convert.h"
 #include "io/ini_file.h"
+#include "runner/builtins/display_service.h"
 #include "runner/input/input_state.h"
-
-void (*g_VirtualButtonWindowToGame)(int32_t& x, int32_t& y) = nullptr;
+#include "runner/input/input_layer_state.h"
 
 namespace {
 
 constexpr int32_t kTrackedButtons = 32;
 
-VirtualButton* g_buttons = nullptr;
-std::string g_texture;
-uint32_t g_previousMask = 0;
-PointerEvent g_pointerEvents[kPointerEventCount];
 
 int32_t ConstantValue(const std::string& name)
 {
@@ -51,37 +47,37 @@ void SetEdge(uint8_t* pressed, uint8_t* held, uint8_t* released, int32_t entry, 
 
 }  // namespace
 
-PointerEvent* IO_PointerEvents() { return g_pointerEvents; }
+PointerEvent* IO_PointerEvents() { return InputLayer_Get().pointerEvents; }
 
 void IO_EnsureVirtualButtons()
 {
-    if (g_buttons) return;
-    g_buttons = static_cast<VirtualButton*>(MemAllocClear(sizeof(VirtualButton) * kVirtualButtonCount));
-    for (int32_t i = 0; i < kVirtualButtonCount; ++i) g_buttons[i].index = uint16_t(i);
-    g_previousMask = 0;
+    if (InputLayer_Get().virtualButtons) return;
+    InputLayer_Get().virtualButtons = static_cast<VirtualButton*>(MemAllocClear(sizeof(VirtualButton) * kVirtualButtonCount));
+    for (int32_t i = 0; i < kVirtualButtonCount; ++i) InputLayer_Get().virtualButtons[i].index = uint16_t(i);
+    InputLayer_Get().touchedButtons = 0;
 }
 
 void IO_FreeVirtualButtonTable()
 {
-    if (g_buttons) MemFree(g_buttons);
-    g_buttons = nullptr;
-    g_texture.clear();
-    g_previousMask = 0;
+    if (InputLayer_Get().virtualButtons) MemFree(InputLayer_Get().virtualButtons);
+    InputLayer_Get().virtualButtons = nullptr;
+    InputLayer_Get().virtualButtonTexture.clear();
+    InputLayer_Get().touchedButtons = 0;
 }
 
-VirtualButton* IO_VirtualButtons() { return g_buttons; }
+VirtualButton* IO_VirtualButtons() { return InputLayer_Get().virtualButtons; }
 
 VirtualButton* IO_FindFreeVirtualButton()
 {
-    if (!g_buttons) return nullptr;
+    if (!InputLayer_Get().virtualButtons) return nullptr;
     for (int32_t i = 0; i < kVirtualButtonCount; ++i)
-        if (!(g_buttons[i].flags & VirtualButtonFlag::InUse)) return &g_buttons[i];
+        if (!(InputLayer_Get().virtualButtons[i].flags & VirtualButtonFlag::InUse)) return &InputLayer_Get().virtualButtons[i];
     return nullptr;
 }
 
 void IO_FreeVirtualButton(int32_t index)
 {
-    if (g_buttons && index >= 0 && index < kVirtualButtonCount) g_buttons[index].flags &= ~VirtualButtonFlag::InUse;
+    if (InputLayer_Get().virtualButtons && index >= 0 && index < kVirtualButtonCount) InputLayer_Get().virtualButtons[index].flags &= ~VirtualButtonFlag::InUse;
 }
 
 void IO_ClearVirtualButtons()
@@ -89,13 +85,13 @@ void IO_ClearVirtualButtons()
     for (int32_t i = 0; i < kVirtualButtonCount; ++i) IO_FreeVirtualButton(i);
 }
 
-const char* IO_VirtualButtonTexture() { return g_texture.c_str(); }
+const char* IO_VirtualButtonTexture() { return InputLayer_Get().virtualButtonTexture.c_str(); }
 
 void IO_LoadVirtualButtons(const IniFile& ini)
 {
     IO_EnsureVirtualButtons();
     const int32_t count = ini.ReadInt("IO_VIRTUAL_BUTTONS", "NUM_BUTTONS", 0);
-    g_texture = ini.ReadString("IO_VIRTUAL_BUTTONS", "TEXTURE", "");
+    InputLayer_Get().virtualButtonTexture = ini.ReadString("IO_VIRTUAL_BUTTONS", "TEXTURE", "");
     for (int32_t i = 0; i < count; ++i) {
         VirtualButton* button = IO_FindFreeVirtualButton();
         if (!button) break;   // the table is full: a larger count in the file reads no further
@@ -117,23 +113,23 @@ void IO_LoadVirtualButtons(const IniFile& ini)
 
 void IO_UpdateVirtualButtons()
 {
-    if (!g_buttons) return;
+    if (!InputLayer_Get().virtualButtons) return;
     uint32_t hitMask = 0;
-    for (PointerEvent& event : g_pointerEvents) {
+    for (PointerEvent& event : InputLayer_Get().pointerEvents) {
         if (!(event.state & kPointerPending)) continue;
         int32_t x = event.x, y = event.y;
-        if (g_VirtualButtonWindowToGame) g_VirtualButtonWindowToGame(x, y);
+        Display().WindowToGame(x, y);
         for (int32_t i = 0; i < kTrackedButtons; ++i) {
-            const VirtualButton& b = g_buttons[i];
+            const VirtualButton& b = InputLayer_Get().virtualButtons[i];
             if ((b.flags & VirtualButtonFlag::InUse) && x >= b.x && x < b.right && y >= b.y && y < b.bottom)
                 hitMask |= 1u << i;
         }
         event.state = 0;
     }
     InputState& frame = IO_FrameInput();
-    const uint32_t changedMask = hitMask ^ g_previousMask;
+    const uint32_t changedMask = hitMask ^ InputLayer_Get().touchedButtons;
     for (int32_t i = 0; i < kTrackedButtons; ++i) {
-        const VirtualButton& b = g_buttons[i];
+        const VirtualButton& b = InputLayer_Get().virtualButtons[i];
         if (!(b.flags & VirtualButtonFlag::InUse)) continue;
         const bool hit = hitMask & (1u << i);
         const bool changed = changedMask & (1u << i);
@@ -145,7 +141,7 @@ void IO_UpdateVirtualButtons()
             SetEdge(frame.mousePressed, frame.mouseHeld, frame.mouseReleased, b.mouseButton - 1, hit, changed);
         }
     }
-    g_previousMask = hitMask;
+    InputLayer_Get().touchedButtons = hitMask;
 }
 
 namespace {
@@ -176,10 +172,10 @@ uint16_t ReadInt16(CByteStream& stream)
 void IO_WriteVirtualButtons(CByteStream& stream)
 {
     stream.WriteInt32(kSaveMark);
-    const int32_t count = g_buttons ? kVirtualButtonCount : 0;
+    const int32_t count = InputLayer_Get().virtualButtons ? kVirtualButtonCount : 0;
     stream.WriteInt32(count);
     for (int32_t i = 0; i < count; ++i) {
-        const VirtualButton& b = g_buttons[i];
+        const VirtualButton& b = InputLayer_Get().virtualButtons[i];
         WriteInt16(stream, b.flags);
         WriteInt16(stream, b.index);
         for (int32_t v : {b.x, b.y, b.right, b.bottom, b.w, b.h, b.u, b.v, b.key, b.mouseButton})
@@ -197,7 +193,7 @@ bool IO_ReadVirtualButtons(CByteStream& stream)
         return false;
     IO_EnsureVirtualButtons();
     for (int32_t i = 0; i < count; ++i) {
-        VirtualButton& b = g_buttons[i];
+        VirtualButton& b = InputLayer_Get().virtualButtons[i];
         b.flags = ReadInt16(stream);
         b.index = ReadInt16(stream);
         for (int32_t* field : {&b.x, &b.y, &b.right, &b.bottom, &b.w, &b.h, &b.u, &b.v, &b.key, &b.mouseButton})

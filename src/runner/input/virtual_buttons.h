@@ -35,9 +35,6 @@ constexpr uint32_t kPointerPending = 0x80000000u;
 // The frame's pointer events; the main loop copies the window's block into it before each frame.
 PointerEvent* IO_PointerEvents();
 
-// Window to game coordinates for the hit test; identity while unset.
-extern void (*g_VirtualButtonWindowToGame)(int32_t& x, int32_t& y);
-
 // Makes the table (128 records, each with its index, none in use) unless it exists. Loading from
 // "options.ini" happens before the "IO Init" step of the start-up, so both call this and whichever
 // runs first makes the table; the other keeps what is there.
