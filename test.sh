@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test through ctest, checks that the benchmarks still build, and builds the fuzz targets
-# with clang and replays their corpora. Warnings are errors in every build made here.
+# runs every test through ctest (each program in a shuffled order), checks that the benchmarks still
+# build, and builds the fuzz targets with clang and replays their corpora. Warnings are errors in
+# every build made here.
 # Arguments go to ctest (e.g. -R runner).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
@@ -10,7 +11,9 @@ jobs=$(nproc)
 
 cmake -S "$top" -B "$top/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGS_SANITIZE=ON -DGS_WERROR=ON >/dev/null
 cmake --build "$top/build/asan" -j "$jobs"
-(cd "$top/build/asan" && ctest --output-on-failure -j "$jobs" "$@")
+# Every test program runs its tests in a random order; each prints its seed ("Randomizing tests'
+# orders with a seed of N"), and GTEST_RANDOM_SEED=N replays that order.
+(cd "$top/build/asan" && GTEST_SHUFFLE=1 ctest --output-on-failure -j "$jobs" "$@")
 
 cmake -S "$top" -B "$top/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGS_BENCH=ON -DGS_WERROR=ON >/dev/null
 cmake --build "$top/build/bench" -j "$jobs" --target benchmarks
