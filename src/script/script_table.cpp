@@ -219,12 +219,8 @@ void Script_DeleteAll()
     }
     MemFree(g_table.scripts);
     MemFree(g_table.names);
-    g_table.scripts = nullptr;
-    g_table.names = nullptr;
-    g_table.count = 0;
+    g_table = ScriptTableState{};
 }
-
-void Script_FreeAll() { Script_DeleteAll(); }
 
 int32_t Script_GetCount() { return g_table.count; }
 

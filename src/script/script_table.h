@@ -50,10 +50,8 @@ public:
 // count from the data's start). Every offset and count is checked first: a damaged chunk is
 // reported on DebugConsole, leaves the table empty and answers false.
 bool Script_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSize);
-// Deletes every script with its name copy and frees the table.
+// Deletes every script with its name copy and frees the table: the table's reset.
 void Script_DeleteAll();
-// The same, at shutdown.
-void Script_FreeAll();
 
 int32_t Script_GetCount();
 bool Script_Exists(int32_t index);

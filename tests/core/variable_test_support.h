@@ -39,7 +39,7 @@ public:
             s_texts.push_back(Error_LastText());
             Error_ResetState();
         });
-        VM_SetErrorsCaught(false);
+        RuntimeError_ResetState();
     }
     ~ErrorRecorder()
     {

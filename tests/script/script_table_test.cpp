@@ -130,7 +130,7 @@ TEST_F(ScriptTableTest, AScriptNamedLikeABuiltinResolvesToTheScript)
     EXPECT_EQ(id, kFunctionIdScriptBase + 1);
     EXPECT_TRUE(Code_Function_IdFromName("abs", id));
     EXPECT_EQ(id, 0);
-    Script_FreeAll();
+    Script_DeleteAll();
     EXPECT_TRUE(Code_Function_IdFromName("instance_create", id));
     EXPECT_EQ(id, 1) << "with the scripts gone the row answers again";
     Code_Function_FreeAll();
@@ -378,7 +378,7 @@ TEST_F(ScriptTableTest, LoadingAgainReplacesTheTableWithoutLeaks)
     EXPECT_EQ(Script_GetCount(), 1);
     EXPECT_EQ(Script_Find("scr_a"), -1);
     EXPECT_EQ(Script_Find("scr_c"), 0);
-    Script_FreeAll();
+    Script_DeleteAll();
     EXPECT_EQ(Script_GetCount(), 0);
     EXPECT_EQ(value_test::BlocksInUse(), before);
 }

@@ -85,7 +85,7 @@ void Shutdown()
     Code_Variable_FreeNameTables();
     Room_FreeAll();
     Object_FreeAll();
-    Script_FreeAll();
+    Script_DeleteAll();
     BuiltinVariable_FreeAll();
     Code_DeleteCodeObjects();
     TimeLine_FreeAll();
