@@ -10,6 +10,7 @@
 #include "core/runtime_error.h"
 #include "core/script_trace.h"
 #include "core/value_test_support.h"
+#include "script/bytecode_entry_service.h"
 #include "script/code.h"
 #include "script/script_table.h"
 #include "script/script_test_support.h"
@@ -158,6 +159,18 @@ TEST_F(CodeTest, BytecodeCodeObjectsTakeTheirEntryFromTheLoader)
         EXPECT_EQ(code.name, nullptr) << outside;
     }
 }
+
+#if defined(GS_SANITIZE)
+// A build that carries bytecode with no entry source installed is a wiring mistake.
+TEST_F(CodeTest, BytecodeCodeObjectsWithoutAnEntrySourceFailLoudly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    BytecodeEntries_Install(nullptr);
+    Code_Build().bytecodePresent = true;
+    Code_Build().bytecodeEntryCount = 1;
+    EXPECT_DEATH({ CCode code(0, 0); }, "service not wired: BytecodeEntries::Describe");
+}
+#endif
 
 TEST_F(CodeTest, CodeObjectTableAppendsNullWhereThereIsNoCode)
 {
