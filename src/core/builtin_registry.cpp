@@ -5,37 +5,31 @@
 #include "core/console.h"
 #include "core/memory_manager.h"
 
-namespace builtin_table_detail {
-BuiltinFunction* g_rows = nullptr;
-int32_t g_count = 0;
-}  // namespace builtin_table_detail
-
-using namespace builtin_table_detail;
+BuiltinTable g_BuiltinTable;
 
 namespace {
 
-int32_t g_capacity = 0;
 NullFunctionNames g_nullNames;
 FunctionNameService* g_names = &g_nullNames;
 
 // The first row of that name, or -1.
 int32_t FindRow(const char* name)
 {
-    for (int32_t i = 0; i < g_count; ++i)
-        if (std::strcmp(g_rows[i].name, name) == 0)
+    for (int32_t i = 0; i < g_BuiltinTable.count; ++i)
+        if (std::strcmp(g_BuiltinTable.rows[i].name, name) == 0)
             return i;
     return -1;
 }
 
 bool Grow()
 {
-    const int32_t newCapacity = g_capacity + kBuiltinTableGrowth;
-    void* rows = MemResize(g_rows, sizeof(BuiltinFunction) * static_cast<size_t>(newCapacity));
+    const int32_t newCapacity = g_BuiltinTable.capacity + kBuiltinTableGrowth;
+    void* rows = MemResize(g_BuiltinTable.rows, sizeof(BuiltinFunction) * static_cast<size_t>(newCapacity));
     if (rows == nullptr)
         return false;
-    g_rows = static_cast<BuiltinFunction*>(rows);
-    std::memset(g_rows + g_capacity, 0, sizeof(BuiltinFunction) * kBuiltinTableGrowth);
-    g_capacity = newCapacity;
+    g_BuiltinTable.rows = static_cast<BuiltinFunction*>(rows);
+    std::memset(g_BuiltinTable.rows + g_BuiltinTable.capacity, 0, sizeof(BuiltinFunction) * kBuiltinTableGrowth);
+    g_BuiltinTable.capacity = newCapacity;
     return true;
 }
 
@@ -59,14 +53,14 @@ int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t
                             kBuiltinNameCapacity - 1, kBuiltinNameCapacity - 1, name);
         return kFunctionIdNone;
     }
-    if (g_count == g_capacity && !Grow())
+    if (g_BuiltinTable.count == g_BuiltinTable.capacity && !Grow())
         return kFunctionIdNone;
 
-    BuiltinFunction& row = g_rows[g_count];
+    BuiltinFunction& row = g_BuiltinTable.rows[g_BuiltinTable.count];
     std::memcpy(row.name, name, length + 1);
     row.handler = handler;
     row.argumentCount = argumentCount;
-    return g_count++;
+    return g_BuiltinTable.count++;
 }
 
 void Code_Function_GetInfo(int32_t index, const BuiltinFunction*& row, BuiltinHandler& handler, int32_t& argumentCount)
@@ -85,7 +79,7 @@ void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler)
         return;
     const int32_t row = FindRow(name);
     if (row >= 0)
-        g_rows[row].handler = handler;
+        g_BuiltinTable.rows[row].handler = handler;
 }
 
 bool Code_Function_IdFromName(const char* name, int32_t& id)
@@ -118,16 +112,14 @@ bool Code_Function_IdFromName(const char* name, int32_t& id)
 
 void Code_Function_FreeAll()
 {
-    if (CurrentBuiltin != nullptr && CurrentBuiltin >= g_rows && CurrentBuiltin < g_rows + g_capacity)
+    if (CurrentBuiltin != nullptr && CurrentBuiltin >= g_BuiltinTable.rows && CurrentBuiltin < g_BuiltinTable.rows + g_BuiltinTable.capacity)
         CurrentBuiltin = nullptr;
-    MemFree(g_rows);
-    g_rows = nullptr;
-    g_count = 0;
-    g_capacity = 0;
+    MemFree(g_BuiltinTable.rows);
+    g_BuiltinTable = BuiltinTable{};
 }
 
-int32_t Code_Function_Count() { return g_count; }
-int32_t Code_Function_Capacity() { return g_capacity; }
+int32_t Code_Function_Count() { return g_BuiltinTable.count; }
+int32_t Code_Function_Capacity() { return g_BuiltinTable.capacity; }
 
 FunctionNameService& FunctionNames() { return *g_names; }
 

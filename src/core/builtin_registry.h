@@ -48,7 +48,9 @@ void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler);
 // empty name or one that nothing has. Prints nothing.
 bool Code_Function_IdFromName(const char* name, int32_t& id);
 
-// Frees the table; count and capacity become 0. CurrentBuiltin is cleared when it named a row.
+// Frees the table; count and capacity become 0 (the table at process start). CurrentBuiltin is
+// cleared when it named a row. The registrars fill the table once per pass of the restart loop, at
+// start-up, and the end of the pass frees it.
 void Code_Function_FreeAll();
 
 int32_t Code_Function_Count();
@@ -77,15 +79,18 @@ FunctionNameService& FunctionNames();
 // Null puts back the null service.
 void FunctionNames_Install(FunctionNameService* service);
 
-namespace builtin_table_detail {
-extern BuiltinFunction* g_rows;
-extern int32_t g_count;
-}  // namespace builtin_table_detail
+// The table's rows: `count` in use of `capacity` allocated.
+struct BuiltinTable {
+    BuiltinFunction* rows = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+};
+extern BuiltinTable g_BuiltinTable;
 
 // The row of a built-in id, or null for any id outside the table. One compare and one index: the
 // call path runs it for every call.
 inline const BuiltinFunction* Code_Function_Row(int32_t id)
 {
-    using namespace builtin_table_detail;
-    return static_cast<uint32_t>(id) < static_cast<uint32_t>(g_count) ? &g_rows[id] : nullptr;
+    const BuiltinTable& table = g_BuiltinTable;
+    return static_cast<uint32_t>(id) < static_cast<uint32_t>(table.count) ? &table.rows[id] : nullptr;
 }

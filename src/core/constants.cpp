@@ -13,9 +13,13 @@ namespace {
 NullConstantService g_nullService;
 ConstantService* g_service = &g_nullService;
 
-char** g_names = nullptr;
-ScriptValue* g_values = nullptr;
-int32_t g_count = 0;
+// The table: `count` names and their values, in the order they were defined.
+struct ConstantTable {
+    char** names = nullptr;
+    ScriptValue* values = nullptr;
+    int32_t count = 0;
+};
+ConstantTable g_Constants;
 
 char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -51,16 +55,16 @@ void Code_Constant_Define(const char* name, const ScriptValue& value)
 {
     if (name == nullptr)
         name = "";
-    const size_t count = static_cast<size_t>(g_count) + 1;
-    MemoryManager::ResizeBlockRef(g_names, sizeof(char*) * count, __FILE__, __LINE__);
-    MemoryManager::ResizeBlockRef(g_values, sizeof(ScriptValue) * count, __FILE__, __LINE__);
+    const size_t count = static_cast<size_t>(g_Constants.count) + 1;
+    MemoryManager::ResizeBlockRef(g_Constants.names, sizeof(char*) * count, __FILE__, __LINE__);
+    MemoryManager::ResizeBlockRef(g_Constants.values, sizeof(ScriptValue) * count, __FILE__, __LINE__);
     const size_t length = std::strlen(name);
     char* copy = static_cast<char*>(MemAlloc(length + 1));
     std::memcpy(copy, name, length + 1);
-    g_names[g_count] = copy;
+    g_Constants.names[g_Constants.count] = copy;
     // The table's cells move when it grows, so a copied array is held by count, never as its owner.
-    g_values[g_count] = value.RetainedCopy();
-    g_count = static_cast<int32_t>(count);
+    g_Constants.values[g_Constants.count] = value.RetainedCopy();
+    g_Constants.count = static_cast<int32_t>(count);
 }
 
 void Code_Constant_DefineReal(const char* name, double value) { Code_Constant_Define(name, ScriptValue::MakeReal(value)); }
@@ -108,9 +112,9 @@ const ScriptValue* Code_Constant_Find(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    for (int32_t i = g_count - 1; i >= 0; --i) {
-        if (EqualIgnoringCase(g_names[i], name))
-            return &g_values[i];
+    for (int32_t i = g_Constants.count - 1; i >= 0; --i) {
+        if (EqualIgnoringCase(g_Constants.names[i], name))
+            return &g_Constants.values[i];
     }
     return nullptr;
 }
@@ -127,9 +131,9 @@ bool Code_Constant_ResolveName(const char* name, ScriptValue* out)
             return true;
         }
     }
-    for (int32_t i = g_count - 1; i >= 0; --i) {
-        if (std::strcmp(g_names[i], name) == 0) {
-            out->Assign(g_values[i]);
+    for (int32_t i = g_Constants.count - 1; i >= 0; --i) {
+        if (std::strcmp(g_Constants.names[i], name) == 0) {
+            out->Assign(g_Constants.values[i]);
             return true;
         }
     }
@@ -138,17 +142,15 @@ bool Code_Constant_ResolveName(const char* name, ScriptValue* out)
 
 void Code_Constant_FreeAll()
 {
-    for (int32_t i = 0; i < g_count; ++i) {
-        g_values[i].Release();
-        MemFree(g_names[i]);
+    for (int32_t i = 0; i < g_Constants.count; ++i) {
+        g_Constants.values[i].Release();
+        MemFree(g_Constants.names[i]);
     }
-    MemFree(g_names);
-    MemFree(g_values);
-    g_names = nullptr;
-    g_values = nullptr;
-    g_count = 0;
+    MemFree(g_Constants.names);
+    MemFree(g_Constants.values);
+    g_Constants = ConstantTable{};
 }
 
-int32_t Code_Constant_Count() { return g_count; }
+int32_t Code_Constant_Count() { return g_Constants.count; }
 
-const char* Code_Constant_NameAt(int32_t index) { return index >= 0 && index < g_count ? g_names[index] : nullptr; }
+const char* Code_Constant_NameAt(int32_t index) { return index >= 0 && index < g_Constants.count ? g_Constants.names[index] : nullptr; }

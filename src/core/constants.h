@@ -78,7 +78,7 @@ const ScriptValue* Code_Constant_Find(const char* name);
 // out := the index of the first asset table that knows the exact name, else a copy of the last
 // constant of exactly that name; false with out real -1 when nothing knows it.
 bool Code_Constant_ResolveName(const char* name, ScriptValue* out);
-// Releases every value and frees the table.
+// Releases every value and frees the table: the table at process start.
 void Code_Constant_FreeAll();
 
 int32_t Code_Constant_Count();

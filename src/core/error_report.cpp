@@ -23,9 +23,14 @@ constexpr size_t kRuleLength = 92;
 constexpr size_t kDialogSeparatorLength = 43;
 constexpr const char* kTabAsBlanks = "       ";   // seven blanks
 
-std::string g_lastErrorText;
-bool g_errorOccurred = false;
-ErrorFormData g_errorForm;
+// What the error built-ins and the error dialog read; EndedByError and g_ErrorContext stay beside
+// it, where the whole runner reads them.
+struct ErrorState {
+    std::string lastErrorText;
+    bool errorOccurred = false;
+    ErrorFormData errorForm;
+};
+ErrorState g_Errors;
 
 // The error-stream console cuts each output at its scratch size; long texts go in pieces so
 // that nothing of the headline or the call stack is lost.
@@ -70,23 +75,21 @@ void BuildCallStack(TErrStreamConsole& stack)
 
 }  // namespace
 
-ErrorFormData& Error_FormData() { return g_errorForm; }
+ErrorFormData& Error_FormData() { return g_Errors.errorForm; }
 
-const std::string& Error_LastText() { return g_lastErrorText; }
+const std::string& Error_LastText() { return g_Errors.lastErrorText; }
 
-void Error_SetLastText(std::string text) { g_lastErrorText = std::move(text); }
+void Error_SetLastText(std::string text) { g_Errors.lastErrorText = std::move(text); }
 
-bool Error_Occurred() { return g_errorOccurred; }
+bool Error_Occurred() { return g_Errors.errorOccurred; }
 
-void Error_SetOccurred(bool occurred) { g_errorOccurred = occurred; }
+void Error_SetOccurred(bool occurred) { g_Errors.errorOccurred = occurred; }
 
 void Error_ResetState()
 {
     EndedByError = false;
-    g_lastErrorText.clear();
-    g_errorOccurred = false;
     g_ErrorContext = ErrorContext{};
-    g_errorForm = ErrorFormData{};
+    g_Errors = ErrorState{};
 }
 
 void Error_ReportRuntime(const char* message, bool fatal)
@@ -161,9 +164,9 @@ void Error_Show(const char* text, bool abort)
     }
 
     ErrorHosts().ClearInput();
-    g_lastErrorText = text;
+    g_Errors.lastErrorText = text;
     if (!DebuggerLinks().OwnsErrorOutput()) ReleaseConsole.Output("ERROR!!! :: %s\n", text);
-    g_errorOccurred = true;
+    g_Errors.errorOccurred = true;
 
     if (abort) {
         EndedByError = true;
@@ -204,14 +207,14 @@ bool Error_ShowBox(const char* text, bool canIgnore)
 {
     WindowModes().LeaveFullScreen();
     const std::string laidOut = Error_FormatDialogText(text);
-    g_errorForm.text = laidOut.c_str();
-    g_errorForm.canIgnore = canIgnore;
+    g_Errors.errorForm.text = laidOut.c_str();
+    g_Errors.errorForm.canIgnore = canIgnore;
 
     bool abort = false;
     if (DebuggerLinks().Connected())
-        DebuggerLinks().ShowError(g_errorForm.text);
+        DebuggerLinks().ShowError(g_Errors.errorForm.text);
     else if (!g_RunnerOptions.headless)
-        abort = Platform_ShowErrorDialog(g_errorForm.text, canIgnore);
-    g_errorForm.text = nullptr;   // the laid-out text ends here
+        abort = Platform_ShowErrorDialog(g_Errors.errorForm.text, canIgnore);
+    g_Errors.errorForm.text = nullptr;   // the laid-out text ends here
     return abort;
 }

@@ -3,6 +3,8 @@
 // seeded by a linear congruential sequence. Main thread only.
 #include <cstdint>
 
+// The generator as at process start: seeded with 0, the normal mixing mask.
+void Random_ResetState();
 // Reseeds the whole state from `seed` and keeps the seed for Random_GetSeed; answers the seed.
 int32_t Random_SetSeed(int32_t seed);
 int32_t Random_GetSeed();

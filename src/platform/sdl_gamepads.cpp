@@ -17,12 +17,17 @@ struct Slot {
     bool Empty() const { return !controller && !joystick; }
 };
 
-std::vector<Slot> g_slots;
-int32_t g_standardCount = 0;
-int32_t g_genericCount = 0;
-std::vector<int32_t> g_freeGeneric;   // the back is handed out next
-bool g_started = false;
-bool g_available = false;
+// The pads' slots and SDL's game-controller support; at process start no slot and not started.
+// Platform_PadsClose puts it back there.
+struct PadState {
+    std::vector<Slot> slots;
+    int32_t standardCount = 0;
+    int32_t genericCount = 0;
+    std::vector<int32_t> freeGeneric;   // the back is handed out next
+    bool started = false;
+    bool available = false;
+};
+PadState g_Pads;
 
 // The standard layout's buttons in order; the triggers (10 and 11) are read from their axes.
 constexpr SDL_GameControllerButton kStandardButtons[kPadStandardButtons] = {
@@ -38,59 +43,59 @@ constexpr int kRightTriggerButton = 11;
 
 void CloseAllSlots()
 {
-    for (Slot& slot : g_slots) {
+    for (Slot& slot : g_Pads.slots) {
         if (slot.controller) SDL_GameControllerClose(slot.controller);
         if (slot.joystick) SDL_JoystickClose(slot.joystick);
         slot = Slot{};
     }
-    g_slots.clear();
-    g_freeGeneric.clear();
-    g_standardCount = g_genericCount = 0;
+    g_Pads.slots.clear();
+    g_Pads.freeGeneric.clear();
+    g_Pads.standardCount = g_Pads.genericCount = 0;
 }
 
 void ResetSlots(int32_t standardSlots, int32_t genericSlots)
 {
     CloseAllSlots();
-    g_standardCount = standardSlots;
-    g_genericCount = genericSlots;
-    g_slots.assign(static_cast<size_t>(standardSlots + genericSlots), Slot{});
-    g_freeGeneric.clear();
-    for (int32_t s = standardSlots + genericSlots - 1; s >= standardSlots; --s) g_freeGeneric.push_back(s);
+    g_Pads.standardCount = standardSlots;
+    g_Pads.genericCount = genericSlots;
+    g_Pads.slots.assign(static_cast<size_t>(standardSlots + genericSlots), Slot{});
+    g_Pads.freeGeneric.clear();
+    for (int32_t s = standardSlots + genericSlots - 1; s >= standardSlots; --s) g_Pads.freeGeneric.push_back(s);
 }
 
 bool IsOpen(SDL_JoystickID id)
 {
-    for (const Slot& slot : g_slots)
+    for (const Slot& slot : g_Pads.slots)
         if (!slot.Empty() && SDL_JoystickInstanceID(slot.Stick()) == id) return true;
     return false;
 }
 
 void CloseSlot(int32_t index)
 {
-    Slot& slot = g_slots[index];
+    Slot& slot = g_Pads.slots[index];
     if (slot.controller) SDL_GameControllerClose(slot.controller);
     if (slot.joystick) SDL_JoystickClose(slot.joystick);
     slot = Slot{};
-    if (index >= g_standardCount) g_freeGeneric.push_back(index);
+    if (index >= g_Pads.standardCount) g_Pads.freeGeneric.push_back(index);
 }
 
 void Open(int device, bool scanStandard)
 {
     if (SDL_IsGameController(device)) {
         if (!scanStandard) return;
-        for (int32_t s = 0; s < g_standardCount; ++s) {
-            if (g_slots[s].Empty()) {
-                g_slots[s].controller = SDL_GameControllerOpen(device);
+        for (int32_t s = 0; s < g_Pads.standardCount; ++s) {
+            if (g_Pads.slots[s].Empty()) {
+                g_Pads.slots[s].controller = SDL_GameControllerOpen(device);
                 return;
             }
         }
         return;   // every standard slot taken: the device is not visible
     }
-    if (g_freeGeneric.empty()) return;
+    if (g_Pads.freeGeneric.empty()) return;
     SDL_Joystick* joystick = SDL_JoystickOpen(device);
     if (!joystick) return;
-    g_slots[g_freeGeneric.back()].joystick = joystick;
-    g_freeGeneric.pop_back();
+    g_Pads.slots[g_Pads.freeGeneric.back()].joystick = joystick;
+    g_Pads.freeGeneric.pop_back();
 }
 
 // -32768 .. 32767 to -1 .. 1, the bottom value clamped so both ends read a whole 1.
@@ -160,14 +165,14 @@ void ClearReading(PadReading& reading)
 
 bool Platform_PadsStart()
 {
-    if (!g_started) {
-        g_started = true;
+    if (!g_Pads.started) {
+        g_Pads.started = true;
         // SIGINT and SIGTERM keep ending the process: SDL would turn them into a quit event that a
         // busy or stuck game never reads.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        g_available = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        g_Pads.available = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }
-    return g_available;
+    return g_Pads.available;
 }
 
 void Platform_PadsPoll(PadReading* readings, int32_t standardSlots, int32_t genericSlots, bool scanStandard)
@@ -177,13 +182,13 @@ void Platform_PadsPoll(PadReading* readings, int32_t standardSlots, int32_t gene
     const int32_t total = standardSlots + genericSlots;
     for (int32_t s = 0; s < total; ++s) ClearReading(readings[s]);
     if (!Platform_PadsStart()) return;
-    if (standardSlots != g_standardCount || genericSlots != g_genericCount ||
-        g_slots.size() != static_cast<size_t>(total))
+    if (standardSlots != g_Pads.standardCount || genericSlots != g_Pads.genericCount ||
+        g_Pads.slots.size() != static_cast<size_t>(total))
         ResetSlots(standardSlots, genericSlots);
 
     SDL_GameControllerUpdate();   // also updates every joystick
     for (int32_t s = 0; s < total; ++s) {
-        const Slot& slot = g_slots[s];
+        const Slot& slot = g_Pads.slots[s];
         const bool gone = !slot.Empty() && (!SDL_JoystickGetAttached(slot.Stick()) || (slot.controller && !scanStandard));
         if (gone) CloseSlot(s);
     }
@@ -193,7 +198,7 @@ void Platform_PadsPoll(PadReading* readings, int32_t standardSlots, int32_t gene
         if (id >= 0 && !IsOpen(id)) Open(device, scanStandard);
     }
     for (int32_t s = 0; s < total; ++s) {
-        const Slot& slot = g_slots[s];
+        const Slot& slot = g_Pads.slots[s];
         if (slot.Empty()) continue;
         readings[s].present = true;
         if (slot.controller) ReadStandard(slot.controller, readings[s]);
@@ -203,15 +208,15 @@ void Platform_PadsPoll(PadReading* readings, int32_t standardSlots, int32_t gene
 
 void Platform_PadsSetVibration(int32_t slot, float left, float right)
 {
-    if (slot < 0 || slot >= static_cast<int32_t>(g_slots.size()) || g_slots[slot].Empty()) return;
+    if (slot < 0 || slot >= static_cast<int32_t>(g_Pads.slots.size()) || g_Pads.slots[slot].Empty()) return;
     auto motor = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
     // No duration: the motors keep their speed until the next change, as the game expects.
-    SDL_JoystickRumble(g_slots[slot].Stick(), motor(left), motor(right), 0);
+    SDL_JoystickRumble(g_Pads.slots[slot].Stick(), motor(left), motor(right), 0);
 }
 
 void Platform_PadsClose()
 {
     CloseAllSlots();
-    if (g_available) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    g_started = g_available = false;
+    if (g_Pads.available) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    g_Pads.started = g_Pads.available = false;
 }

@@ -9,21 +9,26 @@
 namespace {
 
 constexpr int32_t kSticks = 2;
-SDL_Joystick* g_open[kSticks] = {};
-bool g_started = false;
+// The sticks opened for reading and whether SDL's joystick support was started for them; at
+// process start nothing is open. Platform_LegacyJoysticksClose puts it back there.
+struct OpenSticks {
+    SDL_Joystick* open[kSticks] = {};
+    bool started = false;
+};
+OpenSticks g_LegacyJoysticks;
 
 // The stick opened on the device now listed at that place, or null; a device that moved or went
 // away is closed first.
 SDL_Joystick* Stick(int32_t stick)
 {
     if (stick < 0 || stick >= kSticks) return nullptr;
-    if (!g_started) {
+    if (!g_LegacyJoysticks.started) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // as the pads do: signals end the process
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
-        g_started = true;
+        g_LegacyJoysticks.started = true;
     }
     SDL_JoystickUpdate();
-    SDL_Joystick*& open = g_open[stick];
+    SDL_Joystick*& open = g_LegacyJoysticks.open[stick];
     const bool listed = stick < SDL_NumJoysticks();
     const SDL_JoystickID id = listed ? SDL_JoystickGetDeviceInstanceID(stick) : -1;
     if (open && (!SDL_JoystickGetAttached(open) || SDL_JoystickInstanceID(open) != id)) {
@@ -82,10 +87,10 @@ bool Platform_LegacyJoystickCaps(int32_t stick, LegacyJoystickCaps& caps)
 
 void Platform_LegacyJoysticksClose()
 {
-    for (SDL_Joystick*& open : g_open) {
+    for (SDL_Joystick*& open : g_LegacyJoysticks.open) {
         if (open) SDL_JoystickClose(open);
         open = nullptr;
     }
-    if (g_started) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    g_started = false;
+    if (g_LegacyJoysticks.started) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    g_LegacyJoysticks.started = false;
 }

@@ -121,7 +121,7 @@ TEST_F(BuiltinRegistryTest, TableGrowsBy500RowsAndKeepsTheRowsItHad)
     // The rows beyond the count are zero-filled.
     static const BuiltinFunction kZero{};
     for (int i = 501; i < 1000; ++i)
-        ASSERT_EQ(std::memcmp(&builtin_table_detail::g_rows[i], &kZero, sizeof kZero), 0) << i;
+        ASSERT_EQ(std::memcmp(&g_BuiltinTable.rows[i], &kZero, sizeof kZero), 0) << i;
     EXPECT_EQ(IdOf("fn_250"), 250);
     EXPECT_EQ(IdOf("fn_500"), 500);
 }
