@@ -43,8 +43,9 @@ TEST_F(CommandLineTest, NextTokenSkipsBlanksDropsQuotesAndStopsAtBlanksOutsideQu
     };
     for (const Case& c : cases) {
         g_RunnerOptions.parameterList.clear();
-        const char* end = Runner_NextToken(c.text.c_str());
-        EXPECT_EQ(Runner_CurrentToken(), c.token) << c.text;
+        std::string token = "left over";
+        const char* end = Runner_NextToken(c.text.c_str(), token);
+        EXPECT_EQ(token, c.token) << c.text;
         EXPECT_EQ(std::string(end), c.rest) << c.text;
         EXPECT_EQ(g_RunnerOptions.parameterList, Strings{c.token}) << c.text;
     }
@@ -53,11 +54,12 @@ TEST_F(CommandLineTest, NextTokenSkipsBlanksDropsQuotesAndStopsAtBlanksOutsideQu
 TEST_F(CommandLineTest, TokenIsCutAt4095CharactersAndTheRestOfItSkipped)
 {
     const std::string text = std::string(5000, 'x') + " y";
-    const char* end = Runner_NextToken(text.c_str());
-    EXPECT_EQ(Runner_CurrentToken(), std::string(4095, 'x'));
+    std::string token;
+    const char* end = Runner_NextToken(text.c_str(), token);
+    EXPECT_EQ(token, std::string(4095, 'x'));
     EXPECT_EQ(std::string(end), " y");
-    Runner_NextToken(end);
-    EXPECT_EQ(Runner_CurrentToken(), "y");
+    Runner_NextToken(end, token);
+    EXPECT_EQ(token, "y");
 }
 
 TEST_F(CommandLineTest, QuotedGamePathWithABlankAndNoErrors)

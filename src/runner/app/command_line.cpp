@@ -8,8 +8,6 @@
 
 namespace {
 
-std::string g_token;
-
 bool EndsToken(unsigned char c) { return c < '!'; }
 
 // Leading blanks and a sign, then digits up to the first other character; 0 when there are
@@ -49,7 +47,7 @@ public:
     {
         while (HasMore()) {
             Next();
-            Apply(g_token);
+            Apply(m_token);
         }
     }
 
@@ -59,19 +57,19 @@ private:
     void Next()
     {
         if (!m_arguments) {
-            m_position = Runner_NextToken(m_position);
+            m_position = Runner_NextToken(m_position, m_token);
             return;
         }
         // Past the end the token is empty, as the text form reads it.
-        g_token = m_next < m_arguments->size() ? (*m_arguments)[m_next++].substr(0, kMaxTokenLength) : std::string();
+        m_token = m_next < m_arguments->size() ? (*m_arguments)[m_next++].substr(0, kMaxTokenLength) : std::string();
         std::vector<std::string>& parameters = g_RunnerOptions.parameterList;
-        if (parameters.size() < RunnerOptions::kMaxParameters) parameters.push_back(g_token);
+        if (parameters.size() < RunnerOptions::kMaxParameters) parameters.push_back(m_token);
     }
 
     const std::string& Argument()
     {
         Next();
-        return g_token;
+        return m_token;
     }
 
     void Apply(const std::string& option)
@@ -153,15 +151,14 @@ private:
     const char* m_position = nullptr;
     const std::vector<std::string>* m_arguments = nullptr;
     size_t m_next = 0;
+    std::string m_token;
 };
 
 }  // namespace
 
-const std::string& Runner_CurrentToken() { return g_token; }
-
-const char* Runner_NextToken(const char* position)
+const char* Runner_NextToken(const char* position, std::string& token)
 {
-    g_token.clear();
+    token.clear();
     if (!position) return position;
     while (*position && EndsToken(static_cast<unsigned char>(*position))) ++position;
 
@@ -173,11 +170,11 @@ const char* Runner_NextToken(const char* position)
             continue;
         }
         if (!quoted && EndsToken(static_cast<unsigned char>(c))) break;
-        if (g_token.size() < kMaxTokenLength) g_token += c;
+        if (token.size() < kMaxTokenLength) token += c;
     }
 
     std::vector<std::string>& parameters = g_RunnerOptions.parameterList;
-    if (parameters.size() < RunnerOptions::kMaxParameters) parameters.push_back(g_token);
+    if (parameters.size() < RunnerOptions::kMaxParameters) parameters.push_back(token);
     return position;
 }
 
