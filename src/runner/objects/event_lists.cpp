@@ -5,11 +5,12 @@
 #include "runner/objects/game_object.h"
 #include "runner/app/game_options.h"
 #include "runner/objects/object_table.h"
+#include "runner/objects/objects_state.h"
 
 namespace {
 
-std::vector<int32_t> g_lists[kEventTypeCount][kEventListNumbers];
-std::vector<CollisionPair> g_pairs;
+std::vector<int32_t> (&Lists())[kEventTypeCount][kEventListNumbers] { return ObjectsState_Get().eventLists; }
+std::vector<CollisionPair>& Pairs() { return ObjectsState_Get().collisionPairs; }
 
 // The highest number listed per type; -1 for a type that is never listed.
 constexpr int32_t kLastListedNumber[kEventTypeCount] = {
@@ -29,7 +30,7 @@ constexpr int32_t kLastListedNumber[kEventTypeCount] = {
 
 void ClearType(int32_t type)
 {
-    for (std::vector<int32_t>& list : g_lists[type])
+    for (std::vector<int32_t>& list : Lists()[type])
         list.clear();
 }
 
@@ -44,7 +45,7 @@ bool SomeObjectWithoutPhysics()
 // Each unordered pair is entered once, in the orientation first found.
 bool PairListed(int32_t a, int32_t b)
 {
-    for (const CollisionPair& pair : g_pairs)
+    for (const CollisionPair& pair : Pairs())
         if ((pair.first == a && pair.second == b) || (pair.first == b && pair.second == a))
             return true;
     return false;
@@ -61,7 +62,7 @@ void Object_Lists_BuildNumbered(int32_t type, int32_t last)
         last = kEventListNumbers - 1;
     const int32_t objectCount = Object_Count();
     for (int32_t number = 0; number <= last; ++number) {
-        std::vector<int32_t>& list = g_lists[type][number];
+        std::vector<int32_t>& list = Lists()[type][number];
         for (int32_t i = 0; i < objectCount; ++i)
             if (const CGameObject* object = Object_Get(i); object != nullptr && object->HasEvent(type, number))
                 list.push_back(i);
@@ -81,7 +82,7 @@ void Object_Lists_Build()
 
 void Object_Lists_BuildCollisionPairs()
 {
-    g_pairs.clear();
+    Pairs().clear();
     const bool flagsOnly = g_GameOptions.Has(kOptionCollisionTree) && SomeObjectWithoutPhysics();
     const int32_t objectCount = Object_Count();
     for (int32_t i = 0; i < objectCount; ++i) {
@@ -98,7 +99,7 @@ void Object_Lists_BuildCollisionPairs()
             if (flagsOnly)
                 continue;
             if (!PairListed(i, j))
-                g_pairs.push_back(CollisionPair{i, j, object, other, 1});
+                Pairs().push_back(CollisionPair{i, j, object, other, 1});
         }
     }
 }
@@ -106,19 +107,19 @@ void Object_Lists_BuildCollisionPairs()
 void Object_Lists_Free()
 {
     for (int32_t type = 0; type < kEventTypeCount; ++type)
-        for (std::vector<int32_t>& list : g_lists[type])
+        for (std::vector<int32_t>& list : Lists()[type])
             std::vector<int32_t>().swap(list);
-    std::vector<CollisionPair>().swap(g_pairs);
+    std::vector<CollisionPair>().swap(Pairs());
 }
 
 EventObjectList Object_Lists_Get(int32_t type, int32_t number)
 {
     if (type < 0 || type >= kEventTypeCount || number < 0 || number >= kEventListNumbers)
         return {};
-    const std::vector<int32_t>& list = g_lists[type][number];
+    const std::vector<int32_t>& list = Lists()[type][number];
     return EventObjectList{list.data(), static_cast<int32_t>(list.size())};
 }
 
-const CollisionPair* Object_Lists_CollisionPairs() { return g_pairs.data(); }
+const CollisionPair* Object_Lists_CollisionPairs() { return Pairs().data(); }
 
-int32_t Object_Lists_CollisionPairCount() { return static_cast<int32_t>(g_pairs.size()); }
+int32_t Object_Lists_CollisionPairCount() { return static_cast<int32_t>(Pairs().size()); }

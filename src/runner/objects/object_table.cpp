@@ -7,24 +7,25 @@
 #include "core/error_report.h"
 #include "runner/load/game_header.h"
 #include "runner/load/record_words.h"
+#include "runner/objects/objects_state.h"
 #include "script/runtime_strings.h"
 
 namespace {
 
-Hash<CGameObject>* g_objects = nullptr;
-int32_t g_objectCount = 0;
+Hash<CGameObject>*& Objects() { return ObjectsState_Get().objects; }
+int32_t& ObjectCount() { return ObjectsState_Get().objectCount; }
 
 constexpr int32_t kHighestParentIndex = 99999;
 
-CGameObject* FindObject(int32_t index) { return g_objects ? g_objects->Find(index) : nullptr; }
+CGameObject* FindObject(int32_t index) { return Objects() ? Objects()->Find(index) : nullptr; }
 
 // Calls visit(object) for every object in the table's walk order.
 template <typename Visit>
 void ForEachObject(Visit visit)
 {
-    if (g_objects == nullptr)
+    if (Objects() == nullptr)
         return;
-    HashIterator<CGameObject> walk = g_objects->GetIterator();
+    HashIterator<CGameObject> walk = Objects()->GetIterator();
     for (CGameObject* object = walk.Current(); object; object = walk.Next())
         visit(object);
 }
@@ -33,7 +34,7 @@ void ForEachObject(Visit visit)
 bool ChainReaches(const CGameObject* start, const CGameObject* object)
 {
     // Links made so far form no cycle, so the walk ends; the bound is belt and braces.
-    int32_t steps = g_objects ? g_objects->Count() : 0;
+    int32_t steps = Objects() ? Objects()->Count() : 0;
     for (const CGameObject* walk = start; walk && steps >= 0; walk = walk->parent, --steps)
         if (walk == object)
             return true;
@@ -42,11 +43,11 @@ bool ChainReaches(const CGameObject* start, const CGameObject* object)
 
 void DeleteTable()
 {
-    if (g_objects == nullptr)
+    if (Objects() == nullptr)
         return;
-    g_objects->Clear(HashDispose::Delete);
-    delete g_objects;
-    g_objects = nullptr;
+    Objects()->Clear(HashDispose::Delete);
+    delete Objects();
+    Objects() = nullptr;
 }
 
 }  // namespace
@@ -54,20 +55,20 @@ void DeleteTable()
 void Object_Init()
 {
     DeleteTable();
-    g_objects = new Hash<CGameObject>(kObjectTableBuckets);
-    g_objectCount = 0;
+    Objects() = new Hash<CGameObject>(kObjectTableBuckets);
+    ObjectCount() = 0;
 }
 
 bool Object_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSize)
 {
-    if (g_objects == nullptr)
+    if (Objects() == nullptr)
         Object_Init();
     ContainerList records;
     if (!Chunk_PayloadList(gameData, payloadOffset, payloadSize, records)) {
         Chunk_ReportDamage("OBJT", "the object list is longer than its chunk");
         return false;
     }
-    g_objectCount = static_cast<int32_t>(records.count);
+    ObjectCount() = static_cast<int32_t>(records.count);
     bool ok = true;
     for (uint32_t i = 0; i < records.count && ok; ++i) {
         const uint32_t recordOffset = ContainerList_Entry(gameData, records, i);
@@ -87,8 +88,8 @@ bool Object_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadS
             break;
         }
         object->SetName(name);
-        g_objects->Delete(index, HashDispose::Delete);
-        g_objects->Insert(index, object);
+        Objects()->Delete(index, HashDispose::Delete);
+        Objects()->Insert(index, object);
     }
     Object_ResolveParents();
     return ok;
@@ -96,7 +97,7 @@ bool Object_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadS
 
 bool Object_Prepare()
 {
-    DebugConsole.Output("Preparing %d objects:\n", g_objectCount);
+    DebugConsole.Output("Preparing %d objects:\n", ObjectCount());
     bool ok = true;
     ForEachObject([&ok](CGameObject* object) {
         if (!ok)
@@ -123,9 +124,9 @@ const char* Object_GetName(int32_t index)
 
 int32_t Object_Find(const char* name)
 {
-    if (name == nullptr || g_objects == nullptr)
+    if (name == nullptr || Objects() == nullptr)
         return -1;
-    HashIterator<CGameObject> walk = g_objects->GetIterator();
+    HashIterator<CGameObject> walk = Objects()->GetIterator();
     for (CGameObject* object = walk.Current(); object; object = walk.Next())
         if (object->Name() != nullptr && std::strcmp(object->Name(), name) == 0)
             return object->index;
@@ -134,14 +135,14 @@ int32_t Object_Find(const char* name)
 
 int32_t Object_Add()
 {
-    if (g_objects == nullptr)
+    if (Objects() == nullptr)
         Object_Init();
     char name[32];
-    std::snprintf(name, sizeof name, "__newobject%d", g_objectCount);
-    CGameObject* object = new CGameObject(g_objectCount);
+    std::snprintf(name, sizeof name, "__newobject%d", ObjectCount());
+    CGameObject* object = new CGameObject(ObjectCount());
     object->TakeName(String_Duplicate(name));
-    g_objects->Insert(g_objectCount, object);
-    return g_objectCount++;
+    Objects()->Insert(ObjectCount(), object);
+    return ObjectCount()++;
 }
 
 bool Object_Delete(int32_t index)
@@ -153,7 +154,7 @@ bool Object_Delete(int32_t index)
         if (object->parent == doomed)
             object->parent = nullptr;
     });
-    g_objects->Delete(index, HashDispose::Delete);
+    Objects()->Delete(index, HashDispose::Delete);
     return true;
 }
 
@@ -182,10 +183,10 @@ void Object_ClearInstanceLists()
 
 void Object_FreeAll()
 {
-    g_objectCount = 0;
+    ObjectCount() = 0;
     DeleteTable();
 }
 
-int32_t Object_Count() { return g_objectCount; }
+int32_t Object_Count() { return ObjectCount(); }
 
-const Hash<CGameObject>* Object_Table() { return g_objects; }
+const Hash<CGameObject>* Object_Table() { return Objects(); }

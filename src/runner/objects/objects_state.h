@@ -1,12 +1,34 @@
 #pragma once
-// The objects' and events' mutable state: the nesting depth of running events, the event pass
-// counter, the mouse's room position as the mouse pass last took it, async_load and the relative
-// flag of the running action; and, reset with them, the object, timeline and per-event list tables.
+// The objects' and events' mutable state: the object, timeline and per-event list tables, the
+// nesting depth of running events, the event pass counter, the mouse's room position as the mouse
+// pass last took it, async_load and the relative flag of the running action.
 #include <cstdint>
+#include <vector>
 
+#include "runner/objects/event_lists.h"
 #include "runner/objects/frame_events.h"
+#include "runner/objects/game_object.h"
+
+class CGameObject;
+class CTimeLine;
+template <typename T>
+class Hash;
+
+// A slot of the timeline table.
+struct TimeLineSlot {
+    CTimeLine* timeline = nullptr;   // owned
+    char* name = nullptr;            // owned, memory manager
+};
 
 struct ObjectsState {
+    Hash<CGameObject>* objects = nullptr;   // the object table by index (object_table.h); owned
+    int32_t objectCount = 0;                // one past the highest index loaded
+    std::vector<TimeLineSlot> timelines;    // the timeline table (timeline_table.h)
+    // Per event type and number, the indices of the objects that have that event (event_lists.h),
+    // and the object pairs with collision events.
+    std::vector<int32_t> eventLists[kEventTypeCount][kEventListNumbers];
+    std::vector<CollisionPair> collisionPairs;
+
     int32_t eventDepth = 0;          // events running inside one another
     uint64_t eventPassCounter = 0;   // each event pass takes it as its stamp
     MouseRoomPosition mouse;

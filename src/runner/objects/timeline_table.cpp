@@ -7,16 +7,12 @@
 #include "core/error_report.h"
 #include "core/memory_manager.h"
 #include "runner/load/record_words.h"
+#include "runner/objects/objects_state.h"
 #include "script/runtime_strings.h"
 
 namespace {
 
-struct TimeLineSlot {
-    CTimeLine* timeline = nullptr;   // owned
-    char* name = nullptr;            // owned, memory manager
-};
-
-std::vector<TimeLineSlot> g_timelines;
+std::vector<TimeLineSlot>& Timelines() { return ObjectsState_Get().timelines; }
 
 void EmptySlot(TimeLineSlot& slot)
 {
@@ -28,12 +24,12 @@ void EmptySlot(TimeLineSlot& slot)
 // Sets the table to `count` slots; slots beyond it are emptied first.
 void Resize(size_t count)
 {
-    for (size_t i = count; i < g_timelines.size(); ++i)
-        EmptySlot(g_timelines[i]);
-    g_timelines.resize(count);
+    for (size_t i = count; i < Timelines().size(); ++i)
+        EmptySlot(Timelines()[i]);
+    Timelines().resize(count);
 }
 
-bool InRange(int32_t index) { return index >= 0 && size_t(index) < g_timelines.size(); }
+bool InRange(int32_t index) { return index >= 0 && size_t(index) < Timelines().size(); }
 
 }  // namespace
 
@@ -49,7 +45,7 @@ bool TimeLine_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloa
     Resize(0);
     Resize(records.count);
     for (uint32_t i = 0; i < records.count; ++i) {
-        TimeLineSlot& slot = g_timelines[i];
+        TimeLineSlot& slot = Timelines()[i];
         const uint32_t recordOffset = ContainerList_Entry(gameData, records, i);
         if (recordOffset == 0)
             continue;
@@ -72,35 +68,35 @@ bool TimeLine_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloa
 
 bool TimeLine_Prepare()
 {
-    for (size_t i = 0; i < g_timelines.size(); ++i) {
-        if (g_timelines[i].timeline == nullptr)
+    for (size_t i = 0; i < Timelines().size(); ++i) {
+        if (Timelines()[i].timeline == nullptr)
             continue;
         g_ErrorContext.objectIndex = static_cast<int32_t>(i);
-        if (!g_timelines[i].timeline->CompileMoments())
+        if (!Timelines()[i].timeline->CompileMoments())
             return false;
     }
     return true;
 }
 
-int32_t TimeLine_Count() { return static_cast<int32_t>(g_timelines.size()); }
+int32_t TimeLine_Count() { return static_cast<int32_t>(Timelines().size()); }
 
 bool TimeLine_Exists(int32_t index) { return TimeLine_Get(index) != nullptr; }
 
-CTimeLine* TimeLine_Get(int32_t index) { return InRange(index) ? g_timelines[index].timeline : nullptr; }
+CTimeLine* TimeLine_Get(int32_t index) { return InRange(index) ? Timelines()[index].timeline : nullptr; }
 
 const char* TimeLine_GetName(int32_t index)
 {
-    if (!InRange(index) || g_timelines[index].timeline == nullptr || g_timelines[index].name == nullptr)
+    if (!InRange(index) || Timelines()[index].timeline == nullptr || Timelines()[index].name == nullptr)
         return "<undefined>";
-    return g_timelines[index].name;
+    return Timelines()[index].name;
 }
 
 int32_t TimeLine_Find(const char* name)
 {
     if (name == nullptr)
         return -1;
-    for (size_t i = 0; i < g_timelines.size(); ++i) {
-        const TimeLineSlot& slot = g_timelines[i];
+    for (size_t i = 0; i < Timelines().size(); ++i) {
+        const TimeLineSlot& slot = Timelines()[i];
         if (slot.timeline != nullptr && slot.name != nullptr && std::strcmp(slot.name, name) == 0)
             return static_cast<int32_t>(i);
     }
@@ -112,7 +108,7 @@ int32_t TimeLine_Add()
     const int32_t index = TimeLine_Count();
     char name[32];
     std::snprintf(name, sizeof name, "__newtimeline%d", index);
-    g_timelines.push_back(TimeLineSlot{new CTimeLine(), String_Duplicate(name)});
+    Timelines().push_back(TimeLineSlot{new CTimeLine(), String_Duplicate(name)});
     return index;
 }
 
@@ -120,14 +116,14 @@ bool TimeLine_Delete(int32_t index)
 {
     if (!TimeLine_Exists(index))
         return false;
-    EmptySlot(g_timelines[index]);
+    EmptySlot(Timelines()[index]);
     return true;
 }
 
 void TimeLine_FreeAll()
 {
     Resize(0);
-    g_timelines.shrink_to_fit();
+    Timelines().shrink_to_fit();
 }
 
 void TimeLine_Release() { TimeLine_FreeAll(); }

@@ -9,18 +9,14 @@
 #include "core/memory_manager.h"
 #include "runner/load/game_header.h"
 #include "runner/load/record_words.h"
+#include "runner/rooms/rooms_state.h"
 #include "script/runtime_strings.h"
 
 namespace {
 
-struct RoomSlot {
-    std::unique_ptr<CGameRoom> room;
-    char* name = nullptr;   // owned, memory manager
-};
+std::vector<RoomTableSlot>& Table() { return RoomsState_Get().table; }
 
-std::vector<RoomSlot> g_rooms;
-
-void EmptySlot(RoomSlot& slot)
+void EmptySlot(RoomTableSlot& slot)
 {
     slot.room.reset();
     MemFree(slot.name);
@@ -29,21 +25,21 @@ void EmptySlot(RoomSlot& slot)
 
 void EmptyRooms()
 {
-    for (RoomSlot& slot : g_rooms)
+    for (RoomTableSlot& slot : Table())
         EmptySlot(slot);
-    g_rooms.clear();
-    g_rooms.shrink_to_fit();
+    Table().clear();
+    Table().shrink_to_fit();
 }
 
-bool InRange(int32_t index) { return index >= 0 && size_t(index) < g_rooms.size(); }
+bool InRange(int32_t index) { return index >= 0 && size_t(index) < Table().size(); }
 
 // Appends a room under the name "__newroom<number of names>"; returns its index.
 int32_t AppendNewRoom(std::unique_ptr<CGameRoom> room)
 {
-    const int32_t index = static_cast<int32_t>(g_rooms.size());
+    const int32_t index = static_cast<int32_t>(Table().size());
     char name[128];
     std::snprintf(name, sizeof name, "__newroom%d", index);
-    g_rooms.push_back(RoomSlot{std::move(room), String_Duplicate(name)});
+    Table().push_back(RoomTableSlot{std::move(room), String_Duplicate(name)});
     return index;
 }
 
@@ -63,7 +59,7 @@ bool Room_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSiz
         return false;
     }
     EmptyRooms();
-    g_rooms.resize(records.count);
+    Table().resize(records.count);
     for (uint32_t i = 0; i < records.count; ++i) {
         const uint32_t recordOffset = ContainerList_Entry(gameData, records, i);
         if (recordOffset == 0)
@@ -75,33 +71,33 @@ bool Room_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSiz
             Chunk_ReportDamage("ROOM", what);
             return false;
         }
-        g_rooms[i].name = String_Duplicate(room->Name());
-        g_rooms[i].room = std::move(room);
+        Table()[i].name = String_Duplicate(room->Name());
+        Table()[i].room = std::move(room);
     }
     return true;
 }
 
 bool Room_Prepare() { return true; }
 
-int32_t Room_Count() { return static_cast<int32_t>(g_rooms.size()); }
+int32_t Room_Count() { return static_cast<int32_t>(Table().size()); }
 
 bool Room_Exists(int32_t index) { return Room_Get(index) != nullptr; }
 
-CGameRoom* Room_Get(int32_t index) { return InRange(index) ? g_rooms[index].room.get() : nullptr; }
+CGameRoom* Room_Get(int32_t index) { return InRange(index) ? Table()[index].room.get() : nullptr; }
 
 const char* Room_GetName(int32_t index)
 {
-    if (!Room_Exists(index) || g_rooms[index].name == nullptr)
+    if (!Room_Exists(index) || Table()[index].name == nullptr)
         return "<undefined>";
-    return g_rooms[index].name;
+    return Table()[index].name;
 }
 
 int32_t Room_Find(const char* name)
 {
     if (name == nullptr)
         return -1;
-    for (size_t i = 0; i < g_rooms.size(); ++i) {
-        const RoomSlot& slot = g_rooms[i];
+    for (size_t i = 0; i < Table().size(); ++i) {
+        const RoomTableSlot& slot = Table()[i];
         if (slot.room && slot.name != nullptr && std::strcmp(slot.name, name) == 0)
             return static_cast<int32_t>(i);
     }
@@ -166,7 +162,7 @@ bool Room_Assign(int32_t index, int32_t source)
     // instance-id map beside the ones its room start makes from the same records.
     auto room = std::make_unique<CGameRoom>();
     room->CopyFrom(Room_Get(source));
-    g_rooms[index].room = std::move(room);
+    Table()[index].room = std::move(room);
     return true;
 }
 

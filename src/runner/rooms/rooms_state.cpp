@@ -23,6 +23,8 @@ void RoomsState_Reset()
     }
     for (CInstance* carried : g_state.carried)
         Instance_Delete(carried);
-    g_state = RoomsState{};
+    g_state.keptRooms.clear();
+    g_state.carried.clear();
     Room_FreeAll();
+    g_state = RoomsState{};
 }

@@ -3,12 +3,20 @@
 // current room and persistent rooms left), the persistent instances carried between rooms, the
 // current room index and the pending room change.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CGameRoom;
 class CInstance;
 
+// A slot of the room table: the room's template as loaded, and its name.
+struct RoomTableSlot {
+    std::unique_ptr<CGameRoom> room;
+    char* name = nullptr;   // owned, memory manager
+};
+
 struct RoomsState {
+    std::vector<RoomTableSlot> table;    // the room table (room_table.h)
     std::vector<CGameRoom*> keptRooms;   // one slot per room index; owned
     std::vector<CInstance*> carried;     // copies carried into the next room; owned
     int32_t currentRoomIndex = -1;       // the current room's index in the room table, -1 between games
