@@ -8,12 +8,7 @@
 #include "core/memory_manager.h"
 #include "platform/message_box.h"
 
-namespace builtin_variables_detail {
-BuiltinVariable g_rows[kBuiltinVariableCapacity];
-int32_t g_count = 0;
-}  // namespace builtin_variables_detail
-
-using namespace builtin_variables_detail;
+BuiltinVariableTable g_BuiltinVariables;
 
 namespace {
 
@@ -31,26 +26,26 @@ char* CopyName(const char* name)
 
 void BuiltinVariable_Register(const char* name, BuiltinVariableGetter getter, BuiltinVariableSetter setter)
 {
-    if (g_count == kBuiltinVariableCapacity) {
+    if (g_BuiltinVariables.count == kBuiltinVariableCapacity) {
         DebugConsole.Output("%s\n", kTooManyVariables);
         Platform_ShowMessageBox("", kTooManyVariables, MessageBoxKind::Error);
         return;
     }
-    BuiltinVariable& row = g_rows[g_count];
+    BuiltinVariable& row = g_BuiltinVariables.rows[g_BuiltinVariables.count];
     MemFree(row.name);  // a name left by an earlier pass
     row.name = CopyName(name != nullptr ? name : "");
     row.getter = getter;
     row.setter = setter;
     row.canSet = setter != nullptr;
-    ++g_count;
+    ++g_BuiltinVariables.count;
 }
 
 int32_t BuiltinVariable_Find(const char* name)
 {
     if (name == nullptr)
         return -1;
-    for (int32_t i = 0; i < g_count; ++i) {
-        if (std::strcmp(g_rows[i].name, name) == 0)
+    for (int32_t i = 0; i < g_BuiltinVariables.count; ++i) {
+        if (std::strcmp(g_BuiltinVariables.rows[i].name, name) == 0)
             return i;
     }
     return -1;
@@ -58,24 +53,24 @@ int32_t BuiltinVariable_Find(const char* name)
 
 const char* BuiltinVariable_NameOf(int32_t index)
 {
-    if (index < 0 || index >= g_count)
+    if (index < 0 || index >= g_BuiltinVariables.count)
         return "<unknown built-in variable>";
-    return g_rows[index].name;
+    return g_BuiltinVariables.rows[index].name;
 }
 
-int32_t BuiltinVariable_Count() { return g_count; }
+int32_t BuiltinVariable_Count() { return g_BuiltinVariables.count; }
 
 const BuiltinVariable* BuiltinVariable_Row(int32_t index)
 {
-    return index >= 0 && index < g_count ? &g_rows[index] : nullptr;
+    return index >= 0 && index < g_BuiltinVariables.count ? &g_BuiltinVariables.rows[index] : nullptr;
 }
 
 void BuiltinVariable_FreeAll()
 {
-    for (BuiltinVariable& row : g_rows) {
+    for (BuiltinVariable& row : g_BuiltinVariables.rows) {
         MemFree(row.name);
         row = BuiltinVariable{};
     }
-    g_count = 0;
+    g_BuiltinVariables.count = 0;
     GlobalVar_FreeDeclared();
 }

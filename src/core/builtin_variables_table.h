@@ -4,7 +4,9 @@
 
 #include "core/builtin_variables.h"
 
-namespace builtin_variables_detail {
-extern BuiltinVariable g_rows[kBuiltinVariableCapacity];
-extern int32_t g_count;
-}  // namespace builtin_variables_detail
+// The rows in use are the first `count`; BuiltinVariable_FreeAll empties the table again.
+struct BuiltinVariableTable {
+    BuiltinVariable rows[kBuiltinVariableCapacity];
+    int32_t count = 0;
+};
+extern BuiltinVariableTable g_BuiltinVariables;

@@ -11,8 +11,7 @@ void Core_ResetState()
 {
     Error_ResetState();
     Code_Constant_FreeAll();
-    GlobalVar_FreeObject();
-    GlobalVar_FreeDeclared();
+    GlobalVar_ResetState();
     MathEpsilon = kDefaultMathEpsilon;
     ObjectModelMode = false;
     UnsetVariablesAreErrors = false;

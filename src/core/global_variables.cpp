@@ -20,9 +20,12 @@ namespace {
 constexpr int32_t kGameVariableBase = 100000;
 constexpr uint32_t kNewGlobalFlags = ValueFlag::Enumerable | ValueFlag::Configurable | ValueFlag::Writable;
 
-QMObjectBase* g_globalObject = nullptr;
-uint8_t* g_declared = nullptr;
-int32_t g_declaredCount = 0;
+struct GlobalVariablesState {
+    QMObjectBase* globalObject = nullptr;
+    uint8_t* declared = nullptr;   // one flag per global slot
+    int32_t declaredCount = 0;
+};
+GlobalVariablesState g_Globals;
 
 bool UsesNamedList(const QMObjectBase& global) { return global.SlotCount() == 0 && global.m_variables != nullptr; }
 
@@ -51,25 +54,25 @@ bool ReadNamedGlobal(QMObjectBase& global, int32_t id, ScriptValue* out)
 
 }  // namespace
 
-QMObjectBase* GlobalVar_Object() { return g_globalObject; }
+QMObjectBase* GlobalVar_Object() { return g_Globals.globalObject; }
 
 QMObjectBase* GlobalVar_CreateObject(int32_t slotCount)
 {
-    if (g_globalObject == nullptr)
-        g_globalObject = QMObjectBase_Alloc(static_cast<uint32_t>(slotCount > 0 ? slotCount : 0), ValueKind::Unset, true);
-    return g_globalObject;
+    if (g_Globals.globalObject == nullptr)
+        g_Globals.globalObject = QMObjectBase_Alloc(static_cast<uint32_t>(slotCount > 0 ? slotCount : 0), ValueKind::Unset, true);
+    return g_Globals.globalObject;
 }
 
 void GlobalVar_FreeObject()
 {
-    if (g_globalObject != nullptr)
-        QMObjectBase_Free(g_globalObject);
-    g_globalObject = nullptr;
+    if (g_Globals.globalObject != nullptr)
+        QMObjectBase_Free(g_Globals.globalObject);
+    g_Globals.globalObject = nullptr;
 }
 
 AccessResult GlobalVar_Get(int32_t id, int32_t packedIndex, ScriptValue* out)
 {
-    QMObjectBase* global = g_globalObject;
+    QMObjectBase* global = g_Globals.globalObject;
     if (global == nullptr) {
         VM_Error("Global variable %d read before the global object exists", id);
         return AccessResult::Failed();
@@ -84,7 +87,7 @@ AccessResult GlobalVar_Get(int32_t id, int32_t packedIndex, ScriptValue* out)
 
 AccessResult GlobalVar_Set(int32_t id, int32_t packedIndex, const ScriptValue* value)
 {
-    QMObjectBase* global = g_globalObject;
+    QMObjectBase* global = g_Globals.globalObject;
     if (global == nullptr) {
         VM_Error("Global variable %d written before the global object exists", id);
         return AccessResult::Failed();
@@ -102,7 +105,7 @@ AccessResult GlobalVar_Set(int32_t id, int32_t packedIndex, const ScriptValue* v
 bool GlobalVar_IsDeclared(int32_t id)
 {
     const int64_t k = static_cast<int64_t>(id) - kGameVariableBase;
-    return k >= 0 && k < g_declaredCount && g_declared[k] != 0;
+    return k >= 0 && k < g_Globals.declaredCount && g_Globals.declared[k] != 0;
 }
 
 static void ResizeDeclared(int32_t count)
@@ -110,38 +113,44 @@ static void ResizeDeclared(int32_t count)
     GlobalVar_FreeDeclared();
     if (count <= 0)
         return;
-    g_declared = static_cast<uint8_t*>(MemAllocClear(static_cast<size_t>(count)));
-    g_declaredCount = count;
+    g_Globals.declared = static_cast<uint8_t*>(MemAllocClear(static_cast<size_t>(count)));
+    g_Globals.declaredCount = count;
 }
 
 void GlobalVar_ResetDeclared() { ResizeDeclared(kGlobalDeclaredFlagCount); }
 
-int32_t GlobalVar_DeclaredCount() { return g_declaredCount; }
+int32_t GlobalVar_DeclaredCount() { return g_Globals.declaredCount; }
 
 void GlobalVar_FreeDeclared()
 {
-    MemFree(g_declared);
-    g_declared = nullptr;
-    g_declaredCount = 0;
+    MemFree(g_Globals.declared);
+    g_Globals.declared = nullptr;
+    g_Globals.declaredCount = 0;
+}
+
+void GlobalVar_ResetState()
+{
+    GlobalVar_FreeObject();
+    GlobalVar_FreeDeclared();
 }
 
 void GlobalVar_SaveToBuffer(CByteStream& stream)
 {
-    const int32_t count = g_globalObject != nullptr ? static_cast<int32_t>(g_globalObject->SlotCount()) : 0;
+    const int32_t count = g_Globals.globalObject != nullptr ? static_cast<int32_t>(g_Globals.globalObject->SlotCount()) : 0;
     stream.WriteInt32(count);
     for (int32_t i = 0; i < count; ++i) {
-        const ScriptValue* cell = g_globalObject->PeekSlot(i);
+        const ScriptValue* cell = g_Globals.globalObject->PeekSlot(i);
         ScriptValue_WriteToBuffer(cell != nullptr ? *cell : ScriptValue::MakeUnset(), stream);
     }
-    stream.WriteInt32(g_declaredCount);
-    for (int32_t i = 0; i < g_declaredCount; ++i)
-        stream.WriteInt32(g_declared[i] != 0 ? 1 : 0);
+    stream.WriteInt32(g_Globals.declaredCount);
+    for (int32_t i = 0; i < g_Globals.declaredCount; ++i)
+        stream.WriteInt32(g_Globals.declared[i] != 0 ? 1 : 0);
 }
 
 bool GlobalVar_LoadFromBuffer(CByteStream& stream)
 {
     const int64_t start = stream.GetPosition();
-    const int32_t gameCount = g_globalObject != nullptr ? static_cast<int32_t>(g_globalObject->SlotCount()) : 0;
+    const int32_t gameCount = g_Globals.globalObject != nullptr ? static_cast<int32_t>(g_Globals.globalObject->SlotCount()) : 0;
     if (start < 0 || Remaining(stream) < 4)
         return false;
     const int32_t savedCount = stream.ReadInt32();
@@ -179,7 +188,7 @@ bool GlobalVar_LoadFromBuffer(CByteStream& stream)
     }
 
     for (int32_t i = 0; i < gameCount; ++i) {
-        ScriptValue* slot = g_globalObject->GetSlot(i);
+        ScriptValue* slot = g_Globals.globalObject->GetSlot(i);
         slot->Release();
         *slot = staged[i];  // the slot takes over the staged value's counts
         if (slot->Is(ValueKind::Array) && slot->arr != nullptr && slot->arr->owner == &staged[i])
@@ -188,6 +197,6 @@ bool GlobalVar_LoadFromBuffer(CByteStream& stream)
     MemFree(staged);
     ResizeDeclared(flagCount);
     for (int32_t i = 0; i < flagCount; ++i)
-        g_declared[i] = stream.ReadInt32() != 0 ? 1 : 0;
+        g_Globals.declared[i] = stream.ReadInt32() != 0 ? 1 : 0;
     return true;
 }

@@ -33,6 +33,8 @@ void GlobalVar_ResetDeclared();
 int32_t GlobalVar_DeclaredCount();
 // Frees the flags (count 0).
 void GlobalVar_FreeDeclared();
+// No global object and no flags: the state at process start.
+void GlobalVar_ResetState();
 
 // The globals' stretch of a saved game, every number a little-endian i32: the global slot count N,
 // N values in the value layout (value_serialise.h), the flag count M, M flags as 0 or 1.

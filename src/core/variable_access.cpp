@@ -193,9 +193,9 @@ const char* ObjectName(int32_t objectIndex) { return ObjectInstances().ObjectNam
 
 AccessResult Variable_GetById(QMObjectBase* object, int32_t id, int32_t packedIndex, ScriptValue* out)
 {
-    using namespace builtin_variables_detail;
-    if (static_cast<uint32_t>(id) < static_cast<uint32_t>(g_count)) {
-        const BuiltinVariableGetter getter = g_rows[id].getter;
+    const BuiltinVariableTable& table = g_BuiltinVariables;
+    if (static_cast<uint32_t>(id) < static_cast<uint32_t>(table.count)) {
+        const BuiltinVariableGetter getter = table.rows[id].getter;
         return AccessResult::Of(getter != nullptr && getter(AsInstance(object), packedIndex, out));
     }
     if (id < kGameVariableBase)
@@ -210,9 +210,9 @@ AccessResult Variable_GetById(QMObjectBase* object, int32_t id, int32_t packedIn
 
 AccessResult Variable_SetById(QMObjectBase* object, int32_t id, int32_t packedIndex, const ScriptValue* value)
 {
-    using namespace builtin_variables_detail;
-    if (static_cast<uint32_t>(id) < static_cast<uint32_t>(g_count)) {
-        const BuiltinVariable& row = g_rows[id];
+    const BuiltinVariableTable& table = g_BuiltinVariables;
+    if (static_cast<uint32_t>(id) < static_cast<uint32_t>(table.count)) {
+        const BuiltinVariable& row = table.rows[id];
         if (!row.canSet || row.setter == nullptr)
             return AccessResult::Failed();
         return AccessResult::Of(row.setter(AsInstance(object), packedIndex, value));
