@@ -380,34 +380,61 @@ TEST_F(LoadGameTest, SideFileAndOptionsAreNamedAfterTheGameFile)
     EXPECT_TRUE(console.Contains("!!!!No INI File " + (dir / "v1.2" / "options.ini").string() + "\n"));
 }
 
+// Preparation steps that all succeed but the one named; each records that it ran.
+class StepsFailingAt final : public AssetPreparation {
+public:
+    explicit StepsFailingAt(std::string failing) : m_failing(std::move(failing)) { AssetSteps_Install(this); }
+    ~StepsFailingAt() override { AssetSteps_Install(nullptr); }
+    bool Extensions() override { return Run("extensions"); }
+    bool Constants() override { return Run("constants"); }
+    bool Scripts() override { return Run("scripts"); }
+    bool Timelines() override { return Run("timelines"); }
+    bool Objects() override { return Run("objects"); }
+    void Rooms() override { Run("rooms"); }
+    bool Sounds() override { return Run("sounds"); }
+    void AudioGroups() override { Run("audio groups"); }
+
+    std::vector<std::string> ran;
+
+private:
+    bool Run(const char* step)
+    {
+        ran.push_back(step);
+        return m_failing != step;
+    }
+    std::string m_failing;
+};
+
 TEST_F(LoadGameTest, EachFailingPreparationStepShowsItsMessageAndStopsThere)
 {
     struct Case {
-        bool (*AssetPreparation::*step)();
+        const char* step;
         const char* printed;
         const char* message;
     };
     const std::vector<Case> cases = {
-        {&AssetPreparation::extensions, "Extension_Prepare() \n", "Failed to prepare extension packages.\n"},
-        {&AssetPreparation::constants, "Code_Constant_Prepare() \n", "Failed to define the constants.\n"},
-        {&AssetPreparation::scripts, "Script_Prepare() \n", "Failed to compile the scripts.\n"},
-        {&AssetPreparation::timelines, "TimeLine_Prepare() \n", "Failed to compile the actions in the time lines.\n"},
-        {&AssetPreparation::objects, "Object_Prepare() \n", "Failed to compile the actions in the objects.\n"},
-        {&AssetPreparation::sounds, "Sound_Prepare() \n", "Failed to prepare the sounds.\n"},
+        {"extensions", "Extension_Prepare() \n", "Failed to prepare extension packages.\n"},
+        {"constants", "Code_Constant_Prepare() \n", "Failed to define the constants.\n"},
+        {"scripts", "Script_Prepare() \n", "Failed to compile the scripts.\n"},
+        {"timelines", "TimeLine_Prepare() \n", "Failed to compile the actions in the time lines.\n"},
+        {"objects", "Object_Prepare() \n", "Failed to compile the actions in the objects.\n"},
+        {"sounds", "Sound_Prepare() \n", "Failed to prepare the sounds.\n"},
     };
     for (const Case& c : cases) {
-        Runner_ResetAssetPreparation();
-        Runner_AssetPreparation().*c.step = [] { return false; };
+        StepsFailingAt steps(c.step);
         console.Clear();
         EXPECT_FALSE(Runner_PrepareAssets()) << c.printed;
         const std::string& text = console.Text();
         EXPECT_TRUE(text.ends_with(std::string(c.printed) + c.message)) << text;
         EXPECT_EQ(text.find("Finished PrepareGame()"), std::string::npos);
+        EXPECT_EQ(steps.ran.back(), c.step) << "no step after the failing one runs";
     }
-    Runner_ResetAssetPreparation();
+    StepsFailingAt none("");
     console.Clear();
     EXPECT_TRUE(Runner_PrepareAssets());
     EXPECT_TRUE(console.Text().ends_with("Room_Prepare() \nSound_Prepare() \nInitGraphics() \nFinished PrepareGame() \n"));
+    EXPECT_EQ(none.ran, (std::vector<std::string>{"extensions", "constants", "scripts", "timelines", "objects", "rooms",
+                                                  "sounds", "audio groups"}));
 }
 
 TEST_F(LoadGameTest, PrepareGameSeedsTheRunTimeLibraryGeneratorTheSameWayEveryTime)

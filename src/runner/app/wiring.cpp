@@ -25,13 +25,8 @@
 #include "runner/input/input_messages.h"
 #include "runner/objects/object_instances_service.h"
 #include "runner/objects/object_table.h"
-#include "runner/load/prepare_game.h"
 #include "runner/rooms/room_table.h"
 #include "runner/objects/timeline_table.h"
-
-namespace {
-void PrepareRooms() { Room_Prepare(); }
-}  // namespace
 
 void Runner_Wire()
 {
@@ -43,15 +38,6 @@ void Runner_Wire()
     BytecodeEntries_Install(&Bytecode_RunnerEntries());
     FunctionNames_Install(&Script_FunctionNames());
     Constants_Install(&Runner_Constants());
-
-    Runner_SetAssetTableReset(AssetTable::Timelines, TimeLine_Init);
-    Runner_SetAssetTableReset(AssetTable::Objects, Object_Init);
-    Runner_SetAssetTableReset(AssetTable::Rooms, Room_Init);
-
-    AssetPreparation& preparation = Runner_AssetPreparation();
-    preparation.timelines = TimeLine_Prepare;
-    preparation.objects = Object_Prepare;
-    preparation.rooms = PrepareRooms;
 
     Rooms_Connect();
     ObjectInstances_Install(&ObjectInstances_Runner());

@@ -21,6 +21,9 @@
 #include "runner/app/game_options.h"
 #include "runner/load/language_table.h"
 #include "runner/load/texture_pages.h"
+#include "runner/objects/object_table.h"
+#include "runner/objects/timeline_table.h"
+#include "runner/rooms/room_table.h"
 #include "script/code.h"
 #include "script/script_table.h"
 
@@ -99,10 +102,6 @@ ChunkEntry g_table[] = {
     {"STAT", ChunkRole::NotRead, nullptr},
 };
 
-void (*g_assetResets[static_cast<size_t>(AssetTable::Count)])() = {
-    nullptr, nullptr, nullptr, nullptr, Script_DeleteAll, nullptr, nullptr, nullptr, nullptr,
-};
-
 ChunkEntry* FindEntry(const char* tag)
 {
     if (!tag) return nullptr;
@@ -123,9 +122,12 @@ void KeepScanList(const ContainerChunk& chunk, ContainerList& list)
 
 void ResetAssetTables()
 {
-    for (auto reset : g_assetResets) {
-        if (reset) reset();
-    }
+    // The tables emptied before the chunks load, in this order; the tables of the parts not built
+    // yet (legacy sounds, sprites, backgrounds, fonts) have nothing to empty.
+    Script_DeleteAll();
+    TimeLine_Init();
+    Object_Init();
+    Room_Init();
     Option_SetDefaults();
     Language_Clear();
     if (LayerModelActive) ViewCameras().ResetAll();
@@ -178,11 +180,6 @@ ChunkLoader Runner_GetChunkLoader(const char* tag)
 {
     const ChunkEntry* entry = FindEntry(tag);
     return entry ? entry->loader : nullptr;
-}
-
-void Runner_SetAssetTableReset(AssetTable table, void (*reset)())
-{
-    if (table < AssetTable::Count) g_assetResets[static_cast<size_t>(table)] = reset;
 }
 
 void Runner_ScanHeaderChunks()

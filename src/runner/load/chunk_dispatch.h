@@ -18,10 +18,6 @@ using ChunkLoader = bool (*)(const ByteSpan& gameData, size_t payloadOffset, siz
 bool Runner_SetChunkLoader(const char* tag, ChunkLoader loader);
 ChunkLoader Runner_GetChunkLoader(const char* tag);
 
-// The asset tables emptied, in this order, before the chunks are loaded.
-enum class AssetTable { LegacySounds, Sprites, Backgrounds, Paths, Scripts, Fonts, Timelines, Objects, Rooms, Count };
-void Runner_SetAssetTableReset(AssetTable table, void (*reset)());
-
 // The header scan ("Get Resolution"): when the container's length is its FORM size plus 8, reads
 // the header (GEN8, GEN7, GENL; then registers every built-in), keeps the CODE and STRG lists and
 // the VARI payload, and reads the bytecode variables from it. Chunks of size 0 are passed over. A damaged header or list is reported and

@@ -13,6 +13,9 @@
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
+#include "runner/objects/object_table.h"
+#include "runner/objects/timeline_table.h"
+#include "runner/rooms/room_table.h"
 #include "script/script_table.h"
 
 namespace {
@@ -32,31 +35,35 @@ bool PrepareScripts()
     return Script_Prepare(initialisers.data(), static_cast<int32_t>(initialisers.size()), global);
 }
 
-AssetPreparation DefaultPreparation()
-{
-    AssetPreparation preparation;
-    preparation.constants = Code_Constant_Prepare;
-    preparation.scripts = PrepareScripts;
-    preparation.sounds = Sound_Prepare;
-    preparation.audioGroups = Audio_Prepare;
-    return preparation;
-}
+class RunnerAssetSteps final : public AssetPreparation {
+public:
+    bool Extensions() override { return true; }
+    bool Constants() override { return Code_Constant_Prepare(); }
+    bool Scripts() override { return PrepareScripts(); }
+    bool Timelines() override { return TimeLine_Prepare(); }
+    bool Objects() override { return Object_Prepare(); }
+    void Rooms() override { Room_Prepare(); }
+    bool Sounds() override { return Sound_Prepare(); }
+    void AudioGroups() override { Audio_Prepare(); }
+};
 
-AssetPreparation g_preparation = DefaultPreparation();
+RunnerAssetSteps g_runnerSteps;
+AssetPreparation* g_steps = &g_runnerSteps;
 
-bool Step(const char* printed, bool (*step)(), const char* failure)
+// Announces the step, runs it, and shows its failure message when it fails.
+bool Step(const char* printed, bool (AssetPreparation::*step)(), const char* failure)
 {
     DebugConsole.Output("%s", printed);
-    if (!step || step()) return true;
+    if ((AssetSteps().*step)()) return true;
     Runner_ShowMessage(failure);
     return false;
 }
 
 }  // namespace
 
-AssetPreparation& Runner_AssetPreparation() { return g_preparation; }
+AssetPreparation& AssetSteps() { return *g_steps; }
 
-void Runner_ResetAssetPreparation() { g_preparation = DefaultPreparation(); }
+void AssetSteps_Install(AssetPreparation* steps) { g_steps = steps != nullptr ? steps : &g_runnerSteps; }
 
 void Runner_ShowMessage(const char* text)
 {
@@ -72,16 +79,16 @@ void Runner_ShowMessage(const char* text)
 
 bool Runner_PrepareAssets()
 {
-    const AssetPreparation& p = g_preparation;
-    if (!Step("Extension_Prepare() \n", p.extensions, "Failed to prepare extension packages.")) return false;
-    if (!Step("Code_Constant_Prepare() \n", p.constants, "Failed to define the constants.")) return false;
-    if (!Step("Script_Prepare() \n", p.scripts, "Failed to compile the scripts.")) return false;
-    if (!Step("TimeLine_Prepare() \n", p.timelines, "Failed to compile the actions in the time lines.")) return false;
-    if (!Step("Object_Prepare() \n", p.objects, "Failed to compile the actions in the objects.")) return false;
+    using A = AssetPreparation;
+    if (!Step("Extension_Prepare() \n", &A::Extensions, "Failed to prepare extension packages.")) return false;
+    if (!Step("Code_Constant_Prepare() \n", &A::Constants, "Failed to define the constants.")) return false;
+    if (!Step("Script_Prepare() \n", &A::Scripts, "Failed to compile the scripts.")) return false;
+    if (!Step("TimeLine_Prepare() \n", &A::Timelines, "Failed to compile the actions in the time lines.")) return false;
+    if (!Step("Object_Prepare() \n", &A::Objects, "Failed to compile the actions in the objects.")) return false;
     DebugConsole.Output("Room_Prepare() \n");
-    if (p.rooms) p.rooms();
-    if (!Step("Sound_Prepare() \n", p.sounds, "Failed to prepare the sounds.")) return false;
-    if (p.audioGroups) p.audioGroups();
+    AssetSteps().Rooms();
+    if (!Step("Sound_Prepare() \n", &A::Sounds, "Failed to prepare the sounds.")) return false;
+    AssetSteps().AudioGroups();
     DebugConsole.Output("InitGraphics() \n");
     DebugConsole.Output("Finished PrepareGame() \n");
     return true;

@@ -2,21 +2,26 @@
 // PrepareGame: loads every chunk of the container, prepares the loaded assets in a fixed order
 // and enters the first room.
 
-// The preparation steps of the asset tables, in the order they run. A table that is not built yet
-// leaves its step unset: it has loaded nothing, so there is nothing to prepare.
-struct AssetPreparation {
-    bool (*extensions)() = nullptr;     // bind the extension functions
-    bool (*constants)() = nullptr;      // define the game's constants
-    bool (*scripts)() = nullptr;        // compile the scripts, run the global initialisers
-    bool (*timelines)() = nullptr;
-    bool (*objects)() = nullptr;
-    void (*rooms)() = nullptr;          // always succeeds
-    bool (*sounds)() = nullptr;         // sound hardware, audio systems, legacy sounds
-    void (*audioGroups)() = nullptr;    // the new audio system's sounds of group 0
+// The preparation steps of the asset tables, in the order they run; a step answers false when it
+// fails. The runner's own steps prepare its tables; without an extension module no package has
+// been loaded, so binding the extension functions has nothing to do. Tests install steps of their
+// own.
+class AssetPreparation {
+public:
+    virtual ~AssetPreparation() = default;
+    virtual bool Extensions() = 0;   // bind the extension functions
+    virtual bool Constants() = 0;    // define the game's constants
+    virtual bool Scripts() = 0;      // compile the scripts, run the global initialisers
+    virtual bool Timelines() = 0;
+    virtual bool Objects() = 0;
+    virtual void Rooms() = 0;        // always succeeds
+    virtual bool Sounds() = 0;       // sound hardware, audio systems, legacy sounds
+    virtual void AudioGroups() = 0;  // the new audio system's sounds of group 0
 };
-// Filled with the steps that exist; tables set theirs as they arrive (tests swap them).
-AssetPreparation& Runner_AssetPreparation();
-void Runner_ResetAssetPreparation();
+// The installed steps, or the runner's own.
+AssetPreparation& AssetSteps();
+// Null puts back the runner's own.
+void AssetSteps_Install(AssetPreparation* steps);
 
 // Runs the steps, each announced on DebugConsole; the first that fails shows its message
 // ("Failed to prepare the sounds." and so on) and the answer is false.
