@@ -72,4 +72,6 @@ struct RunnerOptions {
     bool argumentChecks = true;   // cleared in release mode
 };
 
+// RunnerOptions{} is the value at process start. The options are not game state: each pass of the
+// restart loop reads them from its command line before the pass's state reset, which leaves them.
 extern RunnerOptions g_RunnerOptions;
