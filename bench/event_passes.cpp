@@ -21,6 +21,7 @@
 #include "runner/rooms/pending_room.h"
 #include "script/code.h"
 #include "support/bench_support.h"
+#include "runner/load/load_state.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
 
@@ -84,7 +85,7 @@ std::vector<CInstance*>& Instances()
     static std::vector<CInstance*> instances = [] {
         Code_Build().compiledEntries = kEntries;
         Code_Build().compiledEntryCount = 4;
-        g_GameHeader.formatVersion = 15;
+        LoadState_Get().header.formatVersion = 15;
         RoomsState_Get().pendingRoomChange = kRoomChangeNone;
         Object_Init();
         container_test::Chunk chunk;

@@ -23,6 +23,7 @@
 #include "runner/rooms/room.h"
 #include "runner/instances/sprite_service.h"
 #include "support/bench_support.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ struct World {
         }
         Object_Get(wallObject)->flags |= ObjectFlag::Solid;
         GameState_SetCurrentRoom(&room);
-        g_GameHeader.lastInstanceId = 100000;
+        LoadState_Get().header.lastInstanceId = 100000;
         for (int i = 0; i < kWalls; ++i)
             room.CreateInstance(static_cast<float>(i % kWallColumns * kPitch),
                                 static_cast<float>(i / kWallColumns * kPitch), wallObject);
@@ -213,7 +214,7 @@ void BM_CreateAndDestroy(benchmark::State& state)
         ratio.Time(
             state,
             [&] {
-                g_GameHeader.lastInstanceId = 200000;
+                LoadState_Get().header.lastInstanceId = 200000;
                 for (int i = 0; i < kCreated; ++i)
                     ids[i] = instance_create_typed(static_cast<float>(i % 100), -50.0f, world.ballObject);
                 for (int i = 0; i < kCreated; ++i)

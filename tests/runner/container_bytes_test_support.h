@@ -10,6 +10,7 @@
 #include "core/byte_span.h"
 #include "runner/load/game_header.h"
 #include "script/code.h"
+#include "runner/load/load_state.h"
 
 namespace container_test {
 
@@ -22,7 +23,7 @@ struct Chunk {
     // Runs the loader with the header's format version set to dataVersion.
     bool LoadWith(bool (*loader)(const ByteSpan&, size_t, size_t), int32_t dataVersion = 15) const
     {
-        g_GameHeader.formatVersion = static_cast<uint8_t>(dataVersion);
+        LoadState_Get().header.formatVersion = static_cast<uint8_t>(dataVersion);
         return loader(data, payloadOffset, payloadSize);
     }
 };
@@ -102,8 +103,8 @@ public:
 // Keeps the game header (format version, room order, id counters) as it was before the test.
 class HeaderScope {
 public:
-    HeaderScope() : m_saved(g_GameHeader) {}
-    ~HeaderScope() { g_GameHeader = m_saved; }
+    HeaderScope() : m_saved(LoadState_Get().header) {}
+    ~HeaderScope() { LoadState_Get().header = m_saved; }
 
 private:
     GameHeader m_saved;

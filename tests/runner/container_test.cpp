@@ -16,6 +16,7 @@
 #include "runner/load/game_link_record.h"
 #include "runner/load/texture_pages.h"
 #include "runner_test_support.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST_F(ContainerTest, EachChunkIsAnnouncedAndAChunkOfSizeZeroIsNotLoaded)
     EXPECT_EQ(console.Text(), "initialise everything!\nProcess Chunk: GEN8   " + size("GEN8") +
                                   "\nProcess Chunk: LANG   0\nProcess Chunk: OPTN   64\nProcess Chunk: STRG   " +
                                   size("STRG") + "\n");
-    EXPECT_TRUE(g_GameHeader.present);
+    EXPECT_TRUE(LoadState_Get().header.present);
     EXPECT_FALSE(console.Contains("Damaged"));
 }
 
@@ -151,7 +152,7 @@ TEST_F(ContainerTest, UnknownChunkIsReportedFailsTheLoadAndLoadingGoesOn)
     EXPECT_FALSE(Process(b.Finish()));
     EXPECT_TRUE(console.Contains("Process Chunk: ZZZZ   4\nunknown Chunk ZZZZ:1515870810\n"));
     EXPECT_TRUE(console.Contains("Process Chunk: GEN8")) << "the chunks after it are still loaded";
-    EXPECT_EQ(g_GameHeader.gameId, 7777);
+    EXPECT_EQ(LoadState_Get().header.gameId, 7777);
 }
 
 // Malformed containers: each gives its message and a failed load, and the chunks after the damage
@@ -304,7 +305,7 @@ TEST_F(ContainerTest, HeaderScanReadsNothingFromAContainerOfTheWrongLength)
 {
     UseContainer(WithHeader().Finish(-1));
     Runner_ScanHeaderChunks();
-    EXPECT_FALSE(g_GameHeader.present);
+    EXPECT_FALSE(LoadState_Get().header.present);
     EXPECT_EQ(console.Text(), "");
 }
 
@@ -326,14 +327,14 @@ TEST_F(ContainerTest, HeaderScanReadsTheHeaderRegistersBuiltinsAndKeepsTheCodeAn
               "Interaction..3D..Particle..Misc..DS..Sound..Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Qumo..Fini\n"
               "Code_Load()\nVARI_Load()\nDamaged chunk VARI: a variable count is larger than the chunk's records\n"
               "ID_STRG\n");
-    EXPECT_TRUE(g_GameData.headerDamaged);
-    EXPECT_TRUE(g_GameData.hasCode);
-    EXPECT_EQ(g_GameData.codeList.count, 2u);
-    EXPECT_EQ(g_GameData.codeList.firstEntry, Payload(bytes, "CODE") + 4);
-    EXPECT_EQ(g_GameData.variPayloadOffset, Payload(bytes, "VARI"));
-    EXPECT_EQ(g_GameData.variWords, 3u);
-    EXPECT_EQ(g_GameData.stringList.count, 0u);
-    EXPECT_EQ(g_GameData.stringList.firstEntry, Payload(bytes, "STRG") + 4);
+    EXPECT_TRUE(LoadState_Get().gameData.headerDamaged);
+    EXPECT_TRUE(LoadState_Get().gameData.hasCode);
+    EXPECT_EQ(LoadState_Get().gameData.codeList.count, 2u);
+    EXPECT_EQ(LoadState_Get().gameData.codeList.firstEntry, Payload(bytes, "CODE") + 4);
+    EXPECT_EQ(LoadState_Get().gameData.variPayloadOffset, Payload(bytes, "VARI"));
+    EXPECT_EQ(LoadState_Get().gameData.variWords, 3u);
+    EXPECT_EQ(LoadState_Get().gameData.stringList.count, 0u);
+    EXPECT_EQ(LoadState_Get().gameData.stringList.firstEntry, Payload(bytes, "STRG") + 4);
     EXPECT_TRUE(Code_Build().bytecodePresent);
     EXPECT_EQ(Code_Build().bytecodeEntryCount, 2);
 }
@@ -342,7 +343,7 @@ bool g_roomLoaderCalled = false;
 size_t g_roomPayload[2];
 bool FakeRoomLoader(const ByteSpan& data, size_t offset, size_t size)
 {
-    g_roomLoaderCalled = data.data == g_GameData.bytes;
+    g_roomLoaderCalled = data.data == LoadState_Get().gameData.bytes;
     g_roomPayload[0] = offset;
     g_roomPayload[1] = size;
     return true;
@@ -411,7 +412,7 @@ TEST_F(ContainerTest, TexturesAreMadeAndBoundToTheirTexturePagesInPlace)
     EXPECT_EQ(device.TextureCount(), 3);
     const size_t pages = Payload(bytes, "TPAG");
     auto index = [&](size_t entry) {
-        const uint8_t* field = g_GameData.bytes + pages + 16 + 22 * entry + 20;
+        const uint8_t* field = LoadState_Get().gameData.bytes + pages + 16 + 22 * entry + 20;
         return field[0] | field[1] << 8;
     };
     EXPECT_EQ(index(0), 2);   // texture 1 has id 2
@@ -436,7 +437,7 @@ TEST_F(ContainerTest, GlobalObjectAndCompiledNamesComeFromTheLinkRecord)
     link.instanceVariableCount = 30;
     link.variableNames = variables;
     link.functionNames = functions;
-    g_GameData.link = &link;
+    LoadState_Get().gameData.link = &link;
 
     EXPECT_TRUE(Process({'F', 'O', 'R', 'M', 0, 0, 0, 0}));
     ASSERT_NE(GlobalVar_Object(), nullptr);

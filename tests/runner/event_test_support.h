@@ -29,6 +29,7 @@
 #include "runner/rooms/room.h"
 #include "script/code.h"
 #include "sprite_table_fake.h"
+#include "runner/load/load_state.h"
 
 namespace event_test {
 
@@ -74,7 +75,7 @@ inline ObjectRecord Object(const std::string& name, int32_t parent = -100)
 class EventWorld {
 public:
     explicit EventWorld(bool withCode = true)
-        : m_build(Code_Build()), m_header(g_GameHeader), m_options(g_RunnerOptions),
+        : m_build(Code_Build()), m_header(LoadState_Get().header), m_options(g_RunnerOptions),
           m_room(g_GameState.currentRoom), m_context(g_ErrorContext)
     {
         Handlers().assign(kEntryCount, nullptr);
@@ -85,7 +86,7 @@ public:
         }
         Error_ResetState();
         g_RunnerOptions.headless = true;
-        g_GameHeader.formatVersion = 15;
+        LoadState_Get().header.formatVersion = 15;
         RoomsState_Get().pendingRoomChange = kRoomChangeNone;
         Object_Init();
         GameState_SetCurrentRoom(&room);
@@ -99,7 +100,7 @@ public:
         Code_DeleteCodeObjects();
         Handlers().clear();
         Code_Build() = m_build;
-        g_GameHeader = m_header;
+        LoadState_Get().header = m_header;
         g_RunnerOptions = m_options;
         IO_ClearAll();
         GameState_SetCurrentRoom(m_room);

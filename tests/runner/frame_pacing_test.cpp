@@ -11,6 +11,7 @@
 #include "runner/app/frame_timer.h"
 #include "runner/app/services/frame_clock.h"
 #include "runner/load/game_header.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ TEST(FramePacingTest, RateIsTheRoomSpeedRaisedToOneOr60WithoutARoom)
 // all without a target (the timer then only measures real time). The room's speed is not read.
 TEST(FramePacingTest, LayerModelPacesByTheFrameTimer)
 {
-    const bool savedLayerModel = LayerModelActive;
-    LayerModelActive = true;
+    const bool savedLayerModel = LoadState_Get().layerModelActive;
+    LoadState_Get().layerModelActive = true;
     CGameRoom room;
     room.speed = 45;
     struct Case {
@@ -77,7 +78,7 @@ TEST(FramePacingTest, LayerModelPacesByTheFrameTimer)
     FrameTick_Pacing(&room);
     EXPECT_EQ(Runner_FrameTimer().Accumulated() - advancedBefore, 20000) << "one frame of the timer per tick";
     Runner_FrameTimer().SetTargetFps(0.0);
-    LayerModelActive = savedLayerModel;
+    LoadState_Get().layerModelActive = savedLayerModel;
     EXPECT_EQ(FrameTick_Pacing(&room).rate, savedLayerModel ? 60 : 45);
 }
 

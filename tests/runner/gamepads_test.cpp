@@ -20,6 +20,7 @@
 #include "runner/input/gamepads.h"
 #include "platform/sdl_gamepads.h"
 #include "gamepad_test_support.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -33,14 +34,14 @@ protected:
     {
         g_RunnerOptions = RunnerOptions{};
         g_RunnerOptions.headless = true;
-        g_GameHeader.featureSet = ~uint64_t(0);
+        LoadState_Get().header.featureSet = ~uint64_t(0);
         Error_ResetState();
     }
     void TearDown() override
     {
         Gamepad_Shutdown();
         for (SDL_JoystickID id : attached_) Detach(id);
-        g_GameHeader.featureSet = ~uint64_t(0);
+        LoadState_Get().header.featureSet = ~uint64_t(0);
         Error_ResetState();
     }
 
@@ -237,13 +238,13 @@ TEST_F(GamepadsTest, WhatNoSlotTakesStaysInvisible)
     EXPECT_TRUE(connections->changes.empty());
 
     g_RunnerOptions.noDirectInput = false;
-    g_GameHeader.featureSet = ~uint64_t(0x4);
+    LoadState_Get().header.featureSet = ~uint64_t(0x4);
     Gamepad_Init();
     Attach();
     Gamepad_Update();
     EXPECT_EQ(connections->changes, (std::vector<std::pair<int32_t, bool>>{{4, true}}));   // only the stick
     // The feature back: the controller appears.
-    g_GameHeader.featureSet = ~uint64_t(0);
+    LoadState_Get().header.featureSet = ~uint64_t(0);
     connections->changes.clear();
     Gamepad_Update();
     EXPECT_EQ(connections->changes, (std::vector<std::pair<int32_t, bool>>{{0, true}}));

@@ -29,6 +29,7 @@
 #include "runner/objects/game_object.h"
 #include "runner/rooms/view_camera_service.h"
 #include "runner/objects/objects_state.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -305,7 +306,7 @@ TEST_F(GlobalVariablesTest, DebugModeIsTheClearBuildFlag)
 {
     const std::pair<uint8_t, double> cases[] = {{0x00, 1}, {0x01, 0}, {0x0E, 1}, {0x0F, 0}};
     for (const auto& [flag, debug] : cases) {
-        g_GameHeader.buildFlag = flag;
+        LoadState_Get().header.buildFlag = flag;
         EXPECT_EQ(Read("debug_mode"), debug) << int(flag);
     }
 }
@@ -318,8 +319,8 @@ TEST_F(GlobalVariablesTest, GameStateRows)
     EXPECT_EQ(Read("application_surface"), 3.0);
     g_GameState.applicationSurface = kNoApplicationSurface;
     EXPECT_EQ(Read("application_surface"), static_cast<double>(kNoApplicationSurface));
-    g_GameHeader.displayName = "Gel Shape";
-    g_GameHeader.gameName = "gelshape";
+    LoadState_Get().header.displayName = "Gel Shape";
+    LoadState_Get().header.gameName = "gelshape";
     struct FakeDirectories final : GameDirectoryService {
         const char* TempDirectory() override { return "/tmp/run/"; }
         const char* SaveIdPrefix() override { return "prefix/"; }

@@ -22,6 +22,7 @@
 #include "runner/app/runner_constants.h"
 #include "runner/load/language_table.h"
 #include "runner_test_support.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(HeaderChunksTest, HeaderOfTheGamesFormatSetsEveryValue)
     Gen8Fields fields;
     fields.flags = 0x2000;
     ASSERT_TRUE(LoadHeader(fields)) << console.Text();
-    const GameHeader& h = g_GameHeader;
+    const GameHeader& h = LoadState_Get().header;
     EXPECT_EQ(h.buildFlag, 1);
     EXPECT_EQ(h.formatVersion, 15);
     EXPECT_EQ(h.formatMarker, kHeaderFormatGen8);
@@ -101,7 +102,7 @@ TEST_F(HeaderChunksTest, HeaderOfTheGamesFormatSetsEveryValue)
     EXPECT_TRUE(Code_Build().bytecodeFormat15);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(g_GameState.gen8HeaderBytes[i], 0xA0 + i);
     // Major version 1: no layers, so the game speed is not there to be read.
-    EXPECT_FALSE(LayerModelActive);
+    EXPECT_FALSE(LoadState_Get().layerModelActive);
     EXPECT_FALSE(h.hasGameSpeed);
     EXPECT_FALSE(ObjectModelMode);
     EXPECT_FALSE(g_RunnerOptions.steam);
@@ -131,7 +132,7 @@ TEST_F(HeaderChunksTest, FormatVersionDecidesWhichFieldsAreReadAndWhereTheRoomOr
         GEN8_ScanHeader(data, payload, size);
         ASSERT_TRUE(GEN8_Load(data, payload, size)) << console.Text();
 
-        const GameHeader& h = g_GameHeader;
+        const GameHeader& h = LoadState_Get().header;
         EXPECT_EQ(h.roomOrder, (std::vector<int32_t>{4, 3}));
         EXPECT_EQ(h.windowWidth, c.version >= 8 ? 1024 : 0);
         EXPECT_EQ(g_GameState.applicationSurfaceWidth, c.version >= 8 ? 1024 : -1);
@@ -152,9 +153,9 @@ TEST_F(HeaderChunksTest, MajorVersionTwoTurnsLayersOnAndReadsTheGameSpeed)
     fields.majorVersion = 2;
     fields.gameSpeed = 50.0f;
     ASSERT_TRUE(LoadHeader(fields)) << console.Text();
-    EXPECT_TRUE(LayerModelActive);
-    EXPECT_TRUE(g_GameHeader.hasGameSpeed);
-    EXPECT_EQ(g_GameHeader.gameSpeed, 50.0f);
+    EXPECT_TRUE(LoadState_Get().layerModelActive);
+    EXPECT_TRUE(LoadState_Get().header.hasGameSpeed);
+    EXPECT_EQ(LoadState_Get().header.gameSpeed, 50.0f);
     EXPECT_EQ(Runner_FrameTimer().TargetFps(), 50.0) << "the game speed is the frame timer's target";
     Runner_FrameTimer().SetTargetFps(0.0);
 }
@@ -176,7 +177,7 @@ TEST_F(HeaderChunksTest, FlagsSwitchSteamObjectModelAndInAWindowDropsFullScreen)
     Gen8Fields fields;
     fields.flags = kHeaderFlagFullScreen | kHeaderFlagSteam | kHeaderFlagObjectModel;
     ASSERT_TRUE(LoadHeader(fields));
-    EXPECT_EQ(g_GameHeader.flags, fields.flags);
+    EXPECT_EQ(LoadState_Get().header.flags, fields.flags);
     EXPECT_TRUE(g_RunnerOptions.steam);
     EXPECT_TRUE(ObjectModelMode);
     EXPECT_EQ(objectModel.builtObjects, 1) << "the load makes the object model's built-in objects once";
@@ -186,7 +187,7 @@ TEST_F(HeaderChunksTest, FlagsSwitchSteamObjectModelAndInAWindowDropsFullScreen)
     g_RunnerOptions.steam = false;
     fields.flags = kHeaderFlagFullScreen;
     ASSERT_TRUE(LoadHeader(fields));
-    EXPECT_EQ(g_GameHeader.flags, 0u);
+    EXPECT_EQ(LoadState_Get().header.flags, 0u);
     EXPECT_FALSE(g_RunnerOptions.steam);
     EXPECT_FALSE(ObjectModelMode);
     EXPECT_EQ(objectModel.builtObjects + objectModel.resourceObjects, 2) << "a game without the object model asks for none";
@@ -202,8 +203,8 @@ TEST_F(HeaderChunksTest, OlderHeaderTagsLoadAsTheHeaderWithTheirFormatMarker)
         ContainerBuilder b;
         WriteGen8(b.Chunk(tag), Gen8Fields{});
         ASSERT_TRUE(ScanAndLoad(b.Finish())) << tag;
-        EXPECT_EQ(g_GameHeader.formatMarker, kHeaderFormatGen7) << tag;
-        EXPECT_EQ(g_GameHeader.gameName, "gelshape") << tag;
+        EXPECT_EQ(LoadState_Get().header.formatMarker, kHeaderFormatGen7) << tag;
+        EXPECT_EQ(LoadState_Get().header.gameName, "gelshape") << tag;
         Runner_FreeGameData();
     }
 }
@@ -268,7 +269,7 @@ TEST_F(HeaderChunksTest, OptionsOfAnotherFormatAreIgnoredAndTheLoadGoesOn)
     EXPECT_EQ(g_GameOptions.flags, kDefaultOptionFlags);
     EXPECT_EQ(g_GameOptions.scale, 100);
     EXPECT_EQ(g_GameOptions.windowColour, 0xFFFFFFu);
-    EXPECT_EQ(g_LanguageTable.current, 0) << "the chunks after it are loaded";
+    EXPECT_EQ(LoadState_Get().languages.current, 0) << "the chunks after it are loaded";
 }
 
 // OPTN: the old layout, one word per option.
@@ -355,9 +356,9 @@ TEST_F(HeaderChunksTest, LanguageTableWithoutLanguagesOrKeysIsEmpty)
         b.Chunk("LANG").U32(1).I32(counts.first).I32(counts.second);
         Runner_FreeGameData();
         ASSERT_TRUE(ScanAndLoad(b.Finish())) << counts.first << "," << counts.second;
-        EXPECT_EQ(g_LanguageTable.current, -1);
-        EXPECT_TRUE(g_LanguageTable.keys.empty());
-        EXPECT_TRUE(g_LanguageTable.languages.empty());
+        EXPECT_EQ(LoadState_Get().languages.current, -1);
+        EXPECT_TRUE(LoadState_Get().languages.keys.empty());
+        EXPECT_TRUE(LoadState_Get().languages.languages.empty());
     }
 }
 
@@ -368,7 +369,7 @@ TEST_F(HeaderChunksTest, LanguageTableKeepsKeysAndEachLanguagesTextsInPlace)
     b.TextRef("English").TextRef("GB").TextRef("hello").TextRef("bye");
     b.TextRef("Deutsch").U32(0).TextRef("hallo").U32(0);
     ASSERT_TRUE(ScanAndLoad(b.Finish())) << console.Text();
-    const LanguageTable& t = g_LanguageTable;
+    const LanguageTable& t = LoadState_Get().languages;
     EXPECT_EQ(t.current, 0);
     ASSERT_EQ(t.keys.size(), 2u);
     EXPECT_STREQ(t.keys[1], "farewell");
@@ -379,9 +380,9 @@ TEST_F(HeaderChunksTest, LanguageTableKeepsKeysAndEachLanguagesTextsInPlace)
     EXPECT_EQ(t.languages[1].region, nullptr) << "offset 0 is no text";
     EXPECT_STREQ(t.languages[1].texts[0], "hallo");
     EXPECT_EQ(t.languages[1].texts[1], nullptr);
-    const uint8_t* begin = g_GameData.bytes;
+    const uint8_t* begin = LoadState_Get().gameData.bytes;
     EXPECT_TRUE(reinterpret_cast<const uint8_t*>(t.keys[0]) > begin &&
-                reinterpret_cast<const uint8_t*>(t.keys[0]) < begin + g_GameData.size)
+                reinterpret_cast<const uint8_t*>(t.keys[0]) < begin + LoadState_Get().gameData.size)
         << "the texts stay inside the container";
 }
 

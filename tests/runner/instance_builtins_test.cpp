@@ -17,6 +17,7 @@
 #include "runner/instances/instance_commands.h"
 #include "runner/rooms/rooms_state.h"
 #include "runner_test_support.h"
+#include "runner/load/load_state.h"
 
 using event_test::Object;
 using event_test::On;
@@ -74,7 +75,7 @@ protected:
 
 TEST_F(InstanceBuiltins, CreationRunsTheCreateEventInsideTheCallNestedCreationsIncluded)
 {
-    const int32_t last = g_GameHeader.lastInstanceId;
+    const int32_t last = LoadState_Get().header.lastInstanceId;
     const int32_t id = instance_create_typed(10.0f, 20.0f, 1);
     EXPECT_EQ(id, last + 1);
     EXPECT_EQ(innerId, last + 2);
@@ -96,7 +97,7 @@ TEST_F(InstanceBuiltins, CreationRunsTheCreateEventInsideTheCallNestedCreationsI
 TEST_F(InstanceBuiltins, AMissingObjectIsReportedAndTheIdCounterDoesNotMove)
 {
     ConsoleCapture console;
-    const int32_t last = g_GameHeader.lastInstanceId;
+    const int32_t last = LoadState_Get().header.lastInstanceId;
     EXPECT_EQ(GameWorld::CallReal("instance_create", nullptr, nullptr, {Real(0), Real(0), Real(99)}), -1.0);
     EXPECT_EQ(instance_create_typed(0.0f, 0.0f, 99), -1);
     EXPECT_EQ(GameWorld::CallReal("instance_create_depth", nullptr, nullptr, {Real(0), Real(0), Real(5), Real(99)}),
@@ -263,8 +264,8 @@ TEST(GameRegistrar, EntersTheRowsInTheirFixedOrderWithoutInstanceCreateInVersion
 {
     ASSERT_EQ(kGameRows.size(), 94u);
     for (bool layerModel : {false, true}) {
-        const bool saved = LayerModelActive;
-        LayerModelActive = layerModel;
+        const bool saved = LoadState_Get().layerModelActive;
+        LoadState_Get().layerModelActive = layerModel;
         Code_Function_FreeAll();
         Game_RegisterBuiltins();
         const std::vector<std::string> names = RegisteredNames();
@@ -275,7 +276,7 @@ TEST(GameRegistrar, EntersTheRowsInTheirFixedOrderWithoutInstanceCreateInVersion
         const bool bouncesShareAHandler =
             Code_Function_Row(bounceId)->handler == Code_Function_Row(bounceSolidId)->handler;
         Code_Function_FreeAll();
-        LayerModelActive = saved;
+        LoadState_Get().layerModelActive = saved;
 
         std::vector<std::string> expected = kGameRows;
         if (layerModel)

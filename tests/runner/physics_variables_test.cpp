@@ -15,6 +15,7 @@
 #include "runner/app/frame_timer.h"
 #include "runner/load/game_header.h"
 #include "runner/builtins/physics_variable_access.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ protected:
         instance->physicsBody = nullptr;   // not ours to destroy
         g_GameState.currentRoom = nullptr;
         PhysicsAccess_Install(nullptr);
-        LayerModelActive = false;
+        LoadState_Get().layerModelActive = false;
         BuiltinVariable_FreeAll();
     }
 
@@ -306,7 +307,7 @@ TEST_F(PhysicsVariablesTest, VelocitiesAndSpeedsFollowScaleAndFrameRate)
     // In the layer model the frame rate is the game speed.
     CFrameTimer& timer = Runner_FrameTimer();
     const double savedTarget = timer.TargetFps();
-    LayerModelActive = true;
+    LoadState_Get().layerModelActive = true;
     timer.SetTargetFps(60.0);
     body.vx = 3.0f;
     EXPECT_EQ(Read("phy_speed_x"), 0.5);

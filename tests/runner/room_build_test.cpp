@@ -8,6 +8,7 @@
 #include "runner/objects/game_object.h"
 #include "script/code.h"
 #include "runner/instances/collision_tree_service.h"
+#include "runner/load/load_state.h"
 
 using event_test::Object;
 using room_test::RoomInstance;
@@ -194,7 +195,7 @@ TEST(RoomBuild, InstancesAddedToATemplateHaveNewIdsAndNoCreationCode)
     RoomRecord target;
     ASSERT_TRUE(world.LoadRooms({other, target}, {0, 1}));
     ASSERT_NE(Code_GetCodeObject(0), nullptr);
-    g_GameHeader.lastInstanceId = 100500;
+    LoadState_Get().header.lastInstanceId = 100500;
 
     CGameRoom* templateRoom = Room_Get(1);
     EXPECT_EQ(templateRoom->AddInstanceTemplate(12.9, -3.7, 2), 100501);
@@ -217,7 +218,7 @@ TEST(RoomBuild, TilesAddedToATemplateAndCleared)
 {
     RoomWorld world;
     ASSERT_TRUE(world.LoadRooms({RoomRecord{}}, {0}));
-    g_GameHeader.lastTileId = 10000040;
+    LoadState_Get().header.lastTileId = 10000040;
     CGameRoom* templateRoom = Room_Get(0);
     EXPECT_EQ(templateRoom->AddTemplateTile(3, 0, 16, 16, 16, 64, 32, 1000, 1.0f, 2.0f, 0xFF00FF00u), 10000041);
     world.Play(0);
@@ -237,7 +238,7 @@ TEST(RoomInstances, NewInstancesTakeNewIdsAndTheirPlaceByDepth)
 {
     RoomWorld world;
     LoadDepthObjects(world);
-    g_GameHeader.lastInstanceId = 100200;
+    LoadState_Get().header.lastInstanceId = 100200;
     CInstance* back = world.room.CreateInstance(1.0f, 2.0f, 0);
     CInstance* front = world.room.CreateInstance(3.0f, 4.0f, 1);
     CInstance* between = world.room.CreateInstanceAtDepth(5.0f, 6.0f, 3.0f, 0);
@@ -247,7 +248,7 @@ TEST(RoomInstances, NewInstancesTakeNewIdsAndTheirPlaceByDepth)
     EXPECT_EQ(between->depth, 3.0f);
     EXPECT_EQ(world.ActiveIds(), (std::vector<int32_t>{100202, 100203, 100201}));
     EXPECT_EQ(Instance_FindById(100203), between);
-    EXPECT_EQ(g_GameHeader.lastInstanceId, 100203);
+    EXPECT_EQ(LoadState_Get().header.lastInstanceId, 100203);
 }
 
 TEST(RoomInstances, TheRemovalPassDeletesOnlyMarkedInstancesAndResetsTheCount)

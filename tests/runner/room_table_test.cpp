@@ -15,6 +15,7 @@
 #include "runner/rooms/room_table.h"
 #include "runner/rooms/view_camera_service.h"
 #include "script/code.h"
+#include "runner/load/load_state.h"
 
 using container_test::CompiledGameScope;
 using container_test::ContainerBytes;
@@ -332,7 +333,7 @@ TEST_F(RoomTableTest, NamesFindAndEmptySlots)
 
 TEST_F(RoomTableTest, PreviousAndNextFollowTheRoomOrder)
 {
-    g_GameHeader.roomOrder = {3, 1, 2};
+    LoadState_Get().header.roomOrder = {3, 1, 2};
     EXPECT_EQ(Room_First(), 3);
     EXPECT_EQ(Room_Last(), 2);
     struct Case {
@@ -345,11 +346,11 @@ TEST_F(RoomTableTest, PreviousAndNextFollowTheRoomOrder)
         EXPECT_EQ(Room_Next(c.room), c.next) << c.room;
     }
 
-    g_GameHeader.roomOrder = {4};
+    LoadState_Get().header.roomOrder = {4};
     EXPECT_EQ(Room_Previous(4), -1);
     EXPECT_EQ(Room_Next(4), -1);
 
-    g_GameHeader.roomOrder.clear();
+    LoadState_Get().header.roomOrder.clear();
     EXPECT_EQ(Room_First(), -1);
     EXPECT_EQ(Room_Last(), -1);
 }
@@ -357,9 +358,9 @@ TEST_F(RoomTableTest, PreviousAndNextFollowTheRoomOrder)
 TEST_F(RoomTableTest, AddedRoomsAreNamedByTheNumberOfNamesAndStayOutOfTheOrder)
 {
     LoadNamed(130);
-    g_GameHeader.roomOrder.resize(130);
+    LoadState_Get().header.roomOrder.resize(130);
     for (int32_t i = 0; i < 130; ++i)
-        g_GameHeader.roomOrder[i] = i;
+        LoadState_Get().header.roomOrder[i] = i;
 
     EXPECT_EQ(Room_Add(), 130);
     EXPECT_EQ(Room_Add(), 131);
@@ -442,13 +443,13 @@ TEST_F(RoomTableTest, AssignReplacesARoomByACopyEvenOfItself)
 TEST_F(RoomTableTest, FreeAllClearsTheTableTheCurrentRoomAndTheStepCounter)
 {
     LoadNamed(2);
-    g_GameHeader.roomOrder = {0, 1};
+    LoadState_Get().header.roomOrder = {0, 1};
     CGameRoom playing;
     GameState_SetCurrentRoom(&playing);
     g_GameState.stepCounter = 55;
     Room_FreeAll();
     EXPECT_EQ(Room_Count(), 0);
-    EXPECT_TRUE(g_GameHeader.roomOrder.empty());
+    EXPECT_TRUE(LoadState_Get().header.roomOrder.empty());
     EXPECT_EQ(g_GameState.currentRoom, nullptr);
     EXPECT_EQ(g_GameState.stepCounter, 0);
     EXPECT_EQ(Room_Add(), 0);
@@ -457,13 +458,13 @@ TEST_F(RoomTableTest, FreeAllClearsTheTableTheCurrentRoomAndTheStepCounter)
 
 TEST_F(RoomTableTest, IdCountersHandOutTheNextId)
 {
-    g_GameHeader.lastInstanceId = 100129;
-    g_GameHeader.lastTileId = 10000400;
+    LoadState_Get().header.lastInstanceId = 100129;
+    LoadState_Get().header.lastTileId = 10000400;
     EXPECT_EQ(Room_NewInstanceId(), 100130);
     EXPECT_EQ(Room_NewInstanceId(), 100131);
-    EXPECT_EQ(g_GameHeader.lastInstanceId, 100131);
+    EXPECT_EQ(LoadState_Get().header.lastInstanceId, 100131);
     EXPECT_EQ(Room_NewTileId(), 10000401);
-    EXPECT_EQ(g_GameHeader.lastTileId, 10000401);
+    EXPECT_EQ(LoadState_Get().header.lastTileId, 10000401);
 }
 
 // Each case damages one part of a valid one-room container.

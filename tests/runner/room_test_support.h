@@ -22,6 +22,7 @@
 #include "runner/rooms/room_table.h"
 #include "runner/objects/timeline_table.h"
 #include "runner/rooms/rooms_state.h"
+#include "runner/load/load_state.h"
 
 namespace room_test {
 
@@ -53,8 +54,8 @@ public:
         TimeLine_Init();
         Rooms_Connect();
         sprites.find = FindBoxSprite;
-        g_GameHeader.lastInstanceId = 100000;
-        g_GameHeader.lastTileId = 10000000;
+        LoadState_Get().header.lastInstanceId = 100000;
+        LoadState_Get().header.lastTileId = 10000000;
         Command_ResetDestroyedCount();
         RoomsState_Get().currentRoomIndex = -1;
     }
@@ -77,7 +78,7 @@ public:
         writer.Rooms(rooms);
         const std::vector<uint8_t> bytes = writer.Finish();
         const container_writer::ChunkPlacement* chunk = writer.FindPlacement("ROOM");
-        g_GameHeader.roomOrder = order;
+        LoadState_Get().header.roomOrder = order;
         return chunk != nullptr &&
                Room_Load(ByteSpan{bytes.data(), bytes.size()}, chunk->payloadOffset, chunk->payloadSize);
     }

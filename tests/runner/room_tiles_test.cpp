@@ -5,6 +5,7 @@
 #include "container_bytes_test_support.h"
 #include "runner/load/game_header.h"
 #include "runner/rooms/room.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ RoomTile Tile(float x, float y, int32_t width, int32_t height, float depth, floa
 
 class RoomTiles : public ::testing::Test {
 protected:
-    void SetUp() override { g_GameHeader.lastTileId = 10000000; }
+    void SetUp() override { LoadState_Get().header.lastTileId = 10000000; }
 
     std::vector<int32_t> Ids() const
     {

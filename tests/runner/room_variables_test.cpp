@@ -16,6 +16,7 @@
 #include "runner/rooms/background_service.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/pending_room.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     {
         GameState_SetCurrentRoom(nullptr);
         Backgrounds_Install(nullptr);
-        LayerModelActive = false;
+        LoadState_Get().layerModelActive = false;
         GlobalVariablesTest::TearDown();
     }
 
@@ -198,7 +199,7 @@ TEST_F(RoomVariablesTest, RoomSpeedInTheLayerModelIsTheFrameTimersTarget)
 {
     CFrameTimer& timer = Runner_FrameTimer();
     const double savedTarget = timer.TargetFps();
-    LayerModelActive = true;
+    LoadState_Get().layerModelActive = true;
     timer.SetTargetFps(59.5);
     room.speed = 60;
     EXPECT_EQ(Read("room_speed"), 59.5);
@@ -221,7 +222,7 @@ TEST_F(RoomVariablesTest, RoomIndexAndOrder)
     EXPECT_EQ(Read("room"), -1.0);
     EXPECT_EQ(Read("room_first"), -1.0);
     RoomsState_Get().currentRoomIndex = 3;
-    g_GameHeader.roomOrder = {1, 4, 3, 9};
+    LoadState_Get().header.roomOrder = {1, 4, 3, 9};
     EXPECT_EQ(Read("room"), 3.0);
     EXPECT_EQ(Read("room_first"), 1.0);
     EXPECT_EQ(Read("room_last"), 9.0);

@@ -21,6 +21,7 @@
 #include "runner/load/runner_load_game.h"
 #include "runner/app/runner_main.h"
 #include "runner_test_support.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -341,11 +342,11 @@ TEST_F(LoadGameTest, EmbeddedContainerGoesIntoAPrivateWritableCopy)
     link.container = game.data();
     link.containerSize = game.size();
     ASSERT_TRUE(RunnerLoadGame(&link));
-    ASSERT_NE(g_GameData.bytes, nullptr);
-    EXPECT_NE(g_GameData.bytes, game.data());
-    ASSERT_EQ(g_GameData.size, game.size());
-    EXPECT_EQ(std::memcmp(g_GameData.bytes, game.data(), game.size()), 0);
-    EXPECT_TRUE(MemoryManager::IsAllocated(g_GameData.bytes)) << "through the memory manager";
+    ASSERT_NE(LoadState_Get().gameData.bytes, nullptr);
+    EXPECT_NE(LoadState_Get().gameData.bytes, game.data());
+    ASSERT_EQ(LoadState_Get().gameData.size, game.size());
+    EXPECT_EQ(std::memcmp(LoadState_Get().gameData.bytes, game.data(), game.size()), 0);
+    EXPECT_TRUE(MemoryManager::IsAllocated(LoadState_Get().gameData.bytes)) << "through the memory manager";
 }
 
 TEST_F(LoadGameTest, DebugSideFileBesideTheGameIsWalkedAndItsListsKept)
@@ -360,13 +361,13 @@ TEST_F(LoadGameTest, DebugSideFileBesideTheGameIsWalkedAndItsListsKept)
     g_RunnerOptions.gameDataPath = (dir / "gel.win").string();
 
     ASSERT_TRUE(RunnerLoadGame(nullptr));
-    EXPECT_EQ(g_GameData.debugInfoPath, (dir / "gel.qmdebug").string());
+    EXPECT_EQ(LoadState_Get().gameData.debugInfoPath, (dir / "gel.qmdebug").string());
     EXPECT_TRUE(console.Contains("Process Chunk: DBGI   12\nProcess Chunk: SCPT   8\nProcess Chunk: INST   16\n"
                                  "Process Chunk: JUNK   4\nReading File "));
-    EXPECT_EQ(g_GameData.debugCodeInfoList.count, 2u);
-    EXPECT_EQ(g_GameData.debugScriptTextList.count, 1u);
-    EXPECT_EQ(g_GameData.debugInstanceList.count, 3u);
-    EXPECT_EQ(g_GameData.debugInstanceList.firstEntry, ContainerBuilder::PayloadOffset(sideBytes, "INST") + 4);
+    EXPECT_EQ(LoadState_Get().gameData.debugCodeInfoList.count, 2u);
+    EXPECT_EQ(LoadState_Get().gameData.debugScriptTextList.count, 1u);
+    EXPECT_EQ(LoadState_Get().gameData.debugInstanceList.count, 3u);
+    EXPECT_EQ(LoadState_Get().gameData.debugInstanceList.firstEntry, ContainerBuilder::PayloadOffset(sideBytes, "INST") + 4);
 }
 
 TEST_F(LoadGameTest, SideFileAndOptionsAreNamedAfterTheGameFile)
@@ -375,8 +376,8 @@ TEST_F(LoadGameTest, SideFileAndOptionsAreNamedAfterTheGameFile)
     WriteBytes(dir / "v1.2" / "game", SmallGame());
     g_RunnerOptions.gameDataPath = (dir / "v1.2" / "game").string();
     ASSERT_TRUE(RunnerLoadGame(nullptr));
-    EXPECT_EQ(g_GameData.optionsIniPath, (dir / "v1.2" / "options.ini").string());
-    EXPECT_EQ(g_GameData.debugInfoPath, "") << "a dot in a folder name is no extension";
+    EXPECT_EQ(LoadState_Get().gameData.optionsIniPath, (dir / "v1.2" / "options.ini").string());
+    EXPECT_EQ(LoadState_Get().gameData.debugInfoPath, "") << "a dot in a folder name is no extension";
     EXPECT_TRUE(console.Contains("!!!!No INI File " + (dir / "v1.2" / "options.ini").string() + "\n"));
 }
 

@@ -34,6 +34,7 @@
 #include "runner/objects/timeline_run.h"
 #include "runner/instances/instance_changes.h"
 #include "runner/instances/instance_geometry.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ int64_t FrameTick_Wait(int64_t elapsed, int32_t rate)
 
 FramePacing FrameTick_Pacing(CGameRoom* room)
 {
-    if (!LayerModelActive) return FramePacing{FrameTick_Rate(room), true};
+    if (!LoadState_Get().layerModelActive) return FramePacing{FrameTick_Rate(room), true};
     CFrameTimer& timer = Runner_FrameTimer();
     timer.Advance();
     if (!(timer.TargetFps() > 0.0)) return FramePacing{60, false};

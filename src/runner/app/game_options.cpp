@@ -11,6 +11,7 @@
 #include "graphics/graphics_device.h"
 #include "runner/load/chunk_fields.h"
 #include "runner/load/game_header.h"
+#include "runner/load/load_state.h"
 
 GameOptions g_GameOptions;
 
@@ -117,7 +118,7 @@ void ReadOldLayout(ChunkFields& fields, GameOptions& options)
         const OldOption& option = kOldLayout[i];
         const size_t at = 4 * i;
         if (option.kind == OldWord::Flag) {
-            if (option.flag == 0x800000 && g_GameHeader.formatVersion <= 4) continue;
+            if (option.flag == 0x800000 && LoadState_Get().header.formatVersion <= 4) continue;
             SetFlag(options.flags, option.flag, fields.U32(at) != 0);
         } else if (option.kind == OldWord::Value && option.value) {
             options.*option.value = fields.I32(at);

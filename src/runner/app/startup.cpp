@@ -14,6 +14,7 @@
 #include "runner/input/gamepads.h"
 #include "runner/load/prepare_game.h"
 #include "runner/load/runner_load_game.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ bool Runner_InitGraphics()
         device.SetDisplayMode(width, height, Frequency(options.frequencyCode), ColourBits(options.colourDepthCode));
     }
     DebugConsole.Output("GR_D3D_Init()\n");
-    if (!device.Init(g_GameHeader.windowWidth, g_GameHeader.windowHeight, g_GameHeader.flags)) return false;
+    if (!device.Init(LoadState_Get().header.windowWidth, LoadState_Get().header.windowHeight, LoadState_Get().header.flags)) return false;
     DebugConsole.Output("Background_InitTextures()\n");
     Drawing().InitBackgroundTextures();
     DebugConsole.Output("Sprite_InitTextures()\n");
@@ -76,7 +77,7 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
     DebugConsole.Output("Create Window\n");
     // A headless run has no window; the device renders without one.
     if (!g_RunnerOptions.headless &&
-        !Graphics_Device().CreateMainWindow(g_GameHeader.windowWidth, g_GameHeader.windowHeight))
+        !Graphics_Device().CreateMainWindow(LoadState_Get().header.windowWidth, LoadState_Get().header.windowHeight))
         return false;
     // The pad table is built with the window (headless runs read pads too).
     Gamepad_Init();

@@ -7,6 +7,7 @@
 #include "runner/builtins/deactivation_builtins.h"
 #include "runner/builtins/instance_builtins.h"
 #include "runner/builtins/room_game_builtins.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void Game_RegisterBuiltins()
     ActivationChanged_Connect();
     Motion_RegisterBuiltins();
     Code_Function_RegisterRows(kQueryRows);
-    if (!LayerModelActive)
+    if (!LoadState_Get().layerModelActive)
         Code_Function_Register("instance_create", Builtin_instance_create, 3);
     Code_Function_RegisterRows(kInstanceRows);
     Containment_RegisterBuiltins();

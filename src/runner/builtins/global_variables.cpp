@@ -22,6 +22,7 @@
 #include "runner/builtins/working_directory.h"
 #include "runner/app/frame_tick.h"
 #include "runner/objects/event_dispatch.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool SetText(ScriptValue* out, const char* text)
 
 bool GetDebugMode(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal((g_GameHeader.buildFlag & 1u) == 0 ? 1.0 : 0.0);
+    out->SetReal((LoadState_Get().header.buildFlag & 1u) == 0 ? 1.0 : 0.0);
     return true;
 }
 
@@ -142,8 +143,8 @@ bool GetGameId(CInstance*, int32_t, ScriptValue* out)
     return true;
 }
 
-bool GetDisplayName(CInstance*, int32_t, ScriptValue* out) { return SetText(out, g_GameHeader.displayName.c_str()); }
-bool GetProjectName(CInstance*, int32_t, ScriptValue* out) { return SetText(out, g_GameHeader.gameName.c_str()); }
+bool GetDisplayName(CInstance*, int32_t, ScriptValue* out) { return SetText(out, LoadState_Get().header.displayName.c_str()); }
+bool GetProjectName(CInstance*, int32_t, ScriptValue* out) { return SetText(out, LoadState_Get().header.gameName.c_str()); }
 bool GetSaveId(CInstance*, int32_t, ScriptValue* out) { return SetText(out, GameDirectories().SaveIdPrefix()); }
 
 // --- Directories ---

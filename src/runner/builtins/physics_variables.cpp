@@ -11,6 +11,7 @@
 #include "runner/builtins/variable_setter_values.h"
 #include "runner/app/frame_timer.h"
 #include "runner/load/game_header.h"
+#include "runner/load/load_state.h"
 
 // Every row answers false, leaving its out value (or the body) untouched, when the instance has no
 // physics body; the world rows also when the current room has no physics world. Body quantities
@@ -38,7 +39,7 @@ CPhysicsObject* BodyInWorld(CInstance* self, float& scale)
 // speed; false outside a room.
 bool FrameRate(float& rate)
 {
-    if (LayerModelActive) {
+    if (LoadState_Get().layerModelActive) {
         rate = static_cast<float>(Runner_FrameTimer().CurrentFps());
         return true;
     }

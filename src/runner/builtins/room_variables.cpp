@@ -20,6 +20,7 @@
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room_commands.h"
 #include "runner/rooms/rooms_state.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ bool SetRoomCaption(CInstance*, int32_t, const ScriptValue* value)
 
 bool GetRoomSpeed(CInstance*, int32_t, ScriptValue* out)
 {
-    if (LayerModelActive) {
+    if (LoadState_Get().layerModelActive) {
         out->SetReal(Runner_FrameTimer().CurrentFps());
         return true;
     }
@@ -145,7 +146,7 @@ bool GetRoomSpeed(CInstance*, int32_t, ScriptValue* out)
 bool SetRoomSpeed(CInstance*, int32_t, const ScriptValue* value)
 {
     const double speed = SetterValue_ToReal(value);
-    const bool layerModel = LayerModelActive;
+    const bool layerModel = LoadState_Get().layerModelActive;
     if (Real_ToInt32Nearest(speed) <= 0 || (!layerModel && Real_TruncateToInt32(speed) <= 0)) {
         Error_ReportRuntime("Trying to set the room speed to a value <= 0.", false);
         return false;

@@ -13,6 +13,7 @@
 #include "runner/objects/async_events.h"
 #include "runner/load/game_header.h"
 #include "runner/input/input_layer_state.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ void Gamepad_Update()
 {
     if (InputLayer_Get().pads.empty()) return;
     const int32_t generic = Gamepad_DeviceCount() - kGamepadStandardSlots;
-    const bool scanStandard = (g_GameHeader.featureSet & kFeatureScansPads) != 0;
+    const bool scanStandard = (LoadState_Get().header.featureSet & kFeatureScansPads) != 0;
     Platform_PadsPoll(InputLayer_Get().padReadings.data(), kGamepadStandardSlots, generic, scanStandard);
     for (size_t s = 0; s < InputLayer_Get().pads.size(); ++s) {
         GamepadRecord& pad = *InputLayer_Get().pads[s];

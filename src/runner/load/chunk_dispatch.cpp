@@ -26,6 +26,7 @@
 #include "runner/rooms/room_table.h"
 #include "script/code.h"
 #include "script/script_table.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct ChunkEntry {
 bool LoadGen7(const ByteSpan& data, size_t offset, size_t size)
 {
     const bool loaded = GEN8_Load(data, offset, size);
-    g_GameHeader.formatMarker = kHeaderFormatGen7;
+    LoadState_Get().header.formatMarker = kHeaderFormatGen7;
     return loaded;
 }
 
@@ -63,7 +64,7 @@ bool KeepGlobalInitialisers(const ByteSpan& data, size_t offset, size_t size)
         Chunk_ReportDamage("GLOB", "a list is longer than its chunk");
         return false;
     }
-    g_GameData.globalInitList = list;
+    LoadState_Get().gameData.globalInitList = list;
     return true;
 }
 
@@ -117,7 +118,7 @@ void KeepScanList(const ContainerChunk& chunk, ContainerList& list)
 {
     if (ChunkReader(GameData_Span(), chunk.payloadOffset, chunk.payloadSize).List(0, list)) return;
     Chunk_ReportDamage(chunk.tag, "a list is longer than its chunk");
-    g_GameData.headerDamaged = true;
+    LoadState_Get().gameData.headerDamaged = true;
 }
 
 void ResetAssetTables()
@@ -130,23 +131,23 @@ void ResetAssetTables()
     Room_Init();
     Option_SetDefaults();
     Language_Clear();
-    if (LayerModelActive) ViewCameras().ResetAll();
+    if (LoadState_Get().layerModelActive) ViewCameras().ResetAll();
 }
 
 void CreateGlobalObject()
 {
     if (GlobalVar_Object()) return;
-    if (const GameLinkRecord* link = g_GameData.link) {
-        if (link->globalVariableCount > 0) g_GameData.globalVariableCount = link->globalVariableCount;
-        if (link->instanceVariableCount > 0) g_GameData.instanceVariableCount = link->instanceVariableCount;
+    if (const GameLinkRecord* link = LoadState_Get().gameData.link) {
+        if (link->globalVariableCount > 0) LoadState_Get().gameData.globalVariableCount = link->globalVariableCount;
+        if (link->instanceVariableCount > 0) LoadState_Get().gameData.instanceVariableCount = link->instanceVariableCount;
     }
-    InstanceRecordState_Get().variableCount = g_GameData.instanceVariableCount;
-    GlobalVar_CreateObject(std::max(g_GameData.globalVariableCount, g_GameData.instanceVariableCount));
+    InstanceRecordState_Get().variableCount = LoadState_Get().gameData.instanceVariableCount;
+    GlobalVar_CreateObject(std::max(LoadState_Get().gameData.globalVariableCount, LoadState_Get().gameData.instanceVariableCount));
 }
 
 void ResolveCompiledGameNames()
 {
-    const GameLinkRecord* link = g_GameData.link;
+    const GameLinkRecord* link = LoadState_Get().gameData.link;
     if (!link) return;
     for (GameLinkName* const* name = link->variableNames; name && *name; ++name) {
         (*name)->id = Code_Variable_Intern((*name)->name);
@@ -195,24 +196,24 @@ void Runner_ScanHeaderChunks()
         if (chunk.payloadSize == 0) continue;
         if (TagIs(chunk, "GEN7") || TagIs(chunk, "GEN8") || TagIs(chunk, "GENL")) {
             DebugConsole.Output("Get Header Information\n");
-            if (!GEN8_ScanHeader(data, chunk.payloadOffset, chunk.payloadSize)) g_GameData.headerDamaged = true;
+            if (!GEN8_ScanHeader(data, chunk.payloadOffset, chunk.payloadSize)) LoadState_Get().gameData.headerDamaged = true;
             DebugConsole.Output("InitKSLFunctions\n");
             InitKSLFunctions();
         } else if (TagIs(chunk, "CODE")) {
             DebugConsole.Output("Code_Load()\n");
-            g_GameData.hasCode = true;
-            KeepScanList(chunk, g_GameData.codeList);
+            LoadState_Get().gameData.hasCode = true;
+            KeepScanList(chunk, LoadState_Get().gameData.codeList);
             Code_Build().bytecodePresent = true;
-            Code_Build().bytecodeEntryCount = static_cast<int32_t>(std::min<uint32_t>(g_GameData.codeList.count, INT32_MAX));
+            Code_Build().bytecodeEntryCount = static_cast<int32_t>(std::min<uint32_t>(LoadState_Get().gameData.codeList.count, INT32_MAX));
         } else if (TagIs(chunk, "STRG")) {
             DebugConsole.Output("ID_STRG\n");
-            KeepScanList(chunk, g_GameData.stringList);
+            KeepScanList(chunk, LoadState_Get().gameData.stringList);
         } else if (TagIs(chunk, "VARI")) {
             DebugConsole.Output("VARI_Load()\n");
             if (!Bytecode_ScanVariables(data, chunk.payloadOffset, chunk.payloadSize))
-                g_GameData.headerDamaged = true;
-            g_GameData.variPayloadOffset = chunk.payloadOffset;
-            g_GameData.variWords = chunk.payloadSize / 4;
+                LoadState_Get().gameData.headerDamaged = true;
+            LoadState_Get().gameData.variPayloadOffset = chunk.payloadOffset;
+            LoadState_Get().gameData.variWords = chunk.payloadSize / 4;
         }
     }
 }
@@ -225,7 +226,7 @@ bool Runner_ProcessChunks()
 
     const ByteSpan data = GameData_Span();
     bool result = true;
-    if (g_GameData.headerDamaged) {
+    if (LoadState_Get().gameData.headerDamaged) {
         // Already reported by the header scan.
         result = false;
     } else if (!Container_SizeMatches(data)) {

@@ -18,6 +18,7 @@
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/code.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -80,13 +81,13 @@ void DescribeDebugInfo(int32_t index, BytecodeEntryInfo& info)
     if (!side.data)
         return;
     uint32_t at = 0;
-    if (ListEntry(side, g_GameData.debugScriptTextList, uint32_t(index), at) && at != 0)
+    if (ListEntry(side, LoadState_Get().gameData.debugScriptTextList, uint32_t(index), at) && at != 0)
         info.sourceText = side.TextAt(at);
     uint32_t words = 0;
-    if (ListEntry(side, g_GameData.debugCodeInfoList, uint32_t(index), at) && at != 0 && side.ReadU32(at, words) &&
+    if (ListEntry(side, LoadState_Get().gameData.debugCodeInfoList, uint32_t(index), at) && at != 0 && side.ReadU32(at, words) &&
         words <= INT32_MAX / 4 && side.Contains(size_t(at) + 4, size_t(words) * 4)) {
         // The table's words belong to the side file, which the runner keeps writable.
-        info.positions = g_GameData.debugInfo + at + 4;
+        info.positions = LoadState_Get().gameData.debugInfo + at + 4;
         info.positionWords = static_cast<int32_t>(words);
     }
 }
@@ -111,7 +112,7 @@ bool Bytecode_DescribeEntry(int32_t index, BytecodeEntryInfo& info)
     const ByteSpan data = GameData_Span();
     uint8_t* bytes = GameData_Writable(data);
     uint32_t entryOffset = 0;
-    if (index < 0 || !bytes || !ListEntry(data, g_GameData.codeList, uint32_t(index), entryOffset))
+    if (index < 0 || !bytes || !ListEntry(data, LoadState_Get().gameData.codeList, uint32_t(index), entryOffset))
         return false;
     const WritableGameData gameData{bytes, data.size};
     if (!Code_ReadEntry(gameData, FindChunk(data, "CODE"), entryOffset, Code_Build().bytecodeFormat15, info))
@@ -125,7 +126,7 @@ const char* Bytecode_ContainerString(uint32_t index)
     const ByteSpan data = GameData_Span();
     uint32_t entry = 0;
     const char* text = nullptr;
-    if (!ListEntry(data, g_GameData.stringList, index, entry) || entry > UINT32_MAX - 4 ||
+    if (!ListEntry(data, LoadState_Get().gameData.stringList, index, entry) || entry > UINT32_MAX - 4 ||
         !Container_TextAt(data, entry + 4, text))
         return nullptr;
     return text;
@@ -136,8 +137,8 @@ bool Bytecode_ScanVariables(const ByteSpan& data, size_t payloadOffset, size_t p
     if (!RunLoader("VARI", VARI_Load, data, payloadOffset, payloadSize))
         return false;
     if (Code_Build().bytecodeFormat15) {
-        g_GameData.globalVariableCount = VARI_Counts().globals;
-        g_GameData.instanceVariableCount = VARI_Counts().instances;
+        LoadState_Get().gameData.globalVariableCount = VARI_Counts().globals;
+        LoadState_Get().gameData.instanceVariableCount = VARI_Counts().instances;
     }
     return true;
 }

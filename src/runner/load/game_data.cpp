@@ -5,8 +5,8 @@
 #include "core/console.h"
 #include "core/memory_manager.h"
 #include "graphics/texture_pages.h"
+#include "runner/load/load_state.h"
 
-GameData g_GameData;
 
 namespace {
 
@@ -20,33 +20,33 @@ bool KeepList(const ByteSpan& data, const ContainerChunk& chunk, ContainerList& 
 
 }  // namespace
 
-ByteSpan GameData_Span() { return ByteSpan{g_GameData.bytes, g_GameData.bytes ? g_GameData.size : 0}; }
+ByteSpan GameData_Span() { return ByteSpan{LoadState_Get().gameData.bytes, LoadState_Get().gameData.bytes ? LoadState_Get().gameData.size : 0}; }
 
 ByteSpan GameData_DebugInfoSpan()
 {
-    return ByteSpan{g_GameData.debugInfo, g_GameData.debugInfo ? g_GameData.debugInfoSize : 0};
+    return ByteSpan{LoadState_Get().gameData.debugInfo, LoadState_Get().gameData.debugInfo ? LoadState_Get().gameData.debugInfoSize : 0};
 }
 
 uint8_t* GameData_Writable(const ByteSpan& data)
 {
-    return data.data && data.data == g_GameData.bytes && data.size == g_GameData.size ? g_GameData.bytes : nullptr;
+    return data.data && data.data == LoadState_Get().gameData.bytes && data.size == LoadState_Get().gameData.size ? LoadState_Get().gameData.bytes : nullptr;
 }
 
 void GameData_Adopt(uint8_t* bytes, size_t size)
 {
-    if (g_GameData.bytes != bytes) MemFree(g_GameData.bytes);
-    g_GameData.bytes = bytes;
-    g_GameData.size = bytes ? size : 0;
+    if (LoadState_Get().gameData.bytes != bytes) MemFree(LoadState_Get().gameData.bytes);
+    LoadState_Get().gameData.bytes = bytes;
+    LoadState_Get().gameData.size = bytes ? size : 0;
 }
 
 bool Runner_ReadDebugInfo(uint8_t* data, size_t length)
 {
-    MemFree(g_GameData.debugInfo == data ? nullptr : g_GameData.debugInfo);
-    g_GameData.debugInfo = data;
-    g_GameData.debugInfoSize = data ? length : 0;
-    g_GameData.debugCodeInfoList = {};
-    g_GameData.debugScriptTextList = {};
-    g_GameData.debugInstanceList = {};
+    MemFree(LoadState_Get().gameData.debugInfo == data ? nullptr : LoadState_Get().gameData.debugInfo);
+    LoadState_Get().gameData.debugInfo = data;
+    LoadState_Get().gameData.debugInfoSize = data ? length : 0;
+    LoadState_Get().gameData.debugCodeInfoList = {};
+    LoadState_Get().gameData.debugScriptTextList = {};
+    LoadState_Get().gameData.debugInstanceList = {};
 
     const ByteSpan span = GameData_DebugInfoSpan();
     if (!Container_SizeMatches(span)) return true;
@@ -56,11 +56,11 @@ bool Runner_ReadDebugInfo(uint8_t* data, size_t length)
         DebugConsole.Output("Process Chunk: %s   %d\n", chunk.tag, int(chunk.payloadSize));
         ContainerList list;
         if (std::memcmp(chunk.tag, "DBGI", 4) == 0 && KeepList(span, chunk, list)) {
-            g_GameData.debugCodeInfoList = list;
+            LoadState_Get().gameData.debugCodeInfoList = list;
         } else if (std::memcmp(chunk.tag, "SCPT", 4) == 0 && KeepList(span, chunk, list)) {
-            g_GameData.debugScriptTextList = list;
+            LoadState_Get().gameData.debugScriptTextList = list;
         } else if (std::memcmp(chunk.tag, "INST", 4) == 0 && KeepList(span, chunk, list)) {
-            g_GameData.debugInstanceList = list;
+            LoadState_Get().gameData.debugInstanceList = list;
         }
     }
     return true;
@@ -68,9 +68,9 @@ bool Runner_ReadDebugInfo(uint8_t* data, size_t length)
 
 void Runner_FreeGameData()
 {
-    MemFree(g_GameData.bytes);
-    MemFree(g_GameData.debugInfo);
-    g_GameData = GameData{};
+    MemFree(LoadState_Get().gameData.bytes);
+    MemFree(LoadState_Get().gameData.debugInfo);
+    LoadState_Get().gameData = GameData{};
     TexturePages_ResetState();
 }
 

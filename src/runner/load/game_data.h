@@ -43,7 +43,6 @@ struct GameData {
     ContainerList debugScriptTextList;  // SCPT
     ContainerList debugInstanceList;    // INST
 };
-extern GameData g_GameData;
 
 // The container as read-only bytes (empty when none was read).
 ByteSpan GameData_Span();

@@ -53,10 +53,6 @@ struct GameHeader {
     bool objectModel = false;
     bool version15OrLater = false;
 };
-extern GameHeader g_GameHeader;
-
-// Major version 2 or more: rooms carry layers.
-extern bool LayerModelActive;
 
 // The header scan's reading of GEN8 (also for GEN7 and GENL): identity, names, window size and
 // flags, Steam, object model and layer model. Damage (a field of the format outside the payload,

@@ -7,9 +7,8 @@
 #include "runner/app/services/object_model_service.h"
 #include "runner/load/game_header.h"
 #include "script/code.h"
+#include "runner/load/load_state.h"
 
-GameHeader g_GameHeader;
-bool LayerModelActive = false;
 
 namespace {
 
@@ -54,8 +53,8 @@ bool Finish(const ChunkFields& fields)
 
 void GameHeader_Reset()
 {
-    g_GameHeader = GameHeader{};
-    LayerModelActive = false;
+    LoadState_Get().header = GameHeader{};
+    LoadState_Get().layerModelActive = false;
 }
 
 size_t GEN8_RoomOrderOffset(uint8_t formatVersion)
@@ -74,7 +73,7 @@ size_t GEN8_RoomOrderOffset(uint8_t formatVersion)
 bool GEN8_ScanHeader(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
 {
     ChunkFields fields(data, payloadOffset, payloadSize);
-    GameHeader& header = g_GameHeader;
+    GameHeader& header = LoadState_Get().header;
     header.present = true;
     header.payloadOffset = payloadOffset;
     header.payloadSize = payloadSize;
@@ -111,14 +110,14 @@ bool GEN8_ScanHeader(const ByteSpan& data, size_t payloadOffset, size_t payloadS
     Code_Build().bytecodeFormat15 = header.version15OrLater;
     Code_Variable_SetFormatVersion(version);
     header.formatMarker = kHeaderFormatGen8;
-    LayerModelActive = header.majorVersion >= 2;
+    LoadState_Get().layerModelActive = header.majorVersion >= 2;
     return Finish(fields);
 }
 
 bool GEN8_Load(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
 {
     ChunkFields fields(data, payloadOffset, payloadSize);
-    GameHeader& header = g_GameHeader;
+    GameHeader& header = LoadState_Get().header;
     header.present = true;
     header.payloadOffset = payloadOffset;
     header.payloadSize = payloadSize;
@@ -134,7 +133,7 @@ bool GEN8_Load(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
     const ContainerList order = fields.List(orderAt);
     header.roomOrder.assign(fields.Failed() ? 0 : order.count, 0);
     for (uint32_t i = 0; i < header.roomOrder.size(); ++i) header.roomOrder[i] = fields.I32(orderAt + 4 + 4 * size_t(i));
-    if (!fields.Failed() && header.formatVersion >= 14 && LayerModelActive) {
+    if (!fields.Failed() && header.formatVersion >= 14 && LoadState_Get().layerModelActive) {
         header.gameSpeed = fields.F32(orderAt + 4 + 4 * size_t(order.count) + kGameSpeedAfterRoomOrder);
         header.hasGameSpeed = !fields.Failed();
     }

@@ -1,10 +1,10 @@
 #include "runner/load/language_table.h"
 
 #include "runner/load/chunk_fields.h"
+#include "runner/load/load_state.h"
 
-LanguageTable g_LanguageTable;
 
-void Language_Clear() { g_LanguageTable = LanguageTable{}; }
+void Language_Clear() { LoadState_Get().languages = LanguageTable{}; }
 
 bool Language_Load(const ByteSpan& data, size_t payloadOffset, size_t payloadSize)
 {
@@ -41,6 +41,6 @@ bool Language_Load(const ByteSpan& data, size_t payloadOffset, size_t payloadSiz
         return false;
     }
     table.current = 0;
-    g_LanguageTable = std::move(table);
+    LoadState_Get().languages = std::move(table);
     return true;
 }

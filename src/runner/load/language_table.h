@@ -18,7 +18,6 @@ struct LanguageTable {
     std::vector<Language> languages;
     int32_t current = -1;           // 0 once a table with languages and keys is read
 };
-extern LanguageTable g_LanguageTable;
 
 // Reads the table; a language or key count that is not positive gives the empty table. False
 // (table left empty, damage reported) when the counts need more than the payload holds or a text

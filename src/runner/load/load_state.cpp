@@ -1,14 +1,17 @@
 #include "runner/load/load_state.h"
 
-#include "runner/load/game_data.h"
-#include "runner/load/game_header.h"
-#include "runner/load/language_table.h"
+#include "io/ini_file.h"
 #include "runner/load/runner_load_game.h"
+
+namespace {
+LoadState g_state;
+}  // namespace
+
+LoadState& LoadState_Get() { return g_state; }
 
 void Load_ResetState()
 {
     Runner_FreeGameData();
-    GameHeader_Reset();
-    Language_Clear();
     Runner_FreeOptionsIni();
+    g_state = LoadState{};
 }

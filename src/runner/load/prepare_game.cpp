@@ -17,6 +17,7 @@
 #include "runner/objects/timeline_table.h"
 #include "runner/rooms/room_table.h"
 #include "script/script_table.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr uint32_t kStartSeed = 2101988;
 bool PrepareScripts()
 {
     const ByteSpan data = GameData_Span();
-    const ContainerList& list = g_GameData.globalInitList;
+    const ContainerList& list = LoadState_Get().gameData.globalInitList;
     std::vector<int32_t> initialisers(list.count);
     for (uint32_t i = 0; i < list.count; ++i) data.ReadI32(list.firstEntry + 4 * size_t(i), initialisers[i]);
     // Compiled initialisers address globals by slot, never through self: the global object stands in
@@ -73,7 +74,7 @@ void Runner_ShowMessage(const char* text)
         return;
     }
     const std::string& caption =
-        !g_GameHeader.displayName.empty() ? g_GameHeader.displayName : g_GameHeader.gameName;
+        !LoadState_Get().header.displayName.empty() ? LoadState_Get().header.displayName : LoadState_Get().header.gameName;
     Platform_ShowMessageBox(caption.c_str(), text, MessageBoxKind::Information);
 }
 

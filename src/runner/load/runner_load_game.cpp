@@ -21,10 +21,10 @@
 #include "runner/input/virtual_buttons.h"
 #include "runner/builtins/working_directory.h"
 #include "script/code.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
-std::unique_ptr<IniFile> g_optionsIni;
 
 // The open-file dialog over all files; false when nothing was chosen (no dialog, no display, cancel).
 bool AskForGameFile(std::string& chosen)
@@ -84,20 +84,20 @@ bool ReadWholeFile(const std::string& path, uint8_t*& bytes, size_t& size)
 // "options.ini" in the folder of the game file.
 void ReadOptionsIni(const std::string& gamePath)
 {
-    g_optionsIni.reset();
+    LoadState_Get().optionsIni.reset();
     size_t separator = gamePath.rfind('/');
     if (separator == std::string::npos) separator = gamePath.rfind('\\');
     if (separator == std::string::npos) return;
     const std::string path = gamePath.substr(0, separator) + "/options.ini";
-    g_GameData.optionsIniPath = path;
+    LoadState_Get().gameData.optionsIniPath = path;
     DebugConsole.Output("Checking if INIFile %s Exists\n", path.c_str());
     if (!FileExists(path)) {
         DebugConsole.Output("!!!!No INI File %s\n", path.c_str());
         return;
     }
-    g_optionsIni = std::make_unique<IniFile>(path);
-    IO_LoadVirtualButtons(*g_optionsIni);
-    Runner_ReadOptions(*g_optionsIni);
+    LoadState_Get().optionsIni = std::make_unique<IniFile>(path);
+    IO_LoadVirtualButtons(*LoadState_Get().optionsIni);
+    Runner_ReadOptions(*LoadState_Get().optionsIni);
 }
 
 // The game file's name with ".qmdebug" in place of its extension. Only a '.' in the file's own
@@ -108,7 +108,7 @@ void ReadDebugSideFile(const std::string& gamePath)
     const size_t separator = gamePath.find_last_of("/\\");
     if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return;
     const std::string path = gamePath.substr(0, dot) + ".qmdebug";
-    g_GameData.debugInfoPath = path;
+    LoadState_Get().gameData.debugInfoPath = path;
     uint8_t* bytes;
     size_t size;
     if (FileExists(path) && ReadWholeFile(path, bytes, size)) Runner_ReadDebugInfo(bytes, size);
@@ -164,15 +164,15 @@ const char* LoadContainer(const GameLinkRecord* compiledGame, const std::string&
 
 }  // namespace
 
-const IniFile* Runner_OptionsIni() { return g_optionsIni.get(); }
-void Runner_FreeOptionsIni() { g_optionsIni.reset(); }
+const IniFile* Runner_OptionsIni() { return LoadState_Get().optionsIni.get(); }
+void Runner_FreeOptionsIni() { LoadState_Get().optionsIni.reset(); }
 
 bool RunnerLoadGame(const GameLinkRecord* compiledGame)
 {
     RunnerOptions& options = g_RunnerOptions;
     DebugConsole.Output("RunnerLoadGame: %s\n", options.gameDataPath ? options.gameDataPath->c_str() : "(null)");
     GameHeader_Reset();
-    g_GameData.link = compiledGame;
+    LoadState_Get().gameData.link = compiledGame;
     if (compiledGame && compiledGame->compiledEntries) {
         Code_Build().compiledEntries = compiledGame->compiledEntries;
         Code_Build().compiledEntryCount = compiledGame->compiledEntryCount;

@@ -17,6 +17,7 @@
 #include "runner/input/input_state.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/view_camera_service.h"
+#include "runner/load/load_state.h"
 
 
 namespace {
@@ -159,7 +160,7 @@ Rect CameraRect(int32_t cameraId)
 
 Rect ViewRect(const RoomView& view)
 {
-    if (LayerModelActive)
+    if (LoadState_Get().layerModelActive)
         return CameraRect(view.cameraId);
     return Rect{Float_ToInt32Nearest(view.viewX), Float_ToInt32Nearest(view.viewY),
                 Float_ToInt32Nearest(view.viewX + view.viewWidth), Float_ToInt32Nearest(view.viewY + view.viewHeight)};

@@ -9,6 +9,7 @@
 #include "runner/load/record_words.h"
 #include "runner/objects/objects_state.h"
 #include "script/runtime_strings.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ bool Object_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadS
         uint32_t nameOffset = 0;
         const char* name = nullptr;
         ok = gameData.ReadU32(recordOffset, nameOffset) && Container_TextAt(gameData, nameOffset, name) &&
-             object->Load(gameData, recordOffset, g_GameHeader.formatVersion);
+             object->Load(gameData, recordOffset, LoadState_Get().header.formatVersion);
         if (!ok) {
             char what[96];
             std::snprintf(what, sizeof what, "the record of object %d leaves the container or is malformed", index);

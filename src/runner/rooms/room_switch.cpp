@@ -28,6 +28,7 @@
 #include "runner/rooms/room_table.h"
 #include "runner/rooms/rooms_state.h"
 #include "script/code.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ void Run_StartGame()
     g_GameState.transitionKind = 0;
     GameSession().GameStart();
     KeptRooms().assign(Room_Count() > 0 ? Room_Count() : 0, nullptr);
-    const int32_t firstRoom = g_GameHeader.roomOrder.empty() ? 0 : g_GameHeader.roomOrder.front();
+    const int32_t firstRoom = LoadState_Get().header.roomOrder.empty() ? 0 : LoadState_Get().header.roomOrder.front();
     RoomsState_Get().pendingRoomChange = firstRoom;
     Run_StartRoom(firstRoom, true);
     if (RoomsState_Get().pendingRoomChange >= 0) SwitchRoom(RoomsState_Get().pendingRoomChange);

@@ -11,6 +11,7 @@
 #include "runner/load/record_words.h"
 #include "runner/rooms/rooms_state.h"
 #include "script/runtime_strings.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ int32_t AppendNewRoom(std::unique_ptr<CGameRoom> room)
 void Room_Init()
 {
     EmptyRooms();
-    g_GameHeader.roomOrder.clear();
+    LoadState_Get().header.roomOrder.clear();
 }
 
 bool Room_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSize)
@@ -65,7 +66,7 @@ bool Room_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSiz
         if (recordOffset == 0)
             continue;
         auto room = std::make_unique<CGameRoom>();
-        if (!room->Load(gameData, recordOffset, g_GameHeader.formatVersion)) {
+        if (!room->Load(gameData, recordOffset, LoadState_Get().header.formatVersion)) {
             char what[96];
             std::snprintf(what, sizeof what, "the record of room %u leaves the container or is malformed", i);
             Chunk_ReportDamage("ROOM", what);
@@ -106,19 +107,19 @@ int32_t Room_Find(const char* name)
 
 int32_t Room_First()
 {
-    const std::vector<int32_t>& order = g_GameHeader.roomOrder;
+    const std::vector<int32_t>& order = LoadState_Get().header.roomOrder;
     return order.empty() ? -1 : order.front();
 }
 
 int32_t Room_Last()
 {
-    const std::vector<int32_t>& order = g_GameHeader.roomOrder;
+    const std::vector<int32_t>& order = LoadState_Get().header.roomOrder;
     return order.empty() ? -1 : order.back();
 }
 
 int32_t Room_Previous(int32_t room)
 {
-    const std::vector<int32_t>& order = g_GameHeader.roomOrder;
+    const std::vector<int32_t>& order = LoadState_Get().header.roomOrder;
     for (size_t i = 1; i < order.size(); ++i)
         if (order[i] == room)
             return order[i - 1];
@@ -128,7 +129,7 @@ int32_t Room_Previous(int32_t room)
 int32_t Room_Next(int32_t room)
 {
     // Searched from the second-to-last entry down, so a room listed twice gets the later one.
-    const std::vector<int32_t>& order = g_GameHeader.roomOrder;
+    const std::vector<int32_t>& order = LoadState_Get().header.roomOrder;
     for (size_t i = order.size(); i >= 2; --i)
         if (order[i - 2] == room)
             return order[i - 1];
@@ -170,11 +171,11 @@ void Room_FreeAll()
 {
     GameState_SetCurrentRoom(nullptr);
     EmptyRooms();
-    g_GameHeader.roomOrder.clear();
-    g_GameHeader.roomOrder.shrink_to_fit();
+    LoadState_Get().header.roomOrder.clear();
+    LoadState_Get().header.roomOrder.shrink_to_fit();
     g_GameState.stepCounter = 0;
 }
 
-int32_t Room_NewInstanceId() { return ++g_GameHeader.lastInstanceId; }
+int32_t Room_NewInstanceId() { return ++LoadState_Get().header.lastInstanceId; }
 
-int32_t Room_NewTileId() { return ++g_GameHeader.lastTileId; }
+int32_t Room_NewTileId() { return ++LoadState_Get().header.lastTileId; }
