@@ -22,6 +22,9 @@ TEST_P(SdlPadsSignalsTest, SignalsStillEndTheProcessOnceThePadsAreStarted)
     const int signal = GetParam();
     EXPECT_EXIT(
         {
+            // A test program started in the background inherits SIGINT ignored; the child starts
+            // from the default action, so that only what the pads do to it is tested.
+            std::signal(signal, SIG_DFL);
             Platform_PadsStart();
             LegacyJoystickCaps caps;
             Platform_LegacyJoystickCaps(0, caps);   // starts the legacy joysticks' side too
