@@ -1,9 +1,5 @@
 #include "core/instance_record_state.h"
 
-namespace {
-InstanceRecordState g_state;
-}  // namespace
+InstanceRecordState g_InstanceRecordState;
 
-InstanceRecordState& InstanceRecordState_Get() { return g_state; }
-
-void InstanceRecordState_Reset() { g_state = InstanceRecordState{}; }
+void InstanceRecordState_Reset() { g_InstanceRecordState = InstanceRecordState{}; }

@@ -7,6 +7,8 @@ struct InstanceRecordState {
     int32_t variableCount = 0;
 };
 
-InstanceRecordState& InstanceRecordState_Get();
+// Defined in the .cpp; the accessor is inline because event passes read it for every instance.
+extern InstanceRecordState g_InstanceRecordState;
+inline InstanceRecordState& InstanceRecordState_Get() { return g_InstanceRecordState; }
 // Back to the values at process start (no game loaded).
 void InstanceRecordState_Reset();

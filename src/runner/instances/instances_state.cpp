@@ -4,15 +4,11 @@
 #include "runner/instances/motion_grid.h"
 #include "runner/instances/motion_planner.h"
 
-namespace {
-InstancesState g_state;
-}  // namespace
-
-InstancesState& InstancesState_Get() { return g_state; }
+InstancesState g_InstancesState;
 
 void InstancesState_Reset()
 {
-    g_state = InstancesState{};
+    g_InstancesState = InstancesState{};
     // Kept beside their code: the activation list, the motion grids and the potential settings.
     ActivationChanged_Clear();
     Motion_Grid_FreeAll();

@@ -14,6 +14,8 @@ struct InstancesState {
     int32_t destroyedCount = 0;
 };
 
-InstancesState& InstancesState_Get();
+// Defined in the .cpp; the accessor is inline because event passes read it for every instance.
+extern InstancesState g_InstancesState;
+inline InstancesState& InstancesState_Get() { return g_InstancesState; }
 // Back to the state at process start.
 void InstancesState_Reset();

@@ -18,6 +18,8 @@ struct LoadState {
     std::unique_ptr<IniFile> optionsIni;   // null when none was read
 };
 
-LoadState& LoadState_Get();
+// Defined in the .cpp; the accessor is inline because event passes read it for every instance.
+extern LoadState g_LoadState;
+inline LoadState& LoadState_Get() { return g_LoadState; }
 // Frees the game data, the debug side file and "options.ini", and clears the header and languages.
 void Load_ResetState();

@@ -6,16 +6,12 @@
 #include "runner/objects/object_table.h"
 #include "runner/objects/timeline_table.h"
 
-namespace {
-ObjectsState g_state;
-}  // namespace
-
-ObjectsState& ObjectsState_Get() { return g_state; }
+ObjectsState g_ObjectsState;
 
 void ObjectsState_Reset()
 {
     Object_Lists_Free();
     Object_FreeAll();
     TimeLine_FreeAll();
-    g_state = ObjectsState{};
+    g_ObjectsState = ObjectsState{};
 }

@@ -39,6 +39,8 @@ struct ObjectsState {
     uint8_t actionRelative = 0;
 };
 
-ObjectsState& ObjectsState_Get();
+// Defined in the .cpp; the accessor is inline because event passes read it for every instance.
+extern ObjectsState g_ObjectsState;
+inline ObjectsState& ObjectsState_Get() { return g_ObjectsState; }
 // Back to no game: the tables freed, the counters at 0, no asynchronous map, no relative action.
 void ObjectsState_Reset();

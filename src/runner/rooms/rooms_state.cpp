@@ -7,24 +7,20 @@
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"
 
-namespace {
-RoomsState g_state;
-}  // namespace
-
-RoomsState& RoomsState_Get() { return g_state; }
+RoomsState g_RoomsState;
 
 void RoomsState_Reset()
 {
     CGameRoom* current = Room_Current();
-    for (CGameRoom* kept : g_state.keptRooms) {
+    for (CGameRoom* kept : g_RoomsState.keptRooms) {
         if (kept == current)
             GameState_SetCurrentRoom(nullptr);
         delete kept;
     }
-    for (CInstance* carried : g_state.carried)
+    for (CInstance* carried : g_RoomsState.carried)
         Instance_Delete(carried);
-    g_state.keptRooms.clear();
-    g_state.carried.clear();
+    g_RoomsState.keptRooms.clear();
+    g_RoomsState.carried.clear();
     Room_FreeAll();
-    g_state = RoomsState{};
+    g_RoomsState = RoomsState{};
 }

@@ -24,7 +24,9 @@ struct RoomsState {
     int32_t pendingRoomChange = -1;
 };
 
-RoomsState& RoomsState_Get();
+// Defined in the .cpp; the accessor is inline because event passes read it for every instance.
+extern RoomsState g_RoomsState;
+inline RoomsState& RoomsState_Get() { return g_RoomsState; }
 // Back to no game: deletes every kept room and carried copy and the room table, no current room,
 // current index -1, no pending room change.
 void RoomsState_Reset();
