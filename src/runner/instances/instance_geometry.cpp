@@ -11,6 +11,20 @@ void Instance_MarkBoxDirty(CInstance& instance)
     CollisionTree().MarkDirty(&instance);
 }
 
+namespace {
+
+// A field the box depends on: a change marks the box dirty, the same value does nothing.
+template <typename T>
+void SetShapeField(CInstance& instance, T& field, T value)
+{
+    if (value == field)
+        return;
+    field = value;
+    Instance_MarkBoxDirty(instance);
+}
+
+}  // namespace
+
 void Instance_SetPosition(CInstance& instance, float x, float y)
 {
     if (x == instance.x && y == instance.y)
@@ -20,37 +34,13 @@ void Instance_SetPosition(CInstance& instance, float x, float y)
     Instance_MarkBoxDirty(instance);
 }
 
-void Instance_SetXScale(CInstance& instance, float scale)
-{
-    if (scale == instance.imageXScale)
-        return;
-    instance.imageXScale = scale;
-    Instance_MarkBoxDirty(instance);
-}
+void Instance_SetXScale(CInstance& instance, float scale) { SetShapeField(instance, instance.imageXScale, scale); }
 
-void Instance_SetYScale(CInstance& instance, float scale)
-{
-    if (scale == instance.imageYScale)
-        return;
-    instance.imageYScale = scale;
-    Instance_MarkBoxDirty(instance);
-}
+void Instance_SetYScale(CInstance& instance, float scale) { SetShapeField(instance, instance.imageYScale, scale); }
 
-void Instance_SetAngle(CInstance& instance, float angle)
-{
-    if (angle == instance.imageAngle)
-        return;
-    instance.imageAngle = angle;
-    Instance_MarkBoxDirty(instance);
-}
+void Instance_SetAngle(CInstance& instance, float angle) { SetShapeField(instance, instance.imageAngle, angle); }
 
-void Instance_SetMaskIndex(CInstance& instance, int32_t mask)
-{
-    if (mask == instance.maskIndex)
-        return;
-    instance.maskIndex = mask;
-    Instance_MarkBoxDirty(instance);
-}
+void Instance_SetMaskIndex(CInstance& instance, int32_t mask) { SetShapeField(instance, instance.maskIndex, mask); }
 
 void Instance_SetSprite(CInstance& instance, int32_t sprite)
 {
