@@ -7,20 +7,27 @@
 
 #include <vector>
 
+#include "platform/file_paths.h"
+
 namespace {
 
-// The '@'-separated parts of a name, or nothing when one part could lead out of the folder.
+// The '@'-separated parts of a name, or nothing when one part could lead out of the folder: the
+// name read as a path must be a plain relative one that path normalisation leaves as it is (no
+// empty, "." or ".." part, no separator of its own).
 bool SplitParts(const std::string& name, std::vector<std::string>& parts)
 {
+    std::string path = name;
+    for (char& c : path)
+        if (c == '@') c = '/';
+        else if (c == '/' || c == '\\') return false;
+    std::string normal;
+    if (!Path_Normalise(path, normal) || normal != path || normal.empty() || normal[0] == '/') return false;
     size_t start = 0;
     while (true) {
-        const size_t at = name.find('@', start);
-        const std::string part = name.substr(start, at == std::string::npos ? std::string::npos : at - start);
-        if (part.empty() || part == "." || part == ".." || part.find_first_of("/\\") != std::string::npos)
-            return false;
-        parts.push_back(part);
-        if (at == std::string::npos) return true;
-        start = at + 1;
+        const size_t slash = normal.find('/', start);
+        parts.push_back(normal.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
     }
 }
 

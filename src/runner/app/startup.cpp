@@ -3,6 +3,8 @@
 #include "core/console.h"
 #include "core/runner_options.h"
 #include "core/thread.h"
+#include "io/save_area.h"
+#include "platform/file_paths.h"
 #include "graphics/graphics_device.h"
 #include "runner/app/services/drawing_service.h"
 #include "runner/input/input_frame.h"
@@ -73,6 +75,10 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
 
     DebugConsole.Output("Get Resolution\n");
     Runner_ScanHeaderChunks();
+    // The game's own files lie beside its data; its save area is named after it.
+    const GameHeader& header = LoadState_Get().header;
+    SaveArea_SetGame(Path_Parent(g_RunnerOptions.gameDataPath.value_or("")),
+                     header.gameName.empty() ? header.name : header.gameName);
 
     DebugConsole.Output("Create Window\n");
     // A headless run has no window; the device renders without one.

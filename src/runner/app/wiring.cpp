@@ -7,6 +7,8 @@
 #include "core/memory_manager.h"
 #include "core/timing.h"
 #include "io/async_request.h"
+#include "io/save_area.h"
+#include "core/file_name_resolver.h"
 #include "library/ds_async_maps.h"
 #include "platform/error_dialog.h"
 #include "script/bytecode/interpreter_host.h"
@@ -46,4 +48,6 @@ void Runner_Wire()
     AsyncMaps_Install(&DataStructures_AsyncMaps());
     ErrorDesktop_Install(&ErrorDesktop_Sdl());
     CoreServices_Install();
+    // Script file names lead into the save area or the game's own files, nowhere else.
+    FileNames_Install(&SaveArea_Resolver());
 }

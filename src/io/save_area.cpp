@@ -1,0 +1,144 @@
+#include "io/save_area.h"
+
+#include "core/console.h"
+#include "core/file_name_resolver.h"
+#include "platform/environment.h"
+#include "platform/file_paths.h"
+#include "platform/file_system.h"
+
+namespace {
+
+struct SaveAreaState {
+    std::string gameDirectory;
+    std::string saveRoot;
+};
+SaveAreaState g_SaveArea;
+
+std::string SafeFolderName(std::string name)
+{
+    for (char& c : name)
+        if (c == '/' || c == '\\') c = '_';
+    if (name == "." || name == "..") name.assign(name.size(), '_');
+    return name;
+}
+
+std::string DataHome()
+{
+    const std::optional<std::string> xdg = Platform_GetEnv("XDG_DATA_HOME");
+    if (xdg && !xdg->empty() && (*xdg)[0] == '/') return *xdg;
+    const std::optional<std::string> home = Platform_GetEnv("HOME");
+    return (home && !home->empty() ? *home : std::string()) + "/.local/share";
+}
+
+std::string Normalised(const std::string& path)
+{
+    std::string out;
+    return Path_Normalise(path, out) ? out : std::string();
+}
+
+bool IsAbsolute(const char* name) { return name[0] == '/' || name[0] == '\\'; }
+
+// The name placed under `root`: relative names below it, absolute ones only when inside it.
+// "" when it lands outside.
+std::string UnderRoot(const std::string& root, const char* name)
+{
+    if (root.empty()) return {};
+    std::string normal;
+    if (IsAbsolute(name)) {
+        if (!Path_Normalise(name, normal) || !Path_IsInside(root, normal)) return {};
+        return normal;
+    }
+    if (!Path_Normalise(name, normal) || normal.empty()) return {};
+    return root + "/" + normal;
+}
+
+class SaveAreaResolver final : public FileNameResolver {
+public:
+    bool Resolve(const char* name, std::string& path) override
+    {
+        path = LoadSave_ReadPath(name);
+        return !path.empty();
+    }
+};
+SaveAreaResolver g_resolver;
+
+}  // namespace
+
+void SaveArea_SetGame(const std::string& gameDirectory, const std::string& gameName)
+{
+    g_SaveArea.gameDirectory = Normalised(gameDirectory);
+    const std::string folder = SafeFolderName(gameName);
+    g_SaveArea.saveRoot = folder.empty() ? std::string() : Normalised(DataHome() + "/" + folder);
+}
+
+const std::string& SaveArea_Root() { return g_SaveArea.saveRoot; }
+const std::string& SaveArea_GameDirectory() { return g_SaveArea.gameDirectory; }
+void SaveArea_ResetState() { g_SaveArea = SaveAreaState{}; }
+
+std::string LoadSave_MapSavePath(const char* name)
+{
+    if (!name || !*name) return {};
+    const std::string& root = g_SaveArea.saveRoot;
+    std::string result = UnderRoot(root, name);
+    if (result.empty() && IsAbsolute(name)) {
+        // A path inside the game's folder is saved at the same place inside the save area.
+        const std::string inGame = UnderRoot(g_SaveArea.gameDirectory, name);
+        if (!inGame.empty() && !root.empty()) {
+            const std::string rest = Path_RestAfter(g_SaveArea.gameDirectory, inGame);
+            result = rest.empty() ? std::string() : root + "/" + rest;
+        }
+    }
+    // Folders of the save area that exist must not lead elsewhere through symbolic links.
+    if (!result.empty() && Path_IsInside(root, result) && File_IsDirectory(root) && !Path_RealLocationInside(root, result))
+        result.clear();
+    if (result.empty() || result == root) {
+        DebugConsole.Output("Error! not allowing save with filename '%s'\n", name);
+        return {};
+    }
+    return result;
+}
+
+std::string LoadSave_MapBundlePath(const char* name)
+{
+    if (!name || !*name) return {};
+    const std::string& root = g_SaveArea.gameDirectory;
+    const std::string result = UnderRoot(root, name);
+    if (result.empty() || result == root) return {};
+    if (!File_IsRegular(result) && !File_IsDirectory(result)) {
+        std::string found;
+        if (Path_FindIgnoringCase(root, Path_RestAfter(root, result), found) && Path_RealLocationInside(root, found))
+            return found;
+    }
+    return Path_RealLocationInside(root, result) ? result : std::string();
+}
+
+bool LoadSave_SaveFileExists(const char* name) { return File_IsRegular(LoadSave_MapSavePath(name)); }
+bool LoadSave_BundleFileExists(const char* name) { return File_IsRegular(LoadSave_MapBundlePath(name)); }
+
+std::string LoadSave_ReadPath(const char* name)
+{
+    std::string path = LoadSave_MapSavePath(name);
+    if (File_IsRegular(path)) return path;
+    path = LoadSave_MapBundlePath(name);
+    return File_IsRegular(path) ? path : std::string();
+}
+
+bool LoadSave_ReadSaveFile(const char* name, std::vector<uint8_t>& out)
+{
+    return File_ReadWhole(LoadSave_MapSavePath(name), out);
+}
+
+bool LoadSave_ReadBundleFile(const char* name, std::vector<uint8_t>& out)
+{
+    return File_ReadWhole(LoadSave_MapBundlePath(name), out);
+}
+
+bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size)
+{
+    const std::string path = LoadSave_MapSavePath(name);
+    return !path.empty() && Directory_CreateFor(path) && File_WriteAtomic(path, data, size);
+}
+
+bool LoadSave_DeleteSaveFile(const char* name) { return File_Delete(LoadSave_MapSavePath(name)); }
+
+FileNameResolver& SaveArea_Resolver() { return g_resolver; }

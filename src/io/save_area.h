@@ -1,0 +1,52 @@
+#pragma once
+// Where script file names lead. The runner reads in two places only: the game's own files (the
+// folder of the game data) and the save area ($XDG_DATA_HOME/<game name>/, by default
+// ~/.local/share/<game name>/, made on first write). Every file operation maps its name first:
+// - '\' is a separator like '/'; "." and ".." parts are applied to the text;
+// - a relative name lies under the root it is mapped into;
+// - an absolute name is taken as it is when it is inside that root; for saving, an absolute name
+//   inside the game's folder moves to the same place inside the save area;
+// - anything else is refused and maps to the empty text: a ".." climbing above the root, an
+//   absolute path elsewhere, a path whose folders are symbolic links leading out of the root.
+// Roots are compared part by part: "/data/GameX/f" is not inside "/data/Game".
+// A game file missing under its exact name is looked for with letter case ignored.
+// Reads try the save area first, so a file the player saved shadows the game's own one.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FileNameResolver;
+
+// Fixes the roots for a game: the folder of its data file and its name (the save area's folder).
+// A game name holding '/' or being "." or ".." has those characters replaced by '_'.
+void SaveArea_SetGame(const std::string& gameDirectory, const std::string& gameName);
+// The save area's folder without a trailing '/' ("" before a game is set).
+const std::string& SaveArea_Root();
+// The game's folder without a trailing '/' ("" before a game is set).
+const std::string& SaveArea_GameDirectory();
+// Back to no game: nothing maps.
+void SaveArea_ResetState();
+
+// The save-area path of a name; "" when the name is null or refused (a refusal prints
+// "Error! not allowing save with filename '%s'\n" on DebugConsole).
+std::string LoadSave_MapSavePath(const char* name);
+// The path of a name among the game's files; "" when the name is null or refused (silently).
+std::string LoadSave_MapBundlePath(const char* name);
+
+// The mapped path exists as a regular file.
+bool LoadSave_SaveFileExists(const char* name);
+bool LoadSave_BundleFileExists(const char* name);
+// The path a read opens: the save area's file when it exists, else the game's file when that
+// exists, else "".
+std::string LoadSave_ReadPath(const char* name);
+// Whole-file reads of the mapped path; false when missing, refused, unreadable or too large.
+bool LoadSave_ReadSaveFile(const char* name, std::vector<uint8_t>& out);
+bool LoadSave_ReadBundleFile(const char* name, std::vector<uint8_t>& out);
+// Writes the save-area file whole (its folders created), replacing it in one step: a failure
+// part-way leaves the old file as it was. False when refused or not written.
+bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size);
+bool LoadSave_DeleteSaveFile(const char* name);
+
+// The resolver through which the core's file readers find names (the reading order above).
+FileNameResolver& SaveArea_Resolver();

@@ -1,0 +1,39 @@
+#pragma once
+// Whole-file reads and writes, folders and directory listings on the POSIX file system. Paths are
+// full UTF-8 paths already checked by the caller; nothing here maps or refuses names.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Largest file read whole: anything bigger is treated as unreadable rather than exhausting memory.
+constexpr uint64_t kFileReadLimit = uint64_t(1) << 30;
+
+// A regular file (links followed). Directories, devices and missing paths give false.
+bool File_IsRegular(const std::string& path);
+bool File_IsDirectory(const std::string& path);
+// Reads a regular file whole. False when it is missing, not a regular file, unreadable or larger
+// than kFileReadLimit; `out` is then empty.
+bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out);
+// Writes the bytes to a fresh file beside `path` and renames it over `path`, so the old contents
+// stay whole until the new ones are complete on disk. False (and `path` untouched) on any failure.
+bool File_WriteAtomic(const std::string& path, const void* data, size_t size);
+bool File_Delete(const std::string& path);
+bool File_Rename(const std::string& from, const std::string& to);
+
+// Creates the folder and every missing folder above it. True when it exists afterwards.
+bool Directory_CreatePath(const std::string& path);
+// Creates the folder that holds `path` (the text before its last '/'). False without a '/'.
+bool Directory_CreateFor(const std::string& path);
+// Deletes the folder with everything in it. Symbolic links inside are removed, never followed.
+// Stops at the first failure and answers false.
+bool Directory_DeleteTree(const std::string& path);
+
+struct DirectoryEntry {
+    std::string name;
+    bool directory = false;
+    bool readOnly = false;
+    bool hidden = false;   // a name beginning with '.'
+};
+// The entries of a folder other than "." and "..", in the order the system lists them.
+std::vector<DirectoryEntry> Directory_List(const std::string& path);

@@ -1,0 +1,143 @@
+// Where names lead: the save area and the game's folder, and what is refused.
+#include <gtest/gtest.h>
+
+#include "core/byte_stream.h"
+#include "core/file_name_resolver.h"
+#include "io/file_test_support.h"
+
+namespace {
+
+using namespace file_test;
+
+class SaveAreaTest : public FileTest {};
+
+TEST_F(SaveAreaTest, SaveAreaIsTheGameNameUnderTheDataHome)
+{
+    EXPECT_EQ(SaveArea_Root(), save.string());
+    EXPECT_FALSE(fs::exists(save)) << "made on first write only";
+    ASSERT_TRUE(LoadSave_WriteSaveFile("slot.dat", "abc", 3));
+    EXPECT_EQ(ReadFile(save / "slot.dat"), "abc");
+
+    unsetenv("XDG_DATA_HOME");
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    SaveArea_SetGame(game.string(), "Game");
+    EXPECT_EQ(SaveArea_Root(), home + "/.local/share/Game");
+    SaveArea_SetGame(game.string(), "../a/b");
+    EXPECT_EQ(SaveArea_Root(), home + "/.local/share/.._a_b");
+}
+
+TEST_F(SaveAreaTest, NamesMapIntoTheirRootOrAreRefused)
+{
+    fs::create_directories(root / "outside");
+    fs::create_directories(data / "GameX");
+    fs::create_directories(save);
+    fs::create_directory_symlink(root / "outside", game / "out");
+    fs::create_directory_symlink(root / "outside", save / "link");
+    fs::create_directory_symlink(data / "GameX", root / "GameAlias");
+    const std::string S = save.string(), G = game.string(), R = root.string();
+    struct Case {
+        std::string name, saved, bundled;
+    };
+    const Case cases[] = {
+        {"a.txt", S + "/a.txt", G + "/a.txt"},
+        {"levels\\level1.ini", S + "/levels/level1.ini", G + "/levels/level1.ini"},
+        {"./x/../y.txt", S + "/y.txt", G + "/y.txt"},
+        {"sub//deep\\.\\f.ini", S + "/sub/deep/f.ini", G + "/sub/deep/f.ini"},
+        {"../escape.txt", "", ""},
+        {"x/../../escape.txt", "", ""},
+        {"..\\..\\escape.txt", "", ""},
+        {S + "/inside.txt", S + "/inside.txt", ""},
+        {G + "/sub/f.txt", S + "/sub/f.txt", G + "/sub/f.txt"},
+        {G + "\\sub\\f.txt", S + "/sub/f.txt", G + "/sub/f.txt"},
+        {"/etc/passwd", "", ""},
+        {S + "/../GameX/f.txt", "", ""},
+        {R + "/data/GameX/f.txt", "", ""},     // shares the save area's name as a prefix
+        {G + "X/f.txt", "", ""},               // shares the game folder's name as a prefix
+        {"out/secret.txt", S + "/out/secret.txt", ""},
+        {"link/secret.txt", "", G + "/link/secret.txt"},
+        {"", "", ""},
+        {".", "", ""},
+        {S, "", ""},
+    };
+    for (const Case& c : cases) {
+        ConsoleLines().clear();
+        EXPECT_EQ(LoadSave_MapSavePath(c.name.c_str()), c.saved) << c.name;
+        EXPECT_EQ(LoadSave_MapBundlePath(c.name.c_str()), c.bundled) << c.name;
+        const bool refusedWithText = Printed("Error! not allowing save with filename '" + c.name + "'") == 1;
+        EXPECT_EQ(refusedWithText, c.saved.empty() && !c.name.empty()) << c.name;
+    }
+    EXPECT_EQ(LoadSave_MapSavePath(nullptr), "");
+    EXPECT_EQ(LoadSave_MapBundlePath(nullptr), "");
+}
+
+TEST_F(SaveAreaTest, NothingLeavesTheRootsWhenWritingOrDeleting)
+{
+    WriteFile(root / "outside" / "keep.txt", "keep");
+    fs::create_directories(save);
+    fs::create_directory_symlink(root / "outside", save / "link");
+    for (const char* name : {"../outside/keep.txt", "link/keep.txt", "link/new.txt"}) {
+        EXPECT_FALSE(LoadSave_WriteSaveFile(name, "x", 1)) << name;
+        EXPECT_FALSE(LoadSave_DeleteSaveFile(name)) << name;
+    }
+    const std::string outside = (root / "outside" / "keep.txt").string();
+    EXPECT_FALSE(LoadSave_WriteSaveFile(outside.c_str(), "x", 1));
+    EXPECT_EQ(ReadFile(root / "outside" / "keep.txt"), "keep");
+    EXPECT_FALSE(fs::exists(root / "outside" / "new.txt"));
+}
+
+TEST_F(SaveAreaTest, ReadsTakeTheSavedFileFirstThenTheGamesOwnAnyCase)
+{
+    WriteFile(game / "Levels" / "Level1.INI", "game");
+    WriteFile(game / "both.txt", "game");
+    WriteFile(save / "both.txt", "saved");
+    std::vector<uint8_t> bytes;
+
+    EXPECT_EQ(LoadSave_ReadPath("levels\\level1.ini"), (game / "Levels" / "Level1.INI").string());
+    EXPECT_TRUE(LoadSave_BundleFileExists("LEVELS/level1.ini"));
+    EXPECT_FALSE(LoadSave_SaveFileExists("levels/level1.ini"));
+    EXPECT_EQ(LoadSave_ReadPath("both.txt"), (save / "both.txt").string());
+    ASSERT_TRUE(LoadSave_ReadBundleFile("both.txt", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "game");
+    EXPECT_EQ(LoadSave_ReadPath("missing.txt"), "");
+    EXPECT_FALSE(LoadSave_ReadSaveFile("missing.txt", bytes));
+    EXPECT_TRUE(bytes.empty());
+    fs::create_directories(game / "folder");
+    EXPECT_FALSE(LoadSave_BundleFileExists("folder")) << "a folder is not a file";
+
+    // An empty file reads as no bytes, not as a failure.
+    WriteFile(save / "empty.txt", "");
+    EXPECT_TRUE(LoadSave_ReadSaveFile("empty.txt", bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(SaveAreaTest, WritesReplaceTheFileWholeAndLeaveNoTemporaryBehind)
+{
+    ASSERT_TRUE(LoadSave_WriteSaveFile("deep/er/slot.ini", "first", 5));
+    ASSERT_TRUE(LoadSave_WriteSaveFile("deep/er/slot.ini", "2nd", 3));
+    EXPECT_EQ(ReadFile(save / "deep" / "er" / "slot.ini"), "2nd");
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(save / "deep" / "er")) entries += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 1);
+    // A file that cannot be replaced (its name is a folder) is reported and nothing changes.
+    fs::create_directories(save / "taken");
+    EXPECT_FALSE(LoadSave_WriteSaveFile("taken", "x", 1));
+    EXPECT_TRUE(fs::is_directory(save / "taken"));
+}
+
+TEST_F(SaveAreaTest, TheCoreFileReadersFindNamesThroughTheSaveArea)
+{
+    WriteFile(game / "Data" / "blob.bin", "GAME");
+    FileNames_Install(&SaveArea_Resolver());
+    CByteStream stream;
+    stream.LoadFromFile("data\\blob.bin", 0);
+    EXPECT_EQ(stream.GetSize(), 4);
+    WriteFile(save / "data" / "blob.bin", "SAVED!");
+    stream.LoadFromFile("data/blob.bin", 0);
+    EXPECT_EQ(stream.GetSize(), 6);
+    WriteFile(root / "secret.bin", "SECRET");
+    stream.LoadFromFile("../secret.bin", 0);
+    EXPECT_EQ(stream.GetSize(), 0);
+    FileNames_Install(nullptr);
+}
+
+}  // namespace
