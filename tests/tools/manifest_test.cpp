@@ -197,6 +197,81 @@ raw VARI
     EXPECT_EQ(FromManifest(manifest), expected);
 }
 
+// Compiled entries are named in code-index order, and "@NAME" stands for that index wherever a code
+// value is taken; the bytes equal those of the writer given the indices as numbers.
+TEST(Manifest, EntryNamesStandForTheirCodeIndices)
+{
+    const std::string manifest = R"(entry ksl_Script_a
+entry ksl_Object_o_Create_0
+entry ksl_Object_o_Step_0
+entry Timeline_t_0
+entry ksl_Room_r_Create
+entry ksl_RoomCC_r_100001_Create
+script a @ksl_Script_a
+script none -1
+timeline t
+  moment 4 @Timeline_t_0
+object o
+  event create 0 @ksl_Object_o_Create_0
+  event step 0 @ksl_Object_o_Step_0
+room r
+  creation_code @ksl_Room_r_Create
+  instance 10 20 0 100001 @ksl_RoomCC_r_100001_Create
+  instance 30 40 0 100002 -1 2 3
+)";
+    ContainerWriter w;
+    w.Scripts({{.name = "a", .codeIndex = 0}, {.name = "none", .codeIndex = -1}});
+    w.Timelines({{.name = "t", .moments = {{.step = 4, .actionCodeIds = {3}}}}});
+    ObjectRecord o{.name = "o"};
+    o.events[0] = {{.number = 0, .actionCodeIds = {1}}};
+    o.events[3] = {{.number = 0, .actionCodeIds = {2}}};
+    w.Objects({o});
+    RoomRecord r{.name = "r", .creationCodeId = 4};
+    r.instances = {{.x = 10, .y = 20, .objectIndex = 0, .id = 100001, .creationCodeId = 5},
+                   {.x = 30, .y = 40, .objectIndex = 0, .id = 100002, .creationCodeId = -1, .xScale = 2, .yScale = 3}};
+    w.Rooms({r});
+    const std::vector<uint8_t> expected = w.Finish();
+    ASSERT_FALSE(expected.empty()) << w.Error();
+    EXPECT_EQ(FromManifest(manifest), expected);
+}
+
+// Bytecode written in the manifest is assembled as the writer's Bytecode call assembles it, and
+// its code names serve as "@NAME" references too.
+TEST(Manifest, CodeBlocksAssembleLikeTheWriter)
+{
+    const std::string manifest = R"(gen8
+  version 15
+builtin_variables x
+code main 0
+  | push.i 7          ; a comment of the listing, '#' "quotes" and all
+  | pop.v.i global.total
+|push.v self.x
+  | exit.i
+code scr_twice 1
+  | push.v self.x
+  | ret.v
+script twice @scr_twice
+object o
+  event create 0 @main
+)";
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15});
+    w.Scripts({{.name = "twice", .codeIndex = 1}});
+    ObjectRecord o{.name = "o"};
+    o.events[0] = {{.number = 0, .actionCodeIds = {0}}};
+    w.Objects({o});
+    w.Bytecode({.formatVersion = 15,
+                .entries = {{.name = "main",
+                             .source = " push.i 7          ; a comment of the listing, '#' \"quotes\" and all\n"
+                                       " pop.v.i global.total\npush.v self.x\n exit.i\n"},
+                            {.name = "scr_twice", .source = " push.v self.x\n ret.v\n", .argumentCount = 1}},
+                .builtinVariables = {"x"}});
+    const std::vector<uint8_t> expected = w.Finish();
+    ASSERT_FALSE(expected.empty()) << w.Error();
+    EXPECT_EQ(FromManifest(manifest), expected);
+    EXPECT_EQ(w.Assembled().entries.size(), 2u);
+}
+
 TEST(Manifest, EmptyManifestIsAnEmptyContainer)
 {
     EXPECT_EQ(FromManifest("# nothing\n\n   \n"), (std::vector<uint8_t>{'F', 'O', 'R', 'M', 0, 0, 0, 0}));
@@ -237,6 +312,14 @@ TEST(Manifest, FaultsNameTheirLine)
         {"timeline t\n  moment", "line 2: \"moment\" takes 1 to"},
         {"object -\n  sprite 1", "line 2: \"sprite\" is not a statement here"},
         {"languages\n  key k\n  language English en\n  text a b", "2 texts for 1 keys"},
+        {"script s @later\nentry later", "line 1: no entry named \"later\" before this line"},
+        {"entry a\nentry b\nentry a", "line 3: a second entry named \"a\""},
+        {"entry a\nroom r\n  instance 1 2 3 4 @b", "line 3: no entry named \"b\""},
+        {"entry a\ncode b", "line 2: \"code\" in a manifest with compiled entries"},
+        {"code b\n| exit.i\nentry a", "line 3: \"entry\" in a manifest with bytecode"},
+        {"code b\n  exit.i", "line 2: a code line starts with '|'"},
+        {"object o\n| exit.i", "line 2: a '|' line outside a \"code\" block"},
+        {"code b\n| frobnicate.i", "entry b line 1"},
     };
     for (const Case& c : cases) {
         ContainerWriter w;

@@ -130,11 +130,12 @@ int EventTypeNumber(const std::string& token)
 class ManifestBuilder {
 public:
     bool Statement(const Tokens& t);
+    bool AssemblyLine(std::string_view text);
     void Write(ContainerWriter& writer) const;
     std::string problem;
 
 private:
-    enum class Block { None, Gen8, Options, Languages, Object, Room, Timeline };
+    enum class Block { None, Gen8, Options, Languages, Object, Room, Timeline, Code };
 
     bool Fail(std::string message)
     {
@@ -192,6 +193,39 @@ private:
         return true;
     }
 
+    // A code value: a number, or "@NAME" for the code index of the entry of that name.
+    bool Code(const Tokens& t, size_t i, int32_t& code)
+    {
+        if (i >= t.size() || t[i].empty() || t[i][0] != '@')
+            return Value(t, i, code);
+        const std::string name = t[i].substr(1);
+        for (size_t n = 0; n < m_entryNames.size(); ++n) {
+            if (m_entryNames[n] == name) {
+                code = int32_t(n);
+                return true;
+            }
+        }
+        return Fail("no entry named \"" + name + "\" before this line");
+    }
+    bool Codes(const Tokens& t, size_t first, std::vector<int32_t>& out)
+    {
+        for (size_t i = first; i < t.size(); ++i) {
+            int32_t code = -1;
+            if (!Code(t, i, code))
+                return false;
+            out.push_back(code);
+        }
+        return true;
+    }
+    bool EntryName(const std::string& name)
+    {
+        for (const std::string& known : m_entryNames)
+            if (known == name)
+                return Fail("a second entry named \"" + name + "\"");
+        m_entryNames.push_back(name);
+        return true;
+    }
+
     bool Gen8Field(const Tokens& t);
     bool OptionsField(const Tokens& t);
     bool LanguagesField(const Tokens& t);
@@ -208,6 +242,10 @@ private:
     std::vector<RoomRecord> m_rooms;
     std::vector<TimelineRecord> m_timelines;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> m_raw;
+    // Code entries by code index: names of compiled entries ("entry") or of bytecode ("code").
+    std::vector<std::string> m_entryNames;
+    bool m_compiledEntries = false;
+    BytecodeProgram m_bytecode;
 };
 
 bool ManifestBuilder::Statement(const Tokens& t)
@@ -250,10 +288,31 @@ bool ManifestBuilder::Statement(const Tokens& t)
             return true;
         }
         ScriptRecord script{.name = t.size() > 1 ? t[1] : ""};
-        if (!Count(t, 3, 3) || !Value(t, 2, script.codeIndex))
+        if (!Count(t, 3, 3) || !Code(t, 2, script.codeIndex))
             return false;
         m_scripts.push_back(script);
         return true;
+    }
+    if (word == "entry") {
+        m_block = Block::None;
+        if (!m_bytecode.entries.empty())
+            return Fail("\"entry\" in a manifest with bytecode");
+        m_compiledEntries = true;
+        return Count(t, 2, 2) && EntryName(t[1]);
+    }
+    if (word == "code") {
+        if (m_compiledEntries)
+            return Fail("\"code\" in a manifest with compiled entries");
+        BytecodeEntry entry{.name = t.size() > 1 ? t[1] : ""};
+        if (!Count(t, 2, 3) || !Value(t, 2, entry.argumentCount) || !EntryName(t[1]))
+            return false;
+        m_bytecode.entries.push_back(std::move(entry));
+        m_block = Block::Code;
+        return true;
+    }
+    if (word == "builtin_variables") {
+        m_block = Block::None;
+        return Many(t, 1, m_bytecode.builtinVariables);
     }
     if (word == "raw") {
         m_block = Block::None;
@@ -282,6 +341,7 @@ bool ManifestBuilder::Statement(const Tokens& t)
     case Block::Object: return ObjectField(t);
     case Block::Room: return RoomField(t);
     case Block::Timeline: return TimelineField(t);
+    case Block::Code: return Fail("a code line starts with '|'");
     case Block::None: break;
     }
     return Fail("\"" + word + "\" is not a statement here");
@@ -395,7 +455,7 @@ bool ManifestBuilder::ObjectField(const Tokens& t)
         ObjectEvent event;
         if (!Value(t, 2, event.number))
             return false;
-        if (!Many(t, 3, event.actionCodeIds))
+        if (!Codes(t, 3, event.actionCodeIds))
             return false;
         o.events[size_t(type)].push_back(std::move(event));
         return true;
@@ -413,7 +473,7 @@ bool ManifestBuilder::RoomField(const Tokens& t)
     if (w == "persistent") return One(t, r.persistent);
     if (w == "colour") return One(t, r.colour);
     if (w == "show_colour") return One(t, r.showColour);
-    if (w == "creation_code") return One(t, r.creationCodeId);
+    if (w == "creation_code") return Count(t, 2, 2) && Code(t, 1, r.creationCodeId);
     if (w == "views_enabled") return One(t, r.viewsEnabled);
     if (w == "clear_window") return One(t, r.clearWindow);
     if (w == "keep_display") return One(t, r.keepDisplay);
@@ -439,8 +499,8 @@ bool ManifestBuilder::RoomField(const Tokens& t)
     }
     if (w == "instance") {
         RoomInstance i;
-        if (!Count(t, 5, 10) || t.size() == 7 ||
-            !Values(t, 1, i.x, i.y, i.objectIndex, i.id, i.creationCodeId, i.xScale, i.yScale, i.colour, i.angle))
+        if (!Count(t, 5, 10) || t.size() == 7 || !Values(t, 1, i.x, i.y, i.objectIndex, i.id) ||
+            !Code(t, 5, i.creationCodeId) || !Values(t, 6, i.xScale, i.yScale, i.colour, i.angle))
             return t.size() == 7 ? Fail("\"instance\" scales come in pairs") : false;
         r.instances.push_back(i);
         return true;
@@ -465,7 +525,7 @@ bool ManifestBuilder::TimelineField(const Tokens& t)
     TimelineMoment moment;
     if (!Count(t, 2, std::numeric_limits<size_t>::max()) || !Value(t, 1, moment.step))
         return false;
-    if (!Many(t, 2, moment.actionCodeIds))
+    if (!Codes(t, 2, moment.actionCodeIds))
         return false;
     l.moments.push_back(std::move(moment));
     return true;
@@ -487,8 +547,23 @@ void ManifestBuilder::Write(ContainerWriter& writer) const
         writer.Objects(m_objects);
     if (!m_rooms.empty())
         writer.Rooms(m_rooms);
+    if (!m_bytecode.entries.empty()) {
+        BytecodeProgram program = m_bytecode;
+        program.formatVersion = m_gen8 ? m_gen8->formatVersion : kDefaultDataVersion;
+        writer.Bytecode(program);
+    }
     for (const auto& [tag, bytes] : m_raw)
         writer.RawChunk(tag, bytes);
+}
+
+bool ManifestBuilder::AssemblyLine(std::string_view text)
+{
+    if (m_block != Block::Code)
+        return Fail("a '|' line outside a \"code\" block");
+    std::string& source = m_bytecode.entries.back().source;
+    source.append(text);
+    source += '\n';
+    return true;
 }
 
 } // namespace
@@ -504,6 +579,14 @@ bool BuildFromManifest(std::string_view manifest, ContainerWriter& writer, std::
         std::string_view line = manifest.substr(0, end);
         manifest.remove_prefix(end == std::string_view::npos ? manifest.size() : end + 1);
         std::string problem;
+        const size_t text = line.find_first_not_of(" \t");
+        if (text != std::string_view::npos && line[text] == '|') {
+            if (!builder.AssemblyLine(line.substr(text + 1))) {
+                error = "line " + std::to_string(lineNumber) + ": " + builder.problem;
+                return false;
+            }
+            continue;
+        }
         if (!Tokenise(line, tokens, problem) || (!tokens.empty() && !builder.Statement(tokens))) {
             error = "line " + std::to_string(lineNumber) + ": " + (problem.empty() ? builder.problem : problem);
             return false;

@@ -28,6 +28,14 @@
 // One-line statements:
 //   script NAME CODE     a script slot
 //   raw TAG HEX...       a chunk of these bytes (hex pairs, blanks allowed between them)
+//   entry NAME           the next code index names this compiled entry of the program (a native
+//                        game: the container carries no code, only these indices)
+//   builtin_variables NAME...   names the bytecode treats as built-in variables
+// Code entries of a bytecode game: "code NAME [ARGUMENT_COUNT]" takes the next code index, and
+// each following line that starts with '|' holds one line of its assembly (assembler.h) after
+// the '|'. The CODE, VARI and FUNC chunks follow the rooms. A manifest has entries or code, not both.
+// Wherever a CODE value is taken (script, event, creation_code, instance, moment), "@NAME" stands
+// for the code index of the entry or code of that name, declared on an earlier line.
 // "object -", "room -", "timeline -" and "script -" are empty slots. Records are numbered in the
 // order they appear. The chunks are written in the order GEN8, OPTN, LANG, SCPT, TMLN, OBJT, ROOM,
 // then the raw chunks as they appear, then the string table.

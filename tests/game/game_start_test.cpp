@@ -1,0 +1,116 @@
+// Start-up of the game program from its embedded container: with no display and no -headless,
+// it finds the game without a file, loads every chunk, enters the first room with its placed
+// instances and keeps running frames.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/instance.h"
+#include "core/room_instances.h"
+#include "core/instance_list.h"
+#include "core/runner_options.h"
+#include "platform/environment.h"
+#include "runner/app/frame_tick.h"
+#include "runner/app/startup.h"
+#include "runner/app/wiring.h"
+#include "runner/load/game_link_record.h"
+#include "runner/rooms/rooms_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// In a child process (the pass's globals stay there): start the game as the program does, run a
+// few frames, and print the room entered and the ids of the instances in it.
+TEST(GameStart, TheFirstRoomIsEnteredWithItsPlacedInstances)
+{
+    EXPECT_EXIT(
+        {
+            Runner_Wire();
+            g_RunnerOptions.headless = false;
+            if (!Runner_StartUp(CompiledGame_LinkRecord())) std::exit(2);
+            for (int frame = 0; frame < 5; ++frame) Run_FrameTick();
+            std::fprintf(stderr, "room %d:", RoomsState_Get().currentRoomIndex);
+            for (CInstance* i = RoomInstances_CurrentList()->first; i; i = i->next)
+                std::fprintf(stderr, " %d/%d", i->id, i->objectIndex);
+            std::fprintf(stderr, "\n");
+            // Straight out, as a stopped program goes: the pass is not torn down.
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        // room_load_save: obj_load_save (335) with id 100000 and obj_incomplete_game_message (131).
+        "room 0: (100000/335 100001/131|100001/131 100000/335)\n");
+}
+
+struct Run {
+    int exitCode = -1;
+    std::string log;
+};
+
+// Runs a built program in a scratch folder with no display until `timeout -s TERM` stops it.
+Run RunStopped(const fs::path& program, const std::string& arguments)
+{
+    const fs::path root = fs::path(::testing::TempDir()) / ("gelshape_run_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='" +
+                                root.string() + "' timeout -s TERM 8 '" + program.string() + "' " + arguments +
+                                " -debugoutput log.txt > printed.txt 2>&1";
+    const int status = std::system(command.c_str());
+    Run run;
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    run.log = ReadText(root / "log.txt") + ReadText(root / "printed.txt");
+    fs::remove_all(root);
+    return run;
+}
+
+void ExpectLines(const Run& run, const std::vector<std::string>& lines)
+{
+    EXPECT_EQ(run.exitCode, 124) << "it runs until it is stopped\n" << run.log;
+    for (const std::string& line : lines) EXPECT_NE(run.log.find(line), std::string::npos) << line << "\n" << run.log;
+    EXPECT_EQ(run.log.find("Unable to find game"), std::string::npos) << run.log;
+}
+
+const fs::path kBuild = fs::path(Platform_ExecutablePath()).parent_path().parent_path();
+
+// The program itself, with no display, no arguments but its log, and no -headless: it reads the
+// container from its own image, looks for options.ini beside itself and runs frames until stopped.
+TEST(GameStart, TheProgramRunsItsOwnContainerWithoutADisplay)
+{
+    const fs::path program = kBuild / "gelshape";
+    const std::string folder = program.parent_path().string();
+    ExpectLines(RunStopped(program, ""), {"Checking if INIFile " + folder + "/options.ini Exists\n",
+                                          "Reading File " + program.string() + "\nIFF wad found\n",
+                                          "Process Chunk: OBJT", "Process Chunk: ROOM",
+                                          "Finished PrepareGame() \nRun_Start\n", "Entering main loop.\n"});
+}
+
+// The engine alone takes the same container as a file.
+TEST(GameStart, TheRunnerRunsTheSameContainerAsAFile)
+{
+    const fs::path container = kBuild / "game" / "gelshape.win";
+    ASSERT_TRUE(fs::exists(container)) << container;
+    ExpectLines(RunStopped(kBuild / "runner", "-game '" + container.string() + "'"),
+                {"Reading File " + container.string() + "\n", "Process Chunk: OBJT", "Process Chunk: ROOM",
+                 "Finished PrepareGame() \nRun_Start\n", "Entering main loop.\n"});
+}
+
+}  // namespace

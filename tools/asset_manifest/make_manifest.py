@@ -1,0 +1,359 @@
+#!/usr/bin/env python3
+"""Writes the game's asset manifest and its compiled-entry list from the asset catalogue.
+
+    make_manifest.py CATALOGUE_FOLDER REPOSITORY
+
+The catalogue folder holds objects.tsv, rooms.tsv, sprites.tsv, sounds.tsv, other.tsv and
+entries.txt (tab-separated, one asset per row). Writes, under REPOSITORY:
+  game/assets/gelshape.manifest        the container writer's manifest
+  game/foundation/compiled_entries.inc the entry table in compile order (one macro per entry)
+  game/foundation/unwritten_entries.inc the entries whose bodies are not written (all, at first)
+  tests/game/catalogue_values.inc      the catalogue's stated values that the container must keep
+
+Values the catalogue lacks are chosen here, and the manifest marks each with "# chosen".
+The output is checked in; the generator runs again only when the catalogue changes.
+"""
+import csv
+import os
+import sys
+
+EVENT_TYPES = ["Create", "Destroy", "Alarm", "Step", "Collision", "Keyboard", "Mouse", "Other",
+               "Draw", "KeyPress", "KeyRelease"]
+MANIFEST_EVENT_WORDS = ["create", "destroy", "alarm", "step", "collision", "keyboard", "mouse",
+                        "other", "draw", "keypress", "keyrelease"]
+SPRITE_RECORDS = 287          # the container's sprite count
+FIRST_INSTANCE_ID = 100001    # placed instances without a stated id are numbered from here
+
+
+def read_rows(folder, name):
+    with open(os.path.join(folder, name), newline="") as f:
+        return list(csv.DictReader(f, delimiter="\t"))
+
+
+def quote(text):
+    if text and all(c not in text for c in ' \t#"\\'):
+        return text
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def place_by_index(rows, count):
+    """Slots 0..count-1: rows with an index keep it; the others fill the free slots in row order.
+    Returns (slots, chosen) where slots[i] is a row or None and chosen is the set of chosen names."""
+    slots = [None] * count
+    for row in rows:
+        if row["index"] != "":
+            slots[int(row["index"])] = row
+    free = [i for i in range(count) if slots[i] is None]
+    chosen = set()
+    for row in rows:
+        if row["index"] == "":
+            if not free:
+                sys.exit("more %s rows than slots" % row["name"])
+            slots[free.pop(0)] = row
+            chosen.add(row["name"])
+    return slots, chosen
+
+
+def colour_value(text):
+    """'R,G,B' (perhaps followed by a word) as R + 256 G + 65536 B."""
+    parts = text.split(" ")[0].split(",")
+    r, g, b = (int(p) for p in parts)
+    return r + 256 * g + 65536 * b
+
+
+class Catalogue:
+    def __init__(self, folder):
+        self.objects = read_rows(folder, "objects.tsv")
+        self.rooms = read_rows(folder, "rooms.tsv")
+        self.sprites = read_rows(folder, "sprites.tsv")
+        self.sounds = read_rows(folder, "sounds.tsv")
+        self.other = read_rows(folder, "other.tsv")
+        with open(os.path.join(folder, "entries.txt")) as f:
+            self.entries = set(line.strip() for line in f if line.strip())
+
+        object_count = max(int(o["index"]) for o in self.objects if o["index"]) + 1
+        self.object_slots, self.chosen_objects = place_by_index(self.objects, object_count)
+        self.object_index = {row["name"]: i for i, row in enumerate(self.object_slots) if row}
+        self.object_by_name = {row["name"]: row for row in self.objects}
+        self.sprite_slots, self.chosen_sprites = place_by_index(self.sprites, SPRITE_RECORDS)
+        self.sprite_index = {row["name"]: i for i, row in enumerate(self.sprite_slots) if row}
+        self.rooms.sort(key=lambda r: int(r["index"]))
+        self.room_index = {row["name"]: int(row["index"]) for row in self.rooms}
+        self.scripts = sorted((r for r in self.other if r["kind"] == "script"),
+                              key=lambda r: r["name"].lower())
+        self.timelines = [r for r in self.other if r["kind"] == "timeline"]
+
+    def events_of(self, row):
+        """(type, number, event text) of the object's events in type and number order."""
+        out = []
+        for text in (e for e in row["events"].split("; ") if e):
+            kind, _, number = text.partition("_")
+            if kind == "Collision":
+                number = str(self.object_index[number])
+            out.append((EVENT_TYPES.index(kind), int(number), kind + "_" + number))
+        return sorted(out)
+
+    def ancestors(self, row):
+        seen = []
+        parent = row["parent"]
+        while parent not in ("", "none") and parent not in seen:
+            seen.append(parent)
+            parent = self.object_by_name[parent]["parent"]
+        return [self.object_by_name[p] for p in seen]
+
+
+def object_events(cat, row):
+    """Each event with its entry name and how it was named: 'stated', 'chosen' (the object has the
+    event, no ancestor has it, so it cannot be inherited: named by the naming rule) or None (the
+    entry is not named and the event may be inherited: left out)."""
+    inherited = set()
+    for ancestor in cat.ancestors(row):
+        inherited.update(text for _, _, text in cat.events_of(ancestor))
+    out = []
+    for kind, number, text in cat.events_of(row):
+        entry = "ksl_Object_%s_%s" % (row["name"], text)
+        if entry in cat.entries:
+            out.append((kind, number, text, entry, "stated"))
+        elif text not in inherited:
+            out.append((kind, number, text, entry, "chosen"))
+        else:
+            out.append((kind, number, text, None, None))
+    return out
+
+
+def room_instances(cat, room):
+    """(object, x, y, id, creation-code entry, notes) of each placed instance, in list order."""
+    text = room["instances"]
+    if text in ("", "(none)"):
+        return []
+    out = []
+    used_ids = set()
+    for item in text.split("; "):
+        has_cc = item.endswith("[cc]")
+        item = item[:-4] if has_cc else item
+        name, _, rest = item.partition("@")
+        ident = None
+        if "#" in (rest or name):
+            if rest:
+                rest, _, ident = rest.partition("#")
+            else:
+                name, _, ident = name.partition("#")
+        notes = []
+        if rest:
+            x, y = (int(v) for v in rest.split(","))
+        else:
+            x, y = 0, 0
+            notes.append("position chosen")
+        out.append([name, x, y, int(ident) if ident else None, has_cc, notes])
+        if ident:
+            used_ids.add(int(ident))
+    return out
+
+
+def assign_instance_ids(cat):
+    """Stated ids stay; every other placed instance gets the next free id from FIRST_INSTANCE_ID."""
+    stated = set()
+    per_room = {}
+    for room in cat.rooms:
+        per_room[room["name"]] = room_instances(cat, room)
+        stated.update(i[3] for i in per_room[room["name"]] if i[3] is not None)
+    next_id = FIRST_INSTANCE_ID
+    for room in cat.rooms:
+        for inst in per_room[room["name"]]:
+            if inst[3] is None:
+                while next_id in stated:
+                    next_id += 1
+                inst[3] = next_id
+                inst[5].append("id chosen")
+                next_id += 1
+    return per_room, max(max(stated), next_id - 1)
+
+
+def view_line(cat, room):
+    fields = dict(kv.split("=") for kv in room["view0"].split(";") if kv)
+    visible = 1 if room["views_enabled"] == "1" else 0
+    follow = cat.object_index[fields["follow"]] if fields.get("follow", "none") != "none" else -1
+    values = [visible, fields.get("xview", 0), fields.get("yview", 0), fields.get("wview", room["width"]),
+              fields.get("hview", room["height"]), 0, 0, fields.get("wport", fields.get("wview", room["width"])),
+              fields.get("hport", fields.get("hview", room["height"])), fields.get("hborder", 32),
+              fields.get("vborder", 32), fields.get("hspeed", -1), fields.get("vspeed", -1), follow]
+    line = "  view 0 " + " ".join(str(v) for v in values)
+    if not room["view0"]:
+        line += "  # chosen: the room's own size"
+    elif fields.get("follow", "none") != "none":
+        line += "  # follows " + fields["follow"]
+    return line
+
+
+def write_manifest(cat, out):
+    entries = []          # (name, kind) in compile order: kind script or event
+    lines = []
+    per_room, last_id = assign_instance_ids(cat)
+
+    # Entries in compile order: scripts, object events, timeline moments, then creation code in room order.
+    for script in cat.scripts:
+        name = "ksl_Script_" + script["name"]
+        if name in cat.entries:
+            entries.append((name, "script", "stated"))
+    object_rows = []
+    for index, row in enumerate(cat.object_slots):
+        events = object_events(cat, row) if row else []
+        object_rows.append(events)
+        for _, _, _, entry, how in events:
+            if entry:
+                entries.append((entry, "event", how))
+    for timeline in cat.timelines:
+        for n in range(12):
+            entries.append(("Timeline_%s_%d" % (timeline["name"], n), "event", "stated"))
+    for room in cat.rooms:
+        name = "ksl_Room_%s_Create" % room["name"]
+        if name in cat.entries:
+            entries.append((name, "event", "stated"))
+        for inst in per_room[room["name"]]:
+            if inst[4]:
+                cc = "ksl_RoomCC_%s_%d_Create" % (room["name"], inst[3])
+                if cc in cat.entries:
+                    entries.append((cc, "event", "stated"))
+                else:
+                    entries.append((cc, "event", "chosen"))
+
+    lines.append("# The game's assets, for the container writer (format: tools/container_writer/manifest.h).")
+    lines.append("# Written by tools/asset_manifest/make_manifest.py from the asset catalogue; \"# chosen\"")
+    lines.append("# marks a value that the catalogue does not give and that was chosen here.")
+    lines.append("gen8")
+    lines.append("  version 15")
+    lines.append("  name gelshape          # chosen")
+    lines.append("  game_name gelshape     # chosen: the save area's folder")
+    lines.append("  display_name gelshape  # chosen")
+    lines.append("  window 1920 1080       # chosen: the rooms' common view size")
+    lines.append("  last_instance_id %d" % last_id)
+    lines.append("  feature_set 0x4        # the gamepad layer scans devices; nothing else")
+    lines.append("  room_order " + " ".join(str(r["index"]) for r in cat.rooms))
+    lines.append("options")
+    lines.append("  flags 0x%X  # the default bits and new audio (0x4); the collision tree (0x4000000) off"
+                 % (0x10 | 0x200 | 0x400 | 0x800 | 0x1000 | 0x2000 | 0x4000 | 0x10000 | 0x40000 | 0x4))
+    lines.append("  window_colour 0        # chosen")
+    lines.append("# The code is compiled into the program: an empty code list says the container holds none,")
+    lines.append("# so the engine alone runs the rooms without code instead of reading scripts as source text.")
+    lines.append("raw CODE 00000000")
+    lines.append("")
+    lines.append("# Compiled entries, by code index (compile order).")
+    for name, _, how in entries:
+        lines.append("entry " + name + ("  # chosen: the naming rule" if how == "chosen" else ""))
+    lines.append("")
+    lines.append("# Scripts (asset order = name order).")
+    for script in cat.scripts:
+        name = "ksl_Script_" + script["name"]
+        code = "@" + name if name in cat.entries else "-1"
+        lines.append("script %s %s" % (script["name"], code))
+    lines.append("")
+    for timeline in cat.timelines:
+        lines.append("timeline " + timeline["name"])
+        for n in range(12):
+            lines.append("  moment %d @Timeline_%s_%d" % (4 * (n + 1), timeline["name"], n))
+    lines.append("")
+    lines.append("# Objects by index.")
+    for index, row in enumerate(cat.object_slots):
+        if row is None:
+            lines.append("object -  # %d: no object of the catalogue holds this index" % index)
+            continue
+        note = "  # %d" % index + (", index chosen" if row["name"] in cat.chosen_objects else "")
+        lines.append("object " + row["name"] + note)
+
+        def field(word, value, default, convert=lambda v: v):
+            if value == "":
+                lines.append("  %s %s  # chosen" % (word, default))
+            else:
+                lines.append("  %s %s" % (word, convert(value)))
+
+        field("sprite", row["sprite"], -1, lambda v: -1 if v == "none" else cat.sprite_index[v])
+        field("visible", row["visible"], 1)
+        field("solid", row["solid"], 0)
+        field("depth", row["depth"], 0)
+        field("persistent", row["persistent"], 0)
+        field("parent", row["parent"], -100, lambda v: -100 if v == "none" else cat.object_index[v])
+        if row["mask"] not in ("", "none"):
+            lines.append("  mask %d  # %s" % (cat.sprite_index[row["mask"]], row["mask"]))
+        for kind, number, text, entry, how in object_rows[index]:
+            if entry:
+                lines.append("  event %s %d @%s" % (MANIFEST_EVENT_WORDS[kind], number, entry))
+            else:
+                lines.append("  # %s: its entry is not named and it may be the parent's" % text)
+    lines.append("")
+    lines.append("# Rooms in room order.")
+    for room in cat.rooms:
+        lines.append("room " + room["name"] + "  # %s" % room["index"])
+        lines.append("  size %s %s" % (room["width"], room["height"]))
+        lines.append("  speed " + room["speed"])
+        if room["colour"] == "not drawn":
+            lines.append("  colour 0")
+            lines.append("  show_colour 0")
+        elif room["colour"] == "":
+            lines.append("  colour 0  # chosen")
+        else:
+            lines.append("  colour %d  # %s" % (colour_value(room["colour"]), room["colour"].split(" ")[0]))
+        if room["persistent"] == "":
+            lines.append("  persistent 0  # chosen")
+        else:
+            lines.append("  persistent " + room["persistent"])
+        lines.append("  views_enabled " + room["views_enabled"])
+        lines.append(view_line(cat, room))
+        name = "ksl_Room_%s_Create" % room["name"]
+        if name in cat.entries:
+            lines.append("  creation_code @" + name)
+        for obj, x, y, ident, has_cc, notes in per_room[room["name"]]:
+            code = "@ksl_RoomCC_%s_%d_Create" % (room["name"], ident) if has_cc else "-1"
+            comment = "  # " + obj + ("; " + "; ".join(notes) if notes else "")
+            lines.append("  instance %d %d %d %d %s%s" % (x, y, cat.object_index[obj], ident, code, comment))
+    lines.append("")
+    with open(os.path.join(out, "game/assets/gelshape.manifest"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    return entries
+
+
+def write_entry_list(entries, out):
+    lines = ["// The compiled entries in compile order: code index i runs the i-th entry. Written once by",
+             "// tools/asset_manifest/make_manifest.py; game code adds its entries' bodies in game/<area>/.",
+             "// GAME_SCRIPT_ENTRY(name) takes a script's arguments, GAME_EVENT_ENTRY(name) does not."]
+    for name, kind, _ in entries:
+        lines.append("%s(%s)" % ("GAME_SCRIPT_ENTRY" if kind == "script" else "GAME_EVENT_ENTRY", name))
+    with open(os.path.join(out, "game/foundation/compiled_entries.inc"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    # At first no entry has its body: each does nothing until game code writes it and takes its line out.
+    lines[:3] = ["// The compiled entries whose bodies are not written yet: each does nothing. Code that writes an",
+                 "// entry in game/<area>/ takes its line out of this list (tools/unwritten_entries prints it)."]
+    with open(os.path.join(out, "game/foundation/unwritten_entries.inc"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def write_expected_values(cat, out):
+    """The values the catalogue states (not chosen ones), for the test of the built container."""
+    lines = ["// Stated values of the asset catalogue that the game's container must hold. Written by",
+             "// tools/asset_manifest/make_manifest.py.",
+             "// OBJECT(name, index, parent or \"\" for none, sprite or \"\" for none)"]
+    for row in cat.objects:
+        if row["index"] == "" or row["parent"] == "" or row["sprite"] == "":
+            continue
+        parent = "" if row["parent"] == "none" else row["parent"]
+        sprite = "" if row["sprite"] == "none" else row["sprite"]
+        lines.append('OBJECT("%s", %s, "%s", "%s")' % (row["name"], row["index"], parent, sprite))
+    lines.append("// ROOM(name, index, width, height, speed)")
+    for row in cat.rooms:
+        if row["width"] and row["speed"]:
+            lines.append('ROOM("%s", %s, %s, %s, %s)' % (row["name"], row["index"], row["width"], row["height"],
+                                                       row["speed"]))
+    with open(os.path.join(out, "tests/game/catalogue_values.inc"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: make_manifest.py CATALOGUE_FOLDER REPOSITORY")
+    cat = Catalogue(sys.argv[1])
+    entries = write_manifest(cat, sys.argv[2])
+    write_entry_list(entries, sys.argv[2])
+    write_expected_values(cat, sys.argv[2])
+
+
+if __name__ == "__main__":
+    main()
