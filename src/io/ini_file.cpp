@@ -1,9 +1,12 @@
 #include "io/ini_file.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "core/console.h"
 #include "core/value_number_text.h"
+#include "io/save_area.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -121,14 +124,10 @@ private:
 
 bool ReadWholeFile(const std::string& path, std::string& text)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char buffer[16384];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+    std::vector<uint8_t> bytes;
+    if (!File_ReadWhole(path, bytes)) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 }  // namespace
@@ -141,7 +140,105 @@ IniFile::IniFile(const std::string& path)
     OpenFromString(text);
 }
 
-void IniFile::OpenFromString(std::string_view text) { m_sections = IniParser(text).Run(); }
+void IniFile::OpenFromString(std::string_view text)
+{
+    m_name.clear();
+    m_changed = false;
+    m_sections = IniParser(text).Run();
+}
+
+bool IniFile::Open(const char* name)
+{
+    std::vector<uint8_t> bytes;
+    const bool read = name && (LoadSave_SaveFileExists(name) ? LoadSave_ReadSaveFile(name, bytes)
+                                                             : LoadSave_ReadBundleFile(name, bytes));
+    OpenFromString(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    m_name = name ? name : "";
+    return read;
+}
+
+IniSection* IniFile::FindSectionToChange(std::string_view section)
+{
+    for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
+        if (it->name == section) return &*it;
+    }
+    return nullptr;
+}
+
+bool IniFile::WriteString(const char* section, const char* key, const char* value)
+{
+    m_changed = true;
+    if (section && std::string_view(section) == "SYSTEM_COMMAND") {
+        if (key && value && std::string_view(key) == "INI_FILE_FLUSH" && std::string_view(value) == "NOW") GetText();
+        return true;
+    }
+    if (!section || !key) return false;
+    IniSection* found = FindSectionToChange(section);
+    if (!found) {
+        m_sections.push_back(IniSection{section, {}});
+        found = &m_sections.back();
+    }
+    for (auto it = found->keys.rbegin(); it != found->keys.rend(); ++it) {
+        if (it->name == key) {
+            it->value = value ? value : "";
+            return true;
+        }
+    }
+    found->keys.push_back(IniKey{key, value ? value : ""});
+    return true;
+}
+
+bool IniFile::DeleteKey(const char* section, const char* key)
+{
+    IniSection* found = section && key ? FindSectionToChange(section) : nullptr;
+    if (!found) return false;
+    for (auto it = found->keys.rbegin(); it != found->keys.rend(); ++it) {
+        if (it->name == key) {
+            found->keys.erase(std::next(it).base());
+            m_changed = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IniFile::DeleteSection(const char* section)
+{
+    if (!section) return false;
+    for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
+        if (it->name == section) {
+            m_sections.erase(std::next(it).base());
+            m_changed = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string IniFile::GetText()
+{
+    size_t length = 0;
+    for (const IniSection& section : m_sections) {
+        length += section.name.size() + 4;
+        for (const IniKey& key : section.keys) length += key.name.size() + key.value.size() + 5;
+    }
+    std::string text;
+    text.reserve(length);
+    for (auto s = m_sections.rbegin(); s != m_sections.rend(); ++s) {
+        text += '[';
+        text += s->name;
+        text += "]\r\n";
+        for (auto k = s->keys.rbegin(); k != s->keys.rend(); ++k) {
+            text += k->name;
+            text += "=\"";
+            text += k->value;
+            text += "\"\r\n";
+        }
+    }
+    if (m_changed && !m_name.empty()) LoadSave_WriteSaveFile(m_name.c_str(), text.data(), text.size());
+    m_changed = false;
+    return text;
+}
 
 bool IniFile::LoadFile(const std::string& path)
 {
@@ -153,10 +250,7 @@ bool IniFile::LoadFile(const std::string& path)
 
 const IniSection* IniFile::FindSection(std::string_view section) const
 {
-    for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
-        if (it->name == section) return &*it;
-    }
-    return nullptr;
+    return const_cast<IniFile*>(this)->FindSectionToChange(section);
 }
 
 const IniKey* IniFile::FindKey(std::string_view section, std::string_view key) const

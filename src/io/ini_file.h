@@ -1,13 +1,18 @@
 #pragma once
-// An INI text held in memory as sections of keys with text values. This is the reading half: it
-// parses a file or a string and answers lookups; writing, flushing and the ini_* built-ins build
-// on it.
+// An INI text held in memory as sections of keys with text values: the one reader and writer of
+// INI texts (options.ini, the ini_* built-ins, the game's level files). Changes stay in memory
+// until the text is taken (GetText): a changed file opened by name is then written to the save
+// area in one piece.
 //
 // Parsing is lenient by design: text before the first section header is ignored, a line without
 // '=' runs into the next key's name, a key whose value is not on its own line is dropped. Lookups
 // compare names byte for byte and find the last occurrence in the text: with a key repeated in
 // one section the later value wins; with a section header repeated, only the keys under the later
 // header are found.
+//
+// The written text lists sections and keys newest first: what was last in the text comes first,
+// and sections and keys added by writes come before everything read. Values are written between
+// double quotes, nothing escaped.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,8 +35,11 @@ public:
     // on DebugConsole. A file that cannot be read gives an empty file.
     explicit IniFile(const std::string& path);
 
-    // Replaces the contents with the parse of `text`.
+    // Replaces the contents with the parse of `text`; the file has no name and is never written.
     void OpenFromString(std::string_view text);
+    // Reads `name` through the save area (the player's saved copy first, then the game's own file)
+    // and keeps the name for writing back. False, leaving an empty file, when neither exists.
+    bool Open(const char* name);
     // False when the file could not be read (the contents are then empty).
     bool LoadFile(const std::string& path);
 
@@ -43,8 +51,28 @@ public:
     // 0 when there are no digits), or `fallback` when the key is absent.
     int32_t ReadInt(std::string_view section, std::string_view key, int32_t fallback) const;
 
+    // Sets the key's value (a null value stores the empty text), creating the section and the key
+    // when absent. False for a null section or key. Every call marks the file changed; section
+    // "SYSTEM_COMMAND" stores nothing, and its key "INI_FILE_FLUSH" with the value "NOW" writes the
+    // file at once.
+    bool WriteString(const char* section, const char* key, const char* value);
+    // Remove the key (the section with its keys) that a lookup finds. False when there is none.
+    bool DeleteKey(const char* section, const char* key);
+    bool DeleteSection(const char* section);
+
+    // The whole text in the written form. When the file was changed and has a name, the text is
+    // first written to the save area (a file that cannot be written stays as it was, silently)
+    // and the file counts as unchanged from then on.
+    std::string GetText();
+
     const std::vector<IniSection>& Sections() const { return m_sections; }
+    const std::string& Name() const { return m_name; }
+    bool Changed() const { return m_changed; }
 
 private:
-    std::vector<IniSection> m_sections;   // in text order
+    IniSection* FindSectionToChange(std::string_view section);
+
+    std::vector<IniSection> m_sections;   // in text order; new ones at the end
+    std::string m_name;                   // empty for a text opened from a string
+    bool m_changed = false;
 };

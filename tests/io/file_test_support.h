@@ -37,9 +37,21 @@ inline std::string ReadFile(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class FileTest : public ::testing::Test {
-protected:
-    void SetUp() override
+inline int Printed(const std::string& text)
+{
+    int count = 0;
+    for (const std::string& line : ConsoleLines()) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// The folders of one test: root/game (the game's own files), root/data (XDG_DATA_HOME) and
+// root/data/Game (the save area of the game named "Game").
+struct TestFolders {
+    fs::path root, game, data, save;
+    bool hadXdg = false;
+    std::string previousXdg;
+
+    void Make()
     {
         root = fs::path(::testing::TempDir()) /
                ("files_" + std::to_string(getpid()) + "_" +
@@ -58,7 +70,7 @@ protected:
         ConsoleLines().clear();
         TestConsoleSink_Install([](const char* text) { ConsoleLines().emplace_back(text); });
     }
-    void TearDown() override
+    void Remove()
     {
         TestConsoleSink_Install(nullptr);
         SaveArea_ResetState();
@@ -67,17 +79,12 @@ protected:
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }
+};
 
-    static int Printed(const std::string& text)
-    {
-        int count = 0;
-        for (const std::string& line : ConsoleLines()) count += line.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
-    fs::path root, game, data, save;
-    bool hadXdg = false;
-    std::string previousXdg;
+class FileTest : public ::testing::Test, public TestFolders {
+protected:
+    void SetUp() override { Make(); }
+    void TearDown() override { Remove(); }
 };
 
 }  // namespace file_test

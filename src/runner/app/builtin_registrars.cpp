@@ -1,6 +1,7 @@
 #include "runner/app/builtin_registrars.h"
 
 #include "core/console.h"
+#include "io/file_registrar.h"
 #include "library/ds_registrars.h"
 #include "library/math_builtins.h"
 #include "library/unsupported_builtins.h"
@@ -17,7 +18,6 @@ namespace {
 void HighScore_Load() {}
 void Graphics_RegisterBuiltins() {}
 void Action_RegisterBuiltins() {}
-void File_RegisterBuiltins() {}
 void Resource_RegisterBuiltins() {}
 void D3D_RegisterBuiltins() {}
 void Particle_RegisterBuiltins() {}

@@ -1,0 +1,83 @@
+#pragma once
+// For the tests of the file built-ins: the folders of file_test_support.h, runtime errors recorded
+// (value_test_support.h), the file family registered once, its state reset around each test, and
+// a call by name the way the dispatcher calls.
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/builtin_registry.h"
+#include "core/current_builtin.h"
+#include "core/value_test_support.h"
+#include "io/file_registrar.h"
+#include "io/file_state.h"
+#include "io/file_test_support.h"
+
+namespace file_test {
+
+using value_test::Held;
+
+inline ScriptValue Real(double v) { return ScriptValue::MakeReal(v); }
+
+class FileBuiltinTest : public value_test::ValueTest, public TestFolders {
+protected:
+    void SetUp() override
+    {
+        ValueTest::SetUp();
+        int32_t id = -1;
+        if (!Code_Function_IdFromName("ini_open", id)) File_RegisterBuiltins();
+        Files_ResetState();
+        Make();
+        blocksBefore = value_test::BlocksInUse();
+    }
+    void TearDown() override
+    {
+        Files_ResetState();
+        Remove();
+        EXPECT_EQ(value_test::BlocksInUse(), blocksBefore) << "script memory left behind";
+        ValueTest::TearDown();
+    }
+
+    // Calls the built-in with the arguments (the test keeps ownership of them); the caller
+    // releases the result.
+    static ScriptValue Call(const char* name, std::initializer_list<ScriptValue> arguments)
+    {
+        int32_t id = -1;
+        EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
+        const BuiltinFunction* row = Code_Function_Row(id);
+        std::vector<ScriptValue> args(arguments);
+        ScriptValue result = ScriptValue::MakeUndefined();
+        if (row == nullptr) return result;
+        const BuiltinFunction* previous = CurrentBuiltin;
+        CurrentBuiltin = row;
+        row->handler(result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
+        CurrentBuiltin = previous;
+        return result;
+    }
+    static double CallReal(const char* name, std::initializer_list<ScriptValue> arguments)
+    {
+        Held result(Call(name, arguments));
+        EXPECT_TRUE(result->Is(ValueKind::Real)) << name << " gave kind " << result->Kind();
+        return result->real;
+    }
+    static std::string CallText(const char* name, std::initializer_list<ScriptValue> arguments)
+    {
+        Held result(Call(name, arguments));
+        EXPECT_TRUE(result->Is(ValueKind::String)) << name << " gave kind " << result->Kind();
+        const char* text = ScriptValue_GetText(*result);
+        return text ? text : "";
+    }
+    // Runs the call and drops its result.
+    static void Run(const char* name, std::initializer_list<ScriptValue> arguments) { Held(Call(name, arguments)); }
+
+    uint64_t blocksBefore = 0;
+};
+
+// A string argument that lives as long as the test's statement.
+struct Text {
+    Held held;
+    explicit Text(const char* text) : held(text) {}
+    operator ScriptValue() { return *held; }
+};
+
+}  // namespace file_test

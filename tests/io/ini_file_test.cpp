@@ -1,0 +1,189 @@
+// The INI reader and writer: the parse rules, lookups, the written form and its order, writing
+// back through the save area.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "io/file_test_support.h"
+#include "io/ini_file.h"
+
+namespace {
+
+using namespace file_test;
+
+struct Lookup {
+    std::string section;
+    std::string key;
+    const char* value;   // null: the key is not found
+};
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    std::vector<Lookup> lookups;
+};
+
+TEST(IniFileTest, ParsesValuesCommentsQuotesAndRepeatsByTheReaderRules)
+{
+    const std::vector<ParseCase> cases = {
+        {"comment after a value", "[s]\na = hello world ; note\n", {{"s", "a", "hello world"}}},
+        {"quoted value keeps comment characters", "[s]\nb = \"x;y\" more text\nc=1\n", {{"s", "b", "x;y"}, {"s", "c", "1"}}},
+        {"single quotes keep leading blanks", "[s]\nc = '  z  '\n", {{"s", "c", "  z"}}},
+        {"nothing after the equals sign stores no key", "[s]\nd =\ne = ; only a comment\nf = \"\"\n",
+         {{"s", "d", nullptr}, {"s", "e", nullptr}, {"s", "f", ""}}},
+        {"a value may hold an equals sign", "[s]\ng=1=2\n", {{"s", "g", "1=2"}}},
+        {"the later of two keys wins", "[s]\nh=1\nh=2\n", {{"s", "h", "2"}}},
+        {"the later of two sections is found", "[s]\nx=1\n[t]\ny=2\n[s]\nz=3\n",
+         {{"s", "x", nullptr}, {"s", "z", "3"}, {"t", "y", "2"}}},
+        {"section names are exact", "[S]\na=1\n[s p]\nb=2\n", {{"s", "a", nullptr}, {"S", "a", "1"}, {"s p", "b", "2"}}},
+        {"byte-order mark", "\xEF\xBB\xBF[s]\nk=v\n", {{"s", "k", "v"}}},
+        {"comment lines end in LF or CR LF", "[s]\n# one\nk1=a\r\n; two\r\nk2=b\r\n", {{"s", "k1", "a"}, {"s", "k2", "b"}}},
+        {"keys before the first section are not readable", "k=v\n[s]\nm=n\n", {{"", "k", nullptr}, {"s", "m", "n"}}},
+        {"a line without equals joins the next key's name", "[s]\nstray\nk=v\n", {{"s", "k", nullptr}, {"s", "stray\nk", "v"}}},
+        {"trailing blanks are trimmed, inside quotes too", "[s]\na=v  \t\nb=\"w  \"\n", {{"s", "a", "v"}, {"s", "b", "w"}}},
+        {"unclosed section ends the parse", "[s]\na=1\n[broken\nb=2\n", {{"s", "a", "1"}, {"s", "b", nullptr}}},
+        {"unterminated quote runs to the line end", "[s]\na=\"open\nb=2\n", {{"s", "a", "open"}, {"s", "b", "2"}}},
+        {"key names lose blanks before the equals sign", "[s]\n  spaced key   = 4\n", {{"s", "spaced key", "4"}}},
+        {"empty text", "", {{"s", "a", nullptr}}},
+    };
+    for (const ParseCase& c : cases) {
+        IniFile ini;
+        ini.OpenFromString(c.text);
+        for (const Lookup& l : c.lookups) {
+            const IniKey* key = ini.FindKey(l.section, l.key);
+            if (!l.value) {
+                EXPECT_EQ(key, nullptr) << c.name << ": " << l.key;
+                continue;
+            }
+            EXPECT_NE(key, nullptr) << c.name << ": " << l.key;
+            if (key) {
+                EXPECT_EQ(key->value, l.value) << c.name << ": " << l.key;
+            }
+        }
+    }
+}
+
+TEST(IniFileTest, ReadsIntegersAndTextsWithDefaults)
+{
+    IniFile ini;
+    ini.OpenFromString("[n]\na= -12abc\nb=x\nc=99999999999\nd=+7\n");
+    EXPECT_EQ(ini.ReadInt("n", "a", 5), -12);
+    EXPECT_EQ(ini.ReadInt("n", "b", 5), 0) << "no digits read as 0";
+    EXPECT_EQ(ini.ReadInt("n", "c", 5), INT32_MAX);
+    EXPECT_EQ(ini.ReadInt("n", "d", 5), 7);
+    EXPECT_EQ(ini.ReadInt("n", "missing", 5), 5);
+    EXPECT_EQ(ini.ReadInt("missing", "a", -3), -3);
+    EXPECT_EQ(ini.ReadString("n", "b", "dflt"), "x");
+    EXPECT_EQ(ini.ReadString("n", "zz", "dflt"), "dflt");
+}
+
+TEST(IniFileTest, MissingFileIsEmpty)
+{
+    IniFile ini;
+    EXPECT_FALSE(ini.LoadFile("/nonexistent/dir/options.ini"));
+    EXPECT_TRUE(ini.Sections().empty());
+}
+
+TEST(IniFileTest, CrLfLineEndsAndNumericPrefixes)
+{
+    IniFile ini;
+    ini.OpenFromString("[s]\r\nu = \"x;y\" tail\r\nv=12abc\r\n");
+    EXPECT_EQ(ini.ReadString("s", "u", "?"), "x;y");
+    EXPECT_EQ(ini.ReadString("s", "v", "?"), "12abc");
+    EXPECT_EQ(ini.ReadInt("s", "v", 0), 12);
+}
+
+TEST(IniFileTest, WrittenTextListsSectionsAndKeysNewestFirst)
+{
+    IniFile ini;
+    ini.OpenFromString("[a]\nx=1\ny=2\n[b]\nz=3\n");
+    EXPECT_TRUE(ini.WriteString("a", "x", "10"));
+    EXPECT_EQ(ini.GetText(), "[b]\r\nz=\"3\"\r\n[a]\r\ny=\"2\"\r\nx=\"10\"\r\n");
+
+    // What writes create comes before everything read; a null value stores the empty text.
+    EXPECT_TRUE(ini.WriteString("a", "w", nullptr));
+    EXPECT_TRUE(ini.WriteString("new", "k", "v"));
+    EXPECT_EQ(ini.GetText(), "[new]\r\nk=\"v\"\r\n[b]\r\nz=\"3\"\r\n[a]\r\nw=\"\"\r\ny=\"2\"\r\nx=\"10\"\r\n");
+    EXPECT_FALSE(ini.WriteString(nullptr, "k", "v"));
+    EXPECT_FALSE(ini.WriteString("a", nullptr, "v"));
+
+    // The written text reads back to the same sections, keys and values.
+    IniFile again;
+    again.OpenFromString(ini.GetText());
+    for (const char* key : {"w", "y", "x"})
+        EXPECT_EQ(again.ReadString("a", key, "?"), ini.ReadString("a", key, "!")) << key;
+    EXPECT_EQ(again.ReadString("new", "k", "?"), "v");
+}
+
+TEST(IniFileTest, WritesAndDeletionsActOnTheOccurrenceALookupFinds)
+{
+    IniFile ini;
+    ini.OpenFromString("[s]\nk=old\n[t]\nq=1\n[s]\nk=later\nk=last\n");
+    ini.WriteString("s", "k", "new");
+    EXPECT_EQ(ini.ReadString("s", "k", "?"), "new");
+    EXPECT_TRUE(ini.DeleteKey("s", "k"));
+    EXPECT_EQ(ini.ReadString("s", "k", "?"), "later");
+    EXPECT_TRUE(ini.DeleteSection("s"));
+    EXPECT_EQ(ini.ReadString("s", "k", "?"), "old") << "the earlier section is found once the later one is gone";
+    EXPECT_FALSE(ini.DeleteKey("s", "missing"));
+    EXPECT_FALSE(ini.DeleteKey("nowhere", "k"));
+    EXPECT_FALSE(ini.DeleteSection("nowhere"));
+    EXPECT_FALSE(ini.DeleteSection(nullptr));
+}
+
+class IniWriteBackTest : public FileTest {};
+
+TEST_F(IniWriteBackTest, AChangedNamedFileIsWrittenToTheSaveAreaWhenItsTextIsTaken)
+{
+    WriteFile(game / "levels" / "l1.ini", "[a]\nx=1\n");
+    IniFile ini;
+    ASSERT_TRUE(ini.Open("levels\\l1.ini"));
+    EXPECT_EQ(ini.ReadString("a", "x", "?"), "1");
+    ini.GetText();
+    EXPECT_FALSE(fs::exists(save / "levels" / "l1.ini")) << "unchanged: nothing written";
+
+    ini.WriteString("a", "x", "2");
+    EXPECT_TRUE(ini.Changed());
+    ini.GetText();
+    EXPECT_FALSE(ini.Changed());
+    EXPECT_EQ(ReadFile(save / "levels" / "l1.ini"), "[a]\r\nx=\"2\"\r\n");
+    EXPECT_EQ(ReadFile(game / "levels" / "l1.ini"), "[a]\nx=1\n") << "the game's own file stays as it was";
+
+    // The saved copy now shadows the game's file.
+    IniFile reread;
+    ASSERT_TRUE(reread.Open("levels/l1.ini"));
+    EXPECT_EQ(reread.ReadString("a", "x", "?"), "2");
+}
+
+TEST_F(IniWriteBackTest, TheFlushCommandWritesAtOnceAndIsNeverStored)
+{
+    IniFile ini;
+    EXPECT_FALSE(ini.Open("fresh.ini"));
+    ini.WriteString("s", "k", "v");
+    EXPECT_FALSE(fs::exists(save / "fresh.ini"));
+    EXPECT_TRUE(ini.WriteString("SYSTEM_COMMAND", "INI_FILE_FLUSH", "LATER"));
+    EXPECT_FALSE(fs::exists(save / "fresh.ini"));
+    EXPECT_TRUE(ini.WriteString("SYSTEM_COMMAND", "INI_FILE_FLUSH", "NOW"));
+    EXPECT_EQ(ReadFile(save / "fresh.ini"), "[s]\r\nk=\"v\"\r\n");
+    EXPECT_EQ(ini.FindSection("SYSTEM_COMMAND"), nullptr);
+}
+
+TEST_F(IniWriteBackTest, TextsFromStringsAndRefusedNamesAreNeverWritten)
+{
+    IniFile fromString;
+    fromString.OpenFromString("[s]\nk=v\n");
+    fromString.WriteString("s", "k", "w");
+    EXPECT_EQ(fromString.GetText(), "[s]\r\nk=\"w\"\r\n");
+    IniFile refused;
+    EXPECT_FALSE(refused.Open("../outside.ini"));
+    refused.WriteString("s", "k", "v");
+    refused.GetText();
+    EXPECT_FALSE(refused.Changed());
+    EXPECT_FALSE(fs::exists(root / "outside.ini"));
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 0);
+}
+
+}  // namespace
