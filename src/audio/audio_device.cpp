@@ -10,3 +10,5 @@ AudioDevice* g_device = &g_nullDevice;
 AudioDevice& Audio_Device() { return *g_device; }
 
 void Audio_SetDevice(AudioDevice* device) { g_device = device ? device : &g_nullDevice; }
+
+bool Audio_DeviceInstalled() { return g_device != &g_nullDevice; }

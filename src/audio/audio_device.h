@@ -1,6 +1,7 @@
 #pragma once
-// The sound hardware the audio systems play through. Back ends implement it (null/ plays nothing;
-// an OpenAL back end plays); the audio systems only ever talk to this interface.
+// The sound hardware the audio systems play through. Back ends implement it: null/ opens nothing
+// and plays nothing (the audio system then makes no OpenAL call); openal/ opens an OpenAL device,
+// makes its context current and starts the audio system on it, which plays through that context.
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
@@ -17,3 +18,5 @@ public:
 AudioDevice& Audio_Device();
 // Installs a device that the caller keeps alive; null puts the null device back.
 void Audio_SetDevice(AudioDevice* device);
+// Whether a device other than the null one is installed.
+bool Audio_DeviceInstalled();

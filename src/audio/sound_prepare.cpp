@@ -1,21 +1,16 @@
 #include "audio/sound_prepare.h"
 
 #include "audio/audio_device.h"
+#include "audio/audio_system.h"
 #include "core/runner_options.h"
 
 bool Sound_Prepare()
 {
     if (g_RunnerOptions.noAudio) return true;
-    if (!Audio_Device().InitHardware()) return false;
-    // The sound tables arrive with the SOND and AUDO loaders; until then no sound is loaded, so
-    // there is none to preload.
-    return true;
+    return Audio_Device().InitHardware();
 }
 
-void Audio_Prepare()
-{
-    // No sound assets are loaded yet (see Sound_Prepare): there are no groups to fill.
-}
+void Audio_Prepare() { Audio_PrepareSounds(); }
 
 void SoundHardware_Stop()
 {

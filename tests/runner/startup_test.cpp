@@ -74,7 +74,8 @@ struct RunResult {
     std::string log;   // what DebugConsole and ReleaseConsole wrote
 };
 
-// Runs the built runner program in a folder of its own, headless, with both consoles logged.
+// Runs the built runner program in a folder of its own, headless, with both consoles logged, on
+// OpenAL's null driver, so the log is the same whether or not the machine has sound hardware.
 class StartUpProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,7 +95,7 @@ protected:
     {
         const fs::path log = root / "log.txt";
         fs::remove(log);
-        const std::string command = "cd " + Quoted(root / "game") + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+        const std::string command = "cd " + Quoted(root / "game") + " && env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null " +
                                     Quoted(program) + " -headless -debugoutput " + Quoted(log) + " -output " +
                                     Quoted(log) + " " + arguments + " > /dev/null 2>&1";
         const int status = std::system(command.c_str());

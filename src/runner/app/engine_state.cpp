@@ -1,5 +1,6 @@
 #include "runner/app/engine_state.h"
 
+#include "audio/audio_state.h"
 #include "core/core_state.h"
 #include "core/instance_record_state.h"
 #include "graphics/texture_pages.h"
@@ -37,6 +38,7 @@ void Engine_ResetState()
     SaveArea_ResetState();
     Library_ResetState();
     TexturePages_ResetState();
+    Audio_ResetState();
     // Last: the rooms, objects and data structures above may still release values into the core.
     Core_ResetState();
 }

@@ -15,11 +15,13 @@
 #include "script/bytecode_entry_service.h"
 #include "script/script_table.h"
 
+#include "runner/app/audio_wiring.h"
 #include "runner/app/core_services.h"
 #include "runner/app/game_options.h"
 #include "runner/app/runner_constants.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/code_chunk_loaders.h"
+#include "runner/load/sound_chunk_loaders.h"
 #include "runner/rooms/current_room.h"
 #include "runner/objects/event_names.h"
 #include "runner/input/input_pump.h"
@@ -36,6 +38,7 @@ void Runner_Wire()
     Runner_SetChunkLoader("OBJT", Object_Load);
     Runner_SetChunkLoader("ROOM", Room_Load);
     Bytecode_ConnectChunkLoaders();
+    Audio_ConnectChunkLoaders();
     VM_Host_Install(&Bytecode_RunnerHost());
     BytecodeEntries_Install(&Bytecode_RunnerEntries());
     FunctionNames_Install(&Script_FunctionNames());
@@ -50,4 +53,5 @@ void Runner_Wire()
     CoreServices_Install();
     // Script file names lead into the save area or the game's own files, nowhere else.
     FileNames_Install(&SaveArea_Resolver());
+    Audio_Wire();
 }

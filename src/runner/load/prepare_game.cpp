@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "audio/audio_system.h"
 #include "audio/sound_prepare.h"
 #include "core/console.h"
 #include "core/constants.h"
@@ -9,6 +10,7 @@
 #include "core/global_variables.h"
 #include "core/runner_options.h"
 #include "platform/message_box.h"
+#include "runner/app/game_options.h"
 #include "runner/app/main_loop.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_data.h"
@@ -44,7 +46,11 @@ public:
     bool Timelines() override { return TimeLine_Prepare(); }
     bool Objects() override { return Object_Prepare(); }
     void Rooms() override { Room_Prepare(); }
-    bool Sounds() override { return Sound_Prepare(); }
+    bool Sounds() override
+    {
+        Audio_SetSystemFlag(g_GameOptions.Has(kOptionNewAudio));
+        return Sound_Prepare();
+    }
     void AudioGroups() override { Audio_Prepare(); }
 };
 

@@ -1,0 +1,14 @@
+#pragma once
+// The frame rate fades are counted in: the runner answers with its game speed (or the current
+// room's speed). The runner always installs it.
+#include <cstdint>
+
+class AudioFrameRateService {
+public:
+    virtual ~AudioFrameRateService() = default;
+    virtual int32_t FramesPerSecond() = 0;
+};
+
+AudioFrameRateService& AudioFrameRate();
+// Null puts back the unwired one (30 frames per second, and a loud failure in test builds).
+void AudioFrameRate_Install(AudioFrameRateService* service);

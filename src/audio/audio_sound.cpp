@@ -1,0 +1,30 @@
+#include "audio/audio_sound.h"
+
+#include <AL/al.h>
+
+#include "audio/audio_state.h"
+
+void AudioSound::SetKind(int32_t kind)
+{
+    streamed = compressed = decodeOnLoad = false;
+    if (kind < 100) {
+        streamed = compressed = kind > 0;
+    } else if (kind == 100) {
+        streamed = compressed = true;
+    } else if (kind == 102) {
+        compressed = true;
+    } else if (kind == 103) {
+        decodeOnLoad = true;
+    }
+}
+
+void AudioSound::Release()
+{
+    fileName.clear();
+    streamPath.clear();
+    if (alBuffer != 0 && alBuffer != kNoAlBuffer && AudioState_Get().contextLive) {
+        const ALuint buffer = alBuffer;
+        if (alIsBuffer(buffer)) alDeleteBuffers(1, &buffer);
+    }
+    alBuffer = kNoAlBuffer;
+}

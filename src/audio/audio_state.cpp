@@ -1,0 +1,15 @@
+#include "audio/audio_state.h"
+
+#include "audio/audio_system.h"
+
+namespace {
+AudioState g_audio;
+}  // namespace
+
+AudioState& AudioState_Get() { return g_audio; }
+
+void Audio_ResetState()
+{
+    if (g_audio.contextLive) Audio_Shutdown();
+    g_audio = AudioState{};
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The audio system's state: the source pool, the sound assets, the voices, the emitters, the
+// listener and the audio groups, alive for the whole run.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/audio_emitter.h"
+#include "audio/audio_sound.h"
+#include "audio/audio_voice.h"
+
+struct AudioGroupRecord {
+    enum State : int32_t { Unloaded = 0, Loading = 1, Loaded = 2, Unloading = 3 };
+    std::string name;
+    int32_t state = Unloaded;
+};
+
+struct AudioState {
+    // An OpenAL context is current and the sources exist (Audio_Init ran); without it every
+    // operation returns its empty result and makes no OpenAL call.
+    bool contextLive = false;
+    // The game uses this audio system (its options say so) rather than the legacy sounds.
+    bool systemOn = false;
+    int32_t sourceCount = 128;
+    int32_t voiceLimit = 127;
+    std::vector<uint32_t> sources;
+    std::unique_ptr<AudioListener> listener;
+    // Voice i always plays on source i.
+    std::vector<std::unique_ptr<AudioVoice>> voices;
+    std::vector<std::unique_ptr<AudioSound>> assets;
+    std::vector<std::string> assetNames;
+    std::vector<std::unique_ptr<AudioEmitter>> emitters;
+    std::vector<AudioGroupRecord> groups;
+    int32_t nextVoiceId = kFirstVoiceId;
+    int32_t defaultListenerMask = 1;
+};
+
+AudioState& AudioState_Get();
+// Back to the values at process start: with a live context the system is shut down first (voices
+// stopped, sources and buffers deleted).
+void Audio_ResetState();
+
+// Whether operations act: a live context and the audio system in use.
+inline bool Audio_Active()
+{
+    const AudioState& state = AudioState_Get();
+    return state.contextLive && state.systemOn;
+}

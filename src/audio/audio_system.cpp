@@ -1,0 +1,178 @@
+#include "audio/audio_system.h"
+
+#include <AL/al.h>
+
+#include "audio/audio_emitters.h"
+#include "audio/audio_gain.h"
+#include "audio/audio_state.h"
+#include "audio/audio_streams.h"
+#include "audio/audio_voices.h"
+#include "core/console.h"
+
+namespace {
+
+ALuint Source(const AudioVoice& voice) { return AudioState_Get().sources[size_t(voice.sourceIndex)]; }
+
+bool OwnsSource(const AudioVoice& voice)
+{
+    return voice.sourceIndex >= 0 && size_t(voice.sourceIndex) < AudioState_Get().sources.size();
+}
+
+void DeleteSources()
+{
+    AudioState& state = AudioState_Get();
+    for (ALuint source : state.sources) alSourcei(source, AL_BUFFER, 0);
+    if (!state.sources.empty()) alDeleteSources(ALsizei(state.sources.size()), state.sources.data());
+    state.sources.clear();
+}
+
+// One step of a fade: the step added and the result kept in [0, 1].
+void StepFade(float& gain, float step, int32_t& stepsLeft)
+{
+    gain += step;
+    if (gain < 0.0f) gain = 0.0f;
+    if (gain > 1.0f) gain = 1.0f;
+    --stepsLeft;
+}
+
+}  // namespace
+
+void Audio_SetSystemFlag(bool on) { AudioState_Get().systemOn = on; }
+
+int32_t Audio_SystemIsNew() { return AudioState_Get().systemOn ? 1 : 0; }
+
+void Audio_CheckError(const char* label)
+{
+    const ALenum error = alGetError();
+    if (error == AL_NO_ERROR) return;
+    if (label) DebugConsole.Output("OpenAL error: %d (%s)\n", int(error), label);
+    else DebugConsole.Output("OpenAL error: %d\n", int(error));
+}
+
+void Audio_Init()
+{
+    AudioState& state = AudioState_Get();
+    if (state.contextLive) return;
+    state.contextLive = true;
+    if (!state.systemOn) return;
+    if (!state.listener) state.listener = std::make_unique<AudioListener>();
+    Audio_CreateSources(state.voiceLimit + 1);
+    alDistanceModel(AL_INVERSE_DISTANCE);
+    AudioListener& listener = *state.listener;
+    listener.x = listener.y = listener.z = 0.0f;
+    listener.atX = 0.0f, listener.atY = 0.0f, listener.atZ = 1.0f;
+    listener.upX = 0.0f, listener.upY = 1.0f, listener.upZ = 0.0f;
+    Audio_ListenerApply();
+    alListenerf(AL_GAIN, listener.gain);
+    Audio_CheckError("Audio_Init");
+}
+
+void Audio_CreateSources(int32_t count)
+{
+    AudioState& state = AudioState_Get();
+    state.voiceLimit = count - 1;
+    state.sourceCount = count;
+    state.sources.assign(size_t(count), 0);
+    alGetError();
+    alGenSources(count, state.sources.data());
+    if (alGetError() != AL_NO_ERROR) {
+        DebugConsole.Output("Error creating audio sources %d\n", count);
+        // No source was made: the pool stays empty and every play finds no voice.
+        state.sources.clear();
+        state.voiceLimit = 0;
+        return;
+    }
+    state.voiceLimit = count;
+    Audio_CheckError("Audio_CreateSources");
+}
+
+void Audio_Shutdown()
+{
+    AudioState& state = AudioState_Get();
+    if (state.contextLive && state.systemOn) {
+        Audio_StopAll(true);
+        for (auto& emitter : state.emitters) {
+            if (emitter) emitter->voices.clear();
+        }
+        DeleteSources();
+    }
+    for (auto& sound : state.assets) {
+        if (sound) sound->Release();
+    }
+    state.assets.clear();
+    state.assetNames.clear();
+    state.voices.clear();
+    state.groups.clear();
+    state.contextLive = false;
+}
+
+AudioSound* Audio_GetSound(int32_t id)
+{
+    const AudioState& state = AudioState_Get();
+    if (id >= 0 && size_t(id) < state.assets.size()) return state.assets[size_t(id)].get();
+    return nullptr;
+}
+
+bool Audio_Exists(int32_t id)
+{
+    if (!Audio_Active()) return false;
+    if (id >= kVoiceIdBase) {
+        const AudioVoice* voice = Audio_FindVoice(id);
+        return voice && Audio_VoiceIsActive(*voice);
+    }
+    return Audio_GetSound(id) != nullptr;
+}
+
+int32_t Audio_GetType(int32_t id)
+{
+    if (!Audio_Active()) return -1;
+    const AudioSound* sound = Audio_GetSound(id);
+    if (!sound) return -1;
+    return sound->streamed ? 1 : 0;
+}
+
+void Audio_SetChannelCount(int32_t n)
+{
+    AudioState& state = AudioState_Get();
+    if (!Audio_Active()) return;
+    if (n < 2) n = 2;
+    n += n % 4;
+    if (n == state.sourceCount) return;
+    DebugConsole.Output("Audio setting channel count to %d\n", n);
+    Audio_StopAll(true);
+    DeleteSources();
+    for (auto& emitter : state.emitters) {
+        if (emitter) emitter->voices.clear();
+    }
+    state.voices.clear();
+    Audio_CreateSources(n);
+}
+
+void Audio_Tick()
+{
+    AudioState& state = AudioState_Get();
+    if (!Audio_Active()) return;
+    Audio_ListenerApply();
+    Audio_CheckError("Audio_Tick Start");
+    AudioStreams().Tick();
+
+    for (auto& sound : state.assets) {
+        if (sound && sound->fadeSteps > 0) StepFade(sound->gain, sound->gainStep, sound->fadeSteps);
+    }
+
+    for (auto& owned : state.voices) {
+        AudioVoice& voice = *owned;
+        if (!voice.active) continue;
+        if (voice.stopCounter != 0) {
+            const int32_t counter = voice.stopCounter;
+            voice.stopCounter = counter + 1 > 2 ? 0 : counter + 1;
+            if (counter == 1) Audio_StopVoice(&voice, true);
+            continue;
+        }
+        if (voice.fadeSteps > 0) StepFade(voice.gain, voice.gainStep, voice.fadeSteps);
+        if (OwnsSource(voice)) alSourcef(Source(voice), AL_GAIN, Audio_VoiceSourceGain(voice));
+    }
+
+    Audio_UpdateEmitters();
+    Audio_CheckError("Audio_Tick End");
+}

@@ -1,0 +1,157 @@
+#include "audio/ogg_memory.h"
+
+#include <tremor/ivorbisfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "core/console.h"
+
+namespace {
+
+struct MemoryReader {
+    const uint8_t* bytes;
+    size_t size;
+    size_t position;
+};
+
+size_t ReadMemory(void* out, size_t itemSize, size_t count, void* source)
+{
+    auto* reader = static_cast<MemoryReader*>(source);
+    if (itemSize == 0) return 0;
+    const size_t left = reader->size - reader->position;
+    const size_t n = std::min(count * itemSize, left);
+    std::memcpy(out, reader->bytes + reader->position, n);
+    reader->position += n;
+    return n / itemSize;
+}
+
+// Positions past the end stop at the end and answer -1.
+int SeekMemory(void* source, ogg_int64_t offset, int whence)
+{
+    auto* reader = static_cast<MemoryReader*>(source);
+    uint64_t target;
+    switch (whence) {
+    case SEEK_SET: target = uint64_t(offset); break;
+    case SEEK_CUR: target = uint64_t(reader->position) + uint64_t(offset); break;
+    case SEEK_END: target = uint64_t(reader->size) + uint64_t(offset); break;
+    default: return -1;
+    }
+    if (target > reader->size) {
+        reader->position = reader->size;
+        return -1;
+    }
+    reader->position = size_t(target);
+    return 0;
+}
+
+int CloseMemory(void*) { return 0; }
+
+long TellMemory(void* source) { return long(static_cast<MemoryReader*>(source)->position); }
+
+constexpr ov_callbacks kMemoryCallbacks = {ReadMemory, SeekMemory, CloseMemory, TellMemory};
+
+// An open decoder that is cleared when it goes out of scope.
+class Decoder {
+public:
+    Decoder(const uint8_t* bytes, size_t size) : m_reader{bytes, size, 0}
+    {
+        m_error = ov_open_callbacks(&m_reader, &m_file, nullptr, 0, kMemoryCallbacks);
+    }
+    explicit Decoder(FILE* file)
+    {
+        m_error = ov_open(file, &m_file, nullptr, 0);
+        if (m_error != 0) std::fclose(file);
+    }
+    ~Decoder()
+    {
+        if (m_error == 0) ov_clear(&m_file);
+    }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    int Error() const { return m_error; }
+    OggVorbis_File* File() { return &m_file; }
+
+    bool Info(OggInfo& info)
+    {
+        const vorbis_info* vi = ov_info(&m_file, -1);
+        if (!vi) return false;
+        info.channels = vi->channels;
+        info.sampleRate = int32_t(vi->rate);
+        const ogg_int64_t total = ov_pcm_total(&m_file, -1);
+        info.totalSamples = total < 0 ? 0 : total;
+        return info.channels > 0 && info.sampleRate > 0;
+    }
+
+private:
+    MemoryReader m_reader{nullptr, 0, 0};
+    OggVorbis_File m_file{};
+    int m_error = 0;
+};
+
+}  // namespace
+
+bool Ogg_ReadInfo(const uint8_t* bytes, size_t size, OggInfo& info, int& error)
+{
+    Decoder decoder(bytes, size);
+    error = decoder.Error();
+    return error == 0 && decoder.Info(info);
+}
+
+bool Ogg_ReadFileInfo(const std::string& path, OggInfo& info, int& error)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = OV_EREAD;
+        return false;
+    }
+    Decoder decoder(file);
+    error = decoder.Error();
+    return error == 0 && decoder.Info(info);
+}
+
+bool Ogg_DecodeWhole(const uint8_t* bytes, size_t size, const char* name, PcmData& out)
+{
+    if (!bytes || size == 0) return false;
+    DebugConsole.Output("Decoding ogg %s ...\n", name);
+    Decoder decoder(bytes, size);
+    OggInfo info;
+    if (decoder.Error() != 0 || !decoder.Info(info)) {
+        DebugConsole.Output("Error %d opening ogg stream for %s\n", decoder.Error() != 0 ? decoder.Error() : OV_EBADHEADER, name);
+        return false;
+    }
+    // The buffer formats hold one or two channels; more would be read as the wrong frames.
+    if (info.channels > 2) {
+        DebugConsole.Output("Ogg stream for %s has %d channels: only mono and stereo are played\n", name, info.channels);
+        return false;
+    }
+    out.channels = info.channels;
+    out.bitsPerSample = 16;
+    out.sampleRate = info.sampleRate;
+    const int64_t frameBytes = info.channels == 1 ? 2 : 4;
+    const int64_t expected = info.totalSamples * frameBytes;
+    if (info.totalSamples > kOggMaxDecodedBytes / frameBytes) {
+        DebugConsole.Output("ERROR: failed to allocate buffer of %lld bytes for sound %s\n", (long long)expected, name);
+        return false;
+    }
+    out.bytes.resize(size_t(expected));
+    size_t filled = 0;
+    int bitstream = 0;
+    while (filled < out.bytes.size()) {
+        const size_t want = std::min<size_t>(out.bytes.size() - filled, 1 << 20);
+        const long got = ov_read(decoder.File(), reinterpret_cast<char*>(out.bytes.data() + filled), int(want), &bitstream);
+        if (got < 0) {
+            DebugConsole.Output("ov_read error: %ld\n", got);
+            break;
+        }
+        if (got == 0) break;
+        filled += size_t(got);
+    }
+    if (int64_t(filled) != expected)
+        DebugConsole.Output("Ogg unexpected decompressed size: %lld (expected: %lld)\n", (long long)filled, (long long)expected);
+    out.bytes.resize(filled - filled % size_t(frameBytes));
+    return !out.bytes.empty();
+}

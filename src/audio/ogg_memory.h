@@ -1,0 +1,29 @@
+#pragma once
+// Ogg Vorbis images held in memory, decoded through the integer decoder with a bounded in-memory
+// reader: the stream's information, and the whole stream decoded into PCM data.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "audio/pcm_data.h"
+
+// The largest whole decode the runner makes (about 25 minutes of 44.1 kHz stereo); a stream that
+// claims more is refused as a failed allocation.
+constexpr int64_t kOggMaxDecodedBytes = int64_t(256) << 20;
+
+struct OggInfo {
+    int32_t channels = 0;
+    int32_t sampleRate = 0;
+    int64_t totalSamples = 0;   // per channel, over the whole stream
+};
+
+// The stream's channels, rate and sample total; false (and the decoder's code in `error`) when the
+// image does not open as an Ogg Vorbis stream.
+bool Ogg_ReadInfo(const uint8_t* bytes, size_t size, OggInfo& info, int& error);
+// The same for an Ogg Vorbis file on disk.
+bool Ogg_ReadFileInfo(const std::string& path, OggInfo& info, int& error);
+
+// Decodes the whole image into 16-bit samples (mono or stereo; more channels are refused), printing the runner's messages
+// for a stream that does not open, a decode error or a size other than the stream announced;
+// `name` names the sound in them. False when nothing could be decoded.
+bool Ogg_DecodeWhole(const uint8_t* bytes, size_t size, const char* name, PcmData& out);

@@ -1,0 +1,162 @@
+#include <AL/al.h>
+
+#include <cstring>
+
+#include "audio/audio_state.h"
+#include "audio/audio_system.h"
+#include "audio/audio_voices.h"
+#include "audio/ogg_memory.h"
+#include "audio/wav_reader.h"
+#include "core/console.h"
+#include "core/file_name_resolver.h"
+
+namespace {
+
+// One OpenAL buffer holding the PCM data, or 0 when OpenAL refused it.
+ALuint MakeBuffer(const PcmData& pcm, const char* label)
+{
+    const ALenum format = pcm.channels == 1 ? (pcm.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16)
+                                            : (pcm.bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16);
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    alBufferData(buffer, format, pcm.bytes.data(), ALsizei(pcm.bytes.size()), pcm.sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+        DebugConsole.Output("OpenAL error: buffer data refused (%s)\n", label);
+        alDeleteBuffers(1, &buffer);
+        return 0;
+    }
+    return buffer;
+}
+
+ALuint DecompressOgg(const AudioSound& sound)
+{
+    PcmData pcm;
+    if (!Ogg_DecodeWhole(sound.data, sound.dataSize, sound.fileName.c_str(), pcm)) return 0;
+    return MakeBuffer(pcm, "DecompressOgg: alBufferData");
+}
+
+ALuint LoadWave(const AudioSound& sound)
+{
+    PcmData pcm;
+    const char* failure = "";
+    if (!Wav_Read(sound.data, sound.dataSize, pcm, failure)) {
+        DebugConsole.Output("Error reading wave data of %s: %s\n", sound.fileName.c_str(), failure);
+        return 0;
+    }
+    return MakeBuffer(pcm, "wave data");
+}
+
+// A streamed sound's file among the game's own files; false (path unchanged) when it is missing.
+bool FindStreamFile(AudioSound& sound)
+{
+    if (!sound.streamPath.empty()) return true;
+    std::string path;
+    if (!FileNames().Resolve(sound.fileName.c_str(), path)) {
+        DebugConsole.Output("can't find file for %s at %s\n", sound.fileName.c_str(), sound.fileName.c_str());
+        return false;
+    }
+    sound.streamPath = path;
+    return true;
+}
+
+}  // namespace
+
+void AudioSound_Prepare(AudioSound& sound, int32_t group)
+{
+    AudioState& state = AudioState_Get();
+    if (!state.contextLive || !sound.data) return;
+    if (state.groups.empty()) sound.group = 0;
+    else if (sound.group != group) return;
+    if (sound.streamed) {
+        sound.streamPath.clear();
+    } else if (sound.decodeOnLoad) {
+        sound.alBuffer = DecompressOgg(sound);
+    } else if (!sound.compressed) {
+        sound.alBuffer = LoadWave(sound);
+    }
+}
+
+void Audio_PrepareSounds()
+{
+    AudioState& state = AudioState_Get();
+    if (!Audio_Active()) return;
+    for (auto& sound : state.assets) {
+        if (sound) AudioSound_Prepare(*sound, 0);
+    }
+}
+
+void Audio_GetSoundInfo(AudioSound& sound)
+{
+    OggInfo info;
+    int error = 0;
+    bool opened = false;
+    if (sound.streamed) {
+        opened = FindStreamFile(sound) && Ogg_ReadFileInfo(sound.streamPath, info, error);
+    } else {
+        opened = Ogg_ReadInfo(sound.data, sound.dataSize, info, error);
+    }
+    if (!opened) return;
+    sound.sampleRate = info.sampleRate;
+    sound.channels = info.channels;
+    sound.totalSamples = info.totalSamples;
+    sound.length = info.totalSamples > 0 ? float(double(info.totalSamples) / info.sampleRate) : 0.0f;
+}
+
+float Audio_SoundLength(int32_t id)
+{
+    if (!Audio_Active()) return -1.0f;
+    AudioSound* sound = nullptr;
+    if (id < kVoiceIdBase) {
+        sound = Audio_GetSound(id);
+    } else if (const AudioVoice* voice = Audio_FindVoice(id)) {
+        sound = Audio_GetSound(voice->soundId);
+    }
+    if (!sound) return -1.0f;
+    if (sound->length >= 0.0f) return sound->length;
+    if (sound->DecodedByStream()) {
+        Audio_GetSoundInfo(*sound);
+    } else if (sound->alBuffer != kNoAlBuffer && sound->alBuffer != 0) {
+        ALint size = 0, bits = 0, channels = 0, frequency = 0;
+        alGetError();
+        alGetBufferi(sound->alBuffer, AL_SIZE, &size);
+        alGetBufferi(sound->alBuffer, AL_BITS, &bits);
+        alGetBufferi(sound->alBuffer, AL_CHANNELS, &channels);
+        alGetBufferi(sound->alBuffer, AL_FREQUENCY, &frequency);
+        if (alGetError() != AL_NO_ERROR || bits < 8 || channels < 1 || frequency < 1) return -1.0f;
+        sound->length = float(size / channels / (bits / 8)) / float(frequency);
+    }
+    return sound->length;
+}
+
+int32_t Audio_Find(const char* name)
+{
+    const AudioState& state = AudioState_Get();
+    if (!name) return -1;
+    for (size_t i = state.assetNames.size(); i-- > 0;) {
+        if (state.assets[i] && state.assetNames[i] == name) return int32_t(i);
+    }
+    return -1;
+}
+
+std::string Audio_GetName(int32_t id)
+{
+    const AudioState& state = AudioState_Get();
+    if (!state.systemOn) return "<undefined>";
+    if (id >= kVoiceIdBase) {
+        const AudioVoice* voice = Audio_FindVoice(id);
+        id = voice ? voice->soundId : -1;
+    }
+    if (id >= 0 && size_t(id) < state.assets.size() && state.assets[size_t(id)]) return state.assetNames[size_t(id)];
+    return "<undefined>";
+}
+
+int32_t Audio_GetSoundCount() { return int32_t(AudioState_Get().assetNames.size()); }
+
+bool AudioGroup_IsLoaded(int32_t group)
+{
+    if (group == 0) return true;
+    const AudioState& state = AudioState_Get();
+    return group > 0 && size_t(group) < state.groups.size() && state.groups[size_t(group)].state == AudioGroupRecord::Loaded;
+}

@@ -1,0 +1,4 @@
+#pragma once
+// The audio system in the runner: the OpenAL device (a machine without sound hardware runs silent,
+// and "-noaudio" never opens it), the per-frame audio tick, and the frame rate fades count in.
+void Audio_Wire();
