@@ -1,10 +1,14 @@
 #include "io/file_registrar.h"
 
+#include "io/binary_file_builtins.h"
 #include "io/file_state.h"
 #include "io/ini_builtins.h"
+#include "io/text_file_builtins.h"
 
 void File_RegisterBuiltins()
 {
     Files_ResetState();
     Ini_RegisterBuiltins();
+    BinaryFile_RegisterBuiltins();
+    TextFile_RegisterBuiltins();
 }

@@ -1,14 +1,42 @@
 #pragma once
 // What the file built-ins hold open between calls: the open INI file, the binary and text handle
-// tables, the legacy single file and the directory search. One reset closes everything without
-// writing anything back (as at the end of a pass).
+// tables and the legacy single file (text slot 0). One reset closes everything without writing
+// anything back (as at the end of a pass).
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "io/ini_file.h"
+#include "io/load_save_file.h"
+
+// Handles 1 to 31 of each table are given to scripts; 0 is never a binary handle and is the
+// legacy single file in the text table.
+constexpr int32_t kFileSlots = 32;
+
+struct BinaryFileSlot {
+    std::string path;   // the mapped path it was opened with
+    int32_t mode = 0;   // 0 read, 1 write, 2 read and write
+    std::unique_ptr<LoadSaveFile> file;
+    bool inUse = false;
+};
+
+enum class TextFileState { Closed, Reading, Writing };
+
+struct TextFileSlot {
+    std::string name;   // "FileFromString" for a file made from a string
+    std::unique_ptr<LoadSaveFile> file;
+    TextFileState state = TextFileState::Closed;
+};
 
 struct FilesState {
     std::unique_ptr<IniFile> openIni;   // the file the ini_* built-ins work on, or none
+    std::array<BinaryFileSlot, kFileSlots> binaryFiles;
+    std::array<TextFileSlot, kFileSlots> textFiles;
 };
 
 FilesState& FilesState_Get();
 void Files_ResetState();
+// Closes every binary file still open, writing back those opened for writing (the end of a pass).
+// Open text files are not written.
+void File_CloseAllBinary();

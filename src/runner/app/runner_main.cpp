@@ -16,6 +16,7 @@
 #include "core/timing.h"
 #include "core/variable_names.h"
 #include "graphics/graphics_device.h"
+#include "io/file_state.h"
 #include "platform/crash_handlers.h"
 #include "platform/environment.h"
 #include "platform/flattened_files.h"
@@ -93,6 +94,8 @@ void Shutdown()
     Language_Clear();
     Option_Free();
     Runner_FreeOptionsIni();
+    // Binary files still open are written back; text files still open are lost.
+    File_CloseAllBinary();
     Runner_FreeGameData();
     Graphics_Device().Quit();
     Graphics_Device().DestroyMainWindow();

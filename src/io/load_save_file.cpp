@@ -1,0 +1,133 @@
+#include "io/load_save_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/value_number_text.h"
+#include "io/save_area.h"
+#include "platform/file_system.h"
+
+namespace {
+
+bool Has(const char* mode, char letter) { return std::strchr(mode, letter) != nullptr; }
+
+bool IsSpace(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The longest text a number can take that is worth scanning.
+constexpr size_t kNumberTextLimit = 400;
+
+}  // namespace
+
+std::unique_ptr<LoadSaveFile> LoadSaveFile::Open(const std::string& path, const char* mode)
+{
+    if (path.empty() || !mode) return nullptr;
+    const bool reading = Has(mode, 'r') || Has(mode, 'a');
+    const bool writing = Has(mode, 'w') || Has(mode, 'a') || Has(mode, '+');
+    std::unique_ptr<LoadSaveFile> file(new LoadSaveFile());
+    bool loaded = false;
+    if (reading) {
+        loaded = LoadSave_ReadBundleFile(path.c_str(), file->m_bytes) || LoadSave_ReadSaveFile(path.c_str(), file->m_bytes);
+        if (loaded && Has(mode, 't') && file->m_bytes.size() > 2 && file->m_bytes[0] == 0xEF && file->m_bytes[1] == 0xBB &&
+            file->m_bytes[2] == 0xBF)
+            file->m_position = 3;
+    }
+    if (!loaded && !writing) return nullptr;
+    if (writing) {
+        if (loaded && Has(mode, 'a')) file->m_position = file->Size();
+        file->m_writeBack = path;
+    }
+    return file;
+}
+
+std::unique_ptr<LoadSaveFile> LoadSaveFile::FromBytes(const char* bytes, size_t size)
+{
+    std::unique_ptr<LoadSaveFile> file(new LoadSaveFile());
+    file->m_bytes.assign(bytes, bytes + size);
+    return file;
+}
+
+bool LoadSaveFile::Close()
+{
+    bool written = true;
+    if (!m_writeBack.empty()) written = LoadSave_WriteSaveFile(m_writeBack.c_str(), m_bytes.data(), m_bytes.size());
+    m_writeBack.clear();
+    m_bytes.clear();
+    m_position = 0;
+    return written;
+}
+
+int64_t LoadSaveFile::Seek(int64_t offset, int origin)
+{
+    switch (origin) {
+    case 0: m_position = std::max<int64_t>(offset, 0); break;
+    case 1: m_position = std::max<int64_t>(m_position + offset, 0); break;
+    case 2: m_position = Size() + std::max<int64_t>(offset, 0); break;
+    default: break;
+    }
+    return m_position;
+}
+
+bool LoadSaveFile::Eoln() const
+{
+    if (Eof()) return true;
+    const uint8_t c = m_bytes[size_t(m_position)];
+    return c == '\r' || c == '\n';
+}
+
+int LoadSaveFile::Getc()
+{
+    if (Eof()) {
+        ++m_position;
+        return 255;
+    }
+    return m_bytes[size_t(m_position++)];
+}
+
+int64_t LoadSaveFile::ReadReal(double& value)
+{
+    const int64_t start = m_position;
+    while (!Eof() && IsSpace(m_bytes[size_t(m_position)])) ++m_position;
+    char text[kNumberTextLimit + 1];
+    const size_t available = Eof() ? 0 : std::min(kNumberTextLimit, size_t(Size() - m_position));
+    if (available > 0) std::memcpy(text, m_bytes.data() + m_position, available);
+    text[available] = '\0';
+    const char* end = Number_ScanDecimal(text, value);
+    m_position += end - text;
+    return m_position - start;
+}
+
+size_t LoadSaveFile::Read(void* out, size_t size)
+{
+    if (Eof() || size == 0) return 0;
+    const size_t taken = std::min(size, size_t(Size() - m_position));
+    std::memcpy(out, m_bytes.data() + m_position, taken);
+    m_position += int64_t(taken);
+    return taken;
+}
+
+size_t LoadSaveFile::Write(const void* data, size_t size)
+{
+    // A file never grows past what could be read back whole.
+    if (size == 0 || uint64_t(m_position) + size > kFileReadLimit) return 0;
+    const size_t end = size_t(m_position) + size;
+    if (end > m_bytes.size()) m_bytes.resize(end, 0);
+    std::memcpy(m_bytes.data() + m_position, data, size);
+    m_position = int64_t(end);
+    return size;
+}
+
+size_t LoadSaveFile::Puts(const char* text)
+{
+    if (!text) return 0;
+    size_t written = 0;
+    const char* run = text;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\n' && (c == text || c[-1] != '\r')) {
+            written += Write(run, size_t(c - run));
+            written += Write("\r", 1);
+            run = c;
+        }
+    }
+    written += Write(run, std::strlen(run));
+    return written;
+}
