@@ -1,11 +1,12 @@
 #pragma once
 // What the file built-ins hold open between calls: the open INI file, the binary and text handle
-// tables and the legacy single file (text slot 0). One reset closes everything without writing
+// tables, the legacy single file (text slot 0) and the directory search. One reset closes everything without writing
 // anything back (as at the end of a pass).
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "io/ini_file.h"
 #include "io/load_save_file.h"
@@ -32,7 +33,12 @@ struct TextFileSlot {
 struct FilesState {
     std::unique_ptr<IniFile> openIni;   // the file the ini_* built-ins work on, or none
     std::array<BinaryFileSlot, kFileSlots> binaryFiles;
-    std::array<TextFileSlot, kFileSlots> textFiles;
+    std::array<TextFileSlot, kFileSlots> textFiles;   // slot 0: the legacy single file
+    bool legacyHitEnd = false;   // a read of the legacy file met the end of its data
+    // The names a directory search found, and the next one to give.
+    std::vector<std::string> foundNames;
+    size_t nextFound = 0;
+    bool searchActive = false;
 };
 
 FilesState& FilesState_Get();
