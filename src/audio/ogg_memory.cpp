@@ -137,11 +137,14 @@ bool Ogg_DecodeWhole(const uint8_t* bytes, size_t size, const char* name, PcmDat
         DebugConsole.Output("ERROR: failed to allocate buffer of %lld bytes for sound %s\n", (long long)expected, name);
         return false;
     }
-    out.bytes.resize(size_t(expected));
+    // Room for what the stream announces, filled as it decodes: a stream that announces more than
+    // it holds costs no more than it decodes.
+    out.bytes.reserve(size_t(expected));
     size_t filled = 0;
     int bitstream = 0;
-    while (filled < out.bytes.size()) {
-        const size_t want = std::min<size_t>(out.bytes.size() - filled, 1 << 20);
+    while (filled < size_t(expected)) {
+        const size_t want = std::min<size_t>(size_t(expected) - filled, 1 << 16);
+        out.bytes.resize(filled + want);
         const long got = ov_read(decoder.File(), reinterpret_cast<char*>(out.bytes.data() + filled), int(want), &bitstream);
         if (got < 0) {
             DebugConsole.Output("ov_read error: %ld\n", got);
