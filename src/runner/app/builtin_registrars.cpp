@@ -1,6 +1,7 @@
 #include "runner/app/builtin_registrars.h"
 
 #include "core/console.h"
+#include "io/buffer_builtins.h"
 #include "io/file_registrar.h"
 #include "library/ds_registrars.h"
 #include "library/math_builtins.h"
@@ -23,7 +24,6 @@ void D3D_RegisterBuiltins() {}
 void Particle_RegisterBuiltins() {}
 void Audio_RegisterBuiltins() {}
 void Physics_RegisterBuiltins() {}
-void Buffer_RegisterBuiltins() {}
 void Vertex_RegisterBuiltins() {}
 void Network_RegisterBuiltins() {}
 void Shader_RegisterBuiltins() {}

@@ -5,6 +5,7 @@
 #include "core/instance_record_state.h"
 #include "graphics/texture_pages.h"
 #include "io/async_request.h"
+#include "io/buffer_table.h"
 #include "io/file_state.h"
 #include "io/save_area.h"
 #include "library/library_state.h"
@@ -34,6 +35,7 @@ void Engine_ResetState()
     Script_ResetState();
     // Requests before the library: one may still hold a data-structure map.
     Io_ResetState();
+    Buffers_ResetState();
     Files_ResetState();
     SaveArea_ResetState();
     Library_ResetState();
