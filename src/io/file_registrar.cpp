@@ -6,6 +6,7 @@
 #include "io/file_system_builtins.h"
 #include "io/ini_builtins.h"
 #include "io/legacy_file_builtins.h"
+#include "io/program_builtins.h"
 #include "io/text_file_builtins.h"
 
 void File_RegisterBuiltins()
@@ -17,4 +18,5 @@ void File_RegisterBuiltins()
     LegacyFile_RegisterBuiltins();
     FileSystem_RegisterBuiltins();
     FileName_RegisterBuiltins();
+    Program_RegisterBuiltins();
 }

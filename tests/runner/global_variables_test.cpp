@@ -325,6 +325,8 @@ TEST_F(GlobalVariablesTest, GameStateRows)
         const char* TempDirectory() override { return "/tmp/run/"; }
         const char* SaveIdPrefix() override { return "prefix/"; }
     } directories;
+    GameDirectoryService& wired = GameDirectories();
+    GameDirectories_Install(nullptr);
     EXPECT_EQ(ReadText("game_save_id"), "");   // no file layer: no directories
     EXPECT_EQ(ReadText("temp_directory"), "");
     GameDirectories_Install(&directories);
@@ -332,7 +334,7 @@ TEST_F(GlobalVariablesTest, GameStateRows)
     EXPECT_EQ(ReadText("game_project_name"), "gelshape");
     EXPECT_EQ(ReadText("game_save_id"), "prefix/");
     EXPECT_EQ(ReadText("temp_directory"), "/tmp/run/");
-    GameDirectories_Install(nullptr);
+    GameDirectories_Install(&wired);
 }
 
 TEST_F(GlobalVariablesTest, ErrorRows)

@@ -17,6 +17,7 @@
 #include "core/variable_names.h"
 #include "graphics/graphics_device.h"
 #include "io/file_state.h"
+#include "io/temp_directory.h"
 #include "platform/crash_handlers.h"
 #include "platform/environment.h"
 #include "platform/flattened_files.h"
@@ -142,6 +143,8 @@ int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
         endedWell = RunPass(commandLine, arguments, compiledGame, next);
         arguments = std::move(next);
     } while (!arguments.empty());
+    // Only the runner's own temporary folder goes, never the system's shared one.
+    TempDirectory_Delete();
     // A start-up that failed, or a fatal error that ended the last pass, is reported as a failure
     // to whoever started the process.
     return endedWell ? 0 : 1;

@@ -19,6 +19,8 @@
 #include "runner/app/core_services.h"
 #include "runner/app/game_options.h"
 #include "runner/app/runner_constants.h"
+#include "runner/app/services/file_directories.h"
+#include "runner/builtins/game_directory_service.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/load/sound_chunk_loaders.h"
@@ -53,5 +55,6 @@ void Runner_Wire()
     CoreServices_Install();
     // Script file names lead into the save area or the game's own files, nowhere else.
     FileNames_Install(&SaveArea_Resolver());
+    GameDirectories_Install(&GameDirectories_Files());
     Audio_Wire();
 }

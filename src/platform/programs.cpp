@@ -1,0 +1,91 @@
+#include "platform/programs.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+
+extern char** environ;
+
+namespace {
+
+// Processes started without waiting; reaped when they are seen to have ended.
+std::mutex g_startedLock;
+std::vector<int> g_started;
+
+}  // namespace
+
+std::vector<std::string> Platform_SplitArguments(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+bool Platform_StartProgram(const std::string& program, const std::vector<std::string>& arguments, int& pid)
+{
+    Platform_ReapEndedPrograms();
+    if (program.empty()) return false;
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    // A program that cannot be run is reported here: the spawn waits for the child's exec.
+    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    std::lock_guard<std::mutex> lock(g_startedLock);
+    g_started.push_back(child);
+    pid = child;
+    return true;
+}
+
+bool Platform_ProgramEnded(int pid)
+{
+    int status = 0;
+    pid_t got;
+    do {
+        got = waitpid(pid, &status, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got == 0) return false;
+    std::lock_guard<std::mutex> lock(g_startedLock);
+    g_started.erase(std::remove(g_started.begin(), g_started.end(), pid), g_started.end());
+    return true;
+}
+
+void Platform_ReapEndedPrograms()
+{
+    std::vector<int> started;
+    {
+        std::lock_guard<std::mutex> lock(g_startedLock);
+        started = g_started;
+    }
+    for (int pid : started) Platform_ProgramEnded(pid);
+}
+
+std::string Platform_MakePrivateTempFolder(const std::string& prefix)
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string path = std::string(base && base[0] == '/' ? base : "/tmp") + "/" + prefix + "XXXXXX";
+    if (!mkdtemp(path.data())) return {};
+    return path;
+}
