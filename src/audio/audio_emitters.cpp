@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "audio/audio_state.h"
+#include "audio/voice_source.h"
 #include "audio/audio_system.h"
 #include "audio/audio_voices.h"
 #include "core/console.h"
@@ -22,8 +23,6 @@ constexpr ALenum kDistanceModels[] = {
     AL_EXPONENT_DISTANCE,
     AL_EXPONENT_DISTANCE_CLAMPED,
 };
-
-ALuint Source(const AudioVoice& voice) { return AudioState_Get().sources[size_t(voice.sourceIndex)]; }
 
 // A voice that is active and not soft-stopping.
 bool Sounding(const AudioVoice& voice) { return voice.active && voice.stopCounter == 0; }
@@ -107,7 +106,7 @@ void Audio_EmitterFalloff(int32_t index, float reference, float maximum, float f
     alGetError();
     for (AudioVoice* voice : emitter->voices) {
         if (!voice || !Audio_VoiceIsActive(*voice)) continue;
-        const ALuint source = Source(*voice);
+        const ALuint source = Voice_Source(*voice);
         alSourcef(source, AL_MAX_DISTANCE, maximum);
         alSourcef(source, AL_REFERENCE_DISTANCE, reference);
         alSourcef(source, AL_ROLLOFF_FACTOR, factor);
@@ -135,7 +134,7 @@ void Audio_EmitterSetPitch(int32_t index, float pitch)
     for (AudioVoice* voice : emitter->voices) {
         if (!voice || !Sounding(*voice)) continue;
         if (const AudioSound* sound = Audio_GetSound(voice->soundId))
-            alSourcef(Source(*voice), AL_PITCH, pitch * sound->pitch);
+            alSourcef(Voice_Source(*voice), AL_PITCH, pitch * sound->pitch);
     }
 }
 
@@ -233,7 +232,7 @@ void Audio_UpdateEmitters()
                 continue;
             }
             alGetError();
-            const ALuint source = Source(*voice);
+            const ALuint source = Voice_Source(*voice);
             alSource3f(source, AL_POSITION, emitter->x, emitter->y, emitter->z);
             alSource3f(source, AL_VELOCITY, emitter->vx, emitter->vy, emitter->vz);
             if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error updating emitter\n");

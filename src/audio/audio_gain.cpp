@@ -7,6 +7,7 @@
 #include "audio/audio_emitters.h"
 #include "audio/audio_frame_rate.h"
 #include "audio/audio_state.h"
+#include "audio/voice_source.h"
 #include "audio/audio_streams.h"
 #include "audio/audio_system.h"
 #include "audio/audio_voices.h"
@@ -14,13 +15,11 @@
 
 namespace {
 
-ALuint Source(const AudioVoice& voice) { return AudioState_Get().sources[size_t(voice.sourceIndex)]; }
-
 bool Sounding(const AudioVoice& voice) { return voice.active && voice.stopCounter == 0; }
 
-void ApplyVoiceGain(const AudioVoice& voice)
+void ApplyVoiceGain(AudioVoice& voice)
 {
-    if (Sounding(voice)) alSourcef(Source(voice), AL_GAIN, Audio_VoiceSourceGain(voice));
+    if (Sounding(voice)) Voice_SetSourceGain(voice, Audio_VoiceSourceGain(voice));
 }
 
 }  // namespace
@@ -101,13 +100,13 @@ void Audio_SoundPitch(int32_t id, float pitch)
         AudioVoice* voice = Audio_FindVoice(id);
         if (!voice) return;
         voice->pitch = pitch;
-        alSourcef(Source(*voice), AL_PITCH, pitch);
+        alSourcef(Voice_Source(*voice), AL_PITCH, pitch);
         return;
     }
     if (AudioSound* sound = Audio_GetSound(id)) sound->pitch = pitch;
     for (auto& voice : AudioState_Get().voices) {
         if (voice->soundId != id || !Sounding(*voice)) continue;
-        alSourcef(Source(*voice), AL_PITCH, pitch * (voice->emitter ? voice->emitter->pitch : 1.0f));
+        alSourcef(Voice_Source(*voice), AL_PITCH, pitch * (voice->emitter ? voice->emitter->pitch : 1.0f));
     }
 }
 
@@ -147,7 +146,7 @@ void Audio_SetTrackPos(int32_t id, float seconds)
         if (voice->decodedByStream) {
             AudioStreams().Seek(voice->sourceIndex, seconds);
         } else if (Audio_VoiceIsActive(*voice)) {
-            alSourcef(Source(*voice), AL_SEC_OFFSET, seconds);
+            alSourcef(Voice_Source(*voice), AL_SEC_OFFSET, seconds);
             Audio_CheckError("Set track position failed");
         }
         return;
@@ -173,6 +172,6 @@ float Audio_GetTrackPos(int32_t id)
         return AudioStreams().Position(voice->sourceIndex, *sound, voice->loop);
     }
     ALfloat seconds = 0.0f;
-    alGetSourcef(Source(*voice), AL_SEC_OFFSET, &seconds);
+    alGetSourcef(Voice_Source(*voice), AL_SEC_OFFSET, &seconds);
     return seconds;
 }

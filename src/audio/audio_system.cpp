@@ -5,13 +5,12 @@
 #include "audio/audio_emitters.h"
 #include "audio/audio_gain.h"
 #include "audio/audio_state.h"
+#include "audio/voice_source.h"
 #include "audio/audio_streams.h"
 #include "audio/audio_voices.h"
 #include "core/console.h"
 
 namespace {
-
-ALuint Source(const AudioVoice& voice) { return AudioState_Get().sources[size_t(voice.sourceIndex)]; }
 
 bool OwnsSource(const AudioVoice& voice)
 {
@@ -170,7 +169,7 @@ void Audio_Tick()
             continue;
         }
         if (voice.fadeSteps > 0) StepFade(voice.gain, voice.gainStep, voice.fadeSteps);
-        if (OwnsSource(voice)) alSourcef(Source(voice), AL_GAIN, Audio_VoiceSourceGain(voice));
+        if (OwnsSource(voice)) Voice_SetSourceGain(voice, Audio_VoiceSourceGain(voice));
     }
 
     Audio_UpdateEmitters();

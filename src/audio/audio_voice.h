@@ -24,4 +24,5 @@ struct AudioVoice {
     int32_t fadeSteps = 0;
     int32_t listenerMask = 1;
     AudioEmitter* emitter = nullptr;
+    float sourceGain = 1.0f;   // the gain last sent to its source (a new source's gain is 1)
 };

@@ -6,18 +6,17 @@
 
 #include "audio/audio_emitters.h"
 #include "audio/audio_state.h"
+#include "audio/voice_source.h"
 #include "audio/audio_streams.h"
 #include "audio/audio_system.h"
 #include "core/console.h"
 
 namespace {
 
-ALuint Source(const AudioVoice& voice) { return AudioState_Get().sources[size_t(voice.sourceIndex)]; }
-
 ALint SourceState(const AudioVoice& voice)
 {
     ALint value = AL_INITIAL;
-    alGetSourcei(Source(voice), AL_SOURCE_STATE, &value);
+    alGetSourcei(Voice_Source(voice), AL_SOURCE_STATE, &value);
     return value;
 }
 
@@ -112,12 +111,12 @@ int32_t Audio_PlaySound(int32_t soundId, float priority, bool loop)
     if (PendingError()) DebugConsole.Output("Error before playing sample %d\n", soundId);
     ClaimVoice(*voice, soundId, priority, loop);
     voice->listenerMask = AudioState_Get().defaultListenerMask;
-    const ALuint source = Source(*voice);
+    const ALuint source = Voice_Source(*voice);
     alSourcef(source, AL_MAX_DISTANCE, kNonPositionalMaxDistance);
     // Voices without a position never fade with distance, whatever falloff the source kept from
     // an earlier positional voice.
     alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
-    alSourcef(source, AL_GAIN, sound->gain);
+    Voice_SetSourceGain(*voice, sound->gain);
     alSourcef(source, AL_PITCH, sound->pitch);
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
@@ -144,9 +143,9 @@ int32_t Audio_PlaySoundAt(int32_t soundId, float x, float y, float z, float fall
     if (!voice) return -1;
     if (PendingError()) DebugConsole.Output("Error prior to playing sample\n");
     ClaimVoice(*voice, soundId, priority, loop);
-    const ALuint source = Source(*voice);
+    const ALuint source = Voice_Source(*voice);
     alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSourcef(source, AL_GAIN, sound->gain);
+    Voice_SetSourceGain(*voice, sound->gain);
     alSourcef(source, AL_PITCH, sound->pitch);
     if (PendingError()) DebugConsole.Output("Error setting sample buffer\n");
     alSourcef(source, AL_MAX_DISTANCE, falloffMaximum);
@@ -184,10 +183,10 @@ int32_t Audio_PlaySoundOn(int32_t emitterIndex, int32_t soundId, bool loop, floa
     ClaimVoice(*voice, soundId, priority, loop);
     emitter->AddVoice(voice);
     if (PendingError()) DebugConsole.Output("Error prior to playing sample %d\n", soundId);
-    const ALuint source = Source(*voice);
+    const ALuint source = Voice_Source(*voice);
     alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
     alSourcef(source, AL_MAX_DISTANCE, emitter->falloffMaximum);
-    alSourcef(source, AL_GAIN, sound->gain * emitter->gain);
+    Voice_SetSourceGain(*voice, sound->gain * emitter->gain);
     alSourcef(source, AL_PITCH, emitter->pitch * sound->pitch);
     alSourcef(source, AL_REFERENCE_DISTANCE, emitter->falloffReference);
     alSourcef(source, AL_ROLLOFF_FACTOR, emitter->falloffFactor);
@@ -201,7 +200,7 @@ int32_t Audio_PlaySoundOn(int32_t emitterIndex, int32_t soundId, bool loop, floa
 bool Audio_StartVoice(AudioSound& sound, AudioVoice& voice)
 {
     bool started = false;
-    const ALuint source = Source(voice);
+    const ALuint source = Voice_Source(voice);
     if (sound.DecodedByStream()) {
         started = AudioStreams().Play(voice.sourceIndex, sound, voice.loop, sound.startTrackPosition) != -1;
     } else if (sound.alBuffer != kNoAlBuffer && sound.alBuffer > 0) {
@@ -233,7 +232,7 @@ void Audio_StopVoice(AudioVoice* voice, bool immediate)
             return;
         }
         alGetError();
-        alSourceStop(Source(*voice));
+        alSourceStop(Voice_Source(*voice));
         if (const ALenum error = alGetError(); error != AL_NO_ERROR)
             DebugConsole.Output("Error stopping sound %d error code %d\n", voice->soundId, int(error));
         Audio_FinishVoice(*voice);
@@ -243,7 +242,7 @@ void Audio_StopVoice(AudioVoice* voice, bool immediate)
     voice->stopCounter = 1;
     voice->gain = 0.0f;
     voice->priority = kSoftStoppedPriority;
-    alSourcef(Source(*voice), AL_GAIN, 0.0f);
+    Voice_SetSourceGain(*voice, 0.0f);
 }
 
 void Audio_FinishVoice(AudioVoice& voice)
@@ -252,7 +251,7 @@ void Audio_FinishVoice(AudioVoice& voice)
     voice.stopCounter = 0;
     voice.stopped = false;
     DetachFromEmitter(voice);
-    alSourcei(Source(voice), AL_BUFFER, 0);
+    alSourcei(Voice_Source(voice), AL_BUFFER, 0);
 }
 
 void Audio_StopSound(int32_t id)
@@ -316,7 +315,7 @@ void Audio_PauseVoice(AudioVoice& voice)
     }
     if (SourceState(voice) != AL_PLAYING) return;
     alGetError();
-    alSourcePause(Source(voice));
+    alSourcePause(Voice_Source(voice));
     if (const ALenum error = alGetError(); error != AL_NO_ERROR)
         DebugConsole.Output("Error pausing sound %d error code %d\n", voice.soundId, int(error));
 }
@@ -330,7 +329,7 @@ void Audio_ResumeVoice(AudioVoice& voice)
     }
     if (SourceState(voice) != AL_PAUSED) return;
     alGetError();
-    alSourcePlay(Source(voice));
+    alSourcePlay(Voice_Source(voice));
     if (const ALenum error = alGetError(); error != AL_NO_ERROR)
         DebugConsole.Output("Error resuming sound %d error code %d\n", voice.soundId, int(error));
 }

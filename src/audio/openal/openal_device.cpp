@@ -12,8 +12,10 @@ bool OpenAlAudioDevice::InitHardware()
         Audio_Init();
         return true;
     }
+    if (m_openFailed) return true;
     if (alutInit(nullptr, nullptr) != AL_TRUE) {
         DebugConsole.Output("ALUT Error : %s\n", alutGetErrorString(alutGetError()));
+        m_openFailed = true;
         return true;
     }
     if (const ALenum error = alGetError(); error != AL_NO_ERROR)
