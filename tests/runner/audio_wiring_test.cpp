@@ -1,7 +1,16 @@
-// The runner's side of the audio system: the frame rate that fades count in.
+// The runner's side of the audio system: the frame rate that fades count in, and the voices
+// stopped when the game ends.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "audio/audio_frame_rate.h"
+#include "audio/audio_state.h"
+#include "audio/audio_system.h"
+#include "audio/audio_voices.h"
+#include "audio/openal/loopback_device.h"
+#include "runner/rooms/room_switch.h"
 #include "runner/app/frame_timer.h"
 #include "runner/load/load_state.h"
 #include "runner_test_support.h"
@@ -24,6 +33,53 @@ TEST(AudioWiring, FadesCountInTheGameSpeedWithLayersAndTheRoomSpeedWithout)
         EXPECT_EQ(AudioFrameRate().FramesPerSecond(), c.expected) << c.layers << " " << c.targetFps;
     }
     Runner_FrameTimer().SetTargetFps(0.0);
+}
+
+// SOND and AUDO chunks of one sound: a tenth of a second of 16-bit mono silence at 8,000 Hz.
+std::vector<uint8_t> OneSilentSound(size_t& audoOffset)
+{
+    std::vector<uint8_t> out(8, 0);
+    auto put = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    put(1), put(16);
+    put(0), put(101), put(0), put(0), put(0), put(0x3F800000u), put(0), put(0), put(0);
+    audoOffset = out.size();
+    const uint32_t samples = 800;
+    put(1), put(uint32_t(out.size() + 4)), put(44 + 2 * samples);
+    for (const char* tag : {"RIFF", "WAVE", "fmt "}) {
+        out.insert(out.end(), tag, tag + 4);
+        if (std::strcmp(tag, "RIFF") == 0) put(36 + 2 * samples);
+    }
+    put(16), put(1 | 1u << 16), put(8000), put(16000), put(2 | 16u << 16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    put(2 * samples);
+    out.resize(out.size() + 2 * samples, 0);
+    return out;
+}
+
+TEST(AudioWiring, EndingTheGameStopsEveryVoice)
+{
+    runner_test::RunnerStateScope state;
+    LoopbackAudioDevice device;
+    ASSERT_TRUE(device.Open());
+    Audio_SetSystemFlag(true);
+    Audio_Init();
+    size_t audoOffset = 0;
+    const std::vector<uint8_t> chunks = OneSilentSound(audoOffset);
+    const ByteSpan span{chunks.data(), chunks.size()};
+    ASSERT_TRUE(Audio_Load(span, 8, audoOffset - 8));
+    ASSERT_TRUE(Audio_WAVs(span, audoOffset, chunks.size() - audoOffset, 0));
+    Audio_PrepareSounds();
+    const int32_t first = Audio_PlaySound(0, 1.0f, true);
+    const int32_t second = Audio_PlaySound(0, 1.0f, true);
+    ASSERT_TRUE(Audio_IsPlaying(first));
+    Run_EndGame();
+    EXPECT_FALSE(Audio_IsPlaying(first));
+    EXPECT_FALSE(Audio_IsPlaying(second));
+    for (const auto& voice : AudioState_Get().voices) EXPECT_FALSE(voice->active);
+    Audio_ResetState();
+    device.Close();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "audio/audio_voices.h"
 #include "core/console.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
@@ -264,6 +265,7 @@ void Run_EndGame()
     KeptRooms().clear();
     SetCurrent(-1, nullptr);
     Motion_Grid_FreeAll();
+    Audio_StopAll(true);
     GameSession().GameEnd();
 }
 
