@@ -102,6 +102,9 @@ void Audio_Shutdown()
     state.assetNames.clear();
     state.voices.clear();
     state.groups.clear();
+    // The pool is gone: a later start makes the pool of the start again.
+    state.sourceCount = AudioState{}.sourceCount;
+    state.voiceLimit = AudioState{}.voiceLimit;
     state.contextLive = false;
 }
 
@@ -116,8 +119,11 @@ bool Audio_Exists(int32_t id)
 {
     if (!Audio_Active()) return false;
     if (id >= kVoiceIdBase) {
-        const AudioVoice* voice = Audio_FindVoice(id);
-        return voice && Audio_VoiceIsActive(*voice);
+        // A voice that is stopping still exists until the tick finishes it.
+        for (const auto& voice : AudioState_Get().voices) {
+            if (voice->voiceId == id && Audio_VoiceIsActive(*voice)) return true;
+        }
+        return false;
     }
     return Audio_GetSound(id) != nullptr;
 }

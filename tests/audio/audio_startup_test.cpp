@@ -53,6 +53,16 @@ TEST_F(AudioTest, ChannelCountRoundsUpAndRebuildsThePool)
     }
 }
 
+TEST_F(AudioTest, AStartAfterAShutdownMakesThePoolOfTheStart)
+{
+    Audio_SetChannelCount(6);
+    Audio_Shutdown();
+    EXPECT_TRUE(AudioState_Get().sources.empty());
+    Audio_Init();
+    EXPECT_EQ(AudioState_Get().sources.size(), 128u);
+    EXPECT_EQ(AudioState_Get().voiceLimit, 128);
+}
+
 TEST_F(AudioTest, AskingForTheCurrentChannelCountChangesNothing)
 {
     LoadSounds(OneTone());
@@ -84,6 +94,7 @@ TEST_F(AudioTest, SoundIdsNameAssetsAndVoices)
     EXPECT_EQ(second, kFirstVoiceId + 1);
     EXPECT_TRUE(Audio_Exists(first));
     Audio_StopSound(first);
+    EXPECT_TRUE(Audio_Exists(first)) << "a stopping voice exists until the tick finishes it";
     Audio_Tick();
     EXPECT_FALSE(Audio_Exists(first));
     // Ids are never handed out again.
