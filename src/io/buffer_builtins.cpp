@@ -4,6 +4,7 @@
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
 #include "core/value_string.h"
+#include "io/async_save_group.h"
 #include "io/buffer_table.h"
 
 namespace {
@@ -309,4 +310,8 @@ constexpr BuiltinRow kBufferRows[] = {
 
 }  // namespace
 
-void Buffer_RegisterBuiltins() { Code_Function_RegisterRows(kBufferRows); }
+void Buffer_RegisterBuiltins()
+{
+    Code_Function_RegisterRows(kBufferRows);
+    AsyncSaveGroup_RegisterBuiltins();
+}

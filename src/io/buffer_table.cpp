@@ -4,6 +4,7 @@
 
 #include "core/error_report.h"
 #include "core/runtime_error.h"
+#include "io/async_save_group.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void Buffers_ResetState()
         buffer = nullptr;
     }
     g_buffers = BufferTable{};
+    AsyncSaveGroups_ResetState();
 }
 
 int32_t buffer_write_typed(int32_t index, int32_t code, const ScriptValue& value)

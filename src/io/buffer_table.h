@@ -20,7 +20,7 @@ int32_t Buffer_Adopt(IBuffer* buffer);
 void Buffer_Free(int32_t index);
 // The table's slot count (empty slots included).
 int32_t Buffer_TableCapacity();
-// Every buffer deleted and the table empty, as at process start.
+// Every buffer deleted, the table empty and no save group open, as at process start.
 void Buffers_ResetState();
 
 // The write compiled code calls directly: Write's status, or "Illegal Buffer Index" reported and -1.
