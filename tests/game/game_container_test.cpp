@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -11,20 +12,12 @@
 
 #include "container_writer/commands.h"
 #include "container_writer/container_decoder.h"
-#include "container_writer/manifest.h"
+#include "platform/environment.h"
 #include "runner/load/game_link_record.h"
 
 namespace {
 
 using namespace container_writer;
-
-std::string ManifestText()
-{
-    std::ifstream in(std::string(GS_SOURCE_DIR) + "/game/assets/gelshape.manifest", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 const DecodedContainer& EmbeddedContainer()
 {
@@ -51,16 +44,18 @@ const T& Content(const char* tag)
     return std::get<T>(chunk->content);
 }
 
-TEST(GameContainer, TheProgramEmbedsWhatTheManifestBuilds)
+// The program carries, byte for byte, the container that the build wrote from the manifest.
+TEST(GameContainer, TheProgramEmbedsTheContainerTheBuildWrote)
 {
-    ContainerWriter writer;
+    const std::string path = std::filesystem::path(Platform_ExecutablePath()).parent_path().parent_path().string() +
+                             "/game/gelshape.win";
+    std::vector<uint8_t> written;
     std::string error;
-    ASSERT_TRUE(BuildFromManifest(ManifestText(), writer, error)) << error;
-    const std::vector<uint8_t> built = writer.Finish();
+    ASSERT_TRUE(ReadWholeFile(path, uint64_t(1) << 32, written, error)) << path << ": " << error;
     const GameLinkRecord* link = CompiledGame_LinkRecord();
     ASSERT_NE(link->container, nullptr);
-    ASSERT_EQ(link->containerSize, built.size());
-    EXPECT_TRUE(std::equal(built.begin(), built.end(), link->container));
+    ASSERT_EQ(link->containerSize, written.size());
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), link->container));
     EXPECT_EQ(link->containerSize, uint64_t(EmbeddedContainer().formSize) + 8);
 }
 
@@ -85,6 +80,16 @@ struct StatedObject {
     const char* name;
     int index;
     const char* parent;   // "" for none
+    const char* sprite;   // "" for none
+};
+struct StatedSprite {
+    const char* name;
+    int index;
+    int width;
+    int height;
+    int xOrigin;
+    int yOrigin;
+    int frames;
 };
 struct StatedRoom {
     const char* name;
@@ -94,20 +99,86 @@ struct StatedRoom {
     int speed;
 };
 
-#define OBJECT(name, index, parent, sprite) {name, index, parent},
-const StatedObject kStatedObjects[] = {
+#define OBJECT(name, index, parent, sprite) {name, index, parent, sprite},
+#define SPRITE(...)
 #define ROOM(...)
+const StatedObject kStatedObjects[] = {
 #include "catalogue_values.inc"
-#undef ROOM
 };
 #undef OBJECT
+#undef SPRITE
 #define OBJECT(...)
+#define SPRITE(name, index, width, height, x, y, frames) {name, index, width, height, x, y, frames},
+const StatedSprite kStatedSprites[] = {
+#include "catalogue_values.inc"
+};
+#undef SPRITE
+#undef ROOM
+#define SPRITE(...)
 #define ROOM(name, index, width, height, speed) {name, index, width, height, speed},
 const StatedRoom kStatedRooms[] = {
 #include "catalogue_values.inc"
 };
 #undef OBJECT
+#undef SPRITE
 #undef ROOM
+
+// The sprite records as the SPRT chunk lists them (an empty slot has no name).
+struct SpriteRow {
+    std::string name;
+    int32_t fields[14] = {};   // width, height, box, flags, box mode, precise, origin, frame count
+};
+
+uint32_t Word(const uint8_t* bytes, size_t at)
+{
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+}
+
+std::vector<SpriteRow> SpriteRows()
+{
+    const GameLinkRecord* link = CompiledGame_LinkRecord();
+    const DecodedChunk* chunk = EmbeddedContainer().Find("SPRT");
+    std::vector<SpriteRow> rows;
+    if (!chunk) {
+        ADD_FAILURE() << "no SPRT chunk";
+        return rows;
+    }
+    const uint8_t* bytes = link->container;
+    const size_t payload = chunk->headerOffset + 8;
+    const uint32_t count = Word(bytes, payload);
+    for (uint32_t i = 0; i < count; ++i) {
+        SpriteRow row;
+        const uint32_t record = Word(bytes, payload + 4 + 4 * size_t(i));
+        if (record != 0) {
+            row.name = reinterpret_cast<const char*>(bytes + Word(bytes, record));
+            for (size_t f = 0; f < 14; ++f) row.fields[f] = int32_t(Word(bytes, record + 4 + 4 * f));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(GameContainer, SpritesStandAtTheirStatedIndicesWithTheirSizesOriginsAndFrames)
+{
+    const std::vector<SpriteRow> sprites = SpriteRows();
+    ASSERT_EQ(sprites.size(), 287u);
+    ASSERT_GT(std::size(kStatedSprites), 30u);
+    for (const StatedSprite& stated : kStatedSprites) {
+        const SpriteRow& row = sprites[size_t(stated.index)];
+        EXPECT_EQ(row.name, stated.name);
+        const int32_t expected[] = {stated.width, stated.height, stated.xOrigin, stated.yOrigin, stated.frames};
+        const int32_t actual[] = {row.fields[0], row.fields[1], row.fields[11], row.fields[12], row.fields[13]};
+        for (size_t f = 0; f < std::size(expected); ++f) EXPECT_EQ(actual[f], expected[f]) << stated.name << " field " << f;
+    }
+    // The player's collision box is set by hand to columns and rows 12 to 19.
+    const SpriteRow& player = sprites[0];
+    EXPECT_EQ(player.name, "spr_player");
+    const int32_t box[] = {12, 19, 19, 12};
+    for (size_t side = 0; side < 4; ++side) EXPECT_EQ(player.fields[2 + side], box[side]) << side;
+    EXPECT_EQ(player.fields[9], 2);    // manual box
+    EXPECT_EQ(player.fields[10], 1);   // precise
+}
 
 TEST(GameContainer, ObjectsStandAtTheirStatedIndicesUnderTheirParents)
 {
@@ -118,8 +189,17 @@ TEST(GameContainer, ObjectsStandAtTheirStatedIndicesUnderTheirParents)
         if (!objects[i].emptySlot) indexOf[objects[i].name] = int(i);
     EXPECT_EQ(indexOf.size(), 336u);
     ASSERT_GT(std::size(kStatedObjects), 150u);
+    const std::vector<SpriteRow> sprites = SpriteRows();
     for (const StatedObject& stated : kStatedObjects) {
         ASSERT_EQ(indexOf.count(stated.name), 1u) << stated.name;
+        const int sprite = objects[size_t(indexOf[stated.name])].spriteIndex;
+        if (*stated.sprite) {
+            ASSERT_GE(sprite, 0) << stated.name;
+            ASSERT_LT(size_t(sprite), sprites.size()) << stated.name;
+            EXPECT_EQ(sprites[size_t(sprite)].name, stated.sprite) << stated.name;
+        } else {
+            EXPECT_EQ(sprite, -1) << stated.name;
+        }
         EXPECT_EQ(indexOf[stated.name], stated.index) << stated.name;
         const int parent = objects[size_t(stated.index)].parentIndex;
         if (*stated.parent) {

@@ -185,6 +185,119 @@ def view_line(cat, room):
     return line
 
 
+def polygon_spans(points, width, height):
+    """Rows of the pixels whose centres lie inside the polygon: [(y, x0, x1), ...]."""
+    spans = []
+    for y in range(height):
+        cy = y + 0.5
+        xs = []
+        for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
+            if (y1 <= cy < y2) or (y2 <= cy < y1):
+                xs.append(x1 + (cy - y1) * (x2 - x1) / (y2 - y1))
+        xs.sort()
+        for a, b in zip(xs[0::2], xs[1::2]):
+            x0 = max(0, int(-(-(a - 0.5) // 1)))        # first centre at or right of a
+            x1 = min(width - 1, int((b - 0.5) // 1))    # last centre at or left of b
+            if x0 <= x1:
+                spans.append((y, x0, x1))
+    return spans
+
+
+def row_spans(counts, align, width):
+    """Rows of `counts[r]` pixels each, centred on column `align` ("centre:C"), or ending or starting
+    at an edge ("end", "start")."""
+    spans = []
+    for y, n in enumerate(counts):
+        if align == "end":
+            spans.append((y, width - n, width - 1))
+        elif align == "start":
+            spans.append((y, 0, n - 1))
+        else:
+            c = int(align.split(":")[1])
+            spans.append((y, c - n // 2, c + n // 2))
+    return spans
+
+
+def tri_up_counts():
+    return [1] + [2 * ((r + 1) // 2) + 1 for r in range(1, 44)]
+
+
+# The pictures that the game's texts describe, as drawings in the manifest's terms.
+SPRITE_PICTURES = {
+    "spr_player": ["disc 15.5 15.5 3.5"],
+    "spr_body_16": ["disc 7.5 7.5 7.4"],
+    "spr_body_32": ["disc 31.5 31.5 31.5"],
+    "spr_turret": ["disc 31.5 31.5 31.5"],
+    "spr_circle64": ["disc 31.5 31.5 31.5"],
+    "spr_circle128": ["disc 63.5 63.5 63.5"],
+    "spr_orb": ["disc 63.5 63.5 63.5"],
+    "spr_orb32": ["disc 15.5 15.5 15.5"],
+    "spr_orb64": ["disc 31.5 31.5 31.5"],
+    "spr_body_48": ["disc 48 48 48"],
+    "spr_body_64": ["disc 64 64 64"],
+    "spr_pathEnemy_30deg": [("polygon", [(288, 0), (384, 288), (96, 384), (0, 96)])],
+    "spr_triangle_prince": [("polygon", [(111.5, 0), (223, 193), (0, 193)])],
+    "spr_wall_45rot": [("polygon", [(34.5, -0.5), (69.5, 34.5), (34.5, 69.5), (-0.5, 34.5)])],
+    "spr_tri_mask_up": [("rows", tri_up_counts(), "centre:22")],
+    "spr_tri_mask_down": [("rows", tri_up_counts()[::-1], "centre:22")],
+    "spr_tri_mask_left": [("rows", [3 + 2 * r for r in range(22)] + [43 - 2 * (r - 22) for r in range(22, 44)], "end")],
+    "spr_tri_mask_right": [("rows", [2 * r + 1 for r in range(23)] + [43 - 2 * (r - 23) for r in range(23, 44)], "start")],
+    "spr_quadrant_boundary": ["rect 0 536 1920 8", "rect 956 0 8 1080"],
+    "spr_cross_mask_540": ["rect 539 0 4 1080", "rect 0 538 1080 4"],
+    "spr_line_mask": ["fill"], "spr_line_mask_540": ["fill"], "sprite286": ["fill"], "spr_wall": ["fill"],
+    "spr_pathEnemy": ["fill"],
+}
+# Sprites whose names say they show a round thing; without a stated picture they get a disc.
+ROUND_WORDS = ("circle", "circ", "orb", "body", "bullet", "ball")
+
+
+def sprite_lines(cat, row, index):
+    lines = []
+    chosen = row["name"] in cat.chosen_sprites
+    lines.append("sprite_asset %s  # %d%s" % (row["name"], index, ", index chosen" if chosen else ""))
+    if row["width"] and int(row["width"]) > 0 and int(row["height"]) > 0:
+        w, h = int(row["width"]), int(row["height"])
+        lines.append("  size %d %d" % (w, h))
+    elif row["width"]:
+        w, h = 1, 1
+        lines.append("  size 1 1  # chosen: a picture has at least one pixel (the catalogue gives %sx%s)"
+                     % (row["width"], row["height"]))
+    else:
+        w, h = 64, 64
+        lines.append("  size 64 64  # chosen")
+    if row["xorigin"]:
+        lines.append("  origin %s %s" % (row["xorigin"], row["yorigin"]))
+    else:
+        lines.append("  origin 0 0  # chosen")
+    lines.append("  frames %s" % row["frames"] if row["frames"] else "  frames 1  # chosen")
+    detail = row["mask_detail"]
+    if row["bbox"]:
+        left, right, top, bottom = (int(v) for v in row["bbox"].split(","))
+        if "by hand" in detail:
+            lines.append("  box %d %d %d %d" % (left, right, bottom, top))
+        elif (left, right, top, bottom) == (0, w - 1, 0, h - 1) and ("full" in detail or "whole" in detail):
+            lines.append("  box_mode 1")
+    if row["mask"] == "precise":
+        lines.append("  precise 1")
+    elif row["mask"] == "":
+        lines.append("  precise 0  # chosen")
+    picture = SPRITE_PICTURES.get(row["name"])
+    if picture is None:
+        if any(word in row["name"].lower() for word in ROUND_WORDS):
+            r = min(w, h) / 2
+            picture = ["disc %g %g %g  # chosen: a round thing, by its name" % (w / 2, h / 2, r)]
+        else:
+            picture = ["fill  # placeholder: no picture is known"]
+    for item in picture:
+        if isinstance(item, str):
+            lines.append("  " + item)
+            continue
+        spans = polygon_spans(item[1], w, h) if item[0] == "polygon" else row_spans(item[1], item[2], w)
+        for y, x0, x1 in spans:
+            lines.append("  span %d %d %d" % (y, x0, x1))
+    return lines
+
+
 def write_manifest(cat, out):
     entries = []          # (name, kind) in compile order: kind script or event
     lines = []
@@ -240,6 +353,13 @@ def write_manifest(cat, out):
     lines.append("# Compiled entries, by code index (compile order).")
     for name, _, how in entries:
         lines.append("entry " + name + ("  # chosen: the naming rule" if how == "chosen" else ""))
+    lines.append("")
+    lines.append("# Sprites by index.")
+    for index, row in enumerate(cat.sprite_slots):
+        if row is None:
+            lines.append("sprite_asset -  # %d: no sprite of the catalogue holds this index" % index)
+        else:
+            lines.extend(sprite_lines(cat, row, index))
     lines.append("")
     lines.append("# Scripts (asset order = name order).")
     for script in cat.scripts:
@@ -337,6 +457,11 @@ def write_expected_values(cat, out):
         parent = "" if row["parent"] == "none" else row["parent"]
         sprite = "" if row["sprite"] == "none" else row["sprite"]
         lines.append('OBJECT("%s", %s, "%s", "%s")' % (row["name"], row["index"], parent, sprite))
+    lines.append("// SPRITE(name, index, width, height, x origin, y origin, frames)")
+    for row in cat.sprites:
+        if row["index"] and row["width"] and row["xorigin"] and row["frames"]:
+            lines.append('SPRITE("%s", %s, %s, %s, %s, %s, %s)' % (row["name"], row["index"], row["width"], row["height"],
+                                                                 row["xorigin"], row["yorigin"], row["frames"]))
     lines.append("// ROOM(name, index, width, height, speed)")
     for row in cat.rooms:
         if row["width"] and row["speed"]:

@@ -259,4 +259,28 @@ struct TimelineRecord {
     bool operator==(const TimelineRecord&) const = default;
 };
 
+// SPRT: a sprite. Its frames' pixels go on texture pages (TPAG entries over TXTR pages of PNG
+// images); its one collision mask is made from the pixels of all its frames together: a pixel
+// whose alpha is above 0 is solid.
+struct SpriteRecord {
+    std::string name{};
+    int32_t width = 1;
+    int32_t height = 1;
+    int32_t xOrigin = 0;
+    int32_t yOrigin = 0;
+    int32_t boxMode = 0;            // 0 automatic (the solid pixels), 1 the full image, 2 manual (below)
+    int32_t boxLeft = 0;
+    int32_t boxRight = 0;
+    int32_t boxBottom = 0;
+    int32_t boxTop = 0;
+    bool transparent = true;
+    bool smooth = false;
+    bool preload = true;
+    bool precise = false;
+    std::vector<std::vector<uint32_t>> frames{};   // width x height pixels each, bytes R, G, B, A
+    bool emptySlot = false;
+
+    bool operator==(const SpriteRecord&) const = default;
+};
+
 } // namespace container_writer

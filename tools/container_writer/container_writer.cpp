@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "container_writer/chunk_encoding.h"
+#include "container_writer/sprite_chunk_encoding.h"
 
 namespace container_writer {
 
@@ -41,6 +42,16 @@ void ContainerWriter::Bytecode(const BytecodeProgram& program)
     m_hasCode = true;
     if (!EncodeBytecode(code, variables, functions, m_assembled, program.formatVersion, [this] { return NewLabel(); },
                         m_codeWordPositions, error))
+        Fail(error);
+}
+
+void ContainerWriter::Sprites(const std::vector<SpriteRecord>& sprites)
+{
+    std::string error;
+    ChunkPayload& sprt = Chunk("SPRT");
+    ChunkPayload& tpag = Chunk("TPAG");
+    ChunkPayload& txtr = Chunk("TXTR");
+    if (!EncodeSprites(sprt, tpag, txtr, sprites, [this] { return NewLabel(); }, error))
         Fail(error);
 }
 

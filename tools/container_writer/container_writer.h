@@ -50,6 +50,8 @@ public:
     void Objects(const std::vector<ObjectRecord>& objects);
     void Rooms(const std::vector<RoomRecord>& rooms);
     void Timelines(const std::vector<TimelineRecord>& timelines);
+    // The SPRT chunk, then TPAG with an entry per distinct frame image and TXTR with the pages.
+    void Sprites(const std::vector<SpriteRecord>& sprites);
 
     // The CODE, VARI and FUNC chunks of a bytecode program, in that order, assembled from the
     // listing's mnemonics (assembler.h); its string constants join the string table. An entry that

@@ -1,5 +1,6 @@
 #include "container_writer/manifest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -131,11 +132,14 @@ class ManifestBuilder {
 public:
     bool Statement(const Tokens& t);
     bool AssemblyLine(std::string_view text);
+    // After the last line: false, with "line N: reason", for a record left incomplete.
+    bool Complete(std::string& error) const;
+    size_t line = 0;   // the line being read
     void Write(ContainerWriter& writer) const;
     std::string problem;
 
 private:
-    enum class Block { None, Gen8, Options, Languages, Object, Room, Timeline, Code };
+    enum class Block { None, Gen8, Options, Languages, Object, Room, Timeline, Code, Sprite };
 
     bool Fail(std::string message)
     {
@@ -232,6 +236,7 @@ private:
     bool ObjectField(const Tokens& t);
     bool RoomField(const Tokens& t);
     bool TimelineField(const Tokens& t);
+    bool SpriteField(const Tokens& t);
 
     Block m_block = Block::None;
     std::optional<Gen8Header> m_gen8;
@@ -241,6 +246,15 @@ private:
     std::vector<ObjectRecord> m_objects;
     std::vector<RoomRecord> m_rooms;
     std::vector<TimelineRecord> m_timelines;
+    // Sprites with the one picture that every frame shows, and their frame counts.
+    struct SpriteDrawing {
+        std::vector<uint32_t> picture;
+        int32_t frames = 1;
+        bool sized = false;
+        size_t line = 0;   // where the sprite starts
+    };
+    std::vector<SpriteRecord> m_sprites;
+    std::vector<SpriteDrawing> m_drawings;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> m_raw;
     // Code entries by code index: names of compiled entries ("entry") or of bytecode ("code").
     std::vector<std::string> m_entryNames;
@@ -281,6 +295,10 @@ bool ManifestBuilder::Statement(const Tokens& t)
         return startRecord(m_rooms, Block::Room);
     if (word == "timeline")
         return startRecord(m_timelines, Block::Timeline);
+    if (word == "sprite_asset") {
+        m_drawings.push_back({.line = line});
+        return startRecord(m_sprites, Block::Sprite);
+    }
     if (word == "script") {
         m_block = Block::None;
         if (t.size() == 2 && t[1] == "-") {
@@ -342,6 +360,7 @@ bool ManifestBuilder::Statement(const Tokens& t)
     case Block::Room: return RoomField(t);
     case Block::Timeline: return TimelineField(t);
     case Block::Code: return Fail("a code line starts with '|'");
+    case Block::Sprite: return SpriteField(t);
     case Block::None: break;
     }
     return Fail("\"" + word + "\" is not a statement here");
@@ -531,6 +550,90 @@ bool ManifestBuilder::TimelineField(const Tokens& t)
     return true;
 }
 
+bool ManifestBuilder::Complete(std::string& error) const
+{
+    for (size_t i = 0; i < m_sprites.size(); ++i) {
+        if (!m_sprites[i].emptySlot && !m_drawings[i].sized) {
+            error = "line " + std::to_string(m_drawings[i].line) + ": sprite " + m_sprites[i].name + " has no size";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ManifestBuilder::SpriteField(const Tokens& t)
+{
+    SpriteRecord& s = m_sprites.back();
+    SpriteDrawing& d = m_drawings.back();
+    const std::string& w = t[0];
+    if (w == "size") {
+        if (d.sized)
+            return Fail("a second \"size\" for this sprite");
+        if (!Count(t, 3, 3) || !Values(t, 1, s.width, s.height))
+            return false;
+        if (s.width <= 0 || s.height <= 0 || int64_t(s.width) * s.height > (int64_t(1) << 26))
+            return Fail("a sprite is 1 to 67108864 pixels");
+        d.picture.assign(size_t(s.width) * size_t(s.height), 0);
+        d.sized = true;
+        return true;
+    }
+    if (w == "origin") return Count(t, 3, 3) && Values(t, 1, s.xOrigin, s.yOrigin);
+    if (w == "frames") {
+        if (!One(t, d.frames))
+            return false;
+        return d.frames >= 0 && d.frames <= 256 ? true : Fail("a sprite has 0 to 256 frames");
+    }
+    if (w == "box") {
+        s.boxMode = 2;
+        return Count(t, 5, 5) && Values(t, 1, s.boxLeft, s.boxRight, s.boxBottom, s.boxTop);
+    }
+    if (w == "box_mode") return One(t, s.boxMode);
+    if (w == "precise") return One(t, s.precise);
+    if (w == "transparent") return One(t, s.transparent);
+    if (w == "smooth") return One(t, s.smooth);
+    if (w == "preload") return One(t, s.preload);
+    // Drawings: solid white pixels, clipped to the frame.
+    const bool drawing = w == "fill" || w == "rect" || w == "span" || w == "disc";
+    if (!drawing)
+        return Fail("\"" + w + "\" is not a sprite field");
+    if (!d.sized)
+        return Fail("\"" + w + "\" before the sprite's size");
+    auto plot = [&](int64_t x, int64_t y) {
+        if (x >= 0 && y >= 0 && x < s.width && y < s.height)
+            d.picture[size_t(y) * size_t(s.width) + size_t(x)] = 0xFFFFFFFF;
+    };
+    if (w == "fill") {
+        if (!Count(t, 1, 1))
+            return false;
+        std::fill(d.picture.begin(), d.picture.end(), 0xFFFFFFFF);
+        return true;
+    }
+    if (w == "rect" || w == "span") {
+        int32_t a = 0, b = 0, c = 0, e = 0;
+        if (w == "rect" ? !(Count(t, 5, 5) && Values(t, 1, a, b, c, e)) : !(Count(t, 4, 4) && Values(t, 1, b, a, c)))
+            return false;
+        // rect X Y W H; span Y X0 X1 (X1 inclusive) is the rectangle X0, Y, X1 - X0 + 1, 1.
+        if (w == "span") {
+            c = c - a + 1;
+            e = 1;
+        }
+        for (int64_t y = b; y < int64_t(b) + e; ++y)
+            for (int64_t x = a; x < int64_t(a) + c; ++x)
+                plot(x, y);
+        return true;
+    }
+    double cx = 0, cy = 0, r = 0;
+    if (!Count(t, 4, 4) || !Values(t, 1, cx, cy, r))
+        return false;
+    for (int64_t y = 0; y < s.height; ++y)
+        for (int64_t x = 0; x < s.width; ++x) {
+            const double dx = double(x) + 0.5 - cx, dy = double(y) + 0.5 - cy;
+            if (dx * dx + dy * dy <= r * r)
+                plot(x, y);
+        }
+    return true;
+}
+
 void ManifestBuilder::Write(ContainerWriter& writer) const
 {
     if (m_gen8)
@@ -539,6 +642,12 @@ void ManifestBuilder::Write(ContainerWriter& writer) const
         writer.Optn(*m_options);
     if (m_languages)
         writer.Lang(*m_languages);
+    if (!m_sprites.empty()) {
+        std::vector<SpriteRecord> sprites = m_sprites;
+        for (size_t i = 0; i < sprites.size(); ++i)
+            sprites[i].frames.assign(size_t(m_drawings[i].frames), m_drawings[i].picture);
+        writer.Sprites(sprites);
+    }
     if (!m_scripts.empty())
         writer.Scripts(m_scripts);
     if (!m_timelines.empty())
@@ -575,6 +684,7 @@ bool BuildFromManifest(std::string_view manifest, ContainerWriter& writer, std::
     size_t lineNumber = 0;
     while (!manifest.empty()) {
         ++lineNumber;
+        builder.line = lineNumber;
         size_t end = manifest.find('\n');
         std::string_view line = manifest.substr(0, end);
         manifest.remove_prefix(end == std::string_view::npos ? manifest.size() : end + 1);
@@ -592,6 +702,8 @@ bool BuildFromManifest(std::string_view manifest, ContainerWriter& writer, std::
             return false;
         }
     }
+    if (!builder.Complete(error))
+        return false;
     builder.Write(writer);
     if (!writer.Error().empty()) {
         error = writer.Error();

@@ -25,6 +25,11 @@
 //                        instance X Y OBJECT ID [CODE [XSCALE YSCALE [COLOUR [ANGLE]]]],
 //                        tile X Y BACKGROUND LEFT TOP WIDTH HEIGHT DEPTH ID [XSCALE YSCALE [COLOUR]]
 //   timeline NAME        moment STEP CODE...
+//   sprite_asset NAME    size W H (first), origin X Y, frames N, box LEFT RIGHT BOTTOM TOP (manual
+//                        box), box_mode N, precise B, transparent B, smooth B, preload B; and its
+//                        picture, shown by every frame, in solid white on clear: fill, rect X Y W H,
+//                        span Y X0 X1 (X1 included), disc CX CY R (pixels whose centres x+0.5, y+0.5
+//                        lie within R of CX, CY)
 // One-line statements:
 //   script NAME CODE     a script slot
 //   raw TAG HEX...       a chunk of these bytes (hex pairs, blanks allowed between them)
@@ -36,9 +41,10 @@
 // the '|'. The CODE, VARI and FUNC chunks follow the rooms. A manifest has entries or code, not both.
 // Wherever a CODE value is taken (script, event, creation_code, instance, moment), "@NAME" stands
 // for the code index of the entry or code of that name, declared on an earlier line.
-// "object -", "room -", "timeline -" and "script -" are empty slots. Records are numbered in the
-// order they appear. The chunks are written in the order GEN8, OPTN, LANG, SCPT, TMLN, OBJT, ROOM,
-// then the raw chunks as they appear, then the string table.
+// "object -", "room -", "timeline -", "sprite_asset -" and "script -" are empty slots. Records are
+// numbered in the order they appear. The chunks are written in the order GEN8, OPTN, LANG, SPRT
+// (with TPAG and TXTR), SCPT, TMLN, OBJT, ROOM, CODE, VARI, FUNC, then the raw chunks as they
+// appear, then the string table.
 #include <string>
 #include <string_view>
 

@@ -1,0 +1,197 @@
+// Sprites from a manifest: the SPRT record with its box and packed mask made from the drawn
+// pixels, the TPAG entry of each frame and the TXTR page (a PNG image) that holds its pixels.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "container_writer/manifest.h"
+
+namespace {
+
+using namespace container_writer;
+
+uint32_t U32(const std::vector<uint8_t>& b, size_t at)
+{
+    return uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 | uint32_t(b.at(at + 3)) << 24;
+}
+int32_t I32(const std::vector<uint8_t>& b, size_t at) { return int32_t(U32(b, at)); }
+uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b.at(at) | b.at(at + 1) << 8); }
+
+struct Built {
+    std::vector<uint8_t> bytes;
+    uint32_t sprt = 0, tpag = 0, txtr = 0;   // payload offsets
+};
+
+Built Build(const std::string& manifest)
+{
+    ContainerWriter w;
+    std::string error;
+    EXPECT_TRUE(BuildFromManifest(manifest, w, error)) << error;
+    Built built;
+    built.bytes = w.Finish();
+    EXPECT_FALSE(built.bytes.empty()) << w.Error();
+    for (const char* tag : {"SPRT", "TPAG", "TXTR"})
+        EXPECT_NE(w.FindPlacement(tag), nullptr) << tag;
+    if (!built.bytes.empty()) {
+        built.sprt = w.FindPlacement("SPRT")->payloadOffset;
+        built.tpag = w.FindPlacement("TPAG")->payloadOffset;
+        built.txtr = w.FindPlacement("TXTR")->payloadOffset;
+    }
+    return built;
+}
+
+// The solid columns of each row of a packed mask, as "first-last" runs.
+std::vector<std::string> MaskRows(const std::vector<uint8_t>& b, size_t at, int width, int height)
+{
+    std::vector<std::string> rows;
+    const size_t rowBytes = size_t(width + 7) / 8;
+    for (int y = 0; y < height; ++y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            const bool solid = b.at(at + size_t(y) * rowBytes + size_t(x / 8)) & (0x80 >> (x % 8));
+            const bool before = x > 0 && (b.at(at + size_t(y) * rowBytes + size_t((x - 1) / 8)) & (0x80 >> ((x - 1) % 8)));
+            if (solid && !before) row += (row.empty() ? "" : ",") + std::to_string(x) + "-";
+            if (!solid && before) row += std::to_string(x - 1);
+        }
+        if (!row.empty() && row.back() == '-') row += std::to_string(width - 1);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The discs the game's sprites show, checked row by row against their stated pixel rows.
+TEST(SpriteChunk, DiscsGiveTheirStatedMasksAndAutomaticBoxes)
+{
+    struct Case {
+        const char* drawing;
+        int size;
+        std::vector<std::string> rows;   // "" for an empty row
+        int box[4];                      // left, right, bottom, top
+    };
+    const Case cases[] = {
+        // 16 x 16, a disc 15 pixels across in rows and columns 0 to 14.
+        {"disc 7.5 7.5 7.4", 16,
+         {"5-9", "3-11", "2-12", "1-13", "1-13", "0-14", "0-14", "0-14", "0-14", "0-14", "1-13", "1-13", "2-12", "3-11",
+          "5-9", ""},
+         {0, 14, 14, 0}},
+        // 32 x 32, a disc of 37 pixels in rows and columns 12 to 18.
+        {"disc 15.5 15.5 3.5", 32,
+         {"", "", "", "", "", "", "", "", "", "", "", "", "14-16", "13-17", "12-18", "12-18", "12-18", "13-17", "14-16",
+          "", "", "", "", "", "", "", "", "", "", "", "", ""},
+         {12, 18, 18, 12}},
+    };
+    for (const Case& c : cases) {
+        const std::string size = std::to_string(c.size);
+        const Built b = Build("sprite_asset s\n  size " + size + " " + size + "\n  precise 1\n  " + c.drawing + "\n");
+        const size_t record = U32(b.bytes, b.sprt + 4);
+        EXPECT_EQ(I32(b.bytes, record + 4), c.size);
+        for (int side = 0; side < 4; ++side) EXPECT_EQ(I32(b.bytes, record + 12 + 4 * size_t(side)), c.box[side]) << side;
+        EXPECT_EQ(I32(b.bytes, record + 40), 0);   // automatic box
+        EXPECT_EQ(I32(b.bytes, record + 44), 1);   // precise
+        ASSERT_EQ(I32(b.bytes, record + 56), 1);   // one frame
+        EXPECT_EQ(I32(b.bytes, record + 64), 1);   // one mask
+        EXPECT_EQ(MaskRows(b.bytes, record + 68, c.size, c.size), c.rows) << c.drawing;
+    }
+}
+
+TEST(SpriteChunk, BoxModesAndTheRecordsFields)
+{
+    const Built b = Build(R"(sprite_asset -
+sprite_asset bar
+  size 20 4
+  origin 10 2
+  box_mode 1
+  smooth 1
+  preload 0
+  rect 2 1 6 2
+sprite_asset handmade
+  size 8 8
+  box 1 6 5 2
+  span 3 2 4
+)");
+    ASSERT_EQ(U32(b.bytes, b.sprt), 3u);
+    EXPECT_EQ(U32(b.bytes, b.sprt + 4), 0u);   // the empty slot
+    const size_t bar = U32(b.bytes, b.sprt + 8);
+    const int32_t expected[] = {20, 4, 0, 19, 3, 0, 1, 1, 0, 1, 0, 10, 2, 1};
+    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(I32(b.bytes, bar + 4 + 4 * i), expected[i]) << i;
+    EXPECT_EQ(MaskRows(b.bytes, bar + 68, 20, 4), (std::vector<std::string>{"", "2-7", "2-7", ""}));
+    const size_t handmade = U32(b.bytes, b.sprt + 12);
+    const int32_t box[] = {1, 6, 5, 2, 1, 0, 1, 2};
+    for (size_t i = 0; i < std::size(box); ++i) EXPECT_EQ(I32(b.bytes, handmade + 12 + 4 * i), box[i]) << i;
+    EXPECT_EQ(MaskRows(b.bytes, handmade + 68, 8, 8)[3], "2-4");
+}
+
+// Frames that show the same picture share one texture-page entry; the page holds the pixels.
+TEST(SpriteChunk, FramesLieOnAPngPageThroughTheirEntries)
+{
+    const Built b = Build(R"(sprite_asset ring
+  size 6 5
+  frames 3
+  rect 1 1 3 2
+sprite_asset dot
+  size 2 2
+  span 1 1 1
+)");
+    const size_t ring = U32(b.bytes, b.sprt + 4);
+    ASSERT_EQ(I32(b.bytes, ring + 56), 3);
+    const uint32_t entry = U32(b.bytes, ring + 60);
+    EXPECT_EQ(U32(b.bytes, ring + 64), entry);
+    EXPECT_EQ(U32(b.bytes, ring + 68), entry);
+    EXPECT_EQ(U32(b.bytes, b.tpag), 2u);   // one entry per distinct picture
+    EXPECT_EQ(U32(b.bytes, b.tpag + 4), entry);
+    const size_t dotEntry = U32(b.bytes, U32(b.bytes, b.sprt + 8) + 60);
+    EXPECT_EQ(U32(b.bytes, b.tpag + 8), dotEntry);
+
+    ASSERT_EQ(U32(b.bytes, b.txtr), 1u);
+    const size_t page = U32(b.bytes, b.txtr + 4);
+    const size_t png = U32(b.bytes, page + 4);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, b.bytes.data() + png, b.bytes.size() - png));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    auto alphaAt = [&](uint32_t x, uint32_t y) { return pixels.at((size_t(y) * image.width + x) * 4 + 3); };
+    struct Picture {
+        size_t entry;
+        std::vector<std::string> rows;   // '#' solid
+    };
+    const Picture pictures[] = {{entry, {"......", ".###..", ".###..", "......", "......"}}, {dotEntry, {"..", ".#"}}};
+    for (const Picture& p : pictures) {
+        const uint16_t x = U16(b.bytes, p.entry), y = U16(b.bytes, p.entry + 2);
+        const uint16_t w = U16(b.bytes, p.entry + 4), h = U16(b.bytes, p.entry + 6);
+        ASSERT_EQ(h, p.rows.size());
+        ASSERT_EQ(w, p.rows[0].size());
+        EXPECT_EQ(U16(b.bytes, p.entry + 16), w);   // the frame is the whole picture
+        EXPECT_EQ(U16(b.bytes, p.entry + 18), h);
+        EXPECT_EQ(U16(b.bytes, p.entry + 20), 0);   // page 0
+        for (uint16_t row = 0; row < h; ++row)
+            for (uint16_t column = 0; column < w; ++column)
+                EXPECT_EQ(alphaAt(x + column, y + row), p.rows[row][column] == '#' ? 255 : 0) << row << "," << column;
+    }
+}
+
+TEST(SpriteChunk, FaultsNameTheirLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"sprite_asset s\n  fill", "line 2: \"fill\" before the sprite's size"},
+        {"sprite_asset s\n  size 0 4", "line 2: a sprite is 1 to 67108864 pixels"},
+        {"sprite_asset s\n  size 4 4\n  size 4 4", "line 3: a second \"size\" for this sprite"},
+        {"sprite_asset s\n  size 4 4\n  frames -1", "line 3: a sprite has 0 to 256 frames"},
+        {"sprite_asset s\n  size 4 4\n  disc 1 1", "line 3: \"disc\" takes 3 values"},
+        {"sprite_asset s\n  size 4 4\n  hue 3", "line 3: \"hue\" is not a sprite field"},
+        {"sprite_asset a\n  size 1 1\nsprite_asset s\n  origin 1 1", "line 3: sprite s has no size"},
+    };
+    for (const auto& [manifest, message] : cases) {
+        ContainerWriter w;
+        std::string error;
+        const bool built = BuildFromManifest(manifest, w, error);
+        EXPECT_FALSE(built) << manifest;
+        EXPECT_NE(error.find(message), std::string::npos) << manifest << "\n got: " << error;
+    }
+}
+
+}  // namespace

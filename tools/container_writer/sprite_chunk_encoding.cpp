@@ -1,0 +1,235 @@
+// SPRT, TPAG and TXTR: sprite records, the texture-page entries of their frames and the pages.
+#include "container_writer/sprite_chunk_encoding.h"
+
+#include <algorithm>
+
+#include "container_writer/png_image.h"
+
+namespace container_writer {
+
+namespace {
+
+constexpr uint32_t kPageSize = 2048;
+constexpr uint32_t kGap = 2;   // between images on a page, so that filtering never reads a neighbour
+
+struct Placement {
+    uint32_t page = 0;
+    uint32_t x = 0;
+    uint32_t y = 0;
+};
+
+// One texture-page entry per distinct frame image; frames of a sprite that equal an earlier frame
+// of it share its entry.
+struct FrameImage {
+    const std::vector<uint32_t>* pixels;
+    uint32_t width;
+    uint32_t height;
+    Placement at;
+};
+
+// Shelves on pages of kPageSize (an image larger than that gets a page of its own size).
+class PagePacker {
+public:
+    Placement Place(uint32_t width, uint32_t height)
+    {
+        if (width > kPageSize || height > kPageSize) {
+            pageSizes.push_back({width, height});
+            return {uint32_t(pageSizes.size() - 1), 0, 0};
+        }
+        if (m_open < 0 || m_x + width > kPageSize) {
+            m_y += m_shelf;
+            m_x = 0;
+            m_shelf = 0;
+        }
+        if (m_open < 0 || m_y + height > kPageSize) {
+            pageSizes.push_back({0, 0});
+            m_open = int64_t(pageSizes.size() - 1);
+            m_x = m_y = m_shelf = 0;
+        }
+        const Placement at{uint32_t(m_open), m_x, m_y};
+        m_x += width + kGap;
+        m_shelf = std::max(m_shelf, height + kGap);
+        auto& size = pageSizes[size_t(m_open)];
+        size.first = std::max(size.first, at.x + width);
+        size.second = std::max(size.second, at.y + height);
+        return at;
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> pageSizes;
+
+private:
+    int64_t m_open = -1;
+    uint32_t m_x = 0;
+    uint32_t m_y = 0;
+    uint32_t m_shelf = 0;
+};
+
+bool Solid(uint32_t pixel) { return (pixel >> 24) != 0; }
+
+// The solid pixels of all the distinct frames of a sprite, one byte per pixel.
+std::vector<uint8_t> SolidPixels(const SpriteRecord& s, const std::vector<const std::vector<uint32_t>*>& distinct)
+{
+    std::vector<uint8_t> solid(size_t(s.width) * size_t(s.height));
+    for (const std::vector<uint32_t>* frame : distinct) {
+        const uint32_t* pixel = frame->data();
+        for (size_t i = 0; i < solid.size(); ++i) solid[i] |= uint8_t(Solid(pixel[i]));
+    }
+    return solid;
+}
+
+// The box of the solid pixels, or the full image when none is solid.
+void AutomaticBox(const SpriteRecord& s, const std::vector<uint8_t>& solid, int32_t box[4])
+{
+    int32_t left = s.width, right = -1, top = s.height, bottom = -1;
+    for (int32_t y = 0; y < s.height; ++y) {
+        const uint8_t* row = solid.data() + size_t(y) * size_t(s.width);
+        for (int32_t x = 0; x < s.width; ++x) {
+            if (!row[x]) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) {
+        left = top = 0;
+        right = s.width - 1;
+        bottom = s.height - 1;
+    }
+    box[0] = left;
+    box[1] = right;
+    box[2] = bottom;
+    box[3] = top;
+}
+
+// The packed mask: rows top to bottom, each from a new byte, leftmost pixel in the most
+// significant bit.
+std::vector<uint8_t> PackedMask(const SpriteRecord& s, const std::vector<uint8_t>& solid)
+{
+    const size_t rowBytes = (size_t(s.width) + 7) / 8;
+    std::vector<uint8_t> mask(rowBytes * size_t(s.height));
+    for (int32_t y = 0; y < s.height; ++y) {
+        const uint8_t* row = solid.data() + size_t(y) * size_t(s.width);
+        uint8_t* packed = mask.data() + size_t(y) * rowBytes;
+        for (int32_t x = 0; x < s.width; ++x)
+            if (row[x]) packed[x / 8] |= uint8_t(0x80 >> (x % 8));
+    }
+    return mask;
+}
+
+} // namespace
+
+bool EncodeSprites(ChunkPayload& sprt, ChunkPayload& tpag, ChunkPayload& txtr, const std::vector<SpriteRecord>& sprites,
+                   const std::function<Label()>& newLabel, std::string& error)
+{
+    for (const SpriteRecord& s : sprites) {
+        if (s.emptySlot) continue;
+        if (s.width <= 0 || s.height <= 0) {
+            error = "sprite " + s.name + " has no size";
+            return false;
+        }
+        for (const std::vector<uint32_t>& frame : s.frames) {
+            if (frame.size() != size_t(s.width) * size_t(s.height)) {
+                error = "sprite " + s.name + " has a frame that is not " + std::to_string(s.width) + " x " +
+                        std::to_string(s.height) + " pixels";
+                return false;
+            }
+        }
+    }
+
+    // Place every distinct frame image; frameEntry[s][k] is the image index of frame k of sprite s.
+    PagePacker packer;
+    std::vector<FrameImage> images;
+    std::vector<std::vector<size_t>> frameEntry(sprites.size());
+    std::vector<std::vector<const std::vector<uint32_t>*>> distinctFrames(sprites.size());
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const SpriteRecord& s = sprites[i];
+        if (s.emptySlot) continue;
+        for (size_t k = 0; k < s.frames.size(); ++k) {
+            size_t same = k;
+            for (size_t j = 0; j < k && same == k; ++j)
+                if (s.frames[j] == s.frames[k]) same = j;
+            if (same != k) {
+                frameEntry[i].push_back(frameEntry[i][same]);
+                continue;
+            }
+            const uint32_t w = uint32_t(s.width), h = uint32_t(s.height);
+            images.push_back({&s.frames[k], w, h, packer.Place(w, h)});
+            distinctFrames[i].push_back(&s.frames[k]);
+            frameEntry[i].push_back(images.size() - 1);
+        }
+    }
+    std::vector<Label> entryLabels;
+    for (size_t n = 0; n < images.size(); ++n) entryLabels.push_back(newLabel());
+
+    // SPRT
+    sprt.U32(uint32_t(sprites.size()));
+    std::vector<size_t> slots;
+    for (size_t i = 0; i < sprites.size(); ++i) slots.push_back(sprt.RefSlot());
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const SpriteRecord& s = sprites[i];
+        if (s.emptySlot) continue;
+        sprt.BindSlotHere(slots[i]);
+        const std::vector<uint8_t> solid = SolidPixels(s, distinctFrames[i]);
+        int32_t box[4] = {s.boxLeft, s.boxRight, s.boxBottom, s.boxTop};
+        if (s.boxMode == 0) AutomaticBox(s, solid, box);
+        if (s.boxMode == 1) {
+            box[0] = box[3] = 0;
+            box[1] = s.width - 1;
+            box[2] = s.height - 1;
+        }
+        sprt.TextRef(s.name);
+        sprt.I32(s.width);
+        sprt.I32(s.height);
+        for (int32_t side : box) sprt.I32(side);
+        sprt.U32(s.transparent);
+        sprt.U32(s.smooth);
+        sprt.U32(s.preload);
+        sprt.I32(s.boxMode);
+        sprt.U32(s.precise);
+        sprt.I32(s.xOrigin);
+        sprt.I32(s.yOrigin);
+        sprt.I32(int32_t(s.frames.size()));
+        for (size_t image : frameEntry[i]) sprt.Ref(entryLabels[image]);
+        sprt.U32(1);
+        sprt.Append(PackedMask(s, solid));
+        sprt.Zeros((4 - sprt.Size() % 4) % 4);
+    }
+
+    // TPAG: untrimmed images, source and target the same size.
+    tpag.U32(uint32_t(images.size()));
+    for (const Label& label : entryLabels) tpag.Ref(label);
+    for (size_t n = 0; n < images.size(); ++n) {
+        const FrameImage& image = images[n];
+        tpag.Bind(entryLabels[n]);
+        for (uint32_t value : {image.at.x, image.at.y, image.width, image.height, 0u, 0u, image.width, image.height,
+                               image.width, image.height, image.at.page})
+            tpag.U16(uint16_t(value));
+    }
+
+    // TXTR: each page a PNG image.
+    txtr.U32(uint32_t(packer.pageSizes.size()));
+    std::vector<size_t> pageSlots;
+    for (size_t p = 0; p < packer.pageSizes.size(); ++p) pageSlots.push_back(txtr.RefSlot());
+    std::vector<size_t> dataSlots;
+    for (size_t p = 0; p < packer.pageSizes.size(); ++p) {
+        txtr.BindSlotHere(pageSlots[p]);
+        txtr.U32(0);
+        dataSlots.push_back(txtr.RefSlot());
+    }
+    for (size_t p = 0; p < packer.pageSizes.size(); ++p) {
+        const auto [pageWidth, pageHeight] = packer.pageSizes[p];
+        std::vector<uint32_t> page(size_t(pageWidth) * pageHeight);
+        for (const FrameImage& image : images) {
+            if (image.at.page != p) continue;
+            for (uint32_t y = 0; y < image.height; ++y)
+                std::copy_n(image.pixels->begin() + std::ptrdiff_t(size_t(y) * image.width), image.width,
+                            page.begin() + std::ptrdiff_t(size_t(image.at.y + y) * pageWidth + image.at.x));
+        }
+        txtr.BindSlotHere(dataSlots[p]);
+        txtr.Append(EncodePng(page, pageWidth, pageHeight));
+        txtr.Zeros((4 - txtr.Size() % 4) % 4);
+    }
+    return true;
+}
+
+} // namespace container_writer
