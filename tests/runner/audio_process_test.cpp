@@ -1,0 +1,121 @@
+// The runner program with the audio system: the machine's OpenAL device opens (here OpenAL's null
+// driver, which needs no sound card), the game's sounds load and are made ready, the game runs a
+// frame and ends, and the device closes; a machine whose device does not open runs silent; with
+// "-noaudio" no device is looked for. The program is built with the sanitizers in test builds, so
+// a fault or a leak on the way fails its exit code.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "container_writer/container_writer.h"
+#include "runner_process.h"
+
+namespace {
+
+using namespace container_writer;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint64_t kNewAudioFlag = 0x4;
+
+Bytes ToneWav()
+{
+    Bytes out;
+    auto u16 = [&](uint32_t v) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    const uint32_t samples = 2205;
+    tag("RIFF"), u32(36 + 2 * samples), tag("WAVE"), tag("fmt "), u32(16), u16(1), u16(1), u32(22050), u32(44100),
+        u16(2), u16(16), tag("data"), u32(2 * samples);
+    for (uint32_t i = 0; i < samples; ++i) u16(uint16_t(int16_t(std::lround(8000.0 * std::sin(i / 5.0)))));
+    return out;
+}
+
+// One room whose control object ends the game in its first end step; one wave sound.
+Bytes SoundGame()
+{
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15, .name = "audio_test", .gameName = "audio_test", .roomOrder = {0}});
+    w.Optn({.flags = kDefaultOptionFlags | kNewAudioFlag});
+    ObjectRecord control{.name = "obj_ctl"};
+    control.events[3] = {{.number = 2, .actionCodeIds = {0}}};   // End Step
+    w.Objects({control});
+    RoomRecord room{.name = "room0", .speed = 60};
+    room.instances = {{.x = 0, .y = 0, .objectIndex = 0, .id = 100001}};
+    w.Rooms({room});
+
+    ChunkPayload& sond = w.Chunk("SOND");
+    const Label entry = w.NewLabel();
+    sond.U32(1);
+    sond.Ref(entry);
+    sond.Bind(entry);
+    sond.TextRef("snd_tone");
+    sond.I32(101);
+    sond.TextRef(".wav");
+    sond.TextRef("tone.wav");
+    sond.U32(0);
+    sond.F32(1.0f);
+    sond.U32(0);
+    sond.I32(0);
+    sond.I32(0);
+    ChunkPayload& audo = w.Chunk("AUDO");
+    const Label data = w.NewLabel();
+    const Bytes wav = ToneWav();
+    audo.U32(1);
+    audo.Ref(data);
+    audo.Bind(data);
+    audo.U32(uint32_t(wav.size()));
+    audo.Append(wav);
+    audo.Zeros((4 - wav.size() % 4) % 4);   // the chunks after it stay 4-byte aligned
+
+    w.Bytecode(BytecodeProgram{.entries = {{.name = "gml_Object_obj_ctl_Step_2",
+                                            .source = "    call.i game_end 0\n    popz.v\n    exit.i\n"}}});
+    Bytes bytes = w.Finish();
+    EXPECT_FALSE(bytes.empty()) << w.Error();
+    return bytes;
+}
+
+// Runs the game with OpenAL's back ends limited to `drivers`.
+runner_test::ProcessResult RunWithDrivers(const char* drivers, const std::string& options)
+{
+    setenv("ALSOFT_DRIVERS", drivers, 1);
+    runner_test::ProcessResult result = runner_test::RunRunnerOn(SoundGame(), "audio_process", options);
+    unsetenv("ALSOFT_DRIVERS");
+    return result;
+}
+
+TEST(AudioProcessTest, TheRunnerPlaysOnTheDeviceThatOpensAndRunsSilentWithout)
+{
+    struct Case {
+        const char* what;
+        const char* drivers;
+        std::string options;
+        bool deviceError;
+    };
+    const Case cases[] = {
+        {"a device opens", "null", "-headless", false},
+        {"no device opens", "no_such_driver", "-headless", true},
+        {"-noaudio looks for none", "no_such_driver", "-headless -noaudio", false},
+    };
+    for (const Case& c : cases) {
+        const runner_test::ProcessResult result = RunWithDrivers(c.drivers, c.options);
+        EXPECT_EQ(result.exitCode, 0) << c.what << "\n" << result.log;
+        EXPECT_NE(result.log.find("Audio_Load()\n"), std::string::npos) << c.what << "\n" << result.log;
+        EXPECT_NE(result.log.find("Audio_WAVs()\n"), std::string::npos) << c.what;
+        EXPECT_EQ(result.log.find("ALUT Error : There was an error opening the ALC device\n") != std::string::npos,
+                  c.deviceError)
+            << c.what << "\n" << result.log;
+        EXPECT_EQ(result.log.find("Error reading wave data"), std::string::npos) << c.what;
+        EXPECT_EQ(result.log.find("OpenAL error"), std::string::npos) << c.what << "\n" << result.log;
+    }
+}
+
+}  // namespace
