@@ -151,7 +151,7 @@ void BM_ContainerLoadToPrepareGame(benchmark::State& state)
     g_RunnerOptions.headless = true;
     g_RunnerOptions.gameDataPath = ContainerPath();
     Runner_Wire();
-    Graphics_Device().Init(640, 480, 0);
+    Graphics_Device().Init(DevicePresentation{.width = 640, .height = 480});
     const size_t bytes = ReadPlain(ContainerPath());   // into the page cache
 
     if (!LoadToEndOfPrepareGame()) {

@@ -5,21 +5,36 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/matrix.h"
+
+// How the back buffer is presented, applied at device creation and by each reset.
+struct DevicePresentation {
+    int32_t width = 0;            // back-buffer size
+    int32_t height = 0;
+    bool fullScreen = false;
+    int32_t swapInterval = 0;     // 0 shows at once, 1 waits for the vertical blank
+    int32_t samples = 0;          // multisampling: 0 none, else 2, 4, 8 or 16
+    bool centre = false;          // a windowed reset centres the window on the display
+};
+
 class GraphicsDevice {
 public:
     virtual ~GraphicsDevice() = default;
     virtual const char* Name() const = 0;
 
-    // The main window with a client area of that size.
-    virtual bool CreateMainWindow(int32_t width, int32_t height) = 0;
+    // The main window with a client area of that size, shaped by the game's header option flags
+    // (0x1 full screen, 0x20 cursor shown, 0x40 sizeable, 0x4000 borderless). With no display
+    // there is no window to show and the device renders offscreen at that size.
+    virtual bool CreateMainWindow(int32_t width, int32_t height, uint32_t headerFlags) = 0;
     virtual void DestroyMainWindow() = 0;
     // The window's background colour (blue-green-red).
     virtual void SetWindowColour(uint32_t colour) = 0;
-    // Changes the display mode; a value of -1 leaves that part as it is.
+    // Changes the display mode; a value of -1 leaves that part as it is. False when the display
+    // cannot change.
     virtual bool SetDisplayMode(int32_t width, int32_t height, int32_t frequency, int32_t bits) = 0;
 
-    // Makes the device with default states for a back buffer of that size; false on failure.
-    virtual bool Init(int32_t width, int32_t height, uint32_t headerFlags) = 0;
+    // Makes the device for that presentation (its back buffer cleared); false on failure.
+    virtual bool Init(const DevicePresentation& presentation) = 0;
     // Releases the device and everything made on it; harmless when it was never made.
     virtual void Quit() = 0;
     virtual bool IsInitialised() const = 0;
@@ -28,6 +43,29 @@ public:
     virtual bool BeginFrame() = 0;
     // Closes the frame's scene and, with `present`, shows it.
     virtual void EndFrame(bool present) = 0;
+    // True between BeginFrame and EndFrame.
+    virtual bool InScene() const = 0;
+
+    // The device's own state, as the device layer and the state cache send it. Each does nothing
+    // while the device does not exist.
+    // A render state of the state cache by index, its value already in the device numbering.
+    virtual void SendRenderState(int32_t index, uint32_t value) = 0;
+    // A sampler state: stage 0..7, kind 0 magnification, 1 minification, 2 address u, 3 address v;
+    // filters 1 point, 2 linear; addressing 1 wrap, 3 clamp.
+    virtual void SendSamplerState(int32_t stage, int32_t kind, uint32_t value) = 0;
+    // Matrix 0 view, 1 projection, 2 world, in the row-vector convention, without the half-pixel
+    // shift (the device places pixel centres itself).
+    virtual void SendMatrix(int32_t which, const Matrix& matrix) = 0;
+    // The viewport in pixels from the target's top-left corner.
+    virtual void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+    // Clears the viewport of the current target: flags 1 colour (0xAARRGGBB), 2 depth, 4 stencil.
+    // Every channel is written, whatever the colour and depth write states.
+    virtual void Clear(uint32_t colour, float depth, uint32_t stencil, uint32_t flags) = 0;
+    // Applies a new presentation (the back buffer is made again at its size); false on failure,
+    // and the device keeps the presentation it had.
+    virtual bool ResetDevice(const DevicePresentation& presentation) = 0;
+    // Pixels of the current target as 0xAARRGGBB words, rows top-down; false when none can be read.
+    virtual bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) = 0;
 
     // A texture from encoded image bytes held in memory; its id, or -1 when none could be made.
     virtual int32_t CreateTextureFromImage(const uint8_t* image, size_t size, bool flag) = 0;

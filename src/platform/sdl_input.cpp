@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/gs_assert.h"
+#include "platform/main_window.h"
 
 namespace {
 
@@ -227,6 +228,7 @@ bool Platform_PumpInputEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return true;
+        if (MainWindow_HandleEvent(event)) continue;
         Platform_DispatchInputEvent(event);
     }
     return false;

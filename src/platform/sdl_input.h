@@ -38,8 +38,8 @@ void Platform_SetNumLock(bool on);
 // Hands one event to the sink when it is keyboard, text, mouse or device-change input; false for
 // other events.
 bool Platform_DispatchInputEvent(const SDL_Event& event);
-// Takes every waiting event from SDL's queue and dispatches its input events; other events are
-// dropped. Answers true when a request to quit was among them (the desktop closing the program);
-// the rest of the queue then stays for the next pump. Nothing happens while SDL's event queue has
+// Takes every waiting event from SDL's queue, hands the main window its own events and dispatches
+// the input events; other events are dropped. Answers true when a request to quit was among them
+// (the desktop closing the program); the rest of the queue then stays for the next pump. Nothing happens while SDL's event queue has
 // not been started.
 bool Platform_PumpInputEvents();

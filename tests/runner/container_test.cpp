@@ -286,7 +286,7 @@ const std::vector<DamageCase>& DamageCases()
 TEST_F(ContainerTest, MalformedContainersGiveTheirMessageAndFailTheLoad)
 {
     NullGraphicsDevice device;
-    device.Init(640, 480, 0);
+    device.Init(DevicePresentation{.width = 640, .height = 480});
     Graphics_SetDevice(&device);
     for (const DamageCase& c : DamageCases()) {
         console.Clear();
@@ -393,7 +393,7 @@ TEST_F(ContainerTest, AudioGroupsAreLoadedOnlyWithTheNewAudioSystem)
 TEST_F(ContainerTest, TexturesAreMadeAndBoundToTheirTexturePagesInPlace)
 {
     NullGraphicsDevice device;
-    device.Init(640, 480, 0);
+    device.Init(DevicePresentation{.width = 640, .height = 480});
     device.CreateTextureFromImage(reinterpret_cast<const uint8_t*>("x"), 1, false);   // ids start at 1
     Graphics_SetDevice(&device);
 

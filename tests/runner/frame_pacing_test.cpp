@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/timing.h"
 #include "graphics/graphics_device.h"
+#include "graphics/null/null_graphics_device.h"
 #include "event_test_support.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/frame_timer.h"
@@ -97,14 +98,10 @@ public:
 };
 
 // Counts the graphics frames the tick begins.
-class FrameCountingDevice final : public GraphicsDevice {
+class FrameCountingDevice final : public NullGraphicsDevice {
 public:
     const char* Name() const override { return "counting"; }
-    bool CreateMainWindow(int32_t, int32_t) override { return true; }
-    void DestroyMainWindow() override {}
-    void SetWindowColour(uint32_t) override {}
-    bool SetDisplayMode(int32_t, int32_t, int32_t, int32_t) override { return false; }
-    bool Init(int32_t, int32_t, uint32_t) override { return true; }
+    bool Init(const DevicePresentation&) override { return true; }
     void Quit() override {}
     bool IsInitialised() const override { return true; }
     bool BeginFrame() override

@@ -38,7 +38,7 @@ class HeaderChunksTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        device.Init(640, 480, 0);
+        device.Init(DevicePresentation{.width = 640, .height = 480});
         Graphics_SetDevice(&device);
         savedObjectModel = ObjectModelMode;
     }

@@ -215,14 +215,10 @@ public:
     bool HardwareRunning() const override { return false; }
 };
 
-class FailingGraphics final : public GraphicsDevice {
+class FailingGraphics final : public NullGraphicsDevice {
 public:
     const char* Name() const override { return "failing"; }
-    bool CreateMainWindow(int32_t, int32_t) override { return true; }
-    void DestroyMainWindow() override {}
-    void SetWindowColour(uint32_t) override {}
-    bool SetDisplayMode(int32_t, int32_t, int32_t, int32_t) override { return false; }
-    bool Init(int32_t, int32_t, uint32_t) override { return false; }
+    bool Init(const DevicePresentation&) override { return false; }
     void Quit() override {}
     bool IsInitialised() const override { return false; }
     bool BeginFrame() override { return false; }

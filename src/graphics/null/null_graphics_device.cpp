@@ -1,6 +1,6 @@
 #include "graphics/null/null_graphics_device.h"
 
-bool NullGraphicsDevice::CreateMainWindow(int32_t width, int32_t height)
+bool NullGraphicsDevice::CreateMainWindow(int32_t width, int32_t height, uint32_t)
 {
     m_hasWindow = true;
     m_windowWidth = width;
@@ -8,7 +8,7 @@ bool NullGraphicsDevice::CreateMainWindow(int32_t width, int32_t height)
     return true;
 }
 
-bool NullGraphicsDevice::Init(int32_t, int32_t, uint32_t)
+bool NullGraphicsDevice::Init(const DevicePresentation&)
 {
     m_initialised = true;
     m_frameOpen = false;

@@ -4,22 +4,32 @@
 // textures exist) exactly as a rendering device would, so the runner's sequence runs unchanged.
 #include "graphics/graphics_device.h"
 
-class NullGraphicsDevice final : public GraphicsDevice {
+class NullGraphicsDevice : public GraphicsDevice {
 public:
     const char* Name() const override { return "null"; }
 
-    bool CreateMainWindow(int32_t width, int32_t height) override;
+    bool CreateMainWindow(int32_t width, int32_t height, uint32_t headerFlags) override;
     void DestroyMainWindow() override { m_hasWindow = false; }
     void SetWindowColour(uint32_t colour) override { m_windowColour = colour; }
     // There is no display to change: the mode is refused.
     bool SetDisplayMode(int32_t, int32_t, int32_t, int32_t) override { return false; }
 
-    bool Init(int32_t width, int32_t height, uint32_t headerFlags) override;
+    bool Init(const DevicePresentation& presentation) override;
     void Quit() override;
     bool IsInitialised() const override { return m_initialised; }
 
     bool BeginFrame() override;
     void EndFrame(bool present) override;
+    bool InScene() const override { return m_frameOpen; }
+
+    // The device's state has nowhere to go; nothing can be read back.
+    void SendRenderState(int32_t, uint32_t) override {}
+    void SendSamplerState(int32_t, int32_t, uint32_t) override {}
+    void SendMatrix(int32_t, const Matrix&) override {}
+    void SetViewport(int32_t, int32_t, int32_t, int32_t) override {}
+    void Clear(uint32_t, float, uint32_t, uint32_t) override {}
+    bool ResetDevice(const DevicePresentation&) override { return m_initialised; }
+    bool ReadPixels(int32_t, int32_t, int32_t, int32_t, uint32_t*) override { return false; }
 
     // Numbers the texture; the image is not decoded, as nothing is ever drawn from it.
     int32_t CreateTextureFromImage(const uint8_t* image, size_t size, bool flag) override;

@@ -6,7 +6,8 @@
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/instance.h"
-#include "graphics/graphics_device.h"
+#include "graphics/device_layer.h"
+#include "graphics/device_setup.h"
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/instance_path.h"
 #include "runner/objects/async_events.h"
@@ -250,10 +251,11 @@ int32_t Run_FrameTick()
     ++g_tick.framesThisSecond;
 
     AudioTick().Tick();
+    DeviceSetup_FrameTick();
     if (!g_GameState.debuggerPaused) {
-        Graphics_Device().BeginFrame();
+        Start_Frame();
         Run_Update();
-        Graphics_Device().EndFrame(g_GameState.drawEnabled && RoomsState_Get().pendingRoomChange < 0);
+        End_Frame(g_GameState.drawEnabled && RoomsState_Get().pendingRoomChange < 0);
         switch (RoomsState_Get().pendingRoomChange) {
         case kRoomChangeNone:
             break;

@@ -23,6 +23,7 @@
 #include "platform/flattened_files.h"
 #include "runner/app/command_line.h"
 #include "runner/app/engine_state.h"
+#include "runner/app/graphics_choice.h"
 #include "runner/load/game_data.h"
 #include "runner/app/game_options.h"
 #include "runner/input/input_frame.h"
@@ -73,6 +74,7 @@ bool InitSubsystems()
     GameState_Init();
     BuiltinVariables_Init();
     Runner_Wire();
+    Runner_ChooseGraphicsDevice();
     return true;
 }
 

@@ -3,9 +3,11 @@
 #include "core/console.h"
 #include "core/runner_options.h"
 #include "core/thread.h"
+#include "graphics/device_layer.h"
+#include "graphics/device_setup.h"
+#include "graphics/graphics_device.h"
 #include "io/save_area.h"
 #include "platform/file_paths.h"
-#include "graphics/graphics_device.h"
 #include "runner/app/services/drawing_service.h"
 #include "runner/input/input_frame.h"
 #include "runner/input/input_pump.h"
@@ -55,7 +57,8 @@ bool Runner_InitGraphics()
         device.SetDisplayMode(width, height, Frequency(options.frequencyCode), ColourBits(options.colourDepthCode));
     }
     DebugConsole.Output("GR_D3D_Init()\n");
-    if (!device.Init(LoadState_Get().header.windowWidth, LoadState_Get().header.windowHeight, LoadState_Get().header.flags)) return false;
+    if (!GR_D3D_Init(LoadState_Get().header.windowWidth, LoadState_Get().header.windowHeight, LoadState_Get().header.flags))
+        return false;
     DebugConsole.Output("Background_InitTextures()\n");
     Drawing().InitBackgroundTextures();
     DebugConsole.Output("Sprite_InitTextures()\n");
@@ -83,7 +86,8 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
     DebugConsole.Output("Create Window\n");
     // A headless run has no window; the device renders without one.
     if (!g_RunnerOptions.headless &&
-        !Graphics_Device().CreateMainWindow(LoadState_Get().header.windowWidth, LoadState_Get().header.windowHeight))
+        !Graphics_Device().CreateMainWindow(LoadState_Get().header.windowWidth, LoadState_Get().header.windowHeight,
+                                            LoadState_Get().header.flags))
         return false;
     // The pad table is built with the window (headless runs read pads too).
     Gamepad_Init();
@@ -97,7 +101,7 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
     IO_ProcessMessages();
     DebugConsole.Output("Splash!\n");
     DebugConsole.Output("Start Frame\n");
-    Graphics_Device().BeginFrame();
+    Start_Frame();
     DebugConsole.Output("Part Create Textures\n");
     Drawing().CreateParticleTextures();
     // The remote debugger's interface needs no set-up on this platform.

@@ -1,0 +1,175 @@
+#include "graphics/device_layer.h"
+
+#include <cmath>
+
+#include "core/timing.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/graphics_device.h"
+#include "graphics/transform_stack.h"
+
+namespace {
+
+DeviceLayerState g_layer;
+
+bool HasDevice() { return Graphics_Device().IsInitialised(); }
+
+// 0x00BBGGRR with alpha in the top byte to 0xAARRGGBB.
+uint32_t SwapRedBlue(uint32_t colour)
+{
+    return (colour & 0xFF00FF00u) | ((colour & 0xFF) << 16) | ((colour >> 16) & 0xFF);
+}
+
+}  // namespace
+
+DeviceLayerState& DeviceLayer_State() { return g_layer; }
+
+void DeviceLayer_ResetState() { g_layer = DeviceLayerState{}; }
+
+void GR_D3D_GetMatrix(int32_t index, Matrix& out)
+{
+    if (index >= 0 && index <= kMatrixWorldViewProjection) out = g_layer.matrices[index];
+}
+
+void GR_D3D_SetMatrix(int32_t index, const Matrix& matrix)
+{
+    if (!HasDevice() || index < kMatrixView || index > kMatrixWorld) return;
+    GraphicsFlush();
+    Matrix& stored = g_layer.matrices[index];
+    stored = matrix;
+    Matrix sent = matrix;
+    if (index == kMatrixProjection) {
+        g_layer.projectionShiftX = g_layer.projectionShiftY = 0.0f;
+        // Without a viewport of some size there is no pixel to shift by.
+        if (g_layer.halfPixel && g_layer.viewport[2] > 0 && g_layer.viewport[3] > 0) {
+            g_layer.projectionShiftX = -1.0f / float(g_layer.viewport[2]);
+            g_layer.projectionShiftY = 1.0f / float(g_layer.viewport[3]);
+            stored.At(3, 0) += g_layer.projectionShiftX;
+            stored.At(3, 1) += g_layer.projectionShiftY;
+        }
+    }
+    Matrix_Multiply(g_layer.matrices[kMatrixWorldView], g_layer.matrices[kMatrixWorld], g_layer.matrices[kMatrixView]);
+    Matrix_Multiply(g_layer.matrices[kMatrixWorldViewProjection], g_layer.matrices[kMatrixWorldView],
+                    g_layer.matrices[kMatrixProjection]);
+    Graphics_Device().SendMatrix(index, sent);
+    if (index == kMatrixProjection) GR_D3D_UpdateFogRange();
+}
+
+void GR_D3D_SetHalfPixel(bool on) { g_layer.halfPixel = on; }
+
+void GR_D3D_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (!HasDevice()) return;
+    GraphicsFlush();
+    g_layer.viewport[0] = x;
+    g_layer.viewport[1] = y;
+    g_layer.viewport[2] = width;
+    g_layer.viewport[3] = height;
+    Graphics_Device().SetViewport(x, y, width, height);
+}
+
+void GR_D3D_GetDisplaySize(int32_t& width, int32_t& height)
+{
+    width = g_layer.displayWidth;
+    height = g_layer.displayHeight;
+}
+
+void GR_D3D_SetDisplaySize(int32_t width, int32_t height)
+{
+    g_layer.displayWidth = width;
+    g_layer.displayHeight = height;
+}
+
+void GR_D3D_SetViewArea(float x, float y, float width, float height, float angle)
+{
+    IntRect& r = g_layer.viewRegion;
+    if (std::fabs(angle) < 0.001f) {
+        r.left = int32_t(x - 0.999f);
+        r.top = int32_t(y - 0.999f);
+        r.right = int32_t(x + width + 0.999f);
+        r.bottom = int32_t(y + height + 0.999f);
+        return;
+    }
+    const float a = angle * kDegreesToRadians;
+    const float c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    const float tw = c * width + s * height, th = s * width + c * height;
+    r.left = int32_t((width - tw) * 0.5f + x);
+    r.right = int32_t((tw + width) * 0.5f + x);
+    r.top = int32_t((height - th) * 0.5f + y);
+    r.bottom = int32_t((th + height) * 0.5f + y);
+}
+
+void GR_D3D_SetView(float x, float y, float width, float height, float angle)
+{
+    const float area[5] = {x, y, width, height, angle};
+    for (int i = 0; i < 5; ++i) g_layer.viewArea[i] = area[i];
+    GR_D3D_SetViewArea(x, y, width, height, angle);
+    const float a = angle * kDegreesToRadians;
+    const Vector3 centre{x + width / 2, y + height / 2, 0.0f};
+    const Vector3 up{std::sin(-a), std::cos(-a), 0.0f};
+    Matrix view, projection;
+    g_layer.zNear = kViewNear;
+    g_layer.zFar = kViewFar;
+    const bool mode3D = Transform_State().mode3D;
+    if (mode3D && GpuShadow_State().perspective) {
+        Matrix_BuildLookAt(view, {centre.x, centre.y, -width}, centre, up);
+        g_layer.orthographic = false;
+        Matrix_BuildProjectionPerspective(projection, 1.0f, height / width, kViewNear, kViewFar);
+    } else {
+        Matrix_BuildLookAt(view, {centre.x, centre.y, -16000.0f}, centre, up);
+        g_layer.orthographic = true;
+        Matrix_BuildProjectionOrtho(projection, width, mode3D ? height : -height, kViewNear, kViewFar);
+    }
+    GR_D3D_SetMatrix(kMatrixView, view);
+    GR_D3D_SetMatrix(kMatrixProjection, projection);
+}
+
+void GR_D3D_MarkCullDirty() { g_layer.cullDirty = true; }
+
+void GR_D3D_UpdateCullBounds()
+{
+    if (!g_layer.cullDirty) return;
+    Matrix m = g_layer.matrices[kMatrixWorld];
+    Matrix inverse;
+    if (Matrix_Inverse(inverse, m)) m = inverse;
+    const IntRect& r = g_layer.viewRegion;
+    const float corners[4][2] = {{float(r.left), float(r.top)}, {float(r.right), float(r.top)},
+                                 {float(r.right), float(r.bottom)}, {float(r.left), float(r.bottom)}};
+    IntRect bounds{};
+    for (int i = 0; i < 4; ++i) {
+        const float x = corners[i][0], y = corners[i][1];
+        const int32_t tx = int32_t(x * m.At(0, 0) + y * m.At(1, 0) + m.At(3, 0));
+        const int32_t ty = int32_t(x * m.At(0, 1) + y * m.At(1, 1) + m.At(3, 1));
+        if (i == 0 || tx < bounds.left) bounds.left = tx;
+        if (i == 0 || ty < bounds.top) bounds.top = ty;
+        if (i == 0 || tx > bounds.right) bounds.right = tx;
+        if (i == 0 || ty > bounds.bottom) bounds.bottom = ty;
+    }
+    g_layer.cullBounds = bounds;
+    g_layer.cullDirty = false;
+}
+
+// The depth clears to 1.0 and the stencil to 0 whatever is asked.
+void GR_D3D_Clear(uint32_t colour, float, uint32_t, uint32_t flags)
+{
+    GraphicsDevice& device = Graphics_Device();
+    if (!device.IsInitialised() || flags == 0 || !device.InScene()) return;
+    GraphicsFlush();
+    device.Clear(SwapRedBlue(colour), 1.0f, 0, flags & 7);
+}
+
+bool Start_Frame()
+{
+    if (!HasDevice()) return false;
+    Graphics_Device().BeginFrame();
+    return true;
+}
+
+bool End_Frame(bool present)
+{
+    if (!HasDevice()) return false;
+    const int64_t before = Timing_GetTime();
+    Graphics_Device().EndFrame(present);
+    g_layer.presentMicroseconds = present ? Timing_GetTime() - before : 0;
+    return true;
+}

@@ -1,0 +1,162 @@
+#include "graphics/display_modes.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/main_window.h"
+
+namespace {
+
+DisplayState g_display;
+
+std::vector<PlatformDisplay> Displays() { return Platform_ListDisplays(); }
+
+// The first display's desktop mode; false without a display.
+bool FirstDesktop(PlatformDisplayMode& mode)
+{
+    const std::vector<PlatformDisplay> displays = Displays();
+    if (displays.empty()) return false;
+    mode = displays.front().desktop;
+    return true;
+}
+
+// What the desktop would be after the change; every value 0 or less keeps its part.
+bool ChangesNothing(int32_t width, int32_t height, int32_t frequency, int32_t bits)
+{
+    PlatformDisplayMode now;
+    const bool known = FirstDesktop(now);
+    auto same = [known](int32_t wanted, int32_t current) { return wanted <= 0 || (known && wanted == current); };
+    return same(width, now.width) && same(height, now.height) && same(frequency, now.refreshRate) &&
+           same(bits, now.bitsPerPixel);
+}
+
+}  // namespace
+
+DisplayState& Display_State() { return g_display; }
+
+void Display_ResetState() { g_display = DisplayState{}; }
+
+std::vector<AdapterRecord> Display_AdaptersOf(const std::vector<PlatformDisplay>& displays)
+{
+    std::vector<AdapterRecord> adapters;
+    for (size_t i = 0; i < displays.size(); ++i) {
+        const PlatformDisplay& display = displays[i];
+        AdapterRecord adapter;
+        adapter.number = int32_t(i);
+        adapter.description = display.name;
+        adapter.deviceName = display.name;
+        if (display.desktop.width > 0 && display.desktop.height > 0) {
+            adapter.desktopX = display.x;
+            adapter.desktopY = display.y;
+            adapter.desktopWidth = display.desktop.width;
+            adapter.desktopHeight = display.desktop.height;
+            adapter.bitsPerPixel = display.desktop.bitsPerPixel;
+            adapter.refreshRate = display.desktop.refreshRate;
+        }
+        if (uint32_t(adapter.desktopWidth) < uint32_t(adapter.desktopHeight)) adapter.flags |= kAdapterPortrait;
+        for (size_t m = 0; m < display.modes.size(); ++m) {
+            const PlatformDisplayMode& mode = display.modes[m];
+            if (mode.bitsPerPixel != 16 && mode.bitsPerPixel != 32) continue;
+            adapter.modes.push_back({uint16_t(mode.width), uint16_t(mode.height), uint8_t(mode.bitsPerPixel),
+                                     uint8_t(mode.refreshRate), uint16_t(m), adapter.number});
+        }
+        adapters.push_back(std::move(adapter));
+    }
+    return adapters;
+}
+
+void Display_EnumerateAdapters() { g_display.adapters = Display_AdaptersOf(Displays()); }
+
+const DisplayModeRecord* Display_FindModeIn(const std::vector<DisplayModeRecord>& modes, int32_t width, int32_t height)
+{
+    const DisplayModeRecord* larger = nullptr;
+    for (const DisplayModeRecord& mode : modes) {
+        if (mode.width < width || mode.height < height) continue;
+        if (!larger || mode.height - height < larger->height - height ||
+            (mode.height == larger->height && mode.width - width < larger->width - width))
+            larger = &mode;
+    }
+    if (larger) return larger;
+    const DisplayModeRecord* nearest = nullptr;
+    double nearestDistance = 0.0;
+    const double area = double(width) * double(height);
+    for (const DisplayModeRecord& mode : modes) {
+        const double distance = std::fabs(1.0 - double(mode.width) * double(mode.height) / area);
+        bool better = !nearest || distance < nearestDistance;
+        if (nearest && distance == nearestDistance) {
+            if (mode.bitsPerPixel == 32 && nearest->bitsPerPixel != 32) better = true;
+            else if (mode.bitsPerPixel == 32 && nearest->bitsPerPixel == 32)
+                better = std::abs(mode.refreshRate - 60) < std::abs(nearest->refreshRate - 60);
+        }
+        if (better) {
+            nearest = &mode;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+const DisplayModeRecord* Display_FindMode(int32_t width, int32_t height)
+{
+    if (g_display.adapters.empty()) return nullptr;
+    return Display_FindModeIn(g_display.adapters.front().modes, width, height);
+}
+
+int32_t Display_GetWidth()
+{
+    PlatformDisplayMode mode;
+    return FirstDesktop(mode) ? mode.width : -1;
+}
+
+int32_t Display_GetHeight()
+{
+    PlatformDisplayMode mode;
+    return FirstDesktop(mode) ? mode.height : -1;
+}
+
+int32_t Display_GetFrequency()
+{
+    PlatformDisplayMode mode;
+    return FirstDesktop(mode) ? mode.refreshRate : -1;
+}
+
+int32_t Display_GetColourDepth()
+{
+    PlatformDisplayMode mode;
+    return FirstDesktop(mode) ? mode.bitsPerPixel : -1;
+}
+
+bool Display_TestAll(int32_t width, int32_t height, int32_t frequency, int32_t bits)
+{
+    return ChangesNothing(width, height, frequency, bits);
+}
+
+bool Display_SetAll(int32_t width, int32_t height, int32_t frequency, int32_t bits)
+{
+    return ChangesNothing(width, height, frequency, bits);
+}
+
+bool Display_SetSize(int32_t width, int32_t height) { return ChangesNothing(width, height, 0, 0); }
+
+bool Display_SetFrequency(int32_t frequency) { return ChangesNothing(0, 0, frequency, 0); }
+
+bool Display_SetColourDepth(int32_t bits) { return ChangesNothing(0, 0, 0, bits); }
+
+int32_t Display_MouseGetX()
+{
+    int32_t x = 0, y = 0;
+    Platform_GlobalMouse(x, y);
+    return x;
+}
+
+int32_t Display_MouseGetY()
+{
+    int32_t x = 0, y = 0;
+    Platform_GlobalMouse(x, y);
+    return y;
+}
+
+void Display_MouseSet(int32_t x, int32_t y)
+{
+    if (MainWindow_State().focus) Platform_WarpGlobalMouse(x, y);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The displays as the back end and the display built-ins see them: a record per adapter (here one
+// per display) with its desktop mode and its 16- and 32-bit modes, the mode nearest to a size, and
+// the display queries and changes. The desktop's mode never changes on this platform: a change
+// answers as a refused one.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display_list.h"
+
+struct DisplayModeRecord {
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint8_t bitsPerPixel = 0;
+    uint8_t refreshRate = 0;
+    uint16_t modeNumber = 0;   // the mode's place in the display's list
+    int32_t adapter = 0;
+};
+
+constexpr uint32_t kAdapterPortrait = 1;
+
+struct AdapterRecord {
+    uint32_t flags = 0;
+    uint32_t adaptersInGroup = 1;
+    std::string description;
+    std::string deviceName;
+    std::vector<DisplayModeRecord> modes;
+    int32_t desktopX = 0;
+    int32_t desktopY = 0;
+    int32_t desktopWidth = 640;
+    int32_t desktopHeight = 480;
+    int32_t bitsPerPixel = 8;
+    int32_t refreshRate = 60;
+    bool interlaced = false;
+    int32_t number = 0;
+};
+
+struct DisplayState {
+    std::vector<AdapterRecord> adapters;
+};
+DisplayState& Display_State();
+void Display_ResetState();
+
+// The adapter records of a display list (a display whose desktop mode is unknown keeps the
+// defaults: 640 x 480, 8 bits, 60 Hz).
+std::vector<AdapterRecord> Display_AdaptersOf(const std::vector<PlatformDisplay>& displays);
+// Builds the adapter table from the displays there are now.
+void Display_EnumerateAdapters();
+// The mode of `modes` nearest to the size: one at least as large (least height excess, then least
+// width excess), else the one of nearest area (32 bits first, then the refresh rate nearest 60 Hz).
+// Null for an empty list.
+const DisplayModeRecord* Display_FindModeIn(const std::vector<DisplayModeRecord>& modes, int32_t width, int32_t height);
+// Over the first adapter's modes; null without one.
+const DisplayModeRecord* Display_FindMode(int32_t width, int32_t height);
+
+// The first display's desktop size, refresh rate and colour depth; -1 without a display.
+int32_t Display_GetWidth();
+int32_t Display_GetHeight();
+int32_t Display_GetFrequency();
+int32_t Display_GetColourDepth();
+// Asking for the mode there is already (or for nothing: every value 0 or less) succeeds; any other
+// change of the desktop's mode is refused.
+bool Display_TestAll(int32_t width, int32_t height, int32_t frequency, int32_t bits);
+bool Display_SetAll(int32_t width, int32_t height, int32_t frequency, int32_t bits);
+bool Display_SetSize(int32_t width, int32_t height);
+bool Display_SetFrequency(int32_t frequency);
+bool Display_SetColourDepth(int32_t bits);
+// The mouse in desktop pixels (0 without a display); moving it happens only while the main window
+// has the focus.
+int32_t Display_MouseGetX();
+int32_t Display_MouseGetY();
+void Display_MouseSet(int32_t x, int32_t y);

@@ -1,0 +1,377 @@
+#include "graphics/gl/gl_device.h"
+
+#include <bit>
+#include <cstddef>
+
+#include "core/console.h"
+#include "graphics/display_modes.h"
+#include "platform/gl_context.h"
+#include "platform/main_window.h"
+
+namespace {
+
+GLenum BlendFactor(uint32_t value)
+{
+    static constexpr GLenum kFactors[] = {GL_ZERO, GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
+                                          GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
+                                          GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA_SATURATE,
+                                          GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_CONSTANT_COLOR,
+                                          GL_ONE_MINUS_CONSTANT_COLOR, GL_SRC1_COLOR, GL_ONE_MINUS_SRC1_COLOR};
+    return value < std::size(kFactors) ? kFactors[value] : GL_ZERO;
+}
+
+// Comparisons 1..8: never, less, equal, less or equal, greater, not equal, greater or equal, always.
+GLenum Comparison(uint32_t value) { return value >= 1 && value <= 8 ? GL_NEVER + (value - 1) : GL_ALWAYS; }
+
+GLenum StencilOperation(uint32_t value)
+{
+    static constexpr GLenum kOperations[] = {GL_KEEP, GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR,
+                                             GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return value < std::size(kOperations) ? kOperations[value] : GL_KEEP;
+}
+
+GLenum PrimitiveMode(GlPrimitive kind)
+{
+    switch (kind) {
+    case GlPrimitive::Points: return GL_POINTS;
+    case GlPrimitive::Lines: return GL_LINES;
+    case GlPrimitive::LineStrip: return GL_LINE_STRIP;
+    case GlPrimitive::Triangles: return GL_TRIANGLES;
+    case GlPrimitive::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case GlPrimitive::TriangleFan: return GL_TRIANGLE_FAN;
+    }
+    return GL_TRIANGLES;
+}
+
+void Enable(GLenum capability, bool on)
+{
+    if (on) GS_GL(glEnable(capability));
+    else GS_GL(glDisable(capability));
+}
+
+}  // namespace
+
+bool GlGraphicsDevice::CreateMainWindow(int32_t width, int32_t height, uint32_t headerFlags)
+{
+    // Without a display the device draws offscreen at the size it is given.
+    if (MainWindow_CanCreate() && !MainWindow_Create(MainWindow_RequestFromFlags(width, height, headerFlags)))
+        DebugConsole.Output("Failed to create mainwindow\n");
+    return true;
+}
+
+void GlGraphicsDevice::DestroyMainWindow()
+{
+    if (m_initialised) Quit();
+    MainWindow_Destroy();
+}
+
+bool GlGraphicsDevice::SetDisplayMode(int32_t width, int32_t height, int32_t frequency, int32_t bits)
+{
+    return Display_SetAll(width, height, frequency, bits);
+}
+
+bool GlGraphicsDevice::Init(const DevicePresentation& presentation)
+{
+    if (m_initialised) Quit();
+    if (!Platform_GlAcquire()) {
+        DebugConsole.Output("No OpenGL 3.3 device: %s\n", Platform_GlError().c_str());
+        return false;
+    }
+    DebugConsole.Output("OpenGL %s, %s\n", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                        reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (!m_program.Create() || !MakeBackBuffer(presentation.width, presentation.height)) {
+        m_program.Destroy();
+        FreeBackBuffer();
+        Platform_GlRelease();
+        return false;
+    }
+    GS_GL(glGenVertexArrays(1, &m_vertexArray));
+    GS_GL(glBindVertexArray(m_vertexArray));
+    GS_GL(glGenBuffers(1, &m_vertexBuffer));
+    GS_GL(glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer));
+    GS_GL(glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, x))));
+    GS_GL(glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex),
+                                reinterpret_cast<void*>(offsetof(GlVertex, colour))));
+    GS_GL(glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, u))));
+    for (GLuint attribute = 0; attribute < 3; ++attribute) GS_GL(glEnableVertexAttribArray(attribute));
+    GS_GL(glGenSamplers(kSamplerStageCount, m_samplers));
+    for (GLuint stage = 0; stage < kSamplerStageCount; ++stage) GS_GL(glBindSampler(stage, m_samplers[stage]));
+    // Flat shading takes the first vertex's colour; front faces are the ones the device layer calls
+    // clockwise, which turning y over makes counter-clockwise here.
+    GS_GL(glProvokingVertex(GL_FIRST_VERTEX_CONVENTION));
+    GS_GL(glFrontFace(GL_CCW));
+    Platform_GlSetSwapInterval(presentation.swapInterval);
+    m_fixed = FixedFunctionSettings{};
+    for (Matrix& matrix : m_matrices) matrix = Matrix_Identity();
+    m_inScene = false;
+    m_initialised = true;
+    SetViewport(0, 0, m_width, m_height);
+    return true;
+}
+
+void GlGraphicsDevice::Quit()
+{
+    if (!m_initialised) return;
+    m_program.Destroy();
+    GS_GL(glDeleteSamplers(kSamplerStageCount, m_samplers));
+    GS_GL(glDeleteBuffers(1, &m_vertexBuffer));
+    GS_GL(glDeleteVertexArrays(1, &m_vertexArray));
+    m_vertexBuffer = m_vertexArray = 0;
+    for (GLuint& sampler : m_samplers) sampler = 0;
+    FreeBackBuffer();
+    Platform_GlRelease();
+    m_initialised = false;
+    m_inScene = false;
+    m_textureCount = 0;
+}
+
+bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1) return false;
+    GLuint frameBuffer = 0, colour = 0, depthStencil = 0;
+    GS_GL(glGenFramebuffers(1, &frameBuffer));
+    GS_GL(glGenRenderbuffers(1, &colour));
+    GS_GL(glGenRenderbuffers(1, &depthStencil));
+    GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, colour));
+    GS_GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height));
+    GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, depthStencil));
+    GS_GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height));
+    GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer));
+    GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour));
+    GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil));
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer));
+        GS_GL(glDeleteFramebuffers(1, &frameBuffer));
+        GS_GL(glDeleteRenderbuffers(1, &colour));
+        GS_GL(glDeleteRenderbuffers(1, &depthStencil));
+        return false;
+    }
+    FreeBackBuffer();
+    m_frameBuffer = frameBuffer;
+    m_colourBuffer = colour;
+    m_depthStencilBuffer = depthStencil;
+    m_width = width;
+    m_height = height;
+    GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer));
+    return true;
+}
+
+void GlGraphicsDevice::FreeBackBuffer()
+{
+    if (!m_frameBuffer) return;
+    GS_GL(glDeleteFramebuffers(1, &m_frameBuffer));
+    GS_GL(glDeleteRenderbuffers(1, &m_colourBuffer));
+    GS_GL(glDeleteRenderbuffers(1, &m_depthStencilBuffer));
+    m_frameBuffer = m_colourBuffer = m_depthStencilBuffer = 0;
+}
+
+bool GlGraphicsDevice::BeginFrame()
+{
+    if (!m_initialised) return false;
+    if (m_inScene) return true;
+    GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer));
+    m_inScene = true;
+    return true;
+}
+
+void GlGraphicsDevice::EndFrame(bool present)
+{
+    if (!m_initialised || !m_inScene) return;
+    m_inScene = false;
+    if (present) Present();
+}
+
+// The back buffer goes to the window turned the right way up; offscreen there is nothing to show.
+void GlGraphicsDevice::Present()
+{
+    MainWindow_Show();
+    ++m_framesPresented;
+    if (Platform_GlKind() != GlContextKind::Window) return;
+    int drawableWidth = 0, drawableHeight = 0;
+    drawableWidth = MainWindow_State().clientWidth;
+    drawableHeight = MainWindow_State().clientHeight;
+    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer));
+    GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
+    GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
+                            GL_LINEAR));
+    Platform_GlSwap();
+    GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer));
+}
+
+void GlGraphicsDevice::SendRenderState(int32_t index, uint32_t value)
+{
+    if (!m_initialised || index < 0 || index >= kRenderStateCount) return;
+    m_states[index] = value;
+    switch (index) {
+    case kRsDepthTest: Enable(GL_DEPTH_TEST, value != 0); break;
+    case kRsFillMode: GS_GL(glPolygonMode(GL_FRONT_AND_BACK, value == 1 ? GL_POINT : value == 2 ? GL_LINE : GL_FILL)); break;
+    case kRsShading: m_fixed.flatShading = value == 1; break;
+    case kRsDepthWrite: GS_GL(glDepthMask(value ? GL_TRUE : GL_FALSE)); break;
+    case kRsAlphaTest: m_fixed.alphaTest = value != 0; break;
+    case kRsSourceBlend:
+    case kRsDestBlend: ApplyBlend(); break;
+    case kRsCullMode:
+        // 2 culls the faces the device layer calls clockwise (GL's front faces here), 3 the others.
+        Enable(GL_CULL_FACE, value == 2 || value == 3);
+        if (value == 2 || value == 3) GS_GL(glCullFace(value == 2 ? GL_FRONT : GL_BACK));
+        break;
+    case kRsDepthFunction: GS_GL(glDepthFunc(Comparison(value))); break;
+    case kRsAlphaReference: m_fixed.alphaReference = value; break;
+    case kRsAlphaFunction: m_fixed.alphaFunction = value; break;
+    case kRsAlphaBlending: Enable(GL_BLEND, value != 0); break;
+    case kRsFog: m_fixed.fog = value != 0; break;
+    case kRsFogColour: m_fixed.fogColour = value; break;
+    case kRsFogTableMode: m_fixed.fogTableMode = value; break;
+    case kRsFogStart: m_fixed.fogStart = std::bit_cast<float>(value); break;
+    case kRsFogEnd: m_fixed.fogEnd = std::bit_cast<float>(value); break;
+    case kRsFogVertexMode: m_fixed.fogVertexMode = value; break;
+    case kRsColourWriteMask: GS_GL(glColorMask(value & 1, (value >> 1) & 1, (value >> 2) & 1, (value >> 3) & 1)); break;
+    case kRsStencilTest: Enable(GL_STENCIL_TEST, value != 0); break;
+    case kRsStencilFail:
+    case kRsStencilDepthFail:
+    case kRsStencilPass: ApplyStencilOperations(); break;
+    case kRsStencilFunction:
+    case kRsStencilReference:
+    case kRsStencilReadMask: ApplyStencilFunction(); break;
+    case kRsStencilWriteMask: GS_GL(glStencilMask(value)); break;
+    default: break;   // range fog and lighting have no effect on this device's drawing
+    }
+}
+
+// Blend factors 12 and 13 set both factors from the source one (the destination is ignored).
+void GlGraphicsDevice::ApplyBlend()
+{
+    const uint32_t source = m_states[kRsSourceBlend];
+    GLenum sourceFactor = BlendFactor(source), destinationFactor = BlendFactor(m_states[kRsDestBlend]);
+    if (source == 12) destinationFactor = GL_ONE_MINUS_SRC_ALPHA;
+    if (source == 13) {
+        sourceFactor = GL_ONE_MINUS_SRC_ALPHA;
+        destinationFactor = GL_SRC_ALPHA;
+    }
+    GS_GL(glBlendFunc(sourceFactor, destinationFactor));
+}
+
+void GlGraphicsDevice::ApplyStencilFunction()
+{
+    GS_GL(glStencilFunc(Comparison(m_states[kRsStencilFunction]), GLint(m_states[kRsStencilReference]),
+                        m_states[kRsStencilReadMask]));
+}
+
+void GlGraphicsDevice::ApplyStencilOperations()
+{
+    GS_GL(glStencilOp(StencilOperation(m_states[kRsStencilFail]), StencilOperation(m_states[kRsStencilDepthFail]),
+                      StencilOperation(m_states[kRsStencilPass])));
+}
+
+void GlGraphicsDevice::SendSamplerState(int32_t stage, int32_t kind, uint32_t value)
+{
+    if (!m_initialised || stage < 0 || stage >= kSamplerStageCount) return;
+    const GLuint sampler = m_samplers[stage];
+    switch (kind) {
+    case kSamplerMagFilter: GS_GL(glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, value == 2 ? GL_LINEAR : GL_NEAREST)); break;
+    case kSamplerMinFilter: GS_GL(glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, value == 2 ? GL_LINEAR : GL_NEAREST)); break;
+    case kSamplerAddressU: GS_GL(glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, value == 1 ? GL_REPEAT : GL_CLAMP_TO_EDGE)); break;
+    case kSamplerAddressV: GS_GL(glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, value == 1 ? GL_REPEAT : GL_CLAMP_TO_EDGE)); break;
+    default: break;
+    }
+}
+
+void GlGraphicsDevice::SendMatrix(int32_t which, const Matrix& matrix)
+{
+    if (which >= 0 && which < 3) m_matrices[which] = matrix;
+}
+
+// world x view x projection, then y turned over and the depth range 0..1 mapped to GL's -1..1:
+// (x, y, z, w) becomes (x, -y, 2z - w, w).
+void GlGraphicsDevice::UploadTransform(float (&out)[16]) const
+{
+    Matrix worldView, full;
+    Matrix_Multiply(worldView, m_matrices[2], m_matrices[0]);
+    Matrix_Multiply(full, worldView, m_matrices[1]);
+    for (int row = 0; row < 4; ++row) {
+        out[row * 4 + 0] = full.At(row, 0);
+        out[row * 4 + 1] = -full.At(row, 1);
+        out[row * 4 + 2] = 2 * full.At(row, 2) - full.At(row, 3);
+        out[row * 4 + 3] = full.At(row, 3);
+    }
+}
+
+void GlGraphicsDevice::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (!m_initialised) return;
+    m_viewport[0] = x;
+    m_viewport[1] = y;
+    m_viewport[2] = width;
+    m_viewport[3] = height;
+    GS_GL(glViewport(x, y, width, height));
+}
+
+void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uint32_t flags)
+{
+    if (!m_initialised) return;
+    GLbitfield bits = 0;
+    if (flags & 1) bits |= GL_COLOR_BUFFER_BIT;
+    if (flags & 2) bits |= GL_DEPTH_BUFFER_BIT;
+    if (flags & 4) bits |= GL_STENCIL_BUFFER_BIT;
+    if (!bits) return;
+    GS_GL(glEnable(GL_SCISSOR_TEST));
+    GS_GL(glScissor(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]));
+    GS_GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
+    GS_GL(glDepthMask(GL_TRUE));
+    GS_GL(glStencilMask(0xFFFFFFFF));
+    GS_GL(glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+                       float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f));
+    GS_GL(glClearDepth(depth));
+    GS_GL(glClearStencil(GLint(stencil)));
+    GS_GL(glClear(bits));
+    const uint32_t mask = m_states[kRsColourWriteMask];
+    GS_GL(glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1));
+    GS_GL(glDepthMask(m_states[kRsDepthWrite] ? GL_TRUE : GL_FALSE));
+    GS_GL(glStencilMask(m_states[kRsStencilWriteMask]));
+    GS_GL(glDisable(GL_SCISSOR_TEST));
+}
+
+bool GlGraphicsDevice::ResetDevice(const DevicePresentation& presentation)
+{
+    if (!m_initialised) return false;
+    if (MainWindow_Exists()) {
+        MainWindow_SetFullScreen(presentation.fullScreen);
+        if (!presentation.fullScreen) MainWindow_SetClientSize(presentation.width, presentation.height, presentation.centre);
+    }
+    if ((presentation.width != m_width || presentation.height != m_height) &&
+        !MakeBackBuffer(presentation.width, presentation.height))
+        return false;
+    Platform_GlSetSwapInterval(presentation.swapInterval);
+    SetViewport(0, 0, m_width, m_height);
+    return true;
+}
+
+bool GlGraphicsDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out)
+{
+    if (!m_initialised || !out || x < 0 || y < 0 || width < 1 || height < 1 || x + width > m_width ||
+        y + height > m_height)
+        return false;
+    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer));
+    GS_GL(glPixelStorei(GL_PACK_ALIGNMENT, 4));
+    GS_GL(glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out));
+    return true;
+}
+
+int32_t GlGraphicsDevice::CreateTextureFromImage(const uint8_t* image, size_t size, bool)
+{
+    if (!m_initialised || !image || size == 0) return -1;
+    return m_textureCount++;
+}
+
+void GlGraphicsDevice::DrawPrimitives(GlPrimitive kind, const GlVertex* vertices, int32_t count)
+{
+    if (!m_initialised || !vertices || count < 1) return;
+    float transform[16];
+    UploadTransform(transform);
+    const bool perspective = m_matrices[1].At(3, 3) == 0.0f;
+    m_program.Use(m_fixed, transform, perspective);
+    GS_GL(glBindVertexArray(m_vertexArray));
+    GS_GL(glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer));
+    GS_GL(glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * GLsizeiptr(sizeof(GlVertex)), vertices, GL_STREAM_DRAW));
+    GS_GL(glDrawArrays(PrimitiveMode(kind), 0, count));
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The OpenGL 3.3 core graphics device. It draws into a framebuffer of its own, the back buffer,
+// kept top row first: the y axis is turned over as each transform is uploaded, so rows, viewports
+// and read-backs count from the top as the device layer does, and presenting turns the picture the
+// right way up on the window. Depth runs 0..1 on the device layer's side and is mapped to GL's range
+// at upload too. Matrices arrive in the row-vector convention, which is GL's column-major layout of
+// the same numbers.
+#include <cstdint>
+
+#include "graphics/gl/gl_builtin_program.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/graphics_device.h"
+
+// A vertex of the device's own drawing: position, colour 0xAARRGGBB, texture coordinates.
+struct GlVertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+static_assert(sizeof(GlVertex) == 24);
+
+// Primitive kinds, numbered as the batcher numbers them.
+enum class GlPrimitive : int32_t { Points = 1, Lines = 2, LineStrip = 3, Triangles = 4, TriangleStrip = 5, TriangleFan = 6 };
+
+class GlGraphicsDevice final : public GraphicsDevice {
+public:
+    const char* Name() const override { return "opengl"; }
+
+    bool CreateMainWindow(int32_t width, int32_t height, uint32_t headerFlags) override;
+    void DestroyMainWindow() override;
+    void SetWindowColour(uint32_t colour) override { m_windowColour = colour; }
+    bool SetDisplayMode(int32_t width, int32_t height, int32_t frequency, int32_t bits) override;
+
+    bool Init(const DevicePresentation& presentation) override;
+    void Quit() override;
+    bool IsInitialised() const override { return m_initialised; }
+
+    bool BeginFrame() override;
+    void EndFrame(bool present) override;
+    bool InScene() const override { return m_inScene; }
+
+    void SendRenderState(int32_t index, uint32_t value) override;
+    void SendSamplerState(int32_t stage, int32_t kind, uint32_t value) override;
+    void SendMatrix(int32_t which, const Matrix& matrix) override;
+    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void Clear(uint32_t colour, float depth, uint32_t stencil, uint32_t flags) override;
+    bool ResetDevice(const DevicePresentation& presentation) override;
+    bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) override;
+
+    // Textures hold no pixels on this device yet: each image is given the next number.
+    int32_t CreateTextureFromImage(const uint8_t* image, size_t size, bool flag) override;
+
+    // Draws vertices with the states and transforms the device holds.
+    void DrawPrimitives(GlPrimitive kind, const GlVertex* vertices, int32_t count);
+
+    int32_t BackBufferWidth() const { return m_width; }
+    int32_t BackBufferHeight() const { return m_height; }
+    GLuint BackBuffer() const { return m_frameBuffer; }
+    GLuint Sampler(int32_t stage) const { return m_samplers[stage]; }
+    uint32_t WindowColour() const { return m_windowColour; }
+    int32_t FramesPresented() const { return m_framesPresented; }
+
+private:
+    bool MakeBackBuffer(int32_t width, int32_t height);
+    void FreeBackBuffer();
+    void ApplyBlend();
+    void ApplyStencilFunction();
+    void ApplyStencilOperations();
+    void UploadTransform(float (&out)[16]) const;
+    void Present();
+
+    bool m_initialised = false;
+    bool m_inScene = false;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    GLuint m_frameBuffer = 0;
+    GLuint m_colourBuffer = 0;
+    GLuint m_depthStencilBuffer = 0;
+    GLuint m_vertexArray = 0;
+    GLuint m_vertexBuffer = 0;
+    GLuint m_samplers[kSamplerStageCount] = {};
+    GlBuiltinProgram m_program;
+    FixedFunctionSettings m_fixed;
+    // Device-numbered values of the render states as last sent.
+    uint32_t m_states[kRenderStateCount] = {};
+    Matrix m_matrices[3] = {Matrix_Identity(), Matrix_Identity(), Matrix_Identity()};
+    int32_t m_viewport[4] = {0, 0, 0, 0};
+    uint32_t m_windowColour = 0xFFFFFF;
+    int32_t m_textureCount = 0;
+    int32_t m_framesPresented = 0;
+};

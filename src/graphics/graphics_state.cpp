@@ -1,0 +1,16 @@
+#include "graphics/graphics_state.h"
+
+#include "graphics/device_layer.h"
+#include "graphics/device_setup.h"
+#include "graphics/display_modes.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/transform_stack.h"
+
+void Graphics_ResetState()
+{
+    GpuStates_ResetState();
+    DeviceLayer_ResetState();
+    Transform_ResetState();
+    DeviceSetup_ResetState();
+    Display_ResetState();
+}

@@ -1,0 +1,103 @@
+#include "platform/gl_context.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <SDL2/SDL.h>
+
+#include "platform/main_window.h"
+
+namespace {
+
+struct OffscreenContext {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+};
+
+struct GlContextState {
+    GlContextKind kind = GlContextKind::None;
+    SDL_GLContext windowContext = nullptr;
+    OffscreenContext offscreen;
+    std::string error;
+};
+GlContextState g_gl;
+
+bool Fail(const std::string& why)
+{
+    g_gl.error = why;
+    return false;
+}
+
+// The surfaceless platform is asked for by name: the default display needs a display server.
+bool MakeOffscreen()
+{
+    OffscreenContext& o = g_gl.offscreen;
+    if (o.context == EGL_NO_CONTEXT) {
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!getPlatformDisplay) return Fail("EGL has no platform displays");
+        o.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLint major = 0, minor = 0;
+        if (o.display == EGL_NO_DISPLAY || !eglInitialize(o.display, &major, &minor))
+            return Fail("EGL's surfaceless display could not be opened");
+        if (!eglBindAPI(EGL_OPENGL_API)) return Fail("EGL offers no desktop OpenGL");
+        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+        o.context = eglCreateContext(o.display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+        if (o.context == EGL_NO_CONTEXT) return Fail("EGL could not make an OpenGL 3.3 core context");
+    }
+    if (!eglMakeCurrent(o.display, EGL_NO_SURFACE, EGL_NO_SURFACE, o.context))
+        return Fail("the offscreen OpenGL context could not be made current");
+    g_gl.kind = GlContextKind::Offscreen;
+    return true;
+}
+
+bool MakeWindowContext(SDL_Window* window)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    g_gl.windowContext = SDL_GL_CreateContext(window);
+    if (!g_gl.windowContext) return Fail(std::string("the window's OpenGL context: ") + SDL_GetError());
+    if (SDL_GL_MakeCurrent(window, g_gl.windowContext) != 0) {
+        SDL_GL_DeleteContext(g_gl.windowContext);
+        g_gl.windowContext = nullptr;
+        return Fail(std::string("the window's OpenGL context: ") + SDL_GetError());
+    }
+    g_gl.kind = GlContextKind::Window;
+    return true;
+}
+
+}  // namespace
+
+bool Platform_GlAcquire()
+{
+    if (g_gl.kind != GlContextKind::None) return true;
+    g_gl.error.clear();
+    if (SDL_Window* window = MainWindow_Sdl()) return MakeWindowContext(window);
+    return MakeOffscreen();
+}
+
+void Platform_GlRelease()
+{
+    if (g_gl.kind == GlContextKind::Window) {
+        SDL_GL_MakeCurrent(MainWindow_Sdl(), nullptr);
+        SDL_GL_DeleteContext(g_gl.windowContext);
+        g_gl.windowContext = nullptr;
+    }
+    g_gl.kind = GlContextKind::None;
+}
+
+GlContextKind Platform_GlKind() { return g_gl.kind; }
+
+const std::string& Platform_GlError() { return g_gl.error; }
+
+void Platform_GlSwap()
+{
+    if (g_gl.kind == GlContextKind::Window) SDL_GL_SwapWindow(MainWindow_Sdl());
+}
+
+bool Platform_GlSetSwapInterval(int interval)
+{
+    if (g_gl.kind == GlContextKind::Window) return SDL_GL_SetSwapInterval(interval) == 0;
+    return interval == 0;
+}

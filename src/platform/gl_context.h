@@ -1,0 +1,23 @@
+#pragma once
+// The GL 3.3 core context the graphics device draws with. With a main window it is the window's
+// context (SDL); without one it is an offscreen context (EGL on the surfaceless platform) that has
+// no default framebuffer, so the device draws into framebuffers of its own. The offscreen context
+// is made once per process and kept after a release: making one costs as much as many frames, and
+// a program that starts its device again (the restart loop, test fixtures) reuses it.
+#include <string>
+
+enum class GlContextKind { None, Window, Offscreen };
+
+// Makes a context current: the main window's when the window exists, else the offscreen one.
+// False when none could be made; Platform_GlError says why.
+bool Platform_GlAcquire();
+// Lets go of the context: the window's is deleted, the offscreen one stays for the next acquire.
+void Platform_GlRelease();
+GlContextKind Platform_GlKind();
+const std::string& Platform_GlError();
+
+// Shows the window's back buffer; nothing offscreen.
+void Platform_GlSwap();
+// 0 shows at once, 1 waits for the vertical blank. False when the context cannot honour it (an
+// offscreen context never waits).
+bool Platform_GlSetSwapInterval(int interval);

@@ -1,0 +1,193 @@
+#include "platform/main_window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "platform/environment.h"
+
+namespace {
+
+MainWindowState g_window;
+SDL_Cursor* g_cursors[kWindowCursorCount] = {};
+
+// SDL has no up-arrow and no help cursor: both show the arrow. Index 1 is the hidden cursor.
+constexpr int kSystemCursors[kWindowCursorCount] = {
+    SDL_SYSTEM_CURSOR_ARROW,    -1,
+    SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_IBEAM,
+    SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZENS,
+    SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZEWE,
+    SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_WAIT,
+    SDL_SYSTEM_CURSOR_HAND,     SDL_SYSTEM_CURSOR_NO,
+    SDL_SYSTEM_CURSOR_WAITARROW, SDL_SYSTEM_CURSOR_ARROW,
+    SDL_SYSTEM_CURSOR_SIZEALL,
+};
+
+// The largest client size SDL is asked to allow when no maximum is set.
+constexpr int kNoMaximum = 16384;
+
+void ApplyCursor()
+{
+    const int32_t index = g_window.cursor;
+    SDL_Cursor* cursor = index >= 0 && index < kWindowCursorCount ? g_cursors[index] : nullptr;
+    if (cursor) SDL_SetCursor(cursor);
+    SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void ApplySizeLimits()
+{
+    if (!g_window.window) return;
+    SDL_SetWindowMinimumSize(g_window.window, std::max(1, g_window.minWidth), std::max(1, g_window.minHeight));
+    SDL_SetWindowMaximumSize(g_window.window, g_window.maxWidth > 0 ? g_window.maxWidth : kNoMaximum,
+                             g_window.maxHeight > 0 ? g_window.maxHeight : kNoMaximum);
+}
+
+void NoteSizeChange(int32_t width, int32_t height)
+{
+    if (g_window.fullScreen) return;
+    if (g_window.skipFirstSize) {
+        g_window.skipFirstSize = false;
+        return;
+    }
+    g_window.clientWidth = width;
+    g_window.clientHeight = height;
+    g_window.resizeRequested = true;
+    g_window.requestedWidth = std::max(1, width);
+    g_window.requestedHeight = std::max(1, height);
+}
+
+}  // namespace
+
+MainWindowRequest MainWindow_RequestFromFlags(int32_t width, int32_t height, uint32_t flags)
+{
+    MainWindowRequest request;
+    request.width = width;
+    request.height = height;
+    request.fullScreen = (flags & kWindowFlagFullScreen) != 0;
+    request.showCursor = (flags & kWindowFlagShowCursor) != 0;
+    request.sizeable = (flags & kWindowFlagSizeable) != 0;
+    request.borderless = (flags & kWindowFlagBorderless) != 0;
+    return request;
+}
+
+const MainWindowState& MainWindow_State() { return g_window; }
+
+bool MainWindow_CanCreate()
+{
+    if (!Platform_HasDisplay()) return false;
+    return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool MainWindow_Create(const MainWindowRequest& request)
+{
+    if (g_window.window) return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Rect usable{0, 0, request.width, request.height};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int32_t width = std::max(1, std::min(request.width, usable.w));
+    const int32_t height = std::max(1, std::min(request.height, usable.h));
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (request.borderless) flags |= SDL_WINDOW_BORDERLESS;
+    else if (request.sizeable) flags |= SDL_WINDOW_RESIZABLE;
+    if (request.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) return false;
+    g_window = MainWindowState{};
+    g_window.window = window;
+    g_window.clientWidth = width;
+    g_window.clientHeight = height;
+    g_window.windowedWidth = request.width;
+    g_window.windowedHeight = request.height;
+    g_window.fullScreen = request.fullScreen;
+    g_window.sizeable = request.sizeable;
+    g_window.borderless = request.borderless;
+    for (int32_t i = 0; i < kWindowCursorCount; ++i)
+        g_cursors[i] = kSystemCursors[i] < 0 ? nullptr
+                                             : SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(kSystemCursors[i]));
+    g_window.cursor = request.showCursor ? 0 : -1;
+    ApplyCursor();
+    return true;
+}
+
+void MainWindow_Destroy()
+{
+    if (g_window.window) SDL_DestroyWindow(g_window.window);
+    for (SDL_Cursor*& cursor : g_cursors) {
+        if (cursor) SDL_FreeCursor(cursor);
+        cursor = nullptr;
+    }
+    g_window = MainWindowState{};
+}
+
+SDL_Window* MainWindow_Sdl() { return g_window.window; }
+
+bool MainWindow_Exists() { return g_window.window != nullptr; }
+
+bool MainWindow_Show()
+{
+    if (!g_window.window || (SDL_GetWindowFlags(g_window.window) & SDL_WINDOW_SHOWN)) return false;
+    SDL_ShowWindow(g_window.window);
+    return true;
+}
+
+void MainWindow_SetCaption(const char* utf8)
+{
+    if (g_window.window) SDL_SetWindowTitle(g_window.window, utf8 ? utf8 : "");
+}
+
+void MainWindow_SetCursor(int32_t index)
+{
+    g_window.cursor = index >= 0 && index < kWindowCursorCount ? index : -1;
+    if (g_window.window) ApplyCursor();
+}
+
+void MainWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight)
+{
+    g_window.minWidth = minWidth > 0 ? minWidth : -1;
+    g_window.minHeight = minHeight > 0 ? minHeight : -1;
+    g_window.maxWidth = maxWidth > 0 ? maxWidth : -1;
+    g_window.maxHeight = maxHeight > 0 ? maxHeight : -1;
+    ApplySizeLimits();
+}
+
+void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre)
+{
+    if (width < 1 || height < 1) return;
+    g_window.windowedWidth = width;
+    g_window.windowedHeight = height;
+    if (!g_window.window || g_window.fullScreen) return;
+    SDL_SetWindowSize(g_window.window, width, height);
+    if (centre) SDL_SetWindowPosition(g_window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    g_window.clientWidth = width;
+    g_window.clientHeight = height;
+}
+
+void MainWindow_SetFullScreen(bool on)
+{
+    if (!g_window.window || g_window.fullScreen == on) return;
+    if (SDL_SetWindowFullscreen(g_window.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    g_window.fullScreen = on;
+    if (!on) MainWindow_SetClientSize(g_window.windowedWidth, g_window.windowedHeight, true);
+}
+
+bool MainWindow_TakeResizeRequest(int32_t& width, int32_t& height)
+{
+    if (!g_window.resizeRequested) return false;
+    g_window.resizeRequested = false;
+    width = g_window.requestedWidth;
+    height = g_window.requestedHeight;
+    return true;
+}
+
+bool MainWindow_HandleEvent(const SDL_Event& event)
+{
+    if (event.type != SDL_WINDOWEVENT) return false;
+    if (g_window.window && event.window.windowID != SDL_GetWindowID(g_window.window)) return true;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: g_window.focus = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: g_window.focus = false; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: NoteSizeChange(event.window.data1, event.window.data2); break;
+    default: break;
+    }
+    return true;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The main window: one SDL window per process that shows the game. It keeps the window's state
+// (client size, the size to return to from full screen, focus, size limits, cursors) and turns the
+// window's own events into that state: focus, size changes (a resize request that the graphics
+// device takes each frame) and closing (SDL then asks the program to quit).
+#include <cstdint>
+
+struct SDL_Window;
+union SDL_Event;
+
+// What the game asks of its window, from the game's header option flags.
+struct MainWindowRequest {
+    int32_t width = 0;            // client size wanted
+    int32_t height = 0;
+    bool fullScreen = false;      // 0x1
+    bool showCursor = true;       // 0x20, and the runner's cursor option
+    bool sizeable = false;        // 0x40
+    bool borderless = false;      // 0x4000
+};
+constexpr uint32_t kWindowFlagFullScreen = 0x1;
+constexpr uint32_t kWindowFlagShowCursor = 0x20;
+constexpr uint32_t kWindowFlagSizeable = 0x40;
+constexpr uint32_t kWindowFlagBorderless = 0x4000;
+MainWindowRequest MainWindow_RequestFromFlags(int32_t width, int32_t height, uint32_t flags);
+
+// Number of cursors the window offers, indexed as the game's cursor table: 0 arrow, 1 none, 2 cross,
+// 3 I-beam, 4-7 the four sizing arrows (NE-SW, N-S, NW-SE, W-E), 8 up arrow, 9 wait, 10 hand,
+// 11 not allowed, 12 arrow with wait, 13 help, 14 move.
+constexpr int32_t kWindowCursorCount = 15;
+
+struct MainWindowState {
+    SDL_Window* window = nullptr;
+    // The client area's size, at creation and as the window reports it since.
+    int32_t clientWidth = 0;
+    int32_t clientHeight = 0;
+    // The client size to return to when leaving full screen.
+    int32_t windowedWidth = 0;
+    int32_t windowedHeight = 0;
+    bool focus = true;
+    // The first size change after creation is the window manager placing it: it is not a request.
+    bool skipFirstSize = true;
+    // A size change the device has not taken yet.
+    bool resizeRequested = false;
+    int32_t requestedWidth = -1;
+    int32_t requestedHeight = -1;
+    // Client size limits; -1 is no limit.
+    int32_t minWidth = -1;
+    int32_t minHeight = -1;
+    int32_t maxWidth = -1;
+    int32_t maxHeight = -1;
+    // The cursor shown over the client area: an index of the cursor table, -1 none.
+    int32_t cursor = -1;
+    bool fullScreen = false;
+    bool sizeable = false;
+    bool borderless = false;
+};
+const MainWindowState& MainWindow_State();
+
+// True when a window can be made here (a display and SDL's video layer).
+bool MainWindow_CanCreate();
+// Makes the window centred on the first display, its client area the requested size cut to the
+// display's usable area. False (and no window) when SDL cannot make it.
+bool MainWindow_Create(const MainWindowRequest& request);
+// Destroys the window; the state goes back to its start values.
+void MainWindow_Destroy();
+SDL_Window* MainWindow_Sdl();
+bool MainWindow_Exists();
+// Shows the window the first time a frame is presented; true when it was shown now.
+bool MainWindow_Show();
+
+void MainWindow_SetCaption(const char* utf8);
+// Selects a cursor of the table (-1 or an index without a cursor hides it).
+void MainWindow_SetCursor(int32_t index);
+// Limits the client size the user can drag the window to; -1 lifts a limit.
+void MainWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight);
+// Sets the client size (windowed only) and remembers it as the windowed size; `centre` also
+// centres the window on its display.
+void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre);
+// Full screen covers the desktop at its current mode (the desktop's mode is never changed).
+void MainWindow_SetFullScreen(bool on);
+
+// Takes the size change waiting since the last call: true with the new client size, each side at
+// least 1.
+bool MainWindow_TakeResizeRequest(int32_t& width, int32_t& height);
+
+// Hands one event to the window when it is one of the window's own events; false for others.
+bool MainWindow_HandleEvent(const SDL_Event& event);

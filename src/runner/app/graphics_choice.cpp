@@ -1,0 +1,35 @@
+#include "runner/app/graphics_choice.h"
+
+#include "core/runner_options.h"
+#include "core/window_mode_service.h"
+#include "graphics/device_setup.h"
+#include "graphics/gl/gl_device.h"
+#include "platform/main_window.h"
+#include "runner/app/services/window_focus_service.h"
+
+namespace {
+
+class MainWindowFocus final : public WindowFocusService {
+public:
+    // With no window (no display) nothing can take the focus away.
+    bool MainWindowActive() override { return !MainWindow_Exists() || MainWindow_State().focus; }
+};
+
+class MainWindowModes final : public WindowModeService {
+public:
+    void LeaveFullScreen() override { Window_LeaveFullScreen(); }
+};
+
+GlGraphicsDevice g_glDevice;
+MainWindowFocus g_focus;
+MainWindowModes g_modes;
+
+}  // namespace
+
+void Runner_ChooseGraphicsDevice()
+{
+    if (g_RunnerOptions.headless) return;
+    Graphics_SetDevice(&g_glDevice);
+    WindowFocus_Install(&g_focus);
+    WindowModes_Install(&g_modes);
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The graphics device of a run: the GL device, with the window layer behind the focus and
+// full-screen services, unless the run is headless; a headless run keeps the device installed (the
+// null one, or a test's own).
+void Runner_ChooseGraphicsDevice();

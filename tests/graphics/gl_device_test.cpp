@@ -1,0 +1,188 @@
+// The GL device offscreen: start-up, clears limited to the viewport, colours as the device layer
+// gives them, read-backs counted from the top, frames presented, and a reset to another size.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/core_service_fakes.h"
+#include "graphics/device_layer.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/pixel_test_kit.h"
+
+namespace {
+
+using pixel_test::Device;
+using pixel_test::PixelIs;
+using pixel_test::ReadFrame;
+using pixel_test::RectIs;
+
+// Script colours: 0x00BBGGRR with the clear alpha in the top byte.
+constexpr uint32_t kScriptRed = 0xFF0000FF;
+constexpr uint32_t kScriptGreen = 0xFF00FF00;
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kGreen = 0xFF00FF00;
+constexpr uint32_t kBlue = 0xFF0000FF;
+
+// Two triangles covering the pixel rectangle [left, right) x [top, bottom) of the default view.
+void FillRect(float left, float top, float right, float bottom, uint32_t colour)
+{
+    const GlVertex quad[6] = {{left, top, 0, colour, 0, 0},     {right, top, 0, colour, 0, 0},
+                              {left, bottom, 0, colour, 0, 0},  {right, top, 0, colour, 0, 0},
+                              {right, bottom, 0, colour, 0, 0}, {left, bottom, 0, colour, 0, 0}};
+    GraphicsFlush();
+    Device().DrawPrimitives(GlPrimitive::Triangles, quad, 6);
+}
+
+class GlDeviceFrameTest : public pixel_test::GlDeviceTest {};
+
+TEST_F(GlDeviceFrameTest, StartUpMakesTheBackBufferAtTheWindowSizeClearedToOpaqueBlack)
+{
+    EXPECT_EQ(Device().BackBufferWidth(), kWidth);
+    EXPECT_EQ(Device().BackBufferHeight(), kHeight);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 0, 0, kWidth, kHeight, 0x00000000));
+    const int32_t* viewport = DeviceLayer_State().viewport;
+    EXPECT_EQ(viewport[2], kWidth);
+    EXPECT_EQ(viewport[3], kHeight);
+}
+
+TEST_F(GlDeviceFrameTest, AClearUnderASmallViewportLeavesTheRestOfTheTarget)
+{
+    GR_D3D_Clear(kScriptRed, 1.0f, 0, 1);
+    GR_D3D_SetViewport(0, 0, 8, 8);
+    GR_D3D_Clear(kScriptGreen, 1.0f, 0, 1);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 0, 0, 8, 8, kGreen));
+    EXPECT_TRUE(PixelIs(frame, 8, 0, kRed));
+    EXPECT_TRUE(PixelIs(frame, 0, 8, kRed));
+    EXPECT_TRUE(PixelIs(frame, 20, 20, kRed));
+}
+
+TEST_F(GlDeviceFrameTest, AViewportAwayFromTheCornerIsCountedFromTheTop)
+{
+    GR_D3D_Clear(kScriptRed, 1.0f, 0, 1);
+    GR_D3D_SetViewport(10, 2, 4, 3);
+    GR_D3D_Clear(kScriptGreen, 1.0f, 0, 1);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 10, 2, 14, 5, kGreen));
+    EXPECT_TRUE(PixelIs(frame, 9, 2, kRed));
+    EXPECT_TRUE(PixelIs(frame, 10, 1, kRed));
+    EXPECT_TRUE(PixelIs(frame, 14, 4, kRed));
+    EXPECT_TRUE(PixelIs(frame, 10, 5, kRed));
+}
+
+TEST_F(GlDeviceFrameTest, ClearColoursSwapRedAndBlueAndKeepTheirAlpha)
+{
+    struct Case {
+        uint32_t script;
+        uint32_t device;
+    };
+    const Case cases[] = {
+        {0xFF0000FF, 0xFFFF0000}, {0xFFFF0000, 0xFF0000FF}, {0x80123456, 0x80563412}, {0x00FFFFFF, 0x00FFFFFF},
+    };
+    for (const Case& c : cases) {
+        GR_D3D_Clear(c.script, 1.0f, 0, 1);
+        EXPECT_TRUE(PixelIs(ReadFrame(), 5, 5, c.device)) << pixel_test::Hex(c.script);
+    }
+}
+
+TEST_F(GlDeviceFrameTest, ClearsDoNothingWithoutFlagsOrOutsideAFrame)
+{
+    GR_D3D_Clear(kScriptRed, 1.0f, 0, 1);
+    GR_D3D_Clear(kScriptGreen, 1.0f, 0, 0);
+    EXPECT_TRUE(PixelIs(ReadFrame(), 3, 3, kRed));
+    Device().EndFrame(false);
+    GR_D3D_Clear(kScriptGreen, 1.0f, 0, 1);
+    EXPECT_TRUE(PixelIs(ReadFrame(), 3, 3, kRed));
+}
+
+TEST_F(GlDeviceFrameTest, AClearWritesEveryChannelWhateverTheColourWriteMask)
+{
+    GR_D3D_SetColourWriteEnable(false, false, false, false);
+    GraphicsFlush();
+    GR_D3D_Clear(kScriptGreen, 1.0f, 0, 1);
+    EXPECT_TRUE(PixelIs(ReadFrame(), 3, 3, kGreen));
+    // The mask still holds for drawing after the clear.
+    FillRect(0, 0, 8, 8, kRed);
+    EXPECT_TRUE(PixelIs(ReadFrame(), 3, 3, kGreen));
+}
+
+TEST_F(GlDeviceFrameTest, ARectangleInTheDefaultViewCoversExactlyItsPixelsCountedFromTheTop)
+{
+    GR_D3D_Clear(0xFF000000, 1.0f, 0, 1);
+    FillRect(2, 1, 12, 6, kBlue);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 2, 1, 12, 6, kBlue));
+    EXPECT_TRUE(PixelIs(frame, 1, 1, 0xFF000000));
+    EXPECT_TRUE(PixelIs(frame, 12, 1, 0xFF000000));
+    EXPECT_TRUE(PixelIs(frame, 2, 0, 0xFF000000));
+    EXPECT_TRUE(PixelIs(frame, 2, 6, 0xFF000000));
+    EXPECT_TRUE(PixelIs(frame, 2, kHeight - 2, 0xFF000000));
+}
+
+TEST_F(GlDeviceFrameTest, OnlyAPresentingFrameEndIsPresented)
+{
+    const int32_t before = Device().FramesPresented();
+    ASSERT_TRUE(End_Frame(false));
+    ASSERT_TRUE(Start_Frame());
+    EXPECT_EQ(Device().FramesPresented(), before);
+    ASSERT_TRUE(End_Frame(true));
+    EXPECT_EQ(Device().FramesPresented(), before + 1);
+    EXPECT_FALSE(Device().InScene());
+}
+
+TEST_F(GlDeviceFrameTest, AResetMakesTheBackBufferAtTheRequestedSizeAndGivesItTheScreen)
+{
+    DeviceSetup_RequestSize(40, 30);
+    DeviceSetup_State().displayChangeCountdown = 1;
+    DeviceSetup_FrameTick();
+    EXPECT_EQ(DeviceSetup_State().displayChangeCountdown, 0);
+    EXPECT_EQ(Device().BackBufferWidth(), 40);
+    EXPECT_EQ(Device().BackBufferHeight(), 30);
+    EXPECT_EQ(DeviceSetup_State().screenWidth, 40);
+    EXPECT_EQ(DeviceSetup_State().screenHeight, 30);
+    EXPECT_EQ(DeviceSetup_State().pendingWidth, -1);
+    EXPECT_EQ(DeviceLayer_State().viewport[2], 40);
+    GR_D3D_Clear(kScriptGreen, 1.0f, 0, 1);
+    const pixel_test::Frame frame = ReadFrame();
+    ASSERT_EQ(frame.width, 40);
+    EXPECT_TRUE(RectIs(frame, 0, 0, 40, 30, kGreen));
+    uint32_t outside = 0;
+    EXPECT_FALSE(Device().ReadPixels(39, 29, 2, 1, &outside));
+}
+
+TEST_F(GlDeviceFrameTest, AResetSendsEveryStateAgain)
+{
+    GR_D3D_SetZWriteEnable(false);
+    GraphicsFlush();
+    const uint64_t before = g_GlCalls.calls;
+    ASSERT_TRUE(GR_D3D_Reset());
+    EXPECT_GT(g_GlCalls.calls - before, uint64_t(kRenderStateCount));
+    GLboolean depthWrite = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
+    EXPECT_EQ(depthWrite, GL_FALSE);
+}
+
+TEST(GlDeviceStartUpTest, StartUpNamesTheGlVersionAndRendererOnTheConsole)
+{
+    static std::vector<std::string> lines;
+    lines.clear();
+    TestConsoleSink_Install([](const char* text) { lines.emplace_back(text); });
+    Graphics_ResetState();
+    Graphics_SetDevice(&Device());
+    const bool made = GR_D3D_Init(16, 16, 0);
+    TestConsoleSink_Install(nullptr);
+    Device().Quit();
+    Graphics_SetDevice(nullptr);
+    Graphics_ResetState();
+    ASSERT_TRUE(made);
+    // "OpenGL <version>, <renderer>"
+    bool named = false;
+    for (const std::string& line : lines)
+        named = named || ((line.rfind("OpenGL 3.3", 0) == 0 || line.rfind("OpenGL 4.", 0) == 0) &&
+                          line.find(", ") != std::string::npos);
+    EXPECT_TRUE(named);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#pragma once
+// Pixel tests of the graphics back end: the test program's GL device (its offscreen context is
+// made once per process and shared by every test), read-backs of the frame or of any framebuffer,
+// pixel comparisons that name the place and both colours, and a PNG of the frame a failing test saw,
+// written to the test program's scratch folder. Colours are 0xAARRGGBB; rows count from the top.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "graphics/device_setup.h"
+#include "graphics/gl/gl_device.h"
+#include "graphics/graphics_device.h"
+#include "graphics/graphics_state.h"
+
+namespace pixel_test {
+
+struct Frame {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int32_t x, int32_t y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+inline GlGraphicsDevice& Device()
+{
+    static GlGraphicsDevice device;
+    return device;
+}
+
+// The rectangle of the device's current target.
+inline Frame ReadRect(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    Frame frame{width, height, std::vector<uint32_t>(size_t(width) * size_t(height))};
+    EXPECT_TRUE(Device().ReadPixels(x, y, width, height, frame.pixels.data())) << "nothing to read back";
+    return frame;
+}
+
+inline Frame ReadFrame() { return ReadRect(0, 0, Device().BackBufferWidth(), Device().BackBufferHeight()); }
+
+// Any framebuffer (a render target), top row first like the device's own.
+inline Frame ReadFramebuffer(GLuint framebuffer, int32_t width, int32_t height)
+{
+    Frame frame{width, height, std::vector<uint32_t>(size_t(width) * size_t(height))};
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, frame.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    return frame;
+}
+
+inline std::string Hex(uint32_t colour)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08X", colour);
+    return text;
+}
+
+// Each channel within `tolerance` of the expected one.
+inline ::testing::AssertionResult PixelIs(const Frame& frame, int32_t x, int32_t y, uint32_t expected,
+                                          int tolerance = 0)
+{
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") lies outside the frame";
+    const uint32_t actual = frame.At(x, y);
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int difference = int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF);
+        if (std::abs(difference) > tolerance)
+            return ::testing::AssertionFailure()
+                   << "pixel (" << x << ", " << y << ") is " << Hex(actual) << ", expected " << Hex(expected);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Every pixel of the rectangle is `expected`.
+inline ::testing::AssertionResult RectIs(const Frame& frame, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                         uint32_t expected)
+{
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x)
+            if (::testing::AssertionResult result = PixelIs(frame, x, y, expected); !result) return result;
+    return ::testing::AssertionSuccess();
+}
+
+// 8-bit RGBA, straight alpha.
+inline bool WritePng(const Frame& frame, const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    if (png && info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, png_uint_32(frame.width), png_uint_32(frame.height), 8, PNG_COLOR_TYPE_RGBA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(size_t(frame.width) * 4);
+        for (int32_t y = 0; y < frame.height; ++y) {
+            for (int32_t x = 0; x < frame.width; ++x) {
+                const uint32_t c = frame.At(x, y);
+                png_byte* p = &row[size_t(x) * 4];
+                p[0] = png_byte(c >> 16);
+                p[1] = png_byte(c >> 8);
+                p[2] = png_byte(c);
+                p[3] = png_byte(c >> 24);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return written;
+}
+
+// The frame as <suite>.<test>.png in the scratch folder when the running test has failed.
+inline void SavePngIfFailed(const Frame& frame)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test || !::testing::Test::HasFailure() || frame.pixels.empty()) return;
+    const std::string path = ::testing::TempDir() + test->test_suite_name() + "." + test->name() + ".png";
+    if (WritePng(frame, path)) std::printf("The failing frame is in %s\n", path.c_str());
+}
+
+// A test with the GL device made at `Width` x `Height` through graphics start-up (states sent,
+// viewport and default 2D view set), a frame open, and every graphics area back to its start
+// afterwards. A failing test leaves a PNG of the frame as it stands at the end.
+class GlDeviceTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kWidth = 64;
+    static constexpr int32_t kHeight = 48;
+
+    void SetUp() override
+    {
+        Graphics_ResetState();
+        Graphics_SetDevice(&Device());
+        ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0)) << "no OpenGL device";
+        ASSERT_TRUE(Device().BeginFrame());
+    }
+    void TearDown() override
+    {
+        if (Device().IsInitialised() && ::testing::Test::HasFailure()) SavePngIfFailed(ReadFrame());
+        Device().Quit();
+        Graphics_SetDevice(nullptr);
+        Graphics_ResetState();
+    }
+};
+
+}  // namespace pixel_test
