@@ -65,14 +65,16 @@ struct Run {
     std::string log;
 };
 
-// Runs a built program in a scratch folder with no display until `timeout -s TERM` stops it.
+// Runs a built program in a scratch folder with no display until `timeout -s TERM` stops it. The
+// program opens its OpenGL device offscreen, which takes seconds in a sanitizer build on a busy
+// machine: the time allowed leaves room for that before the frames start.
 Run RunStopped(const fs::path& program, const std::string& arguments)
 {
     const fs::path root = fs::path(::testing::TempDir()) / ("gelshape_run_" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
     const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='" +
-                                root.string() + "' timeout -s TERM 8 '" + program.string() + "' " + arguments +
+                                root.string() + "' timeout -s TERM 20 '" + program.string() + "' " + arguments +
                                 " -debugoutput log.txt > printed.txt 2>&1";
     const int status = std::system(command.c_str());
     Run run;
