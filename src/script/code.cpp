@@ -64,6 +64,7 @@ CCode::CCode(int32_t codeIndex, int32_t flag) : index(codeIndex)
             sourceText = info.sourceText;
             if (g_code.build.bytecodeFormat15) {
                 bytecodeOffset = info.blockOffset;
+                bytecode->entry = info.blockOffset;
                 localsCount = info.localsCount;
                 argumentCount = info.argumentCount;
             }

@@ -6,6 +6,7 @@ VMBuffer::~VMBuffer()
 {
     MemFree(handlers);
     MemFree(instructionIndex);
+    MemFree(valueOnTop);
 }
 
 void* VMBuffer::operator new(size_t size) { return MemAlloc(size); }

@@ -20,7 +20,7 @@ public:
         : size(size), localsCount(localsCount), argumentCount(argumentCount), data(data)
     {
     }
-    // Frees the two tables.
+    // Frees the tables.
     virtual ~VMBuffer();
     VMBuffer(const VMBuffer&) = delete;
     VMBuffer& operator=(const VMBuffer&) = delete;
@@ -32,6 +32,13 @@ public:
     int32_t localsCount;
     int32_t argumentCount;
     uint8_t* data;                // inside the game data; not owned
+    int32_t entry = 0;            // the byte offset of the first instruction that runs
     VMInstructionHandler* handlers = nullptr;   // one per instruction, memory-manager block
     int32_t* instructionIndex = nullptr;        // per 4-byte position, memory-manager block
+    // Per instruction: whether a run that ends right after it leaves a value on top to take as its
+    // result (memory-manager block).
+    uint8_t* valueOnTop = nullptr;
+    // Why the code was refused by the check made before it runs (null: it was not); refused code
+    // has no handlers, so a run of it ends at once.
+    const char* refusal = nullptr;
 };

@@ -132,13 +132,14 @@ TEST_F(ContainerTest, EachChunkIsAnnouncedAndAChunkOfSizeZeroIsNotLoaded)
 {
     ContainerBuilder b = WithHeader();
     b.Chunk("LANG");   // size 0: an empty LANG payload would be too short to read
+    b.Chunk("ZZZZ");   // size 0: passed over before its tag is looked at
     NewOptions(b);
     const Bytes bytes = b.Finish();
     auto size = [&](const char* tag) { return std::to_string(ContainerBuilder::Get(bytes, Payload(bytes, tag) - 4)); };
     EXPECT_TRUE(Process(bytes));
     EXPECT_EQ(console.Text(), "initialise everything!\nProcess Chunk: GEN8   " + size("GEN8") +
-                                  "\nProcess Chunk: LANG   0\nProcess Chunk: OPTN   64\nProcess Chunk: STRG   " +
-                                  size("STRG") + "\n");
+                                  "\nProcess Chunk: LANG   0\nProcess Chunk: ZZZZ   0\nProcess Chunk: OPTN   64"
+                                  "\nProcess Chunk: STRG   " + size("STRG") + "\n");
     EXPECT_TRUE(LoadState_Get().header.present);
     EXPECT_FALSE(console.Contains("Damaged"));
 }

@@ -157,26 +157,38 @@ TEST_F(BytecodeLoadTest, OldBytecodeIsRenumberedAndOperandsAreLeftAlone)
 {
     Game game({.formatVersion = 14,
                .entries = {{.name = "e",
-                            .source = ".word 0x13550000\n"      // old comparison 0x13: set, kind 3
-                                      ".word 0x14000000\n"      // old comparison 0x14: set, kind 4
-                                      ".word 0x10220000\n"      // old 16: shr
+                            .source = ".word 0xC0050000 0xA0000001\n"   // push.v (old 0: push)
+                                      ".word 0xC0050000 0xA0000002\n"
+                                      ".word 0x13550000\n"              // old comparison 0x13: set, kind 3
+                                      ".word 0xC0000000 0 0\n"          // push.d
+                                      ".word 0xC0000000 0 0\n"
+                                      ".word 0x14000000\n"              // old comparison 0x14: set, kind 4
+                                      ".word 0x10220000\n"              // old 16: shr
+                                      ".word 0xC0050000 0xA0000003\n"
+                                      ".word 0xC0020000 5\n"            // push.i: instance and index
+                                      ".word 0xC0020000 0\n"
                                       ".word 0x41550000 0x13000000\n"   // old pop with its operand
-                                      ".word 0xB7000002\n"      // old 23 (branch form): b
-                                      ".word 0x9D020000"}}});   // old 29: ret
+                                      ".word 0xB7000002\n"              // old 23 (branch form): b
+                                      ".word 0x9F000000\n"              // old 31 (skipped): break
+                                      ".word 0x9D020000"}}});           // old 29: ret
     std::string fault;
     ASSERT_TRUE(game.FixupCode(fault)) << fault;
-    EXPECT_EQ(game.CodeWord(0, 0), 0x15550300u);
-    EXPECT_EQ(game.CodeWord(0, 1), 0x15000400u);
-    EXPECT_EQ(game.CodeWord(0, 2), 0x14220000u);
-    EXPECT_EQ(game.CodeWord(0, 3), 0x45550000u);
-    EXPECT_EQ(game.CodeWord(0, 4), 0x13000000u) << "an operand is not an instruction";
-    EXPECT_EQ(game.CodeWord(0, 5), 0xB6000002u);
-    EXPECT_EQ(game.CodeWord(0, 6), 0x9C020000u);
+    EXPECT_EQ(game.CodeWord(0, 0), 0xC0050000u);
+    EXPECT_EQ(game.CodeWord(0, 1), 0xA0000001u) << "an operand is not an instruction";
+    EXPECT_EQ(game.CodeWord(0, 4), 0x15550300u);
+    EXPECT_EQ(game.CodeWord(0, 11), 0x15000400u);
+    EXPECT_EQ(game.CodeWord(0, 12), 0x14220000u);
+    EXPECT_EQ(game.CodeWord(0, 19), 0x45550000u);
+    EXPECT_EQ(game.CodeWord(0, 20), 0x13000000u) << "an operand is not an instruction";
+    EXPECT_EQ(game.CodeWord(0, 21), 0xB6000002u);
+    EXPECT_EQ(game.CodeWord(0, 22), 0x9F000000u);
+    EXPECT_EQ(game.CodeWord(0, 23), 0x9C020000u);
 }
 
 TEST_F(BytecodeLoadTest, Format15CodeIsLeftAsItIs)
 {
-    Game game({.entries = {{.name = "e", .source = ".word 0x13550000\nexit.i"}}});
+    Game game({.entries = {{.name = "e", .source = ".word 0xC0050000 0xA0000001\n.word 0xC0050000 0xA0000001\n"
+                                               ".word 0x15550300\npopz.i\nexit.i"}}});
     const std::vector<uint8_t> before = game.bytes;
     std::string fault;
     ASSERT_TRUE(game.FixupCode(fault)) << fault;
@@ -216,6 +228,12 @@ TEST_F(BytecodeLoadTest, DamagedReferenceChainsAreRefusedWithoutWritingAnything)
         {"more instance slots than records (or the minimum of 2)",
          [](Game& g) { g.SetWord(g.Range("VARI").begin + 4, 3u); },
          "a variable count is larger than the chunk's records", false},
+        {"a variable chain that names a call", [](Game& g) { g.SetWord(g.Range("VARI").begin + 28, g.Offset(0, 4)); },
+         "a reference is not a variable instruction of the code", false},
+        {"a variable chain that names an operand word", [](Game& g) { g.SetWord(g.Range("VARI").begin + 28, g.Offset(0, 1)); },
+         "a reference is not a variable instruction of the code", false},
+        {"a call chain that names a push", [](Game& g) { g.SetWord(g.Range("FUNC").begin + 12, g.Offset(0, 0)); },
+         "a reference is not a call instruction of the code", true},
         {"a variable name outside the game data",
          [](Game& g) { g.SetWord(g.Range("VARI").begin + 12, uint32_t(g.bytes.size() + 10)); },
          "a variable's name lies outside the game data", false},
@@ -251,9 +269,13 @@ TEST_F(BytecodeLoadTest, DamagedCodeEntriesAreRefusedWithoutRenumberingAnything)
         {"an operand cut off by the length", [](Game& g, uint32_t e) { g.SetWord(e + 4, 8); },
          "code entry 1: an instruction runs past the end of its code"},
         {"a branch out of the code", [](Game& g, uint32_t) { g.SetWord(g.Offset(1, 3), 0xB7000010u); },
-         "code entry 1: a branch leads outside its code"},
+         "code entry 1: a branch leads into the middle of an instruction or outside its code"},
         {"a backward branch before the code", [](Game& g, uint32_t) { g.SetWord(g.Offset(1, 3), 0xB77FFFF0u); },
-         "code entry 1: a branch leads outside its code"},
+         "code entry 1: a branch leads into the middle of an instruction or outside its code"},
+        {"a branch into an operand", [](Game& g, uint32_t) { g.SetWord(g.Offset(1, 3), 0xB77FFFFEu); },
+         "code entry 1: a branch leads into the middle of an instruction or outside its code"},
+        {"a return of a double where one int lies", [](Game& g, uint32_t) { g.SetWord(g.Offset(1, 4), 0x1D000000u); },
+         "code entry 1: an instruction takes from the stack what its types do not say lies there"},
         {"an entry list longer than the chunk", [](Game& g, uint32_t) { g.SetWord(g.Range("CODE").begin, 500); },
          "the entry list is longer than the chunk"},
         {"two entries on one code", [](Game& g, uint32_t) { g.SetWord(g.Range("CODE").begin + 8, g.Word(g.Range("CODE").begin + 4)); },
@@ -261,8 +283,8 @@ TEST_F(BytecodeLoadTest, DamagedCodeEntriesAreRefusedWithoutRenumberingAnything)
     };
     for (const Case& c : cases) {
         Game game({.formatVersion = 14,
-                   .entries = {{.name = "a", .source = ".word 0x13550000"},
-                               {.name = "b", .source = ".word 0x40000000 0 0\n.word 0xB8000001\n.word 0x1D000000"}}});
+                   .entries = {{.name = "a", .source = ".word 0x1D0F0000"},
+                               {.name = "b", .source = ".word 0x40000000 0 0\n.word 0xB8000001\n.word 0x1D020000"}}});
         c.damage(game, game.Word(game.Range("CODE").begin + 8));
         const std::vector<uint8_t> before = game.bytes;
         std::string fault;
@@ -270,6 +292,16 @@ TEST_F(BytecodeLoadTest, DamagedCodeEntriesAreRefusedWithoutRenumberingAnything)
         EXPECT_EQ(fault, c.fault) << c.what;
         EXPECT_EQ(game.bytes, before) << c.what;
     }
+}
+
+// The exit of a break out of a with-block is a popenv whose offset bits are not a branch.
+TEST_F(BytecodeLoadTest, AWithBlockLeftByBreakLoads)
+{
+    Game game({.entries = {{.name = "e",
+                            .source = "push.e -3\npushenv end\nbody:\npush.b true\nbf end\n.word 0xBBF00000\nb after\n"
+                                      "end:\npopenv body\nafter:\nexit.i"}}});
+    std::string fault;
+    EXPECT_TRUE(game.FixupCode(fault)) << fault;
 }
 
 TEST_F(BytecodeLoadTest, AnEntryDescribesItsNameCodeAndCounts)

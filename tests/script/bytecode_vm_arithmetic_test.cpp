@@ -246,7 +246,9 @@ TEST_F(VMArithmeticTest, ConversionsNegationAndNot)
         else
             a.Op(u.opcode, u.type, 0, u.immediate);
         if (!u.expect.error.empty()) {
-            a.Word(VM_Word(VMOp::PopNull, u.opcode == VMOp::Conv ? u.type : resultType, 0, 0));
+            // A conversion to a type without elements leaves its source; any other leaves its result.
+            const bool refused = u.opcode == VMOp::Conv && u.target > VMType::String;
+            a.Word(VM_Word(VMOp::PopNull, refused ? u.type : resultType, 0, 0));
             Run(a).Release();
             EXPECT_TRUE(errors.Has(u.expect.error)) << (errors.Texts().empty() ? "no error" : errors.Texts()[0]);
             continue;

@@ -313,9 +313,10 @@ TEST_F(VMCoreTest, NestedRunsChainTheirContexts)
 
 namespace {
 
-// Malformed code that pops more than its frame holds stops with an error; nothing above the
-// frame's stack (its record, its arguments, the caller's stack) is read as a value.
-TEST_F(VMCoreTest, PoppingPastTheFrameStopsTheRun)
+// Code that would pop more than its frame holds is refused before any of it runs: the call reports
+// the refusal, gives its caller a real 0, and nothing above the frame's stack (its record, its
+// arguments, the caller's stack) is read as a value.
+TEST_F(VMCoreTest, CodeThatPopsPastItsFrameIsRefusedBeforeItRuns)
 {
     const int32_t count = Code_Function_Register("vm_test_count_only", [](ScriptValue& result, CInstance*, CInstance*, int32_t n, ScriptValue*) {
         result.SetReal(n);
@@ -348,8 +349,15 @@ TEST_F(VMCoreTest, PoppingPastTheFrameStopsTheRun)
         caller.PushS(String("first")).Conv(VMType::String, VMType::Variable);
         caller.PushS(String("second")).Conv(VMType::String, VMType::Variable);
         caller.Call(kFunctionIdScriptBase + entries[i], 2).Ret();
-        Run(caller).Release();
-        EXPECT_TRUE(errors.Has("VM stack underflow")) << (errors.Texts().empty() ? "no error" : errors.Texts()[0]);
+        ScriptValue result = Run(caller);
+        EXPECT_TRUE(result.Is(ValueKind::Real));
+        EXPECT_EQ(result.real, 0.0);
+        result.Release();
+        ASSERT_EQ(errors.Texts().size(), 1u);
+        EXPECT_NE(errors.Texts()[0].find("Malformed code in entry" + std::to_string(entries[i]) +
+                                         ": an instruction takes from the stack what its types do not say lies there"),
+                  std::string::npos)
+            << errors.Texts()[0];
     }
 }
 
@@ -381,13 +389,17 @@ TEST_F(VMCoreTest, ShortPushesConditionalBranchesAndUndefinedReturn)
     EXPECT_TRUE(Run(Add(c), {}, ScriptValue::MakeReal(1)).Is(ValueKind::Undefined));
 }
 
-TEST_F(VMCoreTest, BranchOutsideTheCodeEndsIt)
+TEST_F(VMCoreTest, ABranchOutsideTheCodeIsRefusedBeforeItRuns)
 {
     Asm a;
     a.PushD(4).Conv(VMType::Double, VMType::Variable);
     a.Word(VM_BranchWord(VMOp::Branch, 5000));
     a.PushD(9).Conv(VMType::Double, VMType::Variable).Ret();
-    EXPECT_EQ(Run(a).real, 4.0);
+    const ScriptValue result = Run(Add(a), {}, ScriptValue::MakeReal(-1));
+    EXPECT_EQ(result.real, -1.0) << "nothing ran, so the result is left as it was";
+    ASSERT_EQ(errors.Texts().size(), 1u);
+    EXPECT_NE(errors.Texts()[0].find("a branch leads into the middle of an instruction or outside its code"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -205,6 +205,9 @@ public:
     std::vector<std::string>* strings = nullptr;
     std::vector<const char*> debugStrings;
     std::function<void(int32_t, int32_t, ScriptValue*, ScriptValue*)> extension;
+    int32_t messagePumps = 0;
+
+    void ProcessMessages() override { ++messagePumps; }
 
     const char* ConstantString(uint32_t index) override
     {

@@ -244,11 +244,11 @@ TEST_F(VMVariablesTest, ANestedRunInsideAGetterLeavesTheOuterReadItsOwnError)
         errors.Clear();
         Asm inner;
         c.inner(inner);
-        inner.Ret();
+        inner.Exit();
         const int32_t innerEntry = Add(inner);
         s_inner = [this, innerEntry] { Run(innerEntry).Release(); };
         Asm outer;
-        outer.PushV(-1, row).PopZ(VMType::Variable).Ret();
+        outer.PushV(-1, row).PopZ(VMType::Variable).Exit();
         Run(outer).Release();
 
         size_t innerTexts = 0;

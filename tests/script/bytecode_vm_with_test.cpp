@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bytecode_vm_test_support.h"
+#include "script/bytecode/interpreter_state.h"
 #include "core/builtin_registry.h"
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
@@ -126,6 +127,28 @@ TEST_F(VMWithTest, GlobalAndLocalTargetsAreErrors)
     EXPECT_TRUE(errors.Has("Cannot use local in with statement"));
     // The block is skipped and the code goes on with self put back.
     EXPECT_EQ(Selves(), (std::vector<int32_t>{self->id, self->id}));
+}
+
+// A loop made only of pushenv and popenv still counts its turns as branches, so the window's
+// messages are pumped every 4096 of them.
+TEST_F(VMWithTest, TheTurnsOfAWithLoopPumpTheWindowsMessages)
+{
+    InRoom(200001);
+    InRoom(200002);
+    InRoom(200003);
+    Asm a;
+    a.PushI(-3);
+    const int32_t pushenv = a.BranchLater(VMOp::PushEnv);
+    a.Patch(pushenv, a.Here());
+    a.Branch(VMOp::PopEnv, a.Here());   // an empty body: the popenv loops on itself
+    a.Exit();
+    const int32_t entry = Add(a);
+    g_Interpreter.branchCount = 0xFFF - 1;
+    Run(entry);
+    EXPECT_EQ(host.messagePumps, 1) << "two turns, the second one the 4096th branch";
+    g_Interpreter.branchCount = 0;
+    Run(entry);
+    EXPECT_EQ(host.messagePumps, 1);
 }
 
 TEST_F(VMWithTest, BreakEndsTheBlockAtOnce)

@@ -64,6 +64,8 @@ TEST(AssemblerTest, EachInstructionFormBecomesItsWords)
         {"push.d 2.5", {0xC0000000, Bits(2.5, 0), Bits(2.5, 1)}},
         {"push.f 0.5", {0xC0010000, std::bit_cast<uint32_t>(0.5f)}},
         {"push.l -2", {0xC0030000, 0xFFFFFFFE, 0xFFFFFFFF}},
+        {"push.l -9223372036854775808", {0xC0030000, 0x00000000, 0x80000000}},
+        {"push.l 9223372036854775807", {0xC0030000, 0xFFFFFFFF, 0x7FFFFFFF}},
         {"push.b true", {0xC0040000, 1}},
         {"push.e -3", {0xC00FFFFD}},
         {"push.v self.x", {0xC005FFFF, 0xA0000000}},

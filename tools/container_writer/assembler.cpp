@@ -78,7 +78,8 @@ bool ParseInteger(std::string_view text, T& out)
     if (negative) {
         if (magnitude > uint64_t(INT64_MAX) + 1)
             return false;
-        out = static_cast<T>(-static_cast<int64_t>(magnitude));
+        // Negated in unsigned arithmetic: the magnitude of the most negative value has no positive.
+        out = static_cast<T>(static_cast<int64_t>(uint64_t(0) - magnitude));
     } else {
         out = static_cast<T>(magnitude);
     }

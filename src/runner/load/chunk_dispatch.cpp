@@ -238,13 +238,13 @@ bool Runner_ProcessChunks()
         bool damaged = false;
         while (!damaged && walker.Next(chunk)) {
             DebugConsole.Output("Process Chunk: %s   %d\n", chunk.tag, int(chunk.payloadSize));
+            if (chunk.payloadSize == 0) continue;
             const ChunkEntry* entry = FindEntry(chunk.tag);
             if (!entry) {
                 DebugConsole.Output("unknown Chunk %s:%d\n", chunk.tag, int(chunk.tagWord));
                 result = false;
                 continue;
             }
-            if (chunk.payloadSize == 0) continue;
             MemoryManager::PushContext(entry->tag);
             damaged = !LoadChunk(*entry, data, chunk);
             MemoryManager::PopContext();

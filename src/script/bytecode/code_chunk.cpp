@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "script/bytecode/code_verifier.h"
 #include "script/bytecode/opcodes.h"
 
 namespace {
@@ -45,37 +46,6 @@ const char* LocateEntry(const WritableGameData& gameData, const ChunkRange& code
         if (!code.Contains(size_t(entryOffset) + kEntryHeaderSizeOld, out.length))
             return "its bytecode lies outside the CODE chunk";
         out.codeStart = size_t(entryOffset) + kEntryHeaderSizeOld;
-    }
-    return "";
-}
-
-// The opcode an instruction has once loaded: old words are read through the renumbering table.
-uint32_t LoadedOpcode(uint32_t word, bool format15) { return VM_Opcode(format15 ? word : VM_RenumberOldWord(word)); }
-
-bool TakesBranchTarget(uint32_t word, bool format15)
-{
-    if (!VM_IsBranchForm(word))
-        return false;
-    const uint32_t opcode = LoadedOpcode(word, format15);
-    return opcode >= VMOp::Branch && opcode <= VMOp::PopEnv && opcode != VMOp::Call;
-}
-
-// Every instruction from the entry's first one must end inside its code, and every branch must
-// land inside it: the interpreter reads code and branches without bounds checks of its own.
-const char* CheckInstructions(const uint8_t* bytes, const EntryCode& entry, bool format15)
-{
-    uint32_t pc = entry.firstInstruction;
-    while (pc < entry.length) {
-        const uint32_t word = VM_LoadWord(bytes + pc);
-        const uint32_t size = VM_InstructionSize(word);
-        if (size > entry.length - pc)
-            return "an instruction runs past the end of its code";
-        if (TakesBranchTarget(word, format15)) {
-            const int64_t target = int64_t(pc) + 4 * int64_t(VM_BranchOffset(word));
-            if (target < 0 || target > int64_t(entry.length))
-                return "a branch leads outside its code";
-        }
-        pc += size;
     }
     return "";
 }
@@ -155,7 +125,7 @@ bool Code_FixupBytecode(WritableGameData gameData, ChunkRange code, bool format1
         return false;
     }
     uint32_t count = 0;
-    if (!span.ReadU32(code.begin, count) || count > (code.Size() - 4) / 4) {
+    if (code.Size() < 4 || !span.ReadU32(code.begin, count) || count > (code.Size() - 4) / 4) {
         fault = "the entry list is longer than the chunk";
         return false;
     }
@@ -166,7 +136,8 @@ bool Code_FixupBytecode(WritableGameData gameData, ChunkRange code, bool format1
         span.ReadU32(code.begin + 4 + 4 * size_t(i), entryOffset);
         const char* what = LocateEntry(gameData, code, entryOffset, format15, entries[i]);
         if (*what == '\0')
-            what = CheckInstructions(gameData.data + entries[i].codeStart, entries[i], format15);
+            what = VM_VerifyCode(gameData.data + entries[i].codeStart, entries[i].length, entries[i].firstInstruction,
+                                 !format15, nullptr);
         if (*what != '\0') {
             fault = EntryFault(i, what);
             return false;
@@ -183,4 +154,46 @@ bool Code_FixupBytecode(WritableGameData gameData, ChunkRange code, bool format1
             RenumberOldEntry(gameData.data + entry.codeStart, entry.length);
     }
     return true;
+}
+
+CodeInstructionMap::CodeInstructionMap(const WritableGameData& gameData, ChunkRange code, bool format15)
+    : m_data(gameData), m_code(code), m_format15(format15)
+{
+    const ByteSpan span = gameData.Span();
+    uint32_t count = 0;
+    if (code.end > gameData.size || code.begin > code.end || code.Size() < 4 || !span.ReadU32(code.begin, count) ||
+        count > (code.Size() - 4) / 4)
+        return;
+    m_starts.assign(code.Size() / 4 + 1, false);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t entryOffset = 0;
+        span.ReadU32(code.begin + 4 + 4 * size_t(i), entryOffset);
+        EntryCode entry;
+        if (*LocateEntry(gameData, code, entryOffset, format15, entry) != '\0')
+            continue;
+        for (uint32_t pc = entry.firstInstruction; pc < entry.length;) {
+            const uint32_t size = VM_InstructionSize(WordAt(entry.codeStart + pc));
+            if (size > entry.length - pc)
+                break;
+            const size_t at = entry.codeStart + pc - code.begin;
+            if (at % 4 == 0)
+                m_starts[at / 4] = true;
+            pc += size;
+        }
+    }
+}
+
+uint32_t CodeInstructionMap::WordAt(size_t offset) const
+{
+    const uint32_t word = VM_LoadWord(m_data.data + offset);
+    return m_format15 ? word : VM_RenumberOldWord(word);
+}
+
+int32_t CodeInstructionMap::OpcodeWithOperandAt(size_t offset) const
+{
+    if (offset < m_code.begin || (offset - m_code.begin) % 4 != 0 || (offset - m_code.begin) / 4 >= m_starts.size() ||
+        !m_starts[(offset - m_code.begin) / 4] || !m_code.Contains(offset, 8))
+        return -1;
+    const uint32_t word = WordAt(offset);
+    return VM_HasOperand(word) && VM_OperandSize(word) == 4 ? int32_t(VM_Opcode(word)) : -1;
 }

@@ -8,11 +8,13 @@
 // and the entry's offset within that block (entries of functions declared inside a script share
 // their script's block). Before format 15: name offset, length, then the bytecode itself.
 //
-// Every entry, its bytecode and every branch target are checked to lie inside the CODE chunk
-// before anything is written; a damaged chunk is refused whole, with the fault named.
+// Every entry and its bytecode are checked to lie inside the CODE chunk, and every entry's code is
+// verified (code_verifier.h) before anything is written; a damaged chunk is refused whole, with the
+// fault named.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/byte_span.h"
 #include "script/bytecode_entry_service.h"
@@ -38,6 +40,24 @@ struct ChunkRange {
 // Renumbers old bytecode (before format 15) and checks every entry. False, writing nothing, with
 // the fault in `fault` when the chunk is damaged.
 bool Code_FixupBytecode(WritableGameData gameData, ChunkRange code, bool format15, std::string& fault);
+
+// The instruction starts of every code entry, as offsets of the game data: the only words a
+// reference chain may name. Entries that do not lie inside the chunk add nothing.
+class CodeInstructionMap {
+public:
+    CodeInstructionMap(const WritableGameData& gameData, ChunkRange code, bool format15);
+    // The opcode (renumbered for old bytecode) of the instruction that starts at `offset`, when one
+    // with an operand does; -1 otherwise.
+    int32_t OpcodeWithOperandAt(size_t offset) const;
+    // The instruction word at `offset` (renumbered for old bytecode); only for offsets that start one.
+    uint32_t WordAt(size_t offset) const;
+
+private:
+    WritableGameData m_data;
+    ChunkRange m_code;
+    bool m_format15;
+    std::vector<bool> m_starts;   // per word of the chunk
+};
 
 // Steps through the instructions from the start by the operand-size rule; answers the byte count
 // reached (the length itself for well-formed code, more when the last instruction runs past it).

@@ -30,11 +30,30 @@ int64_t Distance(uint32_t operand, ReferenceChainKind kind)
     return SignExtend(operand, 32);
 }
 
+// Whether the instruction at `at` is one whose operand a chain of this kind may rewrite.
+bool NamesItsKind(const CodeInstructionMap& map, size_t at, ReferenceChainKind kind)
+{
+    const int32_t opcode = map.OpcodeWithOperandAt(at);
+    if (opcode < 0)
+        return false;
+    const uint32_t type = VM_FirstType(map.WordAt(at));
+    if (kind == ReferenceChainKind::Function)
+        return opcode == int32_t(VMOp::Call) && type == VMType::Int;
+    switch (opcode) {
+    case VMOp::Push: return type == VMType::Variable;
+    case VMOp::PushLocal:
+    case VMOp::PushGlobal:
+    case VMOp::PushBuiltin: return true;
+    case VMOp::Pop: return type == VMType::Variable || type == VMType::Int;
+    default: return false;
+    }
+}
+
 }  // namespace
 
-bool Code_CollectReferenceChain(const WritableGameData& gameData, ChunkRange code, uint32_t firstReference,
-                                uint32_t referenceCount, ReferenceChainKind kind, std::vector<size_t>& operands,
-                                std::string& fault)
+bool Code_CollectReferenceChain(const WritableGameData& gameData, ChunkRange code, const CodeInstructionMap& map,
+                                uint32_t firstReference, uint32_t referenceCount, ReferenceChainKind kind,
+                                std::vector<size_t>& operands, std::string& fault)
 {
     if (referenceCount == 0)
         return true;
@@ -47,6 +66,11 @@ bool Code_CollectReferenceChain(const WritableGameData& gameData, ChunkRange cod
     for (uint32_t link = 0; link < referenceCount; ++link) {
         if (at < 0 || !code.Contains(size_t(at), kReferenceSize)) {
             fault = "a reference lies outside the CODE chunk";
+            return false;
+        }
+        if (!NamesItsKind(map, size_t(at), kind)) {
+            fault = kind == ReferenceChainKind::Function ? "a reference is not a call instruction of the code"
+                                                         : "a reference is not a variable instruction of the code";
             return false;
         }
         const size_t operandAt = size_t(at) + 4;

@@ -20,10 +20,12 @@ enum class ReferenceChainKind {
 };
 
 // Appends the game-data offsets of the chain's operand words to `operands`. False, with the
-// fault named, when a link does not lie inside the CODE chunk or the count cannot fit in it.
-bool Code_CollectReferenceChain(const WritableGameData& gameData, ChunkRange code, uint32_t firstReference,
-                                uint32_t referenceCount, ReferenceChainKind kind, std::vector<size_t>& operands,
-                                std::string& fault);
+// fault named, when a link does not lie inside the CODE chunk, the count cannot fit in it, or a
+// link is not an instruction of a code entry that names a variable (push or pop of a variable) or
+// a function (call), as the chain's kind says: nothing else of the code is ever rewritten.
+bool Code_CollectReferenceChain(const WritableGameData& gameData, ChunkRange code, const CodeInstructionMap& map,
+                                uint32_t firstReference, uint32_t referenceCount, ReferenceChainKind kind,
+                                std::vector<size_t>& operands, std::string& fault);
 
 // Writes the id into each operand word: a variable id into bits 0-27 (bits 28-31 kept), a
 // function id as the whole word.

@@ -37,6 +37,7 @@ bool FUNC_Load(WritableGameData gameData, ChunkRange functions, ChunkRange code,
         recordCount = count;
     }
 
+    const CodeInstructionMap map(gameData, code, format15);
     std::vector<FunctionRecord> records(recordCount);
     for (size_t k = 0; k < recordCount; ++k) {
         const size_t at = first + kRecordSize * k;
@@ -49,7 +50,7 @@ bool FUNC_Load(WritableGameData gameData, ChunkRange functions, ChunkRange code,
             fault = "a function's name lies outside the game data";
             return false;
         }
-        if (!Code_CollectReferenceChain(gameData, code, firstReference, count, ReferenceChainKind::Function,
+        if (!Code_CollectReferenceChain(gameData, code, map, firstReference, count, ReferenceChainKind::Function,
                                         records[k].operands, fault))
             return false;
     }

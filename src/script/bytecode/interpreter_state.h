@@ -14,6 +14,8 @@ struct InterpreterState {
     VMContext* currentContext = nullptr;
     // Raised by every branch; every 4096 branches the window messages are pumped.
     uint32_t branchCount = 0;
+    // Runs going on, nested through native calls.
+    int32_t nestedRuns = 0;
     // The counts of the last format-15 VARI chunk loaded.
     VariableCounts variableCounts;
     // The text of the last error caught in caught mode; one count owned.

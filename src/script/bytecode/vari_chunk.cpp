@@ -29,6 +29,7 @@ bool ReadRecords(const WritableGameData& gameData, ChunkRange variables, ChunkRa
     const size_t first = variables.begin + (format15 ? kHeaderSize15 : 0);
     const size_t recordSize = format15 ? kRecordSize15 : kRecordSizeOld;
     const ReferenceChainKind kind = format15 ? ReferenceChainKind::Variable : ReferenceChainKind::OldVariable;
+    const CodeInstructionMap map(gameData, code, format15);
     for (size_t at = first; variables.Contains(at, recordSize); at += recordSize) {
         VariableRecord record;
         uint32_t nameOffset = 0, count = 0, firstReference = 0;
@@ -44,7 +45,7 @@ bool ReadRecords(const WritableGameData& gameData, ChunkRange variables, ChunkRa
             fault = "a variable's name lies outside the game data";
             return false;
         }
-        if (!Code_CollectReferenceChain(gameData, code, firstReference, count, kind, record.operands, fault))
+        if (!Code_CollectReferenceChain(gameData, code, map, firstReference, count, kind, record.operands, fault))
             return false;
         records.push_back(std::move(record));
     }

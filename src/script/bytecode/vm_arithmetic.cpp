@@ -9,6 +9,7 @@
 #include "core/value.h"
 #include "core/value_convert.h"
 #include "script/bytecode/opcodes.h"
+#include "script/bytecode/vm_arithmetic.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_error.h"
 #include "script/bytecode/vm_opcode_handlers.h"
@@ -398,6 +399,35 @@ uint8_t* WriteResult(uint8_t* leftEnd, bool asVariable, const Result& result)
     }
 }
 
+Result ZeroOf(uint32_t type)
+{
+    Result zero;
+    switch (type) {
+    case VMType::Int: zero.cls = VMClass::Int32; break;
+    case VMType::Long: zero.cls = VMClass::Int64; break;
+    case VMType::Bool: zero.cls = VMClass::Bool; break;
+    case VMType::String: zero.cls = VMClass::String; break;   // the null string
+    default: break;
+    }
+    return zero;
+}
+
+Outcome Compute(uint32_t opcode, bool logical, int32_t pair, const VMOperand& left, const VMOperand& right, Result& out)
+{
+    switch (opcode) {
+    case VMOp::Add:
+    case VMOp::Sub:
+    case VMOp::Mul: return ComputeAddSubMul(opcode, pair, left, right, out);
+    case VMOp::Div: return ComputeDiv(pair, left, right, out);
+    case VMOp::Rem: return ComputeRem(pair, left, right, out);
+    case VMOp::Mod: return ComputeMod(pair, left, right, out);
+    case VMOp::And:
+    case VMOp::Or:
+    case VMOp::Xor: return ComputeBitwise(opcode, pair, left, right, out);
+    default: return ComputeShift(opcode, logical, pair, left, right, out);
+    }
+}
+
 uint8_t* Binary(uint32_t word, uint8_t* sp, VMContext* context)
 {
     sp = VM_EnsureRoom(sp, context, 16);
@@ -416,18 +446,7 @@ uint8_t* Binary(uint32_t word, uint8_t* sp, VMContext* context)
     const bool valid = CheckOperand(context, right, texts, true) && CheckOperand(context, left, texts, false);
     if (valid) {
         const int32_t pair = 16 * left.cls + right.cls;
-        switch (opcode) {
-        case VMOp::Add:
-        case VMOp::Sub:
-        case VMOp::Mul: outcome = ComputeAddSubMul(opcode, pair, left, right, result); break;
-        case VMOp::Div: outcome = ComputeDiv(pair, left, right, result); break;
-        case VMOp::Rem: outcome = ComputeRem(pair, left, right, result); break;
-        case VMOp::Mod: outcome = ComputeMod(pair, left, right, result); break;
-        case VMOp::And:
-        case VMOp::Or:
-        case VMOp::Xor: outcome = ComputeBitwise(opcode, pair, left, right, result); break;
-        default: outcome = ComputeShift(opcode, (word & 0x8000u) != 0, pair, left, right, result); break;
-        }
+        outcome = Compute(opcode, (word & 0x8000u) != 0, pair, left, right, result);
         if (outcome == Outcome::Unsupported)
             VM_ErrorInContext(context, "%s", texts.executionError);
         else if (outcome == Outcome::DivideByZero)
@@ -438,7 +457,7 @@ uint8_t* Binary(uint32_t word, uint8_t* sp, VMContext* context)
     // After a reported error (caught mode, or a game that ends at the next room change) the
     // stack keeps its shape with a zero in place of the result.
     if (outcome != Outcome::Done)
-        result = Result{};
+        result = ZeroOf(asVariable ? VMType::Double : VM_BinaryResultType(opcode, rightType, leftType));
     return WriteResult(leftEnd, asVariable, result);
 }
 
@@ -455,3 +474,34 @@ VM_HANDLER(VM_DoOr) { (void)operand; return Binary(word, sp, context); }
 VM_HANDLER(VM_DoXor) { (void)operand; return Binary(word, sp, context); }
 VM_HANDLER(VM_DoShl) { (void)operand; return Binary(word, sp, context); }
 VM_HANDLER(VM_DoShr) { (void)operand; return Binary(word, sp, context); }
+
+uint32_t VM_BinaryResultType(uint32_t opcode, uint32_t rightType, uint32_t leftType)
+{
+    if (rightType == VMType::Variable || leftType == VMType::Variable)
+        return VMType::Variable;
+    // The operation run on ones of these types: its result's class is the answer (a division
+    // answers as it does for a divisor other than zero).
+    auto one = [](uint32_t type) {
+        VMOperand operand{};
+        const uint8_t bytes[16] = {};
+        VM_ReadOperand(type, bytes, operand);
+        operand.real = 1.0;
+        operand.f = 1.0f;
+        operand.i32 = 1;
+        operand.i64 = 1;
+        return operand;
+    };
+    const VMOperand left = one(leftType), right = one(rightType);
+    Result result;
+    const Outcome outcome = Compute(opcode, false, 16 * left.cls + right.cls, left, right, result);
+    CountedString_SafeRelease(result.str);
+    if (outcome != Outcome::Done)
+        return VMType::Double;
+    switch (result.cls) {
+    case VMClass::Int32: return VMType::Int;
+    case VMClass::Int64: return VMType::Long;
+    case VMClass::Bool: return VMType::Bool;
+    case VMClass::String: return VMType::String;
+    default: return VMType::Double;
+    }
+}

@@ -22,6 +22,7 @@ struct VMWithRecord;
 // Positions in it are distances from the end of the stack block, which survive stack growth.
 struct VMFrame {
     int32_t returnPc;
+    int32_t callMark;              // the caller's call instruction
     int32_t callerArgumentCount;
     int32_t callerFrameDistance;   // -1: none
     int32_t callerArgumentsDistance;
@@ -71,6 +72,12 @@ struct VMContext {
 // The size of the first stack block, the headroom kept below the stack pointer, and the step by
 // which the block grows.
 constexpr int32_t kVMStackBlockSize = 16384;
+// The bounds of a run, far beyond what any game reaches: script calls nested in one run, the bytes
+// of its stack, and runs nested through native calls (a built-in that runs code). Past one of them
+// the run ends with a runtime error naming the code.
+constexpr int32_t kVMMaxCallDepth = 10000;
+constexpr int32_t kVMMaxStackSize = 64 << 20;
+constexpr int32_t kVMMaxNestedRuns = 256;
 constexpr int32_t kVMStackHeadroom = 1024;
 constexpr int32_t kVMFrameSize = static_cast<int32_t>(sizeof(VMFrame));
 

@@ -101,8 +101,12 @@ VM_HANDLER(VM_DoConv)
     if (value.isVariable) {
         const uint32_t kind = value.kind;
         if (kind == ValueKind::Unset) {
+            // Should the run go on, a zero of the target type stands in the converted value's place.
             VM_ErrorInContext(context, "DoConv :1: Could not find variable");
-            return sp;
+            if (target == VMType::Variable)
+                return sp;
+            c.variable = ScriptValue::MakeReal(0.0);
+            return PushTarget(end, target, c);
         }
         if (target == VMType::Variable) {
             VM_ErrorInContext(context, "DoConv :: Execution Error");

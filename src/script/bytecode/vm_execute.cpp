@@ -1,5 +1,6 @@
 #include "script/bytecode/vm_execute.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/builtin_registry.h"
@@ -12,6 +13,7 @@
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/bytecode_listing.h"
+#include "script/bytecode/code_verifier.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vari_chunk.h"
 #include "script/bytecode/vm_error.h"
@@ -79,6 +81,28 @@ void SetThisSlot(QMObjectBase* locals, QMObjectBase* thisObject)
     slot->flags = ValueFlag::Enumerable | ValueFlag::Writable;
 }
 
+// A call past the bounds of a run: the error names the calling code; should the game go on, the
+// arguments give way to a real 0 (as for a script without code) and the run ends.
+uint8_t* Overflow(VMContext* context, uint8_t* sp, int32_t argumentCount, const char* what)
+{
+    VM_ErrorInContext(context, "Stack overflow in %s: %s", context->name, what);
+    ReleaseArguments(reinterpret_cast<ScriptValue*>(sp), argumentCount);
+    sp = VM_PushReal(sp + 16 * argumentCount, 0.0);
+    VM_Jump(context, context->codeSize);
+    context->depth = 0;
+    return sp;
+}
+
+// Whether the run, ending now, leaves a value on top: as the check before running found for the
+// instruction that ran last.
+bool ValueOnTop(const VMContext* context)
+{
+    const VMBuffer* buffer = context->buffer;
+    if (!buffer || !buffer->valueOnTop || context->mark < 0 || context->mark >= context->codeSize)
+        return false;
+    return buffer->valueOnTop[buffer->instructionIndex[context->mark / 4]] != 0;
+}
+
 }  // namespace
 
 QMObjectBase* VM_NewLocals(int32_t count)
@@ -91,6 +115,11 @@ void VM_EnterBuffer(VMContext* context)
     VM_PrepareBuffer(*context->buffer);
     context->handlers = context->buffer->handlers;
     context->instructionIndex = context->buffer->instructionIndex;
+    if (context->buffer->refusal) {
+        VM_ErrorInContext(context, "Malformed code in %s: %s", context->name, context->buffer->refusal);
+        VM_Jump(context, context->codeSize);
+        return;
+    }
     VM_Jump(context, context->pc);
 }
 
@@ -110,7 +139,8 @@ uint8_t* VM_GrowStack(uint8_t* sp, VMContext* context, int32_t bytes)
 {
     if (sp - context->stackBlock - bytes >= kVMStackHeadroom)
         return sp;
-    int32_t growth = kVMStackBlockSize;
+    // The block doubles (at least), so a deep run copies its stack only a few times.
+    int32_t growth = context->stackSize;
     while (growth < bytes + kVMStackHeadroom) growth += kVMStackBlockSize;
     const int32_t newSize = context->stackSize + growth;
     uint8_t* block = static_cast<uint8_t*>(MemAllocClear(static_cast<size_t>(newSize)));
@@ -208,9 +238,17 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
         VM_ErrorInContext(context, "VM stack underflow in %s", context->name);
         return sp;
     }
+    // The callee finds room for the deepest stack its code may reach, so the stack never grows
+    // within a frame past the bound checked here.
+    constexpr int32_t kCalleeRoom = kVMFrameSize + 4 + kVMStackGap + kVMVerifiedStackLimit + 8192;
+    if (context->depth >= kVMMaxCallDepth)
+        return Overflow(context, sp, argumentCount, "script calls nested too deep");
+    if (sp - context->stackBlock - kCalleeRoom < kVMStackHeadroom &&
+        int64_t(context->stackSize) + std::max<int64_t>(context->stackSize, kCalleeRoom + kVMStackHeadroom) > kVMMaxStackSize)
+        return Overflow(context, sp, argumentCount, "the stack would grow too large");
     const int32_t callerArgumentsDistance =
         g_CurrentScriptArguments.values ? DistanceFromEnd(context, reinterpret_cast<uint8_t*>(g_CurrentScriptArguments.values)) : 0;
-    sp = VM_GrowStack(sp, context, kVMFrameSize + 4 + kVMStackGap);
+    sp = VM_GrowStack(sp, context, kCalleeRoom);
     // argument0 and the rest are read as an array of values, which needs 8-byte alignment.
     int32_t shift = 0;
     if ((reinterpret_cast<uintptr_t>(sp) & 7u) != 0) {
@@ -222,6 +260,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
 
     VMFrame frame{};
     frame.returnPc = context->pc;
+    frame.callMark = context->mark;
     frame.callerArgumentCount = g_CurrentScriptArguments.count;
     frame.callerFrameDistance = context->frame ? DistanceFromEnd(context, context->frame) : -1;
     frame.callerArgumentsDistance = callerArgumentsDistance;
@@ -290,6 +329,7 @@ uint8_t* VM_ReturnFromFrame(VMContext* context)
     context->locals = frame.callerLocals;
 
     context->pc = frame.returnPc;
+    context->mark = frame.callMark;
     VM_EnterBuffer(context);
 
     ScriptValue* arguments = reinterpret_cast<ScriptValue*>(record + kVMFrameSize);
@@ -340,7 +380,7 @@ void VM_Run(VMContext* context, ScriptValue* result)
     }
 
     g_CurrentScriptArguments.count = savedArgumentCount;
-    if (sp < VM_EmptyStack(context)) {
+    if (sp < VM_EmptyStack(context) && ValueOnTop(context)) {
         if (result) {
             result->Release();
             *result = VM_Load<ScriptValue>(sp);
@@ -357,6 +397,12 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
         DebugConsole.Output("script = %s\n", code.name ? code.name : "");
     if (argumentCount < 0 || !arguments)
         argumentCount = 0;
+    if (g_Interpreter.nestedRuns >= kVMMaxNestedRuns) {
+        VM_ErrorInContext(g_Interpreter.currentContext, "Stack overflow in %s: runs nested too deep",
+                          code.name ? code.name : "");
+        return;
+    }
+    ++g_Interpreter.nestedRuns;
 
     VMContext context;
     // The arguments are copied to the top of the block; a run with very many of them gets a block
@@ -435,6 +481,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     MemFree(context.stackBlock);
     if (!context.localsGiven && context.locals)
         QMObjectBase_Free(context.locals);
+    --g_Interpreter.nestedRuns;
 }
 
 void VM_Install() { Code_Build().scriptExecuteByInterpreter = true; }

@@ -43,6 +43,9 @@ inline void VM_TakeBranch(VMContext* context, uint32_t word)
 {
     VM_Jump(context, context->mark + 4 * VM_BranchOffset(word));
 }
+// Counts a branch taken; every 4096 branches the window's messages are pumped, so that no loop of
+// code keeps the window from answering.
+void VM_CountBranch();
 
 // Frees the cached records of the container's string table (when the game data goes).
 void VM_FreeConstantStrings();

@@ -3,6 +3,7 @@
 #include "core/builtin_registry.h"
 #include "core/memory_manager.h"
 #include "core/value.h"
+#include "script/bytecode/code_verifier.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/opcodes.h"
@@ -55,20 +56,25 @@ void VM_PrepareBuffer(VMBuffer& buffer)
     if (buffer.handlers)
         return;
     const int32_t size = buffer.size > 0 ? buffer.size : 0;
-    int32_t count = 0;
-    for (int32_t at = 0; at + 4 <= size; ++count)
-        at += static_cast<int32_t>(VM_InstructionSize(VM_Load<uint32_t>(buffer.data + at)));
+    const int32_t entry = buffer.entry;
+    VMVerifiedCode verified;
+    const char* fault = VM_VerifyCode(buffer.data, uint32_t(size), uint32_t(entry < 0 ? size + 1 : entry), false, &verified);
+    const int32_t count = *fault == '\0' ? verified.instructionCount : 0;
     buffer.handlers = static_cast<VMInstructionHandler*>(MemAllocClear(sizeof(VMInstructionHandler) * (count + 1)));
     buffer.instructionIndex = static_cast<int32_t*>(MemAllocClear(sizeof(int32_t) * (size / 4 + 1)));
-    int32_t at = 0;
+    buffer.valueOnTop = static_cast<uint8_t*>(MemAllocClear(size_t(count) + 1));
+    if (*fault != '\0') {
+        // Nothing of it runs.
+        buffer.refusal = fault;
+        return;
+    }
+    int32_t at = entry;
     for (int32_t c = 0; c < count; ++c) {
         const uint32_t word = VM_Load<uint32_t>(buffer.data + at);
-        const int32_t length = static_cast<int32_t>(VM_InstructionSize(word));
         buffer.instructionIndex[at / 4] = c;
-        // An instruction whose operand runs past the end gets no handler: the loop stops at it.
-        if (at + length <= size)
-            buffer.handlers[c] = VM_SelectHandler(word, reinterpret_cast<const uint32_t*>(buffer.data + at + 4));
-        at += length;
+        buffer.handlers[c] = VM_SelectHandler(word, reinterpret_cast<const uint32_t*>(buffer.data + at + 4));
+        buffer.valueOnTop[c] = verified.valueOnTop[size_t(c)];
+        at += static_cast<int32_t>(VM_InstructionSize(word));
     }
 }
 
@@ -80,21 +86,17 @@ VM_HANDLER(VM_DoPushShort)
     return VM_PushRaw<int32_t>(sp, VM_Immediate(word));
 }
 
-namespace {
-
-void CountBranch()
+void VM_CountBranch()
 {
     if ((++g_Interpreter.branchCount & 0xFFFu) == 0) {
         VM_Host().ProcessMessages();
     }
 }
 
-}  // namespace
-
 VM_HANDLER(VM_DoBranch)
 {
     (void)operand;
-    CountBranch();
+    VM_CountBranch();
     VM_TakeBranch(context, word);
     return sp;
 }
@@ -102,7 +104,7 @@ VM_HANDLER(VM_DoBranch)
 VM_HANDLER(VM_DoBranchTrue)
 {
     (void)operand;
-    CountBranch();
+    VM_CountBranch();
     const int32_t condition = VM_Load<int32_t>(sp);
     if (condition != 0)
         VM_TakeBranch(context, word);
@@ -112,7 +114,7 @@ VM_HANDLER(VM_DoBranchTrue)
 VM_HANDLER(VM_DoBranchFalse)
 {
     (void)operand;
-    CountBranch();
+    VM_CountBranch();
     const int32_t condition = VM_Load<int32_t>(sp);
     if (condition == 0)
         VM_TakeBranch(context, word);

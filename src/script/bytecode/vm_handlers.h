@@ -11,7 +11,9 @@ VMInstructionHandler VM_OpcodeHandler(uint32_t opcode);
 // The handler for one instruction, fast paths included; operand points at the word after it.
 VMInstructionHandler VM_SelectHandler(uint32_t word, const uint32_t* operand);
 
-// Builds the buffer's handler table (one entry per instruction, fast paths included, and a last
-// null entry) and its position-to-index table (per 4-byte position, the number of the instruction
-// that starts there). Nothing when the tables exist.
+// Verifies the buffer's code from its entry (code_verifier.h) and builds its handler table (one
+// entry per instruction from the entry, fast paths included, and a last null entry), its
+// position-to-index table (per 4-byte position, the number of the instruction that starts there)
+// and its table of instructions after which a result lies on top. Code that does not verify gets
+// no handlers and its refusal. Nothing when the tables exist.
 void VM_PrepareBuffer(VMBuffer& buffer);

@@ -41,6 +41,7 @@ uint8_t* ReadReference(uint32_t word, uint8_t* sp, const uint32_t* operand, Vari
     ref.id = -1;
     ref.index = NoArrayIndex;
     ref.bits = 0;
+    bool codeInWord = true;
     if (VM_HasOperand(word)) {
         ref.bits = *operand;
         if (!(ref.bits & kVMVarNoArrayIndex)) {
@@ -50,12 +51,15 @@ uint8_t* ReadReference(uint32_t word, uint8_t* sp, const uint32_t* operand, Vari
         if (!(ref.bits & kVMVarInstanceInWord)) {
             ref.code = VM_Load<int32_t>(sp);
             sp += 4;
+            codeInWord = false;
         }
         if (ref.bits & kVMVarInstanceIdBias)
             ref.code += kFirstInstanceId;
         ref.id = static_cast<int32_t>(ref.bits & kVMVarIdMask);
     }
-    if (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed) {
+    // The object values of the object-model scopes lie on the stack only when the scope is named in
+    // the code itself: what the stack takes never depends on a value read from it.
+    if (codeInWord && (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed)) {
         const int32_t count = ref.code == VMInstance::ObjectKeyed ? 2 : 1;
         for (int32_t i = 0; i < count; ++i) sp += VM_ReleaseElement(VMType::Variable, sp);
     }

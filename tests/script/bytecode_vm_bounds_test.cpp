@@ -1,0 +1,78 @@
+// The bounds of a run: runaway recursion, a stack that would grow without end and runs nested
+// through native calls each end the run with a runtime error naming the code, and nothing leaks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "bytecode_vm_test_support.h"
+#include "core/builtin_registry.h"
+#include "script/bytecode/interpreter_state.h"
+
+using namespace vm_test;
+
+namespace {
+
+class VMBoundsTest : public VMFixture {
+public:
+    using VMFixture::Run;
+
+protected:
+    static Asm& PushVar(Asm& a) { return a.PushD(1).Conv(VMType::Double, VMType::Variable); }
+};
+
+TEST_F(VMBoundsTest, RunawayRecursionEndsTheRunWithAnErrorNamingTheScript)
+{
+    Asm recurse;   // entry 0: calls itself with a string argument, forever
+    recurse.PushS(String("kept")).Conv(VMType::String, VMType::Variable);
+    recurse.Call(kFunctionIdScriptBase + 0, 1).Ret();
+    Add(recurse);
+    MakeScripts();
+    ScriptValue result = Run(0);
+    ASSERT_EQ(errors.Texts().size(), 1u);
+    EXPECT_NE(errors.Texts()[0].find("Stack overflow in entry0: script calls nested too deep"), std::string::npos)
+        << errors.Texts()[0];
+    EXPECT_TRUE(result.Is(ValueKind::Undefined)) << "the run ended before any ret";
+    EXPECT_EQ(g_Interpreter.currentContext, nullptr);
+    // The fixture checks that every string argument of every frame was given back.
+}
+
+TEST_F(VMBoundsTest, AStackThatWouldGrowWithoutEndStopsAtItsBound)
+{
+    Asm deep;   // entry 0: 512 variables on the stack, then a call of itself
+    PushVar(deep);
+    for (uint32_t n : {0u, 1u, 3u, 7u, 15u, 31u, 63u, 127u, 255u}) deep.Dup(VMType::Variable, n);
+    deep.Call(kFunctionIdScriptBase + 0, 0).Ret();
+    Add(deep);
+    MakeScripts();
+    ScriptValue result = Run(0);
+    ASSERT_EQ(errors.Texts().size(), 1u);
+    EXPECT_NE(errors.Texts()[0].find("Stack overflow in entry0: the stack would grow too large"), std::string::npos)
+        << errors.Texts()[0];
+    result.Release();
+}
+
+TEST_F(VMBoundsTest, RunsNestedThroughABuiltInAreBounded)
+{
+    static VMBoundsTest* s_test;
+    static int32_t s_entry;
+    static int32_t s_deepest;
+    s_test = this;
+    s_deepest = 0;
+    const int32_t again = Code_Function_Register("vm_test_run_again", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        s_deepest = std::max(s_deepest, g_Interpreter.nestedRuns);
+        s_test->Run(s_entry).Release();
+        result.SetReal(1);
+    }, 0);
+    Asm a;
+    a.Call(again, 0).Ret();
+    s_entry = Add(a);
+    Run(s_entry).Release();
+    EXPECT_EQ(s_deepest, kVMMaxNestedRuns);
+    ASSERT_EQ(errors.Texts().size(), 1u);
+    EXPECT_NE(errors.Texts()[0].find("Stack overflow in entry0: runs nested too deep"), std::string::npos)
+        << errors.Texts()[0];
+    EXPECT_EQ(g_Interpreter.nestedRuns, 0);
+}
+
+}  // namespace
