@@ -1,5 +1,6 @@
 #include "io/ini_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -24,6 +25,8 @@ public:
     std::vector<IniSection> Run()
     {
         std::vector<IniSection> sections;
+        // Room for every header and, below, for a key per line: the lists grow once.
+        sections.reserve(size_t(std::count(m_text.begin(), m_text.end(), '[')));
         if (!ReadSection(sections)) return sections;
         while (!AtEnd()) {
             IniKey key;
@@ -72,8 +75,11 @@ private:
             m_position = m_text.size();
             return false;
         }
-        sections.push_back(IniSection{std::string(m_text.substr(open + 1, close - open - 1)), {}});
+        sections.push_back(IniSection{std::string(m_text.substr(open + 1, close - open - 1)), {}, {}});
         m_position = close + 1;
+        const size_t next = m_text.find('[', m_position);
+        const auto end = next == std::string_view::npos ? m_text.end() : m_text.begin() + ptrdiff_t(next);
+        sections.back().keys.reserve(size_t(std::count(m_text.begin() + ptrdiff_t(m_position), end, '\n')) + 1);
         return true;
     }
 
@@ -122,6 +128,30 @@ private:
     int m_line = 0;
 };
 
+// Lists shorter than this are searched from the end; longer ones through their index.
+constexpr size_t kIndexFrom = 8;
+
+// The position of the last entry named `name` in `list`, or -1.
+template <typename Entry>
+ptrdiff_t FindLast(const std::vector<Entry>& list, IniNameIndex& index, std::string_view name)
+{
+    if (list.size() < kIndexFrom) {
+        for (size_t i = list.size(); i-- > 0;)
+            if (list[i].name == name) return ptrdiff_t(i);
+        return -1;
+    }
+    if (index.empty())
+        for (size_t i = 0; i < list.size(); ++i) index.insert_or_assign(list[i].name, i);
+    const auto found = index.find(name);
+    return found == index.end() ? -1 : ptrdiff_t(found->second);
+}
+
+// Notes an entry just added at the end of a list whose index may exist.
+void NoteAdded(IniNameIndex& index, const std::string& name, size_t position)
+{
+    if (!index.empty()) index.insert_or_assign(name, position);
+}
+
 bool ReadWholeFile(const std::string& path, std::string& text)
 {
     std::vector<uint8_t> bytes;
@@ -145,6 +175,7 @@ void IniFile::OpenFromString(std::string_view text)
     m_name.clear();
     m_changed = false;
     m_sections = IniParser(text).Run();
+    m_sectionIndex.clear();
 }
 
 bool IniFile::Open(const char* name)
@@ -159,10 +190,7 @@ bool IniFile::Open(const char* name)
 
 IniSection* IniFile::FindSectionToChange(std::string_view section)
 {
-    for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
-        if (it->name == section) return &*it;
-    }
-    return nullptr;
+    return const_cast<IniSection*>(FindSection(section));
 }
 
 bool IniFile::WriteString(const char* section, const char* key, const char* value)
@@ -175,44 +203,39 @@ bool IniFile::WriteString(const char* section, const char* key, const char* valu
     if (!section || !key) return false;
     IniSection* found = FindSectionToChange(section);
     if (!found) {
-        m_sections.push_back(IniSection{section, {}});
+        m_sections.push_back(IniSection{section, {}, {}});
+        NoteAdded(m_sectionIndex, m_sections.back().name, m_sections.size() - 1);
         found = &m_sections.back();
     }
-    for (auto it = found->keys.rbegin(); it != found->keys.rend(); ++it) {
-        if (it->name == key) {
-            it->value = value ? value : "";
-            return true;
-        }
+    const ptrdiff_t existing = FindLast(found->keys, found->keyIndex, key);
+    if (existing >= 0) {
+        found->keys[size_t(existing)].value = value ? value : "";
+        return true;
     }
     found->keys.push_back(IniKey{key, value ? value : ""});
+    NoteAdded(found->keyIndex, found->keys.back().name, found->keys.size() - 1);
     return true;
 }
 
 bool IniFile::DeleteKey(const char* section, const char* key)
 {
     IniSection* found = section && key ? FindSectionToChange(section) : nullptr;
-    if (!found) return false;
-    for (auto it = found->keys.rbegin(); it != found->keys.rend(); ++it) {
-        if (it->name == key) {
-            found->keys.erase(std::next(it).base());
-            m_changed = true;
-            return true;
-        }
-    }
-    return false;
+    const ptrdiff_t position = found ? FindLast(found->keys, found->keyIndex, key) : -1;
+    if (position < 0) return false;
+    found->keys.erase(found->keys.begin() + position);
+    found->keyIndex.clear();
+    m_changed = true;
+    return true;
 }
 
 bool IniFile::DeleteSection(const char* section)
 {
-    if (!section) return false;
-    for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
-        if (it->name == section) {
-            m_sections.erase(std::next(it).base());
-            m_changed = true;
-            return true;
-        }
-    }
-    return false;
+    const ptrdiff_t position = section ? FindLast(m_sections, m_sectionIndex, section) : -1;
+    if (position < 0) return false;
+    m_sections.erase(m_sections.begin() + position);
+    m_sectionIndex.clear();
+    m_changed = true;
+    return true;
 }
 
 std::string IniFile::GetText()
@@ -250,17 +273,15 @@ bool IniFile::LoadFile(const std::string& path)
 
 const IniSection* IniFile::FindSection(std::string_view section) const
 {
-    return const_cast<IniFile*>(this)->FindSectionToChange(section);
+    const ptrdiff_t found = FindLast(m_sections, m_sectionIndex, section);
+    return found < 0 ? nullptr : &m_sections[size_t(found)];
 }
 
 const IniKey* IniFile::FindKey(std::string_view section, std::string_view key) const
 {
     const IniSection* found = FindSection(section);
-    if (!found) return nullptr;
-    for (auto it = found->keys.rbegin(); it != found->keys.rend(); ++it) {
-        if (it->name == key) return &*it;
-    }
-    return nullptr;
+    const ptrdiff_t position = found ? FindLast(found->keys, found->keyIndex, key) : -1;
+    return position < 0 ? nullptr : &found->keys[size_t(position)];
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const

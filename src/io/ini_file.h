@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct IniKey {
@@ -23,9 +24,18 @@ struct IniKey {
     std::string value;
 };
 
+// Where the last occurrence of each name is in a list: made by the first lookup in a long list,
+// kept up to date as names are added, dropped when one is removed.
+struct IniNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+using IniNameIndex = std::unordered_map<std::string, size_t, IniNameHash, std::equal_to<>>;
+
 struct IniSection {
     std::string name;           // exactly as written between the brackets
     std::vector<IniKey> keys;   // in text order
+    mutable IniNameIndex keyIndex;   // empty until a lookup needs it
 };
 
 class IniFile {
@@ -73,6 +83,7 @@ private:
     IniSection* FindSectionToChange(std::string_view section);
 
     std::vector<IniSection> m_sections;   // in text order; new ones at the end
+    mutable IniNameIndex m_sectionIndex;   // empty until a lookup needs it
     std::string m_name;                   // empty for a text opened from a string
     bool m_changed = false;
 };

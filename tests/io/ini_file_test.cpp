@@ -132,6 +132,41 @@ TEST(IniFileTest, WritesAndDeletionsActOnTheOccurrenceALookupFinds)
     EXPECT_FALSE(ini.DeleteSection(nullptr));
 }
 
+TEST(IniFileTest, LongListsFindTheSameOccurrencesAsShortOnes)
+{
+    // Twenty sections with "dup" twice, and a section of thirty keys with "k3" twice: lists long
+    // enough to be searched through their index.
+    std::string text;
+    for (int s = 0; s < 20; ++s) {
+        text += "[" + std::string(s == 5 || s == 15 ? "dup" : "s" + std::to_string(s)) + "]\n";
+        text += "v=" + std::to_string(s) + "\n";
+    }
+    text += "[many]\n";
+    for (int k = 0; k < 30; ++k) text += "k" + std::to_string(k % 29) + "=" + std::to_string(k) + "\n";
+    IniFile ini;
+    ini.OpenFromString(text);
+    EXPECT_EQ(ini.ReadInt("dup", "v", -1), 15);
+    EXPECT_EQ(ini.ReadInt("s19", "v", -1), 19);
+    EXPECT_EQ(ini.ReadInt("many", "k0", -1), 29) << "the later of two keys";
+    EXPECT_EQ(ini.ReadInt("many", "k28", -1), 28);
+    EXPECT_EQ(ini.FindKey("many", "k29"), nullptr);
+    EXPECT_EQ(ini.FindSection("s5"), nullptr);
+
+    // Additions after the lookups are found; removals bring back the earlier occurrence.
+    ini.WriteString("many", "added", "1");
+    ini.WriteString("new", "x", "2");
+    ini.WriteString("dup", "v", "99");
+    EXPECT_EQ(ini.ReadInt("many", "added", -1), 1);
+    EXPECT_EQ(ini.ReadInt("new", "x", -1), 2);
+    EXPECT_EQ(ini.ReadInt("dup", "v", -1), 99);
+    EXPECT_TRUE(ini.DeleteSection("dup"));
+    EXPECT_EQ(ini.ReadInt("dup", "v", -1), 5);
+    EXPECT_TRUE(ini.DeleteKey("many", "k0"));
+    EXPECT_EQ(ini.ReadInt("many", "k0", -1), 0);
+    EXPECT_EQ(ini.ReadInt("many", "added", -1), 1);
+    EXPECT_EQ(ini.ReadInt("new", "x", -1), 2);
+}
+
 class IniWriteBackTest : public FileTest {};
 
 TEST_F(IniWriteBackTest, AChangedNamedFileIsWrittenToTheSaveAreaWhenItsTextIsTaken)
