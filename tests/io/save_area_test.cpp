@@ -4,6 +4,9 @@
 #include "core/byte_stream.h"
 #include "core/file_name_resolver.h"
 #include "io/file_test_support.h"
+#include "io/ini_file.h"
+#include "io/load_save_file.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -108,6 +111,21 @@ TEST_F(SaveAreaTest, ReadsTakeTheSavedFileFirstThenTheGamesOwnAnyCase)
     WriteFile(save / "empty.txt", "");
     EXPECT_TRUE(LoadSave_ReadSaveFile("empty.txt", bytes));
     EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(SaveAreaTest, FilesTooLargeToHoldWholeReadAsMissing)
+{
+    fs::create_directories(save);
+    std::ofstream(save / "huge.ini") << "[s]\nk=v\n";
+    fs::resize_file(save / "huge.ini", kFileReadLimit + 1);   // sparse: no disk is used
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(LoadSave_ReadSaveFile("huge.ini", bytes));
+    EXPECT_TRUE(bytes.empty());
+    IniFile ini;
+    EXPECT_FALSE(ini.Open("huge.ini"));
+    EXPECT_TRUE(ini.Sections().empty());
+    EXPECT_EQ(LoadSaveFile::Open((save / "huge.ini").string(), "rb"), nullptr);
+    EXPECT_EQ(fs::file_size(save / "huge.ini"), kFileReadLimit + 1) << "nothing was written back";
 }
 
 TEST_F(SaveAreaTest, WritesReplaceTheFileWholeAndLeaveNoTemporaryBehind)
