@@ -186,3 +186,39 @@ TEST(GlDeviceStartUpTest, StartUpNamesTheGlVersionAndRendererOnTheConsole)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlDeviceFrameTest, BadSizesAreRefusedAndLeaveTheDeviceAsItWas)
+{
+    EXPECT_FALSE(Device().ResetDevice(DevicePresentation{.width = 0, .height = 10}));
+    EXPECT_FALSE(Device().ResetDevice(DevicePresentation{.width = 10, .height = -3}));
+    EXPECT_EQ(Device().BackBufferWidth(), kWidth);
+    uint32_t pixel = 0;
+    EXPECT_FALSE(Device().ReadPixels(-1, 0, 1, 1, &pixel));
+    EXPECT_FALSE(Device().ReadPixels(0, 0, 0, 1, &pixel));
+    EXPECT_FALSE(Device().ReadPixels(kWidth, 0, 1, 1, &pixel));
+    EXPECT_FALSE(Device().ReadPixels(0, 0, 1, 1, nullptr));
+    // A view of no size projects with the identity; nothing divides by zero.
+    GR_D3D_SetView(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    GR_D3D_Clear(kScriptGreen, 1.0f, 0, 1 | 8);
+    EXPECT_TRUE(PixelIs(ReadFrame(), 0, 0, kGreen));
+}
+
+TEST(GlDeviceBadStartTest, ADeviceOfNoSizeIsNotMadeAndTheNextStartWorks)
+{
+    Graphics_ResetState();
+    Graphics_SetDevice(&Device());
+    EXPECT_FALSE(GR_D3D_Init(0, 0, 0));
+    EXPECT_FALSE(Device().IsInitialised());
+    EXPECT_FALSE(Start_Frame());
+    EXPECT_FALSE(End_Frame(true));
+    GR_D3D_Clear(0xFF00FF00, 1.0f, 0, 1);
+    // The next start works on the context that was kept.
+    EXPECT_TRUE(GR_D3D_Init(8, 8, 0));
+    Device().Quit();
+    Graphics_SetDevice(nullptr);
+    Graphics_ResetState();
+}
+
+}  // namespace

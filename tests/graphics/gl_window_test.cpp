@@ -1,0 +1,99 @@
+// The GL device on a window (SDL's offscreen video driver stands in for a screen): the window's
+// context, frames presented to it, and a size change of the window going through the display
+// change's countdown to a reset of the device at the new size.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+#include "graphics/device_layer.h"
+#include "graphics/pixel_test_kit.h"
+#include "platform/gl_context.h"
+#include "platform/main_window.h"
+
+namespace {
+
+using pixel_test::Device;
+
+class GlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (driver && std::strcmp(driver, "offscreen") != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Graphics_ResetState();
+        ASSERT_TRUE(MainWindow_Create(MainWindow_RequestFromFlags(96, 64, kWindowFlagSizeable))) << SDL_GetError();
+        Graphics_SetDevice(&Device());
+        ASSERT_TRUE(GR_D3D_Init(96, 64, 0));
+    }
+    void TearDown() override
+    {
+        Device().Quit();
+        MainWindow_Destroy();
+        Graphics_SetDevice(nullptr);
+        Graphics_ResetState();
+    }
+    static void SizeChanged(int32_t width, int32_t height)
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(MainWindow_Sdl());
+        event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        event.window.data1 = width;
+        event.window.data2 = height;
+        MainWindow_HandleEvent(event);
+    }
+};
+
+TEST_F(GlWindowTest, TheDeviceDrawsWithTheWindowsContextAndPresentsToIt)
+{
+    EXPECT_EQ(Platform_GlKind(), GlContextKind::Window);
+    EXPECT_EQ(Device().BackBufferWidth(), 96);
+    const int32_t presented = Device().FramesPresented();
+    ASSERT_TRUE(Start_Frame());
+    GR_D3D_Clear(0xFF00FF00, 1.0f, 0, 1);
+    EXPECT_TRUE(pixel_test::PixelIs(pixel_test::ReadFrame(), 95, 63, 0xFF00FF00));
+    ASSERT_TRUE(End_Frame(true));
+    EXPECT_EQ(Device().FramesPresented(), presented + 1);
+    EXPECT_TRUE(SDL_GetWindowFlags(MainWindow_Sdl()) & SDL_WINDOW_SHOWN);
+}
+
+TEST_F(GlWindowTest, AWindowResizedByTheUserResetsTheDeviceTenFramesLater)
+{
+    SizeChanged(96, 64);   // the placement
+    SizeChanged(120, 80);
+    DeviceSetup_FrameTick();
+    EXPECT_EQ(DeviceSetup_State().displayChangeCountdown, 9);
+    EXPECT_TRUE(DeviceSetup_State().resizePending);
+    EXPECT_EQ(DeviceSetup_State().pendingWidth, 120);
+    for (int frame = 0; frame < 8; ++frame) DeviceSetup_FrameTick();
+    EXPECT_EQ(DeviceSetup_State().displayChangeCountdown, 1);
+    EXPECT_EQ(Device().BackBufferWidth(), 96);   // not reset yet
+    EXPECT_EQ(DeviceSetup_State().screenWidth, 120);
+    DeviceSetup_FrameTick();
+    EXPECT_EQ(DeviceSetup_State().displayChangeCountdown, 0);
+    EXPECT_EQ(Device().BackBufferWidth(), 120);
+    EXPECT_EQ(Device().BackBufferHeight(), 80);
+    EXPECT_FALSE(DeviceSetup_State().resizePending);
+    EXPECT_EQ(DeviceSetup_State().windowedWidth, 120);
+    EXPECT_EQ(MainWindow_State().clientWidth, 120);
+    EXPECT_EQ(DeviceLayer_State().viewport[2], 120);
+    EXPECT_EQ(DeviceLayer_State().viewport[3], 80);
+}
+
+TEST_F(GlWindowTest, LeavingFullScreenResetsToTheWindowedSizeAroundAnOpenFrame)
+{
+    DeviceSetup_State().fullScreen = true;
+    MainWindow_SetFullScreen(true);
+    ASSERT_TRUE(Start_Frame());
+    Window_LeaveFullScreen();
+    EXPECT_FALSE(DeviceSetup_State().fullScreen);
+    EXPECT_FALSE(MainWindow_State().fullScreen);
+    EXPECT_TRUE(Device().InScene());
+    EXPECT_EQ(Device().BackBufferWidth(), 96);
+    EXPECT_EQ(Device().BackBufferHeight(), 64);
+}
+
+}  // namespace
