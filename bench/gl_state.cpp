@@ -1,0 +1,138 @@
+// The GL device offscreen: redundant state sets through the state cache against the same raw GL
+// calls, and an empty frame (begin, clear, present) against a raw clear of the same back buffer.
+// Both hot paths must allocate nothing once warm.
+#include <benchmark/benchmark.h>
+
+#include "support/bench_support.h"
+#include "graphics/device_layer.h"
+#include "graphics/device_setup.h"
+#include "graphics/gl/gl_device.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/graphics_state.h"
+
+GS_BENCH_COUNT_OPERATOR_NEW()
+
+namespace {
+
+GlGraphicsDevice g_device;
+
+bool StartDevice(benchmark::State& state)
+{
+    Graphics_ResetState();
+    Graphics_SetDevice(&g_device);
+    if (!GR_D3D_Init(640, 480, 0)) {
+        state.SkipWithError("no OpenGL device");
+        return false;
+    }
+    return true;
+}
+
+void StopDevice()
+{
+    g_device.Quit();
+    Graphics_SetDevice(nullptr);
+    Graphics_ResetState();
+}
+
+// A frame's worth of state sets that change nothing: what drawing code does before each batch.
+void CachedStates()
+{
+    GR_D3D_SetBlendMode(0);
+    GR_D3D_SetZWriteEnable(true);
+    GR_D3D_SetCulling(false);
+    GR_D3D_SetColourWriteEnable(true, true, true, true);
+    GR_D3D_SetAlphaTest(false);
+    GR_D3D_SetAlphaTestRef(0);
+    GR_D3D_SetTextureInterpolation(false);
+    GR_D3D_SetTextureRepeat(false);
+    g_GPUStates.SetRenderState(kRsAlphaBlending, 1);
+    g_GPUStates.SetRenderState(kRsDepthTest, 0);
+    g_GPUStates.SetRenderState(kRsDepthFunction, 4);
+    g_GPUStates.SetRenderState(kRsStencilTest, 0);
+    GraphicsFlush();
+}
+
+// The same settings sent straight to GL, as a device without a cache would.
+void RawStates()
+{
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    for (GLuint stage = 0; stage < 8; ++stage) {
+        const GLuint sampler = g_device.Sampler(int32_t(stage));
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_STENCIL_TEST);
+}
+
+void BM_RedundantStatesThroughTheCache(benchmark::State& state)
+{
+    if (!StartDevice(state)) return;
+    CachedStates();
+    const uint64_t callsBefore = g_GlCalls.calls;
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    for (auto _ : state) CachedStates();
+    bench::FailIfAllocatedSince(state, before);
+    if (g_GlCalls.calls != callsBefore) state.SkipWithError("the cache sent a state that had not changed");
+    StopDevice();
+}
+BENCHMARK(BM_RedundantStatesThroughTheCache);
+
+void BM_RedundantStatesAsRawGlCalls(benchmark::State& state)
+{
+    if (!StartDevice(state)) return;
+    for (auto _ : state) RawStates();
+    glFinish();
+    StopDevice();
+}
+BENCHMARK(BM_RedundantStatesAsRawGlCalls);
+
+void BM_EmptyFrame(benchmark::State& state)
+{
+    if (!StartDevice(state)) return;
+    Start_Frame();
+    GR_D3D_Clear(0xFF000000, 1.0f, 0, 7);
+    End_Frame(true);
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    for (auto _ : state) {
+        Start_Frame();
+        GR_D3D_Clear(0xFF000000, 1.0f, 0, 7);
+        End_Frame(true);
+        glFinish();
+    }
+    bench::FailIfAllocatedSince(state, before);
+    StopDevice();
+}
+BENCHMARK(BM_EmptyFrame);
+
+void BM_RawClearOfTheBackBuffer(benchmark::State& state)
+{
+    if (!StartDevice(state)) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, g_device.BackBuffer());
+    for (auto _ : state) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glFinish();
+    }
+    StopDevice();
+}
+BENCHMARK(BM_RawClearOfTheBackBuffer);
+
+void PrintRatios(const bench::RunTimes& times)
+{
+    const bench::RatioTable table(times, "GL device against raw GL (same run)", {-28, 12, 3}, "", "device ns",
+                                  "raw GL ns");
+    table.Row("redundant state sets", "BM_RedundantStatesThroughTheCache", "BM_RedundantStatesAsRawGlCalls");
+    table.Row("empty frame (640x480)", "BM_EmptyFrame", "BM_RawClearOfTheBackBuffer");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, PrintRatios); }
