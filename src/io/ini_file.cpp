@@ -263,14 +263,6 @@ std::string IniFile::GetText()
     return text;
 }
 
-bool IniFile::LoadFile(const std::string& path)
-{
-    std::string text;
-    const bool read = ReadWholeFile(path, text);
-    OpenFromString(read ? std::string_view(text) : std::string_view());
-    return read;
-}
-
 const IniSection* IniFile::FindSection(std::string_view section) const
 {
     const ptrdiff_t found = FindLast(m_sections, m_sectionIndex, section);

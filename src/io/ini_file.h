@@ -50,8 +50,6 @@ public:
     // Reads `name` through the save area (the player's saved copy first, then the game's own file)
     // and keeps the name for writing back. False, leaving an empty file, when neither exists.
     bool Open(const char* name);
-    // False when the file could not be read (the contents are then empty).
-    bool LoadFile(const std::string& path);
 
     const IniSection* FindSection(std::string_view section) const;
     const IniKey* FindKey(std::string_view section, std::string_view key) const;

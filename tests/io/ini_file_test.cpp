@@ -80,9 +80,9 @@ TEST(IniFileTest, ReadsIntegersAndTextsWithDefaults)
 
 TEST(IniFileTest, MissingFileIsEmpty)
 {
-    IniFile ini;
-    EXPECT_FALSE(ini.LoadFile("/nonexistent/dir/options.ini"));
+    const IniFile ini("/nonexistent/dir/options.ini");
     EXPECT_TRUE(ini.Sections().empty());
+    EXPECT_EQ(ini.ReadInt("Windows", "SleepMargin", 10), 10);
 }
 
 TEST(IniFileTest, CrLfLineEndsAndNumericPrefixes)
