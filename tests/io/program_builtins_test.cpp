@@ -87,6 +87,9 @@ TEST_F(ProgramBuiltinsTest, WaitingPumpsMessagesUntilTheProgramEnds)
     EXPECT_EQ(CallReal("execute_program", {shell, later, Real(0)}), 0);
     EXPECT_FALSE(fs::exists(root / "cwd" / "later")) << "returned at once";
     EXPECT_EQ(g_pumps, 0);
+    // The program goes on by itself; the test waits for it before its folder goes.
+    for (int i = 0; i < 200 && !fs::exists(root / "cwd" / "later"); ++i) usleep(25000);
+    EXPECT_TRUE(fs::exists(root / "cwd" / "later"));
 }
 
 TEST_F(ProgramBuiltinsTest, TheOpenerGetsTheFileAsOneArgument)
