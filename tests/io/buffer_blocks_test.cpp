@@ -60,7 +60,9 @@ TEST_F(BufferBlocksTest, CopyClampsFixedAndGrowsGrowDestinations)
                                                        c.type == BufferType::Grow, false, false);
         EXPECT_EQ(end, c.end) << "type " << c.type << " at " << c.destinationOffset;
         EXPECT_EQ(destination.Size(), c.sizeAfter);
-        if (end < 0) EXPECT_EQ(Bytes(destination), std::vector<uint8_t>(10, 0)) << "nothing copied";
+        if (end < 0) {
+            EXPECT_EQ(Bytes(destination), std::vector<uint8_t>(10, 0)) << "nothing copied";
+        }
     }
     Buffer_Standard destination(10, BufferType::Fixed, 1);
     source.Copy(0, 20, &destination, 4);

@@ -296,7 +296,7 @@ bool ManifestBuilder::Statement(const Tokens& t)
     if (word == "timeline")
         return startRecord(m_timelines, Block::Timeline);
     if (word == "sprite_asset") {
-        m_drawings.push_back({.line = line});
+        m_drawings.push_back({.picture = {}, .frames = 1, .sized = false, .line = line});
         return startRecord(m_sprites, Block::Sprite);
     }
     if (word == "script") {
