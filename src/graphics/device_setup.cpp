@@ -19,7 +19,6 @@ constexpr uint32_t kOptionVerticalSync = 0x2;
 constexpr uint32_t kOptionInterpolate = 0x8;
 constexpr uint32_t kOptionKeepAspect = 0x10;
 constexpr int32_t kCountdownAfterSize = 10;
-constexpr int32_t kCountdownAfterMode = 1;
 
 // The first display's desktop size; the size asked for when there is no display.
 void DesktopSize(int32_t& width, int32_t& height)
