@@ -117,7 +117,8 @@ bool Buffer_EncodeValue(int32_t code, const ScriptValue& value, bool forWrite, s
 void* IBuffer::operator new(size_t size) { return MemAlloc(size); }
 void IBuffer::operator delete(void* block) { MemFree(block); }
 
-IBuffer::IBuffer() = default;
+// Even an empty buffer holds a block (of one byte), so its data is never a null pointer.
+IBuffer::IBuffer() : IBuffer(0, BufferType::Grow, 1) { m_usedSize = 0; }
 
 IBuffer::IBuffer(int32_t size, int32_t type, int32_t alignment)
     : m_size(std::max(size, 0)), m_alignment(Buffer_Alignment(alignment)), m_type(type)

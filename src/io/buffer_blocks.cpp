@@ -107,7 +107,8 @@ int64_t IBuffer::CopyFromMemory(const uint8_t* source, int64_t sourceLength, int
         }
     }
     if (!destinationWraps && !sourceWraps) {
-        std::memmove(m_data + destinationOffset, source + sourceOffset, size_t(n));
+        if (n > 0)
+            std::memmove(m_data + destinationOffset, source + sourceOffset, size_t(n));
         MarkUsed(destinationOffset + n);
         return destinationOffset + n;
     }
