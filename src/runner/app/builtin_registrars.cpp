@@ -4,6 +4,7 @@
 #include "io/buffer_builtins.h"
 #include "io/file_registrar.h"
 #include "library/ds_registrars.h"
+#include "library/json_text.h"
 #include "library/math_builtins.h"
 #include "library/unsupported_builtins.h"
 #include "runner/builtins/game_registrar.h"
@@ -51,7 +52,7 @@ constexpr RegistrarGroup kGroups[] = {
     {"Math..", {Math_RegisterBuiltins}},
     {"Graphic..", {Graphics_RegisterBuiltins}},
     {"Action..", {Action_RegisterBuiltins}},
-    {"File..", {File_RegisterBuiltins}},
+    {"File..", {File_RegisterBuiltins, Json_RegisterBuiltins}},
     {"Resource..", {Resource_RegisterBuiltins}},
     {"Interaction..", {Interaction_RegisterBuiltins}},
     {"3D..", {D3D_RegisterBuiltins}},
