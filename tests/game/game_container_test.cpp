@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -101,6 +102,7 @@ struct StatedRoom {
 
 #define OBJECT(name, index, parent, sprite) {name, index, parent, sprite},
 #define SPRITE(...)
+#define SOUND(...)
 #define ROOM(...)
 const StatedObject kStatedObjects[] = {
 #include "catalogue_values.inc"
@@ -119,8 +121,16 @@ const StatedSprite kStatedSprites[] = {
 const StatedRoom kStatedRooms[] = {
 #include "catalogue_values.inc"
 };
+#undef ROOM
+#define ROOM(...)
+#undef SOUND
+#define SOUND(name, index) {name, index},
+const std::pair<const char*, int> kStatedSounds[] = {
+#include "catalogue_values.inc"
+};
 #undef OBJECT
 #undef SPRITE
+#undef SOUND
 #undef ROOM
 
 // The sprite records as the SPRT chunk lists them (an empty slot has no name).
@@ -241,6 +251,42 @@ TEST(GameContainer, RoomsFollowTheRoomOrderWithTheirStatedSizesAndSpeeds)
     for (const RoomRecord& room : rooms) ++speeds[room.speed];
     // The speed census of the room table.
     EXPECT_EQ(speeds, (std::map<int, int>{{25, 1}, {30, 3}, {60, 41}, {120, 85}}));
+}
+
+// Sounds stand at their stated indices; each that has data in the container names a wave file.
+TEST(GameContainer, SoundsStandAtTheirStatedIndicesWithTheirData)
+{
+    const GameLinkRecord* link = CompiledGame_LinkRecord();
+    const uint8_t* bytes = link->container;
+    const DecodedChunk* sond = EmbeddedContainer().Find("SOND");
+    const DecodedChunk* audo = EmbeddedContainer().Find("AUDO");
+    const DecodedChunk* agrp = EmbeddedContainer().Find("AGRP");
+    ASSERT_TRUE(sond && audo && agrp);
+    const uint32_t count = Word(bytes, sond->headerOffset + 8);
+    ASSERT_EQ(count, 165u);
+    ASSERT_GT(std::size(kStatedSounds), 70u);
+    for (const auto& [name, index] : kStatedSounds) {
+        const uint32_t entry = Word(bytes, sond->headerOffset + 12 + 4 * size_t(index));
+        ASSERT_NE(entry, 0u) << name;
+        EXPECT_STREQ(reinterpret_cast<const char*>(bytes + Word(bytes, entry)), name);
+    }
+    const uint32_t waves = Word(bytes, audo->headerOffset + 8);
+    int withData = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t entry = Word(bytes, sond->headerOffset + 12 + 4 * size_t(i));
+        if (entry == 0) continue;
+        const int32_t audio = int32_t(Word(bytes, entry + 32));
+        if (audio < 0) continue;
+        ++withData;
+        ASSERT_LT(uint32_t(audio), waves);
+        const uint32_t wave = Word(bytes, audo->headerOffset + 12 + 4 * size_t(audio));
+        EXPECT_EQ(std::memcmp(bytes + wave + 4, "RIFF", 4), 0);
+        EXPECT_EQ(int32_t(Word(bytes, entry + 28)), 0) << "data in the container is audio group 0's";
+    }
+    EXPECT_GT(withData, 140);
+    ASSERT_EQ(Word(bytes, agrp->headerOffset + 8), 2u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + Word(bytes, Word(bytes, agrp->headerOffset + 16))),
+                 "audiogroup_music");
 }
 
 TEST(GameContainer, TheHeaderCarriesTheGameSettings)

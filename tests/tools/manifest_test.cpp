@@ -318,7 +318,7 @@ TEST(Manifest, FaultsNameTheirLine)
         {"entry a\ncode b", "line 2: \"code\" in a manifest with compiled entries"},
         {"code b\n| exit.i\nentry a", "line 3: \"entry\" in a manifest with bytecode"},
         {"code b\n  exit.i", "line 2: a code line starts with '|'"},
-        {"object o\n| exit.i", "line 2: a '|' line outside a \"code\" block"},
+        {"object o\n| exit.i", "line 2: a '|' line outside a \"code\" or \"shader\" block"},
         {"code b\n| frobnicate.i", "entry b line 1"},
     };
     for (const Case& c : cases) {

@@ -298,6 +298,191 @@ def sprite_lines(cat, row, index):
     return lines
 
 
+SOUND_SLOTS = 165   # the highest catalogued sound index is 164
+LONG_SOUND_WORDS = ("music", "bgsound", "opera", "strings", "festival", "climbing", "jazz", "hum")
+
+
+def sound_lines(row, index, chosen):
+    lines = ["sound %s  # %d%s" % (row["name"], index, ", index chosen" if chosen else "")]
+    group = row["group"] or "0"
+    lines.append("  group %s%s" % (group, "" if row["group"] else "  # chosen"))
+    if row["kind"].startswith("streamed"):
+        lines.append("  kind 100")
+        lines.append("  type .ogg")
+        lines.append("  file %s.ogg  # chosen name; the file is not shipped" % row["name"])
+    elif group != "0":
+        lines.append("  # its data belongs in its audio group's own file, which is not written")
+    else:
+        long = any(word in row["name"].lower() for word in LONG_SOUND_WORDS)
+        frequency = 220 * 2 ** ((index % 24) / 12)
+        lines.append("  tone %.2f %s  # chosen: a placeholder tone" % (frequency, "2" if long else "0.25"))
+    return lines
+
+
+def straight_path(name, points, closed=False, kind=0):
+    lines = ["path " + name, "  kind %d" % kind, "  closed %d" % int(closed), "  precision 4"]
+    lines += ["  point %g %g 100" % p for p in points]
+    return lines
+
+
+def path_lines():
+    enemy = [(176, 176), (176, 240), (240, 240), (240, 176), (240, 112), (112, 112), (112, 272), (272, 272),
+             (272, 80), (80, 80), (80, 304), (304, 304), (304, 48), (48, 48), (48, 336), (336, 336), (336, 16),
+             (16, 16)]
+    steps = [(16, 48), (48, -16), (-16, -48), (-48, 16)]
+    tilted = [(192, 192)]
+    for leg, count in enumerate([1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 6]):
+        for _ in range(count):
+            x, y = tilted[-1]
+            dx, dy = steps[leg % 4]
+            tilted.append((x + dx, y + dy))
+    assert len(tilted) == 49 and tilted[-1] == (96, 384)
+    offsets = [(0, 0), (0, 64), (-64, 64), (-64, 0), (-64, -64), (64, -64), (64, 96), (-96, 96), (-96, -96),
+               (96, -96), (96, 128), (-128, 128), (-128, -128), (128, -128), (128, 160), (-160, 160), (-160, -160),
+               (160, -160)]
+    burst = [(176 + dx, 176 + dy) for dx, dy in offsets]
+    lines = straight_path("path_pathEnemy", enemy)
+    lines[0] += "  # 0"
+    lines += straight_path("path_pathEnemy_30deg", tilted)
+    lines += straight_path("path_pathEnemy_circleBurst", burst)
+    ghost = straight_path("path_ghostbody", [(0, 48), (80, 48), (80, -32), (0, -32)], closed=True, kind=1)
+    ghost[0] += "  # 3, index chosen"
+    return lines + ghost
+
+
+VERTEX_SHADER = """#version 330 core
+in vec3 in_Position;
+in vec4 in_Colour;
+in vec2 in_TextureCoord;
+uniform mat4 cl_Matrices[5];
+out vec2 v_vTexcoord;
+out vec4 v_vColour;
+void main()
+{
+    gl_Position = cl_Matrices[4] * vec4(in_Position, 1.0);
+    v_vColour = in_Colour;
+    v_vTexcoord = in_TextureCoord;
+}"""
+
+# Each shader's fragment stage (and the vertex stage where it differs from the plain one above).
+SHADERS = {
+    "shd_invert": (None, """#version 330 core
+in vec2 v_vTexcoord;
+in vec4 v_vColour;
+uniform sampler2D cl_BaseTexture;
+uniform float strength;
+out vec4 fragColour;
+// Each colour channel's distance from the strength: at 1 the colours are inverted; alpha is kept.
+void main()
+{
+    vec4 texel = texture(cl_BaseTexture, v_vTexcoord);
+    fragColour = vec4(abs(texel.rgb - vec3(strength)), texel.a);
+}"""),
+    "shd_ripple": (None, """#version 330 core
+in vec2 v_vTexcoord;
+in vec4 v_vColour;
+uniform sampler2D cl_BaseTexture;
+uniform float time;
+uniform vec2 mouse_pos;
+uniform vec2 resolution;
+uniform float wave_amount;
+uniform float wave_distortion;
+uniform float wave_speed;
+uniform float alpha;
+out vec4 fragColour;
+// Rings round the mouse position: the texture lookup moves along the direction from it by
+// sin(distance * wave_amount - time * wave_speed) / wave_distortion; the alpha is replaced.
+void main()
+{
+    vec2 position = v_vTexcoord * resolution;
+    vec2 away = position - mouse_pos;
+    float d = length(away) / max(resolution.x, 1.0);
+    vec2 direction = length(away) > 0.0 ? normalize(away) : vec2(0.0);
+    vec2 shift = direction * sin(d * wave_amount - time * wave_speed) / wave_distortion;
+    fragColour = vec4(texture(cl_BaseTexture, v_vTexcoord + shift).rgb, alpha);
+}"""),
+    "sh_halfsize": ("""#version 330 core
+in vec3 in_Position;
+in vec4 in_Colour;
+in vec2 in_TextureCoord;
+uniform mat4 cl_Matrices[5];
+out vec2 v_vTexcoord;
+out vec4 v_vColour;
+// w = 2: everything drawn comes out at half its size, towards the view's centre.
+void main()
+{
+    gl_Position = cl_Matrices[4] * vec4(in_Position, 2.0);
+    v_vColour = in_Colour;
+    v_vTexcoord = in_TextureCoord;
+}""", """#version 330 core
+in vec2 v_vTexcoord;
+in vec4 v_vColour;
+uniform sampler2D cl_BaseTexture;
+out vec4 fragColour;
+void main()
+{
+    fragColour = v_vColour * texture(cl_BaseTexture, v_vTexcoord);
+}"""),
+    "shd_radial_blur": (None, """#version 330 core
+in vec2 v_vTexcoord;
+in vec4 v_vColour;
+uniform sampler2D cl_BaseTexture;
+uniform vec2 mouse_pos;
+uniform vec2 resolution;
+uniform float radial_blur_offset;
+uniform float radial_brightness;
+uniform float strength;
+out vec4 fragColour;
+// 30 samples along the line towards the blur centre, summed and divided by 29.
+void main()
+{
+    const int blur_amount = 30;
+    vec2 centre = mouse_pos / resolution;
+    vec2 step = (v_vTexcoord - centre) * radial_blur_offset * strength / float(blur_amount);
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < blur_amount; ++i)
+        sum += texture(cl_BaseTexture, v_vTexcoord - step * float(i));
+    sum /= float(blur_amount - 1);
+    fragColour = vec4(sum.rgb * radial_brightness, sum.a) * v_vColour;
+}"""),
+    "shd_smaa_sharper": (None, """#version 330 core
+in vec2 v_vTexcoord;
+in vec4 v_vColour;
+uniform sampler2D cl_BaseTexture;
+uniform vec2 rubyTextureSize;
+out vec4 fragColour;
+// Sharpening: the texel against the mean of its four neighbours.
+void main()
+{
+    vec2 texel = 1.0 / max(rubyTextureSize, vec2(1.0));
+    vec4 centre = texture(cl_BaseTexture, v_vTexcoord);
+    vec4 around = texture(cl_BaseTexture, v_vTexcoord + vec2(texel.x, 0.0)) +
+                  texture(cl_BaseTexture, v_vTexcoord - vec2(texel.x, 0.0)) +
+                  texture(cl_BaseTexture, v_vTexcoord + vec2(0.0, texel.y)) +
+                  texture(cl_BaseTexture, v_vTexcoord - vec2(0.0, texel.y));
+    fragColour = vec4(clamp(centre.rgb * 2.0 - around.rgb * 0.25, 0.0, 1.0), centre.a) * v_vColour;
+}"""),
+}
+SHADER_SLOTS = 9
+
+
+def shader_lines(cat):
+    rows = [r for r in cat.other if r["kind"] == "shader"]
+    slots, chosen = place_by_index(rows, SHADER_SLOTS)
+    lines = []
+    for index, row in enumerate(slots):
+        if row is None:
+            lines.append("shader -  # %d: no shader of the catalogue holds this index" % index)
+            continue
+        lines.append("shader %s  # %d%s" % (row["name"], index, ", index chosen" if row["name"] in chosen else ""))
+        vertex, fragment = SHADERS[row["name"]]
+        lines.append("  vertex")
+        lines += ["  |" + text for text in (vertex or VERTEX_SHADER).split("\n")]
+        lines.append("  fragment")
+        lines += ["  |" + text for text in fragment.split("\n")]
+    return lines
+
+
 def write_manifest(cat, out):
     entries = []          # (name, kind) in compile order: kind script or event
     lines = []
@@ -353,6 +538,22 @@ def write_manifest(cat, out):
     lines.append("# Compiled entries, by code index (compile order).")
     for name, _, how in entries:
         lines.append("entry " + name + ("  # chosen: the naming rule" if how == "chosen" else ""))
+    lines.append("")
+    lines.append("# Audio groups, then sounds by index.")
+    for group in sorted((r for r in cat.other if r["kind"] == "audiogroup"), key=lambda r: int(r["index"])):
+        lines.append("audio_group " + group["name"])
+    sound_slots, chosen_sounds = place_by_index(cat.sounds, SOUND_SLOTS)
+    for index, row in enumerate(sound_slots):
+        if row is None:
+            lines.append("sound -  # %d: no sound of the catalogue holds this index" % index)
+        else:
+            lines.extend(sound_lines(row, index, row["name"] in chosen_sounds))
+    lines.append("")
+    lines.append("# Paths by index.")
+    lines.extend(path_lines())
+    lines.append("")
+    lines.append("# Shaders by index: GLSL for the OpenGL device.")
+    lines.extend(shader_lines(cat))
     lines.append("")
     lines.append("# Sprites by index.")
     for index, row in enumerate(cat.sprite_slots):
@@ -462,6 +663,10 @@ def write_expected_values(cat, out):
         if row["index"] and row["width"] and row["xorigin"] and row["frames"]:
             lines.append('SPRITE("%s", %s, %s, %s, %s, %s, %s)' % (row["name"], row["index"], row["width"], row["height"],
                                                                  row["xorigin"], row["yorigin"], row["frames"]))
+    lines.append("// SOUND(name, index)")
+    for row in cat.sounds:
+        if row["index"]:
+            lines.append('SOUND("%s", %s)' % (row["name"], row["index"]))
     lines.append("// ROOM(name, index, width, height, speed)")
     for row in cat.rooms:
         if row["width"] and row["speed"]:

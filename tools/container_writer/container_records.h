@@ -283,4 +283,56 @@ struct SpriteRecord {
     bool operator==(const SpriteRecord&) const = default;
 };
 
+// SOND: a sound of the audio system. Its encoded bytes are entry `audioIndex` of the AUDO list of
+// its audio group (the container's own AUDO chunk for group 0).
+struct SoundRecord {
+    std::string name{};
+    int32_t kind = 101;             // 100 streamed file, 101 wave in memory, 102/103 Ogg in memory
+    std::string type = ".wav";      // the source file's extension
+    std::string fileName{};
+    float volume = 1;
+    int32_t group = 0;
+    int32_t audioIndex = -1;
+    bool emptySlot = false;
+
+    bool operator==(const SoundRecord&) const = default;
+};
+
+// PATH: control points with their speed factors.
+struct PathPoint {
+    float x = 0;
+    float y = 0;
+    float speed = 100;
+
+    bool operator==(const PathPoint&) const = default;
+};
+
+struct PathRecord {
+    std::string name{};
+    int32_t kind = 0;               // 0 straight, 1 smooth
+    bool closed = false;
+    int32_t precision = 4;
+    std::vector<PathPoint> points{};
+    bool emptySlot = false;
+
+    bool operator==(const PathRecord&) const = default;
+};
+
+// SHDR: a shader's source texts for each kind of back end and its vertex attributes; written with
+// the version block (version 2, its data pairs empty).
+struct ShaderRecord {
+    std::string name{};
+    int32_t type = 1;
+    std::string glslEsVertex{};
+    std::string glslEsFragment{};
+    std::string glslVertex{};
+    std::string glslFragment{};
+    std::string hlslVertex{};
+    std::string hlslFragment{};
+    std::vector<std::string> attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+    bool emptySlot = false;
+
+    bool operator==(const ShaderRecord&) const = default;
+};
+
 } // namespace container_writer

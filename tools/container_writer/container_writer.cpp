@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "container_writer/audio_chunk_encoding.h"
 #include "container_writer/chunk_encoding.h"
 #include "container_writer/sprite_chunk_encoding.h"
 
@@ -44,6 +45,19 @@ void ContainerWriter::Bytecode(const BytecodeProgram& program)
                         m_codeWordPositions, error))
         Fail(error);
 }
+
+void ContainerWriter::Sounds(const std::vector<SoundRecord>& sounds) { EncodeSounds(Chunk("SOND"), sounds); }
+
+void ContainerWriter::AudioGroups(const std::vector<std::string>& names) { EncodeAudioGroups(Chunk("AGRP"), names); }
+
+void ContainerWriter::AudioData(const std::vector<std::vector<uint8_t>>& entries)
+{
+    EncodeAudioData(Chunk("AUDO"), entries);
+}
+
+void ContainerWriter::Paths(const std::vector<PathRecord>& paths) { EncodePaths(Chunk("PATH"), paths); }
+
+void ContainerWriter::Shaders(const std::vector<ShaderRecord>& shaders) { EncodeShaders(Chunk("SHDR"), shaders); }
 
 void ContainerWriter::Sprites(const std::vector<SpriteRecord>& sprites)
 {

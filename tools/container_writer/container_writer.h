@@ -50,6 +50,12 @@ public:
     void Objects(const std::vector<ObjectRecord>& objects);
     void Rooms(const std::vector<RoomRecord>& rooms);
     void Timelines(const std::vector<TimelineRecord>& timelines);
+    void Sounds(const std::vector<SoundRecord>& sounds);
+    void AudioGroups(const std::vector<std::string>& names);
+    // AUDO: the encoded sound files that sounds name by index.
+    void AudioData(const std::vector<std::vector<uint8_t>>& entries);
+    void Paths(const std::vector<PathRecord>& paths);
+    void Shaders(const std::vector<ShaderRecord>& shaders);
     // The SPRT chunk, then TPAG with an entry per distinct frame image and TXTR with the pages.
     void Sprites(const std::vector<SpriteRecord>& sprites);
 

@@ -1,5 +1,7 @@
 #include "container_writer/manifest.h"
 
+#include "container_writer/wave_tone.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -139,7 +141,7 @@ public:
     std::string problem;
 
 private:
-    enum class Block { None, Gen8, Options, Languages, Object, Room, Timeline, Code, Sprite };
+    enum class Block { None, Gen8, Options, Languages, Object, Room, Timeline, Code, Sprite, Sound, Path, Shader };
 
     bool Fail(std::string message)
     {
@@ -237,6 +239,9 @@ private:
     bool RoomField(const Tokens& t);
     bool TimelineField(const Tokens& t);
     bool SpriteField(const Tokens& t);
+    bool SoundField(const Tokens& t);
+    bool PathField(const Tokens& t);
+    bool ShaderField(const Tokens& t);
 
     Block m_block = Block::None;
     std::optional<Gen8Header> m_gen8;
@@ -253,6 +258,12 @@ private:
         bool sized = false;
         size_t line = 0;   // where the sprite starts
     };
+    std::vector<SoundRecord> m_sounds;
+    std::vector<std::string> m_audioGroups;
+    std::vector<std::vector<uint8_t>> m_audioData;
+    std::vector<PathRecord> m_paths;
+    std::vector<ShaderRecord> m_shaders;
+    std::string* m_shaderSource = nullptr;   // where the shader's '|' lines go
     std::vector<SpriteRecord> m_sprites;
     std::vector<SpriteDrawing> m_drawings;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> m_raw;
@@ -295,6 +306,21 @@ bool ManifestBuilder::Statement(const Tokens& t)
         return startRecord(m_rooms, Block::Room);
     if (word == "timeline")
         return startRecord(m_timelines, Block::Timeline);
+    if (word == "sound")
+        return startRecord(m_sounds, Block::Sound);
+    if (word == "path")
+        return startRecord(m_paths, Block::Path);
+    if (word == "shader") {
+        m_shaderSource = nullptr;
+        return startRecord(m_shaders, Block::Shader);
+    }
+    if (word == "audio_group") {
+        m_block = Block::None;
+        if (!Count(t, 2, 2))
+            return false;
+        m_audioGroups.push_back(t[1]);
+        return true;
+    }
     if (word == "sprite_asset") {
         m_drawings.push_back({.picture = {}, .frames = 1, .sized = false, .line = line});
         return startRecord(m_sprites, Block::Sprite);
@@ -361,6 +387,9 @@ bool ManifestBuilder::Statement(const Tokens& t)
     case Block::Timeline: return TimelineField(t);
     case Block::Code: return Fail("a code line starts with '|'");
     case Block::Sprite: return SpriteField(t);
+    case Block::Sound: return SoundField(t);
+    case Block::Path: return PathField(t);
+    case Block::Shader: return ShaderField(t);
     case Block::None: break;
     }
     return Fail("\"" + word + "\" is not a statement here");
@@ -550,6 +579,64 @@ bool ManifestBuilder::TimelineField(const Tokens& t)
     return true;
 }
 
+bool ManifestBuilder::SoundField(const Tokens& t)
+{
+    SoundRecord& s = m_sounds.back();
+    const std::string& w = t[0];
+    if (w == "kind") return One(t, s.kind);
+    if (w == "type") return One(t, s.type);
+    if (w == "file") return One(t, s.fileName);
+    if (w == "volume") return One(t, s.volume);
+    if (w == "group") return One(t, s.group);
+    if (w == "audio") return One(t, s.audioIndex);
+    if (w == "tone") {
+        double frequency = 0, seconds = 0;
+        if (!Count(t, 3, 3) || !Values(t, 1, frequency, seconds))
+            return false;
+        if (!(frequency > 0 && frequency < kToneSampleRate / 2) || !(seconds > 0 && seconds <= 600))
+            return Fail("a tone is 0 to 11025 Hz for 0 to 600 seconds");
+        s.audioIndex = int32_t(m_audioData.size());
+        m_audioData.push_back(SineToneWave(frequency, seconds));
+        return true;
+    }
+    return Fail("\"" + w + "\" is not a sound field");
+}
+
+bool ManifestBuilder::PathField(const Tokens& t)
+{
+    PathRecord& p = m_paths.back();
+    const std::string& w = t[0];
+    if (w == "kind") return One(t, p.kind);
+    if (w == "closed") return One(t, p.closed);
+    if (w == "precision") return One(t, p.precision);
+    if (w == "point") {
+        PathPoint point;
+        if (!Count(t, 3, 4) || !Values(t, 1, point.x, point.y, point.speed))
+            return false;
+        p.points.push_back(point);
+        return true;
+    }
+    return Fail("\"" + w + "\" is not a path field");
+}
+
+bool ManifestBuilder::ShaderField(const Tokens& t)
+{
+    ShaderRecord& s = m_shaders.back();
+    const std::string& w = t[0];
+    if (w == "type") return One(t, s.type);
+    if (w == "attributes") {
+        s.attributes.clear();
+        return Many(t, 1, s.attributes);
+    }
+    if (w == "vertex" || w == "fragment") {
+        if (!Count(t, 1, 1))
+            return false;
+        m_shaderSource = w == "vertex" ? &s.glslVertex : &s.glslFragment;
+        return true;
+    }
+    return Fail("\"" + w + "\" is not a shader field");
+}
+
 bool ManifestBuilder::Complete(std::string& error) const
 {
     for (size_t i = 0; i < m_sprites.size(); ++i) {
@@ -642,14 +729,22 @@ void ManifestBuilder::Write(ContainerWriter& writer) const
         writer.Optn(*m_options);
     if (m_languages)
         writer.Lang(*m_languages);
+    if (!m_sounds.empty())
+        writer.Sounds(m_sounds);
+    if (!m_audioGroups.empty())
+        writer.AudioGroups(m_audioGroups);
     if (!m_sprites.empty()) {
         std::vector<SpriteRecord> sprites = m_sprites;
         for (size_t i = 0; i < sprites.size(); ++i)
             sprites[i].frames.assign(size_t(m_drawings[i].frames), m_drawings[i].picture);
         writer.Sprites(sprites);
     }
+    if (!m_paths.empty())
+        writer.Paths(m_paths);
     if (!m_scripts.empty())
         writer.Scripts(m_scripts);
+    if (!m_shaders.empty())
+        writer.Shaders(m_shaders);
     if (!m_timelines.empty())
         writer.Timelines(m_timelines);
     if (!m_objects.empty())
@@ -663,12 +758,21 @@ void ManifestBuilder::Write(ContainerWriter& writer) const
     }
     for (const auto& [tag, bytes] : m_raw)
         writer.RawChunk(tag, bytes);
+    if (!m_audioData.empty())
+        writer.AudioData(m_audioData);
 }
 
 bool ManifestBuilder::AssemblyLine(std::string_view text)
 {
+    if (m_block == Block::Shader) {
+        if (!m_shaderSource)
+            return Fail("a shader's '|' line before \"vertex\" or \"fragment\"");
+        m_shaderSource->append(text);
+        *m_shaderSource += '\n';
+        return true;
+    }
     if (m_block != Block::Code)
-        return Fail("a '|' line outside a \"code\" block");
+        return Fail("a '|' line outside a \"code\" or \"shader\" block");
     std::string& source = m_bytecode.entries.back().source;
     source.append(text);
     source += '\n';

@@ -30,7 +30,13 @@
 //                        picture, shown by every frame, in solid white on clear: fill, rect X Y W H,
 //                        span Y X0 X1 (X1 included), disc CX CY R (pixels whose centres x+0.5, y+0.5
 //                        lie within R of CX, CY)
+//   sound NAME           kind N, type T, file T, volume F, group N, audio N (its AUDO entry), or
+//                        tone HZ SECONDS (a sine tone written as a new AUDO entry, which it names)
+//   path NAME            kind N (0 straight, 1 smooth), closed B, precision N, point X Y [SPEED]
+//   shader NAME          type N, attributes NAME..., then "vertex" or "fragment" and the GLSL text
+//                        of that stage, one '|' line each (the text after the '|')
 // One-line statements:
+//   audio_group NAME     the next audio group
 //   script NAME CODE     a script slot
 //   raw TAG HEX...       a chunk of these bytes (hex pairs, blanks allowed between them)
 //   entry NAME           the next code index names this compiled entry of the program (a native
@@ -41,10 +47,10 @@
 // the '|'. The CODE, VARI and FUNC chunks follow the rooms. A manifest has entries or code, not both.
 // Wherever a CODE value is taken (script, event, creation_code, instance, moment), "@NAME" stands
 // for the code index of the entry or code of that name, declared on an earlier line.
-// "object -", "room -", "timeline -", "sprite_asset -" and "script -" are empty slots. Records are
-// numbered in the order they appear. The chunks are written in the order GEN8, OPTN, LANG, SPRT
-// (with TPAG and TXTR), SCPT, TMLN, OBJT, ROOM, CODE, VARI, FUNC, then the raw chunks as they
-// appear, then the string table.
+// "object -", "room -", "timeline -", "sprite_asset -", "sound -", "path -", "shader -" and
+// "script -" are empty slots. Records are numbered in the order they appear. The chunks are
+// written in the order GEN8, OPTN, LANG, SOND, AGRP, SPRT (with TPAG and TXTR), PATH, SCPT, SHDR,
+// TMLN, OBJT, ROOM, CODE, VARI, FUNC, the raw chunks as they appear, AUDO, then the string table.
 #include <string>
 #include <string_view>
 
