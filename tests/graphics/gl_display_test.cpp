@@ -1,0 +1,133 @@
+// With a display: Debian's Xvfb, started for the test on a display number nothing else uses. The
+// device opens the main window with a GL context there, presents the frame the right way up into
+// it, and the display list names the screen. The test body runs in a process of its own, so the
+// display's libraries and the window never meet the other tests.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "graphics/device_layer.h"
+#include "graphics/device_setup.h"
+#include "graphics/display_modes.h"
+#include "graphics/gl/gl_device.h"
+#include "graphics/graphics_state.h"
+#include "platform/gl_context.h"
+#include "platform/main_window.h"
+
+extern char** environ;
+
+namespace {
+
+const char* const kXvfb = "/usr/bin/Xvfb";
+
+// A display server for one test; stopped with the object.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        for (int number = 90 + getpid() % 50; number < 200; ++number) {
+            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            struct stat info;
+            if (stat(lock.c_str(), &info) == 0) continue;
+            m_name = ":" + std::to_string(number);
+            const std::string screen = "1280x720x24";
+            const char* argv[] = {kXvfb, m_name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
+            if (posix_spawn(&m_pid, kXvfb, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            for (int wait = 0; wait < 100; ++wait) {
+                if (stat(socket.c_str(), &info) == 0) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return;
+        }
+    }
+    ~VirtualDisplay()
+    {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    const std::string& Name() const { return m_name; }
+    bool Running() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+// The pixel of the window's framebuffer at (x, y) counted from the top, as 0xAARRGGBB. The software
+// GL of the display server keeps the presented picture in the back buffer after the swap.
+uint32_t WindowPixel(int32_t x, int32_t y, int32_t height)
+{
+    uint32_t pixel = 0;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, height - 1 - y, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &pixel);
+    return pixel;
+}
+
+void OpenTheWindowOn(const std::string& display)
+{
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    GlGraphicsDevice device;
+    Graphics_ResetState();
+    Graphics_SetDevice(&device);
+    device.CreateMainWindow(200, 100, kWindowFlagSizeable);
+    if (!MainWindow_Exists() || !GR_D3D_Init(200, 100, 0)) {
+        std::fprintf(stderr, "no window\n");
+        std::_Exit(1);
+    }
+    Start_Frame();
+    GR_D3D_Clear(0xFF00FF00, 1.0f, 0, 1);   // green
+    GR_D3D_SetViewport(0, 0, 10, 10);
+    GR_D3D_Clear(0xFF0000FF, 1.0f, 0, 1);   // red in the top-left corner
+    End_Frame(true);
+    glFinish();
+    std::fprintf(stderr, "%s %dx%d shown %d corner %08X centre %08X desktop %dx%d mode %d\n",
+                 Platform_GlKind() == GlContextKind::Window ? "window" : "offscreen", device.BackBufferWidth(),
+                 device.BackBufferHeight(), (SDL_GetWindowFlags(MainWindow_Sdl()) & SDL_WINDOW_SHOWN) != 0,
+                 WindowPixel(2, 2, 100), WindowPixel(100, 50, 100), Display_GetWidth(), Display_GetHeight(),
+                 Display_FindMode(1280, 720) != nullptr);
+    std::fflush(stderr);
+    // Straight out: the display's libraries keep what they made until the process ends.
+    std::_Exit(0);
+}
+
+TEST(GlDisplayTest, WithADisplayTheDeviceOpensAWindowAndPresentsTheFrameTheRightWayUp)
+{
+    struct stat info;
+    ASSERT_EQ(stat(kXvfb, &info), 0) << "Xvfb is missing (Debian's xvfb package)";
+    // The body runs again in a fresh copy of this program, which finds the display already started
+    // through the environment.
+    std::optional<VirtualDisplay> display;
+    std::string name;
+    if (const char* started = std::getenv("GS_TEST_DISPLAY")) {
+        name = started;
+    } else {
+        display.emplace();
+        ASSERT_TRUE(display->Running());
+        name = display->Name();
+        setenv("GS_TEST_DISPLAY", name.c_str(), 1);
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(OpenTheWindowOn(name), ::testing::ExitedWithCode(0),
+                "window 200x100 shown 1 corner FFFF0000 centre FF00FF00 desktop 1280x720 mode 1\n");
+    unsetenv("GS_TEST_DISPLAY");
+}
+
+}  // namespace
