@@ -3,7 +3,7 @@
 // container by the container writer and loaded through the runner's own chunk loaders; Lua runs
 // the programs as source in a state of its own. Numbers are reals on both sides.
 //
-// The table after the run gives our time over Lua's.
+// The table after the run gives our time over Lua's. A warm bytecode run must allocate nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -30,6 +30,8 @@ extern "C" {
 #include "script/code.h"
 #include "script/script_table.h"
 #include "support/bench_support.h"
+
+GS_BENCH_COUNT_OPERATOR_NEW()
 
 namespace {
 
@@ -202,8 +204,11 @@ void RunBytecode(benchmark::State& state, CCode* BytecodeGame::*program, double 
         state.SkipWithError("the bytecode program computed another value");
         return;
     }
+    // A warm run allocates nothing: its stack, frames, locals and values come and go within it.
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state)
         benchmark::DoNotOptimize(BytecodeGame::Run(game.*program));
+    bench::FailIfAllocatedSince(state, before);
 }
 
 void RunLua(benchmark::State& state, const char* function, double expected)

@@ -4,7 +4,7 @@
 
 VMBuffer::~VMBuffer()
 {
-    MemFree(handlers);
+    MemFree(instructions);
     MemFree(instructionIndex);
     MemFree(valueOnTop);
 }

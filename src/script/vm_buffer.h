@@ -14,6 +14,15 @@ struct VMContext;
 using VMInstructionHandler = uint8_t* (*)(uint32_t instruction, uint8_t* stack, const uint32_t* operand,
                                           VMContext* context);
 
+// One instruction as the loop runs it, decoded once when the buffer is prepared.
+struct VMDecodedInstruction {
+    VMInstructionHandler handler;   // null in the entry after the last instruction
+    const uint32_t* operand;        // the word after the instruction word
+    uint32_t word;
+    int32_t pc;                     // where the instruction starts
+    int32_t next;                   // where the next one starts
+};
+
 class VMBuffer {
 public:
     VMBuffer(uint8_t* data, int32_t size, int32_t localsCount, int32_t argumentCount)
@@ -33,7 +42,9 @@ public:
     int32_t argumentCount;
     uint8_t* data;                // inside the game data; not owned
     int32_t entry = 0;            // the byte offset of the first instruction that runs
-    VMInstructionHandler* handlers = nullptr;   // one per instruction, memory-manager block
+    // One per instruction from the entry, and a last one without handler (memory-manager block).
+    VMDecodedInstruction* instructions = nullptr;
+    int32_t instructionCount = 0;
     int32_t* instructionIndex = nullptr;        // per 4-byte position, memory-manager block
     // Per instruction: whether a run that ends right after it leaves a value on top to take as its
     // result (memory-manager block).

@@ -75,4 +75,29 @@ TEST_F(VMBoundsTest, RunsNestedThroughABuiltInAreBounded)
     EXPECT_EQ(g_Interpreter.nestedRuns, 0);
 }
 
+// A program that runs code it cannot trust to end sets a budget of branches and calls: past it,
+// an endless loop and endless recursion each end their run quietly, with no result.
+TEST_F(VMBoundsTest, ABudgetEndsEndlessLoopsAndRecursion)
+{
+    Asm loop;   // entry 0: an endless loop
+    PushVar(loop);
+    loop.Branch(VMOp::Branch, loop.Here());
+    Add(loop);
+    Asm recurse;   // entry 1: endless recursion
+    recurse.Call(kFunctionIdScriptBase + 1, 0).Ret();
+    Add(recurse);
+    MakeScripts();
+    VM_Budget().branchesAndCalls = 1000;
+    for (int32_t entry : {0, 1}) {
+        SCOPED_TRACE(entry);
+        g_Interpreter.budgetUsed = 0;
+        const ScriptValue result = Run(entry, {}, ScriptValue::MakeReal(-3));
+        EXPECT_EQ(result.real, -3.0) << "no result";
+        EXPECT_EQ(g_Interpreter.budgetUsed, 1001u);
+    }
+    VM_Budget().branchesAndCalls = 0;
+    g_Interpreter.budgetUsed = 0;
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
 }  // namespace

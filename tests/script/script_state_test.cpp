@@ -26,6 +26,8 @@ TEST_F(ScriptStateTest, ResetEmptiesWhatTheGameFilledAndKeepsTheRegisteredBuilti
     Asm warm;
     warm.PushD(1).Conv(VMType::Double, VMType::Variable).Ret();
     ASSERT_EQ(Run(warm).real, 1.0);
+    // The spare stacks that earlier runs of this program left are not this game's.
+    InterpreterState_Reset();
     const uint64_t blocksBefore = value_test::BlocksInUse();
 
     // Scripts, the code-object table and the constant-string cache, as a loaded game fills them.

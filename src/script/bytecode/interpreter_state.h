@@ -16,6 +16,14 @@ struct InterpreterState {
     uint32_t branchCount = 0;
     // Runs going on, nested through native calls.
     int32_t nestedRuns = 0;
+    // Branches and script calls counted against the budget (InterpreterBudget).
+    uint64_t budgetUsed = 0;
+    // Stack blocks of finished runs, kept for the next runs (memory-manager blocks), so that a run
+    // allocates nothing once warm.
+    static constexpr int32_t kSpareStacks = 8;
+    uint8_t* spareStacks[kSpareStacks] = {};
+    int32_t spareStackSizes[kSpareStacks] = {};
+    int32_t spareStackCount = 0;
     // The counts of the last format-15 VARI chunk loaded.
     VariableCounts variableCounts;
     // The text of the last error caught in caught mode; one count owned.
@@ -24,6 +32,15 @@ struct InterpreterState {
     bool listingEnabled = false;
 };
 extern InterpreterState g_Interpreter;
+
+// A bound on the branches (with-loop turns included) and script calls that the code of one pass
+// may make, set by a program that runs code it cannot trust to end (the fuzz target): past it,
+// each run ends at its next branch or call. 0, the default, sets no bound. It is not game state:
+// the resets leave it.
+struct InterpreterBudget {
+    uint64_t branchesAndCalls = 0;
+};
+InterpreterBudget& VM_Budget();
 
 // Back to the values at process start, with the string handles and the constant-string cache
 // emptied. No run may be going on.

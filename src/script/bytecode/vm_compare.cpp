@@ -142,9 +142,44 @@ bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& ri
 
 }  // namespace
 
+namespace {
+
+// A comparison of a real variable with a real variable or an int element (loop conditions): the
+// same answer as the general path, without classifying the operands.
+bool RealFastPath(uint32_t word, uint8_t*& sp)
+{
+    const uint32_t rightType = VM_FirstType(word);
+    if (VM_SecondType(word) != VMType::Variable)
+        return false;
+    double right;
+    int32_t rightSize;
+    if (rightType == VMType::Variable) {
+        if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
+            return false;
+        right = VM_Load<double>(sp);
+        rightSize = 16;
+    } else if (rightType == VMType::Int) {
+        right = VM_Load<int32_t>(sp);
+        rightSize = 4;
+    } else {
+        return false;
+    }
+    uint8_t* const left = sp + rightSize;
+    if (VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
+        return false;
+    const uint32_t kind = TypedKind(VM_CompareKind(word));
+    const bool answer = kind != VMCompare::ObjectIn && Answer(kind, VM_Load<double>(left) - right, MathEpsilon);
+    sp = VM_PushRaw<int32_t>(left + 16, answer ? 1 : 0);
+    return true;
+}
+
+}  // namespace
+
 VM_HANDLER(VM_DoSet)
 {
     (void)operand;
+    if (RealFastPath(word, sp))
+        return sp;
     sp = VM_EnsureRoom(sp, context, 4);
     const uint32_t kind = TypedKind(VM_CompareKind(word));
     CompareOperand right, left;

@@ -56,11 +56,11 @@ struct VMContext {
     const VMBuffer* positions = nullptr;
     const char* source = nullptr;
     int32_t pc = 0;
-    int32_t handlerIndex = 0;
+    int32_t handlerIndex = 0;         // the next instruction to run, in `instructions`
     int32_t depth = 0;
     int32_t codeSize = 0;
     int32_t mark = 0;
-    VMInstructionHandler* handlers = nullptr;
+    const VMDecodedInstruction* instructions = nullptr;
     int32_t* instructionIndex = nullptr;
 
     // The with-blocks open in this run (vm_with.cpp); a with-frame on the stack holds an index here.

@@ -6,6 +6,7 @@
 #include "core/counted_string.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_execute.h"
 
 CountedString* VM_PendingErrorText() { return g_Interpreter.pendingErrorText; }
 
@@ -24,10 +25,8 @@ void VM_ErrorInContext(VMContext* context, const char* format, ...)
     va_end(args);
 
     if (VM_ErrorsCaught()) {
-        if (context) {
-            context->pc = context->codeSize;
-            context->depth = 0;
-        }
+        if (context)
+            VM_StopRun(context);
         VM_SetPendingErrorText(message);
         VM_SetErrorPending(true);
         return;

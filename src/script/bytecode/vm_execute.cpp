@@ -81,6 +81,38 @@ void SetThisSlot(QMObjectBase* locals, QMObjectBase* thisObject)
     slot->flags = ValueFlag::Enumerable | ValueFlag::Writable;
 }
 
+// A stack block of at least `size` bytes (a spare one when there is; `size` becomes its size).
+// Its bytes are not cleared: code reads only what it pushed, and the gap below each frame is
+// cleared when the frame is made.
+uint8_t* TakeStack(int32_t& size)
+{
+    InterpreterState& s = g_Interpreter;
+    for (int32_t i = s.spareStackCount - 1; i >= 0; --i) {
+        if (s.spareStackSizes[i] < size)
+            continue;
+        uint8_t* block = s.spareStacks[i];
+        size = s.spareStackSizes[i];
+        --s.spareStackCount;
+        s.spareStacks[i] = s.spareStacks[s.spareStackCount];
+        s.spareStackSizes[i] = s.spareStackSizes[s.spareStackCount];
+        return block;
+    }
+    return static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(size)));
+}
+
+// Keeps a finished run's block for the next run; blocks grown past a megabyte go.
+void KeepStack(uint8_t* block, int32_t size)
+{
+    InterpreterState& s = g_Interpreter;
+    if (s.spareStackCount == InterpreterState::kSpareStacks || size > (1 << 20)) {
+        MemFree(block);
+        return;
+    }
+    s.spareStacks[s.spareStackCount] = block;
+    s.spareStackSizes[s.spareStackCount] = size;
+    ++s.spareStackCount;
+}
+
 // A call past the bounds of a run: the error names the calling code; should the game go on, the
 // arguments give way to a real 0 (as for a script without code) and the run ends.
 uint8_t* Overflow(VMContext* context, uint8_t* sp, int32_t argumentCount, const char* what)
@@ -88,8 +120,7 @@ uint8_t* Overflow(VMContext* context, uint8_t* sp, int32_t argumentCount, const 
     VM_ErrorInContext(context, "Stack overflow in %s: %s", context->name, what);
     ReleaseArguments(reinterpret_cast<ScriptValue*>(sp), argumentCount);
     sp = VM_PushReal(sp + 16 * argumentCount, 0.0);
-    VM_Jump(context, context->codeSize);
-    context->depth = 0;
+    VM_StopRun(context);
     return sp;
 }
 
@@ -105,6 +136,13 @@ bool ValueOnTop(const VMContext* context)
 
 }  // namespace
 
+void VM_StopRun(VMContext* context)
+{
+    VM_Jump(context, context->codeSize);
+    context->depth = 0;
+    context->mark = -1;
+}
+
 QMObjectBase* VM_NewLocals(int32_t count)
 {
     return QMObjectBase_Alloc(static_cast<uint32_t>(count > 0 ? count : 0), ValueKind::Unset, true);
@@ -113,7 +151,7 @@ QMObjectBase* VM_NewLocals(int32_t count)
 void VM_EnterBuffer(VMContext* context)
 {
     VM_PrepareBuffer(*context->buffer);
-    context->handlers = context->buffer->handlers;
+    context->instructions = context->buffer->instructions;
     context->instructionIndex = context->buffer->instructionIndex;
     if (context->buffer->refusal) {
         VM_ErrorInContext(context, "Malformed code in %s: %s", context->name, context->buffer->refusal);
@@ -128,7 +166,7 @@ void VM_Jump(VMContext* context, int32_t pc)
     if (pc < 0 || pc >= context->codeSize || (pc & 3) != 0 || !context->instructionIndex) {
         // Past the end (a return), or a target outside the code: the code ends.
         context->pc = context->codeSize;
-        context->handlerIndex = 0;
+        context->handlerIndex = context->buffer && context->instructions ? context->buffer->instructionCount : 0;
         return;
     }
     context->pc = pc;
@@ -243,6 +281,10 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     constexpr int32_t kCalleeRoom = kVMFrameSize + 4 + kVMStackGap + kVMVerifiedStackLimit + 8192;
     if (context->depth >= kVMMaxCallDepth)
         return Overflow(context, sp, argumentCount, "script calls nested too deep");
+    if (!VM_CountAgainstBudget(context)) {
+        ReleaseArguments(reinterpret_cast<ScriptValue*>(sp), argumentCount);
+        return VM_PushReal(sp + 16 * argumentCount, 0.0);
+    }
     if (sp - context->stackBlock - kCalleeRoom < kVMStackHeadroom &&
         int64_t(context->stackSize) + std::max<int64_t>(context->stackSize, kCalleeRoom + kVMStackHeadroom) > kVMMaxStackSize)
         return Overflow(context, sp, argumentCount, "the stack would grow too large");
@@ -349,28 +391,15 @@ void VM_Run(VMContext* context, ScriptValue* result)
     const int32_t savedArgumentCount = g_CurrentScriptArguments.count;
 
     for (;;) {
-        VMInstructionHandler handler = context->handlers[context->handlerIndex++];
-        while (context->pc < context->codeSize) {
-            const int32_t pc = context->pc;
-            const uint32_t word = VM_Load<uint32_t>(context->code + pc);
-            const int32_t length = static_cast<int32_t>(VM_InstructionSize(word));
-            if (length > context->codeSize - pc || !handler) {
-                // An operand that would run past the code, or no handler: the code ends here.
-                context->pc = context->codeSize;
+        // Verified code: every instruction finds its operands on the stack and every branch an
+        // instruction, so the loop only follows the decoded instructions to the end marker.
+        for (;;) {
+            const VMDecodedInstruction& instruction = context->instructions[context->handlerIndex++];
+            if (!instruction.handler)
                 break;
-            }
-            context->mark = pc;
-            context->pc = pc + length;
-            sp = handler(word, sp, reinterpret_cast<const uint32_t*>(context->code + pc + 4), context);
-            if (sp > VM_EmptyStack(context)) {
-                // More was popped than the frame holds: the run stops here.
-                VM_ErrorInContext(context, "VM stack underflow in %s", context->name);
-                sp = VM_EmptyStack(context);
-                context->pc = context->codeSize;
-                context->depth = 0;
-                break;
-            }
-            handler = context->handlers[context->handlerIndex++];
+            context->mark = instruction.pc;
+            context->pc = instruction.next;
+            sp = instruction.handler(instruction.word, sp, instruction.operand, context);
         }
         if (context->depth <= 0)
             break;
@@ -410,8 +439,8 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     int32_t size = kVMStackBlockSize;
     const int64_t needed = 16 + 16 * int64_t(argumentCount) + kVMFrameSize + kVMStackGap + kVMStackHeadroom;
     while (size < needed + kVMStackHeadroom) size += kVMStackBlockSize;
+    context.stackBlock = TakeStack(size);
     context.stackSize = size;
-    context.stackBlock = static_cast<uint8_t*>(MemAllocClear(static_cast<size_t>(size)));
     uint8_t* argumentCopy = context.stackBlock + size - 16 - 16 * argumentCount;
     if (argumentCount > 0)
         std::memcpy(argumentCopy, arguments, 16 * static_cast<size_t>(argumentCount));
@@ -478,7 +507,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     g_Interpreter.currentContext = outer;
     g_CurrentScriptArguments = savedArguments;
 
-    MemFree(context.stackBlock);
+    KeepStack(context.stackBlock, context.stackSize);
     if (!context.localsGiven && context.locals)
         QMObjectBase_Free(context.locals);
     --g_Interpreter.nestedRuns;

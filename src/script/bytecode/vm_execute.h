@@ -44,8 +44,15 @@ inline void VM_TakeBranch(VMContext* context, uint32_t word)
     VM_Jump(context, context->mark + 4 * VM_BranchOffset(word));
 }
 // Counts a branch taken; every 4096 branches the window's messages are pumped, so that no loop of
-// code keeps the window from answering.
-void VM_CountBranch();
+// code keeps the window from answering. False (the run stopped) when the budget is spent: the
+// branch is then not taken.
+bool VM_CountBranch(VMContext* context);
+// Counts a branch or a script call against the budget (interpreter_state.h); false, having stopped
+// the run, when it is spent.
+bool VM_CountAgainstBudget(VMContext* context);
+// Ends the run after the instruction being run: no further instruction of it runs, its frames are
+// unwound, and it gives no result.
+void VM_StopRun(VMContext* context);
 
 // Frees the cached records of the container's string table (when the game data goes).
 void VM_FreeConstantStrings();

@@ -53,14 +53,15 @@ VMInstructionHandler VM_SelectHandler(uint32_t word, const uint32_t* operand)
 
 void VM_PrepareBuffer(VMBuffer& buffer)
 {
-    if (buffer.handlers)
+    if (buffer.instructions)
         return;
     const int32_t size = buffer.size > 0 ? buffer.size : 0;
     const int32_t entry = buffer.entry;
     VMVerifiedCode verified;
     const char* fault = VM_VerifyCode(buffer.data, uint32_t(size), uint32_t(entry < 0 ? size + 1 : entry), false, &verified);
     const int32_t count = *fault == '\0' ? verified.instructionCount : 0;
-    buffer.handlers = static_cast<VMInstructionHandler*>(MemAllocClear(sizeof(VMInstructionHandler) * (count + 1)));
+    buffer.instructions = static_cast<VMDecodedInstruction*>(MemAllocClear(sizeof(VMDecodedInstruction) * (count + 1)));
+    buffer.instructionCount = count;
     buffer.instructionIndex = static_cast<int32_t*>(MemAllocClear(sizeof(int32_t) * (size / 4 + 1)));
     buffer.valueOnTop = static_cast<uint8_t*>(MemAllocClear(size_t(count) + 1));
     if (*fault != '\0') {
@@ -71,10 +72,12 @@ void VM_PrepareBuffer(VMBuffer& buffer)
     int32_t at = entry;
     for (int32_t c = 0; c < count; ++c) {
         const uint32_t word = VM_Load<uint32_t>(buffer.data + at);
+        const auto* operand = reinterpret_cast<const uint32_t*>(buffer.data + at + 4);
+        const int32_t next = at + static_cast<int32_t>(VM_InstructionSize(word));
         buffer.instructionIndex[at / 4] = c;
-        buffer.handlers[c] = VM_SelectHandler(word, reinterpret_cast<const uint32_t*>(buffer.data + at + 4));
+        buffer.instructions[c] = VMDecodedInstruction{VM_SelectHandler(word, operand), operand, word, at, next};
         buffer.valueOnTop[c] = verified.valueOnTop[size_t(c)];
-        at += static_cast<int32_t>(VM_InstructionSize(word));
+        at = next;
     }
 }
 
@@ -86,27 +89,36 @@ VM_HANDLER(VM_DoPushShort)
     return VM_PushRaw<int32_t>(sp, VM_Immediate(word));
 }
 
-void VM_CountBranch()
+bool VM_CountBranch(VMContext* context)
 {
     if ((++g_Interpreter.branchCount & 0xFFFu) == 0) {
         VM_Host().ProcessMessages();
     }
+    return VM_CountAgainstBudget(context);
+}
+
+bool VM_CountAgainstBudget(VMContext* context)
+{
+    const uint64_t budget = VM_Budget().branchesAndCalls;
+    if (budget == 0 || ++g_Interpreter.budgetUsed <= budget)
+        return true;
+    VM_StopRun(context);
+    return false;
 }
 
 VM_HANDLER(VM_DoBranch)
 {
     (void)operand;
-    VM_CountBranch();
-    VM_TakeBranch(context, word);
+    if (VM_CountBranch(context))
+        VM_TakeBranch(context, word);
     return sp;
 }
 
 VM_HANDLER(VM_DoBranchTrue)
 {
     (void)operand;
-    VM_CountBranch();
     const int32_t condition = VM_Load<int32_t>(sp);
-    if (condition != 0)
+    if (VM_CountBranch(context) && condition != 0)
         VM_TakeBranch(context, word);
     return sp + 4;
 }
@@ -114,9 +126,8 @@ VM_HANDLER(VM_DoBranchTrue)
 VM_HANDLER(VM_DoBranchFalse)
 {
     (void)operand;
-    VM_CountBranch();
     const int32_t condition = VM_Load<int32_t>(sp);
-    if (condition == 0)
+    if (VM_CountBranch(context) && condition == 0)
         VM_TakeBranch(context, word);
     return sp + 4;
 }

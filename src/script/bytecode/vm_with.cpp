@@ -79,8 +79,8 @@ VM_HANDLER(VM_PushEnv)
     }
     const int32_t count = WithIterator_Begin(&record->iterator, &context->self, &context->other, target);
     if (count <= 0) {
-        VM_CountBranch();
-        VM_TakeBranch(context, word);
+        if (VM_CountBranch(context))
+            VM_TakeBranch(context, word);
     } else if (count == 2 && record->iterator.cursor) {
         // Two instances are visited in snapshot order: the first now, the second next.
         CInstance* const* cursor = record->iterator.cursor;
@@ -102,13 +102,13 @@ VM_HANDLER(VM_PopEnv)
         if (record.waiting) {
             context->self = record.waiting;
             record.waiting = nullptr;
-            VM_CountBranch();
-            VM_TakeBranch(context, word);
+            if (VM_CountBranch(context))
+                VM_TakeBranch(context, word);
             return sp;
         }
         if (WithIterator_Next(&record.iterator, &context->self)) {
-            VM_CountBranch();
-            VM_TakeBranch(context, word);
+            if (VM_CountBranch(context))
+                VM_TakeBranch(context, word);
             return sp;
         }
     }
