@@ -78,6 +78,20 @@ public:
         return true;
     }
 
+    // Removes the node of key that holds value (not the first node of key when keys repeat); the
+    // value is left alone. False when no node of key holds it.
+    bool DeleteEntry(int32_t key, const T* value)
+    {
+        for (Node* node = m_buckets[key & m_mask].first; node; node = node->next) {
+            if (node->key == key && node->value == value) {
+                Unlink(node);
+                MemFree(node);
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Removes every node, disposing of the values by mode.
     void Clear(int32_t mode)
     {

@@ -31,6 +31,11 @@ bool InstanceHash::Delete(int32_t id)
     return Hash<CInstance>::Delete(id, HashDispose::None);
 }
 
+bool InstanceHash::Remove(const CInstance* instance)
+{
+    return Hash<CInstance>::DeleteEntry(instance->id, instance);
+}
+
 bool InstanceHash::DeleteAndDispose(int32_t id, int32_t mode)
 {
     return Hash<CInstance>::Delete(id, HashMode(mode));

@@ -37,6 +37,9 @@ public:
 
     // Removes the first node of id; the instance is left alone. False when there is none.
     bool Delete(int32_t id);
+    // Removes the instance's own node, even when another instance is filed first under its id;
+    // the instance is left alone. False when the instance is not in the map.
+    bool Remove(const CInstance* instance);
     // Removes the first node of id and disposes of its instance by mode. Every mode but None
     // deletes the instance (Free included): it goes through its destructor, which takes it out of
     // the collector's table and the collision structure, and then through its own operator delete.

@@ -82,4 +82,37 @@ TEST(HashTable, DeleteUnlinksTheFirstNodeOfTheKeyAndDisposesByMode)
     EXPECT_EQ(kept.tag, 1);
 }
 
+TEST(HashTable, DeleteEntryTakesTheNodeHoldingTheValueWhereverItStandsAmongItsKey)
+{
+    // Three nodes of key 5 (and one of 13 in the same bucket); each row removes one of them.
+    struct Case {
+        int removed;   // index into values
+        std::vector<std::pair<int32_t, int>> left;
+        int firstOfFive;
+    };
+    const std::vector<Case> cases = {
+        {0, {{5, 2}, {13, 9}, {5, 3}}, 2},
+        {1, {{5, 1}, {13, 9}, {5, 3}}, 1},
+        {2, {{5, 1}, {5, 2}, {13, 9}}, 1},
+    };
+    for (const Case& c : cases) {
+        Counted::destroyed = 0;
+        Counted values[3] = {Counted(1), Counted(2), Counted(3)};
+        Counted other(9);
+        Hash<Counted> hash(8);
+        hash.Insert(5, &values[0]);
+        hash.Insert(5, &values[1]);
+        hash.Insert(13, &other);
+        hash.Insert(5, &values[2]);
+        EXPECT_TRUE(hash.DeleteEntry(5, &values[c.removed])) << c.removed;
+        EXPECT_FALSE(hash.DeleteEntry(5, &values[c.removed])) << "already gone";
+        EXPECT_FALSE(hash.DeleteEntry(5, &other)) << "filed under another key";
+        EXPECT_EQ(Walk(hash), c.left) << c.removed;
+        EXPECT_EQ(hash.Count(), 3);
+        EXPECT_EQ(hash.Find(5)->tag, c.firstOfFive);
+        EXPECT_EQ(Counted::destroyed, 0) << "the value is left alone";
+        hash.Clear(HashDispose::None);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/error_host_service.h"
 #include "runner/app/wiring.h"
 #include "container_builder.h"
+#include "container_writer/container_writer.h"
 #include "core/constants.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
@@ -21,6 +22,7 @@
 #include "runner/app/game_options.h"
 #include "runner/app/runner_constants.h"
 #include "runner/load/language_table.h"
+#include "runner/rooms/room_table.h"
 #include "runner_test_support.h"
 #include "runner/load/load_state.h"
 
@@ -69,6 +71,39 @@ protected:
     NullGraphicsDevice device;
     bool savedObjectModel = false;
 };
+
+// A container may name a last instance id below its rooms' template ids: the load raises it, so
+// an instance made later never takes an id a template holds.
+TEST_F(HeaderChunksTest, TheLastInstanceIdEndsAtOrAboveEveryRoomTemplateId)
+{
+    struct Case {
+        uint32_t headerLastId;
+        std::vector<int32_t> firstRoomIds, secondRoomIds;
+        int32_t lastId;
+    };
+    const std::vector<Case> cases = {
+        {100000, {100004, 100002}, {100007, 100001}, 100007},
+        {100123, {100004}, {100007}, 100123},
+        {100000, {}, {}, 100000},
+    };
+    for (const Case& c : cases) {
+        auto room = [](const char* name, const std::vector<int32_t>& ids) {
+            container_writer::RoomRecord record{.name = name};
+            for (int32_t id : ids) record.instances.push_back({.objectIndex = 0, .id = id});
+            return record;
+        };
+        container_writer::ContainerWriter writer;
+        writer.Gen8({.lastInstanceId = c.headerLastId, .gameName = "ids", .roomOrder = {0, 1}});
+        writer.Rooms({room("room_a", c.firstRoomIds), room("room_b", c.secondRoomIds)});
+        const Bytes bytes = writer.Finish();
+        ASSERT_FALSE(bytes.empty()) << writer.Error();
+        ASSERT_TRUE(ScanAndLoad(bytes)) << console.Text();
+        ASSERT_EQ(Room_Count(), 2);
+        EXPECT_EQ(LoadState_Get().header.lastInstanceId, c.lastId) << c.headerLastId;
+        EXPECT_EQ(Room_NewInstanceId(), c.lastId + 1);
+        Room_FreeAll();
+    }
+}
 
 TEST_F(HeaderChunksTest, HeaderOfTheGamesFormatSetsEveryValue)
 {

@@ -467,6 +467,57 @@ TEST_F(RoomTableTest, IdCountersHandOutTheNextId)
     EXPECT_EQ(LoadState_Get().header.lastTileId, 10000401);
 }
 
+TEST_F(RoomTableTest, NewInstanceIdsPassOverTemplateIdsAndIdsInTheIdMap)
+{
+    RoomSpec first, second;
+    first.instances = {{0, 0, 0, 100005, -1, 1, 1, 0xFFFFFFFF, 0}, {0, 0, 0, 100002, -1, 1, 1, 0xFFFFFFFF, 0}};
+    second.instances = {{0, 0, 0, 100009, -1, 1, 1, 0xFFFFFFFF, 0}};
+    Load({RoomRecord(data, first), RoomRecord(data, second)});
+    LoadState_Get().header.lastInstanceId = 100000;
+    Room_ReserveTemplateIds();
+    EXPECT_EQ(LoadState_Get().header.lastInstanceId, 100009);
+
+    // Ids already filed in the map (a kept instance, say) are passed over too.
+    auto* held = Instance_Create(0, 0, 100011, -1, false);
+    auto* alsoHeld = Instance_Create(0, 0, 100012, -1, false);
+    InstanceIdMap.Insert(held->id, held);
+    InstanceIdMap.Insert(alsoHeld->id, alsoHeld);
+    EXPECT_EQ(Room_NewInstanceId(), 100010);
+    EXPECT_EQ(Room_NewInstanceId(), 100013);
+    EXPECT_EQ(LoadState_Get().header.lastInstanceId, 100013);
+    for (CInstance* instance : {held, alsoHeld}) {
+        EXPECT_TRUE(InstanceIdMap.Remove(instance));
+        Instance_Delete(instance);
+    }
+
+    // A last id above every template id stays where it is.
+    LoadState_Get().header.lastInstanceId = 100500;
+    Room_ReserveTemplateIds();
+    EXPECT_EQ(Room_NewInstanceId(), 100501);
+}
+
+// Two instances may share an id (the map files both); each one's destruction takes its own node,
+// so the map never keeps a node of a freed instance.
+TEST_F(RoomTableTest, DestroyingAnInstanceTakesItsOwnNodeOutOfTheIdMapWhenAnotherSharesItsId)
+{
+    for (const bool laterFirst : {true, false}) {
+        auto room = std::make_unique<CGameRoom>();
+        auto* earlier = Instance_Create(0, 0, 100300, -1, false);
+        auto* later = Instance_Create(0, 0, 100300, -1, false);
+        InstanceIdMap.Insert(earlier->id, earlier);
+        InstanceIdMap.Insert(later->id, later);
+        room->activeInstances.InsertByDepth(earlier);
+        room->activeInstances.InsertByDepth(later);
+
+        room->DeleteInstance(laterFirst ? later : earlier);
+        EXPECT_EQ(Instance_FindById(100300), laterFirst ? earlier : later) << laterFirst;
+        EXPECT_EQ(InstanceIdMap.Count(), 1);
+        room->DeleteInstance(laterFirst ? earlier : later);
+        EXPECT_EQ(Instance_FindById(100300), nullptr) << laterFirst;
+        EXPECT_EQ(InstanceIdMap.Count(), 0);
+    }
+}
+
 // Each case damages one part of a valid one-room container.
 TEST_F(RoomTableTest, DamagedRecordsAreRefusedWithoutReadingPastTheEnd)
 {

@@ -251,6 +251,7 @@ bool Runner_ProcessChunks()
         }
         if (walker.Damaged()) Chunk_ReportDamage(chunk.tag, "runs past the end of the game data");
         if (damaged || walker.Damaged()) result = false;
+        Room_ReserveTemplateIds();
     }
 
     if (ObjectModelMode) ObjectModel().BuildResourceObject();

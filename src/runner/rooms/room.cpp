@@ -320,8 +320,7 @@ void CGameRoom::NewTemplateRecord()
 void CGameRoom::DestroyInstance(CInstance* instance)
 {
     RoomLayers().DetachInstance(*this, instance);
-    if (InstanceIdMap.Find(instance->id) == instance)
-        InstanceIdMap.Delete(instance->id);
+    InstanceIdMap.Remove(instance);
     Instance_Delete(instance);
 }
 

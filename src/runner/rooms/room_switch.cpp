@@ -220,7 +220,7 @@ void Run_EndRoom(bool ending)
             if (!instance->IsLive() || instance->persistent) continue;
             if (instance->object) instance->object->RemoveInstance(instance);
             RoomLayers().DetachInstance(*room, instance);
-            InstanceIdMap.Delete(instance->id);
+            InstanceIdMap.Remove(instance);
         }
     } else {
         if (index >= 0 && index < static_cast<int32_t>(KeptRooms().size())) KeptRooms()[index] = nullptr;

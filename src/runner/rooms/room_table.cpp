@@ -1,11 +1,13 @@
 #include "runner/rooms/room_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/instance_id_map.h"
 #include "core/memory_manager.h"
 #include "runner/load/game_header.h"
 #include "runner/load/record_words.h"
@@ -176,6 +178,24 @@ void Room_FreeAll()
     g_GameState.stepCounter = 0;
 }
 
-int32_t Room_NewInstanceId() { return ++LoadState_Get().header.lastInstanceId; }
+int32_t Room_NewInstanceId()
+{
+    int32_t& last = LoadState_Get().header.lastInstanceId;
+    do
+        ++last;
+    while (Instance_FindById(last) != nullptr);
+    return last;
+}
+
+void Room_ReserveTemplateIds()
+{
+    int32_t& last = LoadState_Get().header.lastInstanceId;
+    for (const RoomTableSlot& slot : Table()) {
+        if (!slot.room)
+            continue;
+        for (const RoomInstanceRecord& record : slot.room->templateInstances)
+            last = std::max(last, record.id);
+    }
+}
 
 int32_t Room_NewTileId() { return ++LoadState_Get().header.lastTileId; }

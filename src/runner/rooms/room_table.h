@@ -46,6 +46,11 @@ bool Room_Assign(int32_t index, int32_t source);
 // Releases the table at shut-down: no current room, no rooms, order or names; step counter 0.
 void Room_FreeAll();
 
-// A new instance id or tile id: the header's last id plus one, which becomes the last id.
+// A new instance id: the header's last id plus one, passing over ids of instances in the id map,
+// which becomes the last id.
 int32_t Room_NewInstanceId();
+// Raises the header's last instance id to the highest id a room template holds, so that no id
+// given out later repeats a template's (a container may name a last id below its rooms' ids).
+void Room_ReserveTemplateIds();
+// A new tile id: the header's last tile id plus one, which becomes the last tile id.
 int32_t Room_NewTileId();
