@@ -61,10 +61,10 @@ void CDS_List::Insert(int32_t index, const ScriptValue& value)
     ++m_length;
 }
 
-void CDS_List::Set(int32_t index, const ScriptValue& value, ScriptValue* oldValue)
+bool CDS_List::Set(int32_t index, const ScriptValue& value, ScriptValue* oldValue)
 {
-    if (index < 0)
-        return;
+    if (index < 0 || index >= kDsListPositionLimit)
+        return false;
     if (index >= m_length)
         m_length = index + 1;
     if (m_length >= m_capacity)
@@ -72,6 +72,7 @@ void CDS_List::Set(int32_t index, const ScriptValue& value, ScriptValue* oldValu
     if (oldValue != nullptr)
         oldValue->Assign(m_slots[index]);
     DS_SlotCopy(m_slots[index], value);
+    return true;
 }
 
 void CDS_List::Replace(int32_t index, const ScriptValue& value)

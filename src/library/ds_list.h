@@ -26,10 +26,10 @@ public:
     void Add(const ScriptValue& value);
     // Nothing unless 0 <= index <= length; the later values move up (a full list grows by 16).
     void Insert(int32_t index, const ScriptValue& value);
-    // Nothing for a negative index; an index at or past the end extends the list to index + 1
-    // (growing to length + 16 slots when it reaches the capacity). oldValue, when given, receives
-    // a copy of what the slot held before.
-    void Set(int32_t index, const ScriptValue& value, ScriptValue* oldValue);
+    // Nothing (false) for a negative index or one at or above kDsListPositionLimit; an index at or
+    // past the end extends the list to index + 1 (growing to length + 16 slots when it reaches the
+    // capacity). oldValue, when given, receives a copy of what the slot held before.
+    bool Set(int32_t index, const ScriptValue& value, ScriptValue* oldValue);
     // Nothing unless 0 <= index < length.
     void Replace(int32_t index, const ScriptValue& value);
     // Nothing unless 0 <= index < length; later values move down. A marked element is released
@@ -78,6 +78,10 @@ private:
     int32_t m_capacity = 0;
     int32_t m_clearing = 0;
 };
+
+// Set refuses positions from here on: far beyond any real list, and low enough that extending a
+// list to it neither overflows the length nor asks for gigabytes (2^24 slots of 16 bytes).
+constexpr int32_t kDsListPositionLimit = 1 << 24;
 
 constexpr int32_t kDsListRecordId = 302;
 constexpr int32_t kDsListOldRecordId = 301;

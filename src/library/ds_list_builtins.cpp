@@ -137,13 +137,11 @@ void ds_list_set_post(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
     CDS_List* list = LiveList(args, 0);
     if (list == nullptr)
         return;
-    const int32_t position = Arg_GetInt32(args, 1);
-    if (position < 0) {
-        // Nothing is stored, so there is no earlier value to answer.
+    if (!list->Set(Arg_GetInt32(args, 1), args[2], &result)) {
+        // A refused position stores nothing, so there is no earlier value to answer.
         result.SetUndefined();
         return;
     }
-    list->Set(position, args[2], &result);
     // What the slot held may carry a mark; marks never reach script code.
     result.kindWord &= ~kDsScriptHiddenBits;
 }

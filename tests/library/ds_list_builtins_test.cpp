@@ -70,6 +70,27 @@ TEST_F(DsListBuiltinsTest, SetPostAnswersTheOldSlotAndSetPreTheNewValue)
     EXPECT_TRUE(IsReal(*Call("ds_list_find_value", {list, Real(0)}), 9));
 }
 
+// Positions from the list's limit on store nothing: they would overflow the length or ask for
+// gigabytes.
+TEST_F(DsListBuiltinsTest, SettersRefusePositionsAtOrAboveTheLimitAndLeaveTheListAlone)
+{
+    const double refused[] = {kDsListPositionLimit, kDsListPositionLimit + 1.0, 2147483632.0, 2147483647.0};
+    for (const char* setter : {"ds_list_set", "ds_list_set_pre", "ds_list_set_post"}) {
+        Call("ds_list_clear", {list});
+        Call("ds_list_add", {list, Real(1), Real(2)});
+        for (double position : refused) {
+            const Held answer = Call(setter, {list, Real(position), Text("x")});
+            if (std::string(setter) == "ds_list_set_post") {
+                EXPECT_EQ(answer->kindWord, ValueKind::Undefined) << position;
+            }
+            EXPECT_TRUE(IsReal(*Call("ds_list_size", {list}), 2)) << setter << " " << position;
+            EXPECT_EQ(g_DataStructures.listPool.Get(0)->GetCapacity(), 16) << setter << " " << position;
+        }
+        EXPECT_TRUE(IsReal(*Call("ds_list_find_value", {list, Real(1)}), 2)) << setter;
+    }
+    EXPECT_FALSE(Reported());
+}
+
 TEST_F(DsListBuiltinsTest, WriteAndReadThroughTheBuiltins)
 {
     Call("ds_list_add", {list, Real(1), Text("two")});
