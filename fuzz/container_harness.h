@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/builtin_registry.h"
+#include "core/error_report.h"
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
@@ -17,7 +18,9 @@
 #include "runner/app/game_options.h"
 #include "runner/load/language_table.h"
 #include "runner/objects/object_table.h"
+#include "runner/rooms/pending_room.h"
 #include "runner/rooms/room_table.h"
+#include "runner/rooms/rooms_state.h"
 #include "runner/app/wiring.h"
 #include "runner/objects/timeline_table.h"
 #include "script/code.h"
@@ -31,9 +34,15 @@ inline uint8_t* ContainerHarness_Copy(const uint8_t* data, size_t size)
 }
 
 // `afterLoading` (may be null) runs once the chunks are loaded, before anything is released.
+// The runner options and the error state are put back afterwards.
 inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterLoading)() = nullptr)
 {
+    const RunnerOptions options = g_RunnerOptions;
     g_RunnerOptions.headless = true;   // the consoles stay quiet
+    // As a game started by another game: a name the load cannot resolve ends the game (a pending
+    // room change), not the process, so the harness keeps running over every input.
+    g_RunnerOptions.launchedByPlayer = true;
+    g_RunnerOptions.exitGamePath = "harness";
     Runner_Wire();
     GameData_Adopt(ContainerHarness_Copy(data, size), size);
     Runner_ReadDebugInfo(ContainerHarness_Copy(data, size), size);
@@ -53,4 +62,7 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterL
     Code_DeleteCodeObjects();
     Code_Function_FreeAll();
     Code_Variable_FreeNameTables();
+    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+    Error_ResetState();
+    g_RunnerOptions = options;
 }

@@ -140,8 +140,14 @@ bool ReadValue(ScriptValue& value, CByteStream& stream, DsReadMode mode, int dep
     if (mode == DsReadMode::Old) {
         // The old records carry no payload for the other kinds. A mark is not taken from the text:
         // it would make the structure own (and later destroy) whatever map or list has that index.
+        // Any other kind (one the current records do not know either, or a string or array word
+        // with a mark, which has no payload to hold) reads as undefined.
+        const uint32_t kind = kindWord & ~0xFF000000u;
         value.i64 = 0;
-        value.kindWord = kindWord & ~0xFF000000u;
+        value.kindWord = kind;
+        if (kind != ValueKind::Real && kind != ValueKind::Bool && kind != ValueKind::Pointer &&
+            kind != ValueKind::Int32 && kind != ValueKind::Int64)
+            value = ScriptValue::MakeUndefined();
         return true;
     }
 

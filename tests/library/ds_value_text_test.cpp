@@ -211,6 +211,15 @@ TEST_F(DsValueTextTest, OldRecordsCarryPayloadsOnlyForRealsStringsAndArrays)
     EXPECT_EQ(list.GetItem(0)->i64, 0);
     EXPECT_TRUE(IsReal(*list.GetItem(1), 6.5));
     EXPECT_FALSE(DS_IsMarked(*list.GetItem(2)));
+
+    // Kind words without a payload-free meaning read as undefined, so what is read writes back to a
+    // text that reads back the same.
+    const uint32_t unknownWords[] = {0x14000u, ValueKind::Object, 0x80000001u, 0x40000002u};
+    for (uint32_t word : unknownWords) {
+        const HexRecord unknown = HexRecord().Int32(301).Int32(1).Int32(static_cast<int32_t>(word));
+        ASSERT_TRUE(list.ReadFromString(unknown.c_str(), false)) << word;
+        EXPECT_EQ(list.GetItem(0)->kindWord, ValueKind::Undefined) << word;
+    }
 }
 
 TEST_F(DsValueTextTest, CutRecordReadsZerosForWhatIsMissing)

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "../../fuzz/container_harness.h"
 #include "container_writer/container_writer.h"
+#include "core/error_report.h"
 #include "core/memory_manager.h"
 #include "runner_test_support.h"
 
@@ -52,6 +54,30 @@ TEST(ContainerCorpusTest, ReaderRunsOverEveryKeptInputWithoutFaultOrLeak)
         ++inputs;
     }
     EXPECT_GE(inputs, 10u) << "the corpus holds the fuzzer's inputs";
+}
+
+// A name the load cannot resolve ends the game, not the process, inside the harness: the fuzzer
+// records the input and goes on. The options the harness changes come back as they were.
+TEST(ContainerCorpusTest, HarnessKeepsRunningPastAnUnresolvedName)
+{
+    runner_test::RunnerStateScope state;
+    runner_test::ConsoleCapture console;
+    container_writer::ContainerWriter writer;
+    writer.Gen8({.formatVersion = 15});
+    writer.Bytecode({.entries = {{.name = "unresolved", .source = "call.i no_such_function 0\npopz.v\nexit.i"}}});
+    const std::vector<uint8_t> bytes = writer.Finish();
+    ASSERT_FALSE(bytes.empty()) << writer.Error();
+    g_RunnerOptions.launchedByPlayer = false;
+    g_RunnerOptions.exitGamePath.reset();
+    static std::string reported;
+    for (int run = 0; run < 2; ++run) {
+        reported.clear();
+        ContainerHarness_Run(bytes.data(), bytes.size(), [] { reported = Error_LastText(); });
+        EXPECT_EQ(reported, "Error on load\nUnable to find function no_such_function\n");
+        EXPECT_FALSE(EndedByError) << "the harness puts the error state back";
+        EXPECT_FALSE(g_RunnerOptions.launchedByPlayer);
+        EXPECT_FALSE(g_RunnerOptions.exitGamePath.has_value());
+    }
 }
 
 }  // namespace
