@@ -8,6 +8,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "core/console.h"
 #include "core/current_builtin.h"
@@ -43,13 +44,54 @@ void* SystemAlloc(size_t bytes)
     return memory;
 }
 
+// The manager's lock, taken on every call. The thread holding it may take it again (a record of the
+// event log being written may allocate). Taking a free lock is one atomic exchange and letting it
+// go one store; a thread that finds it taken yields until it is free. Calls from threads other than
+// the runner's are rare, so waits are short and rare.
+class ManagerLock {
+public:
+    void Lock()
+    {
+        const void* me = ThreadToken();
+        if (m_owner.load(std::memory_order_relaxed) == me) {
+            ++m_depth;
+            return;
+        }
+        while (m_taken.exchange(true, std::memory_order_acquire)) {
+            while (m_taken.load(std::memory_order_relaxed)) std::this_thread::yield();
+        }
+        m_owner.store(me, std::memory_order_relaxed);
+        m_depth = 1;
+    }
+    void Unlock()
+    {
+        if (--m_depth > 0) return;
+        m_owner.store(nullptr, std::memory_order_relaxed);
+        m_taken.store(false, std::memory_order_release);
+    }
+
+private:
+    // Only the thread itself ever stores its own token as the owner, so reading its own token back
+    // means it holds the lock.
+    static const void* ThreadToken()
+    {
+        static thread_local const char token = 0;
+        return &token;
+    }
+
+    std::atomic<bool> m_taken{false};
+    std::atomic<const void*> m_owner{nullptr};
+    int m_depth = 0;
+};
+
 struct ManagerState {
-    Mutex mutex{"MemoryManagerMutex"};
+    ManagerLock lock;
     MemoryPoolSet pools;
     // The manager's heap blocks, header address -> size requested. Only addresses inside one of
     // these are ever read to look for a header or an inside-pointer word.
     std::map<uintptr_t, uint32_t> heapBlocks;
     uint64_t heapBytes = 0;
+    uint64_t blocksHandedOut = 0;
     MemoryEventLog log;
     bool logBusy = false;   // a record is being written: allocations made meanwhile are not logged
     bool exitFlushRegistered = false;
@@ -72,13 +114,13 @@ ManagerState& State()
 
 class StateLock {
 public:
-    explicit StateLock(ManagerState& state) : m_mutex(state.mutex) { m_mutex.Lock(); }
-    ~StateLock() { m_mutex.Unlock(); }
+    explicit StateLock(ManagerState& state) : m_lock(state.lock) { m_lock.Lock(); }
+    ~StateLock() { m_lock.Unlock(); }
     StateLock(const StateLock&) = delete;
     StateLock& operator=(const StateLock&) = delete;
 
 private:
-    Mutex& m_mutex;
+    ManagerLock& m_lock;
 };
 
 // Activity names; touched only on the thread with the runner's marker.
@@ -206,6 +248,7 @@ void* MemoryManager::AllocBlock(size_t size, const char*, int, bool clear)
     ManagerState& state = State();
     StateLock lock(state);
     void* block = RawAlloc(state, size, clear);
+    ++state.blocksHandedOut;
     LogAlloc(state, block, size);
     return block;
 }
@@ -358,7 +401,7 @@ MemoryStats MemoryManager::Stats()
 {
     ManagerState& state = State();
     StateLock lock(state);
-    return {state.heapBytes, state.heapBlocks.size()};
+    return {state.heapBytes, state.heapBlocks.size(), state.blocksHandedOut};
 }
 
 MemoryPoolStats MemoryManager::PoolStats(size_t classIndex)

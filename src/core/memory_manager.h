@@ -10,6 +10,7 @@
 struct MemoryStats {
     uint64_t heapBytes = 0;    // bytes requested for heap blocks (pooled blocks are not counted)
     uint64_t heapBlocks = 0;
+    uint64_t blocksHandedOut = 0;   // every block handed out since the process began, pooled or not
 };
 
 struct MemoryPoolStats {

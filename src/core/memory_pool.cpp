@@ -50,6 +50,8 @@ constexpr PoolClass kPoolClasses[MemoryPoolSet::kClassCount] = {
 // block (page + block size + 4, aligned down to the block size) always lies past the link word.
 static_assert(alignof(std::max_align_t) >= 16);
 
+size_t WindowHash(uintptr_t window, size_t mask) { return static_cast<size_t>((window * 0x9E3779B97F4A7C15ull) >> 32) & mask; }
+
 }  // namespace
 
 MemoryPool::MemoryPool(uint32_t blockSize, uint32_t pageBytes, uint32_t blocksPerPage)
@@ -146,12 +148,28 @@ MemoryPoolSet::MemoryPoolSet()
 {
 }
 
-MemoryPool* MemoryPoolSet::PoolFor(size_t size)
+void MemoryPoolSet::IndexWindow(uintptr_t window, const MemoryPool::PageRange& range, MemoryPool* pool)
 {
-    if (size == 0) return nullptr;
-    for (MemoryPool& pool : m_pools)
-        if (size <= pool.BlockSize()) return &pool;
-    return nullptr;
+    const size_t mask = m_pages.size() - 1;
+    size_t slot = WindowHash(window, mask);
+    while (m_pages[slot].window != 0) slot = (slot + 1) & mask;
+    m_pages[slot] = IndexedPage{window, range, pool};
+    ++m_filed;
+}
+
+void MemoryPoolSet::IndexPage(const MemoryPool::PageRange& range, MemoryPool* pool)
+{
+    static_assert(kPoolClasses[3].pageBytes < kIndexWindow && kPoolClasses[4].pageBytes < kIndexWindow);
+    if (2 * (m_filed + 2) > m_pages.size()) {
+        std::vector<IndexedPage> old(std::max<size_t>(64, 2 * m_pages.size()));
+        old.swap(m_pages);
+        m_filed = 0;
+        for (const IndexedPage& page : old)
+            if (page.window != 0) IndexWindow(page.window, page.range, page.pool);
+    }
+    const uintptr_t first = range.pageStart / kIndexWindow;
+    const uintptr_t last = (range.pageEnd - 1) / kIndexWindow;
+    for (uintptr_t window = first; window <= last; ++window) IndexWindow(window, range, pool);
 }
 
 void* MemoryPoolSet::Alloc(size_t size, bool clear, MemoryPageAllocator allocatePage)
@@ -160,22 +178,26 @@ void* MemoryPoolSet::Alloc(size_t size, bool clear, MemoryPageAllocator allocate
     if (!pool) return nullptr;
     void* block = pool->Alloc(size, clear, allocatePage);
     MemoryPool::PageRange range;
-    if (pool->TakeNewPage(range)) {
-        auto at = std::upper_bound(m_pages.begin(), m_pages.end(), range.pageStart,
-                                   [](uintptr_t start, const IndexedPage& page) { return start < page.range.pageStart; });
-        m_pages.insert(at, IndexedPage{range, pool});
-    }
+    if (pool->TakeNewPage(range)) IndexPage(range, pool);
     return block;
 }
 
 MemoryPoolSet::Owner MemoryPoolSet::Find(const void* address) const
 {
+    if (m_pages.empty()) return {};
     const uintptr_t a = reinterpret_cast<uintptr_t>(address);
-    auto after = std::upper_bound(m_pages.begin(), m_pages.end(), a,
-                                  [](uintptr_t value, const IndexedPage& page) { return value < page.range.pageStart; });
-    if (after == m_pages.begin()) return {};
-    const IndexedPage& page = *(after - 1);
-    if (a >= page.range.pageEnd) return {};
+    const uintptr_t window = a / kIndexWindow;
+    const size_t mask = m_pages.size() - 1;
+    const IndexedPage* found = nullptr;
+    for (size_t slot = WindowHash(window, mask); m_pages[slot].window != 0; slot = (slot + 1) & mask) {
+        const IndexedPage& page = m_pages[slot];
+        if (page.window == window && a >= page.range.pageStart && a < page.range.pageEnd) {
+            found = &page;
+            break;
+        }
+    }
+    if (!found) return {};
+    const IndexedPage& page = *found;
     Owner owner;
     owner.pool = page.pool;
     owner.blockStart = a >= page.range.blocksStart && a < page.range.blocksEnd &&

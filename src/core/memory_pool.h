@@ -1,6 +1,10 @@
 #pragma once
 // Size-class pools for small blocks: large pages of equal blocks threaded on a free list. Pages are
-// never returned to the system. Not thread-safe by itself; the memory manager's mutex guards it.
+// never returned to the system. Not thread-safe by itself; the memory manager's lock guards it.
+//
+// The pool set files each page under every aligned window of kIndexWindow bytes it overlaps (a page
+// is shorter than a window, so one or two): the owner of a pointer is found by a look-up in a hash
+// of windows, without reading the memory the pointer names.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -64,7 +68,10 @@ public:
     MemoryPoolSet();
 
     // The pool of the smallest class that holds `size` (1 to 128), or null.
-    MemoryPool* PoolFor(size_t size);
+    MemoryPool* PoolFor(size_t size)
+    {
+        return size - 1 < kLargestBlock ? &m_pools[kClassOfSize[(size - 1) >> 3]] : nullptr;
+    }
     void* Alloc(size_t size, bool clear, MemoryPageAllocator allocatePage);
 
     struct Owner {
@@ -77,11 +84,20 @@ public:
     const MemoryPool& Pool(size_t classIndex) const { return m_pools[classIndex]; }
 
 private:
+    static constexpr uintptr_t kIndexWindow = uintptr_t(1) << 20;
+    // Class index by (size - 1) / 8 for sizes 1 to 128.
+    static constexpr uint8_t kClassOfSize[16] = {0, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
+
     struct IndexedPage {
-        MemoryPool::PageRange range;
-        MemoryPool* pool;
+        uintptr_t window = 0;   // an address / kIndexWindow the page overlaps; 0 marks an empty slot
+        MemoryPool::PageRange range{};
+        MemoryPool* pool = nullptr;
     };
+    void IndexPage(const MemoryPool::PageRange& range, MemoryPool* pool);
+    void IndexWindow(uintptr_t window, const MemoryPool::PageRange& range, MemoryPool* pool);
 
     MemoryPool m_pools[kClassCount];
-    std::vector<IndexedPage> m_pages;   // sorted by page start
+    // Open addressing, linear probing, at most half full; sized by powers of two.
+    std::vector<IndexedPage> m_pages;
+    size_t m_filed = 0;
 };

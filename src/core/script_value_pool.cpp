@@ -66,6 +66,7 @@ ScriptValue* ScriptValuePool::Take(uint32_t kindWord)
     m_freeList = ReadCellLink(cell);
     --m_freeCount;
     ++m_usedCount;
+    ++m_takenCount;
     cell->i64 = 0;
     cell->flags = 0;
     cell->kindWord = kindWord;

@@ -22,6 +22,8 @@ public:
     int32_t FreeCount() const { return m_freeCount; }
     int32_t UsedCount() const { return m_usedCount; }
     int32_t BlockCount() const { return m_blockCount; }
+    // Every cell taken since the process began.
+    uint64_t TakenCount() const { return m_takenCount; }
 
 private:
     void* m_blocks = nullptr;          // newest block first; each block's first word links the next
@@ -29,6 +31,7 @@ private:
     int32_t m_freeCount = 0;
     int32_t m_usedCount = 0;
     int32_t m_blockCount = 0;
+    uint64_t m_takenCount = 0;
 };
 
 // The one pool behind every object's slot map.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/memory_manager.h"
@@ -47,6 +48,7 @@ TEST(MemoryManager, SmallSizesTakeTheSmallestClassThatFitsAndLargerOnesAHeapBloc
         void* block = MemAlloc(c.size);
         ASSERT_NE(block, nullptr);
         const MemoryStats during = MemoryManager::Stats();
+        EXPECT_EQ(during.blocksHandedOut, before.blocksHandedOut + 1);
         EXPECT_EQ(MemoryManager::PoolBlockSizeOf(block), c.poolBlockSize);
         if (c.poolBlockSize) {
             EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % c.poolBlockSize, 0u);
@@ -306,6 +308,34 @@ TEST(MemoryManager, PointersInsideAPoolPageButNotOnABlockAreLeftAlone)
     EXPECT_EQ(MemoryManager::PoolBlockSizeOf(block + 16), 64u);
     MemFree(block);
     EXPECT_EQ(MemoryManager::PoolStats(3).used, before.used - 1);
+}
+
+// Many pages of every class, interleaved with system blocks: each block, and each address inside
+// one, is found in its own pool's page; system blocks are in none; releasing gives every block back.
+TEST(MemoryManager, EveryBlockOfManyPagesIsFoundInItsPoolAndNoSystemBlockIs)
+{
+    std::vector<std::pair<char*, uint32_t>> blocks;
+    std::vector<void*> foreign;
+    MemoryPoolStats before[5];
+    for (size_t c = 0; c < 5; ++c) before[c] = MemoryManager::PoolStats(c);
+    for (size_t c = 0; c < 5; ++c) {
+        const uint32_t size = kClassSizes[c];
+        const uint32_t blocksPerPage[] = {16383, 16383, 8191, 8191, 4095};
+        const uint32_t count = before[c].free + 2 * blocksPerPage[c] + 1;
+        for (uint32_t i = 0; i < count; ++i) {
+            blocks.emplace_back(static_cast<char*>(MemAlloc(size)), size);
+            if (i % 4096 == 0) foreign.push_back(std::malloc(size));
+        }
+        EXPECT_GE(MemoryManager::PoolStats(c).pages, before[c].pages + 2) << size;
+    }
+    for (const auto& [block, size] : blocks) {
+        ASSERT_EQ(MemoryManager::PoolBlockSizeOf(block), size);
+        ASSERT_EQ(MemoryManager::PoolBlockSizeOf(block + size - 1), size);
+    }
+    for (void* block : foreign) EXPECT_EQ(MemoryManager::PoolBlockSizeOf(block), 0u);
+    for (const auto& entry : blocks) MemFree(entry.first);
+    for (void* block : foreign) MemFree(block);
+    for (size_t c = 0; c < 5; ++c) EXPECT_EQ(MemoryManager::PoolStats(c).used, before[c].used) << kClassSizes[c];
 }
 
 TEST(MemoryManager, UnknownPointerIsHandedToTheSystemAllocator)
