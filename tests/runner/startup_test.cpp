@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ std::string ReadText(const fs::path& path)
 void WriteBytes(const fs::path& path, const Bytes& bytes)
 {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+Bytes ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
@@ -344,6 +351,35 @@ TEST_F(LoadGameTest, EmbeddedContainerGoesIntoAPrivateWritableCopy)
     ASSERT_EQ(LoadState_Get().gameData.size, game.size());
     EXPECT_EQ(std::memcmp(LoadState_Get().gameData.bytes, game.data(), game.size()), 0);
     EXPECT_TRUE(MemoryManager::IsAllocated(LoadState_Get().gameData.bytes)) << "through the memory manager";
+}
+
+// A container file is mapped privately: the loaders may write into its bytes, and the file stays
+// as it was.
+TEST_F(LoadGameTest, ContainerFileIsMappedPrivatelyAndWritesNeverReachTheFile)
+{
+    const Bytes game = ReadBytes(dir / "gel.win");
+    g_RunnerOptions.gameDataPath = (dir / "gel.win").string();
+    ASSERT_TRUE(RunnerLoadGame(nullptr));
+    GameData& data = LoadState_Get().gameData;
+    ASSERT_NE(data.bytes, nullptr);
+    EXPECT_TRUE(data.mapped);
+    EXPECT_FALSE(MemoryManager::IsAllocated(data.bytes)) << "not a memory-manager block";
+    ASSERT_EQ(data.size, game.size());
+    EXPECT_EQ(std::memcmp(data.bytes, game.data(), game.size()), 0);
+    for (size_t i = 0; i < data.size; i += 7) data.bytes[i] ^= 0x5A;
+    EXPECT_EQ(data.bytes[7], game[7] ^ 0x5A);
+    Runner_FreeGameData();
+    EXPECT_EQ(LoadState_Get().gameData.bytes, nullptr);
+    EXPECT_FALSE(LoadState_Get().gameData.mapped);
+    EXPECT_EQ(ReadBytes(dir / "gel.win"), game);
+
+    // A block adopted after a mapping releases the mapping and is a block again.
+    ASSERT_TRUE(RunnerLoadGame(nullptr));
+    auto* block = static_cast<uint8_t*>(MemAlloc(game.size()));
+    std::memcpy(block, game.data(), game.size());
+    GameData_Adopt(block, game.size());
+    EXPECT_FALSE(LoadState_Get().gameData.mapped);
+    EXPECT_EQ(LoadState_Get().gameData.bytes, block);
 }
 
 TEST_F(LoadGameTest, DebugSideFileBesideTheGameIsWalkedAndItsListsKept)

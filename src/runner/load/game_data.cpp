@@ -18,6 +18,20 @@ bool KeepList(const ByteSpan& data, const ContainerChunk& chunk, ContainerList& 
     return ChunkReader(data, chunk.payloadOffset, chunk.payloadSize).List(0, list);
 }
 
+void ReleaseContainer()
+{
+    GameData& data = LoadState_Get().gameData;
+    if (data.mapped) {
+        MappedFile mapping{data.bytes, data.size};
+        Platform_UnmapFile(mapping);
+    } else {
+        MemFree(data.bytes);
+    }
+    data.bytes = nullptr;
+    data.size = 0;
+    data.mapped = false;
+}
+
 }  // namespace
 
 ByteSpan GameData_Span() { return ByteSpan{LoadState_Get().gameData.bytes, LoadState_Get().gameData.bytes ? LoadState_Get().gameData.size : 0}; }
@@ -34,9 +48,18 @@ uint8_t* GameData_Writable(const ByteSpan& data)
 
 void GameData_Adopt(uint8_t* bytes, size_t size)
 {
-    if (LoadState_Get().gameData.bytes != bytes) MemFree(LoadState_Get().gameData.bytes);
+    if (LoadState_Get().gameData.bytes != bytes) ReleaseContainer();
     LoadState_Get().gameData.bytes = bytes;
     LoadState_Get().gameData.size = bytes ? size : 0;
+    LoadState_Get().gameData.mapped = false;
+}
+
+void GameData_AdoptMapping(const MappedFile& mapping)
+{
+    ReleaseContainer();
+    LoadState_Get().gameData.bytes = mapping.bytes;
+    LoadState_Get().gameData.size = mapping.bytes ? mapping.size : 0;
+    LoadState_Get().gameData.mapped = mapping.bytes != nullptr;
 }
 
 bool Runner_ReadDebugInfo(uint8_t* data, size_t length)
@@ -68,7 +91,7 @@ bool Runner_ReadDebugInfo(uint8_t* data, size_t length)
 
 void Runner_FreeGameData()
 {
-    MemFree(LoadState_Get().gameData.bytes);
+    ReleaseContainer();
     MemFree(LoadState_Get().gameData.debugInfo);
     LoadState_Get().gameData = GameData{};
     TexturePages_ResetState();

@@ -1,20 +1,24 @@
 #pragma once
-// The game data of the current pass: the container, read into one private writable buffer (the
-// loaders bind texture pages and fix up code in place), what the header scan keeps of it, the
-// debug side file, and the paths they came from.
+// The game data of the current pass: the container in one private writable buffer (the loaders
+// bind texture pages and fix up code in place), what the header scan keeps of it, the debug side
+// file, and the paths they came from. A container file is mapped privately, so only the pages the
+// loaders touch are read and only those they write are copied; any other container is a
+// memory-manager block.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/byte_span.h"
+#include "platform/mapped_file.h"
 #include "runner/load/container.h"
 
 struct GameLinkRecord;
 
 struct GameData {
-    uint8_t* bytes = nullptr;   // memory-manager block, owned; null when no container was read
+    uint8_t* bytes = nullptr;   // owned; null when no container was read
     size_t size = 0;
+    bool mapped = false;        // bytes is a private mapping of the file, else a memory-manager block
     const GameLinkRecord* link = nullptr;
 
     std::string optionsIniPath;
@@ -52,8 +56,10 @@ ByteSpan GameData_DebugInfoSpan();
 // null when the span is not the current container.
 uint8_t* GameData_Writable(const ByteSpan& data);
 
-// Takes over a memory-manager block as the container (freeing any earlier one).
+// Takes over a memory-manager block as the container (releasing any earlier one).
 void GameData_Adopt(uint8_t* bytes, size_t size);
+// Takes over a private mapping of the container file (releasing any earlier container).
+void GameData_AdoptMapping(const MappedFile& mapping);
 
 // Walks the debug side file (same outer layout as the container, its tag not compared) when its
 // length is its size field plus 8, printing "Process Chunk: %s   %d\n" for each chunk and keeping

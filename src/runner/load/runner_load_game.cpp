@@ -114,31 +114,30 @@ void ReadDebugSideFile(const std::string& gamePath)
     if (FileExists(path) && ReadWholeFile(path, bytes, size)) Runner_ReadDebugInfo(bytes, size);
 }
 
-// The container goes into one private, writable block: loaders fix records up in place, so an
-// embedded container (read-only in the program) is copied as well.
+// The container goes into one private, writable buffer: loaders fix records up in place. A file is
+// mapped privately (pages are read when touched and copied when written); an embedded container
+// (read-only in the program) is copied into a block.
 bool ReadContainer(const GameLinkRecord* compiledGame, const std::string& path)
 {
     DebugConsole.Output("Reading File %s\n", path.c_str());
-    MemoryManager::PushContext("WAD file");
-    uint8_t* bytes = nullptr;
-    size_t size = 0;
-    bool read;
     if (compiledGame && compiledGame->container) {
-        size = size_t(compiledGame->containerSize);
-        bytes = static_cast<uint8_t*>(MemAlloc(size));
+        MemoryManager::PushContext("WAD file");
+        const size_t size = size_t(compiledGame->containerSize);
+        auto* bytes = static_cast<uint8_t*>(MemAlloc(size));
         if (bytes) std::memcpy(bytes, compiledGame->container, size);
-        read = bytes != nullptr;
-    } else {
-        read = ReadWholeFile(path, bytes, size);
-        if (read) {
-            DebugConsole.Output("Loaded File %s(%d)\n", path.c_str(), int(size));
-        } else {
-            DebugConsole.Output("FAILED to load File %s\n", path.c_str());
-        }
+        MemoryManager::PopContext();
+        GameData_Adopt(bytes, size);
+        return bytes != nullptr;
     }
-    MemoryManager::PopContext();
-    GameData_Adopt(bytes, size);
-    return read;   // an empty file reads as no bytes
+    MappedFile mapping;
+    const bool read = Platform_MapFilePrivate(path.c_str(), mapping);
+    if (read) {
+        DebugConsole.Output("Loaded File %s(%d)\n", path.c_str(), int(mapping.size));
+    } else {
+        DebugConsole.Output("FAILED to load File %s\n", path.c_str());
+    }
+    GameData_AdoptMapping(mapping);
+    return read;   // an empty file maps as no bytes
 }
 
 // Why a game file could not be read.
