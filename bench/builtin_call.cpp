@@ -80,10 +80,11 @@ BENCHMARK(BM_CallById)->Arg(0)->Arg(2)->Arg(6);
 
 void PrintRatios(const bench::RunTimes& times)
 {
-    const bench::RatioTable table(times, "built-in call by id against a direct call of the handler (same run)", {},
+    const bench::RatioTable table(times, "built-in call by id against a direct call of the handler (same run)", {-48, 12, 3},
                                   "arguments", "by id ns", "direct ns");
     for (const char* count : {"0", "2", "6"})
-        table.Row(count, std::string("BM_CallById/") + count, std::string("BM_DirectCall/") + count);
+        table.Row(std::string("built-in call by id vs indirect call, ") + count + " arguments",
+                  std::string("BM_CallById/") + count, std::string("BM_DirectCall/") + count, 1, "at most 2x");
 }
 
 }  // namespace

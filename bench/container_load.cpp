@@ -2,9 +2,17 @@
 // into the private buffer, the header scan, every chunk through its loader (header, options with
 // their constants, languages, global initialisers, 20,000 texture pages bound to 64 textures, the
 // blobs of the chunks without a loader, one empty room) and the preparation steps, which start
-// the game in that room. Each iteration also reads the same file into a plain malloc block;
-// "x_read" is the load's time divided by that read's.
+// the game in that room. Each iteration also reads the same file from the page cache into one
+// buffer made before the loop (as `cat file > /dev/null` reads it); "x_read" is the load's time
+// divided by that read's.
+//
+// `bench_container_load --write_container=<path> [--no_first_room]` only writes the container (with
+// --no_first_room its room order names a room it does not hold, so a runner started on it loads
+// everything, prepares the game and ends): bench/run times the runner process on it.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,11 +53,11 @@ constexpr int kTextures = 64;
 constexpr size_t kTextureBytes = 790 * 1024;
 constexpr size_t kAudioBytes = 6 * 1024 * 1024;
 
-std::vector<uint8_t> BuildContainer()
+std::vector<uint8_t> BuildContainer(int32_t firstRoom = 0)
 {
     ContainerBuilder b;
     container_builder::Gen8Fields header;
-    header.roomOrder.assign(300, 0);
+    header.roomOrder.assign(300, firstRoom);
     WriteGen8(b.Chunk("GEN8"), header);
 
     b.Chunk("OPTN").U32(0x80000000u).U32(2).U64(0x10).Zeros(44).U32(kConstants);
@@ -110,18 +118,18 @@ const std::string& ContainerPath()
     return file.path;
 }
 
+// Reads the whole file through one 128 KB buffer made once, as cat does; answers the bytes read.
 size_t ReadPlain(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    std::fseek(file, 0, SEEK_END);
-    const size_t size = size_t(std::ftell(file));
-    std::fseek(file, 0, SEEK_SET);
-    void* block = std::malloc(size);
-    const size_t got = std::fread(block, 1, size, file);
-    std::fclose(file);
-    benchmark::DoNotOptimize(block);
-    std::free(block);
-    return got;
+    static std::vector<char> buffer(128 * 1024);
+    const int file = ::open(path.c_str(), O_RDONLY);
+    if (file < 0) return 0;
+    size_t total = 0;
+    ssize_t got;
+    while ((got = ::read(file, buffer.data(), buffer.size())) > 0) total += size_t(got);
+    ::close(file);
+    benchmark::DoNotOptimize(buffer.data());
+    return total;
 }
 
 void Release()
@@ -175,4 +183,42 @@ void BM_ContainerLoadToPrepareGame(benchmark::State& state)
 }
 BENCHMARK(BM_ContainerLoadToPrepareGame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The baseline alone: the whole file read from the page cache into the one buffer.
+void BM_PageCacheRead(benchmark::State& state)
+{
+    size_t bytes = ReadPlain(ContainerPath());
+    for (auto _ : state) bytes = ReadPlain(ContainerPath());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_PageCacheRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void PrintRatios(const bench::RunTimes& times)
+{
+    const bench::RatioTable table(times, "container load against a page-cache read of the file (same run)",
+                                  {-44, 12, 3}, "", "load ms", "read ms");
+    table.Row("container load to PrepareGame vs file read", "BM_ContainerLoadToPrepareGame/min_time:2.000/manual_time",
+              "BM_PageCacheRead/min_time:2.000", 1e6, "at most 2x");
+}
+
+bool WriteContainerOnly(int argc, char** argv)
+{
+    std::string path;
+    int32_t firstRoom = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--write_container=", 0) == 0) path = argument.substr(18);
+        if (argument == "--no_first_room") firstRoom = 1;
+    }
+    if (path.empty()) return false;
+    const std::vector<uint8_t> bytes = BuildContainer(firstRoom);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return true;
+}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    if (WriteContainerOnly(argc, argv)) return 0;
+    return bench::RunBenchmarks(argc, argv, PrintRatios);
+}

@@ -1,6 +1,7 @@
-// Grid cells read and written through the ds_grid_get and ds_grid_set built-ins (by id, as compiled
-// code calls them), in their guarded and their release-mode forms, against a std::vector<double>
-// indexed x + y * width, measured in the same run. Each iteration reads one cell and writes it back
+// Grid cells read and written on the class (CDS_Grid::Cell and SetCell) against a vector of script
+// values indexed x + y * width with the same bounds check, and through the ds_grid_get and
+// ds_grid_set built-ins (by id, as compiled code calls them), in their guarded and their
+// release-mode forms, against a std::vector<double>, measured in the same run. Each iteration reads one cell and writes it back
 // plus one, walking the whole 64 x 64 grid. Nothing may be allocated inside the timed loops.
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,54 @@ void BM_VectorGetSet(benchmark::State& state)
         }
     }
     benchmark::DoNotOptimize(cells.data());
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Like with like for the class: cells are script values in both, read as a real and written back
+// plus one, the vector's index checked as the grid's is.
+void BM_ValueVectorGetSet(benchmark::State& state)
+{
+    std::vector<ScriptValue> cells(kCells, ScriptValue::MakeReal(0.0));
+    int32_t width = kSide, height = kSide;
+    benchmark::DoNotOptimize(width);
+    benchmark::DoNotOptimize(height);
+    int32_t x = 0, y = 0;
+    for (auto _ : state) {
+        if (x >= 0 && y >= 0 && x < width && y < height) {
+            ScriptValue& cell = cells[static_cast<size_t>(x + static_cast<int64_t>(y) * width)];
+            cell = ScriptValue::MakeReal(cell.real + 1.0);
+        }
+        benchmark::ClobberMemory();
+        if (++x == kSide) {
+            x = 0;
+            y = (y + 1) % kSide;
+        }
+    }
+    benchmark::DoNotOptimize(cells.data());
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_GridClassGetSet(benchmark::State& state)
+{
+    CDS_Grid* grid = new CDS_Grid(kSide, kSide);
+    benchmark::DoNotOptimize(grid);
+    int32_t x = 0, y = 0;
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    for (auto _ : state) {
+        const ScriptValue* cell = grid->Cell(x, y);
+        grid->SetCell(x, y, ScriptValue::MakeReal(cell->real + 1.0));
+        benchmark::ClobberMemory();
+        if (++x == kSide) {
+            x = 0;
+            y = (y + 1) % kSide;
+        }
+    }
+    bench::FailIfAllocatedSince(state, before);
+    double sum = 0;
+    for (int32_t cy = 0; cy < kSide; ++cy)
+        for (int32_t cx = 0; cx < kSide; ++cx) sum += grid->Cell(cx, cy)->real;
+    if (sum != static_cast<double>(state.iterations())) state.SkipWithError("wrong cell values");
+    delete grid;
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -93,9 +142,14 @@ void BM_GridGetSetRelease(benchmark::State& state) { GridGetSet(state, false); }
 BENCHMARK(BM_VectorGetSet);
 BENCHMARK(BM_GridGetSetGuarded);
 BENCHMARK(BM_GridGetSetRelease);
+BENCHMARK(BM_ValueVectorGetSet);
+BENCHMARK(BM_GridClassGetSet);
 
 void PrintRatios(const bench::RunTimes& times)
 {
+    const bench::RatioTable classTable(times, "CDS_Grid get + set against a std::vector<ScriptValue> 2-D index (same run)",
+                                       {-40, 12, 3}, "", "grid ns", "vector ns");
+    classTable.Row("CDS_Grid get+set vs vector index", "BM_GridClassGetSet", "BM_ValueVectorGetSet", 1, "at most 1.5x");
     const bench::RatioTable table(
         times, "ds_grid get + set through the built-ins against a std::vector<double> 2-D index (same run)", {}, "form",
         "grid ns", "vector ns");

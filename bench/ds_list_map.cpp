@@ -305,15 +305,16 @@ struct Pair {
     const char* measured;
     const char* baseline;
     int items;
+    const char* goal;   // null: shown here only
 };
 const Pair kPairs[] = {
-    {"ds_list_add vs vector::push_back", "BM_DsListAdd", "BM_VectorPushBack", kListValues},
-    {"  CDS_List::Add (no call path)", "BM_ListAddDirect", "BM_VectorPushBack", kListValues},
-    {"ds_map_set vs unordered_map[]=", "BM_DsMapSet", "BM_UnorderedMapSet", kMapKeys},
-    {"ds_map_find_value vs find", "BM_DsMapFind", "BM_UnorderedMapFind", kMapKeys},
-    {"  CDS_Map::Find (no call path)", "BM_MapFindDirect", "BM_UnorderedMapFind", kMapKeys},
-    {"find_first/next vs iteration", "BM_DsMapWalk", "BM_UnorderedMapWalk", kMapKeys},
-    {"  FindFirst/FindNext (no call path)", "BM_MapWalkDirect", "BM_UnorderedMapWalk", kMapKeys},
+    {"ds_list_add vs vector::push_back", "BM_DsListAdd", "BM_VectorPushBack", kListValues, nullptr},
+    {"CDS_List::Add vs vector::push_back", "BM_ListAddDirect", "BM_VectorPushBack", kListValues, "at most 1.5x"},
+    {"ds_map_set vs unordered_map[]=", "BM_DsMapSet", "BM_UnorderedMapSet", kMapKeys, nullptr},
+    {"ds_map_find_value vs find", "BM_DsMapFind", "BM_UnorderedMapFind", kMapKeys, nullptr},
+    {"CDS_Map::Find vs unordered_map::find", "BM_MapFindDirect", "BM_UnorderedMapFind", kMapKeys, "at most 1.5x"},
+    {"find_first/next vs iteration", "BM_DsMapWalk", "BM_UnorderedMapWalk", kMapKeys, nullptr},
+    {"CDS_Map walk vs unordered_map iteration", "BM_MapWalkDirect", "BM_UnorderedMapWalk", kMapKeys, "at most 2x"},
 };
 
 void PrintRatios(const bench::RunTimes& times)
@@ -321,7 +322,7 @@ void PrintRatios(const bench::RunTimes& times)
     const bench::RatioTable table(times, "lists and maps against standard containers (same run)", {-36, 12, 3}, "",
                                   "ns/item", "baseline");
     for (const Pair& pair : kPairs)
-        table.Row(pair.label, pair.measured, pair.baseline, pair.items);
+        table.Row(pair.label, pair.measured, pair.baseline, pair.items, pair.goal);
 }
 
 }  // namespace

@@ -47,11 +47,12 @@ BENCHMARK(BM_MallocFree)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128);
 
 void PrintRatios(const bench::RunTimes& times)
 {
-    const bench::RatioTable table(times, "alloc+free pair, pool against malloc (same run)", {6, 12, 2}, "size",
+    const bench::RatioTable table(times, "alloc+free pair, pool against malloc (same run)", {-40, 12, 2}, "",
                                   "pool ns", "malloc ns");
     for (int size : {8, 16, 32, 64, 128})
-        table.Row(std::to_string(size), "BM_PoolAllocFree/" + std::to_string(size),
-                  "BM_MallocFree/" + std::to_string(size), kBatch);
+        table.Row("pool alloc+free vs malloc+free, " + std::to_string(size) + " bytes",
+                  "BM_PoolAllocFree/" + std::to_string(size), "BM_MallocFree/" + std::to_string(size), kBatch,
+                  "at most 1.0x");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Script value hot paths, each timed in batches against a plain C++ baseline run in the same
-// iterations: "x_baseline" is the value path's time divided by the baseline's. "blocks_per_op" is
-// the change in memory-manager blocks in use per operation over the timed loop (0 once warm).
+// iterations: "x_baseline" is the value path's time divided by the baseline's. "allocations_per_op"
+// counts every allocation made inside the timed loop (memory-manager blocks, slot-map cells,
+// operator new), per operation, whether or not it was released again. This file is compiled
+// without auto-vectorisation (bench/CMakeLists.txt), so the plain loops are not turned into vector
+// code that no value path could match.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -24,15 +27,15 @@ void TimeAgainstBaseline(benchmark::State& state, Ours ours, Baseline baseline)
 {
     ours();  // warm up: any growth happens here
     baseline();
-    const uint64_t blocksBefore = bench::AllocationSnapshot::Take().Blocks();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     bench::SameIterationRatio ratio;
     for (auto _ : state)
         ratio.Time(state, ours, baseline);
-    const uint64_t blocksAfter = bench::AllocationSnapshot::Take().Blocks();
+    const bench::AllocationSnapshot after = bench::AllocationSnapshot::Take();
     state.SetItemsProcessed(int64_t(state.iterations()) * kBatch);
     state.counters["x_baseline"] = ratio.Ratio();
-    state.counters["blocks_per_op"] =
-        double(int64_t(blocksAfter) - int64_t(blocksBefore)) / double(int64_t(state.iterations()) * kBatch);
+    const uint64_t allocations = (after.managerBlocks - before.managerBlocks) + (after.valueCells - before.valueCells);
+    state.counters["allocations_per_op"] = double(allocations) / double(int64_t(state.iterations()) * kBatch);
 }
 
 std::vector<ScriptValue> Sources(uint32_t kind)

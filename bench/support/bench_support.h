@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -28,26 +29,21 @@ namespace bench {
 // Calls of the replaced operator new; stays 0 in programs that do not expand the macro below.
 inline std::atomic<uint64_t> g_operatorNews{0};
 
-// What the allocators have handed out so far: a change across a timed loop is an allocation.
+// How many allocations the allocators have made so far (counts that only grow, so a block taken
+// and given back inside a timed loop still counts): a change across a timed loop is an allocation.
 struct AllocationSnapshot {
     uint64_t operatorNews = 0;
-    uint64_t heapBlocks = 0;
-    uint32_t pooledBlocks = 0;
-    int32_t valueCells = 0;
+    uint64_t managerBlocks = 0;   // memory-manager blocks handed out, pooled or not
+    uint64_t valueCells = 0;      // slot-map cells taken
 
     static AllocationSnapshot Take()
     {
         AllocationSnapshot s;
         s.operatorNews = g_operatorNews.load();
-        s.heapBlocks = MemoryManager::Stats().heapBlocks;
-        for (size_t c = 0; c < 5; ++c)   // the manager's pool classes, 8 to 128 bytes
-            s.pooledBlocks += MemoryManager::PoolStats(c).used;
-        s.valueCells = g_ScriptValuePool.UsedCount();
+        s.managerBlocks = MemoryManager::Stats().blocksHandedOut;
+        s.valueCells = g_ScriptValuePool.TakenCount();
         return s;
     }
-
-    // Memory-manager blocks in use, heap and pooled together.
-    uint64_t Blocks() const { return heapBlocks + pooledBlocks; }
 
     bool operator==(const AllocationSnapshot&) const = default;
 };
@@ -85,27 +81,56 @@ private:
     double m_baselineSeconds = 0;
 };
 
-// The console reporter, also keeping each benchmark's time per iteration (ns) by name.
+// The console reporter, also keeping each benchmark's time per iteration (ns) by name: the median
+// of its repetitions (the reported median when aggregates are reported, else the median of the
+// repetitions seen). A benchmark with a failed repetition has no time.
 class RunTimes : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.str();
+            if (run.error_occurred)
+                m_failed[name] = true;
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                m_repetitions[name].push_back(run.GetAdjustedRealTime());
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
     // 0 when the benchmark did not run or failed.
     double Find(const std::string& name) const
     {
-        auto found = m_nsPerIteration.find(name);
-        return found == m_nsPerIteration.end() ? 0.0 : found->second;
+        if (m_failed.count(name)) return 0.0;
+        if (auto median = m_medians.find(name); median != m_medians.end()) return median->second;
+        auto found = m_repetitions.find(name);
+        if (found == m_repetitions.end() || found->second.empty()) return 0.0;
+        std::vector<double> times = found->second;
+        std::sort(times.begin(), times.end());
+        const size_t middle = times.size() / 2;
+        return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
     }
 
 private:
-    std::map<std::string, double> m_nsPerIteration;
+    std::map<std::string, double> m_medians;
+    std::map<std::string, std::vector<double>> m_repetitions;
+    std::map<std::string, bool> m_failed;
 };
+
+// Appends a row (what, ours, baseline, ratio, goal; tab-separated) to the file GS_BENCH_TABLE names,
+// when it names one: bench/run gathers the rows of every program into one table.
+inline void AppendTableRow(const std::string& what, double ours, double baseline, const char* unit, const char* goal)
+{
+    const char* path = std::getenv("GS_BENCH_TABLE");
+    if (path == nullptr || *path == '\0') return;
+    if (FILE* file = std::fopen(path, "a")) {
+        std::fprintf(file, "%s\t%.3f %s\t%.3f %s\t%.2f\t%s\n", what.c_str(), ours, unit, baseline, unit,
+                     baseline > 0 ? ours / baseline : 0.0, goal);
+        std::fclose(file);
+    }
+}
 
 // Column widths of a ratio table; a negative label width left-aligns the label.
 struct RatioTableLayout {
@@ -126,9 +151,10 @@ public:
                     m_layout.numberWidth, baselineHeading, "ratio");
     }
 
-    // Prints both times divided by `items` and their ratio; nothing when either did not run.
+    // Prints both times divided by `items` and their ratio; nothing when either did not run. With a
+    // goal (the ratio wanted, as text) the row also goes to the bench/run table.
     void Row(const std::string& label, const std::string& measured, const std::string& baseline,
-             double items = 1) const
+             double items = 1, const char* goal = nullptr) const
     {
         const double measuredNs = m_times.Find(measured);
         const double baselineNs = m_times.Find(baseline);
@@ -137,6 +163,7 @@ public:
         std::printf("%*s %*.*f %*.*f %8.2f\n", m_layout.labelWidth, label.c_str(), m_layout.numberWidth,
                     m_layout.precision, measuredNs / items, m_layout.numberWidth, m_layout.precision,
                     baselineNs / items, measuredNs / baselineNs);
+        if (goal != nullptr) AppendTableRow(label, measuredNs / items, baselineNs / items, "ns", goal);
     }
 
 private:
