@@ -96,6 +96,8 @@ void CDS_Map::Append(uint32_t hash, const ScriptValue& key, const ScriptValue& v
 
 void CDS_Map::Unlink(Node* node)
 {
+    if (node == m_walkNode)
+        m_walkNode = nullptr;
     Bucket& bucket = m_buckets[node->hash & m_mask];
     (node->previous != nullptr ? node->previous->next : bucket.first) = node->next;
     (node->next != nullptr ? node->next->previous : bucket.last) = node->previous;
@@ -194,8 +196,10 @@ CDS_Map::Node* CDS_Map::PreviousInWalk(const Node* node) const
 DsMapPair* CDS_Map::FindFirst() const
 {
     for (uint32_t b = 0; b <= m_mask; ++b) {
-        if (m_buckets[b].first != nullptr)
-            return &m_buckets[b].first->pair;
+        if (m_buckets[b].first != nullptr) {
+            m_walkNode = m_buckets[b].first;
+            return &m_walkNode->pair;
+        }
     }
     return nullptr;
 }
@@ -233,8 +237,14 @@ CDS_Map::Node* CDS_Map::FindNodeByWalk(const ScriptValue& key) const
 
 DsMapPair* CDS_Map::FindNext(const ScriptValue& key) const
 {
-    const Node* found = FindNodeByWalk(key);
+    // A string key is held by one entry at most, so the entry last answered is the one found when
+    // it holds the same string record.
+    const Node* found = m_walkNode != nullptr && key.Is(ValueKind::String) && m_walkNode->pair.key.Is(ValueKind::String) &&
+                                m_walkNode->pair.key.str == key.str
+                            ? m_walkNode
+                            : FindNodeByWalk(key);
     Node* next = found != nullptr ? NextInWalk(found) : nullptr;
+    m_walkNode = next;
     return next != nullptr ? &next->pair : nullptr;
 }
 
@@ -247,6 +257,7 @@ DsMapPair* CDS_Map::FindPrevious(const ScriptValue& key) const
 
 void CDS_Map::RemoveAll()
 {
+    m_walkNode = nullptr;
     for (uint32_t b = m_mask + 1; b-- > 0;) {
         Node* node = m_buckets[b].first;
         m_buckets[b] = Bucket{nullptr, nullptr};

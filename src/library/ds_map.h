@@ -117,4 +117,7 @@ private:
     uint32_t m_mask = 0;
     int32_t m_count = 0;
     int32_t m_clearing = 0;
+    // The entry FindFirst or FindNext last answered, so that a walk by string keys steps on from
+    // it without finding its key again; null once that entry leaves the map.
+    mutable Node* m_walkNode = nullptr;
 };

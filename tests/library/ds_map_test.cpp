@@ -22,6 +22,7 @@ const Key kKeys[] = {
     {"alpha", 0}, {"beta", 0}, {"gamma", 0}, {"delta", 0}, {nullptr, 1.0}, {nullptr, 2.0},
     {nullptr, 3.0}, {"epsilon", 0}, {nullptr, 0.5}, {"zeta", 0}, {nullptr, 1.000000001},
 };
+constexpr size_t kKeysCount = sizeof kKeys / sizeof kKeys[0];
 struct Walked {
     const char* text;
     double real;
@@ -112,6 +113,45 @@ TEST_F(DsMapTest, WalkFollowsBucketsThenInsertionOrder)
     EXPECT_EQ(small.FindPrevious(*Text("alpha")), nullptr);
     EXPECT_EQ(small.FindNext(*Real(3.0)), nullptr);
     EXPECT_EQ(small.FindNext(*Text("missing")), nullptr);
+}
+
+// A walk that hands each answered key back (as find_next from a script does) visits the entries in
+// the same order as one with fresh copies of the keys; an entry deleted in between is no longer
+// found, and a walk goes on from a key added meanwhile.
+TEST_F(DsMapTest, WalkByAnsweredKeysMatchesAWalkByFreshKeysAndSeesDeletions)
+{
+    for (int32_t buckets : {16, 4096}) {
+        CDS_Map map(buckets);
+        FillWithKeys(map);
+        // Without the near-equal key, from which the walk would go back to the first equal one.
+        ASSERT_TRUE(map.Delete(*Real(1.000000001)));
+        std::vector<std::string> byAnswered, byFresh;
+        for (const DsMapPair* pair = map.FindFirst(); pair != nullptr && byAnswered.size() <= kKeysCount;
+             pair = map.FindNext(pair->key))
+            byAnswered.push_back(TextOf(pair->key) + "/" + std::to_string(pair->value.real));
+        Held key(map.FindFirst()->key);
+        for (const DsMapPair* pair = map.FindFirst(); pair != nullptr;) {
+            byFresh.push_back(TextOf(pair->key) + "/" + std::to_string(pair->value.real));
+            key = pair->key.Is(ValueKind::String) ? Text(TextOf(pair->key).c_str()) : Held(pair->key);
+            pair = map.FindNext(*key);
+            if (byFresh.size() > kKeysCount) break;
+        }
+        EXPECT_EQ(byAnswered, byFresh) << buckets;
+        EXPECT_EQ(byAnswered.size(), static_cast<size_t>(map.Size())) << buckets;
+
+        // The entry last answered leaves the map: its key is no longer found by the walk.
+        const DsMapPair* afterZeta = map.FindNext(*Text("zeta"));
+        const DsMapPair* zeta = map.FindFirst();
+        while (zeta != nullptr && TextOf(zeta->key) != "zeta") zeta = map.FindNext(zeta->key);
+        ASSERT_NE(zeta, nullptr);   // the walk stands on zeta
+        const Held zetaKey(zeta->key);
+        ASSERT_TRUE(map.Delete(*zetaKey));
+        EXPECT_EQ(map.FindNext(*zetaKey), nullptr) << buckets;
+        ASSERT_TRUE(map.Add(*zetaKey, *Real(99)));
+        EXPECT_EQ(map.FindNext(*zetaKey), afterZeta) << buckets;
+        map.Clear();
+        EXPECT_EQ(map.FindNext(*zetaKey), nullptr) << buckets;
+    }
 }
 
 TEST_F(DsMapTest, NearEqualKeysAreTwoEntriesAndTheWalkFindsTheFirstEqual)
