@@ -83,7 +83,9 @@ private:
 
 // The console reporter, also keeping each benchmark's time per iteration (ns) by name: the median
 // of its repetitions (the reported median when aggregates are reported, else the median of the
-// repetitions seen). A benchmark with a failed repetition has no time.
+// repetitions seen). A benchmark with a failed repetition has no time. The time is the CPU time
+// (every benchmark here runs on one thread, so on a busy machine it is what the run would take
+// alone), or the manual time where a benchmark sets its own.
 class RunTimes : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -93,9 +95,9 @@ public:
             if (run.error_occurred)
                 m_failed[name] = true;
             else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[name] = run.GetAdjustedRealTime();
+                m_medians[name] = TimeOf(run);
             else if (run.run_type == Run::RT_Iteration)
-                m_repetitions[name].push_back(run.GetAdjustedRealTime());
+                m_repetitions[name].push_back(TimeOf(run));
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -114,6 +116,11 @@ public:
     }
 
 private:
+    static double TimeOf(const Run& run)
+    {
+        return run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+    }
+
     std::map<std::string, double> m_medians;
     std::map<std::string, std::vector<double>> m_repetitions;
     std::map<std::string, bool> m_failed;
