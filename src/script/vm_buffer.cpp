@@ -7,6 +7,7 @@ VMBuffer::~VMBuffer()
     MemFree(instructions);
     MemFree(instructionIndex);
     MemFree(valueOnTop);
+    MemFree(ownedData);
 }
 
 void* VMBuffer::operator new(size_t size) { return MemAlloc(size); }

@@ -40,7 +40,10 @@ public:
     int32_t size;                 // in bytes
     int32_t localsCount;
     int32_t argumentCount;
-    uint8_t* data;                // inside the game data; not owned
+    uint8_t* data;                // inside the game data (not owned), or ownedData
+    // An aligned copy of code that lies at an address that is not a multiple of 4 in the game data
+    // (memory-manager block): the prepared instructions read operand words in place.
+    uint8_t* ownedData = nullptr;
     int32_t entry = 0;            // the byte offset of the first instruction that runs
     // One per instruction from the entry, and a last one without handler (memory-manager block).
     VMDecodedInstruction* instructions = nullptr;

@@ -78,6 +78,27 @@ TEST_F(VMCoreTest, LoopWithBranchesAndLocals)
     EXPECT_TRUE(errors.Texts().empty());
 }
 
+TEST_F(VMCoreTest, CodeAtAnAddressThatIsNotAMultipleOfFourRunsTheSame)
+{
+    // Code after a chunk of odd size: its operand words (doubles, variable ids) lie unaligned.
+    codeAtOddAddresses = true;
+    const int32_t i = 100000, sum = 100001;
+    Asm a;
+    a.PushD(0).Conv(VMType::Double, VMType::Variable).PopV(-7, i);
+    a.PushD(0.5).Conv(VMType::Double, VMType::Variable).PopV(-7, sum);
+    const int32_t top = a.Here();
+    a.PushLocal(i).PushD(10).Set(VMType::Double, VMType::Variable, VMCompare::Less);
+    const int32_t exitBranch = a.BranchLater(VMOp::BranchFalse);
+    a.PushLocal(i).PushD(1).Op(VMOp::Add, VMType::Double, VMType::Variable).PopV(-7, i);
+    a.PushLocal(sum).PushLocal(i).Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, sum);
+    a.Branch(VMOp::Branch, top);
+    a.Patch(exitBranch, a.Here());
+    a.PushLocal(sum).Ret();
+    const ScriptValue result = Run(a);
+    EXPECT_EQ(result.real, 55.5);
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
 TEST_F(VMCoreTest, ArgumentsReachTheCodeAndTheBuiltinVariables)
 {
     // argument values are read through the current arguments (argument0 and the rest).

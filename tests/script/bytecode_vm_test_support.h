@@ -317,6 +317,8 @@ protected:
     std::vector<std::unique_ptr<CInstance>> instances;
     CInstance* self = nullptr;
     CInstance* other = nullptr;
+    // Code entries are handed out at addresses that are not multiples of 4.
+    bool codeAtOddAddresses = false;
 
 private:
     struct Entry {
@@ -324,6 +326,7 @@ private:
         int32_t locals;
         int32_t arguments;
         std::string name;
+        std::vector<uint8_t> shifted = {};
     };
 
     static bool Describe(int32_t index, BytecodeEntryInfo& info)
@@ -331,6 +334,13 @@ private:
         Entry& entry = s_fixture->m_entries[static_cast<size_t>(index)];
         info.name = entry.name.c_str();
         info.bytecode = reinterpret_cast<uint8_t*>(entry.words.data());
+        if (s_fixture->codeAtOddAddresses) {
+            // The words one byte past an aligned start, as code after a chunk of odd size lies.
+            const uint8_t* words = info.bytecode;
+            entry.shifted.assign(1, 0);
+            entry.shifted.insert(entry.shifted.end(), words, words + entry.words.size() * 4);
+            info.bytecode = entry.shifted.data() + 1;
+        }
         info.length = static_cast<int32_t>(entry.words.size() * 4);
         info.localsCount = entry.locals;
         info.argumentCount = entry.arguments;

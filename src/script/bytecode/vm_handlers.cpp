@@ -1,5 +1,9 @@
 #include "script/bytecode/vm_handlers.h"
 
+#include <cstdint>
+#include <cstring>
+
+
 #include "core/builtin_registry.h"
 #include "core/memory_manager.h"
 #include "core/value.h"
@@ -57,6 +61,11 @@ void VM_PrepareBuffer(VMBuffer& buffer)
         return;
     const int32_t size = buffer.size > 0 ? buffer.size : 0;
     const int32_t entry = buffer.entry;
+    if ((reinterpret_cast<uintptr_t>(buffer.data) & 3u) != 0 && size > 0) {
+        buffer.ownedData = static_cast<uint8_t*>(MemAlloc(size_t(size)));
+        std::memcpy(buffer.ownedData, buffer.data, size_t(size));
+        buffer.data = buffer.ownedData;
+    }
     VMVerifiedCode verified;
     const char* fault = VM_VerifyCode(buffer.data, uint32_t(size), uint32_t(entry < 0 ? size + 1 : entry), false, &verified);
     const int32_t count = *fault == '\0' ? verified.instructionCount : 0;
