@@ -43,7 +43,9 @@ std::vector<uint8_t> ToneWav()
         u16(v & 0xFFFF);
         u16(v >> 16);
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
+    };
     const uint32_t samples = 44100;
     tag("RIFF"), u32(36 + 2 * samples), tag("WAVE"), tag("fmt "), u32(16), u16(1), u16(1), u32(44100), u32(88200), u16(2),
         u16(16), tag("data"), u32(2 * samples);
