@@ -8,6 +8,7 @@
 #include "core/memory_manager.h"
 #include "core/value_convert.h"
 #include "core/value_string.h"
+#include "library/ds_map_secure.h"
 #include "library/ds_list.h"
 #include "library/ds_map.h"
 #include "library/ds_handlers.h"
@@ -221,6 +222,5 @@ void DsMap_RegisterBuiltins()
     Code_Function_Register("ds_map_find_last", ds_map_find_last, 1);
     Code_Function_Register("ds_map_write", DsBuiltin_Write<CDS_Map>, 1);
     Code_Function_Register("ds_map_read", DsBuiltin_Read<CDS_Map>, 2);
-    // ds_map_secure_save, ds_map_secure_load, ds_map_secure_save_buffer and
-    // ds_map_secure_load_buffer follow here once the secure map files exist.
+    DsMapSecure_RegisterBuiltins();
 }
