@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -146,8 +147,13 @@ void AppendString(std::string& out, const char* text)
     out.push_back('"');
 }
 
+// JSON has no infinities or NaN: they are written as null, so every text written parses again.
 void AppendDouble(std::string& out, double value)
 {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
     char text[400];
     const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
     out.append(text, written.ptr);

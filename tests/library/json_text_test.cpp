@@ -5,6 +5,7 @@
 #include <json-c/json.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "builtin_call_fixture.h"
@@ -86,6 +87,9 @@ TEST_F(JsonTextTest, ValuesOfEveryKind)
         {ScriptValue::MakeBool(false), "false"},
         {ScriptValue::MakeUndefined(), "{ }"},
         {ScriptValue::MakeNull(), "null"},
+        {Real(HUGE_VAL), "null"},
+        {Real(-HUGE_VAL), "null"},
+        {Real(std::nan("")), "null"},
         {MarkedIndex(40, kDsMapMark), "null"},
         {MarkedIndex(40, kDsListMark), "null"},
     };
