@@ -1,0 +1,175 @@
+#include "graphics/images/png_decoder.h"
+
+#include <png.h>
+
+#include <cstring>
+
+#include "core/console.h"
+
+namespace {
+
+struct PngReadCursor {
+    const uint8_t* next;
+    const uint8_t* end;
+};
+
+// Reads past the end of the input are a library error, so truncated data fails instead of overrunning.
+void ReadFromCursor(png_structp png, png_bytep out, png_size_t count)
+{
+    auto* cursor = static_cast<PngReadCursor*>(png_get_io_ptr(png));
+    if (count > size_t(cursor->end - cursor->next))
+        png_error(png, "read past the end of the PNG data");
+    std::memcpy(out, cursor->next, count);
+    cursor->next += count;
+}
+
+struct PngReader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_infop endInfo = nullptr;
+    PngReadCursor cursor{};
+
+    ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, endInfo ? &endInfo : nullptr); }
+};
+
+// Steps shared by header and full reads: the transformations that give blue, green, red, alpha bytes.
+// Kept free of C++ objects with destructors because a library error jumps back out of it.
+bool ReadHeader(PngReader& reader, uint32_t& width, uint32_t& height)
+{
+    if (setjmp(png_jmpbuf(reader.png)))
+        return false;
+    png_set_read_fn(reader.png, &reader.cursor, ReadFromCursor);
+    png_set_sig_bytes(reader.png, 8);
+    png_set_user_limits(reader.png, 65535, 65535);
+    png_read_info(reader.png, reader.info);
+
+    const int bitDepth = png_get_bit_depth(reader.png, reader.info);
+    const int colourType = png_get_color_type(reader.png, reader.info);
+    png_bytep trans = nullptr;
+    int transCount = 0;
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_get_tRNS(reader.png, reader.info, &trans, &transCount, nullptr);
+    const bool paletteAlpha = colourType == PNG_COLOR_TYPE_PALETTE && transCount > 0;
+
+    // Samples wider or narrower than 8 bits are brought to 8 so every image has 4 bytes per pixel.
+    if (bitDepth == 16)
+        png_set_strip_16(reader.png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(reader.png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(reader.png);
+    if (colourType == PNG_COLOR_TYPE_RGB || colourType == PNG_COLOR_TYPE_GRAY ||
+        (colourType == PNG_COLOR_TYPE_PALETTE && !paletteAlpha))
+        png_set_filler(reader.png, 0xff, PNG_FILLER_AFTER);
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(reader.png);
+    if (colourType == PNG_COLOR_TYPE_RGB || colourType == PNG_COLOR_TYPE_RGB_ALPHA ||
+        colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_bgr(reader.png);
+    png_set_interlace_handling(reader.png);
+    png_read_update_info(reader.png, reader.info);
+
+    width = png_get_image_width(reader.png, reader.info);
+    height = png_get_image_height(reader.png, reader.info);
+    return png_get_rowbytes(reader.png, reader.info) == size_t(width) * 4;
+}
+
+bool ReadRows(PngReader& reader, png_bytep* rows)
+{
+    if (setjmp(png_jmpbuf(reader.png)))
+        return false;
+    png_read_image(reader.png, rows);
+    return true;
+}
+
+bool OpenReader(PngReader& reader, const uint8_t* data, size_t size)
+{
+    if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        ReleaseConsole.Output("Not a PNG\n");
+        return false;
+    }
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (reader.png == nullptr)
+        return false;
+    reader.info = png_create_info_struct(reader.png);
+    reader.endInfo = png_create_info_struct(reader.png);
+    if (reader.info == nullptr || reader.endInfo == nullptr)
+        return false;
+    reader.cursor = {data + 8, data + size};
+    return true;
+}
+
+DecodedImage Failed()
+{
+    ReleaseConsole.Output("ReadPNG :: a PNG error occured\n");
+    return {};
+}
+
+}  // namespace
+
+void Png_HalveImage(DecodedImage& image)
+{
+    const int w = image.width, h = image.height;
+    const int nw = w / 2, nh = h / 2;
+    const uint32_t stepX = uint32_t((uint64_t(65536) * uint32_t(w)) / uint32_t(nw));
+    const uint32_t stepY = uint32_t((uint64_t(65536) * uint32_t(h)) / uint32_t(nh));
+    uint32_t* pixels = image.pixels.data();
+    for (int j = 0; j < nh; ++j) {
+        const size_t sy = size_t((uint64_t(uint32_t(j)) * stepY) >> 16);
+        for (int i = 0; i < nw; ++i) {
+            const size_t sx = size_t((uint64_t(uint32_t(i)) * stepX) >> 16);
+            const uint32_t* top = pixels + sy * size_t(w) + sx;
+            const uint32_t* bottom = top + w;
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const uint32_t sum = (top[0] >> shift & 0xff) + (top[1] >> shift & 0xff) +
+                                     (bottom[0] >> shift & 0xff) + (bottom[1] >> shift & 0xff);
+                out |= (sum / 4) << shift;
+            }
+            // Rows are written packed from the start of the block; a written pixel is never read again.
+            pixels[size_t(j) * size_t(nw) + size_t(i)] = out;
+        }
+    }
+    image.width = nw;
+    image.height = nh;
+    image.pixels.resize(size_t(nw) * size_t(nh));
+}
+
+DecodedImage Png_Decode(const uint8_t* data, size_t size, int scale)
+{
+    PngReader reader;
+    if (!OpenReader(reader, data, size))
+        return Failed();
+    uint32_t width = 0, height = 0;
+    if (!ReadHeader(reader, width, height) || width == 0 || height == 0 ||
+        uint64_t(width) * height > kMaxDecodedPixels)
+        return Failed();
+
+    DecodedImage image;
+    image.pixels.resize(size_t(width) * height);
+    std::vector<png_bytep> rows(height);
+    for (uint32_t y = 0; y < height; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(image.pixels.data() + size_t(y) * width);
+    if (!ReadRows(reader, rows.data()))
+        return Failed();
+    image.width = int(width);
+    image.height = int(height);
+    for (int remaining = scale; remaining >= 2 && image.width >= 2 && image.height >= 2; remaining /= 2)
+        Png_HalveImage(image);
+    return image;
+}
+
+bool Png_GetSize(const uint8_t* data, size_t size, int scale, int& width, int& height)
+{
+    width = height = -1;
+    PngReader reader;
+    uint32_t w = 0, h = 0;
+    if (!OpenReader(reader, data, size) || !ReadHeader(reader, w, h)) {
+        Failed();
+        return false;
+    }
+    const int divisor = scale >= 1 ? scale : 1;
+    width = int(w) / divisor;
+    height = int(h) / divisor;
+    return true;
+}

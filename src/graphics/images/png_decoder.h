@@ -1,0 +1,17 @@
+#pragma once
+// PNG images held in memory into the decoded-pixel layout.
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/images/decoded_image.h"
+
+// Decodes the whole image. When scale is 2 or more the image is halved with a 2x2 box filter while
+// the remaining scale is at least 2 and both sides are at least 2 pixels. On failure prints the
+// reason on the console and answers an image of -1 x -1 with no pixels.
+DecodedImage Png_Decode(const uint8_t* data, size_t size, int scale = 1);
+
+// Reads only the header: width / scale and height / scale. On failure both are -1 and the answer false.
+bool Png_GetSize(const uint8_t* data, size_t size, int scale, int& width, int& height);
+
+// Halves the image in place with a 2x2 box filter (each channel summed and divided by 4).
+void Png_HalveImage(DecodedImage& image);

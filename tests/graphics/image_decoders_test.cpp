@@ -1,0 +1,296 @@
+// The PNG, JPEG and GIF decoders on images made in memory: every colour layout into the one pixel
+// layout, transparency, scaling, and damaged or truncated data that must fail without harm.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/core_service_fakes.h"
+#include "graphics/image_writers.h"
+#include "graphics/images/gif_decoder.h"
+#include "graphics/images/jpeg_decoder.h"
+#include "graphics/images/png_decoder.h"
+
+namespace {
+
+std::vector<std::string> g_lines;
+
+class ImageDecodersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_lines.clear();
+        TestConsoleSink_Install([](const char* text) { g_lines.emplace_back(text); });
+    }
+    void TearDown() override { TestConsoleSink_Install(nullptr); }
+};
+
+void ExpectFailed(const DecodedImage& image)
+{
+    EXPECT_FALSE(image.Ok());
+    EXPECT_EQ(image.width, -1);
+    EXPECT_EQ(image.height, -1);
+    EXPECT_TRUE(image.pixels.empty());
+}
+
+struct PngCase {
+    const char* name;
+    PngSpec spec;
+    std::vector<uint32_t> expected;
+};
+
+TEST_F(ImageDecodersTest, PngLayoutsDecodeToStraightArgbWords)
+{
+    const std::vector<PngCase> cases = {
+        {"rgb", {2, 1, PNG_COLOR_TYPE_RGB, 8, false, {10, 20, 30, 40, 50, 60}, {}, {}},
+         {0xFF0A141E, 0xFF28323C}},
+        {"rgba keeps alpha and colour", {2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {10, 20, 30, 40, 200, 0, 0, 0}, {}, {}},
+         {0x280A141E, 0x00C80000}},
+        {"grey", {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {128, 7}, {}, {}}, {0xFF808080, 0xFF070707}},
+        {"grey alpha", {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {100, 50}, {}, {}}, {0x32646464}},
+        {"palette with transparency", {3, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1, 2}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 200}},
+         {0x00010203, 0xC8040506, 0xFF070809}},
+        {"palette without transparency", {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {1, 0}, {1, 2, 3, 4, 5, 6}, {}},
+         {0xFF040506, 0xFF010203}},
+        {"palette of 4 bits", {2, 1, PNG_COLOR_TYPE_PALETTE, 4, false, {0x10}, {1, 2, 3, 4, 5, 6}, {}},
+         {0xFF040506, 0xFF010203}},
+        {"rgb 16 bits keeps the high bytes", {1, 1, PNG_COLOR_TYPE_RGB, 16, false, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}, {}, {}},
+         {0xFF12569A}},
+        {"grey 1 bit widens", {3, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0xA0}, {}, {}},
+         {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}},
+        {"interlaced rgb", {2, 2, PNG_COLOR_TYPE_RGB, 8, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}, {}},
+         {0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C}},
+    };
+    for (const PngCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> file = WritePng(c.spec);
+        const DecodedImage image = Png_Decode(file.data(), file.size());
+        ASSERT_TRUE(image.Ok());
+        EXPECT_EQ(image.width, c.spec.width);
+        EXPECT_EQ(image.height, c.spec.height);
+        EXPECT_EQ(image.pixels, c.expected);
+        // The words lie in memory as blue, green, red, alpha.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(image.pixels.data());
+        EXPECT_EQ(bytes[0], c.expected[0] & 0xff);
+        EXPECT_EQ(bytes[3], c.expected[0] >> 24);
+    }
+    EXPECT_TRUE(g_lines.empty());
+}
+
+TEST_F(ImageDecodersTest, BytesThatAreNotAPngPrintBothMessagesAndReportMinusOne)
+{
+    const std::string text = "GIF89a this is not a PNG at all";
+    ExpectFailed(Png_Decode(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    ASSERT_EQ(g_lines.size(), 2u);
+    EXPECT_EQ(g_lines[0], "Not a PNG\n");
+    EXPECT_EQ(g_lines[1], "ReadPNG :: a PNG error occured\n");
+
+    int width = 0, height = 0;
+    EXPECT_FALSE(Png_GetSize(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 1, width, height));
+    EXPECT_EQ(width, -1);
+    EXPECT_EQ(height, -1);
+}
+
+TEST_F(ImageDecodersTest, PngSizeComesFromTheHeaderDividedByTheScale)
+{
+    PngSpec spec{256, 128, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<uint8_t>(256 * 128, 9), {}, {}};
+    const std::vector<uint8_t> file = WritePng(spec);
+    const struct { int scale, width, height; } cases[] = {{1, 256, 128}, {2, 128, 64}, {4, 64, 32}};
+    for (const auto& c : cases) {
+        int width = 0, height = 0;
+        // Only the header is needed: the first hundred bytes hold it.
+        EXPECT_TRUE(Png_GetSize(file.data(), 100, c.scale, width, height));
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
+}
+
+TEST_F(ImageDecodersTest, ScaledPngIsHalvedWithABoxFilterDroppingRemainders)
+{
+    // 4 x 2 RGBA: the left 2x2 block averages to (1+2+3+4)/4 = 2 (remainder dropped) in every channel,
+    // the right one to red 401/4 = 100 and alpha 1018/4 = 254.
+    PngSpec spec{4, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, false,
+                 {1, 1, 1, 1, 2, 2, 2, 2, 100, 0, 0, 255, 100, 0, 0, 255,
+                  3, 3, 3, 3, 4, 4, 4, 4, 100, 0, 0, 255, 101, 0, 0, 253}, {}, {}};
+    const std::vector<uint8_t> file = WritePng(spec);
+    const DecodedImage halved = Png_Decode(file.data(), file.size(), 2);
+    ASSERT_TRUE(halved.Ok());
+    EXPECT_EQ(halved.width, 2);
+    EXPECT_EQ(halved.height, 1);
+    EXPECT_EQ(halved.pixels, (std::vector<uint32_t>{0x02020202, 0xFE640000}));
+
+    // A scale of 8 stops once a side is below 2 pixels.
+    const DecodedImage reduced = Png_Decode(file.data(), file.size(), 8);
+    EXPECT_EQ(reduced.width, 2);
+    EXPECT_EQ(reduced.height, 1);
+}
+
+TEST(ImageHalving, OddSizesTakeTheBlockAtTheFixedPointStep)
+{
+    // 5 x 3: new size 2 x 1; the step is 65536 * 5 / 2, so column 1 starts at source column 2.
+    DecodedImage image{5, 3, {}};
+    for (uint32_t i = 0; i < 15; ++i)
+        image.pixels.push_back(i * 4);
+    Png_HalveImage(image);
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.height, 1);
+    EXPECT_EQ(image.pixels, (std::vector<uint32_t>{(0 + 4 + 20 + 24) / 4, (8 + 12 + 28 + 32) / 4}));
+}
+
+TEST_F(ImageDecodersTest, JpegGreyAndColourDecodeOpaque)
+{
+    const std::vector<uint8_t> grey = WriteJpeg(8, 8, 1, std::vector<uint8_t>(64, 128));
+    const DecodedImage greyImage = Jpeg_Decode(grey.data(), grey.size());
+    ASSERT_TRUE(greyImage.Ok());
+    EXPECT_EQ(greyImage.width, 8);
+    EXPECT_EQ(greyImage.height, 8);
+    for (uint32_t pixel : greyImage.pixels)
+        ASSERT_EQ(pixel, 0xFF808080);
+
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < 16 * 8; ++i)
+        rgb.insert(rgb.end(), {200, 100, 50});
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive);
+        const std::vector<uint8_t> file = WriteJpeg(16, 8, 3, rgb, progressive);
+        const DecodedImage image = Jpeg_Decode(file.data(), file.size());
+        ASSERT_TRUE(image.Ok());
+        EXPECT_EQ(image.width, 16);
+        EXPECT_EQ(image.height, 8);
+        for (uint32_t pixel : image.pixels) {
+            ASSERT_EQ(pixel >> 24, 255u);
+            ASSERT_NEAR(int(pixel >> 16 & 0xff), 200, 2);
+            ASSERT_NEAR(int(pixel >> 8 & 0xff), 100, 2);
+            ASSERT_NEAR(int(pixel & 0xff), 50, 2);
+        }
+    }
+}
+
+TEST_F(ImageDecodersTest, GifTransparentIndexClearsAlphaAndKeepsThePaletteColour)
+{
+    std::vector<uint8_t> palette;
+    for (int i = 0; i < 8; ++i)
+        palette.insert(palette.end(), {uint8_t(i * 10), uint8_t(i * 20), uint8_t(i * 30)});
+    const std::vector<uint8_t> raster = {5, 1, 5, 2, 0, 7};
+    for (int transparent : {5, -1}) {
+        SCOPED_TRACE(transparent);
+        const std::vector<uint8_t> file = WriteGif({3, 2, 0, 0, 3, 2, palette, {}, raster, transparent});
+        const DecodedImage image = Gif_Decode(file.data(), file.size());
+        ASSERT_TRUE(image.Ok());
+        ASSERT_EQ(image.pixels.size(), raster.size());
+        for (size_t i = 0; i < raster.size(); ++i) {
+            const uint32_t index = raster[i];
+            const uint32_t alpha = int(index) == transparent ? 0 : 255;
+            EXPECT_EQ(image.pixels[i], alpha << 24 | (index * 10) << 16 | (index * 20) << 8 | (index * 30)) << i;
+        }
+    }
+}
+
+TEST_F(ImageDecodersTest, GifFirstImageIsComposedAtItsPlaceWithItsOwnMap)
+{
+    // A 1 x 2 image at (2,1) on a 4 x 3 screen, with only a local colour map.
+    const std::vector<uint8_t> local = {9, 8, 7, 1, 2, 3};
+    const std::vector<uint8_t> file = WriteGif({4, 3, 2, 1, 1, 2, {}, local, {1, 0}, -1});
+    const DecodedImage image = Gif_Decode(file.data(), file.size());
+    ASSERT_TRUE(image.Ok());
+    EXPECT_EQ(image.width, 4);
+    EXPECT_EQ(image.height, 3);
+    std::vector<uint32_t> expected(12, 0);
+    expected[1 * 4 + 2] = 0xFF010203;
+    expected[2 * 4 + 2] = 0xFF090807;
+    EXPECT_EQ(image.pixels, expected);
+}
+
+struct DecoderCase {
+    const char* name;
+    DecodedImage (*decode)(const uint8_t*, size_t);
+    std::vector<uint8_t> file;
+    size_t trailingBytesWithoutPixels;   // a truncation inside these may still decode
+};
+
+DecodedImage DecodePng(const uint8_t* data, size_t size) { return Png_Decode(data, size); }
+
+std::vector<DecoderCase> ValidFiles()
+{
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < 24 * 24; ++i)
+        rgb.insert(rgb.end(), {uint8_t(i), uint8_t(i * 3), uint8_t(i * 7)});
+    std::vector<uint8_t> raster(16 * 16);
+    for (size_t i = 0; i < raster.size(); ++i)
+        raster[i] = uint8_t(i % 4);
+    return {
+        {"png", DecodePng, WritePng({24, 24, PNG_COLOR_TYPE_RGB, 8, false, rgb, {}, {}}), 12},
+        {"jpeg", Jpeg_Decode, WriteJpeg(24, 24, 3, rgb), 0},
+        {"progressive jpeg", Jpeg_Decode, WriteJpeg(24, 24, 3, rgb, true), 0},
+        {"gif", Gif_Decode, WriteGif({16, 16, 0, 0, 16, 16, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}, {}, raster, 2}), 0},
+    };
+}
+
+TEST_F(ImageDecodersTest, EveryTruncationOfEveryFormatFailsCleanly)
+{
+    for (const DecoderCase& c : ValidFiles()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.decode(c.file.data(), c.file.size()).Ok());
+        for (size_t length = 0; length < c.file.size(); ++length) {
+            // Each prefix is copied so that a read past its end is seen by the sanitizers.
+            const std::vector<uint8_t> prefix(c.file.begin(), c.file.begin() + std::ptrdiff_t(length));
+            const DecodedImage image = c.decode(prefix.data(), prefix.size());
+            if (image.Ok()) {
+                // Only the PNG end chunk, which the reader does not need, may be missing.
+                EXPECT_GE(length + c.trailingBytesWithoutPixels, c.file.size()) << length;
+                EXPECT_EQ(image.pixels.size(), size_t(image.width) * size_t(image.height));
+            } else {
+                ExpectFailed(image);
+            }
+        }
+    }
+}
+
+TEST_F(ImageDecodersTest, DamagedBytesFailOrDecodeToAWholeImage)
+{
+    for (const DecoderCase& c : ValidFiles()) {
+        SCOPED_TRACE(c.name);
+        for (size_t at = 0; at < c.file.size(); at += 3) {
+            std::vector<uint8_t> damaged = c.file;
+            damaged[at] ^= 0xA5;
+            const DecodedImage image = c.decode(damaged.data(), damaged.size());
+            if (image.Ok())
+                EXPECT_EQ(image.pixels.size(), size_t(image.width) * size_t(image.height));
+            else
+                ExpectFailed(image);
+        }
+    }
+    // Each decoder refuses the others' files.
+    const std::vector<DecoderCase> files = ValidFiles();
+    ExpectFailed(Jpeg_Decode(files[0].file.data(), files[0].file.size()));
+    ExpectFailed(Gif_Decode(files[1].file.data(), files[1].file.size()));
+    ExpectFailed(Png_Decode(files[3].file.data(), files[3].file.size()));
+}
+
+TEST_F(ImageDecodersTest, FuzzCorpusFilesDecodeAsTheirNamesSay)
+{
+    // Files named valid_* decode to a whole image; every other file is refused.
+    const std::filesystem::path folder = std::filesystem::path(GS_SOURCE_DIR) / "tests/fuzz_corpus/image";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const bool valid = name.rfind("valid_", 0) == 0;
+        const DecodedImage png = Png_Decode(bytes.data(), bytes.size());
+        const DecodedImage jpeg = Jpeg_Decode(bytes.data(), bytes.size());
+        const DecodedImage gif = Gif_Decode(bytes.data(), bytes.size());
+        EXPECT_EQ(int(png.Ok()) + int(jpeg.Ok()) + int(gif.Ok()), valid ? 1 : 0);
+        ++files;
+    }
+    EXPECT_GE(files, 6);
+}
+
+}  // namespace
