@@ -23,6 +23,7 @@ public:
     void Seek(int32_t, float) override {}
     float Position(int32_t, const AudioSound&, bool) override { return 0.0f; }
     void Tick() override {}
+    void Shutdown() override {}
 };
 
 UnwiredFrameRate g_unwiredFrameRate;

@@ -18,6 +18,8 @@ public:
     virtual float Position(int32_t source, const AudioSound& sound, bool loop) = 0;
     // Finishes the voices whose streams ended.
     virtual void Tick() = 0;
+    // Ends the decoders' work on the sources (before the sources are deleted).
+    virtual void Shutdown() = 0;
 };
 
 AudioStreamService& AudioStreams();

@@ -20,6 +20,7 @@ bool OwnsSource(const AudioVoice& voice)
 void DeleteSources()
 {
     AudioState& state = AudioState_Get();
+    AudioStreams().Shutdown();
     for (ALuint source : state.sources) alSourcei(source, AL_BUFFER, 0);
     if (!state.sources.empty()) alDeleteSources(ALsizei(state.sources.size()), state.sources.data());
     state.sources.clear();

@@ -11,15 +11,9 @@
 
 namespace {
 
-struct MemoryReader {
-    const uint8_t* bytes;
-    size_t size;
-    size_t position;
-};
-
 size_t ReadMemory(void* out, size_t itemSize, size_t count, void* source)
 {
-    auto* reader = static_cast<MemoryReader*>(source);
+    auto* reader = static_cast<OggMemoryReader*>(source);
     if (itemSize == 0) return 0;
     const size_t left = reader->size - reader->position;
     const size_t n = std::min(count * itemSize, left);
@@ -31,7 +25,7 @@ size_t ReadMemory(void* out, size_t itemSize, size_t count, void* source)
 // Positions past the end stop at the end and answer -1.
 int SeekMemory(void* source, ogg_int64_t offset, int whence)
 {
-    auto* reader = static_cast<MemoryReader*>(source);
+    auto* reader = static_cast<OggMemoryReader*>(source);
     uint64_t target;
     switch (whence) {
     case SEEK_SET: target = uint64_t(offset); break;
@@ -49,16 +43,26 @@ int SeekMemory(void* source, ogg_int64_t offset, int whence)
 
 int CloseMemory(void*) { return 0; }
 
-long TellMemory(void* source) { return long(static_cast<MemoryReader*>(source)->position); }
+long TellMemory(void* source) { return long(static_cast<OggMemoryReader*>(source)->position); }
 
 constexpr ov_callbacks kMemoryCallbacks = {ReadMemory, SeekMemory, CloseMemory, TellMemory};
+
+}  // namespace
+
+int Ogg_OpenMemory(OggMemoryReader& reader, OggVorbis_File* file)
+{
+    reader.position = 0;
+    return ov_open_callbacks(&reader, file, nullptr, 0, kMemoryCallbacks);
+}
+
+namespace {
 
 // An open decoder that is cleared when it goes out of scope.
 class Decoder {
 public:
     Decoder(const uint8_t* bytes, size_t size) : m_reader{bytes, size, 0}
     {
-        m_error = ov_open_callbacks(&m_reader, &m_file, nullptr, 0, kMemoryCallbacks);
+        m_error = Ogg_OpenMemory(m_reader, &m_file);
     }
     explicit Decoder(FILE* file)
     {
@@ -87,7 +91,7 @@ public:
     }
 
 private:
-    MemoryReader m_reader{nullptr, 0, 0};
+    OggMemoryReader m_reader{nullptr, 0, 0};
     OggVorbis_File m_file{};
     int m_error = 0;
 };

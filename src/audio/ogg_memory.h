@@ -11,6 +11,18 @@
 // claims more is refused as a failed allocation.
 constexpr int64_t kOggMaxDecodedBytes = int64_t(256) << 20;
 
+struct OggVorbis_File;
+
+// An Ogg image in memory read through the decoder's callbacks; the bytes are not owned.
+struct OggMemoryReader {
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+    size_t position = 0;
+};
+
+// Opens the decoder on the reader (from its first byte): the decoder's code, 0 when it opened.
+int Ogg_OpenMemory(OggMemoryReader& reader, OggVorbis_File* file);
+
 struct OggInfo {
     int32_t channels = 0;
     int32_t sampleRate = 0;

@@ -6,7 +6,9 @@
 #include <iterator>
 
 #include "audio/audio_state.h"
+#include "audio/audio_streams.h"
 #include "audio/audio_system.h"
+#include "audio/ogg_streams.h"
 
 namespace audio_test {
 
@@ -181,6 +183,7 @@ void AudioTest::SetUp()
 {
     Audio_ResetState();
     AudioFrameRate_Install(&m_frameRate);
+    AudioStreams_Install(&Ogg_Streams());
     Audio_SetSystemFlag(true);
     Audio_Init();
 }
@@ -188,6 +191,7 @@ void AudioTest::SetUp()
 void AudioTest::TearDown()
 {
     Audio_ResetState();
+    AudioStreams_Install(nullptr);
     AudioFrameRate_Install(nullptr);
 }
 

@@ -62,7 +62,7 @@ public:
 };
 
 // Each test starts with the audio system just started on the loopback device's context, at 60
-// frames per second, with no sounds; it is shut down again afterwards.
+// frames per second, with the decode threads installed and no sounds; it is shut down again afterwards.
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -2,7 +2,9 @@
 
 #include "audio/audio_device.h"
 #include "audio/audio_frame_rate.h"
+#include "audio/audio_streams.h"
 #include "audio/audio_system.h"
+#include "audio/ogg_streams.h"
 #include "audio/openal/openal_device.h"
 #include "runner/app/frame_timer.h"
 #include "runner/app/services/audio_tick_service.h"
@@ -39,4 +41,5 @@ void Audio_Wire()
     if (!Audio_DeviceInstalled()) Audio_SetDevice(&OpenAl_Device());
     AudioTick_Install(&g_tick);
     AudioFrameRate_Install(&g_frameRate);
+    AudioStreams_Install(&Ogg_Streams());
 }

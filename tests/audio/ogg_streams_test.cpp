@@ -1,0 +1,255 @@
+// Compressed and streamed Ogg sounds fed to their sources by the decode threads.
+#include <AL/al.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "audio/audio_gain.h"
+#include "audio/audio_state.h"
+#include "audio/audio_system.h"
+#include "audio/audio_test_kit.h"
+#include "audio/audio_voices.h"
+#include "audio/console_lines.h"
+
+namespace audio_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRate = LoopbackAudioDevice::kSampleRate;
+
+std::string FixturePath(const char* name) { return std::string(GS_SOURCE_DIR) + "/tests/audio/data/" + name; }
+
+SoundSpec Compressed(const char* name, const char* fixture)
+{
+    return {.name = name, .kind = kKindCompressed, .bytes = ReadFixture(fixture), .fileName = fixture};
+}
+
+// The longest run of left-channel frames that are all but silent.
+size_t LongestQuietRun(const std::vector<float>& samples)
+{
+    size_t longest = 0, run = 0;
+    for (size_t i = 0; i < samples.size(); i += 2) {
+        run = std::fabs(samples[i]) < 1e-3f ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+std::vector<float> Frames(const std::vector<float>& samples, size_t from, size_t to)
+{
+    return {samples.begin() + std::ptrdiff_t(2 * from), samples.begin() + std::ptrdiff_t(2 * to)};
+}
+
+class StreamsTest : public AudioTest {
+protected:
+    // Waits until the source of every stream voice has both its buffers queued and none played:
+    // at most two seconds for a stream to start or for played buffers to be refilled, a tenth of a
+    // second for a stream near its end (one buffer left).
+    static void WaitForRefills()
+    {
+        const auto start = Clock::now();
+        for (;;) {
+            bool waitLong = false, waitShort = false;
+            const AudioState& state = AudioState_Get();
+            for (const auto& voice : state.voices) {
+                if (!voice->active || !voice->decodedByStream) continue;
+                ALint processed = 0, queued = 0;
+                alGetSourcei(state.sources[size_t(voice->sourceIndex)], AL_BUFFERS_PROCESSED, &processed);
+                alGetSourcei(state.sources[size_t(voice->sourceIndex)], AL_BUFFERS_QUEUED, &queued);
+                waitLong = waitLong || processed != 0 || queued == 0;
+                waitShort = waitShort || queued == 1;
+            }
+            const auto waited = Clock::now() - start;
+            if (waitLong ? waited > std::chrono::seconds(2) : (!waitShort || waited > std::chrono::milliseconds(100)))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // Renders in chunks shorter than one buffer, letting the threads refill between chunks as a
+    // sound card's steady pace would.
+    std::vector<float> RenderFed(size_t frames)
+    {
+        std::vector<float> out;
+        out.reserve(frames * 2);
+        while (frames > 0) {
+            WaitForRefills();
+            const size_t chunk = std::min<size_t>(frames, 1024);
+            const std::vector<float> part = Render(chunk);
+            out.insert(out.end(), part.begin(), part.end());
+            frames -= chunk;
+        }
+        return out;
+    }
+    // Ticks every few milliseconds until the voice is no longer playing; false after two seconds.
+    static bool TickUntilFinished(int32_t id)
+    {
+        const auto start = Clock::now();
+        while (Clock::now() - start < std::chrono::seconds(2)) {
+            Audio_Tick();
+            if (!Audio_IsPlaying(id)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    template <typename Condition>
+    static bool WaitFor(Condition condition)
+    {
+        const auto start = Clock::now();
+        while (!condition()) {
+            if (Clock::now() - start > std::chrono::seconds(2)) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+};
+
+TEST_F(StreamsTest, ALoopingStreamRendersWithoutAGapAcrossItsLoopPoint)
+{
+    struct Case {
+        const char* fixture;
+        double frequency, seconds, renderSeconds;
+    };
+    const Case cases[] = {
+        {"tone_1khz_half_s_mono.ogg", 1000.0, 0.5, 1.25},
+        {"tone_440hz_1s_stereo.ogg", 440.0, 1.0, 1.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        LoadSounds({Compressed("loop", c.fixture)});
+        const int32_t id = Audio_PlaySound(0, 1.0f, true);
+        ASSERT_GE(id, kFirstVoiceId);
+        const std::vector<float> out = RenderFed(size_t(c.renderSeconds * kRate));
+        Audio_Tick();
+        EXPECT_TRUE(Audio_IsPlaying(id));
+        EXPECT_LT(LongestQuietRun(out), 8u) << "the loop point left a silent gap";
+        const double expected = 2.0 * c.frequency * c.renderSeconds;
+        EXPECT_NEAR(ZeroCrossings(out), expected, expected * 0.01) << "every period of every pass is there";
+        Audio_StopAll(true);
+        ASSERT_TRUE(TickUntilFinished(id));
+    }
+}
+
+TEST_F(StreamsTest, AStreamThatEndsIsFinishedByATickOnceItsChannelCloses)
+{
+    LoadSounds({Compressed("once", "tone_1khz_half_s_mono.ogg")});
+    const int32_t id = Audio_PlaySound(0, 1.0f, false);
+    ASSERT_GE(id, kFirstVoiceId);
+    const std::vector<float> head = RenderFed(size_t(0.4 * kRate));
+    Audio_Tick();
+    EXPECT_TRUE(Audio_IsPlaying(id)) << "still sounding";
+    EXPECT_GT(Rms(Frames(head, size_t(0.3 * kRate), size_t(0.4 * kRate))), 0.1);
+    const std::vector<float> tail = RenderFed(size_t(0.25 * kRate));
+    EXPECT_GT(Rms(Frames(tail, 0, size_t(0.09 * kRate))), 0.1);
+    EXPECT_LT(Rms(Frames(tail, size_t(0.11 * kRate), size_t(0.25 * kRate))), 1e-4) << "no second pass";
+    EXPECT_TRUE(TickUntilFinished(id));
+    EXPECT_EQ(Audio_GetTrackPos(id), 0.0f);
+}
+
+TEST_F(StreamsTest, AStoppedStreamFallsSilentAndItsVoiceFinishes)
+{
+    // Stopped before its thread took up the play, and stopped while sounding.
+    for (const size_t framesBeforeStop : {size_t(0), size_t(0.1 * kRate)}) {
+        SCOPED_TRACE(framesBeforeStop);
+        LoadSounds({Compressed("loop", "tone_1khz_half_s_mono.ogg")});
+        const int32_t id = Audio_PlaySound(0, 1.0f, true);
+        ASSERT_GE(id, kFirstVoiceId);
+        if (framesBeforeStop > 0) {
+            EXPECT_GT(Rms(RenderFed(framesBeforeStop)), 0.1);
+        }
+        Audio_StopVoice(Audio_FindVoice(id), true);
+        EXPECT_TRUE(TickUntilFinished(id));
+        EXPECT_EQ(Rms(RenderFed(4410)), 0.0);
+    }
+}
+
+TEST_F(StreamsTest, TrackPositionFollowsPlayingAndSeeking)
+{
+    LoadSounds({Compressed("noise", "noise_1500ms_mono.ogg")});
+    const int32_t id = Audio_PlaySound(0, 1.0f, false);
+    ASSERT_GE(id, kFirstVoiceId);
+    RenderFed(size_t(0.3 * kRate));
+    EXPECT_NEAR(Audio_GetTrackPos(id), 0.3, 0.005);
+    Audio_SetTrackPos(id, 1.0f);
+    // Until the thread takes up the seek, the old stream's position counts from the new start.
+    ASSERT_TRUE(WaitFor([&] { return std::fabs(Audio_GetTrackPos(id) - 1.0f) < 0.001f; }));
+    RenderFed(size_t(0.2 * kRate));
+    EXPECT_NEAR(Audio_GetTrackPos(id), 1.2, 0.005);
+    // The rest of the stream after the seek: 0.3 s, then silence and the voice finishes.
+    const std::vector<float> rest = RenderFed(size_t(0.4 * kRate));
+    EXPECT_GT(Rms(Frames(rest, 0, size_t(0.25 * kRate))), 0.01);
+    EXPECT_LT(Rms(Frames(rest, size_t(0.32 * kRate), size_t(0.4 * kRate))), 1e-4);
+    EXPECT_TRUE(TickUntilFinished(id));
+}
+
+TEST_F(StreamsTest, APausedStreamIsSilentUntilResumed)
+{
+    // Paused before its thread took up the play, and paused while sounding.
+    for (const size_t framesBeforePause : {size_t(0), size_t(2048)}) {
+        SCOPED_TRACE(framesBeforePause);
+        LoadSounds({Compressed("loop", "tone_1khz_half_s_mono.ogg")});
+        const int32_t id = Audio_PlaySound(0, 1.0f, true);
+        ASSERT_GE(id, kFirstVoiceId);
+        if (framesBeforePause > 0) RenderFed(framesBeforePause);
+        Audio_PauseSound(id);
+        ASSERT_TRUE(WaitFor([&] { return Audio_IsPaused(id); }));
+        const float pausedAt = Audio_GetTrackPos(id);
+        EXPECT_EQ(Rms(RenderFed(4410)), 0.0);
+        EXPECT_EQ(Audio_GetTrackPos(id), pausedAt);
+        Audio_Tick();
+        EXPECT_TRUE(Audio_IsPlaying(id)) << "a pause does not end the voice";
+        Audio_ResumeSound(id);
+        EXPECT_GT(Rms(RenderFed(4410)), 0.1);
+        EXPECT_NEAR(Audio_GetTrackPos(id), pausedAt + 0.1f, 0.005);
+        Audio_StopAll(true);
+        ASSERT_TRUE(TickUntilFinished(id));
+    }
+}
+
+TEST_F(StreamsTest, EveryDecodeThreadFeedsItsSourcesAtOnce)
+{
+    LoadSounds({Compressed("loop", "tone_440hz_1s_stereo.ogg")});
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 8; ++i) ids.push_back(Audio_PlaySound(0, 1.0f, true));
+    RenderFed(size_t(0.5 * kRate));
+    Audio_Tick();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Audio_FindVoice(ids[i])->sourceIndex, int32_t(i));
+        EXPECT_TRUE(Audio_IsPlaying(ids[i]));
+        EXPECT_NEAR(Audio_GetTrackPos(ids[i]), 0.5, 0.005) << "fed without running dry";
+    }
+    Audio_StopAll(true);
+    for (const int32_t id : ids) EXPECT_TRUE(TickUntilFinished(id));
+}
+
+TEST_F(StreamsTest, AStreamedSoundPlaysFromItsFileAndAMissingFileEndsItsVoice)
+{
+    const std::string present = FixturePath("tone_1khz_half_s_mono.ogg");
+    const std::string missing = FixturePath("no_such_sound.ogg");
+    LoadSounds({{.name = "present", .kind = kKindStreamed, .bytes = {}, .fileName = present},
+                {.name = "missing", .kind = kKindStreamed, .bytes = {}, .fileName = missing}});
+    ConsoleLines lines;
+    const int32_t good = Audio_PlaySound(0, 1.0f, false);
+    EXPECT_GT(Rms(Frames(RenderFed(size_t(0.3 * kRate)), size_t(0.1 * kRate), size_t(0.3 * kRate))), 0.1);
+    const int32_t bad = Audio_PlaySound(1, 1.0f, false);
+    ASSERT_GE(bad, kFirstVoiceId);
+    EXPECT_TRUE(TickUntilFinished(bad));
+    EXPECT_TRUE(lines.Contains("(1): Could not open Ogg file " + missing + "\n")) << lines.Text();
+    EXPECT_TRUE(Audio_IsPlaying(good));
+}
+
+TEST_F(StreamsTest, DamagedCompressedDataEndsItsVoiceWithTheDecodersMessage)
+{
+    LoadSounds({{.name = "damaged", .kind = kKindCompressed, .bytes = std::vector<uint8_t>(64, 7)}});
+    ConsoleLines lines;
+    const int32_t id = Audio_PlaySound(0, 1.0f, true);
+    ASSERT_GE(id, kFirstVoiceId);
+    EXPECT_TRUE(TickUntilFinished(id));
+    EXPECT_TRUE(lines.Contains("(0): ov_open_callbacks error -")) << lines.Text();
+    EXPECT_EQ(Rms(Render(4410)), 0.0);
+}
+
+}  // namespace
+}  // namespace audio_test
