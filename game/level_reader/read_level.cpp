@@ -1,0 +1,393 @@
+// level_controller_read_level(wall_list): builds a level's contents from the INI text in the level
+// controller's temp_ini. For every layer k and group g below max_layers it reads, in this order, the
+// walls, the enemies, the up, down, left and right triangles and the path of (k, g); each becomes
+// one record in the lists of the layer's wall controller, made the first time a count of the layer
+// is not zero. A few wall types create their instance at once instead. The numbers passed to
+// SetLine are the script's source lines, which error reports show.
+#include <string>
+
+#include "core/instance.h"
+#include "core/script_trace.h"
+#include "core/value_convert.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/level_reader/level_reader_calls.h"
+#include "game/level_reader/level_variables.h"
+#include "runner/rooms/rooms_state.h"
+
+namespace {
+
+namespace slot = level_slot;
+namespace asset = level_asset;
+
+constexpr const char* kEntryName = "ksl_Script_level_controller_read_level";
+
+class LevelRead {
+public:
+    LevelRead(CInstance* self, ScriptTraceScope& frame, const ScriptValue& layers)
+        : m_self(self), m_frame(frame), m_layers(layers)
+    {
+        LevelBuiltins_Resolve(m_builtins);
+    }
+
+    void Run()
+    {
+        Line(2);
+        m_outline = Global_Real(global_slot::outline_walls);
+        Line(3);
+        OpenLevelText();
+        Line(4);
+        Set(slot::k, 0.0);
+        while (Real_Less(Get(slot::k), Get(slot::max_layers))) {
+            Line(5);
+            Set(slot::g, 0.0);
+            while (Real_Less(Get(slot::g), Get(slot::max_layers))) {
+                ReadWalls();
+                ReadEnemies();
+                ReadTriangles(kUp);
+                ReadTriangles(kDown);
+                ReadTriangles(kLeft);
+                ReadTriangles(kRight);
+                ReadPath();
+                Line(5);
+                Set(slot::g, Get(slot::g) + 1.0);
+            }
+            Line(4);
+            Set(slot::k, Get(slot::k) + 1.0);
+        }
+        Line(383);
+        CloseLevelText();
+    }
+
+private:
+    // One triangle direction: the texts it reads, its count variable, its stored code and the
+    // first source line of its section.
+    struct Triangles {
+        int32_t countSlot;
+        const char* countSection;
+        const char* countPrefix;
+        const char* xSection;
+        const char* ySection;
+        const char* flagSection;
+        const char* masterSection;
+        double code;
+        int32_t firstLine;
+    };
+    static constexpr Triangles kUp{slot::max_tri_up, "max triangle vert", "max tri up ", "x tri up ", "y tri up ",
+                                   "tri subgroup ", "tri subgroup master ", 3.0, 250};
+    static constexpr Triangles kDown{slot::max_tri_down, "max triangle vert", "max tri down ", "x tri down ",
+                                     "y tri down ", "tri subgroup ", "tri subgroup master ", 4.0, 276};
+    static constexpr Triangles kLeft{slot::max_tri_left, "max triangle hor", "max tri left ", "x tri left ",
+                                     "y tri left ", "tri90 subgroup ", "tri90 subgroup master ", 5.0, 302};
+    static constexpr Triangles kRight{slot::max_tri_right, "max triangle hor", "max tri right ", "x tri right ",
+                                      "y tri right ", "tri90 subgroup ", "tri90 subgroup master ", 6.0, 328};
+
+    void Line(int32_t line) { m_frame.SetLine(line); }
+    double Get(int32_t variable) const { return Self_Real(m_self, variable); }
+    void Set(int32_t variable, double value) { Self_SetReal(m_self, variable, value); }
+    double Controller() const { return Self_ElementReal(m_self, slot::current_wall, Get(slot::k)); }
+    std::string Section(const char* prefix) const { return Pair_Section(prefix, Get(slot::k), Get(slot::g)); }
+    std::string ItemKey() const { return Counter_Text(Get(slot::i)); }
+    double GroupValue(const char* prefix) const { return Ini_Real(Section(prefix), "0", 0.0); }
+    double ItemValue(const char* prefix, double fallback) const { return Ini_Real(Section(prefix), ItemKey(), fallback); }
+
+    void Append(int32_t line, int32_t list, double value)
+    {
+        Line(line);
+        Target_ListAdd(m_self, m_builtins, Controller(), list, value);
+    }
+    void SetGroupElement(int32_t line, int32_t array, double value)
+    {
+        Line(line);
+        Target_SetElementReal(Controller(), array, Get(slot::g), value);
+    }
+    void CountRecord(int32_t line)
+    {
+        Line(line);
+        Target_AddReal(Controller(), slot::num, 1.0);
+    }
+    void Create(int32_t line, int32_t object)
+    {
+        Line(line);
+        Instance_CreateAt(m_self, m_builtins, Get(slot::xx), Get(slot::qm), object);
+    }
+
+    void OpenLevelText()
+    {
+        ScriptValue result = ScriptValue::MakeUndefined();
+        ScriptValue* arguments[] = {m_self->GetSlot(slot::temp_ini)};
+        Builtin_Call(m_self, m_self, &result, 1, m_builtins.iniOpenFromString, arguments);
+        result.Release();
+    }
+
+    void CloseLevelText()
+    {
+        ScriptValue result = ScriptValue::MakeUndefined();
+        Builtin_Call(m_self, m_self, &result, 0, m_builtins.iniClose, nullptr);
+        result.Release();
+    }
+
+    // A section's count, and the layer set-up: the first count of a layer that is not zero gives it
+    // its wall controller, reads its room type and lists the layer in argument0.
+    double ReadCount(int32_t countSlot, const char* countSection, const char* countPrefix, int32_t firstLine)
+    {
+        Line(firstLine);
+        Set(countSlot, Ini_Real(countSection, Section(countPrefix), 0.0));
+        Line(firstLine + 1);
+        if (!Real_IsZero(Get(countSlot)) && !Real_IsTrue(Self_ElementReal(m_self, slot::wall_check, Get(slot::k)))) {
+            Line(firstLine + 2);
+            if (!Real_IsZero(Controller() - asset::obj_wall_controller)) {
+                Line(firstLine + 3);
+                const double id = Instance_CreateAt(m_self, m_builtins, m_self->x, m_self->y, asset::obj_wall_controller);
+                Self_SetElementReal(m_self, slot::current_wall, Get(slot::k), id);
+                Line(firstLine + 4);
+                const double roomType = Ini_Real("room type " + Counter_Text(Get(slot::k)), "0", 0.0);
+                Target_SetReal(Controller(), slot::room_type, roomType);
+            }
+            Line(firstLine + 6);
+            Self_SetElementReal(m_self, slot::wall_check, Get(slot::k), 1.0);
+            Line(firstLine + 7);
+            List_Add(m_self, m_builtins, m_layers, Get(slot::k));
+        }
+        return Get(countSlot);
+    }
+
+    void ReadWalls()
+    {
+        ReadCount(slot::max_wall, "max wall", "max wall ", 6);
+        Line(15);
+        if (Real_IsZero(Get(slot::max_wall))) return;
+        Line(16);
+        Set(slot::i, 0.0);
+        while (Real_Less(Get(slot::i), Get(slot::max_wall))) {
+            Line(17);
+            Set(slot::xx, ItemValue("x wall ", 0.0));
+            Line(18);
+            Set(slot::qm, ItemValue("y wall ", 0.0));
+            Line(19);
+            Set(slot::wall_type, ItemValue("wall type ", 7.0));
+            PlaceWall();
+            Line(16);
+            Set(slot::i, Get(slot::i) + 1.0);
+        }
+    }
+
+    void PlaceWall()
+    {
+        Line(20);
+        if (Real_IsZero(Get(slot::wall_type))) FullWallEntry(21, false);
+        Line(40);
+        if (Real_Less(Get(slot::wall_type), 3.0) && !Real_IsZero(Get(slot::wall_type))) FullWallEntry(41, true);
+        Line(60);
+        if (!Real_Above(Get(slot::wall_type), 2.0)) return;
+        Line(61);
+        switch (Real_TruncateToInt32(Get(slot::wall_type))) {
+        case 5:
+            Create(63, asset::obj_player);
+            break;
+        case 6:
+            Create(66, asset::obj_gelShape_2);
+            Line(67);
+            Global_SetReal(global_slot::hard_mode, 1.0);
+            break;
+        case 7:
+            Line(70);
+            if (!Real_IsTrue(Global_Real(global_slot::hard_mode)) && !Real_IsTrue(Global_Real(global_slot::coop_mode))) {
+                Create(71, asset::obj_ghostbody_powerup);
+                break;
+            }
+            Line(73);
+            if (!Real_IsTrue(Global_Real(global_slot::ghost_spawn_swap))) Create(74, asset::obj_gelShape_2);
+            break;
+        case 8:
+            Line(79);
+            ShortWallEntry(Real_IsZero(Get(slot::k)) ? 80 : 92, Real_IsZero(Get(slot::k)) ? 30.0 : 0.0, false);
+            break;
+        case 9: ShortWallEntry(106, 0.0, true); break;
+        case 10: {
+            Line(119);
+            const int32_t room = RoomsState_Get().currentRoomIndex;
+            const bool zoomsOut = room == asset::room_trapped1 || room == asset::room_level_editor_build;
+            Create(zoomsOut ? 120 : 122, zoomsOut ? asset::obj_camera_zoomout : asset::obj_camera_1280to1920_multi);
+            Line(124);
+            Target_AddReal(Controller(), slot::active_walls, 1.0);
+            break;
+        }
+        case 11: ShortWallEntry(127, 0.0, true); break;
+        case 12: ShortWallEntry(140, 0.0, true); break;
+        case 13: ShortWallEntry(153, 0.0, true); break;
+        case 14: ShortWallEntry(166, 0.0, true); break;
+        case 15:
+            Create(179, asset::obj_lethal_circle);
+            break;
+        case 16: ShortWallEntry(182, 0.0, true); break;
+        case 17:
+            Line(195);
+            if (Real_TruncateToInt32(Global_Real(global_slot::hard_mode)) > 0 ||
+                Real_TruncateToInt32(Global_Real(global_slot::coop_mode)) > 0)
+                Create(196, asset::obj_gelShape_2);
+            break;
+        case 18: ShortWallEntry(200, 0.0, true); break;
+        default:
+            break;
+        }
+    }
+
+    // The wall entry of wall type 0 (code 33) and of the other types below 3 (the type read again),
+    // with all seven group settings.
+    void FullWallEntry(int32_t firstLine, bool storesOwnType)
+    {
+        Append(firstLine, slot::xx, Get(slot::xx));
+        Append(firstLine + 1, slot::qm, Get(slot::qm));
+        Append(firstLine + 2, slot::draw, 0.0);
+        Append(firstLine + 3, slot::spawned, 0.0);
+        Append(firstLine + 4, slot::painted, 0.0);
+        Line(firstLine + 5);
+        const double code = storesOwnType ? ItemValue("wall type ", 7.0) : 33.0;
+        Append(firstLine + 5, slot::wall_type, code);
+        Append(firstLine + 6, slot::outline, m_outline);
+        Append(firstLine + 7, slot::group, Get(slot::g));
+        Line(firstLine + 8);
+        Append(firstLine + 8, slot::subgroup_bool, GroupValue("subgroup "));
+        const struct {
+            int32_t array;
+            const char* section;
+        } settings[] = {
+            {slot::group_subgroup_bool, "subgroup "},  {slot::group_master, "subgroup master "},
+            {slot::group_anim_type, "wall animation type "}, {slot::group_delay_time, "wall delay "},
+            {slot::group_delay_sound, "wall delay sound "}, {slot::group_leadup_time, "wall delay leadup "},
+            {slot::group_leadup_sound, "wall delay leadup sound "},
+        };
+        int32_t line = firstLine + 9;
+        for (const auto& setting : settings) {
+            Line(line);
+            SetGroupElement(line, setting.array, GroupValue(setting.section));
+            ++line;
+        }
+        CountRecord(firstLine + 16);
+    }
+
+    // The wall entry of the types 8, 9, 11 to 14, 16 and 18: the type read again (plus `codeOffset`),
+    // the group's subgroup flag (or 0) and its subgroup master only.
+    void ShortWallEntry(int32_t firstLine, double codeOffset, bool readsSubgroupFlag)
+    {
+        Append(firstLine, slot::xx, Get(slot::xx));
+        Append(firstLine + 1, slot::qm, Get(slot::qm));
+        Append(firstLine + 2, slot::draw, 0.0);
+        Append(firstLine + 3, slot::spawned, 0.0);
+        Line(firstLine + 4);
+        Append(firstLine + 4, slot::wall_type, ItemValue("wall type ", 7.0) + codeOffset);
+        Append(firstLine + 5, slot::outline, m_outline);
+        Append(firstLine + 6, slot::painted, 0.0);
+        Append(firstLine + 7, slot::group, Get(slot::g));
+        Line(firstLine + 8);
+        Append(firstLine + 8, slot::subgroup_bool, readsSubgroupFlag ? GroupValue("subgroup ") : 0.0);
+        Line(firstLine + 9);
+        SetGroupElement(firstLine + 9, slot::group_master, GroupValue("subgroup master "));
+        CountRecord(firstLine + 10);
+    }
+
+    void ReadEnemies()
+    {
+        ReadCount(slot::max_enemy, "max enemy", "max enemy ", 218);
+        Line(227);
+        if (Real_IsZero(Get(slot::max_enemy))) return;
+        Line(228);
+        Set(slot::i, 0.0);
+        while (Real_Less(Get(slot::i), Get(slot::max_enemy))) {
+            Line(229);
+            Set(slot::xx, ItemValue("x enemy ", 0.0));
+            Line(230);
+            Set(slot::qm, ItemValue("y enemy ", 0.0));
+            Line(231);
+            Set(slot::wall_type, ItemValue("enemy type ", 7.0));
+            Append(232, slot::xx, Get(slot::xx));
+            Append(233, slot::qm, Get(slot::qm));
+            Append(234, slot::spawned, 0.0);
+            Append(235, slot::painted, 1.0);
+            Append(236, slot::group, Get(slot::g));
+            Append(237, slot::outline, m_outline);
+            Append(238, slot::draw, 0.0);
+            Line(239);
+            if (Real_IsZero(Get(slot::g)))
+                Append(240, slot::subgroup_bool, 0.0);
+            else
+                Append(242, slot::subgroup_bool, 1.0);
+            Line(244);
+            Append(244, slot::wall_type, ItemValue("enemy type ", 7.0) + 100.0);
+            CountRecord(245);
+            SetGroupElement(246, slot::group_master, Get(slot::g));
+            Line(228);
+            Set(slot::i, Get(slot::i) + 1.0);
+        }
+    }
+
+    void ReadTriangles(const Triangles& direction)
+    {
+        const int32_t first = direction.firstLine;
+        ReadCount(direction.countSlot, direction.countSection, direction.countPrefix, first);
+        Line(first + 9);
+        Set(slot::i, 0.0);
+        while (Real_Less(Get(slot::i), Get(direction.countSlot))) {
+            Line(first + 10);
+            Set(slot::xx, ItemValue(direction.xSection, 0.0));
+            Line(first + 11);
+            Set(slot::qm, ItemValue(direction.ySection, 0.0));
+            Append(first + 12, slot::xx, Get(slot::xx));
+            Append(first + 13, slot::qm, Get(slot::qm));
+            Append(first + 14, slot::draw, 0.0);
+            Append(first + 15, slot::spawned, 0.0);
+            Append(first + 16, slot::painted, 0.0);
+            Append(first + 17, slot::wall_type, direction.code);
+            Append(first + 18, slot::outline, m_outline);
+            Append(first + 19, slot::group, Get(slot::g));
+            Line(first + 20);
+            Append(first + 20, slot::subgroup_bool, GroupValue(direction.flagSection));
+            Line(first + 21);
+            SetGroupElement(first + 21, slot::group_subgroup_bool, GroupValue("subgroup "));
+            Line(first + 22);
+            SetGroupElement(first + 22, slot::group_master, GroupValue(direction.masterSection));
+            CountRecord(first + 23);
+            Line(first + 9);
+            Set(slot::i, Get(slot::i) + 1.0);
+        }
+    }
+
+    void ReadPath()
+    {
+        ReadCount(slot::max_path, "max path", "max path ", 355);
+        Line(364);
+        if (!Real_Above(Get(slot::max_path), 0.0)) return;
+        Line(365);
+        Set(slot::xx, GroupValue("x path "));
+        Line(366);
+        Set(slot::qm, GroupValue("y path "));
+        Append(368, slot::xx, Get(slot::xx));
+        Append(369, slot::qm, Get(slot::qm));
+        Append(370, slot::spawned, 0.0);
+        Append(371, slot::group, Get(slot::g));
+        Append(372, slot::outline, m_outline);
+        Append(373, slot::painted, 1.0);
+        Append(374, slot::draw, 0.0);
+        Line(375);
+        Append(375, slot::subgroup_bool, GroupValue("path subgroup "));
+        Line(376);
+        SetGroupElement(376, slot::group_master, GroupValue("path subgroup master "));
+        Line(377);
+        Append(377, slot::wall_type, Ini_Real(Section("path type "), "0", 7.0) + 50.0);
+        CountRecord(378);
+    }
+
+    CInstance* m_self;
+    ScriptTraceScope& m_frame;
+    const ScriptValue& m_layers;
+    LevelBuiltins m_builtins;
+    double m_outline = 0.0;
+};
+
+}  // namespace
+
+void ksl_Script_level_controller_read_level(CInstance* self, CInstance*, ScriptValue&, int32_t, ScriptValue** arguments)
+{
+    ScriptTraceScope frame(kEntryName);
+    LevelRead(self, frame, *arguments[0]).Run();
+}
