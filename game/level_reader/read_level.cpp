@@ -21,6 +21,10 @@ namespace asset = level_asset;
 
 constexpr const char* kEntryName = "ksl_Script_level_controller_read_level";
 
+// A group reads at most this many walls, enemies or triangles of one kind, so that a damaged
+// level's huge count cannot keep the game in the reader for hours.
+constexpr double kMostItemsPerGroup = 10000.0;
+
 class LevelRead {
 public:
     LevelRead(CInstance* self, ScriptTraceScope& frame, const ScriptValue& layers)
@@ -82,6 +86,12 @@ private:
                                       "y tri right ", "tri90 subgroup ", "tri90 subgroup master ", 6.0, 328};
 
     void Line(int32_t line) { m_frame.SetLine(line); }
+    // The item loop's test: i below the count (through the epsilon) and below the bound.
+    bool MoreItems(int32_t countSlot) const
+    {
+        const double index = Get(slot::i);
+        return Real_Less(index, Get(countSlot)) && index < kMostItemsPerGroup;
+    }
     double Get(int32_t variable) const { return Self_Real(m_self, variable); }
     void Set(int32_t variable, double value) { Self_SetReal(m_self, variable, value); }
     double Controller() const { return Self_ElementReal(m_self, slot::current_wall, Get(slot::k)); }
@@ -158,7 +168,7 @@ private:
         if (Real_IsZero(Get(slot::max_wall))) return;
         Line(16);
         Set(slot::i, 0.0);
-        while (Real_Less(Get(slot::i), Get(slot::max_wall))) {
+        while (MoreItems(slot::max_wall)) {
             Line(17);
             Set(slot::xx, ItemValue("x wall ", 0.0));
             Line(18);
@@ -293,7 +303,7 @@ private:
         if (Real_IsZero(Get(slot::max_enemy))) return;
         Line(228);
         Set(slot::i, 0.0);
-        while (Real_Less(Get(slot::i), Get(slot::max_enemy))) {
+        while (MoreItems(slot::max_enemy)) {
             Line(229);
             Set(slot::xx, ItemValue("x enemy ", 0.0));
             Line(230);
@@ -327,7 +337,7 @@ private:
         ReadCount(direction.countSlot, direction.countSection, direction.countPrefix, first);
         Line(first + 9);
         Set(slot::i, 0.0);
-        while (Real_Less(Get(slot::i), Get(direction.countSlot))) {
+        while (MoreItems(direction.countSlot)) {
             Line(first + 10);
             Set(slot::xx, ItemValue(direction.xSection, 0.0));
             Line(first + 11);

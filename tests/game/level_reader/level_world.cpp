@@ -25,7 +25,6 @@ namespace {
 namespace slot = level_slot;
 namespace asset = level_asset;
 
-constexpr int32_t kObjectCount = 324;
 constexpr int32_t kInstanceSlots = 1624;
 constexpr int kLayers = 16;
 
@@ -119,10 +118,10 @@ LevelWorldGuard::~LevelWorldGuard()
     Engine_ResetState();
 }
 
-LevelWorld::LevelWorld()
+LevelWorld::LevelWorld(int32_t objectCount)
 {
     std::vector<container_writer::ObjectRecord> objects;
-    for (int32_t index = 0; index < kObjectCount; ++index)
+    for (int32_t index = 0; index < objectCount; ++index)
         objects.push_back(event_test::Object("object_" + std::to_string(index)));
     const int32_t wallControllerCreate = m_world.Bind([](CInstance* self, CInstance*) {
         for (const Named& list : kLists) self->GetSlot(list.slot)->SetReal(DsList_Create());
@@ -130,13 +129,14 @@ LevelWorld::LevelWorld()
         for (const Named& array : kGroupArrays)
             for (int g = 0; g < kLayers; ++g) SetElement(*self->GetSlot(array.slot), g, 0.0);
     });
-    event_test::On(objects[asset::obj_wall_controller], EventType::Create, 0, wallControllerCreate);
+    if (asset::obj_wall_controller < objectCount)
+        event_test::On(objects[asset::obj_wall_controller], EventType::Create, 0, wallControllerCreate);
     for (int32_t object : {asset::obj_ghostbody_powerup, asset::obj_camera_zoomout, asset::obj_player,
                            asset::obj_gelShape_2, asset::obj_camera_1280to1920_multi, asset::obj_lethal_circle}) {
         const int32_t code = m_world.Bind([this, object](CInstance* self, CInstance*) {
             created.push_back({object, self->x, self->y});
         });
-        event_test::On(objects[object], EventType::Create, 0, code);
+        if (object < objectCount) event_test::On(objects[object], EventType::Create, 0, code);
     }
     m_world.Load(objects);
 

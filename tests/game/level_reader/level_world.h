@@ -49,7 +49,8 @@ public:
 
 class LevelWorld {
 public:
-    LevelWorld();
+    // The game's objects up to index objectCount - 1 (324 reaches every object the reader names).
+    explicit LevelWorld(int32_t objectCount = 324);
     ~LevelWorld();
     LevelWorld(const LevelWorld&) = delete;
     LevelWorld& operator=(const LevelWorld&) = delete;

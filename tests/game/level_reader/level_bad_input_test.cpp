@@ -1,0 +1,73 @@
+// Damaged and foreign level texts: the reader finishes, sets up only what the counts ask for and
+// reports what cannot be done with the line of the statement that failed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/level_reader/level_variables.h"
+#include "level_text.h"
+#include "level_world.h"
+#include "runner/runner_test_support.h"
+
+namespace {
+
+using level_kit::LevelText;
+using level_kit::LevelWorld;
+
+TEST(LevelBadInput, TextsThatHoldNoCountsSetNothingUp)
+{
+    const std::string texts[] = {
+        "",
+        "not an ini file at all\n\x01\x02\xff",
+        "[max wall\nmax wall 0,0=3\n",
+        "max wall 0,0=3\n",                       // a key before any section
+        "[max wall]\nmax wall 0, 0=3\nmax wall 00,0=3\nmax wall 0,0 =\n",
+        "[max wall]\nmax wall 16,0=3\nmax wall 0,16=3\n[max enemy]\nmax enemy 0,-1=2\n",
+        "[MAX WALL]\nmax wall 0,0=abc\n",
+    };
+    for (const std::string& text : texts) {
+        LevelWorld world;
+        world.Read(text);
+        EXPECT_TRUE(world.Layers().empty()) << text;
+        EXPECT_EQ(world.ControllerCount(), 0) << text;
+        EXPECT_EQ(world.SelfReal(level_slot::k), 16);
+    }
+}
+
+TEST(LevelBadInput, MaxLayersOfZeroReadsNothing)
+{
+    LevelWorld world;
+    world.levelController->GetSlot(level_slot::max_layers)->SetReal(0);
+    world.Read(LevelText().Walls(0, 0, {{1, 1, 0}}).Build());
+    EXPECT_TRUE(world.Layers().empty());
+    EXPECT_EQ(world.SelfReal(level_slot::k), 0);
+}
+
+TEST(LevelBadInput, HugeCountsReadABoundedNumberOfItems)
+{
+    LevelWorld world;
+    // Items past those written have no keys: walls of type 7 at (0, 0), here the ghost power-up.
+    world.Read(LevelText()
+                   .Real("max wall", "max wall 0,0", 1e300)
+                   .Real("max enemy", "max enemy 0,0", 12000)
+                   .Real("max path", "max path 0,0", 1e300)
+                   .Build());
+    EXPECT_EQ(world.created.size(), 10000u);
+    const auto records = world.ControllerOf(0);
+    EXPECT_EQ(records.num, 10001);  // 10000 enemies and one path
+    EXPECT_EQ(records.lists.at("wall_type").back(), 57);
+}
+
+TEST(LevelBadInput, AMissingObjectIsReportedWithTheReadersLine)
+{
+    runner_test::ConsoleCapture console;
+    // Objects up to 186: the lethal circle (323) does not exist.
+    LevelWorld world(187);
+    world.Read(LevelText().Walls(0, 0, {{1, 1, 15}, {2, 2, 0}}).Build());
+    EXPECT_TRUE(console.Contains("Creating instance for non-existing object: 323")) << console.Text();
+    EXPECT_TRUE(console.Contains("called from - ksl_Script_level_controller_read_level (line 179)")) << console.Text();
+    // The read goes on after the report.
+    EXPECT_EQ(world.ControllerOf(0).lists.at("wall_type"), std::vector<double>{33});
+}
+
+}  // namespace
