@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test through ctest (each program in a shuffled order), checks that the benchmarks still
+# runs every test through ctest (each program in a shuffled order), runs the threaded tests under
+# ThreadSanitizer, checks that the benchmarks still
 # build, and builds the fuzz targets with clang and replays their corpora. Warnings are errors in
 # every build made here.
 # Arguments go to ctest (e.g. -R runner).
@@ -14,6 +15,12 @@ cmake --build "$top/build/asan" -j "$jobs"
 # Every test program runs its tests in a random order; each prints its seed ("Randomizing tests'
 # orders with a seed of N"), and GTEST_RANDOM_SEED=N replays that order.
 (cd "$top/build/asan" && GTEST_SHUFFLE=1 ctest --output-on-failure -j "$jobs" "$@")
+
+# ThreadSanitizer (it cannot share a build with AddressSanitizer) over the threaded tests only: the
+# audio test program is the one target built there.
+cmake -S "$top" -B "$top/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGS_TSAN=ON -DGS_WERROR=ON >/dev/null
+cmake --build "$top/build/tsan" -j "$jobs" --target tests_audio
+(cd "$top/build/tsan" && GTEST_SHUFFLE=1 ctest --output-on-failure -R '^audio_threads$')
 
 cmake -S "$top" -B "$top/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGS_BENCH=ON -DGS_WERROR=ON >/dev/null
 cmake --build "$top/build/bench" -j "$jobs" --target benchmarks
