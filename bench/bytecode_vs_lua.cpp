@@ -238,7 +238,7 @@ int main(int argc, char** argv)
 {
     return bench::RunBenchmarks(argc, argv, [](const bench::RunTimes& times) {
         bench::RatioTable table(times, "Bytecode interpreter against Lua 5.4 (ms per run)",
-                                {.labelWidth = -12, .numberWidth = 12, .precision = 3}, "program", "bytecode",
+                                {.labelWidth = -12, .numberWidth = 12, .precision = 3, .unit = "ms"}, "program", "bytecode",
                                 "lua");
         table.Row("add loop", "BM_Bytecode_AddLoop", "BM_Lua_AddLoop");
         table.Row("fib(25)", "BM_Bytecode_Fib25", "BM_Lua_Fib25");

@@ -195,9 +195,9 @@ BENCHMARK(BM_PageCacheRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void PrintRatios(const bench::RunTimes& times)
 {
     const bench::RatioTable table(times, "container load against a page-cache read of the file (same run)",
-                                  {-44, 12, 3}, "", "load ms", "read ms");
+                                  {-44, 12, 3, "ms"}, "", "load ms", "read ms");
     table.Row("container load to PrepareGame vs file read", "BM_ContainerLoadToPrepareGame/min_time:2.000/manual_time",
-              "BM_PageCacheRead/min_time:2.000", 1e6, "at most 2x");
+              "BM_PageCacheRead/min_time:2.000", 1, "at most 2x");
 }
 
 bool WriteContainerOnly(int argc, char** argv)

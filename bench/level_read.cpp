@@ -80,8 +80,8 @@ BENCHMARK(BM_IniParseAlone)->Unit(benchmark::kMillisecond);
 
 void PrintRatios(const bench::RunTimes& times)
 {
-    const bench::RatioTable table(times, "Level reading against parsing its text alone (same run)", {-34, 12, 3}, "",
-                                  "ms", "baseline");
+    const bench::RatioTable table(times, "Level reading against parsing its text alone (same run)", {-34, 12, 3, "ms"},
+                                  "", "ms", "baseline");
     table.Row("read the largest level vs INI parse", "BM_ReadLevel", "BM_IniParseAlone");
 }
 

@@ -45,14 +45,23 @@ struct AllocationSnapshot {
         return s;
     }
 
-    bool operator==(const AllocationSnapshot&) const = default;
+    uint64_t Total() const { return operatorNews + managerBlocks + valueCells; }
 };
 
-// Fails the benchmark when anything was allocated since `before` was taken.
+// The counter in which a benchmark reports the allocations made inside its timed loop.
+inline constexpr const char* kAllocationsCounter = "allocations";
+
+// Reports in the "allocations" counter how many allocations were made since `before` was taken;
+// RunTimes takes a benchmark with any as failed, and the program then exits with status 1.
+//
+// Every repetition reports the counter, failed or not, and none is skipped with an error: the
+// benchmark library (1.7.1) computes a benchmark's aggregates from its first repetition's list of
+// statistics, which a repetition skipped with an error does not have, so a first repetition that
+// failed when a later one did not would crash the program (a timed loop that allocates only at
+// some iteration counts does that).
 inline void FailIfAllocatedSince(benchmark::State& state, const AllocationSnapshot& before)
 {
-    if (!(AllocationSnapshot::Take() == before))
-        state.SkipWithError("allocated inside the timed loop");
+    state.counters[kAllocationsCounter] = double(AllocationSnapshot::Take().Total() - before.Total());
 }
 
 // Runs a measured step and its baseline back to back in one iteration; the measured step's time
@@ -85,14 +94,17 @@ private:
 // of its repetitions (the reported median when aggregates are reported, else the median of the
 // repetitions seen). A benchmark with a failed repetition has no time. The time is the CPU time
 // (every benchmark here runs on one thread, so on a busy machine it is what the run would take
-// alone), or the manual time where a benchmark sets its own.
+// alone), or the manual time where a benchmark sets its own. A benchmark that allocated inside its
+// timed loop (in any repetition) has failed too.
 class RunTimes : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
             const std::string name = run.run_name.str();
-            if (run.error_occurred)
+            if (Allocated(run) && !m_failed.count(name))
+                m_allocated.push_back(name);
+            if (run.error_occurred || Allocated(run))
                 m_failed[name] = true;
             else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 m_medians[name] = TimeOf(run);
@@ -115,15 +127,31 @@ public:
         return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
     }
 
+    // The benchmarks that allocated inside their timed loops.
+    const std::vector<std::string>& Allocating() const { return m_allocated; }
+
 private:
+    // An iteration run, or the mean of the repetitions, that counted allocations.
+    static bool Allocated(const Run& run)
+    {
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
+            return false;
+        const auto counter = run.counters.find(kAllocationsCounter);
+        return counter != run.counters.end() && counter->second.value > 0;
+    }
+
+    // In nanoseconds, whatever unit the benchmark reports in (GetAdjusted... answer its own unit).
     static double TimeOf(const Run& run)
     {
-        return run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+        const double time =
+            run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+        return time * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
 
     std::map<std::string, double> m_medians;
     std::map<std::string, std::vector<double>> m_repetitions;
     std::map<std::string, bool> m_failed;
+    std::vector<std::string> m_allocated;
 };
 
 // Appends a row (what, ours, baseline, ratio, goal; tab-separated) to the file GS_BENCH_TABLE names,
@@ -139,11 +167,19 @@ inline void AppendTableRow(const std::string& what, double ours, double baseline
     }
 }
 
-// Column widths of a ratio table; a negative label width left-aligns the label.
+// Column widths of a ratio table (a negative label width left-aligns the label) and the unit its
+// times are printed in: "ns", "us" or "ms".
 struct RatioTableLayout {
     int labelWidth = -10;
     int numberWidth = 12;
     int precision = 3;
+    const char* unit = "ns";
+
+    double NanosecondsPerUnit() const
+    {
+        const std::string name = unit;
+        return name == "ms" ? 1e6 : name == "us" ? 1e3 : 1.0;
+    }
 };
 
 // A table of measured against baseline time, one row per pair, printed after the run.
@@ -158,8 +194,8 @@ public:
                     m_layout.numberWidth, baselineHeading, "ratio");
     }
 
-    // Prints both times divided by `items` and their ratio; nothing when either did not run. With a
-    // goal (the ratio wanted, as text) the row also goes to the bench/run table.
+    // Prints both times divided by `items`, in the table's unit, and their ratio; nothing when either
+    // did not run. With a goal (the ratio wanted, as text) the row also goes to the bench/run table.
     void Row(const std::string& label, const std::string& measured, const std::string& baseline,
              double items = 1, const char* goal = nullptr) const
     {
@@ -167,10 +203,11 @@ public:
         const double baselineNs = m_times.Find(baseline);
         if (measuredNs <= 0 || baselineNs <= 0)
             return;
+        const double scale = items * m_layout.NanosecondsPerUnit();
         std::printf("%*s %*.*f %*.*f %8.2f\n", m_layout.labelWidth, label.c_str(), m_layout.numberWidth,
-                    m_layout.precision, measuredNs / items, m_layout.numberWidth, m_layout.precision,
-                    baselineNs / items, measuredNs / baselineNs);
-        if (goal != nullptr) AppendTableRow(label, measuredNs / items, baselineNs / items, "ns", goal);
+                    m_layout.precision, measuredNs / scale, m_layout.numberWidth, m_layout.precision,
+                    baselineNs / scale, measuredNs / baselineNs);
+        if (goal != nullptr) AppendTableRow(label, measuredNs / scale, baselineNs / scale, m_layout.unit, goal);
     }
 
 private:
@@ -179,7 +216,8 @@ private:
 };
 
 // The body of a benchmark program's main: runs the benchmarks chosen on the command line, then
-// `printRatios(times)`. Answers the exit status (1 for unknown arguments, nothing run).
+// `printRatios(times)`. Answers the exit status: 1 for unknown arguments (nothing run) or when a
+// benchmark allocated inside its timed loop.
 template <typename PrintRatios>
 int RunBenchmarks(int& argc, char** argv, PrintRatios printRatios)
 {
@@ -190,7 +228,9 @@ int RunBenchmarks(int& argc, char** argv, PrintRatios printRatios)
     benchmark::RunSpecifiedBenchmarks(&times);
     printRatios(static_cast<const RunTimes&>(times));
     benchmark::Shutdown();
-    return 0;
+    for (const std::string& name : times.Allocating())
+        std::fprintf(stderr, "FAILED: %s allocated inside the timed loop\n", name.c_str());
+    return times.Allocating().empty() ? 0 : 1;
 }
 
 }  // namespace bench
