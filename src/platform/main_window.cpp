@@ -11,6 +11,12 @@ namespace {
 MainWindowState g_window;
 SDL_Cursor* g_cursors[kWindowCursorCount] = {};
 
+struct MainWindowOptions {
+    bool cursorShown = true;
+    bool altEnterSwitch = true;
+};
+MainWindowOptions g_options;
+
 // SDL has no up-arrow and no help cursor: both show the arrow. Index 1 is the hidden cursor.
 constexpr int kSystemCursors[kWindowCursorCount] = {
     SDL_SYSTEM_CURSOR_ARROW,    -1,
@@ -29,7 +35,7 @@ constexpr int kNoMaximum = 16384;
 void ApplyCursor()
 {
     const int32_t index = g_window.cursor;
-    SDL_Cursor* cursor = index >= 0 && index < kWindowCursorCount ? g_cursors[index] : nullptr;
+    SDL_Cursor* cursor = index >= 0 && index < kWindowCursorCount && g_options.cursorShown ? g_cursors[index] : nullptr;
     if (cursor) SDL_SetCursor(cursor);
     SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
 }
@@ -72,6 +78,13 @@ MainWindowRequest MainWindow_RequestFromFlags(int32_t width, int32_t height, uin
 
 const MainWindowState& MainWindow_State() { return g_window; }
 
+void MainWindow_SetOptions(bool cursorShown, bool altEnterSwitch)
+{
+    g_options.cursorShown = cursorShown;
+    g_options.altEnterSwitch = altEnterSwitch;
+    if (g_window.window) ApplyCursor();
+}
+
 bool MainWindow_CanCreate()
 {
     if (!Platform_HasDisplay()) return false;
@@ -104,13 +117,14 @@ bool MainWindow_Create(const MainWindowRequest& request)
     for (int32_t i = 0; i < kWindowCursorCount; ++i)
         g_cursors[i] = kSystemCursors[i] < 0 ? nullptr
                                              : SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(kSystemCursors[i]));
-    g_window.cursor = request.showCursor ? 0 : -1;
+    g_window.cursor = request.showCursor && g_options.cursorShown ? 0 : -1;
     ApplyCursor();
     return true;
 }
 
 void MainWindow_Destroy()
 {
+    if (g_window.captureCount > 0) SDL_CaptureMouse(SDL_FALSE);
     if (g_window.window) SDL_DestroyWindow(g_window.window);
     for (SDL_Cursor*& cursor : g_cursors) {
         if (cursor) SDL_FreeCursor(cursor);
@@ -177,6 +191,22 @@ bool MainWindow_TakeResizeRequest(int32_t& width, int32_t& height)
     width = g_window.requestedWidth;
     height = g_window.requestedHeight;
     return true;
+}
+
+void MainWindow_NoteButton(bool down)
+{
+    if (down) {
+        if (++g_window.captureCount == 1 && g_window.window) SDL_CaptureMouse(SDL_TRUE);
+        return;
+    }
+    if (--g_window.captureCount > 0) return;
+    g_window.captureCount = 0;
+    if (g_window.window) SDL_CaptureMouse(SDL_FALSE);
+}
+
+void MainWindow_AltEnter()
+{
+    if (g_options.altEnterSwitch) MainWindow_SetFullScreen(!g_window.fullScreen);
 }
 
 bool MainWindow_HandleEvent(const SDL_Event& event)

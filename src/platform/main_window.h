@@ -53,8 +53,15 @@ struct MainWindowState {
     bool fullScreen = false;
     bool sizeable = false;
     bool borderless = false;
+    // Mouse buttons pressed inside the window and not yet released: while any is held the window
+    // keeps the mouse, so a release outside it still arrives.
+    int32_t captureCount = 0;
 };
 const MainWindowState& MainWindow_State();
+
+// The runner's options that shape every window it makes: the cursor shows only when they allow
+// it, and Alt+Enter switches full screen only when they allow it. Both start on.
+void MainWindow_SetOptions(bool cursorShown, bool altEnterSwitch);
 
 // True when a window can be made here (a display and SDL's video layer).
 bool MainWindow_CanCreate();
@@ -82,6 +89,12 @@ void MainWindow_SetFullScreen(bool on);
 // Takes the size change waiting since the last call: true with the new client size, each side at
 // least 1.
 bool MainWindow_TakeResizeRequest(int32_t& width, int32_t& height);
+
+// A mouse button went down (true) or up inside the window; the first held button captures the
+// mouse and the last release lets it go.
+void MainWindow_NoteButton(bool down);
+// Alt+Enter: switches between full screen and the window when the options allow it.
+void MainWindow_AltEnter();
 
 // Hands one event to the window when it is one of the window's own events; false for others.
 bool MainWindow_HandleEvent(const SDL_Event& event);

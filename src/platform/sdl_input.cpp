@@ -18,6 +18,11 @@ public:
     void WheelUp() override { GS_UNWIRED("InputSink::WheelUp"); }
     void WheelDown() override { GS_UNWIRED("InputSink::WheelDown"); }
     void DeviceChanged() override { GS_UNWIRED("InputSink::DeviceChanged"); }
+    bool EndLaunchedGame() override
+    {
+        GS_UNWIRED("InputSink::EndLaunchedGame");
+        return false;
+    }
 };
 
 NullInputSink g_nullSink;
@@ -26,6 +31,12 @@ PlatformInputSink* g_sink = &g_nullSink;
 constexpr int32_t kShift = 16, kControl = 17, kAlt = 18;
 constexpr int32_t kLeftShift = 160, kRightShift = 161, kLeftControl = 162, kRightControl = 163;
 constexpr int32_t kLeftAlt = 164, kRightAlt = 165;
+constexpr int32_t kEnter = 13, kF4 = 115;
+
+// Set by a key that closes the window; the pump answers it as the desktop's request to quit.
+bool g_quitRequested = false;
+
+void RequestQuit() { g_quitRequested = true; }
 
 // A modifier's generic code and its sided code; false for other keys.
 bool ModifierCodes(SDL_Scancode scancode, int32_t& generic, int32_t& sided)
@@ -124,6 +135,12 @@ void KeyEvent(const SDL_KeyboardEvent& key, bool down)
         g_sink->KeyUp(code);
         return;
     }
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    if (alt && code == kF4 && !g_sink->EndLaunchedGame()) {
+        RequestQuit();
+        return;
+    }
+    if (alt && code == kEnter && key.repeat == 0) MainWindow_AltEnter();
     g_sink->KeyDown(code, key.repeat != 0);
     if (const uint16_t c = ControlCharacter(code)) g_sink->Character(c);
 }
@@ -190,7 +207,9 @@ bool Platform_DispatchInputEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP: {
         const int32_t button = ButtonNumber(event.button.button);
         if (button == 0) return true;
-        if (event.type == SDL_MOUSEBUTTONDOWN) g_sink->MouseDown(button, event.button.x, event.button.y);
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        MainWindow_NoteButton(down);
+        if (down) g_sink->MouseDown(button, event.button.x, event.button.y);
         else g_sink->MouseUp(button, event.button.x, event.button.y);
         return true;
     }
@@ -231,5 +250,7 @@ bool Platform_PumpInputEvents()
         if (MainWindow_HandleEvent(event)) continue;
         Platform_DispatchInputEvent(event);
     }
-    return false;
+    const bool quit = g_quitRequested;
+    g_quitRequested = false;
+    return quit;
 }

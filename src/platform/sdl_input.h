@@ -20,6 +20,9 @@ public:
     virtual void WheelUp() = 0;
     virtual void WheelDown() = 0;
     virtual void DeviceChanged() = 0;   // a joystick or game controller arrived or went away
+    // Alt+F4 was pressed. A game started by another game asks for its own end and answers true (F4
+    // is then reported as a key); any other game answers false and the window closes.
+    virtual bool EndLaunchedGame() = 0;
 };
 // The installed sink, or the null one.
 PlatformInputSink& InputSink();
@@ -36,7 +39,8 @@ bool Platform_NumLockOn();
 void Platform_SetNumLock(bool on);
 
 // Hands one event to the sink when it is keyboard, text, mouse or device-change input; false for
-// other events.
+// other events. Alt+Enter also switches the main window's full screen (when the options allow it),
+// mouse buttons capture the mouse while held, and Alt+F4 outside a launched game asks to quit.
 bool Platform_DispatchInputEvent(const SDL_Event& event);
 // Takes every waiting event from SDL's queue, hands the main window its own events and dispatches
 // the input events; other events are dropped. Answers true when a request to quit was among them

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/main_window.h"
 #include "platform/sdl_input.h"
 
 namespace {
@@ -20,6 +21,12 @@ struct RecordingSink final : PlatformInputSink {
     void WheelUp() override { calls.push_back("wheel up"); }
     void WheelDown() override { calls.push_back("wheel down"); }
     void DeviceChanged() override { calls.push_back("device"); }
+    bool launchedGame = false;
+    bool EndLaunchedGame() override
+    {
+        calls.push_back(launchedGame ? "end launched game" : "close");
+        return launchedGame;
+    }
 
     static std::string Mouse(const char* what, int32_t button, int32_t x, int32_t y)
     {
@@ -38,8 +45,17 @@ SDL_Event Key(SDL_Scancode scancode, SDL_Keycode sym, bool down)
 
 class InputSinkTest : public ::testing::Test {
 protected:
-    void SetUp() override { InputSink_Install(&sink); }
-    void TearDown() override { InputSink_Install(nullptr); }
+    // No window exists here; destroying puts the window's state (the held buttons) back.
+    void SetUp() override
+    {
+        MainWindow_Destroy();
+        InputSink_Install(&sink);
+    }
+    void TearDown() override
+    {
+        InputSink_Install(nullptr);
+        MainWindow_Destroy();
+    }
     RecordingSink sink;
 };
 
@@ -67,6 +83,65 @@ TEST_F(InputSinkTest, EachKindOfEventReachesTheInstalledSink)
     EXPECT_EQ(sink.calls, (std::vector<std::string>{"down 16", "down 161", "down 13", "char 13", "up 65",
                                                     "char 55357", "char 56832", "press 2 5,7", "move 0 9,11",
                                                     "wheel up", "device"}));
+}
+
+SDL_Event Button(bool down, uint8_t button)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    return e;
+}
+
+TEST_F(InputSinkTest, HeldButtonsAreCountedSoTheLastReleaseLetsTheMouseGo)
+{
+    const struct {
+        SDL_Event event;
+        int32_t held;
+    } steps[] = {{Button(true, SDL_BUTTON_LEFT), 1},  {Button(true, SDL_BUTTON_RIGHT), 2},
+                 {Button(false, SDL_BUTTON_LEFT), 1}, {Button(false, SDL_BUTTON_RIGHT), 0},
+                 {Button(false, SDL_BUTTON_MIDDLE), 0}, {Button(true, SDL_BUTTON_MIDDLE), 1},
+                 {Button(false, SDL_BUTTON_MIDDLE), 0}};
+    int step = 0;
+    for (const auto& s : steps) {
+        Platform_DispatchInputEvent(s.event);
+        EXPECT_EQ(MainWindow_State().captureCount, s.held) << "step " << step++;
+    }
+}
+
+SDL_Event AltKey(SDL_Scancode scancode, SDL_Keycode sym)
+{
+    SDL_Event e = Key(scancode, sym, true);
+    e.key.keysym.mod = KMOD_LALT;
+    return e;
+}
+
+// Queues the event and pumps: true when the pump answered a request to quit.
+bool PumpAsksToQuit(SDL_Event event)
+{
+    EXPECT_EQ(SDL_PushEvent(&event), 1);
+    return Platform_PumpInputEvents();
+}
+
+TEST_F(InputSinkTest, AltF4EndsALaunchedGameAndReportsF4OrElseAsksToQuit)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+    EXPECT_TRUE(PumpAsksToQuit(AltKey(SDL_SCANCODE_F4, SDLK_F4)));
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"close"}));
+    EXPECT_FALSE(Platform_PumpInputEvents());   // asked once
+
+    sink.calls.clear();
+    sink.launchedGame = true;
+    EXPECT_FALSE(PumpAsksToQuit(AltKey(SDL_SCANCODE_F4, SDLK_F4)));
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"end launched game", "down 115"}));
+
+    sink.calls.clear();
+    sink.launchedGame = false;
+    EXPECT_FALSE(PumpAsksToQuit(Key(SDL_SCANCODE_F4, SDLK_F4, true)));   // F4 alone is a key
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"down 115"}));
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 #if defined(GS_SANITIZE)

@@ -150,6 +150,33 @@ TEST_F(MainWindowTest, ASetClientSizeBecomesTheWindowedSize)
     EXPECT_EQ(MainWindow_State().windowedWidth, 400);
 }
 
+TEST_F(MainWindowTest, AltEnterSwitchesFullScreenOnlyWhenTheOptionsAllowIt)
+{
+    MainWindow_AltEnter();
+    EXPECT_TRUE(MainWindow_State().fullScreen);
+    MainWindow_AltEnter();
+    EXPECT_FALSE(MainWindow_State().fullScreen);
+    EXPECT_EQ(MainWindow_State().clientWidth, 320);
+
+    MainWindow_SetOptions(true, false);
+    MainWindow_AltEnter();
+    EXPECT_FALSE(MainWindow_State().fullScreen);
+    MainWindow_SetOptions(true, true);
+}
+
+TEST_F(MainWindowTest, WithTheCursorOptionOffTheWindowShowsNoCursor)
+{
+    MainWindow_Destroy();
+    MainWindow_SetOptions(false, true);
+    ASSERT_TRUE(MainWindow_Create(MainWindow_RequestFromFlags(320, 200, kWindowFlagShowCursor)));
+    EXPECT_EQ(MainWindow_State().cursor, -1);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    MainWindow_SetOptions(true, true);
+    MainWindow_Destroy();
+    ASSERT_TRUE(MainWindow_Create(MainWindow_RequestFromFlags(320, 200, kWindowFlagShowCursor)));
+    EXPECT_EQ(MainWindow_State().cursor, 0);
+}
+
 TEST_F(MainWindowTest, DestroyingTheWindowPutsItsStateBack)
 {
     MainWindow_HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));

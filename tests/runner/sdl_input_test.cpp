@@ -10,6 +10,9 @@
 #include "runner/input/input_messages.h"
 #include "runner/input/input_state.h"
 #include "runner/input/virtual_buttons.h"
+#include "core/error_report.h"
+#include "runner/rooms/pending_room.h"
+#include "runner/rooms/rooms_state.h"
 
 namespace {
 
@@ -232,6 +235,30 @@ TEST_F(SdlInputTest, TextUnitsBackspaceAndControlCharacters)
     EXPECT_EQ(f.keyboardString[1], 0xD83D);
     EXPECT_EQ(f.keyboardString[2], 0xDE00);
     EXPECT_EQ(f.keyboardString[3], 0);
+}
+
+TEST_F(SdlInputTest, AltF4EndsAGameLaunchedByAnotherAndClosesAnyOther)
+{
+    const int32_t pending = RoomsState_Get().pendingRoomChange;
+    SDL_Event altF4{};
+    altF4.type = SDL_KEYDOWN;
+    altF4.key.keysym.scancode = SDL_SCANCODE_F4;
+    altF4.key.keysym.sym = SDLK_F4;
+    altF4.key.keysym.mod = KMOD_LALT;
+
+    ASSERT_EQ(SDL_PushEvent(&altF4), 1);
+    EXPECT_TRUE(Platform_PumpInputEvents());   // the quit the key asked for
+    IO_Update();
+    EXPECT_FALSE(IO_IsKeyDown(115));
+    EXPECT_EQ(RoomsState_Get().pendingRoomChange, pending);
+
+    g_RunnerOptions.launchedByPlayer = true;
+    ASSERT_EQ(SDL_PushEvent(&altF4), 1);
+    EXPECT_FALSE(Platform_PumpInputEvents());
+    IO_Update();
+    EXPECT_TRUE(IO_IsKeyPressed(115));
+    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeEndGame);
+    RoomsState_Get().pendingRoomChange = pending;
 }
 
 }  // namespace

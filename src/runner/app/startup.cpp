@@ -8,6 +8,7 @@
 #include "graphics/graphics_device.h"
 #include "io/save_area.h"
 #include "platform/file_paths.h"
+#include "platform/main_window.h"
 #include "runner/app/services/drawing_service.h"
 #include "runner/input/input_frame.h"
 #include "runner/input/input_pump.h"
@@ -84,6 +85,7 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
                      header.gameName.empty() ? header.name : header.gameName);
 
     DebugConsole.Output("Create Window\n");
+    MainWindow_SetOptions(g_GameOptions.Has(kOptionShowCursor), g_GameOptions.Has(kOptionAltEnterFullScreen));
     // A headless run has no window; the device renders without one.
     if (!g_RunnerOptions.headless &&
         !Graphics_Device().CreateMainWindow(LoadState_Get().header.windowWidth, LoadState_Get().header.windowHeight,

@@ -1,6 +1,8 @@
 #include "runner/input/input_messages.h"
 
+#include "core/runner_options.h"
 #include "platform/sdl_input.h"
+#include "runner/rooms/room_commands.h"
 #include "runner/input/input_builtins.h"
 #include "runner/input/input_layer_state.h"
 #include "runner/input/input_state.h"
@@ -117,6 +119,12 @@ public:
     void WheelUp() override { IO_OnWheelUp(); }
     void WheelDown() override { IO_OnWheelDown(); }
     void DeviceChanged() override { Joystick_Rescan(); }
+    bool EndLaunchedGame() override
+    {
+        if (!g_RunnerOptions.launchedByPlayer) return false;
+        Command_EndGame();
+        return true;
+    }
 };
 
 WindowInputSink g_windowInput;
