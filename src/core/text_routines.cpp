@@ -110,13 +110,8 @@ int CSV_CountFields(const char* line)
     bool fieldStart = true;
     for (const char* p = line; *p; ++p) {
         if (quoted) {
-            if (*p == '"') {
-                if (p[1] == ',' || p[1] == '\0') {
-                    quoted = false;
-                } else if (p[1] == '"') {
-                    ++p;  // a doubled quote is one quote character of the text
-                }
-            }
+            // Only a quote followed by a comma or the line's end closes; any other is text.
+            if (*p == '"' && (p[1] == ',' || p[1] == '\0')) quoted = false;
             continue;
         }
         if (*p == '"' && fieldStart) {

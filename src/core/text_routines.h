@@ -23,5 +23,7 @@ int Text_CountLineBreaks(const char* text);
 // line pointers; empty lines leave their slot null, and lines beyond the n-th are not stored.
 // Null for a null or empty text or n <= 0.
 char** Text_SplitLines(char* text, int n);
-// The number of fields of a CSV line: 1 plus the commas outside quoted fields.
+// The number of fields of a CSV line: 1 plus the commas outside quoted parts. A quote opens a
+// quoted part at the line's start or right after a comma, and closes it when a comma or the line's
+// end follows it.
 int CSV_CountFields(const char* line);

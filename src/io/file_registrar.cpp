@@ -8,6 +8,7 @@
 #include "io/legacy_file_builtins.h"
 #include "io/program_builtins.h"
 #include "io/text_file_builtins.h"
+#include "io/zip_extract.h"
 
 void File_RegisterBuiltins()
 {
@@ -19,4 +20,5 @@ void File_RegisterBuiltins()
     FileSystem_RegisterBuiltins();
     FileName_RegisterBuiltins();
     Program_RegisterBuiltins();
+    Zip_RegisterBuiltins();
 }

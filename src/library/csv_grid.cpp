@@ -1,9 +1,15 @@
 #include "library/csv_grid.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "core/builtin_registry.h"
+#include "core/error_report.h"
 #include "core/memory_manager.h"
+#include "core/text_routines.h"
 #include "core/value_string.h"
+#include "io/save_area.h"
 #include "library/ds_grid.h"
 #include "library/ds_state.h"
 
@@ -18,40 +24,54 @@ void FillRow(CDS_Grid* grid, int32_t row, const char* line)
     size_t used = 0;
     int32_t column = 0;
     bool quoted = false;
-    bool fieldStart = true;
+    bool keepNextStrayQuote = false;
     for (const char* p = line; *p != '\0'; ++p) {
         const char c = *p;
-        if (quoted) {
-            if (c == '"') {
-                if (p[1] == ',' || p[1] == '\0') {
-                    quoted = false;
-                } else {
-                    field[used++] = '"';
-                    if (p[1] == '"')
-                        ++p;  // the pair stands for one quote
-                }
+        if (c == '"') {
+            const bool opens = !quoted && (p == line || p[-1] == ',');
+            const bool closes = quoted && (p[1] == ',' || p[1] == '\0');
+            if (opens || closes) {
+                quoted = opens;
             } else {
-                field[used++] = c;
+                if (keepNextStrayQuote)
+                    field[used++] = '"';
+                keepNextStrayQuote = !keepNextStrayQuote;
             }
-            continue;
-        }
-        if (c == '"' && fieldStart) {
-            quoted = true;
-            fieldStart = false;
-        } else if (c == ',') {
+        } else if (c == ',' && !quoted) {
             field[used] = '\0';
             CSV_SetGridCell(grid, column++, row, field);
             used = 0;
-            fieldStart = true;
         } else {
             field[used++] = c;
-            fieldStart = false;
         }
     }
     field[used] = '\0';
     CSV_SetGridCell(grid, column, row, field);
     MemFree(field);
 }
+
+bool ReadWholeFile(const char* name, std::vector<uint8_t>& bytes)
+{
+    if (LoadSave_SaveFileExists(name))
+        return LoadSave_ReadSaveFile(name, bytes);
+    if (LoadSave_BundleFileExists(name))
+        return LoadSave_ReadBundleFile(name, bytes);
+    return false;
+}
+
+void load_csv(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue* args)
+{
+    if (!args[0].Is(ValueKind::String)) {
+        Error_ReportRuntime("load_csv - parameter should be a filename", false);
+        result.SetReal(-1);
+        return;
+    }
+    result.SetReal(CSV_LoadToGrid(ScriptValue_GetText(args[0])));
+}
+
+constexpr BuiltinRow kCsvRows[] = {
+    {"load_csv", load_csv, 1},
+};
 
 }  // namespace
 
@@ -75,3 +95,27 @@ bool CSV_FillGridRows(char** lines, int32_t count, int32_t gridIndex)
     }
     return true;
 }
+
+int32_t CSV_LoadToGrid(const char* name)
+{
+    std::vector<uint8_t> bytes;
+    if (name == nullptr || !ReadWholeFile(name, bytes) || bytes.empty())
+        return -1;
+    std::vector<char> text(bytes.begin(), bytes.end());
+    text.push_back('\0');
+    // The text ends at its first zero byte.
+    const size_t length = strlen(text.data());
+    if (length == 0)
+        return -1;
+    const int lineCount = Text_CountLineBreaks(text.data()) + 1;
+    // A text ending with a line end has no line after it.
+    const char last = text[length - 1];
+    const int rows = (last == '\n' || last == '\r') ? lineCount - 1 : lineCount;
+    char** lines = Text_SplitLines(text.data(), lineCount);
+    const int32_t grid = DsGrid_Create(std::max(CSV_CountFields(lines[0]), 1), rows);
+    CSV_FillGridRows(lines, rows, grid);
+    MemFree(lines);
+    return grid;
+}
+
+void Csv_RegisterBuiltins() { Code_Function_RegisterRows(kCsvRows); }

@@ -1,7 +1,13 @@
 #pragma once
-// Filling a grid from CSV lines (load_csv): every field becomes a string cell, no number
-// conversion. The lines come from Text_SplitLines and the field count from CSV_CountFields
-// (core/text_routines.h).
+// load_csv: a comma-separated text file read into a new grid of strings (no number conversion),
+// one row per line and as many columns as the first line has fields. The lines come from
+// Text_SplitLines and the field count from CSV_CountFields (core/text_routines.h).
+//
+// Quoting along one line: a double quote opens a quoted part when it is the first character of the
+// line or follows a comma, and closes it when it is followed by a comma or the end of the line;
+// inside a quoted part commas are text. Opening and closing quotes are dropped. Every other double
+// quote of the line is dropped and kept by turns (the first dropped, the next kept, ...), so two
+// in a row give one.
 #include <cstdint>
 
 class CDS_Grid;
@@ -10,8 +16,14 @@ class CDS_Grid;
 // a cell outside the grid.
 void CSV_SetGridCell(CDS_Grid* grid, int32_t column, int32_t row, const char* text);
 
-// Line i fills row i, field j going to column j. A double quote at the start of a field opens a
-// quoted field, in which commas are text and a doubled quote stands for one quote; the field ends
-// at a quote followed by a comma or the end of the line. An empty line (a null entry) leaves its
-// row as it is. False for null lines or a grid index that is not live.
+// Line i fills row i, field j going to column j; fields beyond the grid's width are dropped. An
+// empty line (a null entry) leaves its row as it is. False for null lines or a grid index that is
+// not live.
 bool CSV_FillGridRows(char** lines, int32_t count, int32_t gridIndex);
+
+// Reads the file (the save area's copy first, then the game's) into a new grid. Line ends are CR,
+// LF or CR LF; a last line without a line end is a row too. An empty first line counts as one
+// empty field. The index of the new grid, or -1 for a missing, refused or empty file.
+int32_t CSV_LoadToGrid(const char* name);
+
+void Csv_RegisterBuiltins();

@@ -177,10 +177,10 @@ TEST(CSVCountFields, CountsCommasOutsideQuotedFields)
         {"x,\"\"", 2},
         {"a\"b,c", 2},          // a quote inside an unquoted field is text
         {"\"open,never closed", 1},
-        // A doubled quote is one quote of the text, also right before a comma: the field is
-        // a",b, one field, as the grid loader reads it.
-        {"\"a\"\",b\"", 1},
-        {"\"he said \"\"hi\"\",ok\",next", 2},
+        // A quote right before a comma closes the quoted part, even the second of a pair.
+        {"\"a\"\",b\"", 2},
+        {"\"he said \"\"hi\"\",ok\",next", 3},
+        {"\"x,\"y\",z", 2},  // a quote after a comma inside a quoted part does not reopen
     };
     for (const auto& c : cases) EXPECT_EQ(CSV_CountFields(c.line), c.fields) << c.line;
     EXPECT_EQ(CSV_CountFields(nullptr), 0);

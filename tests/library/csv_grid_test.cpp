@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "builtin_call_fixture.h"
+#include "core/error_report.h"
 #include "core/memory_manager.h"
 #include "core/text_routines.h"
+#include "io/file_test_support.h"
 #include "library/csv_grid.h"
 
 namespace {
@@ -34,36 +36,45 @@ protected:
     }
 };
 
-TEST_F(CsvGridTest, PlainQuotedAndDoubledQuoteFields)
+TEST_F(CsvGridTest, QuotingOfOneLine)
 {
-    const int32_t g = DsGrid_Create(3, 2);
-    ASSERT_TRUE(Fill("1,\"a,b\",\"say \"\"hi\"\"\"\r\n2.5,,\"\"\"\"", g));
-    EXPECT_EQ(Cell(g, 0, 0), "1") << "numbers stay text";
-    EXPECT_EQ(Cell(g, 1, 0), "a,b");
-    EXPECT_EQ(Cell(g, 2, 0), "say \"hi\"");
-    EXPECT_EQ(Cell(g, 0, 1), "2.5");
-    EXPECT_EQ(Cell(g, 1, 1), "");
-    EXPECT_EQ(Cell(g, 2, 1), "\"");
+    // The cells listed are the line's fields; the columns after them keep the initial value.
+    const struct {
+        const char* line;
+        std::vector<std::string> cells;
+    } cases[] = {
+        {"1,2.5,", {"1", "2.5", ""}},                  // numbers stay text
+        {"\"x,y\",z", {"x,y", "z"}},                   // a quoted comma is text
+        {"\"say \"\"hi\"\"\",b", {"say \"hi\"", "b"}}, // a pair inside gives one quote
+        {"ab\"c,d", {"abc", "d"}},                     // a lone stray quote is dropped
+        {"a\"b\"c\"d", {"ab\"cd"}},                    // strays dropped and kept by turns
+        {"a\"\"b,\"\"\"\"", {"a\"b", "\""}},           // pairs in and out of quoted parts
+        {"x\",y\"", {"x", "y\""}},                     // the turns run along the whole line
+        {"\"\",x", {"", "x"}},                         // an empty quoted field
+        {"\"x,\"y\",z", {"x,y", "z"}},                 // a quote after a quoted comma is stray
+        {"\"open,never closed", {"open,never closed"}},
+        {"\"a\"\",b\"", {"a", "b\""}},                 // a quote before a comma closes
+        {"p,q,r,s", {"p", "q", "r"}},                  // the fourth field is dropped
+    };
+    for (const auto& c : cases) {
+        const int32_t g = DsGrid_Create(3, 1);
+        ASSERT_TRUE(Fill(c.line, g)) << c.line;
+        for (int32_t x = 0; x < 3; ++x) {
+            if (size_t(x) < c.cells.size())
+                EXPECT_EQ(Cell(g, x, 0), c.cells[size_t(x)]) << c.line << " column " << x;
+            else
+                EXPECT_TRUE(g_DataStructures.gridPool.Get(g)->Cell(x, 0)->Is(ValueKind::Real)) << c.line << " column " << x;
+        }
+    }
 }
 
-TEST_F(CsvGridTest, QuotesInsideAFieldAndAfterItsStart)
-{
-    const int32_t g = DsGrid_Create(3, 1);
-    // A quote not at a field's start is text; a quoted field may hold a quote before a comma
-    // only as a doubled pair.
-    ASSERT_TRUE(Fill("ab\"c,\"x\"\",y\",\"lone\"q\"", g));
-    EXPECT_EQ(Cell(g, 0, 0), "ab\"c");
-    EXPECT_EQ(Cell(g, 1, 0), "x\",y");
-    EXPECT_EQ(Cell(g, 2, 0), "lone\"q");
-}
-
-TEST_F(CsvGridTest, FieldsAndLinesBeyondTheGridAreDropped)
+TEST_F(CsvGridTest, LinesBeyondTheGridAndEmptyLines)
 {
     const int32_t g = DsGrid_Create(2, 2);
     ASSERT_TRUE(Fill("a,b,c,d\n\ne,f", g));
     EXPECT_EQ(Cell(g, 0, 0), "a");
     EXPECT_EQ(Cell(g, 1, 0), "b");
-    // The empty second line leaves its row as it was.
+    // The empty second line leaves its row as it was; the third line has no row.
     EXPECT_TRUE(g_DataStructures.gridPool.Get(g)->Cell(0, 1)->Is(ValueKind::Real));
     CDS_Grid& grid = *g_DataStructures.gridPool.Get(g);
     CSV_SetGridCell(&grid, 2, 0, "outside");
@@ -82,6 +93,88 @@ TEST_F(CsvGridTest, RefusesMissingLinesAndDeadGrids)
     const int32_t g = DsGrid_Create(1, 1);
     g_DataStructures.gridPool.Destroy(g);
     EXPECT_FALSE(Fill("a", g));
+}
+
+// load_csv over files in a save area and a game folder of the test's own.
+class CsvLoadTest : public CsvGridTest, public file_test::TestFolders {
+protected:
+    void SetUp() override
+    {
+        CsvGridTest::SetUp();
+        int32_t id = -1;
+        if (!Code_Function_IdFromName("load_csv", id))
+            Csv_RegisterBuiltins();
+        Make();
+    }
+    void TearDown() override
+    {
+        Remove();
+        CsvGridTest::TearDown();
+    }
+    static void ExpectSize(int32_t g, int32_t width, int32_t height, const char* what)
+    {
+        ASSERT_GE(g, 0) << what;
+        EXPECT_EQ(g_DataStructures.gridPool.Get(g)->Width(), width) << what;
+        EXPECT_EQ(g_DataStructures.gridPool.Get(g)->Height(), height) << what;
+    }
+};
+
+TEST_F(CsvLoadTest, GridSizeFromFirstLineAndLineCount)
+{
+    const struct {
+        const char* text;
+        int32_t width, height;
+    } cases[] = {
+        {"a,b\nc,d", 2, 2},          // no final line end
+        {"a,b\r\nc,d\r\n", 2, 2},    // CR LF, final line end
+        {"a,b\rc,d\r", 2, 2},        // CR alone
+        {"\"x,y\",z\n1", 2, 2},      // the first line's quoted comma is not a separator
+        {"a\nb,c,d\n", 1, 2},        // the first line decides the width
+        {"\n\na,b", 1, 3},           // an empty first line is one empty field
+        {"a,b\n\n\nc", 2, 4},        // empty lines are rows
+    };
+    for (const auto& c : cases) {
+        file_test::WriteFile(save / "t.csv", c.text);
+        const int32_t g = CSV_LoadToGrid("t.csv");
+        ExpectSize(g, c.width, c.height, c.text);
+        if (g >= 0)
+            g_DataStructures.gridPool.Destroy(g);
+    }
+}
+
+TEST_F(CsvLoadTest, LoadCsvFillsCellsFromTheSaveAreaFirst)
+{
+    file_test::WriteFile(game / "data.csv", "game,copy");
+    Held name("data.csv");
+    const int32_t fromGame = int32_t(CallReal("load_csv", {*name}));
+    ExpectSize(fromGame, 2, 1, "game copy");
+    EXPECT_EQ(Cell(fromGame, 0, 0), "game");
+
+    file_test::WriteFile(save / "data.csv", "a,\"b,c\"\r\nd,e,f\r\ng");
+    const int32_t g = int32_t(CallReal("load_csv", {*name}));
+    ExpectSize(g, 2, 3, "save copy");
+    EXPECT_NE(g, fromGame);
+    EXPECT_EQ(Cell(g, 0, 0), "a");
+    EXPECT_EQ(Cell(g, 1, 0), "b,c");
+    EXPECT_EQ(Cell(g, 0, 1), "d");
+    EXPECT_EQ(Cell(g, 1, 1), "e");
+    EXPECT_EQ(Cell(g, 0, 2), "g");
+    EXPECT_TRUE(g_DataStructures.gridPool.Get(g)->Cell(1, 2)->Is(ValueKind::Real)) << "a short row keeps the initial value";
+}
+
+TEST_F(CsvLoadTest, MissingEmptyRefusedAndNonStringNamesGiveMinusOne)
+{
+    file_test::WriteFile(save / "empty.csv", "");
+    file_test::WriteFile(save / "zero.csv", std::string("\0a,b", 4));
+    file_test::WriteFile(root / "outside.csv", "a,b");
+    for (const char* text : {"missing.csv", "empty.csv", "zero.csv", "../../outside.csv", "/etc/passwd"}) {
+        Held name(text);
+        EXPECT_EQ(CallReal("load_csv", {*name}), -1) << text;
+    }
+    EXPECT_EQ(g_DataStructures.gridPool.Count(), 0) << "no grid is made for a refused file";
+    Error_ResetState();
+    EXPECT_EQ(CallReal("load_csv", {Real(3)}), -1);
+    EXPECT_NE(Error_LastText().find("load_csv - parameter should be a filename"), std::string::npos);
 }
 
 }  // namespace

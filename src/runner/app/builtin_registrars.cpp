@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "io/buffer_builtins.h"
 #include "io/file_registrar.h"
+#include "library/csv_grid.h"
 #include "library/ds_registrars.h"
 #include "library/json_text.h"
 #include "library/math_builtins.h"
@@ -52,7 +53,7 @@ constexpr RegistrarGroup kGroups[] = {
     {"Math..", {Math_RegisterBuiltins}},
     {"Graphic..", {Graphics_RegisterBuiltins}},
     {"Action..", {Action_RegisterBuiltins}},
-    {"File..", {File_RegisterBuiltins, Json_RegisterBuiltins}},
+    {"File..", {File_RegisterBuiltins, Json_RegisterBuiltins, Csv_RegisterBuiltins}},
     {"Resource..", {Resource_RegisterBuiltins}},
     {"Interaction..", {Interaction_RegisterBuiltins}},
     {"3D..", {D3D_RegisterBuiltins}},

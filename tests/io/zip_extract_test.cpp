@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "io/file_builtin_support.h"
+#include "io/zip_extract.h"
+
+namespace {
+
+using namespace file_test;
+
+// Writes a ZIP archive whose entries carry exactly the given names (folders as "name/" entries
+// with no data).
+void WriteArchive(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    fs::create_directories(path.parent_path());
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const auto& [name, data] : entries) {
+        if (!name.empty() && name.back() == '/') {
+            ASSERT_GE(zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_RAW), 0) << name;
+            continue;
+        }
+        zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
+        ASSERT_NE(source, nullptr);
+        ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE), 0) << name;
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+class ZipExtractTest : public FileBuiltinTest {};
+
+TEST_F(ZipExtractTest, FolderAndFileGoUnderTheDestination)
+{
+    WriteArchive(save / "pack.zip", {{"dir/", ""}, {"dir/inner.txt", "inside"}, {"top.bin", std::string("\0\1\2", 3)}});
+    Held archive("pack.zip"), destination("out");
+    EXPECT_EQ(CallReal("zip_unzip", {*archive, *destination}), 3);
+    EXPECT_EQ(ReadFile(save / "out" / "dir" / "inner.txt"), "inside");
+    EXPECT_EQ(ReadFile(save / "out" / "top.bin"), std::string("\0\1\2", 3));
+    EXPECT_TRUE(fs::is_directory(save / "out" / "dir"));
+}
+
+TEST_F(ZipExtractTest, ArchiveAmongTheGameFilesWritesIntoTheSaveArea)
+{
+    WriteArchive(game / "bundled.zip", {{"a.txt", "from game"}});
+    EXPECT_EQ(Zip_Unzip("bundled.zip", "dest"), 1);
+    EXPECT_EQ(ReadFile(save / "dest" / "a.txt"), "from game");
+    EXPECT_FALSE(fs::exists(game / "dest"));
+}
+
+TEST_F(ZipExtractTest, EntriesLeavingTheDestinationWriteNothingOutside)
+{
+    WriteArchive(save / "evil.zip", {{"../../x", "1"},
+                                     {"/abs/x", "2"},
+                                     {"a\\..\\..\\x", "3"},
+                                     {"a/../../y", "4"},
+                                     {"..", "5"},
+                                     {"good/../kept.txt", "6"},
+                                     {"ok.txt", "7"}});
+    EXPECT_EQ(Zip_Unzip("evil.zip", "dest"), 7) << "the count is the archive's entry count";
+    EXPECT_EQ(ReadFile(save / "dest" / "kept.txt"), "6");
+    EXPECT_EQ(ReadFile(save / "dest" / "ok.txt"), "7");
+    // Nothing else was written anywhere under the test's root.
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file())
+            written.push_back(fs::relative(entry.path(), root).string());
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"data/Game/dest/kept.txt", "data/Game/dest/ok.txt", "data/Game/evil.zip"}));
+    EXPECT_EQ(Printed("leaves its folder"), 5);
+    EXPECT_FALSE(fs::exists("/abs/x"));
+}
+
+TEST_F(ZipExtractTest, EntryPathsInsideTheirFolder)
+{
+    const struct {
+        const char* name;
+        const char* inside;  // null: refused
+    } cases[] = {
+        {"a/b", "a/b"},     {"a/./b//c", "a/b/c"}, {"a\\b", "a/b"},   {"a/../b", "b"},
+        {"../x", nullptr},  {"/x", nullptr},       {"\\x", nullptr},  {"a/../../x", nullptr},
+        {"", nullptr},      {".", nullptr},        {"a/..", nullptr}, {"a\\..\\..\\x", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string inside = "unchanged";
+        EXPECT_EQ(Zip_EntryPathInside(c.name, inside), c.inside != nullptr) << c.name;
+        if (c.inside != nullptr) {
+            EXPECT_EQ(inside, c.inside) << c.name;
+        }
+    }
+}
+
+TEST_F(ZipExtractTest, MissingOrDamagedArchiveGivesZero)
+{
+    WriteFile(save / "broken.zip", "PK\3\4 not really an archive");
+    for (const char* name : {"missing.zip", "broken.zip"}) {
+        Held archive(name), destination("out");
+        EXPECT_EQ(CallReal("zip_unzip", {*archive, *destination}), 0) << name;
+        EXPECT_EQ(Printed(std::string("Unable to open ") + name + " for decompression"), 1) << name;
+    }
+    EXPECT_FALSE(fs::exists(save / "out"));
+}
+
+TEST_F(ZipExtractTest, RefusedDestinationReportsEachFailedWrite)
+{
+    WriteArchive(save / "pack.zip", {{"a.txt", "a"}, {"b.txt", "b"}});
+    EXPECT_EQ(Zip_Unzip("pack.zip", "../../elsewhere"), 2);
+    EXPECT_EQ(Printed("UNZIP: Failed to write compressed file entry :o"), 2);
+    EXPECT_FALSE(fs::exists(root / "elsewhere"));
+}
+
+}  // namespace
