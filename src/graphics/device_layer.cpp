@@ -6,6 +6,7 @@
 #include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/graphics_device.h"
+#include "graphics/primitive_batcher.h"
 #include "graphics/transform_stack.h"
 
 namespace {
@@ -168,6 +169,8 @@ bool Start_Frame()
 bool End_Frame(bool present)
 {
     if (!HasDevice()) return false;
+    GraphicsFlush();
+    Batch_EndFrame();
     const int64_t before = Timing_GetTime();
     Graphics_Device().EndFrame(present);
     g_layer.presentMicroseconds = present ? Timing_GetTime() - before : 0;

@@ -8,6 +8,7 @@
 #include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/graphics_device.h"
+#include "graphics/primitive_batcher.h"
 #include "platform/main_window.h"
 
 namespace {
@@ -149,7 +150,11 @@ bool GR_D3D_Reset()
     return true;
 }
 
-void GR_D3D_Quit() { Graphics_Device().Quit(); }
+void GR_D3D_Quit()
+{
+    Batch_ReleaseAll();
+    Graphics_Device().Quit();
+}
 
 void GR_D3D_SetScreenSize(int32_t width, int32_t height)
 {

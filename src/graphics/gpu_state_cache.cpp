@@ -164,5 +164,3 @@ void GPUStateCache::FlushAll()
     m_samplerDirty = kAllSamplerStates;
     Flush();
 }
-
-void GraphicsFlush() { g_GPUStates.Flush(); }

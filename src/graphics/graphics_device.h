@@ -69,6 +69,13 @@ public:
 
     // A texture from encoded image bytes held in memory; its id, or -1 when none could be made.
     virtual int32_t CreateTextureFromImage(const uint8_t* image, size_t size, bool flag) = 0;
+
+    // Binds texture `texture` (a number this device gave out; -1 none) to sampler stage 0..7 for
+    // the draws that follow. A number the device does not know binds none.
+    virtual void SetTexture(int32_t stage, int32_t texture) = 0;
+    // Draws `count` vertices of the batcher's layout `vertexSize` (16, 24 or 36 bytes) as primitive
+    // type 1..6 of the batcher, with the states, transforms and textures the device holds.
+    virtual void DrawVertices(int32_t primitive, int32_t vertexSize, const void* vertices, int32_t count) = 0;
 };
 
 // The device in use: the null device until a back end is installed.

@@ -4,6 +4,7 @@
 #include "graphics/device_setup.h"
 #include "graphics/display_modes.h"
 #include "graphics/gpu_state_setters.h"
+#include "graphics/primitive_batcher.h"
 #include "graphics/transform_stack.h"
 
 void Graphics_ResetState()
@@ -13,4 +14,5 @@ void Graphics_ResetState()
     Transform_ResetState();
     DeviceSetup_ResetState();
     Display_ResetState();
+    Batcher_ResetState();
 }

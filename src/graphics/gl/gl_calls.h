@@ -11,6 +11,7 @@
 
 struct GlCallCounter {
     uint64_t calls = 0;
+    uint64_t draws = 0;   // draw calls among them
 };
 extern GlCallCounter g_GlCalls;
 

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "core/console.h"
 #include "graphics/display_modes.h"
@@ -49,6 +50,26 @@ void Enable(GLenum capability, bool on)
     else GS_GL(glDisable(capability));
 }
 
+// Where each vertex layout keeps its fields (the position is always first); -1 none.
+struct VertexLayout {
+    int32_t stride;
+    int32_t slot;
+    int32_t colour;
+    int32_t texcoord;
+};
+constexpr VertexLayout kLayouts[] = {{16, 0, 12, -1}, {24, 1, 12, 16}, {36, 2, 24, 28}};
+
+const VertexLayout* LayoutOfSize(int32_t size)
+{
+    for (const VertexLayout& layout : kLayouts)
+        if (layout.stride == size) return &layout;
+    return nullptr;
+}
+
+// The ring starts at a frame of a few thousand sprites and grows to a frame's worth.
+constexpr int64_t kInitialStreamBytes = 1 << 20;
+constexpr int64_t kMaxStreamBytes = int64_t(1) << 30;
+
 }  // namespace
 
 bool GlGraphicsDevice::CreateMainWindow(int32_t width, int32_t height, uint32_t headerFlags)
@@ -85,15 +106,12 @@ bool GlGraphicsDevice::Init(const DevicePresentation& presentation)
         Platform_GlRelease();
         return false;
     }
-    GS_GL(glGenVertexArrays(1, &m_vertexArray));
-    GS_GL(glBindVertexArray(m_vertexArray));
-    GS_GL(glGenBuffers(1, &m_vertexBuffer));
-    GS_GL(glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer));
-    GS_GL(glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, x))));
-    GS_GL(glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex),
-                                reinterpret_cast<void*>(offsetof(GlVertex, colour))));
-    GS_GL(glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, u))));
-    for (GLuint attribute = 0; attribute < 3; ++attribute) GS_GL(glEnableVertexAttribArray(attribute));
+    if (!MakeStream()) {
+        m_program.Destroy();
+        FreeBackBuffer();
+        Platform_GlRelease();
+        return false;
+    }
     GS_GL(glGenSamplers(kSamplerStageCount, m_samplers));
     for (GLuint stage = 0; stage < kSamplerStageCount; ++stage) GS_GL(glBindSampler(stage, m_samplers[stage]));
     // Flat shading takes the first vertex's colour; front faces are the ones the device layer calls
@@ -114,15 +132,14 @@ void GlGraphicsDevice::Quit()
     if (!m_initialised) return;
     m_program.Destroy();
     GS_GL(glDeleteSamplers(kSamplerStageCount, m_samplers));
-    GS_GL(glDeleteBuffers(1, &m_vertexBuffer));
-    GS_GL(glDeleteVertexArrays(1, &m_vertexArray));
-    m_vertexBuffer = m_vertexArray = 0;
+    FreeStream();
     for (GLuint& sampler : m_samplers) sampler = 0;
     FreeBackBuffer();
     Platform_GlRelease();
     m_initialised = false;
     m_inScene = false;
     m_textureCount = 0;
+    for (int32_t& texture : m_textures) texture = -1;
 }
 
 bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
@@ -178,6 +195,17 @@ void GlGraphicsDevice::EndFrame(bool present)
 {
     if (!m_initialised || !m_inScene) return;
     m_inScene = false;
+    // A frame that streamed more than the ring holds makes the ring large enough for the next.
+    if (m_streamedThisFrame > m_streamCapacity) {
+        int64_t capacity = m_streamCapacity;
+        while (capacity < m_streamedThisFrame) capacity *= 2;
+        GS_GL(glBindBuffer(GL_ARRAY_BUFFER, m_streamBuffer));
+        GS_GL(glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW));
+        m_streamCapacity = capacity;
+        m_streamOffset = 0;
+        m_streamInvalidate = false;
+    }
+    m_streamedThisFrame = 0;
     if (present) Present();
 }
 
@@ -363,15 +391,92 @@ int32_t GlGraphicsDevice::CreateTextureFromImage(const uint8_t* image, size_t si
     return m_textureCount++;
 }
 
-void GlGraphicsDevice::DrawPrimitives(GlPrimitive kind, const GlVertex* vertices, int32_t count)
+void GlGraphicsDevice::SetTexture(int32_t stage, int32_t texture)
 {
-    if (!m_initialised || !vertices || count < 1) return;
+    if (stage >= 0 && stage < kSamplerStageCount) m_textures[stage] = texture;
+}
+
+bool GlGraphicsDevice::MakeStream()
+{
+    GS_GL(glGenBuffers(1, &m_streamBuffer));
+    GS_GL(glBindBuffer(GL_ARRAY_BUFFER, m_streamBuffer));
+    GS_GL(glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kInitialStreamBytes), nullptr, GL_STREAM_DRAW));
+    m_streamCapacity = kInitialStreamBytes;
+    m_streamOffset = 0;
+    m_streamedThisFrame = 0;
+    m_streamRestarts = 0;
+    m_streamInvalidate = false;
+    GS_GL(glGenVertexArrays(3, m_layouts));
+    for (const VertexLayout& layout : kLayouts) {
+        GS_GL(glBindVertexArray(m_layouts[layout.slot]));
+        const GLsizei stride = layout.stride;
+        GS_GL(glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr));
+        GS_GL(glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                    reinterpret_cast<void*>(uintptr_t(layout.colour))));
+        GS_GL(glEnableVertexAttribArray(0));
+        GS_GL(glEnableVertexAttribArray(1));
+        if (layout.texcoord >= 0) {
+            GS_GL(glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                        reinterpret_cast<void*>(uintptr_t(layout.texcoord))));
+            GS_GL(glEnableVertexAttribArray(2));
+        }
+    }
+    return true;
+}
+
+void GlGraphicsDevice::FreeStream()
+{
+    GS_GL(glDeleteVertexArrays(3, m_layouts));
+    GS_GL(glDeleteBuffers(1, &m_streamBuffer));
+    for (GLuint& layout : m_layouts) layout = 0;
+    m_streamBuffer = 0;
+    m_streamCapacity = m_streamOffset = m_streamedThisFrame = 0;
+}
+
+int64_t GlGraphicsDevice::StreamPlace(int64_t bytes, int32_t stride)
+{
+    if (bytes > m_streamCapacity) {
+        int64_t capacity = m_streamCapacity;
+        while (capacity < bytes) capacity *= 2;
+        if (capacity > kMaxStreamBytes) return -1;
+        GS_GL(glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW));
+        m_streamCapacity = capacity;
+        m_streamOffset = 0;
+        m_streamInvalidate = false;
+        return 0;
+    }
+    const int64_t place = (m_streamOffset + stride - 1) / stride * stride;
+    if (place + bytes <= m_streamCapacity) return place;
+    m_streamInvalidate = true;
+    ++m_streamRestarts;
+    return 0;
+}
+
+void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const void* vertices, int32_t count)
+{
+    const VertexLayout* layout = LayoutOfSize(vertexSize);
+    if (!m_initialised || !vertices || count < 1 || !layout || primitive < 1 || primitive > 6) return;
+    const int64_t bytes = int64_t(count) * vertexSize;
+    GS_GL(glBindBuffer(GL_ARRAY_BUFFER, m_streamBuffer));
+    const int64_t place = StreamPlace(bytes, vertexSize);
+    if (place < 0) return;
+    const GLbitfield access =
+        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | (m_streamInvalidate ? GL_MAP_INVALIDATE_BUFFER_BIT : 0);
+    void* target = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(place), GLsizeiptr(bytes), access);
+    ++g_GlCalls.calls;
+    GlCalls_Check("glMapBufferRange", __FILE__, __LINE__);
+    if (!target) return;
+    std::memcpy(target, vertices, size_t(bytes));
+    GS_GL(glUnmapBuffer(GL_ARRAY_BUFFER));
+    m_streamInvalidate = false;
+    m_streamOffset = place + bytes;
+    m_streamedThisFrame += bytes;
+
     float transform[16];
     UploadTransform(transform);
     const bool perspective = m_matrices[1].At(3, 3) == 0.0f;
     m_program.Use(m_fixed, transform, perspective);
-    GS_GL(glBindVertexArray(m_vertexArray));
-    GS_GL(glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer));
-    GS_GL(glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * GLsizeiptr(sizeof(GlVertex)), vertices, GL_STREAM_DRAW));
-    GS_GL(glDrawArrays(PrimitiveMode(kind), 0, count));
+    GS_GL(glBindVertexArray(m_layouts[layout->slot]));
+    GS_GL(glDrawArrays(PrimitiveMode(GlPrimitive(primitive)), GLint(place / vertexSize), count));
+    ++g_GlCalls.draws;
 }

@@ -47,11 +47,26 @@ public:
     bool ResetDevice(const DevicePresentation& presentation) override;
     bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) override;
 
-    // Textures hold no pixels on this device yet: each image is given the next number.
+    // Textures hold no pixels on this device yet: each image is given the next number, and binding
+    // one leaves drawing untextured.
     int32_t CreateTextureFromImage(const uint8_t* image, size_t size, bool flag) override;
+    void SetTexture(int32_t stage, int32_t texture) override;
+    int32_t BoundTexture(int32_t stage) const { return m_textures[stage]; }
 
-    // Draws vertices with the states and transforms the device holds.
-    void DrawPrimitives(GlPrimitive kind, const GlVertex* vertices, int32_t count);
+    // Each draw's vertices are streamed into one vertex buffer used as a ring: appended behind the
+    // last draw's without waiting for GL, and when they no longer fit the ring starts again at the
+    // front on fresh storage (the storage GL may still be drawing from is left to it). The ring grows
+    // to hold a whole frame's vertices, so once warm a frame starts again at most once.
+    void DrawVertices(int32_t primitive, int32_t vertexSize, const void* vertices, int32_t count) override;
+    // The device's own 24-byte vertices.
+    void DrawPrimitives(GlPrimitive kind, const GlVertex* vertices, int32_t count)
+    {
+        DrawVertices(int32_t(kind), int32_t(sizeof(GlVertex)), vertices, count);
+    }
+    int64_t StreamCapacity() const { return m_streamCapacity; }
+    int64_t StreamOffset() const { return m_streamOffset; }
+    // How often the ring started again at the front since the device was made.
+    int64_t StreamRestarts() const { return m_streamRestarts; }
 
     int32_t BackBufferWidth() const { return m_width; }
     int32_t BackBufferHeight() const { return m_height; }
@@ -68,6 +83,11 @@ private:
     void ApplyStencilOperations();
     void UploadTransform(float (&out)[16]) const;
     void Present();
+    bool MakeStream();
+    void FreeStream();
+    // The offset in the ring for `bytes` of vertices `stride` apart (a multiple of the stride); -1
+    // when the ring cannot be made large enough.
+    int64_t StreamPlace(int64_t bytes, int32_t stride);
 
     bool m_initialised = false;
     bool m_inScene = false;
@@ -76,8 +96,15 @@ private:
     GLuint m_frameBuffer = 0;
     GLuint m_colourBuffer = 0;
     GLuint m_depthStencilBuffer = 0;
-    GLuint m_vertexArray = 0;
-    GLuint m_vertexBuffer = 0;
+    // One vertex array per vertex layout (16, 24, 36 bytes), all reading the ring.
+    GLuint m_layouts[3] = {};
+    GLuint m_streamBuffer = 0;
+    int64_t m_streamCapacity = 0;
+    int64_t m_streamOffset = 0;
+    int64_t m_streamedThisFrame = 0;
+    int64_t m_streamRestarts = 0;
+    bool m_streamInvalidate = false;   // the next write starts on fresh storage
+    int32_t m_textures[kSamplerStageCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
     GLuint m_samplers[kSamplerStageCount] = {};
     GlBuiltinProgram m_program;
     FixedFunctionSettings m_fixed;

@@ -33,6 +33,9 @@ public:
 
     // Numbers the texture; the image is not decoded, as nothing is ever drawn from it.
     int32_t CreateTextureFromImage(const uint8_t* image, size_t size, bool flag) override;
+    // Nothing is drawn.
+    void SetTexture(int32_t, int32_t) override {}
+    void DrawVertices(int32_t, int32_t, const void*, int32_t) override {}
 
     bool HasWindow() const { return m_hasWindow; }
     int32_t WindowWidth() const { return m_windowWidth; }

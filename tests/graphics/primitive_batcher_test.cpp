@@ -1,0 +1,331 @@
+// The primitive batcher on the GL device: which requests share a draw call (counted where they
+// reach GL), what the batched vertices look like on the frame, which states a batch is drawn
+// with, and the system-memory array and the device's vertex ring as they grow and start again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "graphics/device_layer.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/pixel_test_kit.h"
+#include "graphics/primitive_batcher.h"
+
+namespace {
+
+using pixel_test::Device;
+using pixel_test::PixelIs;
+using pixel_test::ReadFrame;
+using pixel_test::RectIs;
+
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kGreen = 0xFF00FF00;
+constexpr uint32_t kBlue = 0xFF0000FF;
+
+// The pixel rectangle [left, right) x [top, bottom) as two triangles of the layout `size`.
+void WriteQuad(void* room, int32_t size, float left, float top, float right, float bottom, uint32_t colour)
+{
+    const float corners[6][2] = {{left, top}, {right, top}, {left, bottom}, {right, top}, {right, bottom}, {left, bottom}};
+    auto* bytes = static_cast<uint8_t*>(room);
+    for (const auto& corner : corners) {
+        if (size == 16) {
+            *reinterpret_cast<BatchVertex16*>(bytes) = {corner[0], corner[1], 0, colour};
+        } else if (size == 24) {
+            *reinterpret_cast<BatchVertex24*>(bytes) = {corner[0], corner[1], 0, colour, 0, 0};
+        } else {
+            *reinterpret_cast<BatchVertex36*>(bytes) = {corner[0], corner[1], 0, 0, 0, 1, colour, 0, 0};
+        }
+        bytes += size;
+    }
+}
+
+void Quad(BatchTexture texture, float left, float top, float right, float bottom, uint32_t colour, int32_t size = 24)
+{
+    void* room = Batch_AllocVerts(kBatchTriangles, texture, size, 6);
+    ASSERT_NE(room, nullptr);
+    WriteQuad(room, size, left, top, right, bottom, colour);
+}
+
+class BatcherTest : public pixel_test::GlDeviceTest {
+protected:
+    void SetUp() override
+    {
+        pixel_test::GlDeviceTest::SetUp();
+        GR_D3D_Clear(kBlack, 1.0f, 0, 1);
+        GraphicsFlush();
+        m_drawsBefore = g_GlCalls.draws;
+    }
+    uint64_t DrawsSinceSetUp() const { return g_GlCalls.draws - m_drawsBefore; }
+
+private:
+    uint64_t m_drawsBefore = 0;
+};
+
+// One request of a run; the blend mode is set (through the state cache) just before it.
+struct Request {
+    int32_t primitive;
+    BatchTexture texture;
+    int32_t size;
+    int32_t count;
+    int32_t blendBefore = 0;
+};
+
+TEST_F(BatcherTest, RequestsShareADrawCallOnlyWhileTypeTextureLayoutAndStatesStayTheSame)
+{
+    struct Case {
+        const char* what;
+        std::vector<Request> requests;
+        uint64_t draws;
+    };
+    const Case cases[] = {
+        {"quads of one texture", {{4, 3, 24, 6}, {4, 3, 24, 6}, {4, 3, 24, 6}}, 1},
+        {"a blend change between two quads", {{4, 3, 24, 6}, {4, 3, 24, 6, 1}}, 2},
+        {"a blend set to the mode in force", {{4, 3, 24, 6}, {4, 3, 24, 6, 0}}, 1},
+        {"two textures", {{4, 3, 24, 6}, {4, 4, 24, 6}}, 2},
+        {"no texture and a texture", {{4, kBatchNoTexture, 24, 6}, {4, 3, 24, 6}}, 2},
+        {"two layouts", {{4, 3, 24, 6}, {4, 3, 16, 6}}, 2},
+        {"triangles then lines", {{4, 3, 24, 6}, {2, 3, 24, 2}}, 2},
+        {"lines after lines", {{2, 3, 16, 2}, {2, 3, 16, 4}}, 1},
+        {"points after points", {{1, 3, 16, 1}, {1, 3, 16, 3}}, 1},
+        {"two identical fans", {{6, 3, 24, 10}, {6, 3, 24, 10}}, 2},
+        {"two identical strips", {{5, 3, 24, 4}, {5, 3, 24, 4}}, 2},
+        {"two identical line strips", {{3, 3, 16, 3}, {3, 3, 16, 3}}, 2},
+        {"a list after a fan", {{6, 3, 24, 4}, {4, 3, 24, 3}, {4, 3, 24, 3}}, 2},
+        {"36-byte triangles", {{4, 3, 36, 3}, {4, 3, 36, 3}}, 1},
+    };
+    for (const Case& c : cases) {
+        GraphicsFlush();
+        const uint64_t before = g_GlCalls.draws;
+        for (const Request& r : c.requests) {
+            GR_D3D_SetBlendMode(r.blendBefore);
+            void* room = Batch_AllocVerts(r.primitive, r.texture, r.size, r.count);
+            ASSERT_NE(room, nullptr) << c.what;
+            std::vector<uint8_t> zeros(size_t(r.size) * size_t(r.count));
+            std::memcpy(room, zeros.data(), zeros.size());
+        }
+        GraphicsFlush();
+        EXPECT_EQ(g_GlCalls.draws - before, c.draws) << c.what;
+        GR_D3D_SetBlendMode(0);
+    }
+}
+
+TEST_F(BatcherTest, QuadsOfOneBatchEachLandWhereTheirOwnVerticesSay)
+{
+    Quad(7, 2, 2, 10, 8, kRed);
+    Quad(7, 20, 4, 30, 12, kGreen);
+    Quad(7, 40, 30, 44, 40, kBlue);
+    EXPECT_EQ(DrawsSinceSetUp(), 0u) << "nothing is drawn before the batch is flushed";
+    GraphicsFlush();
+    EXPECT_EQ(DrawsSinceSetUp(), 1u);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 2, 2, 10, 8, kRed));
+    EXPECT_TRUE(RectIs(frame, 20, 4, 30, 12, kGreen));
+    EXPECT_TRUE(RectIs(frame, 40, 30, 44, 40, kBlue));
+    EXPECT_TRUE(PixelIs(frame, 15, 6, kBlack));
+    EXPECT_TRUE(PixelIs(frame, 44, 30, kBlack));
+    pixel_test::SavePngIfFailed(frame);
+}
+
+TEST_F(BatcherTest, EveryVertexLayoutCarriesItsPositionAndColour)
+{
+    Quad(kBatchNoTexture, 0, 0, 8, 8, kRed, 16);
+    Quad(kBatchNoTexture, 10, 0, 18, 8, kGreen, 24);
+    Quad(kBatchNoTexture, 20, 0, 28, 8, kBlue, 36);
+    Quad(kBatchNoTexture, 30, 0, 38, 8, 0xFF808080, 16);
+    GraphicsFlush();
+    EXPECT_EQ(DrawsSinceSetUp(), 4u);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 0, 0, 8, 8, kRed));
+    EXPECT_TRUE(RectIs(frame, 10, 0, 18, 8, kGreen));
+    EXPECT_TRUE(RectIs(frame, 20, 0, 28, 8, kBlue));
+    EXPECT_TRUE(RectIs(frame, 30, 0, 38, 8, 0xFF808080));
+    EXPECT_TRUE(PixelIs(frame, 9, 4, kBlack));
+    pixel_test::SavePngIfFailed(frame);
+}
+
+// Each batch is drawn with the states in force when it was filled; the new states reach the
+// device only after it.
+TEST_F(BatcherTest, ABatchIsDrawnWithTheStatesItWasFilledUnder)
+{
+    GR_D3D_Clear(0xFF800000, 1.0f, 0, 1);   // script colour 0x00BBGGRR: blue 0x80
+    GraphicsFlush();
+    Quad(1, 0, 0, 8, 8, 0x80FF0000);
+    GR_D3D_SetBlendMode(1);   // additive
+    Quad(1, 10, 0, 18, 8, 0x80FF0000);
+    GraphicsFlush();
+    const pixel_test::Frame frame = ReadFrame();
+    // Normal blending: red x 0.5 over blue x 0.5 (alpha too); additive: red x 0.5 plus the whole blue.
+    EXPECT_TRUE(PixelIs(frame, 4, 4, 0xBF800040, 2));
+    EXPECT_TRUE(PixelIs(frame, 14, 4, 0xFF800080, 2));
+    pixel_test::SavePngIfFailed(frame);
+}
+
+TEST_F(BatcherTest, WhatChangesTheDevicesTransformOrTargetDrawsTheOpenBatchFirst)
+{
+    struct Case {
+        const char* what;
+        void (*change)();
+        uint32_t expected;   // at (4, 4) afterwards
+    };
+    const Case cases[] = {
+        {"a clear", [] { GR_D3D_Clear(0xFF00FF00, 1.0f, 0, 1); }, kGreen},
+        {"a view moved away", [] { GR_D3D_SetView(100, 100, float(kWidth), float(kHeight), 0); }, kRed},
+        {"the end of the frame", [] { End_Frame(false); }, kRed},
+    };
+    for (const Case& c : cases) {
+        GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
+        Start_Frame();
+        GR_D3D_Clear(kBlack, 1.0f, 0, 1);
+        Quad(1, 0, 0, 8, 8, kRed);
+        c.change();
+        EXPECT_TRUE(PixelIs(ReadFrame(), 4, 4, c.expected)) << c.what;
+    }
+}
+
+TEST_F(BatcherTest, TheBatchTextureIsBoundToTheBaseStageWhenTheBatchIsDrawn)
+{
+    Quad(5, 0, 0, 4, 4, kRed);
+    EXPECT_NE(Device().BoundTexture(0), 5);
+    Quad(9, 0, 0, 4, 4, kRed);   // another texture: the first batch is drawn
+    EXPECT_EQ(Device().BoundTexture(0), 5);
+    GraphicsFlush();
+    EXPECT_EQ(Device().BoundTexture(0), 9);
+    Quad(kBatchNoTexture, 0, 0, 4, 4, kRed);
+    GraphicsFlush();
+    EXPECT_EQ(Device().BoundTexture(0), kBatchNoTexture);
+}
+
+TEST_F(BatcherTest, VerticesGivenBackAreNotDrawn)
+{
+    // Three triangles asked for; the last is given back before the flush.
+    void* room = Batch_AllocVerts(kBatchTriangles, 1, 24, 9);
+    ASSERT_NE(room, nullptr);
+    WriteQuad(room, 24, 0, 0, 8, 8, kRed);
+    auto* third = static_cast<BatchVertex24*>(room) + 6;
+    third[0] = {20, 0, 0, kGreen, 0, 0};
+    third[1] = {30, 0, 0, kGreen, 0, 0};
+    third[2] = {20, 10, 0, kGreen, 0, 0};
+    Batch_Unalloc(3);
+    EXPECT_EQ(Batcher_State().arrayCount, 6);
+    GraphicsFlush();
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 0, 0, 8, 8, kRed));
+    EXPECT_TRUE(PixelIs(frame, 21, 1, kBlack));
+}
+
+TEST_F(BatcherTest, OnlyWholePrimitivesAreDrawnAndTrianglesAreCountedForTheFrame)
+{
+    struct Case {
+        int32_t primitive;
+        int32_t vertices;
+        int32_t primitives;
+        int64_t triangles;   // added to the frame's count
+    };
+    const Case cases[] = {
+        {kBatchPoints, 5, 5, 0},   {kBatchLines, 5, 2, 0},         {kBatchLineStrip, 5, 4, 0},
+        {kBatchTriangles, 7, 2, 2}, {kBatchTriangleStrip, 7, 5, 5}, {kBatchTriangleFan, 7, 5, 5},
+        {kBatchTriangles, 2, 0, 0}, {kBatchLineStrip, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Batch_PrimitiveCount(c.primitive, c.vertices), c.primitives) << c.primitive;
+        GraphicsFlush();
+        const int64_t trianglesBefore = Batcher_State().trianglesThisFrame;
+        const uint64_t drawsBefore = g_GlCalls.draws;
+        auto* room = static_cast<BatchVertex16*>(Batch_AllocVerts(c.primitive, 1, 16, c.vertices));
+        ASSERT_NE(room, nullptr);
+        for (int32_t i = 0; i < c.vertices; ++i) room[i] = {float(i * 3), float(i % 2 * 5), 0, kRed};
+        GraphicsFlush();
+        EXPECT_EQ(Batcher_State().trianglesThisFrame - trianglesBefore, c.triangles) << c.primitive;
+        EXPECT_EQ(g_GlCalls.draws - drawsBefore, c.primitives > 0 ? 1u : 0u) << c.primitive;
+    }
+    End_Frame(false);
+    EXPECT_EQ(Batcher_State().trianglesThisFrame, 0);
+}
+
+TEST_F(BatcherTest, RequestsOutsideTheLayoutsAndTypesGetNoRoom)
+{
+    EXPECT_EQ(Batch_AllocVerts(kBatchTriangles, 1, 20, 3), nullptr);
+    EXPECT_EQ(Batch_AllocVerts(kBatchTriangles, 1, 24, 0), nullptr);
+    EXPECT_EQ(Batch_AllocVerts(0, 1, 24, 3), nullptr);
+    EXPECT_EQ(Batch_AllocVerts(7, 1, 24, 3), nullptr);
+    GraphicsFlush();
+    EXPECT_EQ(DrawsSinceSetUp(), 0u);
+}
+
+TEST_F(BatcherTest, TheArrayDoublesForALargeRequestAndAFullArrayStartsANewBatch)
+{
+    EXPECT_EQ(Batcher_State().arrayCapacity, kBatchInitialArrayBytes);
+    // 12,500 vertices of 24 bytes: 300,000 bytes.
+    ASSERT_NE(Batch_AllocVerts(kBatchPoints, 1, 24, 12500), nullptr);
+    EXPECT_EQ(Batcher_State().arrayCapacity, 589824);
+    GraphicsFlush();
+    // 589,824 bytes hold 24,576 vertices: one more does not fit in the open batch.
+    auto* first = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, 1, 24, 24573));
+    ASSERT_NE(first, nullptr);
+    for (int32_t i = 0; i < 24573; ++i) first[i] = {0, 0, 0, 0, 0, 0};
+    WriteQuad(first + 24567, 24, 0, 0, 8, 8, kRed);
+    const uint64_t before = g_GlCalls.draws;
+    Quad(1, 10, 0, 18, 8, kGreen);
+    EXPECT_EQ(g_GlCalls.draws - before, 1u) << "the full batch is drawn before the new one starts";
+    EXPECT_EQ(Batcher_State().arrayCount, 6);
+    EXPECT_EQ(Batcher_State().arrayCapacity, 589824) << "the array never shrinks";
+    GraphicsFlush();
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 0, 0, 8, 8, kRed));
+    EXPECT_TRUE(RectIs(frame, 10, 0, 18, 8, kGreen));
+}
+
+// Batches of distinct colours that together pass the end of the vertex ring in one frame: the
+// ring starts again at the front and every batch still lands where its vertices say; the next
+// frame finds the ring large enough for all of them.
+TEST_F(BatcherTest, TheVertexRingStartsAgainAtTheFrontAndGrowsToHoldAFrame)
+{
+    const int64_t capacity = Device().StreamCapacity();
+    // Each batch: one 1x1 quad of its own colour followed by filler vertices drawn off the target.
+    constexpr int32_t kFiller = 6000;
+    const int32_t batches = int32_t(capacity / (int64_t(kFiller + 6) * 24)) + 3;
+    ASSERT_LE(batches, kWidth);
+    auto drawFrame = [&] {
+        for (int32_t i = 0; i < batches; ++i) {
+            GR_D3D_SetBlendMode(i % 2);   // a state change: one batch each
+            auto* room = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, 1, 24, kFiller + 6));
+            ASSERT_NE(room, nullptr);
+            WriteQuad(room, 24, float(i), 0, float(i + 1), 1, 0xFF000000 | uint32_t(i * 4) << 16 | 0xFF);
+            for (int32_t v = 6; v < kFiller + 6; ++v) room[v] = {-50, -50, 0, kGreen, 0, 0};
+        }
+        GraphicsFlush();
+    };
+    const int64_t restartsBefore = Device().StreamRestarts();
+    drawFrame();
+    EXPECT_GT(Device().StreamRestarts(), restartsBefore);
+    pixel_test::Frame frame = ReadFrame();
+    for (int32_t i = 0; i < batches; ++i)
+        EXPECT_TRUE(PixelIs(frame, i, 0, 0xFF000000 | uint32_t(i * 4) << 16 | 0xFF, 1)) << "batch " << i;
+    pixel_test::SavePngIfFailed(frame);
+
+    End_Frame(false);
+    EXPECT_GE(Device().StreamCapacity(), int64_t(batches) * (kFiller + 6) * 24);
+    Start_Frame();
+    GR_D3D_Clear(kBlack, 1.0f, 0, 1);
+    const int64_t restartsWarm = Device().StreamRestarts();
+    drawFrame();
+    EXPECT_EQ(Device().StreamRestarts(), restartsWarm) << "a warm ring holds the whole frame";
+    frame = ReadFrame();
+    for (int32_t i = 0; i < batches; ++i)
+        EXPECT_TRUE(PixelIs(frame, i, 0, 0xFF000000 | uint32_t(i * 4) << 16 | 0xFF, 1)) << "batch " << i;
+}
+
+TEST_F(BatcherTest, ReleasingEverythingDropsTheOpenBatchAndTheNextRequestMakesTheArrayAgain)
+{
+    Quad(1, 0, 0, 8, 8, kRed);
+    Batch_ReleaseAll();
+    EXPECT_EQ(Batcher_State().array, nullptr);
+    GraphicsFlush();
+    EXPECT_EQ(DrawsSinceSetUp(), 0u);
+    Quad(1, 0, 0, 8, 8, kGreen);
+    GraphicsFlush();
+    EXPECT_TRUE(PixelIs(ReadFrame(), 4, 4, kGreen));
+}
+
+}  // namespace
