@@ -3,6 +3,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/display_modes.h"
+#include "graphics/draw_state.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/transform_stack.h"
@@ -15,4 +16,5 @@ void Graphics_ResetState()
     DeviceSetup_ResetState();
     Display_ResetState();
     Batcher_ResetState();
+    DrawState_Reset();
 }

@@ -1,0 +1,93 @@
+#include "graphics/draw_state.h"
+
+#include <cmath>
+
+#include "graphics/device_layer.h"
+
+namespace {
+
+void FillCircleTables(DrawState& state, int32_t precision)
+{
+    state.circlePrecision = precision;
+    for (int32_t i = 0; i <= precision; ++i) {
+        const double angle = double(i) * 2.0 * M_PI / double(precision);
+        state.cosines[i] = float(std::cos(angle));
+        state.sines[i] = float(std::sin(angle));
+    }
+}
+
+DrawState InitialState()
+{
+    DrawState state;
+    FillCircleTables(state, kCirclePrecisionDefault);
+    return state;
+}
+
+DrawState g_draw = InitialState();
+
+}  // namespace
+
+DrawState& DrawState_Get() { return g_draw; }
+
+void DrawState_Reset()
+{
+    g_draw = InitialState();
+}
+
+uint32_t Colour_MakeRGB(int32_t red, int32_t green, int32_t blue)
+{
+    return (uint32_t(red) & 0xFF) | (uint32_t(green) & 0xFF) << 8 | (uint32_t(blue) & 0xFF) << 16;
+}
+
+uint32_t Colour_PackARGB(uint32_t colour, uint32_t alphaByte)
+{
+    return (alphaByte & 0xFF) << 24 | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+}
+
+uint32_t Colour_AlphaToByte(float alpha)
+{
+    if (!(alpha > 0.0f)) return 0;
+    if (alpha >= 1.0f) return 255;
+    return uint32_t(alpha * 255.0f);
+}
+
+uint32_t Colour_SetAlpha(uint32_t packed, uint32_t alphaByte) { return (packed & 0xFFFFFF) | (alphaByte & 0xFF) << 24; }
+
+uint32_t Colour_Lerp(uint32_t first, uint32_t second, double t)
+{
+    uint32_t result = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const double a = double(first >> shift & 0xFF), b = double(second >> shift & 0xFF);
+        result |= (uint32_t(std::lrint(b * t + a * (1.0 - t))) & 0xFF) << shift;
+    }
+    return result;
+}
+
+void Draw_SetColour(uint32_t colour) { g_draw.colour = Colour_PackARGB(colour, uint32_t(g_draw.alpha)); }
+
+void Draw_SetAlpha(float alpha)
+{
+    g_draw.alpha = int32_t(Colour_AlphaToByte(alpha));
+    g_draw.colour = Colour_SetAlpha(g_draw.colour, uint32_t(g_draw.alpha));
+}
+
+// Swapping red and blue of a device colour gives the script order with the alpha byte kept.
+uint32_t Draw_GetColour() { return Colour_PackARGB(g_draw.colour, g_draw.colour >> 24); }
+
+float Draw_GetAlpha() { return float(g_draw.alpha) / 255.0f; }
+
+void Draw_SetCirclePrecision(int32_t segments)
+{
+    if (segments < 4) segments = 4;
+    if (segments > kCirclePrecisionMax) segments = kCirclePrecisionMax;
+    FillCircleTables(g_draw, segments & ~3);
+}
+
+void Draw_ResetCirclePrecision() { FillCircleTables(g_draw, kCirclePrecisionDefault); }
+
+void Draw_Clear(uint32_t colour) { GR_D3D_Clear(colour & 0xFFFFFF, 1.0f, 0, 7); }
+
+void Draw_ClearAlpha(uint32_t colour, float alpha)
+{
+    GR_D3D_Clear((colour & 0xFFFFFF) | Colour_AlphaToByte(alpha) << 24, 1.0f, 0, 7);
+}
