@@ -238,9 +238,9 @@ int main(int argc, char** argv)
 {
     return bench::RunBenchmarks(argc, argv, [](const bench::RunTimes& times) {
         bench::RatioTable table(times, "Bytecode interpreter against Lua 5.4 (ms per run)",
-                                {.labelWidth = -12, .numberWidth = 12, .precision = 3, .unit = "ms"}, "program", "bytecode",
+                                {.labelWidth = -30, .numberWidth = 12, .precision = 3, .unit = "ms"}, "program", "bytecode",
                                 "lua");
-        table.Row("add loop", "BM_Bytecode_AddLoop", "BM_Lua_AddLoop");
-        table.Row("fib(25)", "BM_Bytecode_Fib25", "BM_Lua_Fib25");
+        table.Row("bytecode add loop vs Lua 5.4", "BM_Bytecode_AddLoop", "BM_Lua_AddLoop", 1, "at most 1.0x");
+        table.Row("bytecode fib(25) vs Lua 5.4", "BM_Bytecode_Fib25", "BM_Lua_Fib25", 1, "at most 1.0x");
     });
 }

@@ -21,6 +21,11 @@ struct VMDecodedInstruction {
     uint32_t word;
     int32_t pc;                     // where the instruction starts
     int32_t next;                   // where the next one starts
+    // The dispatch loop's inline form of the instruction (vm_dispatch.h; 0 in the entry after the
+    // last instruction) and what that form needs: a branch's target instruction, a local's slot,
+    // an argument's number.
+    int32_t detail;
+    uint8_t form;
 };
 
 class VMBuffer {

@@ -12,6 +12,7 @@
 #include "script/bytecode/vm_arithmetic.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_error.h"
+#include "script/bytecode/vm_fast_paths.h"
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_operands.h"
 #include "script/bytecode/vm_stack.h"
@@ -428,38 +429,9 @@ Outcome Compute(uint32_t opcode, bool logical, int32_t pair, const VMOperand& le
     }
 }
 
-// Add, sub and mul of a real variable and a real variable or an int element, the common shapes of
-// game arithmetic: the same result as the general path below, without classifying the operands.
-bool RealFastPath(uint32_t opcode, uint32_t rightType, uint32_t leftType, uint8_t*& sp)
-{
-    if (leftType != VMType::Variable || (opcode != VMOp::Add && opcode != VMOp::Sub && opcode != VMOp::Mul))
-        return false;
-    double right;
-    int32_t rightSize;
-    if (rightType == VMType::Variable) {
-        if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
-            return false;
-        right = VM_Load<double>(sp);
-        rightSize = 16;
-    } else if (rightType == VMType::Int) {
-        right = VM_Load<int32_t>(sp);
-        rightSize = 4;
-    } else {
-        return false;
-    }
-    uint8_t* const left = sp + rightSize;
-    if (VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
-        return false;
-    const double l = VM_Load<double>(left);
-    const double value = opcode == VMOp::Add ? l + right : opcode == VMOp::Sub ? l - right : l * right;
-    VM_Store(left, ScriptValue::MakeReal(value));
-    sp = left;
-    return true;
-}
-
 uint8_t* Binary(uint32_t word, uint8_t* sp, VMContext* context)
 {
-    if (RealFastPath(VM_Opcode(word), VM_FirstType(word), VM_SecondType(word), sp))
+    if (VM_RealArithmeticFastPath(word, sp))
         return sp;
     sp = VM_EnsureRoom(sp, context, 16);
     const uint32_t opcode = VM_Opcode(word);

@@ -18,7 +18,8 @@ struct ScriptValue;
 struct VMWithRecord;
 
 // The call record written just below a script call's arguments; the callee's stack starts just
-// below it. Bytecode never addresses it, so it is a plain record copied in and out with memcpy.
+// below it. Bytecode never addresses it, so it is a plain record (written in place, read back
+// with memcpy).
 // Positions in it are distances from the end of the stack block, which survive stack growth.
 struct VMFrame {
     int32_t returnPc;
@@ -80,6 +81,7 @@ constexpr int32_t kVMMaxStackSize = 64 << 20;
 constexpr int32_t kVMMaxNestedRuns = 256;
 constexpr int32_t kVMStackHeadroom = 1024;
 constexpr int32_t kVMFrameSize = static_cast<int32_t>(sizeof(VMFrame));
+static_assert(kVMFrameSize % 8 == 0 && alignof(VMFrame) <= 8, "records below 8-byte aligned arguments stay aligned");
 
 // Zero bytes between a frame's record and its stack: an instruction that pops more than its frame
 // holds (malformed bytecode) reads zeros, and the loop stops the run right after it, so nothing

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "core/builtin_registry.h"
 #include "core/console.h"
@@ -16,6 +17,7 @@
 #include "script/bytecode/code_verifier.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vari_chunk.h"
+#include "script/bytecode/vm_dispatch.h"
 #include "script/bytecode/vm_error.h"
 #include "script/bytecode/vm_handlers.h"
 #include "script/bytecode/vm_stack.h"
@@ -300,7 +302,10 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     }
     g_CurrentScriptArguments.values = reinterpret_cast<ScriptValue*>(sp);
 
-    VMFrame frame{};
+    // The record is written in place (sp is 8-byte aligned here, and so is the record size): a
+    // record built aside and copied in stalls on its own stores.
+    uint8_t* record = sp - kVMFrameSize;
+    VMFrame& frame = *::new (record) VMFrame;   // every field is set below
     frame.returnPc = context->pc;
     frame.callMark = context->mark;
     frame.callerArgumentCount = g_CurrentScriptArguments.count;
@@ -318,8 +323,6 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     frame.callerName = context->name;
     frame.tryRecord = nullptr;
     frame.callerLocals = context->locals;
-    uint8_t* record = sp - kVMFrameSize;
-    VM_Store(record, frame);
 
     SwitchToCode(context, *code);
     context->frame = record;
@@ -393,14 +396,7 @@ void VM_Run(VMContext* context, ScriptValue* result)
     for (;;) {
         // Verified code: every instruction finds its operands on the stack and every branch an
         // instruction, so the loop only follows the decoded instructions to the end marker.
-        for (;;) {
-            const VMDecodedInstruction& instruction = context->instructions[context->handlerIndex++];
-            if (!instruction.handler)
-                break;
-            context->mark = instruction.pc;
-            context->pc = instruction.next;
-            sp = instruction.handler(instruction.word, sp, instruction.operand, context);
-        }
+        sp = VM_RunInstructions(context, sp);
         if (context->depth <= 0)
             break;
         // A script that runs off its end gives its caller a real 0.

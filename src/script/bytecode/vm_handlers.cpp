@@ -12,6 +12,7 @@
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_dispatch.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_stack.h"
@@ -84,10 +85,11 @@ void VM_PrepareBuffer(VMBuffer& buffer)
         const auto* operand = reinterpret_cast<const uint32_t*>(buffer.data + at + 4);
         const int32_t next = at + static_cast<int32_t>(VM_InstructionSize(word));
         buffer.instructionIndex[at / 4] = c;
-        buffer.instructions[c] = VMDecodedInstruction{VM_SelectHandler(word, operand), operand, word, at, next};
+        buffer.instructions[c] = VMDecodedInstruction{VM_SelectHandler(word, operand), operand, word, at, next, 0, 0};
         buffer.valueOnTop[c] = verified.valueOnTop[size_t(c)];
         at = next;
     }
+    VM_SelectForms(buffer);
 }
 
 // push.i: the immediate, sign-extended, as a 4-byte int.

@@ -1,0 +1,273 @@
+// The dispatch loop runs the frequent shapes (pushes, local stores, real arithmetic and
+// comparison, branches, argument reads) inline and leaves every other shape to its handler: both
+// must give the same values, errors, message pumps and reference counts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bytecode_vm_test_support.h"
+#include "core/builtin_variables.h"
+#include "core/current_arguments.h"
+#include "core/memory_manager.h"
+#include "core/value_string.h"
+#include "script/bytecode/interpreter_state.h"
+
+using namespace vm_test;
+
+namespace {
+
+constexpr int32_t kFirst = 100000;    // local slot 0
+constexpr int32_t kSecond = 100001;   // local slot 1
+
+// Memory-manager blocks in use, pooled and not.
+uint64_t BlocksInUse()
+{
+    uint64_t blocks = MemoryManager::Stats().heapBlocks;
+    for (size_t c = 0; c < 5; ++c) blocks += MemoryManager::PoolStats(c).used;
+    return blocks;
+}
+
+class VMDispatchTest : public VMFixture {
+public:
+    void StoreReal(Asm& a, int32_t local, double value) { a.PushD(value).Conv(VMType::Double, VMType::Variable).PopV(-7, local); }
+    void StoreText(Asm& a, int32_t local, const std::string& text)
+    {
+        a.PushS(String(text)).Conv(VMType::String, VMType::Variable).PopV(-7, local);
+    }
+    // A text made by the run (the cached constants are not), so that a lost count shows.
+    void StoreJoined(Asm& a, int32_t local, const std::string& left, const std::string& right)
+    {
+        a.PushS(String(left)).Conv(VMType::String, VMType::Variable);
+        a.PushS(String(right)).Conv(VMType::String, VMType::Variable);
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, local);
+    }
+};
+
+TEST_F(VMDispatchTest, InlineShapesAndHandledShapesGiveTheSameValuesAndErrors)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VMDispatchTest&, Asm&)> build;   // leaves one variable on top
+        std::function<void(ScriptValue&)> check;
+        const char* error;   // a part of the one error expected, or null for none
+    };
+    const auto real = [](double expected) {
+        return [expected](ScriptValue& v) {
+            ASSERT_TRUE(v.Is(ValueKind::Real));
+            EXPECT_EQ(v.real, expected);
+        };
+    };
+    const auto text = [](const char* expected) { return [expected](ScriptValue& v) { EXPECT_EQ(TextOf(v), expected); }; };
+    const auto boolean = [](bool expected) {
+        return [expected](ScriptValue& v) {
+            ASSERT_TRUE(v.Is(ValueKind::Bool));
+            EXPECT_EQ(v.real, expected ? 1.0 : 0.0);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"real locals through pushes, stores, mul and sub by ints",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreReal(a, kFirst, 2.5);
+             a.PushLocal(kFirst).PushShort(4).Op(VMOp::Mul, VMType::Int, VMType::Variable);
+             a.PushI(3).Op(VMOp::Sub, VMType::Int, VMType::Variable).PopV(-7, kSecond);
+             a.PushLocal(kSecond).PushLocal(kFirst).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+         },
+         real(9.5), nullptr},
+        {"string locals are pushed and added by their handlers",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreText(a, kFirst, "gel");
+             t.StoreText(a, kSecond, "shape");
+             a.PushLocal(kFirst).PushLocal(kSecond).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+         },
+         text("gelshape"), nullptr},
+        {"a real stored over a string local releases the string",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kFirst, "go", "ne");
+             t.StoreReal(a, kFirst, 5);
+             a.PushLocal(kFirst).PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable);
+         },
+         real(6), nullptr},
+        {"a string stored over a real local",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreReal(a, kFirst, 1);
+             t.StoreText(a, kFirst, "kept");
+             a.PushLocal(kFirst);
+         },
+         text("kept"), nullptr},
+        {"an int64 local adds through the handler",
+         [](VMDispatchTest&, Asm& a) {
+             a.PushL(5).Conv(VMType::Long, VMType::Variable).PopV(-7, kFirst);
+             a.PushLocal(kFirst).PushShort(2).Op(VMOp::Add, VMType::Int, VMType::Variable);
+         },
+         [](ScriptValue& v) {
+             ASSERT_TRUE(v.Is(ValueKind::Int64));
+             EXPECT_EQ(v.i64, 7);
+         },
+         nullptr},
+        {"a real local below an int",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreReal(a, kFirst, 3);
+             a.PushLocal(kFirst).PushShort(4).Set(VMType::Int, VMType::Variable, VMCompare::Less);
+             a.Conv(VMType::Bool, VMType::Variable);
+         },
+         boolean(true), nullptr},
+        {"a real local against a real local, within epsilon",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreReal(a, kFirst, 1);
+             t.StoreReal(a, kSecond, 1 + 1e-12);
+             a.PushLocal(kFirst).PushLocal(kSecond).Set(VMType::Variable, VMType::Variable, VMCompare::Equal);
+             a.Conv(VMType::Bool, VMType::Variable);
+         },
+         boolean(true), nullptr},
+        {"a string local against a real is compared by the handler",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreText(a, kFirst, "1");
+             a.PushLocal(kFirst).PushShort(1).Set(VMType::Int, VMType::Variable, VMCompare::NotEqual);
+             a.Conv(VMType::Bool, VMType::Variable);
+         },
+         boolean(true), nullptr},
+        {"an unset local is reported by the handler",
+         [](VMDispatchTest&, Asm& a) { a.PushLocal(kSecond); },
+         [](ScriptValue& v) { EXPECT_TRUE(v.Is(ValueKind::Unset)); }, "not set before reading it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Asm a;
+        c.build(*this, a);
+        a.Ret();
+        // A first run prepares the code and fills the caches; the second one must give back every
+        // block it takes (a string overwritten without its release stays in use).
+        CCode code(Add(a), 0);
+        ScriptValue warm = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &warm, nullptr, 0, nullptr, nullptr);
+        warm.Release();
+        errors.Clear();
+        const uint64_t blocksBefore = BlocksInUse();
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        c.check(result);
+        result.Release();
+        EXPECT_EQ(BlocksInUse(), blocksBefore);
+        if (c.error) {
+            ASSERT_EQ(errors.Texts().size(), 1u);
+            EXPECT_NE(errors.Texts()[0].find(c.error), std::string::npos) << errors.Texts()[0];
+        } else {
+            EXPECT_TRUE(errors.Texts().empty()) << errors.Texts()[0];
+        }
+    }
+}
+
+// i = 0; while (!(i >= 10)) i = i + 1: ten turns of one conditional branch not taken and one taken
+// back, then the conditional branch taken out: 21 branches, each counted; the 4096th pumps the
+// window's messages.
+TEST_F(VMDispatchTest, EveryBranchCountsTowardTheMessagePump)
+{
+    struct Case {
+        const char* name;
+        uint32_t exitBranch;
+        uint32_t comparison;   // false while the loop goes on for bt, true for bf
+        uint32_t countBefore;
+        int32_t pumps;
+    };
+    const Case cases[] = {
+        {"bf, far from the pump", VMOp::BranchFalse, VMCompare::Less, 0, 0},
+        {"bf, the 4096th branch inside the loop", VMOp::BranchFalse, VMCompare::Less, 0xFFF - 5, 1},
+        {"bt, the 4096th branch inside the loop", VMOp::BranchTrue, VMCompare::GreaterEqual, 0xFFF - 5, 1},
+        {"bt, the 4096th branch the last one", VMOp::BranchTrue, VMCompare::GreaterEqual, 0xFFF - 20, 1},
+        {"bt, one short of the 4096th", VMOp::BranchTrue, VMCompare::GreaterEqual, 0xFFF - 21, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.messagePumps = 0;
+        Asm a;
+        StoreReal(a, kFirst, 0);
+        const int32_t top = a.Here();
+        a.PushLocal(kFirst).PushShort(10).Set(VMType::Int, VMType::Variable, c.comparison);
+        const int32_t exit = a.BranchLater(c.exitBranch);
+        a.PushLocal(kFirst).PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable).PopV(-7, kFirst);
+        a.Branch(VMOp::Branch, top);
+        a.Patch(exit, a.Here());
+        a.PushLocal(kFirst).Ret();
+        g_Interpreter.branchCount = c.countBefore;
+        const ScriptValue result = Run(a);
+        EXPECT_EQ(result.real, 10.0);
+        EXPECT_EQ(g_Interpreter.branchCount, c.countBefore + 21);
+        EXPECT_EQ(host.messagePumps, c.pumps);
+    }
+    g_Interpreter.branchCount = 0;
+}
+
+// argument0 to argument15 are read straight from the current arguments; rows of other names
+// (argument, argument_count, argument16) keep their getters.
+TEST_F(VMDispatchTest, NumberedArgumentRowsReadTheCurrentArgumentsAndOtherRowsTheirGetters)
+{
+    const auto readArgument = [](int32_t n, ScriptValue* out) {
+        if (!g_CurrentScriptArguments.values || n >= g_CurrentScriptArguments.count)
+            out->SetUndefined();
+        else
+            out->Assign(g_CurrentScriptArguments.values[n]);
+        return true;
+    };
+    static std::function<bool(int32_t, ScriptValue*)> s_read;
+    s_read = readArgument;
+    BuiltinVariable_FreeAll();
+    BuiltinVariable_Register("argument", [](CInstance*, int32_t, ScriptValue* out) {
+        out->SetReal(-100);
+        return true;
+    }, nullptr);
+    BuiltinVariable_Register("argument0", [](CInstance*, int32_t, ScriptValue* out) { return s_read(0, out); }, nullptr);
+    BuiltinVariable_Register("argument1", [](CInstance*, int32_t, ScriptValue* out) { return s_read(1, out); }, nullptr);
+    BuiltinVariable_Register("argument10", [](CInstance*, int32_t, ScriptValue* out) { return s_read(10, out); }, nullptr);
+    BuiltinVariable_Register("argument16", [](CInstance*, int32_t, ScriptValue* out) {
+        out->SetReal(-116);
+        return true;
+    }, nullptr);
+    BuiltinVariable_Register("argument_count", [](CInstance*, int32_t, ScriptValue* out) {
+        out->SetReal(-200);
+        return true;
+    }, nullptr);
+
+    std::vector<ScriptValue> eleven;
+    for (int i = 0; i < 11; ++i) eleven.push_back(ScriptValue::MakeReal(i + 0.5));
+    struct Case {
+        const char* row;
+        int32_t argumentCount;   // of `eleven`
+        double expected;         // NaN: undefined
+    };
+    const double undefined = std::nan("");
+    const Case cases[] = {
+        {"argument0", 11, 0.5},      {"argument1", 11, 1.5},       {"argument10", 11, 10.5},
+        {"argument10", 2, undefined}, {"argument1", 0, undefined},  {"argument", 11, -100},
+        {"argument16", 11, -116},     {"argument_count", 11, -200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " of " + std::to_string(c.argumentCount));
+        Asm a;
+        a.PushBuiltin(BuiltinVariable_Find(c.row)).Ret();
+        const ScriptValue result =
+            Run(a, std::vector<ScriptValue>(eleven.begin(), eleven.begin() + c.argumentCount));
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(result.Is(ValueKind::Undefined));
+        } else {
+            ASSERT_TRUE(result.Is(ValueKind::Real));
+            EXPECT_EQ(result.real, c.expected);
+        }
+    }
+
+    // A string argument is copied with its own count by the row's getter.
+    ScriptValue word = ScriptValue::MakeUndefined();
+    ScriptValue_SetString(word, "gel");
+    Asm a;
+    a.PushBuiltin(BuiltinVariable_Find("argument1")).PushBuiltin(BuiltinVariable_Find("argument1"));
+    a.Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    EXPECT_EQ(TextOf(Run(a, {ScriptValue::MakeReal(0), word})), "gelgel");
+    word.Release();
+    EXPECT_TRUE(errors.Texts().empty());
+    BuiltinVariable_FreeAll();
+    s_read = nullptr;
+}
+
+}  // namespace
