@@ -1,5 +1,6 @@
 #include "library/ds_map.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -14,11 +15,62 @@
 #include "library/ds_value.h"
 #include "library/ds_value_text.h"
 
+namespace {
+
+// The CRC of crc_hash.h, eight bytes a step (slicing by eight): slice k advances a byte's
+// contribution by k more bytes. The same value as CRC_HashBuffer over the same bytes.
+struct CrcSlices {
+    uint32_t table[8][256];
+};
+
+constexpr CrcSlices MakeCrcSlices()
+{
+    CrcSlices slices{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int bit = 0; bit < 8; ++bit) c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        slices.table[0][n] = c;
+    }
+    for (int k = 1; k < 8; ++k)
+        for (uint32_t n = 0; n < 256; ++n) {
+            const uint32_t previous = slices.table[k - 1][n];
+            slices.table[k][n] = (previous >> 8) ^ slices.table[0][previous & 0xFFu];
+        }
+    return slices;
+}
+
+constexpr CrcSlices kCrcSlices = MakeCrcSlices();
+static_assert(std::endian::native == std::endian::little, "the slices read words as little-endian bytes");
+
+uint32_t CrcOfBytes(const unsigned char* bytes, size_t length)
+{
+    const auto& t = kCrcSlices.table;
+    uint32_t crc = 0xFFFFFFFFu;
+    for (; length >= 8; bytes += 8, length -= 8) {
+        uint32_t low, high;
+        std::memcpy(&low, bytes, 4);
+        std::memcpy(&high, bytes + 4, 4);
+        low ^= crc;
+        crc = t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^ t[4][low >> 24] ^
+              t[3][high & 0xFFu] ^ t[2][(high >> 8) & 0xFFu] ^ t[1][(high >> 16) & 0xFFu] ^ t[0][high >> 24];
+    }
+    for (; length > 0; ++bytes, --length) crc = (crc >> 8) ^ t[0][(crc ^ *bytes) & 0xFFu];
+    return crc;
+}
+
+// A text's bytes up to its terminator, as CRC_HashString reads them.
+uint32_t CrcOfText(const char* text)
+{
+    return text ? CrcOfBytes(reinterpret_cast<const unsigned char*>(text), std::strlen(text)) : 0xFFFFFFFFu;
+}
+
+}  // namespace
+
 uint32_t DS_HashValue(const ScriptValue& key)
 {
     switch (key.Kind()) {
     case ValueKind::String:
-        return CRC_HashString(key.str != nullptr ? key.str->text : nullptr);
+        return CrcOfText(key.str != nullptr ? key.str->text : nullptr);
     case ValueKind::Array:
     case ValueKind::Pointer:
     case ValueKind::Vec3:
@@ -26,7 +78,7 @@ uint32_t DS_HashValue(const ScriptValue& key)
     case ValueKind::Vec4:
     case ValueKind::Matrix:
     case ValueKind::Accessor:
-        return CRC_HashBuffer(&key.i64, sizeof key.i64);
+        return CrcOfBytes(reinterpret_cast<const unsigned char*>(&key.i64), sizeof key.i64);
     case ValueKind::Undefined:
     case ValueKind::Unset:
         return 0;
@@ -34,7 +86,7 @@ uint32_t DS_HashValue(const ScriptValue& key)
         // Numbers convert without touching the value; the copy keeps the conversion's signature.
         ScriptValue number = key;
         const double real = ScriptValue_ToReal(&number);
-        return CRC_HashBuffer(&real, sizeof real);
+        return CrcOfBytes(reinterpret_cast<const unsigned char*>(&real), sizeof real);
     }
     }
 }

@@ -94,6 +94,23 @@ TEST_F(DsMapTest, CrcIsTheReflectedCrcWithoutFinalInversion)
     EXPECT_EQ(DS_HashValue(*Held(ScriptValue::MakeUndefined())), 0u);
 }
 
+// Keys hash eight bytes a step: texts of every length around the steps, with bytes of every value,
+// and numbers of many bit patterns hash as the byte-at-a-time CRC does.
+TEST_F(DsMapTest, KeysHashAsTheCrcOfTheirBytes)
+{
+    std::string text;
+    for (int length = 0; length <= 40; ++length) {
+        EXPECT_EQ(DS_HashValue(*Text(text.c_str())), CRC_HashString(text.c_str())) << "length " << length;
+        text.push_back(static_cast<char>(1 + (length * 97) % 255));
+    }
+    for (const double real : {0.0, -0.0, 1.0, -1.5, 3.0e300, 1e-310, 123456789.125, -7.0e-5}) {
+        EXPECT_EQ(DS_HashValue(*Real(real)), CRC_HashBuffer(&real, sizeof real)) << real;
+    }
+    int marker = 0;
+    const ScriptValue pointer = ScriptValue::MakePointer(&marker);
+    EXPECT_EQ(DS_HashValue(pointer), CRC_HashBuffer(&pointer.i64, sizeof pointer.i64));
+}
+
 TEST_F(DsMapTest, WalkFollowsBucketsThenInsertionOrder)
 {
     CDS_Map small(16);
