@@ -113,6 +113,18 @@ void Io_ResetState()
     g_requests = AsyncRequestList{};
 }
 
+bool AsyncMapService::Clear(int32_t)
+{
+    GS_UNWIRED("AsyncMaps::Clear");
+    return false;
+}
+
+bool AsyncMapService::TextEntries(int32_t, std::vector<std::pair<std::string, std::string>>&)
+{
+    GS_UNWIRED("AsyncMaps::TextEntries");
+    return false;
+}
+
 AsyncMapService& AsyncMaps() { return *g_maps; }
 
 void AsyncMaps_Install(AsyncMapService* service) { g_maps = service != nullptr ? service : &g_nullMaps; }

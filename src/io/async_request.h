@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class HTTP_REQ_CONTEXT;
 
@@ -68,6 +70,12 @@ public:
     virtual void AddText(int32_t map, const char* key, const char* value) = 0;
     // Destroys the map and empties its slot.
     virtual void Destroy(int32_t map) = 0;
+    // Empties a live map; false when the index names no map. Services that only make maps for
+    // events keep the default, which reports a wiring mistake.
+    virtual bool Clear(int32_t map);
+    // The entries of a map in its walk order; false when the index names no map or a key or value
+    // is not a string. The default reports a wiring mistake.
+    virtual bool TextEntries(int32_t map, std::vector<std::pair<std::string, std::string>>& entries);
 };
 
 // The installed service, or the null one.

@@ -6,6 +6,7 @@
 #include "io/file_system_builtins.h"
 #include "io/ini_builtins.h"
 #include "io/legacy_file_builtins.h"
+#include "io/net/http_builtins.h"
 #include "io/program_builtins.h"
 #include "io/text_file_builtins.h"
 #include "io/zip_extract.h"
@@ -21,4 +22,5 @@ void File_RegisterBuiltins()
     FileName_RegisterBuiltins();
     Program_RegisterBuiltins();
     Zip_RegisterBuiltins();
+    Http_RegisterBuiltins();
 }

@@ -2,6 +2,11 @@
 // nothing installed a request for a map fails loudly in test builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ds_list_map_support.h"
 #include "io/async_request.h"
 #include "library/ds_async_maps.h"
@@ -37,6 +42,31 @@ TEST_F(DsAsyncMapsTest, ResultMapsAreDataStructureMapsScriptsCanRead)
     EXPECT_TRUE(IsReal(*Call("ds_map_size", {Real(map)}), 2));
     maps.Destroy(map);
     EXPECT_EQ(DsMap_Get(map), nullptr);
+    EXPECT_FALSE(Reported());
+}
+
+// Header maps are read back as text pairs in walk order; a map that holds anything but text, or no
+// map at all, cannot serve. Clear empties a live map and keeps its index.
+TEST_F(DsAsyncMapsTest, TextEntriesAndClearServeLiveMapsOnly)
+{
+    AsyncMapService& maps = AsyncMaps();
+    const int32_t map = maps.Create();
+    maps.AddText(map, "Accept", "text/plain");
+    maps.AddText(map, "X-Name", "value");
+    std::vector<std::pair<std::string, std::string>> entries;
+    ASSERT_TRUE(maps.TextEntries(map, entries));
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::string>>{{"Accept", "text/plain"}, {"X-Name", "value"}}));
+    maps.AddReal(map, "Count", 3);
+    EXPECT_FALSE(maps.TextEntries(map, entries));
+
+    EXPECT_TRUE(maps.Clear(map));
+    EXPECT_TRUE(IsReal(*Call("ds_map_size", {Real(map)}), 0));
+    EXPECT_TRUE(maps.TextEntries(map, entries));
+    EXPECT_TRUE(entries.empty());
+    maps.Destroy(map);
+    EXPECT_FALSE(maps.Clear(map));
+    EXPECT_FALSE(maps.TextEntries(map, entries));
     EXPECT_FALSE(Reported());
 }
 

@@ -9,6 +9,7 @@
 #include "runner/app/runner_constants.h"
 #include "runner/app/wiring.h"
 #include "runner/load/code_chunk_loaders.h"
+#include "runner/objects/async_sources.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/script_table.h"
 
@@ -43,6 +44,7 @@ TEST(SubsystemWiringTest, ScriptLayerServicesAreTheRunners)
         {"interpreter host", &VM_Host(), &Bytecode_RunnerHost()},
         {"function names", &FunctionNames(), &Script_FunctionNames()},
         {"constants", &Constants(), &Runner_Constants()},
+        {"asynchronous sources (HTTP workers)", &AsyncSources(), &AsyncSources_Runner()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.installed, c.runners) << c.what;

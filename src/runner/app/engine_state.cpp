@@ -8,6 +8,7 @@
 #include "io/async_request.h"
 #include "io/buffer_table.h"
 #include "io/file_state.h"
+#include "io/net/http_requests.h"
 #include "io/save_area.h"
 #include "library/library_state.h"
 #include "runner/app/frame_tick.h"
@@ -36,6 +37,7 @@ void Engine_ResetState()
     Script_ResetState();
     // Requests before the library: one may still hold a data-structure map.
     Io_ResetState();
+    Http_ResetState();
     Buffers_ResetState();
     Files_ResetState();
     SaveArea_ResetState();

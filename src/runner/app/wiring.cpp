@@ -29,6 +29,7 @@
 #include "runner/input/input_pump.h"
 #include "runner/input/input_state.h"
 #include "runner/input/input_messages.h"
+#include "runner/objects/async_sources.h"
 #include "runner/objects/object_instances_service.h"
 #include "runner/objects/object_table.h"
 #include "runner/rooms/room_table.h"
@@ -51,6 +52,7 @@ void Runner_Wire()
     IO_ConnectWindowInput();
     // Asynchronous results reach scripts as data-structure maps.
     AsyncMaps_Install(&DataStructures_AsyncMaps());
+    AsyncSources_Install(&AsyncSources_Runner());
     ErrorDesktop_Install(&ErrorDesktop_Sdl());
     CoreServices_Install();
     // Script file names lead into the save area or the game's own files, nowhere else.

@@ -1,5 +1,7 @@
 #include "runner/objects/async_sources.h"
 
+#include "io/net/http_requests.h"
+
 namespace {
 
 class NoAsyncSources final : public AsyncSourceService {
@@ -7,6 +9,13 @@ public:
     void DeliverPushNotifications() override {}
     void DispatchServiceCallbacks() override {}
     void PollHttp() override {}
+};
+
+class RunnerAsyncSources final : public AsyncSourceService {
+public:
+    void DeliverPushNotifications() override {}
+    void DispatchServiceCallbacks() override {}
+    void PollHttp() override { HTTP_PollRequests(); }
 };
 
 NoAsyncSources g_noSources;
@@ -17,3 +26,9 @@ AsyncSourceService* g_sources = &g_noSources;
 AsyncSourceService& AsyncSources() { return *g_sources; }
 
 void AsyncSources_Install(AsyncSourceService* service) { g_sources = service != nullptr ? service : &g_noSources; }
+
+AsyncSourceService& AsyncSources_Runner()
+{
+    static RunnerAsyncSources sources;
+    return sources;
+}

@@ -15,3 +15,5 @@ public:
 AsyncSourceService& AsyncSources();
 // Null puts back the null sources.
 void AsyncSources_Install(AsyncSourceService* service);
+// The runner's sources: the HTTP workers; no push notification or platform service reports yet.
+AsyncSourceService& AsyncSources_Runner();

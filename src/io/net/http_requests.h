@@ -1,0 +1,53 @@
+#pragma once
+// HTTP requests: each transfer runs on a worker thread of its own, at most kHttpMaxWorkers at
+// once; further requests wait in the asynchronous request list and start, oldest first, as
+// workers end. The asynchronous stage polls the workers (HTTP_PollRequests), sends progress
+// events while a body arrives, and delivers a finished request through its completion on the main
+// thread. A body larger than the cap stops the transfer and arrives as a failure without bytes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int32_t kHttpMaxWorkers = 8;
+// The largest body a request keeps (256 MiB).
+constexpr int64_t kHttpDefaultBodyCap = int64_t(256) << 20;
+
+// What a finished request hands to its completion (main thread; valid during the call).
+struct HttpReply {
+    int32_t id;
+    const std::string& url;
+    int32_t httpStatus;                  // 0 when no response arrived
+    const std::vector<uint8_t>& body;    // the received bytes
+    int32_t headerMap;                   // the response headers' map; destroyed with the request
+};
+
+// Answers the asynchronous event number and may store a result map in *mapIndex (the
+// asynchronous stage destroys it after the event).
+using HttpCompletion = int32_t (*)(const HttpReply& reply, void* userData, int32_t* mapIndex);
+// Frees the user data: after the completion, or when the request is deleted undelivered.
+using HttpCleanup = void (*)(void* userData);
+
+struct HttpCallbacks {
+    HttpCompletion completion;
+    HttpCleanup cleanUp = nullptr;
+    void* userData = nullptr;
+};
+
+// Each makes a request and answers its id. GET; POST of a form body; any method with the given
+// header lines (no CR or LF in them) and, when sendBody, the body.
+int32_t HTTP_Get(const std::string& url, HttpCallbacks callbacks);
+int32_t HTTP_Post(const std::string& url, const std::string& formBody, HttpCallbacks callbacks);
+int32_t HTTP_Request(const std::string& url, const std::string& method, std::vector<std::string> headerLines,
+                     std::vector<uint8_t> body, bool sendBody, HttpCallbacks callbacks);
+
+// Collects ended workers (their requests become finished, an error printed as "HttpError:...")
+// and starts waiting requests while workers are free. Main thread, once per asynchronous stage.
+void HTTP_PollRequests();
+
+// Workers running now.
+int32_t Http_RunningCount();
+// The body cap in force; tests lower it.
+int64_t Http_BodyCap();
+void Http_SetBodyCap(int64_t bytes);
+// Back to the process start's cap. Running transfers end with their requests.
+void Http_ResetState();
