@@ -1,5 +1,8 @@
 #include "graphics/primitive_batcher.h"
 
+#include <cstdint>
+#include <new>
+
 #include "graphics/gpu_state_cache.h"
 #include "graphics/graphics_device.h"
 
@@ -74,8 +77,9 @@ void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSi
         while (capacity < bytes) capacity *= 2;
         if (capacity > INT32_MAX) return nullptr;
         delete[] b.array;
+        b.array = new (std::nothrow) uint8_t[size_t(capacity)];
+        if (!b.array) return nullptr;
         b.arrayCapacity = int32_t(capacity);
-        b.array = new uint8_t[size_t(capacity)];
     }
     b.primitive = primitive;
     b.texture = texture;

@@ -66,8 +66,8 @@ BatcherState& Batcher_State();
 void Batcher_ResetState();
 
 // Room for `count` vertices of `vertexSize` bytes (16, 24 or 36) of that type and texture: the
-// caller writes all of them. May draw the open batch first. Null for any other vertex size, or for
-// a count below 1.
+// caller writes all of them. May draw the open batch first. Null for any other vertex size or type,
+// for a count below 1, and when the array cannot be made large enough (2 GiB at most).
 void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count);
 // Gives back the last `count` vertices handed out: the open batch shrinks.
 void Batch_Unalloc(int32_t count);

@@ -249,6 +249,7 @@ TEST_F(BatcherTest, RequestsOutsideTheLayoutsAndTypesGetNoRoom)
     EXPECT_EQ(Batch_AllocVerts(kBatchTriangles, 1, 24, 0), nullptr);
     EXPECT_EQ(Batch_AllocVerts(0, 1, 24, 3), nullptr);
     EXPECT_EQ(Batch_AllocVerts(7, 1, 24, 3), nullptr);
+    EXPECT_EQ(Batch_AllocVerts(kBatchTriangles, 1, 24, 100000000), nullptr) << "2.4 GB";
     GraphicsFlush();
     EXPECT_EQ(DrawsSinceSetUp(), 0u);
 }
@@ -314,6 +315,19 @@ TEST_F(BatcherTest, TheVertexRingStartsAgainAtTheFrontAndGrowsToHoldAFrame)
     frame = ReadFrame();
     for (int32_t i = 0; i < batches; ++i)
         EXPECT_TRUE(PixelIs(frame, i, 0, 0xFF000000 | uint32_t(i * 4) << 16 | 0xFF, 1)) << "batch " << i;
+}
+
+TEST_F(BatcherTest, ABatchLargerThanTheVertexRingMakesTheRingLargeEnough)
+{
+    const int64_t capacity = Device().StreamCapacity();
+    const int32_t count = int32_t(capacity / 24 / 6 * 6 + 600);
+    auto* room = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, 1, 24, count));
+    ASSERT_NE(room, nullptr);
+    for (int32_t i = 0; i < count - 6; ++i) room[i] = {-50, -50, 0, kGreen, 0, 0};
+    WriteQuad(room + count - 6, 24, 30, 20, 40, 30, kBlue);
+    GraphicsFlush();
+    EXPECT_GE(Device().StreamCapacity(), int64_t(count) * 24);
+    EXPECT_TRUE(RectIs(ReadFrame(), 30, 20, 40, 30, kBlue));
 }
 
 TEST_F(BatcherTest, ReleasingEverythingDropsTheOpenBatchAndTheNextRequestMakesTheArrayAgain)
