@@ -3,6 +3,7 @@
 #include "graphics/null/null_graphics_device.h"
 
 namespace {
+uint64_t g_lastEpoch = 0;
 NullGraphicsDevice g_nullDevice;
 GraphicsDevice* g_device = &g_nullDevice;
 }  // namespace
@@ -10,3 +11,5 @@ GraphicsDevice* g_device = &g_nullDevice;
 GraphicsDevice& Graphics_Device() { return *g_device; }
 
 void Graphics_SetDevice(GraphicsDevice* device) { g_device = device ? device : &g_nullDevice; }
+
+void GraphicsDevice::NewEpoch() { m_epoch = ++g_lastEpoch; }

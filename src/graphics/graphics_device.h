@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graphics/matrix.h"
+#include "graphics/texture_formats.h"
 
 // How the back buffer is presented, applied at device creation and by each reset.
 struct DevicePresentation {
@@ -70,12 +71,41 @@ public:
     // A texture from encoded image bytes held in memory; its id, or -1 when none could be made.
     virtual int32_t CreateTextureFromImage(const uint8_t* image, size_t size, bool flag) = 0;
 
-    // Binds texture `texture` (a number this device gave out; -1 none) to sampler stage 0..7 for
-    // the draws that follow. A number the device does not know binds none.
-    virtual void SetTexture(int32_t stage, int32_t texture) = 0;
     // Draws `count` vertices of the batcher's layout `vertexSize` (16, 24 or 36 bytes) as primitive
     // type 1..6 of the batcher, with the states, transforms and textures the device holds.
     virtual void DrawVertices(int32_t primitive, int32_t vertexSize, const void* vertices, int32_t count) = 0;
+
+    // Texture storage on the device. A device texture is a number the device gives out (0 is none),
+    // valid while the device lives: it is gone once the device quits, and an epoch other than the
+    // one it was made in (Graphics_DeviceEpoch) tells its holder so.
+    // Makes an empty texture with that many mip levels; 0 when the device refuses.
+    virtual uint32_t CreateTexture(int32_t width, int32_t height, int32_t levels, TextureFormat format,
+                                   bool renderTarget) = 0;
+    // Writes a rectangle of one level from pixels in the format's layout, rows `pitch` bytes apart
+    // (block-compressed formats: rows of blocks, the rectangle on block boundaries). False when the
+    // texture or the rectangle is not the device's.
+    virtual bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
+                              const uint8_t* pixels, size_t pitch) = 0;
+    virtual void ReleaseTexture(uint32_t texture) = 0;
+    // Binds a texture to sampler stage 0..7 (0 binds none).
+    virtual void BindTexture(int32_t stage, uint32_t texture) = 0;
+    // Stage 0 of the texture stages: on, colour and alpha are the texture's times the vertex
+    // colour's; off, the texture's alone.
+    virtual void SetTextureStageBlend(bool modulate) = 0;
+    // The largest texture side the device takes; 0 when it does not say.
+    virtual int32_t MaxTextureSize() const = 0;
+    // Whether textures of the block-compressed formats are kept compressed on the device; without
+    // it they are decoded before they reach it.
+    virtual bool TakesCompressedTextures() const = 0;
+    // Changes each time a device is made, so what was made on an earlier one can be told apart.
+    uint64_t Epoch() const { return m_epoch; }
+
+protected:
+    // Devices call it when they are made.
+    void NewEpoch();
+
+private:
+    uint64_t m_epoch = 0;
 };
 
 // The device in use: the null device until a back end is installed.

@@ -6,6 +6,7 @@
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/texture_objects.h"
 #include "graphics/transform_stack.h"
 
 void Graphics_ResetState()
@@ -17,4 +18,5 @@ void Graphics_ResetState()
     Display_ResetState();
     Batcher_ResetState();
     DrawState_Reset();
+    TextureObjects_ResetState();
 }

@@ -102,7 +102,7 @@ void Batch_Draw()
     const int32_t primitives = Batch_PrimitiveCount(b.primitive, b.arrayCount);
     GraphicsDevice& device = Graphics_Device();
     if (primitives > 0 && device.IsInitialised()) {
-        device.SetTexture(b.baseTextureStage, b.texture);
+        GR_D3D_SetTexture(b.baseTextureStage, b.texture);
         device.DrawVertices(b.primitive, b.vertexSize, b.array, VerticesDrawn(b.primitive, primitives));
         if (b.primitive >= kBatchTriangles) b.trianglesThisFrame += primitives;
         ++b.drawCalls;

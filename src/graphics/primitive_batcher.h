@@ -10,6 +10,8 @@
 // the device streams each batch to its own vertex buffer when it is drawn.
 #include <cstdint>
 
+#include "graphics/texture_objects.h"
+
 // Primitive types: 1 point list, 2 line list, 3 line strip, 4 triangle list, 5 triangle strip,
 // 6 triangle fan.
 enum BatchPrimitive : int32_t {
@@ -37,9 +39,9 @@ struct BatchVertex36 {
 };
 static_assert(sizeof(BatchVertex16) == 16 && sizeof(BatchVertex24) == 24 && sizeof(BatchVertex36) == 36);
 
-// A texture as the batcher knows it: the device's texture number, or kBatchNoTexture.
-using BatchTexture = int32_t;
-constexpr BatchTexture kBatchNoTexture = -1;
+// A texture as the batcher knows it: a texture object's handle, or kBatchNoTexture.
+using BatchTexture = GRTextureHandle;
+constexpr BatchTexture kBatchNoTexture = kNoTexture;
 
 // The most one request may ask for; the batcher does not enforce them: callers that may ask for
 // more split their work.

@@ -13,6 +13,7 @@
 
 #include "core/core_service_fakes.h"
 #include "graphics/image_writers.h"
+#include "graphics/images/dds_reader.h"
 #include "graphics/images/gif_decoder.h"
 #include "graphics/images/jpeg_decoder.h"
 #include "graphics/images/png_decoder.h"
@@ -228,7 +229,8 @@ std::vector<DecoderCase> ValidFiles()
         {"png", DecodePng, WritePng({24, 24, PNG_COLOR_TYPE_RGB, 8, false, rgb, {}, {}}), 12},
         {"jpeg", Jpeg_Decode, WriteJpeg(24, 24, 3, rgb), 0},
         {"progressive jpeg", Jpeg_Decode, WriteJpeg(24, 24, 3, rgb, true), 0},
-        {"gif", Gif_Decode, WriteGif({16, 16, 0, 0, 16, 16, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}, {}, raster, 2}), 0},
+        // The reader stops after the first image: only the trailer byte after it may be missing.
+        {"gif", Gif_Decode, WriteGif({16, 16, 0, 0, 16, 16, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}, {}, raster, 2}), 1},
     };
 }
 
@@ -287,10 +289,39 @@ TEST_F(ImageDecodersTest, FuzzCorpusFilesDecodeAsTheirNamesSay)
         const DecodedImage png = Png_Decode(bytes.data(), bytes.size());
         const DecodedImage jpeg = Jpeg_Decode(bytes.data(), bytes.size());
         const DecodedImage gif = Gif_Decode(bytes.data(), bytes.size());
-        EXPECT_EQ(int(png.Ok()) + int(jpeg.Ok()) + int(gif.Ok()), valid ? 1 : 0);
+        const DdsImage dds = Dds_Read(bytes.data(), bytes.size());
+        EXPECT_EQ(int(png.Ok()) + int(jpeg.Ok()) + int(gif.Ok()) + int(dds.Ok()), valid ? 1 : 0);
         ++files;
     }
     EXPECT_GE(files, 6);
+}
+
+}  // namespace
+
+namespace {
+
+// An image whose descriptor claims more pixels than the decoders take is refused before its raster
+// is made; an interlaced image's rows land where they belong.
+TEST(GifFirstImage, ItsSizeIsCheckedBeforeItsRowsAreReadAndInterlacedRowsFindTheirPlace)
+{
+    // A 2 x 2 screen and an image descriptor with a local colour map of two entries and no pixels.
+    const std::vector<uint8_t> huge = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0,
+                                       0xFF, 0xFF, 0xFF, 0xFF, 0x80, 255, 0, 0, 0, 0, 255};
+    const DecodedImage refused = Gif_Decode(huge.data(), huge.size());
+    EXPECT_EQ(refused.width, -1);
+    EXPECT_TRUE(refused.pixels.empty());
+    // 2 x 4 pixels, written as rows 0, 2, 1, 3.
+    GifSpec spec;
+    spec.interlaced = true;
+    spec.screenWidth = spec.width = 2;
+    spec.screenHeight = spec.height = 4;
+    spec.globalRgb = {255, 0, 0, 0, 0, 255};
+    spec.raster = {0, 0, 1, 1, 0, 1, 1, 0};
+    const std::vector<uint8_t> file = WriteGif(spec);
+    const DecodedImage image = Gif_Decode(file.data(), file.size());
+    ASSERT_TRUE(image.Ok());
+    EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFFFF0000,
+                                                   0xFF0000FF, 0xFF0000FF, 0xFFFF0000}));
 }
 
 }  // namespace

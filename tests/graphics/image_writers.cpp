@@ -110,9 +110,13 @@ std::vector<uint8_t> WriteGif(const GifSpec& spec)
         const GifByteType control[4] = {1, 0, 0, GifByteType(spec.transparentIndex)};
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
     }
-    EGifPutImageDesc(gif, spec.left, spec.top, spec.width, spec.height, false, local);
-    for (int y = 0; y < spec.height; ++y)
-        EGifPutLine(gif, const_cast<GifPixelType*>(spec.raster.data() + size_t(y) * size_t(spec.width)), spec.width);
+    EGifPutImageDesc(gif, spec.left, spec.top, spec.width, spec.height, spec.interlaced, local);
+    // Interlaced rows go in four passes: every 8th from 0, every 8th from 4, every 4th from 2, every
+    // 2nd from 1.
+    static constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < (spec.interlaced ? 4 : 1); ++pass)
+        for (int y = spec.interlaced ? kStart[pass] : 0; y < spec.height; y += spec.interlaced ? kStep[pass] : 1)
+            EGifPutLine(gif, const_cast<GifPixelType*>(spec.raster.data() + size_t(y) * size_t(spec.width)), spec.width);
     EGifCloseFile(gif, &error);
     GifFreeMapObject(global);
     GifFreeMapObject(local);

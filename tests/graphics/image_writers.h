@@ -27,5 +27,6 @@ struct GifSpec {
     std::vector<uint8_t> localRgb;
     std::vector<uint8_t> raster;      // width x height indices
     int transparentIndex = -1;        // written as a graphics control block when 0 or more
+    bool interlaced = false;
 };
 std::vector<uint8_t> WriteGif(const GifSpec& spec);

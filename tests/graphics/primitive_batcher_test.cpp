@@ -185,15 +185,21 @@ TEST_F(BatcherTest, WhatChangesTheDevicesTransformOrTargetDrawsTheOpenBatchFirst
 
 TEST_F(BatcherTest, TheBatchTextureIsBoundToTheBaseStageWhenTheBatchIsDrawn)
 {
-    Quad(5, 0, 0, 4, 4, kRed);
-    EXPECT_NE(Device().BoundTexture(0), 5);
-    Quad(9, 0, 0, 4, 4, kRed);   // another texture: the first batch is drawn
-    EXPECT_EQ(Device().BoundTexture(0), 5);
+    const uint32_t white = 0xFFFFFFFF;
+    const GRTextureHandle first = GRTexture_CreateFromPixels(&white, 1, 1, nullptr);
+    const GRTextureHandle second = GRTexture_CreateFromPixels(&white, 1, 1, nullptr);
+    const uint32_t firstOnDevice = GRTexture_Get(first)->deviceTexture;
+    const uint32_t secondOnDevice = GRTexture_Get(second)->deviceTexture;
+    GR_D3D_SetTexture(0, kNoTexture);
+    Quad(first, 0, 0, 4, 4, kRed);
+    EXPECT_EQ(Device().BoundTexture(0), 0u);
+    Quad(second, 0, 0, 4, 4, kRed);   // another texture: the first batch is drawn
+    EXPECT_EQ(Device().BoundTexture(0), firstOnDevice);
     GraphicsFlush();
-    EXPECT_EQ(Device().BoundTexture(0), 9);
+    EXPECT_EQ(Device().BoundTexture(0), secondOnDevice);
     Quad(kBatchNoTexture, 0, 0, 4, 4, kRed);
     GraphicsFlush();
-    EXPECT_EQ(Device().BoundTexture(0), kBatchNoTexture);
+    EXPECT_EQ(Device().BoundTexture(0), 0u);
 }
 
 TEST_F(BatcherTest, VerticesGivenBackAreNotDrawn)

@@ -36,6 +36,7 @@ in vec2 v_texcoord;
 in float v_fogDistance;
 uniform sampler2D u_texture;
 uniform bool u_textured;
+uniform bool u_textureModulate;
 uniform bool u_flat;
 uniform bool u_alphaTest;
 uniform int u_alphaFunction;
@@ -62,7 +63,10 @@ bool Passes(float value, float reference)
 void main()
 {
     vec4 colour = u_flat ? v_flatColour : v_colour;
-    if (u_textured) colour *= texture(u_texture, v_texcoord);
+    if (u_textured) {
+        vec4 texel = texture(u_texture, v_texcoord);
+        colour = u_textureModulate ? colour * texel : texel;
+    }
     if (u_alphaTest && !Passes(floor(colour.a * 255.0 + 0.5), u_alphaReference)) discard;
     if (u_fog && u_fogMode != 0) {
         float d = v_fogDistance;
@@ -134,6 +138,7 @@ bool GlBuiltinProgram::Create()
     m_flat = glGetUniformLocation(m_program, "u_flat");
     m_textured = glGetUniformLocation(m_program, "u_textured");
     m_texture = glGetUniformLocation(m_program, "u_texture");
+    m_textureModulate = glGetUniformLocation(m_program, "u_textureModulate");
     m_uploaded = false;
     return true;
 }
@@ -168,6 +173,7 @@ void GlBuiltinProgram::Use(const FixedFunctionSettings& s, const float (&transfo
     if (all || s.fogEnd != old.fogEnd) GS_GL(glUniform1f(m_fogEnd, s.fogEnd));
     if (all || s.flatShading != old.flatShading) GS_GL(glUniform1i(m_flat, s.flatShading));
     if (all || s.textured != old.textured) GS_GL(glUniform1i(m_textured, s.textured));
+    if (all || s.textureModulate != old.textureModulate) GS_GL(glUniform1i(m_textureModulate, s.textureModulate));
     if (all) GS_GL(glUniform1i(m_texture, 0));
     m_settings = s;
     m_fogFromWValue = fogFromW;

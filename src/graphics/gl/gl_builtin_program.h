@@ -1,7 +1,7 @@
 #pragma once
 // The one built-in shader program of the GL device. It draws the device's vertices (position,
 // colour, texture coordinates) and does, per pixel, what GL core has no fixed-function state for:
-// the alpha test, fog and flat shading. Their settings are uniforms, uploaded when they changed.
+// the alpha test, fog, flat shading and how stage 0 combines the texture with the vertex colour. Their settings are uniforms, uploaded when they changed.
 #include <cstdint>
 
 #include "graphics/gl/gl_calls.h"
@@ -18,6 +18,8 @@ struct FixedFunctionSettings {
     float fogEnd = 1.0f;
     bool flatShading = false;
     bool textured = false;
+    // Stage 0 of the texture stages: the texture times the vertex colour, or the texture alone.
+    bool textureModulate = true;
 };
 
 class GlBuiltinProgram {
@@ -36,7 +38,7 @@ private:
     GLuint m_program = 0;
     GLint m_transform = -1, m_fogFromW = -1, m_alphaTest = -1, m_alphaFunction = -1, m_alphaReference = -1;
     GLint m_fog = -1, m_fogColour = -1, m_fogMode = -1, m_fogStart = -1, m_fogEnd = -1, m_flat = -1;
-    GLint m_textured = -1, m_texture = -1;
+    GLint m_textured = -1, m_texture = -1, m_textureModulate = -1;
     bool m_uploaded = false;
     FixedFunctionSettings m_settings;
     float m_matrix[16] = {};

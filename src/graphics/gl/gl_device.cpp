@@ -119,6 +119,8 @@ bool GlGraphicsDevice::Init(const DevicePresentation& presentation)
     GS_GL(glProvokingVertex(GL_FIRST_VERTEX_CONVENTION));
     GS_GL(glFrontFace(GL_CCW));
     Platform_GlSetSwapInterval(presentation.swapInterval);
+    ReadTextureLimits();
+    NewEpoch();
     m_fixed = FixedFunctionSettings{};
     for (Matrix& matrix : m_matrices) matrix = Matrix_Identity();
     m_inScene = false;
@@ -130,6 +132,7 @@ bool GlGraphicsDevice::Init(const DevicePresentation& presentation)
 void GlGraphicsDevice::Quit()
 {
     if (!m_initialised) return;
+    ReleaseAllTextures();
     m_program.Destroy();
     GS_GL(glDeleteSamplers(kSamplerStageCount, m_samplers));
     FreeStream();
@@ -139,7 +142,6 @@ void GlGraphicsDevice::Quit()
     m_initialised = false;
     m_inScene = false;
     m_textureCount = 0;
-    for (int32_t& texture : m_textures) texture = -1;
 }
 
 bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
@@ -389,11 +391,6 @@ int32_t GlGraphicsDevice::CreateTextureFromImage(const uint8_t* image, size_t si
 {
     if (!m_initialised || !image || size == 0) return -1;
     return m_textureCount++;
-}
-
-void GlGraphicsDevice::SetTexture(int32_t stage, int32_t texture)
-{
-    if (stage >= 0 && stage < kSamplerStageCount) m_textures[stage] = texture;
 }
 
 bool GlGraphicsDevice::MakeStream()

@@ -6,6 +6,7 @@
 // at upload too. Matrices arrive in the row-vector convention, which is GL's column-major layout of
 // the same numbers.
 #include <cstdint>
+#include <unordered_map>
 
 #include "graphics/gl/gl_builtin_program.h"
 #include "graphics/gpu_state_cache.h"
@@ -47,11 +48,20 @@ public:
     bool ResetDevice(const DevicePresentation& presentation) override;
     bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) override;
 
-    // Textures hold no pixels on this device yet: each image is given the next number, and binding
-    // one leaves drawing untextured.
+    // Textures hold no pixels on this device yet: each image is given the next number.
     int32_t CreateTextureFromImage(const uint8_t* image, size_t size, bool flag) override;
-    void SetTexture(int32_t stage, int32_t texture) override;
-    int32_t BoundTexture(int32_t stage) const { return m_textures[stage]; }
+
+    uint32_t CreateTexture(int32_t width, int32_t height, int32_t levels, TextureFormat format,
+                           bool renderTarget) override;
+    bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
+                      const uint8_t* pixels, size_t pitch) override;
+    void ReleaseTexture(uint32_t texture) override;
+    void BindTexture(int32_t stage, uint32_t texture) override;
+    void SetTextureStageBlend(bool modulate) override;
+    int32_t MaxTextureSize() const override { return m_maxTextureSize; }
+    bool TakesCompressedTextures() const override { return m_takesS3tc; }
+    uint32_t BoundTexture(int32_t stage) const { return m_boundTextures[stage]; }
+    size_t TextureCount() const { return m_textures.size(); }
 
     // Each draw's vertices are streamed into one vertex buffer used as a ring: appended behind the
     // last draw's without waiting for GL, and when they no longer fit the ring starts again at the
@@ -88,6 +98,13 @@ private:
     // The offset in the ring for `bytes` of vertices `stride` apart (a multiple of the stride); -1
     // when the ring cannot be made large enough.
     int64_t StreamPlace(int64_t bytes, int32_t stride);
+    void ReadTextureLimits();
+    void ReleaseAllTextures();
+
+    struct GlTexture {
+        int32_t width, height, levels;
+        TextureFormat format;
+    };
 
     bool m_initialised = false;
     bool m_inScene = false;
@@ -104,7 +121,6 @@ private:
     int64_t m_streamedThisFrame = 0;
     int64_t m_streamRestarts = 0;
     bool m_streamInvalidate = false;   // the next write starts on fresh storage
-    int32_t m_textures[kSamplerStageCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
     GLuint m_samplers[kSamplerStageCount] = {};
     GlBuiltinProgram m_program;
     FixedFunctionSettings m_fixed;
@@ -115,4 +131,8 @@ private:
     uint32_t m_windowColour = 0xFFFFFF;
     int32_t m_textureCount = 0;
     int32_t m_framesPresented = 0;
+    std::unordered_map<uint32_t, GlTexture> m_textures;
+    uint32_t m_boundTextures[kSamplerStageCount] = {};
+    int32_t m_maxTextureSize = 0;
+    bool m_takesS3tc = false;
 };

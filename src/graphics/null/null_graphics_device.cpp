@@ -10,6 +10,7 @@ bool NullGraphicsDevice::CreateMainWindow(int32_t width, int32_t height, uint32_
 
 bool NullGraphicsDevice::Init(const DevicePresentation&)
 {
+    NewEpoch();
     m_initialised = true;
     m_frameOpen = false;
     m_textureCount = 0;
@@ -21,6 +22,7 @@ void NullGraphicsDevice::Quit()
     m_initialised = false;
     m_frameOpen = false;
     m_textureCount = 0;
+    m_deviceTextures = 0;
 }
 
 bool NullGraphicsDevice::BeginFrame()
@@ -41,4 +43,16 @@ int32_t NullGraphicsDevice::CreateTextureFromImage(const uint8_t* image, size_t 
 {
     if (!m_initialised || !image || size == 0) return -1;
     return m_textureCount++;
+}
+
+uint32_t NullGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t levels, TextureFormat format, bool)
+{
+    if (!m_initialised || width < 1 || height < 1 || levels < 1 || format == TextureFormat::None) return 0;
+    return ++m_deviceTextures;
+}
+
+bool NullGraphicsDevice::WriteTexture(uint32_t texture, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                      const uint8_t* pixels, size_t)
+{
+    return m_initialised && texture != 0 && texture <= m_deviceTextures && pixels != nullptr;
 }

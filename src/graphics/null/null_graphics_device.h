@@ -34,8 +34,18 @@ public:
     // Numbers the texture; the image is not decoded, as nothing is ever drawn from it.
     int32_t CreateTextureFromImage(const uint8_t* image, size_t size, bool flag) override;
     // Nothing is drawn.
-    void SetTexture(int32_t, int32_t) override {}
     void DrawVertices(int32_t, int32_t, const void*, int32_t) override {}
+
+    // Textures are numbered and hold nothing; any size is taken.
+    uint32_t CreateTexture(int32_t width, int32_t height, int32_t levels, TextureFormat format,
+                           bool renderTarget) override;
+    bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height,
+                      const uint8_t* pixels, size_t pitch) override;
+    void ReleaseTexture(uint32_t) override {}
+    void BindTexture(int32_t, uint32_t) override {}
+    void SetTextureStageBlend(bool) override {}
+    int32_t MaxTextureSize() const override { return 0; }
+    bool TakesCompressedTextures() const override { return true; }
 
     bool HasWindow() const { return m_hasWindow; }
     int32_t WindowWidth() const { return m_windowWidth; }
@@ -54,4 +64,5 @@ private:
     bool m_frameOpen = false;
     int32_t m_framesPresented = 0;
     int32_t m_textureCount = 0;
+    uint32_t m_deviceTextures = 0;
 };

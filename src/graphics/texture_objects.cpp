@@ -1,0 +1,411 @@
+#include "graphics/texture_objects.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/console.h"
+#include "core/runner_options.h"
+#include "graphics/graphics_device.h"
+#include "graphics/images/dds_reader.h"
+#include "graphics/images/gif_decoder.h"
+#include "graphics/images/jpeg_decoder.h"
+#include "graphics/images/png_decoder.h"
+
+namespace {
+
+TextureObjectState g_textures;
+
+// The device's answer to a texture it cannot make.
+constexpr uint32_t kInvalidCall = 0x8876086C;
+constexpr size_t kRawHeaderSize = 16;
+
+bool OnDemand() { return g_RunnerOptions.createTexturesOnDemand; }
+
+GRTexture* Find(GRTextureHandle texture)
+{
+    if (texture == kNoTexture || texture > g_textures.objects.size()) return nullptr;
+    GRTexture& object = g_textures.objects[texture - 1];
+    return object.inUse ? &object : nullptr;
+}
+
+GRTextureHandle NewObject()
+{
+    auto& objects = g_textures.objects;
+    auto free = std::find_if(objects.begin(), objects.end(), [](const GRTexture& o) { return !o.inUse; });
+    if (free == objects.end()) free = objects.insert(objects.end(), GRTexture{});
+    *free = GRTexture{};
+    free->inUse = true;
+    return GRTextureHandle(free - objects.begin()) + 1;
+}
+
+int32_t LevelSide(int32_t side, int32_t level) { return std::max(side >> level, 1); }
+
+size_t LevelOffset(const GRTexture& o, int32_t level)
+{
+    size_t offset = 0;
+    for (int32_t l = 0; l < level; ++l)
+        offset += TextureFormat_ImageBytes(o.format, LevelSide(o.width, l), LevelSide(o.height, l));
+    return offset;
+}
+
+size_t AllLevelsBytes(const GRTexture& o) { return LevelOffset(o, o.levels); }
+
+bool DeviceTextureLive(const GRTexture& o)
+{
+    return o.deviceTexture != 0 && o.deviceEpoch == Graphics_Device().Epoch();
+}
+
+void ReleaseDeviceTexture(GRTexture& o)
+{
+    if (DeviceTextureLive(o)) Graphics_Device().ReleaseTexture(o.deviceTexture);
+    o.deviceTexture = 0;
+    o.deviceEpoch = 0;
+}
+
+bool MakeDeviceTexture(GRTexture& o)
+{
+    GraphicsDevice& device = Graphics_Device();
+    o.deviceTexture = device.CreateTexture(o.width, o.height, o.levels, o.format, o.renderTarget);
+    o.deviceEpoch = o.deviceTexture != 0 ? device.Epoch() : 0;
+    return o.deviceTexture != 0;
+}
+
+bool WriteLevel(GRTexture& o, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    const size_t pitch = TextureFormat_RowBytes(o.format, LevelSide(o.width, level));
+    const size_t offset = LevelOffset(o, level) + size_t(TextureFormat_Rows(o.format, y + 1) - 1) * pitch +
+                          TextureFormat_RowBytes(o.format, x + 1) - TextureFormat_RowBytes(o.format, 1);
+    return Graphics_Device().WriteTexture(o.deviceTexture, level, x, y, width, height, o.pixels.data() + offset, pitch);
+}
+
+// Block-compressed pixels the device cannot keep are decoded into 32-bit ones.
+void DecodeIfDeviceCannotHold(TextureFormat& format, int32_t width, int32_t height, int32_t& levels,
+                              std::vector<uint8_t>& data)
+{
+    if (!TextureFormat_IsCompressed(format) || Graphics_Device().TakesCompressedTextures()) return;
+    const std::vector<uint32_t> pixels = Dxt_Decode(format, data.data(), width, height);
+    data.assign(reinterpret_cast<const uint8_t*>(pixels.data()),
+                reinterpret_cast<const uint8_t*>(pixels.data()) + pixels.size() * 4);
+    format = TextureFormat::Argb8888;
+    levels = 1;
+}
+
+struct DecodedPixels {
+    int32_t width = -1, height = -1, levels = 0;
+    TextureFormat format = TextureFormat::None;
+    std::vector<uint8_t> data;
+};
+
+bool IsPng(const uint8_t* data, size_t size)
+{
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
+bool IsJpeg(const uint8_t* data, size_t size) { return size >= 2 && data[0] == 0xFF && data[1] == 0xD8; }
+
+bool IsGif(const uint8_t* data, size_t size) { return size >= 3 && std::memcmp(data, "GIF", 3) == 0; }
+
+DecodedPixels DecodeImage(const uint8_t* data, size_t size)
+{
+    DecodedPixels out;
+    if (Dds_IsDds(data, size)) {
+        DdsImage dds = Dds_Read(data, size);
+        if (!dds.Ok()) return out;
+        out = {dds.width, dds.height, dds.levels, dds.format, std::move(dds.data)};
+        DecodeIfDeviceCannotHold(out.format, out.width, out.height, out.levels, out.data);
+        return out;
+    }
+    DecodedImage image;
+    if (IsPng(data, size)) image = Png_Decode(data, size);
+    else if (IsJpeg(data, size)) image = Jpeg_Decode(data, size);
+    else if (IsGif(data, size)) image = Gif_Decode(data, size);
+    if (!image.Ok()) return out;
+    out.width = image.width;
+    out.height = image.height;
+    out.levels = 1;
+    out.format = TextureFormat::Argb8888;
+    out.data.assign(reinterpret_cast<const uint8_t*>(image.pixels.data()),
+                    reinterpret_cast<const uint8_t*>(image.pixels.data()) + image.pixels.size() * 4);
+    return out;
+}
+
+// The image's size without keeping its pixels.
+bool ImageSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height, int32_t& levels)
+{
+    if (IsPng(data, size)) {
+        levels = 1;
+        return Png_GetSize(data, size, 1, width, height);
+    }
+    const DecodedPixels image = DecodeImage(data, size);
+    width = image.width;
+    height = image.height;
+    levels = image.levels;
+    return image.levels > 0;
+}
+
+void FillInfo(TextureInfo* info, const GRTexture& o)
+{
+    if (!info) return;
+    info->width = o.width;
+    info->height = o.height;
+    info->bitsPerPixel = TextureFormat_PixelBytes(o.format) == 2 ? 16 : 32;
+    info->levels = o.levels;
+    info->kind = o.kind;
+}
+
+uint32_t PoolFlag(bool renderTarget) { return renderTarget ? kTextureDefaultPool : kTextureManagedPool; }
+
+// "RAW " blocks: 32-bit RGBA pixels become ARGB words (red and blue swapped), 16-bit ones have their
+// four fields reversed (RGBA 4-4-4-4 to ARGB). The block itself is left as it is.
+GRTextureHandle CreateFromRaw(const uint8_t* data, size_t size, TextureInfo* info)
+{
+    if (size < kRawHeaderSize) return kNoTexture;
+    auto u32 = [data](size_t at) {
+        return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 | uint32_t(data[at + 3]) << 24;
+    };
+    const uint32_t width = u32(4), height = u32(8), pixelKind = u32(12);
+    if (pixelKind > 1 || width == 0 || height == 0 || width > uint32_t(kMaxTextureSide) ||
+        height > uint32_t(kMaxTextureSide))
+        return kNoTexture;
+    const int32_t kind = pixelKind == 0 ? kTextureKindArgb : kTextureKindArgb4444;
+    const size_t pixelBytes = pixelKind == 0 ? 4 : 2;
+    const size_t bytes = size_t(width) * height * pixelBytes;
+    if (size - kRawHeaderSize < bytes) return kNoTexture;
+    std::vector<uint8_t> pixels(data + kRawHeaderSize, data + kRawHeaderSize + bytes);
+    if (pixelKind == 0) {
+        for (size_t i = 0; i < bytes; i += 4) std::swap(pixels[i], pixels[i + 2]);
+    } else {
+        for (size_t i = 0; i < bytes; i += 2) {
+            const uint32_t v = uint32_t(pixels[i] | pixels[i + 1] << 8);
+            const uint32_t reversed = (v & 0xF) << 12 | (v & 0xF0) << 4 | (v & 0xF00) >> 4 | (v & 0xF000) >> 12;
+            pixels[i] = uint8_t(reversed);
+            pixels[i + 1] = uint8_t(reversed >> 8);
+        }
+    }
+    if (info) {
+        info->width = int32_t(width);
+        info->height = int32_t(height);
+    }
+    const GRTextureHandle texture = GRTexture_Create(int32_t(width), int32_t(height), 0, kind);
+    if (texture != kNoTexture) GRTexture_FillPixels(texture, 0, int32_t(width), int32_t(height), pixels.data());
+    return texture;
+}
+
+}  // namespace
+
+TextureObjectState& TextureObjects_State() { return g_textures; }
+
+void TextureObjects_ResetState()
+{
+    for (GRTexture& o : g_textures.objects) ReleaseDeviceTexture(o);
+    g_textures = TextureObjectState{};
+}
+
+const GRTexture* GRTexture_Get(GRTextureHandle texture) { return Find(texture); }
+
+uint8_t* GRTexture_Pixels(GRTextureHandle texture)
+{
+    GRTexture* o = Find(texture);
+    return o && !o->pixels.empty() ? o->pixels.data() : nullptr;
+}
+
+int32_t GR_D3D_MaxTextureSize()
+{
+    const int32_t deviceMax = Graphics_Device().MaxTextureSize();
+    return deviceMax > 0 ? std::min(deviceMax, kMaxTextureSide) : kMaxTextureSide;
+}
+
+int32_t Texture_RoundSize(int32_t side)
+{
+    const int32_t limit = GR_D3D_MaxTextureSize();
+    int32_t p = 1;
+    while (p < side && p < limit) p *= 2;
+    return std::min(p, limit);
+}
+
+GRTextureHandle GRTexture_Create(int32_t width, int32_t height, uint32_t flags, int32_t kind)
+{
+    const bool renderTarget = (flags & kTextureCreateRenderTarget) != 0;
+    if (!renderTarget && !OnDemand()) {
+        width = Texture_RoundSize(width);
+        height = Texture_RoundSize(height);
+    }
+    const TextureFormat format = TextureFormat_OfKind(kind);
+    if (width < 1 || height < 1 || width > kMaxTextureSide || height > kMaxTextureSide || format == TextureFormat::None ||
+        (renderTarget && TextureFormat_IsCompressed(format))) {
+        DebugConsole.Output("CreateTexture failed - %08x\n", kInvalidCall);
+        return kNoTexture;
+    }
+    const GRTextureHandle texture = NewObject();
+    GRTexture& o = *Find(texture);
+    o.kind = kind;
+    o.format = format;
+    o.width = width;
+    o.height = height;
+    o.renderTarget = renderTarget;
+    o.flags = PoolFlag(renderTarget);
+    // A render target's pixels live on the device only.
+    if (!renderTarget) o.pixels.assign(AllLevelsBytes(o), 0);
+    if (!OnDemand() && !MakeDeviceTexture(o)) {
+        DebugConsole.Output("CreateTexture failed - %08x\n", kInvalidCall);
+        GRTexture_Free(texture);
+        return kNoTexture;
+    }
+    return texture;
+}
+
+GRTextureHandle GRTexture_CreateFromPixels(const uint32_t* pixels, int32_t width, int32_t height, TextureInfo* info)
+{
+    if (!pixels || width < 1 || height < 1) return kNoTexture;
+    const GRTextureHandle texture = GRTexture_Create(width, height, 0, kTextureKindArgb);
+    if (texture == kNoTexture) return kNoTexture;
+    FillInfo(info, *Find(texture));
+    GRTexture_FillPixels(texture, 0, width, height, reinterpret_cast<const uint8_t*>(pixels));
+    return texture;
+}
+
+GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, TextureInfo* info, int32_t kind, bool)
+{
+    if (!data || size == 0) return kNoTexture;
+    if (size >= 4 && std::memcmp(data, "RAW ", 4) == 0) return CreateFromRaw(data, size, info);
+    if (OnDemand()) {
+        // Only the size is read now; the image is decoded when the texture is first bound.
+        int32_t width = 1, height = 1, levels = 1;
+        if (!ImageSize(data, size, width, height, levels)) {
+            if (!IsPng(data, size)) return kNoTexture;
+            DebugConsole.Output("an error occured\n");
+            width = height = levels = 1;
+        }
+        const GRTextureHandle texture = NewObject();
+        GRTexture& o = *Find(texture);
+        o.kind = IsPng(data, size) ? kTextureKindArgb : kind;
+        o.format = TextureFormat_OfKind(o.kind);
+        o.width = width;
+        o.height = height;
+        o.levels = levels;
+        o.flags = PoolFlag(false);
+        o.source.assign(data, data + size);
+        FillInfo(info, o);
+        return texture;
+    }
+    DecodedPixels image = DecodeImage(data, size);
+    if (image.levels < 1) return kNoTexture;
+    const GRTextureHandle texture = NewObject();
+    GRTexture& o = *Find(texture);
+    o.kind = kind;
+    o.format = image.format;
+    o.width = image.width;
+    o.height = image.height;
+    o.levels = image.levels;
+    o.flags = PoolFlag(false);
+    o.pixels = std::move(image.data);
+    FillInfo(info, o);
+    GRTexture_EnsureCreated(texture);
+    return texture;
+}
+
+void GRTexture_EnsureCreated(GRTextureHandle texture)
+{
+    GRTexture* o = Find(texture);
+    if (!o || DeviceTextureLive(*o)) return;
+    if (!o->source.empty()) {
+        DecodedPixels image = DecodeImage(o->source.data(), o->source.size());
+        o->source.clear();
+        if (image.levels < 1) return;
+        o->format = image.format;
+        o->width = image.width;
+        o->height = image.height;
+        o->levels = image.levels;
+        o->pixels = std::move(image.data);
+    }
+    if (!MakeDeviceTexture(*o)) {
+        DebugConsole.Output("SetupD3DTexture failed - %08x\n", kInvalidCall);
+        return;
+    }
+    if (o->pixels.empty()) return;
+    for (int32_t level = 0; level < o->levels; ++level)
+        WriteLevel(*o, level, 0, 0, LevelSide(o->width, level), LevelSide(o->height, level));
+}
+
+void GRTexture_Prefetch(GRTextureHandle texture)
+{
+    if (OnDemand()) GRTexture_EnsureCreated(texture);
+}
+
+bool GRTexture_FillPixels(GRTextureHandle texture, int32_t level, int32_t width, int32_t height, const uint8_t* pixels)
+{
+    GRTexture* o = Find(texture);
+    if (!o || !pixels || level < 0 || level >= o->levels || width < 1 || height < 1) return false;
+    const int32_t levelWidth = LevelSide(o->width, level), levelHeight = LevelSide(o->height, level);
+    const int32_t keptWidth = std::min(width, levelWidth), keptHeight = std::min(height, levelHeight);
+    const size_t sourcePitch = TextureFormat_RowBytes(o->format, width);
+    if (o->pixels.empty()) {
+        // A render target: straight to the device.
+        return DeviceTextureLive(*o) &&
+               Graphics_Device().WriteTexture(o->deviceTexture, level, 0, 0, keptWidth, keptHeight, pixels, sourcePitch);
+    }
+    const size_t pitch = TextureFormat_RowBytes(o->format, levelWidth);
+    const size_t rowBytes = TextureFormat_RowBytes(o->format, keptWidth);
+    uint8_t* level0 = o->pixels.data() + LevelOffset(*o, level);
+    for (int32_t row = 0; row < TextureFormat_Rows(o->format, keptHeight); ++row)
+        std::memcpy(level0 + size_t(row) * pitch, pixels + size_t(row) * sourcePitch, rowBytes);
+    // A texture without its device texture is made from the memory copy, which holds the pixels now.
+    if (!DeviceTextureLive(*o)) {
+        GRTexture_EnsureCreated(texture);
+        return DeviceTextureLive(*o);
+    }
+    return WriteLevel(*o, level, 0, 0, levelWidth, levelHeight);
+}
+
+bool GRTexture_UpdateRect(GRTextureHandle texture, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    GRTexture* o = Find(texture);
+    if (!o || o->pixels.empty()) return false;
+    if (!DeviceTextureLive(*o)) return true;
+    int32_t left = std::max(x, 0), top = std::max(y, 0);
+    int32_t right = int32_t(std::min<int64_t>(int64_t(x) + width, o->width));
+    int32_t bottom = int32_t(std::min<int64_t>(int64_t(y) + height, o->height));
+    if (right <= left || bottom <= top) return true;
+    if (TextureFormat_IsCompressed(o->format)) {
+        // Whole blocks.
+        left &= ~3;
+        top &= ~3;
+        right = std::min((right + 3) & ~3, o->width);
+        bottom = std::min((bottom + 3) & ~3, o->height);
+    }
+    return WriteLevel(*o, 0, left, top, right - left, bottom - top);
+}
+
+void GRTexture_Flush(GRTextureHandle texture)
+{
+    if (!OnDemand()) return;
+    if (GRTexture* o = Find(texture)) ReleaseDeviceTexture(*o);
+}
+
+void GRTexture_Free(GRTextureHandle texture)
+{
+    GRTexture* o = Find(texture);
+    if (!o) return;
+    ReleaseDeviceTexture(*o);
+    *o = GRTexture{};
+    if (g_textures.lastBound == texture) g_textures.lastBound = kNoTexture;
+}
+
+void GR_D3D_SetTexture(int32_t stage, GRTextureHandle texture)
+{
+    if (stage < 0 || stage > 8) return;
+    GraphicsDevice& device = Graphics_Device();
+    if (!device.IsInitialised()) return;
+    GRTexture* o = Find(texture);
+    if (!o) {
+        device.BindTexture(stage, 0);
+        return;
+    }
+    GRTexture_EnsureCreated(texture);
+    device.BindTexture(stage, DeviceTextureLive(*o) ? o->deviceTexture : 0);
+    if (texture != g_textures.lastBound) ++g_textures.textureChanges;
+    g_textures.lastBound = texture;
+}
+
+void GR_D3D_SetTextureStageBlend(bool on) { Graphics_Device().SetTextureStageBlend(on); }

@@ -1,0 +1,98 @@
+#pragma once
+// Texture objects: the textures the runner draws with, each with its device texture and, for all
+// but render targets, a memory copy of its pixels (every mip level, in its format's layout), from
+// which the device texture is made again whenever it is missing: after it was flushed, when
+// textures are made on demand and it was never bound, or after the device was made again.
+//
+// Objects are named by handles, indices into one table counted from 1 (0 is none); a freed handle's
+// slot is reused. Sizes are rounded up to powers of two, at most GR_D3D_MaxTextureSize, except for
+// render targets and textures made on demand.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "graphics/texture_formats.h"
+
+using GRTextureHandle = uint32_t;
+constexpr GRTextureHandle kNoTexture = 0;
+
+constexpr uint32_t kTextureCreateRenderTarget = 2;
+constexpr uint32_t kTextureResolvePending = 0x1;
+constexpr uint32_t kTextureDefaultPool = 0x10000;
+constexpr uint32_t kTextureManagedPool = 0x20000;
+// The largest side a texture can have.
+constexpr int32_t kMaxTextureSide = 8192;
+
+struct GRTexture {
+    bool inUse = false;
+    int32_t kind = 0;                            // the format kind it was asked for
+    TextureFormat format = TextureFormat::None;  // how its pixels are laid out
+    int32_t width = 0;                           // the texture's size (not the image's)
+    int32_t height = 0;
+    int32_t levels = 1;
+    uint32_t flags = 0;
+    bool renderTarget = false;
+    uint32_t deviceTexture = 0;    // 0 none
+    uint64_t deviceEpoch = 0;      // the device it was made on
+    std::vector<uint8_t> pixels;   // the memory copy; empty for none
+    std::vector<uint8_t> source;   // an encoded image waiting to be decoded; empty for none
+};
+
+// What the creators tell the texture table.
+struct TextureInfo {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bitsPerPixel = 0;   // 32, or 16 for kind 11
+    int32_t levels = 0;
+    int32_t kind = 0;
+};
+
+struct TextureObjectState {
+    std::vector<GRTexture> objects;   // handle h is objects[h - 1]
+    GRTextureHandle lastBound = kNoTexture;
+    uint64_t textureChanges = 0;      // binds of a texture other than the last one
+};
+TextureObjectState& TextureObjects_State();
+// Forgets every object; device textures of the device in use are released.
+void TextureObjects_ResetState();
+
+// The object behind a handle; null for none, a handle out of the table or a freed one.
+const GRTexture* GRTexture_Get(GRTextureHandle texture);
+// The memory copy (level 0 first), for writing pixels that GRTexture_UpdateRect then sends; null
+// when there is none.
+uint8_t* GRTexture_Pixels(GRTextureHandle texture);
+
+// An empty texture of format kind `kind`; flags 2 make a render target. None, with
+// "CreateTexture failed - %08x" on the console, when the device refuses.
+GRTextureHandle GRTexture_Create(int32_t width, int32_t height, uint32_t flags, int32_t kind);
+// A kind-6 texture holding 32-bit pixels (0xAARRGGBB words, rows top-down) in its top-left corner.
+GRTextureHandle GRTexture_CreateFromPixels(const uint32_t* pixels, int32_t width, int32_t height, TextureInfo* info);
+// A texture from an image in memory: a raw block ("RAW ", width, height, pixel kind 0 RGBA or
+// 1 4-4-4-4, pixels), a PNG, JPEG, GIF or DDS image. None when it cannot be read. The hint is
+// taken and not used.
+GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, TextureInfo* info, int32_t kind,
+                                          bool onDemandHint);
+// Writes w x h pixels (the format's layout, rows w pixels apart) into the top-left of a level: the
+// memory copy first, then the device texture. False when the device texture did not take them.
+bool GRTexture_FillPixels(GRTextureHandle texture, int32_t level, int32_t width, int32_t height, const uint8_t* pixels);
+// Sends a rectangle of the memory copy's level 0 to the device texture (clipped to the texture).
+// False without a memory copy; true when there is no device texture to send to.
+bool GRTexture_UpdateRect(GRTextureHandle texture, int32_t x, int32_t y, int32_t width, int32_t height);
+// Makes the device texture from the memory copy or source when it has none.
+void GRTexture_EnsureCreated(GRTextureHandle texture);
+// The same, only while textures are made on demand.
+void GRTexture_Prefetch(GRTextureHandle texture);
+// While textures are made on demand: releases the device texture (made again on its next bind).
+void GRTexture_Flush(GRTextureHandle texture);
+// Releases everything and frees the handle.
+void GRTexture_Free(GRTextureHandle texture);
+
+// Binds the texture (made first when it has no device texture) to a sampler stage 0..8; none
+// unbinds. Nothing for another stage.
+void GR_D3D_SetTexture(int32_t stage, GRTextureHandle texture);
+// Stage 0 on: texture times vertex colour; off: the texture alone.
+void GR_D3D_SetTextureStageBlend(bool on);
+// The device's largest texture side, 8,192 when it does not say, and never more.
+int32_t GR_D3D_MaxTextureSize();
+// A requested side rounded up to a power of two, stopping at the size limit.
+int32_t Texture_RoundSize(int32_t side);

@@ -1,0 +1,510 @@
+// Texture objects on the GL device: sizes rounded to powers of two, pixels, raw blocks and image
+// files drawn back exactly, the 16-bit and block-compressed formats, fills and updates of the
+// memory copy, freeing, textures made on demand, and textures made again on a new device.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/core_service_fakes.h"
+#include "core/runner_options.h"
+#include "graphics/dds_test_images.h"
+#include "graphics/device_layer.h"
+#include "graphics/device_setup.h"
+#include "graphics/image_writers.h"
+#include "graphics/null/null_graphics_device.h"
+#include "graphics/texture_test_kit.h"
+
+namespace {
+
+using pixel_test::Device;
+using pixel_test::PixelIs;
+using pixel_test::ReadFrame;
+using pixel_test::RectIs;
+using texture_test::DrawTexels;
+using texture_test::DrawTexture;
+
+std::string g_console;
+void CollectConsole(const char* text) { g_console += text; }
+
+class TextureObjectTest : public pixel_test::GlDeviceTest {
+protected:
+    void SetUp() override
+    {
+        g_console.clear();
+        TestConsoleSink_Install(CollectConsole);
+        pixel_test::GlDeviceTest::SetUp();
+    }
+    void TearDown() override
+    {
+        pixel_test::GlDeviceTest::TearDown();
+        g_RunnerOptions.createTexturesOnDemand = false;
+        TestConsoleSink_Install(nullptr);
+    }
+};
+
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
+
+// A 3 x 2 image of six colours.
+const std::vector<uint32_t> kSixColours = {kRed, kGreen, kBlue, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+
+void ExpectSixColoursAt(const pixel_test::Frame& frame, int32_t x, int32_t y)
+{
+    for (int32_t i = 0; i < 6; ++i) EXPECT_TRUE(PixelIs(frame, x + i % 3, y + i / 3, kSixColours[size_t(i)]));
+}
+
+TEST_F(TextureObjectTest, SizesRoundUpToPowersOfTwoExceptOnDemandAndForRenderTargets)
+{
+    struct Case {
+        int32_t width, height;
+        bool onDemand, renderTarget;
+        int32_t expectedWidth, expectedHeight;
+    } cases[] = {
+        {100, 60, false, false, 128, 64}, {100, 60, true, false, 100, 60}, {100, 60, false, true, 100, 60},
+        {1, 1, false, false, 1, 1},       {64, 65, false, false, 64, 128}, {10000, 3, false, false, 8192, 4},
+        {0, -5, false, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        g_RunnerOptions.createTexturesOnDemand = c.onDemand;
+        const size_t deviceTextures = Device().TextureCount();
+        const GRTextureHandle texture = GRTexture_Create(c.width, c.height, c.renderTarget ? 2 : 0, 6);
+        const GRTexture* object = GRTexture_Get(texture);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->width, c.expectedWidth);
+        EXPECT_EQ(object->height, c.expectedHeight);
+        EXPECT_EQ(object->flags, c.renderTarget ? kTextureDefaultPool : kTextureManagedPool);
+        EXPECT_EQ(object->pixels.size(), c.renderTarget ? 0 : size_t(c.expectedWidth) * size_t(c.expectedHeight) * 4);
+        // On demand nothing reaches the device before the first bind.
+        EXPECT_EQ(Device().TextureCount(), deviceTextures + (c.onDemand ? 0 : 1));
+        GRTexture_Free(texture);
+    }
+}
+
+TEST_F(TextureObjectTest, TheSizeLimitIsTheDevicesCappedAt8192)
+{
+    EXPECT_GT(Device().MaxTextureSize(), 0);
+    EXPECT_EQ(GR_D3D_MaxTextureSize(), std::min(Device().MaxTextureSize(), 8192));
+    NullGraphicsDevice silent;
+    Graphics_SetDevice(&silent);
+    EXPECT_EQ(GR_D3D_MaxTextureSize(), 8192) << "a device that does not say";
+    EXPECT_EQ(Texture_RoundSize(10000), 8192);
+    EXPECT_EQ(Texture_RoundSize(8193), 8192);
+    EXPECT_EQ(Texture_RoundSize(4097), 8192);
+    Graphics_SetDevice(&Device());
+}
+
+TEST_F(TextureObjectTest, RequestsNoDeviceTakesGiveNoTextureAndSaySo)
+{
+    struct Case {
+        const char* name;
+        int32_t width, height;
+        uint32_t flags;
+        int32_t kind;
+    } cases[] = {
+        {"zero-wide target", 0, 8, 2, 6},   {"negative height", 8, -1, 2, 6},  {"unknown kind", 8, 8, 0, 99},
+        {"kind 12", 8, 8, 0, 12},           {"compressed target", 8, 8, 2, 5}, {"target too wide", 9000, 8, 2, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_console.clear();
+        EXPECT_EQ(GRTexture_Create(c.width, c.height, c.flags, c.kind), kNoTexture);
+        EXPECT_EQ(g_console, "CreateTexture failed - 8876086c\n");
+    }
+    for (const GRTexture& object : TextureObjects_State().objects) EXPECT_FALSE(object.inUse);
+}
+
+TEST_F(TextureObjectTest, PixelsFillTheTopLeftOfTheRoundedTextureAndDrawExactly)
+{
+    TextureInfo info;
+    const GRTextureHandle texture = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, &info);
+    ASSERT_NE(texture, kNoTexture);
+    EXPECT_EQ(info.width, 4);
+    EXPECT_EQ(info.height, 2);
+    EXPECT_EQ(info.bitsPerPixel, 32);
+    EXPECT_EQ(info.levels, 1);
+    EXPECT_EQ(info.kind, 6);
+    DrawTexels(texture, 5, 7, 3, 2, 4, 2);
+    const pixel_test::Frame frame = ReadFrame();
+    ExpectSixColoursAt(frame, 5, 7);
+    EXPECT_TRUE(PixelIs(frame, 8, 7, 0x00000000)) << "nothing drawn beside the image";
+    // The padding column of the texture is clear.
+    DrawTexture(texture, 20, 20);
+    EXPECT_TRUE(PixelIs(ReadFrame(), 23, 20, 0x00000000));
+}
+
+std::vector<uint8_t> RawBlock(uint32_t width, uint32_t height, uint32_t pixelKind, const std::vector<uint8_t>& pixels)
+{
+    std::vector<uint8_t> block(16, 0);
+    std::memcpy(block.data(), "RAW ", 4);
+    dds_test::PutU32(block, 4, width);
+    dds_test::PutU32(block, 8, height);
+    dds_test::PutU32(block, 12, pixelKind);
+    block.insert(block.end(), pixels.begin(), pixels.end());
+    return block;
+}
+
+TEST_F(TextureObjectTest, RawBlocksOfBothPixelKindsDrawTheirColoursAndLeaveTheBlockAlone)
+{
+    struct Case {
+        const char* name;
+        uint32_t pixelKind;
+        std::vector<uint8_t> pixels;   // two pixels
+        int32_t kind;
+        int32_t bits;
+    } cases[] = {
+        {"RGBA bytes", 0, {0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0xFF}, 6, 32},
+        // 16-bit words whose four fields, from the lowest bits up, are alpha, red, green and blue:
+        // their order is reversed into the device's ARGB.
+        {"4-4-4-4 words", 1, {0xFF, 0x00, 0x0F, 0xF0}, 11, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> block = RawBlock(2, 1, c.pixelKind, c.pixels);
+        const std::vector<uint8_t> before = block;
+        TextureInfo info;
+        const GRTextureHandle texture = GRTexture_CreateFromImage(block.data(), block.size(), &info, 6, false);
+        ASSERT_NE(texture, kNoTexture);
+        EXPECT_EQ(block, before);
+        EXPECT_EQ(info.width, 2);
+        EXPECT_EQ(info.height, 1);
+        EXPECT_EQ(GRTexture_Get(texture)->kind, c.kind);
+        DrawTexels(texture, 0, 0, 2, 1, 2, 1);
+        const pixel_test::Frame frame = ReadFrame();
+        EXPECT_TRUE(PixelIs(frame, 0, 0, kRed));
+        EXPECT_TRUE(PixelIs(frame, 1, 0, kBlue));
+        GRTexture_Free(texture);
+    }
+}
+
+TEST_F(TextureObjectTest, RawBlocksOfAnotherPixelKindOrShortOfPixelsGiveNoTexture)
+{
+    const std::vector<uint8_t> cases[] = {
+        RawBlock(1, 1, 2, {0, 0, 0, 0}),
+        RawBlock(2, 2, 0, std::vector<uint8_t>(15)),
+        RawBlock(0, 2, 0, {}),
+        std::vector<uint8_t>{'R', 'A', 'W', ' ', 1, 0, 0},
+    };
+    for (const std::vector<uint8_t>& block : cases)
+        EXPECT_EQ(GRTexture_CreateFromImage(block.data(), block.size(), nullptr, 6, false), kNoTexture);
+}
+
+std::vector<uint8_t> SixColourPng()
+{
+    PngSpec spec;
+    spec.width = 3;
+    spec.height = 2;
+    spec.colourType = 6;   // RGBA
+    for (uint32_t pixel : kSixColours)
+        spec.samples.insert(spec.samples.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel), uint8_t(pixel >> 24)});
+    return WritePng(spec);
+}
+
+std::vector<uint8_t> SixColourGif()
+{
+    GifSpec spec;
+    spec.screenWidth = spec.width = 3;
+    spec.screenHeight = spec.height = 2;
+    spec.globalRgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 0, 255, 255, 255, 0, 255, 0, 0, 0, 0, 0, 0};
+    spec.raster = {0, 1, 2, 3, 4, 5};
+    return WriteGif(spec);
+}
+
+TEST_F(TextureObjectTest, ImageFilesDrawAtTheirOwnSize)
+{
+    const std::vector<uint8_t> grey = WriteJpeg(3, 2, 1, std::vector<uint8_t>(6, 0x80));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        bool sixColours;
+    } cases[] = {
+        {"PNG", SixColourPng(), true},
+        {"GIF", SixColourGif(), true},
+        {"JPEG", grey, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextureInfo info;
+        const GRTextureHandle texture = GRTexture_CreateFromImage(c.file.data(), c.file.size(), &info, 6, false);
+        ASSERT_NE(texture, kNoTexture);
+        EXPECT_EQ(info.width, 3);
+        EXPECT_EQ(info.height, 2);
+        GR_D3D_Clear(0, 1.0f, 0, 1);
+        DrawTexture(texture, 1, 1);
+        const pixel_test::Frame frame = ReadFrame();
+        if (c.sixColours) ExpectSixColoursAt(frame, 1, 1);
+        else EXPECT_TRUE(RectIs(frame, 1, 1, 4, 3, 0xFF808080)) << "grey within JPEG's step";
+        GRTexture_Free(texture);
+    }
+}
+
+TEST_F(TextureObjectTest, DataThatIsNoImageGivesNoTexture)
+{
+    std::vector<uint8_t> truncated = SixColourPng();
+    truncated.resize(truncated.size() / 2);
+    const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
+    for (bool onDemand : {false, true}) {
+        g_RunnerOptions.createTexturesOnDemand = onDemand;
+        EXPECT_EQ(GRTexture_CreateFromImage(text.data(), text.size(), nullptr, 6, false), kNoTexture);
+        EXPECT_EQ(GRTexture_CreateFromImage(nullptr, 10, nullptr, 6, false), kNoTexture);
+    }
+    g_RunnerOptions.createTexturesOnDemand = false;
+    EXPECT_EQ(GRTexture_CreateFromImage(truncated.data(), truncated.size(), nullptr, 6, false), kNoTexture);
+}
+
+TEST_F(TextureObjectTest, SixteenBitFormatsDrawTheirColours)
+{
+    struct Case {
+        const char* name;
+        int32_t kind;
+        uint16_t red, blue;
+        int tolerance;
+    } cases[] = {
+        {"ARGB 4-4-4-4", 11, 0xFF00, 0xF00F, 0},
+        {"device ARGB 4-4-4-4", 26, 0xFF00, 0xF00F, 0},
+        {"RGB 5-6-5", 23, 0xF800, 0x001F, 0},
+        {"ARGB 1-5-5-5", 25, 0xFC00, 0x801F, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GRTextureHandle texture = GRTexture_Create(2, 1, 0, c.kind);
+        ASSERT_NE(texture, kNoTexture);
+        const uint16_t words[2] = {c.red, c.blue};
+        EXPECT_TRUE(GRTexture_FillPixels(texture, 0, 2, 1, reinterpret_cast<const uint8_t*>(words)));
+        EXPECT_EQ(GRTexture_Get(texture)->pixels.size(), 4u);
+        DrawTexels(texture, 0, 0, 2, 1, 2, 1);
+        const pixel_test::Frame frame = ReadFrame();
+        EXPECT_TRUE(PixelIs(frame, 0, 0, kRed, c.tolerance));
+        EXPECT_TRUE(PixelIs(frame, 1, 0, kBlue, c.tolerance));
+        GRTexture_Free(texture);
+    }
+}
+
+TEST_F(TextureObjectTest, DdsImagesDrawTheirBlocksWhetherKeptCompressedOrDecoded)
+{
+    constexpr uint8_t kHalves[16] = {0, 0, 1, 1, 0, 0, 1, 1, 2, 2, 3, 3, 2, 2, 3, 3};
+    const std::vector<uint8_t> colours = dds_test::ColourBlock(0xF800, 0x001F, kHalves);
+    constexpr uint8_t kOpaque[16] = {};
+    struct Case {
+        const char* code;
+        TextureFormat format;
+        std::vector<uint8_t> block;
+    } cases[] = {
+        {"DXT1", TextureFormat::Dxt1, colours},
+        {"DXT3", TextureFormat::Dxt3, dds_test::Join(std::vector<uint8_t>(8, 0xFF), colours)},
+        {"DXT5", TextureFormat::Dxt5, dds_test::Join(dds_test::AlphaBlock(255, 0, kOpaque), colours)},
+    };
+    NullGraphicsDevice decodingDevice;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::vector<uint8_t> file = dds_test::Dds(c.code, 4, 4, 1, c.block);
+        TextureInfo info;
+        const GRTextureHandle texture = GRTexture_CreateFromImage(file.data(), file.size(), &info, 0, true);
+        ASSERT_NE(texture, kNoTexture);
+        EXPECT_EQ(info.width, 4);
+        EXPECT_EQ(info.kind, 0);
+        EXPECT_EQ(GRTexture_Get(texture)->format, Device().TakesCompressedTextures() ? c.format : TextureFormat::Argb8888);
+        DrawTexture(texture, 2, 2);
+        const pixel_test::Frame frame = ReadFrame();
+        EXPECT_TRUE(RectIs(frame, 2, 2, 4, 4, kRed));
+        EXPECT_TRUE(RectIs(frame, 4, 2, 6, 4, kBlue));
+        EXPECT_TRUE(PixelIs(frame, 2, 4, 0xFFAA0055, 1));
+        EXPECT_TRUE(PixelIs(frame, 5, 5, 0xFF5500AA, 1));
+        GRTexture_Free(texture);
+    }
+}
+
+// A device that keeps no compressed textures gets them decoded.
+class NoCompressionDevice final : public NullGraphicsDevice {
+public:
+    bool TakesCompressedTextures() const override { return false; }
+};
+
+TEST(TextureObjectsWithoutCompression, BlockImagesAreDecodedIntoTheMemoryCopy)
+{
+    NoCompressionDevice device;
+    Graphics_SetDevice(&device);
+    device.Init(DevicePresentation{});
+    constexpr uint8_t kIndices[16] = {0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> file = dds_test::Dds("DXT1", 4, 4, 1, dds_test::ColourBlock(0xF800, 0x001F, kIndices));
+    const GRTextureHandle texture = GRTexture_CreateFromImage(file.data(), file.size(), nullptr, 0, false);
+    const GRTexture* object = GRTexture_Get(texture);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->format, TextureFormat::Argb8888);
+    ASSERT_EQ(object->pixels.size(), 64u);
+    uint32_t firstRow[4];
+    std::memcpy(firstRow, object->pixels.data(), sizeof(firstRow));
+    EXPECT_EQ(firstRow[0], 0xFFFF0000u);
+    EXPECT_EQ(firstRow[1], 0xFF0000FFu);
+    EXPECT_EQ(firstRow[2], 0xFFAA0055u);
+    EXPECT_EQ(firstRow[3], 0xFF5500AAu);
+    TextureObjects_ResetState();
+    Graphics_SetDevice(nullptr);
+}
+
+TEST_F(TextureObjectTest, UpdateRectSendsOnlyItsRectangleOfTheMemoryCopy)
+{
+    const std::vector<uint32_t> green(16, kGreen);
+    const GRTextureHandle texture = GRTexture_CreateFromPixels(green.data(), 4, 4, nullptr);
+    ASSERT_NE(texture, kNoTexture);
+    uint8_t* copy = GRTexture_Pixels(texture);
+    ASSERT_NE(copy, nullptr);
+    for (size_t i = 0; i < 16; ++i) std::memcpy(copy + 4 * i, &kRed, 4);
+    EXPECT_TRUE(GRTexture_UpdateRect(texture, 1, 1, 2, 2));
+    // A rectangle reaching outside is clipped to the texture; an empty one sends nothing.
+    EXPECT_TRUE(GRTexture_UpdateRect(texture, -10, 3, 11, 10));
+    EXPECT_TRUE(GRTexture_UpdateRect(texture, 2, 2, 0, 5));
+    DrawTexture(texture, 0, 0);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 1, 1, 3, 3, kRed));
+    EXPECT_TRUE(PixelIs(frame, 0, 3, kRed));
+    EXPECT_TRUE(PixelIs(frame, 1, 3, kGreen));
+    EXPECT_TRUE(PixelIs(frame, 0, 0, kGreen));
+    EXPECT_TRUE(PixelIs(frame, 3, 2, kGreen));
+
+    const GRTextureHandle target = GRTexture_Create(4, 4, 2, 6);
+    EXPECT_FALSE(GRTexture_UpdateRect(target, 0, 0, 4, 4)) << "a render target has no memory copy";
+}
+
+TEST_F(TextureObjectTest, AFillLargerThanTheTextureKeepsWhatFits)
+{
+    const GRTextureHandle texture = GRTexture_Create(2, 2, 0, 6);
+    std::vector<uint32_t> pixels(3 * 3, kBlue);
+    pixels[1] = kRed;   // row 0, column 1
+    pixels[3] = kGreen; // row 1, column 0
+    EXPECT_TRUE(GRTexture_FillPixels(texture, 0, 3, 3, reinterpret_cast<const uint8_t*>(pixels.data())));
+    DrawTexture(texture, 0, 0);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(PixelIs(frame, 0, 0, kBlue));
+    EXPECT_TRUE(PixelIs(frame, 1, 0, kRed));
+    EXPECT_TRUE(PixelIs(frame, 0, 1, kGreen));
+    EXPECT_TRUE(PixelIs(frame, 1, 1, kBlue));
+    EXPECT_FALSE(GRTexture_FillPixels(texture, 1, 1, 1, reinterpret_cast<const uint8_t*>(pixels.data())))
+        << "a level the texture does not have";
+    EXPECT_FALSE(GRTexture_FillPixels(kNoTexture, 0, 1, 1, reinterpret_cast<const uint8_t*>(pixels.data())));
+}
+
+TEST_F(TextureObjectTest, AFreedHandleNamesNothingAndItsSlotIsTakenAgain)
+{
+    const GRTextureHandle first = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr);
+    const GRTextureHandle second = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr);
+    ASSERT_NE(first, second);
+    const size_t deviceTextures = Device().TextureCount();
+    GR_D3D_SetTexture(0, first);
+    GRTexture_Free(first);
+    EXPECT_EQ(GRTexture_Get(first), nullptr);
+    EXPECT_EQ(Device().TextureCount(), deviceTextures - 1);
+    EXPECT_EQ(Device().BoundTexture(0), 0u);
+    GRTexture_Free(first);   // twice: nothing
+    EXPECT_EQ(GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr), first);
+    EXPECT_NE(GRTexture_Get(second), nullptr);
+}
+
+TEST_F(TextureObjectTest, OnDemandATextureReachesTheDeviceAtItsFirstBindAndAFlushLetsItGo)
+{
+    g_RunnerOptions.createTexturesOnDemand = true;
+    const std::vector<uint8_t> png = SixColourPng();
+    TextureInfo info;
+    const GRTextureHandle texture = GRTexture_CreateFromImage(png.data(), png.size(), &info, 6, false);
+    ASSERT_NE(texture, kNoTexture);
+    EXPECT_EQ(info.width, 3) << "the size comes from the header";
+    const size_t deviceTextures = Device().TextureCount();
+    EXPECT_EQ(GRTexture_Get(texture)->deviceTexture, 0u);
+    DrawTexture(texture, 0, 0);
+    EXPECT_EQ(Device().TextureCount(), deviceTextures + 1);
+    ExpectSixColoursAt(ReadFrame(), 0, 0);
+    GRTexture_Flush(texture);
+    EXPECT_EQ(Device().TextureCount(), deviceTextures);
+    GR_D3D_Clear(0, 1.0f, 0, 1);
+    DrawTexture(texture, 10, 10);
+    ExpectSixColoursAt(ReadFrame(), 10, 10);
+    GRTexture_Prefetch(texture);
+    EXPECT_EQ(Device().TextureCount(), deviceTextures + 1);
+}
+
+TEST_F(TextureObjectTest, AFlushDoesNothingUnlessTexturesAreMadeOnDemand)
+{
+    const GRTextureHandle texture = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr);
+    const size_t deviceTextures = Device().TextureCount();
+    GRTexture_Flush(texture);
+    EXPECT_EQ(Device().TextureCount(), deviceTextures);
+    EXPECT_NE(GRTexture_Get(texture)->deviceTexture, 0u);
+}
+
+TEST_F(TextureObjectTest, TexturesAreMadeAgainOnANewDevice)
+{
+    const GRTextureHandle texture = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr);
+    const std::vector<uint8_t> dds = dds_test::Dds(nullptr, 1, 1, 1, {0xFF, 0x00, 0x00, 0xFF});
+    const GRTextureHandle fromFile = GRTexture_CreateFromImage(dds.data(), dds.size(), nullptr, 0, false);
+    ASSERT_NE(fromFile, kNoTexture);
+    Device().Quit();
+    EXPECT_EQ(Device().TextureCount(), 0u);
+    ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0));
+    ASSERT_TRUE(Device().BeginFrame());
+    DrawTexels(texture, 3, 3, 3, 2, 4, 2);
+    DrawTexture(fromFile, 0, 0);
+    const pixel_test::Frame frame = ReadFrame();
+    ExpectSixColoursAt(frame, 3, 3);
+    EXPECT_TRUE(PixelIs(frame, 0, 0, kBlue));
+    EXPECT_EQ(Device().TextureCount(), 2u);
+}
+
+TEST_F(TextureObjectTest, BindingCountsOnlyChangesOfTexture)
+{
+    const GRTextureHandle a = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr);
+    const GRTextureHandle b = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr);
+    const uint64_t before = TextureObjects_State().textureChanges;
+    GR_D3D_SetTexture(0, a);
+    GR_D3D_SetTexture(0, a);
+    GR_D3D_SetTexture(0, b);
+    EXPECT_EQ(TextureObjects_State().textureChanges, before + 2);
+    EXPECT_EQ(Device().BoundTexture(0), GRTexture_Get(b)->deviceTexture);
+    GR_D3D_SetTexture(0, kNoTexture);
+    EXPECT_EQ(Device().BoundTexture(0), 0u);
+    GR_D3D_SetTexture(9, a);
+    EXPECT_EQ(Device().BoundTexture(0), 0u) << "stage 9 does not exist";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextureObjectTest, StageBlendOnModulatesTheVertexColourAndOffTakesTheTextureAlone)
+{
+    const std::vector<uint32_t> texels = {kWhite, 0xFF808080};
+    const GRTextureHandle texture = GRTexture_CreateFromPixels(texels.data(), 2, 1, nullptr);
+    struct Case {
+        bool on;
+        uint32_t vertexColour;
+        uint32_t expectedOnWhite, expectedOnGrey;
+    } cases[] = {
+        {true, 0xFF0000FF, 0xFF0000FF, 0xFF000080},
+        {false, 0xFF0000FF, kWhite, 0xFF808080},
+        {true, kWhite, kWhite, 0xFF808080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.on ? "on" : "off");
+        GR_D3D_SetTextureStageBlend(c.on);
+        DrawTexels(texture, 0, 0, 2, 1, 2, 1, c.vertexColour);
+        const pixel_test::Frame frame = ReadFrame();
+        EXPECT_TRUE(PixelIs(frame, 0, 0, c.expectedOnWhite, 1));
+        EXPECT_TRUE(PixelIs(frame, 1, 0, c.expectedOnGrey, 1));
+    }
+}
+
+TEST_F(TextureObjectTest, TheStageBlendReachesGlOnlyWhenItChanges)
+{
+    const GRTextureHandle texture = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr);
+    DrawTexels(texture, 0, 0, 1, 1, 4, 2);
+    GR_D3D_SetTextureStageBlend(true);   // as it was
+    uint64_t before = g_GlCalls.calls;
+    DrawTexels(texture, 0, 0, 1, 1, 4, 2);
+    const uint64_t unchanged = g_GlCalls.calls - before;
+    GR_D3D_SetTextureStageBlend(false);
+    before = g_GlCalls.calls;
+    DrawTexels(texture, 0, 0, 1, 1, 4, 2);
+    EXPECT_EQ(g_GlCalls.calls - before, unchanged + 1) << "one uniform more";
+}
+
+}  // namespace
