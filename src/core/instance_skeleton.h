@@ -8,8 +8,8 @@
 
 constexpr int32_t kSpriteKindSkeleton = 2;
 
-// What the instance reads of a sprite. A collision mask is a plain bit array of width x height
-// bits, row-major, pixel (u, v) at bit index v * width + u (bit i is bit i % 8 of byte i / 8).
+// What the instance reads of a sprite. A collision mask holds one byte per pixel, width x height
+// bytes, row-major, pixel (u, v) at v * width + u, 1 = solid.
 struct InstanceSpriteInfo {
     int32_t frameCount = 0;
     InstanceBox box;             // in frame pixels

@@ -35,12 +35,12 @@ InstancePlacement PlaceAt(int32_t x, int32_t y, int32_t frame = 0)
     return place;
 }
 
-TEST(InstanceMaskTest, MaskBitsArePixelsRowByRow)
+TEST(InstanceMaskTest, MaskBytesArePixelsRowByRow)
 {
     FakeSprite sprite = MakeSprite();
     const uint8_t* mask = sprite.info.masks[0];
     EXPECT_TRUE(Mask_IsSolid(sprite.info, mask, 0, 0));
-    EXPECT_TRUE(Mask_IsSolid(sprite.info, mask, 5, 3));   // bit 23
+    EXPECT_TRUE(Mask_IsSolid(sprite.info, mask, 5, 3));   // byte 23
     EXPECT_FALSE(Mask_IsSolid(sprite.info, mask, 1, 0));
     EXPECT_FALSE(Mask_IsSolid(sprite.info, mask, 6, 0));
     EXPECT_FALSE(Mask_IsSolid(sprite.info, mask, -1, 0));

@@ -1,6 +1,6 @@
 #pragma once
 // A small world for the instance tests: object definitions in the runner's object table, sprites
-// behind the sprite service (masks as bit arrays, skeletons from a test's maker) and an absent
+// behind the sprite service (masks of one byte per pixel, skeletons from a test's maker) and an absent
 // collision tree that counts what it is told. Making the world installs both services; the
 // destructor puts the absent ones back and frees the object table it made.
 #include <cstdint>
@@ -17,7 +17,7 @@
 
 namespace instance_test {
 
-// A sprite with masks held as bit arrays.
+// A sprite with masks of one byte per pixel.
 struct FakeSprite {
     InstanceSpriteInfo info;
     std::vector<std::vector<uint8_t>> maskBits;
@@ -27,14 +27,10 @@ struct FakeSprite {
     template <typename Solid>
     void AddMask(Solid solid)
     {
-        std::vector<uint8_t> bits((static_cast<size_t>(info.width) * info.height + 7) / 8, 0);
+        std::vector<uint8_t> bits(static_cast<size_t>(info.width) * info.height, 0);
         for (int32_t v = 0; v < info.height; ++v) {
-            for (int32_t u = 0; u < info.width; ++u) {
-                if (solid(u, v)) {
-                    const size_t bit = static_cast<size_t>(v) * info.width + u;
-                    bits[bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
-                }
-            }
+            for (int32_t u = 0; u < info.width; ++u)
+                bits[static_cast<size_t>(v) * info.width + u] = solid(u, v) ? 1 : 0;
         }
         maskBits.push_back(std::move(bits));
         maskPointers.clear();

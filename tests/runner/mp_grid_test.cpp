@@ -217,7 +217,7 @@ TEST(CellQueue, GrowsByDoublingAndKeepsItsOrderAcrossTheWrap)
 }
 
 // Sprite 4: a precise 16 x 16 sprite whose mask holds only its top-left pixel.
-const uint8_t kCornerMask[32] = {1};
+const uint8_t kCornerMask[256] = {1};
 const uint8_t* const kCornerMasks[1] = {kCornerMask};
 
 bool FindSpritesWithPreciseCorner(int32_t index, InstanceSpriteInfo& out)

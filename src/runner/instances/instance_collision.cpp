@@ -17,10 +17,10 @@ bool FindSprite(int32_t index, InstanceSpriteInfo& info)
     return Sprites().Find(index, info);
 }
 
-// The mask sprite exists and has frames.
+// The mask sprite exists and has frames; its masks are ready for a mask test.
 bool FindUsableMaskSprite(const CInstance& instance, InstanceSpriteInfo& info)
 {
-    return FindSprite(instance.MaskSpriteIndex(), info) && info.frameCount > 0;
+    return Sprites().FindMasked(instance.MaskSpriteIndex(), info) && info.frameCount > 0;
 }
 
 // Edges as floats for comparisons with room coordinates; the far edges one past the box.

@@ -110,8 +110,7 @@ bool Mask_IsSolid(const InstanceSpriteInfo& sprite, const uint8_t* mask, int64_t
 {
     if (u < 0 || v < 0 || u >= sprite.width || v >= sprite.height)
         return false;
-    const int64_t bit = v * sprite.width + u;
-    return (mask[bit >> 3] >> (bit & 7)) & 1;
+    return mask[v * sprite.width + u] != 0;
 }
 
 bool Mask_CollidePoint(const InstanceSpriteInfo& sprite, const InstancePlacement& place, int32_t px, int32_t py)

@@ -11,6 +11,9 @@ public:
     virtual ~SpriteService() = default;
     // Fills `out` and answers true when sprite `index` exists.
     virtual bool Find(int32_t index, InstanceSpriteInfo& out) = 0;
+    // The same, with the sprite's collision masks made ready first (the mask tests ask this way, so a
+    // sprite's masks are prepared only once something is tested against them).
+    virtual bool FindMasked(int32_t index, InstanceSpriteInfo& out) { return Find(index, out); }
     // A new skeleton state from a skeleton sprite's data, or null.
     virtual InstanceSkeleton* MakeSkeleton(int32_t spriteIndex) = 0;
 };

@@ -1,0 +1,97 @@
+#pragma once
+// A sprite: an animation of equally sized frames with an origin, an inclusive bounding box in frame
+// pixels and per-pixel collision masks. Frames either lie in the game data's texture pages (their
+// entry offsets are kept) or are bitmaps made at run time. Masks are one byte per pixel, row-major,
+// 1 = solid; a loaded sprite keeps its masks packed (one bit per pixel) until they are first needed.
+#include <cstdint>
+#include <vector>
+
+#include "core/instance_box.h"
+#include "core/instance_skeleton.h"
+#include "graphics/images/bitmap32.h"
+
+constexpr int32_t kSpriteTypeBitmap = 0;
+constexpr int32_t kSpriteTypeVector = 1;
+
+constexpr int32_t kBoxModeAutomatic = 0;
+constexpr int32_t kBoxModeFullImage = 1;
+constexpr int32_t kBoxModeManual = 2;
+
+// How a run-time collision mask is shaped.
+enum class MaskShape : int32_t { Precise = 0, Rectangle = 1, Ellipse = 2, Diamond = 3 };
+
+// Bytes of one packed mask row: one bit per pixel, rows start on a new byte.
+inline int64_t PackedMask_RowBytes(int32_t width) { return (int64_t{width} + 7) / 8; }
+
+class CSprite {
+public:
+    CSprite() { Clear(); }
+
+    // Back to an empty sprite: no frames, no masks, size 1 x 1, box mode automatic, precise and
+    // transparent, origin (0, 0). The playback speed is kept.
+    void Clear();
+
+    // The distance from the origin to the farthest frame corner, rounded up.
+    void ComputeCullRadius();
+    // The cull radius, then the box by the box mode: manual keeps it, full image is the whole frame,
+    // automatic is the union of the run-time frames' visible pixels ({width-1, height-1, 0, 0} when
+    // there is none). A sprite whose frames lie in the game data keeps the box it was loaded with.
+    void ComputeBoundingBox();
+    // Modes 0, 1 and 2 that differ from the current one are stored and the box computed again.
+    void SetBoundingBoxMode(int32_t mode);
+    // Only in manual mode.
+    void SetBoundingBox(const InstanceBox& box);
+
+    // Keeps `count` packed masks (PackedMask_RowBytes(width) x height bytes each, leftmost pixel in
+    // the top bit); they become byte masks on the first ExpandMasks.
+    void SetPackedMasks(std::vector<uint8_t> packed, int32_t count);
+    // Expands the packed masks once; nothing when masks exist or none are packed.
+    void ExpandMasks();
+    // Run-time sprites: one mask per bitmap from its alpha, when precise and transparent.
+    void BuildMasks();
+    void FreeMasks();
+    // Masks of a chosen shape for a run-time sprite (box mode 0 or 1: the whole frame; 2: the given
+    // box clamped to the frame). Precise masks count pixels whose alpha word (pixel & 0xFF000000)
+    // exceeds the tolerance. Without separate masks every frame's mask also holds frame 0's.
+    void SetCollisionMask(bool separate, int32_t boxMode, const InstanceBox& box, MaskShape shape, uint32_t tolerance);
+    void SetPrecise(bool flag);
+
+    bool MasksReady() const { return m_masksReady; }
+    int32_t MaskCount() const { return static_cast<int32_t>(m_masks.size()); }
+    const std::vector<uint8_t>& Mask(int32_t k) const { return m_masks[static_cast<size_t>(k)]; }
+    bool HasPackedMasks() const { return m_packedCount > 0; }
+    bool FramesInGameData() const { return !frameEntries.empty(); }
+
+    // What the instance collision tests read; with `expandMasks` the packed masks are expanded first.
+    InstanceSpriteInfo Info(bool expandMasks);
+
+    int32_t boxMode = kBoxModeAutomatic;
+    InstanceBox box;
+    int32_t frameCount = 0;
+    int32_t width = 1;
+    int32_t height = 1;
+    int32_t originX = 0;
+    int32_t originY = 0;
+    int32_t cullRadius = 0;
+    bool precise = true;
+    bool transparent = true;
+    bool smooth = false;
+    bool preload = true;
+    bool oneMaskPerFrame = true;
+    int32_t type = kSpriteTypeBitmap;
+    float speed = 30.0f;
+    int32_t index = 0;
+    // Offsets in the game data of the frames' texture-page entries (0: none).
+    std::vector<uint32_t> frameEntries;
+    // Frames made at run time.
+    std::vector<CBitmap32> bitmaps;
+
+private:
+    void SetMasks(std::vector<std::vector<uint8_t>> masks);
+
+    std::vector<std::vector<uint8_t>> m_masks;
+    std::vector<const uint8_t*> m_maskPointers;
+    bool m_masksReady = false;
+    std::vector<uint8_t> m_packed;
+    int32_t m_packedCount = 0;
+};
