@@ -3,6 +3,7 @@
 // pixels and per-pixel collision masks. Frames either lie in the game data's texture pages (their
 // entry offsets are kept) or are bitmaps made at run time. Masks are one byte per pixel, row-major,
 // 1 = solid; a loaded sprite keeps its masks packed (one bit per pixel) until they are first needed.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,19 @@ enum class MaskShape : int32_t { Precise = 0, Rectangle = 1, Ellipse = 2, Diamon
 
 // Bytes of one packed mask row: one bit per pixel, rows start on a new byte.
 inline int64_t PackedMask_RowBytes(int32_t width) { return (int64_t{width} + 7) / 8; }
+
+// How frames are made from an image: a strip of `imageCount` frames side by side (fewer than 1
+// counts as 1), the origin, per-pixel collision, and whether the image's own alpha is kept or the
+// image is made opaque (then optionally with its bottom-left colour removed and edges smoothed).
+struct SpriteImageSettings {
+    int32_t imageCount = 1;
+    bool precise = true;
+    bool removeBackground = false;
+    bool smooth = false;
+    bool keepAlpha = false;
+    int32_t originX = 0;
+    int32_t originY = 0;
+};
 
 class CSprite {
 public:
@@ -62,6 +76,19 @@ public:
     bool HasPackedMasks() const { return m_packedCount > 0; }
     bool FramesInGameData() const { return !frameEntries.empty(); }
 
+    // Frames from an image file's bytes: JPEG (FF D8 FF) and GIF (GIF8) by their signature, anything
+    // else as PNG. False, and the sprite unchanged, when nothing decodes.
+    bool LoadFromImageBytes(const uint8_t* data, size_t size, const SpriteImageSettings& settings);
+    // Frames cut from decoded pixels (a strip); box mode automatic, box, masks made.
+    void LoadFromPixels(const uint32_t* pixels, int32_t pixelWidth, int32_t pixelHeight, const SpriteImageSettings& settings);
+    // A copy of a bitmap sprite (other types leave this one as it is): frames in the game data are
+    // shared, run-time frames copied, masks built again (packed masks are not copied).
+    void Assign(const CSprite& other);
+    // Appends the other's frames stretched to this sprite's size. Null when merged, else why not.
+    const char* Merge(const CSprite& other);
+    // Frame k's alpha from the other's frame k (wrapping). Null when done, else why not.
+    const char* SetAlphaFromSprite(const CSprite& other);
+
     // What the instance collision tests read; with `expandMasks` the packed masks are expanded first.
     InstanceSpriteInfo Info(bool expandMasks);
 
@@ -87,6 +114,8 @@ public:
     std::vector<CBitmap32> bitmaps;
 
 private:
+    // Box, masks and radius again after the frames changed.
+    void FramesChanged();
     void SetMasks(std::vector<std::vector<uint8_t>> masks);
 
     std::vector<std::vector<uint8_t>> m_masks;

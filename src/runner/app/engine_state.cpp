@@ -3,6 +3,7 @@
 #include "audio/audio_state.h"
 #include "core/core_state.h"
 #include "core/instance_record_state.h"
+#include "draw/sprite_table.h"
 #include "graphics/graphics_state.h"
 #include "graphics/texture_pages.h"
 #include "io/async_request.h"
@@ -43,6 +44,7 @@ void Engine_ResetState()
     SaveArea_ResetState();
     Library_ResetState();
     TexturePages_ResetState();
+    SpriteTable_Reset();
     Audio_ResetState();
     Graphics_ResetState();
     // Last: the rooms, objects and data structures above may still release values into the core.

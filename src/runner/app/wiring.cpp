@@ -24,6 +24,8 @@
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/load/sound_chunk_loaders.h"
+#include "runner/load/sprite_chunk_loader.h"
+#include "runner/instances/sprite_table_service.h"
 #include "runner/rooms/current_room.h"
 #include "runner/objects/event_names.h"
 #include "runner/input/input_pump.h"
@@ -42,6 +44,8 @@ void Runner_Wire()
     Runner_SetChunkLoader("ROOM", Room_Load);
     Bytecode_ConnectChunkLoaders();
     Audio_ConnectChunkLoaders();
+    Sprite_ConnectChunkLoader();
+    Sprites_Install(&Sprites_Table());
     VM_Host_Install(&Bytecode_RunnerHost());
     BytecodeEntries_Install(&Bytecode_RunnerEntries());
     FunctionNames_Install(&Script_FunctionNames());

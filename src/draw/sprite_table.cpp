@@ -1,0 +1,189 @@
+#include "draw/sprite_table.h"
+
+#include <vector>
+
+#include "io/save_area.h"
+
+namespace {
+
+SpriteTableState g_sprites;
+
+bool InRange(int32_t index) { return index >= 0 && index < Sprite_Count(); }
+
+// The slot's name no longer answers for it; another filled slot of the same name takes over.
+void ForgetName(int32_t index)
+{
+    SpriteTableState& table = g_sprites;
+    const std::string& name = table.names[static_cast<size_t>(index)];
+    auto found = table.nameIndex.find(name);
+    if (found == table.nameIndex.end() || found->second != index)
+        return;
+    table.nameIndex.erase(found);
+    for (size_t other = 0; other < table.names.size(); ++other) {
+        if (static_cast<int32_t>(other) != index && table.sprites[other] && table.names[other] == name) {
+            table.nameIndex.emplace(name, static_cast<int32_t>(other));
+            return;
+        }
+    }
+}
+
+void Name(int32_t index, const std::string& name)
+{
+    SpriteTableState& table = g_sprites;
+    ForgetName(index);
+    table.names[static_cast<size_t>(index)] = name;
+    table.nameIndex.try_emplace(name, index);
+    table.sprites[static_cast<size_t>(index)]->index = index;
+}
+
+void DropLastSlot()
+{
+    const int32_t last = Sprite_Count() - 1;
+    Sprite_Delete(last);
+    g_sprites.sprites.pop_back();
+    g_sprites.names.pop_back();
+}
+
+// The file's bytes, from the save area when it is there, else from the game's files.
+bool ReadImageFile(const char* fileName, std::vector<uint8_t>& bytes)
+{
+    if (LoadSave_SaveFileExists(fileName))
+        return LoadSave_ReadSaveFile(fileName, bytes);
+    return LoadSave_BundleFileExists(fileName) && LoadSave_ReadBundleFile(fileName, bytes);
+}
+
+bool LoadFile(CSprite& sprite, const char* fileName, const SpriteImageSettings& settings)
+{
+    std::vector<uint8_t> bytes;
+    return fileName && ReadImageFile(fileName, bytes) && sprite.LoadFromImageBytes(bytes.data(), bytes.size(), settings);
+}
+
+SpriteImageSettings AlphaSettings(int32_t imageCount, bool precise, int32_t originX, int32_t originY)
+{
+    SpriteImageSettings settings;
+    settings.imageCount = imageCount;
+    settings.precise = precise;
+    settings.removeBackground = true;
+    settings.smooth = false;
+    settings.keepAlpha = true;
+    settings.originX = originX;
+    settings.originY = originY;
+    return settings;
+}
+
+}  // namespace
+
+SpriteTableState& SpriteTable_Get() { return g_sprites; }
+
+void SpriteTable_Reset() { g_sprites = SpriteTableState{}; }
+
+CSprite* Sprite_Get(int32_t index) { return InRange(index) ? g_sprites.sprites[static_cast<size_t>(index)].get() : nullptr; }
+
+int32_t Sprite_Count() { return static_cast<int32_t>(g_sprites.sprites.size()); }
+
+const char* Sprite_GetName(int32_t index)
+{
+    return Sprite_Get(index) ? g_sprites.names[static_cast<size_t>(index)].c_str() : "<undefined>";
+}
+
+int32_t Sprite_Find(std::string_view name)
+{
+    const auto found = g_sprites.nameIndex.find(std::string(name));
+    return found != g_sprites.nameIndex.end() ? found->second : -1;
+}
+
+void Sprite_MakeSlots(int32_t count)
+{
+    SpriteTable_Reset();
+    g_sprites.sprites.resize(static_cast<size_t>(std::max(count, 0)));
+    g_sprites.names.resize(static_cast<size_t>(std::max(count, 0)));
+}
+
+void Sprite_Fill(int32_t index, std::unique_ptr<CSprite> sprite, const std::string& name)
+{
+    if (!InRange(index) || !sprite)
+        return;
+    g_sprites.sprites[static_cast<size_t>(index)] = std::move(sprite);
+    Name(index, name);
+}
+
+int32_t Sprite_CreateEmpty()
+{
+    const int32_t index = Sprite_Count();
+    g_sprites.sprites.push_back(std::make_unique<CSprite>());
+    g_sprites.names.emplace_back();
+    Name(index, "__newsprite" + std::to_string(index));
+    return index;
+}
+
+bool Sprite_Delete(int32_t index)
+{
+    if (!Sprite_Get(index))
+        return false;
+    ForgetName(index);
+    g_sprites.names[static_cast<size_t>(index)].clear();
+    g_sprites.sprites[static_cast<size_t>(index)].reset();
+    return true;
+}
+
+int32_t Sprite_Add(const char* fileName, const SpriteImageSettings& settings)
+{
+    if (!fileName)
+        return -1;
+    const int32_t index = Sprite_CreateEmpty();
+    if (!LoadFile(*Sprite_Get(index), fileName, settings)) {
+        DropLastSlot();
+        return -1;
+    }
+    return index;
+}
+
+int32_t Sprite_AddAlpha(const char* fileName, int32_t imageCount, bool precise, int32_t originX, int32_t originY)
+{
+    return Sprite_Add(fileName, AlphaSettings(imageCount, precise, originX, originY));
+}
+
+bool Sprite_Replace(int32_t index, const char* fileName, const SpriteImageSettings& settings)
+{
+    std::vector<uint8_t> bytes;
+    if (!InRange(index) || !fileName || !ReadImageFile(fileName, bytes))
+        return false;
+    std::unique_ptr<CSprite>& slot = g_sprites.sprites[static_cast<size_t>(index)];
+    if (!slot)
+        slot = std::make_unique<CSprite>();
+    const bool loaded = slot->LoadFromImageBytes(bytes.data(), bytes.size(), settings);
+    std::string& name = g_sprites.names[static_cast<size_t>(index)];
+    if (name.empty())
+        name = "__newsprite" + std::to_string(index);
+    Name(index, std::string(name));
+    return loaded;
+}
+
+bool Sprite_ReplaceAlpha(int32_t index, const char* fileName, int32_t imageCount, bool precise, int32_t originX,
+                         int32_t originY)
+{
+    return Sprite_Replace(index, fileName, AlphaSettings(imageCount, precise, originX, originY));
+}
+
+int32_t Sprite_Duplicate(int32_t index)
+{
+    const CSprite* source = Sprite_Get(index);
+    if (!source)
+        return -1;
+    const int32_t copy = Sprite_CreateEmpty();
+    Sprite_Get(copy)->Assign(*Sprite_Get(index));
+    return copy;
+}
+
+bool Sprite_Assign(int32_t target, int32_t source)
+{
+    if (!Sprite_Get(source) || !InRange(target))
+        return false;
+    std::unique_ptr<CSprite>& slot = g_sprites.sprites[static_cast<size_t>(target)];
+    if (!slot) {
+        slot = std::make_unique<CSprite>();
+        slot->index = target;
+    }
+    slot->Assign(*Sprite_Get(source));
+    return true;
+}

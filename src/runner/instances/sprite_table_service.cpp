@@ -1,0 +1,29 @@
+#include "runner/instances/sprite_table_service.h"
+
+#include "draw/sprite_table.h"
+
+namespace {
+
+class TableSprites final : public SpriteService {
+public:
+    bool Find(int32_t index, InstanceSpriteInfo& out) override { return Fill(index, out, false); }
+    bool FindMasked(int32_t index, InstanceSpriteInfo& out) override { return Fill(index, out, true); }
+    // Skeleton sprites are not read from the game data, so no sprite makes a skeleton.
+    InstanceSkeleton* MakeSkeleton(int32_t) override { return nullptr; }
+
+private:
+    static bool Fill(int32_t index, InstanceSpriteInfo& out, bool withMasks)
+    {
+        CSprite* sprite = Sprite_Get(index);
+        if (!sprite)
+            return false;
+        out = sprite->Info(withMasks);
+        return true;
+    }
+};
+
+TableSprites g_tableSprites;
+
+}  // namespace
+
+SpriteService& Sprites_Table() { return g_tableSprites; }

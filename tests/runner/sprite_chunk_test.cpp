@@ -1,0 +1,169 @@
+// The SPRT chunk read into the sprite table, in both record layouts, and what the instances see of
+// the sprites through the sprite service.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "container_builder.h"
+#include "draw/sprite_table.h"
+#include "runner/instances/sprite_table_service.h"
+#include "runner/load/chunk_dispatch.h"
+#include "runner_test_support.h"
+
+namespace {
+
+using container_builder::ContainerBuilder;
+using container_builder::Gen8Fields;
+using container_builder::WriteGen8;
+using runner_test::ConsoleCapture;
+using runner_test::RunnerStateScope;
+using runner_test::UseContainer;
+using Bytes = std::vector<uint8_t>;
+
+// Where the record's words go; each field can be changed by a test to damage the record.
+struct SpriteWords {
+    std::string name = "spr_block";
+    int32_t width = 10, height = 2;
+    int32_t left = 1, right = 8, bottom = 1, top = 0;
+    uint32_t transparent = 1, smooth = 0, preload = 1;
+    int32_t boxMode = 0;
+    uint32_t precise = 1;
+    int32_t originX = 5, originY = 1;
+    // The older layout: a frame count; the newer one: -1, version, type, then what `newer` adds.
+    int32_t frames = 2;
+    std::function<void(ContainerBuilder&)> newer;
+    int32_t frameCount = 2;   // frame offsets written
+    uint32_t frameOffset = 0;    // 0: the entry placed in the chunk
+    int32_t maskCount = 1;
+    Bytes masks = {0x00, 0x80, 0x81, 0x40};
+    uint32_t recordOffset = 0;   // 0: the record placed in the chunk
+    uint32_t nameOffset = 0;     // 0: the text
+};
+
+// SPRT with slot 0 empty and slot 1 the record, a 22-byte texture-page entry between them.
+Bytes SpriteGame(const SpriteWords& w, uint32_t majorVersion = 1)
+{
+    ContainerBuilder b;
+    Gen8Fields gen8;
+    gen8.majorVersion = majorVersion;
+    WriteGen8(b.Chunk("GEN8"), gen8);
+    const size_t entryAt = 12;
+    const size_t recordAt = entryAt + 24;
+    b.Chunk("SPRT").U32(2).U32(0);
+    if (w.recordOffset != 0) b.U32(w.recordOffset);
+    else b.PlaceRef(recordAt);
+    b.Zeros(24);
+    if (w.nameOffset != 0) b.U32(w.nameOffset);
+    else b.TextRef(w.name);
+    b.I32(w.width).I32(w.height).I32(w.left).I32(w.right).I32(w.bottom).I32(w.top);
+    b.U32(w.transparent).U32(w.smooth).U32(w.preload).I32(w.boxMode).U32(w.precise).I32(w.originX).I32(w.originY);
+    b.I32(w.frames);
+    if (w.newer) w.newer(b);
+    for (int32_t k = 0; k < w.frameCount; ++k) {
+        if (w.frameOffset != 0) b.U32(w.frameOffset);
+        else b.PlaceRef(entryAt);
+    }
+    b.I32(w.maskCount).Bytes(w.masks);
+    return b.Finish();
+}
+
+class SpriteChunkTest : public ::testing::Test {
+protected:
+    void SetUp() override { Sprites_Install(&Sprites_Table()); }
+    void TearDown() override { SpriteTable_Reset(); }
+
+    bool Process(const Bytes& bytes)
+    {
+        UseContainer(bytes);
+        Runner_ScanHeaderChunks();   // the major version
+        return Runner_ProcessChunks();
+    }
+    RunnerStateScope state;
+    ConsoleCapture console;
+};
+
+TEST_F(SpriteChunkTest, OlderRecordsGiveFramesBoxFlagsAndPackedMasks)
+{
+    ASSERT_TRUE(Process(SpriteGame(SpriteWords{}))) << console.Text();
+    EXPECT_EQ(Sprite_Count(), 2);
+    EXPECT_EQ(Sprite_Get(0), nullptr);
+    EXPECT_EQ(Sprite_Find("spr_block"), 1);
+    const CSprite* sprite = Sprite_Get(1);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->width, 10);
+    EXPECT_EQ(sprite->box, (InstanceBox{1, 0, 8, 1}));
+    EXPECT_EQ(sprite->frameCount, 2);
+    EXPECT_EQ(sprite->frameEntries.size(), 2u);
+    EXPECT_TRUE(sprite->transparent);
+    EXPECT_FALSE(sprite->smooth);
+    EXPECT_TRUE(sprite->precise);
+    EXPECT_EQ(sprite->originX, 5);
+    EXPECT_EQ(sprite->cullRadius, 6);   // ceil(sqrt(5^2 + 1^2))
+    EXPECT_FALSE(sprite->MasksReady());   // still packed
+
+    InstanceSpriteInfo info;
+    ASSERT_TRUE(Sprites().Find(1, info));
+    EXPECT_EQ(info.maskCount, 0);
+    ASSERT_TRUE(Sprites().FindMasked(1, info));
+    ASSERT_EQ(info.maskCount, 1);
+    EXPECT_EQ(info.frameCount, 2);
+    EXPECT_EQ(info.originX, 5);
+    // Row 0: pixel 8; row 1: pixels 0, 7 and 9.
+    const std::vector<uint8_t> expected = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1};
+    EXPECT_EQ(std::vector<uint8_t>(info.masks[0], info.masks[0] + 20), expected);
+    EXPECT_FALSE(Sprite_Get(1)->oneMaskPerFrame);
+    EXPECT_FALSE(Sprites().Find(0, info));
+}
+
+TEST_F(SpriteChunkTest, NewerRecordsReadTheSpeedAndFramesOnlyFromMajorVersionTwo)
+{
+    SpriteWords w;
+    w.frames = -1;
+    w.newer = [](ContainerBuilder& b) { b.U32(1).U32(0).F32(15.0f).I32(2); };
+    ASSERT_TRUE(Process(SpriteGame(w, 2))) << console.Text();
+    EXPECT_EQ(Sprite_Get(1)->speed, 15.0f);
+    EXPECT_EQ(Sprite_Get(1)->frameCount, 2);
+    EXPECT_TRUE(Sprite_Get(1)->HasPackedMasks());
+
+    // Major version 1: no speed and no frame count follow, so the sprite has no frames.
+    w.newer = [](ContainerBuilder& b) { b.U32(1).U32(0); };
+    w.frameCount = 0;
+    w.maskCount = 0;
+    w.masks.clear();
+    ASSERT_TRUE(Process(SpriteGame(w, 1))) << console.Text();
+    EXPECT_EQ(Sprite_Get(1)->frameCount, 0);
+    EXPECT_EQ(Sprite_Get(1)->speed, 30.0f);
+    EXPECT_FALSE(Sprite_Get(1)->HasPackedMasks());
+}
+
+TEST_F(SpriteChunkTest, DamagedRecordsFailTheLoad)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SpriteWords&)> damage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"record", [](SpriteWords& w) { w.recordOffset = 0x7FFFFFF0u; }, "a sprite record lies outside the game data"},
+        {"name", [](SpriteWords& w) { w.nameOffset = 0x7FFFFFF0u; }, "a sprite's name lies outside the game data"},
+        {"width", [](SpriteWords& w) { w.width = 0; }, "a sprite's frame size is not a picture's"},
+        {"area", [](SpriteWords& w) { w.width = w.height = 1 << 16; }, "a sprite's frame size is not a picture's"},
+        {"frames", [](SpriteWords& w) { w.frames = 1 << 28; }, "a sprite's frame list lies outside the game data"},
+        {"negative frames", [](SpriteWords& w) { w.frames = -5; }, "a sprite's frame list lies outside the game data"},
+        {"frame", [](SpriteWords& w) { w.frameOffset = 0xFFFFFFF0u; }, "a sprite's frame lies outside the game data"},
+        {"masks", [](SpriteWords& w) { w.maskCount = 1 << 20; }, "a sprite's masks lie outside the game data"},
+        {"huge masks", [](SpriteWords& w) { w.maskCount = 0x7FFFFFFF; w.height = 1 << 12; },
+         "a sprite's masks lie outside the game data"},
+    };
+    for (const Case& c : cases) {
+        SpriteWords w;
+        c.damage(w);
+        console.Clear();
+        EXPECT_FALSE(Process(SpriteGame(w))) << c.what;
+        EXPECT_TRUE(console.Contains(std::string("Damaged chunk SPRT: ") + c.message)) << c.what << ": " << console.Text();
+    }
+}
+
+}  // namespace
