@@ -9,7 +9,9 @@
 #include "runner/app/runner_constants.h"
 #include "runner/app/wiring.h"
 #include "runner/load/code_chunk_loaders.h"
+#include "io/net/network_event_service.h"
 #include "runner/objects/async_sources.h"
+#include "runner/objects/network_event_runner.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/script_table.h"
 
@@ -45,6 +47,7 @@ TEST(SubsystemWiringTest, ScriptLayerServicesAreTheRunners)
         {"function names", &FunctionNames(), &Script_FunctionNames()},
         {"constants", &Constants(), &Runner_Constants()},
         {"asynchronous sources (HTTP workers)", &AsyncSources(), &AsyncSources_Runner()},
+        {"network events", &NetworkEvents(), &NetworkEvents_Runner()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.installed, c.runners) << c.what;

@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "io/buffer_builtins.h"
 #include "io/file_registrar.h"
+#include "io/net/network_builtins.h"
 #include "library/csv_grid.h"
 #include "library/ds_registrars.h"
 #include "library/json_text.h"
@@ -27,7 +28,6 @@ void Particle_RegisterBuiltins() {}
 void Audio_RegisterBuiltins() {}
 void Physics_RegisterBuiltins() {}
 void Vertex_RegisterBuiltins() {}
-void Network_RegisterBuiltins() {}
 void Shader_RegisterBuiltins() {}
 void VertexFormat_RegisterBuiltins() {}
 void Steam_RegisterBuiltins() {}

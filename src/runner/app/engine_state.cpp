@@ -10,6 +10,7 @@
 #include "io/buffer_table.h"
 #include "io/file_state.h"
 #include "io/net/http_requests.h"
+#include "io/net/socket_table.h"
 #include "io/save_area.h"
 #include "library/library_state.h"
 #include "runner/app/frame_tick.h"
@@ -39,6 +40,8 @@ void Engine_ResetState()
     // Requests before the library: one may still hold a data-structure map.
     Io_ResetState();
     Http_ResetState();
+    // Before the library: the sockets' event map is a data-structure map.
+    Network_ResetState();
     Buffers_ResetState();
     Files_ResetState();
     SaveArea_ResetState();

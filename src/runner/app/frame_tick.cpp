@@ -8,6 +8,7 @@
 #include "core/instance.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
+#include "io/net/socket_table.h"
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/instance_path.h"
 #include "runner/objects/async_events.h"
@@ -192,7 +193,8 @@ void Run_Update()
     RoomLayers().Update();
     HandleStep(1);
     if (Check()) return;
-    Services().StepNetworkAndStatistics();
+    Network_PollSockets();
+    Services().StepStatistics();
     if (Check()) return;
     if (anyTimeline) {
         HandleTimelines();

@@ -7,6 +7,7 @@
 #include "core/memory_manager.h"
 #include "core/timing.h"
 #include "io/async_request.h"
+#include "io/net/network_event_service.h"
 #include "io/save_area.h"
 #include "core/file_name_resolver.h"
 #include "library/ds_async_maps.h"
@@ -32,6 +33,7 @@
 #include "runner/input/input_state.h"
 #include "runner/input/input_messages.h"
 #include "runner/objects/async_sources.h"
+#include "runner/objects/network_event_runner.h"
 #include "runner/objects/object_instances_service.h"
 #include "runner/objects/object_table.h"
 #include "runner/rooms/room_table.h"
@@ -57,6 +59,7 @@ void Runner_Wire()
     // Asynchronous results reach scripts as data-structure maps.
     AsyncMaps_Install(&DataStructures_AsyncMaps());
     AsyncSources_Install(&AsyncSources_Runner());
+    NetworkEvents_Install(&NetworkEvents_Runner());
     ErrorDesktop_Install(&ErrorDesktop_Sdl());
     CoreServices_Install();
     // Script file names lead into the save area or the game's own files, nowhere else.

@@ -5,7 +5,7 @@ namespace {
 class NoServices final : public ServiceLayer {
 public:
     void Step() override {}
-    void StepNetworkAndStatistics() override {}
+    void StepStatistics() override {}
     void DebuggerTurn() override {}
 };
 
