@@ -1,6 +1,6 @@
 // The primitive batcher on the GL device offscreen: a frame of 10,000 sprite quads of one texture
 // handed to the batcher one quad at a time, against a raw GL loop that writes the same quads into
-// one vertex buffer and draws them with one call. Both wait for GL to finish each frame. Each is
+// one vertex buffer and draws them with one call, with the texture the batcher left bound. Both wait for GL to finish each frame. Each is
 // timed twice: by the wall clock (the whole frame, GL rasterising on threads of its own) and by
 // this thread's CPU time (what submitting the frame costs here). Draw calls per frame are counted;
 // the batcher's frame must allocate nothing once warm.
@@ -16,6 +16,7 @@
 #include "graphics/gl/gl_device.h"
 #include "graphics/graphics_state.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/texture_objects.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
 
@@ -37,6 +38,14 @@ bool StartDevice(benchmark::State& state)
         return false;
     }
     return true;
+}
+
+// A 64 x 64 texture of sprite pixels, made on the device.
+BatchTexture MakeTexture()
+{
+    std::vector<uint32_t> pixels(64 * 64);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+    return GRTexture_CreateFromPixels(pixels.data(), 64, 64, nullptr);
 }
 
 void StopDevice()
@@ -82,7 +91,7 @@ uint64_t BatcherFrame(BatchTexture texture)
 void BM_BatcherQuadsPerFrame(benchmark::State& state)
 {
     if (!StartDevice(state)) return;
-    const BatchTexture texture = kBatchNoTexture;
+    const BatchTexture texture = MakeTexture();
     BatcherFrame(texture);
     BatcherFrame(texture);
     uint64_t draws = 0, frames = 0;
@@ -105,8 +114,8 @@ BENCHMARK(BM_BatcherQuadsPerFrame)->Unit(benchmark::kMicrosecond);
 void BM_RawGlQuadsPerFrame(benchmark::State& state)
 {
     if (!StartDevice(state)) return;
-    // One draw through the device leaves its program and uniforms in place.
-    BatcherFrame(kBatchNoTexture);
+    // A frame through the device leaves its program, its uniforms and the texture in place.
+    BatcherFrame(MakeTexture());
     GLuint vertexArray = 0, buffer = 0;
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);

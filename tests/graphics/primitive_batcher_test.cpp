@@ -10,6 +10,7 @@
 #include "graphics/gpu_state_setters.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/texture_objects.h"
 
 namespace {
 
@@ -334,6 +335,69 @@ TEST_F(BatcherTest, ABatchLargerThanTheVertexRingMakesTheRingLargeEnough)
     GraphicsFlush();
     EXPECT_GE(Device().StreamCapacity(), int64_t(count) * 24);
     EXPECT_TRUE(RectIs(ReadFrame(), 30, 20, 40, 30, kBlue));
+}
+
+// Texels (u, v) of the texture's w x h top-left corner, one per pixel, at (x, y).
+void TexelQuad(BatchTexture texture, float x, float y, float w, float h, float u, float v)
+{
+    auto* room = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, texture, 24, 6));
+    ASSERT_NE(room, nullptr);
+    const uint32_t white = 0xFFFFFFFF;
+    room[0] = {x, y, 0, white, 0, 0};
+    room[1] = {x + w, y, 0, white, u, 0};
+    room[2] = {x, y + h, 0, white, 0, v};
+    room[3] = room[1];
+    room[4] = {x + w, y + h, 0, white, u, v};
+    room[5] = room[2];
+}
+
+TEST_F(BatcherTest, TexturedQuadsOfOneTextureAreOneDrawAndShowTheirTexels)
+{
+    const uint32_t texels[4] = {kRed, kGreen, kBlue, 0xFFFFFF00};
+    const GRTextureHandle texture = GRTexture_CreateFromPixels(texels, 2, 2, nullptr);
+    ASSERT_NE(texture, kNoTexture);
+    GR_D3D_SetTextureInterpolation(false);
+    GraphicsFlush();
+    const uint64_t before = g_GlCalls.draws;
+    TexelQuad(texture, 4, 4, 2, 2, 1, 1);
+    TexelQuad(texture, 20, 10, 2, 2, 1, 1);
+    GraphicsFlush();
+    EXPECT_EQ(g_GlCalls.draws - before, 1u);
+    const pixel_test::Frame frame = ReadFrame();
+    for (const auto& [x, y] : {std::pair{4, 4}, {20, 10}}) {
+        EXPECT_TRUE(PixelIs(frame, x, y, kRed));
+        EXPECT_TRUE(PixelIs(frame, x + 1, y, kGreen));
+        EXPECT_TRUE(PixelIs(frame, x, y + 1, kBlue));
+        EXPECT_TRUE(PixelIs(frame, x + 1, y + 1, 0xFFFFFF00));
+    }
+    pixel_test::SavePngIfFailed(frame);
+    GRTexture_Free(texture);
+}
+
+// Alpha test on, reference 128, function greater: texels of alpha 128 or less are dropped.
+TEST_F(BatcherTest, TheAlphaTestDropsTexelsAtOrBelowItsReference)
+{
+    const uint32_t texels[4] = {0x64FFFFFF, 0x80FFFFFF, 0x81FFFFFF, 0xC8FFFFFF};   // alpha 100, 128, 129, 200
+    const GRTextureHandle texture = GRTexture_CreateFromPixels(texels, 4, 1, nullptr);
+    ASSERT_NE(texture, kNoTexture);
+    GR_D3D_SetTextureInterpolation(false);
+    g_GPUStates.SetRenderState(kRsAlphaBlending, 0);   // texels land as they are
+    struct Case {
+        bool test;
+        bool kept[4];
+    };
+    for (const Case& c : {Case{false, {true, true, true, true}}, Case{true, {false, false, true, true}}}) {
+        GR_D3D_Clear(kBlack, 1.0f, 0, 1);
+        GR_D3D_SetAlphaTest(c.test);
+        GR_D3D_SetAlphaTestRef(128);
+        g_GPUStates.SetRenderState(kRsAlphaFunction, 5);   // greater
+        TexelQuad(texture, 0, 0, 4, 1, 1, 1);
+        GraphicsFlush();
+        const pixel_test::Frame frame = ReadFrame();
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_TRUE(PixelIs(frame, i, 0, c.kept[i] ? texels[i] : kBlack)) << "alpha test " << c.test << " texel " << i;
+    }
+    GRTexture_Free(texture);
 }
 
 TEST_F(BatcherTest, ReleasingEverythingDropsTheOpenBatchAndTheNextRequestMakesTheArrayAgain)
