@@ -190,15 +190,6 @@ void CDS_Grid::Clear(const ScriptValue& value)
         DS_SlotCopy(m_cells[i], value);
 }
 
-bool CDS_Grid::SetCell(int32_t x, int32_t y, const ScriptValue& value)
-{
-    ScriptValue* cell = Cell(x, y);
-    if (cell == nullptr)
-        return false;
-    DS_SlotCopy(*cell, value);
-    return true;
-}
-
 void CDS_Grid::CellOp(int32_t op, ScriptValue& cell, const ScriptValue& value)
 {
     switch (op) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/value.h"
+#include "library/ds_value.h"
 
 // The operation codes of the grid built-ins.
 namespace GridOp {
@@ -78,7 +79,14 @@ public:
     // Every cell receives a copy of the value.
     void Clear(const ScriptValue& value);
     // The cell (old content released) receives a copy of the value; false outside the grid.
-    bool SetCell(int32_t x, int32_t y, const ScriptValue& value);
+    bool SetCell(int32_t x, int32_t y, const ScriptValue& value)
+    {
+        ScriptValue* cell = Cell(x, y);
+        if (cell == nullptr)
+            return false;
+        DS_SlotCopy(*cell, value);
+        return true;
+    }
 
     // One cell operation: set copies the value; add joins two strings, adds two non-strings as
     // reals and sets the cell to the value when exactly one is a string; multiply multiplies two

@@ -9,6 +9,7 @@
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/current_arguments.h"
+#include "core/gc_object_table.h"
 #include "core/console.h"
 #include "script/bytecode/bytecode_listing.h"
 #include "script/bytecode/interpreter_state.h"
@@ -141,6 +142,57 @@ TEST_F(VMCoreTest, ScriptCallsReturnValuesAndRunOffTheEndAsZero)
     const ScriptValue result = Run(main);
     EXPECT_EQ(result.real, 42.0);
     EXPECT_TRUE(errors.Texts().empty());
+}
+
+// A script call makes its locals object when its code first reaches a local, so a call that
+// touches none (a recursive helper reading only its arguments) makes none; a local written before
+// a nested call keeps its value across it.
+TEST_F(VMCoreTest, AScriptCallMakesItsLocalsObjectOnlyWhenItsCodeReachesALocal)
+{
+    static int32_t s_objects = -1;
+    const int32_t count = Code_Function_Register("vm_test_count_objects", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+        s_objects = GCObjectTable::Count();
+        result.SetReal(0);
+    }, 0);
+    const int32_t local = 100000;
+    Asm untouched;   // script 0: counts the objects, touches no local
+    untouched.Call(count, 0).Ret();
+    Asm touched;     // script 1: local = 7; counts the objects; calls script 0; returns local + 1
+    touched.PushD(7).Conv(VMType::Double, VMType::Variable).PopV(-7, local);
+    touched.Call(count, 0).PopZ(VMType::Variable);
+    touched.Call(kFunctionIdScriptBase + 0, 0).PopZ(VMType::Variable);
+    touched.PushLocal(local).PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable).Ret();
+    Asm caller;      // 2: calls both
+    caller.Call(kFunctionIdScriptBase + 0, 0).PopZ(VMType::Variable);
+    caller.Call(kFunctionIdScriptBase + 1, 0).Ret();
+    Add(untouched, 1);
+    Add(touched, 1);
+    const int32_t main = Add(caller);
+    MakeScripts();
+
+    // The run's own locals object is made before anything runs; the count is taken inside the
+    // run, then compared with the objects seen by each script.
+    CCode code(main, 0);
+    s_objects = -1;
+    ScriptValue result = ScriptValue::MakeUndefined();
+    const int32_t before = GCObjectTable::Count();
+    VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(result.real, 8.0);
+    EXPECT_EQ(GCObjectTable::Count(), before);
+    EXPECT_TRUE(errors.Texts().empty());
+
+    // Counted again one call at a time.
+    const auto objectsSeenBy = [&](int32_t script) {
+        Asm one;
+        one.Call(kFunctionIdScriptBase + script, 0).Ret();
+        CCode oneCode(Add(one), 0);
+        ScriptValue value = ScriptValue::MakeUndefined();
+        VM_Execute(oneCode, self, other, &value, nullptr, 0, nullptr, nullptr);
+        value.Release();
+        return s_objects - before;
+    };
+    EXPECT_EQ(objectsSeenBy(0), 1) << "the run's locals only";
+    EXPECT_EQ(objectsSeenBy(1), 2) << "the run's locals and the call's, made by its first store";
 }
 
 // Malformed code may call a built-in with fewer arguments than its row announces: the handler

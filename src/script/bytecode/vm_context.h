@@ -39,6 +39,7 @@ struct VMFrame {
     const char* callerName;
     void* tryRecord;
     QMObjectBase* callerLocals;
+    int32_t callerPendingLocals;
 };
 
 struct VMContext {
@@ -47,7 +48,11 @@ struct VMContext {
     uint8_t* stackBlock = nullptr;
     int32_t stackSize = 0;
     bool localsGiven = false;
+    // The frame's locals object; read it through VM_FrameLocals, which makes a script call's
+    // object on first use (pendingLocals slots; -1: none pending), so a call that touches no local
+    // makes none.
     QMObjectBase* locals = nullptr;
+    int32_t pendingLocals = -1;
     CInstance* self = nullptr;
     CInstance* other = nullptr;
     const uint8_t* code = nullptr;
@@ -87,5 +92,15 @@ static_assert(kVMFrameSize % 8 == 0 && alignof(VMFrame) <= 8, "records below 8-b
 // holds (malformed bytecode) reads zeros, and the loop stops the run right after it, so nothing
 // above the frame (the record, the arguments, the caller's stack) is ever read as a value.
 constexpr int32_t kVMStackGap = 64;
+// Makes the pending locals object of the current frame (VM_FrameLocals).
+void VM_MakePendingLocals(VMContext* context);
+// The current frame's locals object (made now when it is pending), or null.
+inline QMObjectBase* VM_FrameLocals(VMContext* context)
+{
+    if (context->locals == nullptr && context->pendingLocals >= 0)
+        VM_MakePendingLocals(context);
+    return context->locals;
+}
+
 // The current frame's empty-stack position.
 inline uint8_t* VM_EmptyStack(const VMContext* context) { return context->frame - kVMStackGap; }

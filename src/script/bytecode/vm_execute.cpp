@@ -145,6 +145,12 @@ void VM_StopRun(VMContext* context)
     context->mark = -1;
 }
 
+void VM_MakePendingLocals(VMContext* context)
+{
+    context->locals = VM_NewLocals(context->pendingLocals);
+    context->pendingLocals = -1;
+}
+
 QMObjectBase* VM_NewLocals(int32_t count)
 {
     return QMObjectBase_Alloc(static_cast<uint32_t>(count > 0 ? count : 0), ValueKind::Unset, true);
@@ -152,7 +158,8 @@ QMObjectBase* VM_NewLocals(int32_t count)
 
 void VM_EnterBuffer(VMContext* context)
 {
-    VM_PrepareBuffer(*context->buffer);
+    if (!context->buffer->instructions)
+        VM_PrepareBuffer(*context->buffer);
     context->instructions = context->buffer->instructions;
     context->instructionIndex = context->buffer->instructionIndex;
     if (context->buffer->refusal) {
@@ -292,7 +299,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
         return Overflow(context, sp, argumentCount, "the stack would grow too large");
     const int32_t callerArgumentsDistance =
         g_CurrentScriptArguments.values ? DistanceFromEnd(context, reinterpret_cast<uint8_t*>(g_CurrentScriptArguments.values)) : 0;
-    sp = VM_GrowStack(sp, context, kCalleeRoom);
+    sp = VM_EnsureRoom(sp, context, kCalleeRoom);
     // argument0 and the rest are read as an array of values, which needs 8-byte alignment.
     int32_t shift = 0;
     if ((reinterpret_cast<uintptr_t>(sp) & 7u) != 0) {
@@ -323,18 +330,25 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     frame.callerName = context->name;
     frame.tryRecord = nullptr;
     frame.callerLocals = context->locals;
+    frame.callerPendingLocals = context->pendingLocals;
 
     SwitchToCode(context, *code);
     context->frame = record;
     VM_EnterBuffer(context);
     g_CurrentScriptArguments.count = argumentCount;
 
+    context->pendingLocals = -1;
     if (locals) {
         context->localsGiven = true;
         context->locals = locals;
-    } else {
+    } else if (ObjectModelMode) {
+        // Slot 0 holds the object the code runs for from the start.
         context->localsGiven = false;
         context->locals = VM_NewLocals(code->localsCount);
+    } else {
+        context->localsGiven = false;
+        context->locals = nullptr;
+        context->pendingLocals = code->localsCount;
     }
     SetThisSlot(context->locals, thisObject);
 
@@ -357,7 +371,8 @@ uint8_t* VM_ReturnFromFrame(VMContext* context)
         return record + kVMFrameSize;
 
     // With-blocks left open by the returning code (an exit or ret inside the body) end here.
-    VM_EndWithBlocks(context, frame.callerWithCount);
+    if (context->withCount > frame.callerWithCount)
+        VM_EndWithBlocks(context, frame.callerWithCount);
 
     context->self = frame.callerSelf;
     context->other = frame.callerOther;
@@ -372,6 +387,7 @@ uint8_t* VM_ReturnFromFrame(VMContext* context)
     LeaveFrameLocals(context);
     context->localsGiven = frame.callerLocalsGiven != 0;
     context->locals = frame.callerLocals;
+    context->pendingLocals = frame.callerPendingLocals;
 
     context->pc = frame.returnPc;
     context->mark = frame.callMark;

@@ -79,9 +79,9 @@ int32_t ShownCode(VMContext* context, int32_t code)
 
 ScriptValue* LocalSlot(VMContext* context, int32_t slot)
 {
-    if (!context->locals || slot < 0)
+    if (!VM_FrameLocals(context) || slot < 0)
         return nullptr;
-    return context->locals->GetSlot(slot);
+    return VM_FrameLocals(context)->GetSlot(slot);
 }
 
 bool LocalsUseNamedList(const QMObjectBase* locals)
@@ -107,7 +107,7 @@ AccessResult ReadVariable(VMContext* context, const VariableReference& ref, Scri
     case VMInstance::Unset:
         return AccessResult::Done();
     case VMInstance::ScopeWalk: {
-        QMObjectBase* locals = context->locals;
+        QMObjectBase* locals = VM_FrameLocals(context);
         if (!locals)
             return AccessResult::Failed();
         AccessResult read = AccessResult::Failed();
@@ -119,8 +119,8 @@ AccessResult ReadVariable(VMContext* context, const VariableReference& ref, Scri
     }
     case VMInstance::LocalOrSelf: {
         AccessResult local = AccessResult::Failed();
-        if (slot >= 0 && context->locals) {
-            const ScriptValue* cell = context->locals->PeekSlot(slot);
+        if (slot >= 0 && VM_FrameLocals(context)) {
+            const ScriptValue* cell = VM_FrameLocals(context)->PeekSlot(slot);
             if (cell && !cell->Is(ValueKind::Unset)) {
                 local = ScriptValue_ReadIndexed(result, *cell, ref.index);
                 if (local)
@@ -130,7 +130,7 @@ AccessResult ReadVariable(VMContext* context, const VariableReference& ref, Scri
         return FallBackToSelf(local, self, ref, result);
     }
     case VMInstance::Local: {
-        QMObjectBase* locals = context->locals;
+        QMObjectBase* locals = VM_FrameLocals(context);
         if (!locals)
             return AccessResult::Failed();
         if (!LocalsUseNamedList(locals)) {
@@ -296,7 +296,7 @@ VM_HANDLER(VM_DoPushLocal)
 {
     (void)word;
     sp = VM_EnsureRoom(sp, context, 16);
-    return PushSlotCopy(sp, context, context->locals, static_cast<int32_t>(*operand & kVMVarIdMask), VMInstance::Local,
+    return PushSlotCopy(sp, context, VM_FrameLocals(context), static_cast<int32_t>(*operand & kVMVarIdMask), VMInstance::Local,
                         "local variable %s(%d, %d) not set before reading it.");
 }
 
@@ -372,7 +372,7 @@ uint8_t* PushDeletionResult(uint8_t* sp, bool deleted) { return VM_PushValue(sp,
 AccessResult StoreLocal(VMContext* context, const VariableReference& ref, const ScriptValue& value, bool deletion,
                         uint8_t*& sp)
 {
-    QMObjectBase* locals = context->locals;
+    QMObjectBase* locals = VM_FrameLocals(context);
     const int32_t slot = ref.id - kVMScriptVariableBase;
     if (!locals || slot < 0) {
         if (deletion)
@@ -396,7 +396,7 @@ AccessResult StoreLocal(VMContext* context, const VariableReference& ref, const 
 AccessResult StoreScopeWalk(VMContext* context, const VariableReference& ref, const ScriptValue& value, bool deletion,
                             uint8_t*& sp)
 {
-    QMObjectBase* locals = context->locals;
+    QMObjectBase* locals = VM_FrameLocals(context);
     const int32_t slot = ref.id - kVMScriptVariableBase;
     if (!locals) {
         if (deletion)
@@ -439,7 +439,7 @@ AccessResult StoreGlobal(const VariableReference& ref, const ScriptValue& value)
 
 void Declare(VMContext* context, const VariableReference& ref)
 {
-    QMObjectBase* locals = context->locals;
+    QMObjectBase* locals = VM_FrameLocals(context);
     if (ref.code != VMInstance::ScopeWalk || ref.id == kVMScriptVariableBase || !locals)
         return;
     const ScriptValue undefined = ScriptValue::MakeUndefined();
@@ -579,7 +579,7 @@ VM_HANDLER(VM_DoPopLocal)
     sp += 16;
     const int32_t id = static_cast<int32_t>(bits & kVMVarIdMask);
     const int32_t slot = id - kVMScriptVariableBase;
-    if (QMObjectBase* locals = context->locals) {
+    if (QMObjectBase* locals = VM_FrameLocals(context)) {
         if (LocalsUseNamedList(locals))
             locals->m_variables->SetValueById(id, index, value);
         else if (slot >= 0)
