@@ -1,3 +1,6 @@
+#include "audio/audio_async.h"
+#include "audio/audio_buffers.h"
+#include "audio/audio_files.h"
 #include "audio/audio_frame_rate.h"
 #include "audio/audio_streams.h"
 
@@ -26,6 +29,54 @@ public:
     void Shutdown() override {}
 };
 
+class UnwiredFiles final : public AudioFileService {
+public:
+    bool ReadGameFile(const char*, std::vector<uint8_t>&) override
+    {
+        GS_UNWIRED("AudioFiles::ReadGameFile");
+        return false;
+    }
+    bool FindFile(const char*, std::string&) override
+    {
+        GS_UNWIRED("AudioFiles::FindFile");
+        return false;
+    }
+};
+
+class UnwiredAsync final : public AudioAsyncService {
+public:
+    int32_t CreateMap() override
+    {
+        GS_UNWIRED("AudioAsync::CreateMap");
+        return -1;
+    }
+    void AddReal(int32_t, const char*, double) override { GS_UNWIRED("AudioAsync::AddReal"); }
+    void AddText(int32_t, const char*, const char*) override { GS_UNWIRED("AudioAsync::AddText"); }
+    void PostMapEvent(int32_t, int32_t, int32_t) override { GS_UNWIRED("AudioAsync::PostMapEvent"); }
+};
+
+class UnwiredBuffers final : public AudioBufferService {
+public:
+    bool Bytes(int32_t, const uint8_t*&, int32_t&) override
+    {
+        GS_UNWIRED("AudioBuffers::Bytes");
+        return false;
+    }
+    void AddUse(int32_t) override { GS_UNWIRED("AudioBuffers::AddUse"); }
+    void ReleaseUse(int32_t) override { GS_UNWIRED("AudioBuffers::ReleaseUse"); }
+    int32_t CreateFilled(const uint8_t*, int32_t) override
+    {
+        GS_UNWIRED("AudioBuffers::CreateFilled");
+        return -1;
+    }
+};
+
+UnwiredFiles g_unwiredFiles;
+AudioFileService* g_files = &g_unwiredFiles;
+UnwiredAsync g_unwiredAsync;
+AudioAsyncService* g_async = &g_unwiredAsync;
+UnwiredBuffers g_unwiredBuffers;
+AudioBufferService* g_buffers = &g_unwiredBuffers;
 UnwiredFrameRate g_unwiredFrameRate;
 AudioFrameRateService* g_frameRate = &g_unwiredFrameRate;
 NoStreams g_noStreams;
@@ -43,3 +94,15 @@ void AudioFrameRate_Install(AudioFrameRateService* service)
 AudioStreamService& AudioStreams() { return *g_streams; }
 
 void AudioStreams_Install(AudioStreamService* service) { g_streams = service != nullptr ? service : &g_noStreams; }
+
+AudioFileService& AudioFiles() { return *g_files; }
+
+void AudioFiles_Install(AudioFileService* service) { g_files = service != nullptr ? service : &g_unwiredFiles; }
+
+AudioAsyncService& AudioAsync() { return *g_async; }
+
+void AudioAsync_Install(AudioAsyncService* service) { g_async = service != nullptr ? service : &g_unwiredAsync; }
+
+AudioBufferService& AudioBuffers() { return *g_buffers; }
+
+void AudioBuffers_Install(AudioBufferService* service) { g_buffers = service != nullptr ? service : &g_unwiredBuffers; }

@@ -22,9 +22,15 @@ void AudioSound::Release()
 {
     fileName.clear();
     streamPath.clear();
+    ReleaseBuffer();
+    alBuffer = kNoAlBuffer;
+}
+
+void AudioSound::ReleaseBuffer()
+{
     if (alBuffer != 0 && alBuffer != kNoAlBuffer && AudioState_Get().contextLive) {
         const ALuint buffer = alBuffer;
         if (alIsBuffer(buffer)) alDeleteBuffers(1, &buffer);
     }
-    alBuffer = kNoAlBuffer;
+    alBuffer = 0;
 }

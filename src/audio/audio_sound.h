@@ -39,4 +39,6 @@ struct AudioSound {
     bool DecodedByStream() const { return streamed || compressed; }
     // Frees the texts and the OpenAL buffer (which then names none).
     void Release();
+    // Deletes the OpenAL buffer only: the sound has none until it is made ready again.
+    void ReleaseBuffer();
 };

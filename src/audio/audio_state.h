@@ -1,19 +1,45 @@
 #pragma once
 // The audio system's state: the source pool, the sound assets, the voices, the emitters, the
 // listener and the audio groups, alive for the whole run.
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "audio/audio_emitter.h"
 #include "audio/audio_sound.h"
+#include "audio/audio_thread_log.h"
 #include "audio/audio_voice.h"
+#include "platform/threads.h"
+
+// The thread that makes the sounds of a loading group ready while the game runs on.
+struct AudioGroupLoader {
+    PlatformThreadHandle thread;
+    std::vector<AudioSound*> sounds;   // its own copy of the group's list
+    std::atomic<bool> finished{false};
+    std::mutex lock;                   // guards the prepared count and the progress
+    int32_t prepared = 0;
+    int32_t progress = 0;              // percent
+    AudioThreadLog log;
+
+    AudioGroupLoader() = default;
+    AudioGroupLoader(const AudioGroupLoader&) = delete;
+    AudioGroupLoader& operator=(const AudioGroupLoader&) = delete;
+    // Waits for the thread when it still runs.
+    ~AudioGroupLoader();
+};
 
 struct AudioGroupRecord {
     enum State : int32_t { Unloaded = 0, Loading = 1, Loaded = 2, Unloading = 3 };
     std::string name;
     int32_t state = Unloaded;
+    int32_t id = 0;
+    int32_t soundCount = 0;
+    std::vector<AudioSound*> sounds;   // the group's sounds in asset order
+    std::vector<uint8_t> image;        // the group file, while the group is loaded
+    std::unique_ptr<AudioGroupLoader> loader;
 };
 
 struct AudioState {

@@ -4,6 +4,7 @@
 
 #include "audio/audio_emitters.h"
 #include "audio/audio_gain.h"
+#include "audio/audio_groups.h"
 #include "audio/audio_state.h"
 #include "audio/voice_source.h"
 #include "audio/audio_streams.h"
@@ -89,6 +90,8 @@ void Audio_CreateSources(int32_t count)
 void Audio_Shutdown()
 {
     AudioState& state = AudioState_Get();
+    // The loader threads finish before the sounds they make ready go.
+    AudioGroups_Destroy();
     if (state.contextLive && state.systemOn) {
         Audio_StopAll(true);
         for (auto& emitter : state.emitters) {
@@ -102,7 +105,6 @@ void Audio_Shutdown()
     state.assets.clear();
     state.assetNames.clear();
     state.voices.clear();
-    state.groups.clear();
     // The pool is gone: a later start makes the pool of the start again.
     state.sourceCount = AudioState{}.sourceCount;
     state.voiceLimit = AudioState{}.voiceLimit;
@@ -158,6 +160,7 @@ void Audio_Tick()
 {
     AudioState& state = AudioState_Get();
     if (!Audio_Active()) return;
+    AudioGroups_Tick();
     Audio_ListenerApply();
     Audio_CheckError("Audio_Tick Start");
     AudioStreams().Tick();

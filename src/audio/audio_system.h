@@ -6,6 +6,7 @@
 #include "core/byte_span.h"
 
 struct AudioSound;
+struct tagIConsole;
 
 // Sound ids: 0 .. assets-1 the sound assets; from 400000 a voice (see audio_voice.h).
 constexpr int32_t kDefaultSourceCount = 128;
@@ -46,6 +47,9 @@ bool Audio_WAVs(const ByteSpan& data, size_t payloadOffset, size_t payloadSize, 
 void Audio_PrepareSounds();
 // Makes one sound ready to play when it belongs to `group`.
 void AudioSound_Prepare(AudioSound& sound, int32_t group);
+// Makes the sound ready to play whatever its group: the buffer of a wave or decode-on-load sound;
+// what goes wrong is printed on `console`. Also called on the group loader's thread.
+void AudioSound_MakeReady(AudioSound& sound, tagIConsole& console);
 
 // Length in seconds (-1 when unknown); channels, rate and length of compressed sounds come from
 // their decoder on first ask.
@@ -55,5 +59,3 @@ int32_t Audio_Find(const char* name);
 std::string Audio_GetName(int32_t id);
 int32_t Audio_GetSoundCount();
 
-// Audio groups: group 0 is always loaded; another group when its state is Loaded.
-bool AudioGroup_IsLoaded(int32_t group);

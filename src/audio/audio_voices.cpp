@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "audio/audio_emitters.h"
+#include "audio/audio_groups.h"
 #include "audio/audio_state.h"
 #include "audio/voice_source.h"
 #include "audio/audio_streams.h"

@@ -117,19 +117,19 @@ bool Ogg_ReadFileInfo(const std::string& path, OggInfo& info, int& error)
     return error == 0 && decoder.Info(info);
 }
 
-bool Ogg_DecodeWhole(const uint8_t* bytes, size_t size, const char* name, PcmData& out)
+bool Ogg_DecodeWhole(const uint8_t* bytes, size_t size, const char* name, PcmData& out, tagIConsole& console)
 {
     if (!bytes || size == 0) return false;
-    DebugConsole.Output("Decoding ogg %s ...\n", name);
+    console.Output("Decoding ogg %s ...\n", name);
     Decoder decoder(bytes, size);
     OggInfo info;
     if (decoder.Error() != 0 || !decoder.Info(info)) {
-        DebugConsole.Output("Error %d opening ogg stream for %s\n", decoder.Error() != 0 ? decoder.Error() : OV_EBADHEADER, name);
+        console.Output("Error %d opening ogg stream for %s\n", decoder.Error() != 0 ? decoder.Error() : OV_EBADHEADER, name);
         return false;
     }
     // The buffer formats hold one or two channels; more would be read as the wrong frames.
     if (info.channels > 2) {
-        DebugConsole.Output("Ogg stream for %s has %d channels: only mono and stereo are played\n", name, info.channels);
+        console.Output("Ogg stream for %s has %d channels: only mono and stereo are played\n", name, info.channels);
         return false;
     }
     out.channels = info.channels;
@@ -138,7 +138,7 @@ bool Ogg_DecodeWhole(const uint8_t* bytes, size_t size, const char* name, PcmDat
     const int64_t frameBytes = info.channels == 1 ? 2 : 4;
     const int64_t expected = info.totalSamples * frameBytes;
     if (info.totalSamples > kOggMaxDecodedBytes / frameBytes) {
-        DebugConsole.Output("ERROR: failed to allocate buffer of %lld bytes for sound %s\n", (long long)expected, name);
+        console.Output("ERROR: failed to allocate buffer of %lld bytes for sound %s\n", (long long)expected, name);
         return false;
     }
     // Room for what the stream announces, filled as it decodes: a stream that announces more than
@@ -151,14 +151,14 @@ bool Ogg_DecodeWhole(const uint8_t* bytes, size_t size, const char* name, PcmDat
         out.bytes.resize(filled + want);
         const long got = ov_read(decoder.File(), reinterpret_cast<char*>(out.bytes.data() + filled), int(want), &bitstream);
         if (got < 0) {
-            DebugConsole.Output("ov_read error: %ld\n", got);
+            console.Output("ov_read error: %ld\n", got);
             break;
         }
         if (got == 0) break;
         filled += size_t(got);
     }
     if (int64_t(filled) != expected)
-        DebugConsole.Output("Ogg unexpected decompressed size: %lld (expected: %lld)\n", (long long)filled, (long long)expected);
+        console.Output("Ogg unexpected decompressed size: %lld (expected: %lld)\n", (long long)filled, (long long)expected);
     out.bytes.resize(filled - filled % size_t(frameBytes));
     return !out.bytes.empty();
 }

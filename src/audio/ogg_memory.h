@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/pcm_data.h"
+#include "core/console.h"
 
 // The largest whole decode the runner makes (about 25 minutes of 44.1 kHz stereo); a stream that
 // claims more is refused as a failed allocation.
@@ -37,5 +38,5 @@ bool Ogg_ReadFileInfo(const std::string& path, OggInfo& info, int& error);
 
 // Decodes the whole image into 16-bit samples (mono or stereo; more channels are refused), printing the runner's messages
 // for a stream that does not open, a decode error or a size other than the stream announced;
-// `name` names the sound in them. False when nothing could be decoded.
-bool Ogg_DecodeWhole(const uint8_t* bytes, size_t size, const char* name, PcmData& out);
+// `name` names the sound in them; they go to `console`. False when nothing could be decoded.
+bool Ogg_DecodeWhole(const uint8_t* bytes, size_t size, const char* name, PcmData& out, tagIConsole& console = DebugConsole);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "audio/audio_groups.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_voices.h"
@@ -13,7 +14,7 @@
 namespace {
 
 // One OpenAL buffer holding the PCM data, or 0 when OpenAL refused it.
-ALuint MakeBuffer(const PcmData& pcm, const char* label)
+ALuint MakeBuffer(const PcmData& pcm, const char* label, tagIConsole& console)
 {
     const ALenum format = pcm.channels == 1 ? (pcm.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16)
                                             : (pcm.bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16);
@@ -23,29 +24,29 @@ ALuint MakeBuffer(const PcmData& pcm, const char* label)
     if (alGetError() != AL_NO_ERROR) return 0;
     alBufferData(buffer, format, pcm.bytes.data(), ALsizei(pcm.bytes.size()), pcm.sampleRate);
     if (alGetError() != AL_NO_ERROR) {
-        DebugConsole.Output("OpenAL error: buffer data refused (%s)\n", label);
+        console.Output("OpenAL error: buffer data refused (%s)\n", label);
         alDeleteBuffers(1, &buffer);
         return 0;
     }
     return buffer;
 }
 
-ALuint DecompressOgg(const AudioSound& sound)
+ALuint DecompressOgg(const AudioSound& sound, tagIConsole& console)
 {
     PcmData pcm;
-    if (!Ogg_DecodeWhole(sound.data, sound.dataSize, sound.fileName.c_str(), pcm)) return 0;
-    return MakeBuffer(pcm, "DecompressOgg: alBufferData");
+    if (!Ogg_DecodeWhole(sound.data, sound.dataSize, sound.fileName.c_str(), pcm, console)) return 0;
+    return MakeBuffer(pcm, "DecompressOgg: alBufferData", console);
 }
 
-ALuint LoadWave(const AudioSound& sound)
+ALuint LoadWave(const AudioSound& sound, tagIConsole& console)
 {
     PcmData pcm;
     const char* failure = "";
     if (!Wav_Read(sound.data, sound.dataSize, pcm, failure)) {
-        DebugConsole.Output("Error reading wave data of %s: %s\n", sound.fileName.c_str(), failure);
+        console.Output("Error reading wave data of %s: %s\n", sound.fileName.c_str(), failure);
         return 0;
     }
-    return MakeBuffer(pcm, "wave data");
+    return MakeBuffer(pcm, "wave data", console);
 }
 
 // A streamed sound's file among the game's own files; false (path unchanged) when it is missing.
@@ -66,15 +67,21 @@ bool FindStreamFile(AudioSound& sound)
 void AudioSound_Prepare(AudioSound& sound, int32_t group)
 {
     AudioState& state = AudioState_Get();
-    if (!state.contextLive || !sound.data) return;
+    if (!state.contextLive) return;
     if (state.groups.empty()) sound.group = 0;
     else if (sound.group != group) return;
+    AudioSound_MakeReady(sound, DebugConsole);
+}
+
+void AudioSound_MakeReady(AudioSound& sound, tagIConsole& console)
+{
+    if (!sound.data) return;
     if (sound.streamed) {
         sound.streamPath.clear();
     } else if (sound.decodeOnLoad) {
-        sound.alBuffer = DecompressOgg(sound);
+        sound.alBuffer = DecompressOgg(sound, console);
     } else if (!sound.compressed) {
-        sound.alBuffer = LoadWave(sound);
+        sound.alBuffer = LoadWave(sound, console);
     }
 }
 
@@ -82,6 +89,7 @@ void Audio_PrepareSounds()
 {
     AudioState& state = AudioState_Get();
     if (!Audio_Active()) return;
+    AudioGroups_AssignSounds();
     for (auto& sound : state.assets) {
         if (sound) AudioSound_Prepare(*sound, 0);
     }
@@ -115,6 +123,8 @@ float Audio_SoundLength(int32_t id)
     }
     if (!sound) return -1.0f;
     if (sound->length >= 0.0f) return sound->length;
+    // The loader thread is still making the buffers of a loading group's sounds.
+    if (AudioGroups_IsLoading(sound->group)) return -1.0f;
     if (sound->DecodedByStream()) {
         Audio_GetSoundInfo(*sound);
     } else if (sound->alBuffer != kNoAlBuffer && sound->alBuffer != 0) {
@@ -153,10 +163,3 @@ std::string Audio_GetName(int32_t id)
 }
 
 int32_t Audio_GetSoundCount() { return int32_t(AudioState_Get().assetNames.size()); }
-
-bool AudioGroup_IsLoaded(int32_t group)
-{
-    if (group == 0) return true;
-    const AudioState& state = AudioState_Get();
-    return group > 0 && size_t(group) < state.groups.size() && state.groups[size_t(group)].state == AudioGroupRecord::Loaded;
-}

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <memory>
 
+#include "audio/audio_groups.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "core/console.h"
@@ -91,8 +92,10 @@ bool AudioGroup_Load(const ByteSpan& data, size_t payloadOffset, size_t payloadS
     AudioState& state = AudioState_Get();
     ChunkList list;
     if (!ReadList(data, payloadOffset, payloadSize, list)) return false;
-    state.groups.assign(list.count, AudioGroupRecord{});
+    AudioGroups_Destroy();
+    state.groups.resize(list.count);
     for (uint32_t i = 0; i < list.count; ++i) {
+        state.groups[i].id = int32_t(i);
         uint32_t offset = 0;
         data.ReadU32(list.first + 4 * size_t(i), offset);
         if (offset != 0 && !TextField(data, offset, state.groups[i].name)) return false;

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "io/buffer_table.h"
 #include "platform/gs_assert.h"
 
 namespace {
@@ -35,8 +36,9 @@ AsyncRequestList g_requests;
 // A finished request that only carries a map to its event.
 class AsyncMapEvent : public HTTP_REQ_CONTEXT {
 public:
-    AsyncMapEvent(int32_t mapIndex, int32_t eventNumber)
-        : HTTP_REQ_CONTEXT(nullptr, HandOver, Release, nullptr, nullptr), map(mapIndex), number(eventNumber)
+    AsyncMapEvent(int32_t mapIndex, int32_t eventNumber, int32_t bufferIndex)
+        : HTTP_REQ_CONTEXT(nullptr, HandOver, Release, nullptr, nullptr), map(mapIndex), number(eventNumber),
+          buffer(bufferIndex)
     {
         state.store(AsyncRequestState::Complete, std::memory_order_release);
     }
@@ -50,17 +52,22 @@ private:
         self->map = -1;
         return self->number;
     }
-    // Only a map never handed over is still this request's to destroy.
+    // Only a map never handed over is still this request's to destroy; the buffer goes after its
+    // event (or undelivered).
     static void Release(HTTP_REQ_CONTEXT* request)
     {
         auto* self = static_cast<AsyncMapEvent*>(request);
         if (self->map >= 0)
             AsyncMaps().Destroy(self->map);
         self->map = -1;
+        if (self->buffer >= 0)
+            Buffer_Free(self->buffer);
+        self->buffer = -1;
     }
 
     int32_t map;
     int32_t number;
+    int32_t buffer;
 };
 
 }  // namespace
@@ -129,4 +136,9 @@ AsyncMapService& AsyncMaps() { return *g_maps; }
 
 void AsyncMaps_Install(AsyncMapService* service) { g_maps = service != nullptr ? service : &g_nullMaps; }
 
-void Async_CreateMapEvent(int32_t map, int32_t eventNumber) { new AsyncMapEvent(map, eventNumber); }
+void Async_CreateMapEvent(int32_t map, int32_t eventNumber) { new AsyncMapEvent(map, eventNumber, -1); }
+
+void Async_CreateMapBufferEvent(int32_t map, int32_t eventNumber, int32_t buffer)
+{
+    new AsyncMapEvent(map, eventNumber, buffer);
+}

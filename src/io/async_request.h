@@ -87,3 +87,5 @@ void AsyncMaps_Install(AsyncMapService* service);
 // asynchronous stage; the map is destroyed after the event (or with the request, when it is
 // deleted undelivered).
 void Async_CreateMapEvent(int32_t map, int32_t eventNumber);
+// The same carrying a data buffer, which is freed after the event as the map is.
+void Async_CreateMapBufferEvent(int32_t map, int32_t eventNumber, int32_t buffer);

@@ -162,6 +162,24 @@ SoundChunks BuildSoundChunks(const std::vector<SoundSpec>& sounds, const std::ve
     return chunks;
 }
 
+std::vector<uint8_t> BuildGroupFile(const std::vector<std::vector<uint8_t>>& entries)
+{
+    std::vector<uint8_t> out;
+    PutText(out, "FORM");
+    PutU32(out, 0);
+    PutText(out, "AUDO");
+    PutU32(out, 0);
+    const size_t list = PutList(out, entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SetU32(out, list + 4 * i, uint32_t(out.size()));
+        PutU32(out, uint32_t(entries[i].size()));
+        out.insert(out.end(), entries[i].begin(), entries[i].end());
+    }
+    SetU32(out, 4, uint32_t(out.size() - 8));
+    SetU32(out, 12, uint32_t(out.size() - 16));
+    return out;
+}
+
 double Rms(const std::vector<float>& samples)
 {
     if (samples.empty()) return 0.0;

@@ -50,6 +50,10 @@ struct SoundChunks {
 // Lays out the sounds (each with its own AUDO entry, in order) and, when given, the group names.
 SoundChunks BuildSoundChunks(const std::vector<SoundSpec>& sounds, const std::vector<std::string>& groups = {});
 
+// An audio group file: a container form holding one AUDO chunk with the entries in order (entry i is
+// the sound whose AUDO index is i), its offsets counted from the file's first byte.
+std::vector<uint8_t> BuildGroupFile(const std::vector<std::vector<uint8_t>>& entries);
+
 // Root mean square over both channels of interleaved stereo samples.
 double Rms(const std::vector<float>& samples);
 // Sign changes of the left channel.

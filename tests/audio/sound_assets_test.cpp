@@ -2,6 +2,7 @@
 // and groups.
 #include <AL/al.h>
 
+#include "audio/audio_groups.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_test_kit.h"

@@ -1,11 +1,17 @@
 #include "runner/app/audio_wiring.h"
 
+#include "audio/audio_async.h"
+#include "audio/audio_buffers.h"
 #include "audio/audio_device.h"
+#include "audio/audio_files.h"
 #include "audio/audio_frame_rate.h"
 #include "audio/audio_streams.h"
 #include "audio/audio_system.h"
 #include "audio/ogg_streams.h"
 #include "audio/openal/openal_device.h"
+#include "io/async_request.h"
+#include "io/buffer_table.h"
+#include "io/save_area.h"
 #include "runner/app/frame_timer.h"
 #include "runner/app/services/audio_tick_service.h"
 #include "runner/load/load_state.h"
@@ -30,8 +36,63 @@ public:
     }
 };
 
+class RunnerAudioFiles final : public AudioFileService {
+public:
+    bool ReadGameFile(const char* name, std::vector<uint8_t>& out) override { return LoadSave_ReadBundleFile(name, out); }
+    bool FindFile(const char* name, std::string& path) override
+    {
+        if (LoadSave_SaveFileExists(name)) path = LoadSave_MapSavePath(name);
+        else if (LoadSave_BundleFileExists(name)) path = LoadSave_MapBundlePath(name);
+        else return false;
+        return true;
+    }
+};
+
+class RunnerAudioAsync final : public AudioAsyncService {
+public:
+    int32_t CreateMap() override { return AsyncMaps().Create(); }
+    void AddReal(int32_t map, const char* key, double value) override { AsyncMaps().AddReal(map, key, value); }
+    void AddText(int32_t map, const char* key, const char* value) override { AsyncMaps().AddText(map, key, value); }
+    void PostMapEvent(int32_t map, int32_t eventNumber, int32_t buffer) override
+    {
+        if (buffer >= 0) Async_CreateMapBufferEvent(map, eventNumber, buffer);
+        else Async_CreateMapEvent(map, eventNumber);
+    }
+};
+
+class RunnerAudioBuffers final : public AudioBufferService {
+public:
+    bool Bytes(int32_t index, const uint8_t*& data, int32_t& usedSize) override
+    {
+        const IBuffer* buffer = Buffer_Get(index);
+        if (!buffer) return false;
+        data = buffer->Data();
+        usedSize = buffer->UsedSize();
+        return true;
+    }
+    void AddUse(int32_t index) override
+    {
+        if (IBuffer* buffer = Buffer_Get(index)) buffer->AddUse();
+    }
+    void ReleaseUse(int32_t index) override
+    {
+        if (IBuffer* buffer = Buffer_Get(index)) buffer->ReleaseUse();
+    }
+    int32_t CreateFilled(const uint8_t* bytes, int32_t size) override
+    {
+        const int32_t index = Buffer_Create(size, BufferType::Fast, 0);
+        IBuffer* buffer = Buffer_Get(index);
+        if (!buffer) return -1;
+        buffer->CopyIn(bytes, size, 0, size, 0);
+        return index;
+    }
+};
+
 AudioSystemTick g_tick;
 RunnerFrameRate g_frameRate;
+RunnerAudioFiles g_files;
+RunnerAudioAsync g_async;
+RunnerAudioBuffers g_buffers;
 
 }  // namespace
 
@@ -42,4 +103,7 @@ void Audio_Wire()
     AudioTick_Install(&g_tick);
     AudioFrameRate_Install(&g_frameRate);
     AudioStreams_Install(&Ogg_Streams());
+    AudioFiles_Install(&g_files);
+    AudioAsync_Install(&g_async);
+    AudioBuffers_Install(&g_buffers);
 }
