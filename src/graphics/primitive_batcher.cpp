@@ -105,7 +105,6 @@ void Batch_Draw()
         GR_D3D_SetTexture(b.baseTextureStage, b.texture);
         device.DrawVertices(b.primitive, b.vertexSize, b.array, VerticesDrawn(b.primitive, primitives));
         if (b.primitive >= kBatchTriangles) b.trianglesThisFrame += primitives;
-        ++b.drawCalls;
     }
     CloseBatch();
 }
@@ -119,7 +118,6 @@ void GraphicsFlush()
 void Batch_EndFrame()
 {
     g_batcher.trianglesThisFrame = 0;
-    ++g_batcher.frameNumber;
     CloseBatch();
 }
 

@@ -58,10 +58,7 @@ struct BatcherState {
     uint8_t* array = nullptr;             // the open batch's vertices
     int32_t arrayCapacity = kBatchInitialArrayBytes;   // bytes
     int32_t arrayCount = 0;               // vertices in the open batch
-    uint64_t frameNumber = 10;
-    // Statistics.
-    uint64_t drawCalls = 0;               // since the state was reset
-    int64_t trianglesThisFrame = 0;
+    int64_t trianglesThisFrame = 0;       // drawn in triangle lists, strips and fans
 };
 BatcherState& Batcher_State();
 // Frees the array and puts every value back to its start.
