@@ -154,6 +154,26 @@ TEST_F(HttpRequests, AnUnansweredPortGivesTheFailureStatusAndAnErrorLine)
     EXPECT_EQ(Printed("HttpError:InternetConnect"), 1);
 }
 
+TEST_F(HttpRequests, APeerThatClosesMidBodyEndsTheRequestWithWhatCame)
+{
+    Get(server.Url("/cut"));
+    Get(server.Url("/status/404"));
+    const auto events = Deliver(2);
+    ASSERT_EQ(Finished(events), 2u);
+    for (const SeenEvent& event : events) {
+        if (event.progress)
+            continue;
+        if (event.Text("url") == server.Url("/cut")) {
+            EXPECT_EQ(event.Real("status"), 0) << "bytes came";
+            EXPECT_EQ(event.Text("result"), "ten bytes!");
+        } else {
+            EXPECT_EQ(event.Real("http_status"), 404);
+            EXPECT_EQ(event.Text("result"), "status");
+        }
+    }
+    EXPECT_EQ(Printed("HttpError:InternetReadFile"), 1);
+}
+
 TEST_F(HttpRequests, ABodyThatArrivesSlowlySendsProgressEveryStage)
 {
     const double id = Get(server.Url("/slow/4000"));

@@ -8,6 +8,7 @@
 //   /hold/N        waits until Release(N), then 200 with the body "N"
 //   /slow/N        announces 2N bytes, sends N, waits until Release(N), sends the other N
 //   /status/N      status N with the body "status"
+//   /cut           announces 1000 bytes, sends 10 and closes the connection
 // Connections close after one answer. Stop() (or the destructor) releases every wait and joins.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -227,6 +228,8 @@ private:
             SendAll(fd, Answer(200, "", half, half.size() * 2));
             if (WaitReleased(n))
                 SendAll(fd, half);
+        } else if (path == "/cut") {
+            SendAll(fd, Answer(200, "", "ten bytes!", 1000));
         } else if (path.rfind("/status/", 0) == 0) {
             SendAll(fd, Answer(NumberAfter(path, "/status/"), "", "status", 6));
         } else {

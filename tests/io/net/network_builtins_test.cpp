@@ -2,6 +2,7 @@
 // configuration, name resolution and connects that fail or do not block.
 #include <gtest/gtest.h>
 
+#include "core/runner_options.h"
 #include "io/net/local_http_server.h"
 #include "io/net/network_test_support.h"
 #include "io/net/script_socket.h"
@@ -70,6 +71,18 @@ TEST_F(NetworkBuiltins, ServerClientLimitsAndArgumentChecksAreReported)
     EXPECT_EQ(Reported(), "Illegal Buffer ID");
     EXPECT_EQ(CallReal("network_send_packet", {Real(socket), Real(55), Real(4)}), -1);
     EXPECT_EQ(CallReal("network_send_raw", {Real(600), Real(55), Real(4)}), -1);
+}
+
+TEST_F(NetworkBuiltins, NetworkDebuggingDumpsASentPayloadSixteenBytesALine)
+{
+    const double socket = CallReal("network_create_socket", {Real(0)});
+    const int32_t buffer = BufferOf("ABCDEFGHIJKLMNOPQR.T");
+    g_RunnerOptions.networkDebug = true;
+    CallReal("network_send_packet", {Real(socket), Real(buffer), Real(20)});
+    g_RunnerOptions.networkDebug = false;
+    EXPECT_EQ(file_test::Printed("WRI : "), 1);
+    EXPECT_EQ(file_test::Printed("00000000 ::  41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f 50\t A B C D E F G H I J K L M N O P"), 1);
+    EXPECT_EQ(file_test::Printed("00000010 ::  51 52 2e 54\t Q R . T"), 1);
 }
 
 TEST_F(NetworkBuiltins, ResolveGivesDottedTextWithoutALookupForLocalhostAndDottedNames)
