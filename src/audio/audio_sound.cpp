@@ -24,6 +24,7 @@ void AudioSound::Release()
     streamPath.clear();
     ReleaseBuffer();
     alBuffer = kNoAlBuffer;
+    queueVoice = nullptr;
 }
 
 void AudioSound::ReleaseBuffer()

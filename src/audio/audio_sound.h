@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct AudioVoice;
+
 // An OpenAL buffer name that names no buffer yet.
 constexpr uint32_t kNoAlBuffer = 0xFFFFFFFFu;
 
@@ -32,12 +34,20 @@ struct AudioSound {
     int64_t totalSamples = 0;
     float startTrackPosition = 0.0f;
     int32_t group = 0;
+    // A buffer sound's data buffer (its use count is raised while the sound exists).
+    int32_t bufferIndex = -1;
+    // Play queues: the format and channels (0 mono, 1 stereo, 2 three-dimensional) of queued data,
+    // and the voice that plays them (none until the first buffer is queued).
+    bool isPlayQueue = false;
+    int32_t queueFormat = 0;
+    int32_t queueChannels = 0;
+    AudioVoice* queueVoice = nullptr;
 
     // The flags of a SOND kind: below 100 older data (0 a wave, above 0 streamed); 100 streamed Ogg;
     // 101 wave; 102 compressed Ogg; 103 Ogg decoded on load; above 103 a wave.
     void SetKind(int32_t kind);
     bool DecodedByStream() const { return streamed || compressed; }
-    // Frees the texts and the OpenAL buffer (which then names none).
+    // Frees the texts and the OpenAL buffer (which then names none) and forgets the queue voice.
     void Release();
     // Deletes the OpenAL buffer only: the sound has none until it is made ready again.
     void ReleaseBuffer();

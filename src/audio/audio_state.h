@@ -58,6 +58,9 @@ struct AudioState {
     std::vector<std::string> assetNames;
     std::vector<std::unique_ptr<AudioEmitter>> emitters;
     std::vector<AudioGroupRecord> groups;
+    // Sounds made at run time, by slot (empty slots are null): ids 100000, 200000, 300000 + slot.
+    std::vector<std::unique_ptr<AudioSound>> bufferSounds;
+    std::vector<std::unique_ptr<AudioSound>> playQueues;
     int32_t nextVoiceId = kFirstVoiceId;
     int32_t defaultListenerMask = 1;
 };

@@ -9,6 +9,7 @@
 #include "audio/voice_source.h"
 #include "audio/audio_streams.h"
 #include "audio/audio_voices.h"
+#include "audio/buffer_sounds.h"
 #include "core/console.h"
 
 namespace {
@@ -99,10 +100,12 @@ void Audio_Shutdown()
         }
         DeleteSources();
     }
-    for (auto& sound : state.assets) {
-        if (sound) sound->Release();
+    for (auto* table : {&state.assets, &state.bufferSounds, &state.playQueues}) {
+        for (auto& sound : *table) {
+            if (sound) sound->Release();
+        }
+        table->clear();
     }
-    state.assets.clear();
     state.assetNames.clear();
     state.voices.clear();
     // The pool is gone: a later start makes the pool of the start again.
@@ -114,7 +117,13 @@ void Audio_Shutdown()
 AudioSound* Audio_GetSound(int32_t id)
 {
     const AudioState& state = AudioState_Get();
-    if (id >= 0 && size_t(id) < state.assets.size()) return state.assets[size_t(id)].get();
+    if (id < 0 || id >= kVoiceIdBase) return nullptr;
+    if (size_t(id) < state.assets.size()) return state.assets[size_t(id)].get();
+    const auto inTable = [](const std::vector<std::unique_ptr<AudioSound>>& table, int32_t slot) -> AudioSound* {
+        return slot >= 0 && size_t(slot) < table.size() ? table[size_t(slot)].get() : nullptr;
+    };
+    if (id < kPlayQueueIdBase) return inTable(state.bufferSounds, id - kBufferSoundIdBase);
+    if (id < kStreamIdBase) return inTable(state.playQueues, id - kPlayQueueIdBase);
     return nullptr;
 }
 
@@ -128,7 +137,9 @@ bool Audio_Exists(int32_t id)
         }
         return false;
     }
-    return Audio_GetSound(id) != nullptr;
+    // Only assets: sounds made at run time are not reported here.
+    const AudioState& state = AudioState_Get();
+    return id >= 0 && size_t(id) < state.assets.size() && state.assets[size_t(id)];
 }
 
 int32_t Audio_GetType(int32_t id)
@@ -152,6 +163,9 @@ void Audio_SetChannelCount(int32_t n)
     for (auto& emitter : state.emitters) {
         if (emitter) emitter->voices.clear();
     }
+    for (auto& queue : state.playQueues) {
+        if (queue) queue->queueVoice = nullptr;
+    }
     state.voices.clear();
     Audio_CreateSources(n);
 }
@@ -165,8 +179,10 @@ void Audio_Tick()
     Audio_CheckError("Audio_Tick Start");
     AudioStreams().Tick();
 
-    for (auto& sound : state.assets) {
-        if (sound && sound->fadeSteps > 0) StepFade(sound->gain, sound->gainStep, sound->fadeSteps);
+    for (auto* table : {&state.assets, &state.bufferSounds, &state.playQueues}) {
+        for (auto& sound : *table) {
+            if (sound && sound->fadeSteps > 0) StepFade(sound->gain, sound->gainStep, sound->fadeSteps);
+        }
     }
 
     for (auto& owned : state.voices) {
@@ -183,5 +199,6 @@ void Audio_Tick()
     }
 
     Audio_UpdateEmitters();
+    Audio_ServiceQueues();
     Audio_CheckError("Audio_Tick End");
 }

@@ -10,6 +10,7 @@
 #include "audio/voice_source.h"
 #include "audio/audio_streams.h"
 #include "audio/audio_system.h"
+#include "audio/buffer_sounds.h"
 #include "core/console.h"
 
 namespace {
@@ -60,8 +61,18 @@ AudioVoice* Audio_AllocVoice(int32_t soundId, float priority)
     AudioState& state = AudioState_Get();
     const AudioSound* sound = Audio_GetSound(soundId);
     const bool newStreamed = sound && sound->DecodedByStream();
+    // A queue keeps its one voice.
+    if (sound && sound->isPlayQueue) {
+        if (AudioVoice* voice = Audio_FindQueueVoice(soundId)) return voice;
+    }
     for (auto& owned : state.voices) {
         AudioVoice& voice = *owned;
+        // The voice of a queue with buffers still queued is never taken.
+        if (Audio_IsQueueId(voice.soundId)) {
+            ALint queued = 0;
+            alGetSourcei(Voice_Source(voice), AL_BUFFERS_QUEUED, &queued);
+            if (queued > 0) continue;
+        }
         if (!voice.active) return &voice;
         if (!voice.decodedByStream) {
             const ALint sourceState = SourceState(voice);
@@ -109,6 +120,8 @@ int32_t Audio_PlaySound(int32_t soundId, float priority, bool loop)
     }
     AudioVoice* voice = Audio_AllocVoice(soundId, priority);
     if (!voice) return -1;
+    // A running queue is not started again.
+    if (sound->isPlayQueue && SourceState(*voice) == AL_PLAYING) return -1;
     if (PendingError()) DebugConsole.Output("Error before playing sample %d\n", soundId);
     ClaimVoice(*voice, soundId, priority, loop);
     voice->listenerMask = AudioState_Get().defaultListenerMask;
@@ -202,7 +215,10 @@ bool Audio_StartVoice(AudioSound& sound, AudioVoice& voice)
 {
     bool started = false;
     const ALuint source = Voice_Source(voice);
-    if (sound.DecodedByStream()) {
+    if (sound.isPlayQueue) {
+        alSourcePlay(source);
+        started = true;
+    } else if (sound.DecodedByStream()) {
         started = AudioStreams().Play(voice.sourceIndex, sound, voice.loop, sound.startTrackPosition) != -1;
     } else if (sound.alBuffer != kNoAlBuffer && sound.alBuffer > 0) {
         alSourcei(source, AL_BUFFER, ALint(sound.alBuffer));
@@ -225,7 +241,7 @@ bool Audio_StartVoice(AudioSound& sound, AudioVoice& voice)
 
 void Audio_StopVoice(AudioVoice* voice, bool immediate)
 {
-    if (!voice || !voice->active) return;
+    if (!voice || (!voice->active && !Audio_IsQueueId(voice->soundId))) return;
     if (immediate) {
         voice->stopped = true;
         if (voice->decodedByStream) {
@@ -252,6 +268,8 @@ void Audio_FinishVoice(AudioVoice& voice)
     voice.stopCounter = 0;
     voice.stopped = false;
     DetachFromEmitter(voice);
+    // A queue's played buffers go back (the decode threads own the buffers of stream voices).
+    if (!voice.decodedByStream) Audio_ServiceQueue(&voice, voice.soundId, true);
     alSourcei(Voice_Source(voice), AL_BUFFER, 0);
 }
 
