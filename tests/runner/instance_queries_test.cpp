@@ -152,6 +152,7 @@ TEST_F(InstanceQueries, NotMeHoldsWhetherTheTreeOrTheListIsSearched)
     CInstance* self = Make(1, 0, 0);
     CInstance* other = Make(1, 4, 4);
     FakeTree fake;
+    CollisionTreeService* previous = &CollisionTree();
     CollisionTree_Install(&fake);
     for (bool tree : {false, true}) {
         g_GameOptions.flags = tree ? kOptionCollisionTree : 0;
@@ -164,7 +165,7 @@ TEST_F(InstanceQueries, NotMeHoldsWhetherTheTreeOrTheListIsSearched)
     }
     EXPECT_EQ(Command_ChooseQueryMethod(self->id), QueryMethod::Walk);
     EXPECT_EQ(Command_ChooseQueryMethod(kTargetAll), QueryMethod::NoObject);
-    CollisionTree_Install(nullptr);
+    CollisionTree_Install(previous);
 }
 
 }  // namespace

@@ -43,15 +43,15 @@ struct FakeSprite {
 
 class FakeWorld final : public SpriteService {
 public:
-    FakeWorld()
+    FakeWorld() : m_previousSprites(&Sprites()), m_previousTree(&CollisionTree())
     {
         Sprites_Install(this);
         CollisionTree_Install(&tree);
     }
     ~FakeWorld() override
     {
-        CollisionTree_Install(nullptr);
-        Sprites_Install(nullptr);
+        CollisionTree_Install(m_previousTree);
+        Sprites_Install(m_previousSprites);
         if (m_madeTable)
             Object_FreeAll();
     }
@@ -139,6 +139,8 @@ public:
     CountingTree tree;
 
 private:
+    SpriteService* m_previousSprites;
+    CollisionTreeService* m_previousTree;
     bool m_madeTable = false;
 };
 

@@ -56,7 +56,7 @@ public:
 class MainLoopTest : public ::testing::Test {
 protected:
     MainLoopTest()
-        : m_runState(RunState)
+        : m_runState(RunState), m_previousCollisions(&CollisionEvents())
     {
         g_log.clear();
         CollisionEvents_Install(&m_collisions);
@@ -66,7 +66,7 @@ protected:
     {
         Run_EndOfPass();
         FrameTick_Reset();
-        CollisionEvents_Install(nullptr);
+        CollisionEvents_Install(m_previousCollisions);
         RunState = m_runState;
     }
 
@@ -107,6 +107,7 @@ private:
     runner_test::ManualClock m_clock;
     LoggedCollisions m_collisions;
     uint8_t m_runState;
+    CollisionEventStage* m_previousCollisions;
 };
 
 TEST_F(MainLoopTest, FramesRunTheirStagesInOrderUntilGameEnd)

@@ -11,8 +11,8 @@ class SpriteTable final : public SpriteService {
 public:
     using Find_t = bool (*)(int32_t index, InstanceSpriteInfo& out);
 
-    explicit SpriteTable(Find_t lookup = nullptr) : find(lookup) { Sprites_Install(this); }
-    ~SpriteTable() override { Sprites_Install(nullptr); }
+    explicit SpriteTable(Find_t lookup = nullptr) : find(lookup), m_previous(&Sprites()) { Sprites_Install(this); }
+    ~SpriteTable() override { Sprites_Install(m_previous); }
     SpriteTable(const SpriteTable&) = delete;
     SpriteTable& operator=(const SpriteTable&) = delete;
 
@@ -20,6 +20,9 @@ public:
     InstanceSkeleton* MakeSkeleton(int32_t) override { return nullptr; }
 
     Find_t find;
+
+private:
+    SpriteService* m_previous;
 };
 
 }  // namespace sprite_test

@@ -17,6 +17,7 @@
 #include "runner/app/game_options.h"
 #include "runner/app/main_loop.h"
 #include "runner/input/input_frame.h"
+#include "runner/instances/collision_tree.h"
 #include "runner/instances/instances_state.h"
 #include "runner/load/load_state.h"
 #include "runner/objects/objects_state.h"
@@ -34,6 +35,8 @@ void Engine_ResetState()
     InstancesState_Reset();
     // Rooms before objects: deleting a room's instances takes them out of their objects' lists.
     RoomsState_Reset();
+    // After the rooms: deleting their instances takes them out of the tree's lists.
+    CollisionTreeState_Reset();
     ObjectsState_Reset();
     // After the rooms and objects, which own code objects of their own.
     Script_ResetState();

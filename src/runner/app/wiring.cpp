@@ -27,6 +27,8 @@
 #include "runner/load/sound_chunk_loaders.h"
 #include "runner/load/sprite_chunk_loader.h"
 #include "runner/instances/sprite_table_service.h"
+#include "runner/instances/collision_events.h"
+#include "runner/instances/collision_tree.h"
 #include "runner/rooms/current_room.h"
 #include "runner/objects/event_names.h"
 #include "runner/input/input_pump.h"
@@ -48,6 +50,8 @@ void Runner_Wire()
     Audio_ConnectChunkLoaders();
     Sprite_ConnectChunkLoader();
     Sprites_Install(&Sprites_Table());
+    CollisionTree_Install(&CollisionTree_Runner());
+    CollisionEvents_Install(&CollisionEvents_Runner());
     VM_Host_Install(&Bytecode_RunnerHost());
     BytecodeEntries_Install(&Bytecode_RunnerEntries());
     FunctionNames_Install(&Script_FunctionNames());

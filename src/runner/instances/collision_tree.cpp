@@ -1,0 +1,169 @@
+#include "runner/instances/collision_tree.h"
+
+#include <algorithm>
+
+#include "runner/app/game_options.h"
+#include "runner/instances/instance_bbox.h"
+#include "runner/objects/game_object.h"
+#include "runner/objects/object_table.h"
+#include "runner/rooms/current_room.h"
+#include "runner/rooms/room.h"
+
+namespace {
+
+constexpr int kBoxLink = 0;
+constexpr int kUpdateLink = 1;
+
+CollisionTreeState g_tree;
+
+bool OptionOn() { return g_GameOptions.Has(kOptionCollisionTree); }
+
+void LinkFront(InstanceListLink& head, InstanceListLink& link, CInstance& owner)
+{
+    Collision_Unlink(link);
+    link.owner = &owner;
+    link.next = head.next;
+    link.previous = &head;
+    head.next->previous = &link;
+    head.next = &link;
+}
+
+void UnlinkAll(InstanceListLink& head)
+{
+    while (head.next != &head)
+        Collision_Unlink(*head.next);
+}
+
+RTree& Tree()
+{
+    if (!g_tree.tree)
+        g_tree.tree = std::make_unique<RTree>();
+    return *g_tree.tree;
+}
+
+InstanceBox Ordered(const InstanceBox& box)
+{
+    return {std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
+            std::max(box.top, box.bottom)};
+}
+
+class RunnerCollisionTree final : public CollisionTreeService {
+public:
+    bool Present() override { return OptionOn() && g_tree.tree != nullptr; }
+
+    void Refresh() override
+    {
+        InstanceListLink& head = g_tree.boxList;
+        while (head.next != &head) {
+            InstanceListLink* link = head.next;
+            Collision_Unlink(*link);
+            CInstance& instance = *static_cast<CInstance*>(link->owner);
+            if (instance.IsLive())
+                Compute_BoundingBox(instance, true);
+        }
+    }
+
+    void Search(const InstanceBox& box, TreeVisitor visit, void* context) override
+    {
+        if (g_tree.tree)
+            g_tree.tree->Search(box, visit, context);
+    }
+
+    void SearchSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TreeVisitor visit, void* context) override
+    {
+        if (g_tree.tree)
+            g_tree.tree->SearchSegment(x1, y1, x2, y2, visit, context);
+    }
+
+    int32_t RootLevel() override { return g_tree.tree ? g_tree.tree->RootLevel() : 0; }
+
+    void AddInstance(CInstance* instance) override
+    {
+        if (!OptionOn())
+            return;
+        Tree();
+        Compute_BoundingBox(*instance, true);
+        Collision_MarkTreeDirty(*instance);
+    }
+
+    void DeleteTree() override { g_tree.tree.reset(); }
+
+    void RebuildTree() override
+    {
+        g_tree.tree = std::make_unique<RTree>();
+        CGameRoom* room = Room_Current();
+        if (!room)
+            return;
+        for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
+            if (!instance->IsLive() || !Collision_Enabled(*instance))
+                continue;
+            if (instance->bboxDirty)
+                Compute_BoundingBox(*instance, true);
+            else
+                g_tree.tree->Insert(Ordered(instance->bbox), instance);
+        }
+    }
+
+    void MarkDirty(CInstance* instance) override
+    {
+        if (!OptionOn())
+            return;
+        LinkFront(g_tree.boxList, instance->collisionLinks[kBoxLink], *instance);
+        Collision_MarkTreeDirty(*instance);
+    }
+
+    void UpdateBox(CInstance* instance, const InstanceBox& oldBox) override
+    {
+        if (!OptionOn() || !instance->IsLive() || !Collision_Enabled(*instance))
+            return;
+        RTree& tree = Tree();
+        tree.Remove(Ordered(oldBox), instance);
+        tree.Insert(Ordered(instance->bbox), instance);
+    }
+
+    void RemoveInstance(CInstance* instance) override
+    {
+        if (OptionOn() && g_tree.tree)
+            g_tree.tree->Remove(Ordered(instance->bbox), instance);
+        Collision_Unlink(instance->collisionLinks[kBoxLink]);
+        Collision_Unlink(instance->collisionLinks[kUpdateLink]);
+    }
+};
+
+RunnerCollisionTree g_service;
+
+}  // namespace
+
+CollisionTreeState& CollisionTreeState_Get() { return g_tree; }
+
+bool Collision_Enabled(const CInstance& instance)
+{
+    const CGameObject* object = Object_Get(instance.objectIndex);
+    return object && (object->flags & ObjectFlag::CollisionsEnabled) != 0;
+}
+
+void CollisionTreeState_Reset()
+{
+    UnlinkAll(g_tree.boxList);
+    UnlinkAll(g_tree.updateList);
+    g_tree.tree.reset();
+    g_tree.passNumber = 0;
+    g_tree.candidates = {};
+    g_tree.searchAgain = {};
+}
+
+void Collision_Unlink(InstanceListLink& link)
+{
+    link.previous->next = link.next;
+    link.next->previous = link.previous;
+    link.next = &link;
+    link.previous = &link;
+}
+
+void Collision_MarkTreeDirty(CInstance& instance)
+{
+    if (OptionOn())
+        LinkFront(g_tree.updateList, instance.collisionLinks[kUpdateLink], instance);
+}
+
+CollisionTreeService& CollisionTree_Runner() { return g_service; }
