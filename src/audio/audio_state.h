@@ -61,6 +61,7 @@ struct AudioState {
     // Sounds made at run time, by slot (empty slots are null): ids 100000, 200000, 300000 + slot.
     std::vector<std::unique_ptr<AudioSound>> bufferSounds;
     std::vector<std::unique_ptr<AudioSound>> playQueues;
+    std::vector<std::unique_ptr<AudioSound>> streams;
     int32_t nextVoiceId = kFirstVoiceId;
     int32_t defaultListenerMask = 1;
 };

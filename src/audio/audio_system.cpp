@@ -10,6 +10,7 @@
 #include "audio/audio_streams.h"
 #include "audio/audio_voices.h"
 #include "audio/buffer_sounds.h"
+#include "audio/created_streams.h"
 #include "core/console.h"
 
 namespace {
@@ -100,7 +101,7 @@ void Audio_Shutdown()
         }
         DeleteSources();
     }
-    for (auto* table : {&state.assets, &state.bufferSounds, &state.playQueues}) {
+    for (auto* table : {&state.assets, &state.bufferSounds, &state.playQueues, &state.streams}) {
         for (auto& sound : *table) {
             if (sound) sound->Release();
         }
@@ -124,7 +125,8 @@ AudioSound* Audio_GetSound(int32_t id)
     };
     if (id < kPlayQueueIdBase) return inTable(state.bufferSounds, id - kBufferSoundIdBase);
     if (id < kStreamIdBase) return inTable(state.playQueues, id - kPlayQueueIdBase);
-    return nullptr;
+    AudioSound* stream = inTable(state.streams, id - kStreamIdBase);
+    return stream && !stream->deleted ? stream : nullptr;
 }
 
 bool Audio_Exists(int32_t id)
@@ -178,6 +180,7 @@ void Audio_Tick()
     Audio_ListenerApply();
     Audio_CheckError("Audio_Tick Start");
     AudioStreams().Tick();
+    Audio_FreeDeletedStreams();
 
     for (auto* table : {&state.assets, &state.bufferSounds, &state.playQueues}) {
         for (auto& sound : *table) {
