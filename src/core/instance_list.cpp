@@ -28,6 +28,15 @@ void InstanceList::InsertByDepth(CInstance* instance)
     instance->sortDepth = instance->depth;
 }
 
+void InstanceList::Append(CInstance* instance)
+{
+    instance->previous = last;
+    instance->next = nullptr;
+    (last ? last->next : first) = instance;
+    last = instance;
+    ++count;
+}
+
 void InstanceList::Remove(CInstance* instance)
 {
     // An instance that is not linked here (never inserted, or removed before) keeps its stale

@@ -14,6 +14,8 @@ struct InstanceList {
     // (so equal depths keep insertion order, newest last), or first when there is none; the
     // instance's sort depth becomes its depth.
     void InsertByDepth(CInstance* instance);
+    // Links the instance last, whatever its depth (the deactivated list keeps arrival order).
+    void Append(CInstance* instance);
     // Unlinks the instance; its own links are left as they are.
     void Remove(CInstance* instance);
 };

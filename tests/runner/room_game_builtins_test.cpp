@@ -12,6 +12,7 @@
 #include "core/timing.h"
 #include "game_builtins_test_support.h"
 #include "runner/builtins/game_save_service.h"
+#include "runner/rooms/game_save.h"
 #include "runner/builtins/pixel_rows.h"
 #include "runner/builtins/room_game_builtins.h"
 #include "runner/rooms/rooms_state.h"
@@ -172,7 +173,7 @@ TEST_F(RoomGameBuiltins, SaveAndLoadHandTheirArgumentsToTheSaveModule)
     Call("game_load", {*name});
     Call("game_save_buffer", {Real(3)});
     Call("game_load_buffer", {Real(4.7)});
-    GameSave_Install(nullptr);
+    GameSave_Install(&GameSave_Runner());
     EXPECT_EQ(save.calls,
               (std::vector<std::string>{"save slot1.sav", "load slot1.sav", "save buffer 3", "load buffer 4"}));
 }
@@ -180,6 +181,7 @@ TEST_F(RoomGameBuiltins, SaveAndLoadHandTheirArgumentsToTheSaveModule)
 // Without a save module every request is refused, and the console says why.
 TEST_F(RoomGameBuiltins, WithoutASaveModuleEachRequestReportsItsRefusal)
 {
+    GameSave_Install(nullptr);   // no save module
     value_test::Held name("slot1.sav");
     struct Case {
         const char* builtin;
@@ -200,6 +202,7 @@ TEST_F(RoomGameBuiltins, WithoutASaveModuleEachRequestReportsItsRefusal)
     ConsoleCapture console;
     GameSave().QueueLoadFile(nullptr);
     EXPECT_EQ(console.Text(), "WARNING: Game load failed, null filename passed\n");
+    GameSave_Install(&GameSave_Runner());
 }
 
 TEST(PixelRows, SetOpaqueAndSwapRedBlueTouchEveryPixelAndAnswerTheEnd)

@@ -8,10 +8,12 @@
 #include "runner/app/game_options.h"
 #include "runner/app/runner_constants.h"
 #include "runner/app/wiring.h"
+#include "runner/builtins/game_save_service.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "io/net/network_event_service.h"
 #include "runner/objects/async_sources.h"
 #include "runner/objects/network_event_runner.h"
+#include "runner/rooms/game_save.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/script_table.h"
 
@@ -48,6 +50,7 @@ TEST(SubsystemWiringTest, ScriptLayerServicesAreTheRunners)
         {"constants", &Constants(), &Runner_Constants()},
         {"asynchronous sources (HTTP workers)", &AsyncSources(), &AsyncSources_Runner()},
         {"network events", &NetworkEvents(), &NetworkEvents_Runner()},
+        {"saved games", &GameSave(), &GameSave_Runner()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.installed, c.runners) << c.what;

@@ -21,6 +21,7 @@
 #include "runner/instances/instances_state.h"
 #include "runner/load/load_state.h"
 #include "runner/objects/objects_state.h"
+#include "runner/rooms/game_save.h"
 #include "runner/rooms/rooms_state.h"
 #include "script/script_state.h"
 
@@ -37,6 +38,7 @@ void Engine_ResetState()
     RoomsState_Reset();
     // After the rooms: deleting their instances takes them out of the tree's lists.
     CollisionTreeState_Reset();
+    GameSaveState_Reset();
     ObjectsState_Reset();
     // After the rooms and objects, which own code objects of their own.
     Script_ResetState();

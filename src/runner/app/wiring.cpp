@@ -22,6 +22,7 @@
 #include "runner/app/runner_constants.h"
 #include "runner/app/services/file_directories.h"
 #include "runner/builtins/game_directory_service.h"
+#include "runner/builtins/game_save_service.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/load/sound_chunk_loaders.h"
@@ -30,6 +31,7 @@
 #include "runner/instances/collision_events.h"
 #include "runner/instances/collision_tree.h"
 #include "runner/rooms/current_room.h"
+#include "runner/rooms/game_save.h"
 #include "runner/objects/event_names.h"
 #include "runner/input/input_pump.h"
 #include "runner/input/input_state.h"
@@ -69,5 +71,6 @@ void Runner_Wire()
     // Script file names lead into the save area or the game's own files, nowhere else.
     FileNames_Install(&SaveArea_Resolver());
     GameDirectories_Install(&GameDirectories_Files());
+    GameSave_Install(&GameSave_Runner());
     Audio_Wire();
 }

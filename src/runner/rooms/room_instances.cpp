@@ -19,16 +19,6 @@ namespace {
 // losing its entries one by one.
 constexpr int32_t kTreeRebuildThreshold = 250;
 
-// Links the instance at the tail of the list, whatever its depth.
-void AppendToList(InstanceList& list, CInstance* instance)
-{
-    instance->previous = list.last;
-    instance->next = nullptr;
-    (list.last ? list.last->next : list.first) = instance;
-    list.last = instance;
-    ++list.count;
-}
-
 }  // namespace
 
 void CGameRoom::EnterInstance(CInstance* instance)
@@ -96,7 +86,7 @@ void CGameRoom::ApplyActivation()
         if (!instance->deactivated)
             continue;
         activeInstances.Remove(instance);
-        AppendToList(deactivatedInstances, instance);
+        deactivatedInstances.Append(instance);
         if (instance->object != nullptr)
             instance->object->RemoveInstance(instance);
     }

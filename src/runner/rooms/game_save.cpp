@@ -1,0 +1,117 @@
+#include "runner/rooms/game_save.h"
+
+#include <vector>
+
+#include "core/byte_stream.h"
+#include "core/console.h"
+#include "io/buffer_table.h"
+#include "io/save_area.h"
+#include "runner/builtins/game_save_service.h"
+#include "runner/rooms/game_save_record.h"
+
+namespace {
+
+GameSaveState g_gameSave;
+
+// The size of the buffer a saved game is built in before it goes to its file.
+constexpr int32_t kSaveFileBufferSize = 128 * 1024;
+
+class RunnerGameSave final : public GameSaveService {
+public:
+    void SaveToFile(const char* name) override
+    {
+        const int32_t index = Buffer_Create(kSaveFileBufferSize, BufferType::Grow, 1);
+        SaveToBuffer(index);
+        const IBuffer* buffer = Buffer_Get(index);
+        buffer->Save(name, 0, buffer->Position());
+        Buffer_Free(index);
+    }
+
+    bool SaveToBuffer(int32_t index) override
+    {
+        IBuffer* buffer = Buffer_Get(index);
+        if (buffer == nullptr)
+            return false;
+        CByteStream record;
+        GameSave_WriteRecord(record);
+        buffer->WriteBytes(record.GetBuffer(), 1, record.GetPosition());
+        return true;
+    }
+
+    void QueueLoadFile(const char* name) override
+    {
+        if (name == nullptr) {
+            DebugConsole.Output("WARNING: Game load failed, null filename passed\n");
+            return;
+        }
+        std::vector<uint8_t> bytes;
+        const bool read = LoadSave_SaveFileExists(name) ? LoadSave_ReadSaveFile(name, bytes)
+                                                          : LoadSave_ReadBundleFile(name, bytes);
+        if (!read) {
+            DebugConsole.Output("WARNING: Game load failed, %s not found\n", name);
+            return;
+        }
+        const int32_t index = Buffer_Create(int32_t(bytes.size()), BufferType::Grow, 1);
+        Buffer_Get(index)->CopyIn(bytes.data(), int64_t(bytes.size()), 0, int64_t(bytes.size()), 0);
+        if (QueueLoadBuffer(index))
+            g_gameSave.fileLoadBuffer = index;
+        else
+            Buffer_Free(index);
+    }
+
+    bool QueueLoadBuffer(int32_t index) override
+    {
+        if (g_gameSave.fileLoadBuffer >= 0) {
+            DebugConsole.Output("WARNING: Load game being ignored due to load game already queued\n");
+            return false;
+        }
+        if (Buffer_Get(index) == nullptr) {
+            DebugConsole.Output("WARNING: No buffer available for %d\n", index);
+            return false;
+        }
+        g_gameSave.queuedBuffer = index;
+        return true;
+    }
+
+    void ApplyQueuedLoad() override
+    {
+        const int32_t queued = g_gameSave.queuedBuffer;
+        if (queued < 0)
+            return;
+        g_gameSave.queuedBuffer = -1;
+        if (!GameSave_LoadFromBuffer(queued))
+            DebugConsole.Output("WARNING: Game load failed, the saved game is damaged or not of this game\n");
+        if (g_gameSave.fileLoadBuffer >= 0) {
+            Buffer_Free(g_gameSave.fileLoadBuffer);
+            g_gameSave.fileLoadBuffer = -1;
+        }
+    }
+};
+
+RunnerGameSave g_runnerGameSave;
+
+}  // namespace
+
+GameSaveState& GameSaveState_Get() { return g_gameSave; }
+
+void GameSaveState_Reset() { g_gameSave = GameSaveState{}; }
+
+GameSaveService& GameSave_Runner() { return g_runnerGameSave; }
+
+bool GameSave_LoadFromBuffer(int32_t index)
+{
+    const IBuffer* buffer = Buffer_Get(index);
+    if (buffer == nullptr)
+        return false;
+    // The record is read from a copy of the bytes from the buffer's position to its end.
+    CByteStream bytes;
+    const int32_t position = buffer->Position();
+    if (position < buffer->Size())
+        bytes.Write(buffer->Data() + position, buffer->Size() - position);
+    bytes.SetPosition(0);
+    StagedGamePtr staged = GameSave_Stage(bytes);
+    if (staged == nullptr)
+        return false;
+    GameSave_Apply(std::move(staged));
+    return true;
+}

@@ -1,0 +1,393 @@
+// Saved games: the record written into a buffer or a file and read back at the start of a frame
+// restores rooms, instances, tiles, ids and the game state; queue refusals print their warnings;
+// a damaged or foreign record is refused with the running game left as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/byte_stream.h"
+#include "core/core_service_fakes.h"
+#include "core/counted_string.h"
+#include "core/error_report.h"
+#include "core/game_state.h"
+#include "core/global_variables.h"
+#include "core/script_object.h"
+#include "io/buffer_table.h"
+#include "io/file_test_support.h"
+#include "room_test_support.h"
+#include "runner/builtins/game_save_service.h"
+#include "runner/instances/instance_geometry.h"
+#include "runner/rooms/game_save.h"
+#include "runner/rooms/game_save_record.h"
+#include "runner/rooms/room_switch.h"
+
+namespace {
+
+using event_test::Object;
+using room_test::RoomInstance;
+using room_test::RoomRecord;
+using room_test::RoomWorld;
+
+RoomInstance Placed(int32_t object, int32_t id, int32_t x, int32_t y)
+{
+    RoomInstance instance;
+    instance.objectIndex = object;
+    instance.id = id;
+    instance.x = x;
+    instance.y = y;
+    return instance;
+}
+
+struct NoExit final : HeadlessExit {
+    void Exit(int) override {}
+};
+
+// What a load must restore or leave alone: the current room, its instances (id, object, place,
+// deactivated), the kept rooms, the game state and the id counters.
+struct GameSnapshot {
+    int32_t roomIndex = -1;
+    int32_t pendingRoom = -1;
+    std::vector<std::string> instances;
+    std::vector<int32_t> keptRooms;   // indices of the kept rooms
+    std::vector<std::string> tiles;
+    int32_t score = 0, lives = 0, step = 0;
+    double health = 0;
+    std::string captionScore;
+    int32_t lastInstanceId = 0, lastTileId = 0;
+    double global0 = 0;
+
+    static GameSnapshot Take()
+    {
+        GameSnapshot s;
+        s.roomIndex = RoomsState_Get().currentRoomIndex;
+        s.pendingRoom = RoomsState_Get().pendingRoomChange;
+        if (CGameRoom* room = Room_Current()) {
+            for (const InstanceList* list : {&room->activeInstances, &room->deactivatedInstances}) {
+                for (CInstance* i = list->first; i; i = i->next) {
+                    const bool filed = Instance_FindById(i->id) == i;
+                    s.instances.push_back(std::to_string(i->id) + " obj" + std::to_string(i->objectIndex) + " at " +
+                                          std::to_string(i->x) + "," + std::to_string(i->y) +
+                                          (i->deactivated ? " off" : " on") + (filed ? " filed" : " unfiled"));
+                }
+            }
+            for (const RoomTile& t : room->tiles)
+                s.tiles.push_back(std::to_string(t.id) + "@" + std::to_string(t.x) + "," + std::to_string(t.depth));
+        }
+        for (size_t i = 0; i < RoomsState_Get().keptRooms.size(); ++i)
+            if (RoomsState_Get().keptRooms[i]) s.keptRooms.push_back(int32_t(i));
+        s.score = g_GameState.score;
+        s.lives = g_GameState.lives;
+        s.step = g_GameState.stepCounter;
+        s.health = g_GameState.health;
+        s.captionScore = g_GameState.captionScore && g_GameState.captionScore->text ? g_GameState.captionScore->text : "";
+        s.lastInstanceId = LoadState_Get().header.lastInstanceId;
+        s.lastTileId = LoadState_Get().header.lastTileId;
+        if (QMObjectBase* globals = GlobalVar_Object())
+            if (const ScriptValue* v = globals->PeekSlot(0)) s.global0 = v->real;
+        return s;
+    }
+    bool operator==(const GameSnapshot&) const = default;
+};
+
+void PrintTo(const GameSnapshot& s, std::ostream* os)
+{
+    *os << "room " << s.roomIndex << " pending " << s.pendingRoom << " score " << s.score << " ids " << s.lastInstanceId
+        << "/" << s.lastTileId << " global " << s.global0 << " instances:";
+    for (const std::string& i : s.instances) *os << " [" << i << "]";
+    *os << " tiles:";
+    for (const std::string& t : s.tiles) *os << " [" << t << "]";
+}
+
+class GameSaveTest : public ::testing::Test, public file_test::TestFolders {
+protected:
+    void SetUp() override
+    {
+        Make();
+        RoomSwitch_InstallHeadlessExit(&m_exit);
+        GameSave_Install(&GameSave_Runner());
+        GameSaveState_Reset();
+        GameState_Init();
+        GlobalVar_CreateObject(3);
+        GlobalVar_Object()->GetSlot(0)->SetReal(7);
+
+        event_test::ObjectRecord a = Object("obj_a");
+        event_test::ObjectRecord b = Object("obj_b");
+        ASSERT_TRUE(world.Load({a, b}));
+        RoomRecord first;
+        first.name = "room_first";
+        first.instances = {Placed(0, 100001, 10, 20), Placed(1, 100002, 30, 40)};
+        room_test::RoomTile tile;
+        tile.x = 5;
+        tile.y = 6;
+        tile.width = 16;
+        tile.height = 16;
+        tile.depth = 1000;
+        tile.id = 10000001;
+        first.tiles = {tile};
+        RoomRecord kept;
+        kept.name = "room_kept";
+        kept.persistent = true;
+        kept.instances = {Placed(0, 100003, 1, 2)};
+        ASSERT_TRUE(world.LoadRooms({first, kept}, {0, 1}));
+        Room_ReserveTemplateIds();
+        Run_StartGame();
+        ASSERT_EQ(RoomsState_Get().currentRoomIndex, 0);
+    }
+    void TearDown() override
+    {
+        Run_EndGame();
+        Run_FreeCarriedInstances();
+        RoomSwitch_InstallHeadlessExit(nullptr);
+        Buffers_ResetState();
+        GameSaveState_Reset();
+        GlobalVar_ResetState();
+        GameState_Free();
+        Remove();
+    }
+
+    // A record of the game as it is now, in a new grow buffer (position left at 0).
+    static int32_t SaveNow()
+    {
+        const int32_t buffer = Buffer_Create(64, BufferType::Grow, 1);
+        EXPECT_TRUE(GameSave().SaveToBuffer(buffer));
+        Buffer_Get(buffer)->Seek(0, 0);
+        return buffer;
+    }
+    static std::vector<uint8_t> Bytes(int32_t buffer)
+    {
+        const IBuffer* b = Buffer_Get(buffer);
+        return std::vector<uint8_t>(b->Data(), b->Data() + b->UsedSize());
+    }
+    static int32_t BufferOf(const std::vector<uint8_t>& bytes)
+    {
+        const int32_t buffer = Buffer_Create(int32_t(bytes.size()), BufferType::Grow, 1);
+        if (!bytes.empty()) Buffer_Get(buffer)->CopyIn(bytes.data(), int64_t(bytes.size()), 0, int64_t(bytes.size()), 0);
+        return buffer;
+    }
+
+    // Changes everything a load puts back.
+    static void ChangeTheGame()
+    {
+        CInstance* a = Instance_FindById(100001);
+        Instance_SetPosition(*a, 99.0f, 98.0f);
+        a->markedForDestruction = true;
+        Room_Current()->RemoveDestroyedInstances();
+        Room_Current()->CreateInstance(50.0f, 60.0f, 1);
+        Room_Current()->AddTile(RoomTile{});
+        g_GameState.score = 12345;
+        g_GameState.stepCounter = 77;
+        GlobalVar_Object()->GetSlot(0)->SetReal(-1);
+    }
+
+    RoomWorld world;
+    NoExit m_exit;
+};
+
+TEST_F(GameSaveTest, BufferRoundTripRestoresRoomsInstancesTilesIdsAndState)
+{
+    // A kept persistent room, a deactivated instance and changed state before saving.
+    SwitchRoom(1);
+    SwitchRoom(0);
+    Instance_FindById(100002)->deactivated = true;
+    Room_Current()->ApplyActivation();
+    g_GameState.score = 40;
+    g_GameState.lives = 3;
+    g_GameState.health = 62.5;
+    CountedString_SafeRelease(g_GameState.captionScore);
+    g_GameState.captionScore = new CountedString("Points: ");
+    RoomsState_Get().pendingRoomChange = 1;   // a change asked for this frame
+    const GameSnapshot saved = GameSnapshot::Take();
+    ASSERT_EQ(saved.instances.size(), 2u);
+    ASSERT_EQ(saved.keptRooms, (std::vector<int32_t>{0, 1}));
+    ASSERT_EQ(saved.tiles.size(), 1u);
+
+    const int32_t buffer = SaveNow();
+    ChangeTheGame();
+    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+    g_GameState.captionScore->Release();
+    g_GameState.captionScore = new CountedString("x");
+    ASSERT_NE(GameSnapshot::Take(), saved);
+
+    ASSERT_TRUE(GameSave().QueueLoadBuffer(buffer));
+    EXPECT_NE(GameSnapshot::Take(), saved) << "nothing loads before the frame's start";
+    GameSave().ApplyQueuedLoad();
+    EXPECT_EQ(GameSnapshot::Take(), saved);
+    EXPECT_EQ(g_GameState.lives, 3);
+    EXPECT_EQ(g_GameState.health, 62.5);
+    EXPECT_EQ(std::string(g_GameState.captionScore->text), "Points: ");
+
+    // Restored instances are in their objects' lists; new ids and tile ids carry on from the saved
+    // counters.
+    EXPECT_EQ(Object_Get(0)->Instances().Count(), 1);
+    EXPECT_EQ(Object_Get(1)->Instances().Count(), 0) << "the deactivated instance is in no object list";
+    EXPECT_EQ(Room_Current()->CreateInstance(0, 0, 0)->id, saved.lastInstanceId + 1);
+    const int32_t tile = Room_Current()->AddTile(RoomTile{});
+    EXPECT_EQ(Room_Current()->tiles[size_t(tile)].id, saved.lastTileId + 1);
+    // The kept persistent room comes back with its instance.
+    SwitchRoom(1);
+    ASSERT_NE(Instance_FindById(100003), nullptr);
+    EXPECT_EQ(Instance_FindById(100003)->x, 1.0f);
+    // Nothing is queued any more.
+    const GameSnapshot after = GameSnapshot::Take();
+    GameSave().ApplyQueuedLoad();
+    EXPECT_EQ(GameSnapshot::Take(), after);
+}
+
+// Offsets of the record's fixed start: mark, game id, current room.
+constexpr size_t kGameIdOffset = 4;
+
+void PutWord(std::vector<uint8_t>& bytes, size_t at, int32_t value) { std::memcpy(&bytes[at], &value, 4); }
+
+TEST_F(GameSaveTest, DamagedOrForeignRecordsAreRefusedAndTheGameIsUntouched)
+{
+    const std::vector<uint8_t> good = Bytes(SaveNow());
+    ChangeTheGame();
+    const GameSnapshot before = GameSnapshot::Take();
+
+    struct Case {
+        std::string what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty", {}});
+    std::vector<uint8_t> bytes = good;
+    PutWord(bytes, 0, 850);
+    cases.push_back({"no mark", bytes});
+    bytes = good;
+    PutWord(bytes, kGameIdOffset, g_GameState.gameId + 1);
+    cases.push_back({"another game", bytes});
+    bytes = good;
+    PutWord(bytes, 8, 5);
+    cases.push_back({"current room not saved", bytes});
+    // The virtual-button section starts with the last 851 mark of the record.
+    bytes = good;
+    size_t buttons = bytes.size() - 4;
+    while (buttons > 0 && std::memcmp(&bytes[buttons], &kGameSaveMark, 4) != 0) --buttons;
+    ASSERT_GT(buttons, 0u);
+    PutWord(bytes, buttons, kGameSaveMark + 1);
+    cases.push_back({"no virtual-button mark", bytes});
+    bytes = good;
+    PutWord(bytes, buttons + 4, 129);
+    cases.push_back({"too many virtual buttons", bytes});
+    // Every cut of the record short of its end.
+    for (size_t cut = 1; cut < good.size(); cut += 1) cases.push_back({"cut at " + std::to_string(cut), {good.begin(), good.begin() + long(cut)}});
+
+    for (const Case& c : cases) {
+        const int32_t buffer = BufferOf(c.bytes);
+        EXPECT_FALSE(GameSave_LoadFromBuffer(buffer)) << c.what;
+        ASSERT_EQ(GameSnapshot::Take(), before) << c.what;
+        Buffer_Free(buffer);
+    }
+
+    // A game with another number of globals refuses the record too, with the runtime error that
+    // ends the game.
+    GlobalVar_ResetState();
+    GlobalVar_CreateObject(5);
+    int exitCode = -1;
+    static int* exitSeen = nullptr;
+    exitSeen = &exitCode;
+    TestProcessExit_Install([](int code) { *exitSeen = code; });
+    const int32_t buffer = BufferOf(good);
+    EXPECT_FALSE(GameSave_LoadFromBuffer(buffer));
+    TestProcessExit_Install(nullptr);
+    EXPECT_NE(Error_LastText().find("Save game format has changed"), std::string::npos);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(GameSnapshot::Take().instances, before.instances);
+    Error_ResetState();
+
+    // The whole record still loads.
+    GlobalVar_ResetState();
+    GlobalVar_CreateObject(3);
+    EXPECT_TRUE(GameSave_LoadFromBuffer(BufferOf(good)));
+    EXPECT_EQ(GameSnapshot::Take().instances.size(), 2u);
+}
+
+TEST_F(GameSaveTest, SecondQueuedBufferReplacesTheFirst)
+{
+    g_GameState.score = 1;
+    const int32_t first = SaveNow();
+    g_GameState.score = 2;
+    const int32_t second = SaveNow();
+    g_GameState.score = 3;
+    EXPECT_TRUE(GameSave().QueueLoadBuffer(first));
+    EXPECT_TRUE(GameSave().QueueLoadBuffer(second));
+    GameSave().ApplyQueuedLoad();
+    EXPECT_EQ(g_GameState.score, 2);
+}
+
+TEST_F(GameSaveTest, RecordIsReadFromTheBufferPosition)
+{
+    g_GameState.score = 5;
+    const int32_t buffer = Buffer_Create(16, BufferType::Grow, 1);
+    Buffer_Get(buffer)->Seek(0, 10);
+    ASSERT_TRUE(GameSave().SaveToBuffer(buffer));
+    g_GameState.score = 6;
+    Buffer_Get(buffer)->Seek(0, 0);
+    EXPECT_FALSE(GameSave_LoadFromBuffer(buffer)) << "ten zero bytes come first";
+    Buffer_Get(buffer)->Seek(0, 10);
+    EXPECT_TRUE(GameSave_LoadFromBuffer(buffer));
+    EXPECT_EQ(g_GameState.score, 5);
+    EXPECT_FALSE(GameSave().SaveToBuffer(buffer + 1));
+}
+
+TEST_F(GameSaveTest, QueueWarnings)
+{
+    GameSave().QueueLoadFile(nullptr);
+    EXPECT_EQ(file_test::Printed("WARNING: Game load failed, null filename passed\n"), 1);
+    GameSave().QueueLoadFile("nothing.sav");
+    EXPECT_EQ(file_test::Printed("WARNING: Game load failed, nothing.sav not found\n"), 1);
+    EXPECT_FALSE(GameSave().QueueLoadBuffer(42));
+    EXPECT_EQ(file_test::Printed("WARNING: No buffer available for 42\n"), 1);
+    EXPECT_EQ(GameSaveState_Get().queuedBuffer, -1);
+
+    GameSave().SaveToFile("one.sav");
+    GameSave().QueueLoadFile("one.sav");
+    const int32_t fileBuffer = GameSaveState_Get().fileLoadBuffer;
+    ASSERT_GE(fileBuffer, 0);
+    GameSave().QueueLoadFile("one.sav");
+    EXPECT_FALSE(GameSave().QueueLoadBuffer(SaveNow()));
+    EXPECT_EQ(file_test::Printed("WARNING: Load game being ignored due to load game already queued\n"), 2);
+    EXPECT_EQ(GameSaveState_Get().queuedBuffer, fileBuffer) << "the first file load stays queued";
+}
+
+TEST_F(GameSaveTest, FileRoundTripThroughTheSaveAreaFreesItsBuffer)
+{
+    g_GameState.score = 31;
+    const GameSnapshot saved = GameSnapshot::Take();
+    GameSave().SaveToFile("slot1.sav");
+    ASSERT_TRUE(file_test::fs::exists(save / "slot1.sav"));
+    const std::string file = file_test::ReadFile(save / "slot1.sav");
+    int32_t mark = 0;
+    std::memcpy(&mark, file.data(), 4);
+    EXPECT_EQ(mark, kGameSaveMark);
+
+    ChangeTheGame();
+    GameSave().QueueLoadFile("slot1.sav");
+    const int32_t fileBuffer = GameSaveState_Get().fileLoadBuffer;
+    ASSERT_NE(Buffer_Get(fileBuffer), nullptr);
+    GameSave().ApplyQueuedLoad();
+    EXPECT_EQ(GameSnapshot::Take(), saved);
+    EXPECT_EQ(Buffer_Get(fileBuffer), nullptr);
+    EXPECT_EQ(GameSaveState_Get().fileLoadBuffer, -1);
+}
+
+TEST_F(GameSaveTest, ViewsAreStoredTruncated)
+{
+    RoomView& view = Room_Current()->views[3];
+    view.viewX = 10.7f;
+    view.viewY = -3.9f;
+    view.portWidth = 321;
+    const int32_t buffer = SaveNow();
+    view.viewX = 0;
+    view.viewY = 0;
+    view.portWidth = 0;
+    ASSERT_TRUE(GameSave_LoadFromBuffer(buffer));
+    const RoomView& loaded = Room_Current()->views[3];
+    EXPECT_EQ(loaded.viewX, 10.0f);
+    EXPECT_EQ(loaded.viewY, -3.0f);
+    EXPECT_EQ(loaded.portWidth, 321);
+}
+
+}  // namespace
