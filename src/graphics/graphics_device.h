@@ -68,8 +68,6 @@ public:
     // Pixels of the current target as 0xAARRGGBB words, rows top-down; false when none can be read.
     virtual bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) = 0;
 
-    // A texture from encoded image bytes held in memory; its id, or -1 when none could be made.
-    virtual int32_t CreateTextureFromImage(const uint8_t* image, size_t size, bool flag) = 0;
 
     // Draws `count` vertices of the batcher's layout `vertexSize` (16, 24 or 36 bytes) as primitive
     // type 1..6 of the batcher, with the states, transforms and textures the device holds.

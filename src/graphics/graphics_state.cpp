@@ -7,6 +7,7 @@
 #include "graphics/gpu_state_setters.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_objects.h"
+#include "graphics/texture_table.h"
 #include "graphics/transform_stack.h"
 
 void Graphics_ResetState()
@@ -18,5 +19,6 @@ void Graphics_ResetState()
     Display_ResetState();
     Batcher_ResetState();
     DrawState_Reset();
+    TextureTable_ResetState();
     TextureObjects_ResetState();
 }

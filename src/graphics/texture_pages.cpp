@@ -1,7 +1,9 @@
 #include "graphics/texture_pages.h"
 
+#include <iterator>
+
 #include "core/console.h"
-#include "graphics/graphics_device.h"
+#include "graphics/texture_table.h"
 
 TexturePageState g_TexturePages;
 
@@ -30,7 +32,7 @@ const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, u
             return "a texture lies outside the game data";
         const size_t available = data.size - image;
         const size_t size = imageLimit < available ? imageLimit : available;
-        ids.push_back(Graphics_Device().CreateTextureFromImage(data.data + image, size, (flags & 1) != 0));
+        ids.push_back(Texture_CreateFromImage(data.data + image, size, (flags & 1) != 0));
     }
     g_TexturePages.textureIds = std::move(ids);
     return nullptr;
@@ -60,4 +62,17 @@ void TexturePages_BindTextures(const ByteSpan& data, uint8_t* bytes)
         field[0] = static_cast<uint8_t>(id);
         field[1] = static_cast<uint8_t>(id >> 8);
     }
+}
+
+bool TexturePage_Read(const ByteSpan& data, size_t offset, TexturePageEntry& entry)
+{
+    int16_t* fields[] = {&entry.sourceX, &entry.sourceY, &entry.sourceWidth, &entry.sourceHeight,
+                         &entry.targetX, &entry.targetY, &entry.targetWidth, &entry.targetHeight,
+                         &entry.frameWidth, &entry.frameHeight, &entry.texture};
+    if (!data.Contains(offset, kTexturePageEntrySize)) return false;
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        const uint8_t* p = data.data + offset + 2 * i;
+        *fields[i] = static_cast<int16_t>(p[0] | p[1] << 8);
+    }
+    return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The texture-page table: where the game data keeps its texture-page entries, and the textures
-// made on the graphics device for its texture entries. A texture-page entry is 22 bytes; its
-// texture index, the signed 16-bit value at byte 20, is rewritten in place to the id of the
-// texture made for that index. The chunk loaders hand the lists over; this table reads the
+// made for its texture entries (indices of the texture table). A texture-page entry is 22 bytes; its
+// texture index, the signed 16-bit value at byte 20, is rewritten in place to the texture-table index
+// of the texture made for that index. The chunk loaders hand the lists over; this table reads the
 // entries through the checked little-endian readers and never keeps a pointer into the data.
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +29,7 @@ void TexturePages_ResetState();
 // data). Null when every entry lies inside the data; otherwise what is wrong, and nothing is kept.
 const char* TexturePages_Keep(const ByteSpan& data, size_t listOffset, uint32_t count);
 
-// Makes one texture on the graphics device per texture entry {flags, image offset} of the list of
+// Makes one texture-table texture per texture entry {flags, image offset} of the list of
 // `count` entry offsets at `listOffset`; an image runs at most `imageLimit` bytes and never past the
 // data. Null when every entry lies inside the data (the ids are kept); otherwise what is wrong, and
 // no id is kept.
@@ -39,3 +39,17 @@ const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, u
 // `data`), to the id of its texture. An index outside the textures, or an entry that an earlier
 // rewrite moved outside the data, prints "what!!!!\n" and keeps its value. Nothing without bytes.
 void TexturePages_BindTextures(const ByteSpan& data, uint8_t* bytes);
+
+// One image on a texture page. Images are trimmed of empty borders when packed: the whole frame is
+// frame width x frame height, the kept pixels occupy the target rectangle inside it and lie on the
+// page in the source rectangle (scaled into the target when the sizes differ).
+struct TexturePageEntry {
+    int16_t sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
+    int16_t targetX = 0, targetY = 0, targetWidth = 0, targetHeight = 0;
+    int16_t frameWidth = 0, frameHeight = 0;
+    int16_t texture = -1;   // the texture-table index of its page
+};
+
+// Reads the entry at `offset` (11 little-endian signed 16-bit fields in the order above); false
+// when it does not lie inside the data.
+bool TexturePage_Read(const ByteSpan& data, size_t offset, TexturePageEntry& entry);

@@ -11,6 +11,7 @@
 #include "graphics/graphics_device.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/texture_pages.h"
+#include "graphics/texture_table.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/container.h"
 #include "runner/load/game_link_record.h"
@@ -395,8 +396,9 @@ TEST_F(ContainerTest, TexturesAreMadeAndBoundToTheirTexturePagesInPlace)
 {
     NullGraphicsDevice device;
     device.Init(DevicePresentation{.width = 640, .height = 480});
-    device.CreateTextureFromImage(reinterpret_cast<const uint8_t*>("x"), 1, false);   // ids start at 1
     Graphics_SetDevice(&device);
+    const uint32_t white = 0xFFFFFFFF;
+    Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&white), 4);   // indices start at 1
 
     ContainerBuilder b;
     // Three texture-page entries of 22 bytes whose texture index fields are 1, 0 and 2.
@@ -410,7 +412,10 @@ TEST_F(ContainerTest, TexturesAreMadeAndBoundToTheirTexturePagesInPlace)
     EXPECT_TRUE(Process(bytes));
 
     EXPECT_EQ(g_TexturePages.textureIds, (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(device.TextureCount(), 3);
+    // Images that do not decode still take their entries, with no texture.
+    EXPECT_EQ(TextureTable_State().entries.size(), 3u);
+    EXPECT_TRUE(Texture_Exists(2));
+    EXPECT_EQ(Texture_GetDeviceTexture(2), kNoTexture);
     const size_t pages = Payload(bytes, "TPAG");
     auto index = [&](size_t entry) {
         const uint8_t* field = LoadState_Get().gameData.bytes + pages + 16 + 22 * entry + 20;
@@ -420,6 +425,8 @@ TEST_F(ContainerTest, TexturesAreMadeAndBoundToTheirTexturePagesInPlace)
     EXPECT_EQ(index(1), 1);   // texture 0 has id 1
     EXPECT_EQ(index(2), 2) << "an index outside the textures keeps its value";
     EXPECT_TRUE(console.Contains("what!!!!\n"));
+    TextureTable_ResetState();
+    TextureObjects_ResetState();
     Graphics_SetDevice(nullptr);
 }
 

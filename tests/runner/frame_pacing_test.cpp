@@ -110,7 +110,6 @@ public:
         return true;
     }
     void EndFrame(bool) override {}
-    int32_t CreateTextureFromImage(const uint8_t*, size_t, bool) override { return -1; }
     int framesBegun = 0;
 };
 

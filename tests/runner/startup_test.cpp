@@ -230,7 +230,6 @@ public:
     bool IsInitialised() const override { return false; }
     bool BeginFrame() override { return false; }
     void EndFrame(bool) override {}
-    int32_t CreateTextureFromImage(const uint8_t*, size_t, bool) override { return -1; }
 };
 
 class StartUpInProcessTest : public ::testing::Test {

@@ -141,7 +141,6 @@ void GlGraphicsDevice::Quit()
     Platform_GlRelease();
     m_initialised = false;
     m_inScene = false;
-    m_textureCount = 0;
 }
 
 bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
@@ -385,12 +384,6 @@ bool GlGraphicsDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t h
     GS_GL(glPixelStorei(GL_PACK_ALIGNMENT, 4));
     GS_GL(glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out));
     return true;
-}
-
-int32_t GlGraphicsDevice::CreateTextureFromImage(const uint8_t* image, size_t size, bool)
-{
-    if (!m_initialised || !image || size == 0) return -1;
-    return m_textureCount++;
 }
 
 bool GlGraphicsDevice::MakeStream()

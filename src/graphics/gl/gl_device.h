@@ -48,8 +48,6 @@ public:
     bool ResetDevice(const DevicePresentation& presentation) override;
     bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) override;
 
-    // Textures hold no pixels on this device yet: each image is given the next number.
-    int32_t CreateTextureFromImage(const uint8_t* image, size_t size, bool flag) override;
 
     uint32_t CreateTexture(int32_t width, int32_t height, int32_t levels, TextureFormat format,
                            bool renderTarget) override;
@@ -129,7 +127,6 @@ private:
     Matrix m_matrices[3] = {Matrix_Identity(), Matrix_Identity(), Matrix_Identity()};
     int32_t m_viewport[4] = {0, 0, 0, 0};
     uint32_t m_windowColour = 0xFFFFFF;
-    int32_t m_textureCount = 0;
     int32_t m_framesPresented = 0;
     std::unordered_map<uint32_t, GlTexture> m_textures;
     uint32_t m_boundTextures[kSamplerStageCount] = {};

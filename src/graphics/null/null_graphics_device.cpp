@@ -13,7 +13,7 @@ bool NullGraphicsDevice::Init(const DevicePresentation&)
     NewEpoch();
     m_initialised = true;
     m_frameOpen = false;
-    m_textureCount = 0;
+    m_deviceTextures = 0;
     return true;
 }
 
@@ -21,7 +21,6 @@ void NullGraphicsDevice::Quit()
 {
     m_initialised = false;
     m_frameOpen = false;
-    m_textureCount = 0;
     m_deviceTextures = 0;
 }
 
@@ -39,11 +38,6 @@ void NullGraphicsDevice::EndFrame(bool present)
     if (present) ++m_framesPresented;
 }
 
-int32_t NullGraphicsDevice::CreateTextureFromImage(const uint8_t* image, size_t size, bool)
-{
-    if (!m_initialised || !image || size == 0) return -1;
-    return m_textureCount++;
-}
 
 uint32_t NullGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t levels, TextureFormat format, bool)
 {

@@ -31,8 +31,6 @@ public:
     bool ResetDevice(const DevicePresentation&) override { return m_initialised; }
     bool ReadPixels(int32_t, int32_t, int32_t, int32_t, uint32_t*) override { return false; }
 
-    // Numbers the texture; the image is not decoded, as nothing is ever drawn from it.
-    int32_t CreateTextureFromImage(const uint8_t* image, size_t size, bool flag) override;
     // Nothing is drawn.
     void DrawVertices(int32_t, int32_t, const void*, int32_t) override {}
 
@@ -53,7 +51,8 @@ public:
     uint32_t WindowColour() const { return m_windowColour; }
     bool FrameOpen() const { return m_frameOpen; }
     int32_t FramesPresented() const { return m_framesPresented; }
-    int32_t TextureCount() const { return m_textureCount; }
+    // Device textures made since the device was made.
+    int32_t TextureCount() const { return int32_t(m_deviceTextures); }
 
 private:
     bool m_hasWindow = false;
@@ -63,6 +62,5 @@ private:
     bool m_initialised = false;
     bool m_frameOpen = false;
     int32_t m_framesPresented = 0;
-    int32_t m_textureCount = 0;
     uint32_t m_deviceTextures = 0;
 };

@@ -1,0 +1,400 @@
+// Texture and texture-page quads through the batcher, read back pixel by pixel: a 2x2 checker drawn
+// plain, stretched, scaled, in part, with corner colours and tiled; trimmed borders and zero sizes;
+// the geometry of the Part and General drawers' cuts and angle thresholds; corner ids; and the
+// texture table's entries.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/device_layer.h"
+#include "graphics/draw_state.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/null/null_graphics_device.h"
+#include "graphics/pixel_test_kit.h"
+#include "graphics/primitive_batcher.h"
+#include "graphics/texture_drawing.h"
+#include "graphics/texture_table.h"
+
+namespace {
+
+using pixel_test::PixelIs;
+using pixel_test::ReadFrame;
+
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
+constexpr uint32_t kMagenta = 0xFFFF00FF, kClear = 0x00000000;
+
+// An 8 x 8 page of magenta with a 2 x 2 checker at (2, 2): red, green / blue, white.
+std::vector<uint32_t> CheckerPage()
+{
+    std::vector<uint32_t> page(64, kMagenta);
+    page[2 * 8 + 2] = kRed;
+    page[2 * 8 + 3] = kGreen;
+    page[3 * 8 + 2] = kBlue;
+    page[3 * 8 + 3] = kWhite;
+    return page;
+}
+
+class TextureDrawingTest : public pixel_test::GlDeviceTest {
+protected:
+    void SetUp() override
+    {
+        pixel_test::GlDeviceTest::SetUp();
+        GR_D3D_SetTextureInterpolation(false);
+        GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
+        const std::vector<uint32_t> pixels = CheckerPage();
+        page = Texture_CreateFromPixels(8, 8, reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size() * 4);
+        checker = TexturePageEntry{2, 2, 2, 2, 0, 0, 2, 2, 2, 2, int16_t(page)};
+    }
+
+    pixel_test::Frame Drawn()
+    {
+        GraphicsFlush();
+        return ReadFrame();
+    }
+
+    // The checker's four pixels with their top-left at (x, y), each `size` pixels square.
+    static void ExpectChecker(const pixel_test::Frame& frame, int32_t x, int32_t y, int32_t size = 1)
+    {
+        const uint32_t colours[4] = {kRed, kGreen, kBlue, kWhite};
+        for (int32_t i = 0; i < 4; ++i)
+            for (int32_t dy = 0; dy < size; ++dy)
+                for (int32_t dx = 0; dx < size; ++dx)
+                    EXPECT_TRUE(PixelIs(frame, x + (i % 2) * size + dx, y + (i / 2) * size + dy, colours[i]));
+    }
+
+    const BatchVertex24* Vertices() const { return reinterpret_cast<const BatchVertex24*>(Batcher_State().array); }
+
+    int32_t page = -1;
+    TexturePageEntry checker;
+};
+
+TEST_F(TextureDrawingTest, ACheckerDrawnAt4And4ReadsBackExactly)
+{
+    EXPECT_TRUE(TexturePage_Draw(&checker, 4, 4));
+    const pixel_test::Frame frame = Drawn();
+    ExpectChecker(frame, 4, 4);
+    for (auto [x, y] : {std::pair{3, 4}, {6, 4}, {4, 3}, {4, 6}, {6, 6}, {3, 3}})
+        EXPECT_TRUE(PixelIs(frame, x, y, kClear)) << x << ", " << y;
+}
+
+TEST_F(TextureDrawingTest, EveryDrawerPutsTheCheckerWhereItSays)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(TexturePageEntry&, int32_t page)> draw;
+        int32_t x, y, size;
+    } cases[] = {
+        {"a trimmed frame", [](TexturePageEntry& e, int32_t) {
+             e.targetX = 3;
+             e.targetY = 1;
+             e.frameWidth = e.frameHeight = 6;
+             return TexturePage_Draw(&e, 10, 10);
+         }, 13, 11, 1},
+        {"stretched over four points", [](TexturePageEntry& e, int32_t) {
+             return TexturePage_DrawPos(&e, 20, 4, 24, 4, 24, 8, 20, 8, 0xFFFFFF, 1.0f);
+         }, 20, 4, 2},
+        {"page scaled about its origin", [](TexturePageEntry& e, int32_t) {
+             return TexturePage_DrawExt(&e, 1, 1, 30, 30, 2, 2, 0, 0xFFFFFF, 1.0f);
+         }, 28, 28, 2},
+        {"texture part", [](TexturePageEntry&, int32_t page) {
+             return Texture_DrawPart(page, 2, 2, 2, 2, 40, 4, 1, 1, 0, 0xFFFFFF, 1.0f);
+         }, 40, 4, 1},
+        {"page part of the whole frame", [](TexturePageEntry& e, int32_t) {
+             return TexturePage_DrawPart(&e, 0, 0, 2, 2, 50, 4, 3, 3, 0, 0xFFFFFF, 1.0f);
+         }, 50, 4, 3},
+        {"texture general in white", [](TexturePageEntry&, int32_t page) {
+             return Texture_DrawGeneral(page, 2, 2, 2, 2, 40, 20, 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f);
+         }, 40, 20, 1},
+        {"page general in white", [](TexturePageEntry& e, int32_t) {
+             return TexturePage_DrawGeneral(&e, 0, 0, 2, 2, 50, 20, 2, 2, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f);
+         }, 50, 20, 2},
+        {"page turned a half turn", [](TexturePageEntry& e, int32_t) {
+             // Turned by pi about (x, y): the checker lies up and left of it, rows and columns swapped.
+             e.sourceX = 2;
+             return TexturePage_DrawExt(&e, 0, 0, 12, 40, 1, 1, float(M_PI), 0xFFFFFF, 1.0f);
+         }, -1, -1, 0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GR_D3D_Clear(0, 1.0f, 0, 1);
+        TexturePageEntry entry = checker;
+        EXPECT_TRUE(c.draw(entry, page));
+        const pixel_test::Frame frame = Drawn();
+        if (c.size > 0) {
+            ExpectChecker(frame, c.x, c.y, c.size);
+        } else {
+            EXPECT_TRUE(PixelIs(frame, 11, 39, kRed));
+            EXPECT_TRUE(PixelIs(frame, 10, 39, kGreen));
+            EXPECT_TRUE(PixelIs(frame, 11, 38, kBlue));
+            EXPECT_TRUE(PixelIs(frame, 10, 38, kWhite));
+        }
+    }
+}
+
+TEST_F(TextureDrawingTest, CornerColoursAndAlphaTintTheTexture)
+{
+    GR_D3D_Clear(0, 1.0f, 0, 1);
+    // Script colours: blue 0xFF0000, red 0x0000FF; the white texel shows the colour itself.
+    EXPECT_TRUE(Texture_DrawGeneral(page, 3, 3, 1, 1, 4, 4, 4, 4, 0, 0x0000FF, 0x0000FF, 0xFF0000, 0xFF0000, 1.0f));
+    const pixel_test::Frame frame = Drawn();
+    EXPECT_TRUE(PixelIs(frame, 4, 4, kRed, 64)) << "near the red top";
+    EXPECT_TRUE(PixelIs(frame, 7, 7, kBlue, 64)) << "near the blue bottom";
+    EXPECT_TRUE(PixelIs(frame, 5, 4, kRed, 64));
+}
+
+TEST_F(TextureDrawingTest, ZeroSizedEntriesAreDrawnAtOneOrEightPixelsAndKeepTheSize)
+{
+    TexturePageEntry thin = checker;
+    thin.targetWidth = 0;
+    EXPECT_TRUE(TexturePage_Draw(&thin, 4, 4));
+    EXPECT_EQ(thin.targetWidth, 1);
+    EXPECT_EQ(thin.targetHeight, 2);
+    pixel_test::Frame frame = Drawn();
+    EXPECT_TRUE(PixelIs(frame, 4, 4, kGreen)) << "the whole source squeezed into one column: the texel at its middle";
+    EXPECT_TRUE(PixelIs(frame, 5, 4, kClear));
+
+    const int32_t empty = Texture_AddGRTexture(Texture_GetDeviceTexture(page), 0, 0);
+    EXPECT_TRUE(Texture_DrawExt(empty, 0, 0, 20, 20, 1, 1, 0, 0xFFFFFF, 1.0f));
+    const TextureTableEntry* entry = Texture_Entry(empty);
+    EXPECT_EQ(entry->width, 8);
+    EXPECT_EQ(entry->height, 8);
+    EXPECT_EQ(entry->inverseWidth, 0.125f);
+    frame = Drawn();
+    EXPECT_TRUE(PixelIs(frame, 20, 20, kMagenta));
+    EXPECT_TRUE(PixelIs(frame, 22, 22, kRed));
+    EXPECT_TRUE(PixelIs(frame, 27, 27, kMagenta));
+    EXPECT_TRUE(PixelIs(frame, 28, 28, kClear));
+}
+
+TEST_F(TextureDrawingTest, APartInTheTrimmedBorderDrawsNothingAndAPartAcrossItIsCut)
+{
+    TexturePageEntry trimmed{16, 8, 10, 4, 5, 2, 10, 4, 20, 10, int16_t(page)};
+    EXPECT_TRUE(TexturePage_DrawPart(&trimmed, 0, 0, 5, 10, 30, 30, 1, 1, 0, 0xFFFFFF, 1.0f)) << "all in the border";
+    EXPECT_EQ(Batcher_State().arrayCount, 0);
+
+    EXPECT_TRUE(TexturePage_DrawPart(&trimmed, 0, 0, 8, 3, 30, 30, 1, 1, 0, 0xFFFFFF, 1.0f));
+    ASSERT_EQ(Batcher_State().arrayCount, 6);
+    const BatchVertex24* v = Vertices();
+    // Top-left moved past the border by 5 and 2; 3 pixels wide and 1 high are left.
+    EXPECT_EQ(v[0].x, 35.0f);
+    EXPECT_EQ(v[0].y, 32.0f);
+    EXPECT_EQ(v[1].x, 38.0f);
+    EXPECT_EQ(v[2].y, 33.0f);
+    // Texture coordinates from the source rectangle's corner.
+    EXPECT_EQ(v[0].u, 16.0f / 8.0f);
+    EXPECT_EQ(v[0].v, 8.0f / 8.0f);
+    EXPECT_EQ(v[1].u, 19.0f / 8.0f);
+    EXPECT_EQ(v[2].v, 9.0f / 8.0f);
+    // Order: top-left, top-right, bottom-left, top-right, bottom-right, bottom-left.
+    EXPECT_EQ(v[2].x, 35.0f);
+    EXPECT_EQ(v[4].x, 38.0f);
+    EXPECT_EQ(v[4].y, 33.0f);
+}
+
+TEST_F(TextureDrawingTest, SmallAnglesAreDrawnUnrotatedBelowEachDrawersThreshold)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        bool rotated;
+    } cases[] = {
+        {"ext at 0.0009", [this] { TexturePage_DrawExt(&checker, 0, 0, 10, 10, 1, 1, 0.0009f, 0xFFFFFF, 1.0f); }, false},
+        {"ext at 0.009", [this] { TexturePage_DrawExt(&checker, 0, 0, 10, 10, 1, 1, 0.009f, 0xFFFFFF, 1.0f); }, true},
+        {"part at 0.0009", [this] { Texture_DrawPart(page, 0, 0, 2, 2, 10, 10, 1, 1, 0.0009f, 0xFFFFFF, 1.0f); }, false},
+        {"part at 0.009", [this] { Texture_DrawPart(page, 0, 0, 2, 2, 10, 10, 1, 1, 0.009f, 0xFFFFFF, 1.0f); }, true},
+        {"general at 0.009",
+         [this] { Texture_DrawGeneral(page, 0, 0, 2, 2, 10, 10, 1, 1, 0.009f, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f); },
+         false},
+        {"page general at 0.009",
+         [this] {
+             TexturePage_DrawGeneral(&checker, 0, 0, 2, 2, 10, 10, 1, 1, 0.009f, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f);
+         },
+         false},
+        {"general at 0.011",
+         [this] { Texture_DrawGeneral(page, 0, 0, 2, 2, 10, 10, 1, 1, 0.011f, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Batch_Unalloc(Batcher_State().arrayCount);
+        c.draw();
+        ASSERT_EQ(Batcher_State().arrayCount, 6);
+        // The top-right corner: (12, 10) unrotated; turned counter-clockwise it rises.
+        const BatchVertex24& topRight = Vertices()[1];
+        if (c.rotated) EXPECT_LT(topRight.y, 10.0f);
+        else EXPECT_EQ(topRight.y, 10.0f);
+        EXPECT_NEAR(topRight.x, 12.0f, 0.01f);
+    }
+}
+
+TEST_F(TextureDrawingTest, TiledTexturesCoverTheAreaFromTheRoundedStartOneDrawEach)
+{
+    const int32_t tile = Texture_CreateFromPixels(
+        2, 2, reinterpret_cast<const uint8_t*>(std::vector<uint32_t>{kRed, kGreen, kBlue, kWhite}.data()), 16);
+    const uint64_t draws = Batcher_State().drawCalls;
+    EXPECT_TRUE(Texture_DrawTiled(tile, 0, 0, 1.4f, 0.6f, 1, 1, true, true, 0, 0, 6, 4, 0xFFFFFF, 1.0f));
+    const pixel_test::Frame frame = Drawn();
+    // Columns from -1 (1 rounded, less one period) and rows from -1 (1 rounded): -1, 1, 3, 5 across
+    // and -1, 1, 3 down.
+    EXPECT_EQ(Batcher_State().drawCalls - draws, 12u);
+    EXPECT_TRUE(PixelIs(frame, 0, 0, kWhite));
+    ExpectChecker(frame, 1, 1);
+    ExpectChecker(frame, 5, 3);
+    EXPECT_TRUE(PixelIs(frame, 7, 5, kClear)) << "past the area";
+
+    EXPECT_FALSE(Texture_DrawTiled(tile, 0, 0, 0, 0, 0.4f, 1, true, true, 0, 0, 6, 4, 0xFFFFFF, 1.0f))
+        << "a period of 0";
+    EXPECT_FALSE(Texture_DrawTiled(-1, 0, 0, 0, 0, 1, 1, true, true, 0, 0, 6, 4, 0xFFFFFF, 1.0f));
+}
+
+TEST_F(TextureDrawingTest, TiledPagesCoverTheViewRegionThroughTheirPosition)
+{
+    EXPECT_TRUE(TexturePage_DrawTiled(&checker, 5, 5, 1, 1, 1, 1, true, false, 0xFFFFFF, 1.0f));
+    pixel_test::Frame frame = Drawn();
+    for (int32_t x = 1; x < kWidth - 2; x += 2) ExpectChecker(frame, x, 1);
+    EXPECT_TRUE(PixelIs(frame, 0, 1, kGreen)) << "the column before the position";
+    EXPECT_TRUE(PixelIs(frame, 4, 3, kClear)) << "one row only";
+
+    GR_D3D_Clear(0, 1.0f, 0, 1);
+    EXPECT_TRUE(TexturePage_DrawTiled(&checker, 1, 1, 10, 10, 1, 1, false, false, 0xFFFFFF, 1.0f));
+    ExpectChecker(Drawn(), 9, 9);   // drawn once, the origin applied
+
+    EXPECT_FALSE(TexturePage_DrawTiled(&checker, 0, 0, 0, 0, 0.00009f, 1, true, true, 0xFFFFFF, 1.0f));
+    EXPECT_FALSE(TexturePage_DrawTiled(nullptr, 0, 0, 0, 0, 1, 1, true, true, 0xFFFFFF, 1.0f));
+}
+
+TEST_F(TextureDrawingTest, TiledPagesPastTheBatcherLimitGoInSeveralRequests)
+{
+    GR_D3D_SetView(0, 0, 300, 300, 0);
+    TexturePageEntry pixel{2, 2, 1, 1, 0, 0, 1, 1, 1, 1, int16_t(page)};
+    const uint64_t draws = Batcher_State().drawCalls;
+    const int64_t triangles = Batcher_State().trianglesThisFrame;
+    EXPECT_TRUE(TexturePage_DrawTiled(&pixel, 0, 0, 0, 0, 1, 1, true, true, 0xFFFFFF, 1.0f));
+    GraphicsFlush();
+    // 302 x 302 tiles of two triangles, in requests of at most 10,922 tiles (65,532 vertices): one
+    // request alone would have been one draw.
+    EXPECT_EQ(Batcher_State().trianglesThisFrame - triangles, 302 * 302 * 2);
+    EXPECT_GT(Batcher_State().drawCalls - draws, 1u);
+}
+
+TEST_F(TextureDrawingTest, CornerIdsMarkEachCornerAndTheTiledDrawerStartsBottomLeft)
+{
+    TextureDraw_SetCornerIds(true);
+    TexturePage_DrawExt(&checker, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1.0f);
+    TexturePage_DrawTiled(&checker, 0, 0, 0, 0, 1, 1, true, false, 0xFFFFFF, 1.0f);
+    const BatchVertex24* v = Vertices();
+    auto id = [](const BatchVertex24& vertex) { return ((vertex.colour >> 16) & 1) * 2 + (vertex.colour & 1); };
+    // Ext: top-left, top-right, bottom-right, bottom-right, bottom-left, top-left.
+    const uint32_t extIds[6] = {0, 1, 2, 2, 3, 0};
+    // Tiled: bottom-left, top-left, top-right, top-right, bottom-right, bottom-left.
+    const uint32_t tiledIds[6] = {0, 1, 2, 2, 3, 0};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(id(v[i]), extIds[i]) << i;
+        EXPECT_EQ(id(v[6 + i]), tiledIds[i]) << i;
+    }
+    EXPECT_EQ(v[0].y, 0.0f) << "the Ext drawer's id 0 is at the top";
+    EXPECT_EQ(v[6].y, v[6 + 4].y) << "the tiled drawer's id 0 is at the bottom";
+    EXPECT_GT(v[6].y, v[7].y);
+    EXPECT_EQ(v[0].colour & 0xFFFEFFFE, 0xFFFEFFFE) << "the other bits stay";
+    TextureDraw_SetCornerIds(false);
+    Batch_Unalloc(Batcher_State().arrayCount);
+    Texture_DrawExt(page, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1.0f);
+    EXPECT_EQ(Vertices()[2].colour, kWhite) << "off: colours as given";
+    Batch_Unalloc(Batcher_State().arrayCount);
+}
+
+TEST_F(TextureDrawingTest, DrawersAnswerFalseForNoEntryOrABadIndex)
+{
+    TexturePageEntry badPage = checker;
+    badPage.texture = 99;
+    EXPECT_FALSE(Texture_Draw(-1, 0, 0));
+    EXPECT_FALSE(Texture_Draw(99, 0, 0));
+    EXPECT_FALSE(TexturePage_Draw(nullptr, 0, 0));
+    EXPECT_FALSE(TexturePage_Draw(&badPage, 0, 0));
+    EXPECT_FALSE(TexturePage_DrawPart(&badPage, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1));
+    EXPECT_FALSE(Texture_DrawExt(page + 1, 0, 0, 0, 0, 1, 1, 0, 0, 1));
+    EXPECT_EQ(Batcher_State().arrayCount, 0);
+    EXPECT_TRUE(Texture_Draw(page, 0, 0));
+}
+
+TEST(ColourPackARGBFloat, SwapsRedAndBlueAndTruncatesTheClampedAlpha)
+{
+    struct Case {
+        uint32_t colour;
+        float alpha;
+        uint32_t expected;
+    } cases[] = {
+        {0x0000FF, 0.5f, 0x7FFF0000}, {0x0000FF, 1.5f, 0xFFFF0000}, {0x0000FF, -1.0f, 0x00FF0000},
+        {0x123456, 1.0f, 0xFF563412}, {0xFF0000, 0.999f, 0xFE0000FF},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Colour_PackARGBFloat(c.colour, c.alpha), c.expected) << std::hex << c.colour;
+}
+
+class TextureTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device.Init(DevicePresentation{});
+        Graphics_SetDevice(&device);
+    }
+    void TearDown() override
+    {
+        TextureTable_ResetState();
+        TextureObjects_ResetState();
+        Graphics_SetDevice(nullptr);
+    }
+    NullGraphicsDevice device;
+};
+
+TEST_F(TextureTableTest, AFreedEntryIsTakenBeforeANewOne)
+{
+    const uint32_t pixel = kWhite;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&pixel), 4), i);
+    Texture_Free(3);
+    EXPECT_FALSE(Texture_Exists(3));
+    EXPECT_EQ(Texture_GetDeviceTexture(3), kNoTexture);
+    EXPECT_EQ(Texture_AllocEntry(), 3);
+    EXPECT_EQ(Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&pixel), 4), 3);
+    EXPECT_EQ(Texture_AllocEntry(), 10);
+    Texture_Free(-1);
+    Texture_Free(57);
+    EXPECT_EQ(TextureTable_State().entries.size(), 11u);
+}
+
+TEST_F(TextureTableTest, EntriesKeepTheImageSizeAndTheTexturesInverseSize)
+{
+    const std::vector<uint32_t> pixels(100 * 60, kWhite);
+    const int32_t index =
+        Texture_CreateFromPixels(100, 60, reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size() * 4);
+    const TextureTableEntry* entry = Texture_Entry(index);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->width, 100);
+    EXPECT_EQ(entry->height, 60);
+    EXPECT_EQ(entry->inverseWidth, 1.0f / 128);
+    EXPECT_EQ(entry->inverseHeight, 1.0f / 64);
+    EXPECT_FLOAT_EQ(Texture_GetWidth(index), 100.0f / 128);
+    EXPECT_FLOAT_EQ(Texture_GetHeight(index), 60.0f / 64);
+    EXPECT_EQ(Texture_GetWidth(-5), 1.0f);
+
+    // Bytes that are neither the pixels nor an image: an entry with no texture, inverse sizes 1.
+    const uint8_t junk[7] = {1, 2, 3, 4, 5, 6, 7};
+    const int32_t failed = Texture_CreateFromPixels(2, 2, junk, sizeof(junk));
+    ASSERT_TRUE(Texture_Exists(failed));
+    EXPECT_EQ(Texture_GetDeviceTexture(failed), kNoTexture);
+    EXPECT_EQ(Texture_Entry(failed)->inverseWidth, 1.0f);
+    const uint8_t alpha[4] = {0, 85, 170, 255};
+    const int32_t mask = Texture_CreateFromAlpha8(2, 2, alpha);
+    ASSERT_GE(mask, 0);
+    const GRTexture* object = GRTexture_Get(Texture_GetDeviceTexture(mask));
+    ASSERT_NE(object, nullptr);
+    const uint32_t* texels = reinterpret_cast<const uint32_t*>(object->pixels.data());
+    EXPECT_EQ(texels[0], 0x00FFFFFFu);
+    EXPECT_EQ(texels[1], 0x55FFFFFFu);
+    EXPECT_EQ(texels[object->width], 0xAAFFFFFFu);
+}
+
+}  // namespace
