@@ -50,6 +50,8 @@ size_t LevelOffset(const GRTexture& o, int32_t level)
 
 size_t AllLevelsBytes(const GRTexture& o) { return LevelOffset(o, o.levels); }
 
+uint8_t* CopyBytes(GRTexture& o) { return reinterpret_cast<uint8_t*>(o.pixels.data()); }
+
 bool DeviceTextureLive(const GRTexture& o)
 {
     return o.deviceTexture != 0 && o.deviceEpoch == Graphics_Device().Epoch();
@@ -75,17 +77,15 @@ bool WriteLevel(GRTexture& o, int32_t level, int32_t x, int32_t y, int32_t width
     const size_t pitch = TextureFormat_RowBytes(o.format, LevelSide(o.width, level));
     const size_t offset = LevelOffset(o, level) + size_t(TextureFormat_Rows(o.format, y + 1) - 1) * pitch +
                           TextureFormat_RowBytes(o.format, x + 1) - TextureFormat_RowBytes(o.format, 1);
-    return Graphics_Device().WriteTexture(o.deviceTexture, level, x, y, width, height, o.pixels.data() + offset, pitch);
+    return Graphics_Device().WriteTexture(o.deviceTexture, level, x, y, width, height, CopyBytes(o) + offset, pitch);
 }
 
 // Block-compressed pixels the device cannot keep are decoded into 32-bit ones.
 void DecodeIfDeviceCannotHold(TextureFormat& format, int32_t width, int32_t height, int32_t& levels,
-                              std::vector<uint8_t>& data)
+                              std::vector<uint32_t>& data)
 {
     if (!TextureFormat_IsCompressed(format) || Graphics_Device().TakesCompressedTextures()) return;
-    const std::vector<uint32_t> pixels = Dxt_Decode(format, data.data(), width, height);
-    data.assign(reinterpret_cast<const uint8_t*>(pixels.data()),
-                reinterpret_cast<const uint8_t*>(pixels.data()) + pixels.size() * 4);
+    data = Dxt_Decode(format, reinterpret_cast<const uint8_t*>(data.data()), width, height);
     format = TextureFormat::Argb8888;
     levels = 1;
 }
@@ -93,7 +93,7 @@ void DecodeIfDeviceCannotHold(TextureFormat& format, int32_t width, int32_t heig
 struct DecodedPixels {
     int32_t width = -1, height = -1, levels = 0;
     TextureFormat format = TextureFormat::None;
-    std::vector<uint8_t> data;
+    std::vector<uint32_t> data;
 };
 
 bool IsPng(const uint8_t* data, size_t size)
@@ -112,7 +112,8 @@ DecodedPixels DecodeImage(const uint8_t* data, size_t size)
     if (Dds_IsDds(data, size)) {
         DdsImage dds = Dds_Read(data, size);
         if (!dds.Ok()) return out;
-        out = {dds.width, dds.height, dds.levels, dds.format, std::move(dds.data)};
+        out = {dds.width, dds.height, dds.levels, dds.format, std::vector<uint32_t>((dds.data.size() + 3) / 4)};
+        std::memcpy(out.data.data(), dds.data.data(), dds.data.size());
         DecodeIfDeviceCannotHold(out.format, out.width, out.height, out.levels, out.data);
         return out;
     }
@@ -125,8 +126,7 @@ DecodedPixels DecodeImage(const uint8_t* data, size_t size)
     out.height = image.height;
     out.levels = 1;
     out.format = TextureFormat::Argb8888;
-    out.data.assign(reinterpret_cast<const uint8_t*>(image.pixels.data()),
-                    reinterpret_cast<const uint8_t*>(image.pixels.data()) + image.pixels.size() * 4);
+    out.data = std::move(image.pixels);
     return out;
 }
 
@@ -207,7 +207,7 @@ const GRTexture* GRTexture_Get(GRTextureHandle texture) { return Find(texture); 
 uint8_t* GRTexture_Pixels(GRTextureHandle texture)
 {
     GRTexture* o = Find(texture);
-    return o && !o->pixels.empty() ? o->pixels.data() : nullptr;
+    return o && !o->pixels.empty() ? CopyBytes(*o) : nullptr;
 }
 
 int32_t GR_D3D_MaxTextureSize()
@@ -246,7 +246,7 @@ GRTextureHandle GRTexture_Create(int32_t width, int32_t height, uint32_t flags, 
     o.renderTarget = renderTarget;
     o.flags = PoolFlag(renderTarget);
     // A render target's pixels live on the device only.
-    if (!renderTarget) o.pixels.assign(AllLevelsBytes(o), 0);
+    if (!renderTarget) o.pixels.assign((AllLevelsBytes(o) + 3) / 4, 0);
     if (!OnDemand() && !MakeDeviceTexture(o)) {
         DebugConsole.Output("CreateTexture failed - %08x\n", kInvalidCall);
         GRTexture_Free(texture);
@@ -347,7 +347,7 @@ bool GRTexture_FillPixels(GRTextureHandle texture, int32_t level, int32_t width,
     }
     const size_t pitch = TextureFormat_RowBytes(o->format, levelWidth);
     const size_t rowBytes = TextureFormat_RowBytes(o->format, keptWidth);
-    uint8_t* level0 = o->pixels.data() + LevelOffset(*o, level);
+    uint8_t* level0 = CopyBytes(*o) + LevelOffset(*o, level);
     for (int32_t row = 0; row < TextureFormat_Rows(o->format, keptHeight); ++row)
         std::memcpy(level0 + size_t(row) * pitch, pixels + size_t(row) * sourcePitch, rowBytes);
     // A texture without its device texture is made from the memory copy, which holds the pixels now.

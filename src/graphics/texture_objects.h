@@ -34,7 +34,8 @@ struct GRTexture {
     bool renderTarget = false;
     uint32_t deviceTexture = 0;    // 0 none
     uint64_t deviceEpoch = 0;      // the device it was made on
-    std::vector<uint8_t> pixels;   // the memory copy; empty for none
+    // The memory copy as 32-bit words (a format of 16-bit pixels pads the last word); empty for none.
+    std::vector<uint32_t> pixels;
     std::vector<uint8_t> source;   // an encoded image waiting to be decoded; empty for none
 };
 

@@ -75,7 +75,7 @@ TEST_F(TextureObjectTest, SizesRoundUpToPowersOfTwoExceptOnDemandAndForRenderTar
         EXPECT_EQ(object->width, c.expectedWidth);
         EXPECT_EQ(object->height, c.expectedHeight);
         EXPECT_EQ(object->flags, c.renderTarget ? kTextureDefaultPool : kTextureManagedPool);
-        EXPECT_EQ(object->pixels.size(), c.renderTarget ? 0 : size_t(c.expectedWidth) * size_t(c.expectedHeight) * 4);
+        EXPECT_EQ(object->pixels.size(), c.renderTarget ? 0 : size_t(c.expectedWidth) * size_t(c.expectedHeight));
         // On demand nothing reaches the device before the first bind.
         EXPECT_EQ(Device().TextureCount(), deviceTextures + (c.onDemand ? 0 : 1));
         GRTexture_Free(texture);
@@ -272,7 +272,7 @@ TEST_F(TextureObjectTest, SixteenBitFormatsDrawTheirColours)
         ASSERT_NE(texture, kNoTexture);
         const uint16_t words[2] = {c.red, c.blue};
         EXPECT_TRUE(GRTexture_FillPixels(texture, 0, 2, 1, reinterpret_cast<const uint8_t*>(words)));
-        EXPECT_EQ(GRTexture_Get(texture)->pixels.size(), 4u);
+        EXPECT_EQ(GRTexture_Get(texture)->pixels.size(), 1u) << "two 16-bit pixels in one word";
         DrawTexels(texture, 0, 0, 2, 1, 2, 1);
         const pixel_test::Frame frame = ReadFrame();
         EXPECT_TRUE(PixelIs(frame, 0, 0, kRed, c.tolerance));
@@ -332,7 +332,7 @@ TEST(TextureObjectsWithoutCompression, BlockImagesAreDecodedIntoTheMemoryCopy)
     const GRTexture* object = GRTexture_Get(texture);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->format, TextureFormat::Argb8888);
-    ASSERT_EQ(object->pixels.size(), 64u);
+    ASSERT_EQ(object->pixels.size(), 16u);
     uint32_t firstRow[4];
     std::memcpy(firstRow, object->pixels.data(), sizeof(firstRow));
     EXPECT_EQ(firstRow[0], 0xFFFF0000u);
