@@ -102,7 +102,11 @@ private:
     struct GlTexture {
         int32_t width, height, levels;
         TextureFormat format;
+        // Storage is made by the first write (from its pixels when it covers level 0) or bind.
+        bool allocated;
     };
+    // Makes the storage of every level, leaving unit 0's binding as it was.
+    void AllocateTexture(uint32_t texture, GlTexture& t, const uint8_t* level0);
 
     bool m_initialised = false;
     bool m_inScene = false;

@@ -66,9 +66,6 @@ uint32_t GlGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t 
     GLuint texture = 0;
     GS_GL(glGenTextures(1, &texture));
     GS_GL(glBindTexture(GL_TEXTURE_2D, texture));
-    for (int32_t level = 0; level < levels; ++level)
-        GS_GL(glTexImage2D(GL_TEXTURE_2D, level, GLint(gl.internalFormat), LevelSide(width, level),
-                           LevelSide(height, level), 0, gl.format, gl.type, nullptr));
     GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1));
     // One-channel formats read as (red, 1, 1, 1), and a format without alpha as opaque.
     if (format == TextureFormat::R16F || format == TextureFormat::R32F) {
@@ -76,8 +73,21 @@ uint32_t GlGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t 
         GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE));
     }
     GS_GL(glBindTexture(GL_TEXTURE_2D, m_boundTextures[0]));
-    m_textures[texture] = GlTexture{width, height, levels, format};
+    m_textures[texture] = GlTexture{width, height, levels, format, false};
     return texture;
+}
+
+// Level 0 from `level0` (tightly packed rows) when given, so its storage is written once.
+void GlGraphicsDevice::AllocateTexture(uint32_t texture, GlTexture& t, const uint8_t* level0)
+{
+    const GlFormat gl = GlFormatOf(t.format);
+    GS_GL(glBindTexture(GL_TEXTURE_2D, texture));
+    GS_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+    for (int32_t level = 0; level < t.levels; ++level)
+        GS_GL(glTexImage2D(GL_TEXTURE_2D, level, GLint(gl.internalFormat), LevelSide(t.width, level),
+                           LevelSide(t.height, level), 0, gl.format, gl.type, level == 0 ? level0 : nullptr));
+    GS_GL(glBindTexture(GL_TEXTURE_2D, m_boundTextures[0]));
+    t.allocated = true;
 }
 
 bool GlGraphicsDevice::WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width,
@@ -85,12 +95,18 @@ bool GlGraphicsDevice::WriteTexture(uint32_t texture, int32_t level, int32_t x, 
 {
     const auto found = m_textures.find(texture);
     if (!m_initialised || found == m_textures.end() || !pixels) return false;
-    const GlTexture& t = found->second;
+    GlTexture& t = found->second;
     if (level < 0 || level >= t.levels || TextureFormat_IsDepth(t.format)) return false;
     const int32_t levelWidth = LevelSide(t.width, level), levelHeight = LevelSide(t.height, level);
     if (x < 0 || y < 0 || width < 1 || height < 1 || width > levelWidth - x || height > levelHeight - y ||
         pitch < TextureFormat_RowBytes(t.format, width))
         return false;
+    if (!t.allocated) {
+        const bool wholeLevel0 = level == 0 && x == 0 && y == 0 && width == levelWidth && height == levelHeight &&
+                                 !TextureFormat_IsCompressed(t.format) && pitch == TextureFormat_RowBytes(t.format, width);
+        AllocateTexture(texture, t, wholeLevel0 ? pixels : nullptr);
+        if (wholeLevel0) return true;
+    }
     const GlFormat gl = GlFormatOf(t.format);
     GS_GL(glBindTexture(GL_TEXTURE_2D, texture));
     GS_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
@@ -149,7 +165,11 @@ void GlGraphicsDevice::ReleaseAllTextures()
 void GlGraphicsDevice::BindTexture(int32_t stage, uint32_t texture)
 {
     if (!m_initialised || stage < 0 || stage >= kSamplerStageCount) return;
-    if (texture != 0 && m_textures.find(texture) == m_textures.end()) texture = 0;
+    if (texture != 0) {
+        const auto found = m_textures.find(texture);
+        if (found == m_textures.end()) texture = 0;
+        else if (!found->second.allocated) AllocateTexture(texture, found->second, nullptr);
+    }
     if (m_boundTextures[stage] == texture) return;
     m_boundTextures[stage] = texture;
     if (stage != 0) GS_GL(glActiveTexture(GL_TEXTURE0 + GLenum(stage)));
