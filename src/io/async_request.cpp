@@ -120,6 +120,18 @@ void Io_ResetState()
     g_requests = AsyncRequestList{};
 }
 
+bool AsyncMapService::InsertReal(int32_t, const char*, double)
+{
+    GS_UNWIRED("AsyncMaps::InsertReal");
+    return false;
+}
+
+bool AsyncMapService::InsertText(int32_t, const char*, const char*)
+{
+    GS_UNWIRED("AsyncMaps::InsertText");
+    return false;
+}
+
 bool AsyncMapService::Clear(int32_t)
 {
     GS_UNWIRED("AsyncMaps::Clear");

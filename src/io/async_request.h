@@ -70,6 +70,10 @@ public:
     virtual void AddText(int32_t map, const char* key, const char* value) = 0;
     // Destroys the map and empties its slot.
     virtual void Destroy(int32_t map) = 0;
+    // Adds the key only when the map does not have it; false when it has, or the map is not live.
+    // The default reports a wiring mistake.
+    virtual bool InsertReal(int32_t map, const char* key, double value);
+    virtual bool InsertText(int32_t map, const char* key, const char* value);
     // Empties a live map; false when the index names no map. Services that only make maps for
     // events keep the default, which reports a wiring mistake.
     virtual bool Clear(int32_t map);

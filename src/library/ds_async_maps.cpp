@@ -11,6 +11,11 @@ public:
     int32_t Create() override { return DsMap_Create(); }
     void AddReal(int32_t map, const char* key, double value) override { DsMap_AddReal(map, key, value); }
     void AddText(int32_t map, const char* key, const char* value) override { DsMap_AddString(map, key, value); }
+    bool InsertReal(int32_t map, const char* key, double value) override { return DsMap_InsertReal(map, key, value); }
+    bool InsertText(int32_t map, const char* key, const char* value) override
+    {
+        return DsMap_InsertString(map, key, value);
+    }
     void Destroy(int32_t map) override { DsMap_Destroy(map); }
     bool Clear(int32_t map) override
     {

@@ -184,6 +184,14 @@ void MainWindow_SetFullScreen(bool on)
     if (!on) MainWindow_SetClientSize(g_window.windowedWidth, g_window.windowedHeight, true);
 }
 
+bool MainWindow_SetBorderless(bool on)
+{
+    if (!g_window.window) return false;
+    SDL_SetWindowBordered(g_window.window, on ? SDL_FALSE : SDL_TRUE);
+    g_window.borderless = on;
+    return true;
+}
+
 bool MainWindow_TakeResizeRequest(int32_t& width, int32_t& height)
 {
     if (!g_window.resizeRequested) return false;

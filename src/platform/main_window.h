@@ -85,6 +85,8 @@ void MainWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWi
 void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre);
 // Full screen covers the desktop at its current mode (the desktop's mode is never changed).
 void MainWindow_SetFullScreen(bool on);
+// Takes the window's border and title bar away or gives them back; false when there is no window.
+bool MainWindow_SetBorderless(bool on);
 
 // Takes the size change waiting since the last call: true with the new client size, each side at
 // least 1.

@@ -70,6 +70,22 @@ TEST_F(DsAsyncMapsTest, TextEntriesAndClearServeLiveMapsOnly)
     EXPECT_FALSE(Reported());
 }
 
+TEST_F(DsAsyncMapsTest, InsertsAddOnlyNewKeysOfLiveMaps)
+{
+    AsyncMapService& maps = AsyncMaps();
+    const int32_t map = maps.Create();
+    EXPECT_TRUE(maps.InsertReal(map, "id", 7));
+    EXPECT_FALSE(maps.InsertReal(map, "id", 8));
+    EXPECT_TRUE(maps.InsertText(map, "status", "done"));
+    EXPECT_FALSE(maps.InsertText(map, "status", "again"));
+    EXPECT_TRUE(IsReal(*Call("ds_map_find_value", {Real(map), Text("id")}), 7));
+    EXPECT_EQ(TextOf(*Call("ds_map_find_value", {Real(map), Text("status")})), "done");
+    maps.Destroy(map);
+    EXPECT_FALSE(maps.InsertReal(map, "id", 1));
+    EXPECT_FALSE(maps.InsertText(-1, "id", "x"));
+    EXPECT_FALSE(Reported());
+}
+
 #if defined(GS_SANITIZE)
 TEST(AsyncMapsDeathTest, WithNothingInstalledAMapRequestFailsLoudly)
 {

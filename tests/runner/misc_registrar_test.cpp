@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/builtin_registry.h"
+#include "core/runner_options.h"
 #include "library/date_builtins.h"
 #include "runner/builtins/misc_registrar.h"
 
@@ -27,6 +28,12 @@ TEST(MiscRegistrar, RegistersTheFamilyInItsFixedOrderWithTheDatesBeforeTheGameSp
     const std::vector<std::string> names = TableNames();
     std::vector<std::string> expected = {
         "event_inherited", "event_perform", "event_user", "event_perform_object",
+        "external_define", "external_call", "external_free",
+        "external_define0", "external_call0", "external_define1", "external_call1",
+        "external_define2", "external_call2", "external_define3", "external_call3",
+        "external_define4", "external_call4", "external_define5", "external_call5",
+        "external_define6", "external_call6", "external_define7", "external_call7",
+        "external_define8", "external_call8",
         "show_debug_message", "show_debug_overlay", "debug_event",
         "alarm_set", "alarm_get",
         "variable_global_exists", "variable_global_get", "variable_global_array_get",
@@ -39,11 +46,26 @@ TEST(MiscRegistrar, RegistersTheFamilyInItsFixedOrderWithTheDatesBeforeTheGameSp
     expected.insert(expected.end(), {"game_set_speed", "game_get_speed"});
     EXPECT_EQ(names, expected);
 
-    const int32_t argumentCounts[] = {0, 2, 1, 3, 1, 1, 1, 2, 1, 1, 1, 2, 3, 2, 3, 4, 1, 1, 2, 3, 2, 3, 4};
+    const int32_t argumentCounts[] = {0, 2, 1, 3, -1, -1, 1, 3, 1, 4, 2, 5, 3, 6, 4, 7, 5, 3, 6, 3, 7, 3, 8, 3, 9, 1, 1, 1, 2, 1, 1, 1, 2, 3, 2, 3, 4, 1, 1, 2, 3, 2, 3, 4};
     for (size_t i = 0; i < std::size(argumentCounts); ++i)
         EXPECT_EQ(Code_Function_Row(static_cast<int32_t>(i))->argumentCount, argumentCounts[i]) << names[i];
     EXPECT_EQ(Code_Function_Row(Code_Function_Count() - 1)->argumentCount, 2);   // game_get_speed reads one
     Code_Function_FreeAll();
+}
+
+TEST(MiscRegistrar, ARunWithoutExternalCallsLeavesTheExternalRowsOut)
+{
+    const RunnerOptions saved = g_RunnerOptions;
+    Code_Function_FreeAll();
+    g_RunnerOptions.steam = true;
+    Misc_RegisterBuiltins();
+    const std::vector<std::string> names = TableNames();
+    g_RunnerOptions = saved;
+    Code_Function_FreeAll();
+    ASSERT_GE(names.size(), 5u);
+    EXPECT_EQ(names[3], "event_perform_object");
+    EXPECT_EQ(names[4], "show_debug_message");
+    for (const std::string& name : names) EXPECT_EQ(name.rfind("external_", 0), std::string::npos) << name;
 }
 
 }  // namespace

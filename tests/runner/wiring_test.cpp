@@ -11,6 +11,7 @@
 #include "runner/builtins/game_save_service.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "io/net/network_event_service.h"
+#include "runner/load/extension_loading.h"
 #include "runner/objects/async_sources.h"
 #include "runner/objects/network_event_runner.h"
 #include "runner/rooms/game_save.h"
@@ -46,7 +47,7 @@ TEST(SubsystemWiringTest, ScriptLayerServicesAreTheRunners)
     };
     const Case cases[] = {
         {"interpreter host", &VM_Host(), &Bytecode_RunnerHost()},
-        {"function names", &FunctionNames(), &Script_FunctionNames()},
+        {"function names", &FunctionNames(), &Runner_FunctionNames()},
         {"constants", &Constants(), &Runner_Constants()},
         {"asynchronous sources (HTTP workers)", &AsyncSources(), &AsyncSources_Runner()},
         {"network events", &NetworkEvents(), &NetworkEvents_Runner()},

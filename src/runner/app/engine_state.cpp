@@ -8,6 +8,7 @@
 #include "graphics/texture_pages.h"
 #include "io/async_request.h"
 #include "io/buffer_table.h"
+#include "io/ext/extension_packages.h"
 #include "io/file_state.h"
 #include "io/net/http_requests.h"
 #include "io/net/socket_table.h"
@@ -49,6 +50,7 @@ void Engine_ResetState()
     Network_ResetState();
     Buffers_ResetState();
     Files_ResetState();
+    Ext_ResetState();
     SaveArea_ResetState();
     Library_ResetState();
     TexturePages_ResetState();

@@ -25,6 +25,7 @@
 #include "runner/builtins/game_save_service.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/code_chunk_loaders.h"
+#include "runner/load/extension_loading.h"
 #include "runner/load/sound_chunk_loaders.h"
 #include "runner/load/sprite_chunk_loader.h"
 #include "runner/instances/sprite_table_service.h"
@@ -48,6 +49,7 @@ void Runner_Wire()
     Runner_SetChunkLoader("TMLN", TimeLine_Load);
     Runner_SetChunkLoader("OBJT", Object_Load);
     Runner_SetChunkLoader("ROOM", Room_Load);
+    Runner_SetChunkLoader("EXTN", Extension_LoadChunk);
     Bytecode_ConnectChunkLoaders();
     Audio_ConnectChunkLoaders();
     Sprite_ConnectChunkLoader();
@@ -56,7 +58,7 @@ void Runner_Wire()
     CollisionEvents_Install(&CollisionEvents_Runner());
     VM_Host_Install(&Bytecode_RunnerHost());
     BytecodeEntries_Install(&Bytecode_RunnerEntries());
-    FunctionNames_Install(&Script_FunctionNames());
+    FunctionNames_Install(&Runner_FunctionNames());
     Constants_Install(&Runner_Constants());
 
     Rooms_Connect();

@@ -1,14 +1,18 @@
 #include "runner/builtins/misc_registrar.h"
 
+#include "core/runner_options.h"
+#include "io/ext/external_builtins.h"
 #include "library/date_builtins.h"
 #include "runner/builtins/misc_groups.h"
 
 // The family's rows in their fixed order, so every built-in keeps its id from pass to pass. The
-// external-call rows (after the events) and the window, priority, title and clipboard rows (after
+// external-call rows follow the events except in a run without external calls ("-steam", or a
+// game flagged for it). The window, priority, title and clipboard rows (after
 // the events, the debug output and the variables) arrive with their own families.
 void Misc_RegisterBuiltins()
 {
     Misc_RegisterEventBuiltins();
+    if (!g_RunnerOptions.steam) External_RegisterBuiltins();
     Misc_RegisterDebugBuiltins();
     Misc_RegisterAlarmBuiltins();
     Misc_RegisterVariableBuiltins();

@@ -1,5 +1,7 @@
 #include "runner/load/code_chunk_loaders.h"
 
+#include "io/ext/extension_packages.h"
+
 #include <string>
 
 #include "core/builtin_registry.h"
@@ -92,12 +94,16 @@ void DescribeDebugInfo(int32_t index, BytecodeEntryInfo& info)
     }
 }
 
-// The runner gives the interpreter its window and the container's strings; it has no extensions
-// and no debugger.
+// The runner gives the interpreter its window, the container's strings and the extension
+// functions; it has no debugger.
 class RunnerInterpreterHost final : public NullInterpreterHost {
 public:
     void ProcessMessages() override { IO_ProcessMessages(); }
     const char* ConstantString(uint32_t index) override { return Bytecode_ContainerString(index); }
+    void CallExtension(int32_t id, int32_t argumentCount, ScriptValue* arguments, ScriptValue* result) override
+    {
+        Extension_Call(id, argumentCount, arguments, *result);
+    }
 };
 
 class RunnerBytecodeEntries final : public BytecodeEntrySource {

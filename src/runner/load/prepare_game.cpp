@@ -9,6 +9,7 @@
 #include "core/crt_random.h"
 #include "core/global_variables.h"
 #include "core/runner_options.h"
+#include "io/ext/extension_packages.h"
 #include "platform/message_box.h"
 #include "runner/app/game_options.h"
 #include "runner/app/main_loop.h"
@@ -40,7 +41,7 @@ bool PrepareScripts()
 
 class RunnerAssetSteps final : public AssetPreparation {
 public:
-    bool Extensions() override { return true; }
+    bool Extensions() override { return Extension_Prepare(); }
     bool Constants() override { return Code_Constant_Prepare(); }
     bool Scripts() override { return PrepareScripts(); }
     bool Timelines() override { return TimeLine_Prepare(); }

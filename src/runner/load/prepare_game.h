@@ -3,9 +3,7 @@
 // and enters the first room.
 
 // The preparation steps of the asset tables, in the order they run; a step answers false when it
-// fails. The runner's own steps prepare its tables; without an extension module no package has
-// been loaded, so binding the extension functions has nothing to do. Tests install steps of their
-// own.
+// fails. The runner's own steps prepare its tables. Tests install steps of their own.
 class AssetPreparation {
 public:
     virtual ~AssetPreparation() = default;

@@ -1,6 +1,6 @@
 #pragma once
-// What starts and ends with a game beyond its rooms: the extensions' initialisation at the start;
-// at the end the extensions' finalisation, the window cursor, the text-drawing state,
+// What starts and ends with a game beyond its rooms and extensions: at the end the window cursor,
+// the text-drawing state,
 // the GPU state cache and the collection of script objects. The parts that own them install
 // themselves here; without them there is nothing to start or reset, so the null one does nothing.
 class GameSessionService {

@@ -12,6 +12,7 @@
 #include "core/instance_id_map.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
+#include "io/ext/extension_packages.h"
 #include "runner/input/input_state.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/rooms/current_room.h"
@@ -244,6 +245,7 @@ void Run_StartGame()
     g_GameState.cursorSprite = -1;
     g_GameState.stepCounter = 0;
     g_GameState.transitionKind = 0;
+    Extension_CallInitFunctions();
     GameSession().GameStart();
     KeptRooms().assign(Room_Count() > 0 ? Room_Count() : 0, nullptr);
     const int32_t firstRoom = LoadState_Get().header.roomOrder.empty() ? 0 : LoadState_Get().header.roomOrder.front();
@@ -265,6 +267,7 @@ void Run_EndGame()
     KeptRooms().clear();
     SetCurrent(-1, nullptr);
     Motion_Grid_FreeAll();
+    Extension_CallFinalFunctions();
     Audio_StopAll(true);
     GameSession().GameEnd();
 }

@@ -1,0 +1,10 @@
+#pragma once
+// Native shared libraries loaded at run time: opened with every symbol bound at once and kept
+// private to this program (no symbol of one library satisfies another's).
+#include <string>
+
+// The library's handle, or null with the loader's reason in `error`.
+void* DynamicLibrary_Open(const char* path, std::string& error);
+// The address exported under `name`, or null.
+void* DynamicLibrary_Symbol(void* library, const char* name);
+void DynamicLibrary_Close(void* library);

@@ -1,0 +1,246 @@
+// Extension packages read from EXTN records built here: the table, binding to the test library,
+// calls by id, the initialisation and finalisation walks, and damaged records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/error_report.h"
+#include "core/instance.h"
+#include "core/random.h"
+#include "core/runner_options.h"
+#include "io/ext/external_functions.h"
+#include "io/ext/external_test_support.h"
+
+namespace {
+
+using ext_test::ExternalTest;
+using ext_test::TestLibrary;
+using value_test::Held;
+
+// Lays out records as a container does: every offset counts from the start of the bytes, texts
+// end with a zero. Offset 0 is never a record (the first word is padding).
+struct ContainerImage {
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(4, 0);
+
+    uint32_t Words(const std::vector<uint32_t>& words)
+    {
+        const uint32_t at = uint32_t(bytes.size());
+        for (uint32_t w : words)
+            for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(w >> (8 * i)));
+        return at;
+    }
+    uint32_t Text(const std::string& text)
+    {
+        const uint32_t at = uint32_t(bytes.size());
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0);
+        return at;
+    }
+    uint32_t Function(const std::string& name, int32_t id, const std::string& external, std::vector<uint32_t> types,
+                      int32_t returnType = 2)
+    {
+        const uint32_t nameAt = Text(name), externalAt = Text(external);
+        std::vector<uint32_t> words = {nameAt, uint32_t(id), 11, uint32_t(returnType), externalAt, uint32_t(types.size())};
+        words.insert(words.end(), types.begin(), types.end());
+        return Words(words);
+    }
+    uint32_t File(const std::string& name, int32_t kind, const std::vector<uint32_t>& functions,
+                  const std::string& init = "", const std::string& final = "")
+    {
+        const uint32_t nameAt = Text(name);
+        const uint32_t finalAt = final.empty() ? 0 : Text(final);
+        const uint32_t initAt = init.empty() ? 0 : Text(init);
+        std::vector<uint32_t> words = {nameAt, finalAt, initAt, uint32_t(kind), uint32_t(functions.size())};
+        words.insert(words.end(), functions.begin(), functions.end());
+        return Words(words);
+    }
+    uint32_t Package(const std::string& name, const std::vector<uint32_t>& files)
+    {
+        const uint32_t nameAt = name.empty() ? 0 : Text(name);
+        std::vector<uint32_t> words = {nameAt, Text("folder"), Text("options"), uint32_t(files.size())};
+        words.insert(words.end(), files.begin(), files.end());
+        return Words(words);
+    }
+    // Appends the chunk body (count, package offsets) and loads it.
+    bool Load(const std::vector<uint32_t>& packages, const char*& damage)
+    {
+        std::vector<uint32_t> body = {uint32_t(packages.size())};
+        body.insert(body.end(), packages.begin(), packages.end());
+        const uint32_t at = Words(body);
+        return Extension_Load(ByteSpan{bytes.data(), bytes.size()}, at, bytes.size() - at, damage);
+    }
+};
+
+class ExtensionPackageTest : public ExternalTest {
+protected:
+    void SetUp() override
+    {
+        // The walks make instances; the collector's table, made by the first instance of the
+        // program, stays for the program's life and is not counted as the test's memory.
+        { CInstance first(0.0f, 0.0f, 0, 0); }
+        ExternalTest::SetUp();
+    }
+    void LoadAndPrepare(ContainerImage& image, const std::vector<uint32_t>& packages)
+    {
+        const char* damage = nullptr;
+        ASSERT_TRUE(image.Load(packages, damage)) << damage;
+        ASSERT_TRUE(Extension_Prepare());
+    }
+};
+
+TEST_F(ExtensionPackageTest, AnEmptyChunkMakesOneEntryTablesAndWalksThatDoNothing)
+{
+    ContainerImage image;
+    LoadAndPrepare(image, {});
+    EXPECT_TRUE(Extension_Packages().empty());
+    EXPECT_EQ(Extension_HighestFunctionId(), 0);
+    Held result(ScriptValue::MakeReal(3));
+    EXPECT_TRUE(Extension_Call(0, 0, nullptr, *result));
+    EXPECT_EQ(result->real, 0.0);
+    EXPECT_FALSE(Extension_Call(1, 0, nullptr, *result));
+    EXPECT_TRUE(Extension_CallInitFunctions());
+    EXPECT_TRUE(Extension_CallFinalFunctions());
+    EXPECT_FALSE(Error_Occurred());
+}
+
+TEST_F(ExtensionPackageTest, FunctionsAreFoundByNameAndCalledById)
+{
+    ContainerImage image;
+    const uint32_t library = image.File(TestLibrary(), kExtensionFileLibrary,
+                                        {image.Function("add", 3, "real_rs", {2, 1}),
+                                         image.Function("shout", 4, "text_s", {1}, kExtensionTypeString)});
+    const uint32_t unbound = image.File("script.js", kExtensionFileUnbound, {image.Function("nothing", 7, "x", {})});
+    const uint32_t hidden = image.File(TestLibrary(), kExtensionFileLibrary, {image.Function("hidden", 9, "real_none", {})});
+    LoadAndPrepare(image, {image.Package("pkg", {library, 0, unbound}), 0, image.Package("QumoGames", {hidden})});
+
+    ASSERT_EQ(Extension_Packages().size(), 3u);
+    EXPECT_EQ(Extension_Packages()[2], nullptr) << "the ignored package leaves its slot empty";
+    EXPECT_EQ(Extension_HighestFunctionId(), 7);
+    EXPECT_EQ(Extension_FindFunction("add"), 3);
+    EXPECT_EQ(Extension_FindFunction("nothing"), 7);
+    EXPECT_EQ(Extension_FindFunction("hidden"), -1);
+    EXPECT_EQ(Extension_FindFunction("Add"), -1);
+
+    struct Case {
+        const char* what;
+        int32_t id;
+        bool handled;
+        double result;   // the caller sets 5 beforehand
+    };
+    const Case cases[] = {
+        {"a library function", 3, true, 2 + 10 * 6},
+        {"a function of a file without binding", 7, true, 5},
+        {"an id no function has", 5, true, 0},
+        {"id 0", 0, true, 0},
+        {"past the highest id", 8, false, 5},
+        {"a negative id", -1, false, 5},
+    };
+    for (const Case& c : cases) {
+        ScriptValue arguments[2] = {ScriptValue::MakeReal(2), ScriptValue::MakeUndefined()};
+        Held six("6");
+        arguments[1] = *six;
+        Held result(ScriptValue::MakeReal(5));
+        EXPECT_EQ(Extension_Call(c.id, 2, arguments, *result), c.handled) << c.what;
+        EXPECT_EQ(result->real, c.result) << c.what;
+    }
+    Held seven("7");
+    ScriptValue argument = *seven;
+    Held shouted;
+    ASSERT_TRUE(Extension_Call(4, 1, &argument, *shouted));
+    EXPECT_STREQ(ScriptValue_GetText(*shouted), "7");
+
+    g_RunnerOptions.externalCallsOff = true;
+    ScriptValue arguments[2] = {ScriptValue::MakeReal(2), *seven};
+    Held off(ScriptValue::MakeReal(5));
+    EXPECT_TRUE(Extension_Call(3, 2, arguments, *off));
+    EXPECT_EQ(off->real, 0.0);
+}
+
+TEST_F(ExtensionPackageTest, InitialisationRunsEachFilesFunctionFromItsOwnPackage)
+{
+    ContainerImage image;
+    const uint32_t first = image.File(TestLibrary(), kExtensionFileLibrary,
+                                      {image.Function("start", 1, "real_none", {}), image.Function("stop", 2, "real_none", {})},
+                                      "start", "stop");
+    const uint32_t second = image.File(TestLibrary(), kExtensionFileLibrary, {}, "start");
+    LoadAndPrepare(image, {image.Package("one", {first}), image.Package("two", {second})});
+
+    const double before = CallsMade();
+    EXPECT_FALSE(Extension_CallInitFunctions());
+    EXPECT_EQ(CallsMade(), before + 1) << "the first package's function ran";
+    EXPECT_EQ(Error_LastText(), "Could not locate initialization function start");
+    EXPECT_TRUE(EndedByError);
+
+    Error_ResetState();
+    EXPECT_TRUE(Extension_CallFinalFunctions());
+    EXPECT_EQ(CallsMade(), before + 2);
+    EXPECT_FALSE(Error_Occurred());
+}
+
+TEST_F(ExtensionPackageTest, AMissingFinalisationFunctionStopsTheWalk)
+{
+    ContainerImage image;
+    const uint32_t missing = image.File("a", kExtensionFileUnbound, {}, "", "gone");
+    const uint32_t later = image.File(TestLibrary(), kExtensionFileLibrary, {image.Function("end", 0, "real_none", {})}, "", "end");
+    LoadAndPrepare(image, {image.Package("p", {missing, later})});
+    const double before = CallsMade();
+    EXPECT_FALSE(Extension_CallFinalFunctions());
+    EXPECT_EQ(Error_LastText(), "Could not locate finalization function gone");
+    EXPECT_EQ(CallsMade(), before);
+}
+
+TEST_F(ExtensionPackageTest, EachPackageDrawsOneRandomNumberForItsPlaceholderName)
+{
+    Random_SetSeed(77);
+    const uint32_t firstDraw = Random_Next();
+    Random_Next();
+    const uint32_t third = Random_Next();
+    Random_SetSeed(77);
+
+    ContainerImage image;
+    LoadAndPrepare(image, {image.Package("", {}), 0, image.Package("named", {})});
+    EXPECT_EQ(Random_Next(), third);
+    EXPECT_EQ(Extension_Packages()[0]->name, "temp" + std::to_string(firstDraw % 999));
+    EXPECT_EQ(Extension_Packages()[2]->name, "named");
+    EXPECT_EQ(Extension_Packages()[0]->folder, "folder");
+}
+
+TEST_F(ExtensionPackageTest, DamagedRecordsAreReportedWithoutReadingOutside)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> (*packages)(ContainerImage&);
+    };
+    const Case cases[] = {
+        {"a package past the end", [](ContainerImage&) { return std::vector<uint32_t>{0x7fffff00}; }},
+        {"a file past the end",
+         [](ContainerImage& image) { return std::vector<uint32_t>{image.Package("p", {0x7fffff00})}; }},
+        {"a function count past the end",
+         [](ContainerImage& image) {
+             const uint32_t file = image.Words({0, 0, 0, 1, 0x40000000});
+             return std::vector<uint32_t>{image.Package("p", {file})};
+         }},
+        {"a name past the end",
+         [](ContainerImage& image) { return std::vector<uint32_t>{image.Words({0x7ffffff0, 0, 0, 0})}; }},
+        {"a huge function id",
+         [](ContainerImage& image) {
+             const uint32_t file = image.File("f", 1, {image.Function("f", 1 << 24, "g", {})});
+             return std::vector<uint32_t>{image.Package("p", {file})};
+         }},
+    };
+    for (const Case& c : cases) {
+        ContainerImage image;
+        std::vector<uint32_t> packages = c.packages(image);
+        const char* damage = nullptr;
+        EXPECT_FALSE(image.Load(packages, damage)) << c.what;
+        EXPECT_NE(damage, nullptr) << c.what;
+    }
+    // A count larger than the chunk.
+    ContainerImage image;
+    const uint32_t at = image.Words({1000});
+    const char* damage = nullptr;
+    EXPECT_FALSE(Extension_Load(ByteSpan{image.bytes.data(), image.bytes.size()}, at, 4, damage));
+}
+
+}  // namespace
