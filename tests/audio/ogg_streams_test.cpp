@@ -44,7 +44,8 @@ std::vector<float> Frames(const std::vector<float>& samples, size_t from, size_t
 
 class StreamsTest : public AudioTest {
 protected:
-    // Waits until the source of every stream voice has both its buffers queued and none played:
+    // Waits until the source of every stream voice has both its buffers queued, none played, and is
+    // not stopped:
     // at most two seconds for a stream to start or for played buffers to be refilled, a tenth of a
     // second for a stream near its end (one buffer left).
     static void WaitForRefills()
@@ -55,10 +56,12 @@ protected:
             const AudioState& state = AudioState_Get();
             for (const auto& voice : state.voices) {
                 if (!voice->active || !voice->decodedByStream) continue;
-                ALint processed = 0, queued = 0;
+                ALint processed = 0, queued = 0, sourceState = 0;
                 alGetSourcei(state.sources[size_t(voice->sourceIndex)], AL_BUFFERS_PROCESSED, &processed);
                 alGetSourcei(state.sources[size_t(voice->sourceIndex)], AL_BUFFERS_QUEUED, &queued);
-                waitLong = waitLong || processed != 0 || queued == 0;
+                alGetSourcei(state.sources[size_t(voice->sourceIndex)], AL_SOURCE_STATE, &sourceState);
+                // A source that ran dry is started again by its thread right after the refill.
+                waitLong = waitLong || processed != 0 || queued == 0 || sourceState == AL_STOPPED;
                 waitShort = waitShort || queued == 1;
             }
             const auto waited = Clock::now() - start;
