@@ -53,6 +53,10 @@ struct OggChannel {
     bool playing = false;
     float seekSeconds = 0.0f;
     int32_t buffersCompleted = 0;
+    // Between the thread taking up a play and starting its source: a pause (1) or resume (0) that
+    // came meanwhile, applied once the source has started; -1 none.
+    bool starting = false;
+    int8_t lateHold = -1;
 
     // The decode thread's own.
     AudioSound* current = nullptr;
@@ -83,7 +87,7 @@ public:
     void RequestPlay(int32_t k, AudioSound& sound, bool loop, float startSeconds);
     void RequestStop(int32_t k);
     void RequestSeek(int32_t k, float seconds);
-    void SetPendingPause(int32_t k, bool pause);
+    bool SetPendingPause(int32_t k, bool pause);
     bool Playing(int32_t k);
     void FlushLog();
 
@@ -95,6 +99,7 @@ private:
     void SetBuffersCompleted(OggChannel& channel, int32_t count);
     bool OpenDecoder(OggChannel& channel);
     void Start(OggChannel& channel, bool loop, int32_t seekMs, bool pause);
+    void ApplyLateHold(OggChannel& channel);
     size_t FillBuffer(OggChannel& channel, ALuint buffer);
     bool FillAndPlay(OggChannel& channel);
     void SeekTo(OggChannel& channel, int32_t ms);
@@ -170,12 +175,34 @@ void OggDecodeThread::RequestSeek(int32_t k, float seconds)
     channel.seekSeconds = seconds;
 }
 
-void OggDecodeThread::SetPendingPause(int32_t k, bool pause)
+bool OggDecodeThread::SetPendingPause(int32_t k, bool pause)
 {
     ScopedLock lock(m_lock);
     OggChannel& channel = Channel(k);
-    if (channel.request == kStopRequest || !(channel.request & kPlayBit)) return;
-    channel.request = pause ? uint8_t(channel.request | kPauseBit) : uint8_t(channel.request & ~kPauseBit);
+    if (channel.request == kStopRequest) return true;
+    if (channel.request & kPlayBit) {
+        channel.request = pause ? uint8_t(channel.request | kPauseBit) : uint8_t(channel.request & ~kPauseBit);
+        return true;
+    }
+    if (!channel.starting) return false;
+    channel.lateHold = pause ? 1 : 0;
+    return true;
+}
+
+void OggDecodeThread::ApplyLateHold(OggChannel& channel)
+{
+    int8_t hold = -1;
+    {
+        ScopedLock lock(m_lock);
+        channel.starting = false;
+        hold = channel.lateHold;
+        channel.lateHold = -1;
+    }
+    if (hold < 0 || channel.openState == kClosed) return;
+    ALint state = 0;
+    alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
+    if (hold == 1 && state == AL_PLAYING) alSourcePause(channel.source);
+    if (hold == 0 && state == AL_PAUSED) alSourcePlay(channel.source);
 }
 
 bool OggDecodeThread::Playing(int32_t k)
@@ -232,6 +259,10 @@ void OggDecodeThread::Run()
             for (size_t k = 0; k < m_channels.size(); ++k) {
                 OggChannel& channel = m_channels[k];
                 snapshot[k] = channel.request;
+                if (channel.request & kPlayBit) {
+                    channel.starting = true;
+                    channel.lateHold = -1;
+                }
                 seekMs[k] = int32_t(channel.seekSeconds * 1000.0f);
                 channel.current = channel.requested;
                 channel.request = 0;
@@ -251,6 +282,7 @@ void OggDecodeThread::Run()
             if (request & kPlayBit) {
                 Close(channel);
                 Start(channel, request & kLoopBit, (request & kSeekBit) ? seekMs[k] : 0, request & kPauseBit);
+                ApplyLateHold(channel);
             } else if (request & kSeekBit) {
                 SeekTo(channel, seekMs[k]);
             }
@@ -493,7 +525,11 @@ void OggStreams::Pause(int32_t source)
     ALint state = 0;
     alGetSourcei(al, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) alSourcePause(al);
-    else if (state != AL_PAUSED) thread->SetPendingPause(channel, true);
+    else if (state != AL_PAUSED && !thread->SetPendingPause(channel, true)) {
+        // The thread started the source since the state was read.
+        alGetSourcei(al, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) alSourcePause(al);
+    }
 }
 
 void OggStreams::Resume(int32_t source)
@@ -505,7 +541,10 @@ void OggStreams::Resume(int32_t source)
     ALint state = 0;
     alGetSourcei(al, AL_SOURCE_STATE, &state);
     if (state == AL_PAUSED) alSourcePlay(al);
-    else if (state != AL_PLAYING) thread->SetPendingPause(channel, false);
+    else if (state != AL_PLAYING && !thread->SetPendingPause(channel, false)) {
+        alGetSourcei(al, AL_SOURCE_STATE, &state);
+        if (state == AL_PAUSED) alSourcePlay(al);
+    }
 }
 
 float OggStreams::Position(int32_t source, const AudioSound& sound, bool loop)
