@@ -8,6 +8,7 @@
 #include "core/builtin_registry.h"
 #include "core/console.h"
 #include "io/save_area.h"
+#include "platform/file_paths.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -59,38 +60,9 @@ constexpr BuiltinRow kZipRows[] = {
 
 bool Zip_EntryPathInside(const char* entryName, std::string& inside)
 {
-    if (entryName == nullptr)
+    if (entryName == nullptr || entryName[0] == '/' || entryName[0] == '\\')
         return false;
-    std::string name(entryName);
-    for (char& c : name) {
-        if (c == '\\')
-            c = '/';
-    }
-    if (name.empty() || name[0] == '/')
-        return false;
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= name.size()) {
-        const size_t end = std::min(name.find('/', start), name.size());
-        const std::string part = name.substr(start, end - start);
-        if (part == "..") {
-            if (parts.empty())
-                return false;
-            parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = end + 1;
-    }
-    if (parts.empty())
-        return false;
-    inside.clear();
-    for (const std::string& part : parts) {
-        if (!inside.empty())
-            inside += '/';
-        inside += part;
-    }
-    return true;
+    return Path_Normalise(entryName, inside) && !inside.empty();
 }
 
 int32_t Zip_Unzip(const char* archiveName, const char* destination)
