@@ -5,6 +5,7 @@
 #include "audio/audio_emitters.h"
 #include "audio/audio_gain.h"
 #include "audio/audio_groups.h"
+#include "audio/audio_recording.h"
 #include "audio/audio_state.h"
 #include "audio/voice_source.h"
 #include "audio/audio_streams.h"
@@ -202,6 +203,7 @@ void Audio_Tick()
     }
 
     Audio_UpdateEmitters();
+    AudioRecording_Tick();
     Audio_ServiceQueues();
     Audio_CheckError("Audio_Tick End");
 }

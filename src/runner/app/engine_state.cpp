@@ -1,5 +1,6 @@
 #include "runner/app/engine_state.h"
 
+#include "audio/audio_recording.h"
 #include "audio/audio_state.h"
 #include "core/core_state.h"
 #include "core/instance_record_state.h"
@@ -55,6 +56,7 @@ void Engine_ResetState()
     Library_ResetState();
     TexturePages_ResetState();
     SpriteTable_Reset();
+    AudioRecording_ResetState();
     Audio_ResetState();
     Graphics_ResetState();
     // Last: the rooms, objects and data structures above may still release values into the core.
