@@ -9,6 +9,8 @@
 #include "graphics/gpu_state_setters.h"
 #include "graphics/graphics_device.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/surface.h"
+#include "graphics/surface_render_targets.h"
 #include "platform/main_window.h"
 
 namespace {
@@ -144,6 +146,7 @@ bool GR_D3D_ResetDevice()
 
 bool GR_D3D_Reset()
 {
+    Surface_FreeAll();
     if (!GR_D3D_ResetDevice()) return false;
     GR_D3D_Clear(0, 1.0f, 0, 7);
     GR_D3D_RestoreStates();
@@ -152,7 +155,9 @@ bool GR_D3D_Reset()
 
 void GR_D3D_Quit()
 {
+    Surface_FreeAll();
     Batch_ReleaseAll();
+    GR_D3D_PopAllRenderTargets();
     Graphics_Device().Quit();
 }
 

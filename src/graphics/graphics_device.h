@@ -65,8 +65,22 @@ public:
     // Applies a new presentation (the back buffer is made again at its size); false on failure,
     // and the device keeps the presentation it had.
     virtual bool ResetDevice(const DevicePresentation& presentation) = 0;
-    // Pixels of the current target as 0xAARRGGBB words, rows top-down; false when none can be read.
+    // Pixels of the current target of slot 0 as 0xAARRGGBB words, rows top-down; false when none can
+    // be read.
     virtual bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) = 0;
+
+    // Render targets: a texture made with `renderTarget` can be drawn into, and has a depth-stencil
+    // surface of its own. SetRenderTarget binds one to slot 0..RenderTargetSlots() - 1; texture 0
+    // puts the back buffer back on slot 0 and empties any other slot. Slot 0 brings its depth-stencil
+    // surface along. False for a slot outside the device's count or a texture that is not a render
+    // target; the slot keeps what it had.
+    virtual bool SetRenderTarget(int32_t slot, uint32_t texture) = 0;
+    virtual int32_t RenderTargetSlots() const = 0;
+    // Makes what was drawn into a render target visible to its texture's samplers.
+    virtual void ResolveTarget(uint32_t texture) = 0;
+    // Pixels of a rectangle of a texture's level 0 as 0xAARRGGBB words, rows top-down; false when
+    // the texture is not the device's, is not 32-bit colour, or the rectangle leaves it.
+    virtual bool ReadTexture(uint32_t texture, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) = 0;
 
 
     // Draws `count` vertices of the batcher's layout `vertexSize` (16, 24 or 36 bytes) as primitive

@@ -6,6 +6,8 @@
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/surface.h"
+#include "graphics/surface_render_targets.h"
 #include "graphics/texture_objects.h"
 #include "graphics/texture_table.h"
 #include "graphics/transform_stack.h"
@@ -18,6 +20,8 @@ void Graphics_ResetState()
     DeviceSetup_ResetState();
     Display_ResetState();
     Batcher_ResetState();
+    Surfaces_ResetState();
+    RenderTargets_ResetState();
     DrawState_Reset();
     TextureTable_ResetState();
     TextureObjects_ResetState();

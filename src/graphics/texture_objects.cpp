@@ -10,6 +10,8 @@
 #include "graphics/images/gif_decoder.h"
 #include "graphics/images/jpeg_decoder.h"
 #include "graphics/images/png_decoder.h"
+#include "graphics/primitive_batcher.h"
+#include "graphics/surface_render_targets.h"
 
 namespace {
 
@@ -380,6 +382,7 @@ bool GRTexture_UpdateRect(GRTextureHandle texture, int32_t x, int32_t y, int32_t
 void GRTexture_Flush(GRTextureHandle texture)
 {
     if (!OnDemand()) return;
+    RenderTargets_Forget(texture);
     if (GRTexture* o = Find(texture)) ReleaseDeviceTexture(*o);
 }
 
@@ -387,6 +390,10 @@ void GRTexture_Free(GRTextureHandle texture)
 {
     GRTexture* o = Find(texture);
     if (!o) return;
+    // What the open batch holds was asked for with this texture: it is drawn before the handle can
+    // be given to another texture.
+    if (Batcher_State().primitive >= 0 && Batcher_State().texture == texture) Batch_Draw();
+    RenderTargets_Forget(texture);
     ReleaseDeviceTexture(*o);
     *o = GRTexture{};
     if (g_textures.lastBound == texture) g_textures.lastBound = kNoTexture;
@@ -403,6 +410,7 @@ void GR_D3D_SetTexture(int32_t stage, GRTextureHandle texture)
         return;
     }
     GRTexture_EnsureCreated(texture);
+    if (o->flags & kTextureResolvePending) GRTexture_ResolveTarget(texture);
     device.BindTexture(stage, DeviceTextureLive(*o) ? o->deviceTexture : 0);
     if (texture != g_textures.lastBound) ++g_textures.textureChanges;
     g_textures.lastBound = texture;

@@ -124,6 +124,7 @@ bool GlGraphicsDevice::Init(const DevicePresentation& presentation)
     m_fixed = FixedFunctionSettings{};
     for (Matrix& matrix : m_matrices) matrix = Matrix_Identity();
     m_inScene = false;
+    for (uint32_t& target : m_targets) target = 0;
     m_initialised = true;
     SetViewport(0, 0, m_width, m_height);
     return true;
@@ -133,6 +134,10 @@ void GlGraphicsDevice::Quit()
 {
     if (!m_initialised) return;
     ReleaseAllTextures();
+    if (m_multiTargetFramebuffer) GS_GL(glDeleteFramebuffers(1, &m_multiTargetFramebuffer));
+    if (m_readFramebuffer) GS_GL(glDeleteFramebuffers(1, &m_readFramebuffer));
+    m_multiTargetFramebuffer = m_readFramebuffer = 0;
+    for (uint32_t& target : m_targets) target = 0;
     m_program.Destroy();
     GS_GL(glDeleteSamplers(kSamplerStageCount, m_samplers));
     FreeStream();
@@ -158,7 +163,7 @@ bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
     GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour));
     GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil));
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer));
+        BindTargets();
         GS_GL(glDeleteFramebuffers(1, &frameBuffer));
         GS_GL(glDeleteRenderbuffers(1, &colour));
         GS_GL(glDeleteRenderbuffers(1, &depthStencil));
@@ -170,7 +175,7 @@ bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
     m_depthStencilBuffer = depthStencil;
     m_width = width;
     m_height = height;
-    GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer));
+    BindTargets();
     return true;
 }
 
@@ -187,7 +192,7 @@ bool GlGraphicsDevice::BeginFrame()
 {
     if (!m_initialised) return false;
     if (m_inScene) return true;
-    GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer));
+    BindTargets();
     m_inScene = true;
     return true;
 }
@@ -224,7 +229,7 @@ void GlGraphicsDevice::Present()
     GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
                             GL_LINEAR));
     Platform_GlSwap();
-    GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer));
+    BindTargets();
 }
 
 void GlGraphicsDevice::SendRenderState(int32_t index, uint32_t value)
@@ -377,12 +382,16 @@ bool GlGraphicsDevice::ResetDevice(const DevicePresentation& presentation)
 
 bool GlGraphicsDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out)
 {
-    if (!m_initialised || !out || x < 0 || y < 0 || width < 1 || height < 1 || x + width > m_width ||
-        y + height > m_height)
+    int32_t targetWidth = 0, targetHeight = 0;
+    TargetSize(targetWidth, targetHeight);
+    if (!m_initialised || !out || x < 0 || y < 0 || width < 1 || height < 1 || x > targetWidth - width ||
+        y > targetHeight - height)
         return false;
-    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer));
+    const auto target = m_textures.find(m_targets[0]);
+    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, target != m_textures.end() ? target->second.framebuffer : m_frameBuffer));
     GS_GL(glPixelStorei(GL_PACK_ALIGNMENT, 4));
     GS_GL(glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out));
+    BindTargets();
     return true;
 }
 

@@ -23,6 +23,8 @@ static_assert(sizeof(GlVertex) == 24);
 // Primitive kinds, numbered as the batcher numbers them.
 enum class GlPrimitive : int32_t { Points = 1, Lines = 2, LineStrip = 3, Triangles = 4, TriangleStrip = 5, TriangleFan = 6 };
 
+constexpr int32_t kGlTargetSlots = 4;
+
 class GlGraphicsDevice final : public GraphicsDevice {
 public:
     const char* Name() const override { return "opengl"; }
@@ -47,6 +49,17 @@ public:
     void Clear(uint32_t colour, float depth, uint32_t stencil, uint32_t flags) override;
     bool ResetDevice(const DevicePresentation& presentation) override;
     bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) override;
+
+    // A render target's texture is the colour attachment of a framebuffer of its own, beside a
+    // depth-stencil renderbuffer of the same size; drawing goes straight into the texture. While
+    // slots 1..3 are empty slot 0's framebuffer is bound as it is; otherwise one framebuffer is
+    // assembled from the slots' attachments.
+    bool SetRenderTarget(int32_t slot, uint32_t texture) override;
+    int32_t RenderTargetSlots() const override { return kGlTargetSlots; }
+    void ResolveTarget(uint32_t texture) override;
+    bool ReadTexture(uint32_t texture, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) override;
+    // The device texture on a slot (0 on slot 0: the back buffer).
+    uint32_t RenderTarget(int32_t slot) const { return m_targets[slot]; }
 
 
     uint32_t CreateTexture(int32_t width, int32_t height, int32_t levels, TextureFormat format,
@@ -104,7 +117,17 @@ private:
         TextureFormat format;
         // Storage is made by the first write (from its pixels when it covers level 0) or bind.
         bool allocated;
+        GLuint framebuffer = 0;    // render targets: where drawing into it goes
+        GLuint depthStencil = 0;
     };
+    bool MakeRenderTarget(uint32_t texture, GlTexture& t);
+    void FreeRenderTarget(uint32_t texture, GlTexture& t);
+    // Binds the framebuffer that the target slots make as GL's draw and read framebuffer.
+    void BindTargets();
+    // The size of what slot 0 draws into.
+    void TargetSize(int32_t& width, int32_t& height) const;
+    // A framebuffer to read the texture's level 0 through; 0 when it has none.
+    GLuint ReadableFramebuffer(uint32_t texture, GlTexture& t);
     // Makes the storage of every level, leaving unit 0's binding as it was.
     void AllocateTexture(uint32_t texture, GlTexture& t, const uint8_t* level0);
 
@@ -134,6 +157,9 @@ private:
     int32_t m_framesPresented = 0;
     std::unordered_map<uint32_t, GlTexture> m_textures;
     uint32_t m_boundTextures[kSamplerStageCount] = {};
+    uint32_t m_targets[kGlTargetSlots] = {};
+    GLuint m_multiTargetFramebuffer = 0;
+    GLuint m_readFramebuffer = 0;   // textures that are not render targets are read through it
     int32_t m_maxTextureSize = 0;
     bool m_takesS3tc = false;
 };

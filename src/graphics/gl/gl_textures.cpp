@@ -56,7 +56,8 @@ void GlGraphicsDevice::ReadTextureLimits()
     }
 }
 
-uint32_t GlGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t levels, TextureFormat format, bool)
+uint32_t GlGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t levels, TextureFormat format,
+                                         bool renderTarget)
 {
     if (!m_initialised || width < 1 || height < 1 || levels < 1 || width > m_maxTextureSize ||
         height > m_maxTextureSize || (TextureFormat_IsCompressed(format) && !m_takesS3tc))
@@ -74,6 +75,10 @@ uint32_t GlGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t 
     }
     GS_GL(glBindTexture(GL_TEXTURE_2D, m_boundTextures[0]));
     m_textures[texture] = GlTexture{width, height, levels, format, false};
+    if (renderTarget && !MakeRenderTarget(texture, m_textures[texture])) {
+        ReleaseTexture(texture);
+        return 0;
+    }
     return texture;
 }
 
@@ -142,6 +147,7 @@ void GlGraphicsDevice::ReleaseTexture(uint32_t texture)
 {
     const auto found = m_textures.find(texture);
     if (!m_initialised || found == m_textures.end()) return;
+    FreeRenderTarget(texture, found->second);
     GLuint name = texture;
     GS_GL(glDeleteTextures(1, &name));
     m_textures.erase(found);
@@ -153,7 +159,8 @@ void GlGraphicsDevice::ReleaseTexture(uint32_t texture)
 
 void GlGraphicsDevice::ReleaseAllTextures()
 {
-    for (const auto& [name, texture] : m_textures) {
+    for (auto& [name, texture] : m_textures) {
+        FreeRenderTarget(name, texture);
         const GLuint id = name;
         GS_GL(glDeleteTextures(1, &id));
     }

@@ -50,3 +50,8 @@ bool NullGraphicsDevice::WriteTexture(uint32_t texture, int32_t, int32_t, int32_
 {
     return m_initialised && texture != 0 && texture <= m_deviceTextures && pixels != nullptr;
 }
+
+bool NullGraphicsDevice::SetRenderTarget(int32_t slot, uint32_t texture)
+{
+    return m_initialised && slot >= 0 && slot < RenderTargetSlots() && texture <= m_deviceTextures;
+}

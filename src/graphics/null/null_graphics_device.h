@@ -30,6 +30,12 @@ public:
     void Clear(uint32_t, float, uint32_t, uint32_t) override {}
     bool ResetDevice(const DevicePresentation&) override { return m_initialised; }
     bool ReadPixels(int32_t, int32_t, int32_t, int32_t, uint32_t*) override { return false; }
+    // Targets are taken on any of four slots (a texture this device made, or none), as a device
+    // with render targets would.
+    bool SetRenderTarget(int32_t slot, uint32_t texture) override;
+    int32_t RenderTargetSlots() const override { return 4; }
+    void ResolveTarget(uint32_t) override {}
+    bool ReadTexture(uint32_t, int32_t, int32_t, int32_t, int32_t, uint32_t*) override { return false; }
 
     // Nothing is drawn.
     void DrawVertices(int32_t, int32_t, const void*, int32_t) override {}

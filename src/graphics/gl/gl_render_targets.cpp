@@ -1,0 +1,115 @@
+// The GL device's render targets: framebuffers over render-target textures, the target slots, and
+// reading texture pixels back.
+#include "graphics/gl/gl_device.h"
+
+namespace {
+
+bool Complete() { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+
+}  // namespace
+
+bool GlGraphicsDevice::MakeRenderTarget(uint32_t texture, GlTexture& t)
+{
+    if (!t.allocated) AllocateTexture(texture, t, nullptr);
+    GS_GL(glGenFramebuffers(1, &t.framebuffer));
+    GS_GL(glGenRenderbuffers(1, &t.depthStencil));
+    GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, t.depthStencil));
+    GS_GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height));
+    GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer));
+    GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0));
+    GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depthStencil));
+    const bool complete = Complete();
+    BindTargets();
+    return complete;
+}
+
+void GlGraphicsDevice::FreeRenderTarget(uint32_t texture, GlTexture& t)
+{
+    bool wasTarget = false;
+    for (uint32_t& target : m_targets) {
+        if (target != texture) continue;
+        target = 0;
+        wasTarget = true;
+    }
+    if (t.framebuffer) GS_GL(glDeleteFramebuffers(1, &t.framebuffer));
+    if (t.depthStencil) GS_GL(glDeleteRenderbuffers(1, &t.depthStencil));
+    t.framebuffer = t.depthStencil = 0;
+    // A target that goes away leaves the back buffer on slot 0.
+    if (wasTarget) BindTargets();
+}
+
+void GlGraphicsDevice::TargetSize(int32_t& width, int32_t& height) const
+{
+    const auto target = m_textures.find(m_targets[0]);
+    width = target != m_textures.end() ? target->second.width : m_width;
+    height = target != m_textures.end() ? target->second.height : m_height;
+}
+
+void GlGraphicsDevice::BindTargets()
+{
+    const auto slot0 = m_textures.find(m_targets[0]);
+    const bool onTexture = slot0 != m_textures.end();
+    if (!m_targets[1] && !m_targets[2] && !m_targets[3]) {
+        GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, onTexture ? slot0->second.framebuffer : m_frameBuffer));
+        return;
+    }
+    if (!m_multiTargetFramebuffer) GS_GL(glGenFramebuffers(1, &m_multiTargetFramebuffer));
+    GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_multiTargetFramebuffer));
+    if (onTexture) {
+        GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_targets[0], 0));
+        GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                        slot0->second.depthStencil));
+    } else {
+        GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colourBuffer));
+        GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                        m_depthStencilBuffer));
+    }
+    GLenum buffers[kGlTargetSlots] = {GL_COLOR_ATTACHMENT0, GL_NONE, GL_NONE, GL_NONE};
+    for (int32_t slot = 1; slot < kGlTargetSlots; ++slot) {
+        const GLenum attachment = GL_COLOR_ATTACHMENT0 + GLenum(slot);
+        GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, m_targets[slot], 0));
+        if (m_targets[slot]) buffers[slot] = attachment;
+    }
+    GS_GL(glDrawBuffers(kGlTargetSlots, buffers));
+}
+
+bool GlGraphicsDevice::SetRenderTarget(int32_t slot, uint32_t texture)
+{
+    if (!m_initialised || slot < 0 || slot >= kGlTargetSlots) return false;
+    if (texture != 0) {
+        const auto found = m_textures.find(texture);
+        if (found == m_textures.end() || !found->second.framebuffer) return false;
+    }
+    m_targets[slot] = texture;
+    BindTargets();
+    return true;
+}
+
+// Drawing goes straight into the texture: there is nothing to copy.
+void GlGraphicsDevice::ResolveTarget(uint32_t) {}
+
+GLuint GlGraphicsDevice::ReadableFramebuffer(uint32_t texture, GlTexture& t)
+{
+    if (t.framebuffer) return t.framebuffer;
+    if (!t.allocated) AllocateTexture(texture, t, nullptr);
+    if (!m_readFramebuffer) GS_GL(glGenFramebuffers(1, &m_readFramebuffer));
+    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFramebuffer));
+    GS_GL(glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0));
+    return m_readFramebuffer;
+}
+
+bool GlGraphicsDevice::ReadTexture(uint32_t texture, int32_t x, int32_t y, int32_t width, int32_t height,
+                                   uint32_t* out)
+{
+    const auto found = m_textures.find(texture);
+    if (!m_initialised || !out || found == m_textures.end()) return false;
+    GlTexture& t = found->second;
+    if ((t.format != TextureFormat::Argb8888 && t.format != TextureFormat::Xrgb8888) || x < 0 || y < 0 ||
+        width < 1 || height < 1 || x > t.width - width || y > t.height - height)
+        return false;
+    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableFramebuffer(texture, t)));
+    GS_GL(glPixelStorei(GL_PACK_ALIGNMENT, 4));
+    GS_GL(glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out));
+    BindTargets();
+    return true;
+}
