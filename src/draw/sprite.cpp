@@ -4,6 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "graphics/graphics_device.h"
+#include "graphics/texture_table.h"
+
 namespace {
 
 bool HasAlpha(uint32_t pixel) { return pixel > 0x00FFFFFFu; }
@@ -36,7 +39,9 @@ void PaintShape(std::vector<uint8_t>& mask, int32_t width, const InstanceBox& bo
 
 void CSprite::Clear()
 {
+    FreeTextures();
     frameEntries.clear();
+    pageEntries.clear();
     bitmaps.clear();
     frameCount = 0;
     m_packed.clear();
@@ -55,6 +60,44 @@ void CSprite::Clear()
     oneMaskPerFrame = true;
     index = 0;
     type = kSpriteTypeBitmap;
+}
+
+void CSprite::CreateTextures()
+{
+    FreeTextures();
+    if (FramesInGameData())
+        return;
+    pageEntries.clear();
+    // Without a device the textures are made when it comes up (Sprite_InitTextures).
+    if (!Graphics_Device().IsInitialised())
+        return;
+    for (const CBitmap32& bitmap : bitmaps) {
+        const int32_t texture = Texture_CreateFromBitmap(bitmap);
+        if (preload)
+            Texture_Preload(texture);
+        textures.push_back(texture);
+        const auto w = static_cast<int16_t>(bitmap.GetWidth());
+        const auto h = static_cast<int16_t>(bitmap.GetHeight());
+        pageEntries.push_back(TexturePageEntry{0, 0, w, h, 0, 0, w, h, w, h, static_cast<int16_t>(texture)});
+    }
+}
+
+void CSprite::FreeTextures()
+{
+    for (int32_t texture : textures)
+        Texture_Free(texture);
+    textures.clear();
+}
+
+void CSprite::ReadFrameEntries(const ByteSpan& data)
+{
+    if (!FramesInGameData())
+        return;
+    pageEntries.assign(frameEntries.size(), TexturePageEntry{});
+    for (size_t k = 0; k < frameEntries.size(); ++k) {
+        if (frameEntries[k] != 0)
+            TexturePage_Read(data, frameEntries[k], pageEntries[k]);
+    }
 }
 
 void CSprite::ComputeCullRadius()

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/byte_span.h"
 #include "core/instance_box.h"
 #include "core/instance_skeleton.h"
 #include "graphics/images/bitmap32.h"
+#include "graphics/texture_pages.h"
 
 constexpr int32_t kSpriteTypeBitmap = 0;
 constexpr int32_t kSpriteTypeVector = 1;
@@ -40,10 +42,52 @@ struct SpriteImageSettings {
 class CSprite {
 public:
     CSprite() { Clear(); }
+    ~CSprite() { FreeTextures(); }
+    // A sprite owns its textures: copies are made with Assign; a moved-from sprite keeps none.
+    CSprite(const CSprite&) = delete;
+    CSprite& operator=(const CSprite&) = delete;
+    CSprite(CSprite&&) noexcept = default;
+    CSprite& operator=(CSprite&&) = delete;
 
-    // Back to an empty sprite: no frames, no masks, size 1 x 1, box mode automatic, precise and
-    // transparent, origin (0, 0). The playback speed is kept.
+    // Back to an empty sprite: no frames, no textures, no masks, size 1 x 1, box mode automatic,
+    // precise and transparent, origin (0, 0). The playback speed is kept.
     void Clear();
+
+    // Run-time frames: one texture per bitmap (made ahead of use when preload is set) and a page
+    // entry per texture covering it whole. Nothing for frames that lie in the game data, and
+    // nothing until there is a graphics device.
+    void CreateTextures();
+    void FreeTextures();
+    // Frames in the game data: their page entries read from the data, once its textures are bound.
+    void ReadFrameEntries(const ByteSpan& data);
+
+    // Drawing (sprite_drawing.cpp). The image index picks frame index mod frame count (negative
+    // indices count back from the last frame); nothing is drawn without frames. Angles are degrees,
+    // counter-clockwise; colours 0x00BBGGRR with an alpha of 0..1. Draw, DrawSimple and DrawGeneral
+    // skip sprites wholly outside the view by the cull radius. A frame that cannot be drawn prints
+    // "Error attempting to draw sprite <name>" on the console.
+    void Draw(int32_t image, float x, float y, float xScale, float yScale, float angle, uint32_t colour, float alpha);
+    // Unscaled, unturned, white with the draw alpha.
+    void DrawSimple(int32_t image, float x, float y);
+    // A rectangle of the frame (frame pixels), its top-left at (x, y): no origin, no turn, no culling.
+    void DrawPart(int32_t image, float left, float top, float partWidth, float partHeight, float x, float y,
+                  float xScale, float yScale, uint32_t colour, float alpha);
+    // A part scaled and turned about (x, y), with a colour per corner (top-left, top-right,
+    // bottom-right, bottom-left).
+    void DrawGeneral(int32_t image, float left, float top, float partWidth, float partHeight, float x, float y,
+                     float xScale, float yScale, float angle, uint32_t colourTopLeft, uint32_t colourTopRight,
+                     uint32_t colourBottomRight, uint32_t colourBottomLeft, float alpha);
+    // The frame's top-left corner at (x, y), stretched to the target size; nothing when a size is 0
+    // or less. Not culled; the origin is not used.
+    void DrawStretched(int32_t image, float x, float y, float targetWidth, float targetHeight, uint32_t colour,
+                       float alpha);
+    // Copies of the frame the scaled size apart through (x, y) over the current view region, in
+    // either or both directions (neither: drawn once like Draw without a turn).
+    void DrawTiled(int32_t image, float x, float y, float xScale, float yScale, bool tileHorizontally,
+                   bool tileVertically, uint32_t colour, float alpha);
+    // The frame stretched over four corners (top-left, top-right, bottom-right, bottom-left).
+    void DrawPos(int32_t image, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                 uint32_t colour, float alpha);
 
     // The distance from the origin to the farthest frame corner, rounded up.
     void ComputeCullRadius();
@@ -112,8 +156,16 @@ public:
     std::vector<uint32_t> frameEntries;
     // Frames made at run time.
     std::vector<CBitmap32> bitmaps;
+    // The frames as the drawers read them: entries read from the game data, or entries of the
+    // sprite's own textures. Empty until they are read or made.
+    std::vector<TexturePageEntry> pageEntries;
+    // Texture-table indices of the run-time frames (-1: none), owned.
+    std::vector<int32_t> textures;
 
 private:
+    // The page entry of an image index, or null when the sprite has no frames.
+    TexturePageEntry* FrameFor(int32_t image, bool& hasFrames);
+    void ReportDrawFailure() const;
     // Box, masks and radius again after the frames changed.
     void FramesChanged();
     void SetMasks(std::vector<std::vector<uint8_t>> masks);

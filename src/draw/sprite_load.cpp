@@ -73,6 +73,7 @@ void CSprite::LoadFromPixels(const uint32_t* pixels, int32_t pixelWidth, int32_t
 
 void CSprite::FramesChanged()
 {
+    CreateTextures();
     ComputeBoundingBox();
     BuildMasks();
 }
@@ -97,7 +98,10 @@ void CSprite::Assign(const CSprite& other)
     frameCount = other.frameCount;
     cullRadius = other.cullRadius;
     frameEntries = other.frameEntries;
+    if (FramesInGameData())
+        pageEntries = other.pageEntries;
     bitmaps = other.bitmaps;
+    CreateTextures();
     BuildMasks();
 }
 
@@ -132,5 +136,6 @@ const char* CSprite::SetAlphaFromSprite(const CSprite& other)
     const size_t sources = other.bitmaps.size();
     for (size_t k = 0; k < bitmaps.size(); ++k)
         bitmaps[k].SetAlphaFromBitmap(&other.bitmaps[k % sources]);
+    CreateTextures();
     return nullptr;
 }

@@ -77,6 +77,16 @@ SpriteTableState& SpriteTable_Get() { return g_sprites; }
 
 void SpriteTable_Reset() { g_sprites = SpriteTableState{}; }
 
+void Sprite_InitTextures(const ByteSpan& data)
+{
+    for (std::unique_ptr<CSprite>& sprite : g_sprites.sprites) {
+        if (!sprite)
+            continue;
+        sprite->ReadFrameEntries(data);
+        sprite->CreateTextures();
+    }
+}
+
 CSprite* Sprite_Get(int32_t index) { return InRange(index) ? g_sprites.sprites[static_cast<size_t>(index)].get() : nullptr; }
 
 int32_t Sprite_Count() { return static_cast<int32_t>(g_sprites.sprites.size()); }

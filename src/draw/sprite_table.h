@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/byte_span.h"
 #include "draw/sprite.h"
 
 struct SpriteTableState {
@@ -21,6 +22,10 @@ struct SpriteTableState {
 SpriteTableState& SpriteTable_Get();
 // Empties the table (before game data is loaded, and at each restart).
 void SpriteTable_Reset();
+
+// Readies every sprite for drawing once the game data's textures are bound (the graphics start-up):
+// frames in the game data read their page entries from it, run-time frames get their textures.
+void Sprite_InitTextures(const ByteSpan& data);
 
 // The sprite in the slot, or null for an empty slot or an index out of range.
 CSprite* Sprite_Get(int32_t index);

@@ -14,7 +14,7 @@ struct TransformState {
     bool mode3D = false;
     float depth = 0.0f;        // the z of batched drawing
     // Whether sprites are drawn under an orthographic projection.
-    bool spriteOrthographic = true;
+    bool spriteOrthographic = false;
 };
 TransformState& Transform_State();
 void Transform_ResetState();

@@ -1,0 +1,143 @@
+// The sprite's draw operations: frame selection, view culling by the cull radius, and the quad
+// drawers of the texture pages.
+#include <algorithm>
+#include <cmath>
+
+#include "core/console.h"
+#include "draw/sprite.h"
+#include "draw/sprite_camera_service.h"
+#include "draw/sprite_table.h"
+#include "graphics/device_layer.h"
+#include "graphics/texture_drawing.h"
+#include "graphics/transform_stack.h"
+
+namespace {
+
+float Radians(float degrees) { return static_cast<float>(static_cast<double>(degrees) * 3.1415927 / 180.0); }
+
+// Whether a sprite reaching `extentX`, `extentY` from (x, y) shows in the view. Culling is off under
+// an orthographic sprite projection and, when `exemptIn3D`, in 3D mode.
+bool InView(float x, float y, float extentX, float extentY, bool exemptIn3D)
+{
+    const TransformState& transform = Transform_State();
+    if (transform.spriteOrthographic || (exemptIn3D && transform.mode3D))
+        return true;
+    GR_D3D_UpdateCullBounds();
+    const IntRect& view = DeviceLayer_State().cullBounds;
+    if (x + extentX >= float(view.left) && x - extentX <= float(view.right) && y + extentY >= float(view.top) &&
+        y - extentY <= float(view.bottom))
+        return true;
+    return SpriteCameras().DrawsOutsideView();
+}
+
+}  // namespace
+
+TexturePageEntry* CSprite::FrameFor(int32_t image, bool& hasFrames)
+{
+    hasFrames = frameCount >= 1 && type == kSpriteTypeBitmap;
+    if (!hasFrames)
+        return nullptr;
+    int32_t frame = image % frameCount;
+    if (frame < 0)
+        frame += frameCount;
+    return static_cast<size_t>(frame) < pageEntries.size() ? &pageEntries[static_cast<size_t>(frame)] : nullptr;
+}
+
+void CSprite::ReportDrawFailure() const
+{
+    DebugConsole.Output("Error attempting to draw sprite %s\n", Sprite_GetName(index));
+}
+
+void CSprite::Draw(int32_t image, float x, float y, float xScale, float yScale, float angle, uint32_t colour,
+                   float alpha)
+{
+    bool hasFrames = false;
+    TexturePageEntry* entry = FrameFor(image, hasFrames);
+    if (!hasFrames)
+        return;
+    const float radius = static_cast<float>(cullRadius);
+    const float extent = std::max(std::fabs(radius * xScale), std::fabs(radius * yScale));
+    if (!InView(x, y, extent, extent, true))
+        return;
+    if (!TexturePage_DrawExt(entry, float(originX), float(originY), x, y, xScale, yScale, Radians(angle), colour,
+                             alpha))
+        ReportDrawFailure();
+}
+
+void CSprite::DrawSimple(int32_t image, float x, float y)
+{
+    bool hasFrames = false;
+    TexturePageEntry* entry = FrameFor(image, hasFrames);
+    if (!hasFrames)
+        return;
+    const float radius = static_cast<float>(cullRadius);
+    if (!InView(x, y, radius, radius, false))
+        return;
+    if (!TexturePage_Draw(entry, x - float(originX), y - float(originY)))
+        ReportDrawFailure();
+}
+
+void CSprite::DrawPart(int32_t image, float left, float top, float partWidth, float partHeight, float x, float y,
+                       float xScale, float yScale, uint32_t colour, float alpha)
+{
+    bool hasFrames = false;
+    TexturePageEntry* entry = FrameFor(image, hasFrames);
+    if (!hasFrames)
+        return;
+    if (!TexturePage_DrawPart(entry, left, top, partWidth, partHeight, x, y, xScale, yScale, 0.0f, colour, alpha))
+        ReportDrawFailure();
+}
+
+void CSprite::DrawGeneral(int32_t image, float left, float top, float partWidth, float partHeight, float x, float y,
+                          float xScale, float yScale, float angle, uint32_t colourTopLeft, uint32_t colourTopRight,
+                          uint32_t colourBottomRight, uint32_t colourBottomLeft, float alpha)
+{
+    bool hasFrames = false;
+    TexturePageEntry* entry = FrameFor(image, hasFrames);
+    if (!hasFrames)
+        return;
+    const float radius = static_cast<float>(cullRadius);
+    if (!InView(x, y, std::fabs(radius * xScale), std::fabs(radius * yScale), false))
+        return;
+    if (!TexturePage_DrawGeneral(entry, left, top, partWidth, partHeight, x, y, xScale, yScale, Radians(angle),
+                                 colourTopLeft, colourTopRight, colourBottomRight, colourBottomLeft, alpha))
+        ReportDrawFailure();
+}
+
+void CSprite::DrawStretched(int32_t image, float x, float y, float targetWidth, float targetHeight, uint32_t colour,
+                            float alpha)
+{
+    if (frameCount < 1 || targetWidth <= 0.0f || targetHeight <= 0.0f || width <= 0 || height <= 0)
+        return;
+    bool hasFrames = false;
+    TexturePageEntry* entry = FrameFor(image, hasFrames);
+    if (!hasFrames)
+        return;
+    const float xScale = targetWidth / float(width);
+    const float yScale = targetHeight / float(height);
+    if (!TexturePage_DrawExt(entry, 0.0f, 0.0f, x, y, xScale, yScale, 0.0f, colour, alpha))
+        ReportDrawFailure();
+}
+
+void CSprite::DrawTiled(int32_t image, float x, float y, float xScale, float yScale, bool tileHorizontally,
+                        bool tileVertically, uint32_t colour, float alpha)
+{
+    bool hasFrames = false;
+    TexturePageEntry* entry = FrameFor(image, hasFrames);
+    if (!hasFrames)
+        return;
+    if (!TexturePage_DrawTiled(entry, float(originX), float(originY), x, y, xScale, yScale, tileHorizontally,
+                               tileVertically, colour, alpha))
+        ReportDrawFailure();
+}
+
+void CSprite::DrawPos(int32_t image, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                      uint32_t colour, float alpha)
+{
+    bool hasFrames = false;
+    TexturePageEntry* entry = FrameFor(image, hasFrames);
+    if (!hasFrames)
+        return;
+    if (!TexturePage_DrawPos(entry, x1, y1, x2, y2, x3, y3, x4, y4, colour, alpha))
+        ReportDrawFailure();
+}
