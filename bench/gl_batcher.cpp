@@ -1,6 +1,7 @@
-// The primitive batcher on the GL device offscreen: a frame of 10,000 sprite quads of one texture
-// handed to the batcher one quad at a time, against a raw GL loop that writes the same quads into
-// one vertex buffer and draws them with one call, with the texture the batcher left bound. Both wait for GL to finish each frame. Each is
+// The primitive batcher on the GL device offscreen: a frame of 10,000 sprite quads, frames of one
+// texture page drawn through the page drawer as sprites are, against a raw GL loop that writes the
+// same quads into one vertex buffer and draws them with one call, with the page the batcher left
+// bound. Both wait for GL to finish each frame. Each is
 // timed twice: by the wall clock (the whole frame, GL rasterising on threads of its own) and by
 // this thread's CPU time (what submitting the frame costs here). Draw calls per frame are counted;
 // the batcher's frame must allocate nothing once warm.
@@ -16,7 +17,9 @@
 #include "graphics/gl/gl_device.h"
 #include "graphics/graphics_state.h"
 #include "graphics/primitive_batcher.h"
-#include "graphics/texture_objects.h"
+#include "graphics/texture_drawing.h"
+#include "graphics/texture_pages.h"
+#include "graphics/texture_table.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
 
@@ -40,12 +43,28 @@ bool StartDevice(benchmark::State& state)
     return true;
 }
 
-// A 64 x 64 texture of sprite pixels, made on the device.
-BatchTexture MakeTexture()
+// A 256 x 256 texture page holding 16 frames of 16 x 16 sprite pixels in a 4 x 4 grid, 64 pixels
+// apart, and the page entries locating them.
+constexpr int32_t kPageSide = 256;
+constexpr int32_t kFrames = 16;
+
+struct SpritePage {
+    int32_t texture = -1;
+    TexturePageEntry entries[kFrames];
+};
+
+SpritePage MakePage()
 {
-    std::vector<uint32_t> pixels(64 * 64);
+    std::vector<uint32_t> pixels(size_t(kPageSide) * kPageSide);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
-    return GRTexture_CreateFromPixels(pixels.data(), 64, 64, nullptr);
+    SpritePage page;
+    page.texture = Texture_CreateFromPixels(kPageSide, kPageSide, reinterpret_cast<const uint8_t*>(pixels.data()),
+                                            pixels.size() * 4);
+    for (int32_t f = 0; f < kFrames; ++f) {
+        const auto x = int16_t(f % 4 * 64), y = int16_t(f / 4 * 64), side = int16_t(kSide);
+        page.entries[f] = {x, y, side, side, 0, 0, side, side, side, side, int16_t(page.texture)};
+    }
+    return page;
 }
 
 void StopDevice()
@@ -62,27 +81,34 @@ void QuadCorner(int32_t i, float& x, float& y)
     y = float((i * 53) % (kHeight - 16));
 }
 
-// The six vertices of quad i (two triangles), as a sprite drawer writes them.
-void WriteQuad(BatchVertex24* v, int32_t i)
+// The six vertices of quad i (two triangles) as the page drawer writes them: frame i % 16, white.
+void WriteQuad(BatchVertex24* v, const SpritePage& page, int32_t i)
 {
     float x, y;
     QuadCorner(i, x, y);
-    const uint32_t colour = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
-    v[0] = {x, y, 0, colour, 0, 0};
-    v[1] = {x + kSide, y, 0, colour, 1, 0};
-    v[2] = {x + kSide, y + kSide, 0, colour, 1, 1};
+    const TexturePageEntry& e = page.entries[i % kFrames];
+    const float inverse = 1.0f / float(kPageSide);
+    const float ul = float(e.sourceX) * inverse, vt = float(e.sourceY) * inverse;
+    const float ur = float(e.sourceX + e.sourceWidth) * inverse, vb = float(e.sourceY + e.sourceHeight) * inverse;
+    constexpr uint32_t kWhite = 0xFFFFFFFF;
+    v[0] = {x, y, 0, kWhite, ul, vt};
+    v[1] = {x + kSide, y, 0, kWhite, ur, vt};
+    v[2] = {x + kSide, y + kSide, 0, kWhite, ur, vb};
     v[3] = v[2];
-    v[4] = {x, y + kSide, 0, colour, 0, 1};
+    v[4] = {x, y + kSide, 0, kWhite, ul, vb};
     v[5] = v[0];
 }
 
-// One frame through the batcher; the draw calls it made.
-uint64_t BatcherFrame(BatchTexture texture)
+// One frame of sprites through the page drawer and the batcher; the draw calls it made.
+uint64_t BatcherFrame(SpritePage& page)
 {
     const uint64_t before = g_GlCalls.draws;
     Start_Frame();
-    for (int32_t i = 0; i < kQuads; ++i)
-        WriteQuad(static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, texture, 24, 6)), i);
+    for (int32_t i = 0; i < kQuads; ++i) {
+        float x, y;
+        QuadCorner(i, x, y);
+        TexturePage_Draw(&page.entries[i % kFrames], x, y);
+    }
     End_Frame(false);
     glFinish();
     return g_GlCalls.draws - before;
@@ -91,14 +117,14 @@ uint64_t BatcherFrame(BatchTexture texture)
 void BM_BatcherQuadsPerFrame(benchmark::State& state)
 {
     if (!StartDevice(state)) return;
-    const BatchTexture texture = MakeTexture();
-    BatcherFrame(texture);
-    BatcherFrame(texture);
+    SpritePage page = MakePage();
+    BatcherFrame(page);
+    BatcherFrame(page);
     uint64_t draws = 0, frames = 0;
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        draws += BatcherFrame(texture);
+        draws += BatcherFrame(page);
         ++frames;
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -114,8 +140,9 @@ BENCHMARK(BM_BatcherQuadsPerFrame)->Unit(benchmark::kMicrosecond);
 void BM_RawGlQuadsPerFrame(benchmark::State& state)
 {
     if (!StartDevice(state)) return;
-    // A frame through the device leaves its program, its uniforms and the texture in place.
-    BatcherFrame(MakeTexture());
+    // A frame through the device leaves its program, its uniforms and the page in place.
+    SpritePage page = MakePage();
+    BatcherFrame(page);
     GLuint vertexArray = 0, buffer = 0;
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
@@ -132,7 +159,7 @@ void BM_RawGlQuadsPerFrame(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         auto* v = static_cast<BatchVertex24*>(
             glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
-        for (int32_t i = 0; i < kQuads; ++i) WriteQuad(v + i * 6, i);
+        for (int32_t i = 0; i < kQuads; ++i) WriteQuad(v + i * 6, page, i);
         glUnmapBuffer(GL_ARRAY_BUFFER);
         glDrawArrays(GL_TRIANGLES, 0, kQuads * 6);
         glFinish();

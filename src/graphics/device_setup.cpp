@@ -5,6 +5,7 @@
 #include "core/console.h"
 #include "graphics/device_layer.h"
 #include "graphics/display_modes.h"
+#include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/graphics_device.h"
@@ -95,6 +96,7 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t optionFlags)
     if (made) ClearEverything();
     GR_D3D_SetViewport(0, 0, g_setup.backBufferWidth, g_setup.backBufferHeight);
     GR_D3D_SetView(0.0f, 0.0f, float(g_setup.backBufferWidth), float(g_setup.backBufferHeight), 0.0f);
+    if (made) Draw_MakeWhiteTexture();
     return made;
 }
 
@@ -155,6 +157,7 @@ bool GR_D3D_Reset()
 
 void GR_D3D_Quit()
 {
+    Draw_FreeWhiteTexture();
     Surface_FreeAll();
     Batch_ReleaseAll();
     GR_D3D_PopAllRenderTargets();

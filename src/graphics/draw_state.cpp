@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graphics/device_layer.h"
+#include "graphics/texture_table.h"
 
 namespace {
 
@@ -33,6 +34,21 @@ void DrawState_Reset()
 {
     g_draw = InitialState();
 }
+
+void Draw_MakeWhiteTexture()
+{
+    if (Texture_Exists(g_draw.whiteTexture)) return;
+    const uint32_t white = 0xFFFFFFFF;
+    g_draw.whiteTexture = Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&white), sizeof white);
+}
+
+void Draw_FreeWhiteTexture()
+{
+    Texture_Free(g_draw.whiteTexture);
+    g_draw.whiteTexture = -1;
+}
+
+GRTextureHandle Draw_WhiteTexture() { return Texture_GetDeviceTexture(g_draw.whiteTexture); }
 
 uint32_t Colour_MakeRGB(int32_t red, int32_t green, int32_t blue)
 {

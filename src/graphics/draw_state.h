@@ -3,6 +3,8 @@
 // colour conversions between script colours (0x00BBGGRR) and device colours (0xAARRGGBB).
 #include <cstdint>
 
+#include "graphics/texture_objects.h"
+
 constexpr int32_t kCirclePrecisionDefault = 24;
 constexpr int32_t kCirclePrecisionMax = 64;
 
@@ -18,6 +20,9 @@ struct DrawState {
     int32_t circlePrecision = kCirclePrecisionDefault;
     float cosines[kCirclePrecisionMax + 1] = {};
     float sines[kCirclePrecisionMax + 1] = {};
+    // The texture-table index of the 1x1 white texture the shapes draw with; -1 before graphics
+    // start-up made it.
+    int32_t whiteTexture = -1;
 };
 DrawState& DrawState_Get();
 // Opaque black, the offset (1, 1) and precision 24 with its tables.
@@ -43,6 +48,13 @@ float Draw_GetAlpha();
 // Clamped to 4..64 and rounded down to a multiple of 4; the tables are filled again.
 void Draw_SetCirclePrecision(int32_t segments);
 void Draw_ResetCirclePrecision();
+
+// Graphics start-up: makes the 1x1 white texture unless it exists.
+void Draw_MakeWhiteTexture();
+// Graphics shut-down: frees it and forgets it.
+void Draw_FreeWhiteTexture();
+// The white texture's texture object; none while there is none.
+GRTextureHandle Draw_WhiteTexture();
 
 // Draws what waits in the batcher, then clears colour, depth (1.0) and stencil (0) of the viewport;
 // the colour's alpha byte is 0, or the alpha given.

@@ -11,6 +11,7 @@
 #include "graphics/texture_objects.h"
 #include "graphics/texture_table.h"
 #include "graphics/transform_stack.h"
+#include "graphics/user_primitive.h"
 
 void Graphics_ResetState()
 {
@@ -25,4 +26,5 @@ void Graphics_ResetState()
     DrawState_Reset();
     TextureTable_ResetState();
     TextureObjects_ResetState();
+    UserPrimitive_ResetState();
 }

@@ -23,12 +23,12 @@ uint32_t Packed(uint32_t colour) { return Colour_PackARGB(colour, uint32_t(DrawS
 
 BatchVertex16* Vertices16(int32_t primitive, int32_t count)
 {
-    return static_cast<BatchVertex16*>(Batch_AllocVerts(primitive, kBatchNoTexture, 16, count));
+    return static_cast<BatchVertex16*>(Batch_AllocVerts(primitive, Draw_WhiteTexture(), 16, count));
 }
 
 BatchVertex24* Vertices24(int32_t primitive, int32_t count)
 {
-    return static_cast<BatchVertex24*>(Batch_AllocVerts(primitive, kBatchNoTexture, 24, count));
+    return static_cast<BatchVertex24*>(Batch_AllocVerts(primitive, Draw_WhiteTexture(), 24, count));
 }
 
 BatchVertex24 At24(float x, float y, uint32_t colour) { return {x, y, Depth(), colour, 0.0f, 0.0f}; }

@@ -1,7 +1,7 @@
 #pragma once
-// The primitive shapes: each writes its vertices straight into the batcher, untextured, at the
-// draw depth, in the current colour (with the current alpha) or in the script colours given, which
-// take the current alpha. Points, lines, rectangles, ellipses and rounded rectangles are moved by
+// The primitive shapes: each writes its vertices straight into the batcher, with the 1x1 white
+// texture (untextured before graphics start-up made it), at the draw depth, in the current colour
+// (with the current alpha) or in the script colours given, which take the current alpha. Points, lines, rectangles, ellipses and rounded rectangles are moved by
 // the draw state's offset; triangles and arrow heads are not. `outline` true draws the outline,
 // false fills.
 #include <cstdint>

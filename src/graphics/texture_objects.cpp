@@ -399,6 +399,15 @@ void GRTexture_Free(GRTextureHandle texture)
     if (g_textures.lastBound == texture) g_textures.lastBound = kNoTexture;
 }
 
+uint32_t GRTexture_SetPriority(GRTextureHandle texture, uint32_t priority)
+{
+    GRTexture* o = Find(texture);
+    if (!o) return 0;
+    const uint32_t previous = o->priority;
+    o->priority = priority;
+    return previous;
+}
+
 void GR_D3D_SetTexture(int32_t stage, GRTextureHandle texture)
 {
     if (stage < 0 || stage > 8) return;

@@ -34,6 +34,9 @@ struct GRTexture {
     bool renderTarget = false;
     uint32_t deviceTexture = 0;    // 0 none
     uint64_t deviceEpoch = 0;      // the device it was made on
+    // Which textures a device short of memory should keep first (higher first); the GL device keeps
+    // every texture resident, so it orders nothing there.
+    uint32_t priority = 0;
     // The memory copy as 32-bit words (a format of 16-bit pixels pads the last word); empty for none.
     std::vector<uint32_t> pixels;
     std::vector<uint8_t> source;   // an encoded image waiting to be decoded; empty for none
@@ -87,6 +90,8 @@ void GRTexture_Prefetch(GRTextureHandle texture);
 void GRTexture_Flush(GRTextureHandle texture);
 // Releases everything and frees the handle.
 void GRTexture_Free(GRTextureHandle texture);
+// Sets the residency priority; answers the one it had (0 for no object).
+uint32_t GRTexture_SetPriority(GRTextureHandle texture, uint32_t priority);
 
 // Binds the texture (made first when it has no device texture) to a sampler stage 0..8; none
 // unbinds. Nothing for another stage.

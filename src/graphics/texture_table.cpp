@@ -125,6 +125,11 @@ void Texture_Preload(int32_t index)
     if (Valid(index)) GRTexture_EnsureCreated(g_table.entries[size_t(index)].texture);
 }
 
+void Texture_SetPriority(int32_t index, uint32_t priority)
+{
+    if (Valid(index)) GRTexture_SetPriority(g_table.entries[size_t(index)].texture, priority);
+}
+
 GRTextureHandle Texture_GetDeviceTexture(int32_t index) { return Valid(index) ? g_table.entries[size_t(index)].texture : kNoTexture; }
 
 void Texture_FlushAll()
@@ -139,3 +144,7 @@ void Texture_FreeAll()
         if (entry.inUse) GRTexture_Free(entry.texture);
     g_table = TextureTableState{};
 }
+
+void Texture_FreeTable() { g_table.entries.clear(); }
+
+void Texture_Quit() { Texture_FreeAll(); }

@@ -53,8 +53,15 @@ float Texture_GetWidth(int32_t index);
 float Texture_GetHeight(int32_t index);
 // Makes the entry's device texture ahead of its first use.
 void Texture_Preload(int32_t index);
+// The residency priority of the entry's texture object (GRTexture_SetPriority); nothing for a bad
+// index.
+void Texture_SetPriority(int32_t index, uint32_t priority);
 GRTextureHandle Texture_GetDeviceTexture(int32_t index);
 // Lets every device texture go; each is made again when next used.
 void Texture_FlushAll();
 // Frees every texture in use and empties the table.
 void Texture_FreeAll();
+// Empties the table and leaves the texture objects as they are.
+void Texture_FreeTable();
+// The game's end: every texture and the table go.
+void Texture_Quit();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/byte_stream.h"
 #include "graphics/images/bitmap.h"
 #include "graphics/images/bitmap32.h"
 #include "graphics/images/bitmap_loader.h"
@@ -285,3 +286,153 @@ TEST(Bitmaps, TBitmapForThePngWriterHoldsRedGreenBlueAlphaBytes)
 }
 
 }  // namespace
+
+namespace {
+
+// A BMP file: 14-byte file header, 40-byte info header, the palette (blue, green, red, 0 per
+// entry), then `rows` (given top-down, unpadded) padded to 4 bytes, stored bottom-up unless
+// `topDown`.
+std::vector<uint8_t> MakeBmp(int width, int height, int bitCount, const std::vector<std::vector<uint8_t>>& rows,
+                             const std::vector<uint32_t>& palette = {}, bool topDown = false)
+{
+    const size_t stride = (size_t(width) * size_t(bitCount) + 31) / 32 * 4;
+    const uint32_t offset = uint32_t(54 + palette.size() * 4);
+    std::vector<uint8_t> file(offset + stride * size_t(height), 0);
+    auto put32 = [&file](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, uint32_t(file.size()));
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, uint32_t(width));
+    put32(22, uint32_t(topDown ? -height : height));
+    file[26] = 1;
+    file[28] = uint8_t(bitCount);
+    put32(46, uint32_t(palette.size()));
+    for (size_t i = 0; i < palette.size(); ++i) put32(54 + i * 4, palette[i]);
+    for (int row = 0; row < height; ++row) {
+        const size_t fileRow = topDown ? size_t(row) : size_t(height - 1 - row);
+        std::memcpy(file.data() + offset + fileRow * stride, rows[size_t(row)].data(), rows[size_t(row)].size());
+    }
+    return file;
+}
+
+std::vector<uint32_t> Pixels32(TBitmap& bitmap)
+{
+    uint8_t* row = nullptr;
+    int stride = 0;
+    const uint8_t* bytes = bitmap.Lock(0, row, stride);
+    std::vector<uint32_t> out(size_t(bitmap.GetWidth()) * size_t(bitmap.GetHeight()));
+    std::memcpy(out.data(), bytes, out.size() * 4);
+    return out;
+}
+
+bool LoadBmp(TBitmap& bitmap, const std::vector<uint8_t>& file)
+{
+    CByteStream stream(int64_t(file.size()));
+    stream.Write(file.data(), int64_t(file.size()));
+    stream.SetPosition(0);
+    return bitmap.LoadFromStream(stream);
+}
+
+}  // namespace
+
+TEST(BmpFiles, A24BitFileWithPaddedBottomUpRowsReadsTopDownWithoutPadding)
+{
+    // 3 x 2: red, green, blue / white, black, grey (bytes blue, green, red); rows padded to 12 bytes.
+    const std::vector<uint8_t> file =
+        MakeBmp(3, 2, 24, {{0, 0, 255, 0, 255, 0, 255, 0, 0}, {255, 255, 255, 0, 0, 0, 128, 128, 128}});
+    TBitmap bitmap;
+    ASSERT_TRUE(LoadBmp(bitmap, file));
+    EXPECT_EQ(bitmap.GetFormat(), kBitmap24Bit);
+    EXPECT_EQ(bitmap.GetWidth(), 3);
+    EXPECT_EQ(bitmap.GetHeight(), 2);
+    EXPECT_EQ(bitmap.GetStride(), 9);
+    const CBitmap32 image = CBitmap32::CreateOpaque(bitmap, false, false);
+    const std::vector<uint32_t> expected = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF808080};
+    EXPECT_EQ(image.GetData(), expected);
+}
+
+TEST(BmpFiles, PaletteImagesOf1And4And8BitsBecome32BitPixels)
+{
+    const std::vector<uint32_t> palette = {0x000000FF, 0x0000FF00, 0x00FF0000, 0x00FFFFFF};   // blue, green, red, white
+    struct Case {
+        int bitCount;
+        std::vector<std::vector<uint8_t>> rows;   // 5 x 2 of indices 0 1 2 3 0 / 3 2 1 0 3 (1 bit: 0 1 0 1 0 / 1 0 1 0 1)
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {8, {{0, 1, 2, 3, 0}, {3, 2, 1, 0, 3}},
+         {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF, 0xFF0000FF, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
+          0xFFFFFFFF}},
+        {4, {{0x01, 0x23, 0x00}, {0x32, 0x10, 0x30}},
+         {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF, 0xFF0000FF, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
+          0xFFFFFFFF}},
+        {1, {{0x50}, {0xA8}},
+         {0xFF0000FF, 0xFF00FF00, 0xFF0000FF, 0xFF00FF00, 0xFF0000FF, 0xFF00FF00, 0xFF0000FF, 0xFF00FF00, 0xFF0000FF,
+          0xFF00FF00}},
+    };
+    for (const Case& c : cases) {
+        TBitmap bitmap;
+        ASSERT_TRUE(LoadBmp(bitmap, MakeBmp(5, 2, c.bitCount, c.rows, palette))) << c.bitCount;
+        EXPECT_EQ(bitmap.GetFormat(), kBitmap32Bit) << c.bitCount;
+        EXPECT_EQ(Pixels32(bitmap), c.expected) << c.bitCount;
+    }
+    // An index past a 2-entry palette is opaque black.
+    TBitmap bitmap;
+    ASSERT_TRUE(LoadBmp(bitmap, MakeBmp(2, 1, 8, {{1, 7}}, {0x000000FF, 0x0000FF00})));
+    EXPECT_EQ(Pixels32(bitmap), (std::vector<uint32_t>{0xFF00FF00, 0xFF000000}));
+}
+
+TEST(BmpFiles, A32BitTopDownFileKeepsItsRowsAndAlpha)
+{
+    const std::vector<uint8_t> file =
+        MakeBmp(2, 2, 32, {{1, 2, 3, 4, 5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16}}, {}, true);
+    TBitmap bitmap;
+    ASSERT_TRUE(LoadBmp(bitmap, file));
+    EXPECT_EQ(bitmap.GetFormat(), kBitmap32Bit);
+    EXPECT_EQ(Pixels32(bitmap), (std::vector<uint32_t>{0x04030201, 0x08070605, 0x0C0B0A09, 0x100F0E0D}));
+    TBitmap copy;
+    copy.Assign(bitmap);
+    EXPECT_EQ(Pixels32(copy), Pixels32(bitmap));
+}
+
+TEST(BmpFiles, FilesThatCannotBeReadLeaveAnEmptyBitmap)
+{
+    const std::vector<uint8_t> good = MakeBmp(3, 2, 24, {{0, 0, 255, 0, 255, 0, 255, 0, 0}, {1, 2, 3, 4, 5, 6, 7, 8, 9}});
+    auto with = [&good](size_t at, uint8_t value) {
+        std::vector<uint8_t> file = good;
+        file[at] = value;
+        return file;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> file;
+    } cases[] = {
+        {"not BM", with(1, 'X')},
+        {"cut inside the pixels", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+        {"cut inside the header", std::vector<uint8_t>(good.begin(), good.begin() + 40)},
+        {"run-length compressed", with(30, 1)},
+        {"pixel offset past the end", with(13, 0x7F)},
+        {"info header under 40 bytes", with(14, 12)},
+        {"12 bits per pixel", with(28, 12)},
+        {"zero width", [&] { auto f = with(18, 0); f[19] = 0; return f; }()},
+        {"a width of 2^31 - 1", [&] { auto f = with(21, 0x7F); f[18] = f[19] = f[20] = 0xFF; return f; }()},
+    };
+    for (const auto& c : cases) {
+        TBitmap bitmap;
+        EXPECT_FALSE(LoadBmp(bitmap, c.file)) << c.what;
+        EXPECT_FALSE(bitmap.HasBlock()) << c.what;
+        EXPECT_EQ(bitmap.GetWidth(), 0) << c.what;
+    }
+    CByteStream empty(0);
+    TBitmap bitmap;
+    EXPECT_FALSE(bitmap.LoadFromStream(empty));
+    // Two bytes are read at the position even when they are not "BM".
+    CByteStream stream(int64_t(good.size()));
+    stream.Write(good.data(), int64_t(good.size()));
+    stream.SetPosition(1);
+    EXPECT_FALSE(bitmap.LoadFromStream(stream));
+    EXPECT_EQ(stream.GetPosition(), 3);
+}

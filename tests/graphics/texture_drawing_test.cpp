@@ -15,8 +15,11 @@
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/primitive_shapes.h"
+#include "graphics/device_setup.h"
 #include "graphics/texture_drawing.h"
 #include "graphics/texture_table.h"
+#include "graphics/user_primitive.h"
 
 namespace {
 
@@ -306,6 +309,43 @@ TEST_F(TextureDrawingTest, CornerIdsMarkEachCornerAndTheTiledDrawerStartsBottomL
     Batch_Unalloc(Batcher_State().arrayCount);
 }
 
+TEST_F(TextureDrawingTest, AUserPrimitiveOnAPageEntryMapsItsCoordinatesOntoTheEntry)
+{
+    // Texture coordinates 0..1 run over the entry's rectangle of the page: two triangles of the
+    // checker, stretched to 4 x 4 pixels at (4, 4).
+    Draw_PrimitiveBeginPage(kBatchTriangles, &checker);
+    const float corners[6][4] = {{4, 4, 0, 0}, {8, 4, 1, 0}, {4, 8, 0, 1}, {8, 4, 1, 0}, {8, 8, 1, 1}, {4, 8, 0, 1}};
+    for (const auto& c : corners) Draw_VertexTextureColour(c[0], c[1], c[2], c[3], 0xFFFFFF, 1.0f);
+    Draw_PrimitiveEnd();
+    const pixel_test::Frame frame = Drawn();
+    ExpectChecker(frame, 4, 4, 2);
+    EXPECT_TRUE(PixelIs(frame, 3, 3, kClear));
+    EXPECT_TRUE(PixelIs(frame, 8, 8, kClear));
+}
+
+TEST_F(TextureDrawingTest, ShapesDrawWithTheWhiteTextureMadeAtStartUp)
+{
+    const GRTexture* white = GRTexture_Get(Draw_WhiteTexture());
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->width, 1);
+    EXPECT_EQ(white->pixels[0], 0xFFFFFFFFu);
+    // Texture times vertex colour: the white texel leaves the shape's colour exact.
+    GR_D3D_SetTextureStageBlend(true);
+    Draw_SetColour(0x336699);
+    Draw_Rectangle(2, 2, 5, 5, false);
+    EXPECT_EQ(Batcher_State().texture, Draw_WhiteTexture());
+    const pixel_test::Frame frame = Drawn();
+    EXPECT_TRUE(PixelIs(frame, 2, 2, 0xFF996633));
+    EXPECT_TRUE(PixelIs(frame, 5, 5, 0xFF996633));
+    EXPECT_TRUE(PixelIs(frame, 6, 6, kClear));
+
+    const int32_t index = DrawState_Get().whiteTexture;
+    GR_D3D_Quit();
+    EXPECT_FALSE(Texture_Exists(index));
+    EXPECT_EQ(DrawState_Get().whiteTexture, -1);
+    EXPECT_EQ(Draw_WhiteTexture(), kNoTexture);
+}
+
 TEST_F(TextureDrawingTest, DrawersAnswerFalseForNoEntryOrABadIndex)
 {
     TexturePageEntry badPage = checker;
@@ -363,6 +403,28 @@ TEST_F(TextureTableTest, AFreedEntryIsTakenBeforeANewOne)
     Texture_Free(-1);
     Texture_Free(57);
     EXPECT_EQ(TextureTable_State().entries.size(), 11u);
+}
+
+TEST_F(TextureTableTest, FreeTableLeavesTheTexturesAndQuitFreesThem)
+{
+    const uint32_t pixel = kWhite;
+    const int32_t index = Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&pixel), 4);
+    const GRTextureHandle texture = Texture_GetDeviceTexture(index);
+    Texture_SetPriority(index, 7);
+    Texture_SetPriority(-1, 9);
+    EXPECT_EQ(GRTexture_Get(texture)->priority, 7u);
+    EXPECT_EQ(GRTexture_SetPriority(texture, 2), 7u) << "the priority it had";
+    Texture_FreeTable();
+    EXPECT_TRUE(TextureTable_State().entries.empty());
+    EXPECT_NE(GRTexture_Get(texture), nullptr) << "the texture object stays";
+
+    const int32_t again = Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&pixel), 4);
+    EXPECT_EQ(again, 0);
+    const GRTextureHandle second = Texture_GetDeviceTexture(again);
+    Texture_Quit();
+    EXPECT_TRUE(TextureTable_State().entries.empty());
+    EXPECT_FALSE(Texture_Exists(again));
+    EXPECT_EQ(GRTexture_Get(second), nullptr) << "every texture in use is freed";
 }
 
 TEST_F(TextureTableTest, EntriesKeepTheImageSizeAndTheTexturesInverseSize)

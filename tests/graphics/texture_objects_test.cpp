@@ -3,6 +3,8 @@
 // memory copy, freeing, textures made on demand, and textures made again on a new device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -106,13 +108,18 @@ TEST_F(TextureObjectTest, RequestsNoDeviceTakesGiveNoTextureAndSaySo)
         {"zero-wide target", 0, 8, 2, 6},   {"negative height", 8, -1, 2, 6},  {"unknown kind", 8, 8, 0, 99},
         {"kind 12", 8, 8, 0, 12},           {"compressed target", 8, 8, 2, 5}, {"target too wide", 9000, 8, 2, 6},
     };
+    auto inUse = [] {
+        const auto& objects = TextureObjects_State().objects;
+        return std::count_if(objects.begin(), objects.end(), [](const GRTexture& o) { return o.inUse; });
+    };
+    const auto before = inUse();   // the white texture of graphics start-up
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_console.clear();
         EXPECT_EQ(GRTexture_Create(c.width, c.height, c.flags, c.kind), kNoTexture);
         EXPECT_EQ(g_console, "CreateTexture failed - 8876086c\n");
     }
-    for (const GRTexture& object : TextureObjects_State().objects) EXPECT_FALSE(object.inUse);
+    EXPECT_EQ(inUse(), before);
 }
 
 TEST_F(TextureObjectTest, PixelsFillTheTopLeftOfTheRoundedTextureAndDrawExactly)

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "core/byte_stream.h"
+#include "graphics/images/bmp_reader.h"
+
 namespace {
 
 void PutU32(std::vector<uint8_t>& block, size_t at, uint32_t value)
@@ -130,4 +133,30 @@ bool TBitmap::Attach(std::vector<uint8_t> block)
     m_format = kBitmap32Bit;
     m_stride = 4 * width;
     return true;
+}
+
+bool TBitmap::ReadBmp(const uint8_t* file, size_t size)
+{
+    Clear();
+    BmpBlock bmp = Bmp_Read(file, size);
+    if (bmp.block.empty()) {
+        m_format = kBitmap32Bit;
+        m_width = m_height = m_stride = 0;
+        return false;
+    }
+    m_block = std::move(bmp.block);
+    m_pixelOffset = kBitmapHeaderSize;
+    m_format = bmp.format;
+    m_width = bmp.width;
+    m_height = bmp.height;
+    m_stride = Bitmap_StrideFor(m_width, m_format);
+    return true;
+}
+
+bool TBitmap::LoadFromStream(CByteStream& stream)
+{
+    uint8_t magic[2] = {};
+    if (stream.GetPosition() >= stream.GetSize() || stream.Read(magic, 2) != 2 || magic[0] != 'B' || magic[1] != 'M')
+        return false;
+    return ReadBmp(stream.GetBuffer(), size_t(stream.GetSize()));
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class CByteStream;
+
 enum BitmapFormat : int {
     kBitmap1Bit = 1,
     kBitmap4Bit = 2,
@@ -52,6 +54,11 @@ public:
     // Takes a block made in memory: pixels at its pixel offset, size from its header, 32 bits per pixel.
     // A block too small for its header or pixels is refused and leaves the bitmap cleared.
     bool Attach(std::vector<uint8_t> block);
+    // Reads two bytes at the stream's position; when they are "BM", the whole stream (from its start)
+    // is taken as a BMP file (Bmp_Read). True when the bitmap now holds it; a file that cannot be
+    // read leaves the bitmap cleared and 0 x 0.
+    bool LoadFromStream(CByteStream& stream);
+    bool ReadBmp(const uint8_t* file, size_t size);
 
     bool HasBlock() const { return !m_block.empty(); }
     size_t BlockSize() const { return m_block.size(); }

@@ -16,6 +16,7 @@
 #include "core/timing.h"
 #include "core/variable_names.h"
 #include "graphics/graphics_device.h"
+#include "graphics/texture_table.h"
 #include "io/file_state.h"
 #include "io/temp_directory.h"
 #include "platform/crash_handlers.h"
@@ -89,6 +90,7 @@ void Shutdown()
     Code_Variable_FreeNameTables();
     Room_FreeAll();
     Object_FreeAll();
+    Texture_Quit();
     Script_DeleteAll();
     BuiltinVariable_FreeAll();
     Code_DeleteCodeObjects();

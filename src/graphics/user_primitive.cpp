@@ -1,0 +1,76 @@
+#include "graphics/user_primitive.h"
+
+#include <cstring>
+
+#include "graphics/draw_state.h"
+#include "graphics/texture_table.h"
+#include "graphics/transform_stack.h"
+
+namespace {
+
+UserPrimitiveState g_primitive;
+
+void Add(float x, float y, float u, float v, uint32_t colour)
+{
+    UserPrimitiveState& p = g_primitive;
+    if (p.count >= kUserPrimitiveMaxVertices) return;
+    if (p.onPage && p.pageTextureWidth > 0 && p.pageTextureHeight > 0) {
+        u = (float(p.page.targetWidth) * u + float(p.page.sourceX)) / float(p.pageTextureWidth);
+        v = (float(p.page.targetHeight) * v + float(p.page.sourceY)) / float(p.pageTextureHeight);
+    }
+    p.vertices[p.count++] = BatchVertex24{x, y, Transform_State().depth, colour, u, v};
+}
+
+void Start(int32_t kind, int32_t texture)
+{
+    g_primitive.kind = kind;
+    g_primitive.count = 0;
+    g_primitive.texture = texture;
+    g_primitive.onPage = false;
+}
+
+}  // namespace
+
+UserPrimitiveState& UserPrimitive_State() { return g_primitive; }
+
+void UserPrimitive_ResetState() { g_primitive = UserPrimitiveState{}; }
+
+bool Draw_PrimitiveBegin(int32_t kind, int32_t texture)
+{
+    if (texture != -1 && !Texture_Exists(texture)) return false;
+    Start(kind, texture);
+    return true;
+}
+
+void Draw_PrimitiveBeginPage(int32_t kind, const TexturePageEntry* entry)
+{
+    Start(kind, entry ? entry->texture : -1);
+    if (!entry) return;
+    g_primitive.onPage = true;
+    g_primitive.page = *entry;
+    const GRTexture* object = GRTexture_Get(Texture_GetDeviceTexture(entry->texture));
+    g_primitive.pageTextureWidth = object ? object->width : 0;
+    g_primitive.pageTextureHeight = object ? object->height : 0;
+}
+
+void Draw_Vertex(float x, float y) { Add(x, y, 0, 0, DrawState_Get().colour); }
+
+void Draw_VertexColour(float x, float y, uint32_t colour, float alpha)
+{
+    Add(x, y, 0, 0, Colour_PackARGB(colour, Colour_AlphaToByte(alpha)));
+}
+
+void Draw_VertexTexture(float x, float y, float u, float v) { Add(x, y, u, v, DrawState_Get().colour); }
+
+void Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colour, float alpha)
+{
+    Add(x, y, u, v, Colour_PackARGB(colour, Colour_AlphaToByte(alpha)));
+}
+
+void Draw_PrimitiveEnd()
+{
+    const UserPrimitiveState& p = g_primitive;
+    if (p.kind < kBatchPoints || p.kind > kBatchTriangleFan || Batch_PrimitiveCount(p.kind, p.count) < 1) return;
+    void* room = Batch_AllocVerts(p.kind, Texture_GetDeviceTexture(p.texture), 24, p.count);
+    if (room) std::memcpy(room, p.vertices, sizeof(BatchVertex24) * size_t(p.count));
+}
