@@ -1,6 +1,7 @@
 #include "graphics/texture_table.h"
 
 #include "graphics/images/bitmap32.h"
+#include "graphics/surface.h"
 
 namespace {
 
@@ -140,6 +141,8 @@ void Texture_FlushAll()
 
 void Texture_FreeAll()
 {
+    // Surfaces first: a surface that is a current target is reset before its texture goes.
+    Surface_FreeAll();
     for (TextureTableEntry& entry : g_table.entries)
         if (entry.inUse) GRTexture_Free(entry.texture);
     g_table = TextureTableState{};

@@ -59,7 +59,7 @@ void Texture_SetPriority(int32_t index, uint32_t priority);
 GRTextureHandle Texture_GetDeviceTexture(int32_t index);
 // Lets every device texture go; each is made again when next used.
 void Texture_FlushAll();
-// Frees every texture in use and empties the table.
+// Frees every surface and every texture in use, and empties the table.
 void Texture_FreeAll();
 // Empties the table and leaves the texture objects as they are.
 void Texture_FreeTable();

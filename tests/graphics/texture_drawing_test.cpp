@@ -18,6 +18,7 @@
 #include "graphics/primitive_shapes.h"
 #include "graphics/device_setup.h"
 #include "graphics/texture_drawing.h"
+#include "graphics/surface.h"
 #include "graphics/texture_table.h"
 #include "graphics/user_primitive.h"
 
@@ -382,6 +383,7 @@ protected:
     }
     void TearDown() override
     {
+        Surfaces_ResetState();
         TextureTable_ResetState();
         TextureObjects_ResetState();
         Graphics_SetDevice(nullptr);
@@ -421,7 +423,10 @@ TEST_F(TextureTableTest, FreeTableLeavesTheTexturesAndQuitFreesThem)
     const int32_t again = Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&pixel), 4);
     EXPECT_EQ(again, 0);
     const GRTextureHandle second = Texture_GetDeviceTexture(again);
+    const int32_t surface = Surface_Create(8, 8, -1);
+    ASSERT_TRUE(Surface_Exists(surface));
     Texture_Quit();
+    EXPECT_FALSE(Surface_Exists(surface)) << "the surface table is emptied";
     EXPECT_TRUE(TextureTable_State().entries.empty());
     EXPECT_FALSE(Texture_Exists(again));
     EXPECT_EQ(GRTexture_Get(second), nullptr) << "every texture in use is freed";
