@@ -3,10 +3,12 @@
 #include <AL/al.h>
 
 #include <memory>
+#include <utility>
 
 #include "audio/audio_state.h"
 #include "audio/voice_source.h"
 #include "audio/audio_system.h"
+#include "audio/audio_async.h"
 #include "audio/audio_voices.h"
 #include "core/console.h"
 
@@ -195,6 +197,31 @@ void Audio_ListenerApply()
     const ALfloat orientation[6] = {l->atX, l->atY, l->atZ, l->upX, l->upY, l->upZ};
     alListenerfv(AL_ORIENTATION, orientation);
     ReportError("Error setting listener orientation %d\n");
+}
+
+int32_t Audio_ListenerGetData(int32_t listener)
+{
+    const AudioListener* l = Listener(listener);
+    if (!l) return -1;
+    const int32_t map = AudioAsync().CreateMap();
+    if (map < 0) return -1;
+    const std::pair<const char*, float> entries[] = {
+        {"x", l->x},         {"y", l->y},         {"z", l->z},         {"vx", l->vx},     {"vy", l->vy},     {"vz", l->vz},
+        {"lookat_x", l->atX}, {"lookat_y", l->atY}, {"lookat_z", l->atZ}, {"up_x", l->upX}, {"up_y", l->upY}, {"up_z", l->upZ},
+    };
+    for (const auto& [key, value] : entries) AudioAsync().AddReal(map, key, value);
+    return map;
+}
+
+int32_t Audio_GetListenerInfo(int32_t index)
+{
+    if (index != 0 || !Audio_Active()) return -1;
+    const int32_t map = AudioAsync().CreateMap();
+    if (map < 0) return -1;
+    AudioAsync().AddText(map, "name", "default");
+    AudioAsync().AddReal(map, "mask", double(1u << index));
+    AudioAsync().AddReal(map, "index", index);
+    return map;
 }
 
 int32_t Audio_GetListenerMask() { return AudioState_Get().defaultListenerMask; }

@@ -27,6 +27,11 @@ void Audio_ListenerSetVelocity(int32_t listener, float vx, float vy, float vz);
 void Audio_ListenerSetOrientation(int32_t listener, float atX, float atY, float atZ, float upX, float upY, float upZ);
 // Sends the listener record to OpenAL.
 void Audio_ListenerApply();
+// A new map of the listener's position, velocity and orientation (12 reals), or -1 for any
+// listener but 0.
+int32_t Audio_ListenerGetData(int32_t listener);
+// A new map {"name": "default", "mask": 1 << index, "index": index}, or -1 for any index but 0.
+int32_t Audio_GetListenerInfo(int32_t index);
 int32_t Audio_GetListenerMask();
 void Audio_SetListenerMask(int32_t mask);
 int32_t Audio_GetVoiceListenerMask(int32_t voiceId);

@@ -39,8 +39,11 @@ Bytes ToneWav()
     return out;
 }
 
-// One room whose control object ends the game in its first end step; one wave sound.
-Bytes SoundGame()
+const char* const kEndGame = "    call.i game_end 0\n    popz.v\n    exit.i\n";
+
+// One room whose control object runs `endStep` in its first end step (which ends the game); one
+// wave sound.
+Bytes SoundGame(const std::string& endStep = kEndGame)
 {
     ContainerWriter w;
     w.Gen8({.formatVersion = 15, .name = "audio_test", .gameName = "audio_test", .roomOrder = {0}});
@@ -76,18 +79,18 @@ Bytes SoundGame()
     audo.Append(wav);
     audo.Zeros((4 - wav.size() % 4) % 4);   // the chunks after it stay 4-byte aligned
 
-    w.Bytecode(BytecodeProgram{.entries = {{.name = "gml_Object_obj_ctl_Step_2",
-                                            .source = "    call.i game_end 0\n    popz.v\n    exit.i\n"}}});
+    w.Bytecode(BytecodeProgram{.entries = {{.name = "gml_Object_obj_ctl_Step_2", .source = endStep}}});
     Bytes bytes = w.Finish();
     EXPECT_FALSE(bytes.empty()) << w.Error();
     return bytes;
 }
 
 // Runs the game with OpenAL's back ends limited to `drivers`.
-runner_test::ProcessResult RunWithDrivers(const char* drivers, const std::string& options)
+runner_test::ProcessResult RunWithDrivers(const char* drivers, const std::string& options,
+                                          const std::string& endStep = kEndGame)
 {
     setenv("ALSOFT_DRIVERS", drivers, 1);
-    runner_test::ProcessResult result = runner_test::RunRunnerOn(SoundGame(), "audio_process", options);
+    runner_test::ProcessResult result = runner_test::RunRunnerOn(SoundGame(endStep), "audio_process", options);
     unsetenv("ALSOFT_DRIVERS");
     return result;
 }
@@ -116,6 +119,60 @@ TEST(AudioProcessTest, TheRunnerPlaysOnTheDeviceThatOpensAndRunsSilentWithout)
         EXPECT_EQ(result.log.find("Error reading wave data"), std::string::npos) << c.what;
         EXPECT_EQ(result.log.find("OpenAL error"), std::string::npos) << c.what << "\n" << result.log;
     }
+}
+
+// The script plays the sound, asks about the voice and prints each answer: the voice plays and is
+// named after its sound; with "-noaudio" every audio built-in leaves the result the interpreter
+// prepared (0): no "<undefined>" name, no -1 length, no 1 from audio_system.
+const char* const kPlayAndAsk = R"(
+    push.i.e 1
+    conv.i.v
+    push.i.e 1
+    conv.i.v
+    push.i.e 0
+    conv.i.v
+    call.i audio_play_sound 3
+    pop.v.v global.voice
+    push.s "answers:"
+    conv.s.v
+    call.i show_debug_message 1
+    popz.v
+    push.g.v voice
+    call.i audio_exists 1
+    call.i show_debug_message 1
+    popz.v
+    push.g.v voice
+    call.i audio_is_playing 1
+    call.i show_debug_message 1
+    popz.v
+    push.g.v voice
+    call.i audio_get_name 1
+    call.i show_debug_message 1
+    popz.v
+    push.i.e 0
+    conv.i.v
+    call.i audio_sound_length 1
+    call.i show_debug_message 1
+    popz.v
+    call.i audio_system 0
+    call.i show_debug_message 1
+    popz.v
+    call.i game_end 0
+    popz.v
+    exit.i
+)";
+
+TEST(AudioProcessTest, AScriptPlaysASoundThroughTheBuiltinsAndWithoutAudioEveryAnswerStaysAsPrepared)
+{
+    runner_test::ProcessResult result = RunWithDrivers("null", "-headless", kPlayAndAsk);
+    EXPECT_EQ(result.exitCode, 0) << result.log;
+    EXPECT_NE(result.output.find("answers:\n1\n1\nsnd_tone\n0.10\n1\n"), std::string::npos) << result.output;
+
+    result = RunWithDrivers("null", "-headless -noaudio", kPlayAndAsk);
+    EXPECT_EQ(result.exitCode, 0) << result.log;
+    EXPECT_NE(result.output.find("answers:\n0\n0\n0\n0\n0\n"),
+              std::string::npos)
+        << result.output;
 }
 
 }  // namespace

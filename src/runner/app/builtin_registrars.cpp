@@ -1,5 +1,6 @@
 #include "runner/app/builtin_registrars.h"
 
+#include "audio/audio_builtins.h"
 #include "core/console.h"
 #include "io/buffer_builtins.h"
 #include "io/file_registrar.h"
@@ -25,7 +26,6 @@ void Action_RegisterBuiltins() {}
 void Resource_RegisterBuiltins() {}
 void D3D_RegisterBuiltins() {}
 void Particle_RegisterBuiltins() {}
-void Audio_RegisterBuiltins() {}
 void Physics_RegisterBuiltins() {}
 void Vertex_RegisterBuiltins() {}
 void Shader_RegisterBuiltins() {}
