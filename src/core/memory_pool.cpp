@@ -64,17 +64,15 @@ void MemoryPool::AddPage(MemoryPageAllocator allocatePage)
     auto* page = static_cast<unsigned char*>(allocatePage(m_pageBytes));
     WriteLink(page, m_pages);
     m_pages = page;
-    std::memset(page + sizeof(void*), kFreshFill, m_pageBytes - sizeof(void*));
 
     const uintptr_t start = reinterpret_cast<uintptr_t>(page);
     const uintptr_t firstBlock = (start + m_blockSize + 4) & ~uintptr_t(m_blockSize - 1);
     const uintptr_t blocksEnd = firstBlock + uintptr_t(m_blockSize) * m_blocksPerPage;
-
-    // Threaded in address order, so the last block of the page is handed out first.
-    for (uintptr_t block = firstBlock; block < blocksEnd; block += m_blockSize) {
-        WriteLink(reinterpret_cast<void*>(block), m_freeHead);
-        m_freeHead = reinterpret_cast<void*>(block);
-    }
+    // The page's blocks follow the free list, the last block first (as if they had been threaded
+    // onto it in address order). Each is filled when it is first handed out, so the page's memory
+    // is touched only as far as it is used.
+    m_freshStart = firstBlock;
+    m_freshEnd = blocksEnd;
     Poison(page + sizeof(void*), m_pageBytes - sizeof(void*));
 
     m_pageCount++;
@@ -93,12 +91,19 @@ bool MemoryPool::TakeNewPage(PageRange& range)
 
 void* MemoryPool::Alloc(size_t requested, bool clear, MemoryPageAllocator allocatePage)
 {
-    if (!m_freeHead) AddPage(allocatePage);
     void* block = m_freeHead;
-    Unpoison(block, m_blockSize);
-    m_freeHead = ReadLink(block);
-    // The link word is not the caller's business: a fresh block reads as the page fill throughout.
-    std::memset(block, kFreshFill, sizeof(void*));
+    if (block) {
+        Unpoison(block, m_blockSize);
+        m_freeHead = ReadLink(block);
+        // The link word is not the caller's business: a block reads as the page fill there.
+        std::memset(block, kFreshFill, sizeof(void*));
+    } else {
+        if (m_freshEnd == m_freshStart) AddPage(allocatePage);
+        m_freshEnd -= m_blockSize;
+        block = reinterpret_cast<void*>(m_freshEnd);
+        Unpoison(block, m_blockSize);
+        std::memset(block, kFreshFill, m_blockSize);
+    }
     if (clear) std::memset(block, 0, m_blockSize);
     Poison(block, m_blockSize);
     Unpoison(block, requested);

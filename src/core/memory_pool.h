@@ -1,6 +1,6 @@
 #pragma once
-// Size-class pools for small blocks: large pages of equal blocks threaded on a free list. Pages are
-// never returned to the system. Not thread-safe by itself; the memory manager's lock guards it.
+// Size-class pools for small blocks: large pages of equal blocks; released blocks go on a free list,
+// and the newest page's blocks not yet handed out follow it. Pages are never returned to the system. Not thread-safe by itself; the memory manager's lock guards it.
 //
 // The pool set files each page under every aligned window of kIndexWindow bytes it overlaps (a page
 // is shorter than a window, so one or two): the owner of a pointer is found by a look-up in a hash
@@ -18,8 +18,10 @@ class MemoryPool {
 public:
     MemoryPool(uint32_t blockSize, uint32_t pageBytes, uint32_t blocksPerPage);
 
-    // Takes the head of the free list (adding a page when it is empty). `requested` (at most the
-    // block size) is the part the caller may touch; with `clear` the whole block is zeroed.
+    // Takes the head of the free list, or else the newest page's highest block not yet handed out
+    // (adding a page when there is none). A block handed out for the first time reads as the fill
+    // byte 0x78. `requested` (at most the block size) is the part the caller may touch; with
+    // `clear` the whole block is zeroed.
     void* Alloc(size_t requested, bool clear, MemoryPageAllocator allocatePage);
     // Puts a block start of this pool back on the free list.
     void Free(void* block);
@@ -51,6 +53,9 @@ private:
     uint32_t m_blocksPerPage;
     void* m_pages = nullptr;      // singly linked through the first word of each page
     void* m_freeHead = nullptr;   // each free block's first word points to the next
+    // The newest page's blocks never handed out: [m_freshStart, m_freshEnd), taken from the top.
+    uintptr_t m_freshStart = 0;
+    uintptr_t m_freshEnd = 0;
     uint32_t m_pageCount = 0;
     uint32_t m_used = 0;
     uint32_t m_free = 0;

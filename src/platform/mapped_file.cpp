@@ -1,9 +1,57 @@
 #include "platform/mapped_file.h"
 
 #include <fcntl.h>
+#include <link.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
+
+namespace {
+
+// Maps `size` bytes of an open file from `offset` (any offset: the mapping starts on the page
+// boundary below it).
+bool MapRange(int file, uint64_t offset, size_t size, MappedFile& mapped)
+{
+    const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
+    const size_t lead = size_t(offset % page);
+    void* start = ::mmap(nullptr, size + lead, PROT_READ | PROT_WRITE, MAP_PRIVATE, file, off_t(offset - lead));
+    if (start == MAP_FAILED) return false;
+    mapped = MappedFile{static_cast<uint8_t*>(start) + lead, size, lead};
+    return true;
+}
+
+// Where a loaded range lies in the file it was loaded from.
+struct LoadedRange {
+    uintptr_t address = 0;
+    size_t size = 0;
+    bool found = false;
+    std::string file;
+    uint64_t offset = 0;
+};
+
+int FindLoadedRange(dl_phdr_info* info, size_t, void* search)
+{
+    LoadedRange& range = *static_cast<LoadedRange*>(search);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD) continue;
+        const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+        if (range.address < start) continue;
+        const uintptr_t into = range.address - start;
+        // Only the part of a segment that the file holds (p_filesz), not the zero-filled rest.
+        if (into >= segment.p_filesz || segment.p_filesz - into < range.size) continue;
+        range.found = true;
+        // The program itself has no name in the list; its file is still reachable after a rename.
+        range.file = info->dlpi_name && *info->dlpi_name ? info->dlpi_name : "/proc/self/exe";
+        range.offset = uint64_t(segment.p_offset) + into;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 bool Platform_MapFilePrivate(const char* path, MappedFile& mapped)
 {
@@ -12,18 +60,31 @@ bool Platform_MapFilePrivate(const char* path, MappedFile& mapped)
     if (file < 0) return false;
     struct stat status;
     bool ok = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
-    if (ok && status.st_size > 0) {
-        const size_t size = static_cast<size_t>(status.st_size);
-        void* bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, file, 0);
-        ok = bytes != MAP_FAILED;
-        if (ok) mapped = MappedFile{static_cast<uint8_t*>(bytes), size};
-    }
+    if (ok && status.st_size > 0) ok = MapRange(file, 0, size_t(status.st_size), mapped);
     ::close(file);   // the mapping keeps the file's pages
+    return ok;
+}
+
+bool Platform_MapLoadedBytesPrivate(const void* address, size_t size, MappedFile& mapped)
+{
+    mapped = MappedFile{};
+    if (address == nullptr || size == 0) return false;
+    LoadedRange range;
+    range.address = reinterpret_cast<uintptr_t>(address);
+    range.size = size;
+    ::dl_iterate_phdr(FindLoadedRange, &range);
+    if (!range.found) return false;
+    const int file = ::open(range.file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    struct stat status;
+    const bool ok = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+                    range.offset + size <= uint64_t(status.st_size) && MapRange(file, range.offset, size, mapped);
+    ::close(file);
     return ok;
 }
 
 void Platform_UnmapFile(MappedFile& mapped)
 {
-    if (mapped.bytes) ::munmap(mapped.bytes, mapped.size);
+    if (mapped.bytes) ::munmap(mapped.bytes - mapped.lead, mapped.size + mapped.lead);
     mapped = MappedFile{};
 }

@@ -7,10 +7,19 @@
 struct MappedFile {
     uint8_t* bytes = nullptr;   // readable and writable; null when nothing is mapped
     size_t size = 0;
+    size_t lead = 0;            // mapped bytes before `bytes` (a mapping starts on a page boundary)
 };
 
 // Maps the whole of a regular file. False when it cannot be opened or mapped; an empty file maps to
 // no bytes and answers true.
 bool Platform_MapFilePrivate(const char* path, MappedFile& mapped);
-// Unmaps what Platform_MapFilePrivate mapped (nothing for no bytes) and empties `mapped`.
+
+// Maps privately the bytes of the program's own file (the executable or a shared library) that
+// were loaded at [address, address + size): the file's contents of that range as they are on disk,
+// before any run-time relocation. The loaded memory is neither read nor changed. False when the
+// range is not file contents of one loaded segment (heap, stack, zero-filled data, size 0) or the
+// file cannot be mapped.
+bool Platform_MapLoadedBytesPrivate(const void* address, size_t size, MappedFile& mapped);
+
+// Unmaps what the functions above mapped (nothing for no bytes) and empties `mapped`.
 void Platform_UnmapFile(MappedFile& mapped);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,7 +23,10 @@
 #include "runner/app/frame_tick.h"
 #include "runner/app/startup.h"
 #include "runner/app/wiring.h"
+#include "runner/load/game_data.h"
 #include "runner/load/game_link_record.h"
+#include "runner/load/load_state.h"
+#include "runner/load/runner_load_game.h"
 #include "runner/rooms/rooms_state.h"
 
 namespace {
@@ -113,6 +117,31 @@ TEST(GameStart, TheRunnerRunsTheSameContainerAsAFile)
     ExpectLines(RunStopped(kBuild / "runner", "-game '" + container.string() + "'"),
                 {"Reading File " + container.string() + "\n", "Process Chunk: OBJT", "Process Chunk: ROOM",
                  "Finished PrepareGame() \nRun_Start\n", "Entering main loop.\n"});
+}
+
+// The container embedded in the program is mapped from the program's file, not copied: the loaders
+// write into the mapping, and the program's own bytes stay as built for the next pass.
+TEST(GameStart, TheEmbeddedContainerIsMappedFromTheProgramFileAndStaysAsBuilt)
+{
+    EXPECT_EXIT(
+        {
+            Runner_Wire();
+            g_RunnerOptions.headless = true;
+            const GameLinkRecord* link = CompiledGame_LinkRecord();
+            const size_t size = size_t(link->containerSize);
+            int failures = 0;
+            for (int pass = 0; pass < 2; ++pass) {
+                if (!RunnerLoadGame(link)) std::_Exit(2);
+                GameData& data = LoadState_Get().gameData;
+                if (!data.Mapped() || data.bytes == link->container || data.size != size) failures |= 4;
+                if (std::memcmp(data.bytes, link->container, size) != 0) failures |= 8;
+                for (size_t i = 0; i < size; i += 4096) data.bytes[i] ^= 0xA5;
+                if (data.bytes[0] == link->container[0]) failures |= 16;
+                Runner_FreeGameData();
+            }
+            std::_Exit(failures);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -361,7 +361,7 @@ TEST_F(LoadGameTest, ContainerFileIsMappedPrivatelyAndWritesNeverReachTheFile)
     ASSERT_TRUE(RunnerLoadGame(nullptr));
     GameData& data = LoadState_Get().gameData;
     ASSERT_NE(data.bytes, nullptr);
-    EXPECT_TRUE(data.mapped);
+    EXPECT_TRUE(data.Mapped());
     EXPECT_FALSE(MemoryManager::IsAllocated(data.bytes)) << "not a memory-manager block";
     ASSERT_EQ(data.size, game.size());
     EXPECT_EQ(std::memcmp(data.bytes, game.data(), game.size()), 0);
@@ -369,7 +369,7 @@ TEST_F(LoadGameTest, ContainerFileIsMappedPrivatelyAndWritesNeverReachTheFile)
     EXPECT_EQ(data.bytes[7], game[7] ^ 0x5A);
     Runner_FreeGameData();
     EXPECT_EQ(LoadState_Get().gameData.bytes, nullptr);
-    EXPECT_FALSE(LoadState_Get().gameData.mapped);
+    EXPECT_FALSE(LoadState_Get().gameData.Mapped());
     EXPECT_EQ(ReadBytes(dir / "gel.win"), game);
 
     // A block adopted after a mapping releases the mapping and is a block again.
@@ -377,7 +377,7 @@ TEST_F(LoadGameTest, ContainerFileIsMappedPrivatelyAndWritesNeverReachTheFile)
     auto* block = static_cast<uint8_t*>(MemAlloc(game.size()));
     std::memcpy(block, game.data(), game.size());
     GameData_Adopt(block, game.size());
-    EXPECT_FALSE(LoadState_Get().gameData.mapped);
+    EXPECT_FALSE(LoadState_Get().gameData.Mapped());
     EXPECT_EQ(LoadState_Get().gameData.bytes, block);
 }
 

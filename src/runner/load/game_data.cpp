@@ -21,15 +21,13 @@ bool KeepList(const ByteSpan& data, const ContainerChunk& chunk, ContainerList& 
 void ReleaseContainer()
 {
     GameData& data = LoadState_Get().gameData;
-    if (data.mapped) {
-        MappedFile mapping{data.bytes, data.size};
-        Platform_UnmapFile(mapping);
+    if (data.Mapped()) {
+        Platform_UnmapFile(data.mapping);
     } else {
         MemFree(data.bytes);
     }
     data.bytes = nullptr;
     data.size = 0;
-    data.mapped = false;
 }
 
 }  // namespace
@@ -51,7 +49,6 @@ void GameData_Adopt(uint8_t* bytes, size_t size)
     if (LoadState_Get().gameData.bytes != bytes) ReleaseContainer();
     LoadState_Get().gameData.bytes = bytes;
     LoadState_Get().gameData.size = bytes ? size : 0;
-    LoadState_Get().gameData.mapped = false;
 }
 
 void GameData_AdoptMapping(const MappedFile& mapping)
@@ -59,7 +56,7 @@ void GameData_AdoptMapping(const MappedFile& mapping)
     ReleaseContainer();
     LoadState_Get().gameData.bytes = mapping.bytes;
     LoadState_Get().gameData.size = mapping.bytes ? mapping.size : 0;
-    LoadState_Get().gameData.mapped = mapping.bytes != nullptr;
+    LoadState_Get().gameData.mapping = mapping;
 }
 
 bool Runner_ReadDebugInfo(uint8_t* data, size_t length)

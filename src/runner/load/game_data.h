@@ -1,9 +1,9 @@
 #pragma once
 // The game data of the current pass: the container in one private writable buffer (the loaders
 // bind texture pages and fix up code in place), what the header scan keeps of it, the debug side
-// file, and the paths they came from. A container file is mapped privately, so only the pages the
-// loaders touch are read and only those they write are copied; any other container is a
-// memory-manager block.
+// file, and the paths they came from. A container file, or a container embedded in the program's
+// own file, is mapped privately, so only the pages the loaders touch are read and only those they
+// write are copied; any other container is a memory-manager block.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,7 +18,8 @@ struct GameLinkRecord;
 struct GameData {
     uint8_t* bytes = nullptr;   // owned; null when no container was read
     size_t size = 0;
-    bool mapped = false;        // bytes is a private mapping of the file, else a memory-manager block
+    MappedFile mapping;         // the private mapping that holds bytes; empty for a memory-manager block
+    bool Mapped() const { return mapping.bytes != nullptr; }
     const GameLinkRecord* link = nullptr;
 
     std::string optionsIniPath;
@@ -58,7 +59,7 @@ uint8_t* GameData_Writable(const ByteSpan& data);
 
 // Takes over a memory-manager block as the container (releasing any earlier one).
 void GameData_Adopt(uint8_t* bytes, size_t size);
-// Takes over a private mapping of the container file (releasing any earlier container).
+// Takes over a private mapping of the container (releasing any earlier container).
 void GameData_AdoptMapping(const MappedFile& mapping);
 
 // Walks the debug side file (same outer layout as the container, its tag not compared) when its

@@ -115,14 +115,21 @@ void ReadDebugSideFile(const std::string& gamePath)
 }
 
 // The container goes into one private, writable buffer: loaders fix records up in place. A file is
-// mapped privately (pages are read when touched and copied when written); an embedded container
-// (read-only in the program) is copied into a block.
+// mapped privately (pages are read when touched and copied when written). So is a container
+// embedded in the program: the part of the program's file that holds it is mapped, so the program's
+// own copy stays as built for a later pass; one that is not in the program's file is copied into a
+// block.
 bool ReadContainer(const GameLinkRecord* compiledGame, const std::string& path)
 {
     DebugConsole.Output("Reading File %s\n", path.c_str());
     if (compiledGame && compiledGame->container) {
-        MemoryManager::PushContext("WAD file");
         const size_t size = size_t(compiledGame->containerSize);
+        MappedFile mapping;
+        if (Platform_MapLoadedBytesPrivate(compiledGame->container, size, mapping)) {
+            GameData_AdoptMapping(mapping);
+            return true;
+        }
+        MemoryManager::PushContext("WAD file");
         auto* bytes = static_cast<uint8_t*>(MemAlloc(size));
         if (bytes) std::memcpy(bytes, compiledGame->container, size);
         MemoryManager::PopContext();

@@ -1,0 +1,113 @@
+// Private mappings of files and of the program's own loaded bytes: what they read is the file's,
+// and writes through them reach neither the file nor the loaded program.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/mapped_file.h"
+
+namespace {
+
+constexpr size_t kImageBytes = 10007;   // spans several pages, at no particular offset
+
+constexpr std::array<uint8_t, kImageBytes> Pattern()
+{
+    std::array<uint8_t, kImageBytes> bytes{};
+    for (size_t i = 0; i < kImageBytes; ++i) bytes[i] = uint8_t(i * 7 + (i >> 8) + 1);
+    return bytes;
+}
+
+// Writable and constant-initialised: it lies in the program file's data segment.
+std::array<uint8_t, kImageBytes> g_writableImage = Pattern();
+// Read-only data of the program file.
+const std::array<uint8_t, kImageBytes> kReadOnlyImage = Pattern();
+// Zero-filled at load: no file contents behind it.
+std::array<uint8_t, kImageBytes> g_zeroFilled;
+
+TEST(MappedFile, LoadedBytesAreTheFilesEvenAfterTheProgramChangedThemAndStayApart)
+{
+    const std::array<uint8_t, kImageBytes> pattern = Pattern();
+    g_writableImage[0] ^= 0xFF;   // the program's copy now differs from its file
+    g_writableImage[5000] ^= 0xFF;
+
+    MappedFile mapped;
+    ASSERT_TRUE(Platform_MapLoadedBytesPrivate(g_writableImage.data(), kImageBytes, mapped));
+    ASSERT_NE(mapped.bytes, nullptr);
+    EXPECT_NE(mapped.bytes, g_writableImage.data());
+    ASSERT_EQ(mapped.size, kImageBytes);
+    EXPECT_EQ(std::memcmp(mapped.bytes, pattern.data(), kImageBytes), 0);
+
+    for (size_t i = 0; i < kImageBytes; i += 3) mapped.bytes[i] = 0xEE;
+    EXPECT_EQ(g_writableImage[3], pattern[3]) << "a write to the mapping changed the program";
+    EXPECT_EQ(g_writableImage[0], uint8_t(pattern[0] ^ 0xFF));
+    Platform_UnmapFile(mapped);
+    EXPECT_EQ(mapped.bytes, nullptr);
+    EXPECT_EQ(mapped.size, 0u);
+
+    // A part of it, starting inside.
+    ASSERT_TRUE(Platform_MapLoadedBytesPrivate(kReadOnlyImage.data() + 4321, 100, mapped));
+    EXPECT_EQ(std::memcmp(mapped.bytes, pattern.data() + 4321, 100), 0);
+    mapped.bytes[0] ^= 1;   // writable although the program's bytes are not
+    EXPECT_EQ(kReadOnlyImage[4321], pattern[4321]);
+    Platform_UnmapFile(mapped);
+    g_writableImage = pattern;
+}
+
+TEST(MappedFile, RangesThatAreNotFileContentsOfTheProgramAreRefused)
+{
+    auto heap = std::make_unique<uint8_t[]>(kImageBytes);
+    uint8_t onStack[64] = {};
+    // Runs past the end of the segment's file contents (the segment holds far less than this).
+    const size_t beyond = size_t(1) << 30;
+    struct Case {
+        const char* what;
+        const void* address;
+        size_t size;
+    } cases[] = {
+        {"heap", heap.get(), kImageBytes},
+        {"stack", onStack, sizeof onStack},
+        {"zero-filled data", g_zeroFilled.data(), kImageBytes},
+        {"no bytes", kReadOnlyImage.data(), 0},
+        {"null", nullptr, 16},
+        {"past the segment", kReadOnlyImage.data(), beyond},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MappedFile mapped{reinterpret_cast<uint8_t*>(1), 1, 0};
+        EXPECT_FALSE(Platform_MapLoadedBytesPrivate(c.address, c.size, mapped));
+        EXPECT_EQ(mapped.bytes, nullptr);
+        EXPECT_EQ(mapped.size, 0u);
+    }
+}
+
+TEST(MappedFile, FileIsMappedWholeAndWritesNeverReachIt)
+{
+    const std::string path = testing::TempDir() + "mapped_file_test.bin";
+    const std::array<uint8_t, kImageBytes> pattern = Pattern();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pattern.data()), kImageBytes);
+
+    MappedFile mapped;
+    ASSERT_TRUE(Platform_MapFilePrivate(path.c_str(), mapped));
+    ASSERT_EQ(mapped.size, kImageBytes);
+    EXPECT_EQ(mapped.lead, 0u);
+    EXPECT_EQ(std::memcmp(mapped.bytes, pattern.data(), kImageBytes), 0);
+    std::memset(mapped.bytes, 0, kImageBytes);
+    Platform_UnmapFile(mapped);
+
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> reread(kImageBytes);
+    file.read(reinterpret_cast<char*>(reread.data()), kImageBytes);
+    EXPECT_TRUE(std::equal(reread.begin(), reread.end(), pattern.begin()));
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(Platform_MapFilePrivate((path + ".missing").c_str(), mapped));
+    EXPECT_FALSE(Platform_MapFilePrivate(testing::TempDir().c_str(), mapped)) << "a folder";
+}
+
+}  // namespace
