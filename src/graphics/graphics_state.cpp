@@ -1,5 +1,6 @@
 #include "graphics/graphics_state.h"
 
+#include "graphics/camera_manager.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/display_modes.h"
@@ -27,4 +28,5 @@ void Graphics_ResetState()
     TextureTable_ResetState();
     TextureObjects_ResetState();
     UserPrimitive_ResetState();
+    CameraState_Reset();
 }

@@ -10,6 +10,7 @@
 #include "library/json_text.h"
 #include "library/math_builtins.h"
 #include "library/unsupported_builtins.h"
+#include "runner/builtins/camera_builtins.h"
 #include "runner/builtins/game_registrar.h"
 #include "runner/input/gamepad_builtins.h"
 #include "runner/input/input_builtins.h"
@@ -51,7 +52,7 @@ constexpr RegistrarGroup kGroups[] = {
     {"HighScore..", {HighScore_Load}},
     {"Game..", {Game_RegisterBuiltins}},
     {"Math..", {Math_RegisterBuiltins}},
-    {"Graphic..", {Graphics_RegisterBuiltins}},
+    {"Graphic..", {Graphics_RegisterBuiltins, Camera_RegisterBuiltins}},
     {"Action..", {Action_RegisterBuiltins}},
     {"File..", {File_RegisterBuiltins, Json_RegisterBuiltins, Csv_RegisterBuiltins}},
     {"Resource..", {Resource_RegisterBuiltins}},

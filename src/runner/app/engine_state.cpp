@@ -24,7 +24,9 @@
 #include "runner/load/load_state.h"
 #include "runner/objects/objects_state.h"
 #include "runner/rooms/game_save.h"
+#include "runner/rooms/room_render.h"
 #include "runner/rooms/rooms_state.h"
+#include "runner/rooms/view_cameras.h"
 #include "script/script_state.h"
 
 void Engine_ResetState()
@@ -38,6 +40,8 @@ void Engine_ResetState()
     InstancesState_Reset();
     // Rooms before objects: deleting a room's instances takes them out of their objects' lists.
     RoomsState_Reset();
+    RoomRender_ResetState();
+    ViewCameras_ResetState();
     // After the rooms: deleting their instances takes them out of the tree's lists.
     CollisionTreeState_Reset();
     GameSaveState_Reset();

@@ -41,7 +41,11 @@
 #include "runner/objects/network_event_runner.h"
 #include "runner/objects/object_instances_service.h"
 #include "runner/objects/object_table.h"
+#include "runner/rooms/room_render_service.h"
 #include "runner/rooms/room_table.h"
+#include "runner/rooms/view_camera_service.h"
+#include "runner/rooms/view_cameras.h"
+#include "runner/app/services/drawing_service.h"
 #include "runner/objects/timeline_table.h"
 
 void Runner_Wire()
@@ -75,4 +79,6 @@ void Runner_Wire()
     GameDirectories_Install(&GameDirectories_Files());
     GameSave_Install(&GameSave_Runner());
     Audio_Wire();
+    ViewCameras_Install(&ViewCameras_Runner());
+    Drawing_Install(&RoomDrawing());
 }

@@ -1,0 +1,212 @@
+#include "runner/rooms/room_render.h"
+
+#include <algorithm>
+
+#include "core/float_to_int.h"
+#include "core/game_state.h"
+#include "core/instance.h"
+#include "graphics/camera_manager.h"
+#include "graphics/device_setup.h"
+#include "graphics/draw_state.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/primitive_batcher.h"
+#include "graphics/transform_stack.h"
+#include "runner/app/game_options.h"
+#include "runner/objects/event_dispatch.h"
+#include "runner/objects/game_object.h"
+#include "runner/rooms/current_room.h"
+#include "runner/rooms/room.h"
+#include "runner/rooms/view_cameras.h"
+#include "runner/rooms/view_update.h"
+
+namespace {
+
+RoomRenderState g_render;
+
+constexpr float kBackgroundDepth = 12000.0f;
+constexpr float kForegroundDepth = -12000.0f;
+constexpr float kAfterRoomDepth = -13000.0f;
+// Instances and tiles deeper than this are drawn at it, in front of the backgrounds.
+constexpr float kDeepestDrawDepth = 11000.0f;
+
+constexpr uint32_t kClearTarget = 1;
+constexpr uint32_t kClearDepth = 2;
+constexpr uint32_t kClearStencil = 4;
+
+bool Drawable(const CInstance& instance) { return instance.IsLive() && instance.visible; }
+
+bool HasEvent(const CInstance& instance, int32_t type, int32_t number)
+{
+    return instance.object != nullptr && instance.object->HasEvent(type, number);
+}
+
+void SetRegion(const IntRect& region)
+{
+    DeviceLayer_State().viewRegion = region;
+    GR_D3D_MarkCullDirty();
+}
+
+void SetDrawDepth(float depth) { GR_D3D_SetDepth(depth, Camera_Mode()); }
+
+uint32_t WindowColour() { return g_GameOptions.windowColour; }
+
+// Runs the event on every drawable instance whose object has it; `beforeFirst` runs once, just
+// before the first handler. True when a handler ran.
+template <typename BeforeFirst>
+bool PerformOnDrawable(CGameRoom& room, int32_t type, int32_t number, BeforeFirst&& beforeFirst)
+{
+    bool ran = false;
+    CInstance* next = nullptr;
+    for (CInstance* instance = room.activeInstances.last; instance != nullptr; instance = next) {
+        next = instance->previous;
+        if (!Drawable(*instance) || !HasEvent(*instance, type, number)) continue;
+        if (!ran) beforeFirst();
+        ran = true;
+        Event_Perform(instance, instance, type, number);
+    }
+    return ran;
+}
+
+// The instances alone, in list order; the depth follows them only in 3D mode.
+void DrawInstances(CGameRoom& room)
+{
+    const bool mode3D = Transform_State().mode3D;
+    CInstance* next = nullptr;
+    for (CInstance* instance = room.activeInstances.last; instance != nullptr; instance = next) {
+        next = instance->previous;
+        if (!Drawable(*instance)) continue;
+        if (mode3D) SetDrawDepth(std::min(instance->depth, kDeepestDrawDepth));
+        Room_DrawInstance(*instance);
+    }
+    GraphicsFlush();
+}
+
+// The view's port on the target, scaled by the port scale.
+void SetPortViewport(const RoomView& view)
+{
+    const float sx = g_render.portScaleX, sy = g_render.portScaleY;
+    GR_D3D_SetViewport(Float_ToInt32Trunc(float(view.portX) * sx), Float_ToInt32Trunc(float(view.portY) * sy),
+                       Float_ToInt32Trunc(float(view.portWidth) * sx), Float_ToInt32Trunc(float(view.portHeight) * sy));
+}
+
+void DrawView(CGameRoom& room, const RoomView& view)
+{
+    const float savedScaleX = g_render.portScaleX, savedScaleY = g_render.portScaleY;
+    SetPortViewport(view);
+    if (Camera_Mode()) {
+        Cameras().SetActiveCamera(view.cameraId);
+        if (const CViewCamera* camera = Cameras().GetActiveCamera()) {
+            ViewCamera_RunScript(*camera, camera->beginScript);
+            camera->Apply();
+        }
+    } else {
+        GR_D3D_SetView(view.viewX, view.viewY, view.viewWidth, view.viewHeight, view.angle);
+    }
+    Room_DrawTheRoom(room, DeviceLayer_State().viewRegion);
+    g_render.portScaleX = savedScaleX;
+    g_render.portScaleY = savedScaleY;
+    if (Camera_Mode()) {
+        if (const CViewCamera* camera = Cameras().GetActiveCamera()) ViewCamera_RunScript(*camera, camera->endScript);
+        Cameras().SetActiveCamera(-1);
+    }
+}
+
+}  // namespace
+
+RoomRenderState& RoomRender_State() { return g_render; }
+
+void RoomRender_ResetState() { g_render = RoomRenderState{}; }
+
+void Room_Draw()
+{
+    CGameRoom* room = Room_Current();
+    if (room == nullptr) return;
+    const DeviceSetupState& setup = DeviceSetup_State();
+    const int32_t windowWidth = setup.backBufferWidth, windowHeight = setup.backBufferHeight;
+    const IntRect window{0, 0, windowWidth, windowHeight};
+    TransformState& transform = Transform_State();
+
+    // Pre-Draw runs on the window in plain 2-D.
+    const bool mode3D = transform.mode3D;
+    if (Camera_Mode()) transform.mode3D = false;
+    GR_D3D_SetViewport(0, 0, windowWidth, windowHeight);
+    View_ApplyRectangle(0.0f, 0.0f, float(windowWidth), float(windowHeight), 0.0f);
+    g_render.portScaleX = g_render.portScaleY = 1.0f;
+    Room_PerformPreDrawEvent(*room, window, EventType::Draw, DrawEvent::PreDraw, false);
+    if (Camera_Mode()) transform.mode3D = mode3D;
+
+    Room_UpdateViews(*room, windowWidth, windowHeight);
+    room->SortTiles();
+
+    if (room->viewsEnabled) {
+        if (room->clearWindow) Draw_Clear(WindowColour());
+        for (int32_t i = 0; i < kRoomViewCount; ++i) {
+            g_GameState.viewCurrent = i;
+            if (room->views[i].visible) DrawView(*room, room->views[i]);
+        }
+        g_GameState.viewCurrent = 0;
+        GraphicsFlush();
+    } else {
+        g_GameState.viewCurrent = 0;
+        GraphicsFlush();
+        GR_D3D_SetViewport(0, 0, windowWidth, windowHeight);
+        View_ApplyRectangle(0.0f, 0.0f, float(room->width), float(room->height), 0.0f);
+        Room_DrawTheRoom(*room, DeviceLayer_State().viewRegion);
+    }
+
+    // Post-Draw runs on the window in plain 2-D.
+    const bool mode3DAfter = transform.mode3D;
+    transform.mode3D = false;
+    GR_D3D_SetViewport(0, 0, windowWidth, windowHeight);
+    GR_D3D_SetView(0.0f, 0.0f, float(windowWidth), float(windowHeight), 0.0f);
+    const float savedScaleX = g_render.portScaleX, savedScaleY = g_render.portScaleY;
+    g_render.portScaleX = g_render.portScaleY = 1.0f;
+    Room_PerformDrawEvent(*room, window, EventType::Draw, DrawEvent::PostDraw);
+    g_render.portScaleX = savedScaleX;
+    g_render.portScaleY = savedScaleY;
+    transform.mode3D = mode3DAfter;
+    GR_D3D_SetDepth(0.0f, Camera_Mode());
+    g_GameState.viewCurrent = 0;
+}
+
+void Room_DrawTheRoom(CGameRoom& room, const IntRect& region)
+{
+    SetRegion(region);
+    uint32_t flags = 0;
+    uint32_t colour = 0;
+    if (Transform_State().mode3D || Camera_Mode()) flags |= kClearDepth;
+    if (room.showColour) {
+        flags |= kClearTarget;
+        colour = uint32_t(room.colour) | 0xFF000000u;
+    }
+    if (flags != 0) GR_D3D_Clear(colour, 1.0f, 0, flags | kClearDepth | kClearStencil);
+    Room_PerformDrawEvent(room, region, EventType::Draw, DrawEvent::Begin);
+    SetDrawDepth(kBackgroundDepth);
+    DrawInstances(room);
+    SetDrawDepth(kForegroundDepth);
+    SetDrawDepth(kAfterRoomDepth);
+    Room_PerformDrawEvent(room, region, EventType::Draw, DrawEvent::End);
+}
+
+void Room_PerformDrawEvent(CGameRoom& room, const IntRect& region, int32_t type, int32_t number)
+{
+    SetRegion(region);
+    PerformOnDrawable(room, type, number, [] {});
+}
+
+bool Room_PerformPreDrawEvent(CGameRoom& room, const IntRect& region, int32_t type, int32_t number, bool clearFirst)
+{
+    SetRegion(region);
+    bool cleared = false;
+    PerformOnDrawable(room, type, number, [&] {
+        if (!clearFirst) return;
+        Draw_Clear(WindowColour());
+        cleared = true;
+    });
+    return cleared;
+}
+
+void Room_DrawInstance(CInstance& instance)
+{
+    if (HasEvent(instance, EventType::Draw, DrawEvent::Draw)) Event_Perform(&instance, &instance, EventType::Draw, DrawEvent::Draw);
+}

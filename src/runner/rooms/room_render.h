@@ -1,0 +1,44 @@
+#pragma once
+// Drawing the room once per frame: the Pre-Draw event on the window, the room through each visible
+// view (its port, its camera or view rectangle): cleared to the room colour, Draw Begin, the
+// instances from the deepest, Draw End; then the Post-Draw event on the window.
+#include <cstdint>
+
+#include "graphics/device_layer.h"
+
+class CGameRoom;
+class CInstance;
+
+// Draw event numbers (event type 8).
+namespace DrawEvent {
+constexpr int32_t Draw = 0;
+constexpr int32_t Gui = 64;
+constexpr int32_t Begin = 72;
+constexpr int32_t End = 73;
+constexpr int32_t GuiBegin = 74;
+constexpr int32_t GuiEnd = 75;
+constexpr int32_t PreDraw = 76;
+constexpr int32_t PostDraw = 77;
+}  // namespace DrawEvent
+
+struct RoomRenderState {
+    // Factors by which view ports are scaled onto the target the views are drawn into.
+    float portScaleX = 1.0f;
+    float portScaleY = 1.0f;
+};
+RoomRenderState& RoomRender_State();
+void RoomRender_ResetState();
+
+// The whole frame of the current room (nothing without one).
+void Room_Draw();
+// The room for one view rectangle into the current target.
+void Room_DrawTheRoom(CGameRoom& room, const IntRect& region);
+// Stores the region as the view region and runs the draw event on every drawable instance whose
+// object has it. Drawing walks the depth-ordered active list from its deepest end, so that nearer
+// instances are drawn over deeper ones.
+void Room_PerformDrawEvent(CGameRoom& room, const IntRect& region, int32_t type, int32_t number);
+// The same; with `clearFirst` the target is cleared to the window colour just before the first
+// handler runs. True when it cleared.
+bool Room_PerformPreDrawEvent(CGameRoom& room, const IntRect& region, int32_t type, int32_t number, bool clearFirst);
+// One instance: its Draw event when its object has one, else its sprite.
+void Room_DrawInstance(CInstance& instance);

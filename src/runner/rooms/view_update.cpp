@@ -1,0 +1,45 @@
+#include "runner/rooms/view_update.h"
+
+#include <algorithm>
+
+#include "graphics/camera.h"
+#include "graphics/camera_manager.h"
+#include "runner/rooms/room.h"
+#include "runner/rooms/room_render.h"
+#include "runner/rooms/view_cameras.h"
+
+namespace {
+
+void FollowView(RoomView& view, const CGameRoom& room)
+{
+    float tx = 0.0f, ty = 0.0f;
+    if (view.followObject == -1 || !View_FindTarget(view.followObject, tx, ty)) return;
+    view.viewX = Follow_Axis(view.viewX, view.viewWidth, float(view.hborder), float(view.hspeed), tx, float(room.width));
+    view.viewY =
+        Follow_Axis(view.viewY, view.viewHeight, float(view.vborder), float(view.vspeed), ty, float(room.height));
+}
+
+}  // namespace
+
+void Room_UpdateViews(CGameRoom& room, int32_t targetWidth, int32_t targetHeight)
+{
+    if (!room.viewsEnabled) return;
+    for (RoomView& view : room.views) {
+        if (!view.visible) continue;
+        if (!Camera_Mode())
+            FollowView(view, room);
+        else if (CViewCamera* camera = view.cameraId != -1 ? Cameras().GetCamera(view.cameraId) : nullptr)
+            ViewCamera_Update(*camera, room);
+    }
+    int32_t left = 999999, top = 999999, right = -999999, bottom = -999999;
+    for (const RoomView& view : room.views) {
+        if (!view.visible) continue;
+        left = std::min(left, view.portX);
+        top = std::min(top, view.portY);
+        right = std::max(right, view.portX + view.portWidth);
+        bottom = std::max(bottom, view.portY + view.portHeight);
+    }
+    RoomRenderState& state = RoomRender_State();
+    state.portScaleX = float(targetWidth) / float(right - left);
+    state.portScaleY = float(targetHeight) / float(bottom - top);
+}

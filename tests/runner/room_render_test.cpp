@@ -1,0 +1,324 @@
+// Drawing the room each frame: the draw events in their order, which instances count as
+// drawable, the room drawn once per visible view with view_current naming it, the views following
+// what they follow (plainly or through cameras), and what each port shows, read back from the GL
+// device.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_state.h"
+#include "graphics/camera_manager.h"
+#include "graphics/draw_state.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/graphics_state.h"
+#include "graphics/pixel_test_kit.h"
+#include "graphics/primitive_shapes.h"
+#include "room_test_support.h"
+#include "runner/load/load_state.h"
+#include "runner/rooms/room_render.h"
+#include "runner/rooms/view_camera_service.h"
+#include "runner/rooms/view_cameras.h"
+
+using event_test::Object;
+using event_test::On;
+
+namespace {
+
+constexpr int32_t kDraw = 8;
+
+class RoomRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Graphics_ResetState();
+        RoomRender_ResetState();
+        previousCameras = &ViewCameras();
+        ViewCameras_Install(&ViewCameras_Runner());
+    }
+    void TearDown() override
+    {
+        ViewCameras_Install(previousCameras);
+        RoomRender_ResetState();
+        ViewCameras_ResetState();
+        Graphics_ResetState();
+        g_GameState.viewCurrent = 0;
+        LoadState_Get().layerModelActive = false;
+    }
+
+    // An object whose handlers of the given draw numbers log "<number>@<view_current>".
+    event_test::ObjectRecord Logger(const std::string& name, std::initializer_list<int32_t> numbers)
+    {
+        event_test::ObjectRecord record = Object(name);
+        for (int32_t number : numbers) {
+            const int32_t code = world.Bind([this, number, name](CInstance*, CInstance*) {
+                log.push_back(name + ":" + std::to_string(number) + "@" + std::to_string(g_GameState.viewCurrent));
+            });
+            On(record, kDraw, number, code);
+        }
+        return record;
+    }
+
+    room_test::RoomWorld world;
+    std::vector<std::string> log;
+    ViewCameraService* previousCameras = nullptr;
+};
+
+TEST_F(RoomRenderTest, AFrameRunsTheDrawEventsInOrderOnDrawableInstancesOnly)
+{
+    ASSERT_TRUE(world.Load({Logger("a", {DrawEvent::PreDraw, DrawEvent::Begin, DrawEvent::Draw, DrawEvent::End,
+                                         DrawEvent::PostDraw}),
+                            Logger("b", {DrawEvent::Draw})}));
+    world.Make(0);
+    CInstance* hidden = world.Make(1);
+    hidden->visible = false;
+    CInstance* gone = world.Make(0);
+    gone->markedForDestruction = true;
+    world.Make(1);
+
+    Room_Draw();
+    // Equal depths: the newer instance lies deeper in the walk from the deepest end.
+    const std::vector<std::string> expected = {"a:76@0", "a:72@0", "b:0@0", "a:0@0", "a:73@0", "a:77@0"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(RoomRenderTest, InstancesDrawDeepestFirst)
+{
+    ASSERT_TRUE(world.Load({Logger("near", {DrawEvent::Draw}), Logger("far", {DrawEvent::Draw})}));
+    CInstance* nearer = world.room.CreateInstanceAtDepth(0, 0, -10.0f, 0);
+    world.room.CreateInstanceAtDepth(0, 0, 50.0f, 1);
+    ASSERT_NE(nearer, nullptr);
+    Room_Draw();
+    const std::vector<std::string> expected = {"far:0@0", "near:0@0"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(RoomRenderTest, EachVisibleViewDrawsTheRoomUnderItsOwnIndex)
+{
+    ASSERT_TRUE(world.Load({Logger("a", {DrawEvent::PreDraw, DrawEvent::Begin, DrawEvent::Draw, DrawEvent::End,
+                                         DrawEvent::PostDraw})}));
+    world.Make(0);
+    world.room.viewsEnabled = 1;
+    world.room.views[1].visible = 1;
+    world.room.views[3].visible = 1;
+
+    Room_Draw();
+    const std::vector<std::string> expected = {"a:76@0", "a:72@1", "a:0@1", "a:73@1",
+                                               "a:72@3", "a:0@3", "a:73@3", "a:77@0"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(g_GameState.viewCurrent, 0);
+}
+
+TEST_F(RoomRenderTest, WithViewsOnButNoneVisibleOnlyPreAndPostDrawRun)
+{
+    ASSERT_TRUE(world.Load({Logger("a", {DrawEvent::PreDraw, DrawEvent::Begin, DrawEvent::Draw, DrawEvent::End,
+                                         DrawEvent::PostDraw})}));
+    world.Make(0);
+    world.room.viewsEnabled = 1;
+    Room_Draw();
+    const std::vector<std::string> expected = {"a:76@0", "a:77@0"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(RoomRenderTest, APlainViewFollowsItsObjectWithinTheRoom)
+{
+    ASSERT_TRUE(world.Load({Object("player"), Object("other")}));
+    world.room.viewsEnabled = 1;
+    RoomView& view = world.room.views[0];
+    view.visible = 1;
+    view.viewWidth = 200;
+    view.viewHeight = 150;
+    view.followObject = 0;
+    view.hspeed = view.vspeed = -1;
+    CInstance* player = world.Make(0, 10, 10);
+
+    Room_Draw();
+    EXPECT_EQ(view.viewX, 0.0f) << "clamped at the room's edge, not -22";
+    EXPECT_EQ(view.viewY, 0.0f);
+
+    player->x = 500;
+    player->y = 300;
+    view.hspeed = 4;
+    Room_Draw();
+    EXPECT_EQ(view.viewX, 4.0f) << "four pixels a frame";
+    EXPECT_EQ(view.viewY, 182.0f) << "no vertical limit: the target ends 32 inside the bottom border";
+}
+
+TEST_F(RoomRenderTest, InCameraModeEachViewFollowsThroughItsCamera)
+{
+    ASSERT_TRUE(world.Load({Object("player")}));
+    ViewCameras().ResetAll();
+    RoomView record;
+    record.viewWidth = 200;
+    record.viewHeight = 150;
+    record.hborder = 32;
+    record.vborder = 32;
+    record.followObject = 0;
+    world.room.viewsEnabled = 1;
+    RoomView& view = world.room.views[0];
+    view = record;
+    view.visible = 1;
+    view.cameraId = ViewCameras().Make(record);
+    ASSERT_NE(view.cameraId, -1);
+    world.Make(0, 400, 100);
+
+    Room_Draw();
+    const CViewCamera* camera = Cameras().GetCamera(view.cameraId);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->viewX, 232.0f);
+    EXPECT_EQ(camera->viewY, 0.0f);
+    EXPECT_EQ(view.viewX, 0.0f) << "the room's own rectangle stays as it was";
+    EXPECT_EQ(Cameras().GetActiveCamera(), nullptr) << "no camera stays active after the views";
+    float inverse[16];
+    ASSERT_TRUE(ViewCameras().InverseViewProjection(view.cameraId, inverse));
+    EXPECT_NEAR(-inverse[0] + inverse[12], 232.0f, 1e-3) << "the matrices were rebuilt at the new place";
+}
+
+TEST_F(RoomRenderTest, OutsideCameraModeViewsGetNoCamera)
+{
+    RoomView record;
+    EXPECT_EQ(ViewCameras().Make(record), -1);
+}
+
+// The GL device at 64 x 48 with the room drawn into it.
+class RoomPixelsTest : public RoomRenderTest {
+protected:
+    static constexpr uint32_t kRoomColour = 0x00FF00;   // green (blue-green-red)
+    static constexpr uint32_t kGreen = 0xFF00FF00;
+    static constexpr uint32_t kRed = 0xFFFF0000;
+    static constexpr uint32_t kBlue = 0xFF0000FF;
+
+    void SetUp() override
+    {
+        RoomRenderTest::SetUp();
+        Graphics_SetDevice(&pixel_test::Device());
+        ASSERT_TRUE(GR_D3D_Init(64, 48, 0)) << "no OpenGL device";
+        ASSERT_TRUE(pixel_test::Device().BeginFrame());
+        Draw_Clear(0x000000);
+        Draw_SetAlpha(1.0f);
+    }
+    void TearDown() override
+    {
+        if (pixel_test::Device().IsInitialised() && HasFailure()) pixel_test::SavePngIfFailed(pixel_test::ReadFrame());
+        pixel_test::Device().Quit();
+        Graphics_SetDevice(nullptr);
+        RoomRenderTest::TearDown();
+    }
+
+    // An object whose Draw event fills a 6 x 6 square of `colour` at the instance's position.
+    event_test::ObjectRecord Square(const std::string& name, uint32_t colour)
+    {
+        event_test::ObjectRecord record = Object(name);
+        On(record, kDraw, DrawEvent::Draw, world.Bind([colour](CInstance* self, CInstance*) {
+               Draw_SetColour(colour);
+               Draw_Rectangle(self->x, self->y, self->x + 5, self->y + 5, false);
+           }));
+        return record;
+    }
+
+    pixel_test::Frame Drawn()
+    {
+        GraphicsFlush();
+        return pixel_test::ReadFrame();
+    }
+};
+
+TEST_F(RoomPixelsTest, WithoutViewsTheRoomColourAndInstancesFillTheWindow)
+{
+    ASSERT_TRUE(world.Load({Square("red", 0x0000FF)}));
+    world.room.colour = kRoomColour;
+    world.room.width = 64;
+    world.room.height = 48;
+    world.Make(0, 10, 20);
+    Room_Draw();
+    const pixel_test::Frame frame = Drawn();
+    EXPECT_TRUE(pixel_test::RectIs(frame, 10, 20, 16, 26, kRed));
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 9, 20, kGreen));
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 16, 26, kGreen));
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 63, 47, kGreen));
+}
+
+TEST_F(RoomPixelsTest, TwoPortsShowTheirTwoRegions)
+{
+    ASSERT_TRUE(world.Load({Square("red", 0x0000FF), Square("blue", 0xFF0000)}));
+    world.room.width = 256;
+    world.room.colour = kRoomColour;
+    world.Make(0, 8, 8);     // in the left view's region
+    world.Make(1, 204, 30);  // in the right view's region
+    world.room.viewsEnabled = 1;
+    RoomView& left = world.room.views[0];
+    left.visible = 1;
+    left.viewX = 0;
+    left.viewWidth = 32;
+    left.viewHeight = 48;
+    left.portWidth = 32;
+    left.portHeight = 48;
+    RoomView& right = world.room.views[1];
+    right.visible = 1;
+    right.viewX = 200;
+    right.viewWidth = 32;
+    right.viewHeight = 48;
+    right.portX = 32;
+    right.portWidth = 32;
+    right.portHeight = 48;
+
+    Room_Draw();
+    const pixel_test::Frame frame = Drawn();
+    EXPECT_TRUE(pixel_test::RectIs(frame, 8, 8, 14, 14, kRed)) << "the left port shows room (8, 8) at (8, 8)";
+    EXPECT_TRUE(pixel_test::RectIs(frame, 36, 30, 42, 36, kBlue)) << "the right port shows room (204, 30) at (36, 30)";
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 35, 30, kGreen));
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 42, 36, kGreen));
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 20, 40, kGreen));
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 60, 5, kGreen));
+}
+
+TEST_F(RoomPixelsTest, APortIsScaledToTheWindowByTheExtentOfThePorts)
+{
+    ASSERT_TRUE(world.Load({Square("red", 0x0000FF)}));
+    world.room.colour = kRoomColour;
+    world.Make(0, 4, 4);
+    world.room.viewsEnabled = 1;
+    RoomView& view = world.room.views[0];
+    view.visible = 1;
+    view.viewWidth = 32;
+    view.viewHeight = 24;
+    view.portWidth = 32;    // one port of half the window's size fills the window
+    view.portHeight = 24;
+
+    Room_Draw();
+    const pixel_test::Frame frame = Drawn();
+    EXPECT_TRUE(pixel_test::RectIs(frame, 8, 8, 20, 20, kRed)) << "the 6 x 6 square is drawn twice as large";
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 7, 8, kGreen));
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 20, 20, kGreen));
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 63, 47, kGreen));
+}
+
+TEST_F(RoomPixelsTest, InCameraModeTwoCamerasShowTheirTwoRegions)
+{
+    ASSERT_TRUE(world.Load({Square("red", 0x0000FF), Square("blue", 0xFF0000)}));
+    ViewCameras().ResetAll();
+    world.room.width = 256;
+    world.room.colour = kRoomColour;
+    world.Make(0, 8, 8);
+    world.Make(1, 204, 30);
+    world.room.viewsEnabled = 1;
+    for (int32_t i = 0; i < 2; ++i) {
+        RoomView& view = world.room.views[i];
+        view.visible = 1;
+        view.viewX = i == 0 ? 0 : 200;
+        view.viewWidth = 32;
+        view.viewHeight = 48;
+        view.portX = i * 32;
+        view.portWidth = 32;
+        view.portHeight = 48;
+        view.cameraId = ViewCameras().Make(view);
+    }
+    Room_Draw();
+    const pixel_test::Frame frame = Drawn();
+    EXPECT_TRUE(pixel_test::RectIs(frame, 8, 8, 14, 14, kRed));
+    EXPECT_TRUE(pixel_test::RectIs(frame, 36, 30, 42, 36, kBlue));
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 35, 30, kGreen));
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 20, 40, kGreen));
+}
+
+}  // namespace
