@@ -1,35 +1,20 @@
 #include "draw/sprite.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "core/console.h"
+#include "draw/image_files.h"
 #include "graphics/images/bitmap_loader.h"
-#include "graphics/images/gif_decoder.h"
-#include "graphics/images/jpeg_decoder.h"
 #include "graphics/images/png_decoder.h"
-
-namespace {
-
-bool StartsWith(const uint8_t* data, size_t size, const uint8_t* signature, size_t length)
-{
-    return size >= length && std::memcmp(data, signature, length) == 0;
-}
-
-}  // namespace
 
 bool CSprite::LoadFromImageBytes(const uint8_t* data, size_t size, const SpriteImageSettings& settings)
 {
-    static const uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
-    static const uint8_t kGif[] = {'G', 'I', 'F', '8'};
     if (!data)
         return false;
     DecodedImage image;
-    if (StartsWith(data, size, kJpeg, sizeof kJpeg))
-        image = Jpeg_Decode(data, size);
-    else if (StartsWith(data, size, kGif, sizeof kGif))
-        image = Gif_Decode(data, size);
+    if (ImageFile_IsJpeg(data, size) || ImageFile_IsGif(data, size))
+        image = ImageFile_DecodeBySignature(data, size);
     if (!image.Ok())
         image = Png_Decode(data, size);
     if (!image.Ok())

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "io/save_area.h"
+#include "draw/image_files.h"
 
 namespace {
 
@@ -44,18 +44,10 @@ void DropLastSlot()
     g_sprites.names.pop_back();
 }
 
-// The file's bytes, from the save area when it is there, else from the game's files.
-bool ReadImageFile(const char* fileName, std::vector<uint8_t>& bytes)
-{
-    if (LoadSave_SaveFileExists(fileName))
-        return LoadSave_ReadSaveFile(fileName, bytes);
-    return LoadSave_BundleFileExists(fileName) && LoadSave_ReadBundleFile(fileName, bytes);
-}
-
 bool LoadFile(CSprite& sprite, const char* fileName, const SpriteImageSettings& settings)
 {
     std::vector<uint8_t> bytes;
-    return fileName && ReadImageFile(fileName, bytes) && sprite.LoadFromImageBytes(bytes.data(), bytes.size(), settings);
+    return fileName && ImageFile_Read(fileName, bytes) && sprite.LoadFromImageBytes(bytes.data(), bytes.size(), settings);
 }
 
 SpriteImageSettings AlphaSettings(int32_t imageCount, bool precise, int32_t originX, int32_t originY)
@@ -156,7 +148,7 @@ int32_t Sprite_AddAlpha(const char* fileName, int32_t imageCount, bool precise, 
 bool Sprite_Replace(int32_t index, const char* fileName, const SpriteImageSettings& settings)
 {
     std::vector<uint8_t> bytes;
-    if (!InRange(index) || !fileName || !ReadImageFile(fileName, bytes))
+    if (!InRange(index) || !fileName || !ImageFile_Read(fileName, bytes))
         return false;
     std::unique_ptr<CSprite>& slot = g_sprites.sprites[static_cast<size_t>(index)];
     if (!slot)

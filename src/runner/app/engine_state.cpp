@@ -4,6 +4,7 @@
 #include "audio/audio_state.h"
 #include "core/core_state.h"
 #include "core/instance_record_state.h"
+#include "draw/background_table.h"
 #include "draw/sprite_table.h"
 #include "graphics/graphics_state.h"
 #include "graphics/texture_pages.h"
@@ -60,6 +61,7 @@ void Engine_ResetState()
     Library_ResetState();
     TexturePages_ResetState();
     SpriteTable_Reset();
+    BackgroundTable_Reset();
     AudioRecording_ResetState();
     Audio_ResetState();
     Graphics_ResetState();

@@ -28,6 +28,8 @@
 #include "runner/load/extension_loading.h"
 #include "runner/load/sound_chunk_loaders.h"
 #include "runner/load/sprite_chunk_loader.h"
+#include "runner/load/background_chunk_loader.h"
+#include "runner/rooms/background_table_service.h"
 #include "runner/instances/sprite_table_service.h"
 #include "runner/instances/collision_events.h"
 #include "runner/instances/collision_tree.h"
@@ -58,6 +60,8 @@ void Runner_Wire()
     Audio_ConnectChunkLoaders();
     Sprite_ConnectChunkLoader();
     Sprites_Install(&Sprites_Table());
+    Background_ConnectChunkLoader();
+    Backgrounds_Install(&Backgrounds_Table());
     CollisionTree_Install(&CollisionTree_Runner());
     CollisionEvents_Install(&CollisionEvents_Runner());
     VM_Host_Install(&Bytecode_RunnerHost());

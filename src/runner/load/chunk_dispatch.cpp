@@ -9,6 +9,7 @@
 #include "core/memory_manager.h"
 #include "core/object_model_mode.h"
 #include "core/variable_names.h"
+#include "draw/background_table.h"
 #include "draw/sprite_table.h"
 #include "core/builtin_registry.h"
 #include "runner/app/builtin_registrars.h"
@@ -125,8 +126,9 @@ void KeepScanList(const ContainerChunk& chunk, ContainerList& list)
 void ResetAssetTables()
 {
     // The tables emptied before the chunks load, in this order; the tables of the parts not built
-    // yet (legacy sounds, backgrounds, fonts) have nothing to empty.
+    // yet (legacy sounds, fonts) have nothing to empty.
     SpriteTable_Reset();
+    BackgroundTable_Reset();
     Script_DeleteAll();
     TimeLine_Init();
     Object_Init();
