@@ -81,6 +81,10 @@ public:
     // Pixels of a rectangle of a texture's level 0 as 0xAARRGGBB words, rows top-down; false when
     // the texture is not the device's, is not 32-bit colour, or the rectangle leaves it.
     virtual bool ReadTexture(uint32_t texture, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) = 0;
+    // Copies a rectangle of one texture's level 0 into another's (both 32-bit colour, the rectangle
+    // inside both); false when it cannot.
+    virtual bool CopyTexture(uint32_t destination, int32_t dx, int32_t dy, uint32_t source, int32_t sx, int32_t sy,
+                             int32_t width, int32_t height) = 0;
 
 
     // Draws `count` vertices of the batcher's layout `vertexSize` (16, 24 or 36 bytes) as primitive

@@ -1,11 +1,15 @@
 #include "graphics/surface.h"
 
+#include <cstring>
+
 #include "core/error_report.h"
 #include "core/game_state.h"
+#include "graphics/capture.h"
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/matrix.h"
 #include "graphics/graphics_device.h"
+#include "graphics/images/bitmap.h"
 #include "graphics/surface_render_targets.h"
 #include "graphics/texture_drawing.h"
 #include "graphics/texture_table.h"
@@ -236,6 +240,29 @@ bool Surface_DrawTiled(int32_t id, float x, float y, float xScale, float yScale,
     const SurfaceRecord* record = Surface_Find(id);
     return record && Texture_DrawTiled(record->texture, 0.0f, 0.0f, x, y, xScale, yScale, tileHorizontally,
                                        tileVertically, areaX, areaY, areaWidth, areaHeight, colour, alpha);
+}
+
+std::unique_ptr<TBitmap> Surface_CopyToBitmap(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (!HasDevice()) return nullptr;
+    GraphicsFlush();
+    const SurfaceRecord* record = Surface_Find(id);
+    if (!record) return nullptr;
+    const std::vector<uint32_t> pixels =
+        GRTexture_ReadPixels(Texture_GetDeviceTexture(record->texture), x, y, width, height);
+    if (pixels.empty()) return nullptr;
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetFormat(kBitmap32Bit);
+    bitmap->SetWidth(width);
+    bitmap->SetHeight(height);
+    uint8_t* row = nullptr;
+    int stride = 0;
+    for (int32_t r = 0; r < height; ++r) {
+        bitmap->Lock(r, row, stride);
+        std::memcpy(row, &pixels[size_t(r) * size_t(width)], size_t(width) * 4);
+    }
+    bitmap->Unlock(row);
+    return bitmap;
 }
 
 void Surface_FreeAll()

@@ -9,7 +9,10 @@
 // degrees; colours are script colours (0x00BBGGRR) with an alpha of 0..1.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
+
+class TBitmap;
 
 struct SurfaceRecord {
     int32_t id = 0;
@@ -77,5 +80,7 @@ bool Surface_DrawGeneral(int32_t id, float left, float top, float width, float h
 bool Surface_DrawTiled(int32_t id, float x, float y, float xScale, float yScale, bool tileHorizontally,
                        bool tileVertically, float areaX, float areaY, float areaWidth, float areaHeight,
                        uint32_t colour, float alpha);
+// A 32-bit bitmap of that rectangle of the surface (the part outside it zero), or none.
+std::unique_ptr<TBitmap> Surface_CopyToBitmap(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);
 // Frees every surface; the application surface becomes none.
 void Surface_FreeAll();

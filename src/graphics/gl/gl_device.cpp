@@ -136,7 +136,8 @@ void GlGraphicsDevice::Quit()
     ReleaseAllTextures();
     if (m_multiTargetFramebuffer) GS_GL(glDeleteFramebuffers(1, &m_multiTargetFramebuffer));
     if (m_readFramebuffer) GS_GL(glDeleteFramebuffers(1, &m_readFramebuffer));
-    m_multiTargetFramebuffer = m_readFramebuffer = 0;
+    if (m_copyFramebuffer) GS_GL(glDeleteFramebuffers(1, &m_copyFramebuffer));
+    m_multiTargetFramebuffer = m_readFramebuffer = m_copyFramebuffer = 0;
     for (uint32_t& target : m_targets) target = 0;
     m_program.Destroy();
     GS_GL(glDeleteSamplers(kSamplerStageCount, m_samplers));

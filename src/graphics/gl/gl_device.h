@@ -58,6 +58,8 @@ public:
     int32_t RenderTargetSlots() const override { return kGlTargetSlots; }
     void ResolveTarget(uint32_t texture) override;
     bool ReadTexture(uint32_t texture, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) override;
+    bool CopyTexture(uint32_t destination, int32_t dx, int32_t dy, uint32_t source, int32_t sx, int32_t sy,
+                     int32_t width, int32_t height) override;
     // The device texture on a slot (0 on slot 0: the back buffer).
     uint32_t RenderTarget(int32_t slot) const { return m_targets[slot]; }
 
@@ -160,6 +162,7 @@ private:
     uint32_t m_targets[kGlTargetSlots] = {};
     GLuint m_multiTargetFramebuffer = 0;
     GLuint m_readFramebuffer = 0;   // textures that are not render targets are read through it
+    GLuint m_copyFramebuffer = 0;   // and written through this one by copies
     int32_t m_maxTextureSize = 0;
     bool m_takesS3tc = false;
 };

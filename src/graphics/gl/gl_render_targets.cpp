@@ -113,3 +113,30 @@ bool GlGraphicsDevice::ReadTexture(uint32_t texture, int32_t x, int32_t y, int32
     BindTargets();
     return true;
 }
+
+bool GlGraphicsDevice::CopyTexture(uint32_t destination, int32_t dx, int32_t dy, uint32_t source, int32_t sx,
+                                   int32_t sy, int32_t width, int32_t height)
+{
+    const auto to = m_textures.find(destination), from = m_textures.find(source);
+    if (!m_initialised || to == m_textures.end() || from == m_textures.end()) return false;
+    GlTexture &d = to->second, &s = from->second;
+    auto colour = [](const GlTexture& t) { return t.format == TextureFormat::Argb8888 || t.format == TextureFormat::Xrgb8888; };
+    if (!colour(d) || !colour(s) || width < 1 || height < 1 || dx < 0 || dy < 0 || sx < 0 || sy < 0 ||
+        dx > d.width - width || dy > d.height - height || sx > s.width - width || sy > s.height - height)
+        return false;
+    const GLuint read = ReadableFramebuffer(source, s);
+    GLuint draw = d.framebuffer;
+    if (!draw) {
+        if (!d.allocated) AllocateTexture(destination, d, nullptr);
+        if (!m_copyFramebuffer) GS_GL(glGenFramebuffers(1, &m_copyFramebuffer));
+        GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFramebuffer));
+        GS_GL(glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, destination, 0));
+        draw = m_copyFramebuffer;
+    }
+    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, read));
+    GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw));
+    GS_GL(glBlitFramebuffer(sx, sy, sx + width, sy + height, dx, dy, dx + width, dy + height, GL_COLOR_BUFFER_BIT,
+                            GL_NEAREST));
+    BindTargets();
+    return true;
+}

@@ -36,6 +36,7 @@ public:
     int32_t RenderTargetSlots() const override { return 4; }
     void ResolveTarget(uint32_t) override {}
     bool ReadTexture(uint32_t, int32_t, int32_t, int32_t, int32_t, uint32_t*) override { return false; }
+    bool CopyTexture(uint32_t, int32_t, int32_t, uint32_t, int32_t, int32_t, int32_t, int32_t) override { return false; }
 
     // Nothing is drawn.
     void DrawVertices(int32_t, int32_t, const void*, int32_t) override {}

@@ -10,6 +10,7 @@
 #include "io/net/network_event_service.h"
 #include "io/save_area.h"
 #include "core/file_name_resolver.h"
+#include "graphics/capture_files.h"
 #include "library/ds_async_maps.h"
 #include "platform/error_dialog.h"
 #include "script/bytecode/interpreter_host.h"
@@ -20,6 +21,7 @@
 #include "runner/app/core_services.h"
 #include "runner/app/game_options.h"
 #include "runner/app/runner_constants.h"
+#include "runner/app/services/capture_files_save_area.h"
 #include "runner/app/services/file_directories.h"
 #include "runner/builtins/game_directory_service.h"
 #include "runner/builtins/game_save_service.h"
@@ -81,6 +83,7 @@ void Runner_Wire()
     // Script file names lead into the save area or the game's own files, nowhere else.
     FileNames_Install(&SaveArea_Resolver());
     GameDirectories_Install(&GameDirectories_Files());
+    CaptureFiles_Install(&CaptureFiles_SaveArea());
     GameSave_Install(&GameSave_Runner());
     Audio_Wire();
     ViewCameras_Install(&ViewCameras_Runner());
