@@ -5,6 +5,7 @@
 #include "core/error_report.h"
 #include "core/value_string.h"
 #include "io/async_save_group.h"
+#include "io/buffer_surfaces.h"
 #include "io/buffer_table.h"
 
 namespace {
@@ -280,6 +281,39 @@ void buffer_base64_decode_ext(ScriptValue&, CInstance*, CInstance*, int32_t argc
         buffer->Base64Decode(Arg_GetString(args, 1), Arg_GetInt32(args, 2), -1);
 }
 
+// The surface transfers: the mode argument is taken and not used.
+void buffer_get_surface(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!Given(argc, 5))
+        return;
+    IBuffer* buffer = ArgBuffer(args, "Error in buffer_get_surface(): Illegal Buffer Index");
+    if (buffer == nullptr)
+        return;
+    int32_t width = 0, height = 0;
+    const int32_t surface = Arg_GetInt32(args, 1);
+    if (!BufferSurfaces().Size(surface, width, height)) {
+        Error_ReportRuntime("Error in buffer_get_surface(): surface does not exist", false);
+        return;
+    }
+    Buffer_GetSurface(*buffer, surface, Arg_GetInt32(args, 3), Arg_GetInt32(args, 4));
+}
+
+void buffer_set_surface(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (!Given(argc, 5))
+        return;
+    IBuffer* buffer = ArgBuffer(args, "Error in buffer_set_surface(): Illegal Buffer Index");
+    if (buffer == nullptr)
+        return;
+    int32_t width = 0, height = 0;
+    const int32_t surface = Arg_GetInt32(args, 1);
+    if (!BufferSurfaces().Size(surface, width, height)) {
+        Error_ReportRuntime("Error in buffer_set_surface(): surface does not exist", false);
+        return;
+    }
+    Buffer_SetSurface(*buffer, surface, Arg_GetInt32(args, 3));
+}
+
 constexpr BuiltinRow kBufferRows[] = {
     {"buffer_create", buffer_create, 3},
     {"buffer_delete", buffer_delete, 1},
@@ -306,6 +340,8 @@ constexpr BuiltinRow kBufferRows[] = {
     {"buffer_base64_encode", buffer_base64_encode, 3},
     {"buffer_base64_decode", buffer_base64_decode, 1},
     {"buffer_base64_decode_ext", buffer_base64_decode_ext, 3},
+    {"buffer_get_surface", buffer_get_surface, 5},
+    {"buffer_set_surface", buffer_set_surface, 5},
 };
 
 }  // namespace

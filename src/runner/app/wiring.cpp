@@ -7,6 +7,7 @@
 #include "core/memory_manager.h"
 #include "core/timing.h"
 #include "io/async_request.h"
+#include "io/buffer_surfaces.h"
 #include "io/net/network_event_service.h"
 #include "io/save_area.h"
 #include "core/file_name_resolver.h"
@@ -21,6 +22,7 @@
 #include "runner/app/core_services.h"
 #include "runner/app/game_options.h"
 #include "runner/app/runner_constants.h"
+#include "runner/app/services/buffer_surfaces_graphics.h"
 #include "runner/app/services/capture_files_save_area.h"
 #include "runner/app/services/file_directories.h"
 #include "runner/builtins/game_directory_service.h"
@@ -84,6 +86,7 @@ void Runner_Wire()
     FileNames_Install(&SaveArea_Resolver());
     GameDirectories_Install(&GameDirectories_Files());
     CaptureFiles_Install(&CaptureFiles_SaveArea());
+    BufferSurfaces_Install(&BufferSurfaces_Graphics());
     GameSave_Install(&GameSave_Runner());
     Audio_Wire();
     ViewCameras_Install(&ViewCameras_Runner());
