@@ -108,7 +108,11 @@ bool IsJpeg(const uint8_t* data, size_t size) { return size >= 2 && data[0] == 0
 
 bool IsGif(const uint8_t* data, size_t size) { return size >= 3 && std::memcmp(data, "GIF", 3) == 0; }
 
-DecodedPixels DecodeImage(const uint8_t* data, size_t size)
+// Raster images are halved (2x2 box filter) while the remaining scale is at least 2 and both sides
+// are at least 2 pixels; DDS images keep their size.
+bool HalveAgain(int32_t remaining, int32_t width, int32_t height) { return remaining >= 2 && width >= 2 && height >= 2; }
+
+DecodedPixels DecodeImage(const uint8_t* data, size_t size, int32_t scale = 1)
 {
     DecodedPixels out;
     if (Dds_IsDds(data, size)) {
@@ -124,6 +128,8 @@ DecodedPixels DecodeImage(const uint8_t* data, size_t size)
     else if (IsJpeg(data, size)) image = Jpeg_Decode(data, size);
     else if (IsGif(data, size)) image = Gif_Decode(data, size);
     if (!image.Ok()) return out;
+    for (int32_t remaining = scale; HalveAgain(remaining, image.width, image.height); remaining /= 2)
+        Png_HalveImage(image);
     out.width = image.width;
     out.height = image.height;
     out.levels = 1;
@@ -132,14 +138,19 @@ DecodedPixels DecodeImage(const uint8_t* data, size_t size)
     return out;
 }
 
-// The image's size without keeping its pixels.
-bool ImageSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height, int32_t& levels)
+// The image's size at that scale without keeping its pixels.
+bool ImageSize(const uint8_t* data, size_t size, int32_t scale, int32_t& width, int32_t& height, int32_t& levels)
 {
     if (IsPng(data, size)) {
         levels = 1;
-        return Png_GetSize(data, size, 1, width, height);
+        if (!Png_GetSize(data, size, 1, width, height)) return false;
+        for (int32_t remaining = scale; HalveAgain(remaining, width, height); remaining /= 2) {
+            width /= 2;
+            height /= 2;
+        }
+        return true;
     }
-    const DecodedPixels image = DecodeImage(data, size);
+    const DecodedPixels image = DecodeImage(data, size, scale);
     width = image.width;
     height = image.height;
     levels = image.levels;
@@ -203,6 +214,10 @@ void TextureObjects_ResetState()
     for (GRTexture& o : g_textures.objects) ReleaseDeviceTexture(o);
     g_textures = TextureObjectState{};
 }
+
+void Texture_SetGlobalScale(int32_t scale) { g_textures.globalScale = scale; }
+
+int32_t Texture_GlobalScale() { return g_textures.globalScale; }
 
 const GRTexture* GRTexture_Get(GRTextureHandle texture) { return Find(texture); }
 
@@ -274,7 +289,7 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
     if (OnDemand()) {
         // Only the size is read now; the image is decoded when the texture is first bound.
         int32_t width = 1, height = 1, levels = 1;
-        if (!ImageSize(data, size, width, height, levels)) {
+        if (!ImageSize(data, size, g_textures.globalScale, width, height, levels)) {
             if (!IsPng(data, size)) return kNoTexture;
             DebugConsole.Output("an error occured\n");
             width = height = levels = 1;
@@ -312,7 +327,7 @@ void GRTexture_EnsureCreated(GRTextureHandle texture)
     GRTexture* o = Find(texture);
     if (!o || DeviceTextureLive(*o)) return;
     if (!o->source.empty()) {
-        DecodedPixels image = DecodeImage(o->source.data(), o->source.size());
+        DecodedPixels image = DecodeImage(o->source.data(), o->source.size(), g_textures.globalScale);
         o->source.clear();
         if (image.levels < 1) return;
         o->format = image.format;

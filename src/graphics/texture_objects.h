@@ -55,10 +55,16 @@ struct TextureObjectState {
     std::vector<GRTexture> objects;   // handle h is objects[h - 1]
     GRTextureHandle lastBound = kNoTexture;
     uint64_t textureChanges = 0;      // binds of a texture other than the last one
+    // The factor (a power of two) by which images of textures made on demand are reduced when they
+    // are decoded; the texture_global_scale built-in sets it.
+    int32_t globalScale = 1;
 };
 TextureObjectState& TextureObjects_State();
 // Forgets every object; device textures of the device in use are released.
 void TextureObjects_ResetState();
+
+void Texture_SetGlobalScale(int32_t scale);
+int32_t Texture_GlobalScale();
 
 // The object behind a handle; null for none, a handle out of the table or a freed one.
 const GRTexture* GRTexture_Get(GRTextureHandle texture);
@@ -73,7 +79,8 @@ GRTextureHandle GRTexture_Create(int32_t width, int32_t height, uint32_t flags, 
 GRTextureHandle GRTexture_CreateFromPixels(const uint32_t* pixels, int32_t width, int32_t height, TextureInfo* info);
 // A texture from an image in memory: a raw block ("RAW ", width, height, pixel kind 0 RGBA or
 // 1 4-4-4-4, pixels), a PNG, JPEG, GIF or DDS image. None when it cannot be read. The hint is
-// taken and not used.
+// taken and not used. Made on demand, only the image's size is read now (PNG, JPEG and GIF images
+// divided by the global scale, to which they are reduced when decoded at the first bind).
 GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, TextureInfo* info, int32_t kind,
                                           bool onDemandHint);
 // Writes w x h pixels (the format's layout, rows w pixels apart) into the top-left of a level: the

@@ -430,6 +430,45 @@ TEST_F(TextureObjectTest, OnDemandATextureReachesTheDeviceAtItsFirstBindAndAFlus
     EXPECT_EQ(Device().TextureCount(), deviceTextures + 1);
 }
 
+TEST_F(TextureObjectTest, OnDemandTheGlobalScaleReducesImagesWithABoxFilter)
+{
+    // A 4 x 2 RGB image: two 2 x 2 blocks, each averaging to one pixel at scale 2.
+    PngSpec spec;
+    spec.width = 4;
+    spec.height = 2;
+    spec.colourType = 2;
+    spec.samples = {200, 0, 0, 100, 0, 0, 0, 0, 40, 0, 0, 40,
+                    0, 0, 0, 100, 0, 0, 0, 0, 40, 0, 0, 40};
+    const std::vector<uint8_t> png = WritePng(spec);
+    struct Case {
+        bool onDemand;
+        int32_t scale;
+        int32_t width, height;
+    } cases[] = {{true, 2, 2, 1}, {true, 4, 2, 1}, {true, 1, 4, 2}, {false, 2, 4, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "on demand " << c.onDemand << ", scale " << c.scale);
+        g_RunnerOptions.createTexturesOnDemand = c.onDemand;
+        Texture_SetGlobalScale(c.scale);
+        TextureInfo info;
+        const GRTextureHandle texture = GRTexture_CreateFromImage(png.data(), png.size(), &info, 6, false);
+        ASSERT_NE(texture, kNoTexture);
+        EXPECT_EQ(info.width, c.width) << "the size before the image is decoded";
+        EXPECT_EQ(info.height, c.height);
+        GRTexture_EnsureCreated(texture);
+        const GRTexture* object = GRTexture_Get(texture);
+        EXPECT_EQ(object->width, c.width);
+        EXPECT_EQ(object->height, c.height);
+        if (c.width == 2) {
+            EXPECT_EQ(object->pixels[0], 0xFF640000u) << "(200 + 100 + 0 + 100) / 4 red";
+            EXPECT_EQ(object->pixels[1], 0xFF000028u) << "(40 x 4) / 4 blue";
+            DrawTexture(texture, 0, 0);
+            EXPECT_TRUE(PixelIs(ReadFrame(), 0, 0, 0xFF640000));
+        }
+        GRTexture_Free(texture);
+    }
+    Texture_SetGlobalScale(1);
+}
+
 TEST_F(TextureObjectTest, AFlushDoesNothingUnlessTexturesAreMadeOnDemand)
 {
     const GRTextureHandle texture = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr);
