@@ -7,6 +7,7 @@
 #include "core/runner_options.h"
 #include "graphics/graphics_device.h"
 #include "graphics/images/dds_reader.h"
+#include "graphics/images/dxt_encoder.h"
 #include "graphics/images/gif_decoder.h"
 #include "graphics/images/jpeg_decoder.h"
 #include "graphics/images/png_decoder.h"
@@ -134,6 +135,15 @@ DecodedPixels DecodeImage(const uint8_t* data, size_t size, int32_t scale = 1)
     out.height = image.height;
     out.levels = 1;
     out.format = TextureFormat::Argb8888;
+    if (g_RunnerOptions.compressedTextures) {
+        // "-compresstextures": decoded images are kept block-compressed.
+        const std::vector<uint8_t> blocks = Dxt5_Encode(image.pixels.data(), image.width, image.height);
+        out.format = TextureFormat::Dxt5;
+        out.data.assign((blocks.size() + 3) / 4, 0);
+        std::memcpy(out.data.data(), blocks.data(), blocks.size());
+        DecodeIfDeviceCannotHold(out.format, out.width, out.height, out.levels, out.data);
+        return out;
+    }
     out.data = std::move(image.pixels);
     return out;
 }

@@ -80,7 +80,8 @@ GRTextureHandle GRTexture_CreateFromPixels(const uint32_t* pixels, int32_t width
 // A texture from an image in memory: a raw block ("RAW ", width, height, pixel kind 0 RGBA or
 // 1 4-4-4-4, pixels), a PNG, JPEG, GIF or DDS image. None when it cannot be read. The hint is
 // taken and not used. Made on demand, only the image's size is read now (PNG, JPEG and GIF images
-// divided by the global scale, to which they are reduced when decoded at the first bind).
+// divided by the global scale, to which they are reduced when decoded at the first bind). With
+// "-compresstextures" decoded PNG, JPEG and GIF images become DXT5 textures.
 GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, TextureInfo* info, int32_t kind,
                                           bool onDemandHint);
 // Writes w x h pixels (the format's layout, rows w pixels apart) into the top-left of a level: the

@@ -1,9 +1,13 @@
 // DDS images: headers of the three block formats and of 32-bit ARGB, their levels, and the
-// decoding of DXT1, DXT3 and DXT5 blocks into 32-bit pixels.
+// decoding of DXT1, DXT3 and DXT5 blocks into 32-bit pixels; DXT5 encoding checked by decoding.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "graphics/dds_test_images.h"
 #include "graphics/images/dds_reader.h"
+#include "graphics/images/dxt_encoder.h"
 
 namespace {
 
@@ -120,3 +124,51 @@ TEST(DdsRead, DamagedOrUnknownFilesAreRefused)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint32_t> RoundTrip(const std::vector<uint32_t>& pixels, int32_t width, int32_t height)
+{
+    const std::vector<uint8_t> blocks = Dxt5_Encode(pixels.data(), width, height);
+    EXPECT_EQ(blocks.size(), size_t((width + 3) / 4) * size_t((height + 3) / 4) * 16);
+    return Dxt_Decode(TextureFormat::Dxt5, blocks.data(), width, height);
+}
+
+int32_t LargestChannelError(uint32_t a, uint32_t b)
+{
+    int32_t largest = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        largest = std::max(largest, std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)));
+    return largest;
+}
+
+}  // namespace
+
+TEST(DxtEncode, BlocksOfColoursThat565HoldsComeBackExactly)
+{
+    // 6 x 5: four blocks (the right and bottom ones past the edge), each of one colour, with two
+    // alpha levels in the first.
+    const uint32_t colours[4] = {0xFFFF0000, 0xFF0000FF, 0x80FFFFFF, 0xFF000000};
+    std::vector<uint32_t> pixels(6 * 5);
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 6; ++x) pixels[size_t(y * 6 + x)] = colours[(y / 4) * 2 + x / 4];
+    pixels[0] = 0x00FF0000;   // a transparent red pixel in the first block
+    EXPECT_EQ(RoundTrip(pixels, 6, 5), pixels);
+}
+
+TEST(DxtEncode, GradientsStayWithinTheFormatsSteps)
+{
+    // Across each block red rises and green and alpha fall: each pixel takes the nearest of the four
+    // colours and eight alphas between the block's ends.
+    std::vector<uint32_t> pixels(16 * 8);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+            pixels[size_t(y * 16 + x)] = uint32_t(255 - x * 16) << 24 | uint32_t(x * 16) << 16 | uint32_t(200 - x * 8 - y) << 8 | 0x40;
+    const std::vector<uint32_t> decoded = RoundTrip(pixels, 16, 8);
+    ASSERT_EQ(decoded.size(), pixels.size());
+    int32_t largest = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) largest = std::max(largest, LargestChannelError(pixels[i], decoded[i]));
+    EXPECT_LE(largest, 12) << "a sixth of a 48-step span plus 5-6-5 rounding";
+    EXPECT_GT(largest, 0) << "the gradient cannot be held exactly";
+    EXPECT_TRUE(Dxt5_Encode(pixels.data(), 0, 4).empty());
+}

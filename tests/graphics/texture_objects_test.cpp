@@ -12,6 +12,7 @@
 #include "core/core_service_fakes.h"
 #include "core/runner_options.h"
 #include "graphics/dds_test_images.h"
+#include "graphics/images/dds_reader.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/image_writers.h"
@@ -42,6 +43,7 @@ protected:
     {
         pixel_test::GlDeviceTest::TearDown();
         g_RunnerOptions.createTexturesOnDemand = false;
+        g_RunnerOptions.compressedTextures = false;
         TestConsoleSink_Install(nullptr);
     }
 };
@@ -467,6 +469,42 @@ TEST_F(TextureObjectTest, OnDemandTheGlobalScaleReducesImagesWithABoxFilter)
         GRTexture_Free(texture);
     }
     Texture_SetGlobalScale(1);
+}
+
+TEST_F(TextureObjectTest, CompressedTexturesKeepDecodedImagesAsDxt5)
+{
+    // 8 x 4: a red block and a half-transparent blue one, which DXT5 holds exactly.
+    PngSpec spec;
+    spec.width = 8;
+    spec.height = 4;
+    spec.colourType = 6;
+    for (int32_t i = 0; i < 32; ++i)
+        spec.samples.insert(spec.samples.end(), i % 8 < 4 ? std::initializer_list<uint8_t>{255, 0, 0, 255}
+                                                         : std::initializer_list<uint8_t>{0, 0, 255, 128});
+    const std::vector<uint8_t> png = WritePng(spec);
+    for (bool onDemand : {false, true}) {
+        SCOPED_TRACE(onDemand ? "on demand" : "at once");
+        g_RunnerOptions.createTexturesOnDemand = onDemand;
+        g_RunnerOptions.compressedTextures = true;
+        const GRTextureHandle texture = GRTexture_CreateFromImage(png.data(), png.size(), nullptr, 6, false);
+        ASSERT_NE(texture, kNoTexture);
+        GRTexture_EnsureCreated(texture);   // on demand the image is decoded here
+        g_RunnerOptions.compressedTextures = false;
+        ASSERT_TRUE(Device().TakesCompressedTextures());
+        EXPECT_EQ(GRTexture_Get(texture)->format, TextureFormat::Dxt5);
+        ASSERT_EQ(GRTexture_Get(texture)->pixels.size(), 2u * 16 / 4) << "two blocks of 16 bytes";
+        const std::vector<uint32_t> decoded = Dxt_Decode(
+            TextureFormat::Dxt5, reinterpret_cast<const uint8_t*>(GRTexture_Get(texture)->pixels.data()), 8, 4);
+        EXPECT_EQ(decoded[0], kRed);
+        EXPECT_EQ(decoded[31], 0x800000FFu);
+        GR_D3D_Clear(0, 1.0f, 0, 1);
+        DrawTexture(texture, 0, 0);
+        EXPECT_TRUE(RectIs(ReadFrame(), 0, 0, 4, 4, kRed));
+        GRTexture_Free(texture);
+    }
+    // Without the option the same image stays 32-bit.
+    const GRTextureHandle plain = GRTexture_CreateFromImage(png.data(), png.size(), nullptr, 6, false);
+    EXPECT_EQ(GRTexture_Get(plain)->format, TextureFormat::Argb8888);
 }
 
 TEST_F(TextureObjectTest, AFlushDoesNothingUnlessTexturesAreMadeOnDemand)
