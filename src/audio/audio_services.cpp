@@ -2,6 +2,7 @@
 #include "audio/audio_buffers.h"
 #include "audio/audio_files.h"
 #include "audio/audio_frame_rate.h"
+#include "audio/audio_overlay_canvas.h"
 #include "audio/audio_streams.h"
 
 #include "platform/gs_assert.h"
@@ -71,6 +72,15 @@ public:
     }
 };
 
+// Nothing to draw on: the overlays draw nothing.
+class NoOverlayCanvas final : public AudioOverlayCanvas {
+public:
+    void FillRect(float, float, float, float, uint32_t) override {}
+    void PrintOutlined(float, float, uint32_t, uint32_t, const char*) override {}
+    float TextWidth(const char*) override { return 0.0f; }
+    float LineHeight() override { return 0.0f; }
+};
+
 UnwiredFiles g_unwiredFiles;
 AudioFileService* g_files = &g_unwiredFiles;
 UnwiredAsync g_unwiredAsync;
@@ -80,6 +90,8 @@ AudioBufferService* g_buffers = &g_unwiredBuffers;
 UnwiredFrameRate g_unwiredFrameRate;
 AudioFrameRateService* g_frameRate = &g_unwiredFrameRate;
 NoStreams g_noStreams;
+NoOverlayCanvas g_noOverlay;
+AudioOverlayCanvas* g_overlay = &g_noOverlay;
 AudioStreamService* g_streams = &g_noStreams;
 
 }  // namespace
@@ -106,3 +118,7 @@ void AudioAsync_Install(AudioAsyncService* service) { g_async = service != nullp
 AudioBufferService& AudioBuffers() { return *g_buffers; }
 
 void AudioBuffers_Install(AudioBufferService* service) { g_buffers = service != nullptr ? service : &g_unwiredBuffers; }
+
+AudioOverlayCanvas& AudioOverlay() { return *g_overlay; }
+
+void AudioOverlay_Install(AudioOverlayCanvas* canvas) { g_overlay = canvas != nullptr ? canvas : &g_noOverlay; }

@@ -12,6 +12,7 @@
 #include "audio/audio_sound.h"
 #include "audio/audio_thread_log.h"
 #include "audio/audio_voice.h"
+#include "audio/sync_group.h"
 #include "platform/threads.h"
 
 // The thread that makes the sounds of a loading group ready while the game runs on.
@@ -62,6 +63,10 @@ struct AudioState {
     std::vector<std::unique_ptr<AudioSound>> bufferSounds;
     std::vector<std::unique_ptr<AudioSound>> playQueues;
     std::vector<std::unique_ptr<AudioSound>> streams;
+    // Sync groups by index; empty slots are reused.
+    std::vector<std::unique_ptr<SyncGroup>> syncGroups;
+    // The group the sync-group overlay shows; -1 none.
+    int32_t debugSyncGroup = -1;
     int32_t nextVoiceId = kFirstVoiceId;
     int32_t defaultListenerMask = 1;
 };

@@ -12,6 +12,7 @@
 #include "audio/audio_voices.h"
 #include "audio/buffer_sounds.h"
 #include "audio/created_streams.h"
+#include "audio/sync_groups.h"
 #include "core/console.h"
 
 namespace {
@@ -25,6 +26,7 @@ void DeleteSources()
 {
     AudioState& state = AudioState_Get();
     AudioStreams().Shutdown();
+    SyncGroups_DestroyAll();
     for (ALuint source : state.sources) alSourcei(source, AL_BUFFER, 0);
     if (!state.sources.empty()) alDeleteSources(ALsizei(state.sources.size()), state.sources.data());
     state.sources.clear();
@@ -182,6 +184,7 @@ void Audio_Tick()
     Audio_CheckError("Audio_Tick Start");
     AudioStreams().Tick();
     Audio_FreeDeletedStreams();
+    SyncGroups_Tick();
 
     for (auto* table : {&state.assets, &state.bufferSounds, &state.playQueues}) {
         for (auto& sound : *table) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "audio/audio_sound.h"
 #include "core/console.h"
 
 namespace {
@@ -53,6 +54,20 @@ int Ogg_OpenMemory(OggMemoryReader& reader, OggVorbis_File* file)
 {
     reader.position = 0;
     return ov_open_callbacks(&reader, file, nullptr, 0, kMemoryCallbacks);
+}
+
+int Ogg_OpenSound(const AudioSound& sound, OggMemoryReader& reader, OggVorbis_File* file)
+{
+    if (!sound.streamed) {
+        reader = OggMemoryReader{sound.data, sound.dataSize, 0};
+        return Ogg_OpenMemory(reader, file);
+    }
+    FILE* opened = std::fopen(sound.streamPath.c_str(), "rb");
+    if (!opened) return kOggFileNotOpened;
+    // The decoder closes the file when it is cleared.
+    const int error = ov_open(opened, file, nullptr, 0);
+    if (error != 0) std::fclose(opened);
+    return error;
 }
 
 namespace {

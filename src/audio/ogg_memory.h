@@ -12,6 +12,7 @@
 // claims more is refused as a failed allocation.
 constexpr int64_t kOggMaxDecodedBytes = int64_t(256) << 20;
 
+struct AudioSound;
 struct OggVorbis_File;
 
 // An Ogg image in memory read through the decoder's callbacks; the bytes are not owned.
@@ -23,6 +24,13 @@ struct OggMemoryReader {
 
 // Opens the decoder on the reader (from its first byte): the decoder's code, 0 when it opened.
 int Ogg_OpenMemory(OggMemoryReader& reader, OggVorbis_File* file);
+
+// Ogg_OpenSound's answer when a streamed sound's file does not open.
+constexpr int kOggFileNotOpened = -1000;
+
+// Opens the decoder on a sound: a streamed sound's file (its stream path), any other sound's bytes
+// through `reader`. 0 when it opened, kOggFileNotOpened, or the decoder's code.
+int Ogg_OpenSound(const AudioSound& sound, OggMemoryReader& reader, OggVorbis_File* file);
 
 struct OggInfo {
     int32_t channels = 0;

@@ -303,25 +303,12 @@ bool OggDecodeThread::OpenDecoder(OggChannel& channel)
 {
     AudioSound* sound = channel.current;
     if (!sound) return false;
-    if (sound->streamed) {
-        FILE* file = std::fopen(sound->streamPath.c_str(), "rb");
-        if (!file) {
-            Log("Could not open Ogg file %s\n", sound->streamPath.c_str());
-            return false;
-        }
-        if (const int error = ov_open(file, &channel.decoder, nullptr, 0); error != 0) {
-            std::fclose(file);
-            Log("ov_open error %d\n", error);
-            return false;
-        }
-        return true;
-    }
-    channel.reader = OggMemoryReader{sound->data, sound->dataSize, 0};
-    if (const int error = Ogg_OpenMemory(channel.reader, &channel.decoder); error != 0) {
-        Log("ov_open_callbacks error %d\n", error);
-        return false;
-    }
-    return true;
+    const int error = Ogg_OpenSound(*sound, channel.reader, &channel.decoder);
+    if (error == 0) return true;
+    if (error == kOggFileNotOpened) Log("Could not open Ogg file %s\n", sound->streamPath.c_str());
+    else if (sound->streamed) Log("ov_open error %d\n", error);
+    else Log("ov_open_callbacks error %d\n", error);
+    return false;
 }
 
 void OggDecodeThread::Start(OggChannel& channel, bool loop, int32_t seekMs, bool pause)

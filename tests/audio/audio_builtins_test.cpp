@@ -17,6 +17,7 @@
 #include "audio/audio_voices.h"
 #include "audio/buffer_sounds.h"
 #include "audio/console_lines.h"
+#include "audio/sync_groups.h"
 #include "core/builtin_registry.h"
 #include "core/core_service_fakes.h"
 #include "core/runner_options.h"
@@ -60,7 +61,10 @@ const Row kRowsAfterRecording[] = {
     {"audio_sound_get_listener_mask", 1}, {"audio_sound_set_listener_mask", 2},
     {"audio_emitter_get_listener_mask", 1}, {"audio_emitter_set_listener_mask", 2}, {"audio_get_listener_mask", 0},
     {"audio_set_listener_mask", 1}, {"audio_get_listener_info", 1}, {"audio_get_listener_count", 0},
-    {"audio_create_stream", 1}, {"audio_destroy_stream", 1},
+    {"audio_create_sync_group", 1}, {"audio_destroy_sync_group", 1}, {"audio_play_in_sync_group", 4},
+    {"audio_start_sync_group", 1}, {"audio_pause_sync_group", 1}, {"audio_resume_sync_group", 1},
+    {"audio_stop_sync_group", 1}, {"audio_sync_group_get_track_pos", 1}, {"audio_sync_group_debug", 1},
+    {"audio_sync_group_is_playing", 1}, {"audio_create_stream", 1}, {"audio_destroy_stream", 1}, {"audio_debug", 1},
 };
 
 std::vector<Row> RegisteredRows()
@@ -96,6 +100,7 @@ protected:
     void TearDown() override
     {
         g_RunnerOptions.noAudio = false;
+        g_RunnerOptions.debugOverlayFlags = 0;
         Code_Function_FreeAll();
         AudioTest::TearDown();
         TestErrorHost_Remove();
@@ -440,6 +445,8 @@ TEST_F(AudioBuiltinsTest, WithAudioOffEveryRowLeavesTheResultAsPreparedAndDoesNo
     }
     EXPECT_TRUE(AudioState_Get().voices.empty()) << "nothing played";
     EXPECT_TRUE(AudioState_Get().emitters.empty()) << "no emitter made";
+    EXPECT_TRUE(AudioState_Get().syncGroups.empty()) << "no sync group made";
+    EXPECT_EQ(g_RunnerOptions.debugOverlayFlags, 0u) << "no overlay switched on";
     EXPECT_EQ(AudioState_Get().sourceCount, 128) << "the channel count stayed";
     EXPECT_LT(Level(), 1e-4);
 }
@@ -470,6 +477,40 @@ TEST_F(AudioBuiltinsTest, TrackPositionsChannelCountAndStreamsThroughTheirRows)
     EXPECT_EQ(Real("audio_destroy_stream", {stream}), 1.0) << "until the tick frees it";
     Audio_Tick();
     EXPECT_EQ(Real("audio_destroy_stream", {stream}), -1.0);
+}
+
+TEST_F(AudioBuiltinsTest, SyncGroupRowsReachTheirGroups)
+{
+    const SoundSpec compressed{.name = "ogg", .kind = kKindCompressed, .bytes = ReadFixture("tone_1khz_half_s_mono.ogg")};
+    LoadSounds({Tone("snd_tone"), compressed});
+    const double group = Real("audio_create_sync_group", {1});
+    EXPECT_EQ(group, 0.0);
+    EXPECT_EQ(Real("audio_create_sync_group", {0}), 1.0);
+    // Four arguments, of which the last two are not read (a string would be refused as a number).
+    ScriptValue unread;
+    ScriptValue_InitString(unread, "not read");
+    EXPECT_EQ(Call("audio_play_in_sync_group", {ScriptValue::MakeReal(group), ScriptValue::MakeReal(1), unread,
+                                                 ScriptValue::MakeUndefined()})
+                  .real,
+              0.0);
+    EXPECT_EQ(Real("audio_play_in_sync_group", {group, 0, 0, 0}), -1.0) << "a wave sound";
+    EXPECT_EQ(Real("audio_play_in_sync_group", {7, 1, 0, 0}), 0.0) << "no group";
+    EXPECT_EQ(Real("audio_sync_group_is_playing", {group}), 0.0);
+    Run("audio_start_sync_group", {group});
+    EXPECT_EQ(Real("audio_sync_group_is_playing", {group}), 1.0);
+    EXPECT_EQ(Real("audio_sync_group_get_track_pos", {9}), -1.0);
+    Run("audio_stop_sync_group", {group});
+    EXPECT_EQ(Real("audio_sync_group_is_playing", {group}), 0.0);
+    Run("audio_destroy_sync_group", {group});
+    EXPECT_EQ(Real("audio_sync_group_get_track_pos", {group}), -1.0) << "destroyed";
+    EXPECT_EQ(Real("audio_create_sync_group", {1}), group) << "its slot is taken again";
+
+    Run("audio_debug", {1});
+    EXPECT_EQ(g_RunnerOptions.debugOverlayFlags, 0x10u);
+    Run("audio_sync_group_debug", {0});
+    EXPECT_EQ(g_RunnerOptions.debugOverlayFlags, 0x20u) << "each switch replaces the whole word";
+    Run("audio_debug", {0});
+    EXPECT_EQ(g_RunnerOptions.debugOverlayFlags, 0u);
 }
 
 }  // namespace

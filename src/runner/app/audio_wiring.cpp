@@ -1,14 +1,18 @@
 #include "runner/app/audio_wiring.h"
 
+#include <cstring>
+
 #include "audio/audio_async.h"
 #include "audio/audio_buffers.h"
 #include "audio/audio_device.h"
 #include "audio/audio_files.h"
 #include "audio/audio_frame_rate.h"
+#include "audio/audio_overlay_canvas.h"
 #include "audio/audio_streams.h"
 #include "audio/audio_system.h"
 #include "audio/ogg_streams.h"
 #include "audio/openal/openal_device.h"
+#include "graphics/primitive_shapes.h"
 #include "io/async_request.h"
 #include "io/buffer_table.h"
 #include "io/save_area.h"
@@ -88,11 +92,28 @@ public:
     }
 };
 
+// The audio overlays' rectangles are drawn with the primitive shapes. Overlay text is not drawn
+// yet: it is measured as cells 8 pixels wide on lines 16 pixels high, so the boxes keep their
+// places beside the text columns.
+class ShapesOverlayCanvas final : public AudioOverlayCanvas {
+public:
+    void FillRect(float x, float y, float width, float height, uint32_t colour) override
+    {
+        if (width <= 0.0f || height <= 0.0f) return;
+        const uint32_t rgb = colour & 0xFFFFFFu;
+        Draw_RectangleColour(x, y, x + width - 1.0f, y + height - 1.0f, rgb, rgb, rgb, rgb, false);
+    }
+    void PrintOutlined(float, float, uint32_t, uint32_t, const char*) override {}
+    float TextWidth(const char* text) override { return 8.0f * float(std::strlen(text)); }
+    float LineHeight() override { return 16.0f; }
+};
+
 AudioSystemTick g_tick;
 RunnerFrameRate g_frameRate;
 RunnerAudioFiles g_files;
 RunnerAudioAsync g_async;
 RunnerAudioBuffers g_buffers;
+ShapesOverlayCanvas g_overlay;
 
 }  // namespace
 
@@ -106,4 +127,5 @@ void Audio_Wire()
     AudioFiles_Install(&g_files);
     AudioAsync_Install(&g_async);
     AudioBuffers_Install(&g_buffers);
+    AudioOverlay_Install(&g_overlay);
 }
