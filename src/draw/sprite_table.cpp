@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "core/console.h"
 #include "draw/image_files.h"
+#include "io/async_request.h"
+#include "io/net/http_requests.h"
 
 namespace {
 
@@ -48,6 +51,42 @@ bool LoadFile(CSprite& sprite, const char* fileName, const SpriteImageSettings& 
 {
     std::vector<uint8_t> bytes;
     return fileName && ImageFile_Read(fileName, bytes) && sprite.LoadFromImageBytes(bytes.data(), bytes.size(), settings);
+}
+
+// What a download remembers: the slot to fill and how.
+struct SpriteAddRequest {
+    int32_t index;
+    SpriteImageSettings settings;
+};
+
+int32_t SpriteArrived(const HttpReply& reply, void* userData, int32_t* mapIndex)
+{
+    const SpriteAddRequest& request = *static_cast<const SpriteAddRequest*>(userData);
+    const int32_t map = AsyncMaps().Create();
+    AsyncMaps().AddText(map, "filename", reply.url.c_str());
+    AsyncMaps().AddReal(map, "id", request.index);
+    AsyncMaps().AddReal(map, "http_status", reply.httpStatus);
+    AsyncMaps().AddReal(map, "status", reply.body.empty() ? -1.0 : 0.0);
+    *mapIndex = map;
+    CSprite* sprite = Sprite_Get(request.index);
+    if (reply.httpStatus != 200 || reply.body.empty() || !sprite)
+        return kImageLoadedEvent;
+    const DecodedImage image = ImageFile_DecodeBySignature(reply.body.data(), reply.body.size());
+    if (image.Ok())
+        sprite->LoadFromPixels(image.pixels.data(), image.width, image.height, request.settings);
+    else
+        DebugConsole.Output("Failed to decode data in Sprite_Add %s\n", reply.url.c_str());
+    return kImageLoadedEvent;
+}
+
+void FreeRequest(void* userData) { delete static_cast<SpriteAddRequest*>(userData); }
+
+// The image at the address fills the slot when it arrives; the image's alpha is kept unless its
+// background is removed.
+void Download(int32_t index, const char* address, SpriteImageSettings settings)
+{
+    settings.keepAlpha = !settings.removeBackground;
+    HTTP_Get(address, {SpriteArrived, FreeRequest, new SpriteAddRequest{index, settings}});
 }
 
 SpriteImageSettings AlphaSettings(int32_t imageCount, bool precise, int32_t originX, int32_t originY)
@@ -133,6 +172,10 @@ int32_t Sprite_Add(const char* fileName, const SpriteImageSettings& settings)
     if (!fileName)
         return -1;
     const int32_t index = Sprite_CreateEmpty();
+    if (ImageFile_IsAddress(fileName)) {
+        Download(index, fileName, settings);
+        return index;
+    }
     if (!LoadFile(*Sprite_Get(index), fileName, settings)) {
         DropLastSlot();
         return -1;
@@ -147,18 +190,24 @@ int32_t Sprite_AddAlpha(const char* fileName, int32_t imageCount, bool precise, 
 
 bool Sprite_Replace(int32_t index, const char* fileName, const SpriteImageSettings& settings)
 {
+    if (!InRange(index) || !fileName)
+        return false;
     std::vector<uint8_t> bytes;
-    if (!InRange(index) || !fileName || !ImageFile_Read(fileName, bytes))
+    const bool address = ImageFile_IsAddress(fileName);
+    if (!address && !ImageFile_Read(fileName, bytes))
         return false;
     std::unique_ptr<CSprite>& slot = g_sprites.sprites[static_cast<size_t>(index)];
     if (!slot)
         slot = std::make_unique<CSprite>();
-    const bool loaded = slot->LoadFromImageBytes(bytes.data(), bytes.size(), settings);
     std::string& name = g_sprites.names[static_cast<size_t>(index)];
     if (name.empty())
         name = "__newsprite" + std::to_string(index);
     Name(index, std::string(name));
-    return loaded;
+    if (address) {
+        Download(index, fileName, settings);
+        return false;
+    }
+    return slot->LoadFromImageBytes(bytes.data(), bytes.size(), settings);
 }
 
 bool Sprite_ReplaceAlpha(int32_t index, const char* fileName, int32_t imageCount, bool precise, int32_t originX,

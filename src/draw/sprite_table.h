@@ -46,7 +46,9 @@ bool Sprite_Delete(int32_t index);
 
 // Run-time sprites from image files (the save area first, then the game's own files). Add answers
 // the new index or -1 (a missing or undecodable file takes no slot); Replace answers whether the
-// slot was filled. The alpha forms keep the image's own alpha.
+// slot was filled. The alpha forms keep the image's own alpha. A name that is an http(s) address is
+// downloaded: Add answers the new slot at once and Replace false; the slot stays empty until the
+// image arrives (asynchronous event 60), and keeps the image's alpha unless its background is removed.
 int32_t Sprite_Add(const char* fileName, const SpriteImageSettings& settings);
 int32_t Sprite_AddAlpha(const char* fileName, int32_t imageCount, bool precise, int32_t originX, int32_t originY);
 bool Sprite_Replace(int32_t index, const char* fileName, const SpriteImageSettings& settings);

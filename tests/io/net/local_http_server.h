@@ -9,6 +9,7 @@
 //   /slow/N        announces 2N bytes, sends N, waits until Release(N), sends the other N
 //   /status/N      status N with the body "status"
 //   /cut           announces 1000 bytes, sends 10 and closes the connection
+//   /file/NAME     200 with the bytes given by SetFile(NAME), else 404
 // Connections close after one answer. Stop() (or the destructor) releases every wait and joins.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -91,6 +92,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_released.insert(n);
         m_changed.notify_all();
+    }
+    void SetFile(const std::string& name, std::string body)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_files[name] = std::move(body);
     }
     // Paths of the requests that arrived, in arrival order.
     std::vector<SeenRequest> Seen()
@@ -230,6 +236,17 @@ private:
                 SendAll(fd, half);
         } else if (path == "/cut") {
             SendAll(fd, Answer(200, "", "ten bytes!", 1000));
+        } else if (path.rfind("/file/", 0) == 0) {
+            std::string body;
+            bool found = false;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                const auto file = m_files.find(path.substr(6));
+                found = file != m_files.end();
+                if (found)
+                    body = file->second;
+            }
+            SendAll(fd, found ? Answer(200, "", body, body.size()) : Answer(404, "", "", 0));
         } else if (path.rfind("/status/", 0) == 0) {
             SendAll(fd, Answer(NumberAfter(path, "/status/"), "", "status", 6));
         } else {
@@ -246,6 +263,7 @@ private:
     std::condition_variable m_changed;
     std::set<int> m_released;
     std::vector<SeenRequest> m_seen;
+    std::map<std::string, std::string> m_files;
 };
 
 }  // namespace net_test
