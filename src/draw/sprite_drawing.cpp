@@ -5,8 +5,8 @@
 
 #include "core/console.h"
 #include "draw/sprite.h"
-#include "draw/sprite_camera_service.h"
 #include "draw/sprite_table.h"
+#include "graphics/camera_manager.h"
 #include "graphics/device_layer.h"
 #include "graphics/texture_drawing.h"
 #include "graphics/transform_stack.h"
@@ -14,6 +14,14 @@
 namespace {
 
 float Radians(float degrees) { return static_cast<float>(static_cast<double>(degrees) * 3.1415927 / 180.0); }
+
+// Whether a camera-mode game draws through a camera that is not a 2-D one: it may show what lies
+// outside the view rectangle.
+bool CameraLooksPastTheView()
+{
+    const CViewCamera* camera = Cameras().GetActiveCamera();
+    return Camera_Mode() && camera && !camera->Is2D();
+}
 
 // Whether a sprite reaching `extentX`, `extentY` from (x, y) shows in the view. Culling is off under
 // an orthographic sprite projection and, when `exemptIn3D`, in 3D mode.
@@ -27,7 +35,7 @@ bool InView(float x, float y, float extentX, float extentY, bool exemptIn3D)
     if (x + extentX >= float(view.left) && x - extentX <= float(view.right) && y + extentY >= float(view.top) &&
         y - extentY <= float(view.bottom))
         return true;
-    return SpriteCameras().DrawsOutsideView();
+    return CameraLooksPastTheView();
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "draw/sprite_camera_service.h"
 #include "draw/sprite_table.h"
 #include "draw_console_lines.h"
+#include "graphics/camera_manager.h"
 #include "graphics/device_layer.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_setters.h"
@@ -67,12 +67,6 @@ std::unique_ptr<CSprite> WhiteSprite(int32_t width, int32_t height, int32_t orig
     return PictureSprite(std::vector<std::string>(size_t(height), std::string(size_t(width), 'w')), 1, originX, originY);
 }
 
-class FakeCameras final : public SpriteCameraService {
-public:
-    bool DrawsOutsideView() override { return outside; }
-    bool outside = false;
-};
-
 class SpriteDrawingTest : public pixel_test::GlDeviceTest {
 protected:
     void SetUp() override
@@ -84,7 +78,6 @@ protected:
     }
     void TearDown() override
     {
-        SpriteCameras_Install(nullptr);
         // The sprites free their textures before the graphics areas are reset.
         SpriteTable_Reset();
         pixel_test::GlDeviceTest::TearDown();
@@ -272,12 +265,21 @@ TEST_F(SpriteDrawingTest, CullingFollowsTheViewThreeDModeTheProjectionAndTheCame
     GR_D3D_Set3DMode(false);
     EXPECT_EQ(TrianglesOf(drawDraw), 0) << "2D again: Draw culls";
 
-    FakeCameras cameras;
-    SpriteCameras_Install(&cameras);
-    cameras.outside = true;
-    EXPECT_EQ(TrianglesOf(drawSimple), 2) << "a camera that looks past the view";
-    cameras.outside = false;
-    EXPECT_EQ(TrianglesOf(drawSimple), 0);
+    // A camera-mode game drawing through a perspective camera draws what lies outside the view.
+    CViewCamera& camera = *Cameras().CreateCamera();
+    Matrix perspective;
+    Matrix_BuildProjectionPerspective(perspective, 1.0f, 0.75f, 1.0f, 100.0f);
+    camera.SetProjMatrix(perspective);
+    ASSERT_FALSE(camera.Is2D());
+    Cameras().SetActiveCamera(camera.GetID());
+    EXPECT_EQ(TrianglesOf(drawSimple), 0) << "not in camera mode";
+    Camera_SetMode(true);
+    EXPECT_EQ(TrianglesOf(drawSimple), 2) << "a perspective camera looks past the view";
+    Matrix flat;
+    Matrix_BuildProjectionOrtho(flat, float(kWidth), float(kHeight), 1.0f, 100.0f);
+    camera.SetProjMatrix(flat);
+    ASSERT_TRUE(camera.Is2D());
+    EXPECT_EQ(TrianglesOf(drawSimple), 0) << "a 2-D camera culls";
 }
 
 TEST_F(SpriteDrawingTest, FramesInTheGameDataDrawFromTheirPageOnceRead)
