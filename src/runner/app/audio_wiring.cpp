@@ -10,6 +10,8 @@
 #include "audio/audio_overlay_canvas.h"
 #include "audio/audio_streams.h"
 #include "audio/audio_system.h"
+#include "audio/legacy/game_folder.h"
+#include "audio/legacy/legacy_sounds.h"
 #include "audio/ogg_streams.h"
 #include "audio/openal/openal_device.h"
 #include "graphics/primitive_shapes.h"
@@ -26,7 +28,11 @@ namespace {
 
 class AudioSystemTick final : public AudioTickService {
 public:
-    void Tick() override { Audio_Tick(); }
+    void Tick() override
+    {
+        LegacySound_Tick();
+        Audio_Tick();
+    }
 };
 
 // Games with room layers count in the game-speed clock's rate; others in the current room's speed.
@@ -108,7 +114,13 @@ public:
     float LineHeight() override { return 16.0f; }
 };
 
+class RunnerGameFolder final : public GameFolderService {
+public:
+    std::string Path() override { return SaveArea_GameDirectory() + "/"; }
+};
+
 AudioSystemTick g_tick;
+RunnerGameFolder g_gameFolder;
 RunnerFrameRate g_frameRate;
 RunnerAudioFiles g_files;
 RunnerAudioAsync g_async;
@@ -128,4 +140,5 @@ void Audio_Wire()
     AudioAsync_Install(&g_async);
     AudioBuffers_Install(&g_buffers);
     AudioOverlay_Install(&g_overlay);
+    GameFolder_Install(&g_gameFolder);
 }

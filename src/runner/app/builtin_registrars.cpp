@@ -1,6 +1,7 @@
 #include "runner/app/builtin_registrars.h"
 
 #include "audio/audio_builtins.h"
+#include "audio/legacy/legacy_sound_builtins.h"
 #include "core/console.h"
 #include "io/buffer_builtins.h"
 #include "io/file_registrar.h"
@@ -61,7 +62,7 @@ constexpr RegistrarGroup kGroups[] = {
     {"Particle..", {Particle_RegisterBuiltins}},
     {"Misc..", {Misc_RegisterBuiltins}},
     {"DS..", {DataStructures_RegisterBuiltins}},
-    {"Sound..", {Audio_RegisterBuiltins}},
+    {"Sound..", {LegacySound_RegisterBuiltins, CDAudio_RegisterBuiltins, Audio_RegisterBuiltins}},
     {"Physics..", {Physics_RegisterBuiltins}},
     {"Gamepad..", {Gamepad_RegisterBuiltins}},
     {"Buffers..", {Buffer_RegisterBuiltins, Vertex_RegisterBuiltins}},

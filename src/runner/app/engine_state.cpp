@@ -2,6 +2,7 @@
 
 #include "audio/audio_recording.h"
 #include "audio/audio_state.h"
+#include "audio/legacy/legacy_sounds.h"
 #include "core/core_state.h"
 #include "core/instance_record_state.h"
 #include "draw/background_table.h"
@@ -63,6 +64,7 @@ void Engine_ResetState()
     SpriteTable_Reset();
     BackgroundTable_Reset();
     AudioRecording_ResetState();
+    LegacySound_ResetState();
     Audio_ResetState();
     Graphics_ResetState();
     // Last: the rooms, objects and data structures above may still release values into the core.

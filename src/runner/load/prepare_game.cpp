@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "audio/audio_system.h"
+#include "audio/legacy/legacy_sounds.h"
 #include "audio/sound_prepare.h"
 #include "core/console.h"
 #include "core/constants.h"
@@ -50,7 +51,9 @@ public:
     bool Sounds() override
     {
         Audio_SetSystemFlag(g_GameOptions.Has(kOptionNewAudio));
-        return Sound_Prepare();
+        if (!Sound_Prepare()) return false;
+        LegacySound_Prepare();
+        return true;
     }
     void AudioGroups() override { Audio_Prepare(); }
 };

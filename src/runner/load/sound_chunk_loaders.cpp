@@ -1,18 +1,23 @@
 #include "runner/load/sound_chunk_loaders.h"
 
 #include "audio/audio_system.h"
+#include "audio/legacy/legacy_sounds.h"
 #include "runner/app/game_options.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/container.h"
 
 namespace {
 
-// The sounds of a game that keeps to the legacy sound system are not read by this system.
+// The sounds of a game that keeps to the legacy sound system go to its table instead.
 bool UsesAudioSystem() { return g_GameOptions.Has(kOptionNewAudio); }
 
 bool LoadSounds(const ByteSpan& data, size_t offset, size_t size)
 {
-    if (!UsesAudioSystem()) return true;
+    if (!UsesAudioSystem()) {
+        if (Sound_Init(data, offset, size)) return true;
+        Chunk_ReportDamage("SOND", "a legacy sound record lies outside the game data");
+        return false;
+    }
     if (Audio_Load(data, offset, size)) return true;
     Chunk_ReportDamage("SOND", "a sound record lies outside the game data");
     return false;
@@ -27,7 +32,11 @@ bool LoadGroups(const ByteSpan& data, size_t offset, size_t size)
 
 bool LoadSoundData(const ByteSpan& data, size_t offset, size_t size)
 {
-    if (!UsesAudioSystem()) return true;
+    if (!UsesAudioSystem()) {
+        if (Wave_Init(data, offset, size)) return true;
+        Chunk_ReportDamage("AUDO", "a legacy sound's data lies outside the game data");
+        return false;
+    }
     if (Audio_WAVs(data, offset, size, 0)) return true;
     Chunk_ReportDamage("AUDO", "a sound's data lies outside the game data");
     return false;

@@ -1,0 +1,181 @@
+#include "audio/legacy/sound_hardware.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "audio/audio_frame_rate.h"
+#include "audio/audio_state.h"
+#include "audio/audio_system.h"
+#include "audio/legacy/legacy_music.h"
+#include "audio/legacy/sound_image.h"
+#include "core/console.h"
+#include "core/runner_options.h"
+
+namespace {
+
+struct SoundListEntry {
+    int32_t kind = 0;
+    std::unique_ptr<HardwareSound> sound;
+};
+
+struct HardwareState {
+    std::vector<SoundListEntry> list;
+    float masterVolume = 1.0f;
+};
+
+HardwareState& State()
+{
+    static HardwareState state;
+    return state;
+}
+
+void Delete(HardwareSound& sound)
+{
+    alSourceStopv(kLegacySourcesPerSound, sound.sources);
+    for (ALuint source : sound.sources) alSourcei(source, AL_BUFFER, 0);
+    alDeleteSources(kLegacySourcesPerSound, sound.sources);
+    alDeleteBuffers(1, &sound.buffer);
+}
+
+int32_t Append(int32_t kind, std::unique_ptr<HardwareSound> sound)
+{
+    State().list.push_back({kind, std::move(sound)});
+    return int32_t(State().list.size()) - 1;
+}
+
+std::unique_ptr<HardwareSound> LoadOwned(const uint8_t* image, size_t size)
+{
+    if (!SoundHardware_Live() || !image) return nullptr;
+    PcmData pcm;
+    const char* failure = nullptr;
+    if (!SoundImage_Decode(image, size, pcm, failure)) {
+        DebugConsole.Output("Sound load failed: %s\n", failure ? failure : "");
+        return nullptr;
+    }
+    auto sound = std::make_unique<HardwareSound>();
+    sound->buffer = SoundImage_MakeBuffer(pcm);
+    if (!sound->buffer) {
+        DebugConsole.Output("AL error on load\n");
+        return nullptr;
+    }
+    alGetError();
+    alGenSources(kLegacySourcesPerSound, sound->sources);
+    if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+        DebugConsole.Output("AL error on load %08x(%d)\n", unsigned(error), int(error));
+        alDeleteBuffers(1, &sound->buffer);
+        return nullptr;
+    }
+    for (ALuint source : sound->sources) alSourcei(source, AL_BUFFER, ALint(sound->buffer));
+    return sound;
+}
+
+void SetGain(ALuint source, const HardwareSound& sound)
+{
+    alSourcef(source, AL_GAIN, sound.volume * State().masterVolume);
+}
+
+}  // namespace
+
+bool SoundHardware_Live() { return !g_RunnerOptions.noAudio && AudioState_Get().contextLive; }
+
+int32_t SoundList_AddWave(const uint8_t* image, size_t size, int32_t kind)
+{
+    const int32_t stored = kind == 3 ? kSoundListMusic : kind;
+    return Append(stored, stored != kSoundListMusic ? LoadOwned(image, size) : nullptr);
+}
+
+int32_t SoundList_AddStream(const uint8_t* image, size_t size, int32_t kind)
+{
+    return Append(kind == 3 ? kSoundListMusic : kind, LoadOwned(image, size));
+}
+
+int32_t SoundList_Count() { return int32_t(State().list.size()); }
+
+int32_t SoundList_Kind(int32_t handle)
+{
+    return handle >= 0 && handle < SoundList_Count() ? State().list[size_t(handle)].kind : -1;
+}
+
+HardwareSound* SoundList_Sound(int32_t handle)
+{
+    return handle >= 0 && handle < SoundList_Count() ? State().list[size_t(handle)].sound.get() : nullptr;
+}
+
+void SoundHardware_Play(HardwareSound* sound, bool loop)
+{
+    if (!SoundHardware_Live() || !sound) return;
+    const ALuint source = sound->sources[sound->nextSource];
+    sound->nextSource = (sound->nextSource + 1) % kLegacySourcesPerSound;
+    SetGain(source, *sound);
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcePlay(source);
+}
+
+void SoundHardware_Stop(HardwareSound* sound)
+{
+    if (!SoundHardware_Live() || !sound) return;
+    alSourceStopv(kLegacySourcesPerSound, sound->sources);
+}
+
+bool SoundHardware_Playing(const HardwareSound* sound)
+{
+    if (!SoundHardware_Live() || !sound) return false;
+    for (ALuint source : sound->sources) {
+        ALint state = 0;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) return true;
+    }
+    return false;
+}
+
+int32_t SoundHardware_FadeFrames(int32_t milliseconds)
+{
+    int32_t rate = AudioFrameRate().FramesPerSecond();
+    if (rate <= 0) rate = 30;
+    const int32_t perFrame = std::max(1000 / rate, 1);
+    return std::max(milliseconds / perFrame, 1);
+}
+
+void SoundHardware_SetVolume(HardwareSound* sound, double volume, int32_t milliseconds)
+{
+    if (!SoundHardware_Live() || !sound) return;
+    const int32_t frames = SoundHardware_FadeFrames(milliseconds);
+    sound->fadeStep = (float(volume) - sound->volume) / float(frames);
+    sound->fadeFrames = frames;
+}
+
+void SoundHardware_SetMasterVolume(float volume)
+{
+    if (SoundHardware_Live()) State().masterVolume = volume;
+}
+
+float SoundHardware_MasterVolume() { return State().masterVolume; }
+
+void SoundHardware_Tick()
+{
+    if (!SoundHardware_Live()) return;
+    Audio_CheckError("SoundHardware::Tick");
+    for (SoundListEntry& entry : State().list) {
+        HardwareSound* sound = entry.sound.get();
+        if (!sound || sound->fadeFrames <= 0) continue;
+        sound->volume = std::clamp(sound->volume + sound->fadeStep, 0.0f, 1.0f);
+        --sound->fadeFrames;
+        for (ALuint source : sound->sources) {
+            ALint state = 0;
+            alGetSourcei(source, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING) SetGain(source, *sound);
+        }
+    }
+    LegacyMusic_Tick();
+}
+
+void SoundHardware_ResetState()
+{
+    for (SoundListEntry& entry : State().list) {
+        if (entry.sound) Delete(*entry.sound);
+    }
+    State() = HardwareState{};
+}
