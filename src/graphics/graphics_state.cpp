@@ -5,6 +5,7 @@
 #include "graphics/device_setup.h"
 #include "graphics/display_modes.h"
 #include "graphics/draw_state.h"
+#include "graphics/embedded_textures.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/surface.h"
@@ -28,5 +29,6 @@ void Graphics_ResetState()
     TextureTable_ResetState();
     TextureObjects_ResetState();
     UserPrimitive_ResetState();
+    EmbeddedTextures_ResetState();
     CameraState_Reset();
 }

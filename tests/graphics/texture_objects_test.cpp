@@ -12,6 +12,8 @@
 #include "core/core_service_fakes.h"
 #include "core/runner_options.h"
 #include "graphics/dds_test_images.h"
+#include "graphics/embedded_textures.h"
+#include "graphics/images/dxt_encoder.h"
 #include "graphics/images/dds_reader.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
@@ -505,6 +507,50 @@ TEST_F(TextureObjectTest, CompressedTexturesKeepDecodedImagesAsDxt5)
     // Without the option the same image stays 32-bit.
     const GRTextureHandle plain = GRTexture_CreateFromImage(png.data(), png.size(), nullptr, 6, false);
     EXPECT_EQ(GRTexture_Get(plain)->format, TextureFormat::Argb8888);
+}
+
+TEST_F(TextureObjectTest, EmbeddedImagesAreFoundByIndexInTheProgramsTable)
+{
+    // A table of four entries: a DXT5 DDS image of 64 x 64 (a red disc), the six-colour PNG, an
+    // image said to lie past the table's end, and an entry cut off by the table's end.
+    std::vector<uint32_t> disc(64 * 64, 0);
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+            if ((x - 32) * (x - 32) + (y - 32) * (y - 32) < 24 * 24) disc[size_t(y * 64 + x)] = kRed;
+    const std::vector<uint8_t> dds = dds_test::Dds("DXT5", 64, 64, 1, Dxt5_Encode(disc.data(), 64, 64));
+    const std::vector<uint8_t> png = SixColourPng();
+    std::vector<uint8_t> table(4 + 3 * 8 + 4, 0);   // the fourth entry has only 4 of its bytes
+    auto put = [&table](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) table[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    put(0, 4);
+    put(4, uint32_t(dds.size()));
+    put(8, uint32_t(table.size()));
+    put(12, uint32_t(png.size()));
+    put(16, uint32_t(table.size() + dds.size()));
+    put(20, 16);
+    put(24, uint32_t(table.size() + dds.size() + png.size() - 8));
+    table.insert(table.end(), dds.begin(), dds.end());
+    table.insert(table.end(), png.begin(), png.end());
+
+    EXPECT_EQ(EmbeddedTexture_Create(0), kNoTexture) << "no table yet";
+    EmbeddedTexture_Init(table.data(), table.size());
+    EXPECT_EQ(EmbeddedTexture_Count(), 4);
+    TextureInfo info;
+    const GRTextureHandle shape = EmbeddedTexture_Create(0, &info);
+    ASSERT_NE(shape, kNoTexture);
+    EXPECT_EQ(info.width, 64);
+    EXPECT_EQ(info.kind, 0);
+    EXPECT_EQ(GRTexture_Get(shape)->format, Device().TakesCompressedTextures() ? TextureFormat::Dxt5 : TextureFormat::Argb8888);
+    const GRTextureHandle colours = EmbeddedTexture_Create(1);
+    DrawTexture(shape, 0, 0);
+    DrawTexture(colours, 0, 40);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 28, 28, 36, 36, kRed)) << "the disc's middle";
+    ExpectSixColoursAt(frame, 0, 40);
+    for (int32_t index : {2, 3, 4, 17, -1}) EXPECT_EQ(EmbeddedTexture_Create(index), kNoTexture) << index;
+    EmbeddedTexture_Init(nullptr, 0);
+    EXPECT_EQ(EmbeddedTexture_Count(), 0);
 }
 
 TEST_F(TextureObjectTest, AFlushDoesNothingUnlessTexturesAreMadeOnDemand)
