@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/camera_manager.h"
 #include "graphics/device_layer.h"
 #include "graphics/draw_state.h"
 #include "graphics/primitive_batcher.h"
@@ -344,7 +345,10 @@ bool TexturePage_DrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin
 {
     const TextureTableEntry* t = PageTexture(entry);
     if (!t || xScale < 0.0001f || yScale < 0.0001f) return false;
-    if (!tileHorizontally && !tileVertically)
+    // Tiling fills the view region, which a camera that is not two-dimensional does not bound.
+    const CViewCamera* camera = Cameras().GetActiveCamera();
+    const bool cameraNot2D = Camera_Mode() && camera && !camera->Is2D();
+    if (cameraNot2D || (!tileHorizontally && !tileVertically))
         return TexturePage_DrawExt(entry, xOrigin, yOrigin, x, y, xScale, yScale, 0, colour, alpha);
     const float periodX = float(entry->frameWidth) * xScale, periodY = float(entry->frameHeight) * yScale;
     // Tiles under a pixel apart would ask for more quads than there are pixels.

@@ -67,8 +67,8 @@ bool Texture_DrawTiled(int32_t index, float xOrigin, float yOrigin, float x, flo
                        bool tileHorizontally, bool tileVertically, float areaX, float areaY, float areaWidth,
                        float areaHeight, uint32_t colour, float alpha);
 // Tiles of the page image over the current view region, the frame size times the scale apart,
-// through (x, y); the origin does not move them. Without tiling the image is drawn once as
-// TexturePage_DrawExt. A scale below 0.0001, or a period below one pixel, draws nothing and answers
+// through (x, y); the origin does not move them. Without tiling, or in camera mode through an active
+// camera that is not two-dimensional, the image is drawn once as TexturePage_DrawExt. A scale below 0.0001, or a period below one pixel, draws nothing and answers
 // false. Tiles go into triangle-list requests of at most the batcher's 65,536 vertices.
 bool TexturePage_DrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin, float x, float y, float xScale,
                            float yScale, bool tileHorizontally, bool tileVertically, uint32_t colour, float alpha);

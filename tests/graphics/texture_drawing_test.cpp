@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/camera_manager.h"
 #include "graphics/device_layer.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_setters.h"
@@ -268,6 +269,31 @@ TEST_F(TextureDrawingTest, TiledPagesCoverTheViewRegionThroughTheirPosition)
 
     EXPECT_FALSE(TexturePage_DrawTiled(&checker, 0, 0, 0, 0, 0.00009f, 1, true, true, 0xFFFFFF, 1.0f));
     EXPECT_FALSE(TexturePage_DrawTiled(nullptr, 0, 0, 0, 0, 1, 1, true, true, 0xFFFFFF, 1.0f));
+}
+
+TEST_F(TextureDrawingTest, TiledPagesAreDrawnOnceThroughACameraThatIsNotTwoDimensional)
+{
+    CViewCamera* camera = Cameras().CreateCamera();
+    Matrix perspective;
+    Matrix_BuildProjectionPerspective(perspective, 64, 48, 1, 100);
+    camera->SetProjMatrix(perspective);
+    Cameras().SetActiveCamera(camera->GetID());
+    ASSERT_FALSE(camera->Is2D());
+    struct Case {
+        bool cameraMode;
+        bool perspective;
+        bool once;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const Case& c : cases) {
+        Camera_SetMode(c.cameraMode);
+        camera->SetProjMatrix(c.perspective ? perspective : Matrix_Identity());
+        EXPECT_TRUE(TexturePage_DrawTiled(&checker, 0, 0, 1, 1, 1, 1, true, true, 0xFFFFFF, 1.0f));
+        if (c.once) EXPECT_EQ(Batcher_State().arrayCount, 6) << "one quad";
+        else EXPECT_GT(Batcher_State().arrayCount, 6 * 100) << "tiles over the view";
+        Batch_Unalloc(Batcher_State().arrayCount);
+    }
+    Camera_SetMode(false);
+    CameraState_Reset();
 }
 
 TEST_F(TextureDrawingTest, TiledPagesPastTheBatcherLimitGoInSeveralRequests)
