@@ -145,3 +145,15 @@ AccessResult Array_SetValue(ScriptValue& array, const ScriptValue& src, int32_t 
     MemoryManager::PopContext();
     return result;
 }
+
+void ScriptValue_SetRealArray(ScriptValue& result, const double* values, int32_t count)
+{
+    MakeEmptyArray(result);
+    result.arr = CountedArray_Create(&result);
+    if (count <= 0)
+        return;
+    CountedArray_EnsureRows(result.arr, 1);
+    CountedArrayRow_EnsureLength(result.arr->rows[0], count);
+    for (int32_t i = 0; i < count; ++i)
+        result.arr->rows[0].values[i].SetReal(values[i]);
+}

@@ -25,3 +25,6 @@ AccessResult ScriptValue_WriteIndexed(ScriptValue& dest, const ScriptValue& src,
 // Stores a copy of src at one element of an array value. An index with a negative row or column
 // stores nothing and answers IndexOutOfRange.
 AccessResult Array_SetValue(ScriptValue& array, const ScriptValue& src, int32_t packedIndex);
+
+// Makes `result` a new one-row array holding `count` reals.
+void ScriptValue_SetRealArray(ScriptValue& result, const double* values, int32_t count);

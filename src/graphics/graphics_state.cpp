@@ -7,6 +7,7 @@
 #include "graphics/draw_state.h"
 #include "graphics/embedded_textures.h"
 #include "graphics/gpu_state_setters.h"
+#include "graphics/gui_pass.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/surface.h"
 #include "graphics/surface_render_targets.h"
@@ -14,6 +15,7 @@
 #include "graphics/texture_table.h"
 #include "graphics/transform_stack.h"
 #include "graphics/user_primitive.h"
+#include "graphics/window_ops.h"
 
 void Graphics_ResetState()
 {
@@ -31,4 +33,6 @@ void Graphics_ResetState()
     UserPrimitive_ResetState();
     EmbeddedTextures_ResetState();
     CameraState_Reset();
+    WindowOps_ResetState();
+    Gui_ResetState();
 }

@@ -184,6 +184,24 @@ void MainWindow_SetFullScreen(bool on)
     if (!on) MainWindow_SetClientSize(g_window.windowedWidth, g_window.windowedHeight, true);
 }
 
+void MainWindow_SetPosition(int32_t x, int32_t y)
+{
+    if (g_window.window) SDL_SetWindowPosition(g_window.window, x, y);
+}
+
+bool MainWindow_GetPosition(int32_t& x, int32_t& y)
+{
+    x = y = 0;
+    if (!g_window.window) return false;
+    SDL_GetWindowPosition(g_window.window, &x, &y);
+    return true;
+}
+
+void MainWindow_WarpMouse(int32_t x, int32_t y)
+{
+    if (g_window.window) SDL_WarpMouseInWindow(g_window.window, x, y);
+}
+
 bool MainWindow_SetBorderless(bool on)
 {
     if (!g_window.window) return false;

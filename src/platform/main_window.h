@@ -85,6 +85,12 @@ void MainWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWi
 void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre);
 // Full screen covers the desktop at its current mode (the desktop's mode is never changed).
 void MainWindow_SetFullScreen(bool on);
+// Places the window so that its client area's top-left corner lies at (x, y) on the desktop.
+void MainWindow_SetPosition(int32_t x, int32_t y);
+// The desktop position of the client area's top-left corner; false (0, 0) without a window.
+bool MainWindow_GetPosition(int32_t& x, int32_t& y);
+// Moves the mouse pointer to (x, y) of the client area.
+void MainWindow_WarpMouse(int32_t x, int32_t y);
 // Takes the window's border and title bar away or gives them back; false when there is no window.
 bool MainWindow_SetBorderless(bool on);
 

@@ -29,6 +29,7 @@ TEST(BuiltinRegistrarsTest, FamiliesRegisterTheirRowsInTheStartUpOrder)
         "point_in_rectangle",               // game library: containment block last
         "is_bool",                          // maths library
         "string_upper",
+        "tile_add",                         // graphics: the tile rows
         "keyboard_check_direct",            // interaction: input rows
         "event_inherited",                  // miscellaneous
         "date_current_datetime",            // miscellaneous: date block

@@ -8,7 +8,6 @@
 #include "event_test_support.h"
 #include "runner/input/input_state.h"
 #include "runner/instances/instance_geometry.h"
-#include "runner/rooms/view_camera_service.h"
 
 using event_test::EventWorld;
 using event_test::Object;
@@ -192,26 +191,20 @@ bool FindSquareSprite(int32_t index, InstanceSpriteInfo& out)
     return true;
 }
 
-// The mouse's room position through the views, and its left button in the frame's input state.
-struct Mouse final : ViewCameraService {
-    int32_t Make(const RoomView&) override { return -1; }
-    int32_t Copy(int32_t) override { return -1; }
-    void Destroy(int32_t) override {}
-    void ResetAll() override {}
-    bool InverseViewProjection(int32_t, float[16]) override { return false; }
-    void MouseRoomPosition(int32_t device, int32_t& outX, int32_t& outY) override
+// The mouse's position and its left button in the frame's input state. With no device the window
+// has no size and no view is drawn, so a window position is the same room position.
+struct Mouse {
+    ~Mouse() { MoveTo(0, 0); }
+    void MoveTo(int32_t x, int32_t y)
     {
-        EXPECT_EQ(device, 0);
-        outX = x;
-        outY = y;
+        IO_FrameInput().mouseX = x;
+        IO_FrameInput().mouseY = y;
     }
     void SetLeft(bool held, bool pressed)
     {
         IO_FrameInput().mouseHeld[0] = held ? 1 : 0;
         IO_FrameInput().mousePressed[0] = pressed ? 1 : 0;
     }
-    int32_t x = 0;
-    int32_t y = 0;
 };
 
 TEST(FramePasses, MouseEnterAndLeaveRunOnceEachAndButtonsHitOnlyUnderTheMouse)
@@ -229,7 +222,6 @@ TEST(FramePasses, MouseEnterAndLeaveRunOnceEachAndButtonsHitOnlyUnderTheMouse)
     CInstance* instance = world.Make(0, 100.0f, 100.0f);
     Instance_SetSprite(*instance, 0);
     Mouse mouse;
-    ViewCameras_Install(&mouse);
 
     struct Step {
         int32_t x;
@@ -239,12 +231,10 @@ TEST(FramePasses, MouseEnterAndLeaveRunOnceEachAndButtonsHitOnlyUnderTheMouse)
     const std::vector<Step> steps = {{110, false, false}, {115, true, true}, {120, true, false}, {300, true, false},
                                      {300, false, false}};
     for (frame = 0; frame < static_cast<int32_t>(steps.size()); ++frame) {
-        mouse.x = steps[frame].x;
-        mouse.y = 110;
+        mouse.MoveTo(steps[frame].x, 110);
         mouse.SetLeft(steps[frame].held, steps[frame].pressed);
         HandleMouse();
     }
-    ViewCameras_Install(nullptr);
     EXPECT_EQ(ran, (std::vector<std::pair<int32_t, int32_t>>{
                        {0, 3}, {0, 10},                    // over it, no button; entered
                        {1, 0}, {1, 50}, {1, 4}, {1, 12},   // left held and pressed over it

@@ -27,7 +27,6 @@
 #include "runner/builtins/working_directory.h"
 #include "runner/input/input_state.h"
 #include "runner/objects/game_object.h"
-#include "runner/rooms/view_camera_service.h"
 #include "runner/objects/objects_state.h"
 #include "runner/load/load_state.h"
 
@@ -463,26 +462,12 @@ TEST_F(GlobalVariablesTest, ArgumentRelativeReadsTheActionFlag)
 
 // --- Input ---
 
-// The mouse at a fixed room position through the views.
-struct FakeViews final : ViewCameraService {
-    int32_t Make(const RoomView&) override { return -1; }
-    int32_t Copy(int32_t) override { return -1; }
-    void Destroy(int32_t) override {}
-    void ResetAll() override {}
-    bool InverseViewProjection(int32_t, float[16]) override { return false; }
-    void MouseRoomPosition(int32_t device, int32_t& x, int32_t& y) override
-    {
-        x = device == 0 ? 12 : 0;
-        y = device == 0 ? -3 : 0;
-    }
-};
-
 TEST_F(GlobalVariablesTest, InputRowsReadAndWriteTheInputState)
 {
-    FakeViews views;
     IO_ClearAll();
-    EXPECT_EQ(Read("mouse_x"), 0.0);   // no views: the room's origin
-    ViewCameras_Install(&views);
+    // No view is drawn and no device gives the window a size: the room position is the window's.
+    IO_FrameInput().mouseX = 12;
+    IO_FrameInput().mouseY = -3;
     IO_SetMouseButton(1, 0);
     IO_SetLastKey(65);
     EXPECT_EQ(Read("mouse_x"), 12.0);
@@ -517,7 +502,6 @@ TEST_F(GlobalVariablesTest, InputRowsReadAndWriteTheInputState)
         IO_FrameInput().lastChar = code;
         EXPECT_EQ(ReadText("keyboard_lastchar"), text) << code;
     }
-    ViewCameras_Install(nullptr);
     IO_ClearAll();
 }
 

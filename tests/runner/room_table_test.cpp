@@ -617,7 +617,6 @@ TEST_F(RoomTableTest, PhysicsWorldsAndCamerasComeFromTheirModules)
         void Destroy(int32_t id) override { destroyed.push_back(id); }
         void ResetAll() override {}
         bool InverseViewProjection(int32_t, float[16]) override { return false; }
-        void MouseRoomPosition(int32_t, int32_t&, int32_t&) override {}
         std::vector<int32_t> destroyed;
     } cameras;
     PhysicsWorlds_Install(&worlds);

@@ -16,6 +16,7 @@
 #include "runner/input/gamepad_builtins.h"
 #include "runner/input/input_builtins.h"
 #include "runner/builtins/misc_registrar.h"
+#include "runner/builtins/tile_builtins.h"
 #include "script/bytecode/compiler_builtins.h"
 
 namespace {
@@ -23,7 +24,6 @@ namespace {
 // The families whose built-ins are not written yet register nothing; each keeps its place in the
 // order so that the ids of the families before it do not move when it arrives.
 void HighScore_Load() {}
-void Graphics_RegisterBuiltins() {}
 void Action_RegisterBuiltins() {}
 void Resource_RegisterBuiltins() {}
 void D3D_RegisterBuiltins() {}
@@ -34,6 +34,10 @@ void Shader_RegisterBuiltins() {}
 void VertexFormat_RegisterBuiltins() {}
 void Steam_RegisterBuiltins() {}
 void Layer_RegisterBuiltins() {}
+
+// The graphics family: the drawing, display, texture and surface rows come first and the skeleton
+// rows last when those built-ins are written; the tile rows keep their place between them.
+void Graphics_RegisterBuiltins() { Tile_RegisterBuiltins(); }
 
 // The service family: its own rows join when the service built-ins are written; it ends with the
 // built-ins that compiled code calls by their "@@" names. Of those, the rows that build script

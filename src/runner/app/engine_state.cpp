@@ -20,6 +20,7 @@
 #include "runner/app/frame_tick.h"
 #include "runner/app/game_options.h"
 #include "runner/app/main_loop.h"
+#include "runner/app/window_ops_views.h"
 #include "runner/input/input_frame.h"
 #include "runner/instances/collision_tree.h"
 #include "runner/instances/instances_state.h"
@@ -67,6 +68,7 @@ void Engine_ResetState()
     LegacySound_ResetState();
     Audio_ResetState();
     Graphics_ResetState();
+    WindowViews_ResetState();
     // Last: the rooms, objects and data structures above may still release values into the core.
     Core_ResetState();
 }

@@ -8,7 +8,7 @@
 #include "core/runner_options.h"
 #include "core/value_number_text.h"
 #include "core/variable_flags.h"
-#include "graphics/graphics_device.h"
+#include "graphics/window_ops.h"
 #include "runner/load/chunk_fields.h"
 #include "runner/load/game_header.h"
 #include "runner/load/load_state.h"
@@ -192,6 +192,6 @@ OptionLoadResult Option_Load(const ByteSpan& data, size_t payloadOffset, size_t 
     FreeConstants(g_GameOptions);
     g_GameOptions = options;
     ApplyOptions(g_GameOptions);
-    Graphics_Device().SetWindowColour(g_GameOptions.windowColour);
+    Window_SetColour(g_GameOptions.windowColour);
     return OptionLoadResult::Loaded;
 }

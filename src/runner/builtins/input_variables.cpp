@@ -6,7 +6,7 @@
 #include "runner/builtins/global_variable_rows.h"
 #include "runner/builtins/variable_conversions.h"
 #include "runner/input/input_state.h"
-#include "runner/rooms/view_camera_service.h"
+#include "runner/app/window_ops_views.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ bool GetMouseCoordinate(CInstance*, int32_t, ScriptValue* out)
 {
     int32_t x = 0;
     int32_t y = 0;
-    ViewCameras().MouseRoomPosition(0, x, y);
+    Window_DeviceToRoom(0, x, y);
     out->SetReal(X ? x : y);
     return true;
 }

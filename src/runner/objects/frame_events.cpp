@@ -14,6 +14,7 @@
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
 #include "runner/objects/objects_state.h"
+#include "runner/app/window_ops_views.h"
 #include "runner/input/input_state.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/view_camera_service.h"
@@ -226,7 +227,7 @@ void HandleMouse()
 {
     Mouse().previousX = Mouse().x;
     Mouse().previousY = Mouse().y;
-    ViewCameras().MouseRoomPosition(0, Mouse().x, Mouse().y);
+    Window_DeviceToRoom(0, Mouse().x, Mouse().y);
 
     bool anyButton = false;
     for (int32_t button = 1; button <= kMouseButtonCount; ++button) {

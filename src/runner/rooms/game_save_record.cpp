@@ -10,6 +10,7 @@
 #include "core/global_variables.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "runner/app/presentation_fit.h"
 #include "runner/input/virtual_buttons.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/instances/instance_save.h"
@@ -417,4 +418,5 @@ void GameSave_Apply(StagedGamePtr staged)
     state.cursorSprite = g.cursorSprite;
     state.stepCounter = g.stepCounter;
     state.drawEnabled = g.drawEnabled;
+    Window_FitToRoom();
 }

@@ -13,6 +13,7 @@
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
 #include "io/ext/extension_packages.h"
+#include "runner/app/presentation_fit.h"
 #include "runner/input/input_state.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/rooms/current_room.h"
@@ -177,6 +178,7 @@ void Run_StartRoom(int32_t index, bool first)
         room->CopyFrom(Room_Get(index), true);
     }
     RoomLayers().RoomStart();
+    Window_FitToRoom();
     PlaceCarriedInstances(*room);
     if (!kept) RunCreationEvents(*room);
     RemoveDestroyed();

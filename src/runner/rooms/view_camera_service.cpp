@@ -9,7 +9,6 @@ public:
     void Destroy(int32_t) override {}
     void ResetAll() override {}
     bool InverseViewProjection(int32_t, float[16]) override { return false; }
-    void MouseRoomPosition(int32_t, int32_t& x, int32_t& y) override { x = y = 0; }
 };
 
 NoViewCameras g_noCameras;

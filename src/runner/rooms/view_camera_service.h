@@ -1,8 +1,8 @@
 #pragma once
 // The cameras of room views: one made for each view of a room as it loads, copied with the room and
-// destroyed with it, the inverse view-projection through which the view passes find what a view
-// shows, and the mouse's room position through the view under it. The camera module installs
-// itself here; without it no view has a camera (id -1) and the mouse is at the room's origin.
+// destroyed with it, and the inverse view-projection through which the view passes find what a view
+// shows and window positions map to the room. The camera module installs itself here; without it no
+// view has a camera (id -1).
 #include <cstdint>
 
 struct RoomView;
@@ -20,8 +20,6 @@ public:
     // The camera's inverse view-projection matrix (16 floats, row-major); false when there is no
     // camera of that id.
     virtual bool InverseViewProjection(int32_t cameraId, float matrix[16]) = 0;
-    // The room position of mouse device `device` through the view under it.
-    virtual void MouseRoomPosition(int32_t device, int32_t& x, int32_t& y) = 0;
 };
 
 // The installed camera module, or the one without cameras.

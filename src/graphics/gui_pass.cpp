@@ -1,0 +1,99 @@
+#include "graphics/gui_pass.h"
+
+#include <cmath>
+
+#include "graphics/device_layer.h"
+#include "graphics/window_ops.h"
+
+namespace {
+
+GuiState g_gui;
+
+}  // namespace
+
+GuiState& Gui_State() { return g_gui; }
+
+void Gui_ResetState() { g_gui = GuiState{}; }
+
+void Gui_SetSize(int32_t width, int32_t height)
+{
+    g_gui.width = width;
+    g_gui.height = height;
+    g_gui.maximise = false;
+    g_gui.maximiseScaleX = g_gui.maximiseScaleY = 1.0f;
+    g_gui.maximiseOffsetX = g_gui.maximiseOffsetY = kGuiNoOffset;
+    if (g_gui.inGuiPass) GUI_ApplyView();
+}
+
+void Gui_SetMaximise(float scaleX, float scaleY, float offsetX, float offsetY)
+{
+    g_gui.maximise = true;
+    g_gui.width = g_gui.height = -1;
+    g_gui.maximiseScaleX = scaleX;
+    g_gui.maximiseScaleY = scaleY;
+    g_gui.maximiseOffsetX = offsetX;
+    g_gui.maximiseOffsetY = offsetY;
+    if (g_gui.inGuiPass) GUI_ApplyView();
+}
+
+GuiView GUI_BuildMatrices()
+{
+    GuiView gui;
+    const float windowWidth = float(Window_GetWidth());
+    const float windowHeight = float(Window_GetHeight());
+    if (g_gui.maximise) {
+        gui.translateX = -std::floor(windowWidth * 0.5f);
+        if (g_gui.maximiseOffsetX != kGuiNoOffset) gui.translateX += g_gui.maximiseOffsetX;
+        gui.translateY = -std::floor(windowHeight * 0.5f);
+        if (g_gui.maximiseOffsetY != kGuiNoOffset) gui.translateY += g_gui.maximiseOffsetY;
+        gui.scaleX = g_gui.maximiseScaleX;
+        gui.scaleY = g_gui.maximiseScaleY;
+    } else {
+        const WindowRect rect = Window_GetApplicationRect();
+        const float shownWidth = float(rect.right - rect.left);
+        const float shownHeight = float(rect.bottom - rect.top);
+        gui.scaleX = g_gui.width < 0 ? 1.0f : shownWidth / float(g_gui.width);
+        gui.scaleY = g_gui.height < 0 ? 1.0f : shownHeight / float(g_gui.height);
+        gui.translateX = -std::floor(shownWidth * 0.5f);
+        gui.translateY = -std::floor(shownHeight * 0.5f);
+    }
+    gui.view = Matrix_Identity();
+    gui.view.m[0] = gui.scaleX;
+    gui.view.m[5] = gui.scaleY;
+    gui.view.m[12] = gui.translateX;
+    gui.view.m[13] = gui.translateY;
+    gui.view.m[14] = 1.0f;
+    gui.inverse = Matrix_Identity();
+    gui.inverse.m[0] = 1.0f / gui.scaleX;
+    gui.inverse.m[5] = 1.0f / gui.scaleY;
+    gui.inverse.m[12] = -(windowWidth * 0.5f + gui.translateX) / gui.scaleX;
+    gui.inverse.m[13] = -(windowHeight * 0.5f + gui.translateY) / gui.scaleY;
+    gui.inverse.m[14] = -1.0f;
+    return gui;
+}
+
+void GUI_ApplyView()
+{
+    const GuiView gui = GUI_BuildMatrices();
+    GR_D3D_SetMatrix(kMatrixView, gui.view);
+    g_gui.inverse = gui.inverse;
+    const float halfWidth = float(Window_GetWidth()) * 0.5f;
+    const float halfHeight = float(Window_GetHeight()) * 0.5f;
+    IntRect& region = DeviceLayer_State().viewRegion;
+    region.left = int32_t(std::floor((-halfWidth - gui.translateX) / gui.scaleX));
+    region.top = int32_t(std::floor((-halfHeight - gui.translateY) / gui.scaleY));
+    region.right = int32_t(std::ceil((halfWidth - gui.translateX) / gui.scaleX));
+    region.bottom = int32_t(std::ceil((halfHeight - gui.translateY) / gui.scaleY));
+    GR_D3D_MarkCullDirty();
+}
+
+void GUI_Begin()
+{
+    const int32_t width = Window_GetWidth();
+    const int32_t height = Window_GetHeight();
+    GR_D3D_SetViewport(0, 0, width, height);
+    Matrix projection;
+    Matrix_BuildProjectionOrtho(projection, float(width), -float(height), kViewNear, kViewFar);
+    GR_D3D_SetMatrix(kMatrixProjection, projection);
+    GUI_ApplyView();
+}

@@ -1,0 +1,235 @@
+// Window positions and room coordinates through the views drawn this frame: one view (plain,
+// scaled, turned, through a camera), the view under the point, the window scaled to the room when
+// no view is drawn to the screen, and the mouse devices.
+#include <gtest/gtest.h>
+
+#include "core/game_state.h"
+#include "graphics/device_setup.h"
+#include "graphics/graphics_state.h"
+#include "runner/app/window_ops_views.h"
+#include "runner/input/input_state.h"
+#include "runner/load/load_state.h"
+#include "runner/rooms/current_room.h"
+#include "runner/rooms/room.h"
+#include "runner/rooms/view_camera_service.h"
+
+namespace {
+
+// Camera 7 sees room x = 128 nx + 128 and room y = 64 ny + 64 (nx, ny from -1 to 1).
+class OneCamera final : public ViewCameraService {
+public:
+    int32_t Make(const RoomView&) override { return -1; }
+    int32_t Copy(int32_t) override { return -1; }
+    void Destroy(int32_t) override {}
+    void ResetAll() override {}
+    bool InverseViewProjection(int32_t cameraId, float matrix[16]) override
+    {
+        if (cameraId != 7) return false;
+        const float m[16] = {128, 0, 0, 0, 0, 64, 0, 0, 0, 0, 1, 0, 128, 64, 0, 1};
+        for (int i = 0; i < 16; ++i) matrix[i] = m[i];
+        return true;
+    }
+};
+
+struct Point {
+    int32_t x, y;
+    bool operator==(const Point&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Point& p) { return os << "(" << p.x << ", " << p.y << ")"; }
+
+class WindowViews : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Graphics_ResetState();
+        WindowViews_ResetState();
+        previousRoom = Room_Current();
+        GameState_SetCurrentRoom(&room);
+        room.width = 640;
+        room.height = 480;
+        Window(640, 480);
+    }
+    void TearDown() override
+    {
+        GameState_SetCurrentRoom(previousRoom);
+        WindowViews_ResetState();
+        Graphics_ResetState();
+        LoadState_Get().layerModelActive = false;
+        ViewCameras_Install(nullptr);
+        g_GameState.applicationSurface = kNoApplicationSurface;
+        g_GameState.applicationSurfaceWidth = g_GameState.applicationSurfaceHeight = -1;
+        IO_FrameInput().mouseX = IO_FrameInput().mouseY = 0;
+    }
+    // No window is made: the back buffer is the window.
+    static void Window(int32_t width, int32_t height)
+    {
+        DeviceSetup_State().backBufferWidth = width;
+        DeviceSetup_State().backBufferHeight = height;
+    }
+    static void Surface(int32_t width, int32_t height)
+    {
+        g_GameState.applicationSurface = 1;
+        g_GameState.applicationSurfaceWidth = width;
+        g_GameState.applicationSurfaceHeight = height;
+    }
+    // A visible room view drawn to the screen, entered in the table.
+    void View(int32_t index, float portX, float portY, float portW, float portH, float viewX, float viewY, float viewW,
+              float viewH, float angle = 0.0f, int32_t surface = -1)
+    {
+        room.views[index].visible = 1;
+        WindowView_Set(index, portX, portY, portW, portH, viewX, viewY, viewW, viewH, angle, surface, -1);
+    }
+    static Point ToRoom(int32_t index, int32_t x, int32_t y)
+    {
+        Point p{-999, -999};
+        View_WindowToRoom(index, x, y, p.x, p.y);
+        return p;
+    }
+    static Point ToWindow(int32_t index, float x, float y)
+    {
+        Point p{};
+        View_RoomToWindow(index, x, y, p.x, p.y);
+        return p;
+    }
+    static Point ThroughViews(int32_t x, int32_t y)
+    {
+        Point p{};
+        Window_ViewsToRoom(x, y, p.x, p.y);
+        return p;
+    }
+
+    CGameRoom room;
+    CGameRoom* previousRoom = nullptr;
+};
+
+TEST_F(WindowViews, TheTableCountsActiveEntriesAndIgnoresIndicesOutsideIt)
+{
+    WindowView_Set(0, 0, 0, 1, 1, 0, 0, 1, 1, 0, -1, -1);
+    WindowView_Set(31, 0, 0, 1, 1, 0, 0, 1, 1, 0, -1, -1);
+    WindowView_Set(0, 0, 0, 2, 2, 0, 0, 2, 2, 0, -1, -1);   // again: counted once
+    WindowView_Set(32, 0, 0, 1, 1, 0, 0, 1, 1, 0, -1, -1);
+    WindowView_Set(-1, 0, 0, 1, 1, 0, 0, 1, 1, 0, -1, -1);
+    EXPECT_EQ(WindowViews_State().activeCount, 2);
+    EXPECT_EQ(WindowViews_State().entries[0].portWidth, 2.0f);
+    WindowView_Clear(31);
+    WindowView_Clear(31);
+    EXPECT_EQ(WindowViews_State().activeCount, 1);
+    WindowView_ClearAll();
+    EXPECT_EQ(WindowViews_State().activeCount, 0);
+    EXPECT_FALSE(WindowViews_State().entries[0].active);
+}
+
+TEST_F(WindowViews, RoomToWindowScalesThroughThePortAndGivesTheRoundedPositionForAnInactiveView)
+{
+    View(0, 0, 0, 1280, 960, 0, 0, 640, 480);
+    EXPECT_EQ(ToWindow(0, 100, 50), (Point{200, 100}));
+    EXPECT_EQ(ToWindow(1, 100.6f, 49.4f), (Point{101, 49}));    // inactive
+    EXPECT_EQ(ToWindow(40, 100.6f, 49.4f), (Point{101, 49}));   // outside the table
+    View(2, 10, 20, 100, 100, 50, 50, 0, 100);                  // a view of width 0
+    EXPECT_EQ(ToWindow(2, 7, 8), (Point{7, 8}));
+}
+
+TEST_F(WindowViews, WindowToRoomGoesThroughTheSurfaceTheVisiblePortAndTheView)
+{
+    // The window is twice the application surface; the view shows a quarter of the room at
+    // (100, 50) in the port at (320, 0) of the surface.
+    Window(1280, 960);
+    Surface(640, 480);
+    View(0, 320, 0, 320, 240, 100, 50, 160, 120);
+    EXPECT_EQ(ToRoom(0, 640, 0), (Point{100, 50}));
+    EXPECT_EQ(ToRoom(0, 960, 240), (Point{180, 110}));
+    EXPECT_EQ(ToRoom(0, 0, 0), (Point{-60, 50}));   // left of the port: still through the view
+    // Nothing is written for an inactive view or one with an empty port.
+    EXPECT_EQ(ToRoom(1, 10, 10), (Point{-999, -999}));
+    View(3, 0, 0, 0, 100, 0, 0, 100, 100);
+    EXPECT_EQ(ToRoom(3, 10, 10), (Point{-999, -999}));
+    // The port scale divides the surface position.
+    WindowViews_SetPortScale(2.0f, 2.0f);
+    EXPECT_EQ(ToRoom(0, 1280, 0), (Point{100, 50}));
+}
+
+TEST_F(WindowViews, ATurnedViewTurnsAboutItsCentreBothWays)
+{
+    Window(100, 100);
+    Surface(100, 100);
+    View(0, 0, 0, 100, 100, 0, 0, 100, 100, 90.0f);
+    EXPECT_EQ(ToRoom(0, 75, 50), (Point{50, 75}));
+    EXPECT_EQ(ToWindow(0, 50, 75), (Point{75, 50}));
+    EXPECT_EQ(ToRoom(0, 50, 50), (Point{50, 50}));   // the centre stays
+    // Below 0.01 degrees there is no turn.
+    View(0, 0, 0, 100, 100, 0, 0, 100, 100, 0.005f);
+    EXPECT_EQ(ToRoom(0, 75, 50), (Point{75, 50}));
+}
+
+TEST_F(WindowViews, ThroughACameraTheInverseViewProjectionMapsThePortBothWays)
+{
+    OneCamera cameras;
+    ViewCameras_Install(&cameras);
+    LoadState_Get().layerModelActive = true;
+    Window(256, 128);
+    Surface(256, 128);
+    WindowView_Set(0, 0, 0, 256, 128, 0, 0, 256, 128, 0, -1, 7);
+    EXPECT_EQ(ToRoom(0, 64, 32), (Point{64, 32}));
+    EXPECT_EQ(ToRoom(0, 128, 64), (Point{128, 64}));
+    EXPECT_EQ(ToWindow(0, 64, 32), (Point{64, 32}));
+    EXPECT_EQ(ToWindow(0, 192, 96), (Point{192, 96}));
+    // A view whose camera does not exist gives the port pixel.
+    WindowView_Set(1, 10, 0, 256, 128, 0, 0, 256, 128, 0, -1, 3);
+    EXPECT_EQ(ToRoom(1, 64, 32), (Point{54, 32}));
+    EXPECT_EQ(ToWindow(1, 64.4f, 31.6f), (Point{64, 32}));
+}
+
+TEST_F(WindowViews, ThePointGoesThroughTheHighestViewThatHoldsItElseTheLowestTried)
+{
+    View(0, 0, 0, 100, 100, 0, 0, 100, 100);
+    View(1, 50, 0, 100, 100, 1000, 0, 100, 100);
+    EXPECT_EQ(ThroughViews(60, 10), (Point{1010, 10}));   // both ports: the higher index
+    EXPECT_EQ(ThroughViews(10, 10), (Point{10, 10}));     // only view 0 holds it
+    EXPECT_EQ(ThroughViews(300, 300), (Point{300, 300})); // none: view 0, the last tried
+
+    // A view drawn to a surface, or not visible in the room, is not under any point.
+    WindowView_Set(1, 50, 0, 100, 100, 1000, 0, 100, 100, 0, 5, -1);
+    EXPECT_EQ(ThroughViews(60, 10), (Point{60, 10}));
+    View(1, 50, 0, 100, 100, 1000, 0, 100, 100);
+    room.views[1].visible = 0;
+    EXPECT_EQ(ThroughViews(60, 10), (Point{60, 10}));
+}
+
+TEST_F(WindowViews, WithoutAViewOnTheScreenTheWindowIsScaledToTheRoom)
+{
+    Window(1280, 960);
+    EXPECT_EQ(ThroughViews(100, 101), (Point{50, 50}));
+    // Letter-boxed: the bars are left out of the scale and the position.
+    DeviceSetup_State().keepAspectRatio = true;
+    Window(640, 480);
+    Surface(640, 360);
+    room.height = 360;
+    EXPECT_EQ(ThroughViews(320, 240), (Point{320, 180}));
+    EXPECT_EQ(ThroughViews(0, 60), (Point{0, 0}));
+}
+
+TEST_F(WindowViews, MouseDevicesMapThroughTheViewsAndOnlyZeroToNineExist)
+{
+    View(0, 0, 0, 320, 240, 40, 30, 160, 120);
+    IO_FrameInput().mouseX = 100;
+    IO_FrameInput().mouseY = 60;
+    EXPECT_EQ(Window_MouseGetX(), 100);
+    EXPECT_EQ(Window_ViewsMouseGetX(0), 90);
+    EXPECT_EQ(Window_ViewsMouseGetY(0), 60);
+    EXPECT_EQ(Window_ViewMouseGetX(0), 90);
+    EXPECT_EQ(Window_ViewMouseGetY(0), 60);
+    // A view that shows nothing answers the position relative to the application rectangle.
+    EXPECT_EQ(Window_ViewMouseGetX(5), 100);
+    int32_t x = -1, y = -1;
+    Window_DeviceToRoom(10, x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    // With no room playing, the window position itself.
+    GameState_SetCurrentRoom(nullptr);
+    Window_DeviceToRoom(0, x, y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 60);
+}
+
+}  // namespace
