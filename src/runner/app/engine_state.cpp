@@ -30,6 +30,7 @@
 #include "runner/rooms/room_render.h"
 #include "runner/rooms/rooms_state.h"
 #include "runner/rooms/view_cameras.h"
+#include "runner/rooms/tile_maps.h"
 #include "script/script_state.h"
 
 void Engine_ResetState()
@@ -45,6 +46,7 @@ void Engine_ResetState()
     RoomsState_Reset();
     RoomRender_ResetState();
     ViewCameras_ResetState();
+    TileMaps_ResetState();
     // After the rooms: deleting their instances takes them out of the tree's lists.
     CollisionTreeState_Reset();
     GameSaveState_Reset();
