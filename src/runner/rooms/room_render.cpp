@@ -12,6 +12,7 @@
 #include "graphics/primitive_batcher.h"
 #include "graphics/transform_stack.h"
 #include "runner/app/game_options.h"
+#include "runner/app/gui_pass_events.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
 #include "runner/rooms/current_room.h"
@@ -166,6 +167,7 @@ void Room_Draw()
     g_render.portScaleY = savedScaleY;
     transform.mode3D = mode3DAfter;
     GR_D3D_SetDepth(0.0f, Camera_Mode());
+    Room_DrawGuiPass(*room);
     g_GameState.viewCurrent = 0;
 }
 

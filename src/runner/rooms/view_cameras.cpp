@@ -72,9 +72,6 @@ public:
         for (int i = 0; i < 16; ++i) matrix[i] = camera->GetInvViewProjMatrix().m[i];
         return true;
     }
-    // The mouse's room position belongs to the window's view table, which maps it through the views
-    // drawn; until that table exists the mouse stays at the room's origin, as without cameras.
-    void MouseRoomPosition(int32_t, int32_t& x, int32_t& y) override { x = y = 0; }
 };
 
 RunnerViewCameras g_viewCameras;

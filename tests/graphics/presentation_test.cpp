@@ -1,0 +1,110 @@
+// The application surface drawn to the window: stretched over it, or letter- and pillar-boxed in its
+// own shape with the window colour in the bars, and drawn without blending so that its pixels
+// replace the window's.
+#include <gtest/gtest.h>
+
+#include "graphics/device_setup.h"
+#include "graphics/draw_state.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/graphics_state.h"
+#include "graphics/presentation.h"
+#include "graphics/surface.h"
+#include "pixel_test_kit.h"
+
+namespace {
+
+using pixel_test::PixelIs;
+using pixel_test::RectIs;
+
+constexpr uint32_t kWindowBlue = 0x00FF0000;   // script colour (blue-green-red)
+constexpr uint32_t kShownBlue = 0x000000FF;    // as read back; clears leave alpha 0
+constexpr uint32_t kShownRed = 0x00FF0000;
+
+class Presentation : public ::testing::Test {
+protected:
+    void Start(int32_t width, int32_t height)
+    {
+        Graphics_ResetState();
+        Graphics_SetDevice(&pixel_test::Device());
+        ASSERT_TRUE(GR_D3D_Init(width, height, 0)) << "no OpenGL device";
+        ASSERT_TRUE(pixel_test::Device().BeginFrame());
+    }
+    void TearDown() override
+    {
+        if (pixel_test::Device().IsInitialised() && HasFailure()) pixel_test::SavePngIfFailed(pixel_test::ReadFrame());
+        Surface_FreeAll();
+        pixel_test::Device().Quit();
+        Graphics_SetDevice(nullptr);
+        Graphics_ResetState();
+    }
+    // A surface cleared to red (alpha 0, as every clear leaves it).
+    static int32_t RedSurface(int32_t width, int32_t height)
+    {
+        const int32_t id = Surface_Create(width, height, -1);
+        EXPECT_GE(id, 0);
+        EXPECT_TRUE(Surface_SetTarget(0, id));
+        Draw_Clear(0x0000FF);
+        EXPECT_TRUE(Surface_ResetTarget());
+        return id;
+    }
+};
+
+TEST_F(Presentation, AWideSurfaceInATallerWindowIsLetterBoxed)
+{
+    Start(640, 480);
+    const int32_t surface = RedSurface(640, 360);
+    Draw_Clear(kWindowBlue);
+    AppSurface_DrawToWindow(surface, 0, 0, 640, 480, true, true);
+    const pixel_test::Frame frame = pixel_test::ReadFrame();
+    EXPECT_TRUE(PixelIs(frame, 320, 59, kShownBlue));
+    EXPECT_TRUE(PixelIs(frame, 320, 60, kShownRed));
+    EXPECT_TRUE(PixelIs(frame, 0, 60, kShownRed));
+    EXPECT_TRUE(PixelIs(frame, 639, 419, kShownRed));
+    EXPECT_TRUE(PixelIs(frame, 320, 420, kShownBlue));
+    EXPECT_TRUE(RectIs(frame, 0, 0, 640, 60, kShownBlue));
+}
+
+TEST_F(Presentation, ASquareSurfaceInAWiderWindowIsPillarBoxedAndWithoutKeepAspectStretched)
+{
+    Start(800, 600);
+    const int32_t surface = RedSurface(400, 400);
+    Draw_Clear(kWindowBlue);
+    AppSurface_DrawToWindow(surface, 0, 0, 800, 600, true, true);
+    pixel_test::Frame frame = pixel_test::ReadFrame();
+    EXPECT_TRUE(PixelIs(frame, 99, 300, kShownBlue));
+    EXPECT_TRUE(PixelIs(frame, 100, 0, kShownRed));
+    EXPECT_TRUE(PixelIs(frame, 699, 599, kShownRed));
+    EXPECT_TRUE(PixelIs(frame, 700, 300, kShownBlue));
+
+    Draw_Clear(kWindowBlue);
+    AppSurface_DrawToWindow(surface, 0, 0, 800, 600, false, true);
+    frame = pixel_test::ReadFrame();
+    EXPECT_TRUE(PixelIs(frame, 0, 0, kShownRed));
+    EXPECT_TRUE(PixelIs(frame, 799, 599, kShownRed));
+}
+
+TEST_F(Presentation, WithTheStatesSetTheSurfaceReplacesTheWindowInsteadOfBlendingOverIt)
+{
+    Start(64, 48);
+    const int32_t surface = RedSurface(64, 48);
+    // Blending is on in the cache: the surface's alpha of 0 would leave the window as it was.
+    Draw_Clear(kWindowBlue);
+    AppSurface_DrawToWindow(surface, 0, 0, 64, 48, false, false);
+    EXPECT_TRUE(PixelIs(pixel_test::ReadFrame(), 10, 10, kShownBlue));
+    Draw_Clear(kWindowBlue);
+    AppSurface_DrawToWindow(surface, 0, 0, 64, 48, false, true);
+    EXPECT_TRUE(PixelIs(pixel_test::ReadFrame(), 10, 10, kShownRed));
+    // The cached states reach the device again afterwards.
+    EXPECT_FALSE(g_GPUStates.AnyDirty());
+    EXPECT_EQ(g_GPUStates.DeviceRenderState(kRsAlphaBlending), 1u);
+}
+
+TEST_F(Presentation, ASurfaceThatDoesNotExistDrawsNothing)
+{
+    Start(64, 48);
+    Draw_Clear(kWindowBlue);
+    AppSurface_DrawToWindow(12345, 0, 0, 64, 48, true, true);
+    EXPECT_TRUE(RectIs(pixel_test::ReadFrame(), 0, 0, 64, 48, kShownBlue));
+}
+
+}  // namespace
