@@ -44,6 +44,8 @@ protected:
     {
         Graphics_ResetState();
         WindowViews_ResetState();
+        g_GameState.applicationSurface = kNoApplicationSurface;
+        g_GameState.applicationSurfaceWidth = g_GameState.applicationSurfaceHeight = -1;
         previousRoom = Room_Current();
         GameState_SetCurrentRoom(&room);
         room.width = 640;
