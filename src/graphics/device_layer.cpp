@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "core/runner_options.h"
 #include "core/timing.h"
+#include "graphics/device_setup.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/graphics_device.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/surface_render_targets.h"
 #include "graphics/transform_stack.h"
 
 namespace {
@@ -19,6 +22,58 @@ bool HasDevice() { return Graphics_Device().IsInitialised(); }
 uint32_t SwapRedBlue(uint32_t colour)
 {
     return (colour & 0xFF00FF00u) | ((colour & 0xFF) << 16) | ((colour >> 16) & 0xFF);
+}
+
+// A quad over the viewport in clip space, drawn into the target on slot 0 and, one after the other,
+// into each target on the other slots.
+void DrawClear(uint32_t colour, float depth, uint32_t flags)
+{
+    const RenderTargetSet targets = RenderTargets_State().current;
+    int32_t count = 1;
+    for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot)
+        if (targets.slots[slot] != kNoTexture) count = slot + 1;
+    const DeviceLayerState saved = g_layer;
+    g_GPUStates.Push();
+    g_GPUStates.SetRenderState(kRsDepthTest, 1);
+    g_GPUStates.SetRenderState(kRsDepthFunction, 8);
+    g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
+    g_GPUStates.SetRenderState(kRsAlphaTest, 0);
+    g_GPUStates.SetRenderState(kRsLighting, 0);
+    g_GPUStates.SetRenderState(kRsCullMode, 0);
+    g_GPUStates.SetRenderState(kRsColourWriteMask, (flags & 1) ? 15 : 0);
+    g_GPUStates.SetRenderState(kRsDepthWrite, (flags & 2) ? 1 : 0);
+    g_layer.halfPixel = false;
+    for (MatrixIndex index : {kMatrixWorld, kMatrixView, kMatrixProjection}) GR_D3D_SetMatrix(index, Matrix_Identity());
+    if (count > 1) {
+        GR_D3D_PushRenderTarget();
+        for (int32_t slot = 1; slot < count; ++slot) GR_D3D_SetRenderTarget(slot, kNoTexture);
+    }
+    for (int32_t slot = 0; slot < count; ++slot) {
+        if (slot > 0 && targets.slots[slot] == kNoTexture) continue;
+        if (count > 1) GR_D3D_SetRenderTarget(0, targets.slots[slot]);
+        auto* quad = static_cast<BatchVertex16*>(Batch_AllocVerts(kBatchTriangleStrip, kBatchNoTexture, 16, 4));
+        if (!quad) continue;
+        quad[0] = {-1.0f, -1.0f, depth, colour};
+        quad[1] = {-1.0f, 1.0f, depth, colour};
+        quad[2] = {1.0f, -1.0f, depth, colour};
+        quad[3] = {1.0f, 1.0f, depth, colour};
+        GraphicsFlush();
+    }
+    if (count > 1) GR_D3D_PopRenderTarget();
+    g_GPUStates.Pop();
+    // The matrices come back as they were stored (the projection with the shift it had, which the
+    // device does not get); the correction is on afterwards either way.
+    for (int32_t index = 0; index <= kMatrixWorldViewProjection; ++index) g_layer.matrices[index] = saved.matrices[index];
+    g_layer.projectionShiftX = saved.projectionShiftX;
+    g_layer.projectionShiftY = saved.projectionShiftY;
+    Matrix projection = saved.matrices[kMatrixProjection];
+    projection.At(3, 0) -= saved.projectionShiftX;
+    projection.At(3, 1) -= saved.projectionShiftY;
+    Graphics_Device().SendMatrix(kMatrixView, saved.matrices[kMatrixView]);
+    Graphics_Device().SendMatrix(kMatrixWorld, saved.matrices[kMatrixWorld]);
+    Graphics_Device().SendMatrix(kMatrixProjection, projection);
+    GR_D3D_UpdateFogRange();
+    g_layer.halfPixel = true;
 }
 
 }  // namespace
@@ -150,13 +205,15 @@ void GR_D3D_UpdateCullBounds()
     g_layer.cullDirty = false;
 }
 
-// The depth clears to 1.0 and the stencil to 0 whatever is asked.
-void GR_D3D_Clear(uint32_t colour, float, uint32_t, uint32_t flags)
+// The depth clears to 1.0 and the stencil to 0 whatever is asked; with manual clears a quad over
+// the whole viewport writes the colour and the depth asked for, and the stencil stays.
+void GR_D3D_Clear(uint32_t colour, float depth, uint32_t, uint32_t flags)
 {
     GraphicsDevice& device = Graphics_Device();
     if (!device.IsInitialised() || flags == 0 || !device.InScene()) return;
     GraphicsFlush();
-    device.Clear(SwapRedBlue(colour), 1.0f, 0, flags & 7);
+    if (g_RunnerOptions.manualClears) DrawClear(SwapRedBlue(colour), depth, flags);
+    else device.Clear(SwapRedBlue(colour), 1.0f, 0, flags & 7);
 }
 
 bool Start_Frame()
@@ -172,6 +229,7 @@ bool End_Frame(bool present)
     GraphicsFlush();
     Batch_EndFrame();
     const int64_t before = Timing_GetTime();
+    if (present) DeviceSetup_PacePresent();
     Graphics_Device().EndFrame(present);
     g_layer.presentMicroseconds = present ? Timing_GetTime() - before : 0;
     return true;

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include <cctype>
+
 #include "core/console.h"
+#include "core/runner_options.h"
+#include "core/timing.h"
 #include "graphics/device_layer.h"
 #include "graphics/display_modes.h"
+#include "graphics/frame_rate_service.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
@@ -57,6 +62,30 @@ void DeviceSetup_ResetState() { g_setup = DeviceSetupState{}; }
 
 int32_t DeviceSetup_SwapInterval() { return g_setup.alternateSync || g_setup.verticalSync ? 1 : 0; }
 
+void DeviceSetup_PacePresent()
+{
+    if (!g_setup.alternateSync || !g_setup.verticalSync || g_setup.displayChangeCountdown == 1) return;
+    g_setup.previousPresent = g_setup.lastPresent;
+    float period = 16666.666f;
+    const DisplayState& display = Display_State();
+    if (!display.adapters.empty() && display.adapters.front().refreshRate != 0) {
+        period = 1000000.0f / float(display.adapters.front().refreshRate);
+        if (display.adapters.front().interlaced) period *= 0.5f;
+    }
+    const int64_t now = Sleepers().Now();
+    if (g_setup.lastPresent == -1) g_setup.lastPresent = now;
+    const int64_t target = 1000000 / std::max(FrameRates().FrameRate(), 1);
+    const double wait =
+        double(target) - 0.9 * double(period) - double(now - g_setup.lastPresent) + double(g_setup.presentDrift);
+    Timing_Sleep(std::clamp<int64_t>(int64_t(wait), 0, 1000000));
+    g_setup.lastPresent = Sleepers().Now();
+    if (g_setup.previousPresent != -1) {
+        const int64_t limit = int64_t(period);
+        g_setup.presentDrift += target - (g_setup.lastPresent - g_setup.previousPresent);
+        g_setup.presentDrift = std::clamp(g_setup.presentDrift, -limit, limit);
+    }
+}
+
 bool GR_D3D_Init(int32_t width, int32_t height, uint32_t optionFlags)
 {
     GraphicsDevice& device = Graphics_Device();
@@ -74,6 +103,7 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t optionFlags)
     for (uint8_t& flag : GpuShadow_State().interpolation) flag = GpuShadow_State().interpolateOption;
     g_setup.keepAspectRatio = (optionFlags & kOptionKeepAspect) != 0;
 
+    if (g_RunnerOptions.alternateSync) g_setup.alternateSync = true;
     Display_EnumerateAdapters();
     int32_t deviceWidth = g_setup.screenWidth, deviceHeight = g_setup.screenHeight;
     g_setup.fullScreen = g_setup.deviceFullScreen = (optionFlags & kOptionFullScreen) != 0;
@@ -85,6 +115,7 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t optionFlags)
     presentation.fullScreen = g_setup.fullScreen;
     presentation.swapInterval = DeviceSetup_SwapInterval();
     const bool made = device.Init(presentation);
+    if (made) Display_CheckAdapterName(device.AdapterName());
     g_setup.backBufferWidth = deviceWidth;
     g_setup.backBufferHeight = deviceHeight;
     g_setup.pendingWidth = g_setup.pendingHeight = -1;
@@ -223,3 +254,13 @@ void Display_SetAntialias(int32_t level)
 }
 
 void Display_SetVSync(bool on) { g_setup.verticalSync = on; }
+
+void Display_CheckAdapterName(std::string name)
+{
+    if (g_RunnerOptions.vanillaGraphics) return;
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (name.find("intel") == std::string::npos) return;
+    g_RunnerOptions.manualClears = true;
+    g_RunnerOptions.smallBatch = true;
+    DebugConsole.Output("Switching to manual clears\n");
+}

@@ -3,6 +3,7 @@
 // vertical sync) and the requests that wait for it. The GL device never loses its device, but a
 // display change still goes through the reset, which frees what lives on the device first.
 #include <cstdint>
+#include <string>
 
 struct DeviceSetupState {
     int32_t backBufferWidth = 0;
@@ -29,6 +30,11 @@ struct DeviceSetupState {
     // The client size to return to from full screen when there is no window to ask.
     int32_t windowedWidth = 0;
     int32_t windowedHeight = 0;
+    // The alternate synchronisation's pacing: the last two presents (microseconds, -1 none) and the
+    // drift it corrects.
+    int64_t lastPresent = -1;
+    int64_t previousPresent = -1;
+    int64_t presentDrift = 0;
 };
 DeviceSetupState& DeviceSetup_State();
 void DeviceSetup_ResetState();
@@ -36,6 +42,11 @@ void DeviceSetup_ResetState();
 // The presentation interval: 1 (the vertical blank) with alternate synchronisation or vertical
 // sync, else 0.
 int32_t DeviceSetup_SwapInterval();
+
+// With the alternate synchronisation and vertical sync on (and no reset due this frame), waits
+// until 0.9 of a refresh period before the frame is due, corrected by the drift of earlier frames,
+// so that the present that follows lands on the first vertical blank after it.
+void DeviceSetup_PacePresent();
 
 // Graphics start-up: the device for the game's window size and option flags (0x1 full screen,
 // 0x2 vertical sync, 0x8 interpolate colours between pixels, 0x10 keep aspect ratio), its states,
@@ -61,3 +72,6 @@ void Window_LeaveFullScreen();
 // Multisampling (2, 4, 8 or 16; anything else none) and vertical sync for the next reset.
 void Display_SetAntialias(int32_t level);
 void Display_SetVSync(bool on);
+// An adapter whose name says Intel switches clears to drawn quads (and batches to small ones),
+// unless the vanilla-graphics option is on.
+void Display_CheckAdapterName(std::string name);

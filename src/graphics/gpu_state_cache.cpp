@@ -164,3 +164,10 @@ void GPUStateCache::FlushAll()
     m_samplerDirty = kAllSamplerStates;
     Flush();
 }
+
+int32_t GPUStateCache::WriteRenderStates(std::vector<uint8_t>& out) const
+{
+    for (int32_t index = 1; index < kRenderStateCount; ++index)
+        for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(m_render[index] >> shift));
+    return kRenderStateCount - 1;
+}

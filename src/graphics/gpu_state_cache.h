@@ -15,6 +15,7 @@
 // Sampler state i is stage i / 4, kind i % 4 (0 magnification filter, 1 minification filter,
 // 2 address u, 3 address v); a filter of 0 is linear, else point; an address of 0 wraps, else clamps.
 #include <cstdint>
+#include <vector>
 
 constexpr int32_t kRenderStateCount = 36;
 constexpr int32_t kSamplerStageCount = 8;
@@ -59,6 +60,9 @@ public:
     // Restores the top saved states; an empty stack prints a message and restores its bottom entry.
     void Pop();
     int32_t Depth() const { return m_depth; }
+    // The debugger's state dump: render states 1..35 as they are wanted, appended as little-endian
+    // 32-bit words. Answers how many were written (35).
+    int32_t WriteRenderStates(std::vector<uint8_t>& out) const;
     // Sends every dirty state to the device, render states first, each in index order.
     void Flush();
     // Marks every state dirty and flushes: after the device was made or reset.

@@ -4,6 +4,7 @@
 // ever talks to this interface.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "graphics/matrix.h"
 #include "graphics/texture_formats.h"
@@ -113,6 +114,8 @@ public:
     // Whether textures of the block-compressed formats are kept compressed on the device; without
     // it they are decoded before they reach it.
     virtual bool TakesCompressedTextures() const = 0;
+    // The name of the graphics adapter the device runs on; empty when it does not say.
+    virtual std::string AdapterName() const { return {}; }
     // Changes each time a device is made, so what was made on an earlier one can be told apart.
     uint64_t Epoch() const { return m_epoch; }
 

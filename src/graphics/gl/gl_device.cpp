@@ -98,8 +98,10 @@ bool GlGraphicsDevice::Init(const DevicePresentation& presentation)
         DebugConsole.Output("No OpenGL 3.3 device: %s\n", Platform_GlError().c_str());
         return false;
     }
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    m_renderer = renderer ? renderer : "";
     DebugConsole.Output("OpenGL %s, %s\n", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                        reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                        m_renderer.c_str());
     if (!m_program.Create() || !MakeBackBuffer(presentation.width, presentation.height)) {
         m_program.Destroy();
         FreeBackBuffer();

@@ -72,6 +72,7 @@ public:
     void BindTexture(int32_t stage, uint32_t texture) override;
     void SetTextureStageBlend(bool modulate) override;
     int32_t MaxTextureSize() const override { return m_maxTextureSize; }
+    std::string AdapterName() const override { return m_renderer; }
     bool TakesCompressedTextures() const override { return m_takesS3tc; }
     uint32_t BoundTexture(int32_t stage) const { return m_boundTextures[stage]; }
     size_t TextureCount() const { return m_textures.size(); }
@@ -164,5 +165,6 @@ private:
     GLuint m_readFramebuffer = 0;   // textures that are not render targets are read through it
     GLuint m_copyFramebuffer = 0;   // and written through this one by copies
     int32_t m_maxTextureSize = 0;
+    std::string m_renderer;   // GL's renderer name
     bool m_takesS3tc = false;
 };

@@ -12,6 +12,7 @@
 #include "io/save_area.h"
 #include "core/file_name_resolver.h"
 #include "graphics/capture_files.h"
+#include "graphics/frame_rate_service.h"
 #include "library/ds_async_maps.h"
 #include "platform/error_dialog.h"
 #include "script/bytecode/interpreter_host.h"
@@ -25,6 +26,7 @@
 #include "runner/app/services/buffer_surfaces_graphics.h"
 #include "runner/app/services/capture_files_save_area.h"
 #include "runner/app/services/file_directories.h"
+#include "runner/app/services/frame_rate_tick.h"
 #include "runner/builtins/game_directory_service.h"
 #include "runner/builtins/game_save_service.h"
 #include "runner/load/chunk_dispatch.h"
@@ -87,6 +89,7 @@ void Runner_Wire()
     GameDirectories_Install(&GameDirectories_Files());
     CaptureFiles_Install(&CaptureFiles_SaveArea());
     BufferSurfaces_Install(&BufferSurfaces_Graphics());
+    FrameRates_Install(&FrameRates_Tick());
     GameSave_Install(&GameSave_Runner());
     Audio_Wire();
     ViewCameras_Install(&ViewCameras_Runner());

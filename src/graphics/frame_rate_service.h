@@ -1,0 +1,15 @@
+#pragma once
+// The frame rate the game runs at, as the paced present needs it. The runner installs its frame
+// tick's rate; the null one answers 60, the rate without a room, and fails loudly in test builds,
+// since a program without it is wired wrongly.
+#include <cstdint>
+
+class FrameRateService {
+public:
+    virtual ~FrameRateService() = default;
+    // Frames per second, at least 1.
+    virtual int32_t FrameRate() = 0;
+};
+FrameRateService& FrameRates();
+// Null puts back the null service.
+void FrameRates_Install(FrameRateService* service);
