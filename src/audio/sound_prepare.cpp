@@ -2,6 +2,7 @@
 
 #include "audio/audio_device.h"
 #include "audio/audio_system.h"
+#include "audio/legacy/legacy_sounds.h"
 #include "core/runner_options.h"
 
 bool Sound_Prepare()
@@ -14,5 +15,7 @@ void Audio_Prepare() { Audio_PrepareSounds(); }
 
 void SoundHardware_Stop()
 {
+    // The legacy sounds and the music go while the context they play on is still current.
+    LegacySound_ResetState();
     if (Audio_Device().HardwareRunning()) Audio_Device().StopHardware();
 }

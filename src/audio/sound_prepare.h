@@ -6,5 +6,5 @@
 bool Sound_Prepare();
 // Makes the sounds of group 0 ready to play (their OpenAL buffers).
 void Audio_Prepare();
-// Stops the sound hardware at the end of a run.
+// Stops the music, frees the legacy sounds and stops the sound hardware at the end of a run.
 void SoundHardware_Stop();

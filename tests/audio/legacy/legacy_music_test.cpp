@@ -2,12 +2,15 @@
 // the alias numbers, stopping by file name, and the music's fade.
 #include <algorithm>
 
+#include "audio/audio_device.h"
 #include "audio/console_lines.h"
 #include "audio/legacy/legacy_music.h"
 #include "audio/legacy/legacy_sounds.h"
 #include "audio/legacy/legacy_test_kit.h"
 #include "audio/legacy/mci.h"
 #include "audio/legacy/mci_log.h"
+#include "audio/legacy/sound_hardware.h"
+#include "audio/sound_prepare.h"
 
 namespace legacy_test {
 namespace {
@@ -150,6 +153,46 @@ TEST_F(MusicTest, StopAllStopsTheSamplesAndTheMusic)
     EXPECT_EQ(CallReal("sound_isplaying", {R(0)}), 0.0);
     EXPECT_EQ(console.Text(), "error getting mp3 status - the device is not open\n");
     EXPECT_EQ(CallReal("sound_isplaying", {R(2)}), 0.0);
+    EXPECT_LT(Level(), 0.001);
+}
+
+}  // namespace
+}  // namespace legacy_test
+
+namespace legacy_test {
+namespace {
+
+// Records what still played when the hardware was stopped.
+class WatchedDevice final : public AudioDevice {
+public:
+    const char* Name() const override { return "watched"; }
+    bool InitHardware() override { return running = true; }
+    void StopHardware() override
+    {
+        aliasAtStop = LegacyMusic_Alias();
+        soundsAtStop = SoundList_Count();
+        running = false;
+    }
+    bool HardwareRunning() const override { return running; }
+    bool running = true;
+    int32_t aliasAtStop = -1;
+    int32_t soundsAtStop = -1;
+};
+
+TEST_F(MusicTest, TheMusicAndTheSoundsGoBeforeTheHardwareStops)
+{
+    LoadMusic();
+    Call("sound_loop", {R(0)});
+    Call("sound_loop", {R(2)});
+    ASSERT_EQ(LegacyMusic_Alias(), 1);
+    ASSERT_GT(SoundList_Count(), 0);
+    WatchedDevice device;
+    Audio_SetDevice(&device);
+    SoundHardware_Stop();
+    Audio_SetDevice(nullptr);
+    EXPECT_FALSE(device.running);
+    EXPECT_EQ(device.aliasAtStop, 0);
+    EXPECT_EQ(device.soundsAtStop, 0);
     EXPECT_LT(Level(), 0.001);
 }
 
