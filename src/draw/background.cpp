@@ -5,6 +5,7 @@
 
 #include "core/console.h"
 #include "draw/image_files.h"
+#include "graphics/capture.h"
 #include "graphics/graphics_device.h"
 #include "graphics/images/bitmap_loader.h"
 #include "graphics/texture_drawing.h"
@@ -65,6 +66,23 @@ void CBackgroundImage::Assign(const CBackgroundImage& source)
     page = source.page;
     tileSet = source.tileSet;
     m_bitmap = source.m_bitmap;
+    InitTexture();
+}
+
+void CBackgroundImage::MakeOwnBitmap()
+{
+    if (m_bitmap.IsValid() || !HasPage())
+        return;
+    const std::vector<uint32_t> pixels = GRTexture_ReadPixels(Texture_GetDeviceTexture(page.texture), page.sourceX,
+                                                              page.sourceY, page.sourceWidth, page.sourceHeight);
+    if (pixels.empty())
+        return;
+    std::unique_ptr<TBitmap> image = BitmapLoader(pixels.data(), page.sourceWidth, page.sourceHeight).GetFrame(0);
+    if (!image)
+        return;
+    m_bitmap = CBitmap32::CreateWithAlpha(*image, false, false);
+    entryOffset = 0;
+    page = TexturePageEntry{};
     InitTexture();
 }
 

@@ -37,6 +37,9 @@ public:
     // Clears, then copies size, flags, page entry and a copy of the bitmap; the texture is made
     // again. Assigning a background to itself changes nothing.
     void Assign(const CBackgroundImage& source);
+    // A background that only has a page entry gets its own pixels: the entry's rectangle read back
+    // from its page, the entry forgotten, the texture made. Nothing when that cannot be read.
+    void MakeOwnBitmap();
     // From a decoded image: opaque (then, as asked, the bottom-left colour removed and the edges
     // smoothed) or with its own alpha. An image over the device's largest texture side becomes an
     // opaque blue image of the largest size, with a message.

@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "draw/image_files.h"
+#include "graphics/surface.h"
 #include "io/async_request.h"
 #include "io/net/http_requests.h"
 
@@ -171,6 +172,7 @@ int32_t Background_Duplicate(int32_t index)
         return -1;
     const int32_t copy = Background_AddEmpty();
     Slot(copy)->Assign(*Slot(index));
+    Slot(copy)->MakeOwnBitmap();
     return copy;
 }
 
@@ -203,6 +205,15 @@ int32_t Background_CreateGradient(int32_t width, int32_t height, uint32_t colour
 {
     const int32_t index = Background_AddEmpty();
     Slot(index)->CreateGradient(width, height, colour1, colour2, kind, preload);
+    return index;
+}
+
+int32_t Background_CreateFromSurface(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
+                                     bool removeBackground, bool smooth, bool preload)
+{
+    const int32_t index = Background_AddEmpty();
+    if (std::unique_ptr<TBitmap> image = Surface_CopyToBitmap(surface, x, y, width, height))
+        Slot(index)->CreateFromBitmap(*image, removeBackground, smooth, preload, !removeBackground);
     return index;
 }
 

@@ -49,7 +49,8 @@ bool Background_Replace(int32_t index, const char* name, bool removeBackground, 
 // A local file with its own alpha (remove background on, smooth off).
 int32_t Background_AddAlpha(const char* fileName, bool preload);
 bool Background_ReplaceAlpha(int32_t index, const char* fileName, bool preload);
-// A new slot holding a copy; -1 when the source is absent.
+// A new slot holding a copy with its own pixels (a game-data background's are read back from its
+// page); -1 when the source is absent.
 int32_t Background_Duplicate(int32_t index);
 // False when the source is absent or the destination out of range.
 bool Background_Assign(int32_t destination, int32_t source);
@@ -58,4 +59,8 @@ bool Background_Delete(int32_t index);
 int32_t Background_CreateColour(int32_t width, int32_t height, uint32_t colour, bool preload);
 int32_t Background_CreateGradient(int32_t width, int32_t height, uint32_t colour1, uint32_t colour2, int32_t kind,
                                   bool preload);
+// The rectangle of a surface (left empty when it cannot be read), keeping its alpha unless the
+// background is removed.
+int32_t Background_CreateFromSurface(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
+                                     bool removeBackground, bool smooth, bool preload);
 int32_t Background_CreateFromBitmap(TBitmap& image, bool removeBackground, bool smooth, bool preload, bool keepAlpha);

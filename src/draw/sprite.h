@@ -128,6 +128,16 @@ public:
     // A copy of a bitmap sprite (other types leave this one as it is): frames in the game data are
     // shared, run-time frames copied, masks built again (packed masks are not copied).
     void Assign(const CSprite& other);
+    // One frame of the image (made as LoadFromPixels makes frames); box mode automatic, box, masks.
+    void CreateFromBitmap(TBitmap& image, bool precise, bool removeBackground, bool smooth, bool preload,
+                          int32_t originX, int32_t originY, bool keepAlpha);
+    // The image as a new last frame, stretched to the sprite's size (a sprite without frames takes
+    // the image's size); textures, box and masks again. False, nothing added, for a sprite whose
+    // frames lie in the game data.
+    bool AddFrameFromBitmap(TBitmap& image, bool removeBackground, bool smooth, bool keepAlpha);
+    // Frames of the game data read back from their texture pages into run-time bitmaps (the trimmed
+    // border clear); false, nothing changed, when a frame cannot be read.
+    bool ReadBitmapsFromTextures();
     // Appends the other's frames stretched to this sprite's size. Null when merged, else why not.
     const char* Merge(const CSprite& other);
     // Frame k's alpha from the other's frame k (wrapping). Null when done, else why not.

@@ -5,7 +5,9 @@
 
 #include "core/console.h"
 #include "draw/image_files.h"
+#include "graphics/capture.h"
 #include "graphics/images/bitmap_loader.h"
+#include "graphics/texture_table.h"
 #include "graphics/images/png_decoder.h"
 
 bool CSprite::LoadFromImageBytes(const uint8_t* data, size_t size, const SpriteImageSettings& settings)
@@ -54,6 +56,74 @@ void CSprite::LoadFromPixels(const uint32_t* pixels, int32_t pixelWidth, int32_t
     preload = true;
     precise = settings.precise;
     FramesChanged();
+}
+
+void CSprite::CreateFromBitmap(TBitmap& image, bool preciseMasks, bool removeBackground, bool smoothEdges,
+                               bool preloaded, int32_t newOriginX, int32_t newOriginY, bool keepAlpha)
+{
+    const int32_t keptIndex = index;
+    Clear();
+    index = keptIndex;
+    frameCount = 1;
+    width = image.GetWidth();
+    height = image.GetHeight();
+    precise = preciseMasks;
+    transparent = removeBackground;
+    smooth = smoothEdges;
+    preload = preloaded;
+    originX = newOriginX;
+    originY = newOriginY;
+    boxMode = kBoxModeAutomatic;
+    bitmaps.push_back(CBitmap32::CreateFromBitmap(image, removeBackground, smoothEdges, keepAlpha));
+    FramesChanged();
+}
+
+bool CSprite::AddFrameFromBitmap(TBitmap& image, bool removeBackground, bool smoothEdges, bool keepAlpha)
+{
+    if (FramesInGameData() || type != kSpriteTypeBitmap)
+        return false;
+    if (frameCount <= 0 || bitmaps.empty()) {
+        width = image.GetWidth();
+        height = image.GetHeight();
+        frameCount = 0;
+    }
+    CBitmap32 frame = CBitmap32::CreateFromBitmap(image, removeBackground, smoothEdges, keepAlpha);
+    frame.Stretch(width, height);
+    bitmaps.push_back(std::move(frame));
+    ++frameCount;
+    FramesChanged();
+    return true;
+}
+
+bool CSprite::ReadBitmapsFromTextures()
+{
+    if (type != kSpriteTypeBitmap || frameCount <= 0 || pageEntries.size() < static_cast<size_t>(frameCount))
+        return false;
+    std::vector<CBitmap32> read;
+    for (int32_t k = 0; k < frameCount; ++k) {
+        const TexturePageEntry& entry = pageEntries[static_cast<size_t>(k)];
+        const std::vector<uint32_t> part = GRTexture_ReadPixels(Texture_GetDeviceTexture(entry.texture), entry.sourceX,
+                                                                entry.sourceY, entry.sourceWidth, entry.sourceHeight);
+        const int32_t w = entry.frameWidth, h = entry.frameHeight;
+        if (part.empty() || w <= 0 || h <= 0)
+            return false;
+        std::vector<uint32_t> frame(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        for (int32_t r = 0; r < entry.sourceHeight; ++r) {
+            const int32_t y = entry.targetY + r;
+            for (int32_t c = 0; c < entry.sourceWidth && y >= 0 && y < h; ++c) {
+                const int32_t x = entry.targetX + c;
+                if (x >= 0 && x < w)
+                    frame[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                        part[static_cast<size_t>(r) * static_cast<size_t>(entry.sourceWidth) + static_cast<size_t>(c)];
+            }
+        }
+        std::unique_ptr<TBitmap> image = BitmapLoader(frame.data(), w, h).GetFrame(0);
+        if (!image)
+            return false;
+        read.push_back(CBitmap32::CreateWithAlpha(*image, false, false));
+    }
+    bitmaps = std::move(read);
+    return true;
 }
 
 void CSprite::FramesChanged()

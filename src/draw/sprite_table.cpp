@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "draw/image_files.h"
+#include "graphics/surface.h"
 #include "io/async_request.h"
 #include "io/net/http_requests.h"
 
@@ -216,13 +217,39 @@ bool Sprite_ReplaceAlpha(int32_t index, const char* fileName, int32_t imageCount
     return Sprite_Replace(index, fileName, AlphaSettings(imageCount, precise, originX, originY));
 }
 
+int32_t Sprite_CreateFromSurface(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
+                                 const SpriteImageSettings& settings, bool preload)
+{
+    const int32_t index = Sprite_CreateEmpty();
+    if (std::unique_ptr<TBitmap> image = Surface_CopyToBitmap(surface, x, y, width, height))
+        Sprite_Get(index)->CreateFromBitmap(*image, settings.precise, settings.removeBackground, settings.smooth,
+                                            preload, settings.originX, settings.originY, settings.keepAlpha);
+    return index;
+}
+
+bool Sprite_AddFromSurface(int32_t index, int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
+                           bool removeBackground, bool smooth)
+{
+    CSprite* sprite = Sprite_Get(index);
+    if (!sprite)
+        return false;
+    std::unique_ptr<TBitmap> image = Surface_CopyToBitmap(surface, x, y, width, height);
+    return image && sprite->AddFrameFromBitmap(*image, removeBackground, smooth, !removeBackground);
+}
+
 int32_t Sprite_Duplicate(int32_t index)
 {
     const CSprite* source = Sprite_Get(index);
     if (!source)
         return -1;
     const int32_t copy = Sprite_CreateEmpty();
-    Sprite_Get(copy)->Assign(*Sprite_Get(index));
+    CSprite& sprite = *Sprite_Get(copy);
+    sprite.Assign(*Sprite_Get(index));
+    // A copy of frames in the game data owns its frames, read back from the pages.
+    if (sprite.FramesInGameData() && sprite.ReadBitmapsFromTextures()) {
+        sprite.frameEntries.clear();
+        sprite.CreateTextures();
+    }
     return copy;
 }
 

@@ -1,0 +1,188 @@
+// Frames taken from pixels on the device: sprites and backgrounds made from surfaces, frames added
+// from a surface, and copies of game-data sprites and backgrounds read back from their pages.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "core/game_state.h"
+#include "draw/background_table.h"
+#include "draw/sprite_table.h"
+#include "graphics/device_layer.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/pixel_test_kit.h"
+#include "graphics/primitive_batcher.h"
+#include "graphics/surface.h"
+#include "graphics/texture_table.h"
+
+namespace {
+
+using pixel_test::PixelIs;
+using pixel_test::RectIs;
+
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF, kClear = 0;
+
+void ResetApplicationSurface()
+{
+    g_GameState.applicationSurface = kNoApplicationSurface;
+    g_GameState.applicationSurfaceWidth = -1;
+    g_GameState.applicationSurfaceHeight = -1;
+}
+
+class CapturedFramesTest : public pixel_test::GlDeviceTest {
+protected:
+    void SetUp() override
+    {
+        ResetApplicationSurface();
+        pixel_test::GlDeviceTest::SetUp();
+        SpriteTable_Reset();
+        BackgroundTable_Reset();
+        GR_D3D_SetTextureInterpolation(false);
+        GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
+    }
+    void TearDown() override
+    {
+        SpriteTable_Reset();
+        BackgroundTable_Reset();
+        pixel_test::GlDeviceTest::TearDown();
+        ResetApplicationSurface();
+    }
+
+    // A surface of the size cleared to an opaque colour (0xAABBGGRR as the clear takes it).
+    static int32_t FilledSurface(int32_t width, int32_t height, uint32_t clearColour)
+    {
+        const int32_t id = Surface_Create(width, height, -1);
+        EXPECT_TRUE(Surface_SetTarget(0, id));
+        GR_D3D_Clear(clearColour, 1.0f, 0, 7);
+        EXPECT_TRUE(Surface_ResetTarget());
+        return id;
+    }
+    static pixel_test::Frame Drawn()
+    {
+        GraphicsFlush();
+        return pixel_test::ReadFrame();
+    }
+
+    // Game data holding one 22-byte page entry at offset 4: an 8 x 8 page, clear but for a 2 x 2
+    // block (red, green / blue, white) at (4, 2), trimmed into a 4 x 4 frame at (1, 1).
+    std::vector<uint8_t> PageData()
+    {
+        std::vector<uint32_t> page(64, kClear);
+        page[2 * 8 + 4] = kRed;
+        page[2 * 8 + 5] = kGreen;
+        page[3 * 8 + 4] = kBlue;
+        page[3 * 8 + 5] = kWhite;
+        pageTexture = Texture_CreateFromPixels(8, 8, reinterpret_cast<const uint8_t*>(page.data()), page.size() * 4);
+        std::vector<uint8_t> data(4);
+        for (int16_t field : std::initializer_list<int16_t>{4, 2, 2, 2, 1, 1, 2, 2, 4, 4, int16_t(pageTexture)}) {
+            data.push_back(uint8_t(field));
+            data.push_back(uint8_t(uint16_t(field) >> 8));
+        }
+        return data;
+    }
+
+    int32_t pageTexture = -1;
+};
+
+TEST_F(CapturedFramesTest, SpritesAndBackgroundsFromSurfaces)
+{
+    const int32_t red = FilledSurface(8, 4, 0xFF0000FF);
+    const int32_t green = FilledSurface(4, 2, 0xFF00FF00);
+    SpriteImageSettings settings;
+    settings.precise = false;
+    settings.keepAlpha = true;
+    settings.originX = 4;
+    settings.originY = 2;
+    const int32_t sprite = Sprite_CreateFromSurface(red, 0, 0, 8, 4, settings, true);
+    ASSERT_EQ(Sprite_Get(sprite)->frameCount, 1);
+    EXPECT_EQ(Sprite_Get(sprite)->width, 8);
+    EXPECT_EQ(Sprite_Get(sprite)->originX, 4);
+    // The green surface becomes frame 1, stretched to 8 x 4.
+    EXPECT_TRUE(Sprite_AddFromSurface(sprite, green, 0, 0, 4, 2, false, false));
+    EXPECT_EQ(Sprite_Get(sprite)->frameCount, 2);
+    EXPECT_FALSE(Sprite_AddFromSurface(sprite, 99, 0, 0, 4, 2, false, false)) << "no such surface";
+    EXPECT_FALSE(Sprite_AddFromSurface(77, green, 0, 0, 4, 2, false, false)) << "no such sprite";
+    const int32_t empty = Sprite_CreateFromSurface(99, 0, 0, 8, 4, settings, true);
+    EXPECT_EQ(empty, sprite + 1) << "the slot is made even when nothing is read";
+    EXPECT_EQ(Sprite_Get(empty)->frameCount, 0);
+
+    const int32_t background = Background_CreateFromSurface(red, 6, 0, 4, 4, false, false, false);
+    EXPECT_EQ(Background_Get(background)->width, 4);
+
+    Sprite_Get(sprite)->DrawSimple(0, 12, 12);
+    Sprite_Get(sprite)->DrawSimple(1, 30, 12);
+    Background_Get(background)->Draw(40, 30);
+    const pixel_test::Frame frame = Drawn();
+    EXPECT_TRUE(RectIs(frame, 8, 10, 16, 14, kRed));
+    EXPECT_TRUE(PixelIs(frame, 16, 10, kClear));
+    EXPECT_TRUE(RectIs(frame, 26, 10, 34, 14, kGreen));
+    // Columns 6 and 7 of the surface, then what lies outside it (clear).
+    EXPECT_TRUE(RectIs(frame, 40, 30, 42, 34, kRed));
+    EXPECT_TRUE(RectIs(frame, 42, 30, 44, 34, kClear));
+}
+
+TEST_F(CapturedFramesTest, ACopyOfAGameDataSpriteOwnsFramesReadFromItsPage)
+{
+    const std::vector<uint8_t> data = PageData();
+    Sprite_MakeSlots(1);
+    auto loaded = std::make_unique<CSprite>();
+    loaded->width = loaded->height = 4;
+    loaded->frameCount = 1;
+    loaded->frameEntries = {4};
+    Sprite_Fill(0, std::move(loaded), "spr_block");
+    Sprite_InitTextures(ByteSpan{data.data(), data.size()});
+    // Frames added to a sprite of the game data are refused.
+    std::unique_ptr<TBitmap> image = Surface_CopyToBitmap(FilledSurface(2, 2, 0xFF0000FF), 0, 0, 2, 2);
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(Sprite_Get(0)->AddFrameFromBitmap(*image, false, false, true));
+
+    const int32_t copy = Sprite_Duplicate(0);
+    const CSprite& sprite = *Sprite_Get(copy);
+    EXPECT_FALSE(sprite.FramesInGameData());
+    ASSERT_EQ(sprite.bitmaps.size(), 1u);
+    const CBitmap32& bitmap = sprite.bitmaps[0];
+    ASSERT_EQ(bitmap.GetWidth(), 4);
+    EXPECT_EQ(bitmap.At(1, 1), kRed);
+    EXPECT_EQ(bitmap.At(2, 1), kGreen);
+    EXPECT_EQ(bitmap.At(1, 2), kBlue);
+    EXPECT_EQ(bitmap.At(2, 2), kWhite);
+    EXPECT_EQ(bitmap.At(0, 0), kClear);
+    EXPECT_EQ(bitmap.At(3, 3), kClear);
+    ASSERT_EQ(sprite.textures.size(), 1u);
+
+    // The copy draws from its own texture once the page is gone.
+    Texture_Free(pageTexture);
+    Sprite_Get(copy)->DrawSimple(0, 10, 10);
+    const pixel_test::Frame frame = Drawn();
+    EXPECT_TRUE(PixelIs(frame, 11, 11, kRed));
+    EXPECT_TRUE(PixelIs(frame, 12, 12, kWhite));
+    EXPECT_TRUE(PixelIs(frame, 10, 10, kClear));
+}
+
+TEST_F(CapturedFramesTest, ACopyOfAGameDataBackgroundOwnsItsPixels)
+{
+    const std::vector<uint8_t> data = PageData();
+    Background_MakeSlots(1);
+    auto loaded = std::make_unique<CBackgroundImage>();
+    loaded->entryOffset = 4;
+    loaded->width = loaded->height = 4;
+    Background_Fill(0, std::move(loaded), "bg_block");
+    Background_InitTextures(ByteSpan{data.data(), data.size()});
+
+    const int32_t copy = Background_Duplicate(0);
+    const CBackgroundImage& background = *Background_Get(copy);
+    EXPECT_FALSE(background.HasPage());
+    ASSERT_TRUE(background.Bitmap().IsValid());
+    EXPECT_EQ(background.Bitmap().At(0, 0), kRed);
+    EXPECT_EQ(background.Bitmap().At(1, 1), kWhite);
+    EXPECT_NE(background.Texture(), -1);
+
+    Texture_Free(pageTexture);
+    Background_Get(copy)->Draw(20, 20);
+    const pixel_test::Frame frame = Drawn();
+    EXPECT_TRUE(PixelIs(frame, 20, 20, kRed));
+    EXPECT_TRUE(PixelIs(frame, 21, 21, kWhite));
+}
+
+}  // namespace
