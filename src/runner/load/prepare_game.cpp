@@ -10,6 +10,8 @@
 #include "core/crt_random.h"
 #include "core/global_variables.h"
 #include "core/runner_options.h"
+#include "draw/background_table.h"
+#include "draw/sprite_table.h"
 #include "io/ext/extension_packages.h"
 #include "platform/message_box.h"
 #include "runner/app/game_options.h"
@@ -101,6 +103,10 @@ bool Runner_PrepareAssets()
     if (!Step("Sound_Prepare() \n", &A::Sounds, "Failed to prepare the sounds.")) return false;
     AssetSteps().AudioGroups();
     DebugConsole.Output("InitGraphics() \n");
+    // The game data's textures are bound to its pages by now: sprites and backgrounds read the page
+    // entries of their frames.
+    Sprite_InitTextures(GameData_Span());
+    Background_InitTextures(GameData_Span());
     DebugConsole.Output("Finished PrepareGame() \n");
     return true;
 }

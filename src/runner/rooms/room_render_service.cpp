@@ -1,20 +1,17 @@
 #include "runner/rooms/room_render_service.h"
 
-#include "draw/background_table.h"
-#include "draw/sprite_table.h"
 #include "runner/app/services/drawing_service.h"
-#include "runner/load/game_data.h"
 #include "runner/rooms/room_render.h"
 
 namespace {
 
-// Sprites and backgrounds read their page entries once the game data's textures are bound, and
-// run-time ones make their textures; fonts and particle systems are not drawn yet, so start-up
-// has nothing more to make and no particle system steps.
+// The device comes up before the game data loads: sprites and backgrounds ready their frames once
+// it has loaded (PrepareGame). Fonts and particle systems are not drawn yet, so start-up has nothing
+// to make and no particle system steps.
 class RoomDrawingService final : public DrawingService {
 public:
-    void InitBackgroundTextures() override { Background_InitTextures(GameData_Span()); }
-    void InitSpriteTextures() override { Sprite_InitTextures(GameData_Span()); }
+    void InitBackgroundTextures() override {}
+    void InitSpriteTextures() override {}
     void InitFontTextures() override {}
     void CreateParticleTextures() override {}
     void StepParticles() override {}
