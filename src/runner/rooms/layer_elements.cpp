@@ -1,0 +1,143 @@
+#include "runner/rooms/layer_elements.h"
+
+#include <algorithm>
+
+#include "core/float_to_int.h"
+#include "draw/background.h"
+#include "draw/background_table.h"
+#include "draw/sprite.h"
+#include "draw/sprite_table.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/primitive_batcher.h"
+#include "graphics/texture_drawing.h"
+#include "graphics/transform_stack.h"
+#include "runner/load/game_data.h"
+#include "runner/rooms/room_render.h"
+
+namespace {
+
+// A box from (x, y) by the scaled size, ordered per axis, meets the region (edges included).
+bool Meets(const IntRect& region, float x, float y, float width, float height)
+{
+    const float left = std::min(x, x + width), right = std::max(x, x + width);
+    const float top = std::min(y, y + height), bottom = std::max(y, y + height);
+    return float(region.right) >= left && float(region.bottom) >= top && float(region.left) <= right &&
+           float(region.top) <= bottom;
+}
+
+// One tile as a part of the first frame of its sprite, at its position moved by the layer.
+void DrawTilePart(const IntRect& region, const ElementLayer& layer, bool visible, int32_t sprite, float x, float y,
+                  int32_t left, int32_t top, int32_t width, int32_t height, float xscale, float yscale,
+                  uint32_t blend, float alpha)
+{
+    CSprite* drawn = visible ? Sprite_Get(sprite) : nullptr;
+    if (drawn == nullptr) return;
+    const float px = x + layer.x, py = y + layer.y;
+    if (!Meets(region, px, py, float(width) * xscale, float(height) * yscale)) return;
+    drawn->DrawPart(0, float(left), float(top), float(width), float(height), px, py, xscale, yscale, blend, alpha);
+}
+
+// Fills the whole target: four corners of clip space under identity matrices, culling off.
+void FillTarget(uint32_t blend, float alpha)
+{
+    Matrix world, view, projection;
+    GR_D3D_GetMatrix(kMatrixWorld, world);
+    GR_D3D_GetMatrix(kMatrixView, view);
+    GR_D3D_GetMatrix(kMatrixProjection, projection);
+    const float shiftX = DeviceLayer_State().projectionShiftX, shiftY = DeviceLayer_State().projectionShiftY;
+    const Matrix identity = Matrix_Identity();
+    GR_D3D_SetMatrix(kMatrixWorld, identity);
+    GR_D3D_SetMatrix(kMatrixView, identity);
+    GR_D3D_SetHalfPixel(false);
+    GR_D3D_SetMatrix(kMatrixProjection, identity);
+    GR_D3D_SetHalfPixel(true);
+    g_GPUStates.Push();
+    g_GPUStates.SetRenderState(kRsCullMode, 0);
+    const uint32_t colour = Colour_PackARGBFloat(blend, alpha);
+    auto* v = static_cast<BatchVertex16*>(Batch_AllocVerts(kBatchTriangleStrip, kBatchNoTexture, 16, 4));
+    if (v != nullptr) {
+        v[0] = {-1.0f, -1.0f, 1.0f, colour};
+        v[1] = {-1.0f, 1.0f, 1.0f, colour};
+        v[2] = {1.0f, -1.0f, 1.0f, colour};
+        v[3] = {1.0f, 1.0f, 1.0f, colour};
+    }
+    GR_D3D_SetMatrix(kMatrixWorld, world);
+    GR_D3D_SetMatrix(kMatrixView, view);
+    // The stored projection carries its half-pixel shift: set without it, it takes the same shift
+    // again and the device gets it as before.
+    projection.At(3, 0) -= shiftX;
+    projection.At(3, 1) -= shiftY;
+    GR_D3D_SetMatrix(kMatrixProjection, projection);
+    g_GPUStates.Pop();
+}
+
+}  // namespace
+
+void LayerElement_DrawBackground(const IntRect&, const ElementLayer& layer, const BackgroundElement& element)
+{
+    if (!element.visible) return;
+    if (CSprite* sprite = Sprite_Get(element.spriteIndex)) {
+        sprite->DrawTiled(Float_ToInt32Trunc(element.imageIndex), layer.x, layer.y, element.xscale, element.yscale,
+                          element.tileHorizontally, element.tileVertically, element.blend, element.alpha);
+        return;
+    }
+    FillTarget(element.blend, element.alpha);
+}
+
+void LayerElement_DrawInstance(const IntRect&, const ElementLayer&, CInstance& instance) { Room_DrawInstance(instance); }
+
+void LayerElement_DrawSprite(const IntRect&, const ElementLayer& layer, const SpriteElement& element)
+{
+    if (CSprite* sprite = Sprite_Get(element.spriteIndex))
+        sprite->Draw(Float_ToInt32Trunc(element.imageIndex), element.x + layer.x, element.y + layer.y, element.xscale,
+                     element.yscale, element.angle, element.blend, element.alpha);
+}
+
+void LayerElement_DrawTile(const IntRect& region, const ElementLayer& layer, const TileElement& e)
+{
+    DrawTilePart(region, layer, e.visible, e.spriteIndex, float(e.x), float(e.y), e.left, e.top, e.width, e.height,
+                 e.xscale, e.yscale, e.blend, e.alpha);
+}
+
+void LayerElement_DrawOldTilemap(const IntRect& region, const ElementLayer& layer, const OldTilemapElement& element)
+{
+    for (const OldTileBlock& block : element.blocks) {
+        for (int32_t i = 0; i < std::min(block.count, kOldTileBlockSize); ++i) {
+            const RoomTile& t = block.tiles[i];
+            DrawTilePart(region, layer, t.visible != 0, t.backgroundIndex, t.x, t.y, t.left, t.top, t.width, t.height,
+                         t.xscale, t.yscale, uint32_t(t.blend), t.alpha);
+        }
+    }
+}
+
+void LayerElement_DrawTilemap(const IntRect& region, const ElementLayer& layer, const TilemapElement& element)
+{
+    // Kept from draw to draw, so that a warm frame makes no tile table.
+    static TileSet tileSet;
+    if (!TileSet_FromBackground(element.tileSet, tileSet)) return;
+    Tilemap_Draw(region, &tileSet, element, element.x + layer.x, element.y + layer.y, Transform_State().depth);
+}
+
+bool TileSet_FromBackground(int32_t backgroundIndex, TileSet& out)
+{
+    CBackgroundImage* background = Background_Get(backgroundIndex);
+    if (background == nullptr || background->tileSet.tableOffset == 0) return false;
+    const BackgroundTileSet& words = background->tileSet;
+    out.tileWidth = int32_t(words.fields[0]);
+    out.tileHeight = int32_t(words.fields[1]);
+    out.borderX = int32_t(words.fields[2]);
+    out.borderY = int32_t(words.fields[3]);
+    out.columns = int32_t(words.fields[4]);
+    out.framesPerTile = int32_t(words.fields[5]);
+    out.tileCount = int32_t(words.fields[6]);
+    if (out.framesPerTile <= 0 || out.tileCount <= 0) return false;
+    const size_t entries = size_t(words.fields[5]) * size_t(words.fields[6]);
+    const ByteSpan data = GameData_Span();
+    if (entries > data.size / 4 || !data.Contains(words.tableOffset, entries * 4)) return false;
+    out.tileTable.resize(entries);
+    for (size_t i = 0; i < entries; ++i) data.ReadU32(words.tableOffset + i * 4, out.tileTable[i]);
+    out.texture = background->HasPage() ? -1 : background->Texture();
+    out.page = background->HasPage() ? &background->page : nullptr;
+    return true;
+}
