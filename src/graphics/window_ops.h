@@ -59,6 +59,8 @@ struct WindowRect {
 // shape.
 WindowRect Window_GetApplicationRect();
 
+constexpr int32_t kCursorDefault = 0;   // cr_default
+constexpr int32_t kCursorNone = -1;     // cr_none
 // Stores the constant; 0 to -22 also select and show that cursor.
 void Window_SetCursor(int32_t constant);
 int32_t Window_GetCursor();

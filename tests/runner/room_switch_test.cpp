@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "graphics/window_ops.h"
+#include "platform/main_window.h"
 #include "room_test_support.h"
+#include "runner/app/game_options.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/instances/motion_grid.h"
 #include "runner/rooms/room_switch.h"
@@ -209,3 +212,26 @@ TEST_F(RoomSwitchTest, GameEndDeletesTheMotionGrids)
     EXPECT_EQ(Motion_Grid_Create(0, 0, 1, 1, 1, 1), 0);
     Motion_Grid_FreeAll();
 }
+
+namespace {
+
+// The game's start shows the default cursor when the game's options show one, else none.
+TEST_F(RoomSwitchTest, TheGameStartsWithTheCursorItsOptionsAskFor)
+{
+    ASSERT_TRUE(world.Load({Object("obj_a")}));
+    RoomRecord room;
+    room.name = "room_a";
+    ASSERT_TRUE(world.LoadRooms({room}, {0}));
+    for (const bool shown : {false, true}) {
+        g_GameOptions.flags = shown ? g_GameOptions.flags | kOptionShowCursor : g_GameOptions.flags & ~kOptionShowCursor;
+        Window_SetCursor(-7);
+        Run_StartGame();
+        EXPECT_EQ(Window_GetCursor(), shown ? 0 : -1);
+        EXPECT_EQ(MainWindow_State().cursor, shown ? 0 : 1) << "the window's arrow, or its hidden cursor";
+        Run_EndGame();
+    }
+    WindowOps_ResetState();
+    MainWindow_SetCursor(-1);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/graphics_device.h"
+#include "graphics/window_ops.h"
 #include "io/save_area.h"
 #include "platform/file_paths.h"
 #include "platform/main_window.h"
@@ -91,6 +92,8 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
         !Graphics_Device().CreateMainWindow(LoadState_Get().header.windowWidth, LoadState_Get().header.windowHeight,
                                             LoadState_Get().header.flags))
         return false;
+    const std::string& caption = header.displayName.empty() ? header.gameName : header.displayName;
+    Window_SetCaption(caption.c_str(), true);
     // The pad table is built with the window (headless runs read pads too).
     Gamepad_Init();
 

@@ -13,6 +13,8 @@
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
 #include "io/ext/extension_packages.h"
+#include "graphics/window_ops.h"
+#include "runner/app/game_options.h"
 #include "runner/app/presentation_fit.h"
 #include "runner/input/input_state.h"
 #include "runner/instances/instance_lifecycle.h"
@@ -248,6 +250,7 @@ void Run_StartGame()
     g_GameState.stepCounter = 0;
     g_GameState.transitionKind = 0;
     Extension_CallInitFunctions();
+    Window_SetCursor(g_GameOptions.Has(kOptionShowCursor) ? kCursorDefault : kCursorNone);
     GameSession().GameStart();
     KeptRooms().assign(Room_Count() > 0 ? Room_Count() : 0, nullptr);
     const int32_t firstRoom = LoadState_Get().header.roomOrder.empty() ? 0 : LoadState_Get().header.roomOrder.front();
