@@ -9,11 +9,17 @@
 
 #include "audio/audio_files.h"
 #include "audio/legacy/game_folder.h"
+#include "audio/audio_state.h"
+#include "audio/audio_system.h"
+#include "audio/legacy/legacy_music.h"
 #include "audio/legacy/legacy_sounds.h"
+#include "audio/legacy/sound_hardware.h"
+#include "audio/openal/loopback_device.h"
 #include "container_builder.h"
 #include "core/builtin_registry.h"
 #include "io/save_area.h"
 #include "runner/app/builtin_registrars.h"
+#include "runner/app/services/audio_tick_service.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner_test_support.h"
 
@@ -123,6 +129,23 @@ TEST_F(LegacySoundLoadingTest, MusicIsReadOnlyFromTheGamesFolder)
     EXPECT_FALSE(AudioFiles().ReadGameFile((GameFolder().Path() + "../legacy_music_elsewhere.mp3").c_str(), bytes));
     fs::remove_all(game);
     fs::remove(elsewhere);
+}
+
+// The frame's sound tick runs the legacy sounds' fades before the audio system's tick.
+TEST_F(LegacySoundLoadingTest, TheFramesSoundTickStepsTheLegacyFades)
+{
+    LoopbackAudioDevice device;
+    ASSERT_TRUE(device.Open());
+    Audio_SetSystemFlag(false);
+    Audio_Init();
+    const int32_t music = SoundList_AddWave(nullptr, 0, 1);
+    LegacySound_SetVolume(music, 0.25, 0);
+    EXPECT_EQ(LegacyMusic_Volume(), 1.0f);
+    AudioTick().Tick();
+    EXPECT_EQ(LegacyMusic_Volume(), 0.25f);
+    LegacySound_ResetState();
+    Audio_ResetState();
+    device.Close();
 }
 
 }  // namespace
