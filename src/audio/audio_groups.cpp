@@ -9,6 +9,7 @@
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_voices.h"
+#include "audio/sync_groups.h"
 #include "core/console.h"
 
 namespace {
@@ -198,6 +199,11 @@ bool Audio_GroupIsIdle(int32_t index)
         if (!voice->active) continue;
         const AudioSound* sound = Audio_GetSound(voice->soundId);
         if (sound && sound->group == index) return false;
+    }
+    const AudioGroupRecord* group = FindGroup(index);
+    if (!group) return true;
+    for (const AudioSound* sound : group->sounds) {
+        if (sound && SyncGroups_Hold(*sound)) return false;
     }
     return true;
 }

@@ -27,7 +27,7 @@ std::string AudioGroup_GetName(int32_t group);
 void Audio_GroupStopAll(int32_t group);
 // The gain (over timeMs) of every sound of the group, in asset order.
 void Audio_GroupSetGain(int32_t group, float gain, int32_t timeMs);
-// No active voice plays a sound of the group.
+// No active voice plays a sound of the group and no sync group holds one.
 bool Audio_GroupIsIdle(int32_t group);
 // The first step of the audio tick: finishes loads and unloads.
 void AudioGroups_Tick();

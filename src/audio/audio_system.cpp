@@ -95,7 +95,8 @@ void Audio_CreateSources(int32_t count)
 void Audio_Shutdown()
 {
     AudioState& state = AudioState_Get();
-    // The loader threads finish before the sounds they make ready go.
+    // The sync groups' threads and the loader threads finish before the sounds they read go.
+    SyncGroups_DestroyAll();
     AudioGroups_Destroy();
     if (state.contextLive && state.systemOn) {
         Audio_StopAll(true);

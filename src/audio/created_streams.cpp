@@ -6,6 +6,7 @@
 #include "audio/audio_state.h"
 #include "audio/audio_voices.h"
 #include "audio/buffer_sounds.h"
+#include "audio/sync_groups.h"
 #include "core/console.h"
 
 namespace {
@@ -66,7 +67,7 @@ void Audio_FreeDeletedStreams()
     auto& table = AudioState_Get().streams;
     for (size_t slot = 0; slot < table.size(); ++slot) {
         if (!table[slot] || !table[slot]->deleted) continue;
-        if (PlayedByAVoice(kStreamIdBase + int32_t(slot))) continue;
+        if (PlayedByAVoice(kStreamIdBase + int32_t(slot)) || SyncGroups_Hold(*table[slot])) continue;
         table[slot]->Release();
         table[slot].reset();
     }

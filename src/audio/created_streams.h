@@ -8,5 +8,5 @@ int32_t Audio_CreateStream(const char* fileName);
 // audio_destroy_stream: its voices stop at once and the stream is marked deleted (no longer found
 // by its id); the tick frees it once no voice plays it. 1, or -1 for an id that names no stream.
 int32_t Audio_DestroyStream(int32_t id);
-// The tick's step: deleted streams that nothing plays any more are freed.
+// The tick's step: deleted streams that no voice plays and no sync group holds any more are freed.
 void Audio_FreeDeletedStreams();

@@ -128,6 +128,15 @@ bool SyncGroup::Playing()
     return m_playing;
 }
 
+bool SyncGroup::Holds(const AudioSound& sound)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (const auto& slot : m_slots) {
+        if (slot->requested == &sound) return true;
+    }
+    return false;
+}
+
 int32_t SyncGroup::SoundsAdded()
 {
     std::lock_guard<std::mutex> hold(m_lock);

@@ -43,6 +43,8 @@ public:
     void RequestPause();
     void RequestResume();
     bool Playing();
+    // Whether a slot of the group holds the sound (its thread may be reading it).
+    bool Holds(const AudioSound& sound);
     // Seconds: where the group's source stands, counted from the last queued block.
     double TrackPosition();
     // Hands the sounds' current gains to the thread (main thread, once per tick).

@@ -103,6 +103,14 @@ int32_t Audio_SyncGroupCount()
     return count;
 }
 
+bool SyncGroups_Hold(const AudioSound& sound)
+{
+    for (const auto& group : AudioState_Get().syncGroups) {
+        if (group && group->Holds(sound)) return true;
+    }
+    return false;
+}
+
 void SyncGroups_Tick()
 {
     for (auto& group : AudioState_Get().syncGroups) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class SyncGroup;
+struct AudioSound;
 
 // audio_create_sync_group: the new group's index (also when its thread did not start); -1 when
 // the audio system is not in use.
@@ -26,6 +27,9 @@ void Audio_DestroySyncGroup(int32_t group);
 SyncGroup* Audio_GetSyncGroup(int32_t group);
 // How many slots of the list hold a group.
 int32_t Audio_SyncGroupCount();
+
+// Whether any group holds the sound: its data must stay until the group is destroyed.
+bool SyncGroups_Hold(const AudioSound& sound);
 
 // The tick's step: the sounds' gains handed to the groups, failed groups destroyed.
 void SyncGroups_Tick();

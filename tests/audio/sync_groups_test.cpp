@@ -6,11 +6,15 @@
 #include <cmath>
 #include <thread>
 
+#include "audio/audio_fakes.h"
 #include "audio/audio_gain.h"
+#include "audio/audio_groups.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_test_kit.h"
 #include "audio/console_lines.h"
+#include "audio/buffer_sounds.h"
+#include "audio/created_streams.h"
 #include "audio/sync_group.h"
 #include "audio/sync_groups.h"
 
@@ -279,6 +283,27 @@ TEST_F(SyncGroupsTest, ADestroyedGroupsSlotIsReusedAndShutdownEndsEveryGroup)
     EXPECT_EQ(Audio_CreateSyncGroup(true), first);
     Audio_SetChannelCount(8);
     EXPECT_EQ(Audio_SyncGroupCount(), 0) << "a new source pool ends the groups";
+}
+
+TEST_F(SyncGroupsTest, SoundsAGroupHoldsStayUntilTheGroupIsDestroyed)
+{
+    FakeAudioFiles files;
+    files.paths["music.ogg"] = std::string(GS_SOURCE_DIR) + "/tests/audio/data/tone_1khz_half_s_mono.ogg";
+    LoadSounds({Compressed("a")}, {"audiogroup_default"});
+    const int32_t stream = Audio_CreateStream("music.ogg");
+    ASSERT_EQ(stream, kStreamIdBase);
+    const int32_t group = StartedGroup({0, stream});
+    EXPECT_FALSE(Audio_GroupIsIdle(0)) << "an audio group does not unload under a playing sync group";
+
+    EXPECT_EQ(Audio_DestroyStream(stream), 1);
+    Audio_Tick();
+    EXPECT_NE(AudioState_Get().streams[0], nullptr) << "the group's thread may still read the stream";
+    EXPECT_GT(Rms(RenderFed(group, 4410)), 0.05);
+
+    Audio_DestroySyncGroup(group);
+    EXPECT_TRUE(Audio_GroupIsIdle(0));
+    Audio_Tick();
+    EXPECT_EQ(AudioState_Get().streams[0], nullptr);
 }
 
 }  // namespace
