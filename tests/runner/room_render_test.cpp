@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "draw/background_table.h"
+#include "draw/sprite.h"
+#include "draw/sprite_table.h"
 #include "graphics/camera_manager.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
@@ -236,6 +239,92 @@ TEST_F(RoomPixelsTest, WithoutViewsTheRoomColourAndInstancesFillTheWindow)
     EXPECT_TRUE(pixel_test::PixelIs(frame, 9, 20, kGreen));
     EXPECT_TRUE(pixel_test::PixelIs(frame, 16, 26, kGreen));
     EXPECT_TRUE(pixel_test::PixelIs(frame, 63, 47, kGreen));
+}
+
+TEST_F(RoomPixelsTest, AnInstanceWithoutADrawEventDrawsItsSpriteAtItsFrameAndTransform)
+{
+    ASSERT_TRUE(world.Load({Object("plain")}));
+    world.room.colour = kRoomColour;
+    world.room.width = 64;
+    world.room.height = 48;
+    // A two-frame strip: frame 0 red, frame 1 blue, 4 x 4 each, origin at the top-left corner.
+    const int32_t index = Sprite_CreateEmpty();
+    std::vector<uint32_t> strip(8 * 4);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 8; ++x) strip[size_t(y * 8 + x)] = x < 4 ? kRed : kBlue;
+    SpriteImageSettings settings;
+    settings.imageCount = 2;
+    settings.keepAlpha = true;
+    settings.precise = false;
+    Sprite_Get(index)->LoadFromPixels(strip.data(), 8, 4, settings);
+    CInstance* simple = world.Make(0, 4, 4);
+    simple->spriteIndex = index;
+    simple->imageIndex = 1.7f;   // frame 1
+    CInstance* scaled = world.Make(0, 20, 20);
+    scaled->spriteIndex = index;
+    scaled->imageXScale = 2.0f;  // frame 0, eight pixels wide
+
+    Room_Draw();
+    const pixel_test::Frame frame = Drawn();
+    SpriteTable_Reset();
+    EXPECT_TRUE(pixel_test::RectIs(frame, 4, 4, 8, 8, kBlue));
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 8, 4, kGreen));
+    EXPECT_TRUE(pixel_test::RectIs(frame, 20, 20, 28, 24, kRed));
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 28, 20, kGreen));
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 20, 24, kGreen));
+}
+
+TEST_F(RoomPixelsTest, BackgroundsTilesInstancesAndForegroundsAreDrawnInDepthOrder)
+{
+    static constexpr uint32_t kYellow = 0xFFFFFF00;
+    static constexpr uint32_t kCyan = 0xFF00FFFF;
+    ASSERT_TRUE(world.Load({Square("red", 0x0000FF)}));
+    world.room.colour = kRoomColour;
+    world.room.width = 64;
+    world.room.height = 48;
+    const int32_t blue = Background_CreateColour(8, 8, 0xFF0000, true);
+    const int32_t yellow = Background_CreateColour(16, 16, 0x00FFFF, true);
+    const int32_t cyan = Background_CreateColour(4, 4, 0xFFFF00, true);
+    RoomBackground& back = world.room.backgrounds[0];
+    back.visible = 1;
+    back.backgroundIndex = blue;
+    back.tileHorizontal = back.tileVertical = 0;
+    RoomBackground& front = world.room.backgrounds[1];
+    front.visible = 1;
+    front.foreground = 1;
+    front.backgroundIndex = cyan;
+    front.x = 60;
+    front.tileHorizontal = front.tileVertical = 0;
+    RoomTile tile;
+    tile.backgroundIndex = yellow;
+    tile.width = tile.height = 8;
+    tile.x = tile.y = 20;
+    tile.depth = 10;
+    world.room.AddTile(tile);
+    RoomTile hidden = tile;
+    hidden.x = 40;
+    hidden.y = 30;
+    hidden.visible = 0;
+    world.room.AddTile(hidden);
+    RoomTile deeper = tile;
+    deeper.x = deeper.y = 2;
+    deeper.depth = 20;   // over the background, under nothing else
+    world.room.AddTile(deeper);
+    world.room.CreateInstanceAtDepth(22, 22, 10.0f, 0);    // same depth as the tile: drawn first, hidden
+    world.room.CreateInstanceAtDepth(26, 26, 5.0f, 0);     // nearer: over the tile
+    world.room.CreateInstanceAtDepth(58, 0, -100.0f, 0);   // under the foreground
+
+    Room_Draw();
+    const pixel_test::Frame frame = Drawn();
+    BackgroundTable_Reset();
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 0, 0, kBlue)) << "the background";
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 8, 0, kGreen)) << "drawn once, not tiled";
+    EXPECT_TRUE(pixel_test::RectIs(frame, 2, 2, 10, 10, kYellow)) << "the deeper tile over the background";
+    EXPECT_TRUE(pixel_test::RectIs(frame, 20, 20, 26, 26, kYellow)) << "the tile over the instance of its depth";
+    EXPECT_TRUE(pixel_test::RectIs(frame, 26, 26, 32, 32, kRed)) << "the nearer instance over the tile";
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 42, 32, kGreen)) << "an invisible tile is passed over";
+    EXPECT_TRUE(pixel_test::RectIs(frame, 60, 0, 64, 4, kCyan)) << "the foreground over the instance";
+    EXPECT_TRUE(pixel_test::RectIs(frame, 58, 0, 60, 6, kRed));
 }
 
 TEST_F(RoomPixelsTest, TwoPortsShowTheirTwoRegions)

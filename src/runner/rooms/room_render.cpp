@@ -5,6 +5,10 @@
 #include "core/float_to_int.h"
 #include "core/game_state.h"
 #include "core/instance.h"
+#include "draw/background.h"
+#include "draw/background_table.h"
+#include "draw/sprite.h"
+#include "draw/sprite_table.h"
 #include "graphics/camera_manager.h"
 #include "graphics/device_setup.h"
 #include "graphics/draw_state.h"
@@ -77,9 +81,40 @@ void DrawInstances(CGameRoom& room)
         next = instance->previous;
         if (!Drawable(*instance)) continue;
         if (mode3D) SetDrawDepth(std::min(instance->depth, kDeepestDrawDepth));
-        Room_DrawInstance(*instance);
+        Room_DrawInstance(*instance, false);
     }
     GraphicsFlush();
+}
+
+// The visible background slots of one kind (backgrounds or foregrounds), tiled over the region.
+void DrawBackgrounds(const CGameRoom& room, const IntRect& region, bool foreground)
+{
+    for (const RoomBackground& slot : room.backgrounds) {
+        if (!slot.visible || (slot.foreground != 0) != foreground) continue;
+        CBackgroundImage* background = Background_Get(slot.backgroundIndex);
+        if (background == nullptr) continue;
+        background->DrawTiled(slot.x, slot.y, slot.xscale, slot.yscale, slot.tileHorizontal != 0,
+                              slot.tileVertical != 0, float(region.left), float(region.top),
+                              float(region.right - region.left), float(region.bottom - region.top),
+                              uint32_t(slot.blend), slot.alpha);
+    }
+}
+
+// A visible tile whose box meets the region, drawn from its background's part.
+void DrawTile(const RoomTile& tile, const IntRect& region)
+{
+    if (!tile.visible) return;
+    CBackgroundImage* background = Background_Get(tile.backgroundIndex);
+    if (background == nullptr) return;
+    const float x1 = tile.x, x2 = tile.x + float(tile.width) * tile.xscale;
+    const float y1 = tile.y, y2 = tile.y + float(tile.height) * tile.yscale;
+    const float left = std::min(x1, x2), right = std::max(x1, x2);
+    const float top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (float(region.right) < left || float(region.bottom) < top || right < float(region.left) ||
+        bottom < float(region.top))
+        return;
+    background->DrawPart(float(tile.left), float(tile.top), float(tile.width), float(tile.height), tile.x, tile.y,
+                         tile.xscale, tile.yscale, uint32_t(tile.blend), tile.alpha);
 }
 
 // The view's port on the target, scaled by the port scale.
@@ -184,8 +219,13 @@ void Room_DrawTheRoom(CGameRoom& room, const IntRect& region)
     if (flags != 0) GR_D3D_Clear(colour, 1.0f, 0, flags | kClearDepth | kClearStencil);
     Room_PerformDrawEvent(room, region, EventType::Draw, DrawEvent::Begin);
     SetDrawDepth(kBackgroundDepth);
-    DrawInstances(room);
+    DrawBackgrounds(room, region, false);
+    if (!room.tiles.empty())
+        Room_DrawInstancesTiles(room, region);
+    else
+        DrawInstances(room);
     SetDrawDepth(kForegroundDepth);
+    DrawBackgrounds(room, region, true);
     SetDrawDepth(kAfterRoomDepth);
     Room_PerformDrawEvent(room, region, EventType::Draw, DrawEvent::End);
 }
@@ -208,7 +248,42 @@ bool Room_PerformPreDrawEvent(CGameRoom& room, const IntRect& region, int32_t ty
     return cleared;
 }
 
-void Room_DrawInstance(CInstance& instance)
+void Room_DrawInstancesTiles(CGameRoom& room, const IntRect& region)
 {
-    if (HasEvent(instance, EventType::Draw, DrawEvent::Draw)) Event_Perform(&instance, &instance, EventType::Draw, DrawEvent::Draw);
+    CInstance* instance = room.activeInstances.last;
+    size_t tile = 0;
+    for (;;) {
+        // A draw event may add or delete tiles: the count is read again at every step.
+        const bool tilesLeft = tile < room.tiles.size();
+        while (instance != nullptr && !Drawable(*instance)) instance = instance->previous;
+        if (instance == nullptr && !tilesLeft) break;
+        if (instance != nullptr && (!tilesLeft || instance->depth >= room.tiles[tile].depth)) {
+            CInstance* next = instance->previous;
+            SetDrawDepth(std::min(instance->depth, kDeepestDrawDepth));
+            Room_DrawInstance(*instance, true);
+            instance = next;
+        } else {
+            const RoomTile& drawn = room.tiles[tile++];
+            SetDrawDepth(std::min(drawn.depth, kDeepestDrawDepth));
+            DrawTile(drawn, region);
+        }
+    }
+    GraphicsFlush();
+}
+
+void Room_DrawInstance(CInstance& instance, bool floorSimpleFrame)
+{
+    if (HasEvent(instance, EventType::Draw, DrawEvent::Draw)) {
+        Event_Perform(&instance, &instance, EventType::Draw, DrawEvent::Draw);
+        return;
+    }
+    CSprite* sprite = Sprite_Get(instance.spriteIndex);
+    if (sprite == nullptr) return;
+    const int32_t frame = Float_ToInt32Trunc(instance.imageIndex);
+    if (instance.imageXScale == 1.0f && instance.imageYScale == 1.0f && instance.imageAngle == 0.0f &&
+        instance.imageBlend == 0xFFFFFF && instance.imageAlpha == 1.0f)
+        sprite->DrawSimple(floorSimpleFrame ? Float_ToInt32Floor(instance.imageIndex) : frame, instance.x, instance.y);
+    else
+        sprite->Draw(frame, instance.x, instance.y, instance.imageXScale, instance.imageYScale, instance.imageAngle,
+                     instance.imageBlend, instance.imageAlpha);
 }

@@ -1,0 +1,178 @@
+// One frame of a room on the GL device offscreen: 2,000 sprite instances (drawn by their sprites, no
+// draw events) and 5,000 tiles seen through one view of the whole room, drawn by the room pass
+// (view update, tile sort check, the depth merge, culling, the draw events' walks), against the
+// batcher drawing the same quads straight from the same page entries in the same order. Both wait
+// for GL to finish each frame; each is timed by the wall clock and by this thread's CPU time. The
+// room's frame must allocate nothing once warm.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "support/bench_support.h"
+#include "core/game_state.h"
+#include "core/instance.h"
+#include "draw/background.h"
+#include "draw/background_table.h"
+#include "draw/sprite.h"
+#include "draw/sprite_table.h"
+#include "graphics/device_layer.h"
+#include "graphics/device_setup.h"
+#include "graphics/gl/gl_device.h"
+#include "graphics/graphics_state.h"
+#include "graphics/primitive_batcher.h"
+#include "graphics/texture_drawing.h"
+#include "runner/app/engine_state.h"
+#include "runner/rooms/room.h"
+#include "runner/rooms/room_render.h"
+
+GS_BENCH_COUNT_OPERATOR_NEW()
+
+namespace {
+
+constexpr int32_t kWidth = 640;
+constexpr int32_t kHeight = 480;
+constexpr int32_t kInstances = 2000;
+constexpr int32_t kTiles = 5000;
+constexpr int32_t kSide = 16;
+
+GlGraphicsDevice g_device;
+
+// The room, its sprite (16 x 16) and its tile background (64 x 64, tiles cut from its 16 parts).
+struct RoomScene {
+    CGameRoom room;
+    int32_t sprite = -1;
+    int32_t background = -1;
+};
+
+void Place(int32_t i, int32_t step, float& x, float& y)
+{
+    x = float((i * step) % (kWidth - kSide));
+    y = float((i * (step + 16)) % (kHeight - kSide));
+}
+
+bool Start(benchmark::State& state, RoomScene& scene)
+{
+    Engine_ResetState();
+    Graphics_SetDevice(&g_device);
+    if (!GR_D3D_Init(kWidth, kHeight, 0)) {
+        state.SkipWithError("no OpenGL device");
+        return false;
+    }
+    std::vector<uint32_t> pixels(size_t(kSide * kSide));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+    scene.sprite = Sprite_CreateEmpty();
+    SpriteImageSettings settings;
+    settings.keepAlpha = true;
+    settings.precise = false;
+    Sprite_Get(scene.sprite)->LoadFromPixels(pixels.data(), kSide, kSide, settings);
+    scene.background = Background_CreateGradient(64, 64, 0x0000FF, 0xFF0000, 0, true);
+
+    CGameRoom& room = scene.room;
+    room.width = kWidth;
+    room.height = kHeight;
+    room.viewsEnabled = 1;
+    room.views[0].visible = 1;
+    GameState_SetCurrentRoom(&room);
+    for (int32_t i = 0; i < kTiles; ++i) {
+        RoomTile tile;
+        Place(i, 29, tile.x, tile.y);
+        tile.backgroundIndex = scene.background;
+        tile.left = i % 4 * kSide;
+        tile.top = i / 4 % 4 * kSide;
+        tile.width = tile.height = kSide;
+        tile.depth = float(1000 + i % 7);   // behind every instance
+        room.AddTile(tile);
+    }
+    for (int32_t i = 0; i < kInstances; ++i) {
+        float x, y;
+        Place(i, 37, x, y);
+        CInstance* instance = room.CreateInstanceAtDepth(x, y, float(-(i % 5)), 0);
+        instance->spriteIndex = scene.sprite;
+    }
+    room.SortTiles();
+    return true;
+}
+
+void Stop(RoomScene& scene)
+{
+    scene.room.Reset();
+    GameState_SetCurrentRoom(nullptr);
+    SpriteTable_Reset();
+    BackgroundTable_Reset();
+    GR_D3D_Quit();
+    Graphics_SetDevice(nullptr);
+    Engine_ResetState();
+}
+
+template <typename DrawFrame>
+void TimeFrames(benchmark::State& state, DrawFrame drawFrame)
+{
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Start_Frame();
+        drawFrame();
+        End_Frame(false);
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    bench::FailIfAllocatedSince(state, before);
+}
+
+void BM_RoomFrame(benchmark::State& state)
+{
+    RoomScene scene;
+    if (!Start(state, scene)) return;
+    for (int warm = 0; warm < 2; ++warm) {
+        Start_Frame();
+        Room_Draw();
+        End_Frame(false);
+    }
+    TimeFrames(state, [] { Room_Draw(); });
+    Stop(scene);
+}
+BENCHMARK(BM_RoomFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoomFrame)->Unit(benchmark::kMicrosecond);
+
+// The same quads in the order the room draws them (tiles deepest first, then the instances from
+// the deepest), straight through the page drawer.
+void BM_BatcherSameQuads(benchmark::State& state)
+{
+    RoomScene scene;
+    if (!Start(state, scene)) return;
+    GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
+    TexturePageEntry* spriteEntry = &Sprite_Get(scene.sprite)->pageEntries[0];
+    CBackgroundImage* background = Background_Get(scene.background);
+    CGameRoom& room = scene.room;
+    auto drawFrame = [&] {
+        for (const RoomTile& tile : room.tiles)
+            background->DrawPart(float(tile.left), float(tile.top), float(tile.width), float(tile.height), tile.x,
+                                 tile.y, 1.0f, 1.0f, 0xFFFFFF, 1.0f);
+        for (CInstance* instance = room.activeInstances.last; instance != nullptr; instance = instance->previous)
+            TexturePage_Draw(spriteEntry, instance->x, instance->y);
+        GraphicsFlush();
+    };
+    for (int warm = 0; warm < 2; ++warm) {
+        Start_Frame();
+        drawFrame();
+        End_Frame(false);
+    }
+    TimeFrames(state, drawFrame);
+    Stop(scene);
+}
+BENCHMARK(BM_BatcherSameQuads)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BatcherSameQuads)->Unit(benchmark::kMicrosecond);
+
+void PrintRatios(const bench::RunTimes& times)
+{
+    const bench::RatioTable table(times, "room frame against the batcher alone, 2,000 instances and 5,000 tiles (same run)",
+                                  {-44, 12, 3, "us"}, "", "room us", "batcher us");
+    table.Row("frame through one view, wall clock", "BM_RoomFrame/manual_time", "BM_BatcherSameQuads/manual_time", 1,
+              "close to 1x");
+    table.Row("frame through one view, CPU of this thread", "BM_RoomFrame", "BM_BatcherSameQuads", 1, "close to 1x");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, PrintRatios); }
