@@ -355,7 +355,7 @@ TEST(BmpFiles, A24BitFileWithPaddedBottomUpRowsReadsTopDownWithoutPadding)
     EXPECT_EQ(image.GetData(), expected);
 }
 
-TEST(BmpFiles, PaletteImagesOf1And4And8BitsBecome32BitPixels)
+TEST(BmpFiles, PaletteImagesAnd16BitImagesBecome32BitPixels)
 {
     const std::vector<uint32_t> palette = {0x000000FF, 0x0000FF00, 0x00FF0000, 0x00FFFFFF};   // blue, green, red, white
     struct Case {
@@ -379,6 +379,10 @@ TEST(BmpFiles, PaletteImagesOf1And4And8BitsBecome32BitPixels)
         EXPECT_EQ(bitmap.GetFormat(), kBitmap32Bit) << c.bitCount;
         EXPECT_EQ(Pixels32(bitmap), c.expected) << c.bitCount;
     }
+    // 16-bit 5-5-5 pixels: red, green, blue and 16 of 31 in each channel (the top bit unused).
+    TBitmap highColour;
+    ASSERT_TRUE(LoadBmp(highColour, MakeBmp(4, 1, 16, {{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x10, 0xC2}})));
+    EXPECT_EQ(Pixels32(highColour), (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF838383}));
     // An index past a 2-entry palette is opaque black.
     TBitmap bitmap;
     ASSERT_TRUE(LoadBmp(bitmap, MakeBmp(2, 1, 8, {{1, 7}}, {0x000000FF, 0x0000FF00})));

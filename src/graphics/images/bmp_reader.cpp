@@ -52,22 +52,35 @@ BmpBlock Bmp_Read(const uint8_t* file, size_t size)
         if (paletteEntries > room) paletteEntries = room;
     }
 
-    const int format = indexed ? kBitmap32Bit : Bitmap_FormatFromBitCount(bitCount);
+    const bool expanded = indexed || bitCount == 16;
+    const int format = expanded ? kBitmap32Bit : Bitmap_FormatFromBitCount(bitCount);
     const size_t stride = size_t(Bitmap_StrideFor(width, format));
     out.block.assign(kBitmapHeaderSize + stride * size_t(height), 0);
     uint8_t* block = out.block.data();
     std::memcpy(block, file + 2, kBitmapHeaderSize);
     PutU32(block + kBitmapPixelOffsetField, uint32_t(kBitmapHeaderSize));
     PutU32(block + kBitmapHeightField, uint32_t(height));
-    block[kBitmapBitCountField] = uint8_t(indexed ? 32 : bitCount);
+    block[kBitmapBitCountField] = uint8_t(expanded ? 32 : bitCount);
     block[kBitmapBitCountField + 1] = 0;
 
     for (int32_t row = 0; row < height; ++row) {
         const int32_t fileRow = topDown ? row : height - 1 - row;
         const uint8_t* source = file + pixelOffset + uint64_t(fileRow) * fileStride;
         uint8_t* target = block + kBitmapHeaderSize + size_t(row) * stride;
-        if (!indexed) {
+        if (!expanded) {
             std::memcpy(target, source, stride);
+            continue;
+        }
+        if (bitCount == 16) {
+            // 5-5-5 with the top bit unused.
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t v = uint32_t(source[2 * x] | source[2 * x + 1] << 8);
+                uint8_t* pixel = target + size_t(x) * 4;
+                pixel[0] = uint8_t((v & 31) * 255 / 31);
+                pixel[1] = uint8_t(((v >> 5) & 31) * 255 / 31);
+                pixel[2] = uint8_t(((v >> 10) & 31) * 255 / 31);
+                pixel[3] = 255;
+            }
             continue;
         }
         for (int32_t x = 0; x < width; ++x) {
