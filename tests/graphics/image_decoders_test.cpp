@@ -13,6 +13,7 @@
 
 #include "core/core_service_fakes.h"
 #include "graphics/image_writers.h"
+#include "graphics/images/bmp_reader.h"
 #include "graphics/images/dds_reader.h"
 #include "graphics/images/gif_decoder.h"
 #include "graphics/images/jpeg_decoder.h"
@@ -290,7 +291,8 @@ TEST_F(ImageDecodersTest, FuzzCorpusFilesDecodeAsTheirNamesSay)
         const DecodedImage jpeg = Jpeg_Decode(bytes.data(), bytes.size());
         const DecodedImage gif = Gif_Decode(bytes.data(), bytes.size());
         const DdsImage dds = Dds_Read(bytes.data(), bytes.size());
-        EXPECT_EQ(int(png.Ok()) + int(jpeg.Ok()) + int(gif.Ok()) + int(dds.Ok()), valid ? 1 : 0);
+        const bool bmp = !Bmp_Read(bytes.data(), bytes.size()).block.empty();
+        EXPECT_EQ(int(png.Ok()) + int(jpeg.Ok()) + int(gif.Ok()) + int(dds.Ok()) + int(bmp), valid ? 1 : 0);
         ++files;
     }
     EXPECT_GE(files, 6);
