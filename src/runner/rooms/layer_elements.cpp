@@ -85,7 +85,10 @@ void LayerElement_DrawBackground(const IntRect&, const ElementLayer& layer, cons
     FillTarget(element.blend, element.alpha);
 }
 
-void LayerElement_DrawInstance(const IntRect&, const ElementLayer&, CInstance& instance) { Room_DrawInstance(instance); }
+void LayerElement_DrawInstance(const IntRect&, const ElementLayer&, CInstance& instance)
+{
+    Room_DrawInstance(instance, true);
+}
 
 void LayerElement_DrawSprite(const IntRect&, const ElementLayer& layer, const SpriteElement& element)
 {
