@@ -12,6 +12,7 @@
 
 #include "core/console.h"
 #include "core/current_builtin.h"
+#include "core/memory_free_block.h"
 #include "core/memory_log.h"
 #include "core/memory_pool.h"
 #include "core/runner_options.h"
@@ -44,10 +45,10 @@ void* SystemAlloc(size_t bytes)
     return memory;
 }
 
-// The manager's lock, taken on every call. The thread holding it may take it again (a record of the
-// event log being written may allocate). Taking a free lock is one atomic exchange and letting it
-// go one store; a thread that finds it taken yields until it is free. Calls from threads other than
-// the runner's are rare, so waits are short and rare.
+// The manager's lock, taken by every call except those a thread's block cache answers. The thread
+// holding it may take it again (a record of the event log being written may allocate). Taking a
+// free lock is one atomic exchange and letting it go one store; a thread that finds it taken yields
+// until it is free. Calls from threads other than the runner's are rare, so waits are short and rare.
 class ManagerLock {
 public:
     void Lock()
@@ -84,9 +85,50 @@ private:
     int m_depth = 0;
 };
 
+// A thread's cache of free pool blocks, one stack per class, so that most small allocations and
+// releases take no lock: a block released goes on the releasing thread's stack and the next
+// allocation of its class takes it back. An empty stack is refilled with a batch from the pool; a
+// full one gives back all but its newest batch. Taken together, a thread's stacks over the pools
+// behave as the pools alone would on that thread: blocks come back in the same order.
+//
+// The stacks belong to their thread; their counts are atomics only so that the statistics, taken
+// under the lock, may read them from another thread. When the thread ends its blocks go back to
+// the pools and its counts to the manager's totals.
+struct ThreadBlockCache {
+    enum class Phase : uint8_t { Unused, Active, Retired };
+    struct Stack {
+        void* top = nullptr;      // linked through the blocks' first words, as free lists are
+        void* bottom = nullptr;
+        std::atomic<uint32_t> count{0};
+    };
+    Stack stacks[MemoryPoolSet::kClassCount];
+    std::atomic<uint64_t> handedOut{0};   // blocks this thread's stacks handed out
+    Phase phase = Phase::Unused;
+    ThreadBlockCache* next = nullptr;     // the manager's list of active caches
+    ThreadBlockCache* previous = nullptr;
+};
+
+constexpr uint32_t kCacheBatch = 64;   // blocks taken from a pool at once
+constexpr uint32_t kCacheLimit = 512;  // a stack this full gives back all but its top kCacheBatch
+
+// Plain per-thread storage (constant-initialised, trivially destroyed): reading it costs no guard.
+thread_local ThreadBlockCache t_blockCache;
+
+// Counts of the owning thread only: a load and a store, not an atomic increment. Answers the new count.
+template <typename Count>
+Count Add(std::atomic<Count>& count, Count delta)
+{
+    const Count now = count.load(std::memory_order_relaxed) + delta;
+    count.store(now, std::memory_order_relaxed);
+    return now;
+}
+
 struct ManagerState {
     ManagerLock lock;
     MemoryPoolSet pools;
+    std::atomic<bool> logOpen{false};    // while the event log is open every call takes the lock
+    ThreadBlockCache* caches = nullptr;  // the active caches
+    uint64_t retiredHandedOut = 0;       // blocks handed out by caches of threads that ended
     // The manager's heap blocks, header address -> size requested. Only addresses inside one of
     // these are ever read to look for a header or an inside-pointer word.
     std::map<uintptr_t, uint32_t> heapBlocks;
@@ -102,14 +144,20 @@ std::atomic<ManagerState*> g_createdState{nullptr};
 
 // Created on first use (possibly by another static initialiser) and never destroyed: static
 // destructors that run late may still release blocks.
-ManagerState& State()
+[[gnu::noinline]] ManagerState& CreateState()
 {
     static ManagerState* state = [] {
         auto* created = new ManagerState;
-        g_createdState = created;
+        g_createdState.store(created, std::memory_order_release);
         return created;
     }();
     return *state;
+}
+
+inline ManagerState& State()
+{
+    ManagerState* state = g_createdState.load(std::memory_order_acquire);
+    return state ? *state : CreateState();
 }
 
 class StateLock {
@@ -122,6 +170,82 @@ public:
 private:
     ManagerLock& m_lock;
 };
+
+// Gives a whole stack back to its pool.
+void EmptyStack(ManagerState& state, size_t classIndex, ThreadBlockCache::Stack& stack)
+{
+    const uint32_t count = stack.count.load(std::memory_order_relaxed);
+    if (count > 0) state.pools.Pool(classIndex).GiveBackChain(stack.top, stack.bottom, count);
+    stack.top = stack.bottom = nullptr;
+    stack.count.store(0, std::memory_order_relaxed);
+}
+
+// Ends the thread's cache when the thread ends: its blocks go back to the pools, its count to the
+// totals, and later calls on this thread (other per-thread destructors may still allocate) take
+// the lock.
+struct BlockCacheRetirer {
+    ~BlockCacheRetirer()
+    {
+        ThreadBlockCache& cache = t_blockCache;
+        ManagerState& state = State();
+        StateLock lock(state);
+        for (size_t c = 0; c < MemoryPoolSet::kClassCount; ++c) EmptyStack(state, c, cache.stacks[c]);
+        state.retiredHandedOut += cache.handedOut.load(std::memory_order_relaxed);
+        cache.handedOut.store(0, std::memory_order_relaxed);
+        if (cache.previous) cache.previous->next = cache.next;
+        else state.caches = cache.next;
+        if (cache.next) cache.next->previous = cache.previous;
+        cache.next = cache.previous = nullptr;
+        cache.phase = ThreadBlockCache::Phase::Retired;
+    }
+};
+thread_local BlockCacheRetirer t_blockCacheRetirer;
+
+// Makes the calling thread's cache active on its first use; null once the thread is ending.
+[[gnu::noinline]] ThreadBlockCache* ActivateCache(ManagerState& state)
+{
+    ThreadBlockCache& cache = t_blockCache;
+    if (cache.phase == ThreadBlockCache::Phase::Retired) return nullptr;
+    StateLock lock(state);
+    (void)&t_blockCacheRetirer;   // its destructor runs when the thread ends
+    cache.next = state.caches;
+    if (state.caches) state.caches->previous = &cache;
+    state.caches = &cache;
+    cache.phase = ThreadBlockCache::Phase::Active;
+    return &cache;
+}
+
+// The calling thread's cache; null once the thread is ending.
+inline ThreadBlockCache* ActiveCache(ManagerState& state)
+{
+    ThreadBlockCache& cache = t_blockCache;
+    return cache.phase == ThreadBlockCache::Phase::Active ? &cache : ActivateCache(state);
+}
+
+[[gnu::noinline]] void RefillStack(ManagerState& state, size_t classIndex, ThreadBlockCache::Stack& stack)
+{
+    StateLock lock(state);
+    uint32_t taken = 0;
+    stack.top = state.pools.TakeChain(classIndex, kCacheBatch, SystemAlloc, stack.bottom, taken);
+    Add(stack.count, taken);
+}
+
+// Gives back all but the top kCacheBatch blocks: the older ones, below, are those the pool would
+// have handed out after the top ones.
+[[gnu::noinline]] void TrimStack(ManagerState& state, size_t classIndex, ThreadBlockCache::Stack& stack)
+{
+    void* keptBottom = stack.top;
+    for (uint32_t i = 1; i < kCacheBatch; ++i) keptBottom = FreeBlock::Next(keptBottom);
+    void* givenTop = FreeBlock::Next(keptBottom);
+    const uint32_t given = stack.count.load(std::memory_order_relaxed) - kCacheBatch;
+    {
+        StateLock lock(state);
+        state.pools.Pool(classIndex).GiveBackChain(givenTop, stack.bottom, given);
+    }
+    FreeBlock::SetNext(keptBottom, nullptr);
+    stack.bottom = keptBottom;
+    stack.count.store(kCacheBatch, std::memory_order_relaxed);
+}
 
 // Activity names; touched only on the thread with the runner's marker.
 struct ContextStack {
@@ -246,6 +370,19 @@ void* MemoryManager::AllocBlock(size_t size, const char*, int, bool clear)
 {
     if (size == 0 || size > kLargestHeapBlock) return nullptr;
     ManagerState& state = State();
+    if (size <= MemoryPoolSet::kLargestBlock && !state.logOpen.load(std::memory_order_relaxed)) {
+        if (ThreadBlockCache* cache = ActiveCache(state)) {
+            const size_t classIndex = MemoryPoolSet::ClassFor(size);
+            ThreadBlockCache::Stack& stack = cache->stacks[classIndex];
+            if (!stack.top) RefillStack(state, classIndex, stack);
+            void* block = stack.top;
+            stack.top = FreeBlock::Next(block);
+            Add(stack.count, uint32_t(-1));
+            Add(cache->handedOut, uint64_t(1));
+            FreeBlock::HandOut(block, MemoryPoolSet::ClassBlockSize(classIndex), size, clear);
+            return block;
+        }
+    }
     StateLock lock(state);
     void* block = RawAlloc(state, size, clear);
     ++state.blocksHandedOut;
@@ -257,6 +394,19 @@ void MemoryManager::FreeBlock(void* block)
 {
     if (!block) return;
     ManagerState& state = State();
+    if (!state.logOpen.load(std::memory_order_relaxed)) {
+        const MemoryPoolSet::Owner owner = state.pools.Find(block);
+        ThreadBlockCache* cache = owner.blockStart ? ActiveCache(state) : nullptr;
+        if (cache) {
+            if (!FreeBlock::TakeBack(block, MemoryPoolSet::ClassBlockSize(owner.classIndex))) return;
+            ThreadBlockCache::Stack& stack = cache->stacks[owner.classIndex];
+            FreeBlock::SetNext(block, stack.top);
+            if (!stack.top) stack.bottom = block;
+            stack.top = block;
+            if (Add(stack.count, 1u) >= kCacheLimit) TrimStack(state, owner.classIndex, stack);
+            return;
+        }
+    }
     StateLock lock(state);
     LogFree(state, block);
     const BlockInfo info = Classify(state, block);
@@ -381,7 +531,10 @@ void MemoryManager::Init(const char* commandLine)
     size_t length = 0;
     while (at[length] != '\0' && at[length] != ' ' && length < 2047) length++;
     if (length == 0) return;
-    if (state.log.Open(std::string(at, length)) && !state.exitFlushRegistered) {
+    if (!state.log.Open(std::string(at, length))) return;
+    // Every call is logged from now on: none is answered by a thread's cache.
+    state.logOpen.store(true, std::memory_order_relaxed);
+    if (!state.exitFlushRegistered) {
         // The last buffer of the run reaches the file when the process ends normally.
         // and also when it is ended early (fatal errors, no game data).
         std::atexit(FlushLogAtExit);
@@ -401,7 +554,10 @@ MemoryStats MemoryManager::Stats()
 {
     ManagerState& state = State();
     StateLock lock(state);
-    return {state.heapBytes, state.heapBlocks.size(), state.blocksHandedOut};
+    uint64_t handedOut = state.blocksHandedOut + state.retiredHandedOut;
+    for (const ThreadBlockCache* cache = state.caches; cache; cache = cache->next)
+        handedOut += cache->handedOut.load(std::memory_order_relaxed);
+    return {state.heapBytes, state.heapBlocks.size(), handedOut};
 }
 
 MemoryPoolStats MemoryManager::PoolStats(size_t classIndex)
@@ -409,7 +565,14 @@ MemoryPoolStats MemoryManager::PoolStats(size_t classIndex)
     if (classIndex >= MemoryPoolSet::kClassCount) return {};
     ManagerState& state = State();
     StateLock lock(state);
-    return state.pools.Pool(classIndex).Stats();
+    // Blocks in the threads' caches are free, though the pool counts them as taken.
+    MemoryPoolStats stats = state.pools.Pool(classIndex).Stats();
+    for (const ThreadBlockCache* cache = state.caches; cache; cache = cache->next) {
+        const uint32_t cached = cache->stacks[classIndex].count.load(std::memory_order_relaxed);
+        stats.used -= cached;
+        stats.free += cached;
+    }
+    return stats;
 }
 
 uint32_t MemoryManager::PoolBlockSizeOf(const void* address)

@@ -1,39 +1,24 @@
 #include "core/memory_pool.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-#if defined(GS_SANITIZE)
-#include <sanitizer/asan_interface.h>
-#endif
+#include "core/memory_free_block.h"
+#include "platform/gs_assert.h"
 
 namespace {
 
-// Free blocks are poisoned in sanitizer builds so that AddressSanitizer reports use after free and
-// overruns into the unused tail of a block, as it would for blocks of the system allocator.
+using FreeBlock::Poison;
+using FreeBlock::Unpoison;
+
 #if defined(GS_SANITIZE)
-void Poison(void* address, size_t bytes) { ASAN_POISON_MEMORY_REGION(address, bytes); }
-void Unpoison(void* address, size_t bytes) { ASAN_UNPOISON_MEMORY_REGION(address, bytes); }
 size_t AddressableBytes(void* block, size_t blockSize)
 {
     void* firstPoisoned = __asan_region_is_poisoned(block, blockSize);
     return firstPoisoned ? static_cast<size_t>(static_cast<char*>(firstPoisoned) - static_cast<char*>(block))
                          : blockSize;
 }
-#else
-void Poison(void*, size_t) {}
-void Unpoison(void*, size_t) {}
 #endif
-
-constexpr unsigned char kFreshFill = 0x78;
-
-void* ReadLink(const void* block)
-{
-    void* link;
-    std::memcpy(&link, block, sizeof link);
-    return link;
-}
 
 void WriteLink(void* block, void* link) { std::memcpy(block, &link, sizeof link); }
 
@@ -49,8 +34,6 @@ constexpr PoolClass kPoolClasses[MemoryPoolSet::kClassCount] = {
 // Pages come from the system allocator, whose blocks are 16-byte aligned; with that, the first
 // block (page + block size + 4, aligned down to the block size) always lies past the link word.
 static_assert(alignof(std::max_align_t) >= 16);
-
-size_t WindowHash(uintptr_t window, size_t mask) { return static_cast<size_t>((window * 0x9E3779B97F4A7C15ull) >> 32) & mask; }
 
 }  // namespace
 
@@ -89,46 +72,82 @@ bool MemoryPool::TakeNewPage(PageRange& range)
     return true;
 }
 
-void* MemoryPool::Alloc(size_t requested, bool clear, MemoryPageAllocator allocatePage)
+void* MemoryPool::TakeFree(MemoryPageAllocator allocatePage)
 {
     void* block = m_freeHead;
     if (block) {
-        Unpoison(block, m_blockSize);
-        m_freeHead = ReadLink(block);
-        // The link word is not the caller's business: a block reads as the page fill there.
-        std::memset(block, kFreshFill, sizeof(void*));
+        m_freeHead = FreeBlock::Next(block);
     } else {
         if (m_freshEnd == m_freshStart) AddPage(allocatePage);
-        m_freshEnd -= m_blockSize;
-        block = reinterpret_cast<void*>(m_freshEnd);
-        Unpoison(block, m_blockSize);
-        std::memset(block, kFreshFill, m_blockSize);
+        block = TakeFresh();
     }
-    if (clear) std::memset(block, 0, m_blockSize);
-    Poison(block, m_blockSize);
-    Unpoison(block, requested);
     m_used++;
     m_free--;
     return block;
 }
 
+void* MemoryPool::Alloc(size_t requested, bool clear, MemoryPageAllocator allocatePage)
+{
+    void* block = TakeFree(allocatePage);
+    FreeBlock::HandOut(block, m_blockSize, requested, clear);
+    return block;
+}
+
 void MemoryPool::Free(void* block)
 {
-#if defined(GS_SANITIZE)
-    // A block in use always has its first byte addressable; a poisoned one was freed already.
-    // Touch it so that AddressSanitizer reports the double release instead of the list breaking.
-    if (__asan_address_is_poisoned(block)) {
-        volatile const char* probe = static_cast<volatile const char*>(block);
-        (void)*probe;
-        return;
-    }
-#endif
-    Unpoison(block, sizeof(void*));
-    WriteLink(block, m_freeHead);
+    if (!FreeBlock::TakeBack(block, m_blockSize)) return;
+    FreeBlock::SetNext(block, m_freeHead);
     m_freeHead = block;
-    Poison(block, m_blockSize);
     m_used--;
     m_free++;
+}
+
+void* MemoryPool::TakeFresh()
+{
+    m_freshEnd -= m_blockSize;
+    void* block = reinterpret_cast<void*>(m_freshEnd);
+    Unpoison(block, m_blockSize);
+    std::memset(block, FreeBlock::kFill, m_blockSize);
+    Poison(block, m_blockSize);
+    return block;
+}
+
+void* MemoryPool::TakeChain(uint32_t most, MemoryPageAllocator allocatePage, void*& last, uint32_t& taken)
+{
+    if (m_free == 0) AddPage(allocatePage);
+    const uint32_t count = most < m_free ? most : m_free;
+    void* first = nullptr;
+    last = nullptr;
+    uint32_t n = 0;
+    // The head of the free list is a chain already: it is cut after `count` blocks or where it ends.
+    if (m_freeHead) {
+        first = last = m_freeHead;
+        for (n = 1; n < count; ++n) {
+            void* next = FreeBlock::Next(last);
+            if (!next) break;
+            last = next;
+        }
+        m_freeHead = FreeBlock::Next(last);
+    }
+    for (; n < count; ++n) {
+        void* block = TakeFresh();
+        if (last) FreeBlock::SetNext(last, block);
+        else first = block;
+        last = block;
+    }
+    FreeBlock::SetNext(last, nullptr);
+    m_used += count;
+    m_free -= count;
+    taken = count;
+    return first;
+}
+
+void MemoryPool::GiveBackChain(void* first, void* last, uint32_t count)
+{
+    FreeBlock::SetNext(last, m_freeHead);
+    m_freeHead = first;
+    m_used -= count;
+    m_free += count;
 }
 
 void MemoryPool::Extend([[maybe_unused]] void* block, [[maybe_unused]] size_t requested)
@@ -153,59 +172,43 @@ MemoryPoolSet::MemoryPoolSet()
 {
 }
 
-void MemoryPoolSet::IndexWindow(uintptr_t window, const MemoryPool::PageRange& range, MemoryPool* pool)
+void PoolPageIndex::Add(const MemoryPool::PageRange& range, MemoryPool* pool, uint32_t classIndex)
 {
-    const size_t mask = m_pages.size() - 1;
-    size_t slot = WindowHash(window, mask);
-    while (m_pages[slot].window != 0) slot = (slot + 1) & mask;
-    m_pages[slot] = IndexedPage{window, range, pool};
-    ++m_filed;
+    static_assert(uintptr_t(1) << kWindowBits < 131084, "a page must be longer than a window");
+    auto* page = new Page{range, pool, pool->BlockSize(), classIndex};
+    GS_ASSERT(range.pageEnd - 1 < uintptr_t(1) << kAddressBits, "pool page beyond the indexed address space");
+    for (uintptr_t window = range.pageStart >> kWindowBits; window <= (range.pageEnd - 1) >> kWindowBits; ++window) {
+        std::atomic<Window*>& root = m_root[window >> kLeafBits];
+        Window* leaf = root.load(std::memory_order_relaxed);
+        if (!leaf) {
+            leaf = new Window[kLeafWindows]();
+            root.store(leaf, std::memory_order_release);
+        }
+        Window& entry = leaf[window & (kLeafWindows - 1)];
+        const bool first = entry.pages[0].load(std::memory_order_relaxed) == nullptr;
+        GS_ASSERT(first || entry.pages[1].load(std::memory_order_relaxed) == nullptr, "three pool pages in one window");
+        entry.pages[first ? 0 : 1].store(page, std::memory_order_release);
+    }
 }
 
-void MemoryPoolSet::IndexPage(const MemoryPool::PageRange& range, MemoryPool* pool)
+void MemoryPoolSet::IndexNewPage(size_t classIndex)
 {
-    static_assert(kPoolClasses[3].pageBytes < kIndexWindow && kPoolClasses[4].pageBytes < kIndexWindow);
-    if (2 * (m_filed + 2) > m_pages.size()) {
-        std::vector<IndexedPage> old(std::max<size_t>(64, 2 * m_pages.size()));
-        old.swap(m_pages);
-        m_filed = 0;
-        for (const IndexedPage& page : old)
-            if (page.window != 0) IndexWindow(page.window, page.range, page.pool);
-    }
-    const uintptr_t first = range.pageStart / kIndexWindow;
-    const uintptr_t last = (range.pageEnd - 1) / kIndexWindow;
-    for (uintptr_t window = first; window <= last; ++window) IndexWindow(window, range, pool);
+    MemoryPool::PageRange range;
+    if (m_pools[classIndex].TakeNewPage(range)) m_index.Add(range, &m_pools[classIndex], uint32_t(classIndex));
 }
 
 void* MemoryPoolSet::Alloc(size_t size, bool clear, MemoryPageAllocator allocatePage)
 {
-    MemoryPool* pool = PoolFor(size);
-    if (!pool) return nullptr;
-    void* block = pool->Alloc(size, clear, allocatePage);
-    MemoryPool::PageRange range;
-    if (pool->TakeNewPage(range)) IndexPage(range, pool);
+    const size_t classIndex = ClassFor(size);
+    void* block = m_pools[classIndex].Alloc(size, clear, allocatePage);
+    IndexNewPage(classIndex);
     return block;
 }
 
-MemoryPoolSet::Owner MemoryPoolSet::Find(const void* address) const
+void* MemoryPoolSet::TakeChain(size_t classIndex, uint32_t most, MemoryPageAllocator allocatePage, void*& last,
+                               uint32_t& taken)
 {
-    if (m_pages.empty()) return {};
-    const uintptr_t a = reinterpret_cast<uintptr_t>(address);
-    const uintptr_t window = a / kIndexWindow;
-    const size_t mask = m_pages.size() - 1;
-    const IndexedPage* found = nullptr;
-    for (size_t slot = WindowHash(window, mask); m_pages[slot].window != 0; slot = (slot + 1) & mask) {
-        const IndexedPage& page = m_pages[slot];
-        if (page.window == window && a >= page.range.pageStart && a < page.range.pageEnd) {
-            found = &page;
-            break;
-        }
-    }
-    if (!found) return {};
-    const IndexedPage& page = *found;
-    Owner owner;
-    owner.pool = page.pool;
-    owner.blockStart = a >= page.range.blocksStart && a < page.range.blocksEnd &&
-                       ((a - page.range.blocksStart) & (page.pool->BlockSize() - 1)) == 0;   // sizes are powers of two
-    return owner;
+    void* first = m_pools[classIndex].TakeChain(most, allocatePage, last, taken);
+    IndexNewPage(classIndex);
+    return first;
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Size-class pools for small blocks: large pages of equal blocks; released blocks go on a free list,
-// and the newest page's blocks not yet handed out follow it. Pages are never returned to the system. Not thread-safe by itself; the memory manager's lock guards it.
+// and the newest page's blocks not yet handed out follow it. Pages are never returned to the system.
+// A pool is not thread-safe by itself: the memory manager's lock guards it.
 //
-// The pool set files each page under every aligned window of kIndexWindow bytes it overlaps (a page
-// is shorter than a window, so one or two): the owner of a pointer is found by a look-up in a hash
-// of windows, without reading the memory the pointer names.
+// The pool set files every page in an address index that any thread may read without the lock:
+// the owner of a pointer is found from its address alone, without reading the memory it names.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "core/memory_manager.h"
 
@@ -25,6 +25,14 @@ public:
     void* Alloc(size_t requested, bool clear, MemoryPageAllocator allocatePage);
     // Puts a block start of this pool back on the free list.
     void Free(void* block);
+
+    // Takes up to `most` free blocks at once (`taken` of them; a page is added only when none is
+    // free), in the order Alloc would hand them out, as a chain of free blocks whose first is handed
+    // out first; they count as used. `last` receives the chain's end.
+    void* TakeChain(uint32_t most, MemoryPageAllocator allocatePage, void*& last, uint32_t& taken);
+    // Puts a chain of `count` free blocks of this pool back at the head of the free list.
+    void GiveBackChain(void* first, void* last, uint32_t count);
+
     // In sanitizer builds: makes the first `requested` bytes of a block in use addressable
     // (growing its addressable part, never shrinking it).
     void Extend(void* block, size_t requested);
@@ -42,11 +50,15 @@ public:
         uintptr_t blocksStart;
         uintptr_t blocksEnd;
     };
-    // Set when Alloc added a page since the last call; the pool set indexes it.
+    // Set when a page was added since the last call; the pool set indexes it.
     bool TakeNewPage(PageRange& range);
 
 private:
     void AddPage(MemoryPageAllocator allocatePage);
+    // The next block Alloc would take, as a free block (poisoned, link word free to use).
+    void* TakeFree(MemoryPageAllocator allocatePage);
+    // The highest block of the newest page not yet handed out, filled, as a free block.
+    void* TakeFresh();
 
     uint32_t m_blockSize;
     uint32_t m_pageBytes;
@@ -63,8 +75,55 @@ private:
     PageRange m_newPage{};
 };
 
-// The five pools (8, 16, 32, 64, 128 bytes) and an address index of their pages, so that the owner
-// of a pointer is found by address comparison alone, without reading memory.
+// Where every pool page lies, readable by any thread while the lock's holder adds pages. The
+// address space is cut into 64 KB windows; a page is longer than a window, so one window meets at
+// most two pages. A two-level table of windows (leaves made when a page first reaches them) holds
+// up to two page records per window. Records and leaves are published with release stores and
+// never change or go away afterwards.
+class PoolPageIndex {
+public:
+    struct Page {
+        MemoryPool::PageRange range;
+        MemoryPool* pool;
+        uint32_t blockSize;
+        uint32_t classIndex;
+    };
+
+    PoolPageIndex() = default;
+    PoolPageIndex(const PoolPageIndex&) = delete;
+    PoolPageIndex& operator=(const PoolPageIndex&) = delete;
+
+    // Under the manager's lock.
+    void Add(const MemoryPool::PageRange& range, MemoryPool* pool, uint32_t classIndex);
+    // Any thread, any address: the page that holds it, or null.
+    const Page* Find(uintptr_t address) const
+    {
+        if (address >> kAddressBits) return nullptr;
+        const uintptr_t window = address >> kWindowBits;
+        const Window* leaf = m_root[window >> kLeafBits].load(std::memory_order_acquire);
+        if (!leaf) return nullptr;
+        const Window& entry = leaf[window & (kLeafWindows - 1)];
+        for (const std::atomic<const Page*>& slot : entry.pages) {
+            const Page* page = slot.load(std::memory_order_acquire);
+            if (page && address >= page->range.pageStart && address < page->range.pageEnd) return page;
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr unsigned kAddressBits = 47;   // user addresses on x86-64
+    static constexpr unsigned kWindowBits = 16;
+    static constexpr unsigned kLeafBits = 16;
+    static constexpr size_t kLeafWindows = size_t(1) << kLeafBits;
+    static constexpr size_t kRootEntries = size_t(1) << (kAddressBits - kWindowBits - kLeafBits);
+
+    struct Window {
+        std::atomic<const Page*> pages[2];
+    };
+    std::atomic<Window*> m_root[kRootEntries] = {};
+};
+
+// The five pools (8, 16, 32, 64, 128 bytes) and the index of their pages.
 class MemoryPoolSet {
 public:
     static constexpr size_t kClassCount = 5;
@@ -72,37 +131,41 @@ public:
 
     MemoryPoolSet();
 
-    // The pool of the smallest class that holds `size` (1 to 128), or null.
-    MemoryPool* PoolFor(size_t size)
-    {
-        return size - 1 < kLargestBlock ? &m_pools[kClassOfSize[(size - 1) >> 3]] : nullptr;
-    }
+    // The class index of the smallest class that holds `size` (1 to 128).
+    static size_t ClassFor(size_t size) { return kClassOfSize[(size - 1) >> 3]; }
+    static constexpr uint32_t ClassBlockSize(size_t classIndex) { return uint32_t(8) << classIndex; }
+
+    // Under the manager's lock.
     void* Alloc(size_t size, bool clear, MemoryPageAllocator allocatePage);
+    // Adds at most one page: a chain is never longer than a page.
+    void* TakeChain(size_t classIndex, uint32_t most, MemoryPageAllocator allocatePage, void*& last, uint32_t& taken);
 
     struct Owner {
         MemoryPool* pool = nullptr;   // null: not inside any pool page
+        uint32_t classIndex = 0;
         bool blockStart = false;      // the address is the start of one of the pool's blocks
     };
-    Owner Find(const void* address) const;
+    // Any thread, without the lock.
+    Owner Find(const void* address) const
+    {
+        const uintptr_t a = reinterpret_cast<uintptr_t>(address);
+        const PoolPageIndex::Page* page = m_index.Find(a);
+        if (!page) return {};
+        const MemoryPool::PageRange& range = page->range;
+        // Block sizes are powers of two.
+        return {page->pool, page->classIndex,
+                a >= range.blocksStart && a < range.blocksEnd && ((a - range.blocksStart) & (page->blockSize - 1)) == 0};
+    }
 
     MemoryPool& Pool(size_t classIndex) { return m_pools[classIndex]; }
     const MemoryPool& Pool(size_t classIndex) const { return m_pools[classIndex]; }
 
 private:
-    static constexpr uintptr_t kIndexWindow = uintptr_t(1) << 20;
     // Class index by (size - 1) / 8 for sizes 1 to 128.
     static constexpr uint8_t kClassOfSize[16] = {0, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
 
-    struct IndexedPage {
-        uintptr_t window = 0;   // an address / kIndexWindow the page overlaps; 0 marks an empty slot
-        MemoryPool::PageRange range{};
-        MemoryPool* pool = nullptr;
-    };
-    void IndexPage(const MemoryPool::PageRange& range, MemoryPool* pool);
-    void IndexWindow(uintptr_t window, const MemoryPool::PageRange& range, MemoryPool* pool);
+    void IndexNewPage(size_t classIndex);
 
     MemoryPool m_pools[kClassCount];
-    // Open addressing, linear probing, at most half full; sized by powers of two.
-    std::vector<IndexedPage> m_pages;
-    size_t m_filed = 0;
+    PoolPageIndex m_index;
 };

@@ -36,6 +36,18 @@ bool AllBytesAre(const void* block, size_t length, unsigned char value)
     return true;
 }
 
+MemoryPoolStats SumOfPools()
+{
+    MemoryPoolStats sum;
+    for (size_t c = 0; c < 5; ++c) {
+        const MemoryPoolStats stats = MemoryManager::PoolStats(c);
+        sum.pages += stats.pages;
+        sum.used += stats.used;
+        sum.free += stats.free;
+    }
+    return sum;
+}
+
 TEST(MemoryManager, SmallSizesTakeTheSmallestClassThatFitsAndLargerOnesAHeapBlock)
 {
     struct Case {
@@ -338,6 +350,53 @@ TEST(MemoryManager, EveryBlockOfManyPagesIsFoundInItsPoolAndNoSystemBlockIs)
     for (size_t c = 0; c < 5; ++c) EXPECT_EQ(MemoryManager::PoolStats(c).used, before[c].used) << kClassSizes[c];
 }
 
+// Blocks released on the thread that took them come back last-released first, also across the
+// many blocks a thread's cache gives back to its pool and takes again.
+TEST(MemoryManager, ReleasedBlocksComeBackLastReleasedFirstAcrossManyBlocks)
+{
+    for (size_t classIndex = 0; classIndex < 5; ++classIndex) {
+        SCOPED_TRACE(kClassSizes[classIndex]);
+        constexpr int kCount = 1500;
+        std::vector<void*> blocks(kCount);
+        for (void*& block : blocks) block = MemAlloc(kClassSizes[classIndex]);
+        for (void* block : blocks) MemFree(block);
+        for (int i = kCount - 1; i >= 0; --i) ASSERT_EQ(MemAlloc(kClassSizes[classIndex]), blocks[size_t(i)]) << i;
+        for (void* block : blocks) MemFree(block);
+    }
+}
+
+// Threads take and release small blocks without the lock, through caches of their own: a block
+// released counts as free at once, whichever thread released it, and what a thread still held when
+// it ended is back in the pools.
+TEST(MemoryManagerThreads, BlocksReleasedOnAnyThreadCountAsFreeAndEndedThreadsGiveTheirsBack)
+{
+    const MemoryPoolStats before = SumOfPools();
+    const uint64_t handedOutBefore = MemoryManager::Stats().blocksHandedOut;
+    constexpr uint32_t kPerClass = 700;
+    std::vector<void*> taken;
+    std::thread taker([&taken] {
+        for (uint32_t size : kClassSizes)
+            for (uint32_t i = 0; i < kPerClass; ++i) taken.push_back(MemAlloc(size));
+        for (int i = 0; i < 100; ++i) MemFree(MemAlloc(24));   // kept by this thread until it ends
+    });
+    taker.join();
+    EXPECT_EQ(MemoryManager::Stats().blocksHandedOut, handedOutBefore + 5 * kPerClass + 100);
+    const MemoryPoolStats held = SumOfPools();
+    EXPECT_EQ(held.used, before.used + 5 * kPerClass);
+
+    uint32_t usedWhileCached = 0;
+    std::thread releaser([&taken, &usedWhileCached] {
+        for (void* block : taken) MemFree(block);
+        usedWhileCached = SumOfPools().used;
+    });
+    releaser.join();
+    EXPECT_EQ(usedWhileCached, before.used);
+    const MemoryPoolStats after = SumOfPools();
+    EXPECT_EQ(after.used, before.used);
+    EXPECT_EQ(after.pages, held.pages);
+    EXPECT_EQ(after.free, held.free + 5 * kPerClass) << "every block given back exactly once";
+}
+
 TEST(MemoryManager, UnknownPointerIsHandedToTheSystemAllocator)
 {
     void* foreign = std::malloc(48);
@@ -363,6 +422,7 @@ TEST(MemoryManager, DumpMemoryPrintsTheHeapTotal)
 TEST(MemoryManager, ConcurrentAllocationAndReleaseKeepBlocksApartAndStatisticsExact)
 {
     const MemoryStats before = MemoryManager::Stats();
+    const uint32_t pooledBefore = SumOfPools().used;
     constexpr int kThreads = 4;
     constexpr int kRounds = 3000;
     std::vector<int> faults(kThreads, 0);
@@ -397,6 +457,7 @@ TEST(MemoryManager, ConcurrentAllocationAndReleaseKeepBlocksApartAndStatisticsEx
     }
     for (std::thread& thread : threads) thread.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faults[t], 0) << "thread " << t;
+    EXPECT_EQ(SumOfPools().used, pooledBefore);
     EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks);
     EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes);
 }

@@ -1,0 +1,71 @@
+#pragma once
+// Free pool blocks, in the pools and in the threads' caches, are linked through their first word.
+// In sanitizer builds a free block is poisoned whole (AddressSanitizer then reports a use after
+// release, or an overrun into the unused tail of a block, as it would for the system allocator's
+// blocks), so reading or writing its link word exposes that word for the moment only.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(GS_SANITIZE)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace FreeBlock {
+
+// What a block handed out for the first time reads as, and a reused block's link word.
+constexpr unsigned char kFill = 0x78;
+
+#if defined(GS_SANITIZE)
+inline void Poison(void* address, size_t bytes) { ASAN_POISON_MEMORY_REGION(address, bytes); }
+inline void Unpoison(void* address, size_t bytes) { ASAN_UNPOISON_MEMORY_REGION(address, bytes); }
+#else
+inline void Poison(void*, size_t) {}
+inline void Unpoison(void*, size_t) {}
+#endif
+
+inline void* Next(void* block)
+{
+    Unpoison(block, sizeof(void*));
+    void* next;
+    std::memcpy(&next, block, sizeof next);
+    Poison(block, sizeof(void*));
+    return next;
+}
+
+inline void SetNext(void* block, void* next)
+{
+    Unpoison(block, sizeof(void*));
+    std::memcpy(block, &next, sizeof next);
+    Poison(block, sizeof(void*));
+}
+
+// Makes a free block the caller's: the first `requested` bytes addressable, the link word reading
+// as the fill byte, all of it zero with `clear`.
+inline void HandOut(void* block, uint32_t blockSize, size_t requested, bool clear)
+{
+    Unpoison(block, blockSize);
+    std::memset(block, kFill, sizeof(void*));
+    if (clear) std::memset(block, 0, blockSize);
+    Poison(block, blockSize);
+    Unpoison(block, requested);
+}
+
+// Prepares a block in use for a free list (poisoned whole). False for a block that is free already:
+// in sanitizer builds that is reported as a use after poison and does not return.
+inline bool TakeBack([[maybe_unused]] void* block, [[maybe_unused]] uint32_t blockSize)
+{
+#if defined(GS_SANITIZE)
+    // A block in use always has its first byte addressable; touching a poisoned one reports the
+    // double release instead of letting the list break.
+    if (__asan_address_is_poisoned(block)) {
+        volatile const char* probe = static_cast<volatile const char*>(block);
+        (void)*probe;
+        return false;
+    }
+#endif
+    Poison(block, blockSize);
+    return true;
+}
+
+}  // namespace FreeBlock
