@@ -11,6 +11,8 @@
 #include "runner/load/load_state.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/room_render.h"
+#include "runner/rooms/view_update.h"
 #include "runner/rooms/view_camera_service.h"
 
 namespace {
@@ -44,6 +46,7 @@ protected:
     {
         Graphics_ResetState();
         WindowViews_ResetState();
+        RoomRender_ResetState();
         g_GameState.applicationSurface = kNoApplicationSurface;
         g_GameState.applicationSurfaceWidth = g_GameState.applicationSurfaceHeight = -1;
         previousRoom = Room_Current();
@@ -56,6 +59,7 @@ protected:
     {
         GameState_SetCurrentRoom(previousRoom);
         WindowViews_ResetState();
+        RoomRender_ResetState();
         Graphics_ResetState();
         LoadState_Get().layerModelActive = false;
         ViewCameras_Install(nullptr);
@@ -147,7 +151,7 @@ TEST_F(WindowViews, WindowToRoomGoesThroughTheSurfaceTheVisiblePortAndTheView)
     View(3, 0, 0, 0, 100, 0, 0, 100, 100);
     EXPECT_EQ(ToRoom(3, 10, 10), (Point{-999, -999}));
     // The port scale divides the surface position.
-    WindowViews_SetPortScale(2.0f, 2.0f);
+    RoomRender_State().portScaleX = RoomRender_State().portScaleY = 2.0f;
     EXPECT_EQ(ToRoom(0, 1280, 0), (Point{100, 50}));
 }
 
@@ -232,6 +236,34 @@ TEST_F(WindowViews, MouseDevicesMapThroughTheViewsAndOnlyZeroToNineExist)
     Window_DeviceToRoom(0, x, y);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 60);
+}
+
+// The room pass's view update enters each visible view and takes out the others.
+TEST_F(WindowViews, TheViewUpdateEntersTheVisibleViewsOfTheRoom)
+{
+    WindowView_Set(2, 0, 0, 1, 1, 0, 0, 1, 1, 0, -1, -1);
+    room.viewsEnabled = 1;
+    room.views[0].visible = 1;
+    room.views[0].portX = 320;
+    room.views[0].portWidth = 320;
+    room.views[0].portHeight = 240;
+    room.views[0].viewX = 100;
+    room.views[0].viewWidth = 160;
+    room.views[0].viewHeight = 120;
+    room.views[0].angle = 5.0f;
+    room.views[0].surfaceId = 4;
+    Room_UpdateViews(room, 640, 480);
+    const WindowViewState& table = WindowViews_State();
+    EXPECT_EQ(table.activeCount, 1);
+    EXPECT_TRUE(table.entries[0].active);
+    EXPECT_FALSE(table.entries[2].active);
+    EXPECT_EQ(table.entries[0].portX, 320.0f);
+    EXPECT_EQ(table.entries[0].viewWidth, 160.0f);
+    EXPECT_EQ(table.entries[0].angle, 5.0f);
+    EXPECT_EQ(table.entries[0].surfaceId, 4);
+    room.viewsEnabled = 0;
+    Room_UpdateViews(room, 640, 480);
+    EXPECT_EQ(table.activeCount, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "runner/load/load_state.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/room_render.h"
 #include "runner/rooms/view_camera_service.h"
 
 namespace {
@@ -49,8 +50,9 @@ float OverShown(float size, int32_t windowSize, int32_t margin)
 void SurfacePixel(int32_t x, int32_t y, int32_t& px, int32_t& py)
 {
     const WindowRect rect = Window_GetApplicationRect();
-    px = Float_ToInt32Trunc(OverShown(SurfaceWidth(), Window_GetWidth(), rect.left) / g_views.portScaleX * float(x));
-    py = Float_ToInt32Trunc(OverShown(SurfaceHeight(), Window_GetHeight(), rect.top) / g_views.portScaleY * float(y));
+    const RoomRenderState& render = RoomRender_State();
+    px = Float_ToInt32Trunc(OverShown(SurfaceWidth(), Window_GetWidth(), rect.left) / render.portScaleX * float(x));
+    py = Float_ToInt32Trunc(OverShown(SurfaceHeight(), Window_GetHeight(), rect.top) / render.portScaleY * float(y));
 }
 
 bool UsesCameras() { return LoadState_Get().layerModelActive; }
@@ -134,12 +136,6 @@ void WindowView_ClearAll()
 {
     for (WindowViewEntry& entry : g_views.entries) entry.active = false;
     g_views.activeCount = 0;
-}
-
-void WindowViews_SetPortScale(float x, float y)
-{
-    g_views.portScaleX = x;
-    g_views.portScaleY = y;
 }
 
 bool View_WindowToRoom(int32_t index, int32_t x, int32_t y, int32_t& outX, int32_t& outY)

@@ -2,8 +2,8 @@
 // Window pixels and room coordinates: the table of the views drawn this frame (refreshed by the
 // room pass's view update) and the mapping of a window position to the room through one view or
 // through the view under it, and back. Window positions here are client-area pixels; through a
-// view they are first taken relative to the application rectangle (window_ops.h) and scaled to
-// application-surface pixels.
+// view they are first taken relative to the application rectangle (window_ops.h), scaled to
+// application-surface pixels and divided by the room pass's port scale.
 #include <cstdint>
 
 constexpr int32_t kWindowViewCount = 32;
@@ -22,12 +22,9 @@ struct WindowViewEntry {
 struct WindowViewState {
     WindowViewEntry entries[kWindowViewCount];
     int32_t activeCount = 0;
-    // The application surface's size over the extent of the visible views' ports.
-    float portScaleX = 1.0f;
-    float portScaleY = 1.0f;
 };
 WindowViewState& WindowViews_State();
-// Every entry inactive, port scale 1.
+// Every entry inactive.
 void WindowViews_ResetState();
 
 // Index 0 to 31 only: the entry becomes active with these values.
@@ -35,7 +32,6 @@ void WindowView_Set(int32_t index, float portX, float portY, float portWidth, fl
                     float viewY, float viewWidth, float viewHeight, float angle, int32_t surfaceId, int32_t cameraId);
 void WindowView_Clear(int32_t index);
 void WindowView_ClearAll();
-void WindowViews_SetPortScale(float x, float y);
 
 // Window pixels relative to the application rectangle to room coordinates through view `index`.
 // False, writing nothing, for an index above 31, an inactive entry or a port of width or height 0.

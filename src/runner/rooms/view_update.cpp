@@ -4,6 +4,7 @@
 
 #include "graphics/camera.h"
 #include "graphics/camera_manager.h"
+#include "runner/app/window_ops_views.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_render.h"
 #include "runner/rooms/view_cameras.h"
@@ -23,7 +24,10 @@ void FollowView(RoomView& view, const CGameRoom& room)
 
 void Room_UpdateViews(CGameRoom& room, int32_t targetWidth, int32_t targetHeight)
 {
-    if (!room.viewsEnabled) return;
+    if (!room.viewsEnabled) {
+        for (int32_t i = 0; i < kRoomViewCount; ++i) WindowView_Clear(i);
+        return;
+    }
     for (RoomView& view : room.views) {
         if (!view.visible) continue;
         if (!Camera_Mode())
@@ -32,8 +36,12 @@ void Room_UpdateViews(CGameRoom& room, int32_t targetWidth, int32_t targetHeight
             ViewCamera_Update(*camera, room);
     }
     int32_t left = 999999, top = 999999, right = -999999, bottom = -999999;
-    for (const RoomView& view : room.views) {
+    for (int32_t i = 0; i < kRoomViewCount; ++i) {
+        const RoomView& view = room.views[i];
+        WindowView_Clear(i);
         if (!view.visible) continue;
+        WindowView_Set(i, float(view.portX), float(view.portY), float(view.portWidth), float(view.portHeight), view.viewX,
+                       view.viewY, view.viewWidth, view.viewHeight, view.angle, view.surfaceId, view.cameraId);
         left = std::min(left, view.portX);
         top = std::min(top, view.portY);
         right = std::max(right, view.portX + view.portWidth);
