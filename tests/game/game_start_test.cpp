@@ -69,17 +69,23 @@ struct Run {
     std::string log;
 };
 
-// Runs a built program in a scratch folder with no display until `timeout -s TERM` stops it. The
-// program opens its OpenGL device offscreen, which takes seconds in a sanitizer build on a busy
-// machine: the time allowed leaves room for that before the frames start.
+// Runs a built program in a scratch folder with no display and stops it with SIGTERM two seconds
+// after its log says it entered the main loop (exit code 124, as `timeout` reports a stopped run).
+// Start-up opens the OpenGL device offscreen and decodes the texture pages, which takes seconds in a
+// sanitizer build and far longer on a busy machine: the wait for the main loop is capped at two
+// minutes, after which the run is stopped as it is. A program that ends by itself gives its own code.
 Run RunStopped(const fs::path& program, const std::string& arguments)
 {
     const fs::path root = fs::path(::testing::TempDir()) / ("gelshape_run_" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
-    const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='" +
-                                root.string() + "' timeout -s TERM 20 '" + program.string() + "' " + arguments +
-                                " -debugoutput log.txt > printed.txt 2>&1";
+    const std::string command =
+        "cd '" + root.string() + "' || exit 1; env -u DISPLAY -u WAYLAND_DISPLAY HOME='" + root.string() + "' '" +
+        program.string() + "' " + arguments +
+        " -debugoutput log.txt > printed.txt 2>&1 & pid=$!; n=0; "
+        "while [ $n -lt 600 ] && kill -0 $pid 2>/dev/null && ! grep -qs 'Entering main loop' log.txt; do "
+        "sleep 0.2; n=$((n+1)); done; "
+        "sleep 2; if kill -0 $pid 2>/dev/null; then kill -TERM $pid; wait $pid; exit 124; fi; wait $pid";
     const int status = std::system(command.c_str());
     Run run;
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
