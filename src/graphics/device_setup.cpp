@@ -116,6 +116,7 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t optionFlags)
     presentation.swapInterval = DeviceSetup_SwapInterval();
     const bool made = device.Init(presentation);
     if (made) Display_CheckAdapterName(device.AdapterName());
+    g_setup.multisampleSupport = device.MultisampleSupport();
     g_setup.backBufferWidth = deviceWidth;
     g_setup.backBufferHeight = deviceHeight;
     g_setup.pendingWidth = g_setup.pendingHeight = -1;
@@ -142,8 +143,8 @@ bool GR_D3D_ResetDevice()
     }
     GraphicsDevice& device = Graphics_Device();
     if (!device.IsInitialised()) return false;
-    // The device offers no multisampling: a request for it resets without.
-    g_setup.multisample = 0;
+    // A level the device does not offer resets without multisampling.
+    if ((g_setup.multisampleSupport & uint32_t(g_setup.multisample)) == 0) g_setup.multisample = 0;
     const bool pending = g_setup.pendingWidth >= 0;
     int32_t width = pending ? g_setup.pendingWidth : g_setup.backBufferWidth;
     int32_t height = pending ? g_setup.pendingHeight : g_setup.backBufferHeight;
@@ -158,6 +159,7 @@ bool GR_D3D_ResetDevice()
     presentation.fullScreen = g_setup.fullScreen;
     presentation.swapInterval = DeviceSetup_SwapInterval();
     presentation.centre = !g_setup.fullScreen && !g_setup.resizePending;
+    presentation.samples = g_setup.multisample;
     if (!device.ResetDevice(presentation)) {
         DebugConsole.Output("Reset() Failed\n");
         return false;

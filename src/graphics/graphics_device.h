@@ -114,6 +114,9 @@ public:
     // Whether textures of the block-compressed formats are kept compressed on the device; without
     // it they are decoded before they reach it.
     virtual bool TakesCompressedTextures() const = 0;
+    // The sample counts (2, 4, 8, 16) the back buffer can be multisampled with, or-ed together;
+    // 0 when the device offers none.
+    virtual uint32_t MultisampleSupport() const { return 0; }
     // The name of the graphics adapter the device runs on; empty when it does not say.
     virtual std::string AdapterName() const { return {}; }
     // Changes each time a device is made, so what was made on an earlier one can be told apart.

@@ -19,6 +19,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/pixel_test_kit.h"
+#include "graphics/texture_objects.h"
 
 namespace {
 
@@ -208,6 +209,65 @@ TEST_F(PacedPresentTest, OnlyTheAlternateSynchronisationWithVerticalSyncPaces)
     DeviceSetup_PacePresent();
     EXPECT_EQ(g_clock, 100000) << "a reset is due this frame";
     EXPECT_EQ(DeviceSetup_State().lastPresent, -1);
+}
+
+}  // namespace
+
+namespace {
+
+class MultisampleTest : public pixel_test::GlDeviceTest {
+protected:
+    // A white triangle whose long edge crosses pixel (10, 10) diagonally, on black.
+    static uint32_t EdgePixel()
+    {
+        GR_D3D_Clear(0xFF000000, 1.0f, 0, 7);
+        GR_D3D_SetTexture(0, kNoTexture);
+        const GlVertex triangle[3] = {{0, 0, 0, 0xFFFFFFFF, 0, 0}, {40, 0, 0, 0xFFFFFFFF, 0, 0},
+                                      {0, 40, 0, 0xFFFFFFFF, 0, 0}};
+        pixel_test::Device().DrawPrimitives(GlPrimitive::Triangles, triangle, 3);
+        return pixel_test::ReadRect(19, 20, 1, 1).pixels[0] & 0xFF;
+    }
+};
+
+TEST_F(MultisampleTest, TheSupportMaskNamesTheSampleCountsTheDeviceTakes)
+{
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    uint32_t expected = 0;
+    for (uint32_t samples : {2u, 4u, 8u, 16u})
+        if (GLint(samples) <= maxSamples) expected |= samples;
+    EXPECT_EQ(DeviceSetup_State().multisampleSupport, expected);
+    EXPECT_EQ(pixel_test::Device().Samples(), 0) << "start-up makes no multisampled back buffer";
+}
+
+TEST_F(MultisampleTest, AResetWithAnOfferedLevelSmoothsEdgesAndTheFrameCanStillBeRead)
+{
+    const uint32_t support = DeviceSetup_State().multisampleSupport;
+    if ((support & 4) == 0) GTEST_SKIP() << "the device offers no 4-sample back buffer";
+    const uint32_t hard = EdgePixel();
+    EXPECT_TRUE(hard == 0 || hard == 0xFF) << "without multisampling a pixel is in or out: " << hard;
+    pixel_test::Device().EndFrame(false);
+    Display_SetAntialias(4);
+    ASSERT_TRUE(GR_D3D_ResetDevice());
+    EXPECT_EQ(pixel_test::Device().Samples(), 4);
+    ASSERT_TRUE(pixel_test::Device().BeginFrame());
+    const uint32_t smooth = EdgePixel();
+    EXPECT_GT(smooth, 0u);
+    EXPECT_LT(smooth, 0xFFu) << "the edge pixel is partly covered";
+    EXPECT_TRUE(PixelIs(pixel_test::ReadFrame(), 2, 2, 0xFFFFFFFF));
+}
+
+TEST_F(MultisampleTest, ALevelTheDeviceDoesNotOfferResetsWithout)
+{
+    DeviceSetup_State().multisampleSupport = 2;   // as a device offering 2 samples only
+    Display_SetAntialias(8);
+    EXPECT_EQ(DeviceSetup_State().multisample, 8);
+    pixel_test::Device().EndFrame(false);
+    ASSERT_TRUE(GR_D3D_ResetDevice());
+    EXPECT_EQ(DeviceSetup_State().multisample, 0);
+    EXPECT_EQ(pixel_test::Device().Samples(), 0);
+    Display_SetAntialias(3);
+    EXPECT_EQ(DeviceSetup_State().multisample, 0) << "3 is no level";
 }
 
 }  // namespace

@@ -102,6 +102,12 @@ bool GlGraphicsDevice::Init(const DevicePresentation& presentation)
     m_renderer = renderer ? renderer : "";
     DebugConsole.Output("OpenGL %s, %s\n", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                         m_renderer.c_str());
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    m_multisampleSupport = 0;
+    for (uint32_t samples : {2u, 4u, 8u, 16u})
+        if (GLint(samples) <= maxSamples) m_multisampleSupport |= samples;
+    m_samples = AcceptedSamples(presentation.samples);
     if (!m_program.Create() || !MakeBackBuffer(presentation.width, presentation.height)) {
         m_program.Destroy();
         FreeBackBuffer();
@@ -151,6 +157,12 @@ void GlGraphicsDevice::Quit()
     m_inScene = false;
 }
 
+int32_t GlGraphicsDevice::AcceptedSamples(int32_t requested) const
+{
+    const bool level = requested == 2 || requested == 4 || requested == 8 || requested == 16;
+    return level && (m_multisampleSupport & uint32_t(requested)) != 0 ? requested : 0;
+}
+
 bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
 {
     if (width < 1 || height < 1) return false;
@@ -159,9 +171,9 @@ bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
     GS_GL(glGenRenderbuffers(1, &colour));
     GS_GL(glGenRenderbuffers(1, &depthStencil));
     GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, colour));
-    GS_GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height));
+    GS_GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, width, height));
     GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, depthStencil));
-    GS_GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height));
+    GS_GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH24_STENCIL8, width, height));
     GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer));
     GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour));
     GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil));
@@ -178,12 +190,23 @@ bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
     m_depthStencilBuffer = depthStencil;
     m_width = width;
     m_height = height;
+    if (m_samples > 0) {
+        GS_GL(glGenFramebuffers(1, &m_resolveFrameBuffer));
+        GS_GL(glGenRenderbuffers(1, &m_resolveColourBuffer));
+        GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, m_resolveColourBuffer));
+        GS_GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height));
+        GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFrameBuffer));
+        GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolveColourBuffer));
+    }
     BindTargets();
     return true;
 }
 
 void GlGraphicsDevice::FreeBackBuffer()
 {
+    if (m_resolveFrameBuffer) GS_GL(glDeleteFramebuffers(1, &m_resolveFrameBuffer));
+    if (m_resolveColourBuffer) GS_GL(glDeleteRenderbuffers(1, &m_resolveColourBuffer));
+    m_resolveFrameBuffer = m_resolveColourBuffer = 0;
     if (!m_frameBuffer) return;
     GS_GL(glDeleteFramebuffers(1, &m_frameBuffer));
     GS_GL(glDeleteRenderbuffers(1, &m_colourBuffer));
@@ -227,7 +250,7 @@ void GlGraphicsDevice::Present()
     int drawableWidth = 0, drawableHeight = 0;
     drawableWidth = MainWindow_State().clientWidth;
     drawableHeight = MainWindow_State().clientHeight;
-    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer));
+    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableBackBuffer()));
     GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
     GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
                             GL_LINEAR));
@@ -375,9 +398,14 @@ bool GlGraphicsDevice::ResetDevice(const DevicePresentation& presentation)
         MainWindow_SetFullScreen(presentation.fullScreen);
         if (!presentation.fullScreen) MainWindow_SetClientSize(presentation.width, presentation.height, presentation.centre);
     }
-    if ((presentation.width != m_width || presentation.height != m_height) &&
-        !MakeBackBuffer(presentation.width, presentation.height))
-        return false;
+    const int32_t samples = AcceptedSamples(presentation.samples), previousSamples = m_samples;
+    if (presentation.width != m_width || presentation.height != m_height || samples != m_samples) {
+        m_samples = samples;
+        if (!MakeBackBuffer(presentation.width, presentation.height)) {
+            m_samples = previousSamples;
+            return false;
+        }
+    }
     Platform_GlSetSwapInterval(presentation.swapInterval);
     SetViewport(0, 0, m_width, m_height);
     return true;
@@ -391,7 +419,7 @@ bool GlGraphicsDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t h
         y > targetHeight - height)
         return false;
     const auto target = m_textures.find(m_targets[0]);
-    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, target != m_textures.end() ? target->second.framebuffer : m_frameBuffer));
+    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, target != m_textures.end() ? target->second.framebuffer : ReadableBackBuffer()));
     GS_GL(glPixelStorei(GL_PACK_ALIGNMENT, 4));
     GS_GL(glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out));
     BindTargets();
@@ -481,4 +509,14 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     GS_GL(glBindVertexArray(m_layouts[layout->slot]));
     GS_GL(glDrawArrays(PrimitiveMode(GlPrimitive(primitive)), GLint(place / vertexSize), count));
     ++g_GlCalls.draws;
+}
+
+GLuint GlGraphicsDevice::ReadableBackBuffer()
+{
+    if (m_samples == 0) return m_frameBuffer;
+    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer));
+    GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFrameBuffer));
+    GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+    BindTargets();
+    return m_resolveFrameBuffer;
 }

@@ -73,6 +73,9 @@ public:
     void SetTextureStageBlend(bool modulate) override;
     int32_t MaxTextureSize() const override { return m_maxTextureSize; }
     std::string AdapterName() const override { return m_renderer; }
+    uint32_t MultisampleSupport() const override { return m_multisampleSupport; }
+    // The back buffer's sample count, 0 when it is not multisampled.
+    int32_t Samples() const { return m_samples; }
     bool TakesCompressedTextures() const override { return m_takesS3tc; }
     uint32_t BoundTexture(int32_t stage) const { return m_boundTextures[stage]; }
     size_t TextureCount() const { return m_textures.size(); }
@@ -102,6 +105,10 @@ public:
 private:
     bool MakeBackBuffer(int32_t width, int32_t height);
     void FreeBackBuffer();
+    // The sample count the device takes for a request: 2, 4, 8 or 16 when offered, else 0.
+    int32_t AcceptedSamples(int32_t requested) const;
+    // The back buffer's pixels in a framebuffer that can be read: a multisampled one is resolved.
+    GLuint ReadableBackBuffer();
     void ApplyBlend();
     void ApplyStencilFunction();
     void ApplyStencilOperations();
@@ -141,6 +148,11 @@ private:
     GLuint m_frameBuffer = 0;
     GLuint m_colourBuffer = 0;
     GLuint m_depthStencilBuffer = 0;
+    // A multisampled back buffer is resolved into this one before it is read or shown.
+    GLuint m_resolveFrameBuffer = 0;
+    GLuint m_resolveColourBuffer = 0;
+    int32_t m_samples = 0;
+    uint32_t m_multisampleSupport = 0;
     // One vertex array per vertex layout (16, 24, 36 bytes), all reading the ring.
     GLuint m_layouts[3] = {};
     GLuint m_streamBuffer = 0;

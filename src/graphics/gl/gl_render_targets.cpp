@@ -79,6 +79,8 @@ bool GlGraphicsDevice::SetRenderTarget(int32_t slot, uint32_t texture)
     if (texture != 0) {
         const auto found = m_textures.find(texture);
         if (found == m_textures.end() || !found->second.framebuffer) return false;
+        // Render targets are not multisampled, so they cannot draw beside a multisampled back buffer.
+        if (slot > 0 && m_targets[0] == 0 && m_samples > 0) return false;
     }
     m_targets[slot] = texture;
     BindTargets();
