@@ -86,7 +86,7 @@ std::vector<uint8_t> BuildContainer(int32_t firstRoom = 0)
     for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 131);
     for (int i = 0; i < kTextures; ++i) b.Bytes(image);
 
-    b.Chunk("AUDO").Bytes(std::vector<uint8_t>(kAudioBytes, 0x55));
+    b.Chunk("AUDO").U32(0).Bytes(std::vector<uint8_t>(kAudioBytes, 0x55));   // no sound entries, then the blob
     for (const char* tag : {"SPRT", "BGND", "FONT", "PATH", "SHDR", "EXTN", "SOND"}) b.Chunk(tag).U32(0);
 
     // One empty room, so the game can start: every entry of the room order names it.
