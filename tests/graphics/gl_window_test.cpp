@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <cstring>
 
@@ -16,10 +17,24 @@ namespace {
 
 using pixel_test::Device;
 
+// SDL loads the GL library, and through it Mesa's driver, for each window and unloads them when the
+// window goes. Memory the driver keeps for itself is then reported as leaked from an unknown module,
+// which no suppression can name: the libraries stay loaded for the whole test program instead.
+void KeepGlLibrariesLoaded()
+{
+    static const bool kept = [] {
+        for (const char* library : {"libGL.so.1", "libGLX.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+        return true;
+    }();
+    (void)kept;
+}
+
 class GlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        KeepGlLibrariesLoaded();
         const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
         if (driver && std::strcmp(driver, "offscreen") != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
