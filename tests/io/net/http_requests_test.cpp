@@ -142,16 +142,23 @@ TEST_F(HttpRequests, ANinthRequestWaitsAndWaitingRequestsStartOldestFirst)
     EXPECT_EQ(Http_RunningCount(), 0);
 }
 
-TEST_F(HttpRequests, AnUnansweredPortGivesTheFailureStatusAndAnErrorLine)
+// An unanswered port, and a host name under the reserved ".invalid" domain, which no resolver
+// answers with an address.
+TEST_F(HttpRequests, AnUnansweredPortOrAnUnknownHostGivesTheFailureStatusAndAnErrorLine)
 {
-    const double id = Get("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/text");
-    const auto events = Deliver(1);
-    const SeenEvent& event = Only(events);
-    EXPECT_EQ(event.Real("id"), id);
-    EXPECT_EQ(event.Real("status"), -1);
-    EXPECT_EQ(event.Real("http_status"), 0);
-    EXPECT_EQ(event.Text("result"), "");
-    EXPECT_EQ(Printed("HttpError:InternetConnect"), 1);
+    const std::string urls[] = {"http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/text",
+                                "http://no-such-host.invalid/text"};
+    int printed = 0;
+    for (const std::string& url : urls) {
+        const double id = Get(url);
+        const auto events = Deliver(1);
+        const SeenEvent& event = Only(events);
+        EXPECT_EQ(event.Real("id"), id) << url;
+        EXPECT_EQ(event.Real("status"), -1) << url;
+        EXPECT_EQ(event.Real("http_status"), 0) << url;
+        EXPECT_EQ(event.Text("result"), "") << url;
+        EXPECT_EQ(Printed("HttpError:InternetConnect"), ++printed) << url;
+    }
 }
 
 TEST_F(HttpRequests, APeerThatClosesMidBodyEndsTheRequestWithWhatCame)

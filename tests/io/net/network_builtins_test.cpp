@@ -122,6 +122,18 @@ TEST_F(NetworkBuiltins, ConnectsToAClosedPortFailAtOnceOrAsANonBlockingResult)
     EXPECT_EQ(result.Real("port"), closed);
 }
 
+// A host name under the reserved ".invalid" domain has no address: the connect fails, the socket
+// stays unconnected.
+TEST_F(NetworkBuiltins, AConnectToAnUnknownHostFails)
+{
+    Text host("no-such-host.invalid");
+    for (const char* connect : {"network_connect_raw", "network_connect"}) {
+        const double socket = CallReal("network_create_socket", {Real(0)});
+        EXPECT_LT(CallReal(connect, {Real(socket), host, Real(80)}), 0) << connect;
+        EXPECT_EQ(Network_SendingSocket(static_cast<int32_t>(socket))->handle, kNoSocket) << connect;
+    }
+}
+
 TEST_F(NetworkBuiltins, ANonBlockingConnectRunsTheHandshakeOverFramesAndReportsOnce)
 {
     const int port = ClosedLoopbackPort();
