@@ -103,8 +103,7 @@ void CBackgroundImage::CreateFromBitmap(TBitmap& image, bool removeBackground, b
         height = std::min(height, largest);
         m_bitmap = CBitmap32::CreateFilled(width, height, 0xFFFF0000);
     } else {
-        m_bitmap = keepAlpha ? CBitmap32::CreateWithAlpha(image, removeBackground, smoothEdges)
-                             : CBitmap32::CreateOpaque(image, removeBackground, smoothEdges);
+        m_bitmap = CBitmap32::CreateFromBitmap(image, removeBackground, smoothEdges, keepAlpha);
     }
     InitTexture();
 }

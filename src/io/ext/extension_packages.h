@@ -64,7 +64,7 @@ struct CExtensionPackage {
 // was read before.
 bool Extension_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSize, const char*& damage);
 
-// Removes the packages named "QumoGames", defines the files' constants, sizes the id tables and
+// Removes the packages named "QumoGames", sizes the id tables and
 // binds every function of a library file to an external function. True.
 bool Extension_Prepare();
 

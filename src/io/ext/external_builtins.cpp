@@ -1,6 +1,5 @@
 #include "io/ext/external_builtins.h"
 
-#include <array>
 
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
@@ -84,13 +83,7 @@ void external_call(ScriptValue& result, CInstance*, CInstance*, int32_t count, A
         result.SetReal(0.0);
         return;
     }
-    std::array<ScriptValue, kExternalMaxArguments + 1> local{};
-    for (int32_t i = 0; i < argumentCount; ++i) local[size_t(i)] = args[i + 1];
-    ScriptValue called = ScriptValue::MakeReal(0.0);
-    DLL_Call(id, argumentCount, local.data(), called);
-    // The call's result moves into the built-in's result with its reference.
-    result.Release();
-    result = called;
+    DLL_Call(id, argumentCount, args + 1, result);
 }
 
 // external_callK(id, K arguments)

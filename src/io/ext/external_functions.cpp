@@ -36,7 +36,6 @@ struct DllFunction {
     Module module;
     std::string name;
     void* entry = nullptr;
-    bool decorated = false;
     int32_t argumentCount = 0;
     bool stringArgument[kExternalMaxArguments] = {};
     bool resultIsString = false;
@@ -178,7 +177,6 @@ int32_t DLL_Define(const char* file, const char* name, int32_t /*convention*/, i
     if (!function->entry) {
         const std::string decorated = "_" + function->name + "@" + std::to_string(DecoratedArgumentBytes(*function));
         function->entry = module.Symbol(decorated.c_str());
-        function->decorated = true;
     }
     if (!function->entry || !PrepareCall(*function)) {
         // A library loaded only for this definition goes again.
@@ -241,7 +239,6 @@ void DLL_Free(const char* path)
 
 int32_t DLL_Count() { return static_cast<int32_t>(g_external.functions.size()); }
 
-bool DLL_IsDecorated(int32_t id) { return id >= 0 && id < DLL_Count() && g_external.functions[size_t(id)]->decorated; }
 
 void ExternalFunctions_ResetState()
 {

@@ -30,8 +30,6 @@ void DLL_Call(int32_t id, int32_t argumentCount, const ScriptValue* arguments, S
 void DLL_Free(const char* path);
 
 int32_t DLL_Count();
-// Whether function `id` was found under its decorated name ("_name@bytes").
-bool DLL_IsDecorated(int32_t id);
 
 // Unloads every library and empties the table (the state at process start).
 void ExternalFunctions_ResetState();

@@ -15,7 +15,7 @@
 #include "graphics/gpu_state_cache.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/transform_stack.h"
-#include "runner/app/game_options.h"
+#include "graphics/window_ops.h"
 #include "runner/app/gui_pass_events.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
@@ -52,8 +52,6 @@ void SetRegion(const IntRect& region)
 }
 
 void SetDrawDepth(float depth) { GR_D3D_SetDepth(depth, Camera_Mode()); }
-
-uint32_t WindowColour() { return g_GameOptions.windowColour; }
 
 // Runs the event on every drawable instance whose object has it; `beforeFirst` runs once, just
 // before the first handler. True when a handler ran.
@@ -127,7 +125,6 @@ void SetPortViewport(const RoomView& view)
 
 void DrawView(CGameRoom& room, const RoomView& view)
 {
-    const float savedScaleX = g_render.portScaleX, savedScaleY = g_render.portScaleY;
     SetPortViewport(view);
     if (Camera_Mode()) {
         Cameras().SetActiveCamera(view.cameraId);
@@ -139,8 +136,6 @@ void DrawView(CGameRoom& room, const RoomView& view)
         GR_D3D_SetView(view.viewX, view.viewY, view.viewWidth, view.viewHeight, view.angle);
     }
     Room_DrawTheRoom(room, DeviceLayer_State().viewRegion);
-    g_render.portScaleX = savedScaleX;
-    g_render.portScaleY = savedScaleY;
     if (Camera_Mode()) {
         if (const CViewCamera* camera = Cameras().GetActiveCamera()) ViewCamera_RunScript(*camera, camera->endScript);
         Cameras().SetActiveCamera(-1);
@@ -175,7 +170,7 @@ void Room_Draw()
     room->SortTiles();
 
     if (room->viewsEnabled) {
-        if (room->clearWindow) Draw_Clear(WindowColour());
+        if (room->clearWindow) Draw_Clear(Window_GetColour());
         for (int32_t i = 0; i < kRoomViewCount; ++i) {
             g_GameState.viewCurrent = i;
             if (room->views[i].visible) DrawView(*room, room->views[i]);
@@ -242,7 +237,7 @@ bool Room_PerformPreDrawEvent(CGameRoom& room, const IntRect& region, int32_t ty
     bool cleared = false;
     PerformOnDrawable(room, type, number, [&] {
         if (!clearFirst) return;
-        Draw_Clear(WindowColour());
+        Draw_Clear(Window_GetColour());
         cleared = true;
     });
     return cleared;
