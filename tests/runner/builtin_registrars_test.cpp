@@ -30,6 +30,7 @@ TEST(BuiltinRegistrarsTest, FamiliesRegisterTheirRowsInTheStartUpOrder)
         "is_bool",                          // maths library
         "string_upper",
         "tile_add",                         // graphics: the tile rows
+        "path_exists",                      // resources
         "keyboard_check_direct",            // interaction: input rows
         "event_inherited",                  // miscellaneous
         "date_current_datetime",            // miscellaneous: date block

@@ -6,7 +6,7 @@
 #include "instance_world.h"
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/instance_path.h"
-#include "runner/instances/path_table.h"
+#include "draw/path_table.h"
 
 namespace {
 
@@ -21,12 +21,12 @@ class InstancePathTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Path_FreeAll();
+        PathTable_Reset();
         AddOpenPath({{0, 0, 100}, {100, 0, 100}});
         AddOpenPath({{10, 10, 100}, {110, 10, 100}, {110, 60, 100}});
         AddOpenPath({{5, 5, 100}});
     }
-    void TearDown() override { Path_FreeAll(); }
+    void TearDown() override { PathTable_Reset(); }
 
     // Paths are numbered in the order they are added.
     static void AddOpenPath(const std::vector<PathPoint>& points)

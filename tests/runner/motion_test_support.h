@@ -18,7 +18,7 @@
 #include "runner/builtins/game_registrar.h"
 #include "runner/instances/motion_grid.h"
 #include "runner/instances/motion_planner.h"
-#include "runner/instances/path_table.h"
+#include "draw/path_table.h"
 
 namespace motion_test {
 
@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        Path_FreeAll();
+        PathTable_Reset();
         Motion_Grid_FreeAll();
         Motion_ResetPotentialSettings();
     }

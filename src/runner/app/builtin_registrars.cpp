@@ -16,6 +16,7 @@
 #include "runner/input/gamepad_builtins.h"
 #include "runner/input/input_builtins.h"
 #include "runner/builtins/misc_registrar.h"
+#include "runner/builtins/resource_builtins.h"
 #include "runner/builtins/tile_builtins.h"
 #include "script/bytecode/compiler_builtins.h"
 
@@ -25,7 +26,6 @@ namespace {
 // order so that the ids of the families before it do not move when it arrives.
 void HighScore_Load() {}
 void Action_RegisterBuiltins() {}
-void Resource_RegisterBuiltins() {}
 void D3D_RegisterBuiltins() {}
 void Particle_RegisterBuiltins() {}
 void Physics_RegisterBuiltins() {}

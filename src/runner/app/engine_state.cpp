@@ -6,6 +6,7 @@
 #include "core/core_state.h"
 #include "core/instance_record_state.h"
 #include "draw/background_table.h"
+#include "draw/path_table.h"
 #include "draw/sprite_table.h"
 #include "graphics/graphics_state.h"
 #include "graphics/texture_pages.h"
@@ -66,6 +67,7 @@ void Engine_ResetState()
     TexturePages_ResetState();
     SpriteTable_Reset();
     BackgroundTable_Reset();
+    PathTable_Reset();
     AudioRecording_ResetState();
     LegacySound_ResetState();
     Audio_ResetState();

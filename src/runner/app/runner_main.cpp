@@ -31,7 +31,7 @@
 #include "runner/app/frame_tick.h"
 #include "runner/load/language_table.h"
 #include "runner/app/main_loop.h"
-#include "runner/instances/path_table.h"
+#include "draw/path_table.h"
 #include "runner/app/process_command_line.h"
 #include "runner/load/runner_load_game.h"
 #include "runner/objects/object_table.h"
@@ -95,7 +95,7 @@ void Shutdown()
     BuiltinVariable_FreeAll();
     Code_DeleteCodeObjects();
     TimeLine_FreeAll();
-    Path_FreeAll();
+    PathTable_Reset();
     Language_Clear();
     Option_Free();
     Runner_FreeOptionsIni();

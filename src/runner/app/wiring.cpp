@@ -30,6 +30,7 @@
 #include "runner/builtins/game_directory_service.h"
 #include "runner/builtins/game_save_service.h"
 #include "runner/load/chunk_dispatch.h"
+#include "runner/load/path_chunk_loader.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/load/extension_loading.h"
 #include "runner/load/sound_chunk_loaders.h"
@@ -67,6 +68,7 @@ void Runner_Wire()
     Sprite_ConnectChunkLoader();
     Sprites_Install(&Sprites_Table());
     Background_ConnectChunkLoader();
+    Path_ConnectChunkLoader();
     Backgrounds_Install(&Backgrounds_Table());
     CollisionTree_Install(&CollisionTree_Runner());
     CollisionEvents_Install(&CollisionEvents_Runner());

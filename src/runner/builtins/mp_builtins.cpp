@@ -9,7 +9,7 @@
 #include "runner/builtins/instance_targets.h"
 #include "runner/instances/motion_grid.h"
 #include "runner/instances/motion_planner.h"
-#include "runner/instances/path_table.h"
+#include "draw/path_table.h"
 
 namespace {
 

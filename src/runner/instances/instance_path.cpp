@@ -6,7 +6,7 @@
 #include "runner/instances/instance_bbox.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_motion.h"
-#include "runner/instances/path_table.h"
+#include "draw/path_table.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "library/ds_grid.h"
 #include "library/ds_state.h"
 #include "runner/instances/cell_queue.h"
-#include "runner/instances/motion_path.h"
+#include "draw/motion_path.h"
 
 
 namespace {

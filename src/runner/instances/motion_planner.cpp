@@ -8,7 +8,7 @@
 #include "runner/instances/instance_bbox.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_queries.h"
-#include "runner/instances/motion_path.h"
+#include "draw/motion_path.h"
 
 namespace {
 

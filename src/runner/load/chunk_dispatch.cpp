@@ -10,6 +10,7 @@
 #include "core/object_model_mode.h"
 #include "core/variable_names.h"
 #include "draw/background_table.h"
+#include "draw/path_table.h"
 #include "draw/sprite_table.h"
 #include "core/builtin_registry.h"
 #include "runner/app/builtin_registrars.h"
@@ -129,6 +130,7 @@ void ResetAssetTables()
     // yet (legacy sounds, fonts) have nothing to empty.
     SpriteTable_Reset();
     BackgroundTable_Reset();
+    PathTable_Reset();
     Script_DeleteAll();
     TimeLine_Init();
     Object_Init();

@@ -24,13 +24,21 @@ struct PathPoint {
 
 class CMotionPath final {
 public:
-    // No points, straight, closed, precision 4.
+    // No points, straight, closed, precision 4. Copies take the points, kind, closed and precision.
     CMotionPath() = default;
 
+    // Everything at once, as a path record holds it: the kind is kept as given (only 1 is smooth),
+    // the precision clamped to 0..8.
+    void Load(int32_t kind, bool closed, int32_t precision, std::vector<PathPoint> points);
     // Removes every point.
     void Clear();
     // Appends a control point; answers its index.
     int32_t AddPoint(float x, float y, float speed);
+    // Puts the point at index 0..count, moving those from there on up by one; nothing otherwise.
+    void InsertPoint(int32_t index, float x, float y, float speed);
+    // Replaces or removes the point; nothing for an index out of range.
+    void ChangePoint(int32_t index, float x, float y, float speed);
+    void DeletePoint(int32_t index);
     // The control point, or a point of zeros for an index out of range.
     PathPoint GetPoint(int32_t index) const;
     // Any kind other than straight or smooth becomes straight.
@@ -40,6 +48,15 @@ public:
     void SetPrecision(int32_t precision);
     // The control points in the opposite order (nothing with fewer than two).
     void Reverse();
+    void Shift(float dx, float dy);
+    // Appends copies of the other path's control points (the path itself may be given).
+    void Append(const CMotionPath& other);
+    // Mirror (x), flip (y), rotate (degrees) and rescale work about the centre of the bounding box
+    // of the control points.
+    void Mirror();
+    void Flip();
+    void Rotate(float degrees);
+    void Rescale(float xScale, float yScale);
 
     int32_t Count() const { return static_cast<int32_t>(m_control.size()); }
     int32_t Kind() const { return m_kind; }
@@ -54,6 +71,14 @@ public:
     // (0, 0) at speed 100 without points; the first point at t <= 0, the last at t >= 1, else
     // interpolated along the segment that holds length x t.
     void GetPosition(float t, float& x, float& y, float& speed) const;
+    float GetX(float t) const;
+    float GetY(float t) const;
+    float GetSpeed(float t) const;
+
+    // A line strip in the current draw colour through round(length / 4) + 1 evenly spaced
+    // positions. Relative (absolute false): shifted so the start lies at (x, y); absolute: at the
+    // path's own coordinates offset by (x, y). Nothing for a path shorter than 2.
+    void Draw(float x, float y, bool absolute) const;
 
 private:
     void Recompute();
@@ -64,6 +89,7 @@ private:
     // Extends the distances and totals by computed point i, the points before it done already
     // (point 0 starts them afresh).
     void AddSegment(size_t i);
+    void Centre(float& cx, float& cy) const;
 
     std::vector<PathPoint> m_control;
     std::vector<PathPoint> m_computed;

@@ -1,7 +1,11 @@
-#include "runner/instances/motion_path.h"
+#include "draw/motion_path.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "graphics/primitive_batcher.h"
+#include "graphics/user_primitive.h"
 
 namespace {
 
@@ -23,6 +27,17 @@ float DistanceSquared(const PathPoint& a, const PathPoint& b)
 
 }  // namespace
 
+void CMotionPath::Load(int32_t kind, bool closed, int32_t precision, std::vector<PathPoint> points)
+{
+    m_kind = kind;
+    m_closed = closed;
+    // Each curve gives up to 2^precision - 1 points: a record's precision is held to the range
+    // the setter allows.
+    m_precision = std::clamp(precision, 0, kPathMaxPrecision);
+    m_control = std::move(points);
+    Recompute();
+}
+
 void CMotionPath::Clear()
 {
     m_control.clear();
@@ -41,6 +56,30 @@ int32_t CMotionPath::AddPoint(float x, float y, float speed)
         Recompute();
     }
     return Count() - 1;
+}
+
+void CMotionPath::InsertPoint(int32_t index, float x, float y, float speed)
+{
+    if (index < 0 || index > Count())
+        return;
+    m_control.insert(m_control.begin() + index, PathPoint{x, y, speed});
+    Recompute();
+}
+
+void CMotionPath::ChangePoint(int32_t index, float x, float y, float speed)
+{
+    if (index < 0 || index >= Count())
+        return;
+    m_control[static_cast<size_t>(index)] = {x, y, speed};
+    Recompute();
+}
+
+void CMotionPath::DeletePoint(int32_t index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    m_control.erase(m_control.begin() + index);
+    Recompute();
 }
 
 PathPoint CMotionPath::GetPoint(int32_t index) const
@@ -74,6 +113,123 @@ void CMotionPath::Reverse()
         return;
     std::reverse(m_control.begin(), m_control.end());
     Recompute();
+}
+
+void CMotionPath::Shift(float dx, float dy)
+{
+    for (PathPoint& p : m_control) {
+        p.x += dx;
+        p.y += dy;
+    }
+    Recompute();
+}
+
+void CMotionPath::Append(const CMotionPath& other)
+{
+    if (other.m_control.empty())
+        return;
+    const std::vector<PathPoint> added = other.m_control;   // the path may be appended to itself
+    m_control.insert(m_control.end(), added.begin(), added.end());
+    Recompute();
+}
+
+void CMotionPath::Centre(float& cx, float& cy) const
+{
+    float minX = 1e8f, maxX = -1e8f, minY = 1e8f, maxY = -1e8f;
+    for (const PathPoint& p : m_control) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    cx = (minX + maxX) / 2.0f;
+    cy = (minY + maxY) / 2.0f;
+}
+
+void CMotionPath::Mirror()
+{
+    float cx = 0.0f, cy = 0.0f;
+    Centre(cx, cy);
+    for (PathPoint& p : m_control)
+        p.x = 2.0f * cx - p.x;
+    Recompute();
+}
+
+void CMotionPath::Flip()
+{
+    float cx = 0.0f, cy = 0.0f;
+    Centre(cx, cy);
+    for (PathPoint& p : m_control)
+        p.y = 2.0f * cy - p.y;
+    Recompute();
+}
+
+void CMotionPath::Rotate(float degrees)
+{
+    float cx = 0.0f, cy = 0.0f;
+    Centre(cx, cy);
+    const float theta = degrees * 3.1415927f / 180.0f;
+    const float c = std::cos(theta);
+    const float s = std::sin(theta);
+    for (PathPoint& p : m_control) {
+        const float u = p.x - cx;
+        const float v = p.y - cy;
+        p.x = cx + (c * u + s * v);
+        p.y = cy + (c * v - s * u);
+    }
+    Recompute();
+}
+
+void CMotionPath::Rescale(float xScale, float yScale)
+{
+    float cx = 0.0f, cy = 0.0f;
+    Centre(cx, cy);
+    for (PathPoint& p : m_control) {
+        p.x = cx + xScale * (p.x - cx);
+        p.y = cy + yScale * (p.y - cy);
+    }
+    Recompute();
+}
+
+float CMotionPath::GetX(float t) const
+{
+    float x = 0.0f, y = 0.0f, speed = 0.0f;
+    GetPosition(t, x, y, speed);
+    return x;
+}
+
+float CMotionPath::GetY(float t) const
+{
+    float x = 0.0f, y = 0.0f, speed = 0.0f;
+    GetPosition(t, x, y, speed);
+    return y;
+}
+
+float CMotionPath::GetSpeed(float t) const
+{
+    float x = 0.0f, y = 0.0f, speed = 0.0f;
+    GetPosition(t, x, y, speed);
+    return speed;
+}
+
+void CMotionPath::Draw(float x, float y, bool absolute) const
+{
+    float startX = 0.0f, startY = 0.0f, speed = 0.0f;
+    GetPosition(0.0f, startX, startY, speed);
+    if (!absolute) {
+        x -= startX;
+        y -= startY;
+    }
+    const int32_t pieces = static_cast<int32_t>(std::nearbyint(m_length / 4.0f));
+    if (pieces <= 0)
+        return;
+    Draw_PrimitiveBegin(kBatchLineStrip, -1);
+    for (int32_t j = 0; j <= pieces; ++j) {
+        float px = 0.0f, py = 0.0f;
+        GetPosition(static_cast<float>(j) / static_cast<float>(pieces), px, py, speed);
+        Draw_Vertex(x + px, y + py);
+    }
+    Draw_PrimitiveEnd();
 }
 
 void CMotionPath::GetPosition(float t, float& x, float& y, float& speed) const

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/core_service_fakes.h"
+#include "core/error_report.h"
+#include "draw/motion_path.h"
+#include "draw/path_table.h"
+#include "graphics/user_primitive.h"
+
+namespace {
+
+struct XY {
+    float x, y;
+};
+
+std::vector<XY> Computed(const CMotionPath& path)
+{
+    std::vector<XY> points;
+    for (const PathPoint& p : path.ComputedPoints())
+        points.push_back({p.x, p.y});
+    return points;
+}
+
+void ExpectPoints(const std::vector<XY>& expected, const std::vector<XY>& actual)
+{
+    ASSERT_EQ(expected.size(), actual.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_FLOAT_EQ(expected[i].x, actual[i].x) << i;
+        EXPECT_FLOAT_EQ(expected[i].y, actual[i].y) << i;
+    }
+}
+
+CMotionPath OpenStraight(std::initializer_list<XY> points)
+{
+    CMotionPath path;
+    path.SetClosed(false);
+    for (const XY& p : points)
+        path.AddPoint(p.x, p.y, 100);
+    return path;
+}
+
+TEST(MotionPath, AStraightPathMeasuresItsSegmentsAndClosingAddsTheWayBack)
+{
+    CMotionPath path = OpenStraight({{0, 0}, {3, 4}, {3, 10}});
+    EXPECT_FLOAT_EQ(path.Length(), 11.0f);
+    EXPECT_FLOAT_EQ(path.Time(), 11.0f);
+    path.SetClosed(true);
+    ExpectPoints({{0, 0}, {3, 4}, {3, 10}, {0, 0}}, Computed(path));
+    EXPECT_FLOAT_EQ(path.Length(), 11.0f + std::sqrt(109.0f));
+    path.AddPoint(0, 20, 100);   // a closed path recomputes the closing segment
+    ExpectPoints({{0, 0}, {3, 4}, {3, 10}, {0, 20}, {0, 0}}, Computed(path));
+    EXPECT_EQ(path.Count(), 4);
+}
+
+TEST(MotionPath, PositionsInterpolateAlongTheLengthAndStopAtTheEnds)
+{
+    CMotionPath path = OpenStraight({{0, 0}, {3, 4}, {3, 10}});
+    path.AddPoint(3, 10, 50);   // a point of length 0 at the end, at half speed
+    struct Case {
+        float t, x, y, speed;
+    };
+    for (const Case& c : {Case{-1, 0, 0, 100}, Case{0, 0, 0, 100}, Case{0.5f, 3, 4.5f, 100},
+                          Case{5.0f / 11.0f, 3, 4, 100}, Case{0.25f, 1.65f, 2.2f, 100}, Case{1, 3, 10, 50},
+                          Case{2, 3, 10, 50}}) {
+        float x = -1, y = -1, speed = -1;
+        path.GetPosition(c.t, x, y, speed);
+        EXPECT_NEAR(x, c.x, 1e-5) << c.t;
+        EXPECT_NEAR(y, c.y, 1e-5) << c.t;
+        EXPECT_FLOAT_EQ(speed, c.speed) << c.t;
+    }
+    CMotionPath empty;
+    float x = -1, y = -1, speed = -1;
+    empty.GetPosition(0.5f, x, y, speed);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(y, 0.0f);
+    EXPECT_EQ(speed, 100.0f);
+    EXPECT_EQ(empty.GetLength(), 0.0);
+}
+
+TEST(MotionPath, ASmoothPathRoundsItsCornersByPrecision)
+{
+    CMotionPath path = OpenStraight({{0, 0}, {40, 0}, {40, 40}});
+    path.SetKind(PathKind::Smooth);
+    path.SetPrecision(1);
+    ExpectPoints({{0, 0}, {35, 5}, {40, 40}}, Computed(path));
+    path.SetPrecision(2);
+    ExpectPoints({{0, 0}, {28.75f, 1.25f}, {35, 5}, {38.75f, 11.25f}, {40, 40}}, Computed(path));
+    path.SetPrecision(0);
+    ExpectPoints({{0, 0}, {40, 40}}, Computed(path));
+    path.SetPrecision(99);
+    EXPECT_EQ(path.Precision(), kPathMaxPrecision);
+    path.SetPrecision(-3);
+    EXPECT_EQ(path.Precision(), 0);
+
+    CMotionPath two = OpenStraight({{0, 0}, {10, 0}});
+    two.SetKind(PathKind::Smooth);
+    ExpectPoints({{0, 0}, {10, 0}}, Computed(two));
+    two.SetKind(7);
+    EXPECT_EQ(two.Kind(), PathKind::Straight);
+}
+
+TEST(MotionPath, ReverseAndClearRecompute)
+{
+    CMotionPath path = OpenStraight({{0, 0}, {3, 4}, {3, 10}});
+    path.Reverse();
+    ExpectPoints({{3, 10}, {3, 4}, {0, 0}}, Computed(path));
+    EXPECT_FLOAT_EQ(path.Length(), 11.0f);
+    EXPECT_FLOAT_EQ(path.GetPoint(0).y, 10.0f);
+    EXPECT_EQ(path.GetPoint(3).x, 0.0f);
+    EXPECT_EQ(path.GetPoint(-1).speed, 0.0f);
+    path.Clear();
+    EXPECT_EQ(path.Count(), 0);
+    EXPECT_EQ(path.Length(), 0.0f);
+    EXPECT_TRUE(path.ComputedPoints().empty());
+}
+
+TEST(MotionPath, PositionsFollowTheSegmentThatHoldsTheDistance)
+{
+    // Half of the length 200 is the corner (100, 0); past the ends the first and last points.
+    CMotionPath path = OpenStraight({{0, 0}, {100, 0}, {100, 100}});
+    struct Case {
+        float t, x, y;
+    };
+    for (const Case& c : {Case{0.5f, 100, 0}, Case{0.75f, 100, 50}, Case{1.5f, 100, 100}, Case{-1, 0, 0}}) {
+        EXPECT_FLOAT_EQ(path.GetX(c.t), c.x) << c.t;
+        EXPECT_FLOAT_EQ(path.GetY(c.t), c.y) << c.t;
+    }
+    // Speeds 100 and 50 over length 100 take 100 / 0.75; the speed halfway is 75.
+    CMotionPath slowing;
+    slowing.SetClosed(false);
+    slowing.AddPoint(0, 0, 100);
+    slowing.AddPoint(100, 0, 50);
+    EXPECT_FLOAT_EQ(slowing.Time(), 100.0f / 0.75f);
+    EXPECT_FLOAT_EQ(slowing.GetSpeed(0.5f), 75.0f);
+}
+
+TEST(MotionPath, AClosedSmoothPathWithoutPrecisionHasNoPoints)
+{
+    CMotionPath path;
+    path.SetKind(PathKind::Smooth);
+    path.SetPrecision(0);
+    for (const XY& p : {XY{0, 0}, XY{50, 0}, XY{50, 50}})
+        path.AddPoint(p.x, p.y, 100);
+    EXPECT_TRUE(path.ComputedPoints().empty());
+    EXPECT_EQ(path.Length(), 0.0f);
+    EXPECT_EQ(path.GetX(0.3f), 0.0f);
+    EXPECT_EQ(path.GetY(0.3f), 0.0f);
+    EXPECT_EQ(path.GetSpeed(0.3f), 100.0f);
+    // Precision 1 gives one point per corner, and the first again to close the loop.
+    path.SetPrecision(1);
+    ExpectPoints({{43.75f, 6.25f}, {43.75f, 37.5f}, {12.5f, 6.25f}, {43.75f, 6.25f}}, Computed(path));
+}
+
+TEST(MotionPath, SettingClosedStoresTheFlag)
+{
+    CMotionPath path = OpenStraight({{0, 0}, {10, 0}});
+    EXPECT_FALSE(path.Closed());
+    path.SetClosed(true);
+    EXPECT_TRUE(path.Closed());
+    ExpectPoints({{0, 0}, {10, 0}, {0, 0}}, Computed(path));
+}
+
+TEST(MotionPath, PointsAreInsertedChangedAndDeletedInRangeOnly)
+{
+    struct Case {
+        const char* name;
+        void (*edit)(CMotionPath&);
+        std::vector<XY> expected;
+    };
+    const Case cases[] = {
+        {"insert first", [](CMotionPath& p) { p.InsertPoint(0, 9, 9, 100); }, {{9, 9}, {0, 0}, {10, 0}}},
+        {"insert at the end", [](CMotionPath& p) { p.InsertPoint(2, 9, 9, 100); }, {{0, 0}, {10, 0}, {9, 9}}},
+        {"insert past the end", [](CMotionPath& p) { p.InsertPoint(3, 9, 9, 100); }, {{0, 0}, {10, 0}}},
+        {"insert below 0", [](CMotionPath& p) { p.InsertPoint(-1, 9, 9, 100); }, {{0, 0}, {10, 0}}},
+        {"change", [](CMotionPath& p) { p.ChangePoint(1, 5, 5, 100); }, {{0, 0}, {5, 5}}},
+        {"change out of range", [](CMotionPath& p) { p.ChangePoint(2, 5, 5, 100); }, {{0, 0}, {10, 0}}},
+        {"delete", [](CMotionPath& p) { p.DeletePoint(0); }, {{10, 0}}},
+        {"delete out of range", [](CMotionPath& p) { p.DeletePoint(2); }, {{0, 0}, {10, 0}}},
+        {"reverse one point", [](CMotionPath& p) { p.DeletePoint(1); p.Reverse(); }, {{0, 0}}},
+        {"shift", [](CMotionPath& p) { p.Shift(3, -1); }, {{3, -1}, {13, -1}}},
+        {"append itself", [](CMotionPath& p) { p.Append(p); }, {{0, 0}, {10, 0}, {0, 0}, {10, 0}}},
+        {"append nothing", [](CMotionPath& p) { p.Append(CMotionPath{}); }, {{0, 0}, {10, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMotionPath path = OpenStraight({{0, 0}, {10, 0}});
+        c.edit(path);
+        ExpectPoints(c.expected, Computed(path));
+    }
+}
+
+// Mirror, flip, rescale and rotate work about the centre of the points' box, (5, 4) here.
+TEST(MotionPath, TransformsWorkAboutTheCentreOfTheBox)
+{
+    struct Case {
+        const char* name;
+        void (*edit)(CMotionPath&);
+        std::vector<XY> expected;
+    };
+    const Case cases[] = {
+        {"mirror", [](CMotionPath& p) { p.Mirror(); }, {{10, 0}, {0, 4}, {8, 8}}},
+        {"flip", [](CMotionPath& p) { p.Flip(); }, {{0, 8}, {10, 4}, {2, 0}}},
+        {"rescale", [](CMotionPath& p) { p.Rescale(2, 0.5f); }, {{-5, 2}, {15, 4}, {-1, 6}}},
+        // A quarter turn counter-clockwise on screen (y grows downwards).
+        {"rotate", [](CMotionPath& p) { p.Rotate(90); }, {{1, 9}, {5, -1}, {9, 7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMotionPath path = OpenStraight({{0, 0}, {10, 4}, {2, 8}});
+        c.edit(path);
+        const std::vector<XY> actual = Computed(path);
+        ASSERT_EQ(actual.size(), c.expected.size());
+        for (size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_NEAR(actual[i].x, c.expected[i].x, 1e-4) << i;
+            EXPECT_NEAR(actual[i].y, c.expected[i].y, 1e-4) << i;
+        }
+    }
+}
+
+TEST(MotionPath, ARecordKeepsItsKindAndHoldsItsPrecisionInRange)
+{
+    CMotionPath path;
+    path.Load(5, false, 40, {{0, 0, 100}, {40, 0, 100}, {40, 40, 100}});
+    EXPECT_EQ(path.Kind(), 5);
+    EXPECT_EQ(path.Precision(), kPathMaxPrecision);
+    ExpectPoints({{0, 0}, {40, 0}, {40, 40}}, Computed(path));   // only kind 1 is smooth
+    path.Load(PathKind::Smooth, false, 1, {{0, 0, 100}, {40, 0, 100}, {40, 40, 100}});
+    ExpectPoints({{0, 0}, {35, 5}, {40, 40}}, Computed(path));
+}
+
+// The strip has round(length / 4) pieces through evenly spaced positions; a relative drawing puts
+// the start at (x, y).
+TEST(MotionPath, DrawingBuildsALineStripAlongThePath)
+{
+    CMotionPath path = OpenStraight({{10, 20}, {18, 20}});
+    path.Draw(100, 200, false);
+    const UserPrimitiveState& strip = UserPrimitive_State();
+    EXPECT_EQ(strip.kind, 3);
+    ASSERT_EQ(strip.count, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(strip.vertices[i].x, 100.0f + 4.0f * float(i)) << i;
+        EXPECT_FLOAT_EQ(strip.vertices[i].y, 200.0f) << i;
+    }
+    path.Draw(100, 200, true);
+    EXPECT_FLOAT_EQ(strip.vertices[0].x, 110.0f);
+    EXPECT_FLOAT_EQ(strip.vertices[2].y, 220.0f);
+
+    UserPrimitive_ResetState();
+    CMotionPath shortPath = OpenStraight({{0, 0}, {1.9f, 0}});
+    shortPath.Draw(0, 0, false);
+    EXPECT_EQ(UserPrimitive_State().count, 0);
+    UserPrimitive_ResetState();
+}
+
+TEST(PathTable, PathsAreAddedAtTheEndAndFoundByIndex)
+{
+    PathTable_Reset();
+    EXPECT_EQ(Path_Add(), 0);
+    EXPECT_EQ(Path_Add(), 1);
+    EXPECT_EQ(Path_Count(), 2);
+    EXPECT_TRUE(Path_Exists(1));
+    EXPECT_FALSE(Path_Exists(2));
+    EXPECT_FALSE(Path_Exists(-1));
+    Path_Get(1)->AddPoint(1, 2, 100);
+    EXPECT_EQ(Path_Get(1)->Count(), 1);
+    EXPECT_EQ(Path_Get(5), nullptr);
+    PathTable_Reset();
+    EXPECT_EQ(Path_Count(), 0);
+    EXPECT_EQ(Path_Get(1), nullptr);
+}
+
+TEST(PathTable, DeletedSlotsStayAndCopiesTakeNewNames)
+{
+    TestErrorHost_Install();
+    Error_ResetState();
+    PathTable_Reset();
+    Path_MakeSlots(2);
+    auto loaded = std::make_unique<CMotionPath>();
+    loaded->AddPoint(1, 2, 50);
+    Path_Fill(1, std::move(loaded), "path_loop");
+    EXPECT_FALSE(Path_Exists(0));
+    EXPECT_STREQ(Path_GetName(0), "<undefined>");
+    EXPECT_EQ(Path_Find("path_loop"), 1);
+    EXPECT_EQ(Path_Find("path_lo"), -1);
+
+    EXPECT_EQ(Path_Duplicate(1), 2);
+    EXPECT_STREQ(Path_GetName(2), "__newpath2");
+    EXPECT_EQ(Path_Get(2)->GetPoint(0).speed, 50.0f);
+    EXPECT_EQ(Path_Duplicate(0), -1);
+    EXPECT_EQ(Path_Add(), 3);
+    EXPECT_STREQ(Path_GetName(3), "__newpath3");
+
+    EXPECT_TRUE(Path_Assign(0, 1));   // an empty slot gets a path
+    EXPECT_EQ(Path_Get(0)->Count(), 1);
+    EXPECT_FALSE(Path_Assign(1, 9));
+    EXPECT_FALSE(Path_Assign(9, 1));
+    EXPECT_FALSE(Path_Assign(1, 1));
+    EXPECT_NE(Error_LastText().find("ERROR: Can not assign a path to itself!"), std::string::npos);
+
+    EXPECT_TRUE(Path_Delete(1));
+    EXPECT_FALSE(Path_Delete(1));
+    EXPECT_FALSE(Path_Delete(7));
+    EXPECT_STREQ(Path_GetName(1), "<undefined>");
+    EXPECT_EQ(Path_Find("path_loop"), -1);
+    EXPECT_EQ(Path_Count(), 4);
+    PathTable_Reset();
+    Error_ResetState();
+    TestErrorHost_Remove();
+}
+
+}  // namespace
