@@ -23,9 +23,11 @@ struct VMDecodedInstruction {
     int32_t next;                   // where the next one starts
     // The dispatch loop's inline form of the instruction (vm_dispatch.h; 0 in the entry after the
     // last instruction) and what that form needs: a branch's target instruction, a local's slot,
-    // an argument's number.
+    // an argument's number. `form` may be that of a group the instruction starts; `single` is
+    // always the instruction's own.
     int32_t detail;
     uint8_t form;
+    uint8_t single;
 };
 
 class VMBuffer {

@@ -132,6 +132,43 @@ TEST_F(VMDispatchTest, InlineShapesAndHandledShapesGiveTheSameValuesAndErrors)
         {"an unset local is reported by the handler",
          [](VMDispatchTest&, Asm& a) { a.PushLocal(kSecond); },
          [](ScriptValue& v) { EXPECT_TRUE(v.Is(ValueKind::Unset)); }, "not set before reading it."},
+        {"two real locals multiplied into a local",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreReal(a, kFirst, 6);
+             t.StoreReal(a, kSecond, 1.5);
+             a.PushLocal(kFirst).PushLocal(kSecond).Op(VMOp::Mul, VMType::Variable, VMType::Variable).PopV(-7, kFirst);
+             a.PushLocal(kFirst);
+         },
+         real(9), nullptr},
+        {"a real sum stored over a string local releases the string",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kSecond, "go", "ne");
+             t.StoreReal(a, kFirst, 2);
+             a.PushLocal(kFirst).PushShort(3).Op(VMOp::Add, VMType::Int, VMType::Variable).PopV(-7, kSecond);
+             a.PushLocal(kSecond);
+         },
+         real(5), nullptr},
+        {"a string and a real local stored into a local by the handlers",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreText(a, kFirst, "gel");
+             t.StoreText(a, kSecond, "shape");
+             a.PushLocal(kFirst).PushLocal(kSecond).Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kFirst);
+             a.PushLocal(kFirst);
+         },
+         text("gelshape"), nullptr},
+        {"a real local added to from the middle of its sum",
+         [](VMDispatchTest& t, Asm& a) {
+             // The branch lands on the second push of a local-plus-constant sum; the local below it
+             // was pushed before the branch.
+             t.StoreReal(a, kFirst, 5);
+             a.PushLocal(kFirst);
+             const int32_t skip = a.BranchLater(VMOp::Branch);
+             a.PushLocal(kFirst);
+             a.Patch(skip, a.Here());
+             a.PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable).PopV(-7, kSecond);
+             a.PushLocal(kSecond);
+         },
+         real(6), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +194,55 @@ TEST_F(VMDispatchTest, InlineShapesAndHandledShapesGiveTheSameValuesAndErrors)
         } else {
             EXPECT_TRUE(errors.Texts().empty()) << errors.Texts()[0];
         }
+    }
+}
+
+// A comparison of two pushes followed by a conditional branch takes the branch as the comparison
+// answers, whether both pushes give reals (the group runs at once) or not (each instruction runs).
+TEST_F(VMDispatchTest, AComparisonOfTwoPushesBranchesAsItAnswers)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VMDispatchTest&, Asm&)> storeFirst;
+        bool rightIsLocal;   // kSecond holds 2; else the constant 2
+        uint32_t kind;
+        uint32_t branch;
+        bool taken;
+    };
+    const auto real = [](double v) { return [v](VMDispatchTest& t, Asm& a) { t.StoreReal(a, kFirst, v); }; };
+    const auto int64 = [](int64_t v) {
+        return [v](VMDispatchTest&, Asm& a) { a.PushL(v).Conv(VMType::Long, VMType::Variable).PopV(-7, kFirst); };
+    };
+    const Case cases[] = {
+        {"1 < 2, bf", real(1), false, VMCompare::Less, VMOp::BranchFalse, false},
+        {"3 < 2, bf", real(3), false, VMCompare::Less, VMOp::BranchFalse, true},
+        {"3 > local 2, bt", real(3), true, VMCompare::Greater, VMOp::BranchTrue, true},
+        {"2 + 1e-12 == local 2, bt", real(2 + 1e-12), true, VMCompare::Equal, VMOp::BranchTrue, true},
+        {"2.5 <= 2, bt", real(2.5), false, VMCompare::LessEqual, VMOp::BranchTrue, false},
+        {"NaN != 2, bt", real(std::nan("")), false, VMCompare::NotEqual, VMOp::BranchTrue, false},
+        {"int64 1 < 2, bf", int64(1), false, VMCompare::Less, VMOp::BranchFalse, false},
+        {"int64 5 > local 2, bt", int64(5), true, VMCompare::Greater, VMOp::BranchTrue, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Asm a;
+        c.storeFirst(*this, a);
+        StoreReal(a, kSecond, 2);
+        a.PushLocal(kFirst);
+        if (c.rightIsLocal)
+            a.PushLocal(kSecond).Set(VMType::Variable, VMType::Variable, c.kind);
+        else
+            a.PushShort(2).Set(VMType::Int, VMType::Variable, c.kind);
+        const int32_t jump = a.BranchLater(c.branch);
+        a.PushD(20).Conv(VMType::Double, VMType::Variable).Ret();
+        a.Patch(jump, a.Here());
+        a.PushD(10).Conv(VMType::Double, VMType::Variable).Ret();
+        const uint32_t countBefore = g_Interpreter.branchCount;
+        const ScriptValue result = Run(a);
+        ASSERT_TRUE(result.Is(ValueKind::Real));
+        EXPECT_EQ(result.real, c.taken ? 10.0 : 20.0);
+        EXPECT_EQ(g_Interpreter.branchCount, countBefore + 1);
+        EXPECT_TRUE(errors.Texts().empty());
     }
 }
 

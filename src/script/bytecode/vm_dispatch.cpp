@@ -47,7 +47,14 @@ int32_t BranchTarget(const VMBuffer& buffer, const VMDecodedInstruction& instruc
     return buffer.instructionIndex[target / 4];
 }
 
-bool IsVariableOrInt(uint32_t type) { return type == VMType::Variable || type == VMType::Int; }
+bool IsArithmetic(VMInstructionHandler handler) { return handler == VM_DoAdd || handler == VM_DoSub || handler == VM_DoMul; }
+
+// The kind a typed comparison runs as; 0 (never true) for the one kind that answers false.
+int32_t CompareKindAsRun(uint32_t word)
+{
+    const uint32_t kind = VM_TypedCompareKind(VM_CompareKind(word));
+    return kind == VMCompare::ObjectIn ? 0 : static_cast<int32_t>(kind);
+}
 
 void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
 {
@@ -58,12 +65,15 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
     instruction.detail = 0;
     if (handler == VM_DoPushShort) {
         instruction.form = VMForm::PushShort;
+        instruction.detail = VM_Immediate(word);
     } else if (handler == VM_Push) {
         const uint32_t type = VM_FirstType(word);
         if (type == VMType::Int || type == VMType::Float || type == VMType::Bool)
             instruction.form = VMForm::PushWord;
         else if (type == VMType::Double || type == VMType::Long)
             instruction.form = VMForm::PushDouble;
+        if (type == VMType::Int)
+            instruction.detail = static_cast<int32_t>(*instruction.operand);
     } else if (handler == VM_DoPushLocal) {
         instruction.form = VMForm::PushLocal;
         instruction.detail = slotOf();
@@ -79,48 +89,138 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
             instruction.form = VMForm::PopLocal;
             instruction.detail = slotOf();
         }
-    } else if (handler == VM_DoAdd || handler == VM_DoSub || handler == VM_DoMul || handler == VM_DoSet) {
-        if (VM_SecondType(word) == VMType::Variable && IsVariableOrInt(VM_FirstType(word)))
-            instruction.form = handler == VM_DoSet ? VMForm::Compare : VMForm::Arithmetic;
+    } else if (IsArithmetic(handler) || handler == VM_DoSet) {
+        const uint32_t right = VM_FirstType(word);
+        if (VM_SecondType(word) == VMType::Variable && (right == VMType::Variable || right == VMType::Int)) {
+            const bool variable = right == VMType::Variable;
+            if (handler == VM_DoSet) {
+                instruction.form = variable ? VMForm::CompareVariable : VMForm::CompareInt;
+                instruction.detail = CompareKindAsRun(word);
+            } else {
+                instruction.form = variable ? VMForm::ArithmeticVariable : VMForm::ArithmeticInt;
+                instruction.detail = static_cast<int32_t>(VM_Opcode(word));
+            }
+        }
     } else if (handler == VM_DoBranch || handler == VM_DoBranchTrue || handler == VM_DoBranchFalse) {
         instruction.form = handler == VM_DoBranch       ? VMForm::Branch
                            : handler == VM_DoBranchTrue ? VMForm::BranchTrue
                                                         : VMForm::BranchFalse;
         instruction.detail = BranchTarget(buffer, instruction);
     }
+    instruction.single = instruction.form;
 }
 
-// A dense local cell of the frame's locals object, or null.
-ScriptValue* DenseLocal(const VMContext* context, int32_t slot)
+bool PushesVariable(const VMDecodedInstruction& instruction)
 {
-    QMObjectBase* const locals = context->locals;
-    if (!locals || !locals->HasDenseSlots() || static_cast<uint32_t>(slot) >= locals->SlotCount())
-        return nullptr;
-    return locals->DenseSlots() + slot;
+    return instruction.single == VMForm::PushLocal || instruction.single == VMForm::PushArgument;
+}
+bool PushesInt(const VMDecodedInstruction& instruction)
+{
+    return instruction.single == VMForm::PushShort ||
+           (instruction.single == VMForm::PushWord && VM_FirstType(instruction.word) == VMType::Int);
+}
+
+// The form of the group that starts at `at` (three instructions and one more entry follow it, the
+// end entry at worst), or the instruction's own form.
+uint8_t GroupForm(const VMDecodedInstruction* at)
+{
+    if (!PushesVariable(at[0]))
+        return at[0].single;
+    const uint8_t taker = at[2].single;
+    const bool variable = taker == VMForm::ArithmeticVariable || taker == VMForm::CompareVariable;
+    const bool integer = taker == VMForm::ArithmeticInt || taker == VMForm::CompareInt;
+    if (!(variable && PushesVariable(at[1])) && !(integer && PushesInt(at[1])))
+        return at[0].single;
+    const uint8_t after = at[3].single;
+    if (taker == VMForm::ArithmeticVariable || taker == VMForm::ArithmeticInt)
+        return after == VMForm::PopLocal ? VMForm::PairArithmeticStore : VMForm::PairArithmetic;
+    if (after == VMForm::BranchTrue || after == VMForm::BranchFalse)
+        return VMForm::PairCompareBranch;
+    return at[0].single;
+}
+
+double RealOperation(int32_t opcode, double left, double right)
+{
+    return opcode == int32_t(VMOp::Add) ? left + right : opcode == int32_t(VMOp::Sub) ? left - right : left * right;
 }
 
 bool IsPlain(const ScriptValue& value) { return !value.NeedsRelease() && !value.Is(ValueKind::Unset); }
+
+// What the loop keeps in registers between handlers (a handler may change any of it): the dense
+// cells of the frame's locals, the current arguments, the lowest stack pointer a push may leave
+// without growing the stack, and the run's budget.
+struct LoopCache {
+    ScriptValue* locals = nullptr;
+    uint32_t localCount = 0;
+    const ScriptValue* arguments = nullptr;
+    int32_t argumentCount = 0;
+    const uint8_t* stackFloor = nullptr;
+    uint64_t budget = 0;
+
+    void Load(const VMContext* context)
+    {
+        const QMObjectBase* const object = context->locals;
+        if (object && object->HasDenseSlots()) {
+            locals = object->DenseSlots();
+            localCount = object->SlotCount();
+        } else {
+            locals = nullptr;
+            localCount = 0;
+        }
+        arguments = g_CurrentScriptArguments.values;
+        argumentCount = arguments ? g_CurrentScriptArguments.count : 0;
+        stackFloor = context->stackBlock + kVMStackHeadroom;
+        budget = VM_Budget().branchesAndCalls;
+    }
+    ScriptValue* Local(int32_t slot) const { return static_cast<uint32_t>(slot) < localCount ? locals + slot : nullptr; }
+    const ScriptValue* Argument(int32_t number) const { return number < argumentCount ? arguments + number : nullptr; }
+    // The real a group's push would leave: false when it would not be a real.
+    bool PeekReal(const VMDecodedInstruction& push, double& out) const
+    {
+        const ScriptValue* value;
+        if (push.single == VMForm::PushLocal)
+            value = Local(push.detail);
+        else if (push.single == VMForm::PushArgument)
+            value = Argument(push.detail);
+        else {
+            out = push.detail;
+            return true;
+        }
+        if (!value || value->kindWord != ValueKind::Real)
+            return false;
+        out = value->real;
+        return true;
+    }
+};
 
 }  // namespace
 
 void VM_SelectForms(VMBuffer& buffer)
 {
     for (int32_t i = 0; i < buffer.instructionCount; ++i) SelectForm(buffer, buffer.instructions[i]);
+    buffer.instructions[buffer.instructionCount].single = VMForm::End;
+    for (int32_t i = 0; i + 3 <= buffer.instructionCount; ++i)
+        buffer.instructions[i].form = GroupForm(buffer.instructions + i);
 }
 
 uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
 {
-    static const void* const kForms[] = {&&end,          &&handler,   &&pushShort, &&pushWord,  &&pushDouble,
-                                         &&pushLocal,    &&pushArgument, &&popLocal, &&arithmetic, &&compare,
-                                         &&branch,       &&branchTrue, &&branchFalse};
-    static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::BranchFalse + 1);
-    const uint64_t& budget = VM_Budget().branchesAndCalls;
+    static const void* const kForms[] = {
+        &&end,        &&handler,      &&pushShort,      &&pushWord,        &&pushDouble,         &&pushLocal,
+        &&pushArgument, &&popLocal,   &&arithmeticVariable, &&arithmeticInt, &&compareVariable,  &&compareInt,
+        &&branch,     &&branchTrue,   &&branchFalse,    &&pairArithmetic,  &&pairArithmeticStore, &&pairCompareBranch};
+    static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
     const VMDecodedInstruction* inlineRun = nullptr;
+    LoopCache cache;
+    cache.Load(context);
 
     // Room below sp for a push, as VM_EnsureRoom wants it (the handler grows the stack otherwise).
-#define VM_ROOM_FOR(bytes) (sp - context->stackBlock - (bytes) >= kVMStackHeadroom)
+#define VM_ROOM_FOR(bytes) (sp - cache.stackFloor >= (bytes))
+    // A branch counts against the message pump and the budget: the handler takes the branches that
+    // pump messages or count against a budget.
+#define VM_BRANCH_INLINE() (cache.budget == 0 && ((g_Interpreter.branchCount + 1) & 0xFFFu) != 0)
 #define VM_NEXT()         \
     do {                  \
         inlineRun = ip++; \
@@ -132,6 +232,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         ip = context->instructions + (index);     \
         goto* kForms[ip->form];                   \
     } while (0)
+    // The instruction alone, by its own form (a group whose operands are not all reals).
+#define VM_SINGLE() goto* kForms[ip->single]
 
     goto* kForms[ip->form];
 
@@ -142,11 +244,12 @@ handler:
     sp = ip->handler(ip->word, sp, ip->operand, context);
     ip = context->instructions + context->handlerIndex;
     inlineRun = nullptr;
+    cache.Load(context);
     goto* kForms[ip->form];
 
 pushShort:
     if (!VM_ROOM_FOR(4)) goto handler;
-    sp = VM_PushRaw<int32_t>(sp, VM_Immediate(ip->word));
+    sp = VM_PushRaw<int32_t>(sp, ip->detail);
     VM_NEXT();
 
 pushWord:
@@ -160,46 +263,74 @@ pushDouble:
     VM_NEXT();
 
 pushLocal: {
-    const ScriptValue* cell = DenseLocal(context, ip->detail);
+    const ScriptValue* cell = cache.Local(ip->detail);
     if (!cell || !IsPlain(*cell) || !VM_ROOM_FOR(16)) goto handler;
     sp = VM_PushValue(sp, *cell);
     VM_NEXT();
 }
 
 pushArgument: {
-    const CurrentScriptArguments& arguments = g_CurrentScriptArguments;
-    if (!arguments.values || ip->detail >= arguments.count || arguments.values[ip->detail].NeedsRelease() ||
-        !VM_ROOM_FOR(16))
-        goto handler;
-    sp = VM_PushValue(sp, arguments.values[ip->detail]);
+    const ScriptValue* argument = cache.Argument(ip->detail);
+    if (!argument || argument->NeedsRelease() || !VM_ROOM_FOR(16)) goto handler;
+    sp = VM_PushValue(sp, *argument);
     VM_NEXT();
 }
 
 popLocal: {
-    ScriptValue* cell = DenseLocal(context, ip->detail);
+    ScriptValue* cell = cache.Local(ip->detail);
     if (!cell || cell->NeedsRelease() || VM_Load<ScriptValue>(sp).NeedsRelease()) goto handler;
     std::memcpy(static_cast<void*>(cell), sp, sizeof(ScriptValue));
     sp += 16;
     VM_NEXT();
 }
 
-arithmetic:
-    if (!VM_RealArithmeticFastPath(ip->word, sp)) goto handler;
+    // Reals only: the right operand on top, the left one below it; the result replaces both.
+arithmeticVariable: {
+    uint8_t* const left = sp + 16;
+    if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
+        VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
+        goto handler;
+    VM_Store(left, ScriptValue::MakeReal(RealOperation(ip->detail, VM_Load<double>(left), VM_Load<double>(sp))));
+    sp = left;
     VM_NEXT();
+}
 
-compare:
-    if (!VM_RealCompareFastPath(ip->word, sp)) goto handler;
+arithmeticInt: {
+    uint8_t* const left = sp + 4;
+    if (VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
+        goto handler;
+    VM_Store(left, ScriptValue::MakeReal(RealOperation(ip->detail, VM_Load<double>(left), VM_Load<int32_t>(sp))));
+    sp = left;
     VM_NEXT();
+}
 
-    // A branch counts against the message pump and the budget: the handler takes the branches
-    // that pump messages or count against a budget.
+    // The 4-byte answer replaces both operands.
+compareVariable: {
+    uint8_t* const left = sp + 16;
+    if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
+        VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
+        goto handler;
+    const bool answer = VM_CompareAnswer(static_cast<uint32_t>(ip->detail), VM_Load<double>(left) - VM_Load<double>(sp), MathEpsilon);
+    sp = VM_PushRaw<int32_t>(left + 16, answer ? 1 : 0);
+    VM_NEXT();
+}
+
+compareInt: {
+    uint8_t* const left = sp + 4;
+    if (VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
+        goto handler;
+    const bool answer = VM_CompareAnswer(static_cast<uint32_t>(ip->detail), VM_Load<double>(left) - VM_Load<int32_t>(sp), MathEpsilon);
+    sp = VM_PushRaw<int32_t>(left + 16, answer ? 1 : 0);
+    VM_NEXT();
+}
+
 branch:
-    if (budget != 0 || ((g_Interpreter.branchCount + 1) & 0xFFFu) == 0) goto handler;
+    if (!VM_BRANCH_INLINE()) goto handler;
     ++g_Interpreter.branchCount;
     VM_JUMP_TO(ip->detail);
 
 branchTrue: {
-    if (budget != 0 || ((g_Interpreter.branchCount + 1) & 0xFFFu) == 0) goto handler;
+    if (!VM_BRANCH_INLINE()) goto handler;
     ++g_Interpreter.branchCount;
     const int32_t condition = VM_Load<int32_t>(sp);
     sp += 4;
@@ -208,11 +339,38 @@ branchTrue: {
 }
 
 branchFalse: {
-    if (budget != 0 || ((g_Interpreter.branchCount + 1) & 0xFFFu) == 0) goto handler;
+    if (!VM_BRANCH_INLINE()) goto handler;
     ++g_Interpreter.branchCount;
     const int32_t condition = VM_Load<int32_t>(sp);
     sp += 4;
     if (condition == 0) VM_JUMP_TO(ip->detail);
+    VM_NEXT();
+}
+
+pairArithmetic: {
+    double left, right;
+    if (!cache.PeekReal(ip[0], left) || !cache.PeekReal(ip[1], right) || !VM_ROOM_FOR(16)) VM_SINGLE();
+    sp = VM_PushReal(sp, RealOperation(ip[2].detail, left, right));
+    ip += 2;
+    VM_NEXT();
+}
+
+pairArithmeticStore: {
+    double left, right;
+    ScriptValue* cell = cache.Local(ip[3].detail);
+    if (!cell || cell->NeedsRelease() || !cache.PeekReal(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
+    *cell = ScriptValue::MakeReal(RealOperation(ip[2].detail, left, right));
+    ip += 3;
+    VM_NEXT();
+}
+
+pairCompareBranch: {
+    double left, right;
+    if (!VM_BRANCH_INLINE() || !cache.PeekReal(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
+    ++g_Interpreter.branchCount;
+    const bool answer = VM_CompareAnswer(static_cast<uint32_t>(ip[2].detail), left - right, MathEpsilon);
+    ip += 3;
+    if (answer == (ip->single == VMForm::BranchTrue)) VM_JUMP_TO(ip->detail);
     VM_NEXT();
 }
 
@@ -225,6 +383,8 @@ end:
     return sp;
 
 #undef VM_ROOM_FOR
+#undef VM_BRANCH_INLINE
 #undef VM_NEXT
 #undef VM_JUMP_TO
+#undef VM_SINGLE
 }

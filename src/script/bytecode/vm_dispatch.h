@@ -12,23 +12,33 @@
 struct VMContext;
 
 namespace VMForm {
-constexpr uint8_t End = 0;           // the entry after the last instruction
-constexpr uint8_t Handler = 1;       // run through its handler
-constexpr uint8_t PushShort = 2;     // push.i: the immediate
-constexpr uint8_t PushWord = 3;      // push of an int, float or bool constant
-constexpr uint8_t PushDouble = 4;    // push of a double or int64 constant
-constexpr uint8_t PushLocal = 5;     // push.l.v; detail: the slot
-constexpr uint8_t PushArgument = 6;  // push.b.v of argument0 to argument15; detail: the number
-constexpr uint8_t PopLocal = 7;      // pop.v.v local without an index; detail: the slot
-constexpr uint8_t Arithmetic = 8;    // add, sub, mul of a variable and a variable or an int
-constexpr uint8_t Compare = 9;       // set of a variable and a variable or an int
-constexpr uint8_t Branch = 10;       // b; detail: the target instruction
-constexpr uint8_t BranchTrue = 11;   // bt
-constexpr uint8_t BranchFalse = 12;  // bf
+constexpr uint8_t End = 0;                 // the entry after the last instruction
+constexpr uint8_t Handler = 1;             // run through its handler
+constexpr uint8_t PushShort = 2;           // push.i; detail: the immediate
+constexpr uint8_t PushWord = 3;            // push of an int, float or bool constant; detail: an int's value
+constexpr uint8_t PushDouble = 4;          // push of a double or int64 constant
+constexpr uint8_t PushLocal = 5;           // push.l.v; detail: the slot
+constexpr uint8_t PushArgument = 6;        // push.b.v of argument0 to argument15; detail: the number
+constexpr uint8_t PopLocal = 7;            // pop.v.v local without an index; detail: the slot
+constexpr uint8_t ArithmeticVariable = 8;  // add, sub, mul of a variable and a variable; detail: the opcode
+constexpr uint8_t ArithmeticInt = 9;       // add, sub, mul of a variable and an int; detail: the opcode
+constexpr uint8_t CompareVariable = 10;    // set of a variable and a variable; detail: the kind as run
+constexpr uint8_t CompareInt = 11;         // set of a variable and an int; detail: the kind as run
+constexpr uint8_t Branch = 12;             // b; detail: the target instruction
+constexpr uint8_t BranchTrue = 13;         // bt
+constexpr uint8_t BranchFalse = 14;        // bf
+// Groups, the form of their first instruction: two pushes of a local, an argument or an int
+// constant, then the instruction that takes both. When both pushes give reals the group runs at
+// once, without the pushes; otherwise its first instruction runs by its own form (`single`) and
+// the rest one by one, so a branch into the middle of a group finds each instruction as it is.
+constexpr uint8_t PairArithmetic = 15;       // push, push, add/sub/mul
+constexpr uint8_t PairArithmeticStore = 16;  // push, push, add/sub/mul, pop to a local
+constexpr uint8_t PairCompareBranch = 17;    // push, push, set, bt/bf
+constexpr uint8_t Count = 18;
 }  // namespace VMForm
 
-// Gives each decoded instruction of a prepared buffer its form and detail (after its handlers and
-// instruction index are in place).
+// Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
+// its handlers and instruction index are in place).
 void VM_SelectForms(VMBuffer& buffer);
 
 // Runs from the context's next instruction to the entry after the last one (a return into the
