@@ -17,6 +17,7 @@
 #include "runner/input/input_builtins.h"
 #include "runner/builtins/misc_registrar.h"
 #include "runner/builtins/resource_builtins.h"
+#include "runner/builtins/particle_builtins.h"
 #include "runner/builtins/tile_builtins.h"
 #include "script/bytecode/compiler_builtins.h"
 
@@ -27,7 +28,6 @@ namespace {
 void HighScore_Load() {}
 void Action_RegisterBuiltins() {}
 void D3D_RegisterBuiltins() {}
-void Particle_RegisterBuiltins() {}
 void Physics_RegisterBuiltins() {}
 void Vertex_RegisterBuiltins() {}
 void Shader_RegisterBuiltins() {}

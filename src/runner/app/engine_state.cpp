@@ -7,6 +7,8 @@
 #include "core/instance_record_state.h"
 #include "draw/background_table.h"
 #include "draw/path_table.h"
+#include "draw/effects.h"
+#include "draw/particle_state.h"
 #include "draw/sprite_table.h"
 #include "graphics/graphics_state.h"
 #include "graphics/texture_pages.h"
@@ -71,6 +73,9 @@ void Engine_ResetState()
     AudioRecording_ResetState();
     LegacySound_ResetState();
     Audio_ResetState();
+    // Before the graphics: the shape textures are the texture objects' to release.
+    ParticleState_Reset();
+    EffectState_Reset();
     Graphics_ResetState();
     WindowViews_ResetState();
     // Last: the rooms, objects and data structures above may still release values into the core.

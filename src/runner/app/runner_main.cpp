@@ -15,6 +15,7 @@
 #include "core/runner_options.h"
 #include "core/timing.h"
 #include "core/variable_names.h"
+#include "draw/particle_system.h"
 #include "graphics/graphics_device.h"
 #include "graphics/texture_table.h"
 #include "io/file_state.h"
@@ -90,6 +91,7 @@ void Shutdown()
     Code_Variable_FreeNameTables();
     Room_FreeAll();
     Object_FreeAll();
+    Particle_Shutdown();
     Texture_Quit();
     Script_DeleteAll();
     BuiltinVariable_FreeAll();

@@ -29,6 +29,8 @@
 #include "runner/app/services/frame_rate_tick.h"
 #include "runner/builtins/game_directory_service.h"
 #include "runner/builtins/game_save_service.h"
+#include "runner/builtins/particle_builtins.h"
+#include "draw/effects.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/path_chunk_loader.h"
 #include "runner/load/code_chunk_loaders.h"
@@ -76,6 +78,7 @@ void Runner_Wire()
     BytecodeEntries_Install(&Bytecode_RunnerEntries());
     FunctionNames_Install(&Runner_FunctionNames());
     Constants_Install(&Runner_Constants());
+    EffectRoom_Install(&EffectRoom_Runner());
 
     Rooms_Connect();
     ObjectInstances_Install(&ObjectInstances_Runner());

@@ -5,6 +5,7 @@
 #include "core/float_to_int.h"
 #include "draw/background.h"
 #include "draw/background_table.h"
+#include "draw/particle_system.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
 #include "graphics/gpu_state_cache.h"
@@ -95,6 +96,11 @@ void LayerElement_DrawSprite(const IntRect&, const ElementLayer& layer, const Sp
     if (CSprite* sprite = Sprite_Get(element.spriteIndex))
         sprite->Draw(Float_ToInt32Trunc(element.imageIndex), element.x + layer.x, element.y + layer.y, element.xscale,
                      element.yscale, element.angle, element.blend, element.alpha);
+}
+
+void LayerElement_DrawParticleSystem(const ParticleSystemElement& element)
+{
+    ParticleSystem_DrawIfAutomatic(element.systemIndex);
 }
 
 void LayerElement_DrawTile(const IntRect& region, const ElementLayer& layer, const TileElement& e)

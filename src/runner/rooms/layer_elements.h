@@ -2,7 +2,8 @@
 // The drawers of a layer's elements by kind: backgrounds (a sprite tiled over the view, or the
 // whole target filled with a colour), instances, sprites, single tiles and the old tile blocks (parts
 // of sprites, drawn where they meet the view region), and tile maps through their tile set. A layer
-// moves everything on it by its offsets; the element records hold only what drawing reads.
+// moves everything on it by its offsets; the element records hold only what drawing reads. A
+// particle-system element draws its system where the system itself says.
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,11 @@ struct TileElement {
     int32_t top = 0;
 };
 
+// A particle system on a layer: the system the element stands for.
+struct ParticleSystemElement {
+    int32_t systemIndex = -1;
+};
+
 // The old tile maps: blocks of up to 32 tiles, each naming a sprite by its background index.
 constexpr int32_t kOldTileBlockSize = 32;
 struct OldTileBlock {
@@ -70,6 +76,8 @@ void LayerElement_DrawBackground(const IntRect& region, const ElementLayer& laye
 void LayerElement_DrawInstance(const IntRect& region, const ElementLayer& layer, CInstance& instance);
 void LayerElement_DrawSprite(const IntRect& region, const ElementLayer& layer, const SpriteElement& element);
 void LayerElement_DrawTile(const IntRect& region, const ElementLayer& layer, const TileElement& element);
+// The element's particle system, when it has automatic draw (it keeps its own position).
+void LayerElement_DrawParticleSystem(const ParticleSystemElement& element);
 void LayerElement_DrawOldTilemap(const IntRect& region, const ElementLayer& layer, const OldTilemapElement& element);
 // The tile map at the element's position moved by the layer, at the current draw depth, through the
 // background its tile set names.

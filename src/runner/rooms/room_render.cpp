@@ -7,6 +7,7 @@
 #include "core/instance.h"
 #include "draw/background.h"
 #include "draw/background_table.h"
+#include "draw/particle_system.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
 #include "graphics/camera_manager.h"
@@ -33,6 +34,8 @@ constexpr float kForegroundDepth = -12000.0f;
 constexpr float kAfterRoomDepth = -13000.0f;
 // Instances and tiles deeper than this are drawn at it, in front of the backgrounds.
 constexpr float kDeepestDrawDepth = 11000.0f;
+// Particle systems at this depth or below are not drawn with the room.
+constexpr float kLastParticleDepth = -1e8f;
 
 constexpr uint32_t kClearTarget = 1;
 constexpr uint32_t kClearDepth = 2;
@@ -215,7 +218,7 @@ void Room_DrawTheRoom(CGameRoom& room, const IntRect& region)
     Room_PerformDrawEvent(room, region, EventType::Draw, DrawEvent::Begin);
     SetDrawDepth(kBackgroundDepth);
     DrawBackgrounds(room, region, false);
-    if (!room.tiles.empty())
+    if (!room.tiles.empty() || ParticleSystem_MaxDrawDepth() > kLastParticleDepth)
         Room_DrawInstancesTiles(room, region);
     else
         DrawInstances(room);
@@ -247,12 +250,19 @@ void Room_DrawInstancesTiles(CGameRoom& room, const IntRect& region)
 {
     CInstance* instance = room.activeInstances.last;
     size_t tile = 0;
+    float particles = ParticleSystem_MaxDrawDepth();
     for (;;) {
         // A draw event may add or delete tiles: the count is read again at every step.
         const bool tilesLeft = tile < room.tiles.size();
+        const bool particlesLeft = particles > kLastParticleDepth;
         while (instance != nullptr && !Drawable(*instance)) instance = instance->previous;
-        if (instance == nullptr && !tilesLeft) break;
-        if (instance != nullptr && (!tilesLeft || instance->depth >= room.tiles[tile].depth)) {
+        if (instance == nullptr && !tilesLeft && !particlesLeft) break;
+        if (particlesLeft && (instance == nullptr || particles > instance->depth) &&
+            (!tilesLeft || particles >= room.tiles[tile].depth)) {
+            SetDrawDepth(std::min(particles, kDeepestDrawDepth));
+            ParticleSystem_DrawAtDepth(particles);
+            particles = ParticleSystem_NextDrawDepth(particles);
+        } else if (instance != nullptr && (!tilesLeft || instance->depth >= room.tiles[tile].depth)) {
             CInstance* next = instance->previous;
             SetDrawDepth(std::min(instance->depth, kDeepestDrawDepth));
             Room_DrawInstance(*instance, true);

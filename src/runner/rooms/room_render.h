@@ -1,8 +1,8 @@
 #pragma once
 // Drawing the room once per frame: the Pre-Draw event on the window, the room through each visible
 // view (its port, its camera or view rectangle): cleared to the room colour, Draw Begin, the
-// backgrounds, the instances and tiles merged by depth from the deepest, the foregrounds, Draw End;
-// then the Post-Draw event on the window.
+// backgrounds, the instances, tiles and particle systems merged by depth from the deepest, the
+// foregrounds, Draw End; then the Post-Draw event on the window.
 #include <cstdint>
 
 #include "graphics/device_layer.h"
@@ -41,8 +41,9 @@ void Room_PerformDrawEvent(CGameRoom& room, const IntRect& region, int32_t type,
 // The same; with `clearFirst` the target is cleared to the window colour just before the first
 // handler runs. True when it cleared.
 bool Room_PerformPreDrawEvent(CGameRoom& room, const IntRect& region, int32_t type, int32_t number, bool clearFirst);
-// Instances and tiles, each visited from the deepest, merged by depth: at equal depths the
-// instance comes first. Tiles are drawn when visible and inside the region.
+// Instances, tiles and automatically drawn particle systems, each visited from the deepest, merged
+// by depth: at equal depths the instance comes first, then the particle systems, then the tile.
+// Tiles are drawn when visible and inside the region.
 void Room_DrawInstancesTiles(CGameRoom& room, const IntRect& region);
 // One instance: its Draw event when its object has one, else its sprite at its position, frame
 // and transform (its image index truncated, or floored for an untransformed sprite when

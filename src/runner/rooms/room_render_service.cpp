@@ -1,20 +1,21 @@
 #include "runner/rooms/room_render_service.h"
 
+#include "draw/particle_system.h"
 #include "runner/app/services/drawing_service.h"
 #include "runner/rooms/room_render.h"
 
 namespace {
 
 // The device comes up before the game data loads: sprites and backgrounds ready their frames once
-// it has loaded (PrepareGame). Fonts and particle systems are not drawn yet, so start-up has nothing
-// to make and no particle system steps.
+// it has loaded (PrepareGame). Fonts are not drawn yet, so start-up has nothing to make for them;
+// it makes the particle shapes' textures, and each frame steps the particle systems.
 class RoomDrawingService final : public DrawingService {
 public:
     void InitBackgroundTextures() override {}
     void InitSpriteTextures() override {}
     void InitFontTextures() override {}
-    void CreateParticleTextures() override {}
-    void StepParticles() override {}
+    void CreateParticleTextures() override { Particle_CreateTextures(); }
+    void StepParticles() override { ParticleSystem_UpdateAll(); }
     void DrawRoom() override { Room_Draw(); }
 };
 

@@ -12,6 +12,7 @@
 #include "core/instance_id_map.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
+#include "draw/effects.h"
 #include "io/ext/extension_packages.h"
 #include "graphics/window_ops.h"
 #include "runner/app/game_options.h"
@@ -179,6 +180,7 @@ void Run_StartRoom(int32_t index, bool first)
         SetCurrent(index, room);
         room->CopyFrom(Room_Get(index), true);
     }
+    Effect_Clear();
     RoomLayers().RoomStart();
     Window_FitToRoom();
     PlaceCarriedInstances(*room);
