@@ -13,8 +13,8 @@
 #include "library/unsupported_builtins.h"
 #include "runner/builtins/camera_builtins.h"
 #include "runner/builtins/game_registrar.h"
+#include "runner/builtins/interaction_registrar.h"
 #include "runner/input/gamepad_builtins.h"
-#include "runner/input/input_builtins.h"
 #include "runner/builtins/misc_registrar.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/builtins/particle_builtins.h"
@@ -43,10 +43,6 @@ void Graphics_RegisterBuiltins() { Tile_RegisterBuiltins(); }
 // built-ins that compiled code calls by their "@@" names. Of those, the rows that build script
 // objects (object literals, accessor pairs, new, try and throw) come with the object runtime.
 void Services_RegisterBuiltins() { VM_RegisterCompilerBuiltins(); }
-
-// The interaction family: so far its keyboard, mouse and joystick rows; the dialog, high-score and
-// chooser rows join them in their places when those built-ins are written.
-void Interaction_RegisterBuiltins() { Input_RegisterBuiltins(); }
 
 struct RegistrarGroup {
     const char* printed;

@@ -4,18 +4,21 @@
 #include "io/ext/external_builtins.h"
 #include "library/date_builtins.h"
 #include "runner/builtins/misc_groups.h"
+#include "runner/builtins/system_builtins.h"
 
 // The family's rows in their fixed order, so every built-in keeps its id from pass to pass. The
 // external-call rows follow the events except in a run without external calls ("-steam", or a
-// game flagged for it). The window, priority, title and clipboard rows (after
-// the events, the debug output and the variables) arrive with their own families.
+// game flagged for it).
 void Misc_RegisterBuiltins()
 {
     Misc_RegisterEventBuiltins();
     if (!g_RunnerOptions.steam) External_RegisterBuiltins();
+    System_RegisterHandleRows();
     Misc_RegisterDebugBuiltins();
+    System_RegisterPriorityRows();
     Misc_RegisterAlarmBuiltins();
     Misc_RegisterVariableBuiltins();
+    System_RegisterClipboardRows();
     Date_RegisterBuiltins();
     Misc_RegisterSpeedBuiltins();
 }

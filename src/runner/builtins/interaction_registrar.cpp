@@ -1,0 +1,14 @@
+#include "runner/builtins/interaction_registrar.h"
+
+#include "runner/builtins/keyboard_builtins.h"
+#include "runner/input/input_builtins.h"
+
+// The input layer registers its numlock, key-simulation, direct-key, button, wait and joystick
+// rows as one block; the key-map, check, wheel and clearing rows follow it.
+void Interaction_RegisterBuiltins()
+{
+    Input_RegisterBuiltins();
+    Keyboard_RegisterMapAndCheckRows();
+    Mouse_RegisterWheelRows();
+    Input_RegisterClearRows();
+}
