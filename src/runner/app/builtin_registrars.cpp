@@ -13,6 +13,7 @@
 #include "library/unsupported_builtins.h"
 #include "runner/builtins/camera_builtins.h"
 #include "runner/builtins/game_registrar.h"
+#include "runner/builtins/hiscore_table.h"
 #include "runner/builtins/interaction_registrar.h"
 #include "runner/input/gamepad_builtins.h"
 #include "runner/builtins/misc_registrar.h"
@@ -25,7 +26,6 @@ namespace {
 
 // The families whose built-ins are not written yet register nothing; each keeps its place in the
 // order so that the ids of the families before it do not move when it arrives.
-void HighScore_Load() {}
 void Action_RegisterBuiltins() {}
 void D3D_RegisterBuiltins() {}
 void Physics_RegisterBuiltins() {}

@@ -24,6 +24,7 @@
 #include "runner/app/game_options.h"
 #include "runner/app/main_loop.h"
 #include "runner/app/window_ops_views.h"
+#include "runner/builtins/hiscore_table.h"
 #include "runner/input/input_frame.h"
 #include "runner/instances/collision_tree.h"
 #include "runner/instances/instances_state.h"
@@ -53,6 +54,7 @@ void Engine_ResetState()
     // After the rooms: deleting their instances takes them out of the tree's lists.
     CollisionTreeState_Reset();
     GameSaveState_Reset();
+    HighScoreState_Reset();
     ObjectsState_Reset();
     // After the rooms and objects, which own code objects of their own.
     Script_ResetState();

@@ -1,3 +1,4 @@
+#include "runner/builtins/hiscore_table.h"
 #include "runner/app/runner_main.h"
 
 #include <cstdio>
@@ -75,6 +76,7 @@ bool InitSubsystems()
     Code_Constant_Init();
     GameState_Init();
     BuiltinVariables_Init();
+    HighScore_Reset();
     Runner_Wire();
     Runner_ChooseGraphicsDevice();
     return true;
@@ -83,6 +85,7 @@ bool InitSubsystems()
 // The end of a pass: what the pass made is released, in the order of the subsystems' shut-down.
 void Shutdown()
 {
+    HighScore_SaveIfChanged();
     IO_Shutdown();
     SoundHardware_Stop();
     MainLoop_PrintFrameStats();
