@@ -13,7 +13,6 @@
 #include "library/unsupported_builtins.h"
 #include "runner/builtins/camera_builtins.h"
 #include "runner/builtins/game_registrar.h"
-#include "runner/builtins/hiscore_table.h"
 #include "runner/builtins/interaction_registrar.h"
 #include "runner/input/gamepad_builtins.h"
 #include "runner/builtins/misc_registrar.h"
@@ -50,7 +49,7 @@ struct RegistrarGroup {
 };
 
 constexpr RegistrarGroup kGroups[] = {
-    {"HighScore..", {HighScore_Load}},
+    {"HighScore..", {}},   // the table is read once the save area is known (start-up)
     {"Game..", {Game_RegisterBuiltins}},
     {"Math..", {Math_RegisterBuiltins}},
     {"Graphic..", {Graphics_RegisterBuiltins, Camera_RegisterBuiltins}},

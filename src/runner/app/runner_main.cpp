@@ -1,4 +1,3 @@
-#include "runner/builtins/hiscore_table.h"
 #include "runner/app/runner_main.h"
 
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include "platform/crash_handlers.h"
 #include "platform/environment.h"
 #include "platform/flattened_files.h"
+#include "runner/builtins/hiscore_table.h"
 #include "runner/app/command_line.h"
 #include "runner/app/engine_state.h"
 #include "runner/app/graphics_choice.h"

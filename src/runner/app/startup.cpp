@@ -11,6 +11,7 @@
 #include "platform/file_paths.h"
 #include "platform/main_window.h"
 #include "runner/app/services/drawing_service.h"
+#include "runner/builtins/hiscore_table.h"
 #include "runner/input/input_frame.h"
 #include "runner/input/input_pump.h"
 #include "runner/load/chunk_dispatch.h"
@@ -84,6 +85,7 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
     const GameHeader& header = LoadState_Get().header;
     SaveArea_SetGame(Path_Parent(g_RunnerOptions.gameDataPath.value_or("")),
                      header.gameName.empty() ? header.name : header.gameName);
+    HighScore_Load();
 
     DebugConsole.Output("Create Window\n");
     MainWindow_SetOptions(g_GameOptions.Has(kOptionShowCursor), g_GameOptions.Has(kOptionAltEnterFullScreen));

@@ -88,6 +88,7 @@ bool HighScore_Decode(const std::vector<uint8_t>& bytes)
 
 void HighScore_Load()
 {
+    if (SaveArea_Root().empty()) return;   // a game without a name has no save area
     std::vector<uint8_t> bytes;
     if (LoadSave_ReadSaveFile(kHighScoreFileName, bytes)) HighScore_Decode(bytes);
 }
@@ -95,7 +96,8 @@ void HighScore_Load()
 void HighScore_SaveIfChanged()
 {
     if (!g_highScores.changed) return;
+    g_highScores.changed = false;
+    if (SaveArea_Root().empty()) return;
     const std::vector<uint8_t> bytes = HighScore_Encode();
     LoadSave_WriteSaveFile(kHighScoreFileName, bytes.data(), bytes.size());
-    g_highScores.changed = false;
 }

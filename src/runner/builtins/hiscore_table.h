@@ -55,7 +55,8 @@ std::vector<uint8_t> HighScore_Encode();
 // as do the entries after it. The changed flag is cleared; false when nothing was taken.
 bool HighScore_Decode(const std::vector<uint8_t>& bytes);
 
-// Reads "hiscore.dat" from the save area (a missing or foreign file leaves the table alone).
+// Reads "hiscore.dat" from the save area (a missing or foreign file, or a game without a save
+// area, leaves the table alone).
 void HighScore_Load();
 // Writes "hiscore.dat" when the table changed since it was loaded or saved; the flag is cleared
 // even when the file cannot be written.
