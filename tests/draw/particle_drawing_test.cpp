@@ -9,7 +9,10 @@
 #include "draw/particle_state.h"
 #include "draw/particle_system.h"
 #include "draw/particle_types.h"
+#include "draw/sprite.h"
+#include "draw/sprite_table.h"
 #include "graphics/draw_state.h"
+#include "graphics/gpu_state_setters.h"
 #include "graphics/pixel_test_kit.h"
 
 namespace {
@@ -47,6 +50,7 @@ protected:
     }
     void TearDown() override
     {
+        SpriteTable_Reset();
         ParticleState_Reset();
         Random_ResetState();
         pixel_test::GlDeviceTest::TearDown();
@@ -160,6 +164,45 @@ TEST_F(ParticleDrawingTest, AParticleWithNoLifeOrNoShapeEndsTheDrawingOfItsSyste
     frame = Drawn();
     EXPECT_TRUE(RgbIs(frame, 10, 30, kRed));
     EXPECT_TRUE(RgbIs(frame, 50, 30, kBlack));
+}
+
+TEST_F(ParticleDrawingTest, SpriteParticlesPickTheirFrameByAnimationAndStretch)
+{
+    // Three 4 x 4 frames: red, green, blue.
+    std::vector<uint32_t> pixels;
+    for (int32_t row = 0; row < 4; ++row)
+        for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu})
+            for (int32_t column = 0; column < 4; ++column) pixels.push_back(colour);
+    const int32_t sprite = Sprite_CreateEmpty();
+    SpriteImageSettings settings;
+    settings.imageCount = 3;
+    settings.keepAlpha = true;
+    settings.precise = false;
+    Sprite_Get(sprite)->LoadFromPixels(pixels.data(), 12, 4, settings);
+    GR_D3D_SetTextureInterpolation(false);
+    struct Case {
+        bool animate, stretch;
+        int32_t age;
+        uint32_t colour;
+    };
+    const int32_t type = ParticleType_Create();
+    ParticleType_SetLife(type, 6, 6);
+    for (const Case c : {Case{false, false, 2, kRed}, Case{true, false, 1, 0x00FF00}, Case{true, false, 4, 0x00FF00},
+                         Case{true, true, 1, kRed}, Case{true, true, 2, 0x00FF00}, Case{true, true, 5, kBlue}}) {
+        ParticleType_SetSprite(type, sprite, c.animate, c.stretch, false);
+        ParticleSystem_ClearParticles(system);
+        ParticleSystem_CreateParticles(system, 30, 20, type, 1);
+        for (int32_t step = 0; step < c.age; ++step) ParticleSystem_Update(system);
+        EXPECT_TRUE(RgbIs(Drawn(), 31, 21, c.colour)) << c.animate << c.stretch << " at age " << c.age;
+    }
+    // A sprite without frames ends the drawing of its system.
+    const int32_t red = Square(0.125f, 0x0000FF);
+    ParticleType_SetSprite(type, Sprite_CreateEmpty(), true, false, false);
+    Draw_Clear(0x000000);
+    ParticleSystem_ClearParticles(system);
+    ParticleSystem_CreateParticles(system, 10, 10, type, 1);
+    ParticleSystem_CreateParticles(system, 50, 10, red, 1);
+    EXPECT_TRUE(RgbIs(Drawn(), 50, 10, kBlack));
 }
 
 }  // namespace

@@ -235,6 +235,16 @@ TEST_F(ParticleRoomPixels, ASystemDrawsBetweenInstancesByDepthAndNotWithoutAutom
     ParticleSystem_SetAutoDraw(system, false);
     frame = Drawn();
     EXPECT_TRUE(pixel_test::PixelIs(frame, 22, 22, kGreen));
+    ParticleSystem_SetAutoDraw(system, true);
+    struct Case {
+        float depth;
+        uint32_t at22;
+    };
+    // At the deeper instance's own depth the system comes after it; deeper still, before it.
+    for (const Case c : {Case{50.0f, kRed}, Case{60.0f, kGreen}, Case{-60.0f, kRed}}) {
+        ParticleSystem_SetDepth(system, c.depth);
+        EXPECT_TRUE(pixel_test::PixelIs(Drawn(), 22, 22, c.at22)) << "depth " << c.depth;
+    }
 }
 
 TEST_F(ParticleRoomPixels, AParticleSystemElementDrawsItsSystemWhenItDrawsAutomatically)
