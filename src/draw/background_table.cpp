@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "draw/image_files.h"
+#include "graphics/screen_capture.h"
 #include "graphics/surface.h"
 #include "io/async_request.h"
 #include "io/net/http_requests.h"
@@ -214,6 +215,15 @@ int32_t Background_CreateFromSurface(int32_t surface, int32_t x, int32_t y, int3
     const int32_t index = Background_AddEmpty();
     if (std::unique_ptr<TBitmap> image = Surface_CopyToBitmap(surface, x, y, width, height))
         Slot(index)->CreateFromBitmap(*image, removeBackground, smooth, preload, !removeBackground);
+    return index;
+}
+
+int32_t Background_CreateFromScreen(int32_t x, int32_t y, int32_t width, int32_t height, bool removeBackground,
+                                    bool smooth, bool preload, bool keepAlpha)
+{
+    const int32_t index = Background_AddEmpty();
+    if (std::unique_ptr<TBitmap> image = Screen_CaptureBitmap(x, y, width, height))
+        Slot(index)->CreateFromBitmap(*image, removeBackground, smooth, preload, keepAlpha);
     return index;
 }
 

@@ -63,4 +63,7 @@ int32_t Background_CreateGradient(int32_t width, int32_t height, uint32_t colour
 // background is removed.
 int32_t Background_CreateFromSurface(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
                                      bool removeBackground, bool smooth, bool preload);
+// The rectangle of the screen (Screen_CaptureBitmap); left empty when nothing could be read.
+int32_t Background_CreateFromScreen(int32_t x, int32_t y, int32_t width, int32_t height, bool removeBackground,
+                                    bool smooth, bool preload, bool keepAlpha);
 int32_t Background_CreateFromBitmap(TBitmap& image, bool removeBackground, bool smooth, bool preload, bool keepAlpha);

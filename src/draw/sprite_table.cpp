@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "draw/image_files.h"
+#include "graphics/screen_capture.h"
 #include "graphics/surface.h"
 #include "io/async_request.h"
 #include "io/net/http_requests.h"
@@ -13,6 +14,16 @@ namespace {
 SpriteTableState g_sprites;
 
 bool InRange(int32_t index) { return index >= 0 && index < Sprite_Count(); }
+
+// A captured image (none when nothing could be read, which leaves the sprite empty) as the one frame
+// of the sprite in that slot.
+void FillFromImage(int32_t index, const std::unique_ptr<TBitmap>& image, const SpriteImageSettings& settings,
+                   bool preload)
+{
+    if (image)
+        Sprite_Get(index)->CreateFromBitmap(*image, settings.precise, settings.removeBackground, settings.smooth,
+                                            preload, settings.originX, settings.originY, settings.keepAlpha);
+}
 
 // The slot's name no longer answers for it; another filled slot of the same name takes over.
 void ForgetName(int32_t index)
@@ -221,9 +232,15 @@ int32_t Sprite_CreateFromSurface(int32_t surface, int32_t x, int32_t y, int32_t 
                                  const SpriteImageSettings& settings, bool preload)
 {
     const int32_t index = Sprite_CreateEmpty();
-    if (std::unique_ptr<TBitmap> image = Surface_CopyToBitmap(surface, x, y, width, height))
-        Sprite_Get(index)->CreateFromBitmap(*image, settings.precise, settings.removeBackground, settings.smooth,
-                                            preload, settings.originX, settings.originY, settings.keepAlpha);
+    FillFromImage(index, Surface_CopyToBitmap(surface, x, y, width, height), settings, preload);
+    return index;
+}
+
+int32_t Sprite_CreateFromScreen(int32_t x, int32_t y, int32_t width, int32_t height,
+                                const SpriteImageSettings& settings, bool preload)
+{
+    const int32_t index = Sprite_CreateEmpty();
+    FillFromImage(index, Screen_CaptureBitmap(x, y, width, height), settings, preload);
     return index;
 }
 
@@ -234,6 +251,16 @@ bool Sprite_AddFromSurface(int32_t index, int32_t surface, int32_t x, int32_t y,
     if (!sprite)
         return false;
     std::unique_ptr<TBitmap> image = Surface_CopyToBitmap(surface, x, y, width, height);
+    return image && sprite->AddFrameFromBitmap(*image, removeBackground, smooth, !removeBackground);
+}
+
+bool Sprite_AddFromScreen(int32_t index, int32_t x, int32_t y, int32_t width, int32_t height, bool removeBackground,
+                          bool smooth)
+{
+    CSprite* sprite = Sprite_Get(index);
+    if (!sprite)
+        return false;
+    std::unique_ptr<TBitmap> image = Screen_CaptureBitmap(x, y, width, height);
     return image && sprite->AddFrameFromBitmap(*image, removeBackground, smooth, !removeBackground);
 }
 

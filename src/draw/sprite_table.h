@@ -58,11 +58,17 @@ bool Sprite_ReplaceAlpha(int32_t index, const char* fileName, int32_t imageCount
 // cannot be read); its index. The image count of the settings is not used.
 int32_t Sprite_CreateFromSurface(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
                                  const SpriteImageSettings& settings, bool preload);
+// The same from the rectangle of the screen (Screen_CaptureBitmap).
+int32_t Sprite_CreateFromScreen(int32_t x, int32_t y, int32_t width, int32_t height,
+                                const SpriteImageSettings& settings, bool preload);
 // The rectangle of the surface as a new last frame of the sprite, stretched to its size, keeping
 // the image's alpha unless its background is removed. False when there is no such sprite, its
 // frames lie in the game data, or the rectangle cannot be read.
 bool Sprite_AddFromSurface(int32_t index, int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
                            bool removeBackground, bool smooth);
+// The same from the rectangle of the screen.
+bool Sprite_AddFromScreen(int32_t index, int32_t x, int32_t y, int32_t width, int32_t height, bool removeBackground,
+                          bool smooth);
 // A new slot holding a copy of the sprite (frames in the game data are read back from their pages
 // into frames of its own, without masks); -1 when there is none.
 int32_t Sprite_Duplicate(int32_t index);

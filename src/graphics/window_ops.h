@@ -33,6 +33,8 @@ void Window_SetSize(int32_t width, int32_t height);
 void Window_SetPosition(int32_t x, int32_t y);
 // Position and size together; the coming reset then leaves the window where it was placed.
 void Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height);
+// Centres the whole window (its frame included) on the first display's desktop, keeping its size.
+void Window_Center();
 int32_t Window_GetX();
 int32_t Window_GetY();
 int32_t Window_GetWidth();

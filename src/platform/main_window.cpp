@@ -197,6 +197,24 @@ bool MainWindow_GetPosition(int32_t& x, int32_t& y)
     return true;
 }
 
+bool MainWindow_GetFrame(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom)
+{
+    left = top = right = bottom = 0;
+    if (!g_window.window) return false;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(g_window.window, &x, &y);
+    SDL_GetWindowSize(g_window.window, &width, &height);
+    // Without decorations (or a window manager that does not report them) the borders are 0.
+    int borderTop = 0, borderLeft = 0, borderBottom = 0, borderRight = 0;
+    if (SDL_GetWindowBordersSize(g_window.window, &borderTop, &borderLeft, &borderBottom, &borderRight) != 0)
+        borderTop = borderLeft = borderBottom = borderRight = 0;
+    left = x - borderLeft;
+    top = y - borderTop;
+    right = x + width + borderRight;
+    bottom = y + height + borderBottom;
+    return true;
+}
+
 void MainWindow_WarpMouse(int32_t x, int32_t y)
 {
     if (g_window.window) SDL_WarpMouseInWindow(g_window.window, x, y);

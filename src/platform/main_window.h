@@ -89,6 +89,9 @@ void MainWindow_SetFullScreen(bool on);
 void MainWindow_SetPosition(int32_t x, int32_t y);
 // The desktop position of the client area's top-left corner; false (0, 0) without a window.
 bool MainWindow_GetPosition(int32_t& x, int32_t& y);
+// The desktop rectangle of the whole window, border and title bar included; false (all 0) without
+// a window.
+bool MainWindow_GetFrame(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
 // Moves the mouse pointer to (x, y) of the client area.
 void MainWindow_WarpMouse(int32_t x, int32_t y);
 // Takes the window's border and title bar away or gives them back; false when there is no window.

@@ -1,5 +1,5 @@
-// Frames taken from pixels on the device: sprites and backgrounds made from surfaces, frames added
-// from a surface, and copies of game-data sprites and backgrounds read back from their pages.
+// Frames taken from pixels on the device: sprites and backgrounds made from surfaces and from the
+// screen, frames added from either, and copies of game-data sprites and backgrounds read back from their pages.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -120,6 +120,54 @@ TEST_F(CapturedFramesTest, SpritesAndBackgroundsFromSurfaces)
     // Columns 6 and 7 of the surface, then what lies outside it (clear).
     EXPECT_TRUE(RectIs(frame, 40, 30, 42, 34, kRed));
     EXPECT_TRUE(RectIs(frame, 42, 30, 44, 34, kClear));
+}
+
+TEST_F(CapturedFramesTest, SpritesAndBackgroundsFromTheScreenTakeTheRectangleOfThePort)
+{
+    // A half-transparent red screen with a green 4 x 4 block at (6, 2); the port is 12 x 8.
+    GR_D3D_Clear(0x800000FF, 1.0f, 0, 7);
+    GR_D3D_SetViewport(6, 2, 4, 4);
+    GR_D3D_Clear(0xFF00FF00, 1.0f, 0, 7);
+    GR_D3D_SetViewport(0, 0, 12, 8);
+    constexpr uint32_t kHalfRed = 0x80FF0000;
+
+    SpriteImageSettings settings;
+    settings.precise = false;
+    settings.keepAlpha = true;
+    const int32_t sprite = Sprite_CreateFromScreen(4, 0, 8, 8, settings, true);
+    const CSprite& made = *Sprite_Get(sprite);
+    ASSERT_EQ(made.frameCount, 1);
+    ASSERT_EQ(made.bitmaps.size(), 1u);
+    EXPECT_EQ(made.width, 8);
+    EXPECT_EQ(made.bitmaps[0].At(1, 1), kHalfRed);
+    EXPECT_EQ(made.bitmaps[0].At(2, 2), kGreen);
+    EXPECT_EQ(made.bitmaps[0].At(5, 5), kGreen);
+    EXPECT_EQ(made.bitmaps[0].At(6, 2), kHalfRed);
+    // Cut to the port: from x 8 only 4 columns are left, stretched to the sprite's 8.
+    EXPECT_TRUE(Sprite_AddFromScreen(sprite, 8, 0, 20, 8, false, false));
+    EXPECT_EQ(Sprite_Get(sprite)->frameCount, 2);
+    EXPECT_FALSE(Sprite_AddFromScreen(sprite, 12, 0, 4, 4, false, false)) << "wholly outside the port";
+    EXPECT_FALSE(Sprite_AddFromScreen(sprite + 5, 0, 0, 4, 4, false, false)) << "no such sprite";
+    const int32_t empty = Sprite_CreateFromScreen(0, 8, 4, 4, settings, true);
+    EXPECT_EQ(empty, sprite + 1) << "the slot is made even when nothing is read";
+    EXPECT_EQ(Sprite_Get(empty)->frameCount, 0);
+
+    // The alpha is kept only when asked.
+    struct Case {
+        bool keepAlpha;
+        uint32_t expected;
+    };
+    for (const Case& c : {Case{true, kHalfRed}, Case{false, kRed}}) {
+        const int32_t background = Background_CreateFromScreen(-3, 0, 5, 3, false, false, false, c.keepAlpha);
+        const CBackgroundImage& image = *Background_Get(background);
+        EXPECT_EQ(image.width, 5) << "a negative x starts at 0 and keeps the width";
+        EXPECT_EQ(image.height, 3);
+        ASSERT_TRUE(image.Bitmap().IsValid());
+        EXPECT_EQ(image.Bitmap().At(0, 0), c.expected) << "keep alpha " << c.keepAlpha;
+        EXPECT_EQ(image.Bitmap().At(4, 2), c.keepAlpha ? kHalfRed : kRed);
+    }
+    const int32_t none = Background_CreateFromScreen(0, 8, 4, 4, false, false, false, true);
+    EXPECT_EQ(Background_Get(none)->width, 0);
 }
 
 TEST_F(CapturedFramesTest, ACopyOfAGameDataSpriteOwnsFramesReadFromItsPage)

@@ -29,6 +29,8 @@ TEST(BuiltinRegistrarsTest, FamiliesRegisterTheirRowsInTheStartUpOrder)
         "point_in_rectangle",               // game library: containment block last
         "is_bool",                          // maths library
         "string_upper",
+        "display_get_width",                // graphics: the display, window and screen rows
+        "screen_save_part",
         "tile_add",                         // graphics: the tile rows
         "path_exists",                      // resources
         "keyboard_check_direct",            // interaction: input rows

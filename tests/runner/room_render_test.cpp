@@ -18,6 +18,7 @@
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_shapes.h"
 #include "room_test_support.h"
+#include "runner/input/input_state.h"
 #include "runner/load/load_state.h"
 #include "runner/rooms/room_render.h"
 #include "runner/rooms/view_camera_service.h"
@@ -408,6 +409,56 @@ TEST_F(RoomPixelsTest, InCameraModeTwoCamerasShowTheirTwoRegions)
     EXPECT_TRUE(pixel_test::RectIs(frame, 36, 30, 42, 36, kBlue));
     EXPECT_TRUE(pixel_test::PixelIs(frame, 35, 30, kGreen));
     EXPECT_TRUE(pixel_test::PixelIs(frame, 20, 40, kGreen));
+}
+
+TEST_F(RoomPixelsTest, TheCursorSpriteIsDrawnLastAtTheMouseInWindowPixels)
+{
+    // A view showing the room twice as large; the GUI event fills the window blue.
+    event_test::ObjectRecord gui = Object("gui");
+    On(gui, kDraw, DrawEvent::Gui, world.Bind([](CInstance*, CInstance*) {
+           Draw_SetColour(0xFF0000);
+           Draw_Rectangle(0, 0, 63, 47, false);
+       }));
+    ASSERT_TRUE(world.Load({gui}));
+    world.room.colour = kRoomColour;
+    world.Make(0, 0, 0);
+    world.room.viewsEnabled = 1;
+    RoomView& view = world.room.views[0];
+    view.visible = 1;
+    view.viewX = view.viewY = 100;
+    view.viewWidth = 32;
+    view.viewHeight = 24;
+    view.portWidth = 64;
+    view.portHeight = 48;
+    // A two-frame 4 x 4 strip (red, then white) with its origin at (1, 1).
+    const int32_t cursor = Sprite_CreateEmpty();
+    std::vector<uint32_t> strip(8 * 4);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 8; ++x) strip[size_t(y * 8 + x)] = x < 4 ? kRed : 0xFFFFFFFF;
+    SpriteImageSettings settings;
+    settings.imageCount = 2;
+    settings.keepAlpha = true;
+    settings.precise = false;
+    settings.originX = settings.originY = 1;
+    Sprite_Get(cursor)->LoadFromPixels(strip.data(), 8, 4, settings);
+    IO_FrameInput().mouseX = 30;
+    IO_FrameInput().mouseY = 20;
+
+    struct Case {
+        int32_t sprite;
+        uint32_t underMouse;
+    };
+    for (const Case& c : {Case{cursor, kRed}, Case{cursor + 1, kBlue}, Case{-1, kBlue}}) {
+        g_GameState.cursorSprite = c.sprite;
+        Room_Draw();
+        const pixel_test::Frame frame = Drawn();
+        EXPECT_TRUE(pixel_test::RectIs(frame, 29, 19, 33, 23, c.underMouse)) << "cursor sprite " << c.sprite;
+        EXPECT_TRUE(pixel_test::PixelIs(frame, 33, 19, kBlue)) << "four window pixels wide, not scaled by the view";
+        EXPECT_TRUE(pixel_test::PixelIs(frame, 28, 18, kBlue));
+    }
+    g_GameState.cursorSprite = -1;
+    IO_FrameInput().mouseX = IO_FrameInput().mouseY = 0;
+    SpriteTable_Reset();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "library/math_builtins.h"
 #include "library/unsupported_builtins.h"
 #include "runner/builtins/camera_builtins.h"
+#include "runner/builtins/display_builtins.h"
 #include "runner/builtins/game_registrar.h"
 #include "runner/builtins/interaction_registrar.h"
 #include "runner/input/gamepad_builtins.h"
@@ -36,7 +37,11 @@ void Layer_RegisterBuiltins() {}
 
 // The graphics family: the drawing, display, texture and surface rows come first and the skeleton
 // rows last when those built-ins are written; the tile rows keep their place between them.
-void Graphics_RegisterBuiltins() { Tile_RegisterBuiltins(); }
+void Graphics_RegisterBuiltins()
+{
+    Display_RegisterBuiltins();
+    Tile_RegisterBuiltins();
+}
 
 // The service family: its own rows join when the service built-ins are written; it ends with the
 // built-ins that compiled code calls by their "@@" names. Of those, the rows that build script

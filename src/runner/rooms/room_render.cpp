@@ -22,6 +22,7 @@
 #include "runner/objects/game_object.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/room_cursor.h"
 #include "runner/rooms/view_cameras.h"
 #include "runner/rooms/view_update.h"
 
@@ -201,6 +202,7 @@ void Room_Draw()
     transform.mode3D = mode3DAfter;
     GR_D3D_SetDepth(0.0f, Camera_Mode());
     Room_DrawGuiPass(*room);
+    Room_DrawCursor();
     g_GameState.viewCurrent = 0;
 }
 
