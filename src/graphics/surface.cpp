@@ -4,11 +4,13 @@
 
 #include "core/error_report.h"
 #include "core/game_state.h"
+#include "graphics/camera_manager.h"
 #include "graphics/capture.h"
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/matrix.h"
 #include "graphics/graphics_device.h"
+#include "graphics/gui_pass.h"
 #include "graphics/images/bitmap.h"
 #include "graphics/surface_render_targets.h"
 #include "graphics/texture_drawing.h"
@@ -57,6 +59,15 @@ int32_t CreateWithKind(int32_t width, int32_t height, int32_t id, bool extra, in
     record.height = height;
     CacheApplicationSize(id, width, height);
     return id;
+}
+
+// A view rectangle through the default camera in camera mode, else set on the device directly.
+void ApplyView(float x, float y, float width, float height, float angle)
+{
+    if (Camera_Mode())
+        View_ApplyDefaultCamera(x, y, width, height, angle);
+    else
+        GR_D3D_SetView(x, y, width, height, angle);
 }
 
 }  // namespace
@@ -165,7 +176,7 @@ bool Surface_SetTarget(int32_t slot, int32_t id)
     }
     if (!GR_D3D_SetRenderTarget(0, texture)) return false;
     GR_D3D_SetViewport(0, 0, record->width, record->height);
-    GR_D3D_SetView(0.0f, 0.0f, float(record->width), float(record->height), 0.0f);
+    ApplyView(0.0f, 0.0f, float(record->width), float(record->height), 0.0f);
     g_surfaces.currentTargets[0] = id;
     GR_D3D_MarkCullDirty();
     return true;
@@ -184,8 +195,14 @@ bool Surface_ResetTarget()
     g_surfaces.stack.pop_back();
     for (int i = 0; i < 4; ++i) g_surfaces.currentTargets[i] = frame.targets[i];
     DeviceLayer_State().orthographic = frame.orthographic;
-    GR_D3D_SetViewport(frame.viewport[0], frame.viewport[1], frame.viewport[2], frame.viewport[3]);
-    GR_D3D_SetView(float(frame.view[0]), float(frame.view[1]), float(frame.view[2]), float(frame.view[3]), frame.viewAngle);
+    if (Gui_State().inGuiPass) {
+        // The GUI events draw in window space: back from a surface they get the GUI's view again.
+        GUI_Begin();
+    } else {
+        GR_D3D_SetViewport(frame.viewport[0], frame.viewport[1], frame.viewport[2], frame.viewport[3]);
+        ApplyView(float(frame.view[0]), float(frame.view[1]), float(frame.view[2]), float(frame.view[3]),
+                  frame.viewAngle);
+    }
     GR_D3D_MarkCullDirty();
     return true;
 }

@@ -73,18 +73,25 @@ void Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height)
     DeviceSetup_State().resizePending = true;
 }
 
+void Window_CentredFrame(const WindowRect& frame, int32_t displayWidth, int32_t displayHeight, int32_t& left,
+                         int32_t& top)
+{
+    left = (frame.left + displayWidth - frame.right) / 2;
+    top = (frame.top + displayHeight - frame.bottom) / 2;
+}
+
 void Window_Center()
 {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    if (!MainWindow_GetFrame(left, top, right, bottom)) return;
+    WindowRect frame;
+    if (!MainWindow_GetFrame(frame.left, frame.top, frame.right, frame.bottom)) return;
     const int32_t displayWidth = Display_GetWidth(), displayHeight = Display_GetHeight();
     if (displayWidth < 0 || displayHeight < 0) return;
-    const int32_t x = (left + displayWidth - right) / 2;
-    const int32_t y = (top + displayHeight - bottom) / 2;
+    int32_t left = 0, top = 0;
+    Window_CentredFrame(frame, displayWidth, displayHeight, left, top);
     // The window is placed by its client area, which sits inside the frame by the border.
     int32_t clientX = 0, clientY = 0;
     MainWindow_GetPosition(clientX, clientY);
-    MainWindow_SetPosition(x + (clientX - left), y + (clientY - top));
+    MainWindow_SetPosition(left + (clientX - frame.left), top + (clientY - frame.top));
 }
 
 int32_t Window_GetX()

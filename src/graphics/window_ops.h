@@ -22,6 +22,10 @@ struct WindowOpsState {
 WindowOpsState& WindowOps_State();
 void WindowOps_ResetState();
 
+struct WindowRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // Stores the request; the display-change countdown (1) applies it. Entering full screen saves the
 // back-buffer size, which leaving it restores.
 void Window_SetFullScreen(bool on);
@@ -33,7 +37,12 @@ void Window_SetSize(int32_t width, int32_t height);
 void Window_SetPosition(int32_t x, int32_t y);
 // Position and size together; the coming reset then leaves the window where it was placed.
 void Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height);
-// Centres the whole window (its frame included) on the first display's desktop, keeping its size.
+// Where the whole window (its frame, left, top, right, bottom on the desktop) goes to be centred on
+// a display of that size, keeping its size: the new left and top.
+void Window_CentredFrame(const WindowRect& frame, int32_t displayWidth, int32_t displayHeight, int32_t& left,
+                         int32_t& top);
+// Centres the window (its frame included) on the first display's desktop; nothing without a window
+// or a display.
 void Window_Center();
 int32_t Window_GetX();
 int32_t Window_GetY();
@@ -53,9 +62,6 @@ void Window_SetMaxHeight(int32_t value);
 // Answers the number of displays.
 int32_t Window_GetVisibleRects(int32_t x1, int32_t y1, int32_t x2, int32_t y2, std::vector<double>& out);
 
-struct WindowRect {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
 // Where the application surface is shown in the window: the whole back buffer, or with keep
 // aspect ratio on (and the application surface in use) the largest centred area of the surface's
 // shape.

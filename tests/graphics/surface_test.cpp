@@ -10,9 +10,11 @@
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/runner_options.h"
+#include "graphics/camera_manager.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/gpu_state_cache.h"
+#include "graphics/gui_pass.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
@@ -204,6 +206,42 @@ TEST_F(SurfaceTest, ATargetChangePutsBackTheViewTruncatedAndTheViewport)
     EXPECT_EQ(viewport[1], 3);
     EXPECT_EQ(viewport[2], 50);
     EXPECT_EQ(viewport[3], 40);
+}
+
+TEST_F(SurfaceTest, InCameraModeTheDefaultCameraTakesTheSurfacesViewAndTheSavedOne)
+{
+    Camera_SetMode(true);
+    Camera_CreateDefault();
+    const CViewCamera* camera = Cameras().GetCamera(CameraState_Get().defaultCameraId);
+    ASSERT_NE(camera, nullptr);
+    const int32_t id = Surface_Create(16, 8, -1);
+    View_ApplyDefaultCamera(10.7f, 20.2f, 50.0f, 40.0f, 0.0f);
+    ASSERT_TRUE(Surface_SetTarget(0, id));
+    EXPECT_EQ(camera->viewX, 0.0f);
+    EXPECT_EQ(camera->viewWidth, 16.0f);
+    EXPECT_EQ(camera->viewHeight, 8.0f);
+    ASSERT_TRUE(Surface_ResetTarget());
+    EXPECT_EQ(camera->viewX, 10.0f) << "the saved view, truncated";
+    EXPECT_EQ(camera->viewY, 20.0f);
+    EXPECT_EQ(camera->viewWidth, 50.0f);
+}
+
+TEST_F(SurfaceTest, DuringTheGuiPassAResetPutsBackTheGuiViewport)
+{
+    const int32_t id = Surface_Create(16, 16, -1);
+    struct Case {
+        bool guiPass;
+        int32_t viewport[4];
+    };
+    for (const Case& c : {Case{false, {2, 3, 50, 40}}, Case{true, {0, 0, kWidth, kHeight}}}) {
+        Gui_State().inGuiPass = c.guiPass;
+        GR_D3D_SetViewport(2, 3, 50, 40);
+        ASSERT_TRUE(Surface_SetTarget(0, id));
+        ASSERT_TRUE(Surface_ResetTarget());
+        const int32_t* viewport = DeviceLayer_State().viewport;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(viewport[i], c.viewport[i]) << "GUI pass " << c.guiPass << ", " << i;
+    }
+    Gui_State().inGuiPass = false;
 }
 
 TEST_F(SurfaceTest, FreeingTheCurrentTargetResetsTheTargetFirst)

@@ -113,6 +113,29 @@ TEST_F(WindowOps, ARectangleAsksForItsSizeAndKeepsTheWindowWhereItWasPlaced)
     EXPECT_EQ(Window_GetHeight(), 480);
 }
 
+TEST_F(WindowOps, CentringKeepsTheFramesSizeAndTruncatesTowardZero)
+{
+    struct Case {
+        WindowRect frame;
+        int32_t displayWidth, displayHeight;
+        int32_t left, top;
+    };
+    const Case cases[] = {
+        {{0, 0, 640, 480}, 1920, 1080, 640, 300},
+        {{100, 50, 741, 530}, 1920, 1080, 639, 300},   // 641 x 480: (1920 - 641) / 2 = 639.5
+        {{-8, -31, 2001, 1200}, 1920, 1080, -44, -75}, // larger than the display: -44.5 and -75.5 truncated
+        {{0, 0, 1, 1}, 0, 0, 0, 0},                    // -0.5 truncated to 0
+    };
+    for (const Case& c : cases) {
+        int32_t left = 99, top = 99;
+        Window_CentredFrame(c.frame, c.displayWidth, c.displayHeight, left, top);
+        EXPECT_EQ(left, c.left) << c.frame.left << ", " << c.frame.right;
+        EXPECT_EQ(top, c.top) << c.frame.top << ", " << c.frame.bottom;
+    }
+    Window_Center();   // without a window: nothing to move, nothing fails
+    EXPECT_EQ(Window_GetX(), 0);
+}
+
 TEST_F(WindowOps, SizeLimitsReachTheWindowAndLiftWithMinusOne)
 {
     Window_SetMinWidth(100);

@@ -141,6 +141,35 @@ TEST_F(CameraBuiltins, TheViewMatrixIsSetFromASixteenEntryArray)
     shortArray.Release();
 }
 
+TEST_F(CameraBuiltins, TheMatricesComeBackAsSixteenRealsRowByRow)
+{
+    const double id = Call("camera_create_view", {Real(10), Real(20), Real(64), Real(48)});
+    ScriptValue array = ScriptValue::MakeUndefined();
+    for (int32_t i = 0; i < 16; ++i) Array_SetValue(array, Real(i * 0.5 - 3), i);
+    Call("camera_set_view_mat", {Real(id), array});
+    array.Release();
+    const CViewCamera& camera = *Cameras().GetCamera(int32_t(id));
+    struct Case {
+        const char* name;
+        const Matrix& expected;
+    };
+    EXPECT_EQ(camera.ViewMatrix().At(3, 0), 3.0f) << "element 12 as the script set it";
+    for (const Case& c :
+         {Case{"camera_get_view_mat", camera.ViewMatrix()}, Case{"camera_get_proj_mat", camera.ProjMatrix()}}) {
+        ScriptValue result = ScriptValue::MakeUndefined();
+        std::vector<ScriptValue> arguments = {Real(id)};
+        builtin_test::CallByName(result, c.name, nullptr, nullptr, arguments);
+        ASSERT_TRUE(result.Is(ValueKind::Array)) << c.name;
+        for (int32_t i = 0; i < 16; ++i) {
+            ScriptValue element = ScriptValue::MakeUndefined();
+            ASSERT_EQ(ScriptValue_ReadIndexed(element, result, ArrayIndex_Pack(0, i)).fault, AccessFault::None);
+            EXPECT_EQ(element.real, double(c.expected.m[i])) << c.name << " element " << i;
+        }
+        result.Release();
+    }
+    EXPECT_EQ(Call("camera_get_proj_mat", {Real(id + 7)}), -1) << "no such camera";
+}
+
 TEST_F(CameraBuiltins, WrongCallsShowTheirMessagesAndAnswerMinusOne)
 {
     struct Case {
@@ -158,6 +187,7 @@ TEST_F(CameraBuiltins, WrongCallsShowTheirMessagesAndAnswerMinusOne)
         {"camera_set_view_pos", {Real(id), text, Real(1)}, "camera_set_view_pos() - parameter has wrong type"},
         {"camera_get_view_x", {Real(id), Real(1)}, "camera_get_view_x() - wrong number of arguments"},
         {"camera_set_view_mat", {Real(id), Real(3)}, "camera_set_view_mat() - parameter wrong type"},
+        {"camera_get_proj_mat", {text}, "camera_get_proj_mat() - parameter has wrong type"},
     };
     for (const Case& c : cases) {
         Error_ResetState();

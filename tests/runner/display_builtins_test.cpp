@@ -11,6 +11,7 @@
 #include "core/builtin_registry.h"
 #include "core/counted_array.h"
 #include "core/error_report.h"
+#include "core/game_state.h"
 #include "core/runner_options.h"
 #include "core/value.h"
 #include "core/value_elements.h"
@@ -40,6 +41,7 @@ protected:
         Error_ResetState();
         DeviceSetup_State().backBufferWidth = 640;
         DeviceSetup_State().backBufferHeight = 480;
+        NoApplicationSurface();
     }
     ~DisplayBuiltins() override
     {
@@ -49,6 +51,14 @@ protected:
         Error_ResetState();
         g_RunnerOptions = options;
         IO_FrameInput().mouseX = IO_FrameInput().mouseY = 0;
+        NoApplicationSurface();
+    }
+
+    // Window positions map to the room through the back buffer's size.
+    static void NoApplicationSurface()
+    {
+        g_GameState.applicationSurface = kNoApplicationSurface;
+        g_GameState.applicationSurfaceWidth = g_GameState.applicationSurfaceHeight = -1;
     }
 
     // The real answer; undefined (a row without a result) gives NaN without failing.

@@ -10,6 +10,7 @@
 #include "core/game_state.h"
 #include "core/value.h"
 #include "core/value_convert.h"
+#include "core/value_elements.h"
 #include "graphics/camera_manager.h"
 #include "runner/builtins/variable_conversions.h"
 #include "runner/rooms/room.h"
@@ -164,6 +165,19 @@ void CameraSetMatrix(ScriptValue& result, CInstance*, CInstance*, int32_t argc, 
         camera->SetProjMatrix(matrix);
 }
 
+// The camera's matrix as a new one-row array of its 16 elements, row by row.
+template <bool View>
+void CameraGetMatrix(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    const char* name = View ? "camera_get_view_mat" : "camera_get_proj_mat";
+    const CViewCamera* camera = CheckedCamera(result, argc, args, name, 1, kHasWrongType);
+    if (!camera) return;
+    const Matrix& matrix = View ? camera->ViewMatrix() : camera->ProjMatrix();
+    double values[kMatrixSize];
+    for (int32_t i = 0; i < kMatrixSize; ++i) values[i] = matrix.m[i];
+    ScriptValue_SetRealArray(result, values, kMatrixSize);
+}
+
 template <auto Field>
 void CameraSetScript(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args, const char* name)
 {
@@ -300,6 +314,8 @@ constexpr BuiltinRow kRows[] = {
     {"camera_set_view_border", SetViewBorder, 3},
     {"camera_set_view_angle", SetViewAngle, 2},
     {"camera_set_view_target", SetViewTarget, 2},
+    {"camera_get_view_mat", CameraGetMatrix<true>, 1},
+    {"camera_get_proj_mat", CameraGetMatrix<false>, 1},
     {"camera_get_view_x", GetViewX, 1},
     {"camera_get_view_y", GetViewY, 1},
     {"camera_get_view_width", GetViewWidth, 1},
