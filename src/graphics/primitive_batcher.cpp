@@ -118,6 +118,7 @@ void GraphicsFlush()
 void Batch_EndFrame()
 {
     g_batcher.trianglesThisFrame = 0;
+    ++g_batcher.framesEnded;
     CloseBatch();
 }
 

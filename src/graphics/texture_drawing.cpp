@@ -40,6 +40,12 @@ uint32_t WithCornerId(uint32_t colour, int32_t corner)
     return (colour & ~0x00010001u) | ((corner & 2) ? 0x00010000u : 0u) | ((corner & 1) ? 0x1u : 0u);
 }
 
+}  // namespace
+
+uint32_t TextureDraw_CornerColour(uint32_t colour, int32_t corner) { return WithCornerId(colour, corner); }
+
+namespace {
+
 // Alpha x 255 rounded to the nearest byte.
 uint32_t RoundedAlpha(float alpha)
 {

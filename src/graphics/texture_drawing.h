@@ -26,6 +26,9 @@ uint32_t Colour_PackARGBFloat(uint32_t colour, float alpha);
 
 void TextureDraw_SetCornerIds(bool on);
 bool TextureDraw_CornerIds();
+// The device colour with the corner's id in it while corner ids are on (corners numbered top-left 0,
+// top-right 1, bottom-right 2, bottom-left 3); as it is otherwise.
+uint32_t TextureDraw_CornerColour(uint32_t colour, int32_t corner);
 
 // The whole image at (x, y) in white with the draw alpha; corner ids.
 bool Texture_Draw(int32_t index, float x, float y);

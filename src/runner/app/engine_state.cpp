@@ -9,6 +9,7 @@
 #include "draw/path_table.h"
 #include "draw/effects.h"
 #include "draw/particle_state.h"
+#include "draw/font_table.h"
 #include "draw/sprite_table.h"
 #include "graphics/graphics_state.h"
 #include "graphics/texture_pages.h"
@@ -72,6 +73,7 @@ void Engine_ResetState()
     SpriteTable_Reset();
     BackgroundTable_Reset();
     PathTable_Reset();
+    FontTable_Reset();
     AudioRecording_ResetState();
     LegacySound_ResetState();
     Audio_ResetState();

@@ -38,6 +38,7 @@
 #include "runner/load/sound_chunk_loaders.h"
 #include "runner/load/sprite_chunk_loader.h"
 #include "runner/load/background_chunk_loader.h"
+#include "runner/load/font_chunk_loader.h"
 #include "runner/rooms/background_table_service.h"
 #include "runner/instances/sprite_table_service.h"
 #include "runner/instances/collision_events.h"
@@ -72,6 +73,7 @@ void Runner_Wire()
     Background_ConnectChunkLoader();
     Path_ConnectChunkLoader();
     Backgrounds_Install(&Backgrounds_Table());
+    Font_ConnectChunkLoader();
     CollisionTree_Install(&CollisionTree_Runner());
     CollisionEvents_Install(&CollisionEvents_Runner());
     VM_Host_Install(&Bytecode_RunnerHost());

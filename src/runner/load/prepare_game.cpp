@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "runner/app/game_options.h"
 #include "runner/app/main_loop.h"
+#include "runner/app/services/drawing_service.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
@@ -103,10 +104,11 @@ bool Runner_PrepareAssets()
     if (!Step("Sound_Prepare() \n", &A::Sounds, "Failed to prepare the sounds.")) return false;
     AssetSteps().AudioGroups();
     DebugConsole.Output("InitGraphics() \n");
-    // The game data's textures are bound to its pages by now: sprites and backgrounds read the page
-    // entries of their frames.
+    // The game data's textures are bound to its pages by now: sprites, backgrounds and fonts read
+    // the page entries of their images.
     Sprite_InitTextures(GameData_Span());
     Background_InitTextures(GameData_Span());
+    Drawing().InitFontTextures();
     DebugConsole.Output("Finished PrepareGame() \n");
     return true;
 }
