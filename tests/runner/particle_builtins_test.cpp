@@ -19,6 +19,7 @@
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_shapes.h"
 #include "room_test_support.h"
+#include "runner/app/services/drawing_service.h"
 #include "runner/builtins/particle_builtins.h"
 #include "runner/rooms/layer_elements.h"
 #include "runner/rooms/room_render.h"
@@ -145,6 +146,19 @@ TEST_F(ParticleBuiltins, EffectsGoIntoTheAboveOrBelowSystem)
     EXPECT_EQ(ParticleSystem_Count(state.belowSystem), 1);
     Call("effect_clear", {});
     EXPECT_EQ(ParticleSystem_Count(state.aboveSystem) + ParticleSystem_Count(state.belowSystem), 0);
+}
+
+TEST_F(ParticleBuiltins, TheFrameStepsSystemsWithAutomaticUpdate)
+{
+    const double automatic = Real("part_system_create", {}), manual = Real("part_system_create", {});
+    const double type = Real("part_type_create", {});
+    Call("part_type_life", {type, 1, 1});
+    Call("part_system_automatic_update", {manual, 0});
+    Call("part_particles_create", {automatic, 0, 0, type, 2});
+    Call("part_particles_create", {manual, 0, 0, type, 2});
+    Drawing().StepParticles();
+    EXPECT_EQ(Real("part_particles_count", {automatic}), 0.0);
+    EXPECT_EQ(Real("part_particles_count", {manual}), 2.0);
 }
 
 // The room pass at 64 x 48 on the GL device: instances draw a 6 x 6 green square.
