@@ -1,6 +1,11 @@
 #include "runner/app/runner_constants.h"
 
+#include "audio/audio_system.h"
+#include "audio/legacy/legacy_sounds.h"
 #include "core/constants.h"
+#include "draw/background_table.h"
+#include "draw/path_table.h"
+#include "draw/sprite_table.h"
 #include "runner/app/game_options.h"
 #include "runner/objects/object_table.h"
 #include "runner/objects/timeline_table.h"
@@ -20,6 +25,16 @@ public:
     int32_t FindAsset(ConstantAssetKind kind, const char* name) override
     {
         switch (kind) {
+        case ConstantAssetKind::Sprite:
+            return Sprite_Find(name);
+        case ConstantAssetKind::LegacySound:
+            return Sound_Find(name);
+        case ConstantAssetKind::Sound:
+            return Audio_Find(name);
+        case ConstantAssetKind::Background:
+            return Background_Find(name);
+        case ConstantAssetKind::Path:
+            return Path_Find(name);
         case ConstantAssetKind::Object:
             return Object_Find(name);
         case ConstantAssetKind::Timeline:

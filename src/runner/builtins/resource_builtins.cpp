@@ -5,4 +5,10 @@
 void Resource_RegisterBuiltins()
 {
     ResourcePath_RegisterBuiltins();
+    ResourceSound_RegisterBuiltins();
+    ResourceScript_RegisterBuiltins();
+    ResourceTimeLine_RegisterBuiltins();
+    ResourceObject_RegisterBuiltins();
+    ResourceRoom_RegisterBuiltins();
+    ResourceAsset_RegisterBuiltins();
 }

@@ -2,3 +2,9 @@
 // The row groups of the resource family, registered in this order by Resource_RegisterBuiltins.
 
 void ResourcePath_RegisterBuiltins();
+void ResourceSound_RegisterBuiltins();
+void ResourceScript_RegisterBuiltins();
+void ResourceTimeLine_RegisterBuiltins();
+void ResourceObject_RegisterBuiltins();
+void ResourceRoom_RegisterBuiltins();
+void ResourceAsset_RegisterBuiltins();

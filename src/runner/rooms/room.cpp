@@ -70,6 +70,8 @@ void CGameRoom::FreeOwned()
     SetCaption(nullptr);
     MemFree(m_name);
     m_name = nullptr;
+    MemFree(m_ownCodeText);
+    m_ownCodeText = nullptr;
 }
 
 void CGameRoom::Reset()
@@ -118,6 +120,14 @@ void CGameRoom::SetCaption(const char* text)
     char* copy = String_Duplicate(text);
     MemFree(caption);
     caption = copy;
+}
+
+void CGameRoom::SetCreationCodeText(const char* text)
+{
+    char* copy = String_Duplicate(text);
+    MemFree(m_ownCodeText);
+    m_ownCodeText = copy;
+    creationCodeText = m_ownCodeText;
 }
 
 void CGameRoom::SetName(const char* text)
@@ -266,7 +276,10 @@ void CGameRoom::CopyFrom(const CGameRoom* source, bool makeInstances)
     if (source == nullptr)
         return;
     SetCaption(source->caption);
-    creationCodeText = source->creationCodeText;
+    if (source->creationCodeText != nullptr && source->creationCodeText == source->m_ownCodeText)
+        SetCreationCodeText(source->creationCodeText);
+    else
+        creationCodeText = source->creationCodeText;
     creationCode = source->creationCode;
     speed = source->speed;
     width = source->width;

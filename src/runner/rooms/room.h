@@ -172,6 +172,8 @@ public:
     void SetCaption(const char* text);
     // Replaces the name with a copy of the text.
     void SetName(const char* text);
+    // The creation-code text becomes a copy the room owns.
+    void SetCreationCodeText(const char* text);
     const char* Name() const { return m_name; }
 
     // Takes an instance out of its layer, the instance-id map and the list its deactivated flag
@@ -224,6 +226,7 @@ private:
     void DestroyInstance(CInstance* instance);
 
     char* m_name = nullptr;
+    char* m_ownCodeText = nullptr;   // set by SetCreationCodeText
 };
 
 // Truncation toward zero of a float as the processor does it: NaN and values outside the 32-bit
