@@ -26,6 +26,7 @@
 #include "runner/app/main_loop.h"
 #include "runner/app/window_ops_views.h"
 #include "runner/builtins/hiscore_table.h"
+#include "runner/dialogs/dialog_queue.h"
 #include "runner/input/input_frame.h"
 #include "runner/instances/collision_tree.h"
 #include "runner/instances/instances_state.h"
@@ -61,6 +62,7 @@ void Engine_ResetState()
     Script_ResetState();
     // Requests before the library: one may still hold a data-structure map.
     Io_ResetState();
+    DialogState_Reset();
     Http_ResetState();
     // Before the library: the sockets' event map is a data-structure map.
     Network_ResetState();

@@ -30,6 +30,7 @@
 #include "runner/builtins/game_directory_service.h"
 #include "runner/builtins/game_save_service.h"
 #include "runner/builtins/particle_builtins.h"
+#include "runner/dialogs/dialog_service.h"
 #include "draw/effects.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/path_chunk_loader.h"
@@ -101,4 +102,5 @@ void Runner_Wire()
     Audio_Wire();
     ViewCameras_Install(&ViewCameras_Runner());
     Drawing_Install(&RoomDrawing());
+    Dialogs_Install(&DesktopDialogs());
 }

@@ -1,5 +1,6 @@
 #include "runner/builtins/interaction_registrar.h"
 
+#include "runner/builtins/dialog_builtins.h"
 #include "runner/builtins/hiscore_builtins.h"
 #include "runner/builtins/keyboard_builtins.h"
 #include "runner/input/input_builtins.h"
@@ -8,7 +9,9 @@
 // rows as one block; the key-map, check, wheel and clearing rows follow it.
 void Interaction_RegisterBuiltins()
 {
+    Dialog_RegisterShowRows();
     HighScore_RegisterBuiltins();
+    Dialog_RegisterGetRows();
     Input_RegisterBuiltins();
     Keyboard_RegisterMapAndCheckRows();
     Mouse_RegisterWheelRows();

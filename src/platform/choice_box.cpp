@@ -1,0 +1,31 @@
+#include "platform/choice_box.h"
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "platform/environment.h"
+
+namespace {
+
+constexpr int kNotShown = -2;
+
+}  // namespace
+
+int Platform_ShowChoiceBox(const char* title, const char* text, const char* const* buttons, int count,
+                           int defaultButton, int cancelButton)
+{
+    if (!Platform_HasDisplay() || count <= 0) return kNotShown;
+    std::vector<SDL_MessageBoxButtonData> data(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Uint32 flags = 0;
+        if (i == defaultButton) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (i == cancelButton) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        data[static_cast<size_t>(i)] = SDL_MessageBoxButtonData{flags, i, buttons[i]};
+    }
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title ? title : "", text ? text : "",
+                                 count, data.data(), nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) return kNotShown;
+    return pressed;
+}

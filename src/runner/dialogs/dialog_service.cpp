@@ -1,0 +1,74 @@
+#include "runner/dialogs/dialog_service.h"
+
+#include "core/runner_options.h"
+#include "platform/choice_box.h"
+#include "platform/message_box.h"
+#include "runner/dialogs/dialog_queue.h"
+
+namespace {
+
+constexpr int kBoxNotShown = -2;
+
+NullDialogs g_nullDialogs;
+DialogService* g_dialogs = &g_nullDialogs;
+
+// A dialog that nobody can see still tells what it asked, except a login's password.
+DialogAnswer AnswerUnseen(const DialogShown& dialog)
+{
+    if (dialog.kind != DialogKind::Login) Platform_PrintMessage(dialog.title.c_str(), dialog.text.c_str());
+    DialogAnswer answer;
+    answer.ok = dialog.kind == DialogKind::Message;
+    return answer;
+}
+
+class SdlDialogs final : public DialogService {
+public:
+    DialogAnswer ShowModal(const DialogShown& dialog) override
+    {
+        if (g_RunnerOptions.headless) return AnswerUnseen(dialog);
+        static const char* const kOk[] = {"OK"};
+        static const char* const kYesNo[] = {"Yes", "No"};
+        static const char* const kOkCancel[] = {"OK", "Cancel"};
+        int pressed = kBoxNotShown;
+        switch (dialog.kind) {
+        case DialogKind::Message: pressed = Platform_ShowChoiceBox(dialog.title.c_str(), dialog.text.c_str(), kOk, 1, 0, 0); break;
+        case DialogKind::Question:
+            pressed = Platform_ShowChoiceBox(dialog.title.c_str(), dialog.text.c_str(), kYesNo, 2, 0, -1);
+            break;
+        case DialogKind::InputQuery: {
+            const std::string shown = dialog.text + "\n\n" + dialog.defaultText;
+            pressed = Platform_ShowChoiceBox(dialog.title.c_str(), shown.c_str(), kOkCancel, 2, 0, 1);
+            break;
+        }
+        case DialogKind::Login: {
+            const std::string shown = "Username: " + dialog.defaultText;
+            pressed = Platform_ShowChoiceBox(dialog.title.c_str(), shown.c_str(), kOkCancel, 2, 0, 1);
+            break;
+        }
+        }
+        if (pressed == kBoxNotShown) return AnswerUnseen(dialog);
+        DialogAnswer answer;
+        answer.ok = pressed == 0 || dialog.kind == DialogKind::Message;
+        if (answer.ok) {
+            answer.text = dialog.defaultText;
+            answer.password = dialog.password;
+        }
+        return answer;
+    }
+    // The desktop's boxes wait for their answer; the request is answered before the game goes on.
+    void Open(const DialogShown& dialog) override { Dialog_AnswerOpen(ShowModal(dialog)); }
+};
+
+SdlDialogs g_desktopDialogs;
+
+}  // namespace
+
+DialogAnswer NullDialogs::ShowModal(const DialogShown& dialog) { return AnswerUnseen(dialog); }
+
+void NullDialogs::Open(const DialogShown& dialog) { Dialog_AnswerOpen(AnswerUnseen(dialog)); }
+
+DialogService& Dialogs() { return *g_dialogs; }
+
+void Dialogs_Install(DialogService* service) { g_dialogs = service != nullptr ? service : &g_nullDialogs; }
+
+DialogService& DesktopDialogs() { return g_desktopDialogs; }

@@ -1,0 +1,307 @@
+// The dialog built-ins with a scripted player in place of the desktop's dialogs: modal answers,
+// asynchronous dialogs shown one at a time and delivered as other event 63 with their maps, the
+// texts they show, and the answers of a run with no display.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "builtin_call_test_support.h"
+#include "core/builtin_registry.h"
+#include "core/value_string.h"
+#include "event_test_support.h"
+#include "graphics/window_ops.h"
+#include "io/async_request.h"
+#include "runner/builtins/dialog_builtins.h"
+#include "runner/dialogs/dialog_queue.h"
+#include "runner/dialogs/dialog_service.h"
+#include "runner/input/input_state.h"
+#include "runner/objects/async_events.h"
+#include "runner/objects/objects_state.h"
+#include "runner_test_support.h"
+
+using event_test::EventWorld;
+using event_test::Object;
+using event_test::On;
+
+namespace {
+
+// Answers each dialog with the next scripted answer; a dialog left without one stays open (or, when
+// modal, is cancelled). What every dialog showed is kept.
+class ScriptedPlayer final : public DialogService {
+public:
+    DialogAnswer ShowModal(const DialogShown& dialog) override
+    {
+        shown.push_back(dialog);
+        return Next();
+    }
+    void Open(const DialogShown& dialog) override
+    {
+        shown.push_back(dialog);
+        if (!answers.empty()) Dialog_AnswerOpen(Next());
+    }
+    DialogAnswer Next()
+    {
+        if (answers.empty()) return DialogAnswer{};
+        DialogAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<DialogAnswer> answers;
+    std::vector<DialogShown> shown;
+};
+
+DialogAnswer Ok(const std::string& text = "", const std::string& password = "") { return DialogAnswer{true, text, password}; }
+DialogAnswer Cancel() { return DialogAnswer{}; }
+
+// The event maps by index, kept after the event for the test to read.
+struct RecordedMaps final : AsyncMapService {
+    using Value = std::variant<double, std::string>;
+    std::map<int32_t, std::map<std::string, Value>> maps;
+    int32_t next = 0;
+
+    int32_t Create() override
+    {
+        maps[next];
+        return next++;
+    }
+    void AddReal(int32_t map, const char* key, double value) override { maps.at(map)[key] = value; }
+    void AddText(int32_t map, const char* key, const char* value) override { maps.at(map)[key] = std::string(value); }
+    void Destroy(int32_t) override {}
+};
+
+class DialogBuiltinsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dialogs_Install(&player);
+        AsyncMaps_Install(&maps);
+        Code_Function_FreeAll();
+        Dialog_RegisterShowRows();
+        Dialog_RegisterGetRows();
+        Window_SetCaption("Gel Shape", true);
+        auto listener = Object("listener");
+        On(listener, EventType::Other, AsyncEvent::Dialog, world.Bind([this](CInstance*, CInstance*) {
+            delivered.push_back(ObjectsState_Get().asyncLoad);
+            openedWhenDelivered.push_back(static_cast<int32_t>(player.shown.size()));
+        }));
+        ASSERT_TRUE(world.Load({listener}));
+        world.Make(0);
+    }
+    void TearDown() override
+    {
+        result.SetUndefined();
+        AsyncRequest_DeleteAll();
+        DialogState_Reset();
+        Code_Function_FreeAll();
+        WindowOps_ResetState();
+        AsyncMaps_Install(nullptr);
+        Dialogs_Install(&DesktopDialogs());
+    }
+
+    void Call(const char* name, std::vector<ScriptValue> args)
+    {
+        builtin_test::CallByName(result, name, nullptr, nullptr, args);
+        for (ScriptValue& a : args) a.SetUndefined();
+    }
+    static std::vector<ScriptValue> Texts(std::initializer_list<const char*> texts)
+    {
+        std::vector<ScriptValue> args;
+        for (const char* text : texts) ScriptValue_SetString(args.emplace_back(), text);
+        return args;
+    }
+    int32_t Id(const char* name, std::vector<ScriptValue> args)
+    {
+        Call(name, std::move(args));
+        return static_cast<int32_t>(builtin_test::RealResult(result, name));
+    }
+    const std::map<std::string, RecordedMaps::Value>& Delivered(size_t i) { return maps.maps.at(delivered.at(i)); }
+
+    ScriptedPlayer player;
+    RecordedMaps maps;
+    EventWorld world;
+    std::vector<int32_t> delivered;
+    std::vector<int32_t> openedWhenDelivered;
+    ScriptValue result{};
+};
+
+using Value = RecordedMaps::Value;
+
+TEST_F(DialogBuiltinsTest, ThreeAsynchronousMessagesOpenOneAfterAnotherAndAnswerInOrder)
+{
+    player.answers = {Ok(), Ok(), Ok()};
+    const int32_t first = Id("show_message_async", Texts({"one"}));
+    const int32_t second = Id("show_message_async", Texts({"two"}));
+    const int32_t third = Id("show_message_async", Texts({"three"}));
+    EXPECT_EQ(second, first + 1);
+    EXPECT_EQ(third, first + 2);
+    ASSERT_EQ(player.shown.size(), 1u);   // the others wait for the first's delivery
+    EXPECT_EQ(Dialog_QueuedCount(), 3);
+
+    Run_ProcessAsyncRequests();
+    ASSERT_EQ(delivered.size(), 3u);
+    // Each next dialog opens when the one before is delivered, before its event runs.
+    EXPECT_EQ(openedWhenDelivered, (std::vector<int32_t>{2, 3, 3}));
+    const int32_t ids[] = {first, second, third};
+    const char* texts[] = {"one", "two", "three"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Delivered(i), (std::map<std::string, Value>{{"id", double(ids[i])}, {"status", 1.0}})) << i;
+        EXPECT_EQ(player.shown[i].text, texts[i]);
+        EXPECT_EQ(player.shown[i].title, "Gel Shape");
+        EXPECT_EQ(player.shown[i].kind, DialogKind::Message);
+    }
+    EXPECT_EQ(Dialog_QueuedCount(), 0);
+}
+
+TEST_F(DialogBuiltinsTest, AnUnansweredDialogKeepsTheLaterOnesWaiting)
+{
+    const int32_t first = Id("show_question_async", Texts({"sure?"}));
+    Id("get_string_async", Texts({"name", "x"}));
+    Run_ProcessAsyncRequests();
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(player.shown.size(), 1u);
+    EXPECT_EQ(Dialog_OpenRequest(), first);
+
+    player.answers = {Ok("typed")};
+    Dialog_AnswerOpen(Ok());   // the player says Yes to the question
+    Run_ProcessAsyncRequests();
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(std::get<std::string>(Delivered(1).at("result")), "typed");
+}
+
+TEST_F(DialogBuiltinsTest, EventMapsCarryTheAnswersOfEachKind)
+{
+    struct Case {
+        const char* what;
+        const char* builtin;
+        std::vector<const char*> args;
+        DialogAnswer answer;
+        std::map<std::string, Value> expected;   // without "id"
+    };
+    const Case cases[] = {
+        {"question yes", "show_question_async", {"q"}, Ok(), {{"result", "1"}, {"value", 1.0}, {"status", 1.0}}},
+        {"question no", "show_question_async", {"q"}, Cancel(), {{"result", ""}, {"value", 0.0}, {"status", 0.0}}},
+        {"string ok", "get_string_async", {"p", "d"}, Ok("12abc"), {{"result", "12abc"}, {"value", 12.0}, {"status", 1.0}}},
+        {"integer cancel", "get_integer_async", {"p", "d"}, Cancel(), {{"result", ""}, {"value", 0.0}, {"status", 0.0}}},
+        {"login", "get_login_async", {"u", "p"}, Ok("ab", "secret"), {{"username", "ab"}, {"password", "secret"}, {"status", 3.0}}},
+        {"login without a name", "get_login_async", {"u", "p"}, Ok("", "pw"), {{"username", ""}, {"password", "pw"}, {"status", 0.0}}},
+        {"login cancelled", "get_login_async", {"u", "p"}, Cancel(), {{"username", ""}, {"password", ""}, {"status", 0.0}}},
+        {"message", "show_message_async", {"m"}, Cancel(), {{"status", 1.0}}},
+    };
+    for (const Case& c : cases) {
+        delivered.clear();
+        player.answers = {c.answer};
+        std::vector<ScriptValue> args;
+        for (const char* text : c.args) ScriptValue_SetString(args.emplace_back(), text);
+        const int32_t id = Id(c.builtin, std::move(args));
+        Run_ProcessAsyncRequests();
+        ASSERT_EQ(delivered.size(), 1u) << c.what;
+        std::map<std::string, Value> expected = c.expected;
+        expected["id"] = double(id);
+        EXPECT_EQ(Delivered(0), expected) << c.what;
+    }
+}
+
+TEST_F(DialogBuiltinsTest, LoginShowsItsDefaultsUnderItsOwnTitle)
+{
+    Id("get_login_async", Texts({"neo", "hunter2"}));
+    ASSERT_EQ(player.shown.size(), 1u);
+    EXPECT_EQ(player.shown[0].kind, DialogKind::Login);
+    EXPECT_EQ(player.shown[0].title, "Login");
+    EXPECT_EQ(player.shown[0].defaultText, "neo");
+    EXPECT_EQ(player.shown[0].password, "hunter2");
+}
+
+TEST_F(DialogBuiltinsTest, ModalInputAndQuestions)
+{
+    player.answers = {Ok("12abc")};
+    Call("get_integer", Texts({"How many?", "3"}));
+    EXPECT_EQ(builtin_test::RealResult(result, "get_integer"), 12.0);
+    EXPECT_EQ(player.shown.back().defaultText, "3");
+    EXPECT_EQ(player.shown.back().text, "How many?");
+
+    Call("get_integer", Texts({"How many?", "3"}));   // cancelled
+    EXPECT_TRUE(result.Is(ValueKind::Undefined));
+
+    Call("get_string", Texts({"Name?", "Ann"}));   // cancelled
+    ASSERT_TRUE(result.Is(ValueKind::String));
+    EXPECT_STREQ(ScriptValue_GetText(result), "");
+
+    player.answers = {Ok("Bea")};
+    Call("get_string", Texts({"Name?", "Ann"}));
+    EXPECT_STREQ(ScriptValue_GetText(result), "Bea");
+
+    player.answers = {Ok(), Cancel()};
+    IO_MessageInput().keyHeld['Z'] = IO_FrameInput().keyHeld['Z'] = 1;
+    Call("show_question", Texts({"line one#line two"}));
+    EXPECT_EQ(builtin_test::RealResult(result, "show_question"), 1.0);
+    EXPECT_FALSE(IO_IsKeyDown('Z'));   // input cleared after a modal dialog
+    EXPECT_EQ(player.shown.back().text, "line one\rline two");
+    Call("show_question", Texts({"a \\# b"}));
+    EXPECT_EQ(builtin_test::RealResult(result, "show_question"), 0.0);
+    EXPECT_EQ(player.shown.back().text, "a # b");
+
+    Call("show_message", builtin_test::Reals({2.5}));
+    EXPECT_EQ(player.shown.back().text, "2.50");
+    EXPECT_EQ(player.shown.back().kind, DialogKind::Message);
+    EXPECT_TRUE(result.Is(ValueKind::Undefined));
+}
+
+TEST_F(DialogBuiltinsTest, AModalAnswerLeavesAWaitingAsynchronousAnswerAlone)
+{
+    player.answers = {Ok("async"), Ok("modal")};
+    Id("get_string_async", Texts({"p", ""}));
+    Call("get_string", Texts({"p", ""}));
+    EXPECT_STREQ(ScriptValue_GetText(result), "modal");
+    Run_ProcessAsyncRequests();
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(Delivered(0).at("result")), "async");
+}
+
+TEST_F(DialogBuiltinsTest, TextsLongerThanTheDialogsBufferAreCut)
+{
+    const std::string longText(9000, 'x');
+    player.answers = {Ok(longText)};
+    Call("get_string", Texts({"p", longText.c_str()}));
+    EXPECT_EQ(player.shown.back().defaultText.size(), kDialogTextMax);
+    EXPECT_EQ(std::string(ScriptValue_GetText(result)).size(), kDialogTextMax);
+
+    player.answers = {Ok(longText, longText)};
+    Id("get_login_async", Texts({longText.c_str(), longText.c_str()}));
+    EXPECT_EQ(player.shown.back().password.size(), kDialogTextMax);
+    Run_ProcessAsyncRequests();
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(Delivered(0).at("username")).size(), kDialogTextMax);
+    EXPECT_EQ(std::get<std::string>(Delivered(0).at("password")).size(), kDialogTextMax);
+    EXPECT_EQ(std::get<double>(Delivered(0).at("status")), kDialogTextMax + 1.0);
+}
+
+// With no display nobody answers: messages and questions are printed and answered at once, as if
+// closed; a login prints nothing, so its password appears nowhere.
+TEST_F(DialogBuiltinsTest, WithoutADisplayDialogsAreAnsweredAsClosedAndPasswordsNeverPrinted)
+{
+    Dialogs_Install(nullptr);
+    runner_test::ConsoleCapture console;
+    ::testing::internal::CaptureStderr();
+    Id("get_login_async", Texts({"neo", "hunter2"}));
+    Id("show_message_async", Texts({"Saved."}));
+    Call("show_question", Texts({"Quit?"}));
+    const double answer = builtin_test::RealResult(result, "show_question");
+    Run_ProcessAsyncRequests();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answer, 0.0);
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(std::get<double>(Delivered(0).at("status")), 0.0);   // the login, cancelled
+    EXPECT_EQ(std::get<double>(Delivered(1).at("status")), 1.0);   // the message
+    EXPECT_NE(printed.find("Saved."), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Quit?"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("hunter2"), std::string::npos);
+    EXPECT_EQ(console.Text().find("hunter2"), std::string::npos);
+    EXPECT_NE(console.Text().find("Finished dialog - IDCANCEL\n"), std::string::npos);
+}
+
+}  // namespace
