@@ -64,6 +64,21 @@ uint32_t CrcOfText(const char* text)
     return text ? CrcOfBytes(reinterpret_cast<const unsigned char*>(text), std::strlen(text)) : 0xFFFFFFFFu;
 }
 
+// Whether an entry's key equals the key looked up, as DS_Compare answers it: two strings (the usual
+// keys) are answered here, equal when they share one record or their texts match, and unequal
+// when either has no text.
+bool KeysEqual(const ScriptValue& held, const ScriptValue& key)
+{
+    if (held.Is(ValueKind::String) && key.Is(ValueKind::String)) {
+        const CountedString* a = held.str;
+        const CountedString* b = key.str;
+        if (a == nullptr || b == nullptr || a->text == nullptr || b->text == nullptr)
+            return false;
+        return a == b || std::strcmp(a->text, b->text) == 0;
+    }
+    return DS_Compare(held, key) == 0;
+}
+
 }  // namespace
 
 uint32_t DS_HashValue(const ScriptValue& key)
@@ -115,7 +130,7 @@ CDS_Map::~CDS_Map()
 CDS_Map::Node* CDS_Map::FindNode(const ScriptValue& key, uint32_t hash) const
 {
     for (Node* node = m_buckets[hash & m_mask].first; node != nullptr; node = node->next) {
-        if (node->hash == hash && DS_Compare(node->pair.key, key) == 0)
+        if (node->hash == hash && KeysEqual(node->pair.key, key))
             return node;
     }
     return nullptr;
@@ -273,7 +288,7 @@ CDS_Map::Node* CDS_Map::FindNodeByWalk(const ScriptValue& key) const
 {
     if (key.Is(ValueKind::String)) {
         for (Node* node = m_buckets[DS_HashValue(key) & m_mask].first; node != nullptr; node = node->next) {
-            if (DS_Compare(node->pair.key, key) == 0)
+            if (KeysEqual(node->pair.key, key))
                 return node;
         }
         return nullptr;

@@ -36,7 +36,11 @@ inline void DS_SlotCopy(ScriptValue& slot, const ScriptValue& value)
 {
     // Numbers in and out of a number slot: a plain copy, as Assign would do it, without the call.
     if (!slot.NeedsRelease() && !value.NeedsRelease()) {
-        slot = value;
+        // Payload and words moved apart: a value just built in two halves (MakeReal) then feeds
+        // the moves straight from its stores, where one 16-byte move would wait for both.
+        slot.i64 = value.i64;
+        slot.flags = value.flags;
+        slot.kindWord = value.kindWord;
         return;
     }
     slot.Assign(value);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/counted_string.h"
 #include "core/crc_hash.h"
 #include "ds_list_map_support.h"
 #include "library/ds_native.h"
@@ -216,6 +217,31 @@ TEST_F(DsMapTest, AddReplaceSetAndDelete)
     CDS_Map empty;
     EXPECT_EQ(empty.FindFirst(), nullptr);
     EXPECT_EQ(empty.FindLast(), nullptr);
+}
+
+// String keys are told apart by their texts, whichever records hold them; a string without text
+// equals no key, itself included, so each one added is a new entry that no look-up finds.
+TEST_F(DsMapTest, StringKeysMatchByTextAndAStringWithoutTextMatchesNothing)
+{
+    CDS_Map map;
+    const Held key = Text("shared");
+    ASSERT_TRUE(map.Add(*key, *Real(1)));
+    EXPECT_TRUE(IsReal(map.Find(*key)->value, 1));             // the same record
+    EXPECT_TRUE(IsReal(map.Find(*Text("shared"))->value, 1));  // another record, the same text
+    EXPECT_EQ(map.Find(*Text("share")), nullptr);
+    EXPECT_EQ(map.Find(*Text("shared ")), nullptr);
+    EXPECT_EQ(map.FindNext(*Text("shared")), nullptr);
+
+    ScriptValue textless = ScriptValue::MakeUndefined();
+    textless.str = new CountedString(static_cast<const char*>(nullptr));
+    textless.kindWord = ValueKind::String;
+    const Held noText(textless);
+    textless.Release();
+    EXPECT_TRUE(map.Add(*noText, *Real(2)));
+    EXPECT_TRUE(map.Add(*noText, *Real(3)));
+    EXPECT_EQ(map.Size(), 3);
+    EXPECT_EQ(map.Find(*noText), nullptr);
+    EXPECT_FALSE(map.Delete(*noText));
 }
 
 TEST_F(DsMapTest, DeleteKeepsTheOrderOfTheOtherEntriesInTheBucket)

@@ -7,11 +7,7 @@
 
 InterpreterState g_Interpreter;
 
-InterpreterBudget& VM_Budget()
-{
-    static InterpreterBudget budget;
-    return budget;
-}
+InterpreterBudget g_InterpreterBudget;
 
 void InterpreterState_Reset()
 {

@@ -40,7 +40,8 @@ extern InterpreterState g_Interpreter;
 struct InterpreterBudget {
     uint64_t branchesAndCalls = 0;
 };
-InterpreterBudget& VM_Budget();
+extern InterpreterBudget g_InterpreterBudget;
+inline InterpreterBudget& VM_Budget() { return g_InterpreterBudget; }
 
 // Back to the values at process start, with the string handles and the constant-string cache
 // emptied. No run may be going on.

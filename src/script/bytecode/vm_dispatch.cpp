@@ -157,7 +157,7 @@ struct LoopCache {
     const uint8_t* stackFloor = nullptr;
     uint64_t budget = 0;
 
-    void Load(const VMContext* context)
+    void Load(const VMContext* context, const uint64_t& runBudget)
     {
         const QMObjectBase* const object = context->locals;
         if (object && object->HasDenseSlots()) {
@@ -170,7 +170,7 @@ struct LoopCache {
         arguments = g_CurrentScriptArguments.values;
         argumentCount = arguments ? g_CurrentScriptArguments.count : 0;
         stackFloor = context->stackBlock + kVMStackHeadroom;
-        budget = VM_Budget().branchesAndCalls;
+        budget = runBudget;
     }
     ScriptValue* Local(int32_t slot) const { return static_cast<uint32_t>(slot) < localCount ? locals + slot : nullptr; }
     const ScriptValue* Argument(int32_t number) const { return number < argumentCount ? arguments + number : nullptr; }
@@ -213,8 +213,9 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
     const VMDecodedInstruction* inlineRun = nullptr;
+    const uint64_t& budget = VM_Budget().branchesAndCalls;
     LoopCache cache;
-    cache.Load(context);
+    cache.Load(context, budget);
 
     // Room below sp for a push, as VM_EnsureRoom wants it (the handler grows the stack otherwise).
 #define VM_ROOM_FOR(bytes) (sp - cache.stackFloor >= (bytes))
@@ -244,7 +245,7 @@ handler:
     sp = ip->handler(ip->word, sp, ip->operand, context);
     ip = context->instructions + context->handlerIndex;
     inlineRun = nullptr;
-    cache.Load(context);
+    cache.Load(context, budget);
     goto* kForms[ip->form];
 
 pushShort:

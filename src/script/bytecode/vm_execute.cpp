@@ -51,7 +51,7 @@ void SwitchToCode(VMContext* context, const CCode& code)
     context->positions = code.positionTable;
     context->source = code.lineSourceText;
     context->pc = code.bytecodeOffset;
-    if (VM_ListingEnabled()) VM_ListBuffer(context->name, *code.bytecode, DebugConsole);
+    if (g_Interpreter.listingEnabled) VM_ListBuffer(context->name, *code.bytecode, DebugConsole);
 }
 
 // Frees a frame's locals when the frame made them, and releases its arguments.
@@ -290,7 +290,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     constexpr int32_t kCalleeRoom = kVMFrameSize + 4 + kVMStackGap + kVMVerifiedStackLimit + 8192;
     if (context->depth >= kVMMaxCallDepth)
         return Overflow(context, sp, argumentCount, "script calls nested too deep");
-    if (!VM_CountAgainstBudget(context)) {
+    if (VM_Budget().branchesAndCalls != 0 && !VM_CountAgainstBudget(context)) {
         ReleaseArguments(reinterpret_cast<ScriptValue*>(sp), argumentCount);
         return VM_PushReal(sp + 16 * argumentCount, 0.0);
     }
@@ -366,7 +366,8 @@ uint8_t* VM_ReturnFromFrame(VMContext* context)
     --context->depth;
 
     uint8_t* record = context->frame;
-    const VMFrame frame = LoadFrame(record);
+    // Read in place: the record is 8-byte aligned and nothing below writes over it.
+    const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
     if (!frame.callerBuffer)
         return record + kVMFrameSize;
 
@@ -389,9 +390,11 @@ uint8_t* VM_ReturnFromFrame(VMContext* context)
     context->locals = frame.callerLocals;
     context->pendingLocals = frame.callerPendingLocals;
 
-    context->pc = frame.returnPc;
     context->mark = frame.callMark;
-    VM_EnterBuffer(context);
+    // The caller's code was running, so its instructions are prepared and it was not refused.
+    context->instructions = frame.callerBuffer->instructions;
+    context->instructionIndex = frame.callerBuffer->instructionIndex;
+    VM_Jump(context, frame.returnPc);
 
     ScriptValue* arguments = reinterpret_cast<ScriptValue*>(record + kVMFrameSize);
     const int32_t argumentCount = g_CurrentScriptArguments.count;
