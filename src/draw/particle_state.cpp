@@ -29,7 +29,7 @@ void Particle_CreateTextures()
     }
 }
 
-uint32_t Particle_ShapeTexture(int32_t shape)
+GRTextureHandle Particle_ShapeTexture(int32_t shape)
 {
     if (shape < 0 || shape >= kParticleShapeCount) return kNoTexture;
     const GRTextureHandle texture = ParticleState_Get().shapeTextures[shape];

@@ -65,7 +65,7 @@ void UpdateColour(Particle& p, const ParticleType& type)
         p.colour = StartingColour(type);
         return;
     }
-    const uint32_t* c = reinterpret_cast<const uint32_t*>(type.colours);
+    const uint32_t c[3] = {uint32_t(type.colours[0]), uint32_t(type.colours[1]), uint32_t(type.colours[2])};
     const double age = p.age, life = p.life;
     if (type.colourMode == kColourTwo) {
         p.colour = Colour_Lerp(c[0], c[1], std::min(age / life, 1.0));

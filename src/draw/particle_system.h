@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/texture_objects.h"
+
 struct Particle {
     bool alive = false;
     int32_t type = 0;
@@ -116,7 +118,7 @@ void ParticleEmitter_Burst(int32_t s, int32_t e, int32_t type, int32_t number);
 // Start-up: the built-in shapes' textures (once; again after the texture objects were reset).
 void Particle_CreateTextures();
 // The texture of a shape; none for a shape outside 0..13 or before the textures are made.
-uint32_t Particle_ShapeTexture(int32_t shape);
+GRTextureHandle Particle_ShapeTexture(int32_t shape);
 // Every type freed and every system destroyed.
 void Particle_ClearAll();
 // Shut-down: everything, the shape textures too.
