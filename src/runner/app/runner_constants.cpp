@@ -4,6 +4,7 @@
 #include "audio/legacy/legacy_sounds.h"
 #include "core/constants.h"
 #include "draw/background_table.h"
+#include "draw/font_table.h"
 #include "draw/path_table.h"
 #include "draw/sprite_table.h"
 #include "runner/app/game_options.h"
@@ -35,6 +36,8 @@ public:
             return Background_Find(name);
         case ConstantAssetKind::Path:
             return Path_Find(name);
+        case ConstantAssetKind::Font:
+            return Font_Find(name);
         case ConstantAssetKind::Object:
             return Object_Find(name);
         case ConstantAssetKind::Timeline:

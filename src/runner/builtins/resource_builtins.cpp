@@ -4,6 +4,9 @@
 
 void Resource_RegisterBuiltins()
 {
+    ResourceSprite_RegisterBuiltins();
+    ResourceBackground_RegisterBuiltins();
+    ResourceFont_RegisterBuiltins();
     ResourcePath_RegisterBuiltins();
     ResourceSound_RegisterBuiltins();
     ResourceScript_RegisterBuiltins();

@@ -1,6 +1,9 @@
 #pragma once
 // The row groups of the resource family, registered in this order by Resource_RegisterBuiltins.
 
+void ResourceSprite_RegisterBuiltins();
+void ResourceBackground_RegisterBuiltins();
+void ResourceFont_RegisterBuiltins();
 void ResourcePath_RegisterBuiltins();
 void ResourceSound_RegisterBuiltins();
 void ResourceScript_RegisterBuiltins();

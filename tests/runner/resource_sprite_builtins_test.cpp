@@ -1,0 +1,221 @@
+// The sprite, background and font built-ins: what each query answers for an asset and for a
+// missing one, the refresh of instance boxes after a sprite change, and the messages of misuse.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "draw/background_table.h"
+#include "draw/font_table.h"
+#include "draw/sprite_table.h"
+#include "event_test_support.h"
+#include "resource_builtins_test_support.h"
+
+namespace {
+
+using resource_test::Real;
+
+// Sprite 0: 32 x 16, 2 frames, origin (3, 4), manual box {1, 2, 30, 14}, opaque, smooth, not
+// preloaded, precise. Sprite 1 is a vector sprite. Background 0: 24 x 8, transparent. Font 0:
+// "Sans" 14, bold, characters 32 to 127.
+class AssetQueries : public resource_test::ResourceGame {
+protected:
+    void SetUp() override
+    {
+        Load();
+        Sprite_MakeSlots(2);
+        auto sprite = std::make_unique<CSprite>();
+        sprite->width = 32;
+        sprite->height = 16;
+        sprite->frameCount = 2;
+        sprite->originX = 3;
+        sprite->originY = 4;
+        sprite->boxMode = kBoxModeManual;
+        sprite->box = InstanceBox{1, 2, 30, 14};
+        sprite->transparent = false;
+        sprite->smooth = true;
+        sprite->preload = false;
+        Sprite_Fill(0, std::move(sprite), "spr_block");
+        auto vector = std::make_unique<CSprite>();
+        vector->type = kSpriteTypeVector;
+        Sprite_Fill(1, std::move(vector), "spr_vector");
+        Background_MakeSlots(1);
+        auto background = std::make_unique<CBackgroundImage>();
+        background->width = 24;
+        background->height = 8;
+        background->transparent = true;
+        Background_Fill(0, std::move(background), "bg_sky");
+        Font_MakeSlots(1);
+        auto font = std::make_unique<CFontCL>();
+        font->faceName = "Sans";
+        font->size = 14;
+        font->bold = true;
+        font->last = 127;
+        Font_Fill(0, std::move(font), "fnt_main");
+    }
+    void TearDown() override
+    {
+        SpriteTable_Reset();
+        BackgroundTable_Reset();
+        FontTable_Reset();
+    }
+};
+
+TEST_F(AssetQueries, SpriteQueriesAnswerMinusOneForAMissingSprite)
+{
+    struct Case {
+        const char* name;
+        double present;
+    };
+    const Case cases[] = {
+        {"sprite_exists", 1},          {"sprite_get_number", 2},       {"sprite_get_width", 32},
+        {"sprite_get_height", 16},     {"sprite_get_xoffset", 3},      {"sprite_get_yoffset", 4},
+        {"sprite_get_bbox_mode", 2},   {"sprite_get_bbox_left", 1},    {"sprite_get_bbox_right", 30},
+        {"sprite_get_bbox_top", 2},    {"sprite_get_bbox_bottom", 14}, {"sprite_get_transparent", 0},
+        {"sprite_get_smooth", 1},      {"sprite_get_preload", 0},      {"sprite_get_precise", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Call(c.name, {Real(0)}), c.present) << c.name;
+        const double missing = std::string(c.name) == "sprite_exists" ? 0 : -1;
+        for (double index : {-1.0, 2.0, 99.0})
+            EXPECT_EQ(Call(c.name, {Real(index)}), missing) << c.name << " " << index;
+    }
+    EXPECT_EQ(Text("sprite_get_name", {Real(0)}), "spr_block");
+    EXPECT_EQ(Text("sprite_name", {Real(5)}), "<undefined>");
+}
+
+TEST_F(AssetQueries, BackgroundAndFontQueriesAnswerTheirDefaults)
+{
+    struct Case {
+        const char* name;
+        double present, missing;
+    };
+    const Case cases[] = {
+        {"background_exists", 1, 0},          {"background_get_width", 24, -1},  {"background_get_height", 8, -1},
+        {"background_get_transparent", 1, -1}, {"background_get_smooth", 0, -1}, {"background_get_preload", 0, -1},
+        {"font_exists", 1, 0},                {"font_get_size", 14, 0},          {"font_get_bold", 1, 0},
+        {"font_get_italic", 0, 0},            {"font_get_first", 32, -1},        {"font_get_last", 127, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Call(c.name, {Real(0)}), c.present) << c.name;
+        EXPECT_EQ(Call(c.name, {Real(3)}), c.missing) << c.name;
+    }
+    EXPECT_EQ(Text("background_get_name", {Real(0)}), "bg_sky");
+    EXPECT_EQ(Text("font_get_name", {Real(0)}), "fnt_main");
+    EXPECT_EQ(Text("font_get_fontname", {Real(0)}), "Sans");
+    EXPECT_EQ(Text("font_get_fontname", {Real(3)}), "(none)") << "a string without text";
+    EXPECT_EQ(Text("font_name", {Real(3)}), "<undefined>");
+}
+
+TEST_F(AssetQueries, MissingAssetsAreReportedWithTheirMessages)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> arguments;
+        double result;   // NaN: none
+        const char* message;
+    };
+    const double none = __builtin_nan("");
+    const Case cases[] = {
+        {"sprite_assign", {0, 7}, none, "Cannot assign to or from non-existing sprite"},
+        {"sprite_assign", {1, 0}, none, "sprite_assign: not supported for vector sprites - destination sprite is a vector sprite"},
+        {"sprite_assign", {0, 1}, none, "sprite_assign: not supported for vector sprites - source sprite is a vector sprite"},
+        {"sprite_merge", {7, 0}, none, "Cannot merge to or from non-existing sprite"},
+        {"sprite_merge", {0, 1}, none, "sprite_merge: not supported for vector sprites - source sprite is a vector sprite"},
+        {"sprite_duplicate", {1}, none, "sprite_duplicate: not supported for vector sprites"},
+        {"sprite_set_alpha_from_sprite", {1, 0}, none,
+         "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to change is a vector sprite"},
+        {"sprite_set_precise", {1, 1}, none,
+         "sprite_set_precise: can't set precise collision on vector sprite with no collision masks generated"},
+        {"background_duplicate", {4}, -1, "Trying to duplicate non-existing background."},
+        {"background_delete", {4}, 0, "Trying to delete non-existing background."},
+        {"background_assign", {0, 4}, none, "Error assigning a background."},
+        {"font_add_sprite", {9, 32, 1, 0}, -1, "Trying to create font from non-existing sprite."},
+        {"font_replace_sprite", {4, 0, 32, 1, 0}, 0, "Trying to replace non-existing font."},
+        {"font_replace_sprite", {0, 9, 32, 1, 0}, 0, "Trying to replace font from non-existing sprite."},
+        {"font_delete", {4}, 0, "Trying to delete non-existing font."},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptValue> arguments;
+        for (double value : c.arguments)
+            arguments.push_back(Real(value));
+        if (std::isnan(c.result))
+            Do(c.name, arguments);
+        else
+            EXPECT_EQ(Call(c.name, arguments), c.result) << c.name;
+        EXPECT_TRUE(ErrorHas(c.message)) << c.name << " " << c.message;
+    }
+    EXPECT_EQ(Call("sprite_duplicate", {Real(6)}), -1);
+    EXPECT_EQ(Call("sprite_delete", {Real(6)}), -1);
+    EXPECT_EQ(Call("sprite_replace", {Real(6), Real(0), Real(1), Real(0), Real(0), Real(0), Real(0)}), -1);
+    EXPECT_EQ(TakeError(), "") << "quiet defaults";
+    console.Clear();
+    EXPECT_EQ(Call("sprite_add_sprite", {Real(0)}), -1);
+    EXPECT_EQ(Call("background_replace_background", {Real(0), Real(0)}), -1);
+    EXPECT_TRUE(console.Contains("unsupported function\n"));
+}
+
+TEST_F(AssetQueries, SpritesAndBackgroundsAreDeletedAndFontsCreatedFromSprites)
+{
+    EXPECT_EQ(Call("background_delete", {Real(0)}), 1);
+    EXPECT_EQ(Call("background_exists", {Real(0)}), 0);
+    EXPECT_EQ(Call("sprite_delete", {Real(1)}), 1);
+    EXPECT_EQ(Call("sprite_exists", {Real(1)}), 0);
+    EXPECT_EQ(Call("font_delete", {Real(0)}), 1);
+    EXPECT_EQ(Call("font_exists", {Real(0)}), 0);
+    EXPECT_EQ(TakeError(), "");
+}
+
+// Changing the origin, box mode, box or precision of a sprite marks the boxes of the room's
+// instances that show it, deactivated ones included.
+TEST(SpriteRefresh, ChangesMarkTheBoxesOfInstancesShowingTheSprite)
+{
+    runner_test::RunnerStateScope state;
+    event_test::EventWorld world;
+    ASSERT_TRUE(world.Load({event_test::Object("obj")}));
+    Code_Function_FreeAll();
+    Resource_RegisterBuiltins();
+    Sprite_MakeSlots(2);
+    Sprite_Fill(0, std::make_unique<CSprite>(), "spr_a");
+    Sprite_Fill(1, std::make_unique<CSprite>(), "spr_b");
+    CInstance* shown = world.Make(0);
+    CInstance* asleep = world.Make(0);
+    CInstance* other = world.Make(0);
+    world.room.activeInstances.Remove(asleep);
+    world.room.deactivatedInstances.Append(asleep);
+    shown->spriteIndex = asleep->spriteIndex = 0;
+    other->spriteIndex = 1;
+    struct Case {
+        const char* name;
+        std::vector<double> arguments;
+    };
+    const Case cases[] = {
+        {"sprite_set_offset", {0, 5, 6}},
+        {"sprite_set_bbox_mode", {0, 2}},
+        {"sprite_set_bbox", {0, 1, 1, 3, 3}},
+        {"sprite_set_precise", {0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (CInstance* instance : {shown, asleep, other})
+            instance->bboxDirty = false;
+        std::vector<ScriptValue> arguments;
+        for (double value : c.arguments)
+            arguments.push_back(Real(value));
+        ScriptValue result = ScriptValue::MakeUndefined();
+        builtin_test::CallByName(result, c.name, nullptr, nullptr, arguments);
+        EXPECT_TRUE(shown->bboxDirty) << c.name;
+        EXPECT_TRUE(asleep->bboxDirty) << c.name;
+        EXPECT_FALSE(other->bboxDirty) << c.name;
+    }
+    EXPECT_EQ(Sprite_Get(0)->originX, 5);
+    EXPECT_EQ(Sprite_Get(0)->box, (InstanceBox{1, 1, 3, 3}));
+    EXPECT_FALSE(Sprite_Get(0)->precise);
+    world.room.deactivatedInstances.Remove(asleep);
+    world.room.activeInstances.InsertByDepth(asleep);
+    SpriteTable_Reset();
+    Code_Function_FreeAll();
+}
+
+}  // namespace
