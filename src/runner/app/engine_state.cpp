@@ -26,6 +26,7 @@
 #include "runner/app/main_loop.h"
 #include "runner/app/window_ops_views.h"
 #include "runner/builtins/hiscore_table.h"
+#include "runner/builtins/interaction_builtins.h"
 #include "runner/dialogs/dialog_queue.h"
 #include "runner/input/input_frame.h"
 #include "runner/instances/collision_tree.h"
@@ -57,6 +58,7 @@ void Engine_ResetState()
     CollisionTreeState_Reset();
     GameSaveState_Reset();
     HighScoreState_Reset();
+    SplashSettings_Reset();
     ObjectsState_Reset();
     // After the rooms and objects, which own code objects of their own.
     Script_ResetState();

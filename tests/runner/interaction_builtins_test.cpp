@@ -1,0 +1,191 @@
+// The interaction family as a whole: its rows in their order, the file choosers through the file
+// dialog, the console lines of the rows this system does not offer, the error report, and the
+// splash settings.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "builtin_call_test_support.h"
+#include "core/builtin_registry.h"
+#include "core/error_report.h"
+#include "core/value_string.h"
+#include "platform/file_dialogs.h"
+#include "runner/builtins/interaction_builtins.h"
+#include "runner/builtins/interaction_registrar.h"
+#include "runner/input/input_state.h"
+#include "runner_test_support.h"
+#include "platform/scripted_desktop.h"
+
+namespace {
+
+class ScriptedChooser final : public FileDialogService {
+public:
+    bool Show(const FileDialogRequest& request, std::string& chosen) override
+    {
+        requests.push_back(request);
+        if (answer.empty()) return false;
+        chosen = answer;
+        return true;
+    }
+    std::string answer;
+    std::vector<FileDialogRequest> requests;
+};
+
+class InteractionBuiltinsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Code_Function_FreeAll();
+        Interaction_RegisterBuiltins();
+        FileDialogs_Install(&chooser);
+        Error_ResetState();
+    }
+    void TearDown() override
+    {
+        result.SetUndefined();
+        FileDialogs_Install(nullptr);
+        Code_Function_FreeAll();
+        SplashSettings_Reset();
+        IO_ClearAll();
+    }
+
+    void Call(const char* name, std::vector<ScriptValue> args)
+    {
+        builtin_test::CallByName(result, name, nullptr, nullptr, args);
+        for (ScriptValue& a : args) a.SetUndefined();
+    }
+    static std::vector<ScriptValue> Texts(std::initializer_list<const char*> texts)
+    {
+        std::vector<ScriptValue> args;
+        for (const char* text : texts) ScriptValue_SetString(args.emplace_back(), text);
+        return args;
+    }
+    static void HoldKey() { IO_MessageInput().keyHeld['K'] = IO_FrameInput().keyHeld['K'] = 1; }
+    std::string Text() const { return result.Is(ValueKind::String) ? ScriptValue_GetText(result) : "<not a string>"; }
+
+    ScriptedChooser chooser;
+    ScriptValue result{};
+};
+
+int32_t IdOf(const char* name)
+{
+    int32_t id = -1;
+    Code_Function_IdFromName(name, id);
+    return id;
+}
+
+TEST_F(InteractionBuiltinsTest, RowsKeepTheFamilysOrderAndNoNameTwice)
+{
+    const char* inOrder[] = {"splash_set_caption", "show_text",  "show_message", "show_question_async",
+                             "show_error",         "load_info",  "highscore_show", "highscore_name",
+                             "show_message_ext",   "show_menu_pos", "get_integer", "get_login_async",
+                             "get_color",          "get_save_filename_ext", "get_directory_alt",
+                             "keyboard_get_numlock", "keyboard_check", "mouse_wheel_down",
+                             "keyboard_clear",     "device_mouse_dbclick_enable", "browser_input_capture",
+                             "F_GPIO_Set_Function"};
+    int32_t previous = -1;
+    for (const char* name : inOrder) {
+        const int32_t id = IdOf(name);
+        EXPECT_GT(id, previous) << name;
+        previous = id;
+    }
+    std::set<std::string> names;
+    for (int32_t id = 0; id < Code_Function_Count(); ++id) EXPECT_TRUE(names.insert(Code_Function_Row(id)->name).second) << Code_Function_Row(id)->name;
+    EXPECT_EQ(IdOf("F_GPIO_Set_Function"), Code_Function_Count() - 1);
+}
+
+TEST_F(InteractionBuiltinsTest, FileChoosersAnswerThePathPickedOrEmptyText)
+{
+    VideoDriver display("x11");   // a display as far as the choosers can tell
+    chooser.answer = "/home/player/level.ini";
+    HoldKey();
+    Call("get_open_filename", Texts({"Levels|*.ini|All|*.*", "level.ini"}));
+    EXPECT_EQ(Text(), "/home/player/level.ini");
+    EXPECT_FALSE(IO_IsKeyDown('K'));
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_FALSE(chooser.requests[0].save);
+    EXPECT_EQ(chooser.requests[0].fileName, "level.ini");
+    ASSERT_EQ(chooser.requests[0].choices.size(), 2u);
+    EXPECT_EQ(chooser.requests[0].choices[0].pattern, "*.ini");
+
+    Call("get_save_filename_ext", Texts({"Text|*.txt", "out.txt", "/tmp", "Save as"}));
+    ASSERT_EQ(chooser.requests.size(), 2u);
+    EXPECT_TRUE(chooser.requests[1].save);
+    EXPECT_EQ(chooser.requests[1].title, "Save as");
+    EXPECT_EQ(chooser.requests[1].initialDirectory, "/tmp");
+
+    chooser.answer.clear();   // cancelled
+    for (const char* name : {"get_open_filename", "get_save_filename"}) {
+        Call(name, Texts({"All|*.*", ""}));
+        EXPECT_EQ(Text(), "") << name;
+    }
+}
+
+TEST_F(InteractionBuiltinsTest, RowsThisSystemDoesNotOfferSayItOnTheConsole)
+{
+    struct Case {
+        const char* name;
+        int args;
+        const char* line;
+        double real;          // NaN: the result stays undefined
+        const char* text;     // the text answered, when not null
+    };
+    const double kUnchanged = __builtin_nan("");
+    const Case cases[] = {
+        {"show_info", 0, "show_info(str) not supported\n", kUnchanged, nullptr},
+        {"load_info", 1, "load_info(str) not supported\n", 0, nullptr},
+        {"show_message_ext", 4, "show_message_ext(str,but1,but2,but3) not impleneted\n", 1, nullptr},
+        {"message_background", 1, "message_background(back) not impleneted\n", kUnchanged, nullptr},
+        {"message_alpha", 1, "message_alpha(alpha) not impleneted\n", kUnchanged, nullptr},
+        {"message_text_font", 4, "message_text_font(name,size,color,style) not impleneted\n", kUnchanged, nullptr},
+        {"message_size", 2, "message_size(w,h)not impleneted\n", kUnchanged, nullptr},
+        {"message_caption", 2, "message_caption(show,str) not impleneted\n", kUnchanged, nullptr},
+        {"show_menu", 2, "show_menu(str,default) not implemented.\n", 0, nullptr},
+        {"show_menu_pos", 4, "show_menu_pos(X,Y,str,default) not implemented.\n", 0, nullptr},
+        {"get_color", 1, "get_color(def) is not implemented\n", 0, nullptr},
+        {"get_directory", 1, "get_directory(dname) not implemented.\n", kUnchanged, ""},
+        {"get_directory_alt", 2, "get_directory_alt(capt,root) not implemented.\n", kUnchanged, ""},
+    };
+    for (const Case& c : cases) {
+        runner_test::ConsoleCapture console;
+        Call(c.name, std::vector<ScriptValue>(static_cast<size_t>(c.args), ScriptValue::MakeReal(0)));
+        EXPECT_EQ(console.Text(), c.line) << c.name;
+        if (c.text != nullptr) EXPECT_EQ(Text(), c.text) << c.name;
+        else if (c.real == c.real) EXPECT_EQ(builtin_test::RealResult(result, c.name), c.real) << c.name;
+        else EXPECT_TRUE(result.Is(ValueKind::Undefined)) << c.name;
+    }
+}
+
+TEST_F(InteractionBuiltinsTest, ShowErrorReportsAndAGameGoesOnWhenNotAborting)
+{
+    runner_test::ConsoleCapture console;
+    std::vector<ScriptValue> args = Texts({"Level file missing"});
+    args.push_back(ScriptValue::MakeReal(0));
+    Call("show_error", std::move(args));
+    EXPECT_NE(Error_LastText().find("Level file missing"), std::string::npos) << Error_LastText();
+}
+
+TEST_F(InteractionBuiltinsTest, SplashRowsStoreTheirSettingsAndShowingClearsInput)
+{
+    Call("splash_set_caption", Texts({"Intro"}));
+    Call("splash_set_size", builtin_test::Reals({320, 200}));
+    Call("splash_set_stop_key", builtin_test::Reals({1}));
+    Call("splash_set_scale", builtin_test::Reals({1.5}));
+    const SplashSettings& s = Splash_Settings();
+    EXPECT_EQ(s.caption, "Intro");
+    EXPECT_EQ(s.width, 320);
+    EXPECT_EQ(s.height, 200);
+    EXPECT_TRUE(s.stopKey);
+    EXPECT_EQ(s.scale, 1.5);
+
+    HoldKey();
+    std::vector<ScriptValue> args = Texts({"intro.png"});
+    args.push_back(ScriptValue::MakeReal(500));
+    Call("splash_show_image", std::move(args));
+    EXPECT_FALSE(IO_IsKeyDown('K'));
+    EXPECT_TRUE(result.Is(ValueKind::Undefined));
+}
+
+}  // namespace
