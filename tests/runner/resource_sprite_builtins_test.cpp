@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/counted_array.h"
+#include "core/value_elements.h"
 #include "draw/background_table.h"
 #include "draw/font_table.h"
 #include "draw/sprite_table.h"
@@ -166,6 +168,69 @@ TEST_F(AssetQueries, SpritesAndBackgroundsAreDeletedAndFontsCreatedFromSprites)
     EXPECT_EQ(Call("font_delete", {Real(0)}), 1);
     EXPECT_EQ(Call("font_exists", {Real(0)}), 0);
     EXPECT_EQ(TakeError(), "");
+}
+
+TEST_F(AssetQueries, TexturePrefetchAndFlushPrintWhatTheyPassOver)
+{
+    struct Case {
+        const char* name;
+        double index, result;
+        const char* line;   // null: none
+    };
+    const Case cases[] = {
+        {"sprite_prefetch", 0, 0, nullptr},
+        {"sprite_prefetch", 9, 0, "sprite_prefetch: Sprite id 9 not found\n"},
+        {"sprite_flush", 1, -1, "sprite_flush: not supported for vector sprites (sprite id 1)\n"},
+        {"background_prefetch", 0, 0, nullptr},
+        {"background_flush", 5, 0, "background_prefetch: Background id 5 not found\n"},
+    };
+    for (const Case& c : cases) {
+        console.Clear();
+        EXPECT_EQ(Call(c.name, {Real(c.index)}), c.result) << c.name;
+        if (c.line != nullptr)
+            EXPECT_TRUE(console.Contains(c.line)) << c.name << ": " << console.Text();
+        else
+            EXPECT_EQ(console.Text(), "") << c.name;
+    }
+}
+
+TEST_F(AssetQueries, TheMultiFormsTakeOneRowOfIndices)
+{
+    console.Clear();
+    EXPECT_EQ(Call("sprite_prefetch_multi", {Real(0)}), -1);
+    EXPECT_TRUE(console.Contains("sprite_prefetch_multi: parameter should be array of sprite indices\n"));
+
+    ScriptValue twoRows = ScriptValue::MakeUndefined();
+    Array_SetValue(twoRows, Real(0), ArrayIndex_Pack(1, 0));
+    EXPECT_EQ(Call("sprite_flush_multi", {twoRows}), -1);
+    EXPECT_TRUE(console.Contains("sprite_flush_multi: array parameter invalid\n"));
+    twoRows.Release();
+
+    ScriptValue mixed = ScriptValue::MakeUndefined();
+    ScriptValue text = ScriptValue::MakeUndefined();
+    ScriptValue_SetString(text, "spr");
+    Array_SetValue(mixed, Real(0), 0);
+    Array_SetValue(mixed, text, 1);
+    Array_SetValue(mixed, Real(9), 2);
+    text.Release();
+    console.Clear();
+    EXPECT_EQ(Call("sprite_prefetch_multi", {mixed}), 0);
+    EXPECT_TRUE(console.Contains("sprite_prefetch_multi: array entry 1 has wrong type\n")) << console.Text();
+    EXPECT_TRUE(console.Contains("sprite_prefetch_multi: Sprite id 9 not found\n")) << console.Text();
+    console.Clear();
+    EXPECT_EQ(Call("background_flush_multi", {mixed}), 0);
+    EXPECT_TRUE(console.Contains("background_prefetch_multi: Background id 9 not found\n")) << console.Text();
+    mixed.Release();
+
+    // A vector sprite ends the call: the missing sprite after it is never reached.
+    ScriptValue stops = ScriptValue::MakeUndefined();
+    Array_SetValue(stops, Real(1), 0);
+    Array_SetValue(stops, Real(9), 1);
+    console.Clear();
+    EXPECT_EQ(Call("sprite_flush_multi", {stops}), -1);
+    EXPECT_TRUE(console.Contains("sprite_flush_multi: not supported for vector sprites (sprite id 1)\n"));
+    EXPECT_FALSE(console.Contains("not found"));
+    stops.Release();
 }
 
 // Changing the origin, box mode, box or precision of a sprite marks the boxes of the room's

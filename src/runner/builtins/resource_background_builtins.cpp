@@ -163,10 +163,19 @@ constexpr BuiltinRow kBackgroundRows[] = {
     {"background_assign", Builtin_background_assign, 2},
     {"background_delete", Builtin_background_delete, 1},
     {"background_set_alpha_from_background", Builtin_background_set_alpha_from_background, 2},
+};
+
+// After the texture residency rows.
+constexpr BuiltinRow kBackgroundUnsupportedRows[] = {
     {"background_add_background", Builtin_background_unsupported, 1},
     {"background_replace_background", Builtin_background_unsupported, 2},
 };
 
 }  // namespace
 
-void ResourceBackground_RegisterBuiltins() { Code_Function_RegisterRows(kBackgroundRows); }
+void ResourceBackground_RegisterBuiltins()
+{
+    Code_Function_RegisterRows(kBackgroundRows);
+    ResourceBackgroundTexture_RegisterBuiltins();
+    Code_Function_RegisterRows(kBackgroundUnsupportedRows);
+}

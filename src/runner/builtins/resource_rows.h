@@ -2,7 +2,9 @@
 // The row groups of the resource family, registered in this order by Resource_RegisterBuiltins.
 
 void ResourceSprite_RegisterBuiltins();
+void ResourceSpriteTexture_RegisterBuiltins();
 void ResourceBackground_RegisterBuiltins();
+void ResourceBackgroundTexture_RegisterBuiltins();
 void ResourceFont_RegisterBuiltins();
 void ResourcePath_RegisterBuiltins();
 void ResourceSound_RegisterBuiltins();

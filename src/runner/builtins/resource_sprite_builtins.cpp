@@ -340,10 +340,19 @@ constexpr BuiltinRow kSpriteRows[] = {
     {"sprite_set_bbox", Builtin_sprite_set_bbox, 5},
     {"sprite_set_precise", Builtin_sprite_set_precise, 2},
     {"sprite_collision_mask", Builtin_sprite_collision_mask, 9},
+};
+
+// After the texture residency rows.
+constexpr BuiltinRow kSpriteUnsupportedRows[] = {
     {"sprite_add_sprite", Builtin_sprite_unsupported, 1},
     {"sprite_replace_sprite", Builtin_sprite_unsupported, 2},
 };
 
 }  // namespace
 
-void ResourceSprite_RegisterBuiltins() { Code_Function_RegisterRows(kSpriteRows); }
+void ResourceSprite_RegisterBuiltins()
+{
+    Code_Function_RegisterRows(kSpriteRows);
+    ResourceSpriteTexture_RegisterBuiltins();
+    Code_Function_RegisterRows(kSpriteUnsupportedRows);
+}
