@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "graphics/graphics_device.h"
+#include "graphics/texture_handles.h"
 #include "graphics/texture_table.h"
 
 namespace {
@@ -286,4 +287,17 @@ InstanceSpriteInfo CSprite::Info(bool expandMasks)
         info.masks = m_maskPointers.data();
     }
     return info;
+}
+
+int32_t CSprite::GetTexture(int32_t frame) const
+{
+    if (type != kSpriteTypeBitmap || frameCount <= 0)
+        return -1;
+    frame %= frameCount;
+    if (frame < 0)
+        frame += frameCount;
+    const size_t k = static_cast<size_t>(frame);
+    if (FramesInGameData())
+        return k < pageEntries.size() ? TextureHandle_FromPageEntry(pageEntries[k]) : -1;
+    return k < textures.size() ? textures[k] : -1;
 }

@@ -15,6 +15,7 @@
 
 constexpr int32_t kSpriteTypeBitmap = 0;
 constexpr int32_t kSpriteTypeVector = 1;
+constexpr int32_t kSpriteTypeSkeleton = 2;
 
 constexpr int32_t kBoxModeAutomatic = 0;
 constexpr int32_t kBoxModeFullImage = 1;
@@ -145,6 +146,10 @@ public:
 
     // What the instance collision tests read; with `expandMasks` the packed masks are expanded first.
     InstanceSpriteInfo Info(bool expandMasks);
+    // The texture handle of a frame (frame mod frame count, negative frames counting back): the
+    // handle of its page entry for frames in the game data, else its own texture index; -1 for a
+    // sprite that is not a bitmap sprite or has no frames.
+    int32_t GetTexture(int32_t frame) const;
 
     int32_t boxMode = kBoxModeAutomatic;
     InstanceBox box;

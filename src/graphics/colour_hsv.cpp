@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+// Both conversions work in single precision, in the operation order below: a double-precision
+// version rounds about 115,000 colours to a different hue or saturation byte.
+
 namespace {
 
-uint8_t ToByte(double x)
+uint8_t ToByte(float x)
 {
-    const int32_t byte = int32_t(x + 0.5);
+    const int32_t byte = int32_t(x + 0.5f);
     return uint8_t(std::clamp(byte, 0, 255));
 }
 
@@ -14,32 +17,31 @@ uint8_t ToByte(double x)
 
 HsvColour Colour_RGBToHSV(uint32_t colour)
 {
-    const double r = double(colour & 0xFF) / 255.0, g = double((colour >> 8) & 0xFF) / 255.0,
-                 b = double((colour >> 16) & 0xFF) / 255.0;
-    const double max = std::max({r, g, b}), min = std::min({r, g, b});
-    const double s = max != 0.0 ? (max - min) / max : 0.0;
-    double hue = 0.0;
-    if (s != 0.0) {
-        const double range = max - min;
-        if (r == max) hue = 60.0 * (g - b) / range;
-        else if (g == max) hue = 60.0 * (b - r) / range + 120.0;
-        else hue = 60.0 * (r - g) / range + 240.0;
-        if (hue < 0.0) hue += 360.0;
+    const float r = float(colour & 0xFF) / 255.0f, g = float((colour >> 8) & 0xFF) / 255.0f,
+                b = float((colour >> 16) & 0xFF) / 255.0f;
+    const float max = std::max({r, g, b}), min = std::min({r, g, b});
+    const float s = max != 0.0f ? (max - min) / max : 0.0f;
+    float hue = 0.0f;
+    if (s != 0.0f) {
+        const float range = max - min;
+        if (r == max) hue = (g - b) * 60.0f / range;
+        else if (g == max) hue = (b - r) * 60.0f / range + 120.0f;
+        else hue = (r - g) * 60.0f / range + 240.0f;
+        if (hue < 0.0f) hue += 360.0f;
     }
-    return HsvColour{ToByte(hue * 255.0 / 360.0), ToByte(s * 255.0), ToByte(max * 255.0)};
+    return HsvColour{ToByte(hue * 255.0f / 360.0f), ToByte(s * 255.0f), ToByte(max * 255.0f)};
 }
 
 uint32_t Colour_HSVToRGB(HsvColour hsv)
 {
-    const double s = hsv.saturation / 255.0, v = hsv.value / 255.0;
-    double r = v, g = v, b = v;
-    if (s != 0.0) {
-        double degrees = hsv.hue * 360.0 / 255.0;
-        if (degrees >= 360.0) degrees = 0.0;
-        const double h = degrees / 60.0;
-        const int sector = int(h);
-        const double f = h - sector;
-        const double p = v * (1.0 - s), q = v * (1.0 - s * f), t = v * (1.0 - s * (1.0 - f));
+    const float s = float(hsv.saturation) / 255.0f, v = float(hsv.value) / 255.0f;
+    float r = v, g = v, b = v;
+    if (s != 0.0f) {
+        float degrees = float(hsv.hue) * 360.0f / 255.0f;
+        if (degrees == 360.0f) degrees = 0.0f;
+        const int sector = int(degrees / 60.0f);
+        const float f = degrees / 60.0f - float(sector);
+        const float p = (1.0f - s) * v, q = (1.0f - f * s) * v, t = (1.0f - (1.0f - f) * s) * v;
         switch (sector) {
         case 0: r = v; g = t; b = p; break;
         case 1: r = q; g = v; b = p; break;
@@ -49,5 +51,5 @@ uint32_t Colour_HSVToRGB(HsvColour hsv)
         default: r = v; g = p; b = q; break;
         }
     }
-    return uint32_t(ToByte(r * 255.0)) | uint32_t(ToByte(g * 255.0)) << 8 | uint32_t(ToByte(b * 255.0)) << 16;
+    return uint32_t(ToByte(r * 255.0f)) | uint32_t(ToByte(g * 255.0f)) << 8 | uint32_t(ToByte(b * 255.0f)) << 16;
 }

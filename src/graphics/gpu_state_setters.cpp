@@ -4,6 +4,7 @@
 
 #include "graphics/device_layer.h"
 #include "graphics/graphics_device.h"
+#include "graphics/texture_objects.h"
 #include "graphics/transform_stack.h"
 
 namespace {
@@ -148,6 +149,12 @@ void GR_D3D_SetTextureRepeatExt(int32_t stage, bool on)
 }
 
 bool GR_D3D_GetTextureRepeat() { return g_shadow.repeat[0] != 0; }
+
+void GR_D3D_SetTextureBlending(bool on)
+{
+    GraphicsFlush();
+    GR_D3D_SetTextureStageBlend(on);
+}
 
 void GR_D3D_SetPerspective(bool on) { g_shadow.perspective = on; }
 

@@ -50,6 +50,9 @@ bool GR_D3D_GetTextureInterpolation();
 void GR_D3D_SetTextureRepeat(bool on);
 void GR_D3D_SetTextureRepeatExt(int32_t stage, bool on);
 bool GR_D3D_GetTextureRepeat();
+// Draws what waits in the batcher, then textures are modulated by the vertex colours (on) or drawn
+// as they are (off).
+void GR_D3D_SetTextureBlending(bool on);
 void GR_D3D_SetPerspective(bool on);
 // After the device was made or reset: the states that follow from the settings, then every state
 // sent again.

@@ -11,6 +11,7 @@
 #include "graphics/primitive_batcher.h"
 #include "graphics/surface.h"
 #include "graphics/surface_render_targets.h"
+#include "graphics/texture_handles.h"
 #include "graphics/texture_objects.h"
 #include "graphics/texture_table.h"
 #include "graphics/transform_stack.h"
@@ -29,6 +30,7 @@ void Graphics_ResetState()
     RenderTargets_ResetState();
     DrawState_Reset();
     TextureTable_ResetState();
+    TextureHandles_ResetState();
     TextureObjects_ResetState();
     UserPrimitive_ResetState();
     EmbeddedTextures_ResetState();

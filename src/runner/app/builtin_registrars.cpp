@@ -13,12 +13,14 @@
 #include "library/unsupported_builtins.h"
 #include "runner/builtins/camera_builtins.h"
 #include "runner/builtins/display_builtins.h"
+#include "runner/builtins/draw_builtins.h"
 #include "runner/builtins/game_registrar.h"
 #include "runner/builtins/interaction_registrar.h"
 #include "runner/input/gamepad_builtins.h"
 #include "runner/builtins/misc_registrar.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/builtins/particle_builtins.h"
+#include "runner/builtins/texture_builtins.h"
 #include "runner/builtins/tile_builtins.h"
 #include "script/bytecode/compiler_builtins.h"
 
@@ -39,7 +41,9 @@ void Layer_RegisterBuiltins() {}
 // rows last when those built-ins are written; the tile rows keep their place between them.
 void Graphics_RegisterBuiltins()
 {
+    Draw_RegisterBuiltins();
     Display_RegisterBuiltins();
+    TextureSurface_RegisterBuiltins();
     Tile_RegisterBuiltins();
 }
 

@@ -6,6 +6,7 @@
 #include "core/core_state.h"
 #include "core/instance_record_state.h"
 #include "draw/background_table.h"
+#include "draw/draw_flags.h"
 #include "draw/path_table.h"
 #include "draw/effects.h"
 #include "draw/particle_state.h"
@@ -78,6 +79,7 @@ void Engine_ResetState()
     BackgroundTable_Reset();
     PathTable_Reset();
     FontTable_Reset();
+    DrawFlags_Reset();
     AudioRecording_ResetState();
     LegacySound_ResetState();
     Audio_ResetState();

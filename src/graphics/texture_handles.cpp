@@ -1,0 +1,45 @@
+#include "graphics/texture_handles.h"
+
+#include "graphics/texture_table.h"
+
+namespace {
+
+TextureHandleState g_handles;
+
+std::vector<int16_t> Key(const TexturePageEntry& e)
+{
+    return {e.sourceX,     e.sourceY,     e.sourceWidth, e.sourceHeight, e.targetX,   e.targetY,
+            e.targetWidth, e.targetHeight, e.frameWidth, e.frameHeight,  e.texture};
+}
+
+}  // namespace
+
+TextureHandleState& TextureHandles_State() { return g_handles; }
+
+void TextureHandles_ResetState() { g_handles = TextureHandleState{}; }
+
+int32_t TextureHandle_FromPageEntry(const TexturePageEntry& entry)
+{
+    auto [place, added] = g_handles.slotOfEntry.try_emplace(Key(entry), int32_t(g_handles.entries.size()));
+    if (added) g_handles.entries.push_back(entry);
+    return kTexturePageHandleBase + place->second;
+}
+
+bool TextureHandle_IsPageEntry(int32_t handle)
+{
+    return int64_t{handle} > int64_t(TextureTable_State().entries.size());
+}
+
+const TexturePageEntry* TextureHandle_PageEntry(int32_t handle)
+{
+    if (!TextureHandle_IsPageEntry(handle) || handle < kTexturePageHandleBase) return nullptr;
+    const size_t slot = size_t(handle - kTexturePageHandleBase);
+    return slot < g_handles.entries.size() ? &g_handles.entries[slot] : nullptr;
+}
+
+int32_t TextureHandle_TextureIndex(int32_t handle)
+{
+    if (!TextureHandle_IsPageEntry(handle)) return handle;
+    const TexturePageEntry* entry = TextureHandle_PageEntry(handle);
+    return entry ? entry->texture : -1;
+}

@@ -1,0 +1,225 @@
+// The surface built-ins as scripts call them: making, measuring and freeing surfaces, the resize
+// limits and the application surface's deferred resize, targets, pixels read with their alpha,
+// copies between surfaces, PNG files that keep the alpha, and the messages of missing surfaces.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "builtin_call_test_support.h"
+#include "core/builtin_registry.h"
+#include "core/error_report.h"
+#include "core/game_state.h"
+#include "core/value_string.h"
+#include "graphics/draw_state.h"
+#include "graphics/images/png_decoder.h"
+#include "graphics/pixel_test_kit.h"
+#include "graphics/surface.h"
+#include "io/file_test_support.h"
+#include "runner/builtins/texture_builtins.h"
+
+namespace {
+
+class SurfaceBuiltins : public pixel_test::GlDeviceTest {
+protected:
+    void SetUp() override
+    {
+        pixel_test::GlDeviceTest::SetUp();
+        Code_Function_FreeAll();
+        TextureSurface_RegisterBuiltins();
+        Error_ResetState();
+    }
+    void TearDown() override
+    {
+        g_GameState.applicationSurface = kNoApplicationSurface;
+        g_GameState.pendingSurfaceWidth = g_GameState.pendingSurfaceHeight = -1;
+        g_GameState.pendingSurfaceResize = 0;
+        Error_ResetState();
+        Code_Function_FreeAll();
+        pixel_test::GlDeviceTest::TearDown();
+    }
+
+    static ScriptValue Call(const char* name, std::vector<ScriptValue> args)
+    {
+        ScriptValue result = ScriptValue::MakeUndefined();
+        builtin_test::CallByName(result, name, nullptr, nullptr, args);
+        return result;
+    }
+    static ScriptValue Call(const char* name, std::initializer_list<double> reals)
+    {
+        return Call(name, builtin_test::Reals(reals));
+    }
+    static double Real(const char* name, std::initializer_list<double> reals)
+    {
+        return builtin_test::RealResult(Call(name, reals), name);
+    }
+    // A new surface of the size cleared to the script colour with the alpha.
+    static double Filled(double width, double height, uint32_t colour, float alpha)
+    {
+        const double id = Real("surface_create", {width, height});
+        EXPECT_GE(id, 0);
+        EXPECT_EQ(Real("surface_set_target", {id}), 1);
+        Draw_ClearAlpha(colour, alpha);
+        EXPECT_EQ(Real("surface_reset_target", {}), 1);
+        return id;
+    }
+    static bool Reported(const char* message) { return Error_LastText().find(message) != std::string::npos; }
+};
+
+TEST_F(SurfaceBuiltins, ASurfaceIsMadeMeasuredAndFreed)
+{
+    const double id = Real("surface_create", {16, 8});
+    EXPECT_EQ(Real("surface_exists", {id}), 1);
+    EXPECT_EQ(Real("surface_get_width", {id}), 16);
+    EXPECT_EQ(Real("surface_get_height", {id}), 8);
+    const ScriptValue texture = Call("surface_get_texture", {id});
+    ASSERT_TRUE(texture.Is(ValueKind::Pointer));
+    EXPECT_EQ(reinterpret_cast<intptr_t>(texture.pointer), Surface_GetTexture(int32_t(id)));
+    Call("surface_free", {id});
+    EXPECT_EQ(Real("surface_exists", {id}), 0);
+    EXPECT_EQ(Real("surface_get_width", {id}), -1);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(Call("surface_get_texture", {id}).pointer), -1);
+    EXPECT_GT(Real("surface_create_special", {4, 4, 0}), id) << "ids only grow";
+
+    EXPECT_EQ(Real("surface_create_ext", {4, 4, 0}), -1);
+    EXPECT_TRUE(Reported("surface_create_ext() not supported"));
+}
+
+TEST_F(SurfaceBuiltins, ResizingChecksItsLimitsAndDefersTheApplicationSurface)
+{
+    const double id = Real("surface_create", {16, 8});
+    struct ResizeCase {
+        double width, height;
+        bool accepted;
+    };
+    const ResizeCase cases[] = {{0, 10, false}, {10, 0, false}, {8193, 10, false}, {10, 8193, false},
+                                {8192, 4, true}, {4, 8192, true}, {32, 24, true}};
+    for (const ResizeCase& c : cases) {
+        Error_ResetState();
+        const ScriptValue result = Call("surface_resize", {id, c.width, c.height});
+        EXPECT_EQ(result.Is(ValueKind::Real) && result.real == 1, c.accepted) << c.width << " x " << c.height;
+        EXPECT_EQ(Reported("Invalid surface dimensions"), !c.accepted) << c.width << " x " << c.height;
+        if (c.accepted) {
+            EXPECT_EQ(Real("surface_get_width", {id}), c.width);
+            EXPECT_EQ(Real("surface_get_height", {id}), c.height);
+        }
+    }
+    EXPECT_EQ(Real("surface_get_width", {id}), 32) << "refused sizes change nothing";
+
+    Error_ResetState();
+    EXPECT_TRUE(Call("surface_resize", {id + 40, 8, 8}).Is(ValueKind::Undefined));
+    EXPECT_TRUE(Reported("Surface does not exist"));
+
+    g_GameState.applicationSurface = int32_t(id) + 50;
+    EXPECT_EQ(Real("surface_resize", {id + 50, 320, 200}), 1);
+    EXPECT_EQ(g_GameState.pendingSurfaceWidth, 320);
+    EXPECT_EQ(g_GameState.pendingSurfaceHeight, 200);
+    EXPECT_EQ(g_GameState.pendingSurfaceResize, 1);
+}
+
+TEST_F(SurfaceBuiltins, PixelsComeBackAsColoursWithTheirAlpha)
+{
+    const double id = Filled(8, 8, 0x123456, 0.5f);
+    EXPECT_EQ(Real("surface_getpixel_ext", {id, 3, 3}), double(0x7F123456u));
+    EXPECT_EQ(Real("surface_getpixel", {id, 3, 3}), double(0x123456));
+    EXPECT_EQ(Real("surface_getpixel_ext", {id, 30, 3}), 0) << "nothing is read outside";
+
+    Error_ResetState();
+    EXPECT_EQ(Real("surface_getpixel", {id + 9, 0, 0}), 0);
+    EXPECT_TRUE(Reported("Trying to use non-existing surface."));
+    Error_ResetState();
+    EXPECT_TRUE(Call("surface_getpixel_ext", {id + 9, 0, 0}).Is(ValueKind::Undefined));
+    EXPECT_TRUE(Reported("Trying to use non-existing surface."));
+}
+
+TEST_F(SurfaceBuiltins, TargetsAreSetOnTheirSlotsAndResetInTurn)
+{
+    EXPECT_EQ(Real("surface_reset_target", {}), 0) << "nothing was saved";
+    const double id = Real("surface_create", {4, 4});
+    EXPECT_EQ(Real("surface_set_target_ext", {0, id}), 1);
+    EXPECT_EQ(Surfaces_State().currentTargets[0], int32_t(id));
+    EXPECT_EQ(Real("surface_reset_target", {}), 1);
+    EXPECT_EQ(Surfaces_State().currentTargets[0], -1);
+    EXPECT_TRUE(surface_set_target_typed(int32_t(id)));
+    EXPECT_EQ(Surfaces_State().currentTargets[0], int32_t(id));
+    EXPECT_EQ(Real("surface_reset_target", {}), 1);
+}
+
+TEST_F(SurfaceBuiltins, CopiesPlaceTheSourceInTheDestination)
+{
+    const double red = Filled(4, 4, 0x0000FF, 1.0f), blue = Filled(8, 8, 0xFF0000, 1.0f);
+    Call("surface_copy", {blue, 2, 2, red});
+    const std::pair<std::pair<int, int>, double> whole[] = {
+        {{1, 1}, 0xFF0000}, {{2, 2}, 0x0000FF}, {{5, 5}, 0x0000FF}, {{6, 6}, 0xFF0000}};
+    for (const auto& [at, colour] : whole)
+        EXPECT_EQ(Real("surface_getpixel", {blue, double(at.first), double(at.second)}), colour)
+            << at.first << ", " << at.second;
+    Call("surface_copy_part", {blue, 7, 0, red, 0, 0, 1, 1});
+    EXPECT_EQ(Real("surface_getpixel", {blue, 7, 0}), 0x0000FF);
+    EXPECT_EQ(Real("surface_getpixel", {blue, 7, 1}), 0xFF0000);
+
+    for (const char* name : {"surface_copy", "surface_copy_part"}) {
+        Error_ResetState();
+        Call(name, {blue, 0, 0, red + 10, 0, 0, 1, 1});
+        EXPECT_TRUE(Reported("Trying to use non-existing surface.")) << name;
+        Error_ResetState();
+        Call(name, {blue + 10, 0, 0, red, 0, 0, 1, 1});
+        EXPECT_TRUE(Reported("Trying to use non-existing surface.")) << name;
+    }
+    EXPECT_EQ(Real("surface_getpixel", {blue, 0, 0}), 0xFF0000) << "a refused copy changes nothing";
+}
+
+class SurfaceFiles : public SurfaceBuiltins, public file_test::TestFolders {
+protected:
+    void SetUp() override
+    {
+        SurfaceBuiltins::SetUp();
+        Make();
+    }
+    void TearDown() override
+    {
+        Remove();
+        SurfaceBuiltins::TearDown();
+    }
+    // surface_save(id, name) or surface_save_part(id, name, x, y, width, height).
+    static void Save(const char* builtin, double id, const char* file, std::initializer_list<double> rect = {})
+    {
+        std::vector<ScriptValue> args{ScriptValue::MakeReal(id), ScriptValue::MakeUndefined()};
+        ScriptValue_InitString(args[1], file);
+        for (double r : rect) args.push_back(ScriptValue::MakeReal(r));
+        ScriptValue result = ScriptValue::MakeUndefined();
+        builtin_test::CallByName(result, builtin, nullptr, nullptr, args);
+        args[1].Release();
+    }
+    DecodedImage Read(const char* name) const
+    {
+        const std::string bytes = file_test::ReadFile(save / name);
+        return Png_Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+};
+
+TEST_F(SurfaceFiles, SavedSurfacesKeepTheirAlpha)
+{
+    const double id = Filled(6, 4, 0x0000FF, 0.5f);
+    Save("surface_save", id, "whole.png");
+    const DecodedImage whole = Read("whole.png");
+    ASSERT_TRUE(whole.Ok());
+    EXPECT_EQ(whole.width, 6);
+    EXPECT_EQ(whole.height, 4);
+    EXPECT_EQ(whole.pixels[0], 0x7FFF0000u) << "red, half transparent";
+
+    // A part reaching past the surface is not clipped: the outside is written clear.
+    Save("surface_save_part", id, "part.png", {5, 0, 2, 1});
+    const DecodedImage part = Read("part.png");
+    ASSERT_TRUE(part.Ok());
+    EXPECT_EQ(part.width, 2);
+    EXPECT_EQ(part.pixels[0], 0x7FFF0000u);
+    EXPECT_EQ(part.pixels[1], 0x00000000u);
+
+    Error_ResetState();
+    Save("surface_save", id + 3, "none.png");
+    EXPECT_TRUE(Reported("Trying to use non-existing surface."));
+    EXPECT_FALSE(Read("none.png").Ok());
+}
+
+}  // namespace
