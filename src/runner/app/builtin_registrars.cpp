@@ -11,6 +11,7 @@
 #include "library/json_text.h"
 #include "library/math_builtins.h"
 #include "library/unsupported_builtins.h"
+#include "runner/builtins/action_builtins.h"
 #include "runner/builtins/camera_builtins.h"
 #include "runner/builtins/display_builtins.h"
 #include "runner/builtins/draw_builtins.h"
@@ -28,7 +29,6 @@ namespace {
 
 // The families whose built-ins are not written yet register nothing; each keeps its place in the
 // order so that the ids of the families before it do not move when it arrives.
-void Action_RegisterBuiltins() {}
 void D3D_RegisterBuiltins() {}
 void Physics_RegisterBuiltins() {}
 void Vertex_RegisterBuiltins() {}

@@ -1,0 +1,11 @@
+#pragma once
+// The action built-ins: the script forms of the drag-and-drop actions. So far the relative flag and
+// the test, score, lives and health actions; the motion, instance, sprite, sound, room, timeline,
+// drawing and particle actions are not written yet.
+#include <cstdint>
+
+void Action_RegisterBuiltins();
+
+// The number action_if_dice's draw must stay below: sides of 1 or less always pass; otherwise a
+// draw modulo round(sides * 1000) passes below 1001.
+bool Action_DiceHit(double sides, uint32_t draw);

@@ -1,0 +1,222 @@
+// The action built-ins written so far: the relative flag, the test actions' results, and the score,
+// lives and health counters with their "no more" events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "builtin_call_test_support.h"
+#include "core/builtin_registry.h"
+#include "core/error_report.h"
+#include "core/game_state.h"
+#include "core/value_string.h"
+#include "event_test_support.h"
+#include "runner/builtins/action_builtins.h"
+#include "runner/builtins/hiscore_table.h"
+#include "runner/dialogs/dialog_service.h"
+#include "runner/input/input_messages.h"
+#include "runner/input/input_state.h"
+#include "runner/objects/objects_state.h"
+#include "runner_test_support.h"
+
+using event_test::EventWorld;
+using event_test::Object;
+using event_test::On;
+
+namespace {
+
+class ActionBuiltinsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Code_Function_FreeAll();
+        Action_RegisterBuiltins();
+        auto watcher = Object("watcher");
+        On(watcher, EventType::Other, 6, world.Bind([this](CInstance*, CInstance*) { ++noMoreLives; }));
+        On(watcher, EventType::Other, 9, world.Bind([this](CInstance*, CInstance*) { ++noMoreHealth; }));
+        ASSERT_TRUE(world.Load({watcher}));
+        self = world.Make(0, 0.0f, 0.0f);
+        g_GameState.score = 0;
+        g_GameState.lives = 3;
+        g_GameState.health = 100.0;
+        Error_ResetState();
+    }
+    void TearDown() override
+    {
+        result.SetUndefined();
+        ObjectsState_Get().actionRelative = 0;
+        g_GameState.score = 0;
+        g_GameState.lives = -1;
+        g_GameState.health = 100.0;
+        Code_Function_FreeAll();
+        IO_ClearAll();
+    }
+
+    double Real(const char* name, std::vector<ScriptValue> args)
+    {
+        builtin_test::CallByName(result, name, self, self, args);
+        for (ScriptValue& a : args) a.SetUndefined();
+        return builtin_test::RealResult(result, name);
+    }
+    void Call(const char* name, std::vector<ScriptValue> args)
+    {
+        builtin_test::CallByName(result, name, self, self, args);
+        for (ScriptValue& a : args) a.SetUndefined();
+    }
+    static ScriptValue Text(const char* text)
+    {
+        ScriptValue v{};
+        ScriptValue_SetString(v, text);
+        return v;
+    }
+    static ScriptValue R(double v) { return ScriptValue::MakeReal(v); }
+    void SetRelative(bool on) { Call("action_set_relative", {R(on ? 1 : 0)}); }
+
+    EventWorld world;
+    CInstance* self = nullptr;
+    int noMoreLives = 0;
+    int noMoreHealth = 0;
+    ScriptValue result{};
+};
+
+TEST_F(ActionBuiltinsTest, CountersAreSetOrAddedToByTheRelativeFlag)
+{
+    Call("action_set_score", {R(50)});
+    SetRelative(true);
+    EXPECT_EQ(ObjectsState_Get().actionRelative, 1);
+    Call("action_set_score", {R(25)});
+    Call("action_set_health", {R(-30.5)});
+    Call("action_set_life", {R(2)});
+    EXPECT_EQ(g_GameState.score, 75);
+    EXPECT_EQ(g_GameState.health, 69.5);
+    EXPECT_EQ(g_GameState.lives, 5);
+    SetRelative(false);
+    Call("action_set_life", {R(1)});
+    EXPECT_EQ(g_GameState.lives, 1);
+
+    struct Case {
+        const char* name;
+        double value;
+        double operation;
+        double expected;
+    };
+    const Case cases[] = {
+        {"action_if_score", 75, 0, 1},   {"action_if_score", 80, 1, 1},   {"action_if_score", 75, 1, 0},
+        {"action_if_score", 70, 2, 1},   {"action_if_score", 75, 9, 1},   {"action_if_life", 1, 0, 1},
+        {"action_if_life", 2, 1, 1},     {"action_if_life", 1, 2, 0},     {"action_if_health", 69.5, 0, 1},
+        {"action_if_health", 69, 2, 1},  {"action_if_health", 70, 2, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Real(c.name, {R(c.value), R(c.operation)}), c.expected) << c.name << " " << c.value << " " << c.operation;
+}
+
+TEST_F(ActionBuiltinsTest, NoMoreEventsRunOnlyWhenACounterFallsFromAboveZero)
+{
+    g_GameState.lives = 1;
+    SetRelative(true);
+    Call("action_set_life", {R(-1)});
+    EXPECT_EQ(noMoreLives, 1);
+    Call("action_set_life", {R(-1)});   // 0 to -1: not again
+    EXPECT_EQ(noMoreLives, 1);
+    SetRelative(false);
+    Call("action_set_health", {R(0)});
+    EXPECT_EQ(noMoreHealth, 1);
+    Call("action_set_health", {R(-5)});
+    EXPECT_EQ(noMoreHealth, 1);
+    Call("action_set_health", {R(10)});
+    Call("action_set_health", {R(-1)});
+    EXPECT_EQ(noMoreHealth, 2);
+}
+
+TEST_F(ActionBuiltinsTest, IfVariableComparesSameKindsOnly)
+{
+    struct Case {
+        ScriptValue a, b;
+        double operation;
+        double expected;
+    };
+    std::vector<Case> cases = {
+        {R(1), R(2), 1, 1},       {R(1), R(2), 2, 0},     {R(2), R(2), 3, 1},      {R(2), R(2), 4, 1},
+        {R(3), R(2), 4, 1},       {R(2), R(2), 0, 1},     {R(2), R(2), 7, 1},      {Text("abc"), Text("abd"), 1, 1},
+        {Text("abc"), Text("abc"), 3, 1}, {Text("b"), Text("abc"), 2, 1}, {Text("ab"), Text("abc"), 1, 1},
+        {Text("\xC3\xA9"), Text("z"), 2, 1},   // bytes compare unsigned
+    };
+    // Each call takes the case's values over and releases them.
+    for (Case& c : cases) EXPECT_EQ(Real("action_if_variable", {c.a, c.b, R(c.operation)}), c.expected) << c.operation;
+    EXPECT_EQ(Error_LastText(), "");
+    runner_test::ConsoleCapture console;
+    EXPECT_EQ(Real("action_if_variable", {R(1), Text("1"), R(0)}), 0.0);
+    EXPECT_NE(Error_LastText().find("Cannot compare arguments."), std::string::npos) << Error_LastText();
+}
+
+TEST_F(ActionBuiltinsTest, DiceOfTwoPassFor1001Of2000Draws)
+{
+    int passed = 0;
+    for (uint32_t draw = 0; draw < 2000; ++draw) passed += Action_DiceHit(2, draw) ? 1 : 0;
+    EXPECT_EQ(passed, 1001);
+    EXPECT_EQ(Real("action_if_dice", {R(1)}), 1.0);
+    EXPECT_EQ(Real("action_if_dice", {R(-3)}), 1.0);
+    const double roll = Real("action_if_dice", {R(1e6)});
+    EXPECT_TRUE(roll == 0.0 || roll == 1.0);
+}
+
+TEST_F(ActionBuiltinsTest, IfAlignedAllowsAThousandthAndPassesSnapsOfZero)
+{
+    struct Case {
+        float x, y;
+        double hsnap, vsnap;
+        double expected;
+    };
+    const Case cases[] = {{31.9995f, 0, 32, 32, 1}, {31.99f, 0, 32, 32, 0}, {64, 16, 32, 16, 1},
+                          {64, 17, 32, 16, 0},     {13, 7, 0, -1, 1},      {13, 7, 32, 0, 0}};
+    for (const Case& c : cases) {
+        self->x = c.x;
+        self->y = c.y;
+        EXPECT_EQ(Real("action_if_aligned", {R(c.hsnap), R(c.vsnap)}), c.expected) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(ActionBuiltinsTest, IfMouseAsksOneButtonOrThatNoneIsHeld)
+{
+    EXPECT_EQ(Real("action_if_mouse", {R(0)}), 1.0);
+    IO_OnMouseDown(1, 2, 2);
+    IO_CopyMessageInput();
+    EXPECT_EQ(Real("action_if_mouse", {R(1)}), 1.0);
+    EXPECT_EQ(Real("action_if_mouse", {R(2)}), 0.0);
+    EXPECT_EQ(Real("action_if_mouse", {R(0)}), 0.0);
+    EXPECT_EQ(Real("action_if_mouse", {R(7)}), 0.0);
+}
+
+TEST_F(ActionBuiltinsTest, IfHandsBackItsArgumentAndIfQuestionAsksWithoutATitle)
+{
+    Call("action_if", {Text("shared")});
+    ASSERT_TRUE(result.Is(ValueKind::String));
+    EXPECT_STREQ(ScriptValue_GetText(result), "shared");
+
+    class Yes final : public DialogService {
+    public:
+        DialogAnswer ShowModal(const DialogShown& dialog) override
+        {
+            shown = dialog;
+            return DialogAnswer{true, "", ""};
+        }
+        void Open(const DialogShown&) override {}
+        DialogShown shown;
+    } yes;
+    Dialogs_Install(&yes);
+    const double answer = Real("action_if_question", {Text("Go on?#Really")});
+    Dialogs_Install(&DesktopDialogs());
+    EXPECT_EQ(answer, 1.0);
+    EXPECT_EQ(yes.shown.title, "");
+    EXPECT_EQ(yes.shown.text, "Go on?\rReally");
+}
+
+TEST_F(ActionBuiltinsTest, HighscoreClearGivesEveryPlaceTheEmptyName)
+{
+    HighScore_Add("someone", 10);
+    Call("action_highscore_clear", {});
+    EXPECT_EQ(HighScore_GetName(1), HighScore_State().emptyName);
+    EXPECT_EQ(HighScore_GetValue(1), 0);
+    HighScoreState_Reset();
+}
+
+}  // namespace
