@@ -22,6 +22,7 @@
 #include "runner/builtins/resource_builtins.h"
 #include "runner/builtins/particle_builtins.h"
 #include "runner/builtins/texture_builtins.h"
+#include "runner/builtins/text_builtins.h"
 #include "runner/builtins/tile_builtins.h"
 #include "script/bytecode/compiler_builtins.h"
 
@@ -41,6 +42,7 @@ void Layer_RegisterBuiltins() {}
 // rows last when those built-ins are written; the tile rows keep their place between them.
 void Graphics_RegisterBuiltins()
 {
+    Text_RegisterBuiltins();
     Draw_RegisterBuiltins();
     Display_RegisterBuiltins();
     TextureSurface_RegisterBuiltins();

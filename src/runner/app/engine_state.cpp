@@ -12,6 +12,7 @@
 #include "draw/particle_state.h"
 #include "draw/font_table.h"
 #include "draw/sprite_table.h"
+#include "draw/text_drawing.h"
 #include "graphics/graphics_state.h"
 #include "graphics/texture_pages.h"
 #include "io/async_request.h"
@@ -80,6 +81,7 @@ void Engine_ResetState()
     PathTable_Reset();
     FontTable_Reset();
     DrawFlags_Reset();
+    Text_ResetState();
     AudioRecording_ResetState();
     LegacySound_ResetState();
     Audio_ResetState();
