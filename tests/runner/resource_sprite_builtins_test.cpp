@@ -13,6 +13,8 @@
 #include "draw/font_table.h"
 #include "draw/sprite_table.h"
 #include "event_test_support.h"
+#include "graphics/images/png_decoder.h"
+#include "io/file_test_support.h"
 #include "resource_builtins_test_support.h"
 
 namespace {
@@ -231,6 +233,98 @@ TEST_F(AssetQueries, TheMultiFormsTakeOneRowOfIndices)
     EXPECT_TRUE(console.Contains("sprite_flush_multi: not supported for vector sprites (sprite id 1)\n"));
     EXPECT_FALSE(console.Contains("not found"));
     stops.Release();
+}
+
+// Sprite 2: two 2 x 2 frames cut from a strip, opaque red and half-transparent blue, kept with
+// their alpha. Files go to a save area of the test's own.
+class SaveRows : public AssetQueries, public file_test::TestFolders {
+protected:
+    void SetUp() override
+    {
+        AssetQueries::SetUp();
+        Make();
+        const uint32_t strip[] = {kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue, kBlue};
+        SpriteImageSettings settings;
+        settings.imageCount = 2;
+        settings.keepAlpha = true;
+        ASSERT_EQ(Sprite_CreateEmpty(), 2);
+        Sprite_Get(2)->LoadFromPixels(strip, 4, 2, settings);
+    }
+    void TearDown() override
+    {
+        Remove();
+        AssetQueries::TearDown();
+    }
+    static void Save(const char* name, double asset, const char* file, std::vector<double> more = {})
+    {
+        std::vector<ScriptValue> arguments{Real(asset)};
+        for (double value : more)
+            arguments.push_back(Real(value));
+        arguments.emplace_back(ScriptValue::MakeUndefined());
+        ScriptValue_SetString(arguments.back(), file);
+        Do(name, arguments);
+        arguments.back().Release();
+    }
+    DecodedImage Saved(const char* file) const
+    {
+        const std::string bytes = file_test::ReadFile(save / file);
+        return Png_Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+    static bool Printed(const std::string& line)
+    {
+        for (const std::string& printed : file_test::ConsoleLines())
+            if (printed.find(line) != std::string::npos)
+                return true;
+        return false;
+    }
+    static constexpr uint32_t kRed = 0xFFFF0000u, kBlue = 0x800000FFu;
+};
+
+TEST_F(SaveRows, FramesAndStripsAreWrittenWithTheirAlpha)
+{
+    struct Case {
+        int frame;
+        uint32_t pixel;
+    };
+    for (const Case& c : {Case{0, kRed}, Case{1, kBlue}, Case{-1, kBlue}, Case{3, kBlue}}) {
+        Save("sprite_save", 2, "frame.png", {double(c.frame)});
+        const DecodedImage image = Saved("frame.png");
+        ASSERT_TRUE(image.Ok()) << c.frame;
+        EXPECT_EQ(image.width, 2);
+        EXPECT_EQ(image.pixels, std::vector<uint32_t>(4, c.pixel)) << c.frame;
+    }
+    Save("sprite_save_strip", 2, "strip.png");
+    const DecodedImage strip = Saved("strip.png");
+    ASSERT_TRUE(strip.Ok());
+    EXPECT_EQ(strip.width, 4);
+    EXPECT_EQ(strip.pixels, (std::vector<uint32_t>{kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue, kBlue}));
+
+    const int32_t background = Background_CreateColour(3, 2, 0x0000FF, false);
+    Save("background_save", background, "bg.png");
+    const DecodedImage saved = Saved("bg.png");
+    ASSERT_TRUE(saved.Ok());
+    EXPECT_EQ(saved.pixels, std::vector<uint32_t>(6, 0xFFFF0000u)) << "script red, opaque";
+}
+
+TEST_F(SaveRows, WhatHasNoImageIsReportedAndWritesNothing)
+{
+    Save("sprite_save", 0, "none.png", {0});
+    EXPECT_TRUE(Printed("sprite_save() failed - no bitmap data available\n"));
+    Save("sprite_save_strip", 0, "none.png");
+    EXPECT_TRUE(Printed("sprite_save_strip() failed - Missing bitmap data\n"));
+    Save("background_save", 0, "none.png");
+    EXPECT_TRUE(Printed("background_save() failed - no bitmap data available\n"));
+    EXPECT_FALSE(std::filesystem::exists(save / "none.png"));
+    EXPECT_EQ(TakeError(), "");
+
+    Save("sprite_save", 1, "none.png", {0});
+    EXPECT_TRUE(ErrorHas("sprite_save: not supported for vector sprites"));
+    Save("sprite_save_strip", 1, "none.png");
+    EXPECT_TRUE(ErrorHas("sprite_save_strip: not supported for vector sprites"));
+    Save("background_save", 6, "none.png");
+    EXPECT_TRUE(ErrorHas("Trying to save non-existing background bitmap."));
+    Save("sprite_save", 8, "none.png", {0});
+    EXPECT_EQ(TakeError(), "") << "a missing sprite is passed over";
 }
 
 // Changing the origin, box mode, box or precision of a sprite marks the boxes of the room's

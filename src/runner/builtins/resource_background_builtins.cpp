@@ -165,7 +165,7 @@ constexpr BuiltinRow kBackgroundRows[] = {
     {"background_set_alpha_from_background", Builtin_background_set_alpha_from_background, 2},
 };
 
-// After the texture residency rows.
+// After the save and texture residency rows.
 constexpr BuiltinRow kBackgroundUnsupportedRows[] = {
     {"background_add_background", Builtin_background_unsupported, 1},
     {"background_replace_background", Builtin_background_unsupported, 2},
@@ -176,6 +176,7 @@ constexpr BuiltinRow kBackgroundUnsupportedRows[] = {
 void ResourceBackground_RegisterBuiltins()
 {
     Code_Function_RegisterRows(kBackgroundRows);
+    ResourceBackgroundSave_RegisterBuiltins();
     ResourceBackgroundTexture_RegisterBuiltins();
     Code_Function_RegisterRows(kBackgroundUnsupportedRows);
 }

@@ -2,8 +2,10 @@
 // The row groups of the resource family, registered in this order by Resource_RegisterBuiltins.
 
 void ResourceSprite_RegisterBuiltins();
+void ResourceSpriteSave_RegisterBuiltins();
 void ResourceSpriteTexture_RegisterBuiltins();
 void ResourceBackground_RegisterBuiltins();
+void ResourceBackgroundSave_RegisterBuiltins();
 void ResourceBackgroundTexture_RegisterBuiltins();
 void ResourceFont_RegisterBuiltins();
 void ResourcePath_RegisterBuiltins();

@@ -342,7 +342,7 @@ constexpr BuiltinRow kSpriteRows[] = {
     {"sprite_collision_mask", Builtin_sprite_collision_mask, 9},
 };
 
-// After the texture residency rows.
+// After the save and texture residency rows.
 constexpr BuiltinRow kSpriteUnsupportedRows[] = {
     {"sprite_add_sprite", Builtin_sprite_unsupported, 1},
     {"sprite_replace_sprite", Builtin_sprite_unsupported, 2},
@@ -353,6 +353,7 @@ constexpr BuiltinRow kSpriteUnsupportedRows[] = {
 void ResourceSprite_RegisterBuiltins()
 {
     Code_Function_RegisterRows(kSpriteRows);
+    ResourceSpriteSave_RegisterBuiltins();
     ResourceSpriteTexture_RegisterBuiltins();
     Code_Function_RegisterRows(kSpriteUnsupportedRows);
 }

@@ -1,0 +1,119 @@
+// sprite_save, sprite_save_strip and background_save: run-time images written as PNG files into
+// the save area. Frames that lie only in the game data's texture pages have no image to write.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/argument_getters.h"
+#include "core/builtin_registry.h"
+#include "core/console.h"
+#include "core/error_report.h"
+#include "core/value.h"
+#include "draw/background_table.h"
+#include "draw/sprite_table.h"
+#include "graphics/capture_files.h"
+#include "runner/builtins/collision_builtins.h"
+#include "runner/builtins/pixel_rows.h"
+#include "runner/builtins/resource_rows.h"
+
+namespace {
+
+// Pixels 0xAARRGGBB, rows top-down, written as bytes red, green, blue, alpha.
+void WritePng(const char* name, std::vector<uint32_t> pixels, int32_t width, int32_t height)
+{
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(pixels.data());
+    Pixels_SwapRedBlue(bytes, width, height);
+    Png_WriteFile(name, bytes, width, height);
+}
+
+std::vector<uint32_t> PixelsOf(const CBitmap32& image)
+{
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight()));
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x)
+            pixels.push_back(image.At(x, y));
+    }
+    return pixels;
+}
+
+GS_BUILTIN_HANDLER(sprite_save)
+{
+    const CSprite* sprite = Sprite_Get(Arg_GetInt32(args, 0));
+    if (sprite == nullptr)
+        return;
+    if (sprite->type != kSpriteTypeBitmap) {
+        Error_ReportRuntime("sprite_save: not supported for vector sprites", false);
+        return;
+    }
+    const int32_t count = static_cast<int32_t>(sprite->bitmaps.size());
+    if (count == 0) {
+        DebugConsole.Output("sprite_save() failed - no bitmap data available\n");
+        return;
+    }
+    // The sub-image wraps as drawing picks frames (negative ones count back from the last).
+    const int32_t frame = ((Arg_GetInt32(args, 1) % count) + count) % count;
+    const CBitmap32& image = sprite->bitmaps[static_cast<size_t>(frame)];
+    WritePng(Arg_GetString(args, 2), PixelsOf(image), image.GetWidth(), image.GetHeight());
+}
+
+// The frames side by side on opaque black.
+GS_BUILTIN_HANDLER(sprite_save_strip)
+{
+    const CSprite* sprite = Sprite_Get(Arg_GetInt32(args, 0));
+    const char* name = Arg_GetString(args, 1);
+    if (sprite == nullptr || name == nullptr)
+        return;
+    if (sprite->type != kSpriteTypeBitmap) {
+        Error_ReportRuntime("sprite_save_strip: not supported for vector sprites", false);
+        return;
+    }
+    if (sprite->frameCount <= 0)
+        return;
+    const int32_t width = sprite->width, height = sprite->height;
+    const int32_t stripWidth = width * sprite->frameCount;
+    std::vector<uint32_t> strip(static_cast<size_t>(stripWidth) * static_cast<size_t>(height), 0xFF000000u);
+    for (int32_t i = 0; i < sprite->frameCount; ++i) {
+        if (static_cast<size_t>(i) >= sprite->bitmaps.size()) {
+            DebugConsole.Output("sprite_save_strip() failed - Missing bitmap data\n");
+            return;
+        }
+        const CBitmap32& frame = sprite->bitmaps[static_cast<size_t>(i)];
+        for (int32_t y = 0; y < height && y < frame.GetHeight(); ++y) {
+            for (int32_t x = 0; x < width && x < frame.GetWidth(); ++x)
+                strip[static_cast<size_t>(y) * static_cast<size_t>(stripWidth) + static_cast<size_t>(i * width + x)] =
+                    frame.At(x, y);
+        }
+    }
+    WritePng(name, std::move(strip), stripWidth, height);
+}
+
+GS_BUILTIN_HANDLER(background_save)
+{
+    const CBackgroundImage* background = Background_Get(Arg_GetInt32(args, 0));
+    const char* name = Arg_GetString(args, 1);
+    if (background == nullptr || name == nullptr) {
+        Error_ReportRuntime("Trying to save non-existing background bitmap.", false);
+        return;
+    }
+    const CBitmap32& image = background->Bitmap();
+    if (!image.IsValid()) {
+        DebugConsole.Output("background_save() failed - no bitmap data available\n");
+        return;
+    }
+    WritePng(name, PixelsOf(image), image.GetWidth(), image.GetHeight());
+}
+
+constexpr BuiltinRow kSpriteSaveRows[] = {
+    {"sprite_save", Builtin_sprite_save, 3},
+    {"sprite_save_strip", Builtin_sprite_save_strip, 2},
+};
+
+constexpr BuiltinRow kBackgroundSaveRows[] = {
+    {"background_save", Builtin_background_save, 2},
+};
+
+}  // namespace
+
+void ResourceSpriteSave_RegisterBuiltins() { Code_Function_RegisterRows(kSpriteSaveRows); }
+void ResourceBackgroundSave_RegisterBuiltins() { Code_Function_RegisterRows(kBackgroundSaveRows); }
