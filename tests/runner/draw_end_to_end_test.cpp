@@ -1,0 +1,128 @@
+// A game written with the container writer whose Draw event draws a rectangle, a sprite and text
+// and saves the screen, run by the runner program with no display (the GL device renders
+// offscreen). The saved PNG holds the pixels the drawing rules give.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "container_writer/container_writer.h"
+#include "graphics/images/png_decoder.h"
+#include "platform/environment.h"
+#include "runner/runner_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace container_writer;
+
+constexpr int32_t kWidth = 64;
+constexpr int32_t kHeight = 48;
+
+// Device colours (0xAARRGGBB) of what is drawn.
+constexpr uint32_t kLime = 0xFF00FF00;   // the room colour
+constexpr uint32_t kRed = 0xFFFF0000;    // the rectangle
+constexpr uint32_t kBlue = 0xFF0000FF;   // the sprite
+
+// One call of a built-in in listing form: arguments pushed last first, the result dropped.
+// Arguments in quotes are strings, the others integers.
+std::string CallLine(const std::string& name, std::initializer_list<std::string> arguments)
+{
+    std::vector<std::string> reversed(arguments);
+    std::string listing;
+    for (auto it = reversed.rbegin(); it != reversed.rend(); ++it) {
+        if (!it->empty() && it->front() == '"')
+            listing += "    push.s " + *it + "\n    conv.s.v\n";
+        else
+            listing += "    push.i " + *it + "\n    conv.i.v\n";
+    }
+    listing += "    call.i " + name + " " + std::to_string(reversed.size()) + "\n    popz.v\n";
+    return listing;
+}
+
+// The painter's Draw event: a red rectangle from (4, 4) to (13, 9), the blue 8 x 8 sprite at
+// (20, 4), then the screen saved and the game ended.
+std::string PainterDraw()
+{
+    return CallLine("draw_set_colour", {"255"}) + CallLine("draw_rectangle", {"4", "4", "13", "9", "0"}) +
+           CallLine("draw_sprite", {"0", "0", "20", "4"}) + CallLine("screen_save", {"\"shots/frame.png\""}) +
+           CallLine("game_end", {}) + "    exit.i\n";
+}
+
+std::vector<uint8_t> Game()
+{
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15,
+            .name = "draw_e2e",
+            .gameName = "draw_e2e",
+            .windowWidth = kWidth,
+            .windowHeight = kHeight,
+            .roomOrder = {0}});
+    SpriteRecord blue{.name = "spr_blue", .width = 8, .height = 8, .boxMode = 1};
+    blue.frames = {std::vector<uint32_t>(64, 0xFFFF0000u)};   // bytes R, G, B, A: blue
+    w.Sprites({blue});
+    ObjectRecord painter{.name = "obj_painter"};
+    painter.events[8] = {{.number = 0, .actionCodeIds = {0}}};   // Draw
+    w.Objects({painter});
+    RoomRecord room{.name = "room0", .width = kWidth, .height = kHeight, .colour = 0x00FF00};
+    room.instances = {{.x = 0, .y = 0, .objectIndex = 0, .id = 100001}};
+    w.Rooms({room});
+    w.Bytecode({.entries = {{.name = "gml_Object_obj_painter_Draw_0", .source = PainterDraw()}}});
+    std::vector<uint8_t> bytes = w.Finish();
+    EXPECT_FALSE(bytes.empty()) << w.Error();
+    return bytes;
+}
+
+TEST(DrawEndToEnd, TheSavedScreenHoldsTheShapeAndTheSprite)
+{
+    const std::vector<uint8_t> game = Game();
+    ASSERT_FALSE(game.empty());
+    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    const fs::path root = fs::path(::testing::TempDir()) / ("draw_e2e_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    const fs::path folder = root / "game", data = root / "data";
+    fs::create_directories(folder);
+    fs::create_directories(data);
+    std::ofstream(folder / "t.win", std::ios::binary)
+        .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
+    auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
+    const std::string command = "cd " + quoted(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + quoted(root) +
+                                " XDG_DATA_HOME=" + quoted(data) + " timeout 60 " + quoted(built) +
+                                " -game t.win > printed.txt 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << runner_test::ReadFileText(folder / "printed.txt");
+
+    const std::string png = runner_test::ReadFileText(data / "draw_e2e" / "shots" / "frame.png");
+    const DecodedImage image = Png_Decode(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+    ASSERT_TRUE(image.Ok()) << runner_test::ReadFileText(folder / "printed.txt");
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    // The rectangle covers its corners' pixels; the sprite its 8 x 8 from its top-left corner.
+    const auto expected = [](int32_t x, int32_t y) {
+        if (x >= 4 && x <= 13 && y >= 4 && y <= 9) return kRed;
+        if (x >= 20 && x < 28 && y >= 4 && y < 12) return kBlue;
+        return kLime;
+    };
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const uint32_t pixel = image.pixels[size_t(y) * size_t(kWidth) + size_t(x)];
+            if (pixel != expected(x, y) && wrong++ < 8)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixel << ", expected "
+                              << expected(x, y);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    fs::remove_all(root);
+}
+
+}  // namespace
