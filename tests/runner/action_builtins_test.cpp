@@ -220,3 +220,71 @@ TEST_F(ActionBuiltinsTest, HighscoreClearGivesEveryPlaceTheEmptyName)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActionBuiltinsTest, AlarmsAddOnlyToRunningCountersWhenRelative)
+{
+    struct Case {
+        int32_t before;
+        double steps, alarm;
+        bool relative;
+        int32_t after;
+    };
+    const Case cases[] = {{-1, 5, 3, true, 5}, {10, 5, 3, true, 15}, {10, 5, 3, false, 5}, {0, 4, 11, true, 4}};
+    for (const Case& c : cases) {
+        self->alarm[static_cast<int>(c.alarm)] = c.before;
+        SetRelative(c.relative);
+        Call("action_set_alarm", {R(c.steps), R(c.alarm)});
+        EXPECT_EQ(self->alarm[static_cast<int>(c.alarm)], c.after) << c.before << " " << c.relative;
+    }
+    for (int32_t& counter : self->alarm) counter = 7;
+    Call("action_set_alarm", {R(1), R(12)});   // outside the twelve alarms
+    Call("action_set_alarm", {R(1), R(-1)});
+    for (int32_t counter : self->alarm) EXPECT_EQ(counter, 7);
+}
+
+TEST_F(ActionBuiltinsTest, TimelineActionsSetIndexPositionSpeedAndRunning)
+{
+    Call("action_timeline_set", {R(4), R(12), R(1), R(2)});   // start 1: stopped; loop 2: no loop
+    EXPECT_EQ(self->timelineIndex, 4);
+    EXPECT_EQ(self->timelinePosition, 12.0f);
+    EXPECT_FALSE(self->timelineRunning);
+    EXPECT_FALSE(self->timelineLoop);
+    Call("action_timeline_set", {R(4), R(0), R(0), R(1)});
+    EXPECT_TRUE(self->timelineRunning);
+    EXPECT_TRUE(self->timelineLoop);
+
+    Call("action_set_timeline", {R(2), R(30)});
+    EXPECT_EQ(self->timelineIndex, 2);
+    EXPECT_TRUE(self->timelineRunning);
+    SetRelative(true);
+    Call("action_set_timeline_position", {R(5)});
+    Call("action_set_timeline_speed", {R(0.5)});
+    EXPECT_EQ(self->timelinePosition, 35.0f);
+    EXPECT_EQ(self->timelineSpeed, 1.5f);
+    SetRelative(false);
+    Call("action_set_timeline_speed", {R(3)});
+    EXPECT_EQ(self->timelineSpeed, 3.0f);
+
+    Call("action_timeline_pause", {});
+    EXPECT_FALSE(self->timelineRunning);
+    EXPECT_EQ(self->timelinePosition, 35.0f);
+    Call("action_timeline_start", {});
+    EXPECT_TRUE(self->timelineRunning);
+    Call("action_timeline_stop", {});
+    EXPECT_FALSE(self->timelineRunning);
+    EXPECT_EQ(self->timelinePosition, 0.0f);
+}
+
+TEST_F(ActionBuiltinsTest, SpriteColourSetsBlendAndAlphaUnderBothSpellings)
+{
+    Call("action_sprite_color", {R(255), R(0.25)});
+    EXPECT_EQ(self->imageBlend, 255u);
+    EXPECT_EQ(self->imageAlpha, 0.25f);
+    Call("action_sprite_colour", {R(65280), R(1)});
+    EXPECT_EQ(self->imageBlend, 65280u);
+    EXPECT_EQ(self->imageAlpha, 1.0f);
+}
+
+}  // namespace

@@ -170,8 +170,75 @@ void action_if_health(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
 
 void action_highscore_clear(ScriptValue&, CInstance*, CInstance*, int32_t, Args) { HighScore_Reset(); }
 
+// A stopped alarm (-1) is set to the steps even when relative.
+void action_set_alarm(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (self == nullptr || argc < 2) return;
+    const int32_t steps = Arg_GetInt32(args, 0);
+    const int32_t alarm = Arg_GetInt32(args, 1);
+    if (alarm < 0 || alarm >= kInstanceAlarmCount) return;
+    int32_t& counter = self->alarm[alarm];
+    counter = Relative() && counter >= 0 ? counter + steps : steps;
+}
+
+// A relative amount is added in double precision and stored as single precision.
+float Amount(float current, double value) { return static_cast<float>(Relative() ? static_cast<double>(current) + value : value); }
+
+void action_set_timeline(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (self == nullptr || argc < 2) return;
+    self->timelineIndex = Arg_GetInt32(args, 0);
+    self->timelinePosition = static_cast<float>(Arg_GetReal(args, 1));
+    self->timelineRunning = true;
+}
+
+void action_set_timeline_position(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (self != nullptr && argc >= 1) self->timelinePosition = Amount(self->timelinePosition, Arg_GetReal(args, 0));
+}
+
+void action_set_timeline_speed(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (self != nullptr && argc >= 1) self->timelineSpeed = Amount(self->timelineSpeed, Arg_GetReal(args, 0));
+}
+
+// Start 0 runs the timeline at once; loop 1 (and no other value) repeats it.
+void action_timeline_set(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (self == nullptr || argc < 4) return;
+    self->timelineIndex = Arg_GetInt32(args, 0);
+    self->timelinePosition = static_cast<float>(Arg_GetReal(args, 1));
+    self->timelineRunning = Arg_GetInt32(args, 2) == 0;
+    self->timelineLoop = Arg_GetInt32(args, 3) == 1;
+}
+
+template <bool Running, bool Rewind>
+void TimelineRun(ScriptValue&, CInstance* self, CInstance*, int32_t, Args)
+{
+    if (self == nullptr) return;
+    self->timelineRunning = Running;
+    if (Rewind) self->timelinePosition = 0.0f;
+}
+
+void action_sprite_color(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
+{
+    if (self == nullptr || argc < 2) return;
+    self->imageBlend = static_cast<uint32_t>(Arg_GetInt32(args, 0));
+    self->imageAlpha = static_cast<float>(Arg_GetReal(args, 1));
+}
+
 constexpr BuiltinRow kRows[] = {
     {"action_set_relative", action_set_relative, 1},
+    {"action_sprite_color", action_sprite_color, 2},
+    {"action_sprite_colour", action_sprite_color, 2},
+    {"action_set_alarm", action_set_alarm, 2},
+    {"action_set_timeline", action_set_timeline, 2},
+    {"action_set_timeline_position", action_set_timeline_position, 1},
+    {"action_set_timeline_speed", action_set_timeline_speed, 1},
+    {"action_timeline_set", action_timeline_set, 4},
+    {"action_timeline_start", TimelineRun<true, false>, 0},
+    {"action_timeline_pause", TimelineRun<false, false>, 0},
+    {"action_timeline_stop", TimelineRun<false, true>, 0},
     {"action_if", action_if, 1},
     {"action_if_question", action_if_question, 1},
     {"action_if_dice", action_if_dice, 1},
