@@ -31,6 +31,8 @@ constexpr int32_t kHeight = 48;
 constexpr uint32_t kLime = 0xFF00FF00;   // the room colour
 constexpr uint32_t kRed = 0xFFFF0000;    // the rectangle
 constexpr uint32_t kBlue = 0xFF0000FF;   // the sprite
+constexpr uint32_t kWhite = 0xFFFFFFFF;  // the text's A
+constexpr uint32_t kYellow = 0xFFFFFF00; // the text's B
 
 // One call of a built-in in listing form: arguments pushed last first, the result dropped.
 // Arguments in quotes are strings, the others integers.
@@ -49,12 +51,15 @@ std::string CallLine(const std::string& name, std::initializer_list<std::string>
 }
 
 // The painter's Draw event: a red rectangle from (4, 4) to (13, 9), the blue 8 x 8 sprite at
-// (20, 4), then the screen saved and the game ended.
+// (20, 4), "AB" in white at (30, 20) through font 0, made from the two frames of sprite 1 with a
+// separation of 1, then the screen saved and the game ended.
 std::string PainterDraw()
 {
     return CallLine("draw_set_colour", {"255"}) + CallLine("draw_rectangle", {"4", "4", "13", "9", "0"}) +
-           CallLine("draw_sprite", {"0", "0", "20", "4"}) + CallLine("screen_save", {"\"shots/frame.png\""}) +
-           CallLine("game_end", {}) + "    exit.i\n";
+           CallLine("draw_sprite", {"0", "0", "20", "4"}) +
+           CallLine("font_add_sprite_ext", {"1", "\"AB\"", "0", "1"}) + CallLine("draw_set_font", {"0"}) +
+           CallLine("draw_set_colour", {"16777215"}) + CallLine("draw_text", {"30", "20", "\"AB\""}) +
+           CallLine("screen_save", {"\"shots/frame.png\""}) + CallLine("game_end", {}) + "    exit.i\n";
 }
 
 std::vector<uint8_t> Game()
@@ -66,9 +71,13 @@ std::vector<uint8_t> Game()
             .windowWidth = kWidth,
             .windowHeight = kHeight,
             .roomOrder = {0}});
+    // Frames as the container writer takes them: bytes R, G, B, A.
     SpriteRecord blue{.name = "spr_blue", .width = 8, .height = 8, .boxMode = 1};
-    blue.frames = {std::vector<uint32_t>(64, 0xFFFF0000u)};   // bytes R, G, B, A: blue
-    w.Sprites({blue});
+    blue.frames = {std::vector<uint32_t>(64, 0xFFFF0000u)};
+    // The glyphs: A white, B yellow, 4 x 6 each.
+    SpriteRecord glyphs{.name = "spr_glyphs", .width = 4, .height = 6, .boxMode = 1};
+    glyphs.frames = {std::vector<uint32_t>(24, 0xFFFFFFFFu), std::vector<uint32_t>(24, 0xFF00FFFFu)};
+    w.Sprites({blue, glyphs});
     ObjectRecord painter{.name = "obj_painter"};
     painter.events[8] = {{.number = 0, .actionCodeIds = {0}}};   // Draw
     w.Objects({painter});
@@ -81,7 +90,7 @@ std::vector<uint8_t> Game()
     return bytes;
 }
 
-TEST(DrawEndToEnd, TheSavedScreenHoldsTheShapeAndTheSprite)
+TEST(DrawEndToEnd, TheSavedScreenHoldsTheShapeTheSpriteAndTheText)
 {
     const std::vector<uint8_t> game = Game();
     ASSERT_FALSE(game.empty());
@@ -106,10 +115,14 @@ TEST(DrawEndToEnd, TheSavedScreenHoldsTheShapeAndTheSprite)
     ASSERT_TRUE(image.Ok()) << runner_test::ReadFileText(folder / "printed.txt");
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
-    // The rectangle covers its corners' pixels; the sprite its 8 x 8 from its top-left corner.
+    // The rectangle covers its corners' pixels; the sprite its 8 x 8 from its top-left corner. Each
+    // glyph of a fixed-width sprite font moves the pen by the sprite's width plus the separation:
+    // A at x 30, B at x 35, both from the text's y down.
     const auto expected = [](int32_t x, int32_t y) {
         if (x >= 4 && x <= 13 && y >= 4 && y <= 9) return kRed;
         if (x >= 20 && x < 28 && y >= 4 && y < 12) return kBlue;
+        if (x >= 30 && x < 34 && y >= 20 && y < 26) return kWhite;
+        if (x >= 35 && x < 39 && y >= 20 && y < 26) return kYellow;
         return kLime;
     };
     int32_t wrong = 0;
