@@ -129,6 +129,18 @@ TEST_F(DrawBuiltins, DrawClearIsAlwaysOpaqueAndClearAlphaTakesItsAlpha)
     EXPECT_TRUE(PixelIs(Drawn(), 10, 10, 0x7F0000FF));
 }
 
+TEST_F(DrawBuiltins, AScreenPixelIsReadWithItsAlphaOnlyByTheExtendedRow)
+{
+    Call("draw_clear_alpha", {kScriptBlue, 0.5});
+    Call("draw_set_colour", {double(0x336699)});
+    Call("draw_rectangle", {4, 4, 12, 12, 0});
+    GraphicsFlush();
+    EXPECT_EQ(Real("draw_getpixel_ext", {8, 8}), double(0xFF336699u));
+    EXPECT_EQ(Real("draw_getpixel", {8, 8}), double(0x336699));
+    EXPECT_EQ(Real("draw_getpixel_ext", {30, 30}), double(0x7FFF0000u));
+    EXPECT_EQ(Real("draw_getpixel", {30, 30}), double(0xFF0000));
+}
+
 TEST_F(DrawBuiltins, TheFlagsAreStoredForTheirReaders)
 {
     Call("draw_enable_drawevent", {0});

@@ -15,6 +15,8 @@
 #include "core/runtime_error.h"
 #include "core/value_elements.h"
 #include "draw/background_table.h"
+#include "draw/font.h"
+#include "draw/font_table.h"
 #include "draw/sprite_table.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/texture_handles.h"
@@ -127,6 +129,28 @@ TEST_F(TextureBuiltins, APageEntrysCoordinatesAreMeasuredOnItsPageAndAgainstItsW
     Background_Get(background)->page = Entry(0);
     EXPECT_EQ(HandleNumber(Call("background_get_texture", {double(background)})), HandleNumber(handle));
     EXPECT_EQ(Reals(Call("background_get_uvs", {double(background), 0})), (std::vector<double>{0, 0, 0.25, 0.125}));
+}
+
+TEST_F(TextureBuiltins, AFontsHandleIsItsPageEntryAndAMissingFontAnswersZeroCoordinates)
+{
+    FontTable_Reset();
+    Font_MakeSlots(2);
+    auto onPage = std::make_unique<CFontCL>();
+    onPage->hasPageEntry = true;
+    onPage->pageEntry = Entry(0);
+    Font_Fill(0, std::move(onPage), "paged");
+    const int32_t sprite = PageSprite();
+    EXPECT_EQ(HandleNumber(Call("font_get_texture", {0})), HandleNumber(Call("sprite_get_texture", {double(sprite), 0})))
+        << "one entry, one handle";
+    EXPECT_EQ(Reals(Call("font_get_uvs", {0, 0})), (std::vector<double>{0, 0, 0.25, 0.125}));
+
+    const ScriptValue missing = Call("font_get_uvs", {1, 0});
+    EXPECT_TRUE(missing.Is(ValueKind::Real) && missing.real == 0);
+    EXPECT_TRUE(Reported("trying to get texture from non-existing font"));
+    Error_ResetState();
+    EXPECT_TRUE(Call("font_get_texture", {5}).Is(ValueKind::Undefined));
+    EXPECT_TRUE(Reported("trying to get texture from non-existing font"));
+    FontTable_Reset();
 }
 
 TEST_F(TextureBuiltins, ARunTimeFrameIsItsOwnTextureAndCoversItWhole)

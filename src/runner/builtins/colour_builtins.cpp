@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "core/argument_getters.h"
+#include "core/game_state.h"
 #include "core/value.h"
 #include "graphics/colour_hsv.h"
+#include "graphics/screen_capture.h"
+#include "runner/app/window_ops_views.h"
 #include "runner/builtins/collision_builtins.h"
 
 uint32_t Colour_Merge(uint32_t first, uint32_t second, double amount)
@@ -65,6 +68,18 @@ GS_BUILTIN_HANDLER(merge_colour)
     result.SetReal(Colour_Merge(first, second, Arg_GetReal(args, 2)));
 }
 
+// The screen pixel under a room position, through the view being drawn, with its alpha in the top
+// byte.
+uint32_t PixelUnder(const ScriptValue* args)
+{
+    int32_t x = 0, y = 0;
+    View_RoomToWindow(g_GameState.viewCurrent, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), x, y);
+    return Screen_GetPixel(x, y);
+}
+
+GS_BUILTIN_HANDLER(draw_getpixel_ext) { result.SetReal(PixelUnder(args)); }
+GS_BUILTIN_HANDLER(draw_getpixel) { result.SetReal(PixelUnder(args) & 0xFFFFFFu); }
+
 constexpr BuiltinRow kColourRows[] = {
     {"make_colour_rgb", Builtin_make_colour_rgb, 3},
     {"make_color_rgb", Builtin_make_colour_rgb, 3},
@@ -86,6 +101,8 @@ constexpr BuiltinRow kColourRows[] = {
     {"color_get_value", Builtin_colour_get_value, 1},
     {"merge_colour", Builtin_merge_colour, 3},
     {"merge_color", Builtin_merge_colour, 3},
+    {"draw_getpixel_ext", Builtin_draw_getpixel_ext, 2},
+    {"draw_getpixel", Builtin_draw_getpixel, 2},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/value.h"
 #include "core/value_elements.h"
 #include "draw/background_table.h"
+#include "draw/font_table.h"
 #include "draw/sprite_table.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/texture_handles.h"
@@ -119,6 +120,31 @@ GS_BUILTIN_HANDLER(background_get_uvs)
     if (int32_t handle = -1; BackgroundHandle(args, handle)) SetUvs(result, handle, kFourUvs);
 }
 
+// A font's handle: its page entry when it has one, else its own texture.
+bool FontHandle(const ScriptValue* args, int32_t& handle)
+{
+    const int32_t index = Arg_GetInt32(args, 0);
+    CFontCL* font = Font_Exists(index) ? Font_Get(index) : nullptr;
+    if (font == nullptr) {
+        Error_ReportRuntime("trying to get texture from non-existing font", false);
+        return false;
+    }
+    const TexturePageEntry* entry = font->PageEntry();
+    handle = entry != nullptr ? TextureHandle_FromPageEntry(*entry) : font->texture;
+    return true;
+}
+
+GS_BUILTIN_HANDLER(font_get_texture)
+{
+    if (int32_t handle = -1; FontHandle(args, handle)) SetHandle(result, handle);
+}
+
+GS_BUILTIN_HANDLER(font_get_uvs)
+{
+    result.SetReal(0.0);
+    if (int32_t handle = -1; FontHandle(args, handle)) SetUvs(result, handle, kFourUvs);
+}
+
 int32_t HandleArg(const ScriptValue* args) { return Arg_GetNumberOrPointer(args, 0); }
 
 GS_BUILTIN_HANDLER(texture_get_uvs) { SetUvs(result, HandleArg(args), kEightUvs); }
@@ -170,6 +196,8 @@ constexpr BuiltinRow kTextureRows[] = {
     {"sprite_get_uvs", Builtin_sprite_get_uvs, 2},
     {"background_get_texture", Builtin_background_get_texture, 1},
     {"background_get_uvs", Builtin_background_get_uvs, 2},
+    {"font_get_texture", Builtin_font_get_texture, 1},
+    {"font_get_uvs", Builtin_font_get_uvs, 2},
     {"texture_get_uvs", Builtin_texture_get_uvs, 1},
     {"texture_exists", Builtin_texture_exists, 1},
     {"texture_get_width", Builtin_texture_get_width, 1},
