@@ -36,6 +36,12 @@ struct GameState {
     int32_t applicationSurfaceWidth = -1;
     int32_t applicationSurfaceHeight = -1;
     uint8_t applicationSurfaceAutoDraw = 1;
+    // application_surface_enable; the room pass takes a copy at the start of each frame.
+    uint8_t applicationSurfaceEnabled = 1;
+    uint8_t applicationSurfaceEnabledLastFrame = 1;
+    // The size taken again when the surface is enabled after a frame without it.
+    int32_t applicationSurfaceRestoreWidth = -1;
+    int32_t applicationSurfaceRestoreHeight = -1;
     int32_t pendingSurfaceWidth = -1;
     int32_t pendingSurfaceHeight = -1;
     uint8_t pendingSurfaceResize = 0;

@@ -28,6 +28,10 @@ struct RunnerOptions {
 
     // Set on the pass started by another game that asked to come back to it ("-exit").
     bool launchedByPlayer = false;
+    // Set once the restart loop has started a second pass.
+    bool restarted = false;
+    // The save area a game started by another game was given; unset: the one named after the game.
+    std::optional<std::string> savePrefix;
 
     bool record = false;
     bool playback = false;

@@ -52,6 +52,8 @@ public:
 HTTP_REQ_CONTEXT* AsyncRequest_Head();
 // Takes the request out of the list (nothing when it is not in it). Main thread.
 void AsyncRequest_Unlink(HTTP_REQ_CONTEXT* request);
+// The id the next request will receive; reading it does not advance the counter.
+int32_t AsyncRequest_NextId();
 // Runs every request's clean-up and deletes it (the game ends).
 void AsyncRequest_DeleteAll();
 // The state of files and requests at process start: every request deleted as above (a map it

@@ -71,6 +71,8 @@ void SaveArea_SetGame(const std::string& gameDirectory, const std::string& gameN
     g_SaveArea.saveRoot = folder.empty() ? std::string() : Normalised(DataHome() + "/" + folder);
 }
 
+void SaveArea_SetSaveRoot(const std::string& root) { g_SaveArea.saveRoot = root.empty() ? std::string() : Normalised(root); }
+
 const std::string& SaveArea_Root() { return g_SaveArea.saveRoot; }
 const std::string& SaveArea_GameDirectory() { return g_SaveArea.gameDirectory; }
 void SaveArea_ResetState() { g_SaveArea = SaveAreaState{}; }

@@ -21,6 +21,8 @@ class FileNameResolver;
 // Fixes the roots for a game: the folder of its data file and its name (the save area's folder).
 // A game name holding '/' or being "." or ".." has those characters replaced by '_'.
 void SaveArea_SetGame(const std::string& gameDirectory, const std::string& gameName);
+// Another folder (absolute) as the save area; an empty text leaves no save area.
+void SaveArea_SetSaveRoot(const std::string& root);
 // The save area's folder without a trailing '/' ("" before a game is set).
 const std::string& SaveArea_Root();
 // The game's folder without a trailing '/' ("" before a game is set).

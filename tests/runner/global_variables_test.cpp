@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/utsname.h>
+#include <cstdio>
 
 #include <cmath>
 #include <cstdint>
@@ -642,7 +644,17 @@ TEST_F(GlobalVariablesTest, ProgramDirectoryIsTheProgramsFolder)
 
 // --- Service rows ---
 
-TEST_F(GlobalVariablesTest, ServiceRowsAnswerAsAWindowsDesktopWithoutVersion)
+// The running kernel's "major.minor" as major * 65536 + minor, read here from uname's text.
+double KernelVersionNumber()
+{
+    utsname name{};
+    if (uname(&name) != 0) return -1;
+    int major = 0, minor = 0;
+    if (std::sscanf(name.release, "%d.%d", &major, &minor) != 2) return -1;
+    return major * 65536.0 + minor;
+}
+
+TEST_F(GlobalVariablesTest, ServiceRowsAnswerTheDesktopsFixedValuesAndTheKernelVersion)
 {
     struct FakeDisplay final : DisplayService {
         int32_t BackBufferWidth() override { return 1280; }
@@ -652,7 +664,7 @@ TEST_F(GlobalVariablesTest, ServiceRowsAnswerAsAWindowsDesktopWithoutVersion)
     } display;
     Display_Install(&display);
     const std::pair<const char*, double> cases[] = {
-        {"os_type", 0},           {"os_device", -1},      {"os_version", -1},
+        {"os_type", 0},           {"os_device", -1},      {"os_version", KernelVersionNumber()},
         {"os_browser", -1},       {"browser_width", 1280}, {"browser_height", 720}};
     for (const auto& [name, value] : cases)
         EXPECT_EQ(Read(name), value) << name;

@@ -38,7 +38,7 @@ TEST_F(RestartRequestTest, ARequestWithAReturnPathComesBackThroughExit)
 {
     g_RunnerOptions.gameDataPath = "/games/menu.win";
     const std::string next = "/games/other \"game\".win";
-    Runner_RequestGame({next, std::string("/games/menu.win")});
+    Runner_RequestGame({next, std::string("/games/menu.win"), std::string("/saves/other")});
     EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeAbort);
 
     testing::internal::CaptureStdout();
@@ -46,6 +46,8 @@ TEST_F(RestartRequestTest, ARequestWithAReturnPathComesBackThroughExit)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "-game \"" + next + "\" -exit \"/games/menu.win\"\n");
     EXPECT_EQ(arguments, (Strings{"/opt/runner", "-game", next, "-exit", "/games/menu.win"}));
     EXPECT_TRUE(g_RunnerOptions.launchedByPlayer);
+    // The requested game saves where the request said.
+    EXPECT_EQ(g_RunnerOptions.savePrefix, "/saves/other");
 
     // The next pass reads each path whole.
     Runner_ParseArguments(arguments);
@@ -56,17 +58,20 @@ TEST_F(RestartRequestTest, ARequestWithAReturnPathComesBackThroughExit)
     const Strings back = Runner_PrepareRestart("/opt/runner");
     EXPECT_EQ(back, (Strings{"/opt/runner", "-game", "/games/menu.win"}));
     EXPECT_FALSE(g_RunnerOptions.launchedByPlayer);
+    // Going back, the game saves in the save area named after it again.
+    EXPECT_FALSE(g_RunnerOptions.savePrefix.has_value());
 }
 
 TEST_F(RestartRequestTest, ARequestWithoutReturnPathWinsOverExitAndPrintsNothing)
 {
     g_RunnerOptions.gameDataPath = "/games/a.win";
     g_RunnerOptions.exitGamePath = "/games/b.win";
-    Runner_RequestGame({"/games/c.win", std::nullopt});
+    Runner_RequestGame({"/games/c.win", std::nullopt, std::nullopt});
     testing::internal::CaptureStdout();
     EXPECT_EQ(Runner_PrepareRestart("/opt/runner"), (Strings{"/opt/runner", "-game", "/games/c.win"}));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(g_RunnerOptions.launchedByPlayer);
+    EXPECT_FALSE(g_RunnerOptions.savePrefix.has_value());
 }
 
 }  // namespace

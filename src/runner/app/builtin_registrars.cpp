@@ -25,6 +25,7 @@
 #include "runner/builtins/text_builtins.h"
 #include "runner/builtins/tile_builtins.h"
 #include "script/bytecode/compiler_builtins.h"
+#include "services/service_builtins.h"
 
 namespace {
 
@@ -49,10 +50,14 @@ void Graphics_RegisterBuiltins()
     Tile_RegisterBuiltins();
 }
 
-// The service family: its own rows join when the service built-ins are written; it ends with the
-// built-ins that compiled code calls by their "@@" names. Of those, the rows that build script
-// objects (object literals, accessor pairs, new, try and throw) come with the object runtime.
-void Services_RegisterBuiltins() { VM_RegisterCompilerBuiltins(); }
+// The service family: its own rows, then the built-ins that compiled code calls by their "@@"
+// names. Of those, the rows that build script objects (object literals, accessor pairs, new, try
+// and throw) come with the object runtime.
+void Services_RegisterBuiltins()
+{
+    Services_RegisterServiceBuiltins();
+    VM_RegisterCompilerBuiltins();
+}
 
 struct RegistrarGroup {
     const char* printed;

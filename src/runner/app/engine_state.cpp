@@ -41,6 +41,8 @@
 #include "runner/rooms/view_cameras.h"
 #include "runner/rooms/tile_maps.h"
 #include "script/script_state.h"
+#include "services/profiler.h"
+#include "services/service_builtins.h"
 
 void Engine_ResetState()
 {
@@ -90,6 +92,8 @@ void Engine_ResetState()
     EffectState_Reset();
     Graphics_ResetState();
     WindowViews_ResetState();
+    Services_ResetState();
+    Profiler_ResetState();
     // Last: the rooms, objects and data structures above may still release values into the core.
     Core_ResetState();
 }

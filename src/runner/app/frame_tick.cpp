@@ -37,6 +37,8 @@
 #include "runner/instances/instance_changes.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/load/load_state.h"
+#include "services/profiler.h"
+#include "services/service_builtins.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ void CountSecond(int32_t fps)
 // re-inserted by depth, queued activations applied.
 void UpdateActiveLists()
 {
+    ProfileScope profile(ProfileRoutine::UpdateActiveLists);
     CGameRoom* room = Room_Current();
     InstanceChanges_Apply(room);
     if (room) room->ApplyActivation();
@@ -109,6 +112,7 @@ void Animate(CInstance* instance)
 
 void HandleInstanceMovement(CGameRoom& room)
 {
+    ProfileScope profile(ProfileRoutine::HandleInstanceMovement);
     const int64_t stamp = g_tick.motionStamp++;
     CInstance* next = nullptr;
     for (CInstance* instance = room.activeInstances.first; instance; instance = next) {
@@ -119,6 +123,14 @@ void HandleInstanceMovement(CGameRoom& room)
             Event_Perform(instance, instance, kEventOther, kOtherEndOfPath);
         Instance_SetPosition(*instance, instance->x + instance->hspeed, instance->y + instance->vspeed);
     }
+}
+
+// A frame stage as one section of the profiler while it records.
+template <typename Stage>
+void Timed(ProfileRoutine routine, Stage&& stage)
+{
+    ProfileScope profile(routine);
+    stage();
 }
 
 }  // namespace
@@ -179,7 +191,7 @@ void Run_Update()
     ObjectModel().CollectGarbage();
     GameSave().ApplyQueuedLoad();
     IO_Update();
-    Services().Step();
+    Services_Step();
     if (g_GameOptions.Has(kOptionPauseWhileInactive) && !WindowFocus().MainWindowActive()) return;
 
     bool anyTimeline = false;
@@ -191,7 +203,7 @@ void Run_Update()
         anyTimeline = anyTimeline || instance->timelineRunning;
     }
     RoomLayers().Update();
-    HandleStep(1);
+    Timed(ProfileRoutine::HandleStep, [] { HandleStep(1); });
     if (Check()) return;
     Network_PollSockets();
     Services().StepStatistics();
@@ -200,30 +212,30 @@ void Run_Update()
         HandleTimelines();
         if (Check()) return;
     }
-    HandleAlarm();
+    Timed(ProfileRoutine::HandleAlarm, [] { HandleAlarm(); });
     if (Check()) return;
     HandleKeyboard();
     if (Check()) return;
     HandleJoystick();
     if (Check()) return;
-    HandleMouse();
+    Timed(ProfileRoutine::HandleMouse, [] { HandleMouse(); });
     if (Check()) return;
-    HandleStep(0);
+    Timed(ProfileRoutine::HandleStep, [] { HandleStep(0); });
     if (Check()) return;
     HandleInstanceMovement(*room);
     if (Check()) return;
-    HandleOther();
+    Timed(ProfileRoutine::HandleOther, [] { HandleOther(); });
     if (Check()) return;
     Run_ProcessAsyncRequests();
     if (Check()) return;
-    CollisionEvents().Run();
+    Timed(ProfileRoutine::HandleCollision, [] { CollisionEvents().Run(); });
     if (Check()) return;
-    HandleStep(2);
+    Timed(ProfileRoutine::HandleStep, [] { HandleStep(2); });
     if (Check()) return;
     Drawing().StepParticles();
     room->RemoveDestroyedInstances();
     if (g_GameState.drawEnabled) {
-        Drawing().DrawRoom();
+        Timed(ProfileRoutine::DrawRoom, [] { Drawing().DrawRoom(); });
         UpdateActiveLists();
     }
     room->ScrollBackgrounds();
@@ -231,14 +243,23 @@ void Run_Update()
     ++g_GameState.stepCounter;
 }
 
-int32_t Run_FrameTick()
+namespace {
+
+// The frame between the profiler's frame begin and end: the wait for the frame time, the sound
+// tick and the frame's update and drawing, then the pending room change. Answers the frame rate.
+int32_t FrameBody()
 {
     int64_t now = Now();
     if (now < g_tick.frameStart) g_tick.frameStart = now;
     const FramePacing pacing = FrameTick_Pacing(Room_Current());
     const int32_t rate = pacing.rate;
-    const int64_t wait = pacing.waits ? FrameTick_Wait(now - g_tick.frameStart, rate) : 0;
-    Clock().Sleep(wait);
+    // The profiler's own cost in the last frame is not the game's.
+    const int64_t overhead = g_ProfilerActive ? static_cast<int64_t>(Profiler_Get().PreviousOverhead()) : 0;
+    const int64_t wait = pacing.waits ? FrameTick_Wait(now - g_tick.frameStart - overhead, rate) : 0;
+    if (pacing.waits)
+        Timed(ProfileRoutine::RoomSpeedSync, [wait] { Clock().Sleep(wait); });
+    else
+        Clock().Sleep(wait);
     if (RunState == 0) return 60;
 
     now = Now();
@@ -252,27 +273,40 @@ int32_t Run_FrameTick()
     }
     ++g_tick.framesThisSecond;
 
-    AudioTick().Tick();
+    if (g_GameState.debuggerPaused) return rate;
+    Timed(ProfileRoutine::SoundTick, [] { AudioTick().Tick(); });
     DeviceSetup_FrameTick();
-    if (!g_GameState.debuggerPaused) {
-        Start_Frame();
-        Run_Update();
-        End_Frame(g_GameState.drawEnabled && RoomsState_Get().pendingRoomChange < 0);
-        switch (RoomsState_Get().pendingRoomChange) {
-        case kRoomChangeNone:
-            break;
-        case kRoomChangeEndGame:
-        case kRoomChangeAbort:
-            RunState = 0;
-            return 60;
-        case kRoomChangeRestart:
-            Run_RestartGame();
-            break;
-        default:
-            SwitchRoom(RoomsState_Get().pendingRoomChange);
-            break;
-        }
+    Timed(ProfileRoutine::StartFrame, [] { Start_Frame(); });
+    const bool stepTimed = g_ProfilerActive;
+    if (stepTimed) Profiler_Get().BeginStep();
+    Run_Update();
+    if (stepTimed && g_ProfilerActive) Profiler_Get().EndStep();
+    Timed(ProfileRoutine::EndFrame, [] { End_Frame(g_GameState.drawEnabled && RoomsState_Get().pendingRoomChange < 0); });
+    switch (RoomsState_Get().pendingRoomChange) {
+    case kRoomChangeNone:
+        break;
+    case kRoomChangeEndGame:
+    case kRoomChangeAbort:
+        RunState = 0;
+        return 60;
+    case kRoomChangeRestart:
+        Run_RestartGame();
+        break;
+    default:
+        SwitchRoom(RoomsState_Get().pendingRoomChange);
+        break;
     }
+    return rate;
+}
+
+}  // namespace
+
+int32_t Run_FrameTick()
+{
+    CProfiler& profiler = Profiler_Get();
+    profiler.FrameBegin();
+    const int32_t rate = FrameBody();
+    profiler.FrameEnd();
     Services().DebuggerTurn();
     return rate;
 }

@@ -15,6 +15,7 @@
 #include "runner/rooms/pending_room.h"
 #include "runner/load/prepare_game.h"
 #include "runner/rooms/room_switch.h"
+#include "services/profiler.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ void Run_Start()
     }
     RunState = 1;
     g_GameState.debuggerPaused = 0;
+    if (!g_RunnerOptions.profileDumpFile.empty())
+        Profiler_Get().Start(g_RunnerOptions.profileDumpFile.c_str(), g_RunnerOptions.profileDumpFrames);
     Run_EnterMainLoop();
 }
 
@@ -57,6 +60,7 @@ void Run_MainLoop()
         Run_FrameTick();
         IO_ProcessMessages();
     }
+    Profiler_Get().FinalDump();
 }
 
 void Run_EndOfPass()
@@ -90,6 +94,7 @@ std::vector<std::string> Runner_PrepareRestart(const std::string& programPath)
         const GameRequest request = std::move(*g_loop.gameRequest);
         g_loop.gameRequest.reset();
         std::vector<std::string> arguments = Runner_RestartArguments(programPath, request.gamePath);
+        if (request.saveDirectory) g_RunnerOptions.savePrefix = *request.saveDirectory;
         if (request.returnPath) {
             arguments.push_back("-exit");
             arguments.push_back(*request.returnPath);
@@ -102,6 +107,7 @@ std::vector<std::string> Runner_PrepareRestart(const std::string& programPath)
     const std::optional<std::string>& exitGame = g_RunnerOptions.exitGamePath;
     if (!exitGame || exitGame->empty() || !g_RunnerOptions.gameDataPath) return {};
     g_RunnerOptions.launchedByPlayer = false;
+    g_RunnerOptions.savePrefix.reset();
     EndedByError = false;
     std::vector<std::string> arguments = Runner_RestartArguments(programPath, *exitGame);
     g_RunnerOptions.exitGamePath.reset();

@@ -25,10 +25,13 @@ void MainLoop_PrintFrameStats();
 struct GameRequest {
     std::string gamePath;
     std::optional<std::string> returnPath;
+    // The save area of the next pass; unset keeps the one named after the game.
+    std::optional<std::string> saveDirectory;
 };
 void Runner_RequestGame(const GameRequest& request);
 
-// The arguments of the next pass, when the game asked for one: a requested game first, else the
-// "-exit" game to go back to; empty when the process ends after this pass. A request with a return
-// path prints the next pass's options on standard output.
+// The arguments of the next pass, when the game asked for one: a requested game first (its save
+// directory becomes the next pass's save area), else the "-exit" game to go back to (in the save
+// area named after it); empty when the process ends after this pass. A request with a return path
+// prints the next pass's options on standard output.
 std::vector<std::string> Runner_PrepareRestart(const std::string& programPath);

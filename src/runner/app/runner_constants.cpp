@@ -12,11 +12,14 @@
 #include "runner/objects/timeline_table.h"
 #include "runner/rooms/room_table.h"
 #include "script/script_table.h"
+#include "services/service_constants.h"
 
 namespace {
 
 class RunnerConstants final : public NullConstantService {
 public:
+    void RegisterServiceConstants() override { Services_RegisterConstants(); }
+
     int32_t GameConstants(const GameConstantText*& list) override
     {
         list = g_GameOptions.constants;

@@ -44,6 +44,8 @@
 #include "runner/builtins/builtin_variables_init.h"
 #include "script/code.h"
 #include "script/script_table.h"
+#include "services/profiler.h"
+#include "services/service_builtins.h"
 
 namespace {
 
@@ -85,6 +87,7 @@ bool InitSubsystems()
 // The end of a pass: what the pass made is released, in the order of the subsystems' shut-down.
 void Shutdown()
 {
+    Services_Shutdown();
     HighScore_SaveIfChanged();
     IO_Shutdown();
     SoundHardware_Stop();
@@ -107,6 +110,7 @@ void Shutdown()
     // Binary files still open are written back; text files still open are lost.
     File_CloseAllBinary();
     Runner_FreeGameData();
+    Profiler_Get().Free();
     Graphics_Device().Quit();
     Graphics_Device().DestroyMainWindow();
     GameState_Free();
@@ -151,6 +155,7 @@ int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
         std::vector<std::string> next;
         endedWell = RunPass(commandLine, arguments, compiledGame, next);
         arguments = std::move(next);
+        if (!arguments.empty()) g_RunnerOptions.restarted = true;
     } while (!arguments.empty());
     // Only the runner's own temporary folder goes, never the system's shared one.
     TempDirectory_Delete();

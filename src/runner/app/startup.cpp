@@ -85,6 +85,8 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
     const GameHeader& header = LoadState_Get().header;
     SaveArea_SetGame(Path_Parent(g_RunnerOptions.gameDataPath.value_or("")),
                      header.gameName.empty() ? header.name : header.gameName);
+    // A game started by another one saves where that game asked.
+    if (g_RunnerOptions.savePrefix) SaveArea_SetSaveRoot(*g_RunnerOptions.savePrefix);
     HighScore_Load();
 
     DebugConsole.Output("Create Window\n");

@@ -18,6 +18,9 @@
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode_entry_service.h"
 #include "script/script_table.h"
+#include "script/profiler_service.h"
+#include "services/profiler.h"
+#include "services/service_host.h"
 
 #include "runner/app/audio_wiring.h"
 #include "runner/app/core_services.h"
@@ -27,6 +30,7 @@
 #include "runner/app/services/capture_files_save_area.h"
 #include "runner/app/services/file_directories.h"
 #include "runner/app/services/frame_rate_tick.h"
+#include "runner/app/services/service_host_runner.h"
 #include "runner/builtins/game_directory_service.h"
 #include "runner/builtins/game_save_service.h"
 #include "runner/builtins/particle_builtins.h"
@@ -103,4 +107,6 @@ void Runner_Wire()
     ViewCameras_Install(&ViewCameras_Runner());
     Drawing_Install(&RoomDrawing());
     Dialogs_Install(&DesktopDialogs());
+    ServicesHost_Install(&ServiceHost_Runner());
+    Profiler_Install(&Profiler_Get());
 }

@@ -2,22 +2,28 @@
 
 #include "core/builtin_variables.h"
 #include "core/value.h"
+#include "platform/platform_hooks.h"
 #include "runner/builtins/display_service.h"
 
 namespace {
 
 // The service layer's rows that have nothing to ask on this platform answer fixed values: the
-// Windows system type, no device (-1), a version query that failed (-1), not a browser (-1); the
-// browser size is the back buffer's.
+// system type games test for their first room (0), no device (-1), not a browser (-1); the
+// version is the running kernel's, the browser size the back buffer's.
 constexpr double kOsWindows = 0.0;
 constexpr double kNoDevice = -1.0;
-constexpr double kOsVersionUnknown = -1.0;
 constexpr double kNotABrowser = -1.0;
 
 template <const double* Value>
 bool GetFixed(CInstance*, int32_t, ScriptValue* out)
 {
     out->SetReal(*Value);
+    return true;
+}
+
+bool GetOsVersion(CInstance*, int32_t, ScriptValue* out)
+{
+    out->SetReal(Platform_GetOSVersion());
     return true;
 }
 
@@ -37,7 +43,7 @@ void RegisterServiceRows()
 {
     BuiltinVariable_Register("os_type", &GetFixed<&kOsWindows>, nullptr);
     BuiltinVariable_Register("os_device", &GetFixed<&kNoDevice>, nullptr);
-    BuiltinVariable_Register("os_version", &GetFixed<&kOsVersionUnknown>, nullptr);
+    BuiltinVariable_Register("os_version", &GetOsVersion, nullptr);
     BuiltinVariable_Register("os_browser", &GetFixed<&kNotABrowser>, nullptr);
     BuiltinVariable_Register("browser_width", &GetBrowserWidth, nullptr);
     BuiltinVariable_Register("browser_height", &GetBrowserHeight, nullptr);

@@ -77,7 +77,7 @@ VirtualButton* IO_FindFreeVirtualButton()
 
 void IO_FreeVirtualButton(int32_t index)
 {
-    if (InputLayer_Get().virtualButtons && index >= 0 && index < kVirtualButtonCount) InputLayer_Get().virtualButtons[index].flags &= ~VirtualButtonFlag::InUse;
+    if (InputLayer_Get().virtualButtons && index >= 0 && index < kVirtualButtonCount) InputLayer_Get().virtualButtons[index].flags = 0;
 }
 
 void IO_ClearVirtualButtons()

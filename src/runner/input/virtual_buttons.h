@@ -43,7 +43,9 @@ void IO_FreeVirtualButtonTable();
 VirtualButton* IO_VirtualButtons();   // null when there is no table
 
 VirtualButton* IO_FindFreeVirtualButton();
+// A freed slot is neither in use nor visible.
 void IO_FreeVirtualButton(int32_t index);
+// Frees every slot (at the end of each room).
 void IO_ClearVirtualButtons();
 // The sections "IO_VIRTUAL_BUTTONS" and "IO_BUTTON_%d" of "options.ini".
 void IO_LoadVirtualButtons(const IniFile& ini);

@@ -1,6 +1,7 @@
 #include "runner/objects/async_sources.h"
 
 #include "io/net/http_requests.h"
+#include "services/service_callbacks.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ public:
 class RunnerAsyncSources final : public AsyncSourceService {
 public:
     void DeliverPushNotifications() override {}
-    void DispatchServiceCallbacks() override {}
+    void DispatchServiceCallbacks() override { Services_DispatchCallbacks(); }
     void PollHttp() override { HTTP_PollRequests(); }
 };
 

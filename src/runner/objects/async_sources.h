@@ -15,5 +15,5 @@ public:
 AsyncSourceService& AsyncSources();
 // Null puts back the null sources.
 void AsyncSources_Install(AsyncSourceService* service);
-// The runner's sources: the HTTP workers; no push notification or platform service reports yet.
+// The runner's sources: the service callbacks and the HTTP workers; no push notification arrives.
 AsyncSourceService& AsyncSources_Runner();

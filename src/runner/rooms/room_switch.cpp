@@ -33,6 +33,7 @@
 #include "runner/rooms/room_layer_service.h"
 #include "runner/rooms/room_table.h"
 #include "runner/rooms/rooms_state.h"
+#include "runner/input/virtual_buttons.h"
 #include "script/code.h"
 #include "runner/load/load_state.h"
 
@@ -234,6 +235,8 @@ void Run_EndRoom(bool ending)
         SetCurrent(index, nullptr);
         delete room;
     }
+    // Virtual keys live until their room ends.
+    IO_ClearVirtualButtons();
 }
 
 void SwitchRoom(int32_t index)

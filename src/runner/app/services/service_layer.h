@@ -1,12 +1,10 @@
 #pragma once
-// The frame's turns of the service layer: its tick in the input stage, the store's statistics after
+// The frame's turns of the parts of the service layer not built yet: the store's statistics after
 // the begin step (beside the network sockets), and the remote debugger's turn at the end of the
-// frame. The service layer installs itself here; without it there is no statistic or debugger to
-// serve.
+// frame. Without them there is no statistic or debugger to serve.
 class ServiceLayer {
 public:
     virtual ~ServiceLayer() = default;
-    virtual void Step() = 0;
     virtual void StepStatistics() = 0;
     virtual void DebuggerTurn() = 0;
 };

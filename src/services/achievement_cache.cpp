@@ -1,0 +1,148 @@
+#include "services/achievement_cache.h"
+
+#include <cstring>
+#include <vector>
+
+#include "io/save_area.h"
+
+namespace {
+
+AchievementState g_achievements;
+
+constexpr char kCacheFileSuffix[] = "achievementcache.dat";
+constexpr char kPlayerName[] = "player";
+
+// The outcome of a cached post reaches the step through the step state; the platform here has no
+// service to post to, so both answer "not posted".
+bool Platform_PostCachedScore(int32_t, const char*, int32_t) { return false; }
+bool Platform_PostCachedAchievement(int32_t, const char*, float) { return false; }
+
+uint32_t ReadLittle32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+void WriteLittle32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void StartBackOff()
+{
+    g_achievements.backOff = kAchievementBackOffFrames;
+    g_achievements.stepState = AchievementStep::BackOff;
+}
+
+}  // namespace
+
+AchievementState& Achievements_State() { return g_achievements; }
+
+void Achievements_ResetState() { g_achievements = AchievementState{}; }
+
+std::recursive_mutex& AchievementCache_Lock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+void Achievements_SetAvailable(bool available) { g_achievements.available = available; }
+
+const char* Platform_GetPlayerName() { return kPlayerName; }
+
+std::string AchievementCache_FileName() { return std::string(Platform_GetPlayerName()) + kCacheFileSuffix; }
+
+void AchievementCache_Load()
+{
+    if (!g_achievements.entries.empty()) return;
+    std::vector<uint8_t> bytes;
+    if (!LoadSave_ReadSaveFile(AchievementCache_FileName().c_str(), bytes)) return;
+    // An entry cut short by the end of the file is left out with what follows it.
+    size_t at = 0;
+    while (at + 4 <= bytes.size()) {
+        const int32_t kind = static_cast<int32_t>(ReadLittle32(&bytes[at]));
+        const uint8_t* name = &bytes[at + 4];
+        const void* end = std::memchr(name, 0, bytes.size() - at - 4);
+        if (end == nullptr) break;
+        const size_t nameLength = static_cast<size_t>(static_cast<const uint8_t*>(end) - name);
+        const size_t valueAt = at + 4 + nameLength + 1;
+        if (valueAt + 4 > bytes.size()) break;
+        const std::string text(reinterpret_cast<const char*>(name), nameLength);
+        AchievementCache_Add(kind, text.c_str(), &bytes[valueAt]);
+        at = valueAt + 4;
+    }
+}
+
+void AchievementCache_Save()
+{
+    std::vector<uint8_t> out;
+    for (const AchievementCacheEntry& entry : g_achievements.entries) {
+        WriteLittle32(out, static_cast<uint32_t>(entry.kind));
+        out.insert(out.end(), entry.name.begin(), entry.name.end());
+        out.push_back(0);
+        out.insert(out.end(), entry.value, entry.value + 4);
+    }
+    if (out.empty()) return;
+    LoadSave_WriteSaveFile(AchievementCache_FileName().c_str(), out.data(), out.size());
+}
+
+void AchievementCache_Add(int32_t kind, const char* name, const void* value)
+{
+    if (static_cast<int32_t>(g_achievements.entries.size()) > kAchievementCacheLimit) return;
+    AchievementCacheEntry entry;
+    entry.kind = kind;
+    entry.name = name != nullptr ? name : "";
+    std::memcpy(entry.value, value, 4);
+    g_achievements.entries.push_back(std::move(entry));
+    AchievementCache_Save();
+}
+
+void AchievementCache_Remove(std::list<AchievementCacheEntry>::iterator entry)
+{
+    if (g_achievements.hasCurrent && g_achievements.current == entry) g_achievements.hasCurrent = false;
+    g_achievements.entries.erase(entry);
+    AchievementCache_Save();
+}
+
+void AchievementCache_Step()
+{
+    if (!g_achievements.available || g_achievements.entries.empty()) return;
+    std::lock_guard<std::recursive_mutex> lock(AchievementCache_Lock());
+    AchievementState& a = g_achievements;
+    switch (a.stepState) {
+    case AchievementStep::Idle: {
+        a.current = a.entries.begin();
+        a.hasCurrent = true;
+        a.stepState = AchievementStep::Waiting;
+        const AchievementCacheEntry& entry = *a.current;
+        if (entry.kind == AchievementKind::Score) {
+            Platform_PostCachedScore(entry.kind, entry.name.c_str(), static_cast<int32_t>(ReadLittle32(entry.value)));
+        } else if (entry.kind == AchievementKind::Achievement || entry.kind == AchievementKind::Increment) {
+            float value = 0.0f;
+            std::memcpy(&value, entry.value, 4);
+            Platform_PostCachedAchievement(entry.kind, entry.name.c_str(), value);
+        } else {
+            AchievementCache_Remove(a.current);
+            StartBackOff();
+        }
+        break;
+    }
+    case AchievementStep::Done:
+        if (a.hasCurrent) AchievementCache_Remove(a.current);
+        a.stepState = AchievementStep::Idle;
+        break;
+    case AchievementStep::Failed:
+        StartBackOff();
+        if (a.hasCurrent) a.entries.splice(a.entries.end(), a.entries, a.current);
+        a.hasCurrent = false;
+        AchievementCache_Save();
+        break;
+    case AchievementStep::BackOff:
+        if (a.backOff > 0)
+            --a.backOff;
+        else
+            a.stepState = AchievementStep::Idle;
+        break;
+    default:
+        break;
+    }
+}

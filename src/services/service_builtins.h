@@ -1,0 +1,14 @@
+#pragma once
+// The service layer's life in the runner: its start-up (locks, the achievement cache, the
+// platform's achievement set-up) and its rows of the built-in table, its step once per frame,
+// its shut-down, and its state reset.
+
+// Start-up steps, then the service rows in their fixed order.
+void Services_RegisterServiceBuiltins();
+// Once per frame after the input update: the platform's frame work (none here), the achievement
+// cache step and the pause step.
+void Services_Step();
+// Saves the achievement cache.
+void Services_Shutdown();
+// Every area of the service layer back to its values at process start.
+void Services_ResetState();
