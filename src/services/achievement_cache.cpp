@@ -53,7 +53,8 @@ std::string AchievementCache_FileName() { return std::string(Platform_GetPlayerN
 
 void AchievementCache_Load()
 {
-    if (!g_achievements.entries.empty()) return;
+    // Without a save area (a game without a name) there is no cache file.
+    if (!g_achievements.entries.empty() || SaveArea_Root().empty()) return;
     std::vector<uint8_t> bytes;
     if (!LoadSave_ReadSaveFile(AchievementCache_FileName().c_str(), bytes)) return;
     // An entry cut short by the end of the file is left out with what follows it.

@@ -298,7 +298,6 @@ void RegisterConsoleRows()
 void Services_RegisterServiceBuiltins()
 {
     Achievements_State().entries.clear();
-    AchievementCache_Load();
     // This platform has no achievement service.
     Achievements_SetAvailable(false);
     RegisterVirtualKeyAchievementAndCloudRows();
@@ -307,6 +306,8 @@ void Services_RegisterServiceBuiltins()
     RegisterPauseHashTileAndLaunchRows();
     RegisterConsoleRows();
 }
+
+void Services_LoadAchievementCache() { AchievementCache_Load(); }
 
 void Services_Step()
 {

@@ -5,6 +5,9 @@
 
 // Start-up steps, then the service rows in their fixed order.
 void Services_RegisterServiceBuiltins();
+// Loads the achievement cache once the save area is known: it is named after the game, which the
+// header scan that registers the built-ins reads.
+void Services_LoadAchievementCache();
 // Once per frame after the input update: the platform's frame work (none here), the achievement
 // cache step and the pause step.
 void Services_Step();

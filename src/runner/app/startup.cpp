@@ -22,6 +22,7 @@
 #include "runner/load/prepare_game.h"
 #include "runner/load/runner_load_game.h"
 #include "runner/load/load_state.h"
+#include "services/service_builtins.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
     // A game started by another one saves where that game asked.
     if (g_RunnerOptions.savePrefix) SaveArea_SetSaveRoot(*g_RunnerOptions.savePrefix);
     HighScore_Load();
+    Services_LoadAchievementCache();
 
     DebugConsole.Output("Create Window\n");
     MainWindow_SetOptions(g_GameOptions.Has(kOptionShowCursor), g_GameOptions.Has(kOptionAltEnterFullScreen));
