@@ -58,7 +58,11 @@ void TexturePages_BindTextures(const ByteSpan& data, uint8_t* bytes)
             DebugConsole.Output("what!!!!\n");
             continue;
         }
+        // The container is usually a private mapping of the program file: writing an unchanged id
+        // would still copy its page, so only changed ids are written.
         const uint16_t id = static_cast<uint16_t>(ids[size_t(index)]);
+        if (uint16_t(index) == id)
+            continue;
         field[0] = static_cast<uint8_t>(id);
         field[1] = static_cast<uint8_t>(id >> 8);
     }
