@@ -9,7 +9,7 @@
 
 #include "container_builder.h"
 #include "draw/font_table.h"
-#include "runner/app/services/drawing_service.h"
+#include "runner/load/game_data.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/font_chunk_loader.h"
 #include "runner_test_support.h"
@@ -172,7 +172,7 @@ TEST_F(FontChunkTest, ThePageEntryIsReadWhenTheFontTexturesAreMade)
     ASSERT_TRUE(Process(FontGame(FontWords{}))) << console.Text();
     CFontCL& font = *Font_Get(1);
     EXPECT_EQ(font.PageEntry(), nullptr) << "texture indices are not bound while chunks load";
-    Drawing().InitFontTextures();
+    Font_InitTextures(GameData_Span());
     ASSERT_NE(font.PageEntry(), nullptr);
     EXPECT_EQ(font.PageEntry()->sourceX, 100);
     EXPECT_EQ(font.PageEntry()->sourceY, 50);

@@ -11,6 +11,7 @@
 #include "core/global_variables.h"
 #include "core/runner_options.h"
 #include "draw/background_table.h"
+#include "draw/font_table.h"
 #include "draw/sprite_table.h"
 #include "io/ext/extension_packages.h"
 #include "platform/message_box.h"
@@ -108,7 +109,7 @@ bool Runner_PrepareAssets()
     // the page entries of their images.
     Sprite_InitTextures(GameData_Span());
     Background_InitTextures(GameData_Span());
-    Drawing().InitFontTextures();
+    Font_InitTextures(GameData_Span());
     DebugConsole.Output("Finished PrepareGame() \n");
     return true;
 }
