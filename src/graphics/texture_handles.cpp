@@ -6,15 +6,13 @@ namespace {
 
 TextureHandleState g_handles;
 
-std::vector<int16_t> Key(const TexturePageEntry& e)
+std::array<int16_t, 11> Key(const TexturePageEntry& e)
 {
     return {e.sourceX,     e.sourceY,     e.sourceWidth, e.sourceHeight, e.targetX,   e.targetY,
             e.targetWidth, e.targetHeight, e.frameWidth, e.frameHeight,  e.texture};
 }
 
 }  // namespace
-
-TextureHandleState& TextureHandles_State() { return g_handles; }
 
 void TextureHandles_ResetState() { g_handles = TextureHandleState{}; }
 

@@ -5,6 +5,7 @@
 // are kTexturePageHandleBase plus a slot of this table, which keeps a copy of each entry handed out
 // (an entry handed out twice has one handle), so a handle never holds an address and an entry whose
 // sprite or background is gone still reads as the copy it was.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -15,9 +16,8 @@ constexpr int32_t kTexturePageHandleBase = 0x40000000;
 
 struct TextureHandleState {
     std::vector<TexturePageEntry> entries;
-    std::map<std::vector<int16_t>, int32_t> slotOfEntry;
+    std::map<std::array<int16_t, 11>, int32_t> slotOfEntry;
 };
-TextureHandleState& TextureHandles_State();
 void TextureHandles_ResetState();
 
 // The handle of a page entry.

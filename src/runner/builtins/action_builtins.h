@@ -1,7 +1,7 @@
 #pragma once
-// The action built-ins: the script forms of the drag-and-drop actions. So far the relative flag, the
-// sprite colour, alarm and timeline actions, and the test, score, lives and health actions; the
-// motion, instance, sound, room, game, drawing and particle actions are not written yet.
+// The action built-ins: the script forms of the drag-and-drop actions registered here, namely the
+// relative flag, the sprite colour, alarm and timeline actions, and the test, score, lives and
+// health actions.
 #include <cstdint>
 
 void Action_RegisterBuiltins();

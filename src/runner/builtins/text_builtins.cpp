@@ -4,6 +4,7 @@
 #include "core/builtin_registry.h"
 #include "core/value.h"
 #include "core/value_memory.h"
+#include "core/value_string.h"
 #include "core/value_text.h"
 #include "draw/text_drawing.h"
 #include "runner/builtins/collision_builtins.h"
@@ -12,24 +13,37 @@ namespace {
 
 constexpr size_t kTextStartCapacity = 1024;
 
-// The printable text of a drawing built-in's text argument, for the length of the call.
+// The printable text of a drawing built-in's text argument, for the length of the call. A string
+// is its own text; other values are written out into a buffer, so drawing strings each frame
+// allocates nothing.
 class TextArgument {
 public:
     explicit TextArgument(const ScriptValue& value)
-        : m_capacity(kTextStartCapacity), m_buffer(static_cast<char*>(Code_Main_Alloc(m_capacity)))
     {
+        if (value.Kind() == ValueKind::String) {
+            const char* text = ScriptValue_GetText(value);
+            m_text = text != nullptr ? text : "";
+            return;
+        }
+        m_capacity = kTextStartCapacity;
+        m_buffer = static_cast<char*>(Code_Main_Alloc(m_capacity));
         m_buffer[0] = '\0';
         char* cursor = m_buffer;
         ScriptValue_AppendText(cursor, m_buffer, m_capacity, value);
+        m_text = m_buffer;
     }
-    ~TextArgument() { Code_Main_Free(m_buffer); }
+    ~TextArgument()
+    {
+        if (m_buffer != nullptr) Code_Main_Free(m_buffer);
+    }
     TextArgument(const TextArgument&) = delete;
     TextArgument& operator=(const TextArgument&) = delete;
-    const char* Text() const { return m_buffer; }
+    const char* Text() const { return m_text; }
 
 private:
-    size_t m_capacity;
-    char* m_buffer;
+    size_t m_capacity = 0;
+    char* m_buffer = nullptr;
+    const char* m_text = "";
 };
 
 float F(const ScriptValue* args, int i) { return Arg_GetFloat(args, i); }
