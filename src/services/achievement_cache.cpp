@@ -33,6 +33,19 @@ void StartBackOff()
     g_achievements.stepState = AchievementStep::BackOff;
 }
 
+// Adds an entry unless the cache is full; the file is written by the caller. Loading appends
+// every entry of the file before a single write, if any.
+bool Append(int32_t kind, const char* name, const void* value)
+{
+    if (static_cast<int32_t>(g_achievements.entries.size()) > kAchievementCacheLimit) return false;
+    AchievementCacheEntry entry;
+    entry.kind = kind;
+    entry.name = name != nullptr ? name : "";
+    std::memcpy(entry.value, value, 4);
+    g_achievements.entries.push_back(std::move(entry));
+    return true;
+}
+
 }  // namespace
 
 AchievementState& Achievements_State() { return g_achievements; }
@@ -68,7 +81,7 @@ void AchievementCache_Load()
         const size_t valueAt = at + 4 + nameLength + 1;
         if (valueAt + 4 > bytes.size()) break;
         const std::string text(reinterpret_cast<const char*>(name), nameLength);
-        AchievementCache_Add(kind, text.c_str(), &bytes[valueAt]);
+        Append(kind, text.c_str(), &bytes[valueAt]);
         at = valueAt + 4;
     }
 }
@@ -88,13 +101,7 @@ void AchievementCache_Save()
 
 void AchievementCache_Add(int32_t kind, const char* name, const void* value)
 {
-    if (static_cast<int32_t>(g_achievements.entries.size()) > kAchievementCacheLimit) return;
-    AchievementCacheEntry entry;
-    entry.kind = kind;
-    entry.name = name != nullptr ? name : "";
-    std::memcpy(entry.value, value, 4);
-    g_achievements.entries.push_back(std::move(entry));
-    AchievementCache_Save();
+    if (Append(kind, name, value)) AchievementCache_Save();
 }
 
 void AchievementCache_Remove(std::list<AchievementCacheEntry>::iterator entry)

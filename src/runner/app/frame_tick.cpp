@@ -273,9 +273,10 @@ int32_t FrameBody()
     }
     ++g_tick.framesThisSecond;
 
-    if (g_GameState.debuggerPaused) return rate;
+    // Sound and the device keep going while the debugger holds the game.
     Timed(ProfileRoutine::SoundTick, [] { AudioTick().Tick(); });
     DeviceSetup_FrameTick();
+    if (g_GameState.debuggerPaused) return rate;
     Timed(ProfileRoutine::StartFrame, [] { Start_Frame(); });
     const bool stepTimed = g_ProfilerActive;
     if (stepTimed) Profiler_Get().BeginStep();
