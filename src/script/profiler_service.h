@@ -1,7 +1,7 @@
 #pragma once
 // The profiler as running code reaches it: while it records, each run of a code object and each
-// built-in call that bytecode makes is one section. No profiler is built in yet: the installed
-// service is one that never records.
+// built-in call that bytecode makes is one section. The programs install the runner's profiler;
+// without it the service never records.
 #include <cstdint>
 
 namespace ProfileCategory {
