@@ -5,6 +5,7 @@
 #include "draw/font.h"
 #include "draw/sprite_table.h"
 #include "graphics/draw_state.h"
+#include "graphics/matrix.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_drawing.h"
 #include "graphics/texture_table.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kAngleThreshold = 0.001f;
 constexpr uint16_t kSpace = 32;
 
@@ -132,7 +132,7 @@ void CFontCL::DrawTransformed(float x, float y, const uint16_t* text, float xs, 
     }
     if (!text || !*text)
         return;
-    const float theta = angle * kRadiansPerDegree;
+    const float theta = angle * kDegreesToRadians;
     const float c = std::cos(theta), n = std::sin(theta);
     CSprite* frames = IsSpriteFont() ? Sprite_Get(sprite) : nullptr;
     GlyphSheet sheet;
@@ -174,7 +174,7 @@ void CFontCL::DrawTransformedColour(float x, float y, const uint16_t* text, floa
 {
     if (!text || !*text)
         return;
-    const float theta = angle * kRadiansPerDegree;
+    const float theta = angle * kDegreesToRadians;
     const float c = std::cos(theta), n = std::sin(theta);
     const int32_t total = TextWidth(text);
     CSprite* frames = IsSpriteFont() ? Sprite_Get(sprite) : nullptr;

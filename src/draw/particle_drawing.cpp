@@ -6,11 +6,11 @@
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
 #include "graphics/gpu_state_setters.h"
+#include "graphics/matrix.h"
 #include "graphics/texture_drawing.h"
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kShapeHalfSide = 32.0f;
 
 int32_t SpriteFrame(const Particle& p, const ParticleType& type, const CSprite& sprite)
