@@ -1,6 +1,9 @@
 #include "runner/load/game_link_record.h"
 
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 
 // The game's container, embedded by the build as writable data (game/CMakeLists.txt).
 extern "C" uint8_t _binary_gelshape_win_start[];
@@ -10,13 +13,8 @@ namespace {
 
 // The game's variables: global slots 0 to 142 and instance slots 0 to 1623, numbered by the
 // compiled code in order of first use.
-constexpr int32_t kGlobalVariableCount = 143;
-constexpr int32_t kInstanceVariableCount = 1624;
-
-// The names the compiled code refers to by id, resolved when the game data loads. An entry that
-// reads a built-in variable or calls a built-in adds its row here.
-GameLinkName* const kVariableNames[] = {nullptr};
-GameLinkName* const kFunctionNames[] = {nullptr};
+constexpr int32_t kGlobalVariableCount = global_slot::slot_count;
+constexpr int32_t kInstanceVariableCount = instance_slot::slot_count;
 
 GameLinkRecord MakeRecord()
 {
@@ -27,8 +25,9 @@ GameLinkRecord MakeRecord()
     record.instanceVariableCount = kInstanceVariableCount;
     record.compiledEntries = CompiledGame_Entries().data();
     record.compiledEntryCount = int32_t(CompiledGame_Entries().size());
-    record.variableNames = kVariableNames;
-    record.functionNames = kFunctionNames;
+    // The names the compiled code refers to by id (game_names.inc), resolved when the game data loads.
+    record.variableNames = GameNames_Variables();
+    record.functionNames = GameNames_Functions();
     return record;
 }
 

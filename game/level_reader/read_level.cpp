@@ -7,17 +7,18 @@
 #include <string>
 
 #include "core/instance.h"
-#include "core/script_trace.h"
 #include "core/value_convert.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
-#include "game/level_reader/level_reader_calls.h"
-#include "game/level_reader/level_variables.h"
-#include "runner/rooms/rooms_state.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "io/ini_builtins.h"
 
 namespace {
 
-namespace slot = level_slot;
-namespace asset = level_asset;
+namespace slot = instance_slot;
+namespace fn = game_function;
 
 constexpr const char* kEntryName = "ksl_Script_level_controller_read_level";
 
@@ -25,12 +26,15 @@ constexpr const char* kEntryName = "ksl_Script_level_controller_read_level";
 // level's huge count cannot keep the game in the reader for hours.
 constexpr double kMostItemsPerGroup = 10000.0;
 
+// The order in which a short wall entry appends to the lists: the types 8, 9, 11 and 12 append
+// `painted` after `outline`, the types 13, 14, 16 and 18 right after `draw`.
+enum class PaintedAt { AfterOutline, AfterDraw };
+
 class LevelRead {
 public:
-    LevelRead(CInstance* self, ScriptTraceScope& frame, const ScriptValue& layers)
-        : m_self(self), m_frame(frame), m_layers(layers)
+    LevelRead(CInstance* self, CInstance* other, const ScriptValue& layers)
+        : m_code(self, other, kEntryName), m_layers(layers)
     {
-        LevelBuiltins_Resolve(m_builtins);
     }
 
     void Run()
@@ -85,78 +89,90 @@ private:
     static constexpr Triangles kRight{slot::max_tri_right, "max triangle hor", "max tri right ", "x tri right ",
                                       "y tri right ", "tri90 subgroup ", "tri90 subgroup master ", 6.0, 328};
 
-    void Line(int32_t line) { m_frame.SetLine(line); }
+    void Line(int32_t line) { m_code.Line(line); }
     // The item loop's test: i below the count (through the epsilon) and below the bound.
-    bool MoreItems(int32_t countSlot) const
+    bool MoreItems(int32_t countSlot)
     {
         const double index = Get(slot::i);
         return Real_Less(index, Get(countSlot)) && index < kMostItemsPerGroup;
     }
-    double Get(int32_t variable) const { return Self_Real(m_self, variable); }
-    void Set(int32_t variable, double value) { Self_SetReal(m_self, variable, value); }
-    double Controller() const { return Self_ElementReal(m_self, slot::current_wall, Get(slot::k)); }
-    std::string Section(const char* prefix) const { return Pair_Section(prefix, Get(slot::k), Get(slot::g)); }
-    std::string ItemKey() const { return Counter_Text(Get(slot::i)); }
-    double GroupValue(const char* prefix) const { return Ini_Real(Section(prefix), "0", 0.0); }
-    double ItemValue(const char* prefix, double fallback) const { return Ini_Real(Section(prefix), ItemKey(), fallback); }
+    double Get(int32_t variable) { return m_code.Real(variable); }
+    void Set(int32_t variable, double value) { m_code.Set(variable, value); }
+    double Element(int32_t array, double index) { return Cell_ElementReal(m_code.Var(array), ::Element(index)); }
+    void SetElement(int32_t array, double index, double value) { Cell_SetElement(m_code.Var(array), ::Element(index), value); }
+    double Controller() { return Element(slot::current_wall, Get(slot::k)); }
+    // prefix + string(k) + "," + string(g)
+    std::string Section(const char* prefix)
+    {
+        return prefix + Game_NumberText(Get(slot::k)) + "," + Game_NumberText(Get(slot::g));
+    }
+    static double IniReal(const std::string& section, const std::string& key, double fallback)
+    {
+        return ini_read_real_typed(section.c_str(), key.c_str(), fallback);
+    }
+    // The key is built before the section, as the script does.
+    double GroupValue(const char* prefix) { return IniReal(Section(prefix), "0", 0.0); }
+    double ItemValue(const char* prefix, double fallback)
+    {
+        const std::string key = Game_NumberText(Get(slot::i));
+        return IniReal(Section(prefix), key, fallback);
+    }
 
-    void Append(int32_t line, int32_t list, double value)
+    void AddToList(const ScriptValue& list, double value) { m_code.Call(fn::ds_list_add, list, value); }
+    // The controller's list is fetched before the value is formed.
+    template <typename MakeValue>
+    void Append(int32_t line, int32_t list, MakeValue value)
     {
         Line(line);
-        Target_ListAdd(m_self, m_builtins, Controller(), list, value);
+        const HeldValue controllerList = Target_Get(Controller(), list);
+        AddToList(controllerList.value, value());
     }
+    void Append(int32_t line, int32_t list, double value)
+    {
+        Append(line, list, [value] { return value; });
+    }
+    // The value is read first, then the controller is looked up and element g written.
     void SetGroupElement(int32_t line, int32_t array, double value)
     {
         Line(line);
-        Target_SetElementReal(Controller(), array, Get(slot::g), value);
+        Target_SetReal(Controller(), array, value, ::Element(Get(slot::g)));
     }
     void CountRecord(int32_t line)
     {
         Line(line);
         Target_AddReal(Controller(), slot::num, 1.0);
     }
+    double CreateAt(double x, double y, int32_t object) { return m_code.Call(fn::instance_create, x, y, object).Real(); }
     void Create(int32_t line, int32_t object)
     {
         Line(line);
-        Instance_CreateAt(m_self, m_builtins, Get(slot::xx), Get(slot::qm), object);
+        CreateAt(Get(slot::xx), Get(slot::qm), object);
     }
 
-    void OpenLevelText()
-    {
-        ScriptValue result = ScriptValue::MakeUndefined();
-        ScriptValue* arguments[] = {m_self->GetSlot(slot::temp_ini)};
-        Builtin_Call(m_self, m_self, &result, 1, m_builtins.iniOpenFromString, arguments);
-        result.Release();
-    }
-
-    void CloseLevelText()
-    {
-        ScriptValue result = ScriptValue::MakeUndefined();
-        Builtin_Call(m_self, m_self, &result, 0, m_builtins.iniClose, nullptr);
-        result.Release();
-    }
+    void OpenLevelText() { m_code.Call(fn::ini_open_from_string, m_code.Var(slot::temp_ini)); }
+    void CloseLevelText() { m_code.Call(fn::ini_close); }
 
     // A section's count, and the layer set-up: the first count of a layer that is not zero gives it
     // its wall controller, reads its room type and lists the layer in argument0.
     double ReadCount(int32_t countSlot, const char* countSection, const char* countPrefix, int32_t firstLine)
     {
         Line(firstLine);
-        Set(countSlot, Ini_Real(countSection, Section(countPrefix), 0.0));
+        Set(countSlot, IniReal(countSection, Section(countPrefix), 0.0));
         Line(firstLine + 1);
-        if (!Real_IsZero(Get(countSlot)) && !Real_IsTrue(Self_ElementReal(m_self, slot::wall_check, Get(slot::k)))) {
+        if (!Real_IsZero(Get(countSlot)) && !Real_IsTrue(Element(slot::wall_check, Get(slot::k)))) {
             Line(firstLine + 2);
-            if (!Real_IsZero(Controller() - asset::obj_wall_controller)) {
+            if (!Real_Equal(Controller(), game_object::obj_wall_controller)) {
                 Line(firstLine + 3);
-                const double id = Instance_CreateAt(m_self, m_builtins, m_self->x, m_self->y, asset::obj_wall_controller);
-                Self_SetElementReal(m_self, slot::current_wall, Get(slot::k), id);
+                const double id = CreateAt(m_code.self->x, m_code.self->y, game_object::obj_wall_controller);
+                SetElement(slot::current_wall, Get(slot::k), id);
                 Line(firstLine + 4);
-                const double roomType = Ini_Real("room type " + Counter_Text(Get(slot::k)), "0", 0.0);
+                const double roomType = IniReal("room type " + Game_NumberText(Get(slot::k)), "0", 0.0);
                 Target_SetReal(Controller(), slot::room_type, roomType);
             }
             Line(firstLine + 6);
-            Self_SetElementReal(m_self, slot::wall_check, Get(slot::k), 1.0);
+            SetElement(slot::wall_check, Get(slot::k), 1.0);
             Line(firstLine + 7);
-            List_Add(m_self, m_builtins, m_layers, Get(slot::k));
+            AddToList(m_layers, Get(slot::k));
         }
         return Get(countSlot);
     }
@@ -192,51 +208,54 @@ private:
         Line(61);
         switch (Real_TruncateToInt32(Get(slot::wall_type))) {
         case 5:
-            Create(63, asset::obj_player);
+            Create(63, game_object::obj_player);
             break;
         case 6:
-            Create(66, asset::obj_gelShape_2);
+            Create(66, game_object::obj_gelShape_2);
             Line(67);
-            Global_SetReal(global_slot::hard_mode, 1.0);
+            Cell_Set(Global_Cell(global_slot::hard_mode), 1.0);
             break;
         case 7:
             Line(70);
             if (!Real_IsTrue(Global_Real(global_slot::hard_mode)) && !Real_IsTrue(Global_Real(global_slot::coop_mode))) {
-                Create(71, asset::obj_ghostbody_powerup);
+                Create(71, game_object::obj_ghostbody_powerup);
                 break;
             }
             Line(73);
-            if (!Real_IsTrue(Global_Real(global_slot::ghost_spawn_swap))) Create(74, asset::obj_gelShape_2);
+            if (!Real_IsTrue(Global_Real(global_slot::ghost_spawn_swap))) Create(74, game_object::obj_gelShape_2);
             break;
         case 8:
             Line(79);
-            ShortWallEntry(Real_IsZero(Get(slot::k)) ? 80 : 92, Real_IsZero(Get(slot::k)) ? 30.0 : 0.0, false);
+            if (Real_IsZero(Get(slot::k))) ShortWallEntry(80, PaintedAt::AfterOutline, 30.0, false);
+            else ShortWallEntry(92, PaintedAt::AfterOutline, 0.0, false);
             break;
-        case 9: ShortWallEntry(106, 0.0, true); break;
+        case 9: ShortWallEntry(106, PaintedAt::AfterOutline, 0.0, true); break;
         case 10: {
             Line(119);
-            const int32_t room = RoomsState_Get().currentRoomIndex;
-            const bool zoomsOut = room == asset::room_trapped1 || room == asset::room_level_editor_build;
-            Create(zoomsOut ? 120 : 122, zoomsOut ? asset::obj_camera_zoomout : asset::obj_camera_1280to1920_multi);
+            const double room = m_code.BuiltinReal(game_variable::room);
+            if (Real_Equal(room, game_room::room_trapped1) || Real_Equal(room, game_room::room_level_editor_build))
+                Create(120, game_object::obj_camera_zoomout);
+            else
+                Create(122, game_object::obj_camera_1280to1920_multi);
             Line(124);
             Target_AddReal(Controller(), slot::active_walls, 1.0);
             break;
         }
-        case 11: ShortWallEntry(127, 0.0, true); break;
-        case 12: ShortWallEntry(140, 0.0, true); break;
-        case 13: ShortWallEntry(153, 0.0, true); break;
-        case 14: ShortWallEntry(166, 0.0, true); break;
+        case 11: ShortWallEntry(127, PaintedAt::AfterOutline, 0.0, true); break;
+        case 12: ShortWallEntry(140, PaintedAt::AfterOutline, 0.0, true); break;
+        case 13: ShortWallEntry(153, PaintedAt::AfterDraw, 0.0, true); break;
+        case 14: ShortWallEntry(166, PaintedAt::AfterDraw, 0.0, true); break;
         case 15:
-            Create(179, asset::obj_lethal_circle);
+            Create(179, game_object::obj_lethal_circle);
             break;
-        case 16: ShortWallEntry(182, 0.0, true); break;
+        case 16: ShortWallEntry(182, PaintedAt::AfterDraw, 0.0, true); break;
         case 17:
             Line(195);
             if (Real_TruncateToInt32(Global_Real(global_slot::hard_mode)) > 0 ||
                 Real_TruncateToInt32(Global_Real(global_slot::coop_mode)) > 0)
-                Create(196, asset::obj_gelShape_2);
+                Create(196, game_object::obj_gelShape_2);
             break;
-        case 18: ShortWallEntry(200, 0.0, true); break;
+        case 18: ShortWallEntry(200, PaintedAt::AfterDraw, 0.0, true); break;
         default:
             break;
         }
@@ -251,13 +270,11 @@ private:
         Append(firstLine + 2, slot::draw, 0.0);
         Append(firstLine + 3, slot::spawned, 0.0);
         Append(firstLine + 4, slot::painted, 0.0);
-        Line(firstLine + 5);
-        const double code = storesOwnType ? ItemValue("wall type ", 7.0) : 33.0;
-        Append(firstLine + 5, slot::wall_type, code);
+        if (storesOwnType) Append(firstLine + 5, slot::wall_type, [this] { return ItemValue("wall type ", 7.0); });
+        else Append(firstLine + 5, slot::wall_type, 33.0);
         Append(firstLine + 6, slot::outline, m_outline);
         Append(firstLine + 7, slot::group, Get(slot::g));
-        Line(firstLine + 8);
-        Append(firstLine + 8, slot::subgroup_bool, GroupValue("subgroup "));
+        Append(firstLine + 8, slot::subgroup_bool, [this] { return GroupValue("subgroup "); });
         const struct {
             int32_t array;
             const char* section;
@@ -277,23 +294,25 @@ private:
     }
 
     // The wall entry of the types 8, 9, 11 to 14, 16 and 18: the type read again (plus `codeOffset`),
-    // the group's subgroup flag (or 0) and its subgroup master only.
-    void ShortWallEntry(int32_t firstLine, double codeOffset, bool readsSubgroupFlag)
+    // the group's subgroup flag (or 0) and its subgroup master only. Each list gets the same
+    // value in either order; the order decides the lines.
+    void ShortWallEntry(int32_t firstLine, PaintedAt paintedAt, double codeOffset, bool readsSubgroupFlag)
     {
-        Append(firstLine, slot::xx, Get(slot::xx));
-        Append(firstLine + 1, slot::qm, Get(slot::qm));
-        Append(firstLine + 2, slot::draw, 0.0);
-        Append(firstLine + 3, slot::spawned, 0.0);
-        Line(firstLine + 4);
-        Append(firstLine + 4, slot::wall_type, ItemValue("wall type ", 7.0) + codeOffset);
-        Append(firstLine + 5, slot::outline, m_outline);
-        Append(firstLine + 6, slot::painted, 0.0);
-        Append(firstLine + 7, slot::group, Get(slot::g));
-        Line(firstLine + 8);
-        Append(firstLine + 8, slot::subgroup_bool, readsSubgroupFlag ? GroupValue("subgroup ") : 0.0);
-        Line(firstLine + 9);
-        SetGroupElement(firstLine + 9, slot::group_master, GroupValue("subgroup master "));
-        CountRecord(firstLine + 10);
+        int32_t line = firstLine;
+        Append(line++, slot::xx, Get(slot::xx));
+        Append(line++, slot::qm, Get(slot::qm));
+        Append(line++, slot::draw, 0.0);
+        if (paintedAt == PaintedAt::AfterDraw) Append(line++, slot::painted, 0.0);
+        Append(line++, slot::spawned, 0.0);
+        Append(line++, slot::wall_type, [this, codeOffset] { return ItemValue("wall type ", 7.0) + codeOffset; });
+        Append(line++, slot::outline, m_outline);
+        if (paintedAt == PaintedAt::AfterOutline) Append(line++, slot::painted, 0.0);
+        Append(line++, slot::group, Get(slot::g));
+        if (readsSubgroupFlag) Append(line++, slot::subgroup_bool, [this] { return GroupValue("subgroup "); });
+        else Append(line++, slot::subgroup_bool, 0.0);
+        Line(line);
+        SetGroupElement(line++, slot::group_master, GroupValue("subgroup master "));
+        CountRecord(line);
     }
 
     void ReadEnemies()
@@ -322,8 +341,7 @@ private:
                 Append(240, slot::subgroup_bool, 0.0);
             else
                 Append(242, slot::subgroup_bool, 1.0);
-            Line(244);
-            Append(244, slot::wall_type, ItemValue("enemy type ", 7.0) + 100.0);
+            Append(244, slot::wall_type, [this] { return ItemValue("enemy type ", 7.0) + 100.0; });
             CountRecord(245);
             SetGroupElement(246, slot::group_master, Get(slot::g));
             Line(228);
@@ -350,8 +368,7 @@ private:
             Append(first + 17, slot::wall_type, direction.code);
             Append(first + 18, slot::outline, m_outline);
             Append(first + 19, slot::group, Get(slot::g));
-            Line(first + 20);
-            Append(first + 20, slot::subgroup_bool, GroupValue(direction.flagSection));
+            Append(first + 20, slot::subgroup_bool, [this, &direction] { return GroupValue(direction.flagSection); });
             Line(first + 21);
             SetGroupElement(first + 21, slot::group_subgroup_bool, GroupValue("subgroup "));
             Line(first + 22);
@@ -378,26 +395,22 @@ private:
         Append(372, slot::outline, m_outline);
         Append(373, slot::painted, 1.0);
         Append(374, slot::draw, 0.0);
-        Line(375);
-        Append(375, slot::subgroup_bool, GroupValue("path subgroup "));
+        Append(375, slot::subgroup_bool, [this] { return GroupValue("path subgroup "); });
         Line(376);
         SetGroupElement(376, slot::group_master, GroupValue("path subgroup master "));
-        Line(377);
-        Append(377, slot::wall_type, Ini_Real(Section("path type "), "0", 7.0) + 50.0);
+        Append(377, slot::wall_type, [this] { return IniReal(Section("path type "), "0", 7.0) + 50.0; });
         CountRecord(378);
     }
 
-    CInstance* m_self;
-    ScriptTraceScope& m_frame;
+    GameCode m_code;
     const ScriptValue& m_layers;
-    LevelBuiltins m_builtins;
     double m_outline = 0.0;
 };
 
 }  // namespace
 
-void ksl_Script_level_controller_read_level(CInstance* self, CInstance*, ScriptValue&, int32_t, ScriptValue** arguments)
+void ksl_Script_level_controller_read_level(CInstance* self, CInstance* other, ScriptValue&, int32_t,
+                                            ScriptValue** arguments)
 {
-    ScriptTraceScope frame(kEntryName);
-    LevelRead(self, frame, *arguments[0]).Run();
+    LevelRead(self, other, *arguments[0]).Run();
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "game_child.h"
 #include "core/room_instances.h"
 #include "core/instance_list.h"
 #include "core/runner_options.h"
@@ -41,27 +42,21 @@ std::string ReadText(const fs::path& path)
     return text.str();
 }
 
-// In a child process (the pass's globals stay there): start the game as the program does, run a
-// few frames, and print the room entered and the ids of the instances in it.
+// The game started as the program starts it runs a few frames in its first room, room_load_save,
+// with its placed instances: obj_load_save (335) with id 100000 and obj_incomplete_game_message
+// (131) with id 100001.
 TEST(GameStart, TheFirstRoomIsEnteredWithItsPlacedInstances)
 {
-    EXPECT_EXIT(
-        {
-            Runner_Wire();
-            g_RunnerOptions.headless = false;
-            if (!Runner_StartUp(CompiledGame_LinkRecord())) std::exit(2);
-            for (int frame = 0; frame < 5; ++frame) Run_FrameTick();
-            std::fprintf(stderr, "room %d:", RoomsState_Get().currentRoomIndex);
-            for (CInstance* i = RoomInstances_CurrentList()->first; i; i = i->next)
-                std::fprintf(stderr, " %d/%d", i->id, i->objectIndex);
-            std::fprintf(stderr, "\n");
-            // Straight out, as a stopped program goes: the pass is not torn down.
-            std::fflush(stderr);
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0),
-        // room_load_save: obj_load_save (335) with id 100000 and obj_incomplete_game_message (131).
-        "room 0: (100000/335 100001/131|100001/131 100000/335)\n");
+    game_test::ExpectInGameChild([](game_test::GameChild& game) {
+        game.RunFrames(5);
+        game.CheckEqual(game.CurrentRoom(), 0, "room");
+        for (const auto& [object, id] : {std::pair{335, 100000}, std::pair{131, 100001}}) {
+            const CInstance* instance = game.Find(object);
+            game.Check(instance != nullptr, "an instance of object " + std::to_string(object));
+            if (instance) game.CheckEqual(instance->id, id, "the id of object " + std::to_string(object));
+            game.CheckEqual(game.CountOf(object), 1, "instances of object " + std::to_string(object));
+        }
+    });
 }
 
 struct Run {

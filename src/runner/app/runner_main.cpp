@@ -71,7 +71,9 @@ void MakeGameDataPathAbsolute()
     if (!error) *path = absolute.lexically_normal().string();
 }
 
-bool InitSubsystems()
+}  // namespace
+
+bool Runner_InitSubsystems()
 {
     Engine_ResetState();
     Timing_Init();
@@ -83,6 +85,8 @@ bool InitSubsystems()
     Runner_ChooseGraphicsDevice();
     return true;
 }
+
+namespace {
 
 // The end of a pass: what the pass made is released, in the order of the subsystems' shut-down.
 void Shutdown()
@@ -129,7 +133,7 @@ bool RunPass(const std::string& commandLine, const std::vector<std::string>& arg
     else Runner_ParseArguments(arguments);
     if (g_RunnerOptions.headless) Platform_InstallCrashHandlers("Exception detected during the unit tests!\n");
     MakeGameDataPathAbsolute();
-    if (!InitSubsystems()) return false;
+    if (!Runner_InitSubsystems()) return false;
     const bool started = Runner_StartUp(compiledGame);
     Run_MainLoop();
     Run_EndOfPass();

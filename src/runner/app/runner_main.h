@@ -3,3 +3,8 @@
 
 // The process entry of the runner: runs passes of the restart loop; answers the exit code.
 int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame);
+
+// The subsystems' set-up at the start of each pass, before the game starts: the engine state
+// reset, timing, constants, game state, the built-in variable table, the wiring and the choice of
+// graphics device (g_RunnerOptions.headless decides it). Tests that start the game call it too.
+bool Runner_InitSubsystems();

@@ -151,9 +151,10 @@ void CreateGlobalObject()
     GlobalVar_CreateObject(std::max(LoadState_Get().gameData.globalVariableCount, LoadState_Get().gameData.instanceVariableCount));
 }
 
-void ResolveCompiledGameNames()
+}  // namespace
+
+void Runner_ResolveLinkNames(const GameLinkRecord* link)
 {
-    const GameLinkRecord* link = LoadState_Get().gameData.link;
     if (!link) return;
     for (GameLinkName* const* name = link->variableNames; name && *name; ++name) {
         (*name)->id = Code_Variable_Intern((*name)->name);
@@ -164,6 +165,8 @@ void ResolveCompiledGameNames()
         (*name)->id = id;
     }
 }
+
+namespace {
 
 // Runs the chunk's loader; false when the chunk is damaged.
 bool LoadChunk(const ChunkEntry& entry, const ByteSpan& data, const ContainerChunk& chunk)
@@ -261,6 +264,6 @@ bool Runner_ProcessChunks()
     }
 
     if (ObjectModelMode) ObjectModel().BuildResourceObject();
-    ResolveCompiledGameNames();
+    Runner_ResolveLinkNames(LoadState_Get().gameData.link);
     return result;
 }

@@ -8,6 +8,8 @@
 
 #include "core/byte_span.h"
 
+struct GameLinkRecord;
+
 // Reads one chunk's payload at payloadOffset (offsets inside it count from the container's start).
 // False for a damaged chunk, after reporting it on DebugConsole.
 using ChunkLoader = bool (*)(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSize);
@@ -30,3 +32,9 @@ void Runner_ScanHeaderChunks();
 // runs past the end or a loader finds its chunk damaged (loading stops there), or when a tag is
 // unknown (loading goes on).
 bool Runner_ProcessChunks();
+
+// Writes the id of every name row of a compiled game's link record: a variable row gets its
+// variable id, a function row its function id (-1 when nothing has the name). Runner_ProcessChunks
+// runs it after the chunks; a test that registers the built-ins without loading a game runs it
+// itself. Null does nothing.
+void Runner_ResolveLinkNames(const GameLinkRecord* link);

@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "game/level_reader/level_variables.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "level_text.h"
 #include "level_world.h"
 #include "runner/runner_test_support.h"
@@ -30,17 +32,17 @@ TEST(LevelBadInput, TextsThatHoldNoCountsSetNothingUp)
         world.Read(text);
         EXPECT_TRUE(world.Layers().empty()) << text;
         EXPECT_EQ(world.ControllerCount(), 0) << text;
-        EXPECT_EQ(world.SelfReal(level_slot::k), 16);
+        EXPECT_EQ(world.SelfReal(instance_slot::k), 16);
     }
 }
 
 TEST(LevelBadInput, MaxLayersOfZeroReadsNothing)
 {
     LevelWorld world;
-    world.levelController->GetSlot(level_slot::max_layers)->SetReal(0);
+    world.levelController->GetSlot(instance_slot::max_layers)->SetReal(0);
     world.Read(LevelText().Walls(0, 0, {{1, 1, 0}}).Build());
     EXPECT_TRUE(world.Layers().empty());
-    EXPECT_EQ(world.SelfReal(level_slot::k), 0);
+    EXPECT_EQ(world.SelfReal(instance_slot::k), 0);
 }
 
 TEST(LevelBadInput, HugeCountsReadABoundedNumberOfItems)

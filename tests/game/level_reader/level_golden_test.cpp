@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "game/level_reader/level_variables.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "level_text.h"
 #include "level_world.h"
 
@@ -52,7 +54,7 @@ TEST(LevelGolden, TheWholeLevelGivesTheExpectedControllers)
         actual += "layer " + std::to_string(static_cast<int>(layer)) + "\n" +
                   world.ControllerOf(static_cast<int>(layer)).Describe();
     EXPECT_EQ(actual, ExpectedWithoutComments());
-    EXPECT_EQ(world.created, (std::vector<Created>{{level_asset::obj_player, 160, 64}}));
+    EXPECT_EQ(world.created, (std::vector<Created>{{game_object::obj_player, 160, 64}}));
     EXPECT_EQ(world.ControllerCount(), 3);
 }
 

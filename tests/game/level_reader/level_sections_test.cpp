@@ -2,7 +2,9 @@
 // which section writes a group's master value last.
 #include <gtest/gtest.h>
 
-#include "game/level_reader/level_variables.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "level_text.h"
 #include "level_world.h"
 

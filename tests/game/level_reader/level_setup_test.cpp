@@ -2,7 +2,9 @@
 // the reader leaves in the level controller's variables.
 #include <gtest/gtest.h>
 
-#include "game/level_reader/level_variables.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "level_text.h"
 #include "level_world.h"
 
@@ -11,7 +13,7 @@ namespace {
 using level_kit::Item;
 using level_kit::LevelText;
 using level_kit::LevelWorld;
-namespace slot = level_slot;
+namespace slot = instance_slot;
 
 TEST(LevelSetUp, LayersWithContentGetOneControllerEachInAscendingOrder)
 {

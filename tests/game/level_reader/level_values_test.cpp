@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/value_compare.h"
-#include "game/level_reader/level_variables.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "level_text.h"
 #include "level_world.h"
 

@@ -4,7 +4,9 @@
 
 #include <optional>
 
-#include "game/level_reader/level_variables.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "level_text.h"
 #include "level_world.h"
 #include "runner/rooms/rooms_state.h"
@@ -16,7 +18,7 @@ using level_kit::GroupSettings;
 using level_kit::Item;
 using level_kit::LevelText;
 using level_kit::LevelWorld;
-namespace asset = level_asset;
+namespace asset = game_object;
 
 enum class Entry { None, Full, Short };
 
@@ -159,8 +161,8 @@ TEST(WallTypes, CameraDependsOnTheRoomAndCountsAnActiveWall)
         int32_t room;
         int32_t camera;
     };
-    for (const Case& c : {Case{asset::room_trapped1, asset::obj_camera_zoomout},
-                          Case{asset::room_level_editor_build, asset::obj_camera_zoomout},
+    for (const Case& c : {Case{game_room::room_trapped1, asset::obj_camera_zoomout},
+                          Case{game_room::room_level_editor_build, asset::obj_camera_zoomout},
                           Case{0, asset::obj_camera_1280to1920_multi}, Case{128, asset::obj_camera_1280to1920_multi}}) {
         LevelWorld world;
         RoomsState_Get().currentRoomIndex = c.room;

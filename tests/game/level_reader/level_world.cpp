@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/builtin_registry.h"
+#include "core/builtin_variables.h"
 #include "core/counted_array.h"
 #include "core/global_variables.h"
 #include "core/instance_record_state.h"
@@ -10,20 +11,25 @@
 #include "core/value_elements.h"
 #include "core/value_string.h"
 #include "game/foundation/compiled_entries.h"
-#include "game/level_reader/level_variables.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "library/ds_list.h"
 #include "library/ds_native.h"
 #include "library/ds_state.h"
 #include "runner/app/builtin_registrars.h"
 #include "runner/app/engine_state.h"
 #include "runner/app/wiring.h"
+#include "runner/builtins/builtin_variables_init.h"
+#include "runner/load/chunk_dispatch.h"
+#include "runner/load/game_link_record.h"
 
 namespace level_kit {
 
 namespace {
 
-namespace slot = level_slot;
-namespace asset = level_asset;
+namespace slot = instance_slot;
+namespace asset = game_object;
 
 constexpr int32_t kInstanceSlots = 1624;
 constexpr int kLayers = 16;
@@ -108,6 +114,8 @@ LevelWorldGuard::LevelWorldGuard()
     Runner_Wire();
     Code_Function_FreeAll();
     InitKSLFunctions();
+    BuiltinVariables_Init();
+    Runner_ResolveLinkNames(CompiledGame_LinkRecord());
     InstanceRecordState_Get().variableCount = kInstanceSlots;
     GlobalVar_CreateObject(kInstanceSlots);
 }
@@ -115,6 +123,7 @@ LevelWorldGuard::LevelWorldGuard()
 LevelWorldGuard::~LevelWorldGuard()
 {
     Code_Function_FreeAll();
+    BuiltinVariable_FreeAll();
     Engine_ResetState();
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// The game's assets that its code names, as constants: game_object::obj_player,
+// game_room::room_intro, game_sound::snd_gong. The rows are in asset_indices.inc.
+#include <cstdint>
+
+#define GAME_ROOM(name, index)
+#define GAME_SOUND(name, index)
+#define GAME_OBJECT(name, index) constexpr int32_t name = index;
+namespace game_object {
+#include "game/foundation/asset_indices.inc"
+}
+#undef GAME_OBJECT
+#define GAME_OBJECT(name, index)
+#undef GAME_ROOM
+#define GAME_ROOM(name, index) constexpr int32_t name = index;
+namespace game_room {
+#include "game/foundation/asset_indices.inc"
+}
+#undef GAME_ROOM
+#define GAME_ROOM(name, index)
+#undef GAME_SOUND
+#define GAME_SOUND(name, index) constexpr int32_t name = index;
+namespace game_sound {
+#include "game/foundation/asset_indices.inc"
+}
+#undef GAME_SOUND
+#undef GAME_OBJECT
+#undef GAME_ROOM

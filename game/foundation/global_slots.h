@@ -1,0 +1,79 @@
+#pragma once
+// The game's global variables by their slot on the global object (slots 0 to 142). The game
+// names outline_walls as slot 12; every other number here is chosen (one slot per name, in the
+// order the set-up object first gives the globals a value) and only has to stay unique.
+#include <cstdint>
+
+namespace global_slot {
+
+constexpr int32_t chap1_file = 0;
+constexpr int32_t dmg = 1;
+constexpr int32_t outline = 2;
+constexpr int32_t player_return_counter = 3;
+constexpr int32_t difficulty = 4;
+constexpr int32_t rooster100 = 5;
+constexpr int32_t new_age = 6;
+constexpr int32_t engage_all_electric_objects = 7;
+constexpr int32_t time_mode = 8;
+constexpr int32_t opera_secret = 9;
+constexpr int32_t scale = 10;
+constexpr int32_t goto_levelselect = 11;
+constexpr int32_t outline_walls = 12;   // given
+constexpr int32_t ghost_spawn_swap = 13;
+constexpr int32_t max_color_palettes = 14;
+constexpr int32_t room_type_transition_timer = 15;
+constexpr int32_t hard_mode = 16;
+constexpr int32_t auto_rail = 17;
+constexpr int32_t x1_bound = 18;
+constexpr int32_t x2_bound = 19;
+constexpr int32_t y1_bound = 20;
+constexpr int32_t y2_bound = 21;
+constexpr int32_t drawn_bound = 22;
+constexpr int32_t global_count = 23;
+constexpr int32_t global_repeat_per_step = 24;
+constexpr int32_t save_temp_ini = 25;
+constexpr int32_t levels_complete = 26;
+constexpr int32_t current_level = 27;
+constexpr int32_t audio_muted = 28;
+constexpr int32_t coop_mode = 29;
+constexpr int32_t coop_spawn = 30;
+constexpr int32_t coop_lives = 31;
+constexpr int32_t color_palette = 32;
+constexpr int32_t player_life_max = 33;
+constexpr int32_t player_list = 34;
+constexpr int32_t audio_pitch = 35;
+constexpr int32_t ding_end = 36;
+constexpr int32_t editor_currentlayer = 37;
+constexpr int32_t editor_maxlayers = 38;
+constexpr int32_t editor_currentgroup = 39;
+constexpr int32_t editor_maxgroups = 40;
+constexpr int32_t editor_current_subgroup = 41;
+constexpr int32_t editor_max_subgroups = 42;
+constexpr int32_t difficulty_mode = 43;
+constexpr int32_t pathEnemy_spawn = 44;
+constexpr int32_t gameState = 45;
+constexpr int32_t totalUnpaintedObjects = 46;
+constexpr int32_t totalEnemies = 47;
+constexpr int32_t global_blend_mode = 48;
+// The 30 palette colours, in the order of palette_colours.h: slot = first_colour + its position.
+constexpr int32_t first_colour = 49;   // player1Color .. seeker_color4: 49 to 78
+constexpr int32_t numParticlePaint = 79;
+constexpr int32_t editor_room_width = 80;
+constexpr int32_t editor_room_height = 81;
+constexpr int32_t delay_sound_max = 82;
+constexpr int32_t delay_sound = 83;
+constexpr int32_t room_type = 84;
+constexpr int32_t current_chapter = 85;
+constexpr int32_t language = 86;
+constexpr int32_t button_layout = 87;
+constexpr int32_t no_trophy = 88;
+constexpr int32_t game_window_width = 89;
+constexpr int32_t game_window_height = 90;
+constexpr int32_t view_width = 91;
+constexpr int32_t view_height = 92;
+
+// The highest slot named above; the rest up to 142 are free.
+constexpr int32_t last_named = 92;
+constexpr int32_t slot_count = 143;
+
+}  // namespace global_slot

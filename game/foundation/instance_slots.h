@@ -1,0 +1,86 @@
+#pragma once
+// The game's instance variables by slot (slots 0 to 1623). One name has one slot on every
+// instance, whichever object it belongs to. The game names i (12), painted (29), outline (39) and
+// num (73); the level reader's numbers follow its first use of each name; every other number is
+// chosen and only has to stay unique.
+#include <cstdint>
+
+namespace instance_slot {
+
+// The level controller and the level reader.
+constexpr int32_t max_wall = 11;
+constexpr int32_t i = 12;   // given
+constexpr int32_t xx = 13;
+constexpr int32_t qm = 14;
+constexpr int32_t current_wall = 23;
+constexpr int32_t wall_type = 28;
+constexpr int32_t temp_ini = 255;
+constexpr int32_t g = 262;
+constexpr int32_t k = 280;
+constexpr int32_t max_layers = 281;
+constexpr int32_t wall_check = 282;
+constexpr int32_t max_enemy = 294;
+constexpr int32_t max_tri_up = 295;
+constexpr int32_t max_tri_down = 296;
+constexpr int32_t max_tri_left = 297;
+constexpr int32_t max_tri_right = 298;
+constexpr int32_t max_path = 299;
+
+// The wall controller: its nine record lists (each holds a list index), its counters and its
+// arrays indexed by group.
+constexpr int32_t group = 26;
+constexpr int32_t painted = 29;   // given
+constexpr int32_t outline = 39;   // given; also the set-up object's outline flag
+constexpr int32_t num = 73;       // given
+constexpr int32_t draw = 112;
+constexpr int32_t room_type = 283;
+constexpr int32_t spawned = 284;
+constexpr int32_t subgroup_bool = 285;
+constexpr int32_t group_subgroup_bool = 286;
+constexpr int32_t group_master = 287;
+constexpr int32_t group_anim_type = 288;
+constexpr int32_t group_delay_time = 289;
+constexpr int32_t group_delay_sound = 290;
+constexpr int32_t group_leadup_time = 291;
+constexpr int32_t group_leadup_sound = 292;
+constexpr int32_t active_walls = 293;
+
+// The set-up object (chosen numbers from 300).
+constexpr int32_t chap1_file = 300;
+constexpr int32_t chap1_temp_ini = 301;
+constexpr int32_t title_position_higher = 302;
+constexpr int32_t sound_list = 303;
+constexpr int32_t sound_list_timer = 304;
+constexpr int32_t sound_list_count = 305;
+constexpr int32_t sound_list_cleaner = 306;
+constexpr int32_t alpha_title_fadein = 307;
+constexpr int32_t draw_level_title = 308;
+constexpr int32_t alpha_title = 309;
+constexpr int32_t blackout = 310;
+constexpr int32_t long_blackout = 311;
+constexpr int32_t bo_alpha = 312;
+constexpr int32_t merge_color_value = 313;
+constexpr int32_t current_room_type = 314;
+constexpr int32_t level_text = 315;
+constexpr int32_t level_description = 316;
+constexpr int32_t chapter_description = 317;
+constexpr int32_t chapter_start = 318;
+constexpr int32_t max_chapters = 319;
+constexpr int32_t count = 320;
+constexpr int32_t glow_alpha = 321;
+constexpr int32_t glow_alpha_up = 322;
+constexpr int32_t death_delay = 323;
+constexpr int32_t show_fps = 324;
+constexpr int32_t from_title_to_rain_room = 325;
+constexpr int32_t draw_level_description = 326;
+constexpr int32_t g_room_type = 327;
+// The background circles' own draw alpha (not a built-in variable).
+constexpr int32_t alpha = 328;
+// The palette colours' targets (m_) and starting colours (c_), in the order of palette_colours.h:
+// slot = first_target_colour (or first_start_colour) + the colour's position.
+constexpr int32_t first_target_colour = 330;   // m_player1Color .. m_seeker_color4: 330 to 359
+constexpr int32_t first_start_colour = 360;    // c_player1Color .. c_seeker_color4: 360 to 389
+
+constexpr int32_t slot_count = 1624;
+
+}  // namespace instance_slot

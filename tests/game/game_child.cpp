@@ -1,0 +1,122 @@
+#include "game_child.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+#include "audio/audio_device.h"
+#include "audio/openal/loopback_device.h"
+#include "core/instance.h"
+#include "core/instance_list.h"
+#include "core/room_instances.h"
+#include "core/runner_options.h"
+#include "core/value_string.h"
+#include "runner/app/frame_tick.h"
+#include "runner/app/runner_main.h"
+#include "runner/app/startup.h"
+#include "runner/load/game_link_record.h"
+#include "runner/rooms/rooms_state.h"
+
+namespace game_test {
+
+namespace {
+
+LoopbackAudioDevice& LoopbackDevice()
+{
+    static LoopbackAudioDevice device;
+    return device;
+}
+
+bool StartGame()
+{
+    g_RunnerOptions.headless = false;
+    if (!Runner_InitSubsystems()) return false;
+    Audio_SetDevice(&LoopbackDevice());
+    return Runner_StartUp(CompiledGame_LinkRecord());
+}
+
+}  // namespace
+
+void GameChild::RunFrames(int frames)
+{
+    for (int frame = 0; frame < frames; ++frame) Run_FrameTick();
+}
+
+bool GameChild::EnterRoom(int32_t room)
+{
+    RoomsState_Get().pendingRoomChange = room;
+    for (int frame = 0; frame < 10 && CurrentRoom() != room; ++frame) Run_FrameTick();
+    return CurrentRoom() == room;
+}
+
+int32_t GameChild::CurrentRoom() const { return RoomsState_Get().currentRoomIndex; }
+
+CInstance* GameChild::Find(int32_t object) const
+{
+    for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next)
+        if (instance->objectIndex == object) return instance;
+    return nullptr;
+}
+
+int GameChild::CountOf(int32_t object) const
+{
+    int count = 0;
+    for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next)
+        count += instance->objectIndex == object ? 1 : 0;
+    return count;
+}
+
+void GameChild::Check(bool ok, const std::string& what)
+{
+    if (ok) return;
+    ++failures;
+    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+}
+
+void GameChild::CheckNear(double actual, double expected, double tolerance, const std::string& what)
+{
+    Check(actual - expected <= tolerance && expected - actual <= tolerance,
+          what + ": got " + Text(actual) + ", expected " + Text(expected));
+}
+
+LoopbackAudioDevice& GameChild::Audio() { return LoopbackDevice(); }
+
+std::string GameChild::Text(double value)
+{
+    char buffer[64];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+std::string ValueText(const ScriptValue& value)
+{
+    if (value.Is(ValueKind::String)) {
+        const char* text = ScriptValue_GetText(value);
+        return std::string("\"") + (text ? text : "") + "\"";
+    }
+    if (value.Is(ValueKind::Real)) {
+        char buffer[64];
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value.real).ptr);
+    }
+    return "<kind " + std::to_string(value.Kind()) + ">";
+}
+
+void ExpectInGameChild(const std::function<void(GameChild&)>& body)
+{
+    EXPECT_EXIT(
+        {
+            if (!StartGame()) {
+                std::fprintf(stderr, "FAILED: the game did not start\n");
+                std::fflush(stderr);
+                std::_Exit(100);
+            }
+            GameChild child;
+            body(child);
+            std::fflush(stderr);
+            std::_Exit(child.failures > 99 ? 99 : child.failures);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace game_test

@@ -1,0 +1,57 @@
+#pragma once
+// Runs test code in a child process in which the game's own container is started as the program
+// starts it: the subsystems set up, no display (the graphics device renders offscreen) and not
+// headless, sound on OpenAL's loopback device, then the game's start-up. The child prints what
+// failed on its standard error and ends with the number of failures, so the parent's expectation
+// shows every failure. The pass is not torn down: the child leaves as a stopped program does.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/value.h"
+
+class CInstance;
+class LoopbackAudioDevice;
+
+namespace game_test {
+
+class GameChild {
+public:
+    // Runs `frames` frames of the main loop.
+    void RunFrames(int frames);
+    // Asks for a room change and runs frames until it is the current room (at most 10).
+    bool EnterRoom(int32_t room);
+    int32_t CurrentRoom() const;
+
+    // The first instance of an object in the current room, or null.
+    CInstance* Find(int32_t object) const;
+    int CountOf(int32_t object) const;
+
+    // Records a failure (printed at once) when `ok` is false.
+    void Check(bool ok, const std::string& what);
+    template <typename A, typename B>
+    void CheckEqual(const A& actual, const B& expected, const std::string& what)
+    {
+        Check(actual == expected, what + ": got " + Text(actual) + ", expected " + Text(expected));
+    }
+    void CheckNear(double actual, double expected, double tolerance, const std::string& what);
+
+    // The loopback device the game's sound plays on.
+    LoopbackAudioDevice& Audio();
+
+    int failures = 0;
+
+private:
+    static std::string Text(double value);
+    static std::string Text(const std::string& value) { return "\"" + value + "\""; }
+    static std::string Text(const char* value) { return value ? Text(std::string(value)) : "null"; }
+};
+
+// Starts the game in a child process, runs body on it there and expects the child to end
+// without a failure.
+void ExpectInGameChild(const std::function<void(GameChild&)>& body);
+
+// A value's text for messages: strings quoted, numbers in shortest form.
+std::string ValueText(const ScriptValue& value);
+
+}  // namespace game_test
