@@ -1,6 +1,7 @@
 #include "game/foundation/game_calls.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/global_variables.h"
 #include "core/instance.h"
@@ -83,6 +84,12 @@ ScriptValue& Global_Cell(int32_t slot) { return *GlobalVar_Object()->SlotRef(slo
 
 double Cell_Real(const ScriptValue& cell) { return ScriptValue_ToReal(const_cast<ScriptValue*>(&cell)); }
 bool Cell_True(const ScriptValue& cell) { return Cell_Real(cell) > 0.5; }
+bool Cell_TextIs(const ScriptValue& cell, const char* text)
+{
+    const char* held = cell.Is(ValueKind::String) ? ScriptValue_GetText(cell) : nullptr;
+    return held != nullptr && std::strcmp(held, text) == 0;
+}
+
 void Cell_Set(ScriptValue& cell, double value) { cell.SetReal(value); }
 void Cell_Set(ScriptValue& cell, const char* text) { ScriptValue_SetString(cell, text); }
 void Cell_Set(ScriptValue& cell, const ScriptValue& value) { cell.Assign(value); }
@@ -134,6 +141,14 @@ void Target_SetReal(double target, int32_t slot, double value, int32_t packedInd
 void Target_AddReal(double target, int32_t slot, double delta)
 {
     Target_SetReal(target, slot, Target_Real(target, slot) + delta);
+}
+
+HeldValue Target_GetBuiltin(double target, const GameLinkName& variable, int32_t packedIndex)
+{
+    HeldValue value;
+    value.value.SetReal(0.0);
+    Variable_GetOnTarget(TargetId(target), variable.id, packedIndex, &value.value);
+    return value;
 }
 
 HeldValue Builtin_Get(CInstance* self, const GameLinkName& variable, int32_t packedIndex)

@@ -134,6 +134,8 @@ ScriptValue& Self_Cell(CInstance* self, int32_t slot);
 ScriptValue& Global_Cell(int32_t slot);
 double Cell_Real(const ScriptValue& cell);
 bool Cell_True(const ScriptValue& cell);
+// True when the cell is a string of exactly this text (state words are compared by text).
+bool Cell_TextIs(const ScriptValue& cell, const char* text);
 void Cell_Set(ScriptValue& cell, double value);
 void Cell_Set(ScriptValue& cell, const char* text);
 void Cell_Set(ScriptValue& cell, const ScriptValue& value);
@@ -156,6 +158,9 @@ double Target_Real(double target, int32_t slot);
 void Target_Set(double target, int32_t slot, const ScriptValue& value, int32_t packedIndex = NoArrayIndex);
 void Target_SetReal(double target, int32_t slot, double value, int32_t packedIndex = NoArrayIndex);
 void Target_AddReal(double target, int32_t slot, double delta);
+
+// A built-in variable of the instance a target number names; 0 when it reaches nothing.
+HeldValue Target_GetBuiltin(double target, const GameLinkName& variable, int32_t packedIndex = NoArrayIndex);
 
 // Built-in variables by their row (game_variable::...), on self.
 HeldValue Builtin_Get(CInstance* self, const GameLinkName& variable, int32_t packedIndex = NoArrayIndex);

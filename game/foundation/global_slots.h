@@ -71,9 +71,13 @@ constexpr int32_t game_window_width = 89;
 constexpr int32_t game_window_height = 90;
 constexpr int32_t view_width = 91;
 constexpr int32_t view_height = 92;
+constexpr int32_t stop_sound = 93;
+constexpr int32_t music_track = 94;
+constexpr int32_t music_current_track = 95;
+constexpr int32_t music_volume = 96;
 
 // The highest slot named above; the rest up to 142 are free.
-constexpr int32_t last_named = 92;
+constexpr int32_t last_named = 96;
 constexpr int32_t slot_count = 143;
 
 }  // namespace global_slot

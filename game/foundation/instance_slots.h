@@ -76,6 +76,31 @@ constexpr int32_t draw_level_description = 326;
 constexpr int32_t g_room_type = 327;
 // The background circles' own draw alpha (not a built-in variable).
 constexpr int32_t alpha = 328;
+// The set-up object's working values and the variables it reads on other objects.
+constexpr int32_t deadSwitch = 390;
+constexpr int32_t _timer = 391;
+constexpr int32_t _count = 392;
+constexpr int32_t _sound = 393;
+constexpr int32_t val_pos = 394;
+constexpr int32_t font_42 = 395;            // also the languages object's title font
+constexpr int32_t num_of_restarts = 396;    // the level controller's
+// The languages object's level titles: chapter1_level_0 .. 14, chapter2_level_0 .. 10,
+// chapter3_level_0 .. 9, chapter3_level_100, hardgame_level_0 .. 24.
+constexpr int32_t chapter1_level_0 = 400;
+constexpr int32_t chapter2_level_0 = 415;
+constexpr int32_t chapter3_level_0 = 426;
+constexpr int32_t chapter3_level_100 = 436;
+constexpr int32_t hardgame_level_0 = 437;   // to 461
+
+// obj_start_sound and the walls' paint sounds.
+constexpr int32_t snd = 470;
+constexpr int32_t snd_face3 = 471;
+constexpr int32_t snd_face4 = 472;
+constexpr int32_t s_emit1 = 473;   // s_emit1 .. s_emit4: 473 to 476
+constexpr int32_t pitch1 = 477;    // pitch1 .. pitch4: 477 to 480
+constexpr int32_t d = 481;
+constexpr int32_t audio = 482;
+
 // The palette colours' targets (m_) and starting colours (c_), in the order of palette_colours.h:
 // slot = first_target_colour (or first_start_colour) + the colour's position.
 constexpr int32_t first_target_colour = 330;   // m_player1Color .. m_seeker_color4: 330 to 359

@@ -13,6 +13,10 @@
 #include "core/room_instances.h"
 #include "core/runner_options.h"
 #include "core/value_string.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/runner_main.h"
 #include "runner/app/startup.h"
@@ -100,6 +104,18 @@ std::string ValueText(const ScriptValue& value)
         return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value.real).ptr);
     }
     return "<kind " + std::to_string(value.Kind()) + ">";
+}
+
+CInstance* EnterIntro(GameChild& game)
+{
+    Cell_Set(Global_Cell(global_slot::game_window_width), 1920.0);
+    Cell_Set(Global_Cell(global_slot::game_window_height), 1080.0);
+    game.Check(game.EnterRoom(game_room::room_intro), "room_intro is entered");
+    if (CInstance* languages = game.Find(game_object::obj_languages))
+        Cell_Set(Self_Cell(languages, instance_slot::font_42), 9.0);
+    CInstance* globals = game.Find(game_object::obj_globalvars);
+    game.Check(globals != nullptr, "obj_globalvars is in room_intro");
+    return globals;
 }
 
 void ExpectInGameChild(const std::function<void(GameChild&)>& body)

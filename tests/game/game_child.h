@@ -47,6 +47,13 @@ private:
     static std::string Text(const char* value) { return value ? Text(std::string(value)) : "null"; }
 };
 
+// Enters room_intro from the first room and answers the set-up object there (null, with a failure,
+// when it is missing). The first room's save object gives the game its window size, and the
+// languages object's create event gives it its title font: neither is written yet, so this gives
+// game_window_width and game_window_height 1920 and 1080 and the languages object font_42 = 9
+// (font_arial16), which the set-up object's drawing reads.
+CInstance* EnterIntro(GameChild& game);
+
 // Starts the game in a child process, runs body on it there and expects the child to end
 // without a failure.
 void ExpectInGameChild(const std::function<void(GameChild&)>& body);

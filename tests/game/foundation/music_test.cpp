@@ -1,0 +1,98 @@
+// The music table and music_change_track on the loopback device: a new track starts and the old
+// one is queued on the set-up object, which stops it in the step after its fade-out steps ran out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/game_child.h"
+
+namespace {
+
+using game_test::ExpectInGameChild;
+using game_test::GameChild;
+namespace global = global_slot;
+namespace slot = instance_slot;
+namespace snd = game_sound;
+
+double ListSize(CInstance* self, int32_t list)
+{
+    return Game_Call(self, self, game_function::ds_list_size, Self_Cell(self, list)).Real();
+}
+
+double ListValue(CInstance* self, int32_t list, int32_t position)
+{
+    return Game_Call(self, self, game_function::ds_list_find_value, Self_Cell(self, list), position).Real();
+}
+
+bool Playing(CInstance* self, int32_t sound) { return Game_Call(self, self, game_function::audio_is_playing, sound).True(); }
+
+void ChangeTrack(CInstance* self, int32_t sound, double fadeOut, double fadeIn)
+{
+    Game_RunScript(ksl_Script_music_change_track, self, self, sound, fadeOut, fadeIn, 1);
+}
+
+TEST(Music, TheTableIsFilledAndTheThirdTrackIsCurrent)
+{
+    ExpectInGameChild([](GameChild& game) {
+        game.Check(game.EnterRoom(game_room::room_intro), "room_intro is entered");
+        ScriptValue& table = Global_Cell(global::music_track);
+        game.CheckEqual(table.arr ? table.arr->rows[0].length : -1, 30, "music_track entries");
+        const struct {
+            int32_t index;
+            int32_t sound;
+        } rows[] = {{0, snd::snd_bgSound}, {3, snd::snd_egg_birth}, {13, snd::snd_morerooster}, {18, snd::snd_intro_01},
+                    {27, snd::snd_fastAss}, {28, snd::snd_bgSound}, {29, snd::snd_merged_bgSound}};
+        for (const auto& row : rows)
+            game.CheckEqual(Cell_ElementReal(table, Element(row.index)), double(row.sound),
+                            "music_track " + std::to_string(row.index));
+        game.CheckEqual(Global_Real(global::music_current_track), double(snd::snd_egg_birth), "music_current_track");
+        game.CheckEqual(Global_Real(global::stop_sound), double(snd::snd_egg_birth), "stop_sound");
+    });
+}
+
+// In room_intro (60 steps a second) a 1000 ms fade-out is 60 steps: the queued tracks stop in
+// step 61. Asking for the track that plays changes only its gain and queues nothing.
+TEST(Music, ATrackChangeQueuesTheOldTrackUntilItsFadeOutEnds)
+{
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* self = game_test::EnterIntro(game);
+        if (!self) return;
+        game.RunFrames(10);
+        Cell_Set(Global_Cell(global::music_volume), 1.0);   // the save file's volume
+
+        ChangeTrack(self, snd::snd_music1, 1000, 500);
+        game.Check(Playing(self, snd::snd_music1), "the new track plays");
+        game.CheckEqual(Global_Real(global::music_current_track), double(snd::snd_music1), "music_current_track");
+        game.CheckEqual(ListSize(self, slot::sound_list), 1.0, "queued tracks");
+        game.CheckEqual(ListValue(self, slot::sound_list, 0), double(snd::snd_egg_birth), "the queued track");
+        game.CheckEqual(ListValue(self, slot::sound_list_timer, 0), 60.0, "its steps");
+        game.CheckEqual(ListValue(self, slot::sound_list_count, 0), 0.0, "its count");
+
+        ChangeTrack(self, snd::snd_music1, 1000, 500);
+        game.CheckEqual(ListSize(self, slot::sound_list), 1.0, "queued tracks after asking for the playing one");
+
+        ChangeTrack(self, snd::snd_music2, 1000, 500);
+        game.Check(Playing(self, snd::snd_music2), "the second track plays");
+        game.CheckEqual(ListSize(self, slot::sound_list), 2.0, "queued tracks after the second change");
+        game.CheckEqual(ListValue(self, slot::sound_list, 1), double(snd::snd_music1), "the second queued track");
+
+        game.RunFrames(60);
+        game.CheckEqual(ListSize(self, slot::sound_list), 2.0, "queued tracks after 60 steps");
+        game.CheckEqual(ListValue(self, slot::sound_list_count, 1), 60.0, "the count after 60 steps");
+        game.Check(Playing(self, snd::snd_music1), "the old track still plays after 60 steps");
+        game.RunFrames(1);
+        for (int32_t list : {slot::sound_list, slot::sound_list_timer, slot::sound_list_count})
+            game.CheckEqual(ListSize(self, list), 0.0, "a queue list after step 61");
+        game.RunFrames(1);
+        game.Check(!Playing(self, snd::snd_music1), "the old track is stopped");
+        game.Check(Playing(self, snd::snd_music2), "the new track plays on");
+    });
+}
+
+}  // namespace
