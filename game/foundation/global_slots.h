@@ -75,9 +75,44 @@ constexpr int32_t stop_sound = 93;
 constexpr int32_t music_track = 94;
 constexpr int32_t music_current_track = 95;
 constexpr int32_t music_volume = 96;
+// The save file's globals.
+constexpr int32_t fullscreen_mode = 97;
+constexpr int32_t left_stick_deadzone = 98;
+constexpr int32_t right_stick_deadzone = 99;
+constexpr int32_t anti_aliasing = 100;
+constexpr int32_t vertical_sync = 101;
+constexpr int32_t effects_volume = 102;
+constexpr int32_t chapter1_unlocked = 103;
+constexpr int32_t chapter2_unlocked = 104;
+constexpr int32_t chapter3_unlocked = 105;
+constexpr int32_t last_chapter = 106;
+constexpr int32_t last_level = 107;
+constexpr int32_t ngp_active = 108;
+constexpr int32_t chap_room = 109;
+constexpr int32_t best_time = 110;
+constexpr int32_t best_time_ngp = 111;
+constexpr int32_t softgame_chapter1_levels_complete = 112;
+constexpr int32_t softgame_chapter2_levels_complete = 113;
+constexpr int32_t softgame_chapter3_levels_complete = 114;
+constexpr int32_t chap4_levels_complete = 115;
+constexpr int32_t chap5_levels_complete = 116;
+constexpr int32_t chap1_max_levels = 117;
+constexpr int32_t chap2_max_levels = 118;
+constexpr int32_t chap3_max_levels = 119;
+constexpr int32_t chap4_max_levels = 120;
+constexpr int32_t chap5_max_levels = 121;
+constexpr int32_t unlock_1_notice = 122;
+constexpr int32_t unlock_2_notice = 123;
+constexpr int32_t unlock_3_notice = 124;
+constexpr int32_t unlock_chap3_title = 125;
+constexpr int32_t unlock_hardgame = 126;
+constexpr int32_t hard_game_opening = 127;
+constexpr int32_t rooster_return = 128;
+constexpr int32_t total_levels_complete = 129;
+constexpr int32_t unlock_timetrail = 130;
 
 // The highest slot named above; the rest up to 142 are free.
-constexpr int32_t last_named = 96;
+constexpr int32_t last_named = 130;
 constexpr int32_t slot_count = 143;
 
 }  // namespace global_slot

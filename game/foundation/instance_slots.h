@@ -101,6 +101,17 @@ constexpr int32_t pitch1 = 477;    // pitch1 .. pitch4: 477 to 480
 constexpr int32_t d = 481;
 constexpr int32_t audio = 482;
 
+// obj_load_save.
+constexpr int32_t game_saving = 490;
+constexpr int32_t saving = 491;
+constexpr int32_t loading = 492;
+constexpr int32_t saveid = 493;
+constexpr int32_t loadid = 494;
+constexpr int32_t loadbuff = 495;
+constexpr int32_t savebuff = 496;
+constexpr int32_t hue2 = 497;
+constexpr int32_t _language = 498;
+
 // The palette colours' targets (m_) and starting colours (c_), in the order of palette_colours.h:
 // slot = first_target_colour (or first_start_colour) + the colour's position.
 constexpr int32_t first_target_colour = 330;   // m_player1Color .. m_seeker_color4: 330 to 359

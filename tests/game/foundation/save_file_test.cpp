@@ -1,0 +1,159 @@
+// The save file on the game's own container: the first room's save object loads
+// "gelshapesave.sav" at start-up, writes it whole when asked, and a new process loads the same
+// values back. A request made while a save is in flight is saved after it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/game_child.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game_test::ExpectInGameChild;
+using game_test::GameChild;
+namespace global = global_slot;
+namespace slot = instance_slot;
+
+// Every save file under the save area (the tests' scratch data home).
+std::vector<fs::path> SaveFiles()
+{
+    std::vector<fs::path> files;
+    const char* home = std::getenv("XDG_DATA_HOME");
+    const fs::path root = home ? fs::path(home) : fs::path(::testing::TempDir());
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator(); it.increment(error))
+        if (it->path().filename() == "gelshapesave.sav") files.push_back(it->path());
+    return files;
+}
+
+void RemoveSaveFiles()
+{
+    for (const fs::path& file : SaveFiles()) fs::remove(file);
+}
+
+CInstance* SaveObject(GameChild& game) { return game.Find(game_object::obj_load_save); }
+double Var(CInstance* self, int32_t variable) { return Self_Real(self, variable); }
+
+// Runs frames until the save object has loaded the file (at most 20).
+CInstance* Loaded(GameChild& game)
+{
+    for (int frame = 0; frame < 20; ++frame) {
+        CInstance* self = SaveObject(game);
+        if (self && Var(self, slot::loading) == 0.0) return self;
+        game.RunFrames(1);
+    }
+    game.Check(false, "the save file is loaded");
+    return nullptr;
+}
+
+TEST(SaveFile, ASavedGameLoadsBackInANewProcess)
+{
+    RemoveSaveFiles();
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* self = Loaded(game);
+        if (!self) return;
+        // A first run: every key takes its default, the window its stored default width.
+        game.CheckEqual(Global_Real(global::game_window_width), 1920.0, "window width after the first load");
+        game.CheckEqual(Global_Real(global::game_window_height), 1080.0, "window height after the first load");
+        game.CheckEqual(Global_Real(global::right_stick_deadzone), 0.2, "right dead zone after the first load");
+        Cell_SetElement(Global_Cell(global::chap_room), Element2(1, 3), 1.0);
+        Cell_SetElement(Global_Cell(global::chap_room), Element2(1, 14), 1.0);
+        Cell_SetElement(Global_Cell(global::best_time), Element2(2, 4), 12.5);
+        Cell_SetElement(Global_Cell(global::best_time_ngp), Element2(3, 9), 7.25);
+        Cell_Set(Global_Cell(global::language), "german");
+        Cell_Set(Global_Cell(global::music_volume), 0.5);
+        Cell_Set(Global_Cell(global::last_chapter), 2.0);
+        Cell_Set(Global_Cell(global::unlock_hardgame), 1.0);
+        Cell_Set(Global_Cell(global::rooster_return), 1.0);
+        Cell_Set(Self_Cell(self, slot::game_saving), 1.0);
+        game.RunFrames(2);
+        game.CheckEqual(Var(self, slot::saving), 0.0, "saving after the save");
+        game.CheckEqual(Var(self, slot::game_saving), 0.0, "game_saving after the save");
+        game.CheckEqual(Global_Real(global::softgame_chapter1_levels_complete), 2.0, "chapter 1's recounted levels");
+    });
+    const std::vector<fs::path> files = SaveFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].parent_path().filename(), "asyncsavegroup");
+    std::ifstream in(files[0], std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t text = bytes.find('\0');
+    ASSERT_NE(text, std::string::npos);
+    EXPECT_EQ(bytes.size() & (bytes.size() - 1), 0u) << "a power of two: " << bytes.size();
+    EXPECT_LT(bytes.size(), 2 * (text + 1));
+    EXPECT_EQ(bytes.find_first_not_of('\0', text), std::string::npos) << "zeros after the text";
+    EXPECT_NE(bytes.find("level 3 complete=\"1.000000\""), std::string::npos) << bytes.substr(0, text);
+
+    ExpectInGameChild([](GameChild& game) {
+        if (!Loaded(game)) return;
+        game.CheckEqual(Cell_ElementReal(Global_Cell(global::chap_room), Element2(1, 3)), 1.0, "chap_room 1,3");
+        game.CheckEqual(Cell_ElementReal(Global_Cell(global::chap_room), Element2(1, 2)), 0.0, "chap_room 1,2");
+        game.CheckEqual(Cell_ElementReal(Global_Cell(global::best_time), Element2(2, 4)), 12.5, "best_time 2,4");
+        game.CheckEqual(Cell_ElementReal(Global_Cell(global::best_time_ngp), Element2(3, 9)), 7.25, "best_time_ngp 3,9");
+        game.Check(Cell_TextIs(Global_Cell(global::language), "german"), "language");
+        game.CheckEqual(Global_Real(global::music_volume), 0.5, "music_volume");
+        game.CheckEqual(Global_Real(global::last_chapter), 2.0, "last_chapter");
+        game.CheckEqual(Global_Real(global::last_level), -1.0, "last_level");
+        game.CheckEqual(Global_Real(global::unlock_hardgame), 1.0, "unlock_hardgame");
+        game.CheckEqual(Global_Real(global::rooster_return), 1.0, "rooster_return");
+        game.CheckEqual(Global_Real(global::softgame_chapter1_levels_complete), 2.0, "chapter 1's stored count");
+        game.CheckEqual(Global_Real(global::chap1_max_levels), 15.0, "chap1_max_levels");
+    });
+    RemoveSaveFiles();
+}
+
+// The step hands a save to the runner and clears the request; one made before the result arrives
+// is saved at the first step after it.
+TEST(SaveFile, ARequestMadeDuringASaveIsNotLost)
+{
+    RemoveSaveFiles();
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* self = Loaded(game);
+        if (!self) return;
+        Cell_Set(Self_Cell(self, slot::game_saving), 1.0);
+        ksl_Object_obj_load_save_Step_0(self, self);
+        game.CheckEqual(Var(self, slot::saving), 1.0, "saving while the first save is in flight");
+        const double firstSave = Var(self, slot::saveid);
+        Cell_Set(Self_Cell(self, slot::game_saving), 1.0);
+        game.RunFrames(1);
+        game.CheckEqual(Var(self, slot::saving), 0.0, "saving after the first result");
+        game.CheckEqual(Var(self, slot::game_saving), 1.0, "the second request after the first result");
+        game.RunFrames(1);
+        game.Check(Var(self, slot::saveid) != firstSave, "a second save was made");
+        game.CheckEqual(Var(self, slot::game_saving), 0.0, "game_saving after the second save");
+        game.CheckEqual(Var(self, slot::saving), 0.0, "saving after the second save");
+    });
+    RemoveSaveFiles();
+}
+
+// The load takes the first room to room_intro room_speed x 6 steps later (360 at 60 steps).
+TEST(SaveFile, TheFirstRoomLeadsToTheIntroSixSecondsAfterTheLoad)
+{
+    RemoveSaveFiles();
+    ExpectInGameChild([](GameChild& game) {
+        if (!Loaded(game)) return;
+        game.RunFrames(355);
+        game.CheckEqual(game.CurrentRoom(), game_room::room_load_save, "the room 355 steps after the load");
+        int frames = 355;
+        while (game.CurrentRoom() == game_room::room_load_save && frames < 370) {
+            game.RunFrames(1);
+            ++frames;
+        }
+        game.CheckEqual(game.CurrentRoom(), game_room::room_intro, "the room after the alarm");
+        game.Check(frames >= 359 && frames <= 362, "steps to room_intro: " + std::to_string(frames));
+    });
+    RemoveSaveFiles();
+}
+
+}  // namespace
