@@ -110,9 +110,14 @@ constexpr int32_t hard_game_opening = 127;
 constexpr int32_t rooster_return = 128;
 constexpr int32_t total_levels_complete = 129;
 constexpr int32_t unlock_timetrail = 130;
+// The window border and the fixed time step.
+constexpr int32_t window_has_border = 131;
+constexpr int32_t _RemoveBorder = 132;
+constexpr int32_t _RestoreBorder = 133;
+constexpr int32_t dt_steady = 134;
 
 // The highest slot named above; the rest up to 142 are free.
-constexpr int32_t last_named = 130;
+constexpr int32_t last_named = 134;
 constexpr int32_t slot_count = 143;
 
 }  // namespace global_slot
