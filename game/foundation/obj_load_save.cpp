@@ -12,6 +12,7 @@
 #include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
+#include "game/foundation/chapters.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
@@ -33,21 +34,8 @@ constexpr int32_t kStringType = 11;   // buffer_string: zero-terminated
 // With no display the display's width is unknown (-1); the window then takes the rooms' width.
 constexpr double kWidthWithoutDisplay = 1920.0;
 
-struct Chapter {
-    const char* section;
-    int32_t levels;
-    int32_t completeGlobal;
-    int32_t maxGlobal;
-    int32_t unlockedGlobal;   // -1: chapters 4 and 5 have none
-    bool hasNewGamePlusTimes;
-};
-constexpr Chapter kChapters[] = {
-    {"chapter1", 15, global::softgame_chapter1_levels_complete, global::chap1_max_levels, global::chapter1_unlocked, true},
-    {"chapter2", 11, global::softgame_chapter2_levels_complete, global::chap2_max_levels, global::chapter2_unlocked, true},
-    {"chapter3", 10, global::softgame_chapter3_levels_complete, global::chap3_max_levels, global::chapter3_unlocked, true},
-    {"chapter4", 25, global::chap4_levels_complete, global::chap4_max_levels, -1, false},
-    {"chapter5", 25, global::chap5_levels_complete, global::chap5_max_levels, -1, false},
-};
+using chapters::Chapter;
+using chapters::kChapters;
 
 // The real-valued keys of the file other than the language and the per-level keys, in the order
 // the save writes them; `load` is their position in the load's order.
@@ -119,8 +107,6 @@ private:
     }
     void FitWindow();
     void OpenGroup(bool saving);
-    // "level N complete", "best N time" and (chapters 1 to 3) "best N time ngp" of level i.
-    void LevelKeys(const Chapter& chapter, int32_t c, bool save);
     bool TruncatedAboveZero(int32_t variable) { return Real_TruncateToInt32(m_code.Real(variable)) > 0; }
 
     GameCode m_code;
@@ -146,31 +132,6 @@ void SaveObject::OpenGroup(bool saving)
     if (saving) m_code.Call(fn::buffer_async_group_option, "saveslotsize", 1);
     m_code.Call(fn::buffer_async_group_option, "slottitle", "GelShapeData");
     if (saving) m_code.Call(fn::buffer_async_group_option, "subtitle", "SaveData");
-}
-
-void SaveObject::LevelKeys(const Chapter& chapter, int32_t c, bool save)
-{
-    for (m_code.Set(slot::i, 0.0); Real_Less(m_code.Real(slot::i), chapter.levels); m_code.Set(slot::i, m_code.Real(slot::i) + 1.0)) {
-        const std::string n = Game_NumberText(m_code.Real(slot::i));
-        const int32_t element = Element2(c, m_code.Real(slot::i));
-        const struct {
-            int32_t array;
-            std::string key;
-            bool used;
-        } keys[] = {{global::chap_room, "level " + n + " complete", true},
-                    {global::best_time, "best " + n + " time", true},
-                    {global::best_time_ngp, "best " + n + " time ngp", chapter.hasNewGamePlusTimes}};
-        for (const auto& key : keys) {
-            if (!key.used) continue;
-            if (save) {
-                m_code.Call(fn::ini_write_real, chapter.section, key.key.c_str(),
-                            Cell_Element(Global_Cell(key.array), element));
-            } else {
-                const HeldValue value = m_code.Call(fn::ini_read_real, chapter.section, key.key.c_str(), 0);
-                Cell_SetElement(Global_Cell(key.array), element, value.value);
-            }
-        }
-    }
 }
 
 void SaveObject::Create()
@@ -280,16 +241,10 @@ void SaveObject::Step()
     WriteAll(kCutscenes);
     Line(5);
     int32_t c = 1;
-    for (const Chapter& chapter : kChapters) {
-        double complete = 0.0;
-        for (m_code.Set(slot::i, 0.0); Real_Less(m_code.Real(slot::i), chapter.levels); m_code.Set(slot::i, m_code.Real(slot::i) + 1.0))
-            complete += Cell_ElementReal(Global_Cell(global::chap_room), Element2(c, m_code.Real(slot::i)));
-        SetGlobal(chapter.completeGlobal, complete);
-        ++c;
-    }
+    for (const Chapter& chapter : kChapters) chapters::Recount(m_code, chapter, c++);
     Line(6);
     c = 1;
-    for (const Chapter& chapter : kChapters) LevelKeys(chapter, c++, true);
+    for (const Chapter& chapter : kChapters) chapters::WriteLevelKeys(m_code, chapter, c++);
     Line(7);
     for (const Chapter& chapter : kChapters)
         m_code.Call(fn::ini_write_real, chapter.section, "complete", Global_Cell(chapter.completeGlobal));
@@ -349,7 +304,7 @@ void SaveObject::AsyncResult()
     for (const Chapter& chapter : kChapters) {
         Cell_Set(Global_Cell(chapter.completeGlobal), m_code.Call(fn::ini_read_real, chapter.section, "complete", 0).value);
         SetGlobal(chapter.maxGlobal, chapter.levels);
-        LevelKeys(chapter, c++, false);
+        chapters::ReadLevelKeys(m_code, chapter, c++);
     }
     Line(7);
     m_code.Call(fn::ini_close);

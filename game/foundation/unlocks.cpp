@@ -1,0 +1,31 @@
+// unlock_everything: every chapter open and every level complete, the notices seen and the
+// further unlocks set; no_trophy becomes 1 for good, which turns most achievement grants off.
+#include "core/instance.h"
+#include "game/foundation/chapters.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+
+void ksl_Script_unlock_everything(CInstance* self, CInstance* other, ScriptValue&, int32_t, ScriptValue**)
+{
+    namespace global = global_slot;
+    namespace slot = instance_slot;
+    GameCode code(self, other, "ksl_Script_unlock_everything");
+    code.Line(1);
+    Cell_Set(Global_Cell(global::no_trophy), 1.0);
+    Cell_Set(Global_Cell(global::total_levels_complete), 70.0);
+    code.Line(2);
+    int32_t c = 1;
+    for (const chapters::Chapter& chapter : chapters::kChapters) {
+        if (chapter.unlockedGlobal >= 0) Cell_Set(Global_Cell(chapter.unlockedGlobal), 1.0);
+        Cell_Set(Global_Cell(chapter.completeGlobal), Global_Cell(chapter.maxGlobal));
+        for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), Global_Real(chapter.maxGlobal)); code.Set(slot::i, code.Real(slot::i) + 1.0))
+            Cell_SetElement(Global_Cell(global::chap_room), Element2(c, code.Real(slot::i)), 1.0);
+        ++c;
+    }
+    code.Line(3);
+    for (int32_t flag : {global::unlock_1_notice, global::unlock_2_notice, global::unlock_3_notice, global::unlock_hardgame,
+                         global::unlock_timetrail, global::rooster_return})
+        Cell_Set(Global_Cell(flag), 1.0);
+}
