@@ -9,6 +9,7 @@
 #include "graphics/gpu_state_setters.h"
 #include "graphics/graphics_device.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/shaders.h"
 #include "graphics/surface_render_targets.h"
 #include "graphics/transform_stack.h"
 
@@ -211,7 +212,7 @@ void GR_D3D_Clear(uint32_t colour, float depth, uint32_t, uint32_t flags)
 {
     GraphicsDevice& device = Graphics_Device();
     if (!device.IsInitialised() || flags == 0 || !device.InScene()) return;
-    GraphicsFlush();
+    Shader_ApplyPending();
     if (g_RunnerOptions.manualClears) DrawClear(SwapRedBlue(colour), depth, flags);
     else device.Clear(SwapRedBlue(colour), 1.0f, 0, flags & 7);
 }

@@ -15,6 +15,7 @@
 #include "graphics/gpu_state_setters.h"
 #include "graphics/graphics_device.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/shaders.h"
 #include "graphics/surface.h"
 #include "graphics/surface_render_targets.h"
 #include "platform/main_window.h"
@@ -129,6 +130,7 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t optionFlags)
     GR_D3D_SetViewport(0, 0, g_setup.backBufferWidth, g_setup.backBufferHeight);
     GR_D3D_SetView(0.0f, 0.0f, float(g_setup.backBufferWidth), float(g_setup.backBufferHeight), 0.0f);
     if (made) Draw_MakeWhiteTexture();
+    Shaders_BuildAll();
     return made;
 }
 
@@ -194,6 +196,7 @@ void GR_D3D_Quit()
     Surface_FreeAll();
     Batch_ReleaseAll();
     GR_D3D_PopAllRenderTargets();
+    Shaders_ReleaseAll();
     Graphics_Device().Quit();
 }
 

@@ -13,3 +13,17 @@ GraphicsDevice& Graphics_Device() { return *g_device; }
 void Graphics_SetDevice(GraphicsDevice* device) { g_device = device ? device : &g_nullDevice; }
 
 void GraphicsDevice::NewEpoch() { m_epoch = ++g_lastEpoch; }
+
+ShaderProgramBuild GraphicsDevice::BuildShaderProgram(const ShaderProgramSource&)
+{
+    static uint32_t lastProgram = 0;
+    ShaderProgramBuild build;
+    build.program = ++lastProgram;
+    return build;
+}
+
+uint32_t GraphicsDevice::CreateVertexBuffer(const void*, size_t)
+{
+    static uint32_t lastBuffer = 0;
+    return IsInitialised() ? ++lastBuffer : 0;
+}

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graphics/matrix.h"
 #include "graphics/texture_formats.h"
+#include "graphics/vertex_formats.h"
 
 // How the back buffer is presented, applied at device creation and by each reset.
 struct DevicePresentation {
@@ -17,6 +19,44 @@ struct DevicePresentation {
     int32_t swapInterval = 0;     // 0 shows at once, 1 waits for the vertical blank
     int32_t samples = 0;          // multisampling: 0 none, else 2, 4, 8 or 16
     bool centre = false;          // a windowed reset centres the window on the display
+};
+
+// A shader program's source: its GLSL texts and its vertex attribute names in the record's order.
+struct ShaderProgramSource {
+    const char* name = "";
+    const char* vertex = nullptr;
+    const char* fragment = nullptr;
+    const char* const* attributes = nullptr;
+    int32_t attributeCount = 0;
+};
+
+enum class UniformBase : int32_t { Float, Int, Bool, Sampler };
+
+// A uniform of a built program, in the register terms the shader layer counts in: an element of
+// `rows` registers of `columns` values each (a vec3 is 3 x 1, a mat4 4 x 4), `elements` of them.
+struct ShaderUniformInfo {
+    std::string name;            // an array is named without its "[0]"
+    int32_t location = -1;
+    UniformBase base = UniformBase::Float;
+    int32_t columns = 1;
+    int32_t rows = 1;
+    int32_t elements = 1;
+    int32_t samplerStage = -1;   // the texture stage a sampler reads
+    uint32_t deviceType = 0;     // the device's own code for the type
+};
+
+struct ShaderProgramBuild {
+    uint32_t program = 0;        // 0 when it was not built
+    int32_t errorStage = 0;      // 0 vertex, 1 fragment (linking counts as the fragment stage)
+    std::string error;           // the compiler's or linker's message
+    std::vector<ShaderUniformInfo> uniforms;
+};
+
+// The vertices of a script's format: each element at its offset, of its type, fed to its location.
+struct DeviceVertexLayout {
+    int32_t stride = 0;
+    const VertexElement* elements = nullptr;
+    int32_t count = 0;
 };
 
 class GraphicsDevice {
@@ -91,6 +131,12 @@ public:
     // Draws `count` vertices of the batcher's layout `vertexSize` (16, 24 or 36 bytes) as primitive
     // type 1..6 of the batcher, with the states, transforms and textures the device holds.
     virtual void DrawVertices(int32_t primitive, int32_t vertexSize, const void* vertices, int32_t count) = 0;
+    // The same for vertices of a script's format; an element type the device lacks is left out.
+    virtual void DrawLayoutVertices(int32_t, const DeviceVertexLayout&, const void*, int32_t) {}
+    // Vertex buffers kept on the device: made from bytes (0 when refused), drawn from vertex `first`.
+    virtual uint32_t CreateVertexBuffer(const void* bytes, size_t size);
+    virtual void ReleaseVertexBuffer(uint32_t) {}
+    virtual void DrawVertexBuffer(int32_t, const DeviceVertexLayout&, uint32_t, int32_t, int32_t) {}
 
     // Texture storage on the device. A device texture is a number the device gives out (0 is none),
     // valid while the device lives: it is gone once the device quits, and an epoch other than the
@@ -119,6 +165,18 @@ public:
     virtual uint32_t MultisampleSupport() const { return 0; }
     // The name of the graphics adapter the device runs on; empty when it does not say.
     virtual std::string AdapterName() const { return {}; }
+
+    // Shader programs. A device without shaders builds every program (with no uniforms), so runs
+    // without a picture carry on as with one.
+    virtual ShaderProgramBuild BuildShaderProgram(const ShaderProgramSource& source);
+    virtual void ReleaseShaderProgram(uint32_t) {}
+    // The program later draws use; 0 puts the device's own program back.
+    virtual void UseShaderProgram(uint32_t) {}
+    // Writes `elements` elements of a uniform of the program in use, the values packed as the
+    // uniform holds them (columns x rows per element); the device converts them to its base type.
+    virtual void SetShaderUniformFloats(const ShaderUniformInfo&, const float*, int32_t) {}
+    virtual void SetShaderUniformInts(const ShaderUniformInfo&, const int32_t*, int32_t) {}
+
     // Changes each time a device is made, so what was made on an earlier one can be told apart.
     uint64_t Epoch() const { return m_epoch; }
 

@@ -8,7 +8,11 @@
 #include "graphics/embedded_textures.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/gui_pass.h"
+#include "graphics/lights.h"
+#include "graphics/model_3d.h"
+#include "graphics/primitive_3d.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/shaders.h"
 #include "graphics/surface.h"
 #include "graphics/surface_render_targets.h"
 #include "graphics/texture_handles.h"
@@ -16,6 +20,7 @@
 #include "graphics/texture_table.h"
 #include "graphics/transform_stack.h"
 #include "graphics/user_primitive.h"
+#include "graphics/vertex_buffers.h"
 #include "graphics/window_ops.h"
 
 void Graphics_ResetState()
@@ -25,6 +30,10 @@ void Graphics_ResetState()
     Transform_ResetState();
     DeviceSetup_ResetState();
     Display_ResetState();
+    Shaders_ResetState();
+    VertexBuffers_ResetState();
+    VertexFormats_ResetState();
+    Lights_ResetState();
     Batcher_ResetState();
     Surfaces_ResetState();
     RenderTargets_ResetState();
@@ -33,6 +42,8 @@ void Graphics_ResetState()
     TextureHandles_ResetState();
     TextureObjects_ResetState();
     UserPrimitive_ResetState();
+    Models_ResetState();
+    Primitive3D_ResetState();
     EmbeddedTextures_ResetState();
     CameraState_Reset();
     WindowOps_ResetState();

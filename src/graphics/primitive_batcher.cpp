@@ -105,6 +105,7 @@ void Batch_Draw()
         GR_D3D_SetTexture(b.baseTextureStage, b.texture);
         device.DrawVertices(b.primitive, b.vertexSize, b.array, VerticesDrawn(b.primitive, primitives));
         if (b.primitive >= kBatchTriangles) b.trianglesThisFrame += primitives;
+        ++b.drawsThisFrame;
     }
     CloseBatch();
 }
@@ -118,6 +119,7 @@ void GraphicsFlush()
 void Batch_EndFrame()
 {
     g_batcher.trianglesThisFrame = 0;
+    g_batcher.drawsThisFrame = 0;
     ++g_batcher.framesEnded;
     CloseBatch();
 }

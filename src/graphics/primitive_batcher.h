@@ -59,6 +59,7 @@ struct BatcherState {
     int32_t arrayCapacity = kBatchInitialArrayBytes;   // bytes
     int32_t arrayCount = 0;               // vertices in the open batch
     int64_t trianglesThisFrame = 0;       // drawn in triangle lists, strips and fans
+    int64_t drawsThisFrame = 0;           // draws handed to the device
     uint64_t framesEnded = 0;             // the number of the frame being drawn
 };
 BatcherState& Batcher_State();

@@ -14,10 +14,7 @@ void Add(float x, float y, float u, float v, uint32_t colour)
 {
     UserPrimitiveState& p = g_primitive;
     if (p.count >= kUserPrimitiveMaxVertices) return;
-    if (p.onPage && p.pageTextureWidth > 0 && p.pageTextureHeight > 0) {
-        u = (float(p.page.targetWidth) * u + float(p.page.sourceX)) / float(p.pageTextureWidth);
-        v = (float(p.page.targetHeight) * v + float(p.page.sourceY)) / float(p.pageTextureHeight);
-    }
+    Primitive_MapTexCoords(u, v);
     p.vertices[p.count++] = BatchVertex24{x, y, Transform_State().depth, colour, u, v};
 }
 
@@ -45,12 +42,25 @@ bool Draw_PrimitiveBegin(int32_t kind, int32_t texture)
 void Draw_PrimitiveBeginPage(int32_t kind, const TexturePageEntry* entry)
 {
     Start(kind, entry ? entry->texture : -1);
+    Primitive_SetPage(entry);
+}
+
+void Primitive_SetPage(const TexturePageEntry* entry)
+{
+    g_primitive.onPage = entry != nullptr;
     if (!entry) return;
-    g_primitive.onPage = true;
     g_primitive.page = *entry;
     const GRTexture* object = GRTexture_Get(Texture_GetDeviceTexture(entry->texture));
     g_primitive.pageTextureWidth = object ? object->width : 0;
     g_primitive.pageTextureHeight = object ? object->height : 0;
+}
+
+void Primitive_MapTexCoords(float& u, float& v)
+{
+    const UserPrimitiveState& p = g_primitive;
+    if (!p.onPage || p.pageTextureWidth <= 0 || p.pageTextureHeight <= 0) return;
+    u = (float(p.page.targetWidth) * u + float(p.page.sourceX)) / float(p.pageTextureWidth);
+    v = (float(p.page.targetHeight) * v + float(p.page.sourceY)) / float(p.pageTextureHeight);
 }
 
 void Draw_Vertex(float x, float y) { Add(x, y, 0, 0, DrawState_Get().colour); }

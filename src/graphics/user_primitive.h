@@ -37,3 +37,9 @@ void Draw_VertexTexture(float x, float y, float u, float v);
 void Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colour, float alpha);
 // Sends the held vertices as one request when they make at least one primitive of the kind.
 void Draw_PrimitiveEnd();
+
+// The page entry that this recorder and the 3D primitive builder map texture coordinates through:
+// set from an entry, cleared with null.
+void Primitive_SetPage(const TexturePageEntry* entry);
+// (u, v) over the page entry's target rectangle when one is set, else unchanged.
+void Primitive_MapTexCoords(float& u, float& v);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/console.h"
+#include "graphics/lights.h"
 
 namespace {
 
@@ -10,18 +11,52 @@ constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_colour;
 layout(location = 2) in vec2 a_texcoord;
+layout(location = 3) in vec3 a_normal;
 uniform mat4 u_transform;
 uniform bool u_fogFromW;
+uniform bool u_lighting;
+uniform mat4 u_world;
+uniform vec4 u_ambient;
+uniform vec4 u_lightDirection[8];
+uniform vec4 u_lightPositionRange[8];
+uniform vec4 u_lightColour[8];
 out vec4 v_colour;
 flat out vec4 v_flatColour;
 out vec2 v_texcoord;
 out float v_fogDistance;
+// The vertex colour lit: the ambient colour plus the colour times what each light gives it. A
+// directional light (its stored direction points at the light, w 1) gives N.L; a point light
+// N.L / (1 + d / range) within its range, nothing beyond it, and without falloff for range 0.
+vec4 Lit(vec4 colour)
+{
+    vec3 normal = (u_world * vec4(a_normal, 0.0)).xyz;
+    float size = length(normal);
+    if (size > 0.0) normal /= size;
+    vec3 place = (u_world * vec4(a_position, 1.0)).xyz;
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 8; ++i) {
+        vec3 light = u_lightColour[i].rgb;
+        if (u_lightDirection[i].w > 0.5) {
+            sum += light * max(dot(normal, u_lightDirection[i].xyz), 0.0);
+            continue;
+        }
+        vec3 towards = u_lightPositionRange[i].xyz - place;
+        float d = length(towards);
+        float range = u_lightPositionRange[i].w;
+        if (range > 0.0 && d > range) continue;
+        float falloff = range > 0.0 ? 1.0 / (1.0 + d / range) : 1.0;
+        vec3 direction = d > 0.0 ? towards / d : vec3(0.0);
+        sum += light * max(dot(normal, direction), 0.0) * falloff;
+    }
+    return vec4(clamp(u_ambient.rgb + colour.rgb * sum, 0.0, 1.0), colour.a);
+}
 void main()
 {
     vec4 position = u_transform * vec4(a_position, 1.0);
     gl_Position = position;
-    v_colour = a_colour;
-    v_flatColour = a_colour;
+    vec4 colour = u_lighting ? Lit(a_colour) : a_colour;
+    v_colour = colour;
+    v_flatColour = colour;
     v_texcoord = a_texcoord;
     // The device depth (0 near, 1 far) of an orthographic projection, or the eye distance (w) of a
     // perspective one.
@@ -139,6 +174,13 @@ bool GlBuiltinProgram::Create()
     m_textured = glGetUniformLocation(m_program, "u_textured");
     m_texture = glGetUniformLocation(m_program, "u_texture");
     m_textureModulate = glGetUniformLocation(m_program, "u_textureModulate");
+    m_lighting = glGetUniformLocation(m_program, "u_lighting");
+    m_world = glGetUniformLocation(m_program, "u_world");
+    m_lights.direction = glGetUniformLocation(m_program, "u_lightDirection");
+    m_lights.positionRange = glGetUniformLocation(m_program, "u_lightPositionRange");
+    m_lights.colour = glGetUniformLocation(m_program, "u_lightColour");
+    m_lights.ambient = glGetUniformLocation(m_program, "u_ambient");
+    m_lightVersion = 0;
     m_uploaded = false;
     return true;
 }
@@ -150,7 +192,8 @@ void GlBuiltinProgram::Destroy()
     m_uploaded = false;
 }
 
-void GlBuiltinProgram::Use(const FixedFunctionSettings& s, const float (&transform)[16], bool fogFromW)
+void GlBuiltinProgram::Use(const FixedFunctionSettings& s, const float (&transform)[16], bool fogFromW,
+                           const float (&world)[16])
 {
     GS_GL(glUseProgram(m_program));
     const bool all = !m_uploaded;
@@ -175,6 +218,17 @@ void GlBuiltinProgram::Use(const FixedFunctionSettings& s, const float (&transfo
     if (all || s.textured != old.textured) GS_GL(glUniform1i(m_textured, s.textured));
     if (all || s.textureModulate != old.textureModulate) GS_GL(glUniform1i(m_textureModulate, s.textureModulate));
     if (all) GS_GL(glUniform1i(m_texture, 0));
+    if (all || s.lighting != old.lighting) GS_GL(glUniform1i(m_lighting, s.lighting));
+    if (s.lighting) {
+        if (all || std::memcmp(world, m_worldMatrix, sizeof(m_worldMatrix)) != 0) {
+            GS_GL(glUniformMatrix4fv(m_world, 1, GL_FALSE, world));
+            std::memcpy(m_worldMatrix, world, sizeof(m_worldMatrix));
+        }
+        if (all || m_lightVersion != Lights_Cache().version) {
+            GlLights_Upload(m_lights);
+            m_lightVersion = Lights_Cache().version;
+        }
+    }
     m_settings = s;
     m_fogFromWValue = fogFromW;
     m_uploaded = true;

@@ -1,10 +1,13 @@
 #pragma once
 // The one built-in shader program of the GL device. It draws the device's vertices (position,
 // colour, texture coordinates) and does, per pixel, what GL core has no fixed-function state for:
-// the alpha test, fog, flat shading and how stage 0 combines the texture with the vertex colour. Their settings are uniforms, uploaded when they changed.
+// the alpha test, fog, flat shading, how stage 0 combines the texture with the vertex colour, and the
+// fixed-function lights (per vertex, from the light cache). Their settings are uniforms, uploaded
+// when they changed; the lights only when lighting is on and the cache changed since.
 #include <cstdint>
 
 #include "graphics/gl/gl_calls.h"
+#include "graphics/gl/gl_lights.h"
 
 struct FixedFunctionSettings {
     bool alphaTest = false;
@@ -20,6 +23,7 @@ struct FixedFunctionSettings {
     bool textured = false;
     // Stage 0 of the texture stages: the texture times the vertex colour, or the texture alone.
     bool textureModulate = true;
+    bool lighting = false;
 };
 
 class GlBuiltinProgram {
@@ -29,8 +33,10 @@ public:
     void Destroy();
     GLuint Id() const { return m_program; }
     // Makes it the current program with these settings and this transform (world x view x
-    // projection as GL takes it); `fogFromW` picks the clip w as the fog distance (perspective).
-    void Use(const FixedFunctionSettings& settings, const float (&transform)[16], bool fogFromW);
+    // projection as GL takes it); `fogFromW` picks the clip w as the fog distance (perspective);
+    // lights work in the space the world matrix leads to.
+    void Use(const FixedFunctionSettings& settings, const float (&transform)[16], bool fogFromW,
+             const float (&world)[16]);
     // Forgets what was uploaded, so the next Use sends everything.
     void Invalidate() { m_uploaded = false; }
 
@@ -39,6 +45,10 @@ private:
     GLint m_transform = -1, m_fogFromW = -1, m_alphaTest = -1, m_alphaFunction = -1, m_alphaReference = -1;
     GLint m_fog = -1, m_fogColour = -1, m_fogMode = -1, m_fogStart = -1, m_fogEnd = -1, m_flat = -1;
     GLint m_textured = -1, m_texture = -1, m_textureModulate = -1;
+    GLint m_lighting = -1, m_world = -1;
+    GlLightLocations m_lights;
+    uint64_t m_lightVersion = 0;
+    float m_worldMatrix[16] = {};
     bool m_uploaded = false;
     FixedFunctionSettings m_settings;
     float m_matrix[16] = {};

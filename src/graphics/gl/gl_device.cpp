@@ -6,6 +6,7 @@
 
 #include "core/console.h"
 #include "graphics/display_modes.h"
+#include "graphics/vertex_attributes.h"
 #include "platform/gl_context.h"
 #include "platform/main_window.h"
 
@@ -56,8 +57,9 @@ struct VertexLayout {
     int32_t slot;
     int32_t colour;
     int32_t texcoord;
+    int32_t normal;
 };
-constexpr VertexLayout kLayouts[] = {{16, 0, 12, -1}, {24, 1, 12, 16}, {36, 2, 24, 28}};
+constexpr VertexLayout kLayouts[] = {{16, 0, 12, -1, -1}, {24, 1, 12, 16, -1}, {36, 2, 24, 28, 12}};
 
 const VertexLayout* LayoutOfSize(int32_t size)
 {
@@ -147,8 +149,10 @@ void GlGraphicsDevice::Quit()
     if (m_copyFramebuffer) GS_GL(glDeleteFramebuffers(1, &m_copyFramebuffer));
     m_multiTargetFramebuffer = m_readFramebuffer = m_copyFramebuffer = 0;
     for (uint32_t& target : m_targets) target = 0;
+    ReleaseShaderPrograms();
     m_program.Destroy();
     GS_GL(glDeleteSamplers(kSamplerStageCount, m_samplers));
+    FreeVertexBuffers();
     FreeStream();
     for (GLuint& sampler : m_samplers) sampler = 0;
     FreeBackBuffer();
@@ -266,6 +270,7 @@ void GlGraphicsDevice::SendRenderState(int32_t index, uint32_t value)
     case kRsDepthTest: Enable(GL_DEPTH_TEST, value != 0); break;
     case kRsFillMode: GS_GL(glPolygonMode(GL_FRONT_AND_BACK, value == 1 ? GL_POINT : value == 2 ? GL_LINE : GL_FILL)); break;
     case kRsShading: m_fixed.flatShading = value == 1; break;
+    case kRsLighting: m_fixed.lighting = value != 0; break;
     case kRsDepthWrite: GS_GL(glDepthMask(value ? GL_TRUE : GL_FALSE)); break;
     case kRsAlphaTest: m_fixed.alphaTest = value != 0; break;
     case kRsSourceBlend:
@@ -294,7 +299,7 @@ void GlGraphicsDevice::SendRenderState(int32_t index, uint32_t value)
     case kRsStencilReference:
     case kRsStencilReadMask: ApplyStencilFunction(); break;
     case kRsStencilWriteMask: GS_GL(glStencilMask(value)); break;
-    default: break;   // range fog and lighting have no effect on this device's drawing
+    default: break;   // range fog has no effect on this device's drawing
     }
 }
 
@@ -338,7 +343,19 @@ void GlGraphicsDevice::SendSamplerState(int32_t stage, int32_t kind, uint32_t va
 
 void GlGraphicsDevice::SendMatrix(int32_t which, const Matrix& matrix)
 {
-    if (which >= 0 && which < 3) m_matrices[which] = matrix;
+    if (which < 0 || which >= 3) return;
+    m_matrices[which] = matrix;
+    ++m_matrixVersion;
+}
+
+Matrix GlGraphicsDevice::GlProjection() const
+{
+    Matrix out = m_matrices[1];
+    for (int row = 0; row < 4; ++row) {
+        out.At(row, 1) = -out.At(row, 1);
+        out.At(row, 2) = 2 * out.At(row, 2) - out.At(row, 3);
+    }
+    return out;
 }
 
 // world x view x projection, then y turned over and the depth range 0..1 mapped to GL's -1..1:
@@ -347,13 +364,8 @@ void GlGraphicsDevice::UploadTransform(float (&out)[16]) const
 {
     Matrix worldView, full;
     Matrix_Multiply(worldView, m_matrices[2], m_matrices[0]);
-    Matrix_Multiply(full, worldView, m_matrices[1]);
-    for (int row = 0; row < 4; ++row) {
-        out[row * 4 + 0] = full.At(row, 0);
-        out[row * 4 + 1] = -full.At(row, 1);
-        out[row * 4 + 2] = 2 * full.At(row, 2) - full.At(row, 3);
-        out[row * 4 + 3] = full.At(row, 3);
-    }
+    Matrix_Multiply(full, worldView, GlProjection());
+    std::memcpy(out, full.m, sizeof(out));
 }
 
 void GlGraphicsDevice::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
@@ -440,23 +452,38 @@ bool GlGraphicsDevice::MakeStream()
     for (const VertexLayout& layout : kLayouts) {
         GS_GL(glBindVertexArray(m_layouts[layout.slot]));
         const GLsizei stride = layout.stride;
-        GS_GL(glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr));
-        GS_GL(glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+        const GLuint position = GLuint(VertexAttribute_Location(VertexUsage::Position, 0));
+        const GLuint colour = GLuint(VertexAttribute_Location(VertexUsage::Colour, 0));
+        GS_GL(glVertexAttribPointer(position, 3, GL_FLOAT, GL_FALSE, stride, nullptr));
+        GS_GL(glVertexAttribPointer(colour, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                                     reinterpret_cast<void*>(uintptr_t(layout.colour))));
-        GS_GL(glEnableVertexAttribArray(0));
-        GS_GL(glEnableVertexAttribArray(1));
+        GS_GL(glEnableVertexAttribArray(position));
+        GS_GL(glEnableVertexAttribArray(colour));
         if (layout.texcoord >= 0) {
-            GS_GL(glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+            const GLuint texcoord = GLuint(VertexAttribute_Location(VertexUsage::TexCoord, 0));
+            GS_GL(glVertexAttribPointer(texcoord, 2, GL_FLOAT, GL_FALSE, stride,
                                         reinterpret_cast<void*>(uintptr_t(layout.texcoord))));
-            GS_GL(glEnableVertexAttribArray(2));
+            GS_GL(glEnableVertexAttribArray(texcoord));
+        }
+        if (layout.normal >= 0) {
+            const GLuint normal = GLuint(VertexAttribute_Location(VertexUsage::Normal, 0));
+            GS_GL(glVertexAttribPointer(normal, 3, GL_FLOAT, GL_FALSE, stride,
+                                        reinterpret_cast<void*>(uintptr_t(layout.normal))));
+            GS_GL(glEnableVertexAttribArray(normal));
         }
     }
+    GS_GL(glGenVertexArrays(1, &m_formatLayout));
+    m_formatLocations = 0;
+    // A format without colours draws white, as vertices without a colour do.
+    GS_GL(glVertexAttrib4f(GLuint(VertexAttribute_Location(VertexUsage::Colour, 0)), 1.0f, 1.0f, 1.0f, 1.0f));
     return true;
 }
 
 void GlGraphicsDevice::FreeStream()
 {
     GS_GL(glDeleteVertexArrays(3, m_layouts));
+    GS_GL(glDeleteVertexArrays(1, &m_formatLayout));
+    m_formatLayout = 0;
     GS_GL(glDeleteBuffers(1, &m_streamBuffer));
     for (GLuint& layout : m_layouts) layout = 0;
     m_streamBuffer = 0;
@@ -482,33 +509,47 @@ int64_t GlGraphicsDevice::StreamPlace(int64_t bytes, int32_t stride)
     return 0;
 }
 
-void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const void* vertices, int32_t count)
+int64_t GlGraphicsDevice::Stream(const void* vertices, int64_t bytes, int32_t stride)
 {
-    const VertexLayout* layout = LayoutOfSize(vertexSize);
-    if (!m_initialised || !vertices || count < 1 || !layout || primitive < 1 || primitive > 6) return;
-    const int64_t bytes = int64_t(count) * vertexSize;
     GS_GL(glBindBuffer(GL_ARRAY_BUFFER, m_streamBuffer));
-    const int64_t place = StreamPlace(bytes, vertexSize);
-    if (place < 0) return;
+    const int64_t place = StreamPlace(bytes, stride);
+    if (place < 0) return -1;
     const GLbitfield access =
         GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | (m_streamInvalidate ? GL_MAP_INVALIDATE_BUFFER_BIT : 0);
     void* target = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(place), GLsizeiptr(bytes), access);
     ++g_GlCalls.calls;
     GlCalls_Check("glMapBufferRange", __FILE__, __LINE__);
-    if (!target) return;
+    if (!target) return -1;
     std::memcpy(target, vertices, size_t(bytes));
     GS_GL(glUnmapBuffer(GL_ARRAY_BUFFER));
     m_streamInvalidate = false;
     m_streamOffset = place + bytes;
     m_streamedThisFrame += bytes;
+    return place;
+}
 
-    float transform[16];
-    UploadTransform(transform);
-    const bool perspective = m_matrices[1].At(3, 3) == 0.0f;
-    m_program.Use(m_fixed, transform, perspective);
+void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const void* vertices, int32_t count)
+{
+    const VertexLayout* layout = LayoutOfSize(vertexSize);
+    if (!m_initialised || !vertices || count < 1 || !layout || primitive < 1 || primitive > 6) return;
+    const int64_t place = Stream(vertices, int64_t(count) * vertexSize, vertexSize);
+    if (place < 0) return;
+    UseProgramForDraw();
     GS_GL(glBindVertexArray(m_layouts[layout->slot]));
     GS_GL(glDrawArrays(PrimitiveMode(GlPrimitive(primitive)), GLint(place / vertexSize), count));
     ++g_GlCalls.draws;
+}
+
+void GlGraphicsDevice::UseProgramForDraw()
+{
+    if (m_userProgram != 0) {
+        FeedShaderBuiltins();
+        return;
+    }
+    float transform[16];
+    UploadTransform(transform);
+    const bool perspective = m_matrices[1].At(3, 3) == 0.0f;
+    m_program.Use(m_fixed, transform, perspective, m_matrices[2].m);
 }
 
 GLuint GlGraphicsDevice::ReadableBackBuffer()

@@ -7,8 +7,10 @@
 // the same numbers.
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "graphics/gl/gl_builtin_program.h"
+#include "graphics/gl/gl_lights.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/graphics_device.h"
 
@@ -90,10 +92,28 @@ public:
     {
         DrawVertices(int32_t(kind), int32_t(sizeof(GlVertex)), vertices, count);
     }
+    void DrawLayoutVertices(int32_t primitive, const DeviceVertexLayout& layout, const void* vertices,
+                            int32_t count) override;
+    uint32_t CreateVertexBuffer(const void* bytes, size_t size) override;
+    void ReleaseVertexBuffer(uint32_t buffer) override;
+    void DrawVertexBuffer(int32_t primitive, const DeviceVertexLayout& layout, uint32_t buffer, int32_t first,
+                          int32_t count) override;
+    size_t VertexBufferCount() const { return m_vertexBuffers.size(); }
     int64_t StreamCapacity() const { return m_streamCapacity; }
     int64_t StreamOffset() const { return m_streamOffset; }
     // How often the ring started again at the front since the device was made.
     int64_t StreamRestarts() const { return m_streamRestarts; }
+
+    // Shader programs from GLSL texts: the record's attribute names bound where the vertex feeders
+    // put their elements (VertexAttribute_LocationOfName); samplers on stages from 0, cl_BaseTexture
+    // on stage 0; the cl_ matrices and lights fed before each draw that needs them anew.
+    ShaderProgramBuild BuildShaderProgram(const ShaderProgramSource& source) override;
+    void ReleaseShaderProgram(uint32_t program) override;
+    void UseShaderProgram(uint32_t program) override;
+    void SetShaderUniformFloats(const ShaderUniformInfo& uniform, const float* values, int32_t elements) override;
+    void SetShaderUniformInts(const ShaderUniformInfo& uniform, const int32_t* values, int32_t elements) override;
+    uint32_t ShaderProgramInUse() const { return m_userProgram; }
+    size_t ShaderProgramCount() const { return m_userPrograms.size(); }
 
     int32_t BackBufferWidth() const { return m_width; }
     int32_t BackBufferHeight() const { return m_height; }
@@ -113,12 +133,23 @@ private:
     void ApplyStencilFunction();
     void ApplyStencilOperations();
     void UploadTransform(float (&out)[16]) const;
+    // The projection as GL takes it: y turned over, depth 0..1 mapped to -1..1.
+    Matrix GlProjection() const;
+    // Makes the program of the next draw current with what it needs.
+    void UseProgramForDraw();
+    void FeedShaderBuiltins();
+    void ReleaseShaderPrograms();
     void Present();
     bool MakeStream();
     void FreeStream();
     // The offset in the ring for `bytes` of vertices `stride` apart (a multiple of the stride); -1
     // when the ring cannot be made large enough.
     int64_t StreamPlace(int64_t bytes, int32_t stride);
+    // Copies vertices into the ring; their offset there, -1 when they do not fit.
+    int64_t Stream(const void* vertices, int64_t bytes, int32_t stride);
+    // Points the format vertex array at a buffer's elements, the elements the layout lacks off.
+    void BindLayout(GLuint buffer, const DeviceVertexLayout& layout);
+    void FreeVertexBuffers();
     void ReadTextureLimits();
     void ReleaseAllTextures();
 
@@ -156,6 +187,10 @@ private:
     // One vertex array per vertex layout (16, 24, 36 bytes), all reading the ring.
     GLuint m_layouts[3] = {};
     GLuint m_streamBuffer = 0;
+    // The vertex array of scripts' formats and the attribute locations it has on.
+    GLuint m_formatLayout = 0;
+    uint32_t m_formatLocations = 0;
+    std::vector<GLuint> m_vertexBuffers;
     int64_t m_streamCapacity = 0;
     int64_t m_streamOffset = 0;
     int64_t m_streamedThisFrame = 0;
@@ -163,6 +198,20 @@ private:
     bool m_streamInvalidate = false;   // the next write starts on fresh storage
     GLuint m_samplers[kSamplerStageCount] = {};
     GlBuiltinProgram m_program;
+    // A game shader's program and where its cl_ uniforms are, with what they last received.
+    struct GlUserProgram {
+        GLint matrices = -1;
+        GLint lightingEnabled = -1;
+        GlLightLocations lights;
+        uint64_t matrixVersion = 0;
+        uint64_t lightVersion = 0;
+        int32_t lighting = -1;
+    };
+    std::unordered_map<uint32_t, GlUserProgram> m_userPrograms;
+    uint32_t m_userProgram = 0;
+    uint64_t m_matrixVersion = 1;   // moves on with every matrix sent
+    std::vector<float> m_uniformFloats;
+    std::vector<GLint> m_uniformInts;
     FixedFunctionSettings m_fixed;
     // Device-numbered values of the render states as last sent.
     uint32_t m_states[kRenderStateCount] = {};

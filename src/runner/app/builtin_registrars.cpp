@@ -13,6 +13,7 @@
 #include "library/unsupported_builtins.h"
 #include "runner/builtins/action_builtins.h"
 #include "runner/builtins/camera_builtins.h"
+#include "runner/builtins/d3d_builtins.h"
 #include "runner/builtins/display_builtins.h"
 #include "runner/builtins/draw_builtins.h"
 #include "runner/builtins/game_registrar.h"
@@ -20,10 +21,12 @@
 #include "runner/input/gamepad_builtins.h"
 #include "runner/builtins/misc_registrar.h"
 #include "runner/builtins/resource_builtins.h"
+#include "runner/builtins/shader_builtins.h"
 #include "runner/builtins/particle_builtins.h"
 #include "runner/builtins/texture_builtins.h"
 #include "runner/builtins/text_builtins.h"
 #include "runner/builtins/tile_builtins.h"
+#include "runner/builtins/vertex_builtins.h"
 #include "script/bytecode/compiler_builtins.h"
 #include "services/service_builtins.h"
 
@@ -31,11 +34,7 @@ namespace {
 
 // The families whose built-ins are not written yet register nothing; each keeps its place in the
 // order so that the ids of the families before it do not move when it arrives.
-void D3D_RegisterBuiltins() {}
 void Physics_RegisterBuiltins() {}
-void Vertex_RegisterBuiltins() {}
-void Shader_RegisterBuiltins() {}
-void VertexFormat_RegisterBuiltins() {}
 void Steam_RegisterBuiltins() {}
 void Layer_RegisterBuiltins() {}
 

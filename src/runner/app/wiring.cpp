@@ -38,6 +38,7 @@
 #include "draw/effects.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/path_chunk_loader.h"
+#include "runner/load/shader_chunk_loader.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/load/extension_loading.h"
 #include "runner/load/sound_chunk_loaders.h"
@@ -77,6 +78,7 @@ void Runner_Wire()
     Sprites_Install(&Sprites_Table());
     Background_ConnectChunkLoader();
     Path_ConnectChunkLoader();
+    Shader_ConnectChunkLoader();
     Backgrounds_Install(&Backgrounds_Table());
     Font_ConnectChunkLoader();
     CollisionTree_Install(&CollisionTree_Runner());

@@ -1,0 +1,26 @@
+#pragma once
+// The 3D family. Without camera mode it registers the d3d_ names: 3D mode, depth, culling,
+// shading, fog and lighting, immediate primitives with 3D vertices, the six shapes, projections and
+// the world-transform stack, models, lights and the alpha-blend switch. The matrix built-ins and
+// the flushes come always; with camera mode the matrix stack, the GPU-state built-ins and the
+// draw_light_ and draw_ lighting names follow. Registering also starts
+// the matrix stack and the frustum afresh.
+#include <span>
+
+#include "core/builtin_registry.h"
+
+void D3D_RegisterBuiltins();
+
+// The light rows of each registration (d3d_light_builtins.cpp).
+std::span<const BuiltinRow> D3D_LegacyLightRows();
+std::span<const BuiltinRow> D3D_CameraModeLightRows();
+// The matrix rows and the matrix-stack rows (matrix_builtins.cpp), and their state's start: the
+// stack holding the identity, the frustum's planes unbuilt.
+std::span<const BuiltinRow> D3D_MatrixRows();
+std::span<const BuiltinRow> D3D_MatrixStackRows();
+void MatrixBuiltins_ResetState();
+// The GPU-state rows (camera mode), the alpha-blend switch (without) and the flushes (always)
+// (gpu_builtins.cpp).
+std::span<const BuiltinRow> D3D_GpuRows();
+std::span<const BuiltinRow> D3D_AlphaBlendRows();
+std::span<const BuiltinRow> D3D_FlushRows();

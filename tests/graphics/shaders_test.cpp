@@ -1,0 +1,314 @@
+// Shaders built from GLSL texts on the GL device, read back: where they draw, how their uniforms
+// are found and filled from short value lists, arrays and matrices, the failure road, and programs
+// built again on a new device; the null device builds every shader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/core_service_fakes.h"
+#include "core/error_report.h"
+#include "core/runner_options.h"
+#include "graphics/device_layer.h"
+#include "graphics/device_setup.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/null/null_graphics_device.h"
+#include "graphics/pixel_test_kit.h"
+#include "graphics/shaders.h"
+#include "graphics/vertex_attributes.h"
+
+namespace {
+
+using pixel_test::Device;
+using pixel_test::PixelIs;
+using pixel_test::ReadFrame;
+using pixel_test::RectIs;
+
+constexpr const char* kVertex = R"(#version 330 core
+in vec3 in_Position;
+in vec4 in_Colour;
+in vec2 in_TextureCoord;
+uniform mat4 cl_Matrices[5];
+out vec4 v_colour;
+void main()
+{
+    gl_Position = cl_Matrices[4] * vec4(in_Position, 1.0);
+    v_colour = in_Colour;
+}
+)";
+
+// The vertex text with a matrix of the script's between the vertex and the runner's matrices.
+constexpr const char* kOffsetVertex = R"(#version 330 core
+in vec3 in_Position;
+in vec4 in_Colour;
+uniform mat4 cl_Matrices[5];
+uniform mat4 u_offset;
+out vec4 v_colour;
+void main()
+{
+    gl_Position = cl_Matrices[4] * (u_offset * vec4(in_Position, 1.0));
+    v_colour = in_Colour;
+}
+)";
+
+std::string Fragment(const char* declarations, const char* colour)
+{
+    return std::string("#version 330 core\nin vec4 v_colour;\n") + declarations +
+           "\nout vec4 o_colour;\nvoid main()\n{\n    o_colour = " + colour + ";\n}\n";
+}
+
+// Records whose texts outlive the table.
+struct ShaderTexts {
+    std::string name, vertex, fragment;
+};
+
+class ShaderTest : public pixel_test::GlDeviceTest {
+protected:
+    void SetUp() override
+    {
+        pixel_test::GlDeviceTest::SetUp();
+        TestErrorHost_Install();
+        g_RunnerOptions.headless = true;
+        g_RunnerOptions.showErrorDialogs = false;
+        Error_ResetState();
+        // Written colours are read back as they are.
+        g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
+        GR_D3D_Clear(0, 1.0f, 0, 7);
+    }
+    void TearDown() override
+    {
+        Error_ResetState();
+        g_RunnerOptions = RunnerOptions{};
+        TestErrorHost_Remove();
+        pixel_test::GlDeviceTest::TearDown();
+    }
+
+    // Loads the shaders as a table in this order; a text left empty stays empty.
+    void Load(std::vector<ShaderTexts> shaders)
+    {
+        texts = std::move(shaders);
+        records.assign(texts.size(), ShaderRecordFields{});
+        std::vector<const ShaderRecordFields*> slots;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            ShaderRecordFields& record = records[i];
+            record.name = texts[i].name.c_str();
+            record.sources[kShaderGlslVertex] = texts[i].vertex.c_str();
+            record.sources[kShaderGlslFragment] = texts[i].fragment.c_str();
+            record.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+            slots.push_back(&record);
+        }
+        Shader_Load(slots);
+    }
+    void Use(int32_t index)
+    {
+        Shader_Request(index);
+        Shader_Apply();
+    }
+    int32_t Uniform(const char* name) { return Shader_GetUniformIndex(*Shader_Get(0), name); }
+
+    // Two triangles over the pixels [left, right) x [top, bottom) of the default view.
+    static void FillRect(float left, float top, float right, float bottom, uint32_t colour)
+    {
+        const GlVertex quad[6] = {{left, top, 0, colour, 0, 0},     {right, top, 0, colour, 0, 0},
+                                  {left, bottom, 0, colour, 0, 0},  {right, top, 0, colour, 0, 0},
+                                  {right, bottom, 0, colour, 0, 0}, {left, bottom, 0, colour, 0, 0}};
+        GraphicsFlush();
+        Device().DrawPrimitives(GlPrimitive::Triangles, quad, 6);
+    }
+
+    std::vector<ShaderTexts> texts;
+    std::vector<ShaderRecordFields> records;
+};
+
+TEST_F(ShaderTest, AShaderDrawsWhereTheDevicesOwnProgramDrawsWithItsMatrices)
+{
+    Load({{"red", kVertex, Fragment("", "vec4(1.0, 0.0, 0.0, 1.0)")}});
+    ASSERT_FALSE(Shader_Get(0)->failed) << Shader_Get(0)->error;
+    Use(0);
+    FillRect(8, 4, 16, 12, 0xFFFFFFFF);
+    Use(-1);
+    FillRect(30, 20, 34, 24, 0xFF00FF00);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 8, 4, 16, 12, 0xFFFF0000));
+    EXPECT_TRUE(PixelIs(frame, 7, 4, 0));
+    EXPECT_TRUE(PixelIs(frame, 16, 11, 0));
+    EXPECT_TRUE(PixelIs(frame, 8, 12, 0));
+    EXPECT_TRUE(RectIs(frame, 30, 20, 34, 24, 0xFF00FF00)) << "the device's own program is back";
+}
+
+TEST_F(ShaderTest, UniformsAreFoundWithALeadingUnderscoreFirstThenByTheirName)
+{
+    Load({{"names", kVertex,
+           Fragment("uniform vec4 _tint;\nuniform vec4 tint;\nuniform float plain;\nuniform sampler2D cl_BaseTexture;\n"
+                    "uniform sampler2D u_second;",
+                    "_tint + tint * plain + texture(cl_BaseTexture, vec2(0.0)) + texture(u_second, vec2(0.0))")}});
+    const CShader& shader = *Shader_Get(0);
+    ASSERT_FALSE(shader.failed) << shader.error;
+    ASSERT_GE(Uniform("tint"), 0);
+    EXPECT_EQ(shader.uniforms[size_t(Uniform("tint"))].name, "_tint");
+    ASSERT_GE(Uniform("plain"), 0);
+    EXPECT_EQ(shader.uniforms[size_t(Uniform("plain"))].name, "plain");
+    EXPECT_EQ(Uniform("missing"), -1);
+    EXPECT_EQ(Uniform(std::string(1100, 'a').c_str()), -1) << "longer than the lookup key holds";
+    EXPECT_EQ(Shader_GetSamplerIndex(shader, "cl_BaseTexture"), 0);
+    EXPECT_EQ(Shader_GetSamplerIndex(shader, "u_second"), 1);
+    EXPECT_EQ(Shader_GetSamplerIndex(shader, "plain"), -1) << "not a sampler";
+    EXPECT_EQ(Shader_Find("names"), 0);
+    EXPECT_EQ(Shader_Find("Names"), -1);
+}
+
+TEST_F(ShaderTest, ShortValueListsAndArraysFillTheUniformsRegisterByRegister)
+{
+    Load({{"values", kVertex,
+           Fragment("uniform vec4 u_four;\nuniform vec2 u_pairs[3];\nuniform ivec2 u_ints;",
+                    "gl_FragCoord.x < 8.0 ? u_four : gl_FragCoord.x < 16.0 ? vec4(u_pairs[0], u_pairs[1]) "
+                    ": gl_FragCoord.x < 24.0 ? vec4(u_pairs[2], 1.0, 1.0) : vec4(vec2(u_ints) / 4.0, 0.0, 1.0)")}});
+    ASSERT_FALSE(Shader_Get(0)->failed) << Shader_Get(0)->error;
+    Use(0);
+    const float two[] = {0.2f, 0.6f};
+    EXPECT_TRUE(Shader_SetUniformFloat(Uniform("u_four"), 2, two));
+    const float six[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
+    EXPECT_TRUE(Shader_SetUniformFloatArray(Uniform("u_pairs"), 6, six));
+    const int32_t ints[] = {1, 3};
+    EXPECT_TRUE(Shader_SetUniformInt(Uniform("u_ints"), 2, ints));
+    EXPECT_FALSE(Shader_SetUniformFloat(-1, 2, two));
+    EXPECT_FALSE(Shader_SetUniformFloat(int32_t(Shader_Get(0)->uniforms.size()), 2, two));
+    FillRect(0, 0, 32, 8, 0xFFFFFFFF);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(PixelIs(frame, 2, 2, 0x00339900, 1)) << "(0.2, 0.6, 0, 0)";
+    EXPECT_TRUE(PixelIs(frame, 10, 2, 0x99003366, 1)) << "(0, 0.2), (0.4, 0.6)";
+    EXPECT_TRUE(PixelIs(frame, 18, 2, 0xFFCCFFFF, 1)) << "(0.8, 1)";
+    EXPECT_TRUE(PixelIs(frame, 26, 2, 0xFF40BF00, 1)) << "(1, 3) / 4";
+    Use(-1);
+    EXPECT_FALSE(Shader_SetUniformFloat(0, 2, two)) << "no shader applied";
+}
+
+TEST_F(ShaderTest, ARowVectorMatrixMovesThePictureAsTheRunnerWouldWhetherGivenAsAMatrixOrAsValues)
+{
+    Load({{"offset", kOffsetVertex, Fragment("", "v_colour")}});
+    ASSERT_FALSE(Shader_Get(0)->failed) << Shader_Get(0)->error;
+    Use(0);
+    Matrix offset = Matrix_Identity();
+    offset.At(3, 0) = 20.0f;   // a translation by 20 pixels along x, in row 3
+    EXPECT_TRUE(Shader_SetUniformMatrixArray(Uniform("u_offset"), 1, offset.m));
+    FillRect(0, 0, 8, 8, 0xFFFF0000);
+    offset.At(3, 1) = 24.0f;
+    EXPECT_TRUE(Shader_SetUniformFloatArray(Uniform("u_offset"), 16, offset.m));
+    FillRect(0, 0, 8, 8, 0xFF0000FF);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 20, 0, 28, 8, 0xFFFF0000));
+    EXPECT_TRUE(RectIs(frame, 0, 0, 8, 8, 0));
+    EXPECT_TRUE(RectIs(frame, 20, 24, 28, 32, 0xFF0000FF));
+}
+
+TEST_F(ShaderTest, AShaderThatDoesNotBuildIsReportedAsFatalWhenApplied)
+{
+    struct Case {
+        ShaderTexts texts;
+        const char* headline;
+    };
+    const Case cases[] = {
+        {{"broken_fragment", kVertex, Fragment("", "undeclared")}, "FATAL ERROR in Fragment Shader compilation\n\nShaderName: broken_fragment"},
+        {{"broken_vertex", "#version 330 core\nvoid main() { gl_Position = nothing; }\n", Fragment("", "v_colour")},
+         "FATAL ERROR in Vertex Shader compilation\n\nShaderName: broken_vertex"},
+        {{"empty", "", ""}, "FATAL ERROR in Vertex Shader compilation\n\nShaderName: empty"},
+    };
+    for (const Case& c : cases) {
+        Error_ResetState();
+        Load({c.texts});
+        const CShader& shader = *Shader_Get(0);
+        EXPECT_TRUE(shader.failed) << c.texts.name;
+        EXPECT_FALSE(shader.error.empty()) << c.texts.name;
+        Use(0);
+        EXPECT_NE(Error_LastText().find(c.headline), std::string::npos) << Error_LastText();
+        EXPECT_NE(Error_LastText().find(shader.error), std::string::npos) << "the compiler's text follows";
+        EXPECT_TRUE(EndedByError) << c.texts.name;
+        EXPECT_EQ(Device().ShaderProgramInUse(), 0u) << "no program of the shader is set";
+    }
+    EXPECT_EQ(Shader_Get(0)->error, "Invalid shader");
+}
+
+TEST_F(ShaderTest, EmptySlotsKeepTheirIndicesAndProgramsAreBuiltAgainOnANewDevice)
+{
+    records.assign(2, ShaderRecordFields{});
+    const std::string fragment = Fragment("", "vec4(0.0, 0.0, 1.0, 1.0)");
+    records[1].name = "blue";
+    records[1].sources[kShaderGlslVertex] = kVertex;
+    records[1].sources[kShaderGlslFragment] = fragment.c_str();
+    records[1].attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+    Shader_Load({nullptr, &records[1]});
+    EXPECT_EQ(Shader_Count(), 2);
+    EXPECT_FALSE(Shader_Exists(0));
+    ASSERT_TRUE(Shader_Exists(1));
+    EXPECT_EQ(Shader_Find("blue"), 1);
+    EXPECT_EQ(Device().ShaderProgramCount(), 1u);
+
+    GR_D3D_Quit();
+    EXPECT_EQ(Shader_Get(1)->program, 0u);
+    ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0));
+    ASSERT_TRUE(Device().BeginFrame());
+    g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
+    EXPECT_NE(Shader_Get(1)->program, 0u);
+    Use(1);
+    FillRect(0, 0, 4, 4, 0xFFFFFFFF);
+    EXPECT_TRUE(RectIs(ReadFrame(), 0, 0, 4, 4, 0xFF0000FF));
+}
+
+TEST(ShaderNullDeviceTest, TheNullDeviceBuildsEveryShaderSoHeadlessRunsCarryOn)
+{
+    Graphics_ResetState();
+    ASSERT_TRUE(GR_D3D_Init(64, 48, 0));
+    ShaderRecordFields record;
+    record.name = "any";
+    record.sources[kShaderGlslVertex] = "not GLSL at all";
+    record.sources[kShaderGlslFragment] = "nor this";
+    Shader_Load({&record});
+    EXPECT_FALSE(Shader_Get(0)->failed);
+    Shader_Request(0);
+    Shader_Apply();
+    EXPECT_EQ(Shaders_State().applied, 0);
+    const float value = 1.0f;
+    EXPECT_FALSE(Shader_SetUniformFloat(0, 1, &value)) << "it has no uniforms";
+    GR_D3D_Quit();
+    Graphics_ResetState();
+}
+
+TEST(VertexAttributeTest, ElementsAndAttributeNamesMeetAtOneLocation)
+{
+    struct Case {
+        const char* name;
+        VertexUsage usage;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {"in_Position", VertexUsage::Position, 0}, {"in_Colour", VertexUsage::Colour, 0},
+        {"in_Colour0", VertexUsage::Colour, 0},    {"in_Colour1", VertexUsage::Colour, 1},
+        {"in_TextureCoord", VertexUsage::TexCoord, 0}, {"in_TextureCoord3", VertexUsage::TexCoord, 3},
+        {"in_Normal", VertexUsage::Normal, 0},     {"in_PositionT", VertexUsage::PositionT, 0},
+        {"in_BlendWeight", VertexUsage::BlendWeight, 0},
+    };
+    std::vector<int32_t> seen;
+    for (const Case& c : cases) {
+        const int32_t location = VertexAttribute_LocationOfName(c.name);
+        EXPECT_EQ(location, VertexAttribute_Location(c.usage, c.index)) << c.name;
+        EXPECT_GE(location, 0) << c.name;
+        EXPECT_LT(location, kVertexAttributeLocations) << c.name;
+    }
+    // The device's own layouts feed these places.
+    EXPECT_EQ(VertexAttribute_Location(VertexUsage::Position, 0), 0);
+    EXPECT_EQ(VertexAttribute_Location(VertexUsage::Colour, 0), 1);
+    EXPECT_EQ(VertexAttribute_Location(VertexUsage::TexCoord, 0), 2);
+    EXPECT_EQ(VertexAttribute_Location(VertexUsage::Normal, 0), 3);
+    for (const char* name : {"in_Custom", "in_Colour12", "position", "in_TextureCoord4", ""})
+        EXPECT_EQ(VertexAttribute_LocationOfName(name), -1) << name;
+    // No two elements share a place.
+    for (int32_t usage = 0; usage <= int32_t(VertexUsage::Sample); ++usage)
+        for (int32_t index = 0; index < 4; ++index)
+            if (const int32_t location = VertexAttribute_Location(VertexUsage(usage), index); location >= 0)
+                seen.push_back(location);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+}
+
+}  // namespace
