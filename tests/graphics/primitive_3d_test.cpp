@@ -142,10 +142,9 @@ class SolidDrawTest : public pixel_test::GlDeviceTest {};
 TEST_F(SolidDrawTest, WithDepthTestOnTheNearerOfTwoOverlappingBlocksWinsWhicheverIsDrawnFirst)
 {
     g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
-    // 3D mode turns the depth test on; the projection stays orthographic.
+    // 3D mode turns the depth test on; an orthographic projection keeps the pixels where they are.
     GR_D3D_Set3DMode(true);
-    GR_D3D_SetPerspective(false);
-    GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
+    D3D_SetProjectionOrtho(0, 0, float(kWidth), float(kHeight), 0);
     GR_D3D_Clear(0, 1.0f, 0, 7);
     Draw_SetColour(0x0000FF);   // red, far
     D3D_DrawBlock(4, 4, 200, 20, 20, 300, -1, 1, 1);

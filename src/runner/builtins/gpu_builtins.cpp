@@ -11,6 +11,7 @@
 #include "core/value_convert.h"
 #include "core/value_elements.h"
 #include "core/value_string.h"
+#include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/texture_table.h"
 #include "library/ds_map.h"
@@ -74,12 +75,6 @@ void SetBlend(uint32_t source, uint32_t destination, uint32_t sourceAlpha, uint3
     Set(kRsSeparateAlphaBlending, separate ? 1 : 0);
 }
 
-// A packed colour word of alpha 255 from an engine colour (red in the low byte).
-uint32_t FogColourWord(uint32_t colour)
-{
-    return 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
-}
-
 template <int32_t Index, bool Flag>
 void SetOne(ScriptValue& result, CInstance*, CInstance*, int32_t argc, ScriptValue* args, const char* message)
 {
@@ -112,7 +107,7 @@ GS_BUILTIN_HANDLER(gpu_set_fog)
     const uint32_t enable = uint32_t(int32_t(v[0]));
     Set(kRsFog, enable);
     if (enable == 0) return;
-    Set(kRsFogColour, FogColourWord(uint32_t(int32_t(v[1]))));
+    Set(kRsFogColour, Colour_PackARGB(uint32_t(int32_t(v[1])), 0xFF));
     Set(kRsFogStart, std::bit_cast<uint32_t>(float(v[2])));
     Set(kRsFogEnd, std::bit_cast<uint32_t>(float(v[3])));
 }
