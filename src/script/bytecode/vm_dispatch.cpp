@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/builtin_registry.h"
 #include "core/builtin_variables.h"
 #include "core/current_arguments.h"
 #include "core/script_object.h"
@@ -11,7 +12,9 @@
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_fast_paths.h"
 #include "script/bytecode/vm_opcode_handlers.h"
+#include "script/bytecode/vm_execute.h"
 #include "script/bytecode/vm_stack.h"
+#include "script/script_table.h"
 
 namespace {
 
@@ -101,6 +104,11 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
                 instruction.detail = static_cast<int32_t>(VM_Opcode(word));
             }
         }
+    } else if (handler == VM_DoCallScript) {
+        instruction.form = VMForm::CallScript;
+        instruction.detail = static_cast<int32_t>(*instruction.operand) - kFunctionIdScriptBase;
+    } else if (handler == VM_DoRet && VM_TypeByte(word) == VMType::Variable) {
+        instruction.form = VMForm::ReturnVariable;
     } else if (handler == VM_DoBranch || handler == VM_DoBranchTrue || handler == VM_DoBranchFalse) {
         instruction.form = handler == VM_DoBranch       ? VMForm::Branch
                            : handler == VM_DoBranchTrue ? VMForm::BranchTrue
@@ -208,7 +216,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     static const void* const kForms[] = {
         &&end,        &&handler,      &&pushShort,      &&pushWord,        &&pushDouble,         &&pushLocal,
         &&pushArgument, &&popLocal,   &&arithmeticVariable, &&arithmeticInt, &&compareVariable,  &&compareInt,
-        &&branch,     &&branchTrue,   &&branchFalse,    &&pairArithmetic,  &&pairArithmeticStore, &&pairCompareBranch};
+        &&branch,     &&branchTrue,   &&branchFalse,    &&pairArithmetic,  &&pairArithmeticStore, &&pairCompareBranch,
+        &&callScript, &&returnVariable};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -373,6 +382,33 @@ pairCompareBranch: {
     ip += 3;
     if (answer == (ip->single == VMForm::BranchTrue)) VM_JUMP_TO(ip->detail);
     VM_NEXT();
+}
+
+    // As VM_DoCallScript runs it, with the context's mark and pc set as for a handler.
+callScript:
+    context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
+    context->mark = ip->pc;
+    context->pc = ip->next;
+    sp = VM_CallScript(Script_Get(ip->detail), static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)), sp, context, nullptr,
+                       nullptr);
+    ip = context->instructions + context->handlerIndex;
+    inlineRun = nullptr;
+    cache.Load(context, budget);
+    goto* kForms[ip->form];
+
+    // As VM_DoRet runs a variable's return into a calling frame; the run's own end and a stack
+    // that has to grow first take the handler.
+returnVariable: {
+    if (context->depth <= 0 || !VM_ROOM_FOR(16)) goto handler;
+    context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
+    context->mark = ip->pc;
+    context->pc = ip->next;
+    const ScriptValue value = VM_Load<ScriptValue>(sp);
+    sp = VM_PushValue(VM_ReturnFromFrame(context), value);
+    ip = context->instructions + context->handlerIndex;
+    inlineRun = nullptr;
+    cache.Load(context, budget);
+    goto* kForms[ip->form];
 }
 
 end:

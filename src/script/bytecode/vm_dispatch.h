@@ -34,7 +34,10 @@ constexpr uint8_t BranchFalse = 14;        // bf
 constexpr uint8_t PairArithmetic = 15;       // push, push, add/sub/mul
 constexpr uint8_t PairArithmeticStore = 16;  // push, push, add/sub/mul, pop to a local
 constexpr uint8_t PairCompareBranch = 17;    // push, push, set, bt/bf
-constexpr uint8_t Count = 18;
+// Script calls and returns: the same work as their handlers, with a dispatch of their own.
+constexpr uint8_t CallScript = 18;           // call.i of a script; detail: the script number
+constexpr uint8_t ReturnVariable = 19;       // ret.v
+constexpr uint8_t Count = 20;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after

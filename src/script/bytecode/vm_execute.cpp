@@ -136,6 +136,20 @@ bool ValueOnTop(const VMContext* context)
     return buffer->valueOnTop[buffer->instructionIndex[context->mark / 4]] != 0;
 }
 
+// VM_EnterBuffer, with the common case of code already prepared and not refused inline: script
+// calls take it on every call.
+inline void EnterBuffer(VMContext* context)
+{
+    const VMBuffer& buffer = *context->buffer;
+    if (!buffer.instructions || buffer.refusal) {
+        VM_EnterBuffer(context);
+        return;
+    }
+    context->instructions = buffer.instructions;
+    context->instructionIndex = buffer.instructionIndex;
+    VM_Jump(context, context->pc);
+}
+
 }  // namespace
 
 void VM_StopRun(VMContext* context)
@@ -334,7 +348,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
 
     SwitchToCode(context, *code);
     context->frame = record;
-    VM_EnterBuffer(context);
+    EnterBuffer(context);
     g_CurrentScriptArguments.count = argumentCount;
 
     context->pendingLocals = -1;
