@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -183,21 +184,26 @@ void BM_ContainerLoadToPrepareGame(benchmark::State& state)
 }
 BENCHMARK(BM_ContainerLoadToPrepareGame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The baseline alone: the whole file read from the page cache into the one buffer.
+// The baseline alone: the whole file read from the page cache into the one buffer. Timed by the
+// wall clock as the load is, so the table's ratio compares like with like on a loaded machine.
 void BM_PageCacheRead(benchmark::State& state)
 {
     size_t bytes = ReadPlain(ContainerPath());
-    for (auto _ : state) bytes = ReadPlain(ContainerPath());
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        bytes = ReadPlain(ContainerPath());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
-BENCHMARK(BM_PageCacheRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PageCacheRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void PrintRatios(const bench::RunTimes& times)
 {
     const bench::RatioTable table(times, "container load against a page-cache read of the file (same run)",
                                   {-44, 12, 3, "ms"}, "", "load ms", "read ms");
     table.Row("container load to PrepareGame vs file read", "BM_ContainerLoadToPrepareGame/min_time:2.000/manual_time",
-              "BM_PageCacheRead/min_time:2.000", 1, "at most 2x");
+              "BM_PageCacheRead/min_time:2.000/manual_time", 1, "at most 2x");
 }
 
 bool WriteContainerOnly(int argc, char** argv)
