@@ -8,6 +8,7 @@
 // hands a save to the runner, so a request made meanwhile sets it again and is saved at the next
 // step after the result; a refused save puts its request back.
 #include <string>
+#include <string_view>
 
 #include "core/instance.h"
 #include "core/value_convert.h"
@@ -77,12 +78,19 @@ constexpr struct {
 
 void SetGlobal(int32_t global, double value) { Cell_Set(Global_Cell(global), value); }
 
+// The save object, or with `old` its earlier form obj_load_save_old: the same defaults and load
+// without the audio group, the button layout, Dutch, the volumes and the save request; a step
+// that saves, loads and changes values on released keys and buttons; a file of four keys.
 class SaveObject {
 public:
-    SaveObject(CInstance* self, CInstance* other, const char* entry) : m_code(self, other, entry) {}
+    SaveObject(CInstance* self, CInstance* other, const char* entry, bool old = false)
+        : m_code(self, other, entry), m_old(old)
+    {
+    }
 
     void Create();
     void Step();
+    void OldStep();
     void AsyncResult();
     void Alarm1();
 
@@ -109,8 +117,23 @@ private:
     void OpenGroup(bool saving);
     bool TruncatedAboveZero(int32_t variable) { return Real_TruncateToInt32(m_code.Real(variable)) > 0; }
 
+    void StartLoad();
+    bool Busy() { return TruncatedAboveZero(slot::saving) || TruncatedAboveZero(slot::loading); }
+    bool Released(int32_t button, int32_t key)
+    {
+        return m_code.Call(fn::gamepad_button_check_released, 0, button).True() ||
+               (key >= 0 && m_code.Call(fn::keyboard_check_released, key).True());
+    }
+    void OldSave();
+    void OldLoad();
+
     GameCode m_code;
+    bool m_old;
 };
+
+// The old file's four keys.
+constexpr RealKey kOldChapters[] = {{"chapter1", "complete", global::chapter1_unlocked, 0},
+                                    {"chapter2", "complete", global::chapter2_unlocked, 0}};
 
 void SaveObject::FitWindow()
 {
@@ -137,24 +160,26 @@ void SaveObject::OpenGroup(bool saving)
 void SaveObject::Create()
 {
     Line(1);
-    m_code.Call(fn::audio_group_load, 1);
+    if (!m_old) m_code.Call(fn::audio_group_load, 1);
     Line(2);
     const HeldValue code = m_code.Call(fn::string, m_code.Call(fn::os_get_language));
     m_code.Call(fn::show_debug_message, ("language: " + std::string(code.Text() ? code.Text() : "")).c_str());
     m_code.Set(slot::_language, code.value);
     Line(3);
-    SetGlobal(global::button_layout, 2.0);
+    if (!m_old) SetGlobal(global::button_layout, 2.0);
     Line(4);
     const char* language = "english";
     for (const auto& entry : kLanguages)
-        if (Cell_TextIs(code.value, entry.code)) language = entry.language;
+        if (Cell_TextIs(code.value, entry.code) && !(m_old && std::string_view(entry.code) == "nl")) language = entry.language;
     m_code.Set(slot::_language, language);
     Line(5);
     SetGlobal(global::no_trophy, 0.0);
     Cell_Set(Global_Cell(global::language), m_code.Var(slot::_language));
     SetGlobal(global::fullscreen_mode, 1.0);
-    SetGlobal(global::music_volume, 1.0);
-    SetGlobal(global::effects_volume, 1.0);
+    if (!m_old) {
+        SetGlobal(global::music_volume, 1.0);
+        SetGlobal(global::effects_volume, 1.0);
+    }
     Line(6);
     const double os = m_code.BuiltinReal(var::os_type);
     if (Real_Equal(os, kOsPs4)) {
@@ -210,8 +235,15 @@ void SaveObject::Create()
     m_code.Set(slot::hue2, 0.0);
     m_code.Set(slot::saveid, -1.0);
     m_code.Set(slot::loadid, -1.0);
-    for (int32_t state : {slot::game_saving, slot::saving, slot::loading}) m_code.Set(state, 0.0);
+    if (!m_old) m_code.Set(slot::game_saving, 0.0);
+    m_code.Set(slot::saving, 0.0);
+    m_code.Set(slot::loading, 0.0);
     Line(15);
+    StartLoad();
+}
+
+void SaveObject::StartLoad()
+{
     Print("loading...");
     m_code.Set(slot::loadbuff, m_code.Call(fn::buffer_create, 1, 1, 1).value);
     OpenGroup(false);
@@ -269,7 +301,7 @@ void SaveObject::AsyncResult()
         const double error = m_code.Call(fn::ds_map_find_value, results, "error").Real();
         if (Real_Equal(error, 1001.0)) Print("user cancelled operation");
         else if (Real_Equal(error, 1002.0)) Print("slot contained corrupt data");
-        if (TruncatedAboveZero(slot::saving)) m_code.Set(slot::game_saving, 1.0);
+        if (!m_old && TruncatedAboveZero(slot::saving)) m_code.Set(slot::game_saving, 1.0);
         m_code.Set(slot::saving, 0.0);
         m_code.Set(slot::loading, 0.0);
         return;
@@ -283,6 +315,7 @@ void SaveObject::AsyncResult()
     }
     Line(4);
     if (!Real_Equal(id, m_code.Real(slot::loadid)) || !TruncatedAboveZero(slot::loading)) return;
+    if (m_old) return OldLoad();
     Print("load complete.");
     const HeldValue text = m_code.Call(fn::buffer_read, m_code.Var(slot::loadbuff), kStringType);
     m_code.Call(fn::ini_open_from_string, text);
@@ -324,6 +357,57 @@ void SaveObject::AsyncResult()
     m_code.Set(slot::loading, 0.0);
 }
 
+void SaveObject::OldStep()
+{
+    Line(1);
+    if (Busy()) return;
+    if (Released(32771, '2')) OldSave();
+    Line(2);
+    if (Busy()) return;
+    if (Released(32770, '3')) StartLoad();
+    Line(3);
+    if (Busy()) return;
+    if (Released(32769, '1')) m_code.Set(slot::hue2, m_code.Call(fn::irandom_range, 0, 255).value);
+    Line(4);
+    if (Released(32772, -1)) m_code.Call(fn::room_goto, game_room::room_intro);
+    Line(5);
+    if (Released(32774, -1)) {
+        SetGlobal(global::chapter1_unlocked, 1.0);
+        SetGlobal(global::chapter2_unlocked, 1.0);
+    }
+}
+
+void SaveObject::OldSave()
+{
+    Print("saving...");
+    OpenGroup(true);
+    m_code.Set(slot::savebuff, m_code.Call(fn::buffer_create, 1, 1, 1).value);
+    m_code.Call(fn::ini_open_from_string, "");
+    Write(kHue);
+    m_code.Call(fn::ini_write_string, "options", "language", Global_Cell(global::language));
+    WriteAll(kOldChapters);
+    const HeldValue text = m_code.Call(fn::ini_close);
+    m_code.Call(fn::buffer_write, m_code.Var(slot::savebuff), kStringType, text);
+    m_code.Call(fn::buffer_save_async, m_code.Var(slot::savebuff), kFile, 0,
+                m_code.Call(fn::buffer_get_size, m_code.Var(slot::savebuff)));
+    m_code.Set(slot::saveid, m_code.Call(fn::buffer_async_group_end).value);
+    m_code.Set(slot::saving, 1.0);
+}
+
+void SaveObject::OldLoad()
+{
+    Print("load complete.");
+    const HeldValue text = m_code.Call(fn::buffer_read, m_code.Var(slot::loadbuff), kStringType);
+    m_code.Call(fn::ini_open_from_string, text);
+    Read(kHue);
+    Cell_Set(Global_Cell(global::language),
+             m_code.Call(fn::ini_read_string, "options", "language", Global_Cell(global::language)).value);
+    ReadAll(kOldChapters);
+    m_code.Call(fn::ini_close);
+    m_code.Call(fn::buffer_delete, m_code.Var(slot::loadbuff));
+    m_code.Set(slot::loading, 0.0);
+}
+
 void SaveObject::Alarm1()
 {
     Line(1);
@@ -352,5 +436,21 @@ void ksl_Object_obj_load_save_Alarm_1(CInstance* self, CInstance* other)
     SaveObject(self, other, "ksl_Object_obj_load_save_Alarm_1").Alarm1();
 }
 
-// The save object draws nothing.
+// The save objects draw nothing.
 void ksl_Object_obj_load_save_Draw_0(CInstance*, CInstance*) {}
+void ksl_Object_obj_load_save_old_Draw_0(CInstance*, CInstance*) {}
+
+void ksl_Object_obj_load_save_old_Create_0(CInstance* self, CInstance* other)
+{
+    SaveObject(self, other, "ksl_Object_obj_load_save_old_Create_0", true).Create();
+}
+
+void ksl_Object_obj_load_save_old_Step_0(CInstance* self, CInstance* other)
+{
+    SaveObject(self, other, "ksl_Object_obj_load_save_old_Step_0", true).OldStep();
+}
+
+void ksl_Object_obj_load_save_old_Other_72(CInstance* self, CInstance* other)
+{
+    SaveObject(self, other, "ksl_Object_obj_load_save_old_Other_72", true).AsyncResult();
+}

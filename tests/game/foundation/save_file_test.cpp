@@ -156,4 +156,30 @@ TEST(SaveFile, TheFirstRoomLeadsToTheIntroSixSecondsAfterTheLoad)
     RemoveSaveFiles();
 }
 
+// The old save object reads the same file: its "complete" keys of chapters 1 and 2 become its two
+// unlock flags, so the completed counts written by obj_load_save arrive there.
+TEST(SaveFile, TheOldSaveObjectReadsTheCompletedCountsAsItsUnlockFlags)
+{
+    RemoveSaveFiles();
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* self = Loaded(game);
+        if (!self) return;
+        for (int32_t level : {0, 1, 2}) Cell_SetElement(Global_Cell(global::chap_room), Element2(1, level), 1.0);
+        Cell_SetElement(Global_Cell(global::chap_room), Element2(2, 0), 1.0);
+        Cell_Set(Self_Cell(self, slot::game_saving), 1.0);
+        game.RunFrames(2);
+        Game_Call(self, self, game_function::instance_create, 0, 0, game_object::obj_load_save_old);
+        CInstance* old = game.Find(game_object::obj_load_save_old);
+        if (!old) return game.Check(false, "the old save object exists");
+        game.CheckEqual(Global_Real(global::chapter1_unlocked), 0.0, "chapter1_unlocked after the old object's create");
+        game.CheckEqual(Var(old, slot::loading), 1.0, "the old object loads");
+        game.RunFrames(2);
+        game.CheckEqual(Var(old, slot::loading), 0.0, "the old object's load is done");
+        game.CheckEqual(Global_Real(global::chapter1_unlocked), 3.0, "chapter1_unlocked from chapter1's count");
+        game.CheckEqual(Global_Real(global::chapter2_unlocked), 1.0, "chapter2_unlocked from chapter2's count");
+        game.CheckEqual(Var(self, slot::loading), 0.0, "the save object ignores the other object's result");
+    });
+    RemoveSaveFiles();
+}
+
 }  // namespace
