@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/bench_support.h"
+#include "support/gl_bench_device.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/gl/gl_device.h"
@@ -29,19 +30,6 @@ constexpr int32_t kWidth = 640;
 constexpr int32_t kHeight = 480;
 constexpr int32_t kQuads = 10000;
 constexpr float kSide = 16.0f;
-
-GlGraphicsDevice g_device;
-
-bool StartDevice(benchmark::State& state)
-{
-    Graphics_ResetState();
-    Graphics_SetDevice(&g_device);
-    if (!GR_D3D_Init(kWidth, kHeight, 0)) {
-        state.SkipWithError("no OpenGL device");
-        return false;
-    }
-    return true;
-}
 
 // A 256 x 256 texture page holding 16 frames of 16 x 16 sprite pixels in a 4 x 4 grid, 64 pixels
 // apart, and the page entries locating them.
@@ -65,13 +53,6 @@ SpritePage MakePage()
         page.entries[f] = {x, y, side, side, 0, 0, side, side, side, side, int16_t(page.texture)};
     }
     return page;
-}
-
-void StopDevice()
-{
-    GR_D3D_Quit();
-    Graphics_SetDevice(nullptr);
-    Graphics_ResetState();
 }
 
 // Quad i's top-left corner: spread over the frame.
@@ -116,7 +97,7 @@ uint64_t BatcherFrame(SpritePage& page)
 
 void BM_BatcherQuadsPerFrame(benchmark::State& state)
 {
-    if (!StartDevice(state)) return;
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
     SpritePage page = MakePage();
     BatcherFrame(page);
     BatcherFrame(page);
@@ -130,7 +111,7 @@ void BM_BatcherQuadsPerFrame(benchmark::State& state)
     }
     bench::FailIfAllocatedSince(state, before);
     state.counters["draws_per_frame"] = double(draws) / double(frames);
-    StopDevice();
+    bench::StopGlDevice();
 }
 BENCHMARK(BM_BatcherQuadsPerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BatcherQuadsPerFrame)->Unit(benchmark::kMicrosecond);
@@ -139,7 +120,7 @@ BENCHMARK(BM_BatcherQuadsPerFrame)->Unit(benchmark::kMicrosecond);
 // device's program and states.
 void BM_RawGlQuadsPerFrame(benchmark::State& state)
 {
-    if (!StartDevice(state)) return;
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
     // A frame through the device leaves its program, its uniforms and the page in place.
     SpritePage page = MakePage();
     BatcherFrame(page);
@@ -154,7 +135,7 @@ void BM_RawGlQuadsPerFrame(benchmark::State& state)
     glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 24, reinterpret_cast<void*>(12));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(16));
     for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
-    glBindFramebuffer(GL_FRAMEBUFFER, g_device.BackBuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, bench::GlDevice().BackBuffer());
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         auto* v = static_cast<BatchVertex24*>(
@@ -167,7 +148,7 @@ void BM_RawGlQuadsPerFrame(benchmark::State& state)
     }
     glDeleteBuffers(1, &buffer);
     glDeleteVertexArrays(1, &vertexArray);
-    StopDevice();
+    bench::StopGlDevice();
 }
 BENCHMARK(BM_RawGlQuadsPerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawGlQuadsPerFrame)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/bench_support.h"
+#include "support/gl_bench_device.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/gl/gl_device.h"
@@ -13,26 +14,6 @@
 GS_BENCH_COUNT_OPERATOR_NEW()
 
 namespace {
-
-GlGraphicsDevice g_device;
-
-bool StartDevice(benchmark::State& state)
-{
-    Graphics_ResetState();
-    Graphics_SetDevice(&g_device);
-    if (!GR_D3D_Init(640, 480, 0)) {
-        state.SkipWithError("no OpenGL device");
-        return false;
-    }
-    return true;
-}
-
-void StopDevice()
-{
-    g_device.Quit();
-    Graphics_SetDevice(nullptr);
-    Graphics_ResetState();
-}
 
 // A frame's worth of state sets that change nothing: what drawing code does before each batch.
 void CachedStates()
@@ -60,7 +41,7 @@ void RawStates()
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     for (GLuint stage = 0; stage < 8; ++stage) {
-        const GLuint sampler = g_device.Sampler(int32_t(stage));
+        const GLuint sampler = bench::GlDevice().Sampler(int32_t(stage));
         glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -74,29 +55,29 @@ void RawStates()
 
 void BM_RedundantStatesThroughTheCache(benchmark::State& state)
 {
-    if (!StartDevice(state)) return;
+    if (!bench::StartGlDevice(state, 640, 480)) return;
     CachedStates();
     const uint64_t callsBefore = g_GlCalls.calls;
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) CachedStates();
     bench::FailIfAllocatedSince(state, before);
     if (g_GlCalls.calls != callsBefore) state.SkipWithError("the cache sent a state that had not changed");
-    StopDevice();
+    bench::StopGlDevice();
 }
 BENCHMARK(BM_RedundantStatesThroughTheCache);
 
 void BM_RedundantStatesAsRawGlCalls(benchmark::State& state)
 {
-    if (!StartDevice(state)) return;
+    if (!bench::StartGlDevice(state, 640, 480)) return;
     for (auto _ : state) RawStates();
     glFinish();
-    StopDevice();
+    bench::StopGlDevice();
 }
 BENCHMARK(BM_RedundantStatesAsRawGlCalls);
 
 void BM_EmptyFrame(benchmark::State& state)
 {
-    if (!StartDevice(state)) return;
+    if (!bench::StartGlDevice(state, 640, 480)) return;
     Start_Frame();
     GR_D3D_Clear(0xFF000000, 1.0f, 0, 7);
     End_Frame(true);
@@ -108,20 +89,20 @@ void BM_EmptyFrame(benchmark::State& state)
         glFinish();
     }
     bench::FailIfAllocatedSince(state, before);
-    StopDevice();
+    bench::StopGlDevice();
 }
 BENCHMARK(BM_EmptyFrame);
 
 void BM_RawClearOfTheBackBuffer(benchmark::State& state)
 {
-    if (!StartDevice(state)) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, g_device.BackBuffer());
+    if (!bench::StartGlDevice(state, 640, 480)) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, bench::GlDevice().BackBuffer());
     for (auto _ : state) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glFinish();
     }
-    StopDevice();
+    bench::StopGlDevice();
 }
 BENCHMARK(BM_RawClearOfTheBackBuffer);
 
