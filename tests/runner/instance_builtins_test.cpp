@@ -187,14 +187,14 @@ TEST_F(InstanceBuiltins, WhileARoomChangeIsPendingOnlyPersistentInstancesRunThei
 // Layers as a stand-in layer module offers them: one layer, id 7, named "Instances", at depth 300.
 struct FakeLayers final : InstanceLayerService {
     std::string askedName;
-    CLayer* Layer() { return reinterpret_cast<CLayer*>(&askedName); }
-    CLayer* FindById(CGameRoom&, int32_t id) override { return id == 7 ? Layer() : nullptr; }
-    CLayer* FindByName(CGameRoom&, const char* name) override
+    CRoomLayer* Layer() { return reinterpret_cast<CRoomLayer*>(&askedName); }
+    CRoomLayer* FindById(CGameRoom&, int32_t id) override { return id == 7 ? Layer() : nullptr; }
+    CRoomLayer* FindByName(CGameRoom&, const char* name) override
     {
         askedName = name;
         return Layer();
     }
-    CInstance* CreateOnLayer(CGameRoom& room, float x, float y, CLayer* layer, int32_t object) override
+    CInstance* CreateOnLayer(CGameRoom& room, float x, float y, CRoomLayer* layer, int32_t object) override
     {
         return layer == Layer() ? room.CreateInstanceAtDepth(x, y, 300.0f, object) : nullptr;
     }
@@ -210,6 +210,7 @@ TEST_F(InstanceBuiltins, TheLayerFormFindsTheLayerByIdOrNameAndPrintsWhenThereIs
     EXPECT_TRUE(ran.empty());
 
     FakeLayers layers;
+    InstanceLayerService& wired = InstanceLayers();
     InstanceLayers_Install(&layers);
     const double byId =
         GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), Real(7), Real(0)});
@@ -218,7 +219,7 @@ TEST_F(InstanceBuiltins, TheLayerFormFindsTheLayerByIdOrNameAndPrintsWhenThereIs
         GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), *name, Real(0)});
     const double missingObject =
         GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), Real(7), Real(99)});
-    InstanceLayers_Install(nullptr);
+    InstanceLayers_Install(&wired);
 
     EXPECT_EQ(layers.askedName, "instances");
     EXPECT_EQ(Instance_FindById(static_cast<int32_t>(byId))->depth, 300.0f);

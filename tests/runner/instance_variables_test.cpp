@@ -76,7 +76,6 @@ protected:
     void TearDown() override
     {
         InstancesState_Reset();
-        RoomLayers_Install(nullptr);
         Display_Install(nullptr);
         FrameMeasures_Install(nullptr);
         ObjectsState_Get().asyncLoad = -1;
@@ -373,14 +372,14 @@ TEST_F(InstanceVariablesTest, FlagRowsSetByTheirOwnRule)
 // A current room with layers 7 (placed in the room) and 9 (made by the runner at a depth).
 class FakeLayers final : public RoomLayerService {
 public:
-    FakeLayers() : m_saved(g_GameState.currentRoom)
+    FakeLayers() : m_saved(g_GameState.currentRoom), m_wired(RoomLayers())
     {
         GameState_SetCurrentRoom(&m_room);
         RoomLayers_Install(this);
     }
     ~FakeLayers() override
     {
-        RoomLayers_Install(nullptr);
+        RoomLayers_Install(&m_wired);
         GameState_SetCurrentRoom(m_saved);
     }
 
@@ -420,6 +419,7 @@ public:
 private:
     CGameRoom m_room;
     CGameRoom* m_saved;
+    RoomLayerService& m_wired;
 };
 
 TEST_F(InstanceVariablesTest, DepthQueuesTheInstanceOnceAndOnlyWhenItChanges)

@@ -104,6 +104,87 @@ void EncodeInlineList(ChunkPayload& p, const std::vector<Item>& items, WriteItem
     }
 }
 
+// A text reference, or 0 for no text.
+void OptionalTextRef(ChunkPayload& p, const std::string& text)
+{
+    if (text.empty())
+        p.U32(0);
+    else
+        p.TextRef(text);
+}
+
+void EncodeRoomLayer(ChunkPayload& p, const RoomLayer& layer)
+{
+    OptionalTextRef(p, layer.name);
+    p.I32(layer.id);
+    p.I32(static_cast<int32_t>(layer.type));
+    p.I32(layer.depth);
+    p.F32(layer.x);
+    p.F32(layer.y);
+    p.F32(layer.horizontalSpeed);
+    p.F32(layer.verticalSpeed);
+    p.U32(layer.visible);
+    switch (layer.type) {
+    case RoomLayerType::Background:
+        p.U32(layer.backgroundVisible);
+        p.U32(layer.foreground);
+        p.I32(layer.backgroundSprite);
+        p.U32(layer.tileHorizontally);
+        p.U32(layer.tileVertically);
+        p.U32(layer.stretch);
+        p.U32(layer.backgroundColour);
+        p.F32(layer.imageIndex);
+        p.F32(layer.imageSpeed);
+        break;
+    case RoomLayerType::Instances:
+        p.U32(static_cast<uint32_t>(layer.instanceIds.size()));
+        for (int32_t id : layer.instanceIds)
+            p.I32(id);
+        break;
+    case RoomLayerType::Assets: {
+        const size_t tiles = layer.tiles.empty() ? 0 : p.RefSlot();
+        if (layer.tiles.empty())
+            p.U32(0);
+        const size_t sprites = layer.sprites.empty() ? 0 : p.RefSlot();
+        if (layer.sprites.empty())
+            p.U32(0);
+        if (!layer.tiles.empty()) {
+            p.BindSlotHere(tiles);
+            EncodeInlineList(p, layer.tiles, [&](const RoomLayerTile& t) {
+                for (int32_t word : {t.x, t.y, t.spriteIndex, t.left, t.top, t.width, t.height, 0, 0})
+                    p.I32(word);
+                p.F32(t.xScale);
+                p.F32(t.yScale);
+                p.U32(t.colour);
+            });
+        }
+        if (!layer.sprites.empty()) {
+            p.BindSlotHere(sprites);
+            EncodeInlineList(p, layer.sprites, [&](const RoomLayerSprite& s) {
+                OptionalTextRef(p, s.name);
+                p.I32(s.spriteIndex);
+                p.I32(s.x);
+                p.I32(s.y);
+                p.F32(s.xScale);
+                p.F32(s.yScale);
+                p.U32(s.colour);
+                p.F32(s.imageSpeed);
+                p.F32(s.imageIndex);
+                p.F32(s.angle);
+            });
+        }
+        break;
+    }
+    case RoomLayerType::Tilemap:
+        p.I32(layer.tileSet);
+        p.I32(layer.mapWidth);
+        p.I32(layer.mapHeight);
+        for (uint32_t cell : layer.cells)
+            p.U32(cell);
+        break;
+    }
+}
+
 void EncodeRoom(ChunkPayload& p, const RoomRecord& r, int dataVersion)
 {
     p.TextRef(r.name);
@@ -121,6 +202,7 @@ void EncodeRoom(ChunkPayload& p, const RoomRecord& r, int dataVersion)
     size_t viewList = p.RefSlot();
     size_t instanceList = p.RefSlot();
     size_t tileList = p.RefSlot();
+    size_t layerList = 0;
     if (dataVersion >= 6) {
         p.U32(r.physicsEnabled);
         for (int32_t bound : r.physicsBounds)
@@ -128,7 +210,10 @@ void EncodeRoom(ChunkPayload& p, const RoomRecord& r, int dataVersion)
         p.F32(r.gravityX);
         p.F32(r.gravityY);
         p.F32(r.pixelsToMetres);
-        p.U32(0); // layer list: none
+        if (!r.layers.empty())
+            layerList = p.RefSlot();
+        else
+            p.U32(0); // layer list: none
     }
 
     p.BindSlotHere(backgroundList);
@@ -172,6 +257,10 @@ void EncodeRoom(ChunkPayload& p, const RoomRecord& r, int dataVersion)
         p.F32(t.yScale);
         p.U32(t.colour);
     });
+    if (layerList != 0) {
+        p.BindSlotHere(layerList);
+        EncodeInlineList(p, r.layers, [&](const RoomLayer& layer) { EncodeRoomLayer(p, layer); });
+    }
 }
 
 void EncodeTimeline(ChunkPayload& p, const TimelineRecord& t)

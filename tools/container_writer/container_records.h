@@ -210,11 +210,80 @@ struct RoomTile {
     bool operator==(const RoomTile&) const = default;
 };
 
+// Room layers (rooms of format version 2 and up in a container of major version 2 or more).
+struct RoomLayerTile {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t spriteIndex = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    float xScale = 1;
+    float yScale = 1;
+    uint32_t colour = 0xFFFFFFFF;   // low 24 bits blend colour, high byte alpha x 255
+
+    bool operator==(const RoomLayerTile&) const = default;
+};
+
+struct RoomLayerSprite {
+    std::string name{};             // empty: none
+    int32_t spriteIndex = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    float xScale = 1;
+    float yScale = 1;
+    uint32_t colour = 0xFFFFFFFF;
+    float imageSpeed = 1;
+    float imageIndex = 0;
+    float angle = 0;
+
+    bool operator==(const RoomLayerSprite&) const = default;
+};
+
+enum class RoomLayerType : int32_t { Background = 1, Instances = 2, Assets = 3, Tilemap = 4 };
+
+// A layer: its head, then the data of its type (the other types' fields are not written).
+struct RoomLayer {
+    std::string name{};             // empty: none
+    int32_t id = 0;
+    RoomLayerType type = RoomLayerType::Instances;
+    int32_t depth = 0;
+    float x = 0;
+    float y = 0;
+    float horizontalSpeed = 0;
+    float verticalSpeed = 0;
+    bool visible = true;
+    // Background.
+    bool backgroundVisible = true;
+    bool foreground = false;
+    int32_t backgroundSprite = -1;
+    bool tileHorizontally = false;
+    bool tileVertically = false;
+    bool stretch = false;
+    uint32_t backgroundColour = 0xFFFFFFFF;
+    float imageIndex = 0;
+    float imageSpeed = 1;
+    // Instances.
+    std::vector<int32_t> instanceIds{};
+    // Assets: the tiles, then the sprites.
+    std::vector<RoomLayerTile> tiles{};
+    std::vector<RoomLayerSprite> sprites{};
+    // Tile map: width x height cells, row by row.
+    int32_t tileSet = -1;
+    int32_t mapWidth = 0;
+    int32_t mapHeight = 0;
+    std::vector<uint32_t> cells{};
+
+    bool operator==(const RoomLayer&) const = default;
+};
+
 inline constexpr int kRoomBackgroundCount = 8;
 inline constexpr int kRoomViewCount = 8;
 
 // ROOM: a room template. The physics words are written for data version 6 and later, followed by
-// the layer-list offset (always 0: layers are not written).
+// the layer-list offset (0 when the room has no layers; the reader reads layers only for a format
+// version of 2 or more).
 struct RoomRecord {
     std::string name{};
     std::string caption{};
@@ -238,6 +307,7 @@ struct RoomRecord {
     float gravityX = 0;
     float gravityY = 10;
     float pixelsToMetres = 0.1f;
+    std::vector<RoomLayer> layers{};   // written for data version 6 and later; not decoded
     bool emptySlot = false;
 
     bool operator==(const RoomRecord&) const = default;

@@ -18,6 +18,7 @@
 #include "runner/builtins/draw_builtins.h"
 #include "runner/builtins/game_registrar.h"
 #include "runner/builtins/interaction_registrar.h"
+#include "runner/builtins/layer_builtins.h"
 #include "runner/input/gamepad_builtins.h"
 #include "runner/builtins/misc_registrar.h"
 #include "runner/builtins/resource_builtins.h"
@@ -36,7 +37,6 @@ namespace {
 // order so that the ids of the families before it do not move when it arrives.
 void Physics_RegisterBuiltins() {}
 void Steam_RegisterBuiltins() {}
-void Layer_RegisterBuiltins() {}
 
 // The graphics family: the drawing, display, texture and surface rows come first and the skeleton
 // rows last when those built-ins are written; the tile rows keep their place between them.

@@ -40,6 +40,7 @@
 #include "runner/rooms/rooms_state.h"
 #include "runner/rooms/view_cameras.h"
 #include "runner/rooms/tile_maps.h"
+#include "runner/rooms/layer_model.h"
 #include "script/script_state.h"
 #include "services/profiler.h"
 #include "services/service_builtins.h"
@@ -58,6 +59,7 @@ void Engine_ResetState()
     RoomRender_ResetState();
     ViewCameras_ResetState();
     TileMaps_ResetState();
+    LayerModel_ResetState();
     // After the rooms: deleting their instances takes them out of the tree's lists.
     CollisionTreeState_Reset();
     GameSaveState_Reset();

@@ -61,6 +61,9 @@
 #include "runner/objects/object_table.h"
 #include "runner/rooms/room_render_service.h"
 #include "runner/rooms/room_table.h"
+#include "runner/rooms/layer_services.h"
+#include "runner/rooms/room_layer_service.h"
+#include "runner/instances/instance_layer_service.h"
 #include "runner/rooms/view_camera_service.h"
 #include "runner/rooms/view_cameras.h"
 #include "runner/app/services/drawing_service.h"
@@ -111,4 +114,6 @@ void Runner_Wire()
     Dialogs_Install(&DesktopDialogs());
     ServicesHost_Install(&ServiceHost_Runner());
     Profiler_Install(&Profiler_Get());
+    RoomLayers_Install(&LayerModel_RoomService());
+    InstanceLayers_Install(&LayerModel_InstanceService());
 }

@@ -66,7 +66,7 @@ CInstance* CreateOnLayer(int32_t object, float x, float y, FindLayer find)
         return nullptr;
     }
     CGameRoom* room = Room_Current();
-    CLayer* layer = room != nullptr ? find(*room) : nullptr;
+    CRoomLayer* layer = room != nullptr ? find(*room) : nullptr;
     if (layer == nullptr) {
         DebugConsole.Output("Specified layer does not exist\n");
         return nullptr;

@@ -4,9 +4,9 @@ namespace {
 
 class NoInstanceLayers final : public InstanceLayerService {
 public:
-    CLayer* FindById(CGameRoom&, int32_t) override { return nullptr; }
-    CLayer* FindByName(CGameRoom&, const char*) override { return nullptr; }
-    CInstance* CreateOnLayer(CGameRoom&, float, float, CLayer*, int32_t) override { return nullptr; }
+    CRoomLayer* FindById(CGameRoom&, int32_t) override { return nullptr; }
+    CRoomLayer* FindByName(CGameRoom&, const char*) override { return nullptr; }
+    CInstance* CreateOnLayer(CGameRoom&, float, float, CRoomLayer*, int32_t) override { return nullptr; }
 };
 
 NoInstanceLayers g_none;

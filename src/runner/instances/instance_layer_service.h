@@ -5,17 +5,17 @@
 
 class CGameRoom;
 class CInstance;
-class CLayer;
+struct CRoomLayer;
 
 class InstanceLayerService {
 public:
     virtual ~InstanceLayerService() = default;
     // The room's layer with that id, or null.
-    virtual CLayer* FindById(CGameRoom& room, int32_t layerId) = 0;
+    virtual CRoomLayer* FindById(CGameRoom& room, int32_t layerId) = 0;
     // The first layer in depth order whose name matches without regard to case, or null.
-    virtual CLayer* FindByName(CGameRoom& room, const char* name) = 0;
+    virtual CRoomLayer* FindByName(CGameRoom& room, const char* name) = 0;
     // A new instance (new id, no event) on the layer, at the layer's depth.
-    virtual CInstance* CreateOnLayer(CGameRoom& room, float x, float y, CLayer* layer, int32_t object) = 0;
+    virtual CInstance* CreateOnLayer(CGameRoom& room, float x, float y, CRoomLayer* layer, int32_t object) = 0;
 };
 
 // The installed layer module, or the one of a game without layers.

@@ -105,7 +105,7 @@ void LayerElement_DrawParticleSystem(const ParticleSystemElement& element)
 
 void LayerElement_DrawTile(const IntRect& region, const ElementLayer& layer, const TileElement& e)
 {
-    DrawTilePart(region, layer, e.visible, e.spriteIndex, float(e.x), float(e.y), e.left, e.top, e.width, e.height,
+    DrawTilePart(region, layer, e.visible, e.spriteIndex, e.x, e.y, e.left, e.top, e.width, e.height,
                  e.xscale, e.yscale, e.blend, e.alpha);
 }
 

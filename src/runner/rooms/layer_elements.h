@@ -45,8 +45,8 @@ struct SpriteElement {
 struct TileElement {
     bool visible = true;
     int32_t spriteIndex = -1;
-    int32_t x = 0;
-    int32_t y = 0;
+    float x = 0.0f;
+    float y = 0.0f;
     int32_t width = 0;
     int32_t height = 0;
     float xscale = 1.0f;

@@ -10,6 +10,7 @@
 
 #include "core/byte_span.h"
 #include "core/instance_list.h"
+#include "runner/rooms/layer_store.h"
 
 class CCode;
 class CGameRoom;
@@ -214,6 +215,7 @@ public:
     std::vector<RoomInstanceRecord> templateInstances;
     std::vector<RoomTileRecord> templateTiles;
     uint8_t madeAtRunTime = 0;   // made by duplicating a room: owns its template lists
+    RoomLayerStore layers;       // empty unless the game uses room layers
 
 private:
     void FreeOwned();

@@ -21,6 +21,7 @@
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
 #include "runner/rooms/current_room.h"
+#include "runner/rooms/layer_room_pass.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_cursor.h"
 #include "runner/rooms/view_cameras.h"
@@ -63,13 +64,20 @@ template <typename BeforeFirst>
 bool PerformOnDrawable(CGameRoom& room, int32_t type, int32_t number, BeforeFirst&& beforeFirst)
 {
     bool ran = false;
-    CInstance* next = nullptr;
-    for (CInstance* instance = room.activeInstances.last; instance != nullptr; instance = next) {
-        next = instance->previous;
-        if (!Drawable(*instance) || !HasEvent(*instance, type, number)) continue;
+    auto perform = [&](CInstance* instance) {
+        if (!Drawable(*instance) || !HasEvent(*instance, type, number)) return;
         if (!ran) beforeFirst();
         ran = true;
         Event_Perform(instance, instance, type, number);
+    };
+    if (Room_HasLayers(room)) {
+        Room_ForEachLayerInstance(room, type, number, perform);
+        return ran;
+    }
+    CInstance* next = nullptr;
+    for (CInstance* instance = room.activeInstances.last; instance != nullptr; instance = next) {
+        next = instance->previous;
+        perform(instance);
     }
     return ran;
 }
@@ -218,6 +226,11 @@ void Room_DrawTheRoom(CGameRoom& room, const IntRect& region)
     }
     if (flags != 0) GR_D3D_Clear(colour, 1.0f, 0, flags | kClearDepth | kClearStencil);
     Room_PerformDrawEvent(room, region, EventType::Draw, DrawEvent::Begin);
+    if (Room_HasLayers(room)) {
+        Room_DrawLayers(room, region);
+        Room_PerformDrawEvent(room, region, EventType::Draw, DrawEvent::End);
+        return;
+    }
     SetDrawDepth(kBackgroundDepth);
     DrawBackgrounds(room, region, false);
     if (!room.tiles.empty() || ParticleSystem_MaxDrawDepth() > kLastParticleDepth)

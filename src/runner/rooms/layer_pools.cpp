@@ -1,0 +1,69 @@
+#include "runner/rooms/layer_pools.h"
+
+#include "core/instance.h"
+#include "runner/instances/instance_lifecycle.h"
+
+namespace {
+
+LayerPools* g_pools = nullptr;   // reachable for the whole run, so never a leak
+LayerModelState g_state;
+
+}  // namespace
+
+LayerModelState& LayerModel_State() { return g_state; }
+
+LayerPools& Layer_Pools()
+{
+    if (g_pools == nullptr) g_pools = new LayerPools;
+    return *g_pools;
+}
+
+void LayerPools_Init()
+{
+    LayerPools& pools = Layer_Pools();
+    pools.layers.Prime();
+    pools.backgrounds.Prime();
+    pools.instances.Prime();
+    pools.oldTilemaps.Prime();
+    pools.sprites.Prime();
+    pools.tilemaps.Prime();
+    pools.particles.Prime();
+    pools.tiles.Prime();
+    if (g_state.scriptInstance != nullptr) Instance_Delete(g_state.scriptInstance);
+    g_state.scriptInstance = nullptr;
+    Tilemap_SetGlobalMask(kDefaultGlobalTileMask);
+}
+
+template <>
+CRoomLayer* LayerPool_Take<CRoomLayer>() { return Layer_Pools().layers.Take(); }
+template <>
+CLayerBackgroundElement* LayerPool_Take<CLayerBackgroundElement>() { return Layer_Pools().backgrounds.Take(); }
+template <>
+CLayerInstanceElement* LayerPool_Take<CLayerInstanceElement>() { return Layer_Pools().instances.Take(); }
+template <>
+CLayerOldTilemapElement* LayerPool_Take<CLayerOldTilemapElement>() { return Layer_Pools().oldTilemaps.Take(); }
+template <>
+CLayerSpriteElement* LayerPool_Take<CLayerSpriteElement>() { return Layer_Pools().sprites.Take(); }
+template <>
+CLayerTilemapElement* LayerPool_Take<CLayerTilemapElement>() { return Layer_Pools().tilemaps.Take(); }
+template <>
+CLayerParticleElement* LayerPool_Take<CLayerParticleElement>() { return Layer_Pools().particles.Take(); }
+template <>
+CLayerTileElement* LayerPool_Take<CLayerTileElement>() { return Layer_Pools().tiles.Take(); }
+
+void LayerPool_GiveBack(CRoomLayer* layer) { Layer_Pools().layers.GiveBack(layer); }
+
+void LayerPool_GiveBack(CLayerElement* element)
+{
+    LayerPools& pools = Layer_Pools();
+    switch (element->kind) {
+    case kLayerElementBackground: pools.backgrounds.GiveBack(static_cast<CLayerBackgroundElement*>(element)); break;
+    case kLayerElementInstance: pools.instances.GiveBack(static_cast<CLayerInstanceElement*>(element)); break;
+    case kLayerElementOldTilemap: pools.oldTilemaps.GiveBack(static_cast<CLayerOldTilemapElement*>(element)); break;
+    case kLayerElementSprite: pools.sprites.GiveBack(static_cast<CLayerSpriteElement*>(element)); break;
+    case kLayerElementTilemap: pools.tilemaps.GiveBack(static_cast<CLayerTilemapElement*>(element)); break;
+    case kLayerElementParticleSystem: pools.particles.GiveBack(static_cast<CLayerParticleElement*>(element)); break;
+    case kLayerElementTile: pools.tiles.GiveBack(static_cast<CLayerTileElement*>(element)); break;
+    default: break;
+    }
+}

@@ -1,0 +1,72 @@
+#include "runner/rooms/layer_services.h"
+
+#include "core/instance.h"
+#include "runner/instances/instance_layer_service.h"
+#include "runner/rooms/current_room.h"
+#include "runner/rooms/layer_model.h"
+#include "runner/rooms/room.h"
+#include "runner/rooms/room_layer_service.h"
+
+namespace {
+
+class LayerModelRoomService final : public RoomLayerService {
+public:
+    void RoomStart() override { Layer_RoomStart(Room_Current()); }
+    void RoomEnd() override { Layer_RoomEnd(Room_Current()); }
+    void Update() override { Layer_UpdateRoom(Room_Current()); }
+    bool Load(CGameRoom& room, const ByteSpan& container, uint32_t layerListOffset) override
+    {
+        return Layer_LoadRoomLayers(&room, container, layerListOffset);
+    }
+    void Drop(CGameRoom& room) override { Layer_DestroyAll(&room); }
+    void Copy(CGameRoom& destination, const CGameRoom& source) override { Layer_CopyRoomLayers(&destination, &source); }
+    int32_t InstanceLayerId(const CGameRoom& room, int32_t instanceId) override
+    {
+        return Layer_FindHoldingInstance(&room, instanceId);
+    }
+    void PlaceInstance(CGameRoom& room, CInstance* instance) override { Layer_PlaceInstance(&room, instance); }
+    void DetachInstance(CGameRoom& room, CInstance* instance) override { Layer_DetachInstance(&room, instance); }
+    bool AddInstance(CGameRoom& room, int32_t layerId, CInstance* instance) override
+    {
+        CRoomLayer* layer = Layer_FindById(&room, layerId);
+        if (layer == nullptr) return false;
+        Layer_AddInstance(&room, layer, instance);
+        return true;
+    }
+    bool IsNamedLayer(const CGameRoom& room, int32_t layerId) override
+    {
+        const CRoomLayer* layer = room.layers.layerMap.Get(layerId);
+        return layer != nullptr && !layer->dynamic;
+    }
+    void FollowDepth(CInstance* instance) override { Layer_InstanceDepthChanged(Room_Current(), instance); }
+};
+
+class LayerModelInstanceService final : public InstanceLayerService {
+public:
+    CRoomLayer* FindById(CGameRoom& room, int32_t layerId) override { return Layer_FindById(&room, layerId); }
+    CRoomLayer* FindByName(CGameRoom& room, const char* name) override { return Layer_FindByName(&room, name); }
+    CInstance* CreateOnLayer(CGameRoom& room, float x, float y, CRoomLayer* layer, int32_t object) override
+    {
+        CInstance* instance = room.CreateInstanceAtDepth(x, y, float(layer->depth), object);
+        // Made at the layer's depth, the new instance went to the dynamic layer of that depth: it
+        // moves to the layer asked for.
+        Layer_DetachInstance(&room, instance);
+        instance->layerId = layer->id;
+        Layer_AddInstance(&room, layer, instance);
+        return instance;
+    }
+};
+
+}  // namespace
+
+RoomLayerService& LayerModel_RoomService()
+{
+    static LayerModelRoomService service;
+    return service;
+}
+
+InstanceLayerService& LayerModel_InstanceService()
+{
+    static LayerModelInstanceService service;
+    return service;
+}

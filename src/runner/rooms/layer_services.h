@@ -1,0 +1,7 @@
+#pragma once
+// The layer model as the rooms and instance creation reach it: the services Runner_Wire installs.
+class RoomLayerService;
+class InstanceLayerService;
+
+RoomLayerService& LayerModel_RoomService();
+InstanceLayerService& LayerModel_InstanceService();
