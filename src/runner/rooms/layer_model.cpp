@@ -318,7 +318,10 @@ void LayerElement_SetUp(CGameRoom* room, CRoomLayer* layer, CLayerElement* eleme
 void LayerElement_TearDown(CLayerElement* element)
 {
     if (element == nullptr) return;
-    if (auto* held = LayerElement_As<CLayerInstanceElement>(element)) LayerElement_DetachInstance(held);
+    // Only a bound element has an instance to let go: a template's elements hold bare ids, which
+    // may name instances of the room that plays.
+    auto* held = LayerElement_As<CLayerInstanceElement>(element);
+    if (held != nullptr && held->setUp) LayerElement_DetachInstance(held);
     if (auto* old = LayerElement_As<CLayerOldTilemapElement>(element)) LayerElement_ReleaseTileBlocks(old);
     element->setUp = false;
 }

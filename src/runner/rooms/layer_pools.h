@@ -13,6 +13,10 @@ template <typename T>
 class LayerPool {
 public:
     explicit LayerPool(int32_t growth) : m_growth(growth) {}
+    ~LayerPool()
+    {
+        for (T* block : m_blocks) delete[] block;
+    }
     LayerPool(const LayerPool&) = delete;
     LayerPool& operator=(const LayerPool&) = delete;
 
