@@ -59,14 +59,15 @@ public:
 
 }  // namespace
 
+// Never destroyed: rooms still being freed at process exit reach the service.
 RoomLayerService& LayerModel_RoomService()
 {
-    static LayerModelRoomService service;
-    return service;
+    static auto* service = new LayerModelRoomService;
+    return *service;
 }
 
 InstanceLayerService& LayerModel_InstanceService()
 {
-    static LayerModelInstanceService service;
-    return service;
+    static auto* service = new LayerModelInstanceService;
+    return *service;
 }
