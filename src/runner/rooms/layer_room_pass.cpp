@@ -4,6 +4,7 @@
 #include "core/instance.h"
 #include "core/value.h"
 #include "graphics/gpu_state_cache.h"
+#include "graphics/shaders.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/camera_manager.h"
 #include "graphics/transform_stack.h"
@@ -12,6 +13,21 @@
 #include "script/script_table.h"
 
 bool Room_HasLayers(const CGameRoom& room) { return room.layers.count > 0; }
+
+void Layer_BeginShader(int32_t shader)
+{
+    if (shader == -1 || !Shader_Exists(shader)) return;
+    Shader_Request(shader);
+    if (Shader_ChangePending()) Shader_Apply();
+}
+
+void Layer_EndShader(int32_t shader)
+{
+    if (shader == -1 || !Shader_Exists(shader)) return;
+    GraphicsFlush();
+    Shader_Request(-1);
+    if (Shader_ChangePending()) Shader_Apply();
+}
 
 void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t number)
 {
@@ -35,6 +51,7 @@ void Room_DrawLayers(CGameRoom& room, const IntRect& region)
     for (CRoomLayer* layer = room.layers.last; layer != nullptr; layer = layer->previous) {
         if (!layer->visible) continue;
         GR_D3D_SetDepth(float(state.forceDepth ? state.forcedDepth : layer->depth), Camera_Mode());
+        Layer_BeginShader(layer->shader);
         Layer_RunScript(layer->id, layer->beginScript, 8, 0);
         const ElementLayer offsets{layer->x, layer->y};
         for (CLayerElement* element = layer->firstElement; element != nullptr;) {
@@ -69,6 +86,7 @@ void Room_DrawLayers(CGameRoom& room, const IntRect& region)
             element = next;
         }
         Layer_RunScript(layer->id, layer->endScript, 8, 0);
+        Layer_EndShader(layer->shader);
     }
     GraphicsFlush();
 }

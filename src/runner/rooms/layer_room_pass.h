@@ -16,13 +16,18 @@ void Room_DrawLayers(CGameRoom& room, const IntRect& region);
 // other, while the running event reads as (layer id, type, number).
 void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t number);
 
-// For each visible layer from the deepest: its begin script, `perform` on the instance of each of
+// A layer's shader (none for -1) set for its drawing, and the device's own put back after it.
+void Layer_BeginShader(int32_t shader);
+void Layer_EndShader(int32_t shader);
+
+// For each visible layer from the deepest: its shader, its begin script, `perform` on the instance of each of
 // its instance elements in list order, its end script.
 template <typename Perform>
 void Room_ForEachLayerInstance(CGameRoom& room, int32_t type, int32_t number, Perform&& perform)
 {
     for (CRoomLayer* layer = room.layers.last; layer != nullptr; layer = layer->previous) {
         if (!layer->visible) continue;
+        Layer_BeginShader(layer->shader);
         Layer_RunScript(layer->id, layer->beginScript, type, number);
         for (CLayerElement* element = layer->firstElement; element != nullptr;) {
             // A draw event may delete the element it runs for.
@@ -32,5 +37,6 @@ void Room_ForEachLayerInstance(CGameRoom& room, int32_t type, int32_t number, Pe
             element = next;
         }
         Layer_RunScript(layer->id, layer->endScript, type, number);
+        Layer_EndShader(layer->shader);
     }
 }
