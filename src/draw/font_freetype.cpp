@@ -7,6 +7,7 @@
 #include "core/console.h"
 #include "draw/font.h"
 #include "draw/font_glyph_cache.h"
+#include "draw/freetype_pixels.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_table.h"
@@ -17,9 +18,6 @@ namespace {
 constexpr int32_t kCellGap = 2;
 constexpr int32_t kCacheMinimumCells = 20;
 constexpr int32_t kCacheStartSide = 512;
-
-// A 26.6 value rounded up to whole pixels, the sign kept.
-int32_t Ceil26(FT_Pos value) { return int32_t((value + 63) >> 6); }
 
 // The process's FreeType library, made on first need; a failure is printed once each time it is asked.
 FT_Library Library()
@@ -49,21 +47,6 @@ int32_t CacheSide(int32_t cellWidth, int32_t cellHeight)
     while (side < kMaxTextureSide && int64_t(side) * side / std::max<int64_t>(cellPixels, 1) < kCacheMinimumCells)
         side *= 2;
     return side;
-}
-
-// Alpha of one bitmap pixel by the bitmap's pixel mode; false for a mode that is not copied.
-bool PixelAlpha(const FT_Bitmap& bitmap, int32_t row, int32_t column, uint8_t& alpha)
-{
-    const uint8_t* line = bitmap.buffer + ptrdiff_t(row) * bitmap.pitch;
-    switch (bitmap.pixel_mode) {
-    case FT_PIXEL_MODE_MONO: alpha = (line[column >> 3] & (0x80 >> (column & 7))) ? 255 : 0; return true;
-    case FT_PIXEL_MODE_GRAY2: alpha = uint8_t(((line[column >> 2] >> (6 - 2 * (column & 3))) & 3) * 63); return true;
-    case FT_PIXEL_MODE_GRAY4: alpha = uint8_t(((line[column >> 1] >> (4 - 4 * (column & 1))) & 15) * 7); return true;
-    case FT_PIXEL_MODE_GRAY:
-    case FT_PIXEL_MODE_LCD:
-    case FT_PIXEL_MODE_LCD_V: alpha = line[column]; return true;
-    default: return false;
-    }
 }
 
 }  // namespace
@@ -124,7 +107,7 @@ void GlyphCache::Render(uint16_t character, const Cell& cell)
     const GRTexture* texture = GRTexture_Get(handle);
     if (!pixels || !texture || !bitmap.buffer)
         return;
-    const int32_t top = cell.y + Ceil26(m_ascender - face->glyph->metrics.horiBearingY);
+    const int32_t top = cell.y + FreeType_Ceil26(m_ascender - face->glyph->metrics.horiBearingY);
     // The image stays inside its cell: rows and columns that would leave it are not copied.
     for (int32_t row = 0; row < int32_t(bitmap.rows); ++row) {
         const int32_t y = top + row;
@@ -132,7 +115,7 @@ void GlyphCache::Render(uint16_t character, const Cell& cell)
             continue;
         for (int32_t column = 0; column < int32_t(bitmap.width) && column < m_cellWidth; ++column) {
             uint8_t alpha = 0;
-            if (!PixelAlpha(bitmap, row, column, alpha))
+            if (!FreeType_PixelAlpha(bitmap, row, column, alpha))
                 return;
             pixels[(size_t(y) * size_t(texture->width) + size_t(cell.x + column)) * 4 + 3] = alpha;
         }
@@ -179,7 +162,7 @@ int32_t FreeType_Kerning(FreeTypeFace& face, uint16_t earlier, uint16_t later)
     if (FT_Get_Kerning(face.face, FT_Get_Char_Index(face.face, earlier), FT_Get_Char_Index(face.face, later),
                        FT_KERNING_DEFAULT, &kerning) != 0)
         return 0;
-    return Ceil26(kerning.x);
+    return FreeType_Ceil26(kerning.x);
 }
 
 void CFontCL::LoadFreeType(const char* fileName, int32_t fontSize, bool isBold, bool isItalic, int32_t firstCharacter,
@@ -229,7 +212,7 @@ void CFontCL::LoadFreeType(const char* fileName, int32_t fontSize, bool isBold, 
     FontGlyph space;
     space.character = 32;
     if (FT_Load_Glyph(ft, FT_Get_Char_Index(ft, 32), FT_LOAD_DEFAULT) == 0)
-        space.shift = int16_t(Ceil26(ft->glyph->metrics.horiAdvance));
+        space.shift = int16_t(FreeType_Ceil26(ft->glyph->metrics.horiAdvance));
     glyphs.push_back(space);
 
     // Characters beyond 16 bits cannot be drawn from 16-bit strings and are left out.
@@ -242,16 +225,16 @@ void CFontCL::LoadFreeType(const char* fileName, int32_t fontSize, bool isBold, 
         FontGlyph glyph;
         glyph.character = uint16_t(code);
         glyph.x = glyph.y = -1;
-        glyph.width = int16_t(Ceil26(m.width));
-        glyph.height = int16_t(Ceil26(m.height + metrics.ascender - m.horiBearingY));
-        glyph.shift = int16_t(Ceil26(m.horiAdvance));
-        glyph.offset = int16_t(Ceil26(m.horiBearingX));
+        glyph.width = int16_t(FreeType_Ceil26(m.width));
+        glyph.height = int16_t(FreeType_Ceil26(m.height + metrics.ascender - m.horiBearingY));
+        glyph.shift = int16_t(FreeType_Ceil26(m.horiAdvance));
+        glyph.offset = int16_t(FreeType_Ceil26(m.horiBearingX));
         glyphs.push_back(std::move(glyph));
     }
     SortGlyphs();
-    lineHeight = Ceil26(metrics.height);
+    lineHeight = FreeType_Ceil26(metrics.height);
 
-    const int32_t cellWidth = Ceil26(metrics.max_advance), cellHeight = Ceil26(metrics.height);
+    const int32_t cellWidth = FreeType_Ceil26(metrics.max_advance), cellHeight = FreeType_Ceil26(metrics.height);
     m_cells.assign(glyphs.size(), -1);
     m_face = std::move(face);
     m_cache = std::make_unique<GlyphCache>(*m_face, CacheSide(cellWidth, cellHeight), cellWidth, cellHeight,

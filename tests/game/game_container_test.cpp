@@ -100,6 +100,7 @@ struct StatedRoom {
     int speed;
 };
 
+#define FONT(...)
 #define OBJECT(name, index, parent, sprite) {name, index, parent, sprite},
 #define SPRITE(...)
 #define SOUND(...)
@@ -132,6 +133,7 @@ const std::pair<const char*, int> kStatedSounds[] = {
 #undef SPRITE
 #undef SOUND
 #undef ROOM
+#undef FONT
 
 // The sprite records as the SPRT chunk lists them (an empty slot has no name).
 struct SpriteRow {
@@ -167,6 +169,27 @@ std::vector<SpriteRow> SpriteRows()
         rows.push_back(row);
     }
     return rows;
+}
+
+// All nine shader slots hold a record (the loader numbers records, not slots), so shd_ripple keeps
+// index 8; the slots no text names hold chosen plain shaders.
+TEST(GameContainer, EveryShaderSlotHoldsARecord)
+{
+    const GameLinkRecord* link = CompiledGame_LinkRecord();
+    const DecodedChunk* chunk = EmbeddedContainer().Find("SHDR");
+    ASSERT_NE(chunk, nullptr);
+    const uint8_t* bytes = link->container;
+    const size_t payload = chunk->headerOffset + 8;
+    ASSERT_EQ(Word(bytes, payload), 9u);
+    std::vector<std::string> names;
+    for (size_t i = 0; i < 9; ++i) {
+        const uint32_t record = Word(bytes, payload + 4 + 4 * i);
+        ASSERT_NE(record, 0u) << i;
+        names.emplace_back(reinterpret_cast<const char*>(bytes + Word(bytes, record)));
+    }
+    EXPECT_EQ(names[0], "shd_invert");
+    EXPECT_EQ(names[8], "shd_ripple");
+    for (size_t i = 4; i < 8; ++i) EXPECT_EQ(names[i], "shd_unnamed_" + std::to_string(i));
 }
 
 TEST(GameContainer, SpritesStandAtTheirStatedIndicesWithTheirSizesOriginsAndFrames)

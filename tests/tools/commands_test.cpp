@@ -7,6 +7,7 @@
 
 #include "container_test_support.h"
 #include "container_writer/commands.h"
+#include "container_writer/manifest.h"
 
 namespace {
 
@@ -121,6 +122,45 @@ TEST_F(Commands, WriterRefusesABadManifestAndWritesNothing)
     WriteFile(manifest, {});
     EXPECT_EQ(Run(RunContainerWriter, {"container_writer", manifest.c_str(), unwritable.c_str()}), 1);
     EXPECT_EQ(m_err, "container_writer: " + unwritable + ": No such file or directory\n");
+}
+
+// A tone of a sound in audio group N > 0 joins that group's list, written as "audiogroup<N>.dat"
+// beside the container: a form with one AUDO chunk; the sound names its entry in that list.
+TEST_F(Commands, GroupSoundsGoToTheirGroupsFileBesideTheContainer)
+{
+    const std::string manifest = Path("game.manifest");
+    const std::string container = Path("data.win");
+    const std::string text = "audio_group audiogroup_default\naudio_group audiogroup_music\n"
+                             "sound effect\n  tone 440 0.1\nsound music\n  tone 220 0.5\n  group 1\n"
+                             "sound second\n  group 1\n  tone 330 0.25\n";
+    WriteFile(manifest, std::vector<uint8_t>(text.begin(), text.end()));
+    ASSERT_EQ(Run(RunContainerWriter, {"container_writer", manifest.c_str(), container.c_str()}), 0) << m_err;
+    EXPECT_FALSE(fs::exists(Path("audiogroup0.dat")));
+    ASSERT_TRUE(fs::exists(Path("audiogroup1.dat")));
+
+    AudioGroupData groups;
+    ContainerWriter w;
+    std::string error;
+    ASSERT_TRUE(BuildFromManifest(text, w, error, &groups)) << error;
+    EXPECT_EQ(ReadFile(container), w.Finish());
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(groups[1].size(), 2u);
+    const std::vector<uint8_t> file = ReadFile(Path("audiogroup1.dat"));
+    EXPECT_EQ(file, AudioGroupFile(groups[1]));
+    ASSERT_GE(file.size(), 20u);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "FORM");
+    EXPECT_EQ(std::string(file.begin() + 8, file.begin() + 12), "AUDO");
+    EXPECT_EQ(container_test::U32At(file, 16), 2u);   // two entries
+    // Each entry: its length, then the wave; the first is the half-second tone.
+    const uint32_t first = container_test::U32At(file, 20);
+    EXPECT_EQ(std::string(file.begin() + first + 4, file.begin() + first + 8), "RIFF");
+    EXPECT_GT(container_test::U32At(file, first), container_test::U32At(file, container_test::U32At(file, 24)));
+
+    const std::string bad = "audio_group audiogroup_default\nsound music\n  group 2\n  tone 220 0.5\n";
+    WriteFile(manifest, std::vector<uint8_t>(bad.begin(), bad.end()));
+    EXPECT_EQ(Run(RunContainerWriter, {"container_writer", manifest.c_str(), container.c_str()}), 1);
+    EXPECT_EQ(m_err, "container_writer: " + manifest +
+                         ": line 4: sound music is in audio group 2, which no \"audio_group\" line declares\n");
 }
 
 TEST_F(Commands, WrongCommandLinesShowTheUsage)

@@ -7,7 +7,9 @@ The catalogue folder holds objects.tsv, rooms.tsv, sprites.tsv, sounds.tsv, othe
 entries.txt (tab-separated, one asset per row). Writes, under REPOSITORY:
   game/assets/gelshape.manifest        the container writer's manifest
   game/foundation/compiled_entries.inc the entry table in compile order (one macro per entry)
-  game/foundation/unwritten_entries.inc the entries whose bodies are not written (all, at first)
+  game/foundation/unwritten_entries.inc the entries whose bodies are not written: all at first; on a
+                                       later run, every entry but those that game code has written
+                                       (the entries of the old table missing from the old list)
   tests/game/catalogue_values.inc      the catalogue's stated values that the container must keep
 
 Values the catalogue lacks are chosen here, and the manifest marks each with "# chosen".
@@ -255,6 +257,7 @@ def sprite_lines(cat, row, index):
     lines = []
     chosen = row["name"] in cat.chosen_sprites
     lines.append("sprite_asset %s  # %d%s" % (row["name"], index, ", index chosen" if chosen else ""))
+    words = WORD_SPRITES.get(row["name"])
     if row["width"] and int(row["width"]) > 0 and int(row["height"]) > 0:
         w, h = int(row["width"]), int(row["height"])
         lines.append("  size %d %d" % (w, h))
@@ -262,6 +265,9 @@ def sprite_lines(cat, row, index):
         w, h = 1, 1
         lines.append("  size 1 1  # chosen: a picture has at least one pixel (the catalogue gives %sx%s)"
                      % (row["width"], row["height"]))
+    elif words:
+        w, h = WORD_SPRITE_SIZE
+        lines.append("  size %d %d  # chosen: room for its words" % (w, h))
     else:
         w, h = 64, 64
         lines.append("  size 64 64  # chosen")
@@ -282,6 +288,8 @@ def sprite_lines(cat, row, index):
     elif row["mask"] == "":
         lines.append("  precise 0  # chosen")
     picture = SPRITE_PICTURES.get(row["name"])
+    if words:
+        picture = ["text %s \"%s\"  # chosen words" % (WORD_FONT, words)]
     if picture is None:
         if any(word in row["name"].lower() for word in ROUND_WORDS):
             r = min(w, h) / 2
@@ -298,6 +306,77 @@ def sprite_lines(cat, row, index):
     return lines
 
 
+# Fonts: DejaVu (fonts-dejavu-core) stands in for the named faces. Each family gets the characters of
+# the languages that use it (piece of the language table: Polish takes crete and archivo, Russian
+# the oswald fonts, every other language patua and play); U+25AF is the glyph drawn for a character
+# a font lacks.
+DEJAVU = "/usr/share/fonts/truetype/dejavu/"
+ASCII = [(32, 126)]
+LATIN1 = ASCII + [(0xA0, 0xFF)]
+LATIN_EXTENDED_A = LATIN1 + [(0x100, 0x17F)]
+CYRILLIC = LATIN1 + [(0x400, 0x45F)]
+FONT_FAMILIES = [  # (name prefix, face, stand-in file, ranges, why)
+    ("font_arial", "Arial", "DejaVuSans.ttf", LATIN1, "the editor's labels"),
+    ("font_archivo_", "Archivo", "DejaVuSans.ttf", LATIN_EXTENDED_A, "Polish"),
+    ("font_crete", "Crete Round", "DejaVuSerif-Bold.ttf", LATIN_EXTENDED_A, "Polish"),
+    ("font_cyrillic_oswald_", "Oswald", "DejaVuSans-Bold.ttf", CYRILLIC, "Russian"),
+    ("font_patua196", "Patua One", "DejaVuSerif-Bold.ttf", ASCII, "only its title words are drawn in it"),
+    ("font_patua", "Patua One", "DejaVuSerif-Bold.ttf", LATIN1, "the western languages"),
+    ("font_play_", "Play", "DejaVuSans.ttf", LATIN1, "the western languages"),
+]
+FALLBACK_GLYPH = 0x25AF
+# Sprites whose pictures are words; the words are chosen (no text gives them), the font is font_60's.
+WORD_FONT = "font_patua60"
+WORD_SPRITES = {
+    "spr_tut_paint": "PAINT THE WALLS",
+    "spr_tut_push": "PUSH THE GHOST",
+    "spr_tut_pop": "POP",
+    "spr_tut_detach": "DETACH",
+    "spr_tut_detach_new": "DETACH",
+    "spr_tut_avoidProjectiles": "AVOID THE PROJECTILES",
+    "spr_tut_useGhost": "USE THE GHOST",
+    "spr_tut_moveSlower": "MOVE SLOWER",
+    "spr_drawing_useghost": "USE GHOST",
+    "spr_drawn_hardmode": "HARD MODE",
+    "spr_drawn_tutorial": "TUTORIAL",
+    "spr_drawing_congrats": "CONGRATULATIONS",
+    "spr_drawing_continue": "CONTINUE",
+    "spr_drawing_tryagain": "TRY AGAIN",
+}
+WORD_SPRITE_SIZE = (1200, 160)   # for word sprites whose size no text gives
+
+
+def font_size(row):
+    """The size the catalogue states ("size N"), else the number ending the name (chosen)."""
+    for note in row["details"].split(" || "):
+        if note.startswith("size "):
+            return int(note.split(" ")[1]), False
+    digits = ""
+    for c in reversed(row["name"]):
+        if not c.isdigit():
+            break
+        digits = c + digits
+    return int(digits), True
+
+
+def font_lines(cat):
+    rows = [r for r in cat.other if r["kind"] == "font"]
+    slots, chosen = place_by_index(rows, len(rows))
+    lines = []
+    for index, row in enumerate(slots):
+        family = next(f for f in FONT_FAMILIES if row["name"].startswith(f[0]))
+        _, face, file, ranges, why = family
+        size, size_chosen = font_size(row)
+        lines.append("font %s  # %d%s" % (row["name"], index, ", index chosen" if row["name"] in chosen else ""))
+        lines.append("  face \"%s\"  # chosen: the face its name names" % face)
+        lines.append("  file %s  # chosen: DejaVu stands in for %s" % (DEJAVU + file, face))
+        lines.append("  size %d%s" % (size, "  # chosen: the number in its name" if size_chosen else ""))
+        for i, (first, last) in enumerate(ranges):
+            lines.append("  range 0x%X 0x%X%s" % (first, last, "  # chosen: the characters of %s" % why if i == 0 else ""))
+        lines.append("  range 0x%X 0x%X  # the glyph drawn for a missing character" % (FALLBACK_GLYPH, FALLBACK_GLYPH))
+    return lines
+
+
 SOUND_SLOTS = 165   # the highest catalogued sound index is 164
 LONG_SOUND_WORDS = ("music", "bgsound", "opera", "strings", "festival", "climbing", "jazz", "hum")
 
@@ -309,11 +388,11 @@ def sound_lines(row, index, chosen):
     if row["kind"].startswith("streamed"):
         lines.append("  kind 100")
         lines.append("  type .ogg")
-        lines.append("  file %s.ogg  # chosen name; the file is not shipped" % row["name"])
-    elif group != "0":
-        lines.append("  # its data belongs in its audio group's own file, which is not written")
+        lines.append("  file %s.ogg  # chosen name: game/assets/sounds/, copied beside the game by the build"
+                     % row["name"])
     else:
-        long = any(word in row["name"].lower() for word in LONG_SOUND_WORDS)
+        # Sounds of the audio groups above 0 are music tracks: their tones go to the group's own file.
+        long = group != "0" or any(word in row["name"].lower() for word in LONG_SOUND_WORDS)
         frequency = 220 * 2 ** ((index % 24) / 12)
         lines.append("  tone %.2f %s  # chosen: a placeholder tone" % (frequency, "2" if long else "0.25"))
     return lines
@@ -362,6 +441,16 @@ void main()
     gl_Position = cl_Matrices[4] * vec4(in_Position, 1.0);
     v_vColour = in_Colour;
     v_vTexcoord = in_TextureCoord;
+}"""
+
+PLAIN_FRAGMENT = """#version 330 core
+in vec2 v_vTexcoord;
+in vec4 v_vColour;
+uniform sampler2D cl_BaseTexture;
+out vec4 fragColour;
+void main()
+{
+    fragColour = v_vColour * texture(cl_BaseTexture, v_vTexcoord);
 }"""
 
 # Each shader's fragment stage (and the vertex stage where it differs from the plain one above).
@@ -472,10 +561,14 @@ def shader_lines(cat):
     lines = []
     for index, row in enumerate(slots):
         if row is None:
-            lines.append("shader -  # %d: no shader of the catalogue holds this index" % index)
-            continue
-        lines.append("shader %s  # %d%s" % (row["name"], index, ", index chosen" if row["name"] in chosen else ""))
-        vertex, fragment = SHADERS[row["name"]]
+            # The container holds nine shader records and the loader numbers records, not slots: a
+            # record no text names draws plainly under a chosen name, so later shaders keep their index.
+            name = "shd_unnamed_%d" % index
+            lines.append("shader %s  # %d: chosen; no shader of the catalogue holds this index" % (name, index))
+            vertex, fragment = None, PLAIN_FRAGMENT
+        else:
+            lines.append("shader %s  # %d%s" % (row["name"], index, ", index chosen" if row["name"] in chosen else ""))
+            vertex, fragment = SHADERS[row["name"]]
         lines.append("  vertex")
         lines += ["  |" + text for text in (vertex or VERTEX_SHADER).split("\n")]
         lines.append("  fragment")
@@ -551,6 +644,9 @@ def write_manifest(cat, out):
     lines.append("")
     lines.append("# Paths by index.")
     lines.extend(path_lines())
+    lines.append("")
+    lines.append("# Fonts by index, rasterised when the container is written.")
+    lines.extend(font_lines(cat))
     lines.append("")
     lines.append("# Shaders by index: GLSL for the OpenGL device.")
     lines.extend(shader_lines(cat))
@@ -632,18 +728,33 @@ def write_manifest(cat, out):
     return entries
 
 
+def read_entry_names(path):
+    """The entry names of an entry list, or an empty set when there is none."""
+    if not os.path.exists(path):
+        return set()
+    with open(path) as f:
+        return set(line[line.index("(") + 1:line.index(")")] for line in f if line.startswith("GAME_"))
+
+
 def write_entry_list(entries, out):
+    table_path = os.path.join(out, "game/foundation/compiled_entries.inc")
+    unwritten_path = os.path.join(out, "game/foundation/unwritten_entries.inc")
+    # Entries of the old table that the old list no longer holds have been written by game code.
+    written = read_entry_names(table_path) - read_entry_names(unwritten_path)
     lines = ["// The compiled entries in compile order: code index i runs the i-th entry. Written once by",
              "// tools/asset_manifest/make_manifest.py; game code adds its entries' bodies in game/<area>/.",
              "// GAME_SCRIPT_ENTRY(name) takes a script's arguments, GAME_EVENT_ENTRY(name) does not."]
     for name, kind, _ in entries:
         lines.append("%s(%s)" % ("GAME_SCRIPT_ENTRY" if kind == "script" else "GAME_EVENT_ENTRY", name))
-    with open(os.path.join(out, "game/foundation/compiled_entries.inc"), "w") as f:
+    with open(table_path, "w") as f:
         f.write("\n".join(lines) + "\n")
-    # At first no entry has its body: each does nothing until game code writes it and takes its line out.
-    lines[:3] = ["// The compiled entries whose bodies are not written yet: each does nothing. Code that writes an",
-                 "// entry in game/<area>/ takes its line out of this list (tools/unwritten_entries prints it)."]
-    with open(os.path.join(out, "game/foundation/unwritten_entries.inc"), "w") as f:
+    # An entry does nothing until game code writes it and takes its line out.
+    lines = ["// The compiled entries whose bodies are not written yet: each does nothing. Code that writes an",
+             "// entry in game/<area>/ takes its line out of this list (tools/unwritten_entries prints it)."]
+    for name, kind, _ in entries:
+        if name not in written:
+            lines.append("%s(%s)" % ("GAME_SCRIPT_ENTRY" if kind == "script" else "GAME_EVENT_ENTRY", name))
+    with open(unwritten_path, "w") as f:
         f.write("\n".join(lines) + "\n")
 
 
@@ -672,6 +783,10 @@ def write_expected_values(cat, out):
         if row["width"] and row["speed"]:
             lines.append('ROOM("%s", %s, %s, %s, %s)' % (row["name"], row["index"], row["width"], row["height"],
                                                        row["speed"]))
+    lines.append("// FONT(name, index or -1, size or -1): every font, with the values the catalogue states")
+    for row in (r for r in cat.other if r["kind"] == "font"):
+        size, size_chosen = font_size(row)
+        lines.append('FONT("%s", %s, %d)' % (row["name"], row["index"] or "-1", -1 if size_chosen else size))
     with open(os.path.join(out, "tests/game/catalogue_values.inc"), "w") as f:
         f.write("\n".join(lines) + "\n")
 

@@ -56,6 +56,26 @@ bool ReadWholeFile(const std::string& path, uint64_t limit, std::vector<uint8_t>
     return true;
 }
 
+namespace {
+
+bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::FILE* err)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::fprintf(err, "container_writer: %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = (std::fclose(file) == 0) && written;
+    if (!written) {
+        std::fprintf(err, "container_writer: %s: could not be written\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int RunContainerWriter(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
 {
     (void)out;
@@ -73,7 +93,8 @@ int RunContainerWriter(int argc, const char* const* argv, std::FILE* out, std::F
     }
     ContainerWriter writer;
     std::string_view text(reinterpret_cast<const char*>(manifest.data()), manifest.size());
-    if (!BuildFromManifest(text, writer, error)) {
+    AudioGroupData groups;
+    if (!BuildFromManifest(text, writer, error, &groups)) {
         std::fprintf(err, "container_writer: %s: %s\n", manifestPath.c_str(), error.c_str());
         return 1;
     }
@@ -82,16 +103,14 @@ int RunContainerWriter(int argc, const char* const* argv, std::FILE* out, std::F
         std::fprintf(err, "container_writer: %s: %s\n", manifestPath.c_str(), writer.Error().c_str());
         return 1;
     }
-    std::FILE* file = std::fopen(outputPath.c_str(), "wb");
-    if (!file) {
-        std::fprintf(err, "container_writer: %s: %s\n", outputPath.c_str(), std::strerror(errno));
+    if (!WriteWholeFile(outputPath, container, err))
         return 1;
-    }
-    bool written = std::fwrite(container.data(), 1, container.size(), file) == container.size();
-    written = (std::fclose(file) == 0) && written;
-    if (!written) {
-        std::fprintf(err, "container_writer: %s: could not be written\n", outputPath.c_str());
-        return 1;
+    // Each audio group above 0 has its file beside the container.
+    const std::filesystem::path folder = std::filesystem::path(outputPath).parent_path();
+    for (const auto& [group, entries] : groups) {
+        const std::string path = (folder / ("audiogroup" + std::to_string(group) + ".dat")).string();
+        if (!WriteWholeFile(path, AudioGroupFile(entries), err))
+            return 1;
     }
     return 0;
 }

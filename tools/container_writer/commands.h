@@ -1,6 +1,8 @@
 #pragma once
 // The two commands, as functions so that tests can run them with their own streams.
-//   container_writer MANIFEST OUTPUT   builds a container from a manifest (see manifest.h)
+//   container_writer MANIFEST OUTPUT   builds a container from a manifest (see manifest.h), and
+//                                      beside it the file "audiogroup<N>.dat" of each audio group
+//                                      above 0 that holds sounds
 //   container_inspect CONTAINER        lists its chunks and decoded records, or refuses it
 // Both answer the process exit code: 0 on success, 1 on any failure (with a message on `err`),
 // 2 for a wrong command line.

@@ -353,6 +353,41 @@ struct SpriteRecord {
     bool operator==(const SpriteRecord&) const = default;
 };
 
+// FONT: a font rasterised at build time (font_rasteriser.h). Its glyph images lie on one sheet
+// that goes on the texture pages beside the sprites' frames; glyph positions are relative to it.
+struct FontGlyphRecord {
+    uint16_t character = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t width = 0;
+    int16_t height = 0;
+    int16_t shift = 0;    // the pen advance
+    int16_t offset = 0;   // from the pen to the image's left edge
+
+    bool operator==(const FontGlyphRecord&) const = default;
+};
+
+struct FontRecord {
+    std::string name{};
+    std::string faceName{};
+    int32_t size = 12;
+    bool bold = false;
+    bool italic = false;
+    int32_t first = 32;               // lowest and highest character
+    int32_t last = 127;
+    int32_t characterSet = 0;
+    int32_t antialiasing = 3;         // 0 is mono; stored as the level plus one
+    float xScale = 1;
+    float yScale = 1;
+    std::vector<FontGlyphRecord> glyphs{};   // ascending by character
+    int32_t sheetWidth = 0;
+    int32_t sheetHeight = 0;
+    std::vector<uint32_t> sheet{};    // sheetWidth x sheetHeight pixels, white with the coverage as alpha
+    bool emptySlot = false;
+
+    bool operator==(const FontRecord&) const = default;
+};
+
 // SOND: a sound of the audio system. Its encoded bytes are entry `audioIndex` of the AUDO list of
 // its audio group (the container's own AUDO chunk for group 0).
 struct SoundRecord {

@@ -59,13 +59,14 @@ void ContainerWriter::Paths(const std::vector<PathRecord>& paths) { EncodePaths(
 
 void ContainerWriter::Shaders(const std::vector<ShaderRecord>& shaders) { EncodeShaders(Chunk("SHDR"), shaders); }
 
-void ContainerWriter::Sprites(const std::vector<SpriteRecord>& sprites)
+void ContainerWriter::Sprites(const std::vector<SpriteRecord>& sprites, const std::vector<FontRecord>& fonts)
 {
     std::string error;
     ChunkPayload& sprt = Chunk("SPRT");
+    ChunkPayload* font = fonts.empty() ? nullptr : &Chunk("FONT");
     ChunkPayload& tpag = Chunk("TPAG");
     ChunkPayload& txtr = Chunk("TXTR");
-    if (!EncodeSprites(sprt, tpag, txtr, sprites, [this] { return NewLabel(); }, error))
+    if (!EncodeSprites(sprt, font, tpag, txtr, sprites, fonts, [this] { return NewLabel(); }, error))
         Fail(error);
 }
 

@@ -1,5 +1,6 @@
 #include "container_writer/manifest.h"
 
+#include "container_writer/font_rasteriser.h"
 #include "container_writer/wave_tone.h"
 
 #include <algorithm>
@@ -130,18 +131,69 @@ int EventTypeNumber(const std::string& token)
     return -1;
 }
 
+// Strict UTF-8 to 16-bit characters; false for a malformed text or a character beyond 16 bits.
+bool DecodeUtf8(const std::string& text, std::u16string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = uint8_t(text[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        uint32_t c = length == 1 ? lead : length == 2 ? lead & 0x1Fu : lead & 0x0Fu;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = uint8_t(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            c = c << 6 | (next & 0x3Fu);
+        }
+        if ((length == 2 && c < 0x80) || (length == 3 && (c < 0x800 || (c >= 0xD800 && c < 0xE000))))
+            return false;
+        out.push_back(char16_t(c));
+        i += length;
+    }
+    return true;
+}
+
+// Puts an alpha picture into the rectangle (left, top, width, height) of a sprite's picture,
+// centred, shrunk by averaging when it is larger; a pixel becomes white at the greater alpha.
+void FitAlphaPicture(const std::vector<uint8_t>& alpha, int32_t width, int32_t height, std::vector<uint32_t>& picture,
+                     int32_t pictureWidth, int32_t left, int32_t top, int32_t boxWidth, int32_t boxHeight)
+{
+    if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0)
+        return;
+    const double scale = std::min({1.0, double(boxWidth) / width, double(boxHeight) / height});
+    const int32_t outWidth = std::max(1, int32_t(width * scale)), outHeight = std::max(1, int32_t(height * scale));
+    const int32_t x0 = left + (boxWidth - outWidth) / 2, y0 = top + (boxHeight - outHeight) / 2;
+    for (int32_t oy = 0; oy < outHeight; ++oy) {
+        const int32_t sy0 = int32_t(int64_t(oy) * height / outHeight);
+        const int32_t sy1 = std::max(sy0 + 1, int32_t(int64_t(oy + 1) * height / outHeight));
+        for (int32_t ox = 0; ox < outWidth; ++ox) {
+            const int32_t sx0 = int32_t(int64_t(ox) * width / outWidth);
+            const int32_t sx1 = std::max(sx0 + 1, int32_t(int64_t(ox + 1) * width / outWidth));
+            uint32_t sum = 0;
+            for (int32_t sy = sy0; sy < sy1; ++sy)
+                for (int32_t sx = sx0; sx < sx1; ++sx) sum += alpha[size_t(sy) * size_t(width) + size_t(sx)];
+            const auto a = uint8_t(sum / uint32_t((sy1 - sy0) * (sx1 - sx0)));
+            uint32_t& pixel = picture[size_t(y0 + oy) * size_t(pictureWidth) + size_t(x0 + ox)];
+            if (a > (pixel >> 24))
+                pixel = uint32_t(a) << 24 | 0xFFFFFFu;
+        }
+    }
+}
+
 class ManifestBuilder {
 public:
     bool Statement(const Tokens& t);
     bool AssemblyLine(std::string_view text);
     // After the last line: false, with "line N: reason", for a record left incomplete.
-    bool Complete(std::string& error) const;
+    bool Complete(std::string& error);
     size_t line = 0;   // the line being read
     void Write(ContainerWriter& writer) const;
     std::string problem;
 
 private:
-    enum class Block { None, Gen8, Options, Languages, Object, Room, Timeline, Code, Sprite, Sound, Path, Shader };
+    enum class Block { None, Gen8, Options, Languages, Object, Room, Timeline, Code, Sprite, Sound, Path, Shader, Font };
 
     bool Fail(std::string message)
     {
@@ -242,6 +294,8 @@ private:
     bool SoundField(const Tokens& t);
     bool PathField(const Tokens& t);
     bool ShaderField(const Tokens& t);
+    bool FontField(const Tokens& t);
+    bool DrawTexts(std::string& error);
 
     Block m_block = Block::None;
     std::optional<Gen8Header> m_gen8;
@@ -251,16 +305,42 @@ private:
     std::vector<ObjectRecord> m_objects;
     std::vector<RoomRecord> m_rooms;
     std::vector<TimelineRecord> m_timelines;
+    // Words drawn in a font, fitted inside the sprite's box once the fonts are rasterised.
+    struct TextDrawing {
+        size_t font = 0;
+        std::u16string words;
+        size_t line = 0;
+    };
     // Sprites with the one picture that every frame shows, and their frame counts.
     struct SpriteDrawing {
         std::vector<uint32_t> picture;
         int32_t frames = 1;
         bool sized = false;
         size_t line = 0;   // where the sprite starts
+        std::vector<TextDrawing> texts{};
     };
+    // Fonts as the manifest describes them; rasterised when the manifest is complete.
+    struct FontBlock {
+        FontSource source;
+        bool emptySlot = false;
+        bool ranged = false;   // a "range" line replaces the default range
+        size_t line = 0;
+    };
+    std::vector<FontBlock> m_fontBlocks;
+    std::vector<FontRecord> m_fonts;
     std::vector<SoundRecord> m_sounds;
     std::vector<std::string> m_audioGroups;
     std::vector<std::vector<uint8_t>> m_audioData;
+    // Tones by sound: they join the AUDO list of the sound's audio group once the group is known.
+    struct SoundTone {
+        size_t sound = 0;
+        std::vector<uint8_t> wave;
+        size_t line = 0;
+    };
+    std::vector<SoundTone> m_tones;
+public:
+    AudioGroupData groupAudio;   // the lists of groups above 0
+private:
     std::vector<PathRecord> m_paths;
     std::vector<ShaderRecord> m_shaders;
     std::string* m_shaderSource = nullptr;   // where the shader's '|' lines go
@@ -313,6 +393,15 @@ bool ManifestBuilder::Statement(const Tokens& t)
     if (word == "shader") {
         m_shaderSource = nullptr;
         return startRecord(m_shaders, Block::Shader);
+    }
+    if (word == "font") {
+        if (!Count(t, 2, 2))
+            return false;
+        FontBlock block{.source = {.name = t[1] == "-" ? "" : t[1], .ranges = {{32, 127}}},
+                        .emptySlot = t[1] == "-", .line = line};
+        m_fontBlocks.push_back(std::move(block));
+        m_block = t[1] == "-" ? Block::None : Block::Font;
+        return true;
     }
     if (word == "audio_group") {
         m_block = Block::None;
@@ -390,6 +479,7 @@ bool ManifestBuilder::Statement(const Tokens& t)
     case Block::Sound: return SoundField(t);
     case Block::Path: return PathField(t);
     case Block::Shader: return ShaderField(t);
+    case Block::Font: return FontField(t);
     case Block::None: break;
     }
     return Fail("\"" + word + "\" is not a statement here");
@@ -595,8 +685,7 @@ bool ManifestBuilder::SoundField(const Tokens& t)
             return false;
         if (!(frequency > 0 && frequency < kToneSampleRate / 2) || !(seconds > 0 && seconds <= 600))
             return Fail("a tone is 0 to 11025 Hz for 0 to 600 seconds");
-        s.audioIndex = int32_t(m_audioData.size());
-        m_audioData.push_back(SineToneWave(frequency, seconds));
+        m_tones.push_back({m_sounds.size() - 1, SineToneWave(frequency, seconds), line});
         return true;
     }
     return Fail("\"" + w + "\" is not a sound field");
@@ -637,12 +726,93 @@ bool ManifestBuilder::ShaderField(const Tokens& t)
     return Fail("\"" + w + "\" is not a shader field");
 }
 
-bool ManifestBuilder::Complete(std::string& error) const
+bool ManifestBuilder::FontField(const Tokens& t)
+{
+    FontBlock& b = m_fontBlocks.back();
+    FontSource& f = b.source;
+    const std::string& w = t[0];
+    if (w == "face") return One(t, f.faceName);
+    if (w == "file") return One(t, f.file);
+    if (w == "size") return One(t, f.size);
+    if (w == "bold") return One(t, f.bold);
+    if (w == "italic") return One(t, f.italic);
+    if (w == "charset") return One(t, f.characterSet);
+    if (w == "scale") return Count(t, 3, 3) && Values(t, 1, f.xScale, f.yScale);
+    if (w == "antialias") {
+        if (!One(t, f.antialiasing))
+            return false;
+        return f.antialiasing >= 0 && f.antialiasing <= 254 ? true : Fail("antialias is 0 to 254");
+    }
+    if (w == "range") {
+        uint32_t first = 0, last = 0;
+        if (!Count(t, 3, 3) || !Values(t, 1, first, last))
+            return false;
+        if (first > last || last > 0xFFFF)
+            return Fail("a range runs from its first to its last character, at most 0xFFFF");
+        if (!b.ranged)
+            f.ranges.clear();
+        b.ranged = true;
+        f.ranges.emplace_back(first, last);
+        return true;
+    }
+    return Fail("\"" + w + "\" is not a font field");
+}
+
+bool ManifestBuilder::Complete(std::string& error)
 {
     for (size_t i = 0; i < m_sprites.size(); ++i) {
         if (!m_sprites[i].emptySlot && !m_drawings[i].sized) {
             error = "line " + std::to_string(m_drawings[i].line) + ": sprite " + m_sprites[i].name + " has no size";
             return false;
+        }
+    }
+    for (SoundTone& tone : m_tones) {
+        SoundRecord& sound = m_sounds[tone.sound];
+        if (sound.group < 0 || (sound.group > 0 && size_t(sound.group) >= m_audioGroups.size())) {
+            error = "line " + std::to_string(tone.line) + ": sound " + sound.name + " is in audio group " +
+                    std::to_string(sound.group) + ", which no \"audio_group\" line declares";
+            return false;
+        }
+        std::vector<std::vector<uint8_t>>& list = sound.group == 0 ? m_audioData : groupAudio[sound.group];
+        sound.audioIndex = int32_t(list.size());
+        list.push_back(std::move(tone.wave));
+    }
+    for (const FontBlock& block : m_fontBlocks) {
+        FontRecord font{.name = block.source.name, .emptySlot = block.emptySlot};
+        if (!block.emptySlot) {
+            std::string problem;
+            if (block.source.file.empty())
+                problem = "it has no \"file\"";
+            if (!problem.empty() || !RasteriseFont(block.source, font, problem)) {
+                error = "line " + std::to_string(block.line) + ": font " + block.source.name + ": " + problem;
+                return false;
+            }
+        }
+        m_fonts.push_back(std::move(font));
+    }
+    return DrawTexts(error);
+}
+
+bool ManifestBuilder::DrawTexts(std::string& error)
+{
+    for (size_t i = 0; i < m_sprites.size(); ++i) {
+        const SpriteRecord& s = m_sprites[i];
+        SpriteDrawing& d = m_drawings[i];
+        // Manual boxes are inclusive; otherwise the words may fill the whole picture.
+        const bool manual = s.boxMode == 2;
+        const int32_t left = manual ? std::clamp(s.boxLeft, 0, s.width - 1) : 0;
+        const int32_t top = manual ? std::clamp(s.boxTop, 0, s.height - 1) : 0;
+        const int32_t right = manual ? std::clamp(s.boxRight, left, s.width - 1) : s.width - 1;
+        const int32_t bottom = manual ? std::clamp(s.boxBottom, top, s.height - 1) : s.height - 1;
+        for (const TextDrawing& text : d.texts) {
+            std::vector<uint8_t> alpha;
+            int32_t width = 0, height = 0;
+            std::string problem;
+            if (!DrawFontText(m_fonts[text.font], text.words, alpha, width, height, problem)) {
+                error = "line " + std::to_string(text.line) + ": " + problem;
+                return false;
+            }
+            FitAlphaPicture(alpha, width, height, d.picture, s.width, left, top, right - left + 1, bottom - top + 1);
         }
     }
     return true;
@@ -679,6 +849,22 @@ bool ManifestBuilder::SpriteField(const Tokens& t)
     if (w == "transparent") return One(t, s.transparent);
     if (w == "smooth") return One(t, s.smooth);
     if (w == "preload") return One(t, s.preload);
+    if (w == "text") {
+        if (!Count(t, 3, 3))
+            return false;
+        if (!d.sized)
+            return Fail("\"text\" before the sprite's size");
+        TextDrawing text{.font = 0, .words = {}, .line = line};
+        auto font = std::find_if(m_fontBlocks.begin(), m_fontBlocks.end(),
+                                 [&](const FontBlock& b) { return !b.emptySlot && b.source.name == t[1]; });
+        if (font == m_fontBlocks.end())
+            return Fail("no font named \"" + t[1] + "\" before this line");
+        text.font = size_t(font - m_fontBlocks.begin());
+        if (!DecodeUtf8(t[2], text.words))
+            return Fail("the words are not UTF-8 text of 16-bit characters");
+        d.texts.push_back(std::move(text));
+        return true;
+    }
     // Drawings: solid white pixels, clipped to the frame.
     const bool drawing = w == "fill" || w == "rect" || w == "span" || w == "disc";
     if (!drawing)
@@ -733,11 +919,11 @@ void ManifestBuilder::Write(ContainerWriter& writer) const
         writer.Sounds(m_sounds);
     if (!m_audioGroups.empty())
         writer.AudioGroups(m_audioGroups);
-    if (!m_sprites.empty()) {
+    if (!m_sprites.empty() || !m_fonts.empty()) {
         std::vector<SpriteRecord> sprites = m_sprites;
         for (size_t i = 0; i < sprites.size(); ++i)
             sprites[i].frames.assign(size_t(m_drawings[i].frames), m_drawings[i].picture);
-        writer.Sprites(sprites);
+        writer.Sprites(sprites, m_fonts);
     }
     if (!m_paths.empty())
         writer.Paths(m_paths);
@@ -781,7 +967,14 @@ bool ManifestBuilder::AssemblyLine(std::string_view text)
 
 } // namespace
 
-bool BuildFromManifest(std::string_view manifest, ContainerWriter& writer, std::string& error)
+std::vector<uint8_t> AudioGroupFile(const std::vector<std::vector<uint8_t>>& entries)
+{
+    ContainerWriter writer;
+    writer.AudioData(entries);
+    return writer.Finish();
+}
+
+bool BuildFromManifest(std::string_view manifest, ContainerWriter& writer, std::string& error, AudioGroupData* groups)
 {
     ManifestBuilder builder;
     Tokens tokens;
@@ -809,6 +1002,8 @@ bool BuildFromManifest(std::string_view manifest, ContainerWriter& writer, std::
     if (!builder.Complete(error))
         return false;
     builder.Write(writer);
+    if (groups)
+        *groups = std::move(builder.groupAudio);
     if (!writer.Error().empty()) {
         error = writer.Error();
         return false;

@@ -29,10 +29,17 @@
 //                        box), box_mode N, precise B, transparent B, smooth B, preload B; and its
 //                        picture, shown by every frame, in solid white on clear: fill, rect X Y W H,
 //                        span Y X0 X1 (X1 included), disc CX CY R (pixels whose centres x+0.5, y+0.5
-//                        lie within R of CX, CY)
+//                        lie within R of CX, CY), text FONT T (the words in a font declared earlier,
+//                        centred in the sprite's manual box or else its picture, shrunk to fit)
 //   sound NAME           kind N, type T, file T, volume F, group N, audio N (its AUDO entry), or
-//                        tone HZ SECONDS (a sine tone written as a new AUDO entry, which it names)
+//                        tone HZ SECONDS (a sine tone written as a new entry of its audio group's
+//                        AUDO list, which it names: the container's own for group 0, the group's
+//                        file "audiogroup<N>.dat" for a group N above 0)
 //   path NAME            kind N (0 straight, 1 smooth), closed B, precision N, point X Y [SPEED]
+//   font NAME            face T (the name the record carries), file T (the font file rasterised
+//                        through FreeType when the manifest is complete), size N (pixels per em),
+//                        bold B, italic B, antialias N (0 renders 1-bit glyphs), charset N,
+//                        scale X Y, range FIRST LAST (characters, repeatable; 32 127 without one)
 //   shader NAME          type N, attributes NAME..., then "vertex" or "fragment" and the GLSL text
 //                        of that stage, one '|' line each (the text after the '|')
 // One-line statements:
@@ -47,18 +54,30 @@
 // the '|'. The CODE, VARI and FUNC chunks follow the rooms. A manifest has entries or code, not both.
 // Wherever a CODE value is taken (script, event, creation_code, instance, moment), "@NAME" stands
 // for the code index of the entry or code of that name, declared on an earlier line.
-// "object -", "room -", "timeline -", "sprite_asset -", "sound -", "path -", "shader -" and
+// "object -", "room -", "timeline -", "sprite_asset -", "sound -", "path -", "shader -", "font -" and
 // "script -" are empty slots. Records are numbered in the order they appear. The chunks are
-// written in the order GEN8, OPTN, LANG, SOND, AGRP, SPRT (with TPAG and TXTR), PATH, SCPT, SHDR,
+// written in the order GEN8, OPTN, LANG, SOND, AGRP, SPRT (with FONT, TPAG and TXTR), PATH, SCPT, SHDR,
 // TMLN, OBJT, ROOM, CODE, VARI, FUNC, the raw chunks as they appear, AUDO, then the string table.
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "container_writer/container_writer.h"
 
 namespace container_writer {
 
-// Adds the manifest's chunks to the writer; false with "line N: reason" in `error`.
-bool BuildFromManifest(std::string_view manifest, ContainerWriter& writer, std::string& error);
+// The encoded sounds of the audio groups above 0, by group: each group's file holds its list.
+using AudioGroupData = std::map<int32_t, std::vector<std::vector<uint8_t>>>;
+
+// Adds the manifest's chunks to the writer; false with "line N: reason" in `error`. The audio of
+// groups above 0 goes to `groups` (left out when null).
+bool BuildFromManifest(std::string_view manifest, ContainerWriter& writer, std::string& error,
+                       AudioGroupData* groups = nullptr);
+
+// An audio group's file: a container form holding one AUDO chunk of these entries, whose offsets
+// count from the file's first byte.
+std::vector<uint8_t> AudioGroupFile(const std::vector<std::vector<uint8_t>>& entries);
 
 } // namespace container_writer

@@ -116,11 +116,55 @@ std::vector<uint8_t> PackedMask(const SpriteRecord& s, const std::vector<uint8_t
     return mask;
 }
 
+// FONT: the records, each glyph after its record, then the character map (entry i holds i).
+void EncodeFonts(ChunkPayload& payload, const std::vector<FontRecord>& fonts, const std::vector<Label>& sheetEntries)
+{
+    payload.U32(uint32_t(fonts.size()));
+    std::vector<size_t> slots;
+    for (size_t f = 0; f < fonts.size(); ++f) slots.push_back(payload.RefSlot());
+    for (size_t f = 0; f < fonts.size(); ++f) {
+        const FontRecord& font = fonts[f];
+        if (font.emptySlot) continue;
+        payload.BindSlotHere(slots[f]);
+        payload.TextRef(font.name);
+        payload.TextRef(font.faceName);
+        payload.I32(font.size);
+        payload.U32(font.bold);
+        payload.U32(font.italic);
+        payload.U32(uint32_t(font.first & 0xFFFF) | uint32_t(font.characterSet & 0xFF) << 16 |
+                    uint32_t((font.antialiasing + 1) & 0xFF) << 24);
+        payload.I32(font.last);
+        payload.Ref(sheetEntries[f]);
+        payload.F32(font.xScale);
+        payload.F32(font.yScale);
+        payload.U32(uint32_t(font.glyphs.size()));
+        std::vector<size_t> glyphSlots;
+        for (size_t g = 0; g < font.glyphs.size(); ++g) glyphSlots.push_back(payload.RefSlot());
+        for (size_t g = 0; g < font.glyphs.size(); ++g) {
+            const FontGlyphRecord& glyph = font.glyphs[g];
+            payload.BindSlotHere(glyphSlots[g]);
+            payload.U16(glyph.character);
+            for (int16_t value : {glyph.x, glyph.y, glyph.width, glyph.height, glyph.shift, glyph.offset})
+                payload.U16(uint16_t(value));
+            payload.U16(0);   // no kerning pairs: no drawing reads them
+        }
+    }
+    for (uint32_t i = 0; i < 256; ++i) payload.U16(uint16_t(i));
+}
+
 } // namespace
 
-bool EncodeSprites(ChunkPayload& sprt, ChunkPayload& tpag, ChunkPayload& txtr, const std::vector<SpriteRecord>& sprites,
+bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload& tpag, ChunkPayload& txtr,
+                   const std::vector<SpriteRecord>& sprites, const std::vector<FontRecord>& fonts,
                    const std::function<Label()>& newLabel, std::string& error)
 {
+    for (const FontRecord& f : fonts) {
+        if (f.emptySlot) continue;
+        if (f.sheetWidth <= 0 || f.sheetHeight <= 0 || f.sheet.size() != size_t(f.sheetWidth) * size_t(f.sheetHeight)) {
+            error = "font " + f.name + " has no sheet of its size";
+            return false;
+        }
+    }
     for (const SpriteRecord& s : sprites) {
         if (s.emptySlot) continue;
         if (s.width <= 0 || s.height <= 0) {
@@ -158,6 +202,14 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload& tpag, ChunkPayload& txtr, c
             frameEntry[i].push_back(images.size() - 1);
         }
     }
+    // Each font's sheet is one more image; fontEntry[f] is its image index.
+    std::vector<size_t> fontEntry(fonts.size());
+    for (size_t f = 0; f < fonts.size(); ++f) {
+        if (fonts[f].emptySlot) continue;
+        const uint32_t w = uint32_t(fonts[f].sheetWidth), h = uint32_t(fonts[f].sheetHeight);
+        images.push_back({&fonts[f].sheet, w, h, packer.Place(w, h)});
+        fontEntry[f] = images.size() - 1;
+    }
     std::vector<Label> entryLabels;
     for (size_t n = 0; n < images.size(); ++n) entryLabels.push_back(newLabel());
 
@@ -193,6 +245,12 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload& tpag, ChunkPayload& txtr, c
         sprt.U32(1);
         sprt.Append(PackedMask(s, solid));
         sprt.Zeros((4 - sprt.Size() % 4) % 4);
+    }
+
+    if (font) {
+        std::vector<Label> sheetLabels;
+        for (size_t f = 0; f < fonts.size(); ++f) sheetLabels.push_back(entryLabels[fontEntry[f]]);
+        EncodeFonts(*font, fonts, sheetLabels);
     }
 
     // TPAG: untrimmed images, source and target the same size.

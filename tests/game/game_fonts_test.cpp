@@ -1,0 +1,140 @@
+// The game's fonts in its embedded container: every catalogued font at its stated index with its
+// stated size, and glyphs that are FreeType's rendering of the stand-in face, pixel for pixel, for
+// the alphabets the game's languages need.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../tools/font_sheet_reader.h"
+#include "container_writer/container_decoder.h"
+#include "runner/load/game_link_record.h"
+
+namespace {
+
+struct StatedFont {
+    const char* name;
+    int index;   // -1 when the catalogue gives none
+    int size;    // likewise
+};
+
+#define OBJECT(...)
+#define SPRITE(...)
+#define SOUND(...)
+#define ROOM(...)
+#define FONT(name, index, size) {name, index, size},
+const StatedFont kStatedFonts[] = {
+#include "catalogue_values.inc"
+};
+#undef OBJECT
+#undef SPRITE
+#undef SOUND
+#undef ROOM
+#undef FONT
+
+struct Embedded {
+    std::vector<uint8_t> bytes;
+    uint32_t font = 0, txtr = 0;   // payload offsets
+};
+
+const Embedded& Container()
+{
+    static const Embedded embedded = [] {
+        Embedded e;
+        const GameLinkRecord* link = CompiledGame_LinkRecord();
+        e.bytes.assign(link->container, link->container + link->containerSize);
+        container_writer::DecodedContainer decoded;
+        std::string error;
+        EXPECT_TRUE(container_writer::DecodeContainer(e.bytes.data(), e.bytes.size(), decoded, error)) << error;
+        const container_writer::DecodedChunk* font = decoded.Find("FONT");
+        const container_writer::DecodedChunk* txtr = decoded.Find("TXTR");
+        EXPECT_NE(font, nullptr);
+        EXPECT_NE(txtr, nullptr);
+        if (font && txtr) {
+            e.font = font->headerOffset + 8;
+            e.txtr = txtr->headerOffset + 8;
+        }
+        return e;
+    }();
+    return embedded;
+}
+
+// The "file" line of each font block of the game's manifest.
+std::map<std::string, std::string> ManifestFontFiles()
+{
+    std::ifstream manifest(std::string(GS_SOURCE_DIR) + "/game/assets/gelshape.manifest");
+    std::map<std::string, std::string> files;
+    std::string line, font;
+    while (std::getline(manifest, line)) {
+        std::istringstream words(line);
+        std::string first, second;
+        words >> first >> second;
+        if (first == "font") font = second;
+        else if (line.empty() || line[0] != ' ') font.clear();
+        else if (first == "file" && !font.empty()) files[font] = second;
+    }
+    return files;
+}
+
+TEST(GameFonts, EveryFontStandsAtItsStatedIndexWithItsStatedSize)
+{
+    const Embedded& c = Container();
+    ASSERT_NE(c.font, 0u);
+    const std::vector<font_sheet::Font> fonts = font_sheet::ReadFonts(c.bytes, c.font);
+    ASSERT_EQ(std::size(kStatedFonts), 29u);
+    ASSERT_EQ(fonts.size(), 29u);
+    std::map<std::string, size_t> indexOf;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        EXPECT_TRUE(fonts[i].present) << i;
+        indexOf[fonts[i].name] = i;
+    }
+    for (const StatedFont& stated : kStatedFonts) {
+        ASSERT_EQ(indexOf.count(stated.name), 1u) << stated.name;
+        const font_sheet::Font& font = fonts[indexOf[stated.name]];
+        if (stated.index >= 0) EXPECT_EQ(indexOf[stated.name], size_t(stated.index)) << stated.name;
+        if (stated.size >= 0) EXPECT_EQ(font.size, stated.size) << stated.name;
+        EXPECT_GT(font.glyphs.size(), 90u) << stated.name;
+    }
+    // font_crete36 holds size 42, as the language table says.
+    EXPECT_EQ(fonts[indexOf["font_crete36"]].size, 42);
+}
+
+// Latin for the editor font, Polish letters for crete, Cyrillic for oswald: each glyph's image is
+// FreeType's rendering of the stand-in face at the font's size, on the line's baseline.
+TEST(GameFonts, GlyphsAreFreeTypesRenderingOfTheirFace)
+{
+    const Embedded& c = Container();
+    ASSERT_NE(c.font, 0u);
+    const std::vector<font_sheet::Font> fonts = font_sheet::ReadFonts(c.bytes, c.font);
+    const std::map<std::string, std::string> files = ManifestFontFiles();
+    const std::pair<const char*, std::vector<uint16_t>> cases[] = {
+        {"font_arial16", {'H', 'g', 0xE9}},
+        {"font_crete16", {'L', 0x141, 0x17C}},
+        {"font_cyrillic_oswald_22", {0x416, 0x44F, 'A'}},
+        {"font_patua60", {0xDF, '?'}},
+    };
+    for (const auto& [name, characters] : cases) {
+        const font_sheet::Font* font = nullptr;
+        for (const font_sheet::Font& f : fonts)
+            if (f.name == name) font = &f;
+        ASSERT_NE(font, nullptr) << name;
+        ASSERT_EQ(files.count(name), 1u) << name;
+        for (uint16_t character : characters) {
+            SCOPED_TRACE(std::string(name) + " character " + std::to_string(character));
+            const font_sheet::Glyph* glyph = font->Find(character);
+            ASSERT_NE(glyph, nullptr);
+            const font_sheet::Rendered r = font_sheet::Render(files.at(name), font->size, character, false);
+            ASSERT_TRUE(r.ok);
+            ASSERT_EQ(glyph->width, r.width);
+            EXPECT_EQ(glyph->offset, r.left);
+            EXPECT_EQ(glyph->shift, r.advance);
+            EXPECT_EQ(font_sheet::GlyphImage(c.bytes, c.txtr, *font, *glyph),
+                      font_sheet::Expected(r, glyph->height, r.ascender));
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#pragma once
+// Reads fonts back out of a finished container by the FONT layout (record, glyphs, texture-page
+// entry, PNG page), and renders glyphs straight through FreeType, so tests can hold the two side
+// by side. Independent of the writer's own code.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <png.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace font_sheet {
+
+inline uint32_t U32(const std::vector<uint8_t>& b, size_t at)
+{
+    return uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 | uint32_t(b.at(at + 3)) << 24;
+}
+inline uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b.at(at) | b.at(at + 1) << 8); }
+inline int16_t I16(const std::vector<uint8_t>& b, size_t at) { return int16_t(U16(b, at)); }
+
+inline std::string Text(const std::vector<uint8_t>& b, uint32_t at)
+{
+    const uint32_t length = U32(b, at - 4);
+    return std::string(b.begin() + at, b.begin() + at + length);
+}
+
+struct Glyph {
+    uint16_t character = 0;
+    int16_t x = 0, y = 0, width = 0, height = 0, shift = 0, offset = 0;
+    uint16_t kerningPairs = 0;
+};
+
+struct Font {
+    bool present = false;
+    std::string name, face;
+    int32_t size = 0;
+    uint32_t packed = 0;
+    int32_t last = 0;
+    uint32_t entry = 0;   // texture-page entry offset
+    std::vector<Glyph> glyphs;
+
+    const Glyph* Find(uint16_t c) const
+    {
+        for (const Glyph& g : glyphs)
+            if (g.character == c) return &g;
+        return nullptr;
+    }
+};
+
+// The fonts of the FONT chunk whose payload starts at `payload`, by slot.
+inline std::vector<Font> ReadFonts(const std::vector<uint8_t>& b, uint32_t payload)
+{
+    std::vector<Font> fonts(U32(b, payload));
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        const uint32_t at = U32(b, payload + 4 + 4 * i);
+        if (at == 0) continue;
+        Font& f = fonts[i];
+        f.present = true;
+        f.name = Text(b, U32(b, at));
+        f.face = Text(b, U32(b, at + 4));
+        f.size = int32_t(U32(b, at + 8));
+        f.packed = U32(b, at + 20);
+        f.last = int32_t(U32(b, at + 24));
+        f.entry = U32(b, at + 28);
+        const uint32_t count = U32(b, at + 40);
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint32_t g = U32(b, at + 44 + 4 * k);
+            f.glyphs.push_back({U16(b, g), I16(b, g + 2), I16(b, g + 4), I16(b, g + 6), I16(b, g + 8), I16(b, g + 10),
+                                I16(b, g + 12), U16(b, g + 14)});
+        }
+    }
+    return fonts;
+}
+
+// A texture page of the TXTR chunk as RGBA bytes.
+struct Page {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    uint8_t Alpha(uint32_t x, uint32_t y) const { return rgba.at((size_t(y) * width + x) * 4 + 3); }
+};
+
+inline Page ReadPage(const std::vector<uint8_t>& b, uint32_t txtrPayload, uint32_t pageIndex)
+{
+    Page page;
+    const uint32_t record = U32(b, txtrPayload + 4 + 4 * pageIndex);
+    const uint32_t png = U32(b, record + 4);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, b.data() + png, b.size() - png)) return page;
+    image.format = PNG_FORMAT_RGBA;
+    page.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, page.rgba.data(), 0, nullptr)) return Page{};
+    page.width = image.width;
+    page.height = image.height;
+    return page;
+}
+
+// The glyph's image as alphas, row by row, read off its page through the font's entry.
+inline std::vector<uint8_t> GlyphImage(const std::vector<uint8_t>& b, uint32_t txtrPayload, const Font& font,
+                                       const Glyph& glyph)
+{
+    const uint16_t x = U16(b, font.entry), y = U16(b, font.entry + 2), pageIndex = U16(b, font.entry + 20);
+    const Page page = ReadPage(b, txtrPayload, pageIndex);
+    std::vector<uint8_t> alpha;
+    for (int32_t row = 0; row < glyph.height; ++row)
+        for (int32_t column = 0; column < glyph.width; ++column)
+            alpha.push_back(page.Alpha(uint32_t(x + glyph.x + column), uint32_t(y + glyph.y + row)));
+    return alpha;
+}
+
+// A glyph as FreeType renders it at `size` pixels per em (mono: 1-bit, read as 0 or 255).
+struct Rendered {
+    bool ok = false;
+    int32_t width = 0, rows = 0, left = 0, top = 0, advance = 0, ascender = 0;
+    std::vector<uint8_t> alpha;
+};
+
+inline Rendered Render(const std::string& file, int32_t size, uint32_t character, bool mono)
+{
+    Rendered r;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return r;
+    if (FT_New_Face(library, file.c_str(), 0, &face) == 0 && FT_Set_Char_Size(face, 0, size * 64, 0, 0) == 0 &&
+        FT_Load_Char(face, character, FT_LOAD_RENDER | (mono ? FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME : 0)) == 0) {
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        r.ok = true;
+        r.width = int32_t(bitmap.width);
+        r.rows = int32_t(bitmap.rows);
+        r.left = face->glyph->bitmap_left;
+        r.top = face->glyph->bitmap_top;
+        r.advance = int32_t(face->glyph->advance.x >> 6);
+        r.ascender = int32_t((face->size->metrics.ascender + 63) >> 6);
+        for (int32_t row = 0; row < r.rows; ++row) {
+            const uint8_t* line = bitmap.buffer + row * bitmap.pitch;
+            for (int32_t column = 0; column < r.width; ++column)
+                r.alpha.push_back(mono ? ((line[column >> 3] >> (7 - (column & 7))) & 1) * 255 : line[column]);
+        }
+    }
+    if (face) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return r;
+}
+
+// The rendered glyph as it must stand in an image `height` rows high whose row `baseline` is the
+// baseline.
+inline std::vector<uint8_t> Expected(const Rendered& r, int32_t height, int32_t baseline)
+{
+    std::vector<uint8_t> alpha(size_t(r.width) * size_t(height), 0);
+    for (int32_t row = 0; row < r.rows; ++row)
+        for (int32_t column = 0; column < r.width; ++column) {
+            const int32_t y = baseline - r.top + row;
+            if (y >= 0 && y < height) alpha[size_t(y) * size_t(r.width) + size_t(column)] = r.alpha[size_t(row) * size_t(r.width) + size_t(column)];
+        }
+    return alpha;
+}
+
+}  // namespace font_sheet
