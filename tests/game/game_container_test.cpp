@@ -276,7 +276,8 @@ TEST(GameContainer, RoomsFollowTheRoomOrderWithTheirStatedSizesAndSpeeds)
     EXPECT_EQ(speeds, (std::map<int, int>{{25, 1}, {30, 3}, {60, 41}, {120, 85}}));
 }
 
-// Sounds stand at their stated indices; each that has data in the container names a wave file.
+// Sounds stand at their stated indices; each that has data names a wave file in its audio group's
+// list: the container's for group 0, the group's file for the music group.
 TEST(GameContainer, SoundsStandAtTheirStatedIndicesWithTheirData)
 {
     const GameLinkRecord* link = CompiledGame_LinkRecord();
@@ -293,20 +294,32 @@ TEST(GameContainer, SoundsStandAtTheirStatedIndicesWithTheirData)
         ASSERT_NE(entry, 0u) << name;
         EXPECT_STREQ(reinterpret_cast<const char*>(bytes + Word(bytes, entry)), name);
     }
-    const uint32_t waves = Word(bytes, audo->headerOffset + 8);
-    int withData = 0;
+    // The music group's data lies in its own file beside the container: a form with one AUDO chunk.
+    const std::string groupPath = std::filesystem::path(Platform_ExecutablePath()).parent_path().parent_path().string() +
+                                  "/game/audiogroup1.dat";
+    std::vector<uint8_t> groupFile;
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile(groupPath, uint64_t(1) << 30, groupFile, error)) << groupPath << ": " << error;
+    ASSERT_GT(groupFile.size(), 20u);
+    ASSERT_EQ(std::memcmp(groupFile.data() + 8, "AUDO", 4), 0);
+    int withData = 0, inGroupFile = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t entry = Word(bytes, sond->headerOffset + 12 + 4 * size_t(i));
         if (entry == 0) continue;
         const int32_t audio = int32_t(Word(bytes, entry + 32));
         if (audio < 0) continue;
         ++withData;
-        ASSERT_LT(uint32_t(audio), waves);
-        const uint32_t wave = Word(bytes, audo->headerOffset + 12 + 4 * size_t(audio));
-        EXPECT_EQ(std::memcmp(bytes + wave + 4, "RIFF", 4), 0);
-        EXPECT_EQ(int32_t(Word(bytes, entry + 28)), 0) << "data in the container is audio group 0's";
+        const int32_t group = int32_t(Word(bytes, entry + 28));
+        ASSERT_TRUE(group == 0 || group == 1) << i;
+        const uint8_t* list = group == 0 ? bytes + audo->headerOffset + 8 : groupFile.data() + 16;
+        const uint8_t* base = group == 0 ? bytes : groupFile.data();
+        inGroupFile += group;
+        ASSERT_LT(uint32_t(audio), Word(list, 0));
+        const uint32_t wave = Word(list, 4 + 4 * size_t(audio));
+        EXPECT_EQ(std::memcmp(base + wave + 4, "RIFF", 4), 0) << i;
     }
     EXPECT_GT(withData, 140);
+    EXPECT_EQ(inGroupFile, 2);   // snd_acapella_jazz and snd_vibrating_square
     ASSERT_EQ(Word(bytes, agrp->headerOffset + 8), 2u);
     EXPECT_STREQ(reinterpret_cast<const char*>(bytes + Word(bytes, Word(bytes, agrp->headerOffset + 16))),
                  "audiogroup_music");

@@ -94,8 +94,12 @@ TEST(GameFonts, EveryFontStandsAtItsStatedIndexWithItsStatedSize)
     for (const StatedFont& stated : kStatedFonts) {
         ASSERT_EQ(indexOf.count(stated.name), 1u) << stated.name;
         const font_sheet::Font& font = fonts[indexOf[stated.name]];
-        if (stated.index >= 0) EXPECT_EQ(indexOf[stated.name], size_t(stated.index)) << stated.name;
-        if (stated.size >= 0) EXPECT_EQ(font.size, stated.size) << stated.name;
+        if (stated.index >= 0) {
+            EXPECT_EQ(indexOf[stated.name], size_t(stated.index)) << stated.name;
+        }
+        if (stated.size >= 0) {
+            EXPECT_EQ(font.size, stated.size) << stated.name;
+        }
         EXPECT_GT(font.glyphs.size(), 90u) << stated.name;
     }
     // font_crete36 holds size 42, as the language table says.

@@ -16,6 +16,7 @@
 #include "core/builtin_registry.h"
 #include "core/current_builtin.h"
 #include "core/runner_options.h"
+#include "core/value.h"
 #include "platform/environment.h"
 #include "runner/app/startup.h"
 #include "runner/app/wiring.h"
@@ -67,6 +68,38 @@ double LevelWithin(LoopbackAudioDevice& device, std::chrono::seconds wait, doubl
     return level;
 }
 
+// In the child process: starts the engine on the container file and plays; the bits of what failed.
+int PlayTheGamesSounds(const fs::path& container)
+{
+    LoopbackAudioDevice device;
+    Audio_SetDevice(&device);
+    Runner_Wire();
+    g_RunnerOptions.headless = true;
+    g_RunnerOptions.gameDataPath = container.string();
+    GameLinkRecord link = *CompiledGame_LinkRecord();
+    link.container = nullptr;
+    link.containerSize = 0;
+    if (!Runner_StartUp(&link)) return 1 << 12;
+    const double jazz = 123, streamed = 135;   // snd_acapella_jazz (group 1), snd_trianglecompletion
+    int failures = 0;
+    if (Call("audio_group_is_loaded", {1}) != 0) failures |= 1;
+    if (Call("audio_play_sound", {jazz, 0, 0}) >= 0) failures |= 2;   // refused before its group loads
+    if (LevelWithin(device, std::chrono::seconds(0), 0.0) > 1e-4) failures |= 4;
+    if (Call("audio_group_load", {1}) != 1) failures |= 8;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Call("audio_group_is_loaded", {1}) != 1 && std::chrono::steady_clock::now() < end) {
+        Audio_Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (Call("audio_play_sound", {jazz, 0, 0}) < 0) failures |= 16;
+    if (LevelWithin(device, std::chrono::seconds(10), 0.05) <= 0.05) failures |= 32;
+    Call("audio_stop_all", {});
+    if (LevelWithin(device, std::chrono::seconds(0), 0.0) > 1e-4) failures |= 64;
+    if (Call("audio_play_sound", {streamed, 0, 0}) < 0) failures |= 128;
+    if (LevelWithin(device, std::chrono::seconds(30), 0.05) <= 0.05) failures |= 256;
+    return failures;
+}
+
 // The engine reads the game's container as the file it was built into, in a child process, so the
 // game's folder is the build's and the audio group file and streamed sound lie in it.
 TEST(GameSounds, TheMusicGroupPlaysOnceLoadedAndTheStreamedSoundPlays)
@@ -76,32 +109,7 @@ TEST(GameSounds, TheMusicGroupPlaysOnceLoadedAndTheStreamedSoundPlays)
     ASSERT_TRUE(fs::exists(container.parent_path() / "snd_trianglecompletion.ogg"));
     EXPECT_EXIT(
         {
-            LoopbackAudioDevice device;
-            Audio_SetDevice(&device);
-            Runner_Wire();
-            g_RunnerOptions.headless = true;
-            g_RunnerOptions.gameDataPath = container.string();
-            GameLinkRecord link = *CompiledGame_LinkRecord();
-            link.container = nullptr;
-            link.containerSize = 0;
-            if (!Runner_StartUp(&link)) std::_Exit(2);
-            const double jazz = 123, streamed = 135;   // snd_acapella_jazz (group 1), snd_trianglecompletion
-            int failures = 0;
-            if (Call("audio_group_is_loaded", {1}) != 0) failures |= 1;
-            if (Call("audio_play_sound", {jazz, 0, 0}) >= 0) failures |= 2;   // refused before its group loads
-            if (LevelWithin(device, std::chrono::seconds(0), 0.0) > 1e-4) failures |= 4;
-            if (Call("audio_group_load", {1}) != 1) failures |= 8;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (Call("audio_group_is_loaded", {1}) != 1 && std::chrono::steady_clock::now() < end) {
-                Audio_Tick();
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            if (Call("audio_play_sound", {jazz, 0, 0}) < 0) failures |= 16;
-            if (LevelWithin(device, std::chrono::seconds(10), 0.05) <= 0.05) failures |= 32;
-            Call("audio_stop_all", {});
-            if (LevelWithin(device, std::chrono::seconds(0), 0.0) > 1e-4) failures |= 64;
-            if (Call("audio_play_sound", {streamed, 0, 0}) < 0) failures |= 128;
-            if (LevelWithin(device, std::chrono::seconds(30), 0.05) <= 0.05) failures |= 256;
+            const int failures = PlayTheGamesSounds(container);
             std::fprintf(stderr, "failures %d\n", failures);
             std::_Exit(failures == 0 ? 0 : 3);
         },
