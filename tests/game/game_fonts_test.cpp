@@ -11,6 +11,9 @@
 
 #include "../tools/font_sheet_reader.h"
 #include "container_writer/container_decoder.h"
+#include "draw/font.h"
+#include "draw/font_table.h"
+#include "runner/load/font_chunk_loader.h"
 #include "runner/load/game_link_record.h"
 
 namespace {
@@ -139,6 +142,33 @@ TEST(GameFonts, GlyphsAreFreeTypesRenderingOfTheirFace)
                       font_sheet::Expected(r, glyph->height, r.ascender));
         }
     }
+}
+
+// The engine's FONT loader reads the game's fonts as the writer laid them out: every font with its
+// glyphs one line high and a page entry over its glyph sheet.
+TEST(GameFonts, TheEnginesLoaderReadsEveryFontWithItsSheet)
+{
+    const Embedded& c = Container();
+    ASSERT_NE(c.font, 0u);
+    const ByteSpan data{c.bytes.data(), c.bytes.size()};
+    ASSERT_TRUE(Font_LoadChunk(data, c.font, font_sheet::U32(c.bytes, c.font - 4)));
+    Font_InitTextures(data);
+    ASSERT_EQ(Font_Count(), 29);
+    for (const StatedFont& stated : kStatedFonts) {
+        SCOPED_TRACE(stated.name);
+        const int32_t index = Font_Find(stated.name);
+        ASSERT_GE(index, 0);
+        CFontCL& font = *Font_Get(index);
+        ASSERT_NE(font.PageEntry(), nullptr);
+        ASSERT_GT(font.Glyphs().size(), 90u);
+        for (const FontGlyph& glyph : font.Glyphs()) {
+            ASSERT_EQ(glyph.height, font.lineHeight);
+            ASSERT_LE(glyph.x + glyph.width, font.bitmapWidth);
+            ASSERT_LE(glyph.y + glyph.height, font.bitmapHeight);
+        }
+        EXPECT_NE(font.FindGlyph(0x25AF), nullptr) << "the glyph drawn for a missing character";
+    }
+    FontTable_Reset();
 }
 
 }  // namespace

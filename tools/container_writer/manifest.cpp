@@ -191,6 +191,7 @@ public:
     size_t line = 0;   // the line being read
     void Write(ContainerWriter& writer) const;
     std::string problem;
+    AudioGroupData groupAudio;   // the AUDO lists of the audio groups above 0
 
 private:
     enum class Block { None, Gen8, Options, Languages, Object, Room, Timeline, Code, Sprite, Sound, Path, Shader, Font };
@@ -338,9 +339,6 @@ private:
         size_t line = 0;
     };
     std::vector<SoundTone> m_tones;
-public:
-    AudioGroupData groupAudio;   // the lists of groups above 0
-private:
     std::vector<PathRecord> m_paths;
     std::vector<ShaderRecord> m_shaders;
     std::string* m_shaderSource = nullptr;   // where the shader's '|' lines go
