@@ -18,8 +18,8 @@
 #include "core/runner_options.h"
 #include "core/value.h"
 #include "platform/environment.h"
+#include "runner/app/runner_main.h"
 #include "runner/app/startup.h"
-#include "runner/app/wiring.h"
 #include "runner/load/game_link_record.h"
 
 namespace {
@@ -68,40 +68,51 @@ double LevelWithin(LoopbackAudioDevice& device, std::chrono::seconds wait, doubl
     return level;
 }
 
-// In the child process: starts the engine on the container file and plays; the bits of what failed.
+// Ticks the audio system until the music group's loaded state is `loaded` (at most a minute).
+bool WaitForGroup(double loaded)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Call("audio_group_is_loaded", {1}) != loaded) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Audio_Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// In the child process: starts the game on the container file as the program starts (no display,
+// not headless) and plays; the bits of what failed. The first room's save object asks for the music
+// group at once; the test unloads it to see a sound of it refused, then loads it again.
 int PlayTheGamesSounds(const fs::path& container)
 {
     LoopbackAudioDevice device;
+    g_RunnerOptions.headless = false;
+    if (!Runner_InitSubsystems()) return 1 << 12;
     Audio_SetDevice(&device);
-    Runner_Wire();
-    g_RunnerOptions.headless = true;
     g_RunnerOptions.gameDataPath = container.string();
     GameLinkRecord link = *CompiledGame_LinkRecord();
     link.container = nullptr;
     link.containerSize = 0;
-    if (!Runner_StartUp(&link)) return 1 << 12;
+    if (!Runner_StartUp(&link)) return 1 << 13;
     const double jazz = 123, streamed = 135;   // snd_acapella_jazz (group 1), snd_trianglecompletion
     int failures = 0;
-    if (Call("audio_group_is_loaded", {1}) != 0) failures |= 1;
-    if (Call("audio_play_sound", {jazz, 0, 0}) >= 0) failures |= 2;   // refused before its group loads
-    if (LevelWithin(device, std::chrono::seconds(0), 0.0) > 1e-4) failures |= 4;
-    if (Call("audio_group_load", {1}) != 1) failures |= 8;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Call("audio_group_is_loaded", {1}) != 1 && std::chrono::steady_clock::now() < end) {
-        Audio_Tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (Call("audio_play_sound", {jazz, 0, 0}) < 0) failures |= 16;
-    if (LevelWithin(device, std::chrono::seconds(10), 0.05) <= 0.05) failures |= 32;
+    if (!WaitForGroup(1)) failures |= 1;   // the game's own request found the group's file
+    if (Call("audio_group_unload", {1}) != 1 || !WaitForGroup(0)) failures |= 2;
+    if (Call("audio_play_sound", {jazz, 0, 0}) >= 0) failures |= 4;   // refused while its group is not loaded
+    if (LevelWithin(device, std::chrono::seconds(0), 0.0) > 1e-4) failures |= 8;
+    if (Call("audio_group_load", {1}) != 1 || !WaitForGroup(1)) failures |= 16;
+    if (Call("audio_play_sound", {jazz, 0, 0}) < 0) failures |= 32;
+    if (LevelWithin(device, std::chrono::seconds(10), 0.05) <= 0.05) failures |= 64;
     Call("audio_stop_all", {});
-    if (LevelWithin(device, std::chrono::seconds(0), 0.0) > 1e-4) failures |= 64;
-    if (Call("audio_play_sound", {streamed, 0, 0}) < 0) failures |= 128;
-    if (LevelWithin(device, std::chrono::seconds(30), 0.05) <= 0.05) failures |= 256;
+    LevelWithin(device, std::chrono::seconds(0), 0.0);
+    if (LevelWithin(device, std::chrono::seconds(0), 0.0) > 1e-4) failures |= 128;
+    if (Call("audio_play_sound", {streamed, 0, 0}) < 0) failures |= 256;
+    if (LevelWithin(device, std::chrono::seconds(30), 0.05) <= 0.05) failures |= 512;
     return failures;
 }
 
-// The engine reads the game's container as the file it was built into, in a child process, so the
-// game's folder is the build's and the audio group file and streamed sound lie in it.
+// The game's container is read as the file it was built into, in a child process, so the game's
+// folder is the build's and the audio group file and streamed sound lie in it.
 TEST(GameSounds, TheMusicGroupPlaysOnceLoadedAndTheStreamedSoundPlays)
 {
     const fs::path container = kBuild / "game" / "gelshape.win";
