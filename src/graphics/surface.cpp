@@ -74,7 +74,14 @@ void ApplyView(float x, float y, float width, float height, float angle)
 
 SurfaceState& Surfaces_State() { return g_surfaces; }
 
-void Surfaces_ResetState() { g_surfaces = SurfaceState{}; }
+void Surfaces_ResetState()
+{
+    g_surfaces = SurfaceState{};
+    // Ids start again from 0: a remembered application surface id would name a later surface.
+    g_GameState.applicationSurface = kNoApplicationSurface;
+    g_GameState.applicationSurfaceWidth = -1;
+    g_GameState.applicationSurfaceHeight = -1;
+}
 
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id)
 {

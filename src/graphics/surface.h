@@ -39,7 +39,8 @@ struct SurfaceState {
     std::vector<SurfaceStackFrame> stack;
 };
 SurfaceState& Surfaces_State();
-// Forgets every surface (their textures belong to the texture table's reset).
+// Forgets every surface (their textures belong to the texture table's reset) and the application
+// surface's id and size.
 void Surfaces_ResetState();
 
 // A new surface with id -1 (the id is returned), or the surface of an existing id made again; -1

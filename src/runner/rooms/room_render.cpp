@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/error_report.h"
 #include "core/float_to_int.h"
 #include "core/game_state.h"
 #include "core/instance.h"
@@ -14,12 +15,15 @@
 #include "graphics/device_setup.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
+#include "graphics/presentation.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/surface.h"
 #include "graphics/transform_stack.h"
 #include "graphics/window_ops.h"
 #include "runner/app/gui_pass_events.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
+#include "runner/rooms/app_surface_frame.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/layer_room_pass.h"
 #include "runner/rooms/room.h"
@@ -135,9 +139,13 @@ void SetPortViewport(const RoomView& view)
                        Float_ToInt32Trunc(float(view.portWidth) * sx), Float_ToInt32Trunc(float(view.portHeight) * sy));
 }
 
+// A view with a surface of its own draws into it (Surface_SetTarget gives the surface's viewport);
+// any other view into its port on the current target.
 void DrawView(CGameRoom& room, const RoomView& view)
 {
-    SetPortViewport(view);
+    const bool ownSurface = view.surfaceId != -1 && Surface_Exists(view.surfaceId) &&
+                            Surface_SetTarget(0, view.surfaceId);
+    if (!ownSurface) SetPortViewport(view);
     if (Camera_Mode()) {
         Cameras().SetActiveCamera(view.cameraId);
         if (const CViewCamera* camera = Cameras().GetActiveCamera()) {
@@ -148,6 +156,7 @@ void DrawView(CGameRoom& room, const RoomView& view)
         GR_D3D_SetView(view.viewX, view.viewY, view.viewWidth, view.viewHeight, view.angle);
     }
     Room_DrawTheRoom(room, DeviceLayer_State().viewRegion);
+    if (ownSurface) Surface_ResetTarget();
     if (Camera_Mode()) {
         if (const CViewCamera* camera = Cameras().GetActiveCamera()) ViewCamera_RunScript(*camera, camera->endScript);
         Cameras().SetActiveCamera(-1);
@@ -168,6 +177,7 @@ void Room_Draw()
     const int32_t windowWidth = setup.backBufferWidth, windowHeight = setup.backBufferHeight;
     const IntRect window{0, 0, windowWidth, windowHeight};
     TransformState& transform = Transform_State();
+    const AppSurfaceFrame surface = AppSurface_BeginFrame(windowWidth, windowHeight);
 
     // Pre-Draw runs on the window in plain 2-D.
     const bool mode3D = transform.mode3D;
@@ -175,10 +185,15 @@ void Room_Draw()
     GR_D3D_SetViewport(0, 0, windowWidth, windowHeight);
     View_ApplyRectangle(0.0f, 0.0f, float(windowWidth), float(windowHeight), 0.0f);
     g_render.portScaleX = g_render.portScaleY = 1.0f;
-    Room_PerformPreDrawEvent(*room, window, EventType::Draw, DrawEvent::PreDraw, false);
+    // With the surface on, the window is cleared once: before the first Pre-Draw handler, or after
+    // the room when none ran.
+    const bool clearWindow = room->clearDisplay != 0 && surface.enabled;
+    const bool clearOwed =
+        !Room_PerformPreDrawEvent(*room, window, EventType::Draw, DrawEvent::PreDraw, clearWindow) && clearWindow;
     if (Camera_Mode()) transform.mode3D = mode3D;
 
-    Room_UpdateViews(*room, windowWidth, windowHeight);
+    const bool intoSurface = surface.enabled && Surface_SetTarget(0, g_GameState.applicationSurface);
+    Room_UpdateViews(*room, surface.width, surface.height);
     room->SortTiles();
 
     if (room->viewsEnabled) {
@@ -192,10 +207,11 @@ void Room_Draw()
     } else {
         g_GameState.viewCurrent = 0;
         GraphicsFlush();
-        GR_D3D_SetViewport(0, 0, windowWidth, windowHeight);
+        GR_D3D_SetViewport(0, 0, surface.width, surface.height);
         View_ApplyRectangle(0.0f, 0.0f, float(room->width), float(room->height), 0.0f);
         Room_DrawTheRoom(*room, DeviceLayer_State().viewRegion);
     }
+    if (intoSurface) Surface_ResetTarget();
 
     // Post-Draw runs on the window in plain 2-D.
     const bool mode3DAfter = transform.mode3D;
@@ -204,9 +220,20 @@ void Room_Draw()
     GR_D3D_SetView(0.0f, 0.0f, float(windowWidth), float(windowHeight), 0.0f);
     const float savedScaleX = g_render.portScaleX, savedScaleY = g_render.portScaleY;
     g_render.portScaleX = g_render.portScaleY = 1.0f;
+    if (clearOwed) Draw_Clear(Window_GetColour());
     Room_PerformDrawEvent(*room, window, EventType::Draw, DrawEvent::PostDraw);
     g_render.portScaleX = savedScaleX;
     g_render.portScaleY = savedScaleY;
+    if (!Surfaces_State().stack.empty()) {
+        // A target the game left set would take the copy and the GUI: this frame ends here.
+        Error_Show("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);
+        transform.mode3D = mode3DAfter;
+        g_GameState.viewCurrent = 0;
+        return;
+    }
+    if (g_GameState.applicationSurfaceAutoDraw != 0 && intoSurface)
+        AppSurface_DrawToWindow(g_GameState.applicationSurface, 0, 0, windowWidth, windowHeight,
+                                setup.keepAspectRatio, true);
     transform.mode3D = mode3DAfter;
     GR_D3D_SetDepth(0.0f, Camera_Mode());
     Room_DrawGuiPass(*room);
