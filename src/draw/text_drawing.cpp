@@ -163,6 +163,8 @@ void Text_Reset()
     Draw_SetAlpha(1.0f);
 }
 
+CFontCL& Text_BuiltInFont() { return BuiltIn(); }
+
 CFontCL& Text_FontInUse()
 {
     CFontCL* font = Font_Get(g_text.font);

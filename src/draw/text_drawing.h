@@ -38,6 +38,8 @@ void Text_Reset();
 
 // The font measuring or drawing uses now.
 CFontCL& Text_FontInUse();
+// The built-in font (made on first need), for the runner's own overlays.
+CFontCL& Text_BuiltInFont();
 
 // The widest line's width; 0 without lines. The separation is not used.
 int32_t GR_Text_Width(const char* text, int32_t separation, int32_t widthLimit);

@@ -253,13 +253,23 @@ void MainWindow_AltEnter()
     if (g_options.altEnterSwitch) MainWindow_SetFullScreen(!g_window.fullScreen);
 }
 
+bool MainWindow_TakeActivationLost()
+{
+    const bool lost = g_window.activationLost;
+    g_window.activationLost = false;
+    return lost;
+}
+
 bool MainWindow_HandleEvent(const SDL_Event& event)
 {
     if (event.type != SDL_WINDOWEVENT) return false;
     if (g_window.window && event.window.windowID != SDL_GetWindowID(g_window.window)) return true;
     switch (event.window.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: g_window.focus = true; break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: g_window.focus = false; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        g_window.focus = false;
+        g_window.activationLost = true;
+        break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: NoteSizeChange(event.window.data1, event.window.data2); break;
     default: break;
     }

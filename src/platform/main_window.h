@@ -37,6 +37,8 @@ struct MainWindowState {
     int32_t windowedWidth = 0;
     int32_t windowedHeight = 0;
     bool focus = true;
+    // The window lost the focus since the frame last asked (MainWindow_TakeActivationLost).
+    bool activationLost = false;
     // The first size change after creation is the window manager placing it: it is not a request.
     bool skipFirstSize = true;
     // A size change the device has not taken yet.
@@ -109,3 +111,5 @@ void MainWindow_AltEnter();
 
 // Hands one event to the window when it is one of the window's own events; false for others.
 bool MainWindow_HandleEvent(const SDL_Event& event);
+// True once after each loss of the focus (with or without a window), for the game's pause event.
+bool MainWindow_TakeActivationLost();

@@ -34,6 +34,9 @@ public:
     virtual int32_t VirtualKeyAdd(int32_t x, int32_t y, int32_t width, int32_t height, int32_t key) = 0;
     virtual void VirtualKeyDelete(int32_t slot) = 0;
     virtual void VirtualKeySetVisible(int32_t slot, bool visible) = 0;
+    // The game's name and version (VersionMajor, VersionMinor of its options); false while no game
+    // header is loaded.
+    virtual bool GameIdentity(std::string& name, int32_t& major, int32_t& minor) = 0;
     // Opens the address with the desktop's opener: 0 when it started, 1 (after reporting the
     // failure) when not.
     virtual int32_t OpenURL(const char* address) = 0;

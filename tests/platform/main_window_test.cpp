@@ -82,6 +82,15 @@ TEST_F(MainWindowTest, FocusFollowsTheWindowsFocusEvents)
     EXPECT_TRUE(MainWindow_State().focus);
 }
 
+TEST_F(MainWindowTest, ALossOfFocusIsTakenOnceEvenAfterTheFocusCameBack)
+{
+    EXPECT_FALSE(MainWindow_TakeActivationLost());
+    MainWindow_HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    MainWindow_HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(MainWindow_TakeActivationLost());
+    EXPECT_FALSE(MainWindow_TakeActivationLost());
+}
+
 TEST_F(MainWindowTest, TheFirstSizeChangeIsThePlacementAndLaterOnesAreRequestsTakenOnce)
 {
     int32_t width = 0, height = 0;

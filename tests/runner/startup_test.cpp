@@ -145,10 +145,10 @@ TEST_F(StartUpProcessTest, NormalStartPrintsEveryStepInOrderFromTheBannerToRunSt
     ASSERT_GE(result.log.size(), expected.size());
     EXPECT_EQ(result.log.substr(0, expected.size()), expected);
     // A game without rooms enters the main loop, stops at its first frame and prints the run's
-    // frame statistics at shut-down.
+    // frame statistics at shut-down: with fewer than 102 frames, the start values.
     const std::string dashes = std::string(63, '-') + "\n";
     const std::string tail = "**********************************.\nEntering main loop.\n**********************************.\n" +
-                             dashes + "minFPS, maxFPS, avgFPS\n0, 0, 0\n" + dashes;
+                             dashes + "minFPS, maxFPS, avgFPS\n2147483647, -2147483648, 30\n" + dashes;
     ASSERT_GE(result.log.size(), tail.size());
     EXPECT_EQ(result.log.substr(result.log.size() - tail.size()), tail);
 }

@@ -14,7 +14,7 @@
 #include "audio/legacy/legacy_sounds.h"
 #include "audio/ogg_streams.h"
 #include "audio/openal/openal_device.h"
-#include "graphics/primitive_shapes.h"
+#include "graphics/draw_state.h"
 #include "io/async_request.h"
 #include "io/buffer_table.h"
 #include "io/save_area.h"
@@ -23,6 +23,7 @@
 #include "runner/load/load_state.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
+#include "services/debug_overlay.h"
 
 namespace {
 
@@ -98,20 +99,19 @@ public:
     }
 };
 
-// The audio overlays' rectangles are drawn with the primitive shapes. Overlay text is not drawn
-// yet: it is measured as cells 8 pixels wide on lines 16 pixels high, so the boxes keep their
-// places beside the text columns.
-class ShapesOverlayCanvas final : public AudioOverlayCanvas {
+// The audio overlays draw their boxes and text through the debug overlay, inside its drawing pass.
+class DebugOverlayCanvas final : public AudioOverlayCanvas {
 public:
     void FillRect(float x, float y, float width, float height, uint32_t colour) override
     {
-        if (width <= 0.0f || height <= 0.0f) return;
-        const uint32_t rgb = colour & 0xFFFFFFu;
-        Draw_RectangleColour(x, y, x + width - 1.0f, y + height - 1.0f, rgb, rgb, rgb, rgb, false);
+        DebugOverlay_FillRect(x, y, width, height, Colour_PackARGB(colour & 0xFFFFFFu, colour >> 24));
     }
-    void PrintOutlined(float, float, uint32_t, uint32_t, const char*) override {}
-    float TextWidth(const char* text) override { return 8.0f * float(std::strlen(text)); }
-    float LineHeight() override { return 16.0f; }
+    void PrintOutlined(float x, float y, uint32_t outline, uint32_t colour, const char* text) override
+    {
+        DebugOverlay_PrintOutlined(x, y, outline, colour, "%s", text);
+    }
+    float TextWidth(const char* text) override { return float(DebugOverlay_TextWidth(text, -1)); }
+    float LineHeight() override { return DebugOverlay_LineHeight(); }
 };
 
 class RunnerGameFolder final : public GameFolderService {
@@ -125,7 +125,7 @@ RunnerFrameRate g_frameRate;
 RunnerAudioFiles g_files;
 RunnerAudioAsync g_async;
 RunnerAudioBuffers g_buffers;
-ShapesOverlayCanvas g_overlay;
+DebugOverlayCanvas g_overlay;
 
 }  // namespace
 

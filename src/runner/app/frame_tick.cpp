@@ -1,6 +1,7 @@
 #include "runner/app/frame_tick.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/console.h"
 #include "core/error_report.h"
@@ -8,6 +9,7 @@
 #include "core/instance.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
+#include "graphics/graphics_device.h"
 #include "io/net/socket_table.h"
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/instance_path.h"
@@ -19,6 +21,7 @@
 #include "runner/load/game_header.h"
 #include "runner/app/game_options.h"
 #include "runner/app/main_loop.h"
+#include "runner/app/virtual_key_drawing.h"
 #include "runner/app/services/audio_tick_service.h"
 #include "runner/app/services/drawing_service.h"
 #include "runner/app/services/frame_clock.h"
@@ -26,6 +29,7 @@
 #include "runner/app/services/object_model_service.h"
 #include "runner/app/services/service_layer.h"
 #include "runner/app/services/window_focus_service.h"
+#include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/game_save_service.h"
 #include "runner/input/input_builtins.h"
 #include "runner/input/input_frame.h"
@@ -37,8 +41,10 @@
 #include "runner/instances/instance_changes.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/load/load_state.h"
+#include "services/debug_overlay.h"
 #include "services/profiler.h"
 #include "services/service_builtins.h"
+#include "services/system_queries.h"
 
 namespace {
 
@@ -59,6 +65,9 @@ struct FrameTickState {
     int64_t fpsSum = 0;
     int64_t motionStamp = 0;
     bool mainLoopEntered = false;
+    // The start of the last frame body (-1 before the first) and the time since the one before.
+    int64_t bodyStart = -1;
+    int64_t delta = 0;
 };
 FrameTickState g_tick;
 
@@ -133,6 +142,33 @@ void Timed(ProfileRoutine routine, Stage&& stage)
     stage();
 }
 
+// A stage's bar on the debug overlay, recorded only while the bars are shown; a switch during the
+// stage does not unbalance it.
+class OverlayBar {
+public:
+    OverlayBar(uint32_t colour, const char* name) : m_recorded(DebugOverlay_BarsShown())
+    {
+        if (m_recorded) DebugOverlay_BeginTiming(colour, name, Now());
+    }
+    ~OverlayBar()
+    {
+        if (m_recorded) DebugOverlay_EndTiming(Now());
+    }
+    OverlayBar(const OverlayBar&) = delete;
+    OverlayBar& operator=(const OverlayBar&) = delete;
+
+private:
+    bool m_recorded;
+};
+
+// What fps_real and delta_time read: the overlay's measure and the tick's time between bodies.
+class TickMeasures final : public FrameMeasureService {
+public:
+    float FpsReal() override { return DebugOverlay_State().realFps; }
+    int64_t DeltaMicroseconds() override { return g_tick.delta; }
+};
+TickMeasures g_measures;
+
 }  // namespace
 
 int32_t FrameTick_Rate(CGameRoom* room)
@@ -167,6 +203,7 @@ void FrameTick_Reset()
 {
     g_tick = FrameTickState{};
     Runner_FrameTimer() = CFrameTimer{};
+    DebugOverlay_ResetState();
 }
 
 void Run_EnterMainLoop()
@@ -188,11 +225,20 @@ void Run_Update()
 {
     CGameRoom* room = Room_Current();
     if (!room) return;
-    ObjectModel().CollectGarbage();
+    {
+        OverlayBar bar(0xFF808080u, "Garbage Collector");
+        ObjectModel().CollectGarbage();
+    }
     GameSave().ApplyQueuedLoad();
-    IO_Update();
-    Services_Step();
+    {
+        OverlayBar bar(0xFF00FF00u, "IO&Qumo");
+        IO_Update();
+        // A loss of focus since the last frame is this frame's pause event.
+        if (WindowFocus().TakeActivationLost()) Services_NotePauseEvent();
+        Services_Step();
+    }
     if (g_GameOptions.Has(kOptionPauseWhileInactive) && !WindowFocus().MainWindowActive()) return;
+    std::optional<OverlayBar> update(std::in_place, 0xFF0000FFu, "Update");
 
     bool anyTimeline = false;
     for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
@@ -234,12 +280,17 @@ void Run_Update()
     if (Check()) return;
     Drawing().StepParticles();
     room->RemoveDestroyedInstances();
+    update.reset();
     if (g_GameState.drawEnabled) {
+        OverlayBar bar(0xFF00FFFFu, "Draw");
         Timed(ProfileRoutine::DrawRoom, [] { Drawing().DrawRoom(); });
         UpdateActiveLists();
     }
-    room->ScrollBackgrounds();
-    UpdateActiveLists();
+    {
+        OverlayBar bar(0xFF008080u, "Scroll");
+        room->ScrollBackgrounds();
+        UpdateActiveLists();
+    }
     ++g_GameState.stepCounter;
 }
 
@@ -264,6 +315,8 @@ int32_t FrameBody()
 
     now = Now();
     g_tick.frameStart = now;
+    g_tick.delta = g_tick.bodyStart >= 0 ? now - g_tick.bodyStart : 0;
+    g_tick.bodyStart = now;
     if (now < g_tick.fpsSecondStart) g_tick.fpsSecondStart = now;
     if (now / kSecond > g_tick.fpsSecondStart / kSecond) {
         g_tick.fps = g_tick.framesThisSecond;
@@ -278,11 +331,16 @@ int32_t FrameBody()
     DeviceSetup_FrameTick();
     if (g_GameState.debuggerPaused) return rate;
     Timed(ProfileRoutine::StartFrame, [] { Start_Frame(); });
+    DebugOverlay_StartFrame(Now());
     const bool stepTimed = g_ProfilerActive;
     if (stepTimed) Profiler_Get().BeginStep();
     Run_Update();
     if (stepTimed && g_ProfilerActive) Profiler_Get().EndStep();
-    Timed(ProfileRoutine::EndFrame, [] { End_Frame(g_GameState.drawEnabled && RoomsState_Get().pendingRoomChange < 0); });
+    const bool present = g_GameState.drawEnabled && RoomsState_Get().pendingRoomChange < 0;
+    const bool drawOnWindow = present && Graphics_Device().IsInitialised();
+    if (drawOnWindow) VirtualKeys_Draw();
+    DebugOverlay_EndFrame(Now(), DeviceLayer_State().presentMicroseconds, drawOnWindow);
+    Timed(ProfileRoutine::EndFrame, [present] { End_Frame(present); });
     switch (RoomsState_Get().pendingRoomChange) {
     case kRoomChangeNone:
         break;
@@ -301,6 +359,8 @@ int32_t FrameBody()
 }
 
 }  // namespace
+
+FrameMeasureService& FrameMeasures_Tick() { return g_measures; }
 
 int32_t Run_FrameTick()
 {

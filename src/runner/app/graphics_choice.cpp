@@ -13,6 +13,7 @@ class MainWindowFocus final : public WindowFocusService {
 public:
     // With no window (no display) nothing can take the focus away.
     bool MainWindowActive() override { return !MainWindow_Exists() || MainWindow_State().focus; }
+    bool TakeActivationLost() override { return MainWindow_TakeActivationLost(); }
 };
 
 class MainWindowModes final : public WindowModeService {
@@ -25,6 +26,8 @@ MainWindowFocus g_focus;
 MainWindowModes g_modes;
 
 }  // namespace
+
+WindowFocusService& WindowFocus_MainWindow() { return g_focus; }
 
 void Runner_ChooseGraphicsDevice()
 {

@@ -3,3 +3,7 @@
 // full-screen services, unless the run is headless; a headless run keeps the device installed (the
 // null one, or a test's own).
 void Runner_ChooseGraphicsDevice();
+
+class WindowFocusService;
+// The focus of the main window, as the GL device's runs install it.
+WindowFocusService& WindowFocus_MainWindow();

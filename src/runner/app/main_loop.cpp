@@ -15,6 +15,7 @@
 #include "runner/rooms/pending_room.h"
 #include "runner/load/prepare_game.h"
 #include "runner/rooms/room_switch.h"
+#include "services/debug_overlay.h"
 #include "services/profiler.h"
 
 namespace {
@@ -73,12 +74,7 @@ void Run_EndOfPass()
 void MainLoop_PrintFrameStats()
 {
     if (!FrameTick_MainLoopEntered()) return;
-    const FrameRateStats stats = FrameTick_Stats();
-    const char* rule = "---------------------------------------------------------------\n";
-    DebugConsole.Output("%s", rule);
-    DebugConsole.Output("minFPS, maxFPS, avgFPS\n");
-    DebugConsole.Output("%d, %d, %d\n", stats.minFps, stats.maxFps, stats.avgFps);
-    DebugConsole.Output("%s", rule);
+    DebugOverlay_DumpFPS();
     FrameTick_Reset();
 }
 

@@ -16,7 +16,8 @@ void Run_Start();
 void Run_MainLoop();
 // After the loop: the game ends when it was started.
 void Run_EndOfPass();
-// The frame-rate statistics block printed when a pass shuts down.
+// The debug overlay's frame-rate statistics, printed when a pass that entered the main loop shuts
+// down.
 void MainLoop_PrintFrameStats();
 
 // Another game asked for by the running one: the run stops at once (room change -400) and the next

@@ -24,6 +24,7 @@
 
 #include "runner/app/audio_wiring.h"
 #include "runner/app/core_services.h"
+#include "runner/app/frame_tick.h"
 #include "runner/app/game_options.h"
 #include "runner/app/runner_constants.h"
 #include "runner/app/services/buffer_surfaces_graphics.h"
@@ -31,6 +32,7 @@
 #include "runner/app/services/file_directories.h"
 #include "runner/app/services/frame_rate_tick.h"
 #include "runner/app/services/service_host_runner.h"
+#include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/game_directory_service.h"
 #include "runner/builtins/game_save_service.h"
 #include "runner/builtins/particle_builtins.h"
@@ -107,6 +109,7 @@ void Runner_Wire()
     CaptureFiles_Install(&CaptureFiles_SaveArea());
     BufferSurfaces_Install(&BufferSurfaces_Graphics());
     FrameRates_Install(&FrameRates_Tick());
+    FrameMeasures_Install(&FrameMeasures_Tick());
     GameSave_Install(&GameSave_Runner());
     Audio_Wire();
     ViewCameras_Install(&ViewCameras_Runner());

@@ -1,6 +1,7 @@
 #include "runner/app/services/service_host_runner.h"
 
 #include "core/runner_options.h"
+#include "runner/app/game_options.h"
 #include "runner/app/main_loop.h"
 #include "runner/app/services/window_focus_service.h"
 #include "runner/app/url_open.h"
@@ -48,6 +49,15 @@ public:
         return exit && !exit->empty() ? &*exit : nullptr;
     }
     bool Restarted() override { return g_RunnerOptions.restarted; }
+    bool GameIdentity(std::string& name, int32_t& major, int32_t& minor) override
+    {
+        const GameHeader& header = LoadState_Get().header;
+        if (!header.present) return false;
+        name = header.name;
+        major = g_GameOptions.versionMajor;
+        minor = g_GameOptions.versionMinor;
+        return true;
+    }
     int32_t OpenURL(const char* address) override { return Runner_OpenURL(address); }
 
     int32_t VirtualKeyAdd(int32_t x, int32_t y, int32_t width, int32_t height, int32_t key) override

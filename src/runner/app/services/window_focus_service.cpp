@@ -5,6 +5,7 @@ namespace {
 class AlwaysActive final : public WindowFocusService {
 public:
     bool MainWindowActive() override { return true; }
+    bool TakeActivationLost() override { return false; }
 };
 
 AlwaysActive g_alwaysActive;
