@@ -171,8 +171,10 @@ TEST_F(DebugOverlayTest, BarsNestPastTheLimitNothingIsRecordedButEndsStillCloseT
     }
     EXPECT_EQ(overlay.barCount, kOverlayMaxBars);
     EXPECT_EQ(overlay.bars[1].end, 41) << "the first unrecorded bar's end closed the innermost recorded one";
+    EXPECT_EQ(overlay.bars[0].end, 41) << "and the second one \"Total\"";
+    EXPECT_EQ(overlay.openDepth, 0);
     DebugOverlay_EndTiming(50);
-    EXPECT_EQ(overlay.bars[0].end, 50) << "and the next one \"Total\"";
+    EXPECT_EQ(overlay.bars[0].end, 41) << "with nothing open an end changes nothing";
 }
 
 TEST_F(DebugOverlayTest, TextMovesToTabStopsOf64AndScalesItsWidth)
