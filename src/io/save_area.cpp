@@ -11,6 +11,9 @@ namespace {
 struct SaveAreaState {
     std::string gameDirectory;
     std::string saveRoot;
+    // Whole paths picked in the file choosers, newest first.
+    std::vector<std::string> allowedForReading;
+    std::vector<std::string> allowedForWriting;
 };
 SaveAreaState g_SaveArea;
 
@@ -52,6 +55,16 @@ std::string UnderRoot(const std::string& root, const char* name)
     return root + "/" + normal;
 }
 
+// The normalised absolute name when it is on the list, else "".
+std::string Allowed(const std::vector<std::string>& list, const char* name)
+{
+    if (list.empty() || !IsAbsolute(name)) return {};
+    const std::string normal = Normalised(name);
+    for (const std::string& path : list)
+        if (path == normal) return normal;
+    return {};
+}
+
 class SaveAreaResolver final : public FileNameResolver {
 public:
     bool Resolve(const char* name, std::string& path) override
@@ -77,9 +90,18 @@ const std::string& SaveArea_Root() { return g_SaveArea.saveRoot; }
 const std::string& SaveArea_GameDirectory() { return g_SaveArea.gameDirectory; }
 void SaveArea_ResetState() { g_SaveArea = SaveAreaState{}; }
 
+void SaveArea_AllowPath(const std::string& path, bool forWriting)
+{
+    const std::string normal = Normalised(path);
+    if (normal.empty() || normal[0] != '/') return;
+    std::vector<std::string>& list = forWriting ? g_SaveArea.allowedForWriting : g_SaveArea.allowedForReading;
+    list.insert(list.begin(), normal);
+}
+
 std::string LoadSave_MapSavePath(const char* name)
 {
     if (!name || !*name) return {};
+    if (std::string picked = Allowed(g_SaveArea.allowedForWriting, name); !picked.empty()) return picked;
     const std::string& root = g_SaveArea.saveRoot;
     std::string result = UnderRoot(root, name);
     if (result.empty() && IsAbsolute(name)) {
@@ -103,6 +125,7 @@ std::string LoadSave_MapSavePath(const char* name)
 std::string LoadSave_MapBundlePath(const char* name)
 {
     if (!name || !*name) return {};
+    if (std::string picked = Allowed(g_SaveArea.allowedForReading, name); !picked.empty()) return picked;
     const std::string& root = g_SaveArea.gameDirectory;
     const std::string result = UnderRoot(root, name);
     if (result.empty() || result == root) return {};

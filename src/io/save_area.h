@@ -27,8 +27,13 @@ void SaveArea_SetSaveRoot(const std::string& root);
 const std::string& SaveArea_Root();
 // The game's folder without a trailing '/' ("" before a game is set).
 const std::string& SaveArea_GameDirectory();
-// Back to no game: nothing maps.
+// Back to no game: nothing maps, and no path is allowed outside the roots.
 void SaveArea_ResetState();
+
+// A file the player picked in a file chooser may be used where it is, outside both roots: an
+// absolute name equal to an allowed path maps to that path, for writing (save choosers) or for
+// reading (open choosers). Paths are compared after normalising; nothing else is widened.
+void SaveArea_AllowPath(const std::string& path, bool forWriting);
 
 // The save-area path of a name; "" when the name is null or refused (a refusal prints
 // "Error! not allowing save with filename '%s'\n" on DebugConsole).

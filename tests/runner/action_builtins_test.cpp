@@ -1,10 +1,11 @@
-// The action built-ins written so far: the relative flag, the test actions' results, and the score,
-// lives and health counters with their "no more" events.
+// The relative flag, the test actions' results, the score, lives and health counters with their
+// "no more" events, alarms, timelines and the sprite colour.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "action_test_support.h"
 #include "builtin_call_test_support.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
@@ -19,65 +20,9 @@
 #include "runner/objects/objects_state.h"
 #include "runner_test_support.h"
 
-using event_test::EventWorld;
-using event_test::Object;
-using event_test::On;
+using action_test::ActionBuiltinsTest;
 
 namespace {
-
-class ActionBuiltinsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Code_Function_FreeAll();
-        Action_RegisterBuiltins();
-        auto watcher = Object("watcher");
-        On(watcher, EventType::Other, 6, world.Bind([this](CInstance*, CInstance*) { ++noMoreLives; }));
-        On(watcher, EventType::Other, 9, world.Bind([this](CInstance*, CInstance*) { ++noMoreHealth; }));
-        ASSERT_TRUE(world.Load({watcher}));
-        self = world.Make(0, 0.0f, 0.0f);
-        g_GameState.score = 0;
-        g_GameState.lives = 3;
-        g_GameState.health = 100.0;
-        Error_ResetState();
-    }
-    void TearDown() override
-    {
-        result.SetUndefined();
-        ObjectsState_Get().actionRelative = 0;
-        g_GameState.score = 0;
-        g_GameState.lives = -1;
-        g_GameState.health = 100.0;
-        Code_Function_FreeAll();
-        IO_ClearAll();
-    }
-
-    double Real(const char* name, std::vector<ScriptValue> args)
-    {
-        builtin_test::CallByName(result, name, self, self, args);
-        for (ScriptValue& a : args) a.SetUndefined();
-        return builtin_test::RealResult(result, name);
-    }
-    void Call(const char* name, std::vector<ScriptValue> args)
-    {
-        builtin_test::CallByName(result, name, self, self, args);
-        for (ScriptValue& a : args) a.SetUndefined();
-    }
-    static ScriptValue Text(const char* text)
-    {
-        ScriptValue v{};
-        ScriptValue_SetString(v, text);
-        return v;
-    }
-    static ScriptValue R(double v) { return ScriptValue::MakeReal(v); }
-    void SetRelative(bool on) { Call("action_set_relative", {R(on ? 1 : 0)}); }
-
-    EventWorld world;
-    CInstance* self = nullptr;
-    int noMoreLives = 0;
-    int noMoreHealth = 0;
-    ScriptValue result{};
-};
 
 TEST_F(ActionBuiltinsTest, CountersAreSetOrAddedToByTheRelativeFlag)
 {

@@ -43,7 +43,10 @@ protected:
         IO_FreeVirtualButtonTable();
         IO_Init();
         Code_Function_FreeAll();
-        Input_RegisterBuiltins();
+        Input_RegisterKeyRows();
+        Input_RegisterButtonRows();
+        Input_RegisterJoystickRows();
+        Input_RegisterWaitRows();
     }
     void TearDown() override
     {

@@ -15,8 +15,11 @@
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/interaction_registrar.h"
 #include "runner/input/input_state.h"
+#include "runner/load/load_state.h"
 #include "runner_test_support.h"
 #include "platform/scripted_desktop.h"
+#include "io/file_test_support.h"
+#include "io/save_area.h"
 
 namespace {
 
@@ -33,10 +36,11 @@ public:
     std::vector<FileDialogRequest> requests;
 };
 
-class InteractionBuiltinsTest : public ::testing::Test {
+class InteractionBuiltinsTest : public ::testing::Test, public file_test::TestFolders {
 protected:
     void SetUp() override
     {
+        Make();
         Code_Function_FreeAll();
         Interaction_RegisterBuiltins();
         FileDialogs_Install(&chooser);
@@ -49,6 +53,7 @@ protected:
         Code_Function_FreeAll();
         SplashSettings_Reset();
         IO_ClearAll();
+        Remove();
     }
 
     void Call(const char* name, std::vector<ScriptValue> args)
@@ -96,6 +101,41 @@ TEST_F(InteractionBuiltinsTest, RowsKeepTheFamilysOrderAndNoNameTwice)
     EXPECT_EQ(IdOf("F_GPIO_Set_Function"), Code_Function_Count() - 1);
 }
 
+// The input rows stand among the others as the family orders them: numlock and key simulation,
+// the key map and checks, direct keys and mouse buttons, the wheel, the joysticks, the clearing
+// rows, then the two waits.
+TEST_F(InteractionBuiltinsTest, InputRowsKeepTheirPlacesAmongTheFamilysRows)
+{
+    const char* inOrder[] = {
+        "get_directory_alt", "keyboard_get_numlock", "keyboard_set_numlock", "keyboard_key_press",
+        "keyboard_key_release", "keyboard_set_map", "keyboard_get_map", "keyboard_unset_map", "keyboard_check",
+        "keyboard_check_pressed", "keyboard_check_released", "keyboard_check_direct", "mouse_check_button",
+        "mouse_check_button_pressed", "mouse_check_button_released", "mouse_wheel_up", "mouse_wheel_down",
+        "joystick_exists", "joystick_direction", "joystick_name", "joystick_axes", "joystick_buttons",
+        "joystick_has_pov", "joystick_check_button", "joystick_xpos", "joystick_ypos", "joystick_zpos",
+        "joystick_rpos", "joystick_upos", "joystick_vpos", "joystick_pov", "keyboard_clear", "mouse_clear",
+        "io_clear", "io_handle", "device_mouse_dbclick_enable", "keyboard_wait", "mouse_wait",
+        "browser_input_capture"};
+    for (size_t i = 1; i < std::size(inOrder); ++i)
+        EXPECT_EQ(IdOf(inOrder[i]), IdOf(inOrder[i - 1]) + 1) << inOrder[i - 1] << " then " << inOrder[i];
+    EXPECT_EQ(IdOf("keyboard_get_numlock"), 65);
+    EXPECT_EQ(IdOf("joystick_exists"), 81);
+    EXPECT_EQ(IdOf("F_GPIO_Set_Function"), 107);
+}
+
+TEST_F(InteractionBuiltinsTest, DataOfMajorVersionTwoHasNoJoystickRows)
+{
+    const uint32_t major = LoadState_Get().header.majorVersion;
+    LoadState_Get().header.majorVersion = 2;
+    Code_Function_FreeAll();
+    Interaction_RegisterBuiltins();
+    LoadState_Get().header.majorVersion = major;
+    EXPECT_EQ(IdOf("joystick_exists"), -1);
+    EXPECT_EQ(IdOf("joystick_pov"), -1);
+    EXPECT_EQ(IdOf("keyboard_clear"), IdOf("mouse_wheel_down") + 1);
+    EXPECT_EQ(IdOf("F_GPIO_Set_Function"), 107 - 14);
+}
+
 TEST_F(InteractionBuiltinsTest, FileChoosersAnswerThePathPickedOrEmptyText)
 {
     VideoDriver display("x11");   // a display as far as the choosers can tell
@@ -121,6 +161,29 @@ TEST_F(InteractionBuiltinsTest, FileChoosersAnswerThePathPickedOrEmptyText)
         Call(name, Texts({"All|*.*", ""}));
         EXPECT_EQ(Text(), "") << name;
     }
+}
+
+// A file the player picked may be used where it is; other paths outside the save area stay refused.
+TEST_F(InteractionBuiltinsTest, APickedFileMayBeWrittenOutsideTheSaveArea)
+{
+    VideoDriver display("x11");
+    const std::string picked = (root / "outside.txt").string();
+    const std::string other = (root / "other.txt").string();
+    chooser.answer.clear();
+    Call("get_save_filename", Texts({"All|*.*", ""}));   // cancelled: nothing allowed
+    EXPECT_EQ(LoadSave_MapSavePath(picked.c_str()), "");
+    chooser.answer = picked;
+    Call("get_save_filename", Texts({"Text|*.txt", "outside.txt"}));
+    EXPECT_EQ(Text(), picked);
+    EXPECT_TRUE(LoadSave_WriteSaveFile(picked.c_str(), "hi", 2));
+    EXPECT_EQ(file_test::ReadFile(picked), "hi");
+    EXPECT_EQ(LoadSave_MapSavePath(other.c_str()), "");
+    EXPECT_EQ(LoadSave_MapBundlePath(picked.c_str()), "") << "picked for writing, not for reading as a game file";
+
+    chooser.answer = other;
+    Call("get_open_filename", Texts({"All|*.*", ""}));
+    EXPECT_EQ(LoadSave_MapBundlePath(other.c_str()), other);
+    EXPECT_EQ(LoadSave_MapSavePath(other.c_str()), "") << "picked for reading only";
 }
 
 TEST_F(InteractionBuiltinsTest, RowsThisSystemDoesNotOfferSayItOnTheConsole)

@@ -1,261 +1,191 @@
 #include "runner/builtins/action_builtins.h"
 
-#include <cmath>
-#include <cstring>
-
-#include "core/argument_getters.h"
-#include "core/builtin_registry.h"
-#include "core/error_report.h"
-#include "core/game_state.h"
 #include "core/instance.h"
-#include "core/random.h"
-#include "core/value_string.h"
-#include "graphics/window_ops.h"
-#include "runner/builtins/hiscore_table.h"
-#include "runner/dialogs/dialog_queue.h"
-#include "runner/input/input_state.h"
-#include "runner/objects/event_dispatch.h"
-#include "runner/objects/game_object.h"
+#include "core/value_text.h"
+#include "runner/builtins/action_support.h"
 #include "runner/objects/objects_state.h"
 
 namespace {
 
-using Args = ScriptValue*;
+// The old actions kept for their rows; the family states that they do nothing.
+GS_ACTION_HANDLER(nothing) {}
 
-constexpr int32_t kNoMoreLives = 6;
-constexpr int32_t kNoMoreHealth = 9;
-constexpr double kAlignedWithin = 0.001;
-constexpr uint32_t kDiceThreshold = 1001;
-
-enum Comparison { kLess = 1, kGreater = 2, kLessOrEqual = 3, kGreaterOrEqual = 4 };
-
-bool Relative() { return ObjectsState_Get().actionRelative != 0; }
-
-void SetTruth(ScriptValue& result, bool yes) { result.SetReal(yes ? 1.0 : 0.0); }
-
-// Operation 1 less, 2 greater, anything else equal.
-template <typename T>
-bool CompareCounter(T counter, T value, int32_t operation)
-{
-    if (operation == kLess) return counter < value;
-    if (operation == kGreater) return counter > value;
-    return counter == value;
-}
-
-// The difference of a and b as action_if_variable orders them; false when they cannot be compared.
-bool Difference(const ScriptValue& a, const ScriptValue& b, double& d)
-{
-    if (a.kindWord != b.kindWord) return false;
-    if (a.Is(ValueKind::String)) {
-        const char* ta = ScriptValue_GetText(a);
-        const char* tb = ScriptValue_GetText(b);
-        if (a.str == b.str) d = 0;
-        else if (ta == nullptr || tb == nullptr) d = 1;
-        else {
-            const int c = std::strcmp(ta, tb);   // unsigned bytes; the end counts as 0
-            d = c < 0 ? -1 : (c > 0 ? 1 : 0);
-        }
-        return true;
-    }
-    double pa = 0, pb = 0;
-    std::memcpy(&pa, &a.real, sizeof pa);
-    std::memcpy(&pb, &b.real, sizeof pb);
-    d = pa - pb;
-    return true;
-}
-
-void action_set_relative(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (argc >= 1) ObjectsState_Get().actionRelative = Arg_GetBool(args, 0) ? 1 : 0;
-}
-
-void action_if(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (argc >= 1) result.Assign(args[0]);   // strings and arrays shared by reference
-}
-
-void action_if_question(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    const std::string text = argc >= 1 ? Dialog_ValueText(args[0]) : std::string();
-    SetTruth(result, Dialog_Question("", text.c_str()) == 1);
-    IO_ClearAll();
-}
-
-void action_if_dice(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    const double sides = argc >= 1 ? Arg_GetReal(args, 0) : 0.0;
-    if (sides <= 1) {
-        SetTruth(result, true);
-        return;
-    }
-    SetTruth(result, Action_DiceHit(sides, Random_Int(static_cast<int32_t>(std::lround(sides * 1000)))));
-}
-
-void action_if_mouse(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    const int32_t button = argc >= 1 ? Arg_GetInt32(args, 0) : 0;
-    if (button >= 1 && button <= 3) SetTruth(result, IO_IsMouseButtonDown(button, 0) || IO_IsMouseButtonReleased(button, 0));
-    else SetTruth(result, IO_GetMouseButton(0) == 0);
-}
-
-bool Aligned(double position, double snap) { return snap <= 0 || std::fabs(position - snap * std::nearbyint(position / snap)) < kAlignedWithin; }
-
-void action_if_aligned(ScriptValue& result, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    if (self == nullptr || argc < 2) {
-        SetTruth(result, false);
-        return;
-    }
-    SetTruth(result, Aligned(self->x, Arg_GetReal(args, 0)) && Aligned(self->y, Arg_GetReal(args, 1)));
-}
-
-void action_if_variable(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    SetTruth(result, false);
-    if (argc < 3) return;
-    double d = 0;
-    if (!Difference(args[0], args[1], d)) {
-        Error_ReportRuntime("Cannot compare arguments.", false);
-        return;
-    }
-    switch (Arg_GetInt32(args, 2)) {
-    case kLess: SetTruth(result, d < 0); break;
-    case kGreater: SetTruth(result, d > 0); break;
-    case kLessOrEqual: SetTruth(result, d <= 0); break;
-    case kGreaterOrEqual: SetTruth(result, d >= 0); break;
-    default: SetTruth(result, d == 0); break;
-    }
-}
-
-void action_set_score(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (argc < 1) return;
-    const int32_t value = Arg_GetInt32(args, 0);
-    g_GameState.score = Relative() ? g_GameState.score + value : value;
-}
-
-void action_if_score(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    SetTruth(result, argc >= 2 && CompareCounter<double>(g_GameState.score, Arg_GetReal(args, 0), Arg_GetInt32(args, 1)));
-}
-
-// Falling from above 0 to 0 or less runs the "no more" event for every instance, once.
-void action_set_life(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (argc < 1) return;
-    const int32_t value = Arg_GetInt32(args, 0);
-    const int32_t before = g_GameState.lives;
-    g_GameState.lives = Relative() ? before + value : value;
-    if (before > 0 && g_GameState.lives <= 0) Event_PerformAll(EventType::Other, kNoMoreLives);
-}
-
-void action_if_life(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    SetTruth(result, argc >= 2 && CompareCounter<int32_t>(g_GameState.lives, Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)));
-}
-
-void action_set_health(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    if (argc < 1) return;
-    const double value = Arg_GetReal(args, 0);
-    const double before = g_GameState.health;
-    g_GameState.health = Relative() ? before + value : value;
-    if (before > 0 && g_GameState.health <= 0) Event_PerformAll(EventType::Other, kNoMoreHealth);
-}
-
-void action_if_health(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
-{
-    SetTruth(result, argc >= 2 && CompareCounter<double>(g_GameState.health, Arg_GetReal(args, 0), Arg_GetInt32(args, 1)));
-}
-
-void action_highscore_clear(ScriptValue&, CInstance*, CInstance*, int32_t, Args) { HighScore_Reset(); }
-
-// A stopped alarm (-1) is set to the steps even when relative.
-void action_set_alarm(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    if (self == nullptr || argc < 2) return;
-    const int32_t steps = Arg_GetInt32(args, 0);
-    const int32_t alarm = Arg_GetInt32(args, 1);
-    if (alarm < 0 || alarm >= kInstanceAlarmCount) return;
-    int32_t& counter = self->alarm[alarm];
-    counter = Relative() && counter >= 0 ? counter + steps : steps;
-}
-
-// A relative amount is added in double precision and stored as single precision.
-float Amount(float current, double value) { return static_cast<float>(Relative() ? static_cast<double>(current) + value : value); }
-
-void action_set_timeline(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    if (self == nullptr || argc < 2) return;
-    self->timelineIndex = Arg_GetInt32(args, 0);
-    self->timelinePosition = static_cast<float>(Arg_GetReal(args, 1));
-    self->timelineRunning = true;
-}
-
-void action_set_timeline_position(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    if (self != nullptr && argc >= 1) self->timelinePosition = Amount(self->timelinePosition, Arg_GetReal(args, 0));
-}
-
-void action_set_timeline_speed(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    if (self != nullptr && argc >= 1) self->timelineSpeed = Amount(self->timelineSpeed, Arg_GetReal(args, 0));
-}
-
-// Start 0 runs the timeline at once; loop 1 (and no other value) repeats it.
-void action_timeline_set(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    if (self == nullptr || argc < 4) return;
-    self->timelineIndex = Arg_GetInt32(args, 0);
-    self->timelinePosition = static_cast<float>(Arg_GetReal(args, 1));
-    self->timelineRunning = Arg_GetInt32(args, 2) == 0;
-    self->timelineLoop = Arg_GetInt32(args, 3) == 1;
-}
-
-template <bool Running, bool Rewind>
-void TimelineRun(ScriptValue&, CInstance* self, CInstance*, int32_t, Args)
-{
-    if (self == nullptr) return;
-    self->timelineRunning = Running;
-    if (Rewind) self->timelinePosition = 0.0f;
-}
-
-void action_sprite_color(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
-{
-    if (self == nullptr || argc < 2) return;
-    self->imageBlend = static_cast<uint32_t>(Arg_GetInt32(args, 0));
-    self->imageAlpha = static_cast<float>(Arg_GetReal(args, 1));
-}
+using namespace action;
 
 constexpr BuiltinRow kRows[] = {
-    {"action_set_relative", action_set_relative, 1},
-    {"action_sprite_color", action_sprite_color, 2},
-    {"action_sprite_colour", action_sprite_color, 2},
-    {"action_set_alarm", action_set_alarm, 2},
-    {"action_set_timeline", action_set_timeline, 2},
-    {"action_set_timeline_position", action_set_timeline_position, 1},
-    {"action_set_timeline_speed", action_set_timeline_speed, 1},
-    {"action_timeline_set", action_timeline_set, 4},
-    {"action_timeline_start", TimelineRun<true, false>, 0},
-    {"action_timeline_pause", TimelineRun<false, false>, 0},
-    {"action_timeline_stop", TimelineRun<false, true>, 0},
-    {"action_if", action_if, 1},
-    {"action_if_question", action_if_question, 1},
-    {"action_if_dice", action_if_dice, 1},
-    {"action_if_mouse", action_if_mouse, 1},
-    {"action_if_aligned", action_if_aligned, 2},
-    {"action_if_variable", action_if_variable, 3},
-    {"action_set_score", action_set_score, 1},
-    {"action_if_score", action_if_score, 2},
-    {"action_highscore_clear", action_highscore_clear, 0},
-    {"action_set_life", action_set_life, 1},
-    {"action_if_life", action_if_life, 2},
-    {"action_set_health", action_set_health, 1},
-    {"action_if_health", action_if_health, 2},
+    {"action_path_old", nothing, 3},
+    {"action_set_sprite", set_sprite, 2},
+    {"action_draw_font", nothing, 1},
+    {"action_draw_font_old", nothing, 6},
+    {"action_fill_color", nothing, 1},
+    {"action_fill_colour", nothing, 1},
+    {"action_line_color", nothing, 1},
+    {"action_line_colour", nothing, 1},
+    {"action_highscore", nothing, 0},
+    {"action_set_relative", set_relative, 1},
+    {"action_move", move, 2},
+    {"action_set_motion", set_motion, 2},
+    {"action_set_hspeed", set_hspeed, 1},
+    {"action_set_vspeed", set_vspeed, 1},
+    {"action_set_gravity", set_gravity, 2},
+    {"action_set_friction", set_friction, 1},
+    {"action_move_point", move_point, 3},
+    {"action_move_to", move_to, 2},
+    {"action_move_start", move_start, 0},
+    {"action_move_random", move_random, 2},
+    {"action_snap", snap, 2},
+    {"action_wrap", wrap, 1},
+    {"action_reverse_xdir", reverse_xdir, 0},
+    {"action_reverse_ydir", reverse_ydir, 0},
+    {"action_move_contact", move_contact, 3},
+    {"action_bounce", bounce, 2},
+    {"action_path", path, 4},
+    {"action_path_end", path_end, 0},
+    {"action_path_position", path_position, 1},
+    {"action_path_speed", path_speed, 1},
+    {"action_linear_step", linear_step, 4},
+    {"action_potential_step", potential_step, 4},
+    {"action_kill_object", kill_object, 0},
+    {"action_create_object", create_object, 3},
+    {"action_create_object_motion", create_object_motion, 5},
+    {"action_create_object_random", create_object_random, 6},
+    {"action_change_object", change_object, 2},
+    {"action_kill_position", kill_position, 2},
+    {"action_sprite_set", sprite_set, 3},
+    {"action_sprite_transform", sprite_transform, 4},
+    {"action_sprite_color", sprite_color, 2},
+    {"action_sprite_colour", sprite_color, 2},
+    {"action_sound", sound, 2},
+    {"action_end_sound", end_sound, 1},
+    {"action_if_sound", if_sound, 1},
+    {"action_another_room", another_room, 1},
+    {"action_current_room", current_room, 0},
+    {"action_previous_room", previous_room, 0},
+    {"action_next_room", next_room, 0},
+    {"action_if_previous_room", if_previous_room, 0},
+    {"action_if_next_room", if_next_room, 0},
+    {"action_set_alarm", set_alarm, 2},
+    {"action_sleep", sleep, 2},
+    {"action_set_timeline", set_timeline, 2},
+    {"action_set_timeline_position", set_timeline_position, 1},
+    {"action_set_timeline_speed", set_timeline_speed, 1},
+    {"action_timeline_set", timeline_set, 4},
+    {"action_timeline_start", timeline_start, 0},
+    {"action_timeline_pause", timeline_pause, 0},
+    {"action_timeline_stop", timeline_stop, 0},
+    {"action_message", message, 1},
+    {"action_show_info", show_info, 0},
+    {"action_show_video", show_video, 3},
+    {"action_end_game", end_game, 0},
+    {"action_restart_game", restart_game, 0},
+    {"action_save_game", save_game, 1},
+    {"action_load_game", load_game, 1},
+    {"action_replace_sprite", replace_sprite, 3},
+    {"action_replace_sound", replace_sound, 2},
+    {"action_replace_background", replace_background, 2},
+    {"action_if_empty", if_empty, 3},
+    {"action_if_collision", if_collision, 3},
+    {"action_if", if_, 1},
+    {"action_if_number", if_number, 3},
+    {"action_if_object", if_object, 3},
+    {"action_if_question", if_question, 1},
+    {"action_if_dice", if_dice, 1},
+    {"action_if_mouse", if_mouse, 1},
+    {"action_if_aligned", if_aligned, 2},
+    {"action_execute_script", execute_script, 6},
+    {"action_inherited", inherited, 0},
+    {"action_if_variable", if_variable, 3},
+    {"action_draw_variable", draw_variable, 3},
+    {"action_set_score", set_score, 1},
+    {"action_if_score", if_score, 2},
+    {"action_draw_score", draw_score, 3},
+    {"action_highscore_show", highscore_show, 11},
+    {"action_highscore_clear", highscore_clear, 0},
+    {"action_set_life", set_life, 1},
+    {"action_if_life", if_life, 2},
+    {"action_draw_life", draw_life, 3},
+    {"action_draw_life_images", draw_life_images, 3},
+    {"action_set_health", set_health, 1},
+    {"action_if_health", if_health, 2},
+    {"action_draw_health", draw_health, 6},
+    {"action_set_caption", set_caption, 6},
+    {"action_partsyst_create", partsyst_create, 1},
+    {"action_partsyst_destroy", partsyst_destroy, 0},
+    {"action_partsyst_clear", partsyst_clear, 0},
+    {"action_parttype_create_old", parttype_create_old, 6},
+    {"action_parttype_create", parttype_create, 6},
+    {"action_parttype_color", parttype_color, 6},
+    {"action_parttype_colour", parttype_color, 6},
+    {"action_parttype_life", parttype_life, 3},
+    {"action_parttype_speed", parttype_speed, 6},
+    {"action_parttype_gravity", parttype_gravity, 3},
+    {"action_parttype_secondary", parttype_secondary, 5},
+    {"action_partemit_create", partemit_create, 6},
+    {"action_partemit_destroy", partemit_destroy, 1},
+    {"action_partemit_burst", partemit_burst, 3},
+    {"action_partemit_stream", partemit_stream, 3},
+    {"action_cd_play", cd_play, 2},
+    {"action_cd_stop", cd_stop, 0},
+    {"action_cd_pause", cd_pause, 0},
+    {"action_cd_resume", cd_resume, 0},
+    {"action_cd_present", cd_present, 0},
+    {"action_cd_playing", cd_playing, 0},
+    {"action_set_cursor", set_cursor, 2},
+    {"action_webpage", webpage, 1},
+    {"action_draw_sprite", draw_sprite, 4},
+    {"action_draw_background", draw_background, 4},
+    {"action_draw_text", draw_text, 3},
+    {"action_draw_text_transformed", draw_text_transformed, 6},
+    {"action_draw_rectangle", draw_rectangle, 5},
+    {"action_draw_gradient_hor", draw_gradient_hor, 6},
+    {"action_draw_gradient_vert", draw_gradient_vert, 6},
+    {"action_draw_ellipse", draw_ellipse, 5},
+    {"action_draw_ellipse_gradient", draw_ellipse_gradient, 6},
+    {"action_draw_line", draw_line, 4},
+    {"action_draw_arrow", draw_arrow, 5},
+    {"action_color", color, 1},
+    {"action_colour", color, 1},
+    {"action_font", font, 2},
+    {"action_fullscreen", fullscreen, 1},
+    {"action_snapshot", snapshot, 1},
+    {"action_effect", effect, 6},
 };
+static_assert(std::size(kRows) == 136);
 
 }  // namespace
 
-void Action_RegisterBuiltins() { Code_Function_RegisterRows(kRows); }
+bool Action_Relative() { return ObjectsState_Get().actionRelative != 0; }
 
-bool Action_DiceHit(double sides, uint32_t draw) { return sides <= 1 || draw < kDiceThreshold; }
+float Action_X(const CInstance* self, double x)
+{
+    return static_cast<float>(Action_Relative() && self != nullptr ? x + static_cast<double>(self->x) : x);
+}
+
+float Action_Y(const CInstance* self, double y)
+{
+    return static_cast<float>(Action_Relative() && self != nullptr ? y + static_cast<double>(self->y) : y);
+}
+
+float Action_Amount(float current, double value)
+{
+    return static_cast<float>(Action_Relative() ? static_cast<double>(current) + value : value);
+}
+
+void Action_SetTruth(ScriptValue& result, bool yes) { result.SetReal(yes ? 1.0 : 0.0); }
+
+std::string Action_ValueText(const ScriptValue& value)
+{
+    TextBuilder text;
+    text.AppendValue(value);
+    return text.Text();
+}
+
+void Action_RegisterBuiltins()
+{
+    ActionParticles_Reset();
+    Code_Function_RegisterRows(kRows);
+}
+
+std::span<const BuiltinRow> Action_BuiltinRows() { return kRows; }
+
+void SV_ArgumentRelative(int32_t value) { ObjectsState_Get().actionRelative = static_cast<uint8_t>(value); }

@@ -10,3 +10,7 @@ void Display_RegisterBuiltins();
 void Display_RegisterDisplayRows();
 void Display_RegisterWindowRows();
 void Display_RegisterScreenRows();
+
+// screen_save and action_snapshot: the whole back buffer as an opaque PNG file; nothing when
+// nothing could be read.
+void Screen_SaveSnapshot(const char* name);

@@ -27,11 +27,7 @@ void SaveScreenRectangle(const char* name, int32_t x, int32_t y, int32_t width, 
     Png_WriteFile(name, bytes, width, height);
 }
 
-GS_BUILTIN_HANDLER(screen_save)
-{
-    const DeviceSetupState& setup = DeviceSetup_State();
-    SaveScreenRectangle(Arg_GetString(args, 0), 0, 0, setup.backBufferWidth, setup.backBufferHeight);
-}
+GS_BUILTIN_HANDLER(screen_save) { Screen_SaveSnapshot(Arg_GetString(args, 0)); }
 
 // The rectangle is clipped to the back buffer first; nothing is saved when nothing is left.
 GS_BUILTIN_HANDLER(screen_save_part)
@@ -59,5 +55,11 @@ constexpr BuiltinRow kScreenRows[] = {
 };
 
 }  // namespace
+
+void Screen_SaveSnapshot(const char* name)
+{
+    const DeviceSetupState& setup = DeviceSetup_State();
+    SaveScreenRectangle(name, 0, 0, setup.backBufferWidth, setup.backBufferHeight);
+}
 
 void Display_RegisterScreenRows() { Code_Function_RegisterRows(kScreenRows); }

@@ -38,11 +38,18 @@ void EventPerformObject(ScriptValue&, CInstance* self, CInstance* other, int32_t
     Event_PerformObject(self, other, objectIndex, type, number);
 }
 
+void EventInherited(ScriptValue&, CInstance* self, CInstance* other, int32_t, ScriptValue*)
+{
+    Event_RunInherited(self, other);
+}
+
+}  // namespace
+
 // The running event's object is the owner of the handler that runs, so a parent's handler that
 // calls this again goes on to the grandparent.
 // A timeline moment names its timeline in the record instead of an object, and has no inherited
 // version: nothing runs there.
-void EventInherited(ScriptValue&, CInstance* self, CInstance* other, int32_t, ScriptValue*)
+void Event_RunInherited(CInstance* self, CInstance* other)
 {
     if (g_ErrorContext.eventType < 0 || g_ErrorContext.eventType >= kEventTypeCount) return;
     const int32_t owner = g_ErrorContext.objectIndex;
@@ -51,8 +58,6 @@ void EventInherited(ScriptValue&, CInstance* self, CInstance* other, int32_t, Sc
     if (!Object_Exists(parent)) return;
     Event_PerformObject(self, other, parent, g_ErrorContext.eventType, g_ErrorContext.eventNumber);
 }
-
-}  // namespace
 
 void Misc_RegisterEventBuiltins()
 {

@@ -4,6 +4,7 @@
 #include "core/builtin_registry.h"
 #include "core/game_state.h"
 #include "core/value_string.h"
+#include "runner/builtins/hiscore_drawing.h"
 #include "runner/builtins/hiscore_table.h"
 #include "runner/input/input_state.h"
 
@@ -99,6 +100,11 @@ void highscore_name(ScriptValue& result, CInstance*, CInstance*, int32_t argc, A
     ScriptValue_SetString(result, argc >= 1 ? HighScore_GetName(Arg_GetInt32(args, 0)).c_str() : "");
 }
 
+void draw_highscore(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (argc >= 4) HighScore_Draw(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
+}
+
 constexpr BuiltinRow kRows[] = {
     {"highscore_show", highscore_show, 1},
     {"highscore_set_background", highscore_set_background, 1},
@@ -112,6 +118,7 @@ constexpr BuiltinRow kRows[] = {
     {"highscore_add_current", highscore_add_current, 0},
     {"highscore_value", highscore_value, 1},
     {"highscore_name", highscore_name, 1},
+    {"draw_highscore", draw_highscore, 4},
 };
 
 }  // namespace

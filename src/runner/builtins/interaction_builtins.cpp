@@ -5,6 +5,7 @@
 #include "core/console.h"
 #include "core/error_report.h"
 #include "core/value_string.h"
+#include "io/save_area.h"
 #include "platform/file_dialogs.h"
 #include "runner/input/input_state.h"
 
@@ -139,6 +140,8 @@ void Choose(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args
     const char* folder = Extended ? StringArg(argc, args, 2) : "";
     const char* title = Extended ? StringArg(argc, args, 3) : "";
     const char* chosen = Save ? Platform_GetSaveFileName(filter, name, folder, title) : Platform_GetOpenFileName(filter, name, folder, title);
+    // The player picked the file: the game may use it where it is.
+    if (chosen != nullptr && *chosen != '\0') SaveArea_AllowPath(chosen, Save);
     ScriptValue_SetString(result, chosen != nullptr ? chosen : "");
     IO_ClearAll();
 }

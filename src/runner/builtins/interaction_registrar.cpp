@@ -5,9 +5,16 @@
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/keyboard_builtins.h"
 #include "runner/input/input_builtins.h"
+#include "runner/load/load_state.h"
 
-// The input layer registers its numlock, key-simulation, direct-key, button, wait and joystick
-// rows as one block; the key-map, check, wheel and clearing rows follow it.
+namespace {
+
+// Data of major version 2 and later has no legacy joysticks.
+constexpr uint32_t kLastJoystickMajorVersion = 1;
+
+}  // namespace
+
+// The input layer's four runs sit among the key-map, check, wheel and clearing rows.
 void Interaction_RegisterBuiltins()
 {
     Interaction_RegisterSplashRows();
@@ -17,9 +24,12 @@ void Interaction_RegisterBuiltins()
     Interaction_RegisterMessageRows();
     Dialog_RegisterGetRows();
     Interaction_RegisterChooserRows();
-    Input_RegisterBuiltins();
+    Input_RegisterKeyRows();
     Keyboard_RegisterMapAndCheckRows();
+    Input_RegisterButtonRows();
     Mouse_RegisterWheelRows();
+    if (LoadState_Get().header.majorVersion <= kLastJoystickMajorVersion) Input_RegisterJoystickRows();
     Input_RegisterClearRows();
+    Input_RegisterWaitRows();
     Interaction_RegisterHardwareRows();
 }

@@ -224,18 +224,23 @@ void joystick_direction(ScriptValue& result, CInstance*, CInstance*, int32_t arg
     result.SetReal(column + row);
 }
 
-constexpr BuiltinRow kRows[] = {
+constexpr BuiltinRow kKeyRows[] = {
     {"keyboard_get_numlock", keyboard_get_numlock, 0},
     {"keyboard_set_numlock", keyboard_set_numlock, 1},
     {"keyboard_key_press", keyboard_key_press, 1},
     {"keyboard_key_release", keyboard_key_release, 1},
+};
+
+constexpr BuiltinRow kButtonRows[] = {
     {"keyboard_check_direct", keyboard_check_direct, 1},
     {"mouse_check_button", mouse_check_button, 1},
     {"mouse_check_button_pressed", mouse_check_button_pressed, 1},
     {"mouse_check_button_released", mouse_check_button_released, 1},
-    {"keyboard_wait", keyboard_wait, 0},
-    {"mouse_wait", mouse_wait, 0},
+};
+
+constexpr BuiltinRow kJoystickRows[] = {
     {"joystick_exists", joystick_exists, 1},
+    {"joystick_direction", joystick_direction, 1},
     {"joystick_name", joystick_name, 1},
     {"joystick_axes", joystick_axes, 1},
     {"joystick_buttons", joystick_buttons, 1},
@@ -248,16 +253,20 @@ constexpr BuiltinRow kRows[] = {
     {"joystick_upos", AxisPosition<&LegacyJoystickState::u>, 1},
     {"joystick_vpos", AxisPosition<&LegacyJoystickState::v>, 1},
     {"joystick_pov", joystick_pov, 1},
-    {"joystick_direction", joystick_direction, 1},
+};
+
+constexpr BuiltinRow kWaitRows[] = {
+    {"keyboard_wait", keyboard_wait, 0},
+    {"mouse_wait", mouse_wait, 0},
 };
 
 }  // namespace
 
 
-void Input_RegisterBuiltins()
-{
-    Code_Function_RegisterRows(kRows);
-}
+void Input_RegisterKeyRows() { Code_Function_RegisterRows(kKeyRows); }
+void Input_RegisterButtonRows() { Code_Function_RegisterRows(kButtonRows); }
+void Input_RegisterJoystickRows() { Code_Function_RegisterRows(kJoystickRows); }
+void Input_RegisterWaitRows() { Code_Function_RegisterRows(kWaitRows); }
 
 void IO_CheckMouseButton(ScriptValue& result, int32_t button, int32_t device)
 {

@@ -6,8 +6,13 @@
 
 struct ScriptValue;
 
-// Registers keyboard_get_numlock ... joystick_direction (the keyboard and mouse family's share).
-void Input_RegisterBuiltins();
+// The input layer's rows of the interaction family, in four runs that the family's registrar places
+// among its other rows: keyboard_get_numlock ... keyboard_key_release; keyboard_check_direct and the
+// three mouse_check_button rows; the fourteen legacy joystick rows; keyboard_wait and mouse_wait.
+void Input_RegisterKeyRows();
+void Input_RegisterButtonRows();
+void Input_RegisterJoystickRows();
+void Input_RegisterWaitRows();
 
 // The result is 1 or 0 for a button constant on a mouse device (0-9): mb_none (0) none of the three
 // buttons, mb_left/right/middle (1-3) that button, mb_any (-1) any of them, other constants 0.

@@ -8,6 +8,7 @@
 #include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_layer_service.h"
 #include "runner/instances/instance_lifecycle.h"
+#include "runner/instances/instance_motion.h"
 #include "runner/rooms/current_room.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
@@ -33,16 +34,32 @@ CInstance* FinishCreation(CInstance* instance)
     return instance;
 }
 
-}  // namespace
-
-CInstance* Command_CreateInstance(int32_t object, float x, float y)
+// A new instance of an existing object in the current room, its create event not run yet.
+CInstance* NewInstance(int32_t object, float x, float y)
 {
     if (!Object_Exists(object)) {
         ReportMissing("Creating instance for non-existing object: ", object);
         return nullptr;
     }
     CGameRoom* room = Room_Current();
-    return room != nullptr ? FinishCreation(room->CreateInstance(x, y, object)) : nullptr;
+    return room != nullptr ? room->CreateInstance(x, y, object) : nullptr;
+}
+
+}  // namespace
+
+CInstance* Command_CreateInstance(int32_t object, float x, float y)
+{
+    CInstance* instance = NewInstance(object, x, y);
+    return instance != nullptr ? FinishCreation(instance) : nullptr;
+}
+
+CInstance* Command_CreateMovingInstance(int32_t object, float x, float y, float speed, float direction)
+{
+    CInstance* instance = NewInstance(object, x, y);
+    if (instance == nullptr) return nullptr;
+    Instance_SetSpeed(*instance, speed);
+    Instance_SetDirection(*instance, direction);
+    return FinishCreation(instance);
 }
 
 CInstance* Command_CreateInstanceDepth(int32_t object, float x, float y, float depth)

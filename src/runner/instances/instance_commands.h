@@ -9,6 +9,9 @@ class CInstance;
 // instance_create: a new instance of `object` at (x, y) in the current room, its create event
 // run; null when the object does not exist or no room plays.
 CInstance* Command_CreateInstance(int32_t object, float x, float y);
+// action_create_object_motion: the same, with speed and then direction set through their setters
+// before the create event runs, so that the event sees them.
+CInstance* Command_CreateMovingInstance(int32_t object, float x, float y, float speed, float direction);
 // instance_create_depth: the same at the given depth.
 CInstance* Command_CreateInstanceDepth(int32_t object, float x, float y, float depth);
 // instance_create_layer: the same on the current room's layer of that id or name; a missing layer
