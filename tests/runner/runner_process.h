@@ -41,25 +41,18 @@ inline ProcessResult RunRunnerOn(const std::vector<uint8_t>& game, const std::st
     const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
     EXPECT_TRUE(fs::exists(built)) << built;
     const fs::path root = fs::path(::testing::TempDir()) / (tag + "_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::ofstream(root / "t.win", std::ios::binary)
+        .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
     const std::string command = "cd " + quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + quoted(root) +
                                 " timeout 60 " + quoted(built) + " " + options +
                                 " -game t.win -debugoutput log.txt -output out.txt > printed.txt 2>&1";
+    const int status = std::system(command.c_str());
     ProcessResult result;
-    // The leak checker's own tracer can crash at process exit on a loaded machine ("Tracer caught
-    // signal 11 ... LeakSanitizer has encountered a fatal error"); that says nothing about the runner,
-    // so such a run is made once more. A leak report is not this message and is never retried.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        fs::remove_all(root);
-        fs::create_directories(root);
-        std::ofstream(root / "t.win", std::ios::binary)
-            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
-        const int status = std::system(command.c_str());
-        result = ProcessResult{};
-        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-        result.output = ReadFileText(root / "out.txt");
-        result.log = ReadFileText(root / "log.txt") + ReadFileText(root / "printed.txt");
-        if (result.log.find("LeakSanitizer has encountered a fatal error") == std::string::npos) break;
-    }
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    result.output = ReadFileText(root / "out.txt");
+    result.log = ReadFileText(root / "log.txt") + ReadFileText(root / "printed.txt");
     fs::remove_all(root);
     return result;
 }
