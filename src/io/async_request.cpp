@@ -113,6 +113,12 @@ void AsyncRequest_DeleteAll()
     }
 }
 
+int32_t AsyncRequest_TakeId()
+{
+    std::lock_guard<std::mutex> lock(g_listLock);
+    return g_requests.nextId++;
+}
+
 int32_t AsyncRequest_NextId()
 {
     std::lock_guard<std::mutex> lock(g_listLock);

@@ -54,6 +54,8 @@ HTTP_REQ_CONTEXT* AsyncRequest_Head();
 void AsyncRequest_Unlink(HTTP_REQ_CONTEXT* request);
 // The id the next request will receive; reading it does not advance the counter.
 int32_t AsyncRequest_NextId();
+// Takes the next id for a request kept elsewhere (a Steam call): the counter moves on by one.
+int32_t AsyncRequest_TakeId();
 // Runs every request's clean-up and deletes it (the game ends).
 void AsyncRequest_DeleteAll();
 // The state of files and requests at process start: every request deleted as above (a map it

@@ -14,6 +14,7 @@ struct SaveAreaState {
     // Whole paths picked in the file choosers, newest first.
     std::vector<std::string> allowedForReading;
     std::vector<std::string> allowedForWriting;
+    std::vector<std::string> allowedFolders;   // absolute, normalised
 };
 SaveAreaState g_SaveArea;
 
@@ -98,12 +99,29 @@ void SaveArea_AllowPath(const std::string& path, bool forWriting)
     list.insert(list.begin(), normal);
 }
 
+bool SaveArea_AllowFolder(const std::string& folder)
+{
+    const std::string normal = Normalised(folder);
+    if (normal.empty() || normal[0] != '/' || SaveArea_FolderAllowed(normal)) return false;
+    g_SaveArea.allowedFolders.push_back(normal);
+    return true;
+}
+
+bool SaveArea_FolderAllowed(const std::string& path)
+{
+    const std::string normal = Normalised(path);
+    for (const std::string& folder : g_SaveArea.allowedFolders)
+        if (!normal.empty() && Path_IsInside(folder, normal)) return true;
+    return false;
+}
+
 std::string LoadSave_MapSavePath(const char* name)
 {
     if (!name || !*name) return {};
     if (std::string picked = Allowed(g_SaveArea.allowedForWriting, name); !picked.empty()) return picked;
     const std::string& root = g_SaveArea.saveRoot;
     std::string result = UnderRoot(root, name);
+    if (result.empty() && IsAbsolute(name) && SaveArea_FolderAllowed(name)) return Normalised(name);
     if (result.empty() && IsAbsolute(name)) {
         // A path inside the game's folder is saved at the same place inside the save area.
         const std::string inGame = UnderRoot(g_SaveArea.gameDirectory, name);

@@ -27,6 +27,12 @@ void SaveArea_SetSaveRoot(const std::string& root);
 const std::string& SaveArea_Root();
 // The game's folder without a trailing '/' ("" before a game is set).
 const std::string& SaveArea_GameDirectory();
+// Opens an absolute folder outside both roots (an installed workshop item) to the save-area
+// mapping: absolute names inside it map to themselves. False, and nothing added, for a relative
+// folder or one that an allowed folder already holds. Entries stay until the state is reset.
+bool SaveArea_AllowFolder(const std::string& folder);
+// True when the path lies inside an allowed folder (compared part by part).
+bool SaveArea_FolderAllowed(const std::string& path);
 // Back to no game: nothing maps, and no path is allowed outside the roots.
 void SaveArea_ResetState();
 

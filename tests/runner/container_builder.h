@@ -166,7 +166,7 @@ struct Gen8Fields {
     std::string displayName = "Gel Shape";
     uint64_t value104 = 0x1122334455667788ull;
     uint64_t featureSet = 0x5;
-    uint32_t steamAppId = 4242;
+    uint32_t steamAppId = 0;   // a game with an id starts the Steam link
     uint32_t word124 = 9;
     std::vector<int32_t> roomOrder = {2, 0, 1};
     float gameSpeed = 50.0f;

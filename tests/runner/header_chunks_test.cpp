@@ -109,6 +109,7 @@ TEST_F(HeaderChunksTest, HeaderOfTheGamesFormatSetsEveryValue)
 {
     Gen8Fields fields;
     fields.flags = 0x2000;
+    fields.steamAppId = 4242;
     ASSERT_TRUE(LoadHeader(fields)) << console.Text();
     const GameHeader& h = LoadState_Get().header;
     EXPECT_EQ(h.buildFlag, 1);
@@ -157,6 +158,7 @@ TEST_F(HeaderChunksTest, FormatVersionDecidesWhichFieldsAreReadAndWhereTheRoomOr
         Gen8Fields fields;
         fields.version = c.version;
         fields.roomOrder = {4, 3};
+        fields.steamAppId = 4242;
         ContainerBuilder b;
         WriteGen8(b.Chunk("GEN8"), fields);
         UseContainer(b.Finish());

@@ -62,10 +62,12 @@ Bytes ReadBytes(const fs::path& path)
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-Bytes SmallGame()
+Bytes SmallGame(uint32_t steamAppId = 0)
 {
     ContainerBuilder b;
-    WriteGen8(b.Chunk("GEN8"), Gen8Fields{});
+    Gen8Fields fields;
+    fields.steamAppId = steamAppId;
+    WriteGen8(b.Chunk("GEN8"), fields);
     b.Chunk("OPTN").U32(0x80000000u).U32(2).U64(0x10).Zeros(44).U32(1).TextRef("gel_speed").TextRef("3");
     return b.Finish();
 }
@@ -151,6 +153,26 @@ TEST_F(StartUpProcessTest, NormalStartPrintsEveryStepInOrderFromTheBannerToRunSt
                              dashes + "minFPS, maxFPS, avgFPS\n2147483647, -2147483648, 30\n" + dashes;
     ASSERT_GE(result.log.size(), tail.size());
     EXPECT_EQ(result.log.substr(result.log.size() - tail.size()), tail);
+}
+
+// A game that carries a Steam application id on a machine without the Steam client library: the id
+// is written beside the program, the link takes the not-available road before the window exists,
+// and the game starts as it would without an id.
+TEST_F(StartUpProcessTest, AGameWithASteamIdRunsOnWithoutTheClientLibrary)
+{
+    WriteBytes(root / "game" / "gel.win", SmallGame(4242));
+    const RunResult result = Run("-game gel.win");
+    EXPECT_EQ(result.exitCode, 1);   // the header's first room does not exist, as above
+    const std::string idFile = (root / "bin" / "steam_appid.txt").string();
+    EXPECT_EQ(ReadText(idFile), "4242");
+    const std::string start = "ID_STRG\nsteamfile:" + idFile + "\nSteam_Init\nERROR: Failed to load libsteam_api.so error ";
+    const std::string end = "Failed LoadSteamLib() call: Error loading libsteam_api.so\n"
+                            "SteamInit failed: Error loading libsteam_api.so\nCreate Window\n";
+    const size_t at = result.log.find(start);
+    ASSERT_NE(at, std::string::npos) << result.log;
+    EXPECT_NE(result.log.find(end, at), std::string::npos) << result.log;
+    EXPECT_NE(result.log.find("Run_Start\n"), std::string::npos) << result.log;
+    EXPECT_EQ(result.log.find("Steam_Shutdown"), std::string::npos);
 }
 
 TEST_F(StartUpProcessTest, BrokenContainersStopTheStartWithTheirMessageAndExitCode1)

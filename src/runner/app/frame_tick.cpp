@@ -30,6 +30,7 @@
 #include "runner/app/services/service_layer.h"
 #include "runner/app/services/window_focus_service.h"
 #include "runner/builtins/frame_measure_service.h"
+#include "services/steam/steam_link.h"
 #include "runner/builtins/game_save_service.h"
 #include "runner/input/input_builtins.h"
 #include "runner/input/input_frame.h"
@@ -252,7 +253,7 @@ void Run_Update()
     Timed(ProfileRoutine::HandleStep, [] { HandleStep(1); });
     if (Check()) return;
     Network_PollSockets();
-    Services().StepStatistics();
+    StoreStats();
     if (Check()) return;
     if (anyTimeline) {
         HandleTimelines();

@@ -20,6 +20,7 @@
 #include "graphics/texture_table.h"
 #include "io/file_state.h"
 #include "io/temp_directory.h"
+#include "services/steam/steam_link.h"
 #include "platform/crash_handlers.h"
 #include "platform/environment.h"
 #include "platform/flattened_files.h"
@@ -94,6 +95,7 @@ void Shutdown()
     Services_Shutdown();
     HighScore_SaveIfChanged();
     IO_Shutdown();
+    Steam_Shutdown();
     SoundHardware_Stop();
     MainLoop_PrintFrameStats();
     Code_Constant_FreeAll();

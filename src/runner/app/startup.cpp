@@ -8,6 +8,7 @@
 #include "graphics/graphics_device.h"
 #include "graphics/window_ops.h"
 #include "io/save_area.h"
+#include "platform/environment.h"
 #include "platform/file_paths.h"
 #include "platform/main_window.h"
 #include "runner/app/services/drawing_service.h"
@@ -23,6 +24,7 @@
 #include "runner/load/runner_load_game.h"
 #include "runner/load/load_state.h"
 #include "services/service_builtins.h"
+#include "services/steam/steam_link.h"
 
 namespace {
 
@@ -88,6 +90,8 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
                      header.gameName.empty() ? header.name : header.gameName);
     // A game started by another one saves where that game asked.
     if (g_RunnerOptions.savePrefix) SaveArea_SetSaveRoot(*g_RunnerOptions.savePrefix);
+    // The Steam link starts before the window exists; the client library lies beside the program.
+    Steam_Init(static_cast<int32_t>(header.steamAppId), Path_Parent(Platform_ExecutablePath()));
     HighScore_Load();
     Services_LoadAchievementCache();
 

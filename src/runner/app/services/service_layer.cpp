@@ -4,7 +4,6 @@ namespace {
 
 class NoServices final : public ServiceLayer {
 public:
-    void StepStatistics() override {}
     void DebuggerTurn() override {}
 };
 

@@ -1,11 +1,9 @@
 #pragma once
-// The frame's turns of the parts of the service layer not built yet: the store's statistics after
-// the begin step (beside the network sockets), and the remote debugger's turn at the end of the
-// frame. Without them there is no statistic or debugger to serve.
+// The frame's turn of the part of the service layer not built yet: the remote debugger's turn at
+// the end of the frame. Without it there is no debugger to serve.
 class ServiceLayer {
 public:
     virtual ~ServiceLayer() = default;
-    virtual void StepStatistics() = 0;
     virtual void DebuggerTurn() = 0;
 };
 
