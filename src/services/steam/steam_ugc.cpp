@@ -35,7 +35,8 @@ const char* Text(const char* text) { return text != nullptr ? text : ""; }
 void AddWhitelistPath(std::string path, uint32_t state)
 {
     if (state & kStateLegacyItem) path = Path_Parent(path);
-    if (SaveArea_FolderAllowed(path)) return;
+    // Only absolute folders can be opened; one already open is not added again.
+    if (path.empty() || path[0] != '/' || SaveArea_FolderAllowed(path)) return;
     DebugConsole.Output("Adding Workshop Item to whitelist: %s\n", path.c_str());
     SaveArea_AllowFolder(path);
 }
