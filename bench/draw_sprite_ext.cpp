@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "support/bench_support.h"
+#include "support/gl_bench_device.h"
 #include "core/builtin_registry.h"
 #include "core/value.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
-#include "graphics/gl/gl_device.h"
 #include "graphics/graphics_state.h"
 #include "graphics/primitive_batcher.h"
 #include "runner/app/engine_state.h"
@@ -32,7 +32,6 @@ constexpr int32_t kSprites = 10000;
 constexpr int32_t kSide = 16;
 constexpr int32_t kFrames = 4;
 
-GlGraphicsDevice g_device;
 
 // Where sprite i goes, with its frame, scale, angle, colour and alpha.
 struct Placement {
@@ -50,11 +49,7 @@ Placement Place(int32_t i)
 int32_t Start(benchmark::State& state)
 {
     Engine_ResetState();
-    Graphics_SetDevice(&g_device);
-    if (!GR_D3D_Init(kWidth, kHeight, 0)) {
-        state.SkipWithError("no OpenGL device");
-        return -1;
-    }
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return -1;
     GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
     std::vector<uint32_t> pixels(size_t(kSide * kSide * kFrames));
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
@@ -73,8 +68,7 @@ void Stop()
 {
     Code_Function_FreeAll();
     SpriteTable_Reset();
-    GR_D3D_Quit();
-    Graphics_SetDevice(nullptr);
+    bench::StopGlDevice();
     Engine_ResetState();
 }
 

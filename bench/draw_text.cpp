@@ -15,12 +15,12 @@
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/draw_state.h"
-#include "graphics/gl/gl_device.h"
 #include "graphics/graphics_state.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_table.h"
 #include "io/save_area.h"
 #include "support/bench_support.h"
+#include "support/gl_bench_device.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
 
@@ -30,7 +30,6 @@ constexpr int32_t kWidth = 640;
 constexpr int32_t kHeight = 480;
 constexpr int32_t kStrings = 1000;
 
-GlGraphicsDevice g_device;
 
 struct TextScene {
     int32_t font = -1;
@@ -40,12 +39,7 @@ struct TextScene {
 
 bool Start(benchmark::State& state, TextScene& scene)
 {
-    Graphics_ResetState();
-    Graphics_SetDevice(&g_device);
-    if (!GR_D3D_Init(kWidth, kHeight, 0)) {
-        state.SkipWithError("no OpenGL device");
-        return false;
-    }
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return false;
     FontTable_Reset();
     Text_ResetState();
     SaveArea_SetGame("/usr/share/fonts/truetype/dejavu", "TextBench");
@@ -69,9 +63,7 @@ void Stop()
     Text_ResetState();
     FontTable_Reset();
     SaveArea_ResetState();
-    GR_D3D_Quit();
-    Graphics_SetDevice(nullptr);
-    Graphics_ResetState();
+    bench::StopGlDevice();
 }
 
 void TextFrame(const TextScene& scene)

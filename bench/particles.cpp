@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "support/bench_support.h"
+#include "support/gl_bench_device.h"
 #include "core/random.h"
 #include "draw/particle_system.h"
 #include "draw/particle_types.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
-#include "graphics/gl/gl_device.h"
 #include "graphics/graphics_state.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_drawing.h"
@@ -31,7 +31,6 @@ constexpr int32_t kLife = 100;
 constexpr int32_t kPerStep = 100;   // 100 steps of 100: 10,000 live particles
 constexpr int32_t kWarmFrames = 2 * kLife;
 
-GlGraphicsDevice g_device;
 
 struct Scene {
     int32_t system = -1;
@@ -42,11 +41,7 @@ bool Start(benchmark::State& state, Scene& scene)
 {
     Engine_ResetState();
     Random_SetSeed(1);
-    Graphics_SetDevice(&g_device);
-    if (!GR_D3D_Init(kWidth, kHeight, 0)) {
-        state.SkipWithError("no OpenGL device");
-        return false;
-    }
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return false;
     Particle_CreateTextures();
     scene.system = ParticleSystem_Create();
     scene.type = ParticleType_Create();
@@ -67,8 +62,7 @@ bool Start(benchmark::State& state, Scene& scene)
 
 void Stop()
 {
-    GR_D3D_Quit();
-    Graphics_SetDevice(nullptr);
+    bench::StopGlDevice();
     Engine_ResetState();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/bench_support.h"
+#include "support/gl_bench_device.h"
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "draw/background.h"
@@ -18,7 +19,6 @@
 #include "draw/sprite_table.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
-#include "graphics/gl/gl_device.h"
 #include "graphics/graphics_state.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/texture_drawing.h"
@@ -36,7 +36,6 @@ constexpr int32_t kInstances = 2000;
 constexpr int32_t kTiles = 5000;
 constexpr int32_t kSide = 16;
 
-GlGraphicsDevice g_device;
 
 // The room, its sprite (16 x 16) and its tile background (64 x 64, tiles cut from its 16 parts).
 struct RoomScene {
@@ -54,11 +53,7 @@ void Place(int32_t i, int32_t step, float& x, float& y)
 bool Start(benchmark::State& state, RoomScene& scene)
 {
     Engine_ResetState();
-    Graphics_SetDevice(&g_device);
-    if (!GR_D3D_Init(kWidth, kHeight, 0)) {
-        state.SkipWithError("no OpenGL device");
-        return false;
-    }
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return false;
     std::vector<uint32_t> pixels(size_t(kSide * kSide));
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
     scene.sprite = Sprite_CreateEmpty();
@@ -100,8 +95,7 @@ void Stop(RoomScene& scene)
     GameState_SetCurrentRoom(nullptr);
     SpriteTable_Reset();
     BackgroundTable_Reset();
-    GR_D3D_Quit();
-    Graphics_SetDevice(nullptr);
+    bench::StopGlDevice();
     Engine_ResetState();
 }
 
