@@ -115,6 +115,7 @@ private:
     }
     void FitWindow();
     void OpenGroup(bool saving);
+    void SaveIniText();
     bool TruncatedAboveZero(int32_t variable) { return Real_TruncateToInt32(m_code.Real(variable)) > 0; }
 
     void StartLoad();
@@ -155,6 +156,17 @@ void SaveObject::OpenGroup(bool saving)
     if (saving) m_code.Call(fn::buffer_async_group_option, "saveslotsize", 1);
     m_code.Call(fn::buffer_async_group_option, "slottitle", "GelShapeData");
     if (saving) m_code.Call(fn::buffer_async_group_option, "subtitle", "SaveData");
+}
+
+// Closes the INI text, writes it into the save buffer and saves that in the open group.
+void SaveObject::SaveIniText()
+{
+    const HeldValue text = m_code.Call(fn::ini_close);
+    m_code.Call(fn::buffer_write, m_code.Var(slot::savebuff), kStringType, text);
+    m_code.Call(fn::buffer_save_async, m_code.Var(slot::savebuff), kFile, 0,
+                m_code.Call(fn::buffer_get_size, m_code.Var(slot::savebuff)));
+    m_code.Set(slot::saveid, m_code.Call(fn::buffer_async_group_end).value);
+    m_code.Set(slot::saving, 1.0);
 }
 
 void SaveObject::Create()
@@ -281,12 +293,7 @@ void SaveObject::Step()
     for (const Chapter& chapter : kChapters)
         m_code.Call(fn::ini_write_real, chapter.section, "complete", Global_Cell(chapter.completeGlobal));
     Line(8);
-    const HeldValue text = m_code.Call(fn::ini_close);
-    m_code.Call(fn::buffer_write, m_code.Var(slot::savebuff), kStringType, text);
-    m_code.Call(fn::buffer_save_async, m_code.Var(slot::savebuff), kFile, 0,
-                m_code.Call(fn::buffer_get_size, m_code.Var(slot::savebuff)));
-    m_code.Set(slot::saveid, m_code.Call(fn::buffer_async_group_end).value);
-    m_code.Set(slot::saving, 1.0);
+    SaveIniText();
     m_code.Set(slot::game_saving, 0.0);
 }
 
@@ -386,12 +393,7 @@ void SaveObject::OldSave()
     Write(kHue);
     m_code.Call(fn::ini_write_string, "options", "language", Global_Cell(global::language));
     WriteAll(kOldChapters);
-    const HeldValue text = m_code.Call(fn::ini_close);
-    m_code.Call(fn::buffer_write, m_code.Var(slot::savebuff), kStringType, text);
-    m_code.Call(fn::buffer_save_async, m_code.Var(slot::savebuff), kFile, 0,
-                m_code.Call(fn::buffer_get_size, m_code.Var(slot::savebuff)));
-    m_code.Set(slot::saveid, m_code.Call(fn::buffer_async_group_end).value);
-    m_code.Set(slot::saving, 1.0);
+    SaveIniText();
 }
 
 void SaveObject::OldLoad()
