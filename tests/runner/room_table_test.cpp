@@ -608,6 +608,7 @@ TEST_F(RoomTableTest, PhysicsWorldsAndCamerasComeFromTheirModules)
             return reinterpret_cast<CPhysicsWorld*>(uintptr_t(0x200));
         }
         void Delete(CPhysicsWorld*) override { ++deleted; }
+        bool Update(CGameRoom&, bool) override { return false; }
         int32_t made = 0;
         int32_t deleted = 0;
     } worlds;

@@ -28,15 +28,12 @@
 #include "runner/builtins/text_builtins.h"
 #include "runner/builtins/tile_builtins.h"
 #include "runner/builtins/vertex_builtins.h"
+#include "runner/builtins/physics_builtins.h"
 #include "script/bytecode/compiler_builtins.h"
 #include "services/service_builtins.h"
 #include "services/steam/steam_builtins.h"
 
 namespace {
-
-// The families whose built-ins are not written yet register nothing; each keeps its place in the
-// order so that the ids of the families before it do not move when it arrives.
-void Physics_RegisterBuiltins() {}
 
 // The graphics family: the drawing, display, texture and surface rows come first and the skeleton
 // rows last when those built-ins are written; the tile rows keep their place between them.

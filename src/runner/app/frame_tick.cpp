@@ -38,6 +38,7 @@
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_layer_service.h"
 #include "runner/rooms/room_switch.h"
+#include "runner/rooms/physics_world_service.h"
 #include "runner/objects/timeline_run.h"
 #include "runner/instances/instance_changes.h"
 #include "runner/instances/instance_geometry.h"
@@ -120,9 +121,11 @@ void Animate(CInstance* instance)
     }
 }
 
-void HandleInstanceMovement(CGameRoom& room)
+// True when the room's physics world took the stage (its collision events come from the contacts).
+bool HandleInstanceMovement(CGameRoom& room, bool anyPathInstance)
 {
     ProfileScope profile(ProfileRoutine::HandleInstanceMovement);
+    if (PhysicsWorlds().Update(room, anyPathInstance)) return true;
     const int64_t stamp = g_tick.motionStamp++;
     CInstance* next = nullptr;
     for (CInstance* instance = room.activeInstances.first; instance; instance = next) {
@@ -133,6 +136,7 @@ void HandleInstanceMovement(CGameRoom& room)
             Event_Perform(instance, instance, kEventOther, kOtherEndOfPath);
         Instance_SetPosition(*instance, instance->x + instance->hspeed, instance->y + instance->vspeed);
     }
+    return false;
 }
 
 // A frame stage as one section of the profiler while it records.
@@ -242,12 +246,14 @@ void Run_Update()
     std::optional<OverlayBar> update(std::in_place, 0xFF0000FFu, "Update");
 
     bool anyTimeline = false;
+    bool anyPathInstance = false;
     for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
         instance->xPrevious = instance->x;
         instance->yPrevious = instance->y;
         instance->SetPathPositionPrevious(instance->pathPosition);
         Animate(instance);
         anyTimeline = anyTimeline || instance->timelineRunning;
+        anyPathInstance = anyPathInstance || instance->pathIndex >= 0;
     }
     RoomLayers().Update();
     Timed(ProfileRoutine::HandleStep, [] { HandleStep(1); });
@@ -269,14 +275,16 @@ void Run_Update()
     if (Check()) return;
     Timed(ProfileRoutine::HandleStep, [] { HandleStep(0); });
     if (Check()) return;
-    HandleInstanceMovement(*room);
+    const bool physicsStage = HandleInstanceMovement(*room, anyPathInstance);
     if (Check()) return;
     Timed(ProfileRoutine::HandleOther, [] { HandleOther(); });
     if (Check()) return;
     Run_ProcessAsyncRequests();
     if (Check()) return;
-    Timed(ProfileRoutine::HandleCollision, [] { CollisionEvents().Run(); });
-    if (Check()) return;
+    if (!physicsStage) {
+        Timed(ProfileRoutine::HandleCollision, [] { CollisionEvents().Run(); });
+        if (Check()) return;
+    }
     Timed(ProfileRoutine::HandleStep, [] { HandleStep(2); });
     if (Check()) return;
     Drawing().StepParticles();

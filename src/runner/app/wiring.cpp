@@ -70,6 +70,7 @@
 #include "runner/rooms/view_cameras.h"
 #include "runner/app/services/drawing_service.h"
 #include "runner/objects/timeline_table.h"
+#include "runner/builtins/physics_wiring.h"
 
 void Runner_Wire()
 {
@@ -119,4 +120,5 @@ void Runner_Wire()
     Profiler_Install(&Profiler_Get());
     RoomLayers_Install(&LayerModel_RoomService());
     InstanceLayers_Install(&LayerModel_InstanceService());
+    Physics_Wire();
 }

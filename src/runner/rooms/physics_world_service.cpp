@@ -7,6 +7,7 @@ public:
     CPhysicsWorld* Make(const CGameRoom&) override { return nullptr; }
     CPhysicsWorld* Copy(const CPhysicsWorld&) override { return nullptr; }
     void Delete(CPhysicsWorld*) override {}
+    bool Update(CGameRoom&, bool) override { return false; }
 };
 
 NoPhysicsWorlds g_noWorlds;

@@ -11,6 +11,10 @@ public:
     virtual CPhysicsWorld* Make(const CGameRoom& room) = 0;
     virtual CPhysicsWorld* Copy(const CPhysicsWorld& world) = 0;
     virtual void Delete(CPhysicsWorld* world) = 0;
+    // The motion stage of a room with a world: steps it (moving the path instances too when any
+    // has a path) and answers true, so the frame skips its own motion and collision stages. False
+    // for a room without a world.
+    virtual bool Update(CGameRoom& room, bool anyPathInstance) = 0;
 };
 
 // The installed physics module, or the one without physics.

@@ -1,0 +1,230 @@
+#include "physics/physics_fixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "core/error_report.h"
+#include "core/instance.h"
+#include "core/runtime_error.h"
+#include "physics/physics_host.h"
+
+namespace {
+
+constexpr int32_t kPolygonMostPoints = 8;
+constexpr int32_t kFirstPointCapacity = 8;
+constexpr float kConcaveLimit = -0.00001f;
+
+struct FixtureTable {
+    std::map<int32_t, std::unique_ptr<CPhysicsFixture>> byId;
+    int32_t lastId = 0;
+};
+
+FixtureTable g_fixtures;
+
+// True when the points span an area the library can make a polygon of: at least three points
+// apart by more than the library's weld distance and not all on one line.
+bool EnclosesArea(const std::vector<b2Vec2>& points)
+{
+    const float weld = 0.5f * b2_linearSlop;
+    std::vector<b2Vec2> distinct;
+    for (const b2Vec2& p : points) {
+        bool unique = true;
+        for (const b2Vec2& q : distinct)
+            if (b2DistanceSquared(p, q) < weld * weld) unique = false;
+        if (unique) distinct.push_back(p);
+    }
+    if (distinct.size() < 3) return false;
+    for (size_t i = 2; i < distinct.size(); ++i) {
+        const float cross = b2Cross(distinct[1] - distinct[0], distinct[i] - distinct[0]);
+        if (std::fabs(cross) > 1e-6f) return true;
+    }
+    return false;
+}
+
+// The library's chain needs two points (three for a loop) with neighbours apart by more than its
+// weld distance.
+bool ChainAcceptable(const std::vector<b2Vec2>& points, bool loop)
+{
+    if (points.size() < (loop ? 3u : 2u)) return false;
+    for (size_t i = 1; i < points.size(); ++i)
+        if (b2DistanceSquared(points[i - 1], points[i]) <= b2_linearSlop * b2_linearSlop) return false;
+    return true;
+}
+
+}  // namespace
+
+CPhysicsFixture::CPhysicsFixture(int32_t fixtureId) : id(fixtureId)
+{
+    def.friction = 0.2f;
+    def.restitution = 0.0f;
+    def.density = 0.0f;
+    def.isSensor = false;
+    def.filter.groupIndex = 0;
+}
+
+int32_t CPhysicsFixture::ShapeKind() const
+{
+    if (!m_shape) return PhysicsShapeKind::None;
+    switch (m_shape->GetType()) {
+    case b2Shape::e_circle: return PhysicsShapeKind::Circle;
+    case b2Shape::e_edge: return PhysicsShapeKind::Edge;
+    case b2Shape::e_polygon: return PhysicsShapeKind::Polygon;
+    default: return PhysicsShapeKind::Chain;
+    }
+}
+
+void CPhysicsFixture::DropShape()
+{
+    m_shape.reset();
+    def.shape = nullptr;
+    m_points.clear();
+    m_points.shrink_to_fit();
+    m_pointCapacity = 0;
+}
+
+void CPhysicsFixture::SetCircleShape(float radius)
+{
+    DropShape();
+    auto circle = std::make_unique<b2CircleShape>();
+    circle->m_radius = radius;
+    m_shape = std::move(circle);
+    def.shape = m_shape.get();
+}
+
+void CPhysicsFixture::SetBoxShape(float halfWidth, float halfHeight)
+{
+    DropShape();
+    auto box = std::make_unique<b2PolygonShape>();
+    box->SetAsBox(halfWidth, halfHeight);
+    m_shape = std::move(box);
+    def.shape = m_shape.get();
+}
+
+void CPhysicsFixture::SetEdgeShape(float x1, float y1, float x2, float y2)
+{
+    DropShape();
+    m_points = {b2Vec2(x1, y1), b2Vec2(x2, y2)};
+    m_pointCapacity = 2;
+    auto edge = std::make_unique<b2EdgeShape>();
+    edge->SetTwoSided(m_points[0], m_points[1]);
+    m_shape = std::move(edge);
+    def.shape = m_shape.get();
+}
+
+void CPhysicsFixture::SetPolygonShape()
+{
+    DropShape();
+    m_points.reserve(kFirstPointCapacity);
+    m_pointCapacity = kFirstPointCapacity;
+    m_shape = std::make_unique<b2PolygonShape>();
+    def.shape = m_shape.get();
+}
+
+void CPhysicsFixture::SetChainShape(bool closed)
+{
+    DropShape();
+    loop = closed;
+    m_points.reserve(kFirstPointCapacity);
+    m_pointCapacity = kFirstPointCapacity;
+    m_shape = std::make_unique<b2ChainShape>();
+    def.shape = m_shape.get();
+}
+
+bool CPhysicsFixture::AddPoint(float x, float y)
+{
+    if (!HasPointList()) return false;
+    const int32_t kind = ShapeKind();
+    if (kind == PhysicsShapeKind::Polygon) {
+        if (PointCount() >= kPolygonMostPoints) return false;
+        m_points.emplace_back(x, y);
+        return CheckConvex();
+    }
+    if (kind != PhysicsShapeKind::Chain) return false;
+    if (PointCount() >= m_pointCapacity) {
+        m_pointCapacity = m_pointCapacity * 3 / 2;
+        m_points.reserve(static_cast<size_t>(m_pointCapacity));
+    }
+    m_points.emplace_back(x, y);
+    return true;
+}
+
+bool CPhysicsFixture::CheckConvex() const
+{
+    const int32_t count = PointCount();
+    if (count <= 2) return true;
+    for (int32_t i = 0; i < count; ++i) {
+        const b2Vec2& a = m_points[static_cast<size_t>(i)];
+        const b2Vec2& b = m_points[static_cast<size_t>((i + 1) % count)];
+        const float ex = b.x - a.x;
+        const float ey = b.y - a.y;
+        for (int32_t j = 0; j < count; ++j) {
+            if (j == i || j == (i + 1) % count) continue;
+            const b2Vec2& p = m_points[static_cast<size_t>(j)];
+            const float dy = p.y - a.y;
+            const float dx = p.x - a.x;
+            const float first = dy * ex;
+            const float second = dx * ey;
+            const float cross = first - second;
+            if (cross <= kConcaveLimit) {
+                VM_Error("ERROR: The polygon shape for fixture %d is concave or ordered anti-clockwise", id);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CPhysicsFixture::FinishShape(CInstance& instance)
+{
+    if (!HasPointList()) return true;
+    const int32_t kind = ShapeKind();
+    if (kind == PhysicsShapeKind::Polygon) {
+        if (PointCount() <= 2 || !EnclosesArea(m_points)) {
+            char message[1024];
+            std::snprintf(message, sizeof message, "Too few vertices in polygon shape fixture for %s",
+                          Physics_Host().ObjectName(instance.objectIndex));
+            Error_ReportRuntime(message, true);
+            return false;
+        }
+        static_cast<b2PolygonShape*>(m_shape.get())->Set(m_points.data(), PointCount());
+        return true;
+    }
+    if (kind == PhysicsShapeKind::Chain) {
+        if (!ChainAcceptable(m_points, loop)) return false;
+        auto chain = std::make_unique<b2ChainShape>();
+        if (loop)
+            chain->CreateLoop(m_points.data(), PointCount());
+        else
+            chain->CreateChain(m_points.data(), PointCount(), m_points.front(), m_points.back());
+        m_shape = std::move(chain);
+        def.shape = m_shape.get();
+    }
+    return true;
+}
+
+CPhysicsFixture* PhysicsFixture_Create()
+{
+    const int32_t id = ++g_fixtures.lastId;
+    auto fixture = std::make_unique<CPhysicsFixture>(id);
+    CPhysicsFixture* made = fixture.get();
+    g_fixtures.byId.emplace(id, std::move(fixture));
+    return made;
+}
+
+CPhysicsFixture* PhysicsFixture_Find(int32_t id)
+{
+    auto found = g_fixtures.byId.find(id);
+    return found != g_fixtures.byId.end() ? found->second.get() : nullptr;
+}
+
+bool PhysicsFixture_Delete(int32_t id)
+{
+    return g_fixtures.byId.erase(id) > 0;
+}
+
+void PhysicsFixtures_Reset()
+{
+    g_fixtures.byId.clear();
+    g_fixtures.lastId = 0;
+}

@@ -1,0 +1,93 @@
+#include "physics/physics_joint.h"
+
+#include <map>
+#include <memory>
+
+#include "physics/physics_world.h"
+
+namespace {
+
+struct JointTable {
+    std::map<int32_t, std::unique_ptr<CPhysicsJoint>> byId;
+    int32_t lastId = 0;
+};
+
+JointTable g_joints;
+
+}  // namespace
+
+CPhysicsJoint* PhysicsJoint_Create(CPhysicsWorld& world, const b2JointDef& def, int32_t kind)
+{
+    b2Joint* joint = world.Engine().CreateJoint(&def);
+    if (joint == nullptr) return nullptr;
+    const int32_t id = ++g_joints.lastId;
+    auto record = std::make_unique<CPhysicsJoint>(CPhysicsJoint{&world, joint, id, kind});
+    CPhysicsJoint* made = record.get();
+    g_joints.byId.emplace(id, std::move(record));
+    return made;
+}
+
+CPhysicsJoint* PhysicsJoint_Find(int32_t id)
+{
+    auto found = g_joints.byId.find(id);
+    return found != g_joints.byId.end() ? found->second.get() : nullptr;
+}
+
+CPhysicsJoint* PhysicsJoint_FindByEngineJoint(const b2Joint* joint)
+{
+    for (auto& [id, record] : g_joints.byId)
+        if (record->joint == joint) return record.get();
+    return nullptr;
+}
+
+bool PhysicsJoint_Delete(CPhysicsWorld& world, int32_t id)
+{
+    auto found = g_joints.byId.find(id);
+    if (found == g_joints.byId.end()) return false;
+    b2Joint* joint = found->second->joint;
+    g_joints.byId.erase(found);
+    world.Engine().DestroyJoint(joint);
+    return true;
+}
+
+void PhysicsJoint_DeleteAttached(CPhysicsWorld& world, b2Body& body)
+{
+    b2JointEdge* edge = body.GetJointList();
+    while (edge != nullptr) {
+        b2JointEdge* next = edge->next;
+        if (CPhysicsJoint* record = PhysicsJoint_FindByEngineJoint(edge->joint))
+            PhysicsJoint_Delete(world, record->id);
+        else
+            world.Engine().DestroyJoint(edge->joint);
+        edge = next;
+    }
+}
+
+void PhysicsJoint_DeleteAll(CPhysicsWorld& world)
+{
+    b2Joint* joint = world.Engine().GetJointList();
+    while (joint != nullptr) {
+        b2Joint* next = joint->GetNext();
+        if (CPhysicsJoint* record = PhysicsJoint_FindByEngineJoint(joint))
+            PhysicsJoint_Delete(world, record->id);
+        else
+            world.Engine().DestroyJoint(joint);
+        joint = next;
+    }
+}
+
+void PhysicsJoint_ForgetWorld(const CPhysicsWorld& world)
+{
+    for (auto it = g_joints.byId.begin(); it != g_joints.byId.end();) {
+        if (it->second->world == &world)
+            it = g_joints.byId.erase(it);
+        else
+            ++it;
+    }
+}
+
+void PhysicsJoints_Reset()
+{
+    g_joints.byId.clear();
+    g_joints.lastId = 0;
+}

@@ -1,0 +1,404 @@
+#include "physics/physics_world.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+#include "core/error_report.h"
+#include "core/instance.h"
+#include "physics/physics_fixture.h"
+#include "physics/physics_host.h"
+#include "physics/physics_joint.h"
+#include "physics/physics_object.h"
+#include "physics/physics_units.h"
+
+namespace {
+
+// The worlds that exist, by address, with the serial each was made with: a body record whose world
+// has gone (or was replaced at the same address) never touches it.
+std::unordered_map<const CPhysicsWorld*, uint64_t>& LiveWorlds()
+{
+    static std::unordered_map<const CPhysicsWorld*, uint64_t> worlds;
+    return worlds;
+}
+
+uint64_t g_lastSerial = 0;
+
+// (x, y) turned by angle a; a zero vector stays zero.
+void RotateVector(float x, float y, float a, float& rx, float& ry)
+{
+    if (x == 0.0f && y == 0.0f) {
+        rx = ry = 0.0f;
+        return;
+    }
+    const double c = std::cos(static_cast<double>(a));
+    const double s = std::sin(static_cast<double>(a));
+    rx = PhysicsF(PhysicsF(x * c) - PhysicsF(y * s));
+    ry = PhysicsF(PhysicsF(x * s) + PhysicsF(y * c));
+}
+
+// Partners of the object in the collision pair list, one per pair, -1 skipped.
+int32_t CountPartners(int32_t objectIndex, int32_t* partners, int32_t room)
+{
+    PhysicsHost& host = Physics_Host();
+    const int32_t pairs = host.CollisionPairCount();
+    int32_t count = 0;
+    for (int32_t i = 0; i < pairs; ++i) {
+        int32_t first = -1;
+        int32_t second = -1;
+        host.CollisionPair(i, first, second);
+        int32_t partner;
+        if (first == objectIndex)
+            partner = second;
+        else if (second == objectIndex)
+            partner = first;
+        else
+            continue;
+        if (partner == -1) continue;
+        if (partners != nullptr && count < room) partners[count] = partner;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+CInstance* Physics_BodyInstance(const b2Body* body)
+{
+    return body != nullptr ? reinterpret_cast<CInstance*>(const_cast<b2Body*>(body)->GetUserData().pointer) : nullptr;
+}
+
+CPhysicsWorld::CPhysicsWorld(float worldScale, int32_t speed)
+    : scale(worldScale), updateSpeed(speed), m_engine(std::make_unique<b2World>(b2Vec2(0.0f, 10.0f)))
+{
+    Init();
+}
+
+CPhysicsWorld::CPhysicsWorld(const CPhysicsWorld& other)
+    : scale(other.scale), updateSpeed(other.updateSpeed), iterations(other.iterations),
+      m_engine(std::make_unique<b2World>(other.m_engine->GetGravity()))
+{
+    Init();
+}
+
+void CPhysicsWorld::Init()
+{
+    paused = false;
+    m_currentContact = nullptr;
+    m_listener = std::make_unique<CRunnerContactListener>(*this);
+    m_engine->SetContactListener(m_listener.get());
+    m_engine->SetContactFilter(&m_filter);
+    m_debugRender = std::make_unique<CPhysicsDebugRender>(*this);
+    m_engine->SetDebugDraw(m_debugRender.get());
+    for (PhysicsCollisionCategory& slot : m_categories)
+        slot = PhysicsCollisionCategory{};
+    m_serial = ++g_lastSerial;
+    LiveWorlds()[this] = m_serial;
+}
+
+CPhysicsWorld::~CPhysicsWorld()
+{
+    m_engine->SetContactListener(nullptr);
+    m_listener.reset();
+    if (Physics_Host().CurrentWorld() == this) {
+        DestroyInstanceBodies();
+        PhysicsJoint_DeleteAll(*this);
+    }
+    // Records of joints the library world takes with it.
+    PhysicsJoint_ForgetWorld(*this);
+    LiveWorlds().erase(this);
+    m_engine.reset();
+}
+
+CPhysicsWorld* CPhysicsWorld::FindLive(CPhysicsWorld* world, uint64_t serial)
+{
+    auto found = LiveWorlds().find(world);
+    return found != LiveWorlds().end() && found->second == serial ? world : nullptr;
+}
+
+void CPhysicsWorld::DestroyInstanceBodies()
+{
+    for (CInstance* instance = Physics_Host().FirstActiveInstance(); instance; instance = instance->next) {
+        CPhysicsObject* object = instance->physicsBody;
+        if (object == nullptr || object->World() != this) continue;
+        delete object;
+        instance->physicsBody = nullptr;
+    }
+}
+
+void CPhysicsWorld::SetGravity(float x, float y)
+{
+    m_engine->SetGravity(b2Vec2(x, y));
+    if (x == 0.0f && y == 0.0f) return;
+    for (b2Body* body = m_engine->GetBodyList(); body; body = body->GetNext())
+        if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
+}
+
+void CPhysicsWorld::Update(int32_t framesPerSecond, bool movePathInstances)
+{
+    if (framesPerSecond <= 0) return;
+    if (movePathInstances) MovePathInstances();
+    if (paused) return;
+    for (b2Body* body = m_engine->GetBodyList(); body; body = body->GetNext()) {
+        CInstance* instance = Physics_BodyInstance(body);
+        if (instance == nullptr || instance->physicsBody == nullptr) continue;
+        instance->physicsBody->previousX = body->GetPosition().x;
+        instance->physicsBody->previousY = body->GetPosition().y;
+    }
+    if (updateSpeed > 0) {
+        const float dt = PhysicsF(1.0 / updateSpeed);
+        float steps = PhysicsF(static_cast<double>(updateSpeed) / framesPerSecond);
+        while (steps > 0.0f) {
+            const float step = steps > 1.0f ? dt : PhysicsF(static_cast<double>(steps) * dt);
+            m_engine->Step(step, iterations, iterations);
+            steps = PhysicsF(static_cast<double>(steps) - 1.0);
+        }
+    }
+    m_engine->ClearForces();
+    SyncInstancesFromBodies();
+    DispatchCollisionEvents();
+}
+
+void CPhysicsWorld::MovePathInstances()
+{
+    PhysicsHost& host = Physics_Host();
+    for (CInstance* instance = host.FirstActiveInstance(); instance; instance = instance->next) {
+        if (instance->pathIndex < 0) continue;
+        host.AdvancePath(*instance);
+        CPhysicsObject* object = instance->physicsBody;
+        if (object == nullptr || object->World() != this || object->Body() == nullptr) continue;
+        if (object->Body()->GetType() == b2_dynamicBody) continue;
+        object->SetPosition(PhysicsF(static_cast<double>(instance->x) * scale),
+                            PhysicsF(static_cast<double>(instance->y) * scale));
+    }
+}
+
+void CPhysicsWorld::SyncInstancesFromBodies()
+{
+    PhysicsHost& host = Physics_Host();
+    const float k = Physics_PixelsPerMetre(scale);
+    for (b2Body* body = m_engine->GetBodyList(); body; body = body->GetNext()) {
+        CInstance* instance = Physics_BodyInstance(body);
+        if (instance == nullptr || instance->physicsBody == nullptr) continue;
+        const CPhysicsObject& object = *instance->physicsBody;
+        const float a = body->GetAngle();
+        float rx = 0.0f;
+        float ry = 0.0f;
+        RotateVector(object.offsetX, object.offsetY, a, rx, ry);
+        instance->x = PhysicsF(static_cast<double>(PhysicsF(static_cast<double>(body->GetPosition().x) * k)) + rx);
+        instance->y = PhysicsF(static_cast<double>(PhysicsF(static_cast<double>(body->GetPosition().y) * k)) + ry);
+        host.SetAngle(*instance, Physics_RadiansToDegrees(-static_cast<double>(a)));
+        host.MarkMoved(*instance);
+    }
+}
+
+int32_t CPhysicsWorld::GetCollisionCategory(int32_t objectIndex)
+{
+    const int32_t count = CountPartners(objectIndex, nullptr, 0);
+    if (count == 0) return -1;
+    std::vector<int32_t> partners(static_cast<size_t>(count));
+    CountPartners(objectIndex, partners.data(), count);
+
+    PhysicsHost& host = Physics_Host();
+    int32_t owner = objectIndex;
+    for (int32_t guard = 0; guard < 10000; ++guard) {
+        const int32_t parent = host.ObjectParent(owner);
+        if (parent < 0 || !host.ObjectExists(parent)) break;
+        if (CountPartners(parent, nullptr, 0) != count) break;
+        owner = parent;
+    }
+    const int32_t slot = AssignCollisionCategory(owner, objectIndex);
+    if (slot < 0) return -1;
+    for (int32_t partner : partners) {
+        for (PhysicsCollisionCategory& other : m_categories) {
+            if (other.owner != partner) continue;
+            m_categories[slot].maskBits |= other.categoryBits;
+            other.maskBits |= m_categories[slot].categoryBits;
+        }
+    }
+    return slot;
+}
+
+int32_t CPhysicsWorld::AssignCollisionCategory(int32_t owner, int32_t objectIndex)
+{
+    for (int32_t slot = 0; slot < kCategorySlots; ++slot)
+        if (m_categories[slot].owner == owner) return slot;
+    for (int32_t slot = 0; slot < kCategorySlots; ++slot) {
+        if (m_categories[slot].owner != -1) continue;
+        m_categories[slot] = PhysicsCollisionCategory{owner, 1u << slot, 0u};
+        return slot;
+    }
+    char message[1024];
+    std::snprintf(message, sizeof message,
+                  "Unable to assign a collision category for object %s.\nConsider using parenting to reduce "
+                  "collision overheads where possible.",
+                  Physics_Host().ObjectName(objectIndex));
+    Error_ReportRuntime(message, false);
+    return -1;
+}
+
+void CPhysicsWorld::ApplyCategoryFilters()
+{
+    for (b2Body* body = m_engine->GetBodyList(); body; body = body->GetNext()) {
+        CInstance* instance = Physics_BodyInstance(body);
+        if (instance == nullptr || instance->physicsBody == nullptr) continue;
+        const int32_t slot = instance->physicsBody->categorySlot;
+        if (slot < 0) continue;
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+            PhysicsFilter_Set(*fixture, m_categories[slot].categoryBits, m_categories[slot].maskBits,
+                              fixture->GetFilterData().groupIndex);
+    }
+}
+
+bool CPhysicsWorld::TestOverlap(CInstance& instance, CInstance& other, float x, float y, float angle)
+{
+    CPhysicsObject* a = instance.physicsBody;
+    CPhysicsObject* b = other.physicsBody;
+    if (a == nullptr || b == nullptr || a->Body() == nullptr || b->Body() == nullptr) return false;
+    if (!Physics_Finite(x) || !Physics_Finite(y) || !Physics_Finite(angle)) return false;
+    const b2Transform placed(b2Vec2(x, y), b2Rot(angle));
+    const b2Transform& current = b->Body()->GetTransform();
+    for (b2Fixture* fa = a->Body()->GetFixtureList(); fa; fa = fa->GetNext())
+        for (b2Fixture* fb = b->Body()->GetFixtureList(); fb; fb = fb->GetNext())
+            if (b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, placed, current)) return true;
+    return false;
+}
+
+int32_t CPhysicsWorld::CreateBodyForInstance(CPhysicsFixture& fixture, CInstance& instance, float offsetX,
+                                             float offsetY)
+{
+    if (!fixture.FinishShape(instance)) return -1;
+    if (fixture.Shape() == nullptr) {
+        char message[1024];
+        std::snprintf(message, sizeof message, "No fixture shape data present for %s\n",
+                      Physics_Host().ObjectName(instance.objectIndex));
+        Error_Show(message, true);
+        return -1;
+    }
+    if (m_engine->IsLocked()) return -1;
+    const int32_t slot = GetCollisionCategory(instance.objectIndex);
+    fixture.categoryBits = slot >= 0 ? m_categories[slot].categoryBits : 0u;
+    fixture.maskBits = slot >= 0 ? m_categories[slot].maskBits : 0u;
+
+    b2FixtureDef def = fixture.def;
+    def.userData.pointer = PhysicsFilter_Pack(fixture.categoryBits, fixture.maskBits);
+    def.filter.categoryBits = 0xFFFF;
+    def.filter.maskBits = 0xFFFF;
+    if (!(def.density >= 0.0f) || !Physics_Finite(def.density)) def.density = 0.0f;
+
+    if (CPhysicsObject* object = instance.physicsBody; object != nullptr && object->World() == this &&
+                                                        object->Body() != nullptr) {
+        return object->AddFixture(object->Body()->CreateFixture(&def));
+    }
+
+    const float a = Physics_DegreesToRadians(-static_cast<double>(instance.imageAngle));
+    float rx = 0.0f;
+    float ry = 0.0f;
+    RotateVector(offsetX, offsetY, a, rx, ry);
+    b2BodyDef body;
+    if (fixture.def.density > 0.0f)
+        body.type = b2_dynamicBody;
+    else
+        body.type = fixture.kinematic ? b2_kinematicBody : b2_staticBody;
+    body.angle = a;
+    body.position.Set(PhysicsF(static_cast<double>(PhysicsF(static_cast<double>(instance.x) - rx)) * scale),
+                      PhysicsF(static_cast<double>(PhysicsF(static_cast<double>(instance.y) - ry)) * scale));
+    if (!body.position.IsValid() || !Physics_Finite(body.angle)) return -1;
+    body.linearDamping = fixture.linearDamping >= 0.0f && Physics_Finite(fixture.linearDamping) ? fixture.linearDamping : 0.0f;
+    body.angularDamping =
+        fixture.angularDamping >= 0.0f && Physics_Finite(fixture.angularDamping) ? fixture.angularDamping : 0.0f;
+    body.allowSleep = true;
+    body.awake = fixture.awake;
+    body.userData.pointer = reinterpret_cast<uintptr_t>(&instance);
+
+    b2Body* made = m_engine->CreateBody(&body);
+    b2Fixture* first = made->CreateFixture(&def);
+    // A body record of a world that has gone is only let go of.
+    delete instance.physicsBody;
+    instance.physicsBody = new CPhysicsObject(*this, made, slot, offsetX, offsetY);
+    const int32_t index = instance.physicsBody->AddFixture(first);
+    ApplyCategoryFilters();
+    return index;
+}
+
+void CPhysicsWorld::DestroyBody(CPhysicsObject& object)
+{
+    b2Body* body = object.Body();
+    if (body == nullptr || object.World() != this) return;
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+        m_contacts.ForgetFixture(fixture);
+    PhysicsJoint_DeleteAttached(*this, *body);
+    m_engine->DestroyBody(body);
+    object.ForgetBody();
+}
+
+void CPhysicsWorld::DispatchCollisionEvents()
+{
+    PhysicsHost& host = Physics_Host();
+    while (PhysicsContactEntry* entry = m_contacts.Pop()) {
+        if (entry->fixtureA == nullptr || entry->fixtureB == nullptr) continue;
+        CInstance* a = Physics_BodyInstance(entry->fixtureA->GetBody());
+        CInstance* b = Physics_BodyInstance(entry->fixtureB->GetBody());
+        if (a == nullptr || b == nullptr) continue;
+        // Handlers cannot record contacts (the world is not stepping), so the entry stays put; the
+        // second event runs even when the first removed one of the pair's fixtures.
+        m_currentContact = entry;
+        host.PerformCollision(*a, *b);
+        host.PerformCollision(*b, *a);
+        m_currentContact = nullptr;
+    }
+}
+
+const PhysicsContactEntry* CPhysicsWorld::ContactOf(const CInstance& instance) const
+{
+    const PhysicsContactEntry* entry = m_currentContact;
+    if (entry == nullptr) return nullptr;
+    const bool inA = entry->fixtureA != nullptr && Physics_BodyInstance(entry->fixtureA->GetBody()) == &instance;
+    const bool inB = entry->fixtureB != nullptr && Physics_BodyInstance(entry->fixtureB->GetBody()) == &instance;
+    return inA || inB ? entry : nullptr;
+}
+
+int32_t CPhysicsWorld::GetCollisionPointCount(CInstance& instance) const
+{
+    const PhysicsContactEntry* entry = ContactOf(instance);
+    return entry != nullptr ? entry->PointCount() : 0;
+}
+
+bool CPhysicsWorld::FindPoint(const CInstance& instance, int32_t n, int32_t& manifold, int32_t& point) const
+{
+    const PhysicsContactEntry* entry = ContactOf(instance);
+    if (entry == nullptr || n < 0 || n >= entry->PointCount()) return false;
+    int32_t before = 0;
+    for (int32_t i = 0; i < entry->manifoldCount; ++i) {
+        const int32_t total = before + entry->manifolds[i].pointCount;
+        if (total > n) {
+            manifold = i;
+            point = n - before;
+            return true;
+        }
+        before = total;
+    }
+    return false;
+}
+
+bool CPhysicsWorld::GetCollisionPoint(CInstance& instance, int32_t n, float& x, float& y) const
+{
+    int32_t manifold = 0;
+    int32_t point = 0;
+    if (!FindPoint(instance, n, manifold, point)) return false;
+    const float k = Physics_PixelsPerMetre(scale);
+    const b2Vec2& p = m_currentContact->worldManifolds[manifold].points[point];
+    x = PhysicsF(static_cast<double>(p.x) * k);
+    y = PhysicsF(static_cast<double>(p.y) * k);
+    return true;
+}
+
+bool CPhysicsWorld::GetCollisionNormal(CInstance& instance, int32_t n, float& x, float& y) const
+{
+    int32_t manifold = 0;
+    int32_t point = 0;
+    if (!FindPoint(instance, n, manifold, point)) return false;
+    const b2Vec2& normal = m_currentContact->worldManifolds[manifold].normal;
+    x = normal.x;
+    y = normal.y;
+    return true;
+}

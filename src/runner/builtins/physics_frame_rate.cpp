@@ -1,0 +1,14 @@
+#include "runner/builtins/physics_frame_rate.h"
+
+#include "core/game_state.h"
+#include "runner/app/frame_timer.h"
+#include "runner/load/load_state.h"
+#include "runner/rooms/room.h"
+
+bool Physics_FrameRate(int32_t& rate)
+{
+    const CGameRoom* room = g_GameState.currentRoom;
+    if (room == nullptr) return false;
+    rate = LoadState_Get().layerModelActive ? static_cast<int32_t>(Runner_FrameTimer().CurrentFps()) : room->speed;
+    return true;
+}
