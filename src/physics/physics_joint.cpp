@@ -40,39 +40,62 @@ CPhysicsJoint* PhysicsJoint_FindByEngineJoint(const b2Joint* joint)
     return nullptr;
 }
 
+namespace {
+
+// Gear joints hold the joints they couple: they go first, so none outlives its joints.
+void DeleteGearsOf(CPhysicsWorld& world, const b2Joint* coupled)
+{
+    b2Joint* joint = world.Engine().GetJointList();
+    while (joint != nullptr) {
+        b2Joint* next = joint->GetNext();
+        if (joint->GetType() == e_gearJoint) {
+            auto* gear = static_cast<b2GearJoint*>(joint);
+            if (gear->GetJoint1() == coupled || gear->GetJoint2() == coupled) {
+                if (CPhysicsJoint* record = PhysicsJoint_FindByEngineJoint(joint)) {
+                    // Deleting it may delete others of the list: start the walk again.
+                    PhysicsJoint_Delete(world, record->id);
+                    next = world.Engine().GetJointList();
+                }
+            }
+        }
+        joint = next;
+    }
+}
+
+}  // namespace
+
 bool PhysicsJoint_Delete(CPhysicsWorld& world, int32_t id)
 {
     auto found = g_joints.byId.find(id);
     if (found == g_joints.byId.end()) return false;
     b2Joint* joint = found->second->joint;
+    if (joint->GetType() != e_gearJoint) {
+        DeleteGearsOf(world, joint);
+        found = g_joints.byId.find(id);
+    }
     g_joints.byId.erase(found);
     world.Engine().DestroyJoint(joint);
     return true;
 }
 
+// Deleting one joint can take gear joints along, so each walk starts again from the list's head.
 void PhysicsJoint_DeleteAttached(CPhysicsWorld& world, b2Body& body)
 {
-    b2JointEdge* edge = body.GetJointList();
-    while (edge != nullptr) {
-        b2JointEdge* next = edge->next;
+    while (b2JointEdge* edge = body.GetJointList()) {
         if (CPhysicsJoint* record = PhysicsJoint_FindByEngineJoint(edge->joint))
             PhysicsJoint_Delete(world, record->id);
         else
             world.Engine().DestroyJoint(edge->joint);
-        edge = next;
     }
 }
 
 void PhysicsJoint_DeleteAll(CPhysicsWorld& world)
 {
-    b2Joint* joint = world.Engine().GetJointList();
-    while (joint != nullptr) {
-        b2Joint* next = joint->GetNext();
+    while (b2Joint* joint = world.Engine().GetJointList()) {
         if (CPhysicsJoint* record = PhysicsJoint_FindByEngineJoint(joint))
             PhysicsJoint_Delete(world, record->id);
         else
             world.Engine().DestroyJoint(joint);
-        joint = next;
     }
 }
 

@@ -42,3 +42,42 @@ void PhysicsJoint_DeleteAll(CPhysicsWorld& world);
 void PhysicsJoint_ForgetWorld(const CPhysicsWorld& world);
 // No records and the id counter back to 0 (program end, test fixtures).
 void PhysicsJoints_Reset();
+
+class CPhysicsObject;
+
+// The creators: each wakes both bodies, builds the library definition (pixels become metres with
+// the world's scale) and registers the joint. The new id, or -1 when the bodies or values are ones
+// the library cannot join (one body twice, an undefined number, a zero axis, a ratio of zero).
+int32_t PhysicsJoint_CreateDistance(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float ax, float ay,
+                                    float bx, float by, bool collide);
+int32_t PhysicsJoint_CreateRope(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float ax, float ay,
+                                float bx, float by, float maxLength, bool collide);
+int32_t PhysicsJoint_CreateRevolute(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float x, float y,
+                                    float lowerAngle, float upperAngle, bool enableLimit, float maxMotorTorque,
+                                    float motorSpeed, bool enableMotor, bool collide);
+int32_t PhysicsJoint_CreatePrismatic(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float x, float y,
+                                     float axisX, float axisY, float lower, float upper, bool enableLimit,
+                                     float maxMotorForce, float motorSpeed, bool enableMotor, bool collide);
+int32_t PhysicsJoint_CreatePulley(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float groundAx,
+                                  float groundAy, float groundBx, float groundBy, float localAx, float localAy,
+                                  float localBx, float localBy, float ratio, bool collide);
+int32_t PhysicsJoint_CreateWheel(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float x, float y,
+                                 float axisX, float axisY, bool enableMotor, float maxMotorTorque, float motorSpeed,
+                                 float frequency, float dampingRatio, bool collide);
+int32_t PhysicsJoint_CreateWeld(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float x, float y,
+                                float referenceAngle, float frequency, float dampingRatio, bool collide);
+int32_t PhysicsJoint_CreateFriction(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float x, float y,
+                                    float maxForce, float maxTorque, bool collide);
+// -1 unless both joints are revolute or prismatic.
+int32_t PhysicsJoint_CreateGear(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, CPhysicsJoint& first,
+                                CPhysicsJoint& second, float ratio);
+
+// A distance joint without a spring frequency holds its length rigidly; with one it springs towards
+// it with the stiffness and damping the frequency and ratio give for its bodies.
+void PhysicsJoint_ApplyDistanceSpring(CPhysicsJoint& record);
+
+// Motor switch of revolute, prismatic and wheel joints (waking both bodies); others are left alone.
+void PhysicsJoint_EnableMotor(CPhysicsJoint& joint, bool on);
+// The numbered joint values; a code the joint's kind lacks reads 0 and ignores a write.
+double PhysicsJoint_GetValue(const CPhysicsJoint& joint, uint32_t code);
+void PhysicsJoint_SetValue(CPhysicsJoint& joint, uint32_t code, float value);

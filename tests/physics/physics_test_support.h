@@ -9,6 +9,7 @@
 
 #include "../runner/event_test_support.h"
 #include "core/instance.h"
+#include "core/instance_id_map.h"
 #include "physics/physics_fixture.h"
 #include "physics/physics_joint.h"
 #include "physics/physics_object.h"
@@ -66,11 +67,19 @@ public:
         return *fixture;
     }
 
+    // A new instance of the object in the playing room, found by its id.
+    CInstance* Make(int32_t object, float x = 0.0f, float y = 0.0f)
+    {
+        CInstance* instance = world.Make(object, x, y);
+        InstanceIdMap.Insert(instance->id, instance);
+        return instance;
+    }
+
     // An instance of the object at (x, y) pixels with the definition bound to it.
     CInstance* MakeBound(int32_t object, float x, float y, CPhysicsFixture& fixture, float offsetX = 0.0f,
                          float offsetY = 0.0f)
     {
-        CInstance* instance = world.Make(object, x, y);
+        CInstance* instance = Make(object, x, y);
         World().CreateBodyForInstance(fixture, *instance, offsetX, offsetY);
         return instance;
     }

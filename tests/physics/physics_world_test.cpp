@@ -87,7 +87,7 @@ TEST_F(PhysicsWorldTest, TheBindingOffsetPlacesTheBodyAndTurnsWithIt)
     CPhysicsFixture& still = PhysicsRoom::Circle(1.0f, 0.0f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.imageAngle);
-        CInstance* instance = room.world.Make(0, 100.0f, 100.0f);
+        CInstance* instance = room.Make(0, 100.0f, 100.0f);
         instance->imageAngle = c.imageAngle;
         ASSERT_EQ(world.CreateBodyForInstance(still, *instance, 0.0f, 20.0f), 0);
         EXPECT_NEAR(BodyOf(instance).GetPosition().x, c.bodyX, 1e-5);
@@ -133,7 +133,7 @@ TEST_F(PhysicsWorldTest, FixtureIndicesCountPerBodyAndAreNeverReused)
 {
     CPhysicsWorld& world = room.MakeWorld();
     CPhysicsFixture& circle = PhysicsRoom::Circle(1.5f, 1.0f);
-    CInstance* instance = room.world.Make(0, 10.0f, 10.0f);
+    CInstance* instance = room.Make(0, 10.0f, 10.0f);
     EXPECT_EQ(world.CreateBodyForInstance(circle, *instance, 0.0f, 0.0f), 0);
     EXPECT_EQ(world.CreateBodyForInstance(circle, *instance, 0.0f, 0.0f), 1);
     // Both sit at the body origin: the second binding's offset is not used.
@@ -153,7 +153,7 @@ TEST_F(PhysicsWorldTest, FixtureIndicesCountPerBodyAndAreNeverReused)
 TEST_F(PhysicsWorldTest, ADefinitionWithoutShapeEndsTheGameAndMakesNoBody)
 {
     CPhysicsWorld& world = room.MakeWorld();
-    CInstance* instance = room.world.Make(0, 10.0f, 10.0f);
+    CInstance* instance = room.Make(0, 10.0f, 10.0f);
     EXPECT_EQ(world.CreateBodyForInstance(*PhysicsFixture_Create(), *instance, 0.0f, 0.0f), -1);
     EXPECT_EQ(instance->physicsBody, nullptr);
     EXPECT_NE(Error_LastText().find("No fixture shape data present for ball"), std::string::npos);
@@ -243,7 +243,7 @@ TEST_F(PhysicsWorldTest, UndefinedNumbersNeverReachTheLibrary)
     room.Frame();
     EXPECT_TRUE(BodyOf(ball).GetPosition().IsValid());
     EXPECT_FLOAT_EQ(body.GetDensity(0), 1.0f);
-    CInstance* lost = room.world.Make(0, nan, 0.0f);
+    CInstance* lost = room.Make(0, nan, 0.0f);
     EXPECT_EQ(room.World().CreateBodyForInstance(PhysicsRoom::Circle(1.0f, 1.0f), *lost, 0.0f, 0.0f), -1);
     EXPECT_EQ(lost->physicsBody, nullptr);
 }

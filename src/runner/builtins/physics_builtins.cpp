@@ -417,4 +417,5 @@ constexpr BuiltinRow kWorldFixtureBodyRows[] = {
 void Physics_RegisterBuiltins()
 {
     Code_Function_RegisterRows(kWorldFixtureBodyRows);
+    PhysicsJoint_RegisterBuiltins();
 }

@@ -1,3 +1,5 @@
 #pragma once
 // physics_*: the physics world of the current room, fixture definitions, bodies, joints.
 void Physics_RegisterBuiltins();
+// The joint rows, registered by Physics_RegisterBuiltins after the body rows.
+void PhysicsJoint_RegisterBuiltins();

@@ -1,0 +1,216 @@
+#include <cfloat>
+
+#include "physics/physics_joint.h"
+#include "physics/physics_object.h"
+#include "physics/physics_units.h"
+#include "physics/physics_world.h"
+
+namespace {
+
+bool Finite(std::initializer_list<float> values)
+{
+    for (float v : values)
+        if (!Physics_Finite(v)) return false;
+    return true;
+}
+
+// Both bodies exist in this world and are two bodies: the library joins nothing else.
+bool Joinable(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b)
+{
+    return a.Body() != nullptr && b.Body() != nullptr && a.Body() != b.Body() && a.World() == &world &&
+           b.World() == &world && !world.Engine().IsLocked();
+}
+
+b2Vec2 Metres(CPhysicsWorld& world, float x, float y) { return b2Vec2(x * world.scale, y * world.scale); }
+
+void Wake(CPhysicsObject& a, CPhysicsObject& b)
+{
+    a.Body()->SetAwake(true);
+    b.Body()->SetAwake(true);
+}
+
+int32_t Register(CPhysicsWorld& world, b2JointDef& def, int32_t kind, float frequency = 0.0f, float ratio = 0.0f)
+{
+    def.userData.pointer = 0;
+    CPhysicsJoint* record = PhysicsJoint_Create(world, def, kind);
+    if (record == nullptr) return -1;
+    record->frequency = frequency;
+    record->dampingRatio = ratio;
+    return record->id;
+}
+
+}  // namespace
+
+void PhysicsJoint_ApplyDistanceSpring(CPhysicsJoint& record)
+{
+    auto* joint = static_cast<b2DistanceJoint*>(record.joint);
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    if (record.frequency > 0.0f) {
+        b2LinearStiffness(stiffness, damping, record.frequency, record.dampingRatio, joint->GetBodyA(),
+                          joint->GetBodyB());
+        joint->SetMinLength(0.0f);
+        joint->SetMaxLength(FLT_MAX);
+    } else {
+        const float length = joint->GetLength();
+        joint->SetMaxLength(FLT_MAX);
+        joint->SetMinLength(length);
+        joint->SetMaxLength(length);
+    }
+    joint->SetStiffness(stiffness);
+    joint->SetDamping(damping);
+}
+
+int32_t PhysicsJoint_CreateDistance(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float ax, float ay,
+                                    float bx, float by, bool collide)
+{
+    if (!Joinable(world, a, b) || !Finite({ax, ay, bx, by})) return -1;
+    Wake(a, b);
+    b2DistanceJointDef def;
+    def.Initialize(a.Body(), b.Body(), Metres(world, ax, ay), Metres(world, bx, by));
+    def.collideConnected = collide;
+    const int32_t id = Register(world, def, PhysicsJointKind::Distance);
+    if (CPhysicsJoint* record = PhysicsJoint_Find(id)) PhysicsJoint_ApplyDistanceSpring(*record);
+    return id;
+}
+
+int32_t PhysicsJoint_CreateRope(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float ax, float ay,
+                                float bx, float by, float maxLength, bool collide)
+{
+    if (!Joinable(world, a, b) || !Finite({ax, ay, bx, by, maxLength})) return -1;
+    Wake(a, b);
+    b2DistanceJointDef def;
+    def.bodyA = a.Body();
+    def.bodyB = b.Body();
+    def.localAnchorA = a.Body()->GetLocalPoint(Metres(world, ax, ay));
+    def.localAnchorB = b.Body()->GetLocalPoint(Metres(world, bx, by));
+    def.maxLength = maxLength * world.scale;
+    def.minLength = 0.0f;
+    def.length = def.maxLength;
+    def.stiffness = 0.0f;
+    def.damping = 0.0f;
+    def.collideConnected = collide;
+    return Register(world, def, PhysicsJointKind::Rope);
+}
+
+int32_t PhysicsJoint_CreateRevolute(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float x, float y,
+                                    float lowerAngle, float upperAngle, bool enableLimit, float maxMotorTorque,
+                                    float motorSpeed, bool enableMotor, bool collide)
+{
+    if (!Joinable(world, a, b) || !Finite({x, y, lowerAngle, upperAngle, maxMotorTorque, motorSpeed})) return -1;
+    Wake(a, b);
+    b2RevoluteJointDef def;
+    def.Initialize(a.Body(), b.Body(), Metres(world, x, y));
+    def.lowerAngle = lowerAngle;
+    def.upperAngle = upperAngle;
+    def.enableLimit = enableLimit;
+    def.maxMotorTorque = maxMotorTorque;
+    def.motorSpeed = motorSpeed;
+    def.enableMotor = enableMotor;
+    def.collideConnected = collide;
+    return Register(world, def, PhysicsJointKind::Revolute);
+}
+
+int32_t PhysicsJoint_CreatePrismatic(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float x, float y,
+                                     float axisX, float axisY, float lower, float upper, bool enableLimit,
+                                     float maxMotorForce, float motorSpeed, bool enableMotor, bool collide)
+{
+    if (!Joinable(world, a, b) || !Finite({x, y, axisX, axisY, lower, upper, maxMotorForce, motorSpeed})) return -1;
+    if (axisX == 0.0f && axisY == 0.0f) return -1;
+    Wake(a, b);
+    b2PrismaticJointDef def;
+    def.Initialize(a.Body(), b.Body(), Metres(world, x, y), b2Vec2(axisX, axisY));
+    def.lowerTranslation = lower * world.scale;
+    def.upperTranslation = upper * world.scale;
+    def.enableLimit = enableLimit;
+    def.maxMotorForce = maxMotorForce;
+    def.motorSpeed = motorSpeed;
+    def.enableMotor = enableMotor;
+    def.collideConnected = collide;
+    return Register(world, def, PhysicsJointKind::Prismatic);
+}
+
+int32_t PhysicsJoint_CreatePulley(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float groundAx,
+                                  float groundAy, float groundBx, float groundBy, float localAx, float localAy,
+                                  float localBx, float localBy, float ratio, bool collide)
+{
+    if (!Joinable(world, a, b) ||
+        !Finite({groundAx, groundAy, groundBx, groundBy, localAx, localAy, localBx, localBy, ratio}))
+        return -1;
+    // The library needs a ratio above zero.
+    if (!(ratio > b2_epsilon)) return -1;
+    Wake(a, b);
+    const b2Vec2 anchorA = a.Body()->GetWorldPoint(b2Vec2(localAx, localAy));
+    const b2Vec2 anchorB = b.Body()->GetWorldPoint(b2Vec2(localBx, localBy));
+    b2PulleyJointDef def;
+    def.Initialize(a.Body(), b.Body(), Metres(world, groundAx, groundAy), Metres(world, groundBx, groundBy), anchorA,
+                   anchorB, ratio);
+    def.collideConnected = collide;
+    return Register(world, def, PhysicsJointKind::Pulley);
+}
+
+int32_t PhysicsJoint_CreateWheel(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float x, float y,
+                                 float axisX, float axisY, bool enableMotor, float maxMotorTorque, float motorSpeed,
+                                 float frequency, float dampingRatio, bool collide)
+{
+    if (!Joinable(world, a, b) || !Finite({x, y, axisX, axisY, maxMotorTorque, motorSpeed, frequency, dampingRatio}))
+        return -1;
+    if (axisX == 0.0f && axisY == 0.0f) return -1;
+    Wake(a, b);
+    b2WheelJointDef def;
+    def.Initialize(a.Body(), b.Body(), Metres(world, x, y), b2Vec2(axisX, axisY));
+    def.enableMotor = enableMotor;
+    def.maxMotorTorque = maxMotorTorque;
+    def.motorSpeed = motorSpeed;
+    if (frequency > 0.0f) b2LinearStiffness(def.stiffness, def.damping, frequency, dampingRatio, a.Body(), b.Body());
+    def.collideConnected = collide;
+    return Register(world, def, PhysicsJointKind::Wheel, frequency, dampingRatio);
+}
+
+int32_t PhysicsJoint_CreateWeld(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float x, float y,
+                                float referenceAngle, float frequency, float dampingRatio, bool collide)
+{
+    if (!Joinable(world, a, b) || !Finite({x, y, referenceAngle, frequency, dampingRatio})) return -1;
+    Wake(a, b);
+    b2WeldJointDef def;
+    def.Initialize(a.Body(), b.Body(), Metres(world, x, y));
+    def.referenceAngle = Physics_DegreesToRadians(-static_cast<double>(referenceAngle));
+    if (frequency > 0.0f) b2AngularStiffness(def.stiffness, def.damping, frequency, dampingRatio, a.Body(), b.Body());
+    def.collideConnected = collide;
+    return Register(world, def, PhysicsJointKind::Weld, frequency, dampingRatio);
+}
+
+int32_t PhysicsJoint_CreateFriction(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float x, float y,
+                                    float maxForce, float maxTorque, bool collide)
+{
+    if (!Joinable(world, a, b) || !Finite({x, y, maxForce, maxTorque})) return -1;
+    Wake(a, b);
+    b2FrictionJointDef def;
+    def.Initialize(a.Body(), b.Body(), Metres(world, x, y));
+    // The library refuses negative maxima.
+    def.maxForce = maxForce > 0.0f ? maxForce : 0.0f;
+    def.maxTorque = maxTorque > 0.0f ? maxTorque : 0.0f;
+    def.collideConnected = collide;
+    return Register(world, def, PhysicsJointKind::Friction);
+}
+
+int32_t PhysicsJoint_CreateGear(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, CPhysicsJoint& first,
+                                CPhysicsJoint& second, float ratio)
+{
+    auto geared = [](const CPhysicsJoint& joint) {
+        return joint.kind == PhysicsJointKind::Revolute || joint.kind == PhysicsJointKind::Prismatic;
+    };
+    if (!geared(first) || !geared(second)) return -1;
+    if (!Joinable(world, a, b) || !Physics_Finite(ratio) || first.world != &world || second.world != &world ||
+        first.joint == second.joint)
+        return -1;
+    Wake(a, b);
+    b2GearJointDef def;
+    def.bodyA = a.Body();
+    def.bodyB = b.Body();
+    def.joint1 = first.joint;
+    def.joint2 = second.joint;
+    def.ratio = ratio;
+    def.collideConnected = false;
+    return Register(world, def, PhysicsJointKind::Gear);
+}
