@@ -41,6 +41,7 @@ void PaintShape(std::vector<uint8_t>& mask, int32_t width, const InstanceBox& bo
 void CSprite::Clear()
 {
     FreeTextures();
+    vector.reset();
     frameEntries.clear();
     pageEntries.clear();
     bitmaps.clear();

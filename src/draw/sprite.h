@@ -5,11 +5,14 @@
 // 1 = solid; a loaded sprite keeps its masks packed (one bit per pixel) until they are first needed.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/byte_span.h"
 #include "core/instance_box.h"
 #include "core/instance_skeleton.h"
+#include "draw/vector_sprite.h"
 #include "graphics/images/bitmap32.h"
 #include "graphics/texture_pages.h"
 
@@ -144,6 +147,21 @@ public:
     // Frame k's alpha from the other's frame k (wrapping). Null when done, else why not.
     const char* SetAlphaFromSprite(const CSprite& other);
 
+    // Vector sprites (vector_sprite_draw.cpp). Reads vector data at `offset` of the span and makes
+    // this a vector sprite: its frames, masks (when precise), size and cull radius. A sprite from a
+    // file takes the data's box and the origin, box mode automatic, and is precise exactly when the
+    // data has masks; a sprite from the game data takes the box and origin only when precise.
+    // False, the sprite unchanged and `damage` saying why, when the data is damaged.
+    bool LoadVector(const ByteSpan& data, size_t offset, int32_t xOrigin, int32_t yOrigin, bool fromFile,
+                    std::string& damage);
+    // The frame (image mod frame count) with its clip layers; angle in degrees, counter-clockwise.
+    void DrawVector(int32_t image, float xOrigin, float yOrigin, float x, float y, float xScale, float yScale,
+                    float angle, uint32_t colour, float alpha);
+    // Copies the scaled size apart through (x, y) over the area, in either or both directions.
+    void DrawVectorTiled(int32_t image, float x, float y, float xScale, float yScale, bool tileHorizontally,
+                         bool tileVertically, float areaLeft, float areaTop, float areaWidth, float areaHeight,
+                         uint32_t colour, float alpha);
+
     // What the instance collision tests read; with `expandMasks` the packed masks are expanded first.
     InstanceSpriteInfo Info(bool expandMasks);
     // The texture handle of a frame (frame mod frame count, negative frames counting back): the
@@ -176,6 +194,8 @@ public:
     std::vector<TexturePageEntry> pageEntries;
     // Texture-table indices of the run-time frames (-1: none), owned.
     std::vector<int32_t> textures;
+    // The shapes of a vector sprite; null for other types.
+    std::unique_ptr<VectorSpriteData> vector;
 
 private:
     // The page entry of an image index, or null when the sprite has no frames.

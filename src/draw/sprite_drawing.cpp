@@ -59,6 +59,12 @@ void CSprite::ReportDrawFailure() const
 void CSprite::Draw(int32_t image, float x, float y, float xScale, float yScale, float angle, uint32_t colour,
                    float alpha)
 {
+    if (type == kSpriteTypeVector && frameCount >= 1) {
+        const float extent = std::max(std::fabs(float(cullRadius) * xScale), std::fabs(float(cullRadius) * yScale));
+        if (InView(x, y, extent, extent, true))
+            DrawVector(image, float(originX), float(originY), x, y, xScale, yScale, angle, colour, alpha);
+        return;
+    }
     bool hasFrames = false;
     TexturePageEntry* entry = FrameFor(image, hasFrames);
     if (!hasFrames)
@@ -74,6 +80,11 @@ void CSprite::Draw(int32_t image, float x, float y, float xScale, float yScale, 
 
 void CSprite::DrawSimple(int32_t image, float x, float y)
 {
+    if (type == kSpriteTypeVector && frameCount >= 1) {
+        if (InView(x, y, float(cullRadius), float(cullRadius), false))
+            DrawVector(image, float(originX), float(originY), x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFFFF, 1.0f);
+        return;
+    }
     bool hasFrames = false;
     TexturePageEntry* entry = FrameFor(image, hasFrames);
     if (!hasFrames)
@@ -117,12 +128,16 @@ void CSprite::DrawStretched(int32_t image, float x, float y, float targetWidth, 
 {
     if (frameCount < 1 || targetWidth <= 0.0f || targetHeight <= 0.0f || width <= 0 || height <= 0)
         return;
+    const float xScale = targetWidth / float(width);
+    const float yScale = targetHeight / float(height);
+    if (type == kSpriteTypeVector) {
+        DrawVector(image, 0.0f, 0.0f, x, y, xScale, yScale, 0.0f, colour, alpha);
+        return;
+    }
     bool hasFrames = false;
     TexturePageEntry* entry = FrameFor(image, hasFrames);
     if (!hasFrames)
         return;
-    const float xScale = targetWidth / float(width);
-    const float yScale = targetHeight / float(height);
     if (!TexturePage_DrawExt(entry, 0.0f, 0.0f, x, y, xScale, yScale, 0.0f, colour, alpha))
         ReportDrawFailure();
 }
@@ -130,6 +145,13 @@ void CSprite::DrawStretched(int32_t image, float x, float y, float targetWidth, 
 void CSprite::DrawTiled(int32_t image, float x, float y, float xScale, float yScale, bool tileHorizontally,
                         bool tileVertically, uint32_t colour, float alpha)
 {
+    if (type == kSpriteTypeVector && frameCount >= 1) {
+        const IntRect region = DeviceLayer_State().viewRegion;
+        DrawVectorTiled(image, x, y, xScale, yScale, tileHorizontally, tileVertically, float(region.left),
+                        float(region.top), float(region.right - region.left), float(region.bottom - region.top),
+                        colour, alpha);
+        return;
+    }
     bool hasFrames = false;
     TexturePageEntry* entry = FrameFor(image, hasFrames);
     if (!hasFrames)

@@ -1,5 +1,7 @@
 #include "draw/sprite_table.h"
 
+#include <cctype>
+#include <string_view>
 #include <vector>
 
 #include "core/console.h"
@@ -59,8 +61,38 @@ void DropLastSlot()
     g_sprites.names.pop_back();
 }
 
-bool LoadFile(CSprite& sprite, const char* fileName, const SpriteImageSettings& settings)
+// Whether the name ends with ".qms", in any case.
+bool IsVectorFile(const char* fileName)
 {
+    const std::string_view name(fileName);
+    if (name.size() < 4)
+        return false;
+    const std::string_view extension = name.substr(name.size() - 4);
+    const char* wanted = ".qms";
+    for (size_t k = 0; k < 4; ++k)
+        if (std::tolower(static_cast<unsigned char>(extension[k])) != wanted[k])
+            return false;
+    return true;
+}
+
+// A vector sprite file whole; damaged data is named on the console and loads nothing.
+bool LoadVectorFile(CSprite& sprite, const char* fileName, int32_t originX, int32_t originY)
+{
+    std::vector<uint8_t> bytes;
+    if (!ImageFile_Read(fileName, bytes))
+        return false;
+    std::string damage;
+    if (!sprite.LoadVector(ByteSpan{bytes.data(), bytes.size()}, 0, originX, originY, true, damage)) {
+        DebugConsole.Output("Vector sprite file %s is damaged: %s\n", fileName, damage.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool LoadFile(CSprite& sprite, const char* fileName, const SpriteImageSettings& settings, bool vectorFiles)
+{
+    if (vectorFiles && IsVectorFile(fileName))
+        return LoadVectorFile(sprite, fileName, settings.originX, settings.originY);
     std::vector<uint8_t> bytes;
     return fileName && ImageFile_Read(fileName, bytes) && sprite.LoadFromImageBytes(bytes.data(), bytes.size(), settings);
 }
@@ -112,6 +144,22 @@ SpriteImageSettings AlphaSettings(int32_t imageCount, bool precise, int32_t orig
     settings.originX = originX;
     settings.originY = originY;
     return settings;
+}
+
+int32_t AddFromFile(const char* fileName, const SpriteImageSettings& settings, bool vectorFiles)
+{
+    if (!fileName)
+        return -1;
+    const int32_t index = Sprite_CreateEmpty();
+    if (ImageFile_IsAddress(fileName)) {
+        Download(index, fileName, settings);
+        return index;
+    }
+    if (!LoadFile(*Sprite_Get(index), fileName, settings, vectorFiles)) {
+        DropLastSlot();
+        return -1;
+    }
+    return index;
 }
 
 }  // namespace
@@ -181,23 +229,12 @@ bool Sprite_Delete(int32_t index)
 
 int32_t Sprite_Add(const char* fileName, const SpriteImageSettings& settings)
 {
-    if (!fileName)
-        return -1;
-    const int32_t index = Sprite_CreateEmpty();
-    if (ImageFile_IsAddress(fileName)) {
-        Download(index, fileName, settings);
-        return index;
-    }
-    if (!LoadFile(*Sprite_Get(index), fileName, settings)) {
-        DropLastSlot();
-        return -1;
-    }
-    return index;
+    return AddFromFile(fileName, settings, true);
 }
 
 int32_t Sprite_AddAlpha(const char* fileName, int32_t imageCount, bool precise, int32_t originX, int32_t originY)
 {
-    return Sprite_Add(fileName, AlphaSettings(imageCount, precise, originX, originY));
+    return AddFromFile(fileName, AlphaSettings(imageCount, precise, originX, originY), false);
 }
 
 bool Sprite_Replace(int32_t index, const char* fileName, const SpriteImageSettings& settings)

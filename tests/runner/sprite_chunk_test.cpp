@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "container_builder.h"
+#include "container_writer/container_writer.h"
+#include "container_writer/vector_sprite_words.h"
 #include "draw/sprite_table.h"
 #include "runner/instances/sprite_table_service.h"
 #include "runner/load/chunk_dispatch.h"
@@ -164,6 +166,63 @@ TEST_F(SpriteChunkTest, DamagedRecordsFailTheLoad)
         EXPECT_FALSE(Process(SpriteGame(w))) << c.what;
         EXPECT_TRUE(console.Contains(std::string("Damaged chunk SPRT: ") + c.message)) << c.what << ": " << console.Text();
     }
+}
+
+// A vector record from the container writer: a 10 x 10 square with a 4 x 4 mask in the left half.
+std::vector<uint8_t> VectorGame(bool precise, uint32_t majorVersion, bool damaged = false)
+{
+    container_writer::VectorSpriteWords shapes;
+    shapes.Header(6);
+    shapes.U32(1);
+    shapes.Rectangle(1, 6, [](container_writer::VectorSpriteWords& w) { w.U32(1), w.Colour(0xFFFF0000); }, 0, 0, 200, 200);
+    shapes.Timeline(1, 0, 200, 0, 200, 1, 4, 4);
+    shapes.Frame(1, 0, 200, 0, 200);
+    shapes.Placed(damaged ? 5 : 0, 1, 0);
+    shapes.Mask({0x81, 0x01, 0x81, 0x01, 0x81, 0x01, 0x81, 0x01});
+    container_writer::ContainerWriter w;
+    w.Gen8({.name = "vectors", .majorVersion = majorVersion});
+    container_writer::SpriteRecord record{.name = "spr_shape", .width = 32, .height = 32, .xOrigin = 2, .yOrigin = 3,
+                                          .boxMode = 2, .boxLeft = 1, .boxRight = 30, .boxBottom = 30, .boxTop = 1,
+                                          .precise = precise};
+    record.type = 1;
+    record.speedWord = majorVersion >= 2;
+    record.typeData = shapes.Data();
+    w.Sprites({record});
+    std::vector<uint8_t> bytes = w.Finish();
+    EXPECT_FALSE(bytes.empty()) << w.Error();
+    return bytes;
+}
+
+TEST_F(SpriteChunkTest, VectorRecordsReadTheirShapesAndTheirMasksWhenPrecise)
+{
+    for (uint32_t major : {1u, 2u}) {
+        ASSERT_TRUE(Process(VectorGame(true, major))) << console.Text();
+        CSprite* sprite = Sprite_Get(0);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->type, kSpriteTypeVector) << major;
+        EXPECT_EQ(sprite->frameCount, 1);
+        EXPECT_EQ(sprite->width, 4);   // the mask's size
+        EXPECT_EQ(sprite->box, (InstanceBox{0, 0, 10, 10}));   // precise: the data's box
+        EXPECT_EQ(sprite->originX, 2);
+        ASSERT_EQ(sprite->MaskCount(), 1);
+        EXPECT_EQ(sprite->Mask(0)[0], 1);
+        EXPECT_EQ(sprite->Mask(0)[2], 0);
+        SpriteTable_Reset();
+    }
+    // Not precise: the record's box and origin stay, and there are no masks.
+    ASSERT_TRUE(Process(VectorGame(false, 1))) << console.Text();
+    const CSprite* sprite = Sprite_Get(0);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->type, kSpriteTypeVector);
+    EXPECT_EQ(sprite->box, (InstanceBox{1, 1, 30, 30}));
+    EXPECT_EQ(sprite->MaskCount(), 0);
+}
+
+TEST_F(SpriteChunkTest, DamagedVectorDataFailsTheLoad)
+{
+    EXPECT_FALSE(Process(VectorGame(true, 1, true)));
+    EXPECT_TRUE(console.Contains("Damaged chunk SPRT: a placed vector shape names an item that does not exist"))
+        << console.Text();
 }
 
 }  // namespace

@@ -349,6 +349,13 @@ struct SpriteRecord {
     bool precise = false;
     std::vector<std::vector<uint32_t>> frames{};   // width x height pixels each, bytes R, G, B, A
     bool emptySlot = false;
+    // Type 1 (vector) and 2 (skeleton) records take the newer layout: -1, a version, the type, the
+    // playback speed when `speedWord` is set (containers of major version 2 or more), one word, then
+    // `typeData` as it is (vector sprite words, or the skeleton block); they have no frames.
+    int32_t type = 0;
+    bool speedWord = false;
+    float speed = 30.0f;
+    std::vector<uint8_t> typeData{};
 
     bool operator==(const SpriteRecord&) const = default;
 };

@@ -2,6 +2,7 @@
 #include "container_writer/sprite_chunk_encoding.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "container_writer/png_image.h"
 
@@ -240,6 +241,16 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload& tpag, C
         sprt.U32(s.precise);
         sprt.I32(s.xOrigin);
         sprt.I32(s.yOrigin);
+        if (s.type != 0) {
+            sprt.I32(-1);
+            sprt.U32(1);   // version
+            sprt.I32(s.type);
+            if (s.speedWord) sprt.U32(std::bit_cast<uint32_t>(s.speed));
+            sprt.U32(0);
+            sprt.Append(s.typeData);
+            sprt.Zeros((4 - sprt.Size() % 4) % 4);
+            continue;
+        }
         sprt.I32(int32_t(s.frames.size()));
         for (size_t image : frameEntry[i]) sprt.Ref(entryLabels[image]);
         sprt.U32(1);

@@ -17,8 +17,10 @@ namespace {
 
 constexpr int32_t kNewerLayout = -1;
 
-// Reads one record into the sprite; null when it is whole, else what is wrong.
-const char* ReadRecord(const ByteSpan& data, size_t offset, CSprite& sprite, std::string& name)
+// Reads one record into the sprite; null when it is whole, else what is wrong (damage of vector
+// data is kept in `vectorDamage`).
+const char* ReadRecord(const ByteSpan& data, size_t offset, CSprite& sprite, std::string& name,
+                       std::string& vectorDamage)
 {
     WordReader words{data, offset};
     const uint32_t nameOffset = words.Next();
@@ -59,6 +61,14 @@ const char* ReadRecord(const ByteSpan& data, size_t offset, CSprite& sprite, std
             return "a sprite record lies outside the game data";
     }
     sprite.ComputeCullRadius();
+    if (sprite.type == kSpriteTypeVector) {
+        words.Next();   // read past
+        if (!words.ok)
+            return "a sprite record lies outside the game data";
+        if (!sprite.LoadVector(data, words.offset, sprite.originX, sprite.originY, false, vectorDamage))
+            return vectorDamage.c_str();
+        return nullptr;
+    }
     if (sprite.type != kSpriteTypeBitmap)
         return nullptr;
     if (frames < 0 || !data.Contains(words.offset, size_t(uint32_t(frames)) * 4 + 4))
@@ -99,7 +109,8 @@ bool Sprite_LoadChunk(const ByteSpan& data, size_t payloadOffset, size_t payload
             continue;
         auto sprite = std::make_unique<CSprite>();
         std::string name;
-        if (const char* damage = ReadRecord(data, offset, *sprite, name)) {
+        std::string vectorDamage;
+        if (const char* damage = ReadRecord(data, offset, *sprite, name, vectorDamage)) {
             Chunk_ReportDamage("SPRT", damage);
             return false;
         }

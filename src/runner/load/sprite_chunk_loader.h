@@ -2,7 +2,7 @@
 // SPRT: the sprite table from the game data. Each record gives a sprite's size, box, flags, origin,
 // frames (texture-page entries) and packed collision masks, in the older layout (a frame count) or
 // the newer one (-1, a version, a type, then by the data's major version a speed and a frame
-// count). Only bitmap sprites are read; a vector or skeleton record leaves a sprite without frames.
+// count). Bitmap and vector sprites are read; a skeleton record leaves a sprite without frames.
 #include <cstddef>
 
 #include "core/byte_span.h"
