@@ -46,6 +46,8 @@ public:
 
     // Draws the whole world through the library's debug drawing with the script's debug flags.
     void DrawDebug(uint32_t scriptFlags);
+    // The renderer's library flags: 0 outside DrawDebug.
+    uint32_t DebugDrawFlags() const { return m_debugRender->GetFlags(); }
 
     bool TestOverlap(CInstance& instance, CInstance& other, float x, float y, float angle);
 

@@ -89,8 +89,7 @@ void Builtin_physics_world_create(ScriptValue&, CInstance*, CInstance*, int32_t,
         return;
     }
     const float scale = Arg_GetFloat(args, 0);
-    int32_t speed = room->speed;
-    Physics_FrameRate(speed);
+    const int32_t speed = Physics_FrameRate(*room);
     if (room->physicsWorld != nullptr) {
         room->physicsWorld->scale = scale;
         room->physicsWorld->updateSpeed = speed;

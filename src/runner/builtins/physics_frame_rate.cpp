@@ -5,10 +5,15 @@
 #include "runner/load/load_state.h"
 #include "runner/rooms/room.h"
 
+int32_t Physics_FrameRate(const CGameRoom& room)
+{
+    return LoadState_Get().layerModelActive ? static_cast<int32_t>(Runner_FrameTimer().CurrentFps()) : room.speed;
+}
+
 bool Physics_FrameRate(int32_t& rate)
 {
     const CGameRoom* room = g_GameState.currentRoom;
     if (room == nullptr) return false;
-    rate = LoadState_Get().layerModelActive ? static_cast<int32_t>(Runner_FrameTimer().CurrentFps()) : room->speed;
+    rate = Physics_FrameRate(*room);
     return true;
 }

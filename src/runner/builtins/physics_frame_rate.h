@@ -1,7 +1,10 @@
 #pragma once
 // The frame rate physics converts per-frame quantities with: the frame timer's rate truncated to a
-// whole number on the game-speed clock (the layer model), else the current room's speed. False
-// outside a room.
+// whole number on the game-speed clock (the layer model), else the room's speed.
 #include <cstdint>
 
+class CGameRoom;
+
+int32_t Physics_FrameRate(const CGameRoom& room);
+// The same for the current room; false outside a room.
 bool Physics_FrameRate(int32_t& rate);

@@ -71,9 +71,7 @@ class RunnerWorlds final : public PhysicsWorldService {
 public:
     CPhysicsWorld* Make(const CGameRoom& room) override
     {
-        int32_t rate = room.speed;
-        Physics_FrameRate(rate);
-        auto* world = new CPhysicsWorld(room.pixelsToMetres, rate);
+        auto* world = new CPhysicsWorld(room.pixelsToMetres, Physics_FrameRate(room));
         world->SetGravity(static_cast<float>(room.gravityX), static_cast<float>(room.gravityY));
         return world;
     }
@@ -82,9 +80,7 @@ public:
     bool Update(CGameRoom& room, bool anyPathInstance) override
     {
         if (room.physicsWorld == nullptr) return false;
-        int32_t rate = room.speed;
-        Physics_FrameRate(rate);
-        room.physicsWorld->Update(rate, anyPathInstance);
+        room.physicsWorld->Update(Physics_FrameRate(room), anyPathInstance);
         return true;
     }
 };
