@@ -14,6 +14,7 @@
 #include "runner/instances/motion_grid.h"
 #include "runner/rooms/room_switch.h"
 #include "runner/rooms/rooms_state.h"
+#include "runner/rooms/view_cameras.h"
 
 namespace {
 
@@ -115,6 +116,31 @@ TEST_F(RoomSwitchTest, PersistentRoomEnteredAgainRunsOnlyItsRoomStart)
     EXPECT_EQ(g_log, (std::vector<std::string>{"a create", "instance code", "a game start", "room a code",
                                                 "a room start", "a room end", "room b code", "a room start"}));
     EXPECT_EQ(g_exitCode, -1);
+}
+
+TEST_F(RoomSwitchTest, CameraScriptInstanceLivesFromRoomStartToRoomEnd)
+{
+    ASSERT_TRUE(world.Load({Object("obj_a")}));
+    RoomRecord roomA;
+    roomA.name = "room_a";
+    RoomRecord roomB;
+    roomB.name = "room_b";
+    ASSERT_TRUE(world.LoadRooms({roomA, roomB}, {0, 1}));
+
+    EXPECT_EQ(ViewCameras_ScriptInstance(), nullptr) << "no room has started";
+    Run_StartGame();
+    const CInstance* first = ViewCameras_ScriptInstance();
+    ASSERT_NE(first, nullptr) << "made at room start, before any camera script asks for it";
+    EXPECT_EQ(first->id, 0);
+    EXPECT_EQ(first->x, 0.0f);
+    EXPECT_EQ(first->y, 0.0f);
+    EXPECT_EQ(Instance_FindById(0), nullptr) << "the instance is in no room and no id map";
+    Run_EndRoom(false);
+    EXPECT_EQ(ViewCameras_ScriptInstance(), nullptr) << "deleted at room end";
+    Run_StartRoom(1, false);
+    EXPECT_NE(ViewCameras_ScriptInstance(), nullptr);
+    Run_EndGame();
+    EXPECT_EQ(ViewCameras_ScriptInstance(), nullptr);
 }
 
 TEST_F(RoomSwitchTest, PersistentInstanceIsCarriedWithItsIdAndState)

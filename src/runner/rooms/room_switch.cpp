@@ -30,6 +30,7 @@
 #include "runner/objects/object_table.h"
 #include "runner/rooms/pending_room.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/view_cameras.h"
 #include "runner/rooms/room_layer_service.h"
 #include "runner/rooms/room_table.h"
 #include "runner/rooms/rooms_state.h"
@@ -183,6 +184,7 @@ void Run_StartRoom(int32_t index, bool first)
     }
     Effect_Clear();
     RoomLayers().RoomStart();
+    ViewCameras_EnsureScriptInstance();
     Window_FitToRoom();
     PlaceCarriedInstances(*room);
     if (!kept) RunCreationEvents(*room);
@@ -199,6 +201,7 @@ void Run_StartRoom(int32_t index, bool first)
 void Run_EndRoom(bool ending)
 {
     RoomLayers().RoomEnd();
+    ViewCameras_FreeScriptInstance();
     CGameRoom* room = Room_Current();
     if (!room) return;
     room->RemoveDestroyedInstances();

@@ -20,13 +20,13 @@
 
 namespace {
 
-// Self and other of camera scripts outside the object model: an instance of no object at (0, 0).
+// Self and other of camera scripts outside the object model: an instance of no object at (0, 0),
+// which lives while a room does.
 std::unique_ptr<CInstance> g_scriptInstance;
 
 CInstance* ScriptSelf()
 {
     if (ObjectModelMode) return reinterpret_cast<CInstance*>(GlobalVar_Object());
-    if (!g_scriptInstance) g_scriptInstance = std::make_unique<CInstance>(0.0f, 0.0f, 0, -1);
     return g_scriptInstance.get();
 }
 
@@ -93,9 +93,10 @@ bool View_FindTarget(int32_t target, float& x, float& y)
 void ViewCamera_RunScript(const CViewCamera& camera, int32_t script)
 {
     if (script == -1) return;
+    CInstance* self = ScriptSelf();
+    if (self == nullptr) return;
     const int32_t previousObject = g_ErrorContext.objectIndex;
     g_ErrorContext.objectIndex = camera.GetID();
-    CInstance* self = ScriptSelf();
     ScriptValue result;
     Script_Run(script, self, self, 0, &result, nullptr);
     result.Release();
@@ -119,5 +120,14 @@ void ViewCamera_Update(CViewCamera& camera, const CGameRoom& room)
     }
     if (camera.viewChanged) camera.RebuildAtCentre();
 }
+
+void ViewCameras_EnsureScriptInstance()
+{
+    if (!g_scriptInstance) g_scriptInstance = std::make_unique<CInstance>(0.0f, 0.0f, 0, -1);
+}
+
+void ViewCameras_FreeScriptInstance() { g_scriptInstance.reset(); }
+
+const CInstance* ViewCameras_ScriptInstance() { return g_scriptInstance.get(); }
 
 void ViewCameras_ResetState() { g_scriptInstance.reset(); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CGameRoom;
+class CInstance;
 class CViewCamera;
 class ViewCameraService;
 
@@ -17,11 +18,18 @@ ViewCameraService& ViewCameras_Runner();
 bool View_FindTarget(int32_t target, float& x, float& y);
 
 // Runs the script (nothing for -1) with no arguments, the event object set to the camera's id:
-// self and other are the global object in the object model, else the camera-script instance.
+// self and other are the global object in the object model, else the camera-script instance;
+// without that instance (no room has started) nothing runs.
 void ViewCamera_RunScript(const CViewCamera& camera, int32_t script);
 // The frame's update: the update script when there is one (it is then in full charge), else the
 // follow rule towards the target, else a rebuild when the view was changed.
 void ViewCamera_Update(CViewCamera& camera, const CGameRoom& room);
+
+// The camera-script instance is made when a room starts and deleted when it ends.
+void ViewCameras_EnsureScriptInstance();
+void ViewCameras_FreeScriptInstance();
+// The instance, null while there is none.
+const CInstance* ViewCameras_ScriptInstance();
 
 // Frees the camera-script instance.
 void ViewCameras_ResetState();
