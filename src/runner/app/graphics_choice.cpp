@@ -5,7 +5,9 @@
 #include "graphics/device_setup.h"
 #include "graphics/gl/gl_device.h"
 #include "platform/main_window.h"
+#include "runner/app/services/display_device.h"
 #include "runner/app/services/window_focus_service.h"
+#include "runner/builtins/display_service.h"
 
 namespace {
 
@@ -35,4 +37,5 @@ void Runner_ChooseGraphicsDevice()
     Graphics_SetDevice(&g_glDevice);
     WindowFocus_Install(&g_focus);
     WindowModes_Install(&g_modes);
+    Display_Install(&Display_GraphicsDevice());
 }
