@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "draw/runner_images.h"
 #include "graphics/graphics_device.h"
 #include "graphics/texture_table.h"
 
@@ -92,8 +93,10 @@ void BuiltInFont_EnsureTexture(CFontCL& font)
     // Without a device the texture is made when text is first drawn on one.
     if (Texture_Exists(font.texture) || !Graphics_Device().IsInitialised())
         return;
-    const std::vector<uint8_t> picture = BuiltInFont_Picture();
-    font.texture = Texture_CreateFromAlpha8(kBuiltInFontPictureWidth, kBuiltInFontPictureHeight, picture.data());
+    // The picture is the runner's embedded overlay font image, which the debug overlay draws with too.
+    const GRTextureHandle image = RunnerImages_Texture(kRunnerImageOverlayFont);
+    font.texture = image == kNoTexture ? -1
+                                       : Texture_AddGRTexture(image, kBuiltInFontPictureWidth, kBuiltInFontPictureHeight);
     font.ownsTexture = font.texture >= 0;
     font.pageEntry.texture = int16_t(font.texture);
 }

@@ -1,6 +1,6 @@
 #include "draw/particle_state.h"
 
-#include "draw/particle_shapes.h"
+#include "draw/runner_images.h"
 
 ParticleState& ParticleState_Get()
 {
@@ -20,12 +20,10 @@ void ParticleState_Reset()
 
 void Particle_CreateTextures()
 {
-    static uint32_t pixels[kParticleShapeSide * kParticleShapeSide];
     for (int32_t shape = 0; shape < kParticleShapeCount; ++shape) {
         GRTextureHandle& texture = ParticleState_Get().shapeTextures[shape];
         if (GRTexture_Get(texture) != nullptr) continue;
-        ParticleShape_Pixels(shape, pixels);
-        texture = GRTexture_CreateFromPixels(pixels, kParticleShapeSide, kParticleShapeSide, nullptr);
+        texture = RunnerImages_Texture(kRunnerImageFirstParticleShape + shape);
     }
 }
 

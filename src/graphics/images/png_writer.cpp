@@ -23,11 +23,15 @@ bool InitIo(png_structp png, std::vector<uint8_t>* out)
     return true;
 }
 
-bool WriteHeader(png_structp png, png_infop info, int32_t width, int32_t height)
+// A palette of `colours` entries (red, green, blue bytes) makes an indexed image; none an RGBA one.
+bool WriteHeader(png_structp png, png_infop info, int32_t width, int32_t height, const uint8_t* palette,
+                 int32_t colours)
 {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette) png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(palette), colours);
     png_write_info(png, info);
     return true;
 }
@@ -50,12 +54,12 @@ bool WriteEnd(png_structp png)
 void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void SilentWarning(png_structp, png_const_charp) {}
 
-}  // namespace
-
-bool Png_Encode(const uint8_t* rgba, int32_t width, int32_t height, std::vector<uint8_t>& out)
+// Writes `height` rows of `rowBytes` each, as RGBA pixels or, with a palette, as indices.
+bool Encode(const uint8_t* pixels, size_t rowBytes, int32_t width, int32_t height, const uint8_t* palette,
+            int32_t colours, std::vector<uint8_t>& out)
 {
     out.clear();
-    if (!rgba || width < 1 || height < 1) return false;
+    if (!pixels || width < 1 || height < 1) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
     if (!png) {
         DebugConsole.Output("[write_png_file] png_create_write_struct failed\n");
@@ -68,14 +72,31 @@ bool Png_Encode(const uint8_t* rgba, int32_t width, int32_t height, std::vector<
         return false;
     }
     std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (int32_t row = 0; row < height; ++row)
-        rows[size_t(row)] = const_cast<png_bytep>(rgba + size_t(row) * size_t(width) * 4);
+    for (int32_t row = 0; row < height; ++row) rows[size_t(row)] = const_cast<png_bytep>(pixels + size_t(row) * rowBytes);
     bool written = false;
     if (!InitIo(png, &out)) DebugConsole.Output("[write_png_file] Error during init_io\n");
-    else if (!WriteHeader(png, info, width, height)) DebugConsole.Output("[write_png_file] Error during writing header\n");
+    else if (!WriteHeader(png, info, width, height, palette, colours))
+        DebugConsole.Output("[write_png_file] Error during writing header\n");
     else if (!WriteRows(png, rows.data())) DebugConsole.Output("[write_png_file] Error during writing bytes");
     else if (!WriteEnd(png)) DebugConsole.Output("[write_png_file] Error during end of write\n");
     else written = true;
     png_destroy_write_struct(&png, &info);
     return written;
+}
+
+}  // namespace
+
+bool Png_Encode(const uint8_t* rgba, int32_t width, int32_t height, std::vector<uint8_t>& out)
+{
+    return Encode(rgba, size_t(width > 0 ? width : 0) * 4, width, height, nullptr, 0, out);
+}
+
+bool Png_EncodeIndexed(const uint8_t* indices, int32_t width, int32_t height, const uint8_t* palette, int32_t colours,
+                       std::vector<uint8_t>& out)
+{
+    if (!palette || colours < 1 || colours > 256) {
+        out.clear();
+        return false;
+    }
+    return Encode(indices, size_t(width > 0 ? width : 0), width, height, palette, colours, out);
 }

@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/runner_options.h"
 #include "core/thread.h"
+#include "draw/runner_images.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/graphics_device.h"
@@ -62,6 +63,8 @@ bool Runner_InitGraphics()
         Resolution(options.resolutionCode, width, height);
         device.SetDisplayMode(width, height, Frequency(options.frequencyCode), ColourBits(options.colourDepthCode));
     }
+    // The images the runner carries (particle shapes, the overlay's font) are drawn from this table.
+    RunnerImages_Register();
     DebugConsole.Output("GR_D3D_Init()\n");
     if (!GR_D3D_Init(LoadState_Get().header.windowWidth, LoadState_Get().header.windowHeight, LoadState_Get().header.flags))
         return false;

@@ -1,0 +1,131 @@
+#include "draw/runner_images.h"
+
+#include <array>
+#include <vector>
+
+#include "draw/font_builtin.h"
+#include "draw/particle_shapes.h"
+#include "draw/particle_types.h"
+#include "graphics/embedded_textures.h"
+#include "graphics/images/dxt_encoder.h"
+#include "graphics/images/png_writer.h"
+
+namespace {
+
+constexpr size_t kDdsHeaderSize = 128;
+
+void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i) out[at + i] = uint8_t(value >> (8 * i));
+}
+
+// A DDS file of one DXT5 level.
+std::vector<uint8_t> DdsDxt5(const std::vector<uint32_t>& pixels, int32_t width, int32_t height)
+{
+    const std::vector<uint8_t> blocks = Dxt5_Encode(pixels.data(), width, height);
+    std::vector<uint8_t> file(kDdsHeaderSize, 0);
+    file[0] = 'D', file[1] = 'D', file[2] = 'S', file[3] = ' ';
+    PutU32(file, 4, 124);                          // header size
+    PutU32(file, 8, 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000);   // caps, height, width, pixel format, linear size
+    PutU32(file, 12, uint32_t(height));
+    PutU32(file, 16, uint32_t(width));
+    PutU32(file, 20, uint32_t(blocks.size()));
+    PutU32(file, 28, 1);                           // one level
+    PutU32(file, 76, 32);                          // pixel format size
+    PutU32(file, 80, 0x4);                         // a four-character code
+    file[84] = 'D', file[85] = 'X', file[86] = 'T', file[87] = '5';
+    PutU32(file, 108, 0x1000);                     // a texture
+    file.insert(file.end(), blocks.begin(), blocks.end());
+    return file;
+}
+
+std::vector<uint8_t> WhiteSquare()
+{
+    const std::vector<uint32_t> pixels(size_t(kParticleShapeSide) * kParticleShapeSide, 0xFFFFFFFFu);
+    return DdsDxt5(pixels, kParticleShapeSide, kParticleShapeSide);
+}
+
+std::vector<uint8_t> ParticleShape(int32_t shape)
+{
+    std::vector<uint32_t> pixels(size_t(kParticleShapeSide) * kParticleShapeSide);
+    ParticleShape_Pixels(shape, pixels.data());
+    return DdsDxt5(pixels, kParticleShapeSide, kParticleShapeSide);
+}
+
+// The built-in face in white, its ink in the alpha.
+std::vector<uint8_t> OverlayFont()
+{
+    const std::vector<uint8_t> alpha = BuiltInFont_Picture();
+    std::vector<uint32_t> pixels(alpha.size());
+    for (size_t i = 0; i < alpha.size(); ++i) pixels[i] = uint32_t(alpha[i]) << 24 | 0xFFFFFFu;
+    return DdsDxt5(pixels, kBuiltInFontPictureWidth, kBuiltInFontPictureHeight);
+}
+
+// An indexed image of 16 x 16 flat cells, one palette colour each: hue along a row of cells, from
+// full colours at the top through paler ones to greys in the last row.
+std::vector<uint8_t> Palette()
+{
+    constexpr int32_t kCells = 16;
+    constexpr int32_t kCell = kRunnerImagePaletteSide / kCells;
+    std::array<uint8_t, kCells * kCells * 3> colours{};
+    for (int32_t row = 0; row < kCells; ++row) {
+        for (int32_t column = 0; column < kCells; ++column) {
+            // Hue in six sectors of 256 steps; the row mixes toward a grey that lightens along the row.
+            const int32_t hue = column * 6 * 256 / kCells;
+            const int32_t up = hue % 256, down = 255 - hue % 256;
+            const int32_t sectors[6][3] = {{255, up, 0}, {down, 255, 0}, {0, 255, up},
+                                           {0, down, 255}, {up, 0, 255}, {255, 0, down}};
+            const int32_t grey = column * 255 / (kCells - 1);
+            for (int32_t c = 0; c < 3; ++c)
+                colours[size_t((row * kCells + column) * 3 + c)] =
+                    uint8_t((sectors[hue / 256][c] * (kCells - 1 - row) + grey * row) / (kCells - 1));
+        }
+    }
+    std::vector<uint8_t> indices(size_t(kRunnerImagePaletteSide) * kRunnerImagePaletteSide);
+    for (int32_t y = 0; y < kRunnerImagePaletteSide; ++y)
+        for (int32_t x = 0; x < kRunnerImagePaletteSide; ++x)
+            indices[size_t(y) * kRunnerImagePaletteSide + size_t(x)] = uint8_t(y / kCell * kCells + x / kCell);
+    std::vector<uint8_t> png;
+    Png_EncodeIndexed(indices.data(), kRunnerImagePaletteSide, kRunnerImagePaletteSide, colours.data(),
+                      kCells * kCells, png);
+    return png;
+}
+
+std::vector<uint8_t> BuildTable()
+{
+    std::vector<std::vector<uint8_t>> images;
+    images.push_back(WhiteSquare());
+    for (int32_t shape = 0; shape < kParticleShapeCount; ++shape) images.push_back(ParticleShape(shape));
+    images.push_back(OverlayFont());
+    images.push_back(Palette());
+    static_assert(kParticleShapeCount + 3 == kRunnerImageCount);
+
+    std::vector<uint8_t> table(4 + images.size() * 8, 0);
+    PutU32(table, 0, uint32_t(images.size()));
+    for (size_t i = 0; i < images.size(); ++i) {
+        PutU32(table, 4 + i * 8, uint32_t(images[i].size()));
+        PutU32(table, 8 + i * 8, uint32_t(table.size()));
+        table.insert(table.end(), images[i].begin(), images[i].end());
+    }
+    return table;
+}
+
+}  // namespace
+
+RunnerImageTable RunnerImages_Table()
+{
+    static const std::vector<uint8_t> table = BuildTable();
+    return {table.data(), table.size()};
+}
+
+void RunnerImages_Register()
+{
+    const RunnerImageTable table = RunnerImages_Table();
+    EmbeddedTexture_Init(table.bytes, table.size);
+}
+
+GRTextureHandle RunnerImages_Texture(int32_t index, TextureInfo* info)
+{
+    if (EmbeddedTexture_Count() == 0) RunnerImages_Register();
+    return EmbeddedTexture_Create(index, info);
+}

@@ -1,0 +1,129 @@
+// The runner's own image table: seventeen images of the stated formats and sizes, whose pictures
+// are the particle shapes, the built-in font's face and a colour palette, and the textures the
+// particles and the built-in font are made from.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "draw/font_builtin.h"
+#include "draw/particle_shapes.h"
+#include "draw/particle_state.h"
+#include "draw/particle_system.h"
+#include "draw/particle_types.h"
+#include "draw/runner_images.h"
+#include "graphics/embedded_textures.h"
+#include "graphics/graphics_state.h"
+#include "graphics/images/dds_reader.h"
+#include "graphics/images/png_decoder.h"
+
+namespace {
+
+uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+struct Image {
+    const uint8_t* bytes;
+    size_t size;
+};
+
+Image ImageAt(int32_t index)
+{
+    const RunnerImageTable table = RunnerImages_Table();
+    const uint8_t* entry = table.bytes + 4 + size_t(index) * 8;
+    return {table.bytes + U32(entry + 4), U32(entry)};
+}
+
+std::vector<uint32_t> DecodedDds(int32_t index, int32_t& width, int32_t& height)
+{
+    const Image image = ImageAt(index);
+    const DdsImage dds = Dds_Read(image.bytes, image.size);
+    width = dds.width;
+    height = dds.height;
+    if (!dds.Ok() || dds.format != TextureFormat::Dxt5) return {};
+    return Dxt_Decode(dds.format, dds.data.data(), dds.width, dds.height);
+}
+
+TEST(RunnerImagesTest, TheTableHoldsSeventeenImagesOfTheStatedFormatsAndSizes)
+{
+    const RunnerImageTable table = RunnerImages_Table();
+    ASSERT_GE(table.size, 4u + 17u * 8u);
+    EXPECT_EQ(U32(table.bytes), 17u);
+    for (int32_t index = 0; index < 16; ++index) {
+        const Image image = ImageAt(index);
+        ASSERT_LE(size_t(image.bytes - table.bytes) + image.size, table.size) << index;
+        const DdsImage dds = Dds_Read(image.bytes, image.size);
+        EXPECT_EQ(dds.format, TextureFormat::Dxt5) << index;
+        EXPECT_EQ(dds.width, index == 15 ? 256 : 64) << index;
+        EXPECT_EQ(dds.height, index == 15 ? 128 : 64) << index;
+    }
+    const Image palette = ImageAt(kRunnerImagePalette);
+    const DecodedImage decoded = Png_Decode(palette.bytes, palette.size);
+    EXPECT_EQ(decoded.width, 1024);
+    EXPECT_EQ(decoded.height, 1024);
+}
+
+TEST(RunnerImagesTest, TheFontImageIsTheBuiltInFaceExactly)
+{
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = DecodedDds(kRunnerImageOverlayFont, width, height);
+    const std::vector<uint8_t> face = BuiltInFont_Picture();
+    ASSERT_EQ(pixels.size(), face.size());
+    int32_t ink = 0;
+    for (size_t i = 0; i < face.size(); ++i) {
+        ASSERT_EQ(pixels[i] >> 24, face[i]) << "pixel " << i % 256 << ", " << i / 256;
+        ink += face[i] != 0;
+        if (face[i] != 0) {
+            ASSERT_EQ(pixels[i] & 0xFFFFFF, 0xFFFFFFu);
+        }
+    }
+    EXPECT_GT(ink, 500) << "the face has glyphs";
+}
+
+// Block compression keeps a shape's alpha to within the eight steps its block's range is cut in.
+TEST(RunnerImagesTest, ParticleShapeImagesKeepTheShapesAlpha)
+{
+    std::vector<uint32_t> shape(size_t(kParticleShapeSide) * kParticleShapeSide);
+    for (int32_t s = 0; s < kParticleShapeCount; ++s) {
+        ASSERT_TRUE(ParticleShape_Pixels(s, shape.data()));
+        int32_t width = 0, height = 0;
+        const std::vector<uint32_t> image = DecodedDds(kRunnerImageFirstParticleShape + s, width, height);
+        ASSERT_EQ(image.size(), shape.size()) << "shape " << s;
+        int32_t worst = 0;
+        for (size_t i = 0; i < shape.size(); ++i)
+            worst = std::max(worst, std::abs(int32_t(image[i] >> 24) - int32_t(shape[i] >> 24)));
+        EXPECT_LE(worst, 19) << "shape " << s;
+    }
+}
+
+TEST(RunnerImagesTest, ThePaletteRunsFromFullColoursToGreys)
+{
+    const Image palette = ImageAt(kRunnerImagePalette);
+    const DecodedImage decoded = Png_Decode(palette.bytes, palette.size);
+    ASSERT_EQ(decoded.width, 1024);
+    const auto at = [&](int32_t x, int32_t y) { return decoded.pixels[size_t(y) * 1024 + size_t(x)] & 0xFFFFFF; };
+    EXPECT_EQ(at(0, 0), 0xFF0000u) << "red first";
+    EXPECT_EQ(at(63, 63), 0xFF0000u) << "cells are 64 pixels";
+    EXPECT_NE(at(64, 0), 0xFF0000u) << "the next hue";
+    EXPECT_EQ(at(0, 1023), 0x000000u) << "the last row is grey, black at the left";
+    EXPECT_EQ(at(1023, 1023), 0xFFFFFFu) << "and white at the right";
+}
+
+TEST(RunnerImagesTest, ParticleShapeTexturesComeFromTheTable)
+{
+    Graphics_ResetState();
+    ParticleState_Reset();
+    EXPECT_EQ(EmbeddedTexture_Count(), 0);
+    Particle_CreateTextures();
+    EXPECT_EQ(EmbeddedTexture_Count(), kRunnerImageCount) << "the first texture asked for hands the table over";
+    for (int32_t s = 0; s < kParticleShapeCount; ++s) {
+        const GRTextureHandle texture = Particle_ShapeTexture(s);
+        ASSERT_NE(texture, kNoTexture) << s;
+        const GRTexture* object = GRTexture_Get(texture);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->width, 64) << s;
+    }
+    Particle_Shutdown();
+    Graphics_ResetState();
+}
+
+}  // namespace
