@@ -51,7 +51,7 @@ int32_t CacheSide(int32_t cellWidth, int32_t cellHeight)
 
 }  // namespace
 
-uint64_t GlyphCache_FrameNumber() { return Batcher_State().framesEnded; }
+uint64_t GlyphCache_FrameNumber() { return Batcher_State().frame; }
 
 GlyphCache::GlyphCache(FreeTypeFace& face, int32_t side, int32_t cellWidth, int32_t cellHeight, int32_t ascender)
     : m_face(face), m_cellWidth(cellWidth), m_cellHeight(cellHeight), m_ascender(ascender)

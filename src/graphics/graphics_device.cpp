@@ -22,8 +22,3 @@ ShaderProgramBuild GraphicsDevice::BuildShaderProgram(const ShaderProgramSource&
     return build;
 }
 
-uint32_t GraphicsDevice::CreateVertexBuffer(const void*, size_t)
-{
-    static uint32_t lastBuffer = 0;
-    return IsInitialised() ? ++lastBuffer : 0;
-}

@@ -59,6 +59,8 @@ struct DeviceVertexLayout {
     int32_t count = 0;
 };
 
+enum class VertexBufferLock : int32_t { Plain, Discard, NoOverwrite };
+
 class GraphicsDevice {
 public:
     virtual ~GraphicsDevice() = default;
@@ -133,10 +135,20 @@ public:
     virtual void DrawVertices(int32_t primitive, int32_t vertexSize, const void* vertices, int32_t count) = 0;
     // The same for vertices of a script's format; an element type the device lacks is left out.
     virtual void DrawLayoutVertices(int32_t, const DeviceVertexLayout&, const void*, int32_t) {}
-    // Vertex buffers kept on the device: made from bytes (0 when refused), drawn from vertex `first`.
-    virtual uint32_t CreateVertexBuffer(const void* bytes, size_t size);
+    // Vertex buffers kept on the device: `size` bytes, copied from `bytes` when given; `dynamic` for
+    // buffers written again every frame. 0 when refused; a device without buffers refuses all.
+    virtual uint32_t CreateVertexBuffer(const void*, size_t, bool) { return 0; }
     virtual void ReleaseVertexBuffer(uint32_t) {}
-    virtual void DrawVertexBuffer(int32_t, const DeviceVertexLayout&, uint32_t, int32_t, int32_t) {}
+    // Room to write `size` bytes at byte `offset` of a buffer until it is unlocked: Discard gives the
+    // buffer fresh storage (draws already made keep reading the old), NoOverwrite promises to leave
+    // alone what earlier draws read, Plain waits for them. Null when the buffer cannot be written.
+    // A locked buffer is not drawn from.
+    virtual void* LockVertexBuffer(uint32_t, size_t, size_t, VertexBufferLock) { return nullptr; }
+    virtual void UnlockVertexBuffer(uint32_t) {}
+    // Draws `count` vertices starting `offset` bytes into a buffer: in a script's format, or in one of
+    // the batcher's own layouts (16, 24 or 36 bytes).
+    virtual void DrawVertexBuffer(int32_t, const DeviceVertexLayout&, uint32_t, size_t, int32_t) {}
+    virtual void DrawBatchBuffer(int32_t, int32_t, uint32_t, size_t, int32_t) {}
 
     // Texture storage on the device. A device texture is a number the device gives out (0 is none),
     // valid while the device lives: it is gone once the device quits, and an epoch other than the

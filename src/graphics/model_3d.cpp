@@ -163,7 +163,7 @@ void DrawList(GraphicsRecorder::List& list, int32_t primitive)
     GraphicsDevice& device = Graphics_Device();
     if (list.deviceBuffer == 0 || list.deviceEpoch != device.Epoch()) {
         list.vertices.shrink_to_fit();
-        list.deviceBuffer = device.CreateVertexBuffer(list.vertices.data(), list.vertices.size() * sizeof(BatchVertex36));
+        list.deviceBuffer = device.CreateVertexBuffer(list.vertices.data(), list.vertices.size() * sizeof(BatchVertex36), false);
         list.deviceEpoch = device.Epoch();
     }
     if (list.deviceBuffer == 0) return;

@@ -1,16 +1,88 @@
 #include "graphics/primitive_batcher.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <new>
 
+#include "core/error_report.h"
+#include "core/runner_options.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/graphics_device.h"
+#include "graphics/vertex_formats.h"
 
 namespace {
 
 BatcherState g_batcher;
 
-bool IsLayout(int32_t vertexSize) { return vertexSize == 16 || vertexSize == 24 || vertexSize == 36; }
+constexpr int32_t kFormatPosition = 0x002;
+constexpr int32_t kFormatTransformed = 0x004;
+constexpr int32_t kFormatNormal = 0x010;
+constexpr int32_t kFormatColour = 0x040;
+constexpr int32_t kFormatTexture = 0x100;
+constexpr int32_t kFormatKnownBits = kFormatPosition | kFormatTransformed | kFormatNormal | kFormatColour | kFormatTexture;
+
+// The format code of a request's vertex size: the three layouts by their flexible formats.
+int32_t FormatOfSize(int32_t vertexSize)
+{
+    switch (vertexSize) {
+    case 16: return kBatchFormat16;
+    case 24: return kBatchFormat24;
+    case 36: return kBatchFormat36;
+    default: return vertexSize;
+    }
+}
+
+// 16, 24 or 36 for the batcher's own layouts, which the device draws without a layout record.
+int32_t OwnLayoutSize(int32_t format)
+{
+    switch (format) {
+    case kBatchFormat16: return 16;
+    case kBatchFormat24: return 24;
+    case kBatchFormat36: return 36;
+    default: return 0;
+    }
+}
+
+// The elements of any other flexible format, in their order in the vertex.
+struct FlexibleLayout {
+    VertexElement elements[4];
+    DeviceVertexLayout layout;
+};
+
+bool LayoutOfFlexible(int32_t format, FlexibleLayout& out)
+{
+    int32_t offset = 0, count = 0;
+    const auto add = [&](int32_t type, VertexUsage usage, int32_t bytes) {
+        VertexElement& e = out.elements[count++];
+        e = VertexElement{};
+        e.offset = offset;
+        e.type = type;
+        e.location = VertexAttribute_Location(usage, 0);
+        offset += bytes;
+    };
+    if (format & kFormatTransformed) add(kVertexFloat4, VertexUsage::Position, 16);
+    else if (format & kFormatPosition) add(kVertexFloat3, VertexUsage::Position, 12);
+    if (format & kFormatNormal) add(kVertexFloat3, VertexUsage::Normal, 12);
+    if (format & kFormatColour) add(kVertexColour, VertexUsage::Colour, 4);
+    if (format & kFormatTexture) add(kVertexFloat2, VertexUsage::TexCoord, 8);
+    out.layout = DeviceVertexLayout{offset, out.elements, count};
+    return count > 0;
+}
+
+// The layout of a format code that is not one of the batcher's own; false when it names nothing.
+bool LayoutOfFormat(int32_t format, FlexibleLayout& scratch, DeviceVertexLayout& out)
+{
+    if (format & kVertexFormatIdBit) {
+        const VertexFormat* declared = VertexFormat_Get(format);
+        if (!declared) return false;
+        out = DeviceVertexLayout{declared->vertexSize, declared->elements.data(), int32_t(declared->elements.size())};
+        return true;
+    }
+    if (!LayoutOfFlexible(format, scratch)) return false;
+    out = scratch.layout;
+    return true;
+}
 
 // The vertices a draw of that type uses: whole primitives only (a triangle list of 7 draws 6).
 int32_t VerticesDrawn(int32_t primitive, int32_t primitives)
@@ -34,6 +106,94 @@ void CloseBatch()
     g_batcher.arrayCount = 0;
 }
 
+void FatalBufferError(int64_t bytes)
+{
+    char text[256];
+    std::snprintf(text, sizeof(text),
+                  "Fatal Error: Can not create vertex buffer of size %d bytes\n%d vertex buffers allocated with total "
+                  "size of %d KB\n",
+                  int32_t(bytes), int32_t(g_batcher.buffersMade), int32_t(g_batcher.bufferBytes / 1024));
+    Error_ReportRuntime(text, true);
+}
+
+// Makes a buffer at the end of the list, counted in the statistics and ready at once (its last
+// frame 7 before this one); null, after the fatal error, when the device refuses it.
+DeviceVertexBuffer* NewBuffer(int32_t format, int64_t size, uint32_t flags)
+{
+    auto buffer = std::make_unique<DeviceVertexBuffer>();
+    if (!buffer->Create(format, size, flags)) {
+        FatalBufferError((flags & kVertexBufferByteAddressed) ? size : size * Batch_StrideOfFormat(format));
+        return nullptr;
+    }
+    buffer->lastFrame = g_batcher.frame - 7;
+    ++g_batcher.buffersMade;
+    g_batcher.bufferBytes += buffer->Bytes();
+    g_batcher.buffers.push_back(std::move(buffer));
+    return g_batcher.buffers.back().get();
+}
+
+void DeleteBuffer(DeviceVertexBuffer* buffer)
+{
+    auto& list = g_batcher.buffers;
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& b) { return b.get() == buffer; });
+    if (found == list.end()) return;
+    (*found)->Release();
+    list.erase(found);
+}
+
+DeviceVertexBuffer* FindPoolBuffer(int32_t count, int32_t format)
+{
+    for (const std::unique_ptr<DeviceVertexBuffer>& buffer : g_batcher.buffers)
+        if (!buffer->ByteAddressed() && buffer->format == format && buffer->capacity - buffer->used >= count &&
+            buffer->lastFrame + 4 < g_batcher.frame)
+            return buffer.get();
+    return NewBuffer(format, std::max(count, g_batcher.poolMinimum), kVertexBufferDynamic);
+}
+
+// Room for the request in the open buffer batch, or null when its lock failed.
+void* TakeFromBuffer(int32_t count)
+{
+    DeviceVertexBuffer& buffer = *g_batcher.current;
+    if (!buffer.lockPointer) return nullptr;
+    const int64_t d = buffer.used - buffer.batchStart;
+    if (buffer.ByteAddressed()) {
+        buffer.used += int64_t(count) * g_batcher.stride;
+        return buffer.lockPointer + d;
+    }
+    buffer.used += count;
+    return buffer.lockPointer + d * g_batcher.stride;
+}
+
+bool RoomInArray(int64_t bytes)
+{
+    BatcherState& b = g_batcher;
+    if (int64_t(b.arrayCapacity) >= bytes && b.array) return true;
+    // The old contents are drawn already: the array is made again at the new size.
+    int64_t capacity = b.arrayCapacity;
+    while (capacity < bytes) capacity *= 2;
+    if (capacity > INT32_MAX) capacity = INT32_MAX;
+    delete[] b.array;
+    b.array = new (std::nothrow) uint8_t[size_t(capacity)];
+    b.arrayCapacity = b.array ? int32_t(capacity) : kBatchInitialArrayBytes;
+    return b.array != nullptr;
+}
+
+bool RingReady(int64_t bytes)
+{
+    BatcherState& b = g_batcher;
+    if (b.ringSize < bytes) {
+        DeleteBuffer(b.ring);
+        b.ring = nullptr;
+        while (b.ringSize < bytes) b.ringSize *= 2;
+    }
+    if (!b.ring) b.ring = NewBuffer(0, b.ringSize, kVertexBufferDynamic | kVertexBufferByteAddressed);
+    if (!b.ring) return false;
+    if (b.ring->used + bytes > b.ring->capacity) b.ring->used = 0;
+    b.current = b.ring;
+    b.ring->LockForAppend();
+    return true;
+}
+
 }  // namespace
 
 BatcherState& Batcher_State() { return g_batcher; }
@@ -42,6 +202,29 @@ void Batcher_ResetState()
 {
     Batch_ReleaseAll();
     g_batcher = BatcherState{};
+}
+
+int32_t Batch_Method()
+{
+    const RunnerOptions& o = g_RunnerOptions;
+    return o.noVertexBuffer ? kBatchArray : o.singleVertexBuffer ? kBatchRing : kBatchPool;
+}
+
+int32_t Batch_StrideOfFormat(int32_t format)
+{
+    if (format == 16 || format == 24 || format == 36) return format;
+    if (format & kVertexFormatIdBit) {
+        const VertexFormat* declared = VertexFormat_Get(format);
+        return declared ? declared->vertexSize : 0;
+    }
+    if (format <= 0 || (format & ~kFormatKnownBits)) return 0;
+    int32_t stride = 0;
+    if (format & kFormatTransformed) stride += 16;
+    else if (format & kFormatPosition) stride += 12;
+    if (format & kFormatNormal) stride += 12;
+    if (format & kFormatColour) stride += 4;
+    if (format & kFormatTexture) stride += 8;
+    return stride;
 }
 
 int32_t Batch_PrimitiveCount(int32_t primitive, int32_t vertices)
@@ -59,54 +242,119 @@ int32_t Batch_PrimitiveCount(int32_t primitive, int32_t vertices)
 
 void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count)
 {
-    if (!IsLayout(vertexSize) || count < 1 || primitive < kBatchPoints || primitive > kBatchTriangleFan)
-        return nullptr;
+    if (count < 1 || primitive < kBatchPoints || primitive > kBatchTriangleFan) return nullptr;
     BatcherState& b = g_batcher;
-    const int64_t bytes = int64_t(count) * vertexSize;
     if (!b.closed && b.primitive == primitive && b.texture == texture && b.vertexSize == vertexSize &&
-        !g_GPUStates.AnyDirty() && b.array &&
-        int64_t(b.arrayCount) * vertexSize + bytes <= int64_t(b.arrayCapacity)) {
-        uint8_t* room = b.array + size_t(b.arrayCount) * size_t(vertexSize);
-        b.arrayCount += count;
-        return room;
+        !g_GPUStates.AnyDirty()) {
+        const int64_t bytes = int64_t(count) * b.stride;
+        if (b.method == kBatchArray) {
+            if (b.array && int64_t(b.arrayCount) * b.stride + bytes <= int64_t(b.arrayCapacity)) {
+                uint8_t* room = b.array + size_t(b.arrayCount) * size_t(b.stride);
+                b.arrayCount += count;
+                return room;
+            }
+        } else if (b.current && b.current->Locked() && b.current->used + count <= b.current->capacity &&
+                   (!b.current->ByteAddressed() || b.current->used + bytes <= b.current->capacity)) {
+            return TakeFromBuffer(count);
+        }
     }
+    const int32_t format = FormatOfSize(vertexSize);
+    const int32_t stride = Batch_StrideOfFormat(format);
+    const int64_t bytes = int64_t(count) * stride;
+    if (stride < 1 || bytes > INT32_MAX) return nullptr;
     GraphicsFlush();
-    if (int64_t(b.arrayCapacity) < bytes || !b.array) {
-        // The old contents are drawn already: the array is made again at the new size.
-        int64_t capacity = b.arrayCapacity;
-        while (capacity < bytes) capacity *= 2;
-        if (capacity > INT32_MAX) return nullptr;
-        delete[] b.array;
-        b.array = new (std::nothrow) uint8_t[size_t(capacity)];
-        if (!b.array) return nullptr;
-        b.arrayCapacity = int32_t(capacity);
+    // Without a device nothing is drawn: the array takes every batch.
+    const int32_t method = Graphics_Device().IsInitialised() ? Batch_Method() : kBatchArray;
+    bool ready = false;
+    if (method == kBatchArray) ready = RoomInArray(bytes);
+    else if (method == kBatchRing) ready = RingReady(bytes);
+    else if ((b.current = FindPoolBuffer(count, format)) != nullptr) {
+        b.current->LockForAppend();
+        ready = true;
     }
+    if (!ready) return nullptr;
     b.primitive = primitive;
     b.texture = texture;
     b.vertexSize = vertexSize;
-    b.arrayCount = count;
+    b.format = format;
+    b.stride = stride;
+    b.method = method;
     b.closed = primitive == kBatchLineStrip || primitive == kBatchTriangleStrip || primitive == kBatchTriangleFan;
-    return b.array;
+    if (method == kBatchArray) {
+        b.arrayCount = count;
+        return b.array;
+    }
+    void* room = TakeFromBuffer(count);
+    // A buffer that cannot be locked takes nothing: the request draws nothing.
+    if (!room) CloseBatch();
+    return room;
+}
+
+int32_t Batch_OpenVertexCount()
+{
+    const BatcherState& b = g_batcher;
+    if (b.primitive < 0) return 0;
+    if (b.method == kBatchArray) return b.arrayCount;
+    if (!b.current) return 0;
+    const int64_t span = b.current->used - b.current->batchStart;
+    return int32_t(b.current->ByteAddressed() ? span / b.stride : span);
+}
+
+const uint8_t* Batch_OpenVertices()
+{
+    const BatcherState& b = g_batcher;
+    if (b.primitive < 0) return nullptr;
+    if (b.method == kBatchArray) return b.array;
+    return b.current ? b.current->lockPointer : nullptr;
 }
 
 void Batch_Unalloc(int32_t count)
 {
-    if (count < 1) return;
-    g_batcher.arrayCount = count < g_batcher.arrayCount ? g_batcher.arrayCount - count : 0;
+    BatcherState& b = g_batcher;
+    if (count < 1 || b.primitive < 0) return;
+    if (b.method == kBatchArray) {
+        b.arrayCount = count < b.arrayCount ? b.arrayCount - count : 0;
+        return;
+    }
+    if (!b.current) return;
+    const int64_t back = b.current->ByteAddressed() ? int64_t(count) * b.stride : count;
+    b.current->used = std::max(b.current->batchStart, b.current->used - back);
 }
 
 void Batch_Draw()
 {
     BatcherState& b = g_batcher;
     if (b.primitive < 0) return;
-    const int32_t primitives = Batch_PrimitiveCount(b.primitive, b.arrayCount);
     GraphicsDevice& device = Graphics_Device();
-    if (primitives > 0 && device.IsInitialised()) {
+    const bool fromArray = b.method == kBatchArray;
+    DeviceVertexBuffer* buffer = fromArray ? nullptr : b.current;
+    int32_t vertices = b.arrayCount;
+    if (buffer) {
+        vertices = Batch_OpenVertexCount();
+        if (!buffer->ByteAddressed()) b.largestUse = std::max(b.largestUse, buffer->used);
+        buffer->Unlock();
+    }
+    const int32_t primitives = Batch_PrimitiveCount(b.primitive, vertices);
+    if (primitives > 0 && device.IsInitialised() && (fromArray || buffer)) {
         GR_D3D_SetTexture(b.baseTextureStage, b.texture);
-        device.DrawVertices(b.primitive, b.vertexSize, b.array, VerticesDrawn(b.primitive, primitives));
+        const int32_t drawn = VerticesDrawn(b.primitive, primitives);
+        const int32_t ownSize = OwnLayoutSize(b.format);
+        FlexibleLayout scratch;
+        DeviceVertexLayout layout;
+        const bool described = ownSize != 0 || LayoutOfFormat(b.format, scratch, layout);
+        if (described && fromArray) {
+            if (ownSize) device.DrawVertices(b.primitive, ownSize, b.array, drawn);
+            else device.DrawLayoutVertices(b.primitive, layout, b.array, drawn);
+        } else if (described) {
+            const size_t offset = size_t(buffer->ByteAddressed() ? buffer->batchStart : buffer->batchStart * b.stride);
+            if (ownSize) device.DrawBatchBuffer(b.primitive, ownSize, buffer->buffer, offset, drawn);
+            else device.DrawVertexBuffer(b.primitive, layout, buffer->buffer, offset, drawn);
+        }
         if (b.primitive >= kBatchTriangles) b.trianglesThisFrame += primitives;
         ++b.drawsThisFrame;
     }
+    // The adapter workaround leaves the rest of a pool buffer alone for the frame.
+    if (buffer && !buffer->ByteAddressed() && g_RunnerOptions.smallBatch) buffer->used = buffer->capacity;
     CloseBatch();
 }
 
@@ -118,15 +366,52 @@ void GraphicsFlush()
 
 void Batch_EndFrame()
 {
-    g_batcher.trianglesThisFrame = 0;
-    g_batcher.drawsThisFrame = 0;
-    ++g_batcher.framesEnded;
+    BatcherState& b = g_batcher;
+    b.trianglesThisFrame = 0;
+    b.drawsThisFrame = 0;
+    for (const std::unique_ptr<DeviceVertexBuffer>& buffer : b.buffers) {
+        buffer->Unlock();
+        if (buffer->flags & kVertexBufferDiscardedThisFrame) {
+            if (!buffer->ByteAddressed()) buffer->used = 0;
+            buffer->lastFrame = b.frame;
+            buffer->flags &= ~kVertexBufferDiscardedThisFrame;
+        }
+    }
+    ++b.frame;
+    b.current = nullptr;
     CloseBatch();
+    if (g_RunnerOptions.smallBatch) b.poolMinimum = kBatchSmallPoolMinimum;
 }
 
 void Batch_ReleaseAll()
 {
+    BatcherState& b = g_batcher;
     CloseBatch();
-    delete[] g_batcher.array;
-    g_batcher.array = nullptr;
+    for (const std::unique_ptr<DeviceVertexBuffer>& buffer : b.buffers) buffer->Release();
+    b.buffers.clear();
+    b.ring = nullptr;
+    b.current = nullptr;
+    delete[] b.array;
+    b.array = nullptr;
+}
+
+void Batch_DrawVertexBuffer(int32_t primitive, int32_t count, BatchTexture texture, DeviceVertexBuffer& buffer)
+{
+    if (count < 1 || !buffer.Live()) return;
+    GraphicsFlush();
+    BatcherState& b = g_batcher;
+    GR_D3D_SetTexture(b.baseTextureStage, texture);
+    const int32_t primitives = Batch_PrimitiveCount(primitive, count);
+    GraphicsDevice& device = Graphics_Device();
+    if (primitives <= 0 || !device.IsInitialised()) return;
+    buffer.Unlock();
+    const size_t offset = size_t(buffer.batchStart * buffer.stride);
+    const int32_t drawn = VerticesDrawn(primitive, primitives);
+    FlexibleLayout scratch;
+    DeviceVertexLayout layout;
+    if (const int32_t ownSize = OwnLayoutSize(buffer.format)) device.DrawBatchBuffer(primitive, ownSize, buffer.buffer, offset, drawn);
+    else if (LayoutOfFormat(buffer.format, scratch, layout)) device.DrawVertexBuffer(primitive, layout, buffer.buffer, offset, drawn);
+    else return;
+    if (primitive >= kBatchTriangles) b.trianglesThisFrame += primitives;
+    ++b.drawsThisFrame;
 }

@@ -6,10 +6,17 @@
 // has changed; anything else draws the open batch first (GraphicsFlush). Strips and fans are never
 // extended, so each is its own draw.
 //
-// The open batch is kept in one array of system memory that grows by doubling and never shrinks;
-// the device streams each batch to its own vertex buffer when it is drawn.
+// The batch memory is chosen by the vertex-buffer method: 0 one dynamic device buffer used as a ring
+// (appended without waiting, discarded only when it wraps to the front), 1 a pool of device buffers
+// per vertex format (each serving a frame's batches one after another, taken again only frames
+// later), 2 an array of system memory that the device streams from. The array and the ring grow by
+// doubling and never shrink. With no device made, batches gather in the array whatever the method.
 #include <cstdint>
 
+#include <memory>
+#include <vector>
+
+#include "graphics/device_vertex_buffer.h"
 #include "graphics/texture_objects.h"
 
 // Primitive types: 1 point list, 2 line list, 3 line strip, 4 triangle list, 5 triangle strip,
@@ -22,6 +29,9 @@ enum BatchPrimitive : int32_t {
 // Vertex layouts by size, all fields little-endian, colours 0xAARRGGBB:
 // 16 bytes: x, y, z, colour; 24 bytes: x, y, z, colour, u, v;
 // 36 bytes: x, y, z, nx, ny, nz, colour, u, v.
+// Any other vertex size is a format code: a flexible format (bits 0x002 position, 0x004 a
+// pre-transformed position, 0x010 normal, 0x040 colour, 0x100 one pair of texture coordinates) or a
+// script's vertex format (its id, bit 0x1000000 set).
 struct BatchVertex16 {
     float x, y, z;
     uint32_t colour;
@@ -49,36 +59,71 @@ constexpr int32_t kBatchMaxVertices = 65536;
 constexpr int32_t kBatchMaxBytes = 2359296;
 constexpr int32_t kBatchInitialArrayBytes = 294912;
 
+constexpr int32_t kBatchFormat16 = 0x42;
+constexpr int32_t kBatchFormat24 = 0x142;
+constexpr int32_t kBatchFormat36 = 0x152;
+constexpr int32_t kBatchPoolMinimum = 16384;
+constexpr int32_t kBatchSmallPoolMinimum = 4096;
+
+enum BatchMethod : int32_t { kBatchRing = 0, kBatchPool = 1, kBatchArray = 2 };
+
 struct BatcherState {
     int32_t primitive = -1;               // type of the open batch, -1 none
     BatchTexture texture = kBatchNoTexture;
     int32_t baseTextureStage = 0;         // the sampler stage the batch's texture is bound to
-    int32_t vertexSize = 0;               // 16, 24 or 36; 0 none
+    int32_t vertexSize = 0;               // 16, 24, 36 or a format code; 0 none
+    int32_t format = 0;                   // the batch's format code (16, 24 and 36 as theirs)
+    int32_t stride = 0;                   // bytes per vertex of the open batch
     bool closed = true;                   // the next request starts a new batch
-    uint8_t* array = nullptr;             // the open batch's vertices
+    int32_t method = kBatchRing;          // of the open batch
+    uint8_t* array = nullptr;             // the system-memory batch
     int32_t arrayCapacity = kBatchInitialArrayBytes;   // bytes
-    int32_t arrayCount = 0;               // vertices in the open batch
+    int32_t arrayCount = 0;               // vertices in the system-memory batch
+    // Device buffers in creation order: the ring and the pool's.
+    std::vector<std::unique_ptr<DeviceVertexBuffer>> buffers;
+    DeviceVertexBuffer* ring = nullptr;
+    int64_t ringSize = kBatchInitialArrayBytes;   // bytes
+    DeviceVertexBuffer* current = nullptr;        // the open batch's buffer (ring and pool)
+    int32_t poolMinimum = kBatchPoolMinimum;      // vertices of the smallest pool buffer made
+    uint64_t frame = 10;                  // the batcher's frame number
+    // Statistics.
+    int64_t buffersMade = 0;
+    int64_t bufferBytes = 0;
+    int64_t largestUse = 0;               // vertices, of a pool buffer
     int64_t trianglesThisFrame = 0;       // drawn in triangle lists, strips and fans
     int64_t drawsThisFrame = 0;           // draws handed to the device
-    uint64_t framesEnded = 0;             // the number of the frame being drawn
 };
 BatcherState& Batcher_State();
-// Frees the array and puts every value back to its start.
+// Frees the array and the device buffers and puts every value back to its start.
 void Batcher_ResetState();
 
-// Room for `count` vertices of `vertexSize` bytes (16, 24 or 36) of that type and texture: the
-// caller writes all of them. May draw the open batch first. Null for any other vertex size or type,
-// for a count below 1, and when the array cannot be made large enough (2 GiB at most).
+// The method the vertex-buffer settings choose: buffers off the array, one buffer the ring, several
+// the pool.
+int32_t Batch_Method();
+// Bytes per vertex of a vertex size or format code; 0 for a code that names nothing.
+int32_t Batch_StrideOfFormat(int32_t format);
+
+// Room for `count` vertices of `vertexSize` (16, 24, 36 or a format code) of that type and texture:
+// the caller writes all of them. May draw the open batch first. Null for a format code that names
+// nothing, an unknown type, a count below 1, and when no memory or device buffer can hold them (a
+// device that refuses a buffer twice is a fatal error).
 void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSize, int32_t count);
+// The open batch: its vertices so far and where they start (null with none open).
+int32_t Batch_OpenVertexCount();
+const uint8_t* Batch_OpenVertices();
 // Gives back the last `count` vertices handed out: the open batch shrinks.
 void Batch_Unalloc(int32_t count);
 // Draws the open batch, if any, with the states it was filled under; GraphicsFlush does this and
 // then sends the changed states.
 void Batch_Draw();
-// End of the frame's scene: the frame's triangle count starts again and the batch is closed.
+// End of the frame's scene: the frame's triangle count starts again, every buffer is unlocked, the
+// buffers used this frame start empty and wait their turn, and the batch is closed.
 void Batch_EndFrame();
-// Frees the array (the device is going away); the next request makes it again.
+// Frees the array and every device buffer (the device is going away or being reset); the next
+// request makes them again.
 void Batch_ReleaseAll();
+// Draws `count` vertices of a frozen script buffer whole, with the texture on the base stage.
+void Batch_DrawVertexBuffer(int32_t primitive, int32_t count, BatchTexture texture, DeviceVertexBuffer& buffer);
 
 // Primitives that n vertices of that type hold: n points, n/2 lines, n-1 strip lines, n/3
 // triangles, n-2 strip or fan triangles; 0 for an unknown type.

@@ -29,40 +29,27 @@ bool Matches(const VertexElement& element, int32_t usage, int32_t type)
     return element.type == type && (usage == 0 || element.usage == usage);
 }
 
-DeviceVertexLayout LayoutOf(const VertexFormat& format)
-{
-    return DeviceVertexLayout{format.vertexSize, format.elements.data(), int32_t(format.elements.size())};
-}
-
 int32_t VerticesPerPrimitive(int32_t primitive)
 {
     return primitive == kBatchLines ? 2 : primitive == kBatchTriangles ? 3 : 1;
 }
 
-void Count(int32_t primitive, int32_t vertices)
+void ReleaseDeviceBuffer(VertexBuffer& buffer) { buffer.device.Release(); }
+
+bool MakeDeviceBuffer(VertexBuffer& buffer, const VertexFormat& format)
 {
-    BatcherState& batcher = Batcher_State();
-    ++batcher.drawsThisFrame;
-    if (primitive >= kBatchTriangles) batcher.trianglesThisFrame += Batch_PrimitiveCount(primitive, vertices);
+    // Room for every byte written, a vertex begun included.
+    const int64_t vertices = (int64_t(buffer.writePosition) + format.vertexSize - 1) / format.vertexSize;
+    if (vertices < 1 || !buffer.device.Create(format.id, vertices, 0)) return false;
+    buffer.device.Upload(buffer.data.data(), buffer.writePosition);
+    return true;
 }
 
-bool DeviceBufferLive(const VertexBuffer& buffer)
+// Copies `count` vertices into one batch allocation.
+void CopyToBatch(int32_t primitive, BatchTexture texture, const VertexFormat& format, const uint8_t* data, int32_t count)
 {
-    return buffer.deviceBuffer != 0 && buffer.deviceEpoch == Graphics_Device().Epoch();
-}
-
-void ReleaseDeviceBuffer(VertexBuffer& buffer)
-{
-    if (DeviceBufferLive(buffer)) Graphics_Device().ReleaseVertexBuffer(buffer.deviceBuffer);
-    buffer.deviceBuffer = 0;
-}
-
-bool MakeDeviceBuffer(VertexBuffer& buffer)
-{
-    GraphicsDevice& device = Graphics_Device();
-    buffer.deviceBuffer = device.CreateVertexBuffer(buffer.data.data(), buffer.writePosition);
-    buffer.deviceEpoch = device.Epoch();
-    return buffer.deviceBuffer != 0;
+    void* room = Batch_AllocVerts(primitive, texture, format.id, count);
+    if (room) std::memcpy(room, data, size_t(count) * size_t(format.vertexSize));
 }
 
 }  // namespace
@@ -167,7 +154,11 @@ void VertexBuffer_WriteUnchecked(VertexBuffer& buffer, int32_t type, const void*
 bool VertexBuffer_Freeze(VertexBuffer& buffer)
 {
     ReleaseDeviceBuffer(buffer);
-    if (!MakeDeviceBuffer(buffer)) return false;
+    const VertexFormat* format = VertexFormat_Get(buffer.contentsFormat);
+    if (!format || !MakeDeviceBuffer(buffer, *format)) {
+        ReleaseDeviceBuffer(buffer);
+        return false;
+    }
     buffer.frozen = true;
     return true;
 }
@@ -175,32 +166,25 @@ bool VertexBuffer_Freeze(VertexBuffer& buffer)
 void VertexBuffer_Submit(VertexBuffer& buffer, int32_t primitive, int32_t texture)
 {
     const VertexFormat* format = VertexFormat_Get(buffer.contentsFormat);
-    GraphicsDevice& device = Graphics_Device();
-    if (!format || buffer.vertexCount < 1 || !device.IsInitialised()) return;
-    GraphicsFlush();
-    GR_D3D_SetTexture(Shader_BaseTextureStage(), texture >= 0 && Texture_Exists(texture) ? Texture_GetDeviceTexture(texture) : kNoTexture);
-    const DeviceVertexLayout layout = LayoutOf(*format);
+    if (!format || buffer.vertexCount < 1 || !Graphics_Device().IsInitialised()) return;
+    const BatchTexture device = texture >= 0 && Texture_Exists(texture) ? Texture_GetDeviceTexture(texture) : kNoTexture;
     // Never past the bytes written (release-mode writers may have counted more vertices).
     const int32_t count = std::min<int64_t>(buffer.vertexCount, buffer.writePosition / uint32_t(format->vertexSize));
     if (count < 1) return;
     if (buffer.frozen) {
-        if (!DeviceBufferLive(buffer) && !MakeDeviceBuffer(buffer)) return;
-        device.DrawVertexBuffer(primitive, layout, buffer.deviceBuffer, 0, count);
-        Count(primitive, count);
+        if (!buffer.device.Live() && !MakeDeviceBuffer(buffer, *format)) return;
+        Batch_DrawVertexBuffer(primitive, count, device, buffer.device);
         return;
     }
     const int64_t bytes = int64_t(count) * format->vertexSize;
     if (bytes < kBatchMaxBytes && count < kBatchMaxVertices) {
-        device.DrawLayoutVertices(primitive, layout, buffer.data.data(), count);
-        Count(primitive, count);
+        CopyToBatch(primitive, device, *format, buffer.data.data(), count);
         return;
     }
     if (primitive != kBatchPoints && primitive != kBatchLines && primitive != kBatchTriangles) return;
     const int32_t per = VerticesPerPrimitive(primitive);
     const int32_t chunk = std::min(kBatchMaxBytes / format->vertexSize, kBatchMaxVertices) / per * per;
-    for (int32_t first = 0; first < count; first += chunk) {
-        const int32_t vertices = std::min(chunk, count - first);
-        device.DrawLayoutVertices(primitive, layout, buffer.data.data() + size_t(first) * size_t(format->vertexSize), vertices);
-        Count(primitive, vertices);
-    }
+    for (int32_t first = 0; first < count; first += chunk)
+        CopyToBatch(primitive, device, *format, buffer.data.data() + size_t(first) * size_t(format->vertexSize),
+                    std::min(chunk, count - first));
 }

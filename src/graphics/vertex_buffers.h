@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/device_vertex_buffer.h"
 #include "graphics/vertex_formats.h"
 
 constexpr uint32_t kVertexBufferDefaultBytes = 32768;
@@ -22,8 +23,7 @@ struct VertexBuffer {
     bool frozen = false;
     int32_t buildingFormat = -1;      // format ids; -1 none
     int32_t contentsFormat = -1;
-    uint32_t deviceBuffer = 0;        // made on the device of `deviceEpoch`
-    uint64_t deviceEpoch = 0;
+    DeviceVertexBuffer device;        // the frozen vertices on the device
 };
 
 struct VertexBufferState {

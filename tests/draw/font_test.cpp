@@ -278,12 +278,12 @@ TEST_F(FontCacheTest, ACellUsedThisFrameIsOverwrittenOnlyAfterTheBatchIsDrawn)
         const uint16_t text[2] = {characters[size_t(k)], 0};
         font.Draw(0, 0, text, 0xFFFFFF, 1.0f);
     }
-    EXPECT_EQ(Batcher_State().arrayCount, 6 * cells) << "every cell filled, nothing evicted";
+    EXPECT_EQ(Batch_OpenVertexCount(), 6 * cells) << "every cell filled, nothing evicted";
     const int16_t firstX = font.FindGlyph(characters[0])->x, firstY = font.FindGlyph(characters[0])->y;
 
     const uint16_t more[2] = {characters[size_t(cells)], 0};
     font.Draw(0, 0, more, 0xFFFFFF, 1.0f);
-    EXPECT_EQ(Batcher_State().arrayCount, 6) << "the batch was drawn before the first cell was taken again";
+    EXPECT_EQ(Batch_OpenVertexCount(), 6) << "the batch was drawn before the first cell was taken again";
     const FontGlyph* evicted = nullptr;
     for (const FontGlyph& glyph : font.Glyphs())
         if (glyph.character == characters[0]) evicted = &glyph;
@@ -300,7 +300,7 @@ TEST_F(FontCacheTest, ACellUsedThisFrameIsOverwrittenOnlyAfterTheBatchIsDrawn)
     font.Draw(0, 0, more, 0xFFFFFF, 1.0f);
     const uint16_t again[2] = {characters[size_t(cells) + 1], 0};
     font.Draw(0, 0, again, 0xFFFFFF, 1.0f);
-    EXPECT_EQ(Batcher_State().arrayCount, 12);
+    EXPECT_EQ(Batch_OpenVertexCount(), 12);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// The primitive batcher on the GL device: which requests share a draw call (counted where they
+// The primitive batcher on the GL device, with each vertex-buffer method (the device ring, the pool
+// of device buffers, the system-memory array): which requests share a draw call (counted where they
 // reach GL), what the batched vertices look like on the frame, which states a batch is drawn
-// with, and the system-memory array and the device's vertex ring as they grow and start again.
+// with, and the system-memory array and the device's vertex stream as they grow and start again.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "core/runner_options.h"
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/pixel_test_kit.h"
@@ -48,19 +50,56 @@ void Quad(BatchTexture texture, float left, float top, float right, float bottom
     WriteQuad(room, size, left, top, right, bottom, colour);
 }
 
-class BatcherTest : public pixel_test::GlDeviceTest {
+// Draws through the GL device with the vertex-buffer method the settings give, put back afterwards.
+class BatcherFixture : public pixel_test::GlDeviceTest {
 protected:
+    void UseMethod(int32_t method)
+    {
+        g_RunnerOptions.noVertexBuffer = method == kBatchArray;
+        g_RunnerOptions.singleVertexBuffer = method != kBatchPool;
+        ASSERT_EQ(Batch_Method(), method);
+    }
     void SetUp() override
     {
+        m_off = g_RunnerOptions.noVertexBuffer;
+        m_single = g_RunnerOptions.singleVertexBuffer;
         pixel_test::GlDeviceTest::SetUp();
         GR_D3D_Clear(kBlack, 1.0f, 0, 1);
         GraphicsFlush();
         m_drawsBefore = g_GlCalls.draws;
     }
+    void TearDown() override
+    {
+        pixel_test::GlDeviceTest::TearDown();
+        g_RunnerOptions.noVertexBuffer = m_off;
+        g_RunnerOptions.singleVertexBuffer = m_single;
+    }
     uint64_t DrawsSinceSetUp() const { return g_GlCalls.draws - m_drawsBefore; }
 
 private:
     uint64_t m_drawsBefore = 0;
+    bool m_off = false;
+    bool m_single = true;
+};
+
+// What every method does alike.
+class BatcherTest : public BatcherFixture, public ::testing::WithParamInterface<int32_t> {
+protected:
+    void SetUp() override
+    {
+        BatcherFixture::SetUp();
+        UseMethod(GetParam());
+    }
+};
+
+// The system-memory array and the device's own vertex stream behind it.
+class BatcherArrayTest : public BatcherFixture {
+protected:
+    void SetUp() override
+    {
+        BatcherFixture::SetUp();
+        UseMethod(kBatchArray);
+    }
 };
 
 // One request of a run; the blend mode is set (through the state cache) just before it.
@@ -72,7 +111,7 @@ struct Request {
     int32_t blendBefore = 0;
 };
 
-TEST_F(BatcherTest, RequestsShareADrawCallOnlyWhileTypeTextureLayoutAndStatesStayTheSame)
+TEST_P(BatcherTest, RequestsShareADrawCallOnlyWhileTypeTextureLayoutAndStatesStayTheSame)
 {
     struct Case {
         const char* what;
@@ -111,7 +150,7 @@ TEST_F(BatcherTest, RequestsShareADrawCallOnlyWhileTypeTextureLayoutAndStatesSta
     }
 }
 
-TEST_F(BatcherTest, QuadsOfOneBatchEachLandWhereTheirOwnVerticesSay)
+TEST_P(BatcherTest, QuadsOfOneBatchEachLandWhereTheirOwnVerticesSay)
 {
     Quad(7, 2, 2, 10, 8, kRed);
     Quad(7, 20, 4, 30, 12, kGreen);
@@ -128,7 +167,7 @@ TEST_F(BatcherTest, QuadsOfOneBatchEachLandWhereTheirOwnVerticesSay)
     pixel_test::SavePngIfFailed(frame);
 }
 
-TEST_F(BatcherTest, EveryVertexLayoutCarriesItsPositionAndColour)
+TEST_P(BatcherTest, EveryVertexLayoutCarriesItsPositionAndColour)
 {
     Quad(kBatchNoTexture, 0, 0, 8, 8, kRed, 16);
     Quad(kBatchNoTexture, 10, 0, 18, 8, kGreen, 24);
@@ -147,7 +186,7 @@ TEST_F(BatcherTest, EveryVertexLayoutCarriesItsPositionAndColour)
 
 // Each batch is drawn with the states in force when it was filled; the new states reach the
 // device only after it.
-TEST_F(BatcherTest, ABatchIsDrawnWithTheStatesItWasFilledUnder)
+TEST_P(BatcherTest, ABatchIsDrawnWithTheStatesItWasFilledUnder)
 {
     GR_D3D_Clear(0xFF800000, 1.0f, 0, 1);   // script colour 0x00BBGGRR: blue 0x80
     GraphicsFlush();
@@ -162,7 +201,7 @@ TEST_F(BatcherTest, ABatchIsDrawnWithTheStatesItWasFilledUnder)
     pixel_test::SavePngIfFailed(frame);
 }
 
-TEST_F(BatcherTest, WhatChangesTheDevicesTransformOrTargetDrawsTheOpenBatchFirst)
+TEST_P(BatcherTest, WhatChangesTheDevicesTransformOrTargetDrawsTheOpenBatchFirst)
 {
     struct Case {
         const char* what;
@@ -184,7 +223,7 @@ TEST_F(BatcherTest, WhatChangesTheDevicesTransformOrTargetDrawsTheOpenBatchFirst
     }
 }
 
-TEST_F(BatcherTest, TheBatchTextureIsBoundToTheBaseStageWhenTheBatchIsDrawn)
+TEST_P(BatcherTest, TheBatchTextureIsBoundToTheBaseStageWhenTheBatchIsDrawn)
 {
     const uint32_t white = 0xFFFFFFFF;
     const GRTextureHandle first = GRTexture_CreateFromPixels(&white, 1, 1, nullptr);
@@ -203,7 +242,7 @@ TEST_F(BatcherTest, TheBatchTextureIsBoundToTheBaseStageWhenTheBatchIsDrawn)
     EXPECT_EQ(Device().BoundTexture(0), 0u);
 }
 
-TEST_F(BatcherTest, VerticesGivenBackAreNotDrawn)
+TEST_P(BatcherTest, VerticesGivenBackAreNotDrawn)
 {
     // Three triangles asked for; the last is given back before the flush.
     void* room = Batch_AllocVerts(kBatchTriangles, 1, 24, 9);
@@ -214,14 +253,25 @@ TEST_F(BatcherTest, VerticesGivenBackAreNotDrawn)
     third[1] = {30, 0, 0, kGreen, 0, 0};
     third[2] = {20, 10, 0, kGreen, 0, 0};
     Batch_Unalloc(3);
-    EXPECT_EQ(Batcher_State().arrayCount, 6);
+    const BatcherState& b = Batcher_State();
+    if (GetParam() == kBatchArray) {
+        EXPECT_EQ(b.arrayCount, 6);
+    } else {
+        ASSERT_NE(b.current, nullptr);
+    }
+    if (GetParam() == kBatchRing) {
+        EXPECT_EQ(b.current->used - b.current->batchStart, 6 * 24) << "bytes";
+    }
+    if (GetParam() == kBatchPool) {
+        EXPECT_EQ(b.current->used - b.current->batchStart, 6) << "vertices";
+    }
     GraphicsFlush();
     const pixel_test::Frame frame = ReadFrame();
     EXPECT_TRUE(RectIs(frame, 0, 0, 8, 8, kRed));
     EXPECT_TRUE(PixelIs(frame, 21, 1, kBlack));
 }
 
-TEST_F(BatcherTest, OnlyWholePrimitivesAreDrawnAndTrianglesAreCountedForTheFrame)
+TEST_P(BatcherTest, OnlyWholePrimitivesAreDrawnAndTrianglesAreCountedForTheFrame)
 {
     struct Case {
         int32_t primitive;
@@ -250,9 +300,10 @@ TEST_F(BatcherTest, OnlyWholePrimitivesAreDrawnAndTrianglesAreCountedForTheFrame
     EXPECT_EQ(Batcher_State().trianglesThisFrame, 0);
 }
 
-TEST_F(BatcherTest, RequestsOutsideTheLayoutsAndTypesGetNoRoom)
+TEST_P(BatcherTest, RequestsOutsideTheLayoutsAndTypesGetNoRoom)
 {
-    EXPECT_EQ(Batch_AllocVerts(kBatchTriangles, 1, 20, 3), nullptr);
+    EXPECT_EQ(Batch_AllocVerts(kBatchTriangles, 1, 0x8000, 3), nullptr) << "a format with bits that name nothing";
+    EXPECT_EQ(Batch_AllocVerts(kBatchTriangles, 1, 0x1000005, 3), nullptr) << "a vertex format that does not exist";
     EXPECT_EQ(Batch_AllocVerts(kBatchTriangles, 1, 24, 0), nullptr);
     EXPECT_EQ(Batch_AllocVerts(0, 1, 24, 3), nullptr);
     EXPECT_EQ(Batch_AllocVerts(7, 1, 24, 3), nullptr);
@@ -261,7 +312,7 @@ TEST_F(BatcherTest, RequestsOutsideTheLayoutsAndTypesGetNoRoom)
     EXPECT_EQ(DrawsSinceSetUp(), 0u);
 }
 
-TEST_F(BatcherTest, TheArrayDoublesForALargeRequestAndAFullArrayStartsANewBatch)
+TEST_F(BatcherArrayTest, TheArrayDoublesForALargeRequestAndAFullArrayStartsANewBatch)
 {
     EXPECT_EQ(Batcher_State().arrayCapacity, kBatchInitialArrayBytes);
     // 12,500 vertices of 24 bytes: 300,000 bytes.
@@ -287,7 +338,7 @@ TEST_F(BatcherTest, TheArrayDoublesForALargeRequestAndAFullArrayStartsANewBatch)
 // Batches of distinct colours that together pass the end of the vertex ring in one frame: the
 // ring starts again at the front and every batch still lands where its vertices say; the next
 // frame finds the ring large enough for all of them.
-TEST_F(BatcherTest, TheVertexRingStartsAgainAtTheFrontAndGrowsToHoldAFrame)
+TEST_F(BatcherArrayTest, TheVertexRingStartsAgainAtTheFrontAndGrowsToHoldAFrame)
 {
     const int64_t capacity = Device().StreamCapacity();
     // Each batch: one 1x1 quad of its own colour followed by filler vertices drawn off the target.
@@ -324,7 +375,7 @@ TEST_F(BatcherTest, TheVertexRingStartsAgainAtTheFrontAndGrowsToHoldAFrame)
         EXPECT_TRUE(PixelIs(frame, i, 0, 0xFF000000 | uint32_t(i * 4) << 16 | 0xFF, 1)) << "batch " << i;
 }
 
-TEST_F(BatcherTest, ABatchLargerThanTheVertexRingMakesTheRingLargeEnough)
+TEST_F(BatcherArrayTest, ABatchLargerThanTheVertexRingMakesTheRingLargeEnough)
 {
     const int64_t capacity = Device().StreamCapacity();
     const int32_t count = int32_t(capacity / 24 / 6 * 6 + 600);
@@ -351,7 +402,7 @@ void TexelQuad(BatchTexture texture, float x, float y, float w, float h, float u
     room[5] = room[2];
 }
 
-TEST_F(BatcherTest, TexturedQuadsOfOneTextureAreOneDrawAndShowTheirTexels)
+TEST_P(BatcherTest, TexturedQuadsOfOneTextureAreOneDrawAndShowTheirTexels)
 {
     const uint32_t texels[4] = {kRed, kGreen, kBlue, 0xFFFFFF00};
     const GRTextureHandle texture = GRTexture_CreateFromPixels(texels, 2, 2, nullptr);
@@ -375,7 +426,7 @@ TEST_F(BatcherTest, TexturedQuadsOfOneTextureAreOneDrawAndShowTheirTexels)
 }
 
 // Alpha test on, reference 128, function greater: texels of alpha 128 or less are dropped.
-TEST_F(BatcherTest, TheAlphaTestDropsTexelsAtOrBelowItsReference)
+TEST_P(BatcherTest, TheAlphaTestDropsTexelsAtOrBelowItsReference)
 {
     const uint32_t texels[4] = {0x64FFFFFF, 0x80FFFFFF, 0x81FFFFFF, 0xC8FFFFFF};   // alpha 100, 128, 129, 200
     const GRTextureHandle texture = GRTexture_CreateFromPixels(texels, 4, 1, nullptr);
@@ -400,16 +451,67 @@ TEST_F(BatcherTest, TheAlphaTestDropsTexelsAtOrBelowItsReference)
     GRTexture_Free(texture);
 }
 
-TEST_F(BatcherTest, ReleasingEverythingDropsTheOpenBatchAndTheNextRequestMakesTheArrayAgain)
+TEST_P(BatcherTest, ReleasingEverythingDropsTheOpenBatchAndTheNextRequestMakesTheArrayAgain)
 {
     Quad(1, 0, 0, 8, 8, kRed);
     Batch_ReleaseAll();
     EXPECT_EQ(Batcher_State().array, nullptr);
+    EXPECT_TRUE(Batcher_State().buffers.empty());
+    EXPECT_EQ(Batcher_State().ring, nullptr);
+    EXPECT_EQ(Device().VertexBufferCount(), 0u) << "the device buffers are gone";
     GraphicsFlush();
     EXPECT_EQ(DrawsSinceSetUp(), 0u);
     Quad(1, 0, 0, 8, 8, kGreen);
     GraphicsFlush();
     EXPECT_TRUE(PixelIs(ReadFrame(), 4, 4, kGreen));
 }
+
+// Frames of many batches that together pass the end of the ring and fill several pool buffers:
+// every batch lands where its vertices say, frame after frame, while buffers are reused.
+TEST_P(BatcherTest, FramesOfManyLargeBatchesLandWhereTheirVerticesSay)
+{
+    constexpr int32_t kFiller = 3000;
+    constexpr int32_t kBatches = 24;   // 1.7 MB of vertices a frame
+    for (int32_t frameIndex = 0; frameIndex < 8; ++frameIndex) {
+        GR_D3D_Clear(kBlack, 1.0f, 0, 1);
+        const uint64_t before = g_GlCalls.draws;
+        for (int32_t i = 0; i < kBatches; ++i) {
+            GR_D3D_SetBlendMode(i % 2);
+            auto* room = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, 1, 24, kFiller + 6));
+            ASSERT_NE(room, nullptr);
+            const uint32_t colour = 0xFF000000 | uint32_t(i * 8 + frameIndex) << 16 | 0x40;
+            for (int32_t v = 0; v < kFiller; ++v) room[v] = {-50, -50, 0, kGreen, 0, 0};
+            WriteQuad(room + kFiller, 24, float(i), float(frameIndex), float(i + 1), float(frameIndex + 1), colour);
+        }
+        GraphicsFlush();
+        EXPECT_EQ(g_GlCalls.draws - before, uint64_t(kBatches)) << "frame " << frameIndex;
+        const pixel_test::Frame frame = ReadFrame();
+        for (int32_t i = 0; i < kBatches; ++i)
+            EXPECT_TRUE(PixelIs(frame, i, frameIndex, 0xFF000000 | uint32_t(i * 8 + frameIndex) << 16 | 0x40))
+                << "frame " << frameIndex << " batch " << i;
+        pixel_test::SavePngIfFailed(frame);
+        End_Frame(false);
+        Start_Frame();
+    }
+    const BatcherState& b = Batcher_State();
+    if (GetParam() == kBatchRing) {
+        EXPECT_EQ(b.buffersMade, 1) << "one ring, never outgrown";
+    }
+    // Each frame fills 5 buffers of 16,384 vertices, and a buffer waits 4 frames after its last use.
+    if (GetParam() == kBatchPool) {
+        EXPECT_LE(b.buffersMade, 5 * 5);
+    }
+    if (GetParam() == kBatchPool) {
+        EXPECT_GT(b.buffersMade, 5);
+    }
+    if (GetParam() == kBatchArray) {
+        EXPECT_EQ(b.buffersMade, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, BatcherTest, ::testing::Values(kBatchRing, kBatchPool, kBatchArray),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return info.param == kBatchRing ? "Ring" : info.param == kBatchPool ? "Pool" : "Array";
+                         });
 
 }  // namespace

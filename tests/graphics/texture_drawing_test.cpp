@@ -70,7 +70,7 @@ protected:
                     EXPECT_TRUE(PixelIs(frame, x + (i % 2) * size + dx, y + (i / 2) * size + dy, colours[i]));
     }
 
-    const BatchVertex24* Vertices() const { return reinterpret_cast<const BatchVertex24*>(Batcher_State().array); }
+    const BatchVertex24* Vertices() const { return reinterpret_cast<const BatchVertex24*>(Batch_OpenVertices()); }
 
     int32_t page = -1;
     TexturePageEntry checker;
@@ -178,10 +178,10 @@ TEST_F(TextureDrawingTest, APartInTheTrimmedBorderDrawsNothingAndAPartAcrossItIs
 {
     TexturePageEntry trimmed{16, 8, 10, 4, 5, 2, 10, 4, 20, 10, int16_t(page)};
     EXPECT_TRUE(TexturePage_DrawPart(&trimmed, 0, 0, 5, 10, 30, 30, 1, 1, 0, 0xFFFFFF, 1.0f)) << "all in the border";
-    EXPECT_EQ(Batcher_State().arrayCount, 0);
+    EXPECT_EQ(Batch_OpenVertexCount(), 0);
 
     EXPECT_TRUE(TexturePage_DrawPart(&trimmed, 0, 0, 8, 3, 30, 30, 1, 1, 0, 0xFFFFFF, 1.0f));
-    ASSERT_EQ(Batcher_State().arrayCount, 6);
+    ASSERT_EQ(Batch_OpenVertexCount(), 6);
     const BatchVertex24* v = Vertices();
     // Top-left moved past the border by 5 and 2; 3 pixels wide and 1 high are left.
     EXPECT_EQ(v[0].x, 35.0f);
@@ -224,9 +224,9 @@ TEST_F(TextureDrawingTest, SmallAnglesAreDrawnUnrotatedBelowEachDrawersThreshold
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Batch_Unalloc(Batcher_State().arrayCount);
+        Batch_Unalloc(Batch_OpenVertexCount());
         c.draw();
-        ASSERT_EQ(Batcher_State().arrayCount, 6);
+        ASSERT_EQ(Batch_OpenVertexCount(), 6);
         // The top-right corner: (12, 10) unrotated; turned counter-clockwise it rises.
         const BatchVertex24& topRight = Vertices()[1];
         if (c.rotated) EXPECT_LT(topRight.y, 10.0f);
@@ -288,9 +288,9 @@ TEST_F(TextureDrawingTest, TiledPagesAreDrawnOnceThroughACameraThatIsNotTwoDimen
         Camera_SetMode(c.cameraMode);
         camera->SetProjMatrix(c.perspective ? perspective : Matrix_Identity());
         EXPECT_TRUE(TexturePage_DrawTiled(&checker, 0, 0, 1, 1, 1, 1, true, true, 0xFFFFFF, 1.0f));
-        if (c.once) EXPECT_EQ(Batcher_State().arrayCount, 6) << "one quad";
-        else EXPECT_GT(Batcher_State().arrayCount, 6 * 100) << "tiles over the view";
-        Batch_Unalloc(Batcher_State().arrayCount);
+        if (c.once) EXPECT_EQ(Batch_OpenVertexCount(), 6) << "one quad";
+        else EXPECT_GT(Batch_OpenVertexCount(), 6 * 100) << "tiles over the view";
+        Batch_Unalloc(Batch_OpenVertexCount());
     }
     Camera_SetMode(false);
     CameraState_Reset();
@@ -330,10 +330,10 @@ TEST_F(TextureDrawingTest, CornerIdsMarkEachCornerAndTheTiledDrawerStartsBottomL
     EXPECT_GT(v[6].y, v[7].y);
     EXPECT_EQ(v[0].colour & 0xFFFEFFFE, 0xFFFEFFFE) << "the other bits stay";
     TextureDraw_SetCornerIds(false);
-    Batch_Unalloc(Batcher_State().arrayCount);
+    Batch_Unalloc(Batch_OpenVertexCount());
     Texture_DrawExt(page, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1.0f);
     EXPECT_EQ(Vertices()[2].colour, kWhite) << "off: colours as given";
-    Batch_Unalloc(Batcher_State().arrayCount);
+    Batch_Unalloc(Batch_OpenVertexCount());
 }
 
 TEST_F(TextureDrawingTest, AUserPrimitiveOnAPageEntryMapsItsCoordinatesOntoTheEntry)
@@ -383,7 +383,7 @@ TEST_F(TextureDrawingTest, DrawersAnswerFalseForNoEntryOrABadIndex)
     EXPECT_FALSE(TexturePage_Draw(&badPage, 0, 0));
     EXPECT_FALSE(TexturePage_DrawPart(&badPage, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1));
     EXPECT_FALSE(Texture_DrawExt(page + 1, 0, 0, 0, 0, 1, 1, 0, 0, 1));
-    EXPECT_EQ(Batcher_State().arrayCount, 0);
+    EXPECT_EQ(Batch_OpenVertexCount(), 0);
     EXPECT_TRUE(Texture_Draw(page, 0, 0));
 }
 

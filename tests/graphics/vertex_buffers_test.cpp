@@ -193,6 +193,7 @@ TEST_F(VertexBufferDrawTest, ASubmittedBufferDrawsItsTrianglesAndCountsTheDraw)
     VertexBuffer& buffer = *VertexBuffer_Get(Buffer(vertices));
     const int64_t draws = Batcher_State().drawsThisFrame;
     VertexBuffer_Submit(buffer, kBatchTriangles, -1);
+    GraphicsFlush();
     EXPECT_EQ(Batcher_State().drawsThisFrame, draws + 1);
     EXPECT_EQ(Batcher_State().trianglesThisFrame, 2);
     const pixel_test::Frame frame = ReadFrame();
@@ -208,12 +209,14 @@ TEST_F(VertexBufferDrawTest, ASeventyThousandVertexListIsDrawnWholeInBatchSizedP
     VertexBuffer& buffer = *VertexBuffer_Get(Buffer(vertices));
     const int64_t draws = Batcher_State().drawsThisFrame;
     VertexBuffer_Submit(buffer, kBatchTriangles, -1);
-    EXPECT_EQ(Batcher_State().drawsThisFrame, draws + 2) << "65535 vertices, then the rest";
+    GraphicsFlush();
+    EXPECT_EQ(Batcher_State().drawsThisFrame, draws + 1) << "65535 vertices, then the rest in the same batch";
     EXPECT_TRUE(RectIs(ReadFrame(), 20, 20, 28, 28, 0xFF00FF00));
     // A strip that long does not fit one batch and is not drawn.
     GR_D3D_Clear(0, 1.0f, 0, 7);
     VertexBuffer_Submit(buffer, kBatchTriangleStrip, -1);
-    EXPECT_EQ(Batcher_State().drawsThisFrame, draws + 2);
+    GraphicsFlush();
+    EXPECT_EQ(Batcher_State().drawsThisFrame, draws + 1);
 }
 
 TEST_F(VertexBufferDrawTest, AFrozenBufferDrawsFromTheDeviceAndIsMadeAgainOnANewDevice)
@@ -221,10 +224,12 @@ TEST_F(VertexBufferDrawTest, AFrozenBufferDrawsFromTheDeviceAndIsMadeAgainOnANew
     std::vector<ColourVertex> vertices;
     AddQuad(vertices, 0, 0, 8, 8, 0xFF0000FF);
     VertexBuffer& buffer = *VertexBuffer_Get(Buffer(vertices));
+    const size_t batcherBuffers = Device().VertexBufferCount();
     ASSERT_TRUE(VertexBuffer_Freeze(buffer));
     EXPECT_TRUE(buffer.frozen);
-    EXPECT_EQ(Device().VertexBufferCount(), 1u);
+    EXPECT_EQ(Device().VertexBufferCount(), batcherBuffers + 1);
     VertexBuffer_Submit(buffer, kBatchTriangles, -1);
+    GraphicsFlush();
     EXPECT_TRUE(RectIs(ReadFrame(), 0, 0, 8, 8, 0xFF0000FF));
 
     GR_D3D_Quit();
@@ -232,9 +237,11 @@ TEST_F(VertexBufferDrawTest, AFrozenBufferDrawsFromTheDeviceAndIsMadeAgainOnANew
     ASSERT_TRUE(Device().BeginFrame());
     g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
     VertexBuffer_Submit(buffer, kBatchTriangles, -1);
+    GraphicsFlush();
     EXPECT_TRUE(RectIs(ReadFrame(), 0, 0, 8, 8, 0xFF0000FF));
+    const size_t withFrozen = Device().VertexBufferCount();
     VertexBuffer_Delete(0);
-    EXPECT_EQ(Device().VertexBufferCount(), 0u);
+    EXPECT_EQ(Device().VertexBufferCount(), withFrozen - 1);
 }
 
 TEST_F(VertexBufferDrawTest, ACustomElementReachesTheShaderAttributeThatNamesItsUsage)
@@ -264,6 +271,7 @@ TEST_F(VertexBufferDrawTest, ACustomElementReachesTheShaderAttributeThatNamesIts
     Shader_Request(0);
     Shader_Apply();
     VertexBuffer_Submit(buffer, kBatchTriangles, -1);
+    GraphicsFlush();
     EXPECT_TRUE(RectIs(ReadFrame(), 0, 0, 8, 8, 0xFF00FF00)) << "the custom element, not the colour or texture";
 }
 

@@ -94,10 +94,14 @@ public:
     }
     void DrawLayoutVertices(int32_t primitive, const DeviceVertexLayout& layout, const void* vertices,
                             int32_t count) override;
-    uint32_t CreateVertexBuffer(const void* bytes, size_t size) override;
+    uint32_t CreateVertexBuffer(const void* bytes, size_t size, bool dynamic) override;
     void ReleaseVertexBuffer(uint32_t buffer) override;
-    void DrawVertexBuffer(int32_t primitive, const DeviceVertexLayout& layout, uint32_t buffer, int32_t first,
+    // Locks map the buffer's range: Discard orphans its storage, NoOverwrite maps without waiting.
+    void* LockVertexBuffer(uint32_t buffer, size_t offset, size_t size, VertexBufferLock lock) override;
+    void UnlockVertexBuffer(uint32_t buffer) override;
+    void DrawVertexBuffer(int32_t primitive, const DeviceVertexLayout& layout, uint32_t buffer, size_t offset,
                           int32_t count) override;
+    void DrawBatchBuffer(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset, int32_t count) override;
     size_t VertexBufferCount() const { return m_vertexBuffers.size(); }
     int64_t StreamCapacity() const { return m_streamCapacity; }
     int64_t StreamOffset() const { return m_streamOffset; }
@@ -147,8 +151,10 @@ private:
     int64_t StreamPlace(int64_t bytes, int32_t stride);
     // Copies vertices into the ring; their offset there, -1 when they do not fit.
     int64_t Stream(const void* vertices, int64_t bytes, int32_t stride);
-    // Points the format vertex array at a buffer's elements, the elements the layout lacks off.
-    void BindLayout(GLuint buffer, const DeviceVertexLayout& layout);
+    // Points the format vertex array at a buffer's elements from byte `offset` on, the elements the
+    // layout lacks off.
+    void BindLayout(GLuint buffer, const DeviceVertexLayout& layout, size_t offset);
+    bool OwnsVertexBuffer(uint32_t buffer) const;
     void FreeVertexBuffers();
     void ReadTextureLimits();
     void ReleaseAllTextures();

@@ -19,9 +19,43 @@ bool Drawable(int32_t primitive, const DeviceVertexLayout& layout, int32_t count
     return primitive >= 1 && primitive <= 6 && layout.stride > 0 && count > 0;
 }
 
+// The batcher's own layouts as element lists: x, y, z, colour (16 bytes); with u, v (24 bytes);
+// x, y, z, normal, colour, u, v (36 bytes).
+const DeviceVertexLayout* BatchLayout(int32_t vertexSize)
+{
+    static VertexElement elements[9];
+    static DeviceVertexLayout layouts[3];
+    static const bool made = [] {
+        const auto element = [](int32_t offset, int32_t type, VertexUsage usage) {
+            VertexElement e;
+            e.offset = offset;
+            e.type = type;
+            e.location = VertexAttribute_Location(usage, 0);
+            return e;
+        };
+        elements[0] = element(0, kVertexFloat3, VertexUsage::Position);
+        elements[1] = element(12, kVertexColour, VertexUsage::Colour);
+        elements[2] = element(0, kVertexFloat3, VertexUsage::Position);
+        elements[3] = element(12, kVertexColour, VertexUsage::Colour);
+        elements[4] = element(16, kVertexFloat2, VertexUsage::TexCoord);
+        elements[5] = element(0, kVertexFloat3, VertexUsage::Position);
+        elements[6] = element(12, kVertexFloat3, VertexUsage::Normal);
+        elements[7] = element(24, kVertexColour, VertexUsage::Colour);
+        elements[8] = element(28, kVertexFloat2, VertexUsage::TexCoord);
+        layouts[0] = {16, &elements[0], 2};
+        layouts[1] = {24, &elements[2], 3};
+        layouts[2] = {36, &elements[5], 4};
+        return true;
+    }();
+    (void)made;
+    for (const DeviceVertexLayout& layout : layouts)
+        if (layout.stride == vertexSize) return &layout;
+    return nullptr;
+}
+
 }  // namespace
 
-void GlGraphicsDevice::BindLayout(GLuint buffer, const DeviceVertexLayout& layout)
+void GlGraphicsDevice::BindLayout(GLuint buffer, const DeviceVertexLayout& layout, size_t base)
 {
     GS_GL(glBindVertexArray(m_formatLayout));
     GS_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
@@ -30,7 +64,7 @@ void GlGraphicsDevice::BindLayout(GLuint buffer, const DeviceVertexLayout& layou
         const VertexElement& element = layout.elements[i];
         if (element.location < 0 || element.location >= kVertexAttributeLocations) continue;
         const GLuint location = GLuint(element.location);
-        const void* offset = reinterpret_cast<const void*>(uintptr_t(element.offset));
+        const void* offset = reinterpret_cast<const void*>(uintptr_t(base + size_t(element.offset)));
         switch (element.type) {
         case kVertexColour:
             GS_GL(glVertexAttribPointer(location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, layout.stride, offset));
@@ -59,20 +93,25 @@ void GlGraphicsDevice::DrawLayoutVertices(int32_t primitive, const DeviceVertexL
     const int64_t place = Stream(vertices, int64_t(count) * layout.stride, layout.stride);
     if (place < 0) return;
     UseProgramForDraw();
-    BindLayout(m_streamBuffer, layout);
+    BindLayout(m_streamBuffer, layout, 0);
     GS_GL(glDrawArrays(PrimitiveMode(primitive), GLint(place / layout.stride), count));
     ++g_GlCalls.draws;
 }
 
-uint32_t GlGraphicsDevice::CreateVertexBuffer(const void* bytes, size_t size)
+uint32_t GlGraphicsDevice::CreateVertexBuffer(const void* bytes, size_t size, bool dynamic)
 {
     if (!m_initialised || size == 0) return 0;
     GLuint buffer = 0;
     GS_GL(glGenBuffers(1, &buffer));
     GS_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
-    GS_GL(glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), bytes, GL_STATIC_DRAW));
+    GS_GL(glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), bytes, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW));
     m_vertexBuffers.push_back(buffer);
     return buffer;
+}
+
+bool GlGraphicsDevice::OwnsVertexBuffer(uint32_t buffer) const
+{
+    return buffer != 0 && std::find(m_vertexBuffers.begin(), m_vertexBuffers.end(), buffer) != m_vertexBuffers.end();
 }
 
 void GlGraphicsDevice::ReleaseVertexBuffer(uint32_t buffer)
@@ -83,16 +122,46 @@ void GlGraphicsDevice::ReleaseVertexBuffer(uint32_t buffer)
     GS_GL(glDeleteBuffers(1, &buffer));
 }
 
-void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLayout& layout, uint32_t buffer,
-                                        int32_t first, int32_t count)
+void* GlGraphicsDevice::LockVertexBuffer(uint32_t buffer, size_t offset, size_t size, VertexBufferLock lock)
 {
-    if (!m_initialised || !Drawable(primitive, layout, count) || first < 0 ||
-        std::find(m_vertexBuffers.begin(), m_vertexBuffers.end(), buffer) == m_vertexBuffers.end())
-        return;
+    if (!m_initialised || size == 0 || !OwnsVertexBuffer(buffer)) return nullptr;
+    GS_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
+    GLint64 capacity = 0;
+    GS_GL(glGetBufferParameteri64v(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &capacity));
+    if (offset > size_t(capacity) || size > size_t(capacity) - offset) return nullptr;
+    GLbitfield access = GL_MAP_WRITE_BIT;
+    if (lock == VertexBufferLock::Discard) access |= GL_MAP_INVALIDATE_BUFFER_BIT;
+    if (lock == VertexBufferLock::NoOverwrite) access |= GL_MAP_UNSYNCHRONIZED_BIT;
+    void* bytes = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(size), access);
+    ++g_GlCalls.calls;
+    GlCalls_Check("glMapBufferRange", __FILE__, __LINE__);
+    return bytes;
+}
+
+void GlGraphicsDevice::UnlockVertexBuffer(uint32_t buffer)
+{
+    if (!m_initialised || !OwnsVertexBuffer(buffer)) return;
+    GS_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
+    GLint mapped = GL_FALSE;
+    GS_GL(glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_MAPPED, &mapped));
+    if (mapped) GS_GL(glUnmapBuffer(GL_ARRAY_BUFFER));
+}
+
+void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLayout& layout, uint32_t buffer,
+                                        size_t offset, int32_t count)
+{
+    if (!m_initialised || !Drawable(primitive, layout, count) || !OwnsVertexBuffer(buffer)) return;
     UseProgramForDraw();
-    BindLayout(buffer, layout);
-    GS_GL(glDrawArrays(PrimitiveMode(primitive), first, count));
+    BindLayout(buffer, layout, offset);
+    GS_GL(glDrawArrays(PrimitiveMode(primitive), 0, count));
     ++g_GlCalls.draws;
+}
+
+void GlGraphicsDevice::DrawBatchBuffer(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset,
+                                       int32_t count)
+{
+    const DeviceVertexLayout* layout = BatchLayout(vertexSize);
+    if (layout) DrawVertexBuffer(primitive, *layout, buffer, offset, count);
 }
 
 void GlGraphicsDevice::FreeVertexBuffers()

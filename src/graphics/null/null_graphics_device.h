@@ -2,6 +2,9 @@
 // The graphics device of runs that show nothing: it makes no window and keeps no pixels, but it
 // keeps the device's state (made or not, frame open or not, window size and colour, how many
 // textures exist) exactly as a rendering device would, so the runner's sequence runs unchanged.
+#include <unordered_map>
+#include <vector>
+
 #include "graphics/graphics_device.h"
 
 class NullGraphicsDevice : public GraphicsDevice {
@@ -40,6 +43,16 @@ public:
 
     // Nothing is drawn.
     void DrawVertices(int32_t, int32_t, const void*, int32_t) override {}
+    // Vertex buffers are kept in memory; drawing from one hands its vertices to DrawVertices or
+    // DrawLayoutVertices, as drawing from memory does.
+    uint32_t CreateVertexBuffer(const void* bytes, size_t size, bool dynamic) override;
+    void ReleaseVertexBuffer(uint32_t buffer) override;
+    void* LockVertexBuffer(uint32_t buffer, size_t offset, size_t size, VertexBufferLock lock) override;
+    void UnlockVertexBuffer(uint32_t) override {}
+    void DrawVertexBuffer(int32_t primitive, const DeviceVertexLayout& layout, uint32_t buffer, size_t offset,
+                          int32_t count) override;
+    void DrawBatchBuffer(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset, int32_t count) override;
+    size_t VertexBufferCount() const { return m_vertexBuffers.size(); }
 
     // Textures are numbered and hold nothing; any size is taken.
     uint32_t CreateTexture(int32_t width, int32_t height, int32_t levels, TextureFormat format,
@@ -70,4 +83,9 @@ private:
     bool m_frameOpen = false;
     int32_t m_framesPresented = 0;
     uint32_t m_deviceTextures = 0;
+    // The bytes of each vertex buffer, by number.
+    std::unordered_map<uint32_t, std::vector<uint8_t>> m_vertexBuffers;
+    uint32_t m_lastVertexBuffer = 0;
+    // The bytes of a buffer from `offset` for `size` bytes; null when they lie outside it.
+    uint8_t* BufferBytes(uint32_t buffer, size_t offset, size_t size);
 };
