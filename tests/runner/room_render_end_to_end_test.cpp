@@ -1,7 +1,11 @@
-// A game written with the container writer, started the way the runner program starts it (with
-// no display: the GL device renders offscreen) and run for a few frames; the frame it drew is read
-// back from the device and compared with the pixels the room should show through its view.
+// A game written with the container writer, run with no display (the GL device renders
+// offscreen): started the way the runner program starts it and read back from the device after a
+// few frames, and run by the runner program itself, which saves the screen from a GUI event. Both
+// frames are compared with the pixels the room should show through its view.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +22,15 @@
 #include "core/runner_options.h"
 #include "core/timing.h"
 #include "graphics/graphics_device.h"
+#include "graphics/images/png_decoder.h"
+#include "platform/environment.h"
 #include "runner/app/engine_state.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/graphics_choice.h"
 #include "runner/app/startup.h"
 #include "runner/app/wiring.h"
 #include "runner/builtins/builtin_variables_init.h"
+#include "runner/runner_process.h"
 
 namespace {
 
@@ -46,10 +53,22 @@ const char* const kRoomCode = R"(
     exit.i
 )";
 
+// An object whose Draw GUI event saves the screen and ends the game.
+const char* const kSaverGui = R"(
+    push.s "shots/frame.png"
+    conv.s.v
+    call.i screen_save 1
+    popz.v
+    call.i game_end 0
+    popz.v
+    exit.i
+)";
+
 // A 128 x 48 room seen through one view of its right half (64, 0, 64, 48) on the whole window. A
 // red 8 x 8 sprite instance stands at room (72, 8) inside the view and a yellow one at (8, 8)
-// outside it; a tile of 8 x 4 pixels from a blue background lies at room (100, 30).
-std::vector<uint8_t> Game()
+// outside it; a tile of 8 x 4 pixels from a blue background lies at room (100, 30). With `saver`
+// an instance of no sprite saves the screen in the GUI pass of the first frame.
+std::vector<uint8_t> Game(bool saver = false)
 {
     ContainerWriter w;
     w.Gen8({.formatVersion = 15,
@@ -77,15 +96,19 @@ std::vector<uint8_t> Game()
     SpriteRecord blue{.name = "spr_blue", .width = 16, .height = 16, .boxMode = 1};
     blue.frames = {std::vector<uint32_t>(256, kWriterBlue)};
     w.Sprites({red, yellow, blue});
-    w.Objects({{.name = "obj_red", .spriteIndex = 0}, {.name = "obj_yellow", .spriteIndex = 1}});
+    ObjectRecord saverObject{.name = "obj_saver"};
+    saverObject.events[8] = {{.number = 64, .actionCodeIds = {1}}};   // Draw GUI
+    w.Objects({{.name = "obj_red", .spriteIndex = 0}, {.name = "obj_yellow", .spriteIndex = 1}, saverObject});
     RoomRecord room{.name = "room0", .width = 128, .height = 48, .colour = 0xFF0000, .creationCodeId = 0};
     room.viewsEnabled = true;
     room.views[0] = RoomView{.visible = true, .viewX = 64, .viewWidth = 64, .viewHeight = 48, .portWidth = 64,
                              .portHeight = 48};
     room.instances = {{.x = 72, .y = 8, .objectIndex = 0, .id = 100001}, {.x = 8, .y = 8, .objectIndex = 1, .id = 100002}};
+    if (saver) room.instances.push_back({.x = 0, .y = 0, .objectIndex = 2, .id = 100003});
     room.tiles = {{.x = 100, .y = 30, .backgroundIndex = 0, .width = 8, .height = 4, .depth = 1000, .id = 10000001}};
     w.Rooms({room});
-    w.Bytecode({.entries = {{.name = "gml_RoomCC_room0_Create", .source = kRoomCode}},
+    w.Bytecode({.entries = {{.name = "gml_RoomCC_room0_Create", .source = kRoomCode},
+                            {.name = "gml_Object_obj_saver_Draw_64", .source = kSaverGui}},
                 .builtinVariables = {"background_colour"}});
     std::vector<uint8_t> bytes = w.Finish();
     EXPECT_FALSE(bytes.empty()) << w.Error();
@@ -144,6 +167,53 @@ TEST(RoomRenderEndToEnd, TheFrameShowsTheRoomColourASpriteInstanceAndATileThroug
                 ::testing::ExitedWithCode(0),
                 "8,8=FFFF0000\n15,15=FFFF0000\n7,8=FF00FF00\n16,15=FF00FF00\n36,30=FF0000FF\n43,33=FF0000FF\n"
                 "35,30=FF00FF00\n44,33=FF00FF00\n36,34=FF00FF00\n63,47=FF00FF00\n");
+    fs::remove_all(root);
+}
+
+// The runner program itself, given the container: its saved screen holds, pixel for pixel, the
+// room colour, the red instance and the tile where the view puts them.
+TEST(RoomRenderEndToEnd, TheRunnerProgramSavesTheRoomAsItsViewShowsIt)
+{
+    const std::vector<uint8_t> game = Game(true);
+    ASSERT_FALSE(game.empty());
+    const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+    const fs::path root = fs::path(::testing::TempDir()) / ("render_e2e_program_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    const fs::path folder = root / "game", data = root / "data";
+    fs::create_directories(folder);
+    fs::create_directories(data);
+    std::ofstream(folder / "t.win", std::ios::binary)
+        .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
+    auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
+    const std::string command = "cd " + quoted(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + quoted(root) +
+                                " XDG_DATA_HOME=" + quoted(data) + " timeout 60 " + quoted(built) +
+                                " -game t.win > printed.txt 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << runner_test::ReadFileText(folder / "printed.txt");
+
+    const std::string png = runner_test::ReadFileText(data / "render_test" / "shots" / "frame.png");
+    const DecodedImage image = Png_Decode(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+    ASSERT_TRUE(image.Ok()) << runner_test::ReadFileText(folder / "printed.txt");
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    // The red instance at room (72, 8) shows at window (8, 8); the tile at room (100, 30) at window
+    // (36, 30); the yellow instance lies outside the view; the rest is the room colour.
+    const auto expected = [](int32_t x, int32_t y) -> uint32_t {
+        if (x >= 8 && x < 16 && y >= 8 && y < 16) return 0xFFFF0000;
+        if (x >= 36 && x < 44 && y >= 30 && y < 34) return 0xFF0000FF;
+        return 0xFF00FF00;
+    };
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const uint32_t pixel = image.pixels[size_t(y) * size_t(kWidth) + size_t(x)];
+            if (pixel != expected(x, y) && wrong++ < 8)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixel << ", expected "
+                              << expected(x, y);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
     fs::remove_all(root);
 }
 
