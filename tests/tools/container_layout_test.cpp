@@ -559,4 +559,58 @@ TEST(ContainerLayout, TimelineMomentsAndActionLists)
     EXPECT_EQ(U32At(b, none + 4), 0u);
 }
 
+// BGND: each record names its image's texture-page entry; a tile set's words and table follow.
+TEST(ContainerLayout, BackgroundRecordsWithAndWithoutATileSet)
+{
+    BackgroundRecord tiles{.name = "ts", .width = 6, .height = 2, .smooth = true, .pixels = std::vector<uint32_t>(12, 0xFF0000FFu)};
+    tiles.tileWidth = 2;
+    tiles.tileHeight = 2;
+    tiles.borderX = 1;
+    tiles.columns = 3;
+    tiles.framesPerTile = 2;
+    tiles.tileCount = 2;
+    tiles.frameMicroseconds = 0x100000005LL;
+    tiles.tileTable = {0, 0, 1, 2};
+    BackgroundRecord plain{.name = "bg", .width = 1, .height = 1, .pixels = {0xFFFFFFFFu}};
+    Written g = WriteAndFind("BGND", [&](ContainerWriter& w) { w.Sprites({}, {}, {tiles, {.emptySlot = true}, plain}); });
+    const auto& b = g.bytes;
+    ASSERT_EQ(U32At(b, g.payload), 3u);
+    EXPECT_EQ(U32At(b, g.payload + 8), 0u);
+    const uint32_t record = U32At(b, g.payload + 4);
+    EXPECT_EQ(TextAt(b, U32At(b, record)), "ts");
+    const uint32_t flags[] = {0, 1, 1};   // transparent, smooth, preload
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(U32At(b, record + 4 + 4 * i), flags[i]) << i;
+    const uint32_t entry = U32At(b, record + 16);
+    EXPECT_EQ(uint16_t(b[entry + 4] | b[entry + 5] << 8), 6);   // the entry's width
+    EXPECT_EQ(U32At(b, record + 20), 2u);                         // tile-set format version
+    const int32_t words[] = {2, 2, 1, 0, 3, 2, 2};
+    for (uint32_t i = 0; i < 7; ++i)
+        EXPECT_EQ(I32At(b, record + 24 + 4 * i), words[i]) << i;
+    EXPECT_EQ(U32At(b, record + 56), 5u);   // the frame's microseconds, low word first
+    EXPECT_EQ(U32At(b, record + 60), 1u);
+    const uint32_t table[] = {0, 0, 1, 2};
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(U32At(b, record + 64 + 4 * i), table[i]) << i;
+    // Without a tile set the version word is 0.
+    EXPECT_EQ(U32At(b, U32At(b, g.payload + 12) + 20), 0u);
+}
+
+TEST(ContainerLayout, BackgroundsWhoseImageOrTableIsNotTheirSizeAreRefused)
+{
+    BackgroundRecord shortImage{.name = "a", .width = 2, .height = 2, .pixels = {0, 0, 0}};
+    BackgroundRecord shortTable{.name = "b", .width = 1, .height = 1, .pixels = {0}, .tileWidth = 1, .tileHeight = 1,
+                                .framesPerTile = 2, .tileCount = 2, .tileTable = {0, 1, 2}};
+    const std::pair<BackgroundRecord, const char*> cases[] = {
+        {shortImage, "background a has no image of its size"},
+        {shortTable, "background b has a tile table that is not tile count x frames per tile long"},
+    };
+    for (const auto& [record, message] : cases) {
+        ContainerWriter w;
+        w.Sprites({}, {}, {record});
+        EXPECT_TRUE(w.Finish().empty());
+        EXPECT_EQ(w.Error(), message);
+    }
+}
+
 } // namespace

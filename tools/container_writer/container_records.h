@@ -307,7 +307,7 @@ struct RoomRecord {
     float gravityX = 0;
     float gravityY = 10;
     float pixelsToMetres = 0.1f;
-    std::vector<RoomLayer> layers{};   // written for data version 6 and later; not decoded
+    std::vector<RoomLayer> layers{};   // written for data version 6 and later
     bool emptySlot = false;
 
     bool operator==(const RoomRecord&) const = default;
@@ -358,6 +358,33 @@ struct SpriteRecord {
     std::vector<uint8_t> typeData{};
 
     bool operator==(const SpriteRecord&) const = default;
+};
+
+// BGND: a background. Its image goes on the texture pages beside the sprites' frames. With a tile
+// set (tileWidth above 0) the record carries the tile-set words read in camera mode: the image is a
+// grid of `columns` image cells, each (tileWidth + 2 x borderX) by (tileHeight + 2 x borderY) with
+// the tile one border in, and tileTable names, for tile t and frame f, the image cell at
+// t x framesPerTile + f.
+struct BackgroundRecord {
+    std::string name{};
+    int32_t width = 1;
+    int32_t height = 1;
+    bool transparent = false;
+    bool smooth = false;
+    bool preload = true;
+    std::vector<uint32_t> pixels{};   // width x height, bytes R, G, B, A
+    int32_t tileWidth = 0;
+    int32_t tileHeight = 0;
+    int32_t borderX = 0;
+    int32_t borderY = 0;
+    int32_t columns = 1;
+    int32_t framesPerTile = 1;
+    int32_t tileCount = 0;
+    int64_t frameMicroseconds = 0;    // of one animation frame; the two words after the fields
+    std::vector<uint32_t> tileTable{};
+    bool emptySlot = false;
+
+    bool operator==(const BackgroundRecord&) const = default;
 };
 
 // FONT: a font rasterised at build time (font_rasteriser.h). Its glyph images lie on one sheet

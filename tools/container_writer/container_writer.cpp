@@ -59,14 +59,16 @@ void ContainerWriter::Paths(const std::vector<PathRecord>& paths) { EncodePaths(
 
 void ContainerWriter::Shaders(const std::vector<ShaderRecord>& shaders) { EncodeShaders(Chunk("SHDR"), shaders); }
 
-void ContainerWriter::Sprites(const std::vector<SpriteRecord>& sprites, const std::vector<FontRecord>& fonts)
+void ContainerWriter::Sprites(const std::vector<SpriteRecord>& sprites, const std::vector<FontRecord>& fonts,
+                              const std::vector<BackgroundRecord>& backgrounds)
 {
     std::string error;
     ChunkPayload& sprt = Chunk("SPRT");
     ChunkPayload* font = fonts.empty() ? nullptr : &Chunk("FONT");
+    ChunkPayload* bgnd = backgrounds.empty() ? nullptr : &Chunk("BGND");
     ChunkPayload& tpag = Chunk("TPAG");
     ChunkPayload& txtr = Chunk("TXTR");
-    if (!EncodeSprites(sprt, font, tpag, txtr, sprites, fonts, [this] { return NewLabel(); }, error))
+    if (!EncodeSprites(sprt, font, bgnd, tpag, txtr, sprites, fonts, backgrounds, [this] { return NewLabel(); }, error))
         Fail(error);
 }
 

@@ -56,9 +56,11 @@ public:
     void AudioData(const std::vector<std::vector<uint8_t>>& entries);
     void Paths(const std::vector<PathRecord>& paths);
     void Shaders(const std::vector<ShaderRecord>& shaders);
-    // The SPRT chunk, the FONT chunk when there are fonts, then TPAG with an entry per distinct frame
-    // image and per font sheet, and TXTR with the pages.
-    void Sprites(const std::vector<SpriteRecord>& sprites, const std::vector<FontRecord>& fonts = {});
+    // The SPRT chunk, the FONT chunk when there are fonts, the BGND chunk when there are backgrounds,
+    // then TPAG with an entry per distinct frame image, per font sheet and per background image, and
+    // TXTR with the pages.
+    void Sprites(const std::vector<SpriteRecord>& sprites, const std::vector<FontRecord>& fonts = {},
+                 const std::vector<BackgroundRecord>& backgrounds = {});
 
     // The CODE, VARI and FUNC chunks of a bytecode program, in that order, assembled from the
     // listing's mnemonics (assembler.h); its string constants join the string table. An entry that

@@ -153,12 +153,52 @@ void EncodeFonts(ChunkPayload& payload, const std::vector<FontRecord>& fonts, co
     for (uint32_t i = 0; i < 256; ++i) payload.U16(uint16_t(i));
 }
 
+// BGND: the records; a record with a tile set carries its words and its tile table after the
+// image's entry.
+void EncodeBackgrounds(ChunkPayload& payload, const std::vector<BackgroundRecord>& backgrounds,
+                       const std::vector<Label>& imageEntries)
+{
+    payload.U32(uint32_t(backgrounds.size()));
+    std::vector<size_t> slots;
+    for (size_t b = 0; b < backgrounds.size(); ++b) slots.push_back(payload.RefSlot());
+    for (size_t b = 0; b < backgrounds.size(); ++b) {
+        const BackgroundRecord& g = backgrounds[b];
+        if (g.emptySlot) continue;
+        payload.BindSlotHere(slots[b]);
+        payload.TextRef(g.name);
+        payload.U32(g.transparent);
+        payload.U32(g.smooth);
+        payload.U32(g.preload);
+        payload.Ref(imageEntries[b]);
+        payload.U32(g.tileWidth > 0 ? 2u : 0u);   // tile-set format version
+        for (int32_t field : {g.tileWidth, g.tileHeight, g.borderX, g.borderY, g.columns, g.framesPerTile, g.tileCount})
+            payload.I32(field);
+        payload.U32(0);
+        payload.U32(uint32_t(uint64_t(g.frameMicroseconds)));
+        payload.U32(uint32_t(uint64_t(g.frameMicroseconds) >> 32));
+        for (uint32_t cell : g.tileTable) payload.U32(cell);
+    }
+}
+
 } // namespace
 
-bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload& tpag, ChunkPayload& txtr,
+bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload* bgnd, ChunkPayload& tpag, ChunkPayload& txtr,
                    const std::vector<SpriteRecord>& sprites, const std::vector<FontRecord>& fonts,
-                   const std::function<Label()>& newLabel, std::string& error)
+                   const std::vector<BackgroundRecord>& backgrounds, const std::function<Label()>& newLabel,
+                   std::string& error)
 {
+    for (const BackgroundRecord& g : backgrounds) {
+        if (g.emptySlot) continue;
+        if (g.width <= 0 || g.height <= 0 || g.pixels.size() != size_t(g.width) * size_t(g.height)) {
+            error = "background " + g.name + " has no image of its size";
+            return false;
+        }
+        if (g.tileWidth > 0 && (g.framesPerTile <= 0 || g.tileCount < 0 ||
+                                g.tileTable.size() != size_t(g.framesPerTile) * size_t(g.tileCount))) {
+            error = "background " + g.name + " has a tile table that is not tile count x frames per tile long";
+            return false;
+        }
+    }
     for (const FontRecord& f : fonts) {
         if (f.emptySlot) continue;
         if (f.sheetWidth <= 0 || f.sheetHeight <= 0 || f.sheet.size() != size_t(f.sheetWidth) * size_t(f.sheetHeight)) {
@@ -211,6 +251,14 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload& tpag, C
         images.push_back({&fonts[f].sheet, w, h, packer.Place(w, h)});
         fontEntry[f] = images.size() - 1;
     }
+    // Each background's image is one more; backgroundEntry[b] is its image index.
+    std::vector<size_t> backgroundEntry(backgrounds.size());
+    for (size_t b = 0; b < backgrounds.size(); ++b) {
+        if (backgrounds[b].emptySlot) continue;
+        const uint32_t w = uint32_t(backgrounds[b].width), h = uint32_t(backgrounds[b].height);
+        images.push_back({&backgrounds[b].pixels, w, h, packer.Place(w, h)});
+        backgroundEntry[b] = images.size() - 1;
+    }
     std::vector<Label> entryLabels;
     for (size_t n = 0; n < images.size(); ++n) entryLabels.push_back(newLabel());
 
@@ -262,6 +310,11 @@ bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload& tpag, C
         std::vector<Label> sheetLabels;
         for (size_t f = 0; f < fonts.size(); ++f) sheetLabels.push_back(entryLabels[fontEntry[f]]);
         EncodeFonts(*font, fonts, sheetLabels);
+    }
+    if (bgnd) {
+        std::vector<Label> imageLabels;
+        for (size_t b = 0; b < backgrounds.size(); ++b) imageLabels.push_back(entryLabels[backgroundEntry[b]]);
+        EncodeBackgrounds(*bgnd, backgrounds, imageLabels);
     }
 
     // TPAG: untrimmed images, source and target the same size.

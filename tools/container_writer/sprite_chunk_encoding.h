@@ -1,6 +1,6 @@
 #pragma once
-// Lays sprites out as the SPRT chunk, fonts as the FONT chunk, the TPAG entries of the sprites'
-// frames and of the fonts' glyph sheets, and the TXTR pages that hold their pixels as PNG images
+// Lays sprites out as the SPRT chunk, fonts as the FONT chunk, backgrounds as the BGND chunk, the
+// TPAG entries of the sprites' frames, the fonts' glyph sheets and the backgrounds' images, and the TXTR pages that hold their pixels as PNG images
 // (used by ContainerWriter::Sprites).
 #include <functional>
 #include <string>
@@ -11,10 +11,12 @@
 
 namespace container_writer {
 
-// False (with the reason) for a sprite without a size or with a frame of the wrong pixel count, or a
-// font whose sheet is not its size. `font` may be null when there are no fonts.
-bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload& tpag, ChunkPayload& txtr,
+// False (with the reason) for a sprite without a size or with a frame of the wrong pixel count, a
+// font whose sheet is not its size, or a background whose pixels or tile table are not its size.
+// `font` may be null when there are no fonts, `bgnd` when there are no backgrounds.
+bool EncodeSprites(ChunkPayload& sprt, ChunkPayload* font, ChunkPayload* bgnd, ChunkPayload& tpag, ChunkPayload& txtr,
                    const std::vector<SpriteRecord>& sprites, const std::vector<FontRecord>& fonts,
-                   const std::function<Label()>& newLabel, std::string& error);
+                   const std::vector<BackgroundRecord>& backgrounds, const std::function<Label()>& newLabel,
+                   std::string& error);
 
 } // namespace container_writer
