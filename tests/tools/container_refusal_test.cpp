@@ -34,6 +34,7 @@ struct Sample {
     uint32_t Header(const char* tag) const { return writer.FindPlacement(tag)->headerOffset; }
     uint32_t Size() const { return uint32_t(bytes.size()); }
     void Put(uint32_t at, uint32_t value) { StoreU32(bytes, at, value); }
+
     void Resize(size_t size)
     {
         bytes.resize(size, 0);
@@ -155,6 +156,37 @@ TEST(ContainerRefusal, ShortFixedPayloads)
         std::string error;
         EXPECT_FALSE(DecodeCopy(w.Finish(), error)) << c.tag;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.tag << ": " << error;
+    }
+}
+
+TEST(ContainerRefusal, DamagedRoomLayersAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* name;
+        uint32_t layer;      // which layer's word to change, or the room's layer-list word when above 3
+        uint32_t at;         // byte offset of the word in that layer
+        uint32_t value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"layer of no type", 0, 8, 9, "ROOM record 0 layer 0: type 9 is not a layer type"},
+        {"tile map larger than the container", 3, 40, 0x10000,
+         "ROOM record 0 layer 3 tile map: 65536 x 2 cells cannot fit the container"},
+        {"instance ids outside", 1, 36, 0x7FFFFFFF, "ROOM record 0 layer 1 instance ids"},
+        {"sprite list outside", 2, 40, 0xFFFFFFF0u, "ROOM record 0 layer 2 sprite list"},
+        {"layer list outside", 4, 0, 0xFFFFFFF0u, "ROOM record 0 layer list"},
+    };
+    for (const Case& c : cases) {
+        ContainerWriter w;
+        w.Rooms({container_test::SampleLayerRoom()});
+        std::vector<uint8_t> bytes = w.Finish();
+        const uint32_t record = U32At(bytes, w.FindPlacement("ROOM")->payloadOffset + 4);
+        const uint32_t list = U32At(bytes, record + 88);
+        const uint32_t at = c.layer > 3 ? record + 88 : U32At(bytes, list + 4 + 4 * c.layer) + c.at;
+        StoreU32(bytes, at, c.value);
+        std::string error;
+        EXPECT_FALSE(DecodeCopy(bytes, error)) << c.name;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
     }
 }
 

@@ -286,4 +286,41 @@ TEST(ContainerRoundTrip, ListingShowsChunksAndRecords)
         EXPECT_NE(listing.find(line), std::string::npos) << line << "\n--- in ---\n" << listing;
 }
 
+// Layers of every type are read back as written.
+TEST(ContainerRoundTrip, RoomLayersOfEveryType)
+{
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15, .majorVersion = 2, .roomOrder = {0}});
+    const RoomRecord room = container_test::SampleLayerRoom();
+    w.Rooms({room, {.name = "rm_plain"}});
+    DecodedContainer decoded = Decode(w.Finish());
+    ASSERT_NE(Content<RoomList>(decoded, "ROOM"), nullptr);
+    EXPECT_EQ(*Content<RoomList>(decoded, "ROOM"), (RoomList{room, {.name = "rm_plain"}}));
+}
+
+// The inspector lists each layer of a room with what its type holds.
+TEST(ContainerRoundTrip, ListingShowsRoomLayers)
+{
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15, .name = "Demo", .majorVersion = 2, .roomOrder = {0}});
+    w.Rooms({container_test::SampleLayerRoom()});
+    const std::string listing = DescribeContainer(Decode(w.Finish()));
+    const char* expected[] = {
+        "      layer 1 \"Back\": background, depth 1000, offset (0,0), speed (-1,0), visible 1\n"
+        "        background: visible 1, foreground 0, sprite 2, tiled 1/0, stretch 0, colour 0x80112233, image 0 speed 0.5\n"
+        "      layer 2 \"Instances\": instances, depth 0, offset (0,0), speed (0,0), visible 1\n"
+        "        instances (2) 100001 100002\n"
+        "      layer 3 \"\": assets, depth 100, offset (2,-3), speed (0,0), visible 0\n"
+        "        tile: sprite 2 (1,2 8x4) at (18,30), scale (2,1), colour 0x7F00FF00\n"
+        "        sprite \"Sun\": sprite 1 at (38,8), scale (1,-1), colour 0xFFFFFFFF, image 0 speed 0, angle 45\n"
+        "        sprite \"\": sprite 0 at (0,0), scale (1,1), colour 0xFFFFFFFF, image 0 speed 1, angle 0\n"
+        "      layer 4 \"Map\": tile map, depth 500, offset (0,0), speed (0,0), visible 1\n"
+        "        tile map: tile set 0, 3x2 cells\n"
+        "          row 0: 0x1 0x0 0x2\n"
+        "          row 1: 0x10000002 0x80000001 0x3\n",
+    };
+    for (const char* lines : expected)
+        EXPECT_NE(listing.find(lines), std::string::npos) << lines << "\n--- in ---\n" << listing;
+}
+
 } // namespace

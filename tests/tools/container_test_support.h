@@ -101,6 +101,32 @@ inline std::vector<container_writer::RoomRecord> SampleRooms()
     return {room, {.emptySlot = true}, empty};
 }
 
+// A room of the layer format with one layer of each type.
+inline container_writer::RoomRecord SampleLayerRoom()
+{
+    using namespace container_writer;
+    RoomRecord layered{.name = "rm_layers", .formatVersion = 2};
+    RoomLayer back{.name = "Back", .id = 1, .type = RoomLayerType::Background, .depth = 1000, .horizontalSpeed = -1};
+    back.backgroundSprite = 2;
+    back.tileHorizontally = true;
+    back.backgroundColour = 0x80112233;
+    back.imageSpeed = 0.5f;
+    RoomLayer instances{.name = "Instances", .id = 2, .type = RoomLayerType::Instances, .depth = 0};
+    instances.instanceIds = {100001, 100002};
+    RoomLayer assets{.id = 3, .type = RoomLayerType::Assets, .depth = 100, .x = 2, .y = -3, .visible = false};
+    assets.tiles = {{.x = 18, .y = 30, .spriteIndex = 2, .left = 1, .top = 2, .width = 8, .height = 4, .xScale = 2,
+                     .colour = 0x7F00FF00}};
+    assets.sprites = {{.name = "Sun", .spriteIndex = 1, .x = 38, .y = 8, .yScale = -1, .imageSpeed = 0, .angle = 45},
+                      {.spriteIndex = 0}};
+    RoomLayer map{.name = "Map", .id = 4, .type = RoomLayerType::Tilemap, .depth = 500};
+    map.tileSet = 0;
+    map.mapWidth = 3;
+    map.mapHeight = 2;
+    map.cells = {1, 0, 2, 0x10000002, 0x80000001, 3};
+    layered.layers = {back, instances, assets, map};
+    return layered;
+}
+
 inline std::vector<container_writer::TimelineRecord> SampleTimelines()
 {
     using namespace container_writer;

@@ -105,6 +105,95 @@ bool DecodeRoomList(RecordReader& reader, uint32_t listOffset, size_t words, siz
     return true;
 }
 
+// An assets layer's tile or sprite list: 0 for none, else an inline list of `words`-word records.
+bool DecodeOptionalList(RecordReader& reader, uint32_t listOffset, size_t words, const std::string& what,
+                        std::vector<Block>& records)
+{
+    records.clear();
+    return listOffset == 0 || DecodeRoomList(reader, listOffset, words, 0, what, records);
+}
+
+bool DecodeRoomLayer(RecordReader& reader, uint32_t offset, const std::string& what, RoomLayer& layer)
+{
+    Block head;
+    if (!reader.Read(offset, kRoomLayerHeadWords * 4, what, head) || !reader.Text(head.U32(0), what + " name", layer.name))
+        return false;
+    layer.id = head.I32(4);
+    layer.depth = head.I32(12);
+    layer.x = head.F32(16);
+    layer.y = head.F32(20);
+    layer.horizontalSpeed = head.F32(24);
+    layer.verticalSpeed = head.F32(28);
+    layer.visible = head.Flag(32);
+    const uint32_t body = offset + kRoomLayerHeadWords * 4;
+    Block rec;
+    switch (head.I32(8)) {
+    case int32_t(RoomLayerType::Background):
+        layer.type = RoomLayerType::Background;
+        if (!reader.Read(body, kRoomLayerBackgroundWords * 4, what + " background", rec))
+            return false;
+        layer.backgroundVisible = rec.Flag(0);
+        layer.foreground = rec.Flag(4);
+        layer.backgroundSprite = rec.I32(8);
+        layer.tileHorizontally = rec.Flag(12);
+        layer.tileVertically = rec.Flag(16);
+        layer.stretch = rec.Flag(20);
+        layer.backgroundColour = rec.U32(24);
+        layer.imageIndex = rec.F32(28);
+        layer.imageSpeed = rec.F32(32);
+        return true;
+    case int32_t(RoomLayerType::Instances): {
+        std::vector<uint32_t> ids;
+        if (!reader.List(body, reader.ContainerSize(), what + " instance ids", ids))
+            return false;
+        layer.type = RoomLayerType::Instances;
+        layer.instanceIds.assign(ids.begin(), ids.end());
+        return true;
+    }
+    case int32_t(RoomLayerType::Assets): {
+        layer.type = RoomLayerType::Assets;
+        if (!reader.Read(body, 8, what + " asset lists", rec))
+            return false;
+        std::vector<Block> blocks;
+        if (!DecodeOptionalList(reader, rec.U32(0), kRoomLayerTileWords, what + " tile", blocks))
+            return false;
+        for (const Block& b : blocks)
+            layer.tiles.push_back({b.I32(0), b.I32(4), b.I32(8), b.I32(12), b.I32(16), b.I32(20), b.I32(24),
+                                   b.F32(36), b.F32(40), b.U32(44)});
+        if (!DecodeOptionalList(reader, rec.U32(4), kRoomLayerSpriteWords, what + " sprite", blocks))
+            return false;
+        for (const Block& b : blocks) {
+            RoomLayerSprite& sprite = layer.sprites.emplace_back();
+            if (!reader.Text(b.U32(0), what + " sprite name", sprite.name))
+                return false;
+            sprite = {sprite.name, b.I32(4), b.I32(8), b.I32(12), b.F32(16), b.F32(20), b.U32(24), b.F32(28),
+                      b.F32(32), b.F32(36)};
+        }
+        return true;
+    }
+    case int32_t(RoomLayerType::Tilemap): {
+        layer.type = RoomLayerType::Tilemap;
+        if (!reader.Read(body, 12, what + " tile map", rec))
+            return false;
+        layer.tileSet = rec.I32(0);
+        layer.mapWidth = rec.I32(4);
+        layer.mapHeight = rec.I32(8);
+        const uint64_t cells = uint64_t(uint32_t(layer.mapWidth)) * uint64_t(uint32_t(layer.mapHeight));
+        if (layer.mapWidth < 0 || layer.mapHeight < 0 || cells * 4 > reader.ContainerSize())
+            return reader.Fail(what + " tile map", std::to_string(layer.mapWidth) + " x " +
+                                                       std::to_string(layer.mapHeight) + " cells cannot fit the container");
+        if (!reader.Read(body + 12, size_t(cells) * 4, what + " cells", rec))
+            return false;
+        layer.cells.resize(size_t(cells));
+        for (size_t i = 0; i < layer.cells.size(); ++i)
+            layer.cells[i] = rec.U32(i * 4);
+        return true;
+    }
+    default:
+        return reader.Fail(what, "type " + std::to_string(head.I32(8)) + " is not a layer type");
+    }
+}
+
 bool DecodeRoom(RecordReader& reader, uint32_t offset, int dataVersion, const std::string& what, RoomRecord& r)
 {
     Block rec;
@@ -165,6 +254,16 @@ bool DecodeRoom(RecordReader& reader, uint32_t offset, int dataVersion, const st
         r.tiles[i] = {b.I32(0),  b.I32(4),  b.I32(8),  b.I32(12), b.I32(16), b.I32(20),
                       b.I32(24), b.I32(28), b.I32(32), b.F32(36), b.F32(40), b.U32(44)};
     }
+    const uint32_t layerList = dataVersion >= 6 ? rec.U32(kRoomLayerListOffset) : 0;
+    if (layerList == 0)
+        return true;
+    std::vector<uint32_t> layerOffsets;
+    if (!reader.List(layerList, reader.ContainerSize(), what + " layer list", layerOffsets))
+        return false;
+    r.layers.resize(layerOffsets.size());
+    for (size_t i = 0; i < layerOffsets.size(); ++i)
+        if (!DecodeRoomLayer(reader, layerOffsets[i], what + " layer " + std::to_string(i), r.layers[i]))
+            return false;
     return true;
 }
 

@@ -48,5 +48,10 @@ size_t ObjectFixedWords(int dataVersion);
 // Room records: 14 words before data version 6; from 6 the physics words and the layer-list offset.
 size_t RoomRecordBytes(int dataVersion);
 inline constexpr size_t kRoomLayerListOffset = 88;
+// A room layer: name, id, type, depth, x and y offsets, speeds, visible; then by type.
+inline constexpr size_t kRoomLayerHeadWords = 9;
+inline constexpr size_t kRoomLayerBackgroundWords = 9;
+inline constexpr size_t kRoomLayerTileWords = 12;
+inline constexpr size_t kRoomLayerSpriteWords = 10;
 
 } // namespace container_writer

@@ -162,6 +162,63 @@ void Describe(Report& r, const ObjectList& objects)
     }
 }
 
+const char* LayerTypeName(RoomLayerType type)
+{
+    switch (type) {
+    case RoomLayerType::Background: return "background";
+    case RoomLayerType::Instances: return "instances";
+    case RoomLayerType::Assets: return "assets";
+    case RoomLayerType::Tilemap: return "tile map";
+    }
+    return "?";
+}
+
+// A room layer: its head, then what its type holds.
+void Describe(Report& r, const RoomLayer& layer)
+{
+    r.Line(3, "layer " + Num(layer.id) + " " + Quoted(layer.name) + ": " + LayerTypeName(layer.type) + ", depth " +
+                  Num(layer.depth) + ", offset (" + Num(layer.x) + "," + Num(layer.y) + "), speed (" +
+                  Num(layer.horizontalSpeed) + "," + Num(layer.verticalSpeed) + "), visible " + Num(layer.visible));
+    switch (layer.type) {
+    case RoomLayerType::Background:
+        r.Line(4, "background: visible " + Num(layer.backgroundVisible) + ", foreground " + Num(layer.foreground) +
+                      ", sprite " + Num(layer.backgroundSprite) + ", tiled " + Num(layer.tileHorizontally) + "/" +
+                      Num(layer.tileVertically) + ", stretch " + Num(layer.stretch) + ", colour " +
+                      Hex(layer.backgroundColour) + ", image " + Num(layer.imageIndex) + " speed " +
+                      Num(layer.imageSpeed));
+        break;
+    case RoomLayerType::Instances: {
+        std::string ids;
+        for (int32_t id : layer.instanceIds)
+            ids += " " + Num(id);
+        r.Line(4, "instances (" + Num(int64_t(layer.instanceIds.size())) + ")" + ids);
+        break;
+    }
+    case RoomLayerType::Assets:
+        for (const RoomLayerTile& t : layer.tiles)
+            r.Line(4, "tile: sprite " + Num(t.spriteIndex) + " (" + Num(t.left) + "," + Num(t.top) + " " +
+                          Num(t.width) + "x" + Num(t.height) + ") at (" + Num(t.x) + "," + Num(t.y) + "), scale (" +
+                          Num(t.xScale) + "," + Num(t.yScale) + "), colour " + Hex(t.colour));
+        for (const RoomLayerSprite& s : layer.sprites)
+            r.Line(4, "sprite " + Quoted(s.name) + ": sprite " + Num(s.spriteIndex) + " at (" + Num(s.x) + "," +
+                          Num(s.y) + "), scale (" + Num(s.xScale) + "," + Num(s.yScale) + "), colour " +
+                          Hex(s.colour) + ", image " + Num(s.imageIndex) + " speed " + Num(s.imageSpeed) +
+                          ", angle " + Num(s.angle));
+        break;
+    case RoomLayerType::Tilemap: {
+        r.Line(4, "tile map: tile set " + Num(layer.tileSet) + ", " + Num(layer.mapWidth) + "x" +
+                      Num(layer.mapHeight) + " cells");
+        for (int32_t row = 0; row < layer.mapHeight; ++row) {
+            std::string cells;
+            for (int32_t column = 0; column < layer.mapWidth; ++column)
+                cells += " " + Hex(layer.cells[size_t(row) * size_t(layer.mapWidth) + size_t(column)]);
+            r.Line(5, "row " + Num(row) + ":" + cells);
+        }
+        break;
+    }
+    }
+}
+
 void Describe(Report& r, const RoomList& rooms)
 {
     for (size_t i = 0; i < rooms.size(); ++i) {
@@ -207,6 +264,8 @@ void Describe(Report& r, const RoomList& rooms)
                           Num(t.top) + " " + Num(t.width) + "x" + Num(t.height) + ") at (" + Num(t.x) + "," +
                           Num(t.y) + "), depth " + Num(t.depth) + ", scale (" + Num(t.xScale) + "," +
                           Num(t.yScale) + "), colour " + Hex(t.colour));
+        for (const RoomLayer& layer : m.layers)
+            Describe(r, layer);
     }
 }
 
