@@ -6,7 +6,10 @@
 #include "core/console.h"
 #include "core/error_report.h"
 #include "core/random.h"
+#include "core/float_to_int.h"
+#include "draw/particle_layer_service.h"
 #include "draw/particle_state.h"
+#include "graphics/camera_manager.h"
 #include "graphics/colour_hsv.h"
 #include "graphics/draw_state.h"
 
@@ -231,6 +234,24 @@ ParticleSystem* ParticleSystem_Get(int32_t s)
     return systems[size_t(s)].get();
 }
 
+namespace {
+
+// With cameras on, a system is drawn as an element of the layer at its depth.
+void PlaceOnLayer(int32_t s, ParticleSystem& system)
+{
+    if (Camera_Mode() && system.layerElement == -1)
+        system.layerElement = ParticleLayers().AddSystemElement(s, Float_ToInt32Trunc(system.depth));
+}
+
+void TakeOffLayer(ParticleSystem& system)
+{
+    if (system.layerElement == -1) return;
+    ParticleLayers().RemoveElement(system.layerElement);
+    system.layerElement = -1;
+}
+
+}  // namespace
+
 int32_t ParticleSystem_Create()
 {
     auto& systems = Systems();
@@ -238,19 +259,39 @@ int32_t ParticleSystem_Create()
     while (slot < systems.size() && systems[slot]) ++slot;
     if (slot == systems.size()) systems.emplace_back();
     systems[slot] = std::make_unique<ParticleSystem>();
+    PlaceOnLayer(int32_t(slot), *systems[slot]);
     return int32_t(slot);
 }
 
 void ParticleSystem_Destroy(int32_t s)
 {
-    if (ParticleSystem_Get(s) != nullptr) Systems()[size_t(s)].reset();
+    if (ParticleSystem* system = ParticleSystem_Get(s)) {
+        TakeOffLayer(*system);
+        Systems()[size_t(s)].reset();
+    }
 }
 
 bool ParticleSystem_Exists(int32_t s) { return ParticleSystem_Get(s) != nullptr; }
 
 void ParticleSystem_Clear(int32_t s)
 {
-    if (ParticleSystem* system = ParticleSystem_Get(s)) *system = ParticleSystem{};
+    if (ParticleSystem* system = ParticleSystem_Get(s)) {
+        TakeOffLayer(*system);
+        *system = ParticleSystem{};
+    }
+}
+
+void Particle_AddLayerElements()
+{
+    auto& systems = Systems();
+    for (size_t s = 0; s < systems.size(); ++s)
+        if (systems[s]) PlaceOnLayer(int32_t(s), *systems[s]);
+}
+
+void Particle_RemoveLayerElements()
+{
+    for (auto& system : Systems())
+        if (system) TakeOffLayer(*system);
 }
 
 void ParticleSystem_SetDrawOrder(int32_t s, bool oldToNew)
@@ -260,7 +301,12 @@ void ParticleSystem_SetDrawOrder(int32_t s, bool oldToNew)
 
 void ParticleSystem_SetDepth(int32_t s, float depth)
 {
-    if (ParticleSystem* system = ParticleSystem_Get(s)) system->depth = depth;
+    ParticleSystem* system = ParticleSystem_Get(s);
+    if (system == nullptr) return;
+    system->depth = depth;
+    if (system->layerElement == -1) return;
+    TakeOffLayer(*system);
+    PlaceOnLayer(s, *system);
 }
 
 void ParticleSystem_SetPosition(int32_t s, float x, float y)
@@ -344,6 +390,7 @@ int32_t ParticleSystem_Count(int32_t s)
 
 void ParticleSystem_DestroyAll()
 {
+    Particle_RemoveLayerElements();
     Systems().clear();
     Systems().shrink_to_fit();
 }

@@ -52,7 +52,7 @@ struct ParticleSystem {
     float x = 0.0f, y = 0.0f;
     bool autoUpdate = true;
     bool autoDraw = true;
-    int32_t layerElement = -1;
+    int32_t layerElement = -1;   // the id of its element on the room's layers while cameras are on
 };
 
 // No system below this depth counts as drawn.
@@ -101,6 +101,10 @@ float ParticleSystem_NextDrawDepth(float d);
 void ParticleSystem_DrawAtDepth(float d);
 // Draws the system when it has automatic draw.
 void ParticleSystem_DrawIfAutomatic(int32_t s);
+// Room start with cameras on: every system without a layer element gets one at its depth.
+void Particle_AddLayerElements();
+// Room end: every system's layer element is taken off its layer.
+void Particle_RemoveLayerElements();
 
 // Emitters, by index e within system s.
 int32_t ParticleEmitter_Create(int32_t s);

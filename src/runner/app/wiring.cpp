@@ -38,6 +38,7 @@
 #include "runner/builtins/particle_builtins.h"
 #include "runner/dialogs/dialog_service.h"
 #include "draw/effects.h"
+#include "draw/particle_layer_service.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/path_chunk_loader.h"
 #include "runner/load/shader_chunk_loader.h"
@@ -120,5 +121,6 @@ void Runner_Wire()
     Profiler_Install(&Profiler_Get());
     RoomLayers_Install(&LayerModel_RoomService());
     InstanceLayers_Install(&LayerModel_InstanceService());
+    ParticleLayers_Install(&LayerModel_ParticleService());
     Physics_Wire();
 }

@@ -1,6 +1,8 @@
 #include "runner/rooms/layer_services.h"
 
 #include "core/instance.h"
+#include "draw/particle_layer_service.h"
+#include "draw/particle_system.h"
 #include "runner/instances/instance_layer_service.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/layer_model.h"
@@ -11,8 +13,16 @@ namespace {
 
 class LayerModelRoomService final : public RoomLayerService {
 public:
-    void RoomStart() override { Layer_RoomStart(Room_Current()); }
-    void RoomEnd() override { Layer_RoomEnd(Room_Current()); }
+    void RoomStart() override
+    {
+        Layer_RoomStart(Room_Current());
+        Particle_AddLayerElements();
+    }
+    void RoomEnd() override
+    {
+        Particle_RemoveLayerElements();
+        Layer_RoomEnd(Room_Current());
+    }
     void Update() override { Layer_UpdateRoom(Room_Current()); }
     bool Load(CGameRoom& room, const ByteSpan& container, uint32_t layerListOffset) override
     {
@@ -57,7 +67,28 @@ public:
     }
 };
 
+// Particle systems go on the dynamic layer at their depth (made when missing); one that empties a
+// dynamic layer takes the layer with it.
+class LayerModelParticleService final : public ParticleLayerService {
+public:
+    int32_t AddSystemElement(int32_t s, int32_t depth) override
+    {
+        CGameRoom* room = Room_Current();
+        if (room == nullptr) return -1;
+        CLayerParticleElement* element = Layer_NewParticleSystemElement();
+        element->drawn.systemIndex = s;
+        return Layer_AddElementAtDepth(room, depth, element, true, true);
+    }
+    void RemoveElement(int32_t elementId) override { Layer_RemoveElement(Room_Current(), elementId, true); }
+};
+
 }  // namespace
+
+ParticleLayerService& LayerModel_ParticleService()
+{
+    static auto* service = new LayerModelParticleService;
+    return *service;
+}
 
 // Never destroyed: rooms still being freed at process exit reach the service.
 RoomLayerService& LayerModel_RoomService()
