@@ -151,23 +151,25 @@ TEST_F(LayerElements, ATileIsAPartOfItsSpriteDrawnOnlyWhereItsBoxMeetsTheRegion)
 
 TEST_F(LayerElements, OldTileBlocksDrawTheirVisibleTilesMovedByTheLayer)
 {
+    OldTileBlock blocks[2];
     OldTilemapElement element;
-    element.blocks.resize(2);
+    element.Append(&blocks[0]);
+    element.Append(&blocks[1]);
     RoomTile tile;
     tile.backgroundIndex = 1;   // names a sprite
     tile.width = 4;
     tile.height = 4;
     tile.x = 0;
-    element.blocks[0].tiles[0] = tile;
+    blocks[0].tiles[0] = tile;
     tile.x = 8;
     tile.visible = 0;
-    element.blocks[0].tiles[1] = tile;
-    element.blocks[0].count = 2;
+    blocks[0].tiles[1] = tile;
+    blocks[0].count = 2;
     tile.x = 16;
     tile.left = 4;
     tile.visible = 1;
-    element.blocks[1].tiles[0] = tile;
-    element.blocks[1].count = 1;
+    blocks[1].tiles[0] = tile;
+    blocks[1].count = 1;
     LayerElement_DrawOldTilemap(whole, ElementLayer{1.0f, 1.0f}, element);
     const pixel_test::Frame frame = Drawn();
     EXPECT_TRUE(RectIs(frame, 1, 1, 5, 5, kRed));

@@ -6,6 +6,7 @@
 
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "core/memory_manager.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/load/load_state.h"
 #include "runner/rooms/layer_model.h"
@@ -98,6 +99,62 @@ TEST(LayerPoolsTest, GrowsByTheGrowthCountThenDoublesAndHandsBackFreshRecords)
     EXPECT_TRUE(again->name.empty());
     EXPECT_EQ(again->drawn.blend, 0xFFFFFFFFu);
     EXPECT_EQ(again->imageSpeed, 1.0f);
+}
+
+TEST(LayerPoolsTest, RecordsComeFromTheMemoryManagerInOneBlockPerFill)
+{
+    const MemoryStats before = MemoryManager::Stats();
+    {
+        LayerPool<CRoomLayer> pool(4);
+        pool.Prime();
+        const MemoryStats primed = MemoryManager::Stats();
+        EXPECT_EQ(primed.heapBlocks, before.heapBlocks + 1);
+        EXPECT_EQ(primed.heapBytes, before.heapBytes + 4 * sizeof(CRoomLayer));
+        for (int i = 0; i < 5; ++i) pool.Take();
+        EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes + 8 * sizeof(CRoomLayer));
+    }
+    // The pool's end gives its blocks back.
+    EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks);
+    EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes);
+}
+
+// An old tile map's tiles go in blocks of 32 from the tile-block pool; tearing the element down gives
+// them back, and a room copy duplicates them into blocks of its own.
+TEST_F(LayerModelTest, OldTileMapsTakeTheirTileBlocksFromThePoolAndGiveThemBack)
+{
+    LayerPools_Init();
+    LayerPool<OldTileBlock>& blocks = Layer_Pools().tileBlocks;
+    const int32_t freeBefore = blocks.FreeCount();
+    auto* element = LayerPool_Take<CLayerOldTilemapElement>();
+    for (int32_t i = 0; i < 40; ++i) {
+        RoomTileRecord tile;
+        tile.x = i;
+        tile.id = 10000000 + i;
+        element->sourceTiles.push_back(tile);
+    }
+    CRoomLayer* layer = Layer_Create(&room, 0, "Old");
+    Layer_AddNewElement(&room, layer, element, true);
+    ASSERT_EQ(element->blocks.count, 2);
+    EXPECT_EQ(blocks.FreeCount(), freeBefore - 2);
+    EXPECT_EQ(element->blocks.first->count, 32);
+    EXPECT_EQ(element->blocks.last->count, 8);
+    EXPECT_EQ(element->blocks.last->tiles[7].x, 39.0f);
+    EXPECT_EQ(element->blocks.last->tiles[7].id, 10000039);
+
+    CGameRoom copy;
+    Layer_CopyRoomLayers(&copy, &room);
+    auto* copied = LayerElement_As<CLayerOldTilemapElement>(LayerElement_FindById(&copy, element->id, nullptr));
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(copied->blocks.count, 2);
+    EXPECT_NE(copied->blocks.first, element->blocks.first);
+    EXPECT_EQ(copied->blocks.last->tiles[7].id, 10000039);
+    EXPECT_TRUE(copied->setUp);
+    EXPECT_EQ(blocks.FreeCount(), freeBefore - 4);
+
+    Layer_DestroyAll(&copy);
+    LayerElement_TearDown(element);
+    EXPECT_TRUE(element->blocks.Empty());
+    EXPECT_EQ(blocks.FreeCount(), freeBefore);
 }
 
 TEST_F(LayerModelTest, LayersOfEqualDepthKeepTheirOrderAndRuntimeIdsFollowTheLoadedOnes)

@@ -176,7 +176,7 @@ GS_BUILTIN_HANDLER(layer_background_create)
     CRoomLayer* layer = LayerBuiltin_Layer(room, args, 0);
     if (layer == nullptr)
         return LayerBuiltin_Console("layer_background_create() - could not find specified layer in current room\n");
-    auto* background = new CLayerBackground;
+    auto* background = LayerBackground_New(LayerAllocationLine::CreatedBackground);
     background->drawn.spriteIndex = Arg_GetInt32(args, 1);
     background->drawn.blend = 0xFFFFFFFFu;
     background->imageSpeed = 1.0f;

@@ -111,9 +111,9 @@ void LayerElement_DrawTile(const IntRect& region, const ElementLayer& layer, con
 
 void LayerElement_DrawOldTilemap(const IntRect& region, const ElementLayer& layer, const OldTilemapElement& element)
 {
-    for (const OldTileBlock& block : element.blocks) {
-        for (int32_t i = 0; i < std::min(block.count, kOldTileBlockSize); ++i) {
-            const RoomTile& t = block.tiles[i];
+    for (const OldTileBlock* block = element.first; block != nullptr; block = block->next) {
+        for (int32_t i = 0; i < std::min(block->count, kOldTileBlockSize); ++i) {
+            const RoomTile& t = block->tiles[i];
             DrawTilePart(region, layer, t.visible != 0, t.backgroundIndex, t.x, t.y, t.left, t.top, t.width, t.height,
                          t.xscale, t.yscale, uint32_t(t.blend), t.alpha);
         }

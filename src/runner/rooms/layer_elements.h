@@ -64,12 +64,27 @@ struct ParticleSystemElement {
 
 // The old tile maps: blocks of up to 32 tiles, each naming a sprite by its background index.
 constexpr int32_t kOldTileBlockSize = 32;
+// Blocks come from the tile-block pool and are linked in the element's list (or the pool's free list).
 struct OldTileBlock {
     RoomTile tiles[kOldTileBlockSize];
     int32_t count = 0;
+    OldTileBlock* next = nullptr;
+    OldTileBlock* previous = nullptr;
 };
 struct OldTilemapElement {
-    std::vector<OldTileBlock> blocks;
+    OldTileBlock* first = nullptr;
+    OldTileBlock* last = nullptr;
+    int32_t count = 0;
+
+    bool Empty() const { return first == nullptr; }
+    void Append(OldTileBlock* block)
+    {
+        block->previous = last;
+        block->next = nullptr;
+        (last != nullptr ? last->next : first) = block;
+        last = block;
+        ++count;
+    }
 };
 
 void LayerElement_DrawBackground(const IntRect& region, const ElementLayer& layer, const BackgroundElement& element);

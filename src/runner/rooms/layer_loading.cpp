@@ -104,7 +104,7 @@ void LoadBackground(LayerDataReader& in, uint32_t at, CGameRoom* room, CRoomLaye
 {
     if (!in.Record(at, kLayerHeaderBytes + kBackgroundDataBytes, "a background layer's data leaves the container"))
         return;
-    auto* background = new CLayerBackground;
+    auto* background = LayerBackground_New(LayerAllocationLine::LoadedBackground);
     BackgroundElement& drawn = background->drawn;
     drawn.visible = in.U32(at + 0x24) != 0;
     background->foreground = in.U32(at + 0x28) != 0;
@@ -230,7 +230,7 @@ CLayerElement* CopyElement(const CLayerElement* source)
         const auto* from = static_cast<const CLayerBackgroundElement*>(source);
         if (from->background == nullptr) return nullptr;
         auto* to = LayerPool_Take<CLayerBackgroundElement>();
-        to->background = new CLayerBackground(*from->background);
+        to->background = LayerBackground_New(LayerAllocationLine::CopiedBackground, from->background);
         copy = to;
         break;
     }
@@ -242,12 +242,17 @@ CLayerElement* CopyElement(const CLayerElement* source)
     }
     case kLayerElementOldTilemap: {
         const auto* from = static_cast<const CLayerOldTilemapElement*>(source);
-        if (from->sourceTiles.empty() && from->blocks.blocks.empty()) return nullptr;
+        if (from->sourceTiles.empty() && from->blocks.Empty()) return nullptr;
         auto* to = LayerPool_Take<CLayerOldTilemapElement>();
         to->sourceTiles = from->sourceTiles;
         to->tileCount = from->tileCount;
-        to->blocks = from->blocks;
-        to->setUp = !from->blocks.blocks.empty();
+        for (const OldTileBlock* block = from->blocks.first; block != nullptr; block = block->next) {
+            OldTileBlock* duplicate = LayerPool_Take<OldTileBlock>();
+            std::copy(std::begin(block->tiles), std::end(block->tiles), std::begin(duplicate->tiles));
+            duplicate->count = block->count;
+            to->blocks.Append(duplicate);
+        }
+        to->setUp = !from->blocks.Empty();
         copy = to;
         break;
     }

@@ -335,7 +335,7 @@ void LayerElement_Delete(CGameRoom* room, CRoomLayer* layer, CLayerElement* elem
     }
     LayerElement_TearDown(element);
     UnlinkElement(layer, element);
-    if (auto* background = LayerElement_As<CLayerBackgroundElement>(element)) delete background->background;
+    if (auto* background = LayerElement_As<CLayerBackgroundElement>(element)) LayerBackground_Free(background->background);
     LayerPool_GiveBack(element);
 }
 
@@ -355,10 +355,11 @@ void LayerElement_BuildTileBlocks(CLayerOldTilemapElement* element)
 {
     const int32_t count = int32_t(element->sourceTiles.size());
     element->tileCount = count;
-    element->blocks.blocks.assign(size_t((count + kOldTileBlockSize - 1) / kOldTileBlockSize), OldTileBlock{});
+    LayerElement_ReleaseTileBlocks(element);
     for (int32_t i = 0; i < count; ++i) {
         const RoomTileRecord& source = element->sourceTiles[size_t(i)];
-        OldTileBlock& block = element->blocks.blocks[size_t(i / kOldTileBlockSize)];
+        if (i % kOldTileBlockSize == 0) element->blocks.Append(LayerPool_Take<OldTileBlock>());
+        OldTileBlock& block = *element->blocks.last;
         RoomTile& tile = block.tiles[i % kOldTileBlockSize];
         tile.x = float(source.x);
         tile.y = float(source.y);
@@ -379,4 +380,12 @@ void LayerElement_BuildTileBlocks(CLayerOldTilemapElement* element)
     element->setUp = true;
 }
 
-void LayerElement_ReleaseTileBlocks(CLayerOldTilemapElement* element) { element->blocks.blocks.clear(); }
+void LayerElement_ReleaseTileBlocks(CLayerOldTilemapElement* element)
+{
+    for (OldTileBlock* block = element->blocks.first; block != nullptr;) {
+        OldTileBlock* next = block->next;
+        LayerPool_GiveBack(block);
+        block = next;
+    }
+    element->blocks = OldTilemapElement{};
+}

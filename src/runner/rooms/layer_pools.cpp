@@ -29,6 +29,7 @@ void LayerPools_Init()
     pools.tilemaps.Prime();
     pools.particles.Prime();
     pools.tiles.Prime();
+    pools.tileBlocks.Prime();
     if (g_state.scriptInstance != nullptr) Instance_Delete(g_state.scriptInstance);
     g_state.scriptInstance = nullptr;
     Tilemap_SetGlobalMask(kDefaultGlobalTileMask);
@@ -51,7 +52,25 @@ CLayerParticleElement* LayerPool_Take<CLayerParticleElement>() { return Layer_Po
 template <>
 CLayerTileElement* LayerPool_Take<CLayerTileElement>() { return Layer_Pools().tiles.Take(); }
 
+template <>
+OldTileBlock* LayerPool_Take<OldTileBlock>() { return Layer_Pools().tileBlocks.Take(); }
+
+CLayerBackground* LayerBackground_New(int line, const CLayerBackground* from)
+{
+    void* memory = MemoryManager::AllocBlock(sizeof(CLayerBackground), kLayerAllocationSource, line);
+    return from != nullptr ? new (memory) CLayerBackground(*from) : new (memory) CLayerBackground{};
+}
+
+void LayerBackground_Free(CLayerBackground* background)
+{
+    if (background == nullptr) return;
+    background->~CLayerBackground();
+    MemoryManager::FreeBlock(background);
+}
+
 void LayerPool_GiveBack(CRoomLayer* layer) { Layer_Pools().layers.GiveBack(layer); }
+
+void LayerPool_GiveBack(OldTileBlock* block) { Layer_Pools().tileBlocks.GiveBack(block); }
 
 void LayerPool_GiveBack(CLayerElement* element)
 {

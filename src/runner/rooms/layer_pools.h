@@ -1,13 +1,21 @@
 #pragma once
-// The pools the layer model takes its records from: one for layers and one per element kind. A
+// The pools the layer model takes its records from: one for layers, one per element kind and one
+// for the blocks of old tile maps' tiles. Records come from the memory manager in bulk. A
 // pool is filled in bulk (its growth count of records at a time, the count doubling after each
 // refill) and never shrinks; a record given back gets its kind's fresh values at once, so a record
 // taken holds them. After a pool's first growth a room change makes no allocation for layers or
 // elements.
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
+#include "core/memory_manager.h"
+
 #include "runner/rooms/layer_records.h"
+
+// The source name every allocation of the layer code is tagged with in the memory log.
+inline constexpr const char* kLayerAllocationSource = "Room_Layers";
 
 template <typename T>
 class LayerPool {
@@ -15,7 +23,10 @@ public:
     explicit LayerPool(int32_t growth) : m_growth(growth) {}
     ~LayerPool()
     {
-        for (T* block : m_blocks) delete[] block;
+        for (const auto& [block, count] : m_blocks) {
+            for (int32_t i = 0; i < count; ++i) block[i].~T();
+            MemoryManager::FreeBlock(block);
+        }
     }
     LayerPool(const LayerPool&) = delete;
     LayerPool& operator=(const LayerPool&) = delete;
@@ -23,7 +34,7 @@ public:
     T* Take()
     {
         if (m_free == nullptr) {
-            Fill();
+            Fill(kGrowthLine);
             m_growth *= 2;
         }
         T* record = m_free;
@@ -43,7 +54,7 @@ public:
     // The first records, made once; the growth count stays for the first refill.
     void Prime()
     {
-        if (m_made == 0) Fill();
+        if (m_made == 0) Fill(kCreationLine);
     }
 
     int32_t Made() const { return m_made; }
@@ -51,14 +62,20 @@ public:
     int32_t GrowthCount() const { return m_growth; }
 
 private:
-    void Fill()
+    // The lines the records' allocations are tagged with: the first fill, and every later one.
+    static constexpr int kCreationLine = 45;
+    static constexpr int kGrowthLine = 63;
+
+    void Fill(int line)
     {
-        T* block = new T[size_t(m_growth)];
-        m_blocks.push_back(block);
+        void* memory = MemoryManager::AllocBlock(sizeof(T) * size_t(m_growth), kLayerAllocationSource, line);
+        T* block = static_cast<T*>(memory);
         for (int32_t i = 0; i < m_growth; ++i) {
+            new (&block[i]) T{};
             block[i].next = m_free;
             m_free = &block[i];
         }
+        m_blocks.emplace_back(block, m_growth);
         m_made += m_growth;
         m_freeCount += m_growth;
     }
@@ -67,7 +84,7 @@ private:
     int32_t m_growth;
     int32_t m_made = 0;
     int32_t m_freeCount = 0;
-    std::vector<T*> m_blocks;   // kept for the whole run
+    std::vector<std::pair<T*, int32_t>> m_blocks;   // each allocation and its record count, kept for the whole run
 };
 
 struct LayerPools {
@@ -79,6 +96,7 @@ struct LayerPools {
     LayerPool<CLayerTilemapElement> tilemaps{32};
     LayerPool<CLayerParticleElement> particles{32};
     LayerPool<CLayerTileElement> tiles{1024};
+    LayerPool<OldTileBlock> tileBlocks{32};
 };
 
 // The pools, made with their first records on first use; they last until the process exits.
@@ -87,9 +105,23 @@ LayerPools& Layer_Pools();
 // tile mask back to its default. Room loading runs it before the first layer list is read.
 void LayerPools_Init();
 
+// Lines of the layer code's allocations in the memory log.
+namespace LayerAllocationLine {
+constexpr int LoadedBackground = 213;
+constexpr int CopiedBackground = 568;
+constexpr int CreatedBackground = 3073;
+}  // namespace LayerAllocationLine
+
+// A background element's settings block, from the memory manager, tagged with the line given; a copy
+// of `from` when it is given, else the fresh settings.
+CLayerBackground* LayerBackground_New(int line, const CLayerBackground* from = nullptr);
+// Null is ignored.
+void LayerBackground_Free(CLayerBackground* background);
+
 // A fresh record of the kind from its pool.
 template <typename Kind>
 Kind* LayerPool_Take();
 // Back to the pool of its kind (what the record owns must be freed first).
 void LayerPool_GiveBack(CRoomLayer* layer);
 void LayerPool_GiveBack(CLayerElement* element);
+void LayerPool_GiveBack(OldTileBlock* block);
