@@ -10,6 +10,7 @@
 #include "container_writer/container_writer.h"
 #include "core/error_report.h"
 #include "core/memory_manager.h"
+#include "runner/rooms/layer_pools.h"
 #include "runner_test_support.h"
 
 namespace {
@@ -43,6 +44,8 @@ TEST(ContainerCorpusTest, ReaderRunsOverEveryKeptInputWithoutFaultOrLeak)
     const std::vector<uint8_t> warmUp = withVariables.Finish();
     ASSERT_FALSE(warmUp.empty()) << withVariables.Error();
     ContainerHarness_Run(warmUp.data(), warmUp.size());
+    // The layer pools, made by the first container that reads room layers, last for the whole run.
+    LayerPools_Init();
     const uint64_t blocksBefore = BlocksInUse();
 
     size_t inputs = 0;
