@@ -17,6 +17,9 @@
 
 namespace {
 
+// The 64-bit words of occupancy bits a map of `buckets` buckets keeps.
+uint32_t OccupancyWords(uint32_t buckets) { return (buckets + 63) / 64; }
+
 // The CRC of crc_hash.h, eight bytes a step (slicing by eight): slice k advances a byte's
 // contribution by k more bytes. The same value as CRC_HashBuffer over the same bytes.
 struct CrcSlices {
@@ -118,6 +121,10 @@ CDS_Map::CDS_Map(int32_t bucketCount)
     m_buckets = static_cast<Bucket*>(MemAllocClear(bytes));
     if (m_buckets == nullptr)
         MemoryManager_OutOfMemory(bytes);
+    const size_t bitBytes = OccupancyWords(static_cast<uint32_t>(bucketCount)) * sizeof(uint64_t);
+    m_occupied = static_cast<uint64_t*>(MemAllocClear(bitBytes));
+    if (m_occupied == nullptr)
+        MemoryManager_OutOfMemory(bitBytes);
     m_mask = static_cast<uint32_t>(bucketCount - 1);
 }
 
@@ -125,11 +132,13 @@ CDS_Map::~CDS_Map()
 {
     Clear();
     MemFree(m_buckets);
+    MemFree(m_occupied);
 }
 
 CDS_Map::Node* CDS_Map::FindNode(const ScriptValue& key, uint32_t hash) const
 {
-    for (Node* node = m_buckets[hash & m_mask].first; node != nullptr; node = node->next) {
+    const Bucket& bucket = m_buckets[hash & m_mask];
+    for (Node* node = bucket.first; node != nullptr; node = NextInBucket(bucket, node)) {
         if (node->hash == hash && KeysEqual(node->pair.key, key))
             return node;
     }
@@ -148,16 +157,24 @@ void CDS_Map::Append(uint32_t hash, const ScriptValue& key, const ScriptValue& v
     if (node == nullptr)
         MemoryManager_OutOfMemory(sizeof(Node));
     node->hash = hash;
-    node->next = nullptr;
     node->pair.key.InitCopy(key);
     node->pair.value.InitCopy(value);
-    Bucket& bucket = m_buckets[hash & m_mask];
-    node->previous = bucket.last;
-    if (bucket.last != nullptr)
-        bucket.last->next = node;
-    else
+    const uint32_t b = hash & m_mask;
+    Bucket& bucket = m_buckets[b];
+    // The new node follows its bucket's last one, or the last node of the nearest bucket below.
+    Node* after = bucket.last;
+    if (after == nullptr) {
         bucket.first = node;
+        m_occupied[b >> 6] |= uint64_t(1) << (b & 63);
+        const int64_t below = b > 0 ? OccupiedUpTo(b - 1) : -1;
+        after = below >= 0 ? m_buckets[below].last : nullptr;
+    }
     bucket.last = node;
+    node->previous = after;
+    Node*& following = after != nullptr ? after->next : m_head;
+    node->next = following;
+    (node->next != nullptr ? node->next->previous : m_tail) = node;
+    following = node;
     ++m_count;
 }
 
@@ -165,9 +182,18 @@ void CDS_Map::Unlink(Node* node)
 {
     if (node == m_walkNode)
         m_walkNode = nullptr;
-    Bucket& bucket = m_buckets[node->hash & m_mask];
-    (node->previous != nullptr ? node->previous->next : bucket.first) = node->next;
-    (node->next != nullptr ? node->next->previous : bucket.last) = node->previous;
+    const uint32_t b = node->hash & m_mask;
+    Bucket& bucket = m_buckets[b];
+    if (bucket.first == node && bucket.last == node) {
+        bucket = Bucket{nullptr, nullptr};
+        m_occupied[b >> 6] &= ~(uint64_t(1) << (b & 63));
+    } else if (bucket.first == node) {
+        bucket.first = node->next;
+    } else if (bucket.last == node) {
+        bucket.last = node->previous;
+    }
+    (node->previous != nullptr ? node->previous->next : m_head) = node->next;
+    (node->next != nullptr ? node->next->previous : m_tail) = node->previous;
     --m_count;
 }
 
@@ -238,47 +264,25 @@ bool CDS_Map::AddStringKey(const char* key, double real, const char* text)
     return added;
 }
 
-CDS_Map::Node* CDS_Map::NextInWalk(const Node* node) const
+int64_t CDS_Map::OccupiedUpTo(uint32_t upTo) const
 {
-    if (node->next != nullptr)
-        return node->next;
-    for (uint32_t b = (node->hash & m_mask) + 1; b <= m_mask; ++b) {
-        if (m_buckets[b].first != nullptr)
-            return m_buckets[b].first;
+    uint32_t w = upTo >> 6;
+    uint64_t bits = m_occupied[w] & (~uint64_t(0) >> (63 - (upTo & 63)));
+    while (bits == 0) {
+        if (w-- == 0)
+            return -1;
+        bits = m_occupied[w];
     }
-    return nullptr;
-}
-
-CDS_Map::Node* CDS_Map::PreviousInWalk(const Node* node) const
-{
-    if (node->previous != nullptr)
-        return node->previous;
-    for (uint32_t b = node->hash & m_mask; b-- > 0;) {
-        if (m_buckets[b].last != nullptr)
-            return m_buckets[b].last;
-    }
-    return nullptr;
+    return int64_t(w) * 64 + 63 - std::countl_zero(bits);
 }
 
 DsMapPair* CDS_Map::FindFirst() const
 {
-    for (uint32_t b = 0; b <= m_mask; ++b) {
-        if (m_buckets[b].first != nullptr) {
-            m_walkNode = m_buckets[b].first;
-            return &m_walkNode->pair;
-        }
-    }
-    return nullptr;
+    m_walkNode = m_head;
+    return m_head != nullptr ? &m_head->pair : nullptr;
 }
 
-DsMapPair* CDS_Map::FindLast() const
-{
-    for (uint32_t b = m_mask + 1; b-- > 0;) {
-        if (m_buckets[b].last != nullptr)
-            return &m_buckets[b].last->pair;
-    }
-    return nullptr;
-}
+DsMapPair* CDS_Map::FindLast() const { return m_tail != nullptr ? &m_tail->pair : nullptr; }
 
 // The first node of the walk whose key compares equal. A string equals only a string of the same
 // text, which has the same hash, so for a string every candidate sits in one bucket and that
@@ -287,17 +291,16 @@ DsMapPair* CDS_Map::FindLast() const
 CDS_Map::Node* CDS_Map::FindNodeByWalk(const ScriptValue& key) const
 {
     if (key.Is(ValueKind::String)) {
-        for (Node* node = m_buckets[DS_HashValue(key) & m_mask].first; node != nullptr; node = node->next) {
+        const Bucket& bucket = m_buckets[DS_HashValue(key) & m_mask];
+        for (Node* node = bucket.first; node != nullptr; node = NextInBucket(bucket, node)) {
             if (KeysEqual(node->pair.key, key))
                 return node;
         }
         return nullptr;
     }
-    for (uint32_t b = 0; b <= m_mask; ++b) {
-        for (Node* node = m_buckets[b].first; node != nullptr; node = node->next) {
-            if (DS_Compare(node->pair.key, key) == 0)
-                return node;
-        }
+    for (Node* node = m_head; node != nullptr; node = node->next) {
+        if (DS_Compare(node->pair.key, key) == 0)
+            return node;
     }
     return nullptr;
 }
@@ -310,7 +313,7 @@ DsMapPair* CDS_Map::FindNext(const ScriptValue& key) const
                                 m_walkNode->pair.key.str == key.str
                             ? m_walkNode
                             : FindNodeByWalk(key);
-    Node* next = found != nullptr ? NextInWalk(found) : nullptr;
+    Node* next = found != nullptr ? found->next : nullptr;
     m_walkNode = next;
     return next != nullptr ? &next->pair : nullptr;
 }
@@ -318,22 +321,25 @@ DsMapPair* CDS_Map::FindNext(const ScriptValue& key) const
 DsMapPair* CDS_Map::FindPrevious(const ScriptValue& key) const
 {
     const Node* found = FindNodeByWalk(key);
-    Node* previous = found != nullptr ? PreviousInWalk(found) : nullptr;
+    Node* previous = found != nullptr ? found->previous : nullptr;
     return previous != nullptr ? &previous->pair : nullptr;
 }
 
 void CDS_Map::RemoveAll()
 {
     m_walkNode = nullptr;
-    for (uint32_t b = m_mask + 1; b-- > 0;) {
-        Node* node = m_buckets[b].first;
+    // Last bucket first, each bucket in its own order.
+    for (int64_t b = m_tail != nullptr ? OccupiedUpTo(m_mask) : -1; b >= 0; b = b > 0 ? OccupiedUpTo(uint32_t(b) - 1) : -1) {
+        const Bucket bucket = m_buckets[b];
         m_buckets[b] = Bucket{nullptr, nullptr};
-        while (node != nullptr) {
-            Node* next = node->next;
+        m_occupied[b >> 6] &= ~(uint64_t(1) << (b & 63));
+        for (Node* node = bucket.first; node != nullptr;) {
+            Node* next = NextInBucket(bucket, node);
             FreeNode(node);
             node = next;
         }
     }
+    m_head = m_tail = nullptr;
     m_count = 0;
 }
 
@@ -341,11 +347,9 @@ void CDS_Map::Clear()
 {
     ++m_clearing;
     if (m_count > 0) {
-        for (uint32_t b = 0; b <= m_mask; ++b) {
-            for (Node* node = m_buckets[b].first; node != nullptr; node = node->next) {
-                if (DS_IsMarked(node->pair.value))
-                    DS_DestroyMarked(node->pair.value);
-            }
+        for (Node* node = m_head; node != nullptr; node = node->next) {
+            if (DS_IsMarked(node->pair.value))
+                DS_DestroyMarked(node->pair.value);
         }
         RemoveAll();
     }
@@ -358,10 +362,8 @@ void CDS_Map::Assign(const CDS_Map* source)
     if (source == nullptr || source == this)
         return;
     RemoveAll();
-    for (uint32_t b = 0; b <= source->m_mask; ++b) {
-        for (const Node* node = source->m_buckets[b].first; node != nullptr; node = node->next)
-            Append(node->hash, node->pair.key, node->pair.value);
-    }
+    for (const Node* node = source->m_head; node != nullptr; node = node->next)
+        Append(node->hash, node->pair.key, node->pair.value);
 }
 
 char* CDS_Map::WriteToString() const
@@ -369,11 +371,9 @@ char* CDS_Map::WriteToString() const
     CByteStream stream;
     stream.WriteInt32(kDsMapRecordId);
     stream.WriteInt32(m_count);
-    for (uint32_t b = 0; b <= m_mask; ++b) {
-        for (const Node* node = m_buckets[b].first; node != nullptr; node = node->next) {
-            DS_WriteValue(stream, node->pair.key);
-            DS_WriteValue(stream, node->pair.value);
-        }
+    for (const Node* node = m_head; node != nullptr; node = node->next) {
+        DS_WriteValue(stream, node->pair.key);
+        DS_WriteValue(stream, node->pair.value);
     }
     return DS_StreamToText(stream);
 }
@@ -494,10 +494,8 @@ void CDS_Map::ReadOldestText(const char* text)
 
 void CDS_Map::Mark(uint8_t* mark, int32_t length) const
 {
-    for (uint32_t b = 0; b <= m_mask; ++b) {
-        for (const Node* node = m_buckets[b].first; node != nullptr; node = node->next) {
-            ScriptValue_GCMark(node->pair.key, mark, length);
-            ScriptValue_GCMark(node->pair.value, mark, length);
-        }
+    for (const Node* node = m_head; node != nullptr; node = node->next) {
+        ScriptValue_GCMark(node->pair.key, mark, length);
+        ScriptValue_GCMark(node->pair.value, mark, length);
     }
 }

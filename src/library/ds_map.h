@@ -90,6 +90,8 @@ public:
     void Mark(uint8_t* mark, int32_t length) const;
 
 private:
+    // Every node is on one list in walk order, so a bucket's nodes run from its first to its last
+    // node on it and a walk steps from node to node.
     struct Node {
         Node* previous;
         Node* next;
@@ -103,8 +105,10 @@ private:
 
     Node* FindNode(const ScriptValue& key, uint32_t hash) const;
     Node* FindNodeByWalk(const ScriptValue& key) const;
-    Node* NextInWalk(const Node* node) const;
-    Node* PreviousInWalk(const Node* node) const;
+    static Node* NextInBucket(const Bucket& bucket, const Node* node) { return node == bucket.last ? nullptr : node->next; }
+    // The last non-empty bucket at or before `upTo`, or -1: a new bucket's nodes go on the walk
+    // list after that bucket's last node.
+    int64_t OccupiedUpTo(uint32_t upTo) const;
     // A new entry holding copies of key and value, appended to the bucket of hash.
     void Append(uint32_t hash, const ScriptValue& key, const ScriptValue& value);
     void Unlink(Node* node);
@@ -114,6 +118,10 @@ private:
     void ReadOldestText(const char* text);
 
     Bucket* m_buckets = nullptr;
+    // One bit per bucket, set while the bucket holds an entry; it shares the buckets' block.
+    uint64_t* m_occupied = nullptr;
+    Node* m_head = nullptr;
+    Node* m_tail = nullptr;
     uint32_t m_mask = 0;
     int32_t m_count = 0;
     int32_t m_clearing = 0;

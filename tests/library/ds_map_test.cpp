@@ -1,4 +1,5 @@
 // CDS_Map: keys, hashing, the bucket walk, and the nested structures it owns.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,49 @@ TEST_F(DsMapTest, SmallBucketCountsAndCountsBelowOne)
     const DsMapPair* pair = one.FindFirst();
     EXPECT_TRUE(SameKey(pair->key, "alpha", 0));
     EXPECT_TRUE(SameKey(one.FindLast()->key, nullptr, 1.000000001));
+}
+
+// Walks in both directions over bucket counts that do and do not fill whole 64-bit words, with
+// buckets emptied by deletions and filled again: the order is the buckets ascending and insertion
+// order within each, as worked out here from DS_HashValue.
+TEST_F(DsMapTest, WalksSkipEmptiedBucketsAtEveryBucketCount)
+{
+    for (int32_t buckets : {1, 3, 63, 64, 65, 100, 4096}) {
+        CDS_Map map(buckets);
+        for (int i = 0; i < 300; ++i) ASSERT_TRUE(map.Add(*Real(i), *Real(0)));
+        for (int i = 0; i < 300; i += 3) ASSERT_TRUE(map.Delete(*Real(i)));
+        for (int i = 0; i < 300; i += 21) ASSERT_TRUE(map.Add(*Real(i), *Real(0)));
+        std::vector<double> live;
+        for (int i = 0; i < 300; ++i) {
+            if (i % 3 != 0) live.push_back(i);
+        }
+        for (int i = 0; i < 300; i += 21) live.push_back(i);
+        const uint32_t mask = static_cast<uint32_t>(buckets - 1);
+        std::stable_sort(live.begin(), live.end(), [&](double a, double b) {
+            return (DS_HashValue(*Real(a)) & mask) < (DS_HashValue(*Real(b)) & mask);
+        });
+
+        std::vector<double> forward, backward;
+        for (const DsMapPair* pair = map.FindFirst(); pair != nullptr && forward.size() <= live.size();
+             pair = map.FindNext(pair->key))
+            forward.push_back(pair->key.real);
+        for (const DsMapPair* pair = map.FindLast(); pair != nullptr && backward.size() <= live.size();
+             pair = map.FindPrevious(pair->key))
+            backward.insert(backward.begin(), pair->key.real);
+        EXPECT_EQ(forward, live) << buckets;
+        EXPECT_EQ(backward, live) << buckets;
+
+        // Emptied completely, then one entry again: the walk finds only that one.
+        map.Clear();
+        EXPECT_EQ(map.FindFirst(), nullptr) << buckets;
+        EXPECT_EQ(map.FindLast(), nullptr) << buckets;
+        ASSERT_TRUE(map.Add(*Real(299), *Real(1)));
+        ASSERT_NE(map.FindFirst(), nullptr);
+        EXPECT_EQ(map.FindFirst(), map.FindLast()) << buckets;
+        EXPECT_EQ(map.FindNext(*Real(299)), nullptr) << buckets;
+        ASSERT_TRUE(map.Delete(*Real(299)));
+        EXPECT_EQ(map.FindFirst(), nullptr) << buckets;
+    }
 }
 
 }  // namespace
