@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -28,6 +29,7 @@
 #include "core/global_variables.h"
 #include "core/runner_options.h"
 #include "graphics/graphics_device.h"
+#include "graphics/texture_table.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
@@ -146,6 +148,11 @@ void Release()
     GlobalVar_FreeObject();
     Code_Constant_FreeAll();
     Code_Function_FreeAll();
+    // The load's textures go too, so every load meets an empty texture table as a starting
+    // process does (and its pages get the same ids); the freed heap goes back to the system, so
+    // the next load's copies land on fresh pages as in a starting process.
+    Texture_FreeAll();
+    malloc_trim(0);
 }
 
 bool LoadToEndOfPrepareGame()
