@@ -20,26 +20,25 @@ struct VMWithRecord;
 // The call record written just below a script call's arguments; the callee's stack starts just
 // below it. Bytecode never addresses it, so it is a plain record (written in place, read back
 // with memcpy).
-// Positions in it are distances from the end of the stack block, which survive stack growth.
+// Positions in it are distances from the end of the stack block, which survive stack growth. The
+// caller's code, name, source and positions come back from its code object.
 struct VMFrame {
     int32_t returnPc;
+    int32_t returnIndex;           // the caller's next instruction, in its decoded instructions
     int32_t callMark;              // the caller's call instruction
     int32_t callerArgumentCount;
     int32_t callerFrameDistance;   // -1: none
     int32_t callerArgumentsDistance;
-    int32_t callerLocalsGiven;
     int32_t callerWithCount;       // with-blocks open in the caller when it made the call
-    int32_t argumentShift;         // bytes the arguments were moved down to align them (0 or 4)
+    int32_t callerPendingLocals;
+    uint8_t callerLocalsGiven;
+    uint8_t argumentShift;         // bytes the arguments were moved down to align them (0 or 4)
+    const CCode* callerCode;       // null in the bottom frame of a run
     CInstance* callerSelf;
     CInstance* callerOther;
     QMObjectBase* thisObject;      // object-model mode: the object the callee runs for
-    VMBuffer* callerBuffer;        // null in the bottom frame of a run
-    const VMBuffer* callerPositions;
-    const char* callerSource;
-    const char* callerName;
     void* tryRecord;
     QMObjectBase* callerLocals;
-    int32_t callerPendingLocals;
 };
 
 struct VMContext {
@@ -56,6 +55,7 @@ struct VMContext {
     CInstance* self = nullptr;
     CInstance* other = nullptr;
     const uint8_t* code = nullptr;
+    const CCode* codeObject = nullptr;   // what buffer, name, positions and source were taken from
     uint8_t* frame = nullptr;        // the current frame's record: the empty-stack position
     VMBuffer* buffer = nullptr;
     const char* name = "";

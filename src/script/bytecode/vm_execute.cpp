@@ -41,15 +41,22 @@ uint8_t* AtDistance(const VMContext* context, int32_t distance)
     return context->stackBlock + context->stackSize - distance;
 }
 
-// Points the context at a code object's bytecode, from its start offset.
-void SwitchToCode(VMContext* context, const CCode& code)
+// Points the context at a code object's bytecode, its name, positions and source.
+inline void TakeCode(VMContext* context, const CCode& code)
 {
+    context->codeObject = &code;
     context->buffer = code.bytecode;
     context->code = code.bytecode->data;
     context->codeSize = code.bytecode->size;
     context->name = code.name ? code.name : "";
     context->positions = code.positionTable;
     context->source = code.lineSourceText;
+}
+
+// Points the context at a code object's bytecode, from its start offset.
+void SwitchToCode(VMContext* context, const CCode& code)
+{
+    TakeCode(context, code);
     context->pc = code.bytecodeOffset;
     if (g_Interpreter.listingEnabled) VM_ListBuffer(context->name, *code.bytecode, DebugConsole);
 }
@@ -328,23 +335,21 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     uint8_t* record = sp - kVMFrameSize;
     VMFrame& frame = *::new (record) VMFrame;   // every field is set below
     frame.returnPc = context->pc;
+    frame.returnIndex = context->handlerIndex;
     frame.callMark = context->mark;
     frame.callerArgumentCount = g_CurrentScriptArguments.count;
     frame.callerFrameDistance = context->frame ? DistanceFromEnd(context, context->frame) : -1;
     frame.callerArgumentsDistance = callerArgumentsDistance;
-    frame.callerLocalsGiven = context->localsGiven ? 1 : 0;
     frame.callerWithCount = context->withCount;
-    frame.argumentShift = shift;
+    frame.callerPendingLocals = context->pendingLocals;
+    frame.callerLocalsGiven = context->localsGiven ? 1 : 0;
+    frame.argumentShift = static_cast<uint8_t>(shift);
+    frame.callerCode = context->codeObject;
     frame.callerSelf = context->self;
     frame.callerOther = context->other;
     frame.thisObject = thisObject;
-    frame.callerBuffer = context->buffer;
-    frame.callerPositions = context->positions;
-    frame.callerSource = context->source;
-    frame.callerName = context->name;
     frame.tryRecord = nullptr;
     frame.callerLocals = context->locals;
-    frame.callerPendingLocals = context->pendingLocals;
 
     SwitchToCode(context, *code);
     context->frame = record;
@@ -382,7 +387,7 @@ uint8_t* VM_ReturnFromFrame(VMContext* context)
     uint8_t* record = context->frame;
     // Read in place: the record is 8-byte aligned and nothing below writes over it.
     const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
-    if (!frame.callerBuffer)
+    if (!frame.callerCode)
         return record + kVMFrameSize;
 
     // With-blocks left open by the returning code (an exit or ret inside the body) end here.
@@ -391,12 +396,7 @@ uint8_t* VM_ReturnFromFrame(VMContext* context)
 
     context->self = frame.callerSelf;
     context->other = frame.callerOther;
-    context->buffer = frame.callerBuffer;
-    context->code = frame.callerBuffer->data;
-    context->codeSize = frame.callerBuffer->size;
-    context->positions = frame.callerPositions;
-    context->source = frame.callerSource;
-    context->name = frame.callerName;
+    TakeCode(context, *frame.callerCode);
     context->frame = frame.callerFrameDistance == -1 ? nullptr : AtDistance(context, frame.callerFrameDistance);
 
     LeaveFrameLocals(context);
@@ -405,10 +405,12 @@ uint8_t* VM_ReturnFromFrame(VMContext* context)
     context->pendingLocals = frame.callerPendingLocals;
 
     context->mark = frame.callMark;
-    // The caller's code was running, so its instructions are prepared and it was not refused.
-    context->instructions = frame.callerBuffer->instructions;
-    context->instructionIndex = frame.callerBuffer->instructionIndex;
-    VM_Jump(context, frame.returnPc);
+    // The caller's code was running, so its instructions are prepared and it was not refused; it
+    // goes on where it was when it made the call.
+    context->instructions = context->buffer->instructions;
+    context->instructionIndex = context->buffer->instructionIndex;
+    context->pc = frame.returnPc;
+    context->handlerIndex = frame.returnIndex;
 
     ScriptValue* arguments = reinterpret_cast<ScriptValue*>(record + kVMFrameSize);
     const int32_t argumentCount = g_CurrentScriptArguments.count;
@@ -523,7 +525,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
     // locals and arguments are given back.
     while (context.frame) {
         const VMFrame frame = LoadFrame(context.frame);
-        if (!frame.callerBuffer)
+        if (!frame.callerCode)
             break;
         context.depth = 1;
         VM_ReturnFromFrame(&context);
