@@ -291,4 +291,28 @@ TEST_F(PhysicsWorldTest, ABodyOfAWorldThatIsNoLongerCurrentIsOnlyLetGoOf)
     EXPECT_EQ(room.World().Engine().GetBodyCount(), 1);
 }
 
+TEST_F(PhysicsWorldTest, APausedWorldStillMovesTheBodiesOfPathInstancesThatAreNotDynamic)
+{
+    CPhysicsWorld& world = room.MakeWorld(0.1f);
+    CPhysicsFixture& kinematic = PhysicsRoom::Circle(1.0f, 0.0f);
+    kinematic.kinematic = true;
+    CInstance* follower = room.MakeBound(0, 10.0f, 10.0f, kinematic);
+    CInstance* ball = room.MakeBound(0, 100.0f, 10.0f, PhysicsRoom::Circle(1.0f, 1.0f));
+    CInstance* still = room.MakeBound(0, 200.0f, 10.0f, PhysicsRoom::Circle(1.0f, 0.0f));
+    world.paused = true;
+    // Each has a path now and stands somewhere else than its body (the path step moved it).
+    for (CInstance* instance : {follower, ball, still}) {
+        instance->pathIndex = 0;
+        instance->x += 40.0f;
+    }
+    world.Update(30, true);
+    EXPECT_NEAR(BodyOf(follower).GetPosition().x, 5.0f, 1e-5);
+    EXPECT_NEAR(BodyOf(still).GetPosition().x, 24.0f, 1e-5);
+    EXPECT_NEAR(BodyOf(ball).GetPosition().x, 10.0f, 1e-5);
+    // Without the flag no path instance is visited.
+    follower->x += 40.0f;
+    world.Update(30, false);
+    EXPECT_NEAR(BodyOf(follower).GetPosition().x, 5.0f, 1e-5);
+}
+
 }  // namespace
