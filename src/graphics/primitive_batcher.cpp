@@ -194,6 +194,15 @@ bool RingReady(int64_t bytes)
     return true;
 }
 
+void ReleaseBuffers()
+{
+    BatcherState& b = g_batcher;
+    for (const std::unique_ptr<DeviceVertexBuffer>& buffer : b.buffers) buffer->Release();
+    b.buffers.clear();
+    b.ring = nullptr;
+    b.current = nullptr;
+}
+
 }  // namespace
 
 BatcherState& Batcher_State() { return g_batcher; }
@@ -263,6 +272,8 @@ void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSi
     const int64_t bytes = int64_t(count) * stride;
     if (stride < 1 || bytes > INT32_MAX) return nullptr;
     GraphicsFlush();
+    // Buffers of a device that has gone are dropped; the ring and the pool are made again.
+    if (!b.buffers.empty() && !b.buffers.front()->Live()) ReleaseBuffers();
     // Without a device nothing is drawn: the array takes every batch.
     const int32_t method = Graphics_Device().IsInitialised() ? Batch_Method() : kBatchArray;
     bool ready = false;
@@ -387,10 +398,7 @@ void Batch_ReleaseAll()
 {
     BatcherState& b = g_batcher;
     CloseBatch();
-    for (const std::unique_ptr<DeviceVertexBuffer>& buffer : b.buffers) buffer->Release();
-    b.buffers.clear();
-    b.ring = nullptr;
-    b.current = nullptr;
+    ReleaseBuffers();
     delete[] b.array;
     b.array = nullptr;
 }

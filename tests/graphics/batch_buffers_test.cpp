@@ -241,6 +241,24 @@ TEST_F(BatchBuffersTest, FormatCodesAreBatchedAndDrawnInTheirLayout)
     }
 }
 
+TEST_F(BatchBuffersTest, BuffersOfADeviceThatHasGoneAreMadeAgainOnTheNewOne)
+{
+    for (int32_t method : {kBatchRing, kBatchPool}) {
+        UseMethod(method);
+        ASSERT_NE(Request(6, 1.0f), nullptr);
+        GraphicsFlush();
+        const int64_t made = Batcher_State().buffersMade;
+        device.Quit();
+        device.Init(DevicePresentation{.width = 64, .height = 48});
+        device.drawnFirstX.clear();
+        ASSERT_NE(Request(6, 2.0f), nullptr) << method;
+        GraphicsFlush();
+        EXPECT_EQ(device.drawnFirstX, (std::vector<float>{2})) << method;
+        EXPECT_EQ(Batcher_State().buffersMade, made + 1) << method;
+        EXPECT_EQ(Batcher_State().buffers.size(), 1u) << method;
+    }
+}
+
 TEST_F(BatchBuffersTest, WithNoDeviceBatchesGatherInTheArray)
 {
     UseMethod(kBatchRing);
