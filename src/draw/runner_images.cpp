@@ -1,6 +1,8 @@
 #include "draw/runner_images.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "draw/font_builtin.h"
@@ -23,7 +25,7 @@ void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t value)
 std::vector<uint8_t> DdsDxt5(const std::vector<uint32_t>& pixels, int32_t width, int32_t height)
 {
     const std::vector<uint8_t> blocks = Dxt5_Encode(pixels.data(), width, height);
-    std::vector<uint8_t> file(kDdsHeaderSize, 0);
+    std::vector<uint8_t> file(kDdsHeaderSize + blocks.size(), 0);
     file[0] = 'D', file[1] = 'D', file[2] = 'S', file[3] = ' ';
     PutU32(file, 4, 124);                          // header size
     PutU32(file, 8, 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000);   // caps, height, width, pixel format, linear size
@@ -35,7 +37,7 @@ std::vector<uint8_t> DdsDxt5(const std::vector<uint32_t>& pixels, int32_t width,
     PutU32(file, 80, 0x4);                         // a four-character code
     file[84] = 'D', file[85] = 'X', file[86] = 'T', file[87] = '5';
     PutU32(file, 108, 0x1000);                     // a texture
-    file.insert(file.end(), blocks.begin(), blocks.end());
+    std::copy(blocks.begin(), blocks.end(), file.begin() + kDdsHeaderSize);
     return file;
 }
 
@@ -100,12 +102,16 @@ std::vector<uint8_t> BuildTable()
     images.push_back(Palette());
     static_assert(kParticleShapeCount + 3 == kRunnerImageCount);
 
-    std::vector<uint8_t> table(4 + images.size() * 8, 0);
+    size_t size = 4 + images.size() * 8;
+    for (const std::vector<uint8_t>& image : images) size += image.size();
+    std::vector<uint8_t> table(size, 0);
     PutU32(table, 0, uint32_t(images.size()));
+    size_t offset = 4 + images.size() * 8;
     for (size_t i = 0; i < images.size(); ++i) {
         PutU32(table, 4 + i * 8, uint32_t(images[i].size()));
-        PutU32(table, 8 + i * 8, uint32_t(table.size()));
-        table.insert(table.end(), images[i].begin(), images[i].end());
+        PutU32(table, 8 + i * 8, uint32_t(offset));
+        std::copy(images[i].begin(), images[i].end(), table.begin() + std::ptrdiff_t(offset));
+        offset += images[i].size();
     }
     return table;
 }
