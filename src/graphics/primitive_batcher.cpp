@@ -178,7 +178,7 @@ bool RoomInArray(int64_t bytes)
     return b.array != nullptr;
 }
 
-bool RingReady(int64_t bytes)
+bool RingReady(int64_t bytes, int32_t stride)
 {
     BatcherState& b = g_batcher;
     if (b.ringSize < bytes) {
@@ -188,6 +188,9 @@ bool RingReady(int64_t bytes)
     }
     if (!b.ring) b.ring = NewBuffer(0, b.ringSize, kVertexBufferDynamic | kVertexBufferByteAddressed);
     if (!b.ring) return false;
+    // Each batch starts on a whole vertex of its own layout, so the device draws it from a vertex
+    // index rather than from a byte offset.
+    b.ring->used = (b.ring->used + stride - 1) / stride * stride;
     if (b.ring->used + bytes > b.ring->capacity) b.ring->used = 0;
     b.current = b.ring;
     b.ring->LockForAppend();
@@ -278,7 +281,7 @@ void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSi
     const int32_t method = Graphics_Device().IsInitialised() ? Batch_Method() : kBatchArray;
     bool ready = false;
     if (method == kBatchArray) ready = RoomInArray(bytes);
-    else if (method == kBatchRing) ready = RingReady(bytes);
+    else if (method == kBatchRing) ready = RingReady(bytes, stride);
     else if ((b.current = FindPoolBuffer(count, format)) != nullptr) {
         b.current->LockForAppend();
         ready = true;

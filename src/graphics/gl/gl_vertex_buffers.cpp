@@ -152,8 +152,16 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
 {
     if (!m_initialised || !Drawable(primitive, layout, count) || !OwnsVertexBuffer(buffer)) return;
     UseProgramForDraw();
-    BindLayout(buffer, layout, offset);
-    GS_GL(glDrawArrays(PrimitiveMode(primitive), 0, count));
+    // Vertices on a whole vertex from the buffer's start are drawn from there, so the layout's
+    // pointers stay the same from draw to draw (the driver keeps one fetch for them).
+    const size_t stride = size_t(layout.stride);
+    if (offset % stride == 0) {
+        BindLayout(buffer, layout, 0);
+        GS_GL(glDrawArrays(PrimitiveMode(primitive), GLint(offset / stride), count));
+    } else {
+        BindLayout(buffer, layout, offset);
+        GS_GL(glDrawArrays(PrimitiveMode(primitive), 0, count));
+    }
     ++g_GlCalls.draws;
 }
 
