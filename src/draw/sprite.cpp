@@ -1,6 +1,7 @@
 #include "draw/sprite.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -42,6 +43,7 @@ void CSprite::Clear()
 {
     FreeTextures();
     vector.reset();
+    skeleton.reset();
     frameEntries.clear();
     pageEntries.clear();
     bitmaps.clear();
@@ -301,4 +303,17 @@ int32_t CSprite::GetTexture(int32_t frame) const
     if (FramesInGameData())
         return k < pageEntries.size() ? TextureHandle_FromPageEntry(pageEntries[k]) : -1;
     return k < textures.size() ? textures[k] : -1;
+}
+
+void CSprite::BecomeSkeleton(std::unique_ptr<CSkeletonSprite> loaded)
+{
+    FreeTextures();
+    FreeMasks();
+    vector.reset();
+    frameEntries.clear();
+    pageEntries.clear();
+    bitmaps.clear();
+    skeleton = std::move(loaded);
+    type = kSpriteTypeSkeleton;
+    frameCount = INT32_MAX;
 }

@@ -12,6 +12,7 @@
 #include "core/byte_span.h"
 #include "core/instance_box.h"
 #include "core/instance_skeleton.h"
+#include "draw/skeleton/skeleton_sprite.h"
 #include "draw/vector_sprite.h"
 #include "graphics/images/bitmap32.h"
 #include "graphics/texture_pages.h"
@@ -196,6 +197,10 @@ public:
     std::vector<int32_t> textures;
     // The shapes of a vector sprite; null for other types.
     std::unique_ptr<VectorSpriteData> vector;
+    // The skeleton of a skeleton sprite; null for other types.
+    std::unique_ptr<CSkeletonSprite> skeleton;
+    // Makes this a skeleton sprite (any image index is valid) holding a loaded skeleton.
+    void BecomeSkeleton(std::unique_ptr<CSkeletonSprite> loaded);
 
 private:
     // The page entry of an image index, or null when the sprite has no frames.

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/console.h"
+#include "core/instance.h"
+#include "draw/draw_flags.h"
 #include "draw/sprite.h"
 #include "draw/sprite_table.h"
 #include "graphics/camera_manager.h"
@@ -59,6 +61,14 @@ void CSprite::ReportDrawFailure() const
 void CSprite::Draw(int32_t image, float x, float y, float xScale, float yScale, float angle, uint32_t colour,
                    float alpha)
 {
+    // Skeleton sprites are never culled; the instance being drawn poses its own skeleton.
+    if (type == kSpriteTypeSkeleton) {
+        if (skeleton && skeleton->IsLoaded()) {
+            CInstance* drawn = DrawFlags_Get().instanceDrawn;
+            skeleton->Draw(drawn ? drawn->skeleton : nullptr, image, x, y, xScale, yScale, angle, colour, alpha);
+        }
+        return;
+    }
     if (type == kSpriteTypeVector && frameCount >= 1) {
         const float extent = std::max(std::fabs(float(cullRadius) * xScale), std::fabs(float(cullRadius) * yScale));
         if (InView(x, y, extent, extent, true))
@@ -80,6 +90,13 @@ void CSprite::Draw(int32_t image, float x, float y, float xScale, float yScale, 
 
 void CSprite::DrawSimple(int32_t image, float x, float y)
 {
+    if (type == kSpriteTypeSkeleton) {
+        if (skeleton && skeleton->IsLoaded()) {
+            CInstance* drawn = DrawFlags_Get().instanceDrawn;
+            skeleton->Draw(drawn ? drawn->skeleton : nullptr, image, x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
+        }
+        return;
+    }
     if (type == kSpriteTypeVector && frameCount >= 1) {
         if (InView(x, y, float(cullRadius), float(cullRadius), false))
             DrawVector(image, float(originX), float(originY), x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFFFF, 1.0f);

@@ -61,15 +61,14 @@ void DropLastSlot()
     g_sprites.names.pop_back();
 }
 
-// Whether the name ends with ".qms", in any case.
-bool IsVectorFile(const char* fileName)
+// Whether the name is longer than the extension and ends with it, in any case.
+bool HasExtension(const char* fileName, std::string_view wanted)
 {
     const std::string_view name(fileName);
-    if (name.size() < 4)
+    if (name.size() <= wanted.size())
         return false;
-    const std::string_view extension = name.substr(name.size() - 4);
-    const char* wanted = ".qms";
-    for (size_t k = 0; k < 4; ++k)
+    const std::string_view extension = name.substr(name.size() - wanted.size());
+    for (size_t k = 0; k < wanted.size(); ++k)
         if (std::tolower(static_cast<unsigned char>(extension[k])) != wanted[k])
             return false;
     return true;
@@ -89,10 +88,25 @@ bool LoadVectorFile(CSprite& sprite, const char* fileName, int32_t originX, int3
     return true;
 }
 
+// A ".json" skeleton (with its ".atlas" beside it) makes a skeleton sprite; false when it does not
+// load, and the file is then read as an image.
+bool LoadSkeletonFile(CSprite& sprite, const char* fileName)
+{
+    if (!HasExtension(fileName, ".json"))
+        return false;
+    auto skeleton = std::make_unique<CSkeletonSprite>();
+    if (!skeleton->LoadFromPath(fileName))
+        return false;
+    sprite.BecomeSkeleton(std::move(skeleton));
+    return true;
+}
+
 bool LoadFile(CSprite& sprite, const char* fileName, const SpriteImageSettings& settings, bool vectorFiles)
 {
-    if (vectorFiles && IsVectorFile(fileName))
+    if (vectorFiles && HasExtension(fileName, ".qms"))
         return LoadVectorFile(sprite, fileName, settings.originX, settings.originY);
+    if (LoadSkeletonFile(sprite, fileName))
+        return true;
     std::vector<uint8_t> bytes;
     return fileName && ImageFile_Read(fileName, bytes) && sprite.LoadFromImageBytes(bytes.data(), bytes.size(), settings);
 }
@@ -256,6 +270,8 @@ bool Sprite_Replace(int32_t index, const char* fileName, const SpriteImageSettin
         Download(index, fileName, settings);
         return false;
     }
+    if (LoadSkeletonFile(*slot, fileName))
+        return true;
     return slot->LoadFromImageBytes(bytes.data(), bytes.size(), settings);
 }
 

@@ -2,12 +2,14 @@
 // the sprites through the sprite service.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "container_builder.h"
 #include "container_writer/container_writer.h"
+#include "container_writer/skeleton_sprite_block.h"
 #include "container_writer/vector_sprite_words.h"
 #include "draw/sprite_table.h"
 #include "runner/instances/sprite_table_service.h"
@@ -222,6 +224,58 @@ TEST_F(SpriteChunkTest, DamagedVectorDataFailsTheLoad)
 {
     EXPECT_FALSE(Process(VectorGame(true, 1, true)));
     EXPECT_TRUE(console.Contains("Damaged chunk SPRT: a placed vector shape names an item that does not exist"))
+        << console.Text();
+}
+
+// A skeleton record from the container writer: one bone, one slot showing a 4 x 4 region.
+std::vector<uint8_t> SkeletonGame(const std::string& skeletonText, uint32_t pngLength = 0)
+{
+    const std::string atlas = "page.png\nsize: 4, 4\ndot\n  xy: 0, 0\n  size: 4, 4\n";
+    container_writer::ContainerWriter w;
+    w.Gen8({.name = "skeletons"});
+    container_writer::SpriteRecord record{.name = "spr_bones", .width = 4, .height = 4};
+    record.type = 2;
+    record.typeData = container_writer::SkeletonSpriteBlock(skeletonText, atlas, {}, 4, 4);
+    if (pngLength != 0)   // a PNG length that runs past the data
+        for (int b = 0; b < 4; ++b) record.typeData[8 + size_t(b)] = uint8_t(pngLength >> (8 * b));
+    w.Sprites({record});
+    std::vector<uint8_t> bytes = w.Finish();
+    EXPECT_FALSE(bytes.empty()) << w.Error();
+    return bytes;
+}
+
+const char* const kOneBone = R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "dot"}],
+  "skins": [{"name": "default", "attachments": [{"slot": "s", "name": "dot"}]}]})";
+
+TEST_F(SpriteChunkTest, SkeletonRecordsUnscrambleTheirTextsAndMakeSkeletonsForInstances)
+{
+    ASSERT_TRUE(Process(SkeletonGame(kOneBone))) << console.Text();
+    CSprite* sprite = Sprite_Get(0);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->type, kSpriteTypeSkeleton);
+    EXPECT_EQ(sprite->frameCount, INT32_MAX);
+    ASSERT_TRUE(sprite->skeleton && sprite->skeleton->IsLoaded());
+    EXPECT_EQ(sprite->skeleton->data.slots.at(0).attachment, "dot");
+    InstanceSpriteInfo info;
+    ASSERT_TRUE(Sprites().Find(0, info));
+    EXPECT_EQ(info.kind, kSpriteKindSkeleton);
+    InstanceSkeleton* state = Sprites().MakeSkeleton(0);
+    ASSERT_NE(state, nullptr);
+    delete state;
+}
+
+TEST_F(SpriteChunkTest, DamagedSkeletonTextsLeaveTheSpriteWithoutASkeleton)
+{
+    ASSERT_TRUE(Process(SkeletonGame("{\"bones\": 7}"))) << console.Text();
+    EXPECT_TRUE(console.Contains("Error: \"bones\" is not an array\n")) << console.Text();
+    const CSprite* sprite = Sprite_Get(0);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FALSE(sprite->skeleton);
+    EXPECT_EQ(Sprites().MakeSkeleton(0), nullptr);
+    SpriteTable_Reset();
+    console.Clear();
+    EXPECT_FALSE(Process(SkeletonGame(kOneBone, 0x7FFFFFF0u)));
+    EXPECT_TRUE(console.Contains("Damaged chunk SPRT: a skeleton sprite's texts lie outside the game data"))
         << console.Text();
 }
 

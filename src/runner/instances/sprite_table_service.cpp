@@ -8,8 +8,13 @@ class TableSprites final : public SpriteService {
 public:
     bool Find(int32_t index, InstanceSpriteInfo& out) override { return Fill(index, out, false); }
     bool FindMasked(int32_t index, InstanceSpriteInfo& out) override { return Fill(index, out, true); }
-    // Skeleton sprites are not read from the game data, so no sprite makes a skeleton.
-    InstanceSkeleton* MakeSkeleton(int32_t) override { return nullptr; }
+    InstanceSkeleton* MakeSkeleton(int32_t index) override
+    {
+        CSprite* sprite = Sprite_Get(index);
+        if (!sprite || !sprite->skeleton || !sprite->skeleton->IsLoaded())
+            return nullptr;
+        return new SkeletonInstance(*sprite->skeleton);
+    }
 
 private:
     static bool Fill(int32_t index, InstanceSpriteInfo& out, bool withMasks)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/console.h"
 #include "draw/sprite_table.h"
 #include "graphics/images/decoded_image.h"
 #include "graphics/texture_pages.h"
@@ -67,6 +68,23 @@ const char* ReadRecord(const ByteSpan& data, size_t offset, CSprite& sprite, std
             return "a sprite record lies outside the game data";
         if (!sprite.LoadVector(data, words.offset, sprite.originX, sprite.originY, false, vectorDamage))
             return vectorDamage.c_str();
+        return nullptr;
+    }
+    if (sprite.type == kSpriteTypeSkeleton) {
+        words.Next();   // read past
+        const uint32_t skeletonLength = words.Next(), atlasLength = words.Next(), pngLength = words.Next();
+        const int32_t pageWidth = words.NextInt(), pageHeight = words.NextInt();
+        const uint64_t blockLength = uint64_t(skeletonLength) + atlasLength + pngLength;
+        if (!words.ok || blockLength > data.size || !data.Contains(words.offset, size_t(blockLength)))
+            return "a skeleton sprite's texts lie outside the game data";
+        auto loaded = std::make_unique<CSkeletonSprite>();
+        std::string damage;
+        // Damaged skeleton texts leave the sprite without a skeleton; the rest of the data loads.
+        if (loaded->LoadFromContainer(data.data + words.offset, skeletonLength, atlasLength, pngLength, pageWidth,
+                                      pageHeight, damage))
+            sprite.BecomeSkeleton(std::move(loaded));
+        else
+            DebugConsole.Output("Skeleton sprite %s is damaged: %s\n", name.c_str(), damage.c_str());
         return nullptr;
     }
     if (sprite.type != kSpriteTypeBitmap)

@@ -2,7 +2,8 @@
 // SPRT: the sprite table from the game data. Each record gives a sprite's size, box, flags, origin,
 // frames (texture-page entries) and packed collision masks, in the older layout (a frame count) or
 // the newer one (-1, a version, a type, then by the data's major version a speed and a frame
-// count). Bitmap and vector sprites are read; a skeleton record leaves a sprite without frames.
+// count). Bitmap, vector and skeleton sprites are read; damaged skeleton texts leave their sprite
+// without a skeleton.
 #include <cstddef>
 
 #include "core/byte_span.h"

@@ -1,0 +1,499 @@
+// Skeleton sprites: loading from the game data or from files, posing by image index, drawing the
+// attachments as textured triangles, and the bounding-polygon collision tests.
+#include "draw/skeleton/skeleton_sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/console.h"
+#include "draw/image_files.h"
+#include "graphics/frame_rate_service.h"
+#include "graphics/graphics_device.h"
+#include "graphics/images/png_decoder.h"
+#include "graphics/primitive_batcher.h"
+#include "graphics/texture_table.h"
+#include "graphics/transform_stack.h"
+
+namespace {
+
+std::string Or(const char* text) { return text ? text : ""; }
+
+bool ReadWhole(const std::string& path, std::string& text)
+{
+    std::vector<uint8_t> bytes;
+    if (!ImageFile_Read(path.c_str(), bytes))
+        return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+uint32_t ColourByte(float value)
+{
+    return uint32_t(std::clamp(value, 0.0f, 1.0f) * 255.0f);
+}
+
+}  // namespace
+
+int32_t Skeleton_ImagesPerLoop(float duration)
+{
+    return int32_t(float(FrameRates().FrameRate()) * duration + 0.5f);
+}
+
+bool CSkeletonSprite::LoadFromContainer(const uint8_t* block, uint32_t skeletonLength, uint32_t atlasLength,
+                                        uint32_t pngLength, int32_t pageWidth, int32_t pageHeight, std::string& error)
+{
+    std::vector<uint8_t> skeletonText(block, block + skeletonLength);
+    std::vector<uint8_t> atlasText(block + skeletonLength, block + skeletonLength + atlasLength);
+    SkeletonText_Unscramble(skeletonText.data(), skeletonText.size(), kSkeletonTextKey);
+    SkeletonText_Unscramble(atlasText.data(), atlasText.size(), kSkeletonAtlasKey);
+    if (const char* damage = SkeletonAtlas_Read(reinterpret_cast<const char*>(atlasText.data()), atlasText.size(), atlas)) {
+        error = damage;
+        return false;
+    }
+    m_pagePixels.assign(atlas.pages.size(), {});
+    m_pageSizes.assign(atlas.pages.size(), {0, 0});
+    DecodedImage page = Png_Decode(block + skeletonLength + atlasLength, pngLength);
+    if (page.Ok()) {
+        m_pagePixels[0] = std::move(page.pixels);
+        m_pageSizes[0] = {page.width, page.height};
+        atlas.pages[0].width = pageWidth;
+        atlas.pages[0].height = pageHeight;
+    }
+    std::string readError;
+    if (SkeletonData_Read(reinterpret_cast<const char*>(skeletonText.data()), skeletonText.size(), atlas, data,
+                          readError)) {
+        DebugConsole.Output("Error: %s\n", readError.c_str());
+        error = readError;
+        return false;
+    }
+    m_loaded = true;
+    return true;
+}
+
+bool CSkeletonSprite::LoadFromPath(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const std::string stem = path.substr(0, dot);
+    const size_t separator = stem.find_last_of("/\\");
+    // Without a separator the name is the whole stem and the directory empty.
+    const std::string directory = separator == std::string::npos ? "" : stem.substr(0, separator + 1);
+    const std::string name = separator == std::string::npos ? stem : stem.substr(separator + 1);
+    std::string atlasText;
+    if (!ReadWhole(directory + name + ".atlas", atlasText))
+        return false;
+    if (const char* damage = SkeletonAtlas_Read(atlasText.data(), atlasText.size(), atlas)) {
+        DebugConsole.Output("Skeleton atlas %s%s.atlas is damaged: %s\n", directory.c_str(), name.c_str(), damage);
+        return false;
+    }
+    if (!atlas.regions.empty())
+        DebugConsole.Output("First region name: %s, x: %d, y: %d\n", atlas.regions[0].name.c_str(), atlas.regions[0].x,
+                            atlas.regions[0].y);
+    DebugConsole.Output("First page name: %s, size: %d, %d\n", atlas.pages[0].name.c_str(), atlas.pages[0].width,
+                        atlas.pages[0].height);
+    m_pagePixels.assign(atlas.pages.size(), {});
+    m_pageSizes.assign(atlas.pages.size(), {0, 0});
+    for (size_t k = 0; k < atlas.pages.size(); ++k) {
+        std::vector<uint8_t> png;
+        if (!ImageFile_Read((directory + atlas.pages[k].name).c_str(), png))
+            continue;
+        DecodedImage image = Png_Decode(png.data(), png.size());
+        if (image.Ok()) {
+            m_pageSizes[k] = {image.width, image.height};
+            m_pagePixels[k] = std::move(image.pixels);
+        }
+    }
+    std::string skeletonText;
+    if (!ReadWhole(directory + name + ".json", skeletonText))
+        return false;
+    std::string error;
+    if (SkeletonData_Read(skeletonText.data(), skeletonText.size(), atlas, data, error)) {
+        DebugConsole.Output("Error: %s\n", error.c_str());
+        return false;
+    }
+    if (data.defaultSkin >= 0)
+        DebugConsole.Output("Default skin name: %s\n", data.skins[size_t(data.defaultSkin)].name.c_str());
+    m_loaded = true;
+    return true;
+}
+
+void CSkeletonSprite::MakeTextures()
+{
+    if (m_texturesMade || !Graphics_Device().IsInitialised())
+        return;
+    m_texturesMade = true;
+    for (size_t k = 0; k < atlas.pages.size(); ++k) {
+        const std::vector<uint32_t>& pixels = m_pagePixels[k];
+        if (!pixels.empty())
+            atlas.pages[k].texture = Texture_CreateFromPixels(m_pageSizes[k].first, m_pageSizes[k].second,
+                                                              reinterpret_cast<const uint8_t*>(pixels.data()),
+                                                              pixels.size() * 4);
+    }
+}
+
+void CSkeletonSprite::FreeTextures()
+{
+    for (AtlasPage& page : atlas.pages) {
+        if (page.texture > 0)
+            Texture_Free(page.texture);
+        page.texture = -1;
+    }
+    m_texturesMade = false;
+}
+
+void CSkeletonSprite::Draw(InstanceSkeleton* instanceState, int32_t frame, float x, float y, float xScale,
+                           float yScale, float angle, uint32_t colour, float alpha)
+{
+    if (auto* own = dynamic_cast<SkeletonInstance*>(instanceState); own && &own->sprite == this) {
+        own->Pose(frame, x, y, xScale, yScale, angle);
+        DrawSlots(own->skeleton, colour, alpha);
+        return;
+    }
+    DrawInstance(nullptr, nullptr, frame, x, y, xScale, yScale, angle, colour, alpha, nullptr);
+}
+
+void CSkeletonSprite::DrawInstance(const char* animation, const char* skin, int32_t frame, float x, float y,
+                                   float xScale, float yScale, float angle, uint32_t colour, float alpha,
+                                   InstanceSkeleton* instanceState)
+{
+    auto* own = dynamic_cast<SkeletonInstance*>(instanceState);
+    std::unique_ptr<SkeletonInstance> temporary;
+    if (!own || &own->sprite != this) {
+        temporary = std::make_unique<SkeletonInstance>(*this);
+        own = temporary.get();
+    }
+    if (animation) {
+        if (own->GetAnimationName(0) != animation)
+            own->SetAnimationByName(animation);
+    } else {
+        own->SetAnimation(nullptr, 0);
+    }
+    if (skin) {
+        if (own->GetSkinName() != skin)
+            own->SetSkin(skin);
+    } else {
+        own->SetSkin(nullptr);
+    }
+    own->Pose(frame, x, y, xScale, yScale, angle);
+    DrawSlots(own->skeleton, colour, alpha);
+}
+
+void CSkeletonSprite::DrawTime(const char* animation, const char* skin, float time, float x, float y, float xScale,
+                               float yScale, float angle, uint32_t colour, float alpha)
+{
+    SkeletonInstance temporary(*this);
+    if (animation && temporary.GetAnimationName(0) != animation)
+        temporary.SetAnimationByName(animation);
+    temporary.SetSkin(skin);
+    temporary.PoseAtTime(time, x, y, xScale, yScale, angle);
+    DrawSlots(temporary.skeleton, colour, alpha);
+}
+
+void CSkeletonSprite::DrawSlots(const Skeleton& skeleton, uint32_t colour, float alpha)
+{
+    MakeTextures();
+    const float depth = Transform_State().depth;
+    for (int32_t slotIndex : skeleton.drawOrder) {
+        const Slot& slot = skeleton.slots[size_t(slotIndex)];
+        const SkeletonAttachment* attachment = slot.attachment;
+        if (!attachment || attachment->type == AttachmentType::BoundingBox || attachment->page < 0 ||
+            size_t(attachment->page) >= atlas.pages.size())
+            continue;
+        const int32_t texture = atlas.pages[size_t(attachment->page)].texture;
+        if (!Texture_Exists(texture) || !skeleton.ComputeVertices(slotIndex, m_vertices))
+            continue;
+        const uint32_t a = ColourByte(slot.a * skeleton.a * alpha);
+        const uint32_t r = ColourByte(slot.r * skeleton.r * float(colour & 0xFF) / 255.0f);
+        const uint32_t g = ColourByte(slot.g * skeleton.g * float((colour >> 8) & 0xFF) / 255.0f);
+        const uint32_t b = ColourByte(slot.b * skeleton.b * float((colour >> 16) & 0xFF) / 255.0f);
+        const uint32_t packed = a << 24 | r << 16 | g << 8 | b;
+        const BatchTexture device = Texture_GetDeviceTexture(texture);
+        const auto vertex = [&](int32_t k, float u, float v) {
+            return BatchVertex24{m_vertices[size_t(k) * 2], m_vertices[size_t(k) * 2 + 1], depth, packed, u, v};
+        };
+        if (attachment->type == AttachmentType::Region) {
+            auto* out = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, device, 24, 6));
+            if (!out)
+                continue;
+            static constexpr int32_t kOrder[6] = {1, 2, 3, 3, 0, 1};
+            for (int32_t k = 0; k < 6; ++k)
+                out[k] = vertex(kOrder[k], attachment->uvs[kOrder[k] * 2], attachment->uvs[kOrder[k] * 2 + 1]);
+            continue;
+        }
+        const int32_t count = int32_t(attachment->triangles.size());
+        if (count == 0 || count > kBatchMaxVertices)
+            continue;
+        auto* out = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, device, 24, count));
+        if (!out)
+            continue;
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t index = attachment->triangles[size_t(k)];
+            out[k] = vertex(index, attachment->meshUvs[size_t(index) * 2], attachment->meshUvs[size_t(index) * 2 + 1]);
+        }
+    }
+}
+
+std::vector<std::string> CSkeletonSprite::AnimationNames() const
+{
+    std::vector<std::string> names;
+    for (const SkeletonAnimation& animation : data.animations)
+        names.push_back(animation.name);
+    return names;
+}
+
+std::vector<std::string> CSkeletonSprite::SkinNames() const
+{
+    std::vector<std::string> names;
+    for (const SkeletonSkin& skin : data.skins)
+        names.push_back(skin.name);
+    return names;
+}
+
+SkeletonInstance::SkeletonInstance(CSkeletonSprite& owner) : sprite(owner), skeleton(owner.data)
+{
+    if (!skeleton.bones.empty()) {
+        baseScaleX = skeleton.bones[0].scaleX;
+        baseScaleY = skeleton.bones[0].scaleY;
+    }
+    if (!owner.data.animations.empty()) {
+        current = &owner.data.animations[0];
+        state.SetAnimation(0, current, true);
+    }
+    skeleton.SetSlotsToSetupPose();
+    skeleton.UpdateWorldTransform();
+    bounds.Update(skeleton);
+}
+
+InstanceSkeleton* SkeletonInstance::Clone() const { return new SkeletonInstance(*this); }
+
+int32_t SkeletonInstance::FrameCount() const
+{
+    return current ? std::max(Skeleton_ImagesPerLoop(current->duration), 1) : 1;
+}
+
+bool SkeletonInstance::Pose(int32_t newFrame, float x, float y, float xScale, float yScale, float angle)
+{
+    const float sx = std::fabs(xScale * baseScaleX), sy = std::fabs(baseScaleY * yScale);
+    Bone* root = skeleton.bones.empty() ? nullptr : &skeleton.bones[0];
+    const bool changed = newFrame != frame || skeleton.x != x || skeleton.y != y ||
+                         (root && (root->scaleX != sx || root->scaleY != sy || root->rotation != angle));
+    if (changed) {
+        if (current) {
+            const int32_t n = Skeleton_ImagesPerLoop(current->duration);
+            if (n > 0) {
+                int32_t d = newFrame % n - frame % n;
+                if (d < 0)
+                    d += n;
+                state.Update(float(d) / float(n) * current->duration);
+                state.Apply(skeleton);
+            }
+        }
+        frame = newFrame;
+        skeleton.x = x, skeleton.y = y;
+        skeleton.flipX = xScale * baseScaleX < 0;
+        skeleton.flipY = baseScaleY * yScale < 0;
+        if (root)
+            root->scaleX = sx, root->scaleY = sy, root->rotation = angle;
+    }
+    skeleton.UpdateWorldTransform();
+    bounds.Update(skeleton);
+    return changed;
+}
+
+void SkeletonInstance::PoseAtTime(float seconds, float x, float y, float xScale, float yScale, float angle)
+{
+    int32_t target = frame;
+    if (current && current->duration > 0) {
+        const int32_t n = Skeleton_ImagesPerLoop(current->duration);
+        target = int32_t(float(n) * (seconds / current->duration) + 0.5f);
+    }
+    Pose(target, x, y, xScale, yScale, angle);
+}
+
+void SkeletonInstance::SetAnimation(const char* name, int32_t track)
+{
+    const SkeletonAnimation* animation = nullptr;
+    if (!name && track == 0)
+        animation = sprite.data.animations.empty() ? nullptr : &sprite.data.animations[0];
+    else if (name)
+        animation = sprite.data.FindAnimation(name);
+    if (!animation)
+        return;
+    if (track == 0) {
+        current = animation;
+        frame = 0;
+    }
+    state.SetAnimation(track, animation, true);
+}
+
+void SkeletonInstance::ClearTrack(int32_t track)
+{
+    if (track >= 0 && size_t(track) < state.tracks.size())
+        state.ClearTrack(track);
+}
+
+void SkeletonInstance::SetMix(const char* from, const char* to, float seconds)
+{
+    state.SetMix(Or(from), Or(to), seconds);
+}
+
+void SkeletonInstance::SetSkin(const char* name)
+{
+    std::string wanted = Or(name);
+    if (!name && sprite.data.defaultSkin >= 0)
+        wanted = sprite.data.skins[size_t(sprite.data.defaultSkin)].name;
+    if (!wanted.empty())
+        skeleton.SetSkin(wanted);
+    skeleton.SetSlotsToSetupPose();
+}
+
+void SkeletonInstance::SetAttachment(const char* slotName, const char* name)
+{
+    const int32_t slot = sprite.data.FindSlot(Or(slotName));
+    if (slot < 0)
+        return;
+    if (!name) {
+        skeleton.slots[size_t(slot)].attachment = nullptr;
+        return;
+    }
+    for (const SkeletonSkin& skin : sprite.data.skins) {
+        if (const SkeletonAttachment* found = skin.Get(slot, name)) {
+            skeleton.slots[size_t(slot)].attachment = found;
+            return;
+        }
+    }
+}
+
+std::string SkeletonInstance::GetSkinName() const { return skeleton.skin ? skeleton.skin->name : ""; }
+
+std::string SkeletonInstance::GetAnimationName(int32_t track) const
+{
+    if (track < 0 || size_t(track) >= state.tracks.size() || !state.tracks[size_t(track)].animation)
+        return "";
+    return state.tracks[size_t(track)].animation->name;
+}
+
+std::string SkeletonInstance::GetAttachmentName(const char* slotName) const
+{
+    const int32_t slot = sprite.data.FindSlot(Or(slotName));
+    if (slot < 0 || !skeleton.slots[size_t(slot)].attachment)
+        return "";
+    return skeleton.slots[size_t(slot)].attachment->name;
+}
+
+float SkeletonInstance::GetAnimationDuration(const char* name) const
+{
+    const SkeletonAnimation* animation = sprite.data.FindAnimation(Or(name));
+    if (!animation) {
+        DebugConsole.Output("WARNING: Could not find animation \"%s\"\n", Or(name).c_str());
+        return 0;
+    }
+    return animation->duration;
+}
+
+void SkeletonInstance::PoseFor(const InstancePlacement& place)
+{
+    Pose(place.frame, float(place.x), float(place.y), place.xscale, place.yscale, place.angle);
+}
+
+bool SkeletonInstance::ComputeBoundingBox(InstanceBox& box, int32_t newFrame, float x, float y, float xscale,
+                                          float yscale, float angle)
+{
+    Pose(newFrame, x, y, xscale, yscale, angle);
+    if (bounds.polygons.empty())
+        return false;
+    box = {int32_t(bounds.minX + 0.5f), int32_t(bounds.minY + 0.5f), int32_t(bounds.maxX + 0.5f),
+           int32_t(bounds.maxY + 0.5f)};
+    return true;
+}
+
+bool SkeletonInstance::CollidePoint(const InstancePlacement& self, int32_t px, int32_t py)
+{
+    PoseFor(self);
+    return bounds.ContainsPoint(float(px), float(py));
+}
+
+bool SkeletonInstance::CollideLine(const InstancePlacement& self, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    PoseFor(self);
+    return bounds.IntersectsSegment(float(x1), float(y1), float(x2), float(y2));
+}
+
+bool SkeletonInstance::CollideRectangle(const InstancePlacement& self, const InstanceBox& r)
+{
+    PoseFor(self);
+    const float x1 = float(r.left), y1 = float(r.top), x2 = float(r.right), y2 = float(r.bottom);
+    return bounds.IntersectsSegment(x1, y1, x2, y2) || bounds.IntersectsSegment(x1, y1, x2, y1) ||
+           bounds.IntersectsSegment(x2, y1, x2, y2) || bounds.IntersectsSegment(x2, y2, x1, y2) ||
+           bounds.IntersectsSegment(x1, y2, x1, y1);
+}
+
+bool SkeletonInstance::CollideEllipse(const InstancePlacement& self, const InstanceBox& r)
+{
+    PoseFor(self);
+    const float cx = float(r.left + r.right) / 2, cy = float(r.top + r.bottom) / 2;
+    const float rx = std::max(float(r.right - r.left) / 2, 0.5f), ry = std::max(float(r.bottom - r.top) / 2, 0.5f);
+    const int32_t left = int32_t(std::max(bounds.minX, float(r.left))), right = int32_t(std::min(bounds.maxX, float(r.right)));
+    const int32_t top = int32_t(std::max(bounds.minY, float(r.top))), bottom = int32_t(std::min(bounds.maxY, float(r.bottom)));
+    for (int32_t j = top; j <= bottom; ++j) {
+        for (int32_t i = left; i <= right; ++i) {
+            const float u = (float(i) - cx) / rx, v = (float(j) - cy) / ry;
+            if (u * u + v * v <= 1.0f && bounds.ContainsPoint(float(i), float(j)))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool SkeletonInstance::CollideSprite(const InstancePlacement& self, const InstanceSpriteInfo& info,
+                                     const InstancePlacement& place)
+{
+    PoseFor(self);
+    if (info.frameCount <= 0)
+        return false;
+    const int32_t left = std::max(int32_t(bounds.minX), place.box.left);
+    const int32_t right = std::min(int32_t(bounds.maxX), place.box.right);
+    const int32_t top = std::max(int32_t(bounds.minY), place.box.top);
+    const int32_t bottom = std::min(int32_t(bounds.maxY), place.box.bottom);
+    const float theta = -place.angle * 0.017453292f;
+    const float sine = std::sin(theta), cosine = std::cos(theta);
+    const uint8_t* mask = nullptr;
+    if (info.maskCount > 0) {
+        int32_t k = place.frame % info.maskCount;
+        if (k < 0)
+            k += info.maskCount;
+        mask = info.masks[k];
+    }
+    for (int32_t py = top; py <= bottom; ++py) {
+        for (int32_t px = left; px <= right; ++px) {
+            const float dx = float(px - place.x), dy = float(py - place.y);
+            const int32_t u = int32_t((dy * sine + dx * cosine) * (1.0f / place.xscale) + float(info.originX));
+            const int32_t v = int32_t((dy * cosine - dx * sine) * (1.0f / place.yscale) + float(info.originY));
+            if (u < 0 || v < 0 || u >= info.width || v >= info.height)
+                continue;
+            if (mask && mask[size_t(v) * size_t(info.width) + size_t(u)] == 0)
+                continue;
+            if (bounds.ContainsPoint(float(px), float(py)))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool SkeletonInstance::CollideSkeleton(const InstancePlacement& self, InstanceSkeleton& other,
+                                       const InstancePlacement& otherPlace)
+{
+    PoseFor(self);
+    auto* theirs = dynamic_cast<SkeletonInstance*>(&other);
+    if (!theirs)
+        return false;
+    theirs->PoseFor(otherPlace);
+    for (const std::vector<float>& polygon : theirs->bounds.polygons) {
+        const size_t n = polygon.size() / 2;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            if (bounds.IntersectsSegment(polygon[i * 2], polygon[i * 2 + 1], polygon[j * 2], polygon[j * 2 + 1]))
+                return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,107 @@
+#pragma once
+// Skeleton sprites: the skeleton data and atlas a sprite of type 2 shares with every instance that
+// shows it, and the per-instance skeleton state (posed skeleton, animation tracks, bounds) that the
+// image index drives and the collision tests read.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/instance_skeleton.h"
+#include "draw/skeleton/skeleton_model.h"
+
+class SkeletonInstance;
+
+class CSkeletonSprite {
+public:
+    CSkeletonSprite() = default;
+    ~CSkeletonSprite() { FreeTextures(); }
+    CSkeletonSprite(const CSkeletonSprite&) = delete;
+    CSkeletonSprite& operator=(const CSkeletonSprite&) = delete;
+
+    // From the game data's block: the scrambled skeleton text (S bytes), the scrambled atlas text
+    // (A bytes) and the page's PNG (P bytes) back to back. False with the error text when damaged.
+    bool LoadFromContainer(const uint8_t* block, uint32_t skeletonLength, uint32_t atlasLength, uint32_t pngLength,
+                           int32_t pageWidth, int32_t pageHeight, std::string& error);
+    // A ".json" file with its ".atlas" beside it and the atlas's page images. False when either is
+    // missing or damaged ("Error: %s\n" on the console for damaged skeleton text).
+    bool LoadFromPath(const std::string& path);
+    bool IsLoaded() const { return m_loaded; }
+
+    // With the drawn instance's own skeleton state when it has one, else a temporary one.
+    void Draw(InstanceSkeleton* instanceState, int32_t frame, float x, float y, float xScale, float yScale,
+              float angle, uint32_t colour, float alpha);
+    void DrawInstance(const char* animation, const char* skin, int32_t frame, float x, float y, float xScale,
+                      float yScale, float angle, uint32_t colour, float alpha, InstanceSkeleton* instanceState);
+    void DrawTime(const char* animation, const char* skin, float time, float x, float y, float xScale, float yScale,
+                  float angle, uint32_t colour, float alpha);
+    // The attachments of the skeleton's slots in draw order as textured triangles.
+    void DrawSlots(const Skeleton& skeleton, uint32_t colour, float alpha);
+
+    std::vector<std::string> AnimationNames() const;
+    std::vector<std::string> SkinNames() const;
+
+    SkeletonAtlas atlas;
+    SkeletonData data;
+
+private:
+    void MakeTextures();
+    void FreeTextures();
+
+    bool m_loaded = false;
+    bool m_texturesMade = false;
+    // Decoded page pixels (0xAARRGGBB) waiting for a device, per page.
+    std::vector<std::vector<uint32_t>> m_pagePixels;
+    std::vector<std::pair<int32_t, int32_t>> m_pageSizes;
+    std::vector<float> m_vertices;   // scratch: screen vertices of one attachment
+};
+
+// The skeleton state of one instance (or of one draw call).
+class SkeletonInstance final : public InstanceSkeleton {
+public:
+    explicit SkeletonInstance(CSkeletonSprite& sprite);
+
+    InstanceSkeleton* Clone() const override;
+    int32_t FrameCount() const override;
+    bool ComputeBoundingBox(InstanceBox& box, int32_t frame, float x, float y, float xscale, float yscale,
+                            float angle) override;
+    bool CollidePoint(const InstancePlacement& self, int32_t px, int32_t py) override;
+    bool CollideRectangle(const InstancePlacement& self, const InstanceBox& rectangle) override;
+    bool CollideEllipse(const InstancePlacement& self, const InstanceBox& rectangle) override;
+    bool CollideLine(const InstancePlacement& self, int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+    bool CollideSkeleton(const InstancePlacement& self, InstanceSkeleton& other,
+                         const InstancePlacement& otherPlace) override;
+    bool CollideSprite(const InstancePlacement& self, const InstanceSpriteInfo& sprite,
+                       const InstancePlacement& spritePlace) override;
+
+    // Advances the animation by the change of image index (wrapped into one loop) and places the
+    // skeleton; the world transform and bounds follow. Returns whether the pose changed.
+    bool Pose(int32_t frame, float x, float y, float xScale, float yScale, float angle);
+    void PoseAtTime(float seconds, float x, float y, float xScale, float yScale, float angle);
+    // Scripted state.
+    void SetAnimation(const char* name, int32_t track);
+    void SetAnimationByName(const char* name) { SetAnimation(name, 0); }
+    void ClearTrack(int32_t track);
+    void SetMix(const char* from, const char* to, float seconds);
+    void SetSkin(const char* name);
+    void SetAttachment(const char* slot, const char* name);
+    std::string GetSkinName() const;
+    std::string GetAnimationName(int32_t track) const;
+    std::string GetAttachmentName(const char* slot) const;
+    float GetAnimationDuration(const char* name) const;
+
+    CSkeletonSprite& sprite;
+    Skeleton skeleton;
+    AnimationState state;
+    SkeletonBounds bounds;
+    const SkeletonAnimation* current = nullptr;
+    int32_t frame = 0;
+    bool drawBounds = false;
+    float baseScaleX = 1, baseScaleY = 1;
+
+private:
+    void PoseFor(const InstancePlacement& place);
+};
+
+// Images per loop of an animation at the game's frame rate.
+int32_t Skeleton_ImagesPerLoop(float duration);
