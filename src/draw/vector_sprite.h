@@ -5,6 +5,7 @@
 // of a pixel); the reader checks every count, offset and index against the data before it keeps
 // anything, so damaged data is refused with a message instead of being read past its end.
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,14 @@
 
 // Twentieths of a pixel to pixels.
 constexpr float kVectorUnit = 0.05f;
+
+// Pixels truncated to a whole number, saturating (stored bounds may be any float; NaN gives 0).
+inline int32_t VectorSprite_WholePixels(float pixels)
+{
+    if (!(pixels > -2147483520.0f))
+        return pixels < 0 ? INT32_MIN : 0;
+    return pixels < 2147483520.0f ? int32_t(pixels) : INT32_MAX;
+}
 
 constexpr int32_t kVectorItemShape = 1;
 constexpr int32_t kVectorItemBitmap = 2;

@@ -330,8 +330,8 @@ bool CSprite::LoadVector(const ByteSpan& data, size_t offset, int32_t xOrigin, i
         if (fromFile)
             precise = true;
     } else {
-        width = std::max(int32_t(shapes.maxX), 1);
-        height = std::max(int32_t(shapes.maxY), 1);
+        width = std::max(VectorSprite_WholePixels(shapes.maxX), 1);
+        height = std::max(VectorSprite_WholePixels(shapes.maxY), 1);
         if (fromFile)
             precise = false;
     }
@@ -341,7 +341,8 @@ bool CSprite::LoadVector(const ByteSpan& data, size_t offset, int32_t xOrigin, i
         SetMasks(shapes.masks);
     }
     if (fromFile || precise) {
-        box = {int32_t(shapes.minX), int32_t(shapes.minY), int32_t(shapes.maxX), int32_t(shapes.maxY)};
+        box = {VectorSprite_WholePixels(shapes.minX), VectorSprite_WholePixels(shapes.minY),
+               VectorSprite_WholePixels(shapes.maxX), VectorSprite_WholePixels(shapes.maxY)};
         originX = xOrigin;
         originY = yOrigin;
     }
@@ -356,7 +357,7 @@ bool CSprite::LoadVector(const ByteSpan& data, size_t offset, int32_t xOrigin, i
     for (float cx : {float(box.left), float(box.right)})
         for (float cy : {float(box.top), float(box.bottom)})
             radius = std::max(radius, std::hypot(cx - float(originX), cy - float(originY)));
-    cullRadius = int32_t(radius);
+    cullRadius = VectorSprite_WholePixels(radius);
     vector->MakeTextures();
     return true;
 }

@@ -229,31 +229,22 @@ void ReadPlaced(Cursor& cursor, size_t itemCount, VectorPlaced& placed)
         value = cursor.Int();
     for (int32_t& value : placed.add)
         value = cursor.Int();
-    placed.left = int32_t(cursor.Float() * kVectorUnit);
-    placed.right = int32_t(cursor.Float() * kVectorUnit);
-    placed.top = int32_t(cursor.Float() * kVectorUnit);
-    placed.bottom = int32_t(cursor.Float() * kVectorUnit);
+    placed.left = VectorSprite_WholePixels(cursor.Float() * kVectorUnit);
+    placed.right = VectorSprite_WholePixels(cursor.Float() * kVectorUnit);
+    placed.top = VectorSprite_WholePixels(cursor.Float() * kVectorUnit);
+    placed.bottom = VectorSprite_WholePixels(cursor.Float() * kVectorUnit);
     ReadMatrix(cursor, placed.matrix);
     cursor.Word(), cursor.Word(), cursor.Word();
     if (cursor.Ok() && (placed.item < 0 || size_t(placed.item) >= itemCount))
         cursor.Fail("a placed vector shape names an item that does not exist");
 }
 
-// Truncated to int, saturating: bounds are stored as floats and may be anything.
-int32_t WholePixels(float value)
-{
-    const float pixels = value * kVectorUnit;
-    if (!(pixels > -2147483520.0f))
-        return pixels < 0 ? INT32_MIN : 0;
-    return pixels < 2147483520.0f ? int32_t(pixels) : INT32_MAX;
-}
-
 void ReadFrameBounds(Cursor& cursor, VectorFrame& frame)
 {
-    frame.left = WholePixels(cursor.Float());
-    frame.right = WholePixels(cursor.Float());
-    frame.top = WholePixels(cursor.Float());
-    frame.bottom = WholePixels(cursor.Float());
+    frame.left = VectorSprite_WholePixels(cursor.Float() * kVectorUnit);
+    frame.right = VectorSprite_WholePixels(cursor.Float() * kVectorUnit);
+    frame.top = VectorSprite_WholePixels(cursor.Float() * kVectorUnit);
+    frame.bottom = VectorSprite_WholePixels(cursor.Float() * kVectorUnit);
 }
 
 // Room for the biggest mesh's transformed positions: vertices and fringe positions, x and y each.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -549,6 +550,31 @@ TEST_F(VectorDrawingTest, FramesWrapAndHiddenShapesDrawNothing)
     const pixel_test::Frame frame = Drawn();
     for (size_t k = 0; k < std::size(cases); ++k)
         EXPECT_TRUE(PixelIs(frame, int32_t(k) * 6 + 2, 2, cases[k].colour)) << "image " << cases[k].image;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VectorReadTest, HugeAndNotANumberBoundsSaturate)
+{
+    VectorSpriteWords w;
+    w.Header(6);
+    w.U32(1);
+    SolidRectangle(w, 1, kRed, 0, 0, 2, 2);
+    w.Timeline(1, 0, 1e30f, 0, 40);
+    w.Frame(1, -1e30f, 1e30f, std::numeric_limits<float>::quiet_NaN(), 40);
+    w.Placed(0, 1, 0);
+    const std::vector<uint8_t> bytes = w.Data();
+    VectorSpriteData data;
+    ASSERT_EQ(VectorSprite_Read(ByteSpan{bytes.data(), bytes.size()}, 0, data), nullptr);
+    EXPECT_EQ(data.frames[0].left, INT32_MIN);
+    EXPECT_EQ(data.frames[0].right, INT32_MAX);
+    EXPECT_EQ(data.frames[0].top, 0);
+    CSprite sprite;
+    std::string damage;
+    ASSERT_TRUE(sprite.LoadVector(ByteSpan{bytes.data(), bytes.size()}, 0, 0, 0, true, damage));
+    EXPECT_EQ(sprite.width, INT32_MAX);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "draw/skeleton/skeleton_sprite.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/console.h"
@@ -27,6 +28,14 @@ bool ReadWhole(const std::string& path, std::string& text)
     return true;
 }
 
+// Truncated to a whole number, saturating (skeleton values may be huge; NaN gives 0).
+int32_t Whole(float value)
+{
+    if (!(value > -2147483520.0f))
+        return value < 0 ? INT32_MIN : 0;
+    return value < 2147483520.0f ? int32_t(value) : INT32_MAX;
+}
+
 uint32_t ColourByte(float value)
 {
     return uint32_t(std::clamp(value, 0.0f, 1.0f) * 255.0f);
@@ -36,7 +45,7 @@ uint32_t ColourByte(float value)
 
 int32_t Skeleton_ImagesPerLoop(float duration)
 {
-    return int32_t(float(FrameRates().FrameRate()) * duration + 0.5f);
+    return Whole(float(FrameRates().FrameRate()) * duration + 0.5f);
 }
 
 bool CSkeletonSprite::LoadFromContainer(const uint8_t* block, uint32_t skeletonLength, uint32_t atlasLength,
@@ -304,7 +313,7 @@ void SkeletonInstance::PoseAtTime(float seconds, float x, float y, float xScale,
     int32_t target = frame;
     if (current && current->duration > 0) {
         const int32_t n = Skeleton_ImagesPerLoop(current->duration);
-        target = int32_t(float(n) * (seconds / current->duration) + 0.5f);
+        target = Whole(float(n) * (seconds / current->duration) + 0.5f);
     }
     Pose(target, x, y, xScale, yScale, angle);
 }
@@ -401,8 +410,7 @@ bool SkeletonInstance::ComputeBoundingBox(InstanceBox& box, int32_t newFrame, fl
     Pose(newFrame, x, y, xscale, yscale, angle);
     if (bounds.polygons.empty())
         return false;
-    box = {int32_t(bounds.minX + 0.5f), int32_t(bounds.minY + 0.5f), int32_t(bounds.maxX + 0.5f),
-           int32_t(bounds.maxY + 0.5f)};
+    box = {Whole(bounds.minX + 0.5f), Whole(bounds.minY + 0.5f), Whole(bounds.maxX + 0.5f), Whole(bounds.maxY + 0.5f)};
     return true;
 }
 
@@ -432,8 +440,8 @@ bool SkeletonInstance::CollideEllipse(const InstancePlacement& self, const Insta
     PoseFor(self);
     const float cx = float(r.left + r.right) / 2, cy = float(r.top + r.bottom) / 2;
     const float rx = std::max(float(r.right - r.left) / 2, 0.5f), ry = std::max(float(r.bottom - r.top) / 2, 0.5f);
-    const int32_t left = int32_t(std::max(bounds.minX, float(r.left))), right = int32_t(std::min(bounds.maxX, float(r.right)));
-    const int32_t top = int32_t(std::max(bounds.minY, float(r.top))), bottom = int32_t(std::min(bounds.maxY, float(r.bottom)));
+    const int32_t left = Whole(std::max(bounds.minX, float(r.left))), right = Whole(std::min(bounds.maxX, float(r.right)));
+    const int32_t top = Whole(std::max(bounds.minY, float(r.top))), bottom = Whole(std::min(bounds.maxY, float(r.bottom)));
     for (int32_t j = top; j <= bottom; ++j) {
         for (int32_t i = left; i <= right; ++i) {
             const float u = (float(i) - cx) / rx, v = (float(j) - cy) / ry;
@@ -450,10 +458,10 @@ bool SkeletonInstance::CollideSprite(const InstancePlacement& self, const Instan
     PoseFor(self);
     if (info.frameCount <= 0)
         return false;
-    const int32_t left = std::max(int32_t(bounds.minX), place.box.left);
-    const int32_t right = std::min(int32_t(bounds.maxX), place.box.right);
-    const int32_t top = std::max(int32_t(bounds.minY), place.box.top);
-    const int32_t bottom = std::min(int32_t(bounds.maxY), place.box.bottom);
+    const int32_t left = std::max(Whole(bounds.minX), place.box.left);
+    const int32_t right = std::min(Whole(bounds.maxX), place.box.right);
+    const int32_t top = std::max(Whole(bounds.minY), place.box.top);
+    const int32_t bottom = std::min(Whole(bounds.maxY), place.box.bottom);
     const float theta = -place.angle * 0.017453292f;
     const float sine = std::sin(theta), cosine = std::cos(theta);
     const uint8_t* mask = nullptr;
@@ -466,8 +474,8 @@ bool SkeletonInstance::CollideSprite(const InstancePlacement& self, const Instan
     for (int32_t py = top; py <= bottom; ++py) {
         for (int32_t px = left; px <= right; ++px) {
             const float dx = float(px - place.x), dy = float(py - place.y);
-            const int32_t u = int32_t((dy * sine + dx * cosine) * (1.0f / place.xscale) + float(info.originX));
-            const int32_t v = int32_t((dy * cosine - dx * sine) * (1.0f / place.yscale) + float(info.originY));
+            const int32_t u = Whole((dy * sine + dx * cosine) * (1.0f / place.xscale) + float(info.originX));
+            const int32_t v = Whole((dy * cosine - dx * sine) * (1.0f / place.yscale) + float(info.originY));
             if (u < 0 || v < 0 || u >= info.width || v >= info.height)
                 continue;
             if (mask && mask[size_t(v) * size_t(info.width) + size_t(u)] == 0)
