@@ -178,7 +178,9 @@ void ReadShape(Cursor& cursor, int32_t version, const std::vector<VectorItem>& i
         const uint32_t fills = cursor.Word();
         const uint32_t lines = cursor.Word();
         const uint32_t meshes = cursor.Word();
-        if (cursor.Ok() && uint64_t(fills) + lines + uint64_t(meshes) * 8 > cursor.WordsLeft())
+        if (!cursor.Ok())
+            return;
+        if (uint64_t(fills) + lines + uint64_t(meshes) * 8 > cursor.WordsLeft())
             return cursor.Fail("a vector shape has more styles or meshes than the data holds");
         sub.fills.resize(fills);
         for (VectorFillStyle& fill : sub.fills)
@@ -308,7 +310,9 @@ const char* VectorSprite_Read(const ByteSpan& data, size_t offset, VectorSpriteD
     for (VectorFrame& frame : out.frames) {
         const uint32_t placed = cursor.Word();
         ReadFrameBounds(cursor, frame);
-        if (cursor.Ok() && size_t(placed) * kPlacedWords > cursor.WordsLeft())
+        if (!cursor.Ok())
+            return cursor.error;
+        if (size_t(placed) * kPlacedWords > cursor.WordsLeft())
             return "a vector frame has more placed shapes than the data holds";
         frame.placed.resize(placed);
         for (VectorPlaced& record : frame.placed)
@@ -323,6 +327,8 @@ const char* VectorSprite_Read(const ByteSpan& data, size_t offset, VectorSpriteD
             return "the vector sprite's mask size is not a picture's";
         if (maskCount > cursor.WordsLeft())
             return "the vector sprite has more masks than the data holds";
+        if (uint64_t(maskCount) * uint64_t(out.maskWidth) * uint64_t(out.maskHeight) > uint64_t(1) << 28)
+            return "the vector sprite's masks are larger than a sprite's may be";
     }
     out.masks.reserve(maskCount);
     for (uint32_t k = 0; k < maskCount; ++k) {

@@ -578,3 +578,35 @@ TEST(VectorReadTest, HugeAndNotANumberBoundsSaturate)
 }
 
 }  // namespace
+
+namespace {
+
+// Counts read just before the data ends are refused before anything is sized by them.
+TEST(VectorReadTest, CountsBeforeTheEndOfTheDataSizeNothing)
+{
+    VectorSpriteWords frame;
+    frame.Header(6);
+    frame.U32(1);
+    SolidRectangle(frame, 1, kRed, 0, 0, 2, 2);
+    frame.Timeline(1, 0, 40, 0, 40);
+    frame.U32(0x7FFFFFFF), frame.F32(0);   // a placed count, then the frame's bounds cut short
+    VectorSpriteWords shape;
+    shape.Header(6);
+    shape.U32(1);
+    shape.I32(1), shape.I32(1);
+    for (int k = 0; k < 4; ++k) shape.U32(0);
+    shape.U32(1), shape.U32(0x7FFFFFFF), shape.U32(0x7FFFFFFF);   // fill and line counts, mesh count cut
+    VectorSpriteWords masks;
+    masks.Header(6);
+    masks.U32(0);
+    masks.Timeline(1, 0, 40, 0, 40, 1000, 8192, 8192);   // 1000 masks of 8192 x 8192
+    masks.Frame(0, 0, 40, 0, 40);
+    for (int k = 0; k < 1000; ++k) masks.Mask({0x81});
+    for (const VectorSpriteWords* words : {&frame, &shape, &masks}) {
+        const std::vector<uint8_t> bytes = words->Data();
+        VectorSpriteData data;
+        EXPECT_NE(VectorSprite_Read(ByteSpan{bytes.data(), bytes.size()}, 0, data), nullptr);
+    }
+}
+
+}  // namespace
