@@ -7,6 +7,7 @@
 #include "io/async_save_group.h"
 #include "io/buffer_surfaces.h"
 #include "io/buffer_table.h"
+#include "io/buffer_vertex_buffers.h"
 
 namespace {
 
@@ -314,6 +315,29 @@ void buffer_set_surface(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args
     Buffer_SetSurface(*buffer, surface, Arg_GetInt32(args, 3));
 }
 
+void buffer_create_from_vertex_buffer(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    result.SetReal(-1);
+    if (Given(argc, 3))
+        result.SetReal(Buffer_CreateFromVertexBuffer(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2)));
+}
+
+void buffer_create_from_vertex_buffer_ext(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    result.SetReal(-1);
+    if (Given(argc, 5))
+        result.SetReal(Buffer_CreateFromVertexBufferExt(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1),
+                                                        Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
+                                                        Arg_GetInt32(args, 4)));
+}
+
+void buffer_copy_from_vertex_buffer(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    if (Given(argc, 5))
+        Buffer_CopyFromVertexBuffer(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2),
+                                    Arg_GetInt32(args, 3), Arg_GetInt32(args, 4));
+}
+
 constexpr BuiltinRow kBufferRows[] = {
     {"buffer_create", buffer_create, 3},
     {"buffer_delete", buffer_delete, 1},
@@ -342,6 +366,9 @@ constexpr BuiltinRow kBufferRows[] = {
     {"buffer_base64_decode_ext", buffer_base64_decode_ext, 3},
     {"buffer_get_surface", buffer_get_surface, 5},
     {"buffer_set_surface", buffer_set_surface, 5},
+    {"buffer_create_from_vertex_buffer", buffer_create_from_vertex_buffer, 3},
+    {"buffer_create_from_vertex_buffer_ext", buffer_create_from_vertex_buffer_ext, 5},
+    {"buffer_copy_from_vertex_buffer", buffer_copy_from_vertex_buffer, 5},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/timing.h"
 #include "io/async_request.h"
 #include "io/buffer_surfaces.h"
+#include "io/buffer_vertex_buffers.h"
 #include "io/net/network_event_service.h"
 #include "io/save_area.h"
 #include "core/file_name_resolver.h"
@@ -28,6 +29,7 @@
 #include "runner/app/game_options.h"
 #include "runner/app/runner_constants.h"
 #include "runner/app/services/buffer_surfaces_graphics.h"
+#include "runner/app/services/buffer_vertex_buffers_graphics.h"
 #include "runner/app/services/capture_files_save_area.h"
 #include "runner/app/services/file_directories.h"
 #include "runner/app/services/frame_rate_tick.h"
@@ -110,6 +112,7 @@ void Runner_Wire()
     GameDirectories_Install(&GameDirectories_Files());
     CaptureFiles_Install(&CaptureFiles_SaveArea());
     BufferSurfaces_Install(&BufferSurfaces_Graphics());
+    BufferVertexBuffers_Install(&BufferVertexBuffers_Graphics());
     FrameRates_Install(&FrameRates_Tick());
     FrameMeasures_Install(&FrameMeasures_Tick());
     GameSave_Install(&GameSave_Runner());
