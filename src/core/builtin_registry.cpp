@@ -38,10 +38,10 @@ bool Grow()
 void Code_Function_RegisterRows(std::span<const BuiltinRow> rows)
 {
     for (const BuiltinRow& row : rows)
-        Code_Function_Register(row.name, row.handler, row.argumentCount);
+        Code_Function_Register(row.name, row.handler, row.argumentCount, row.flags);
 }
 
-int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t argumentCount)
+int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t argumentCount, uint8_t flags)
 {
     if (name == nullptr || handler == nullptr) {
         DebugConsole.Output("Built-in function %s refused: no %s\n", name ? name : "(null)", name ? "handler" : "name");
@@ -60,6 +60,7 @@ int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t
     std::memcpy(row.name, name, length + 1);
     row.handler = handler;
     row.argumentCount = argumentCount;
+    row.flags = flags;
     return g_BuiltinTable.count++;
 }
 

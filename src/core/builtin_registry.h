@@ -21,14 +21,15 @@ constexpr int32_t kBuiltinNameCapacity = static_cast<int32_t>(sizeof(BuiltinFunc
 
 // Appends one row and answers its id. A null handler, or a null name or one of 64 characters or
 // more (it would not fit the row with its zero), is refused with a line on DebugConsole and the
-// answer -1; no row is added.
-int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t argumentCount);
+// answer -1; no row is added. The flag byte is only kept in the row.
+int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t argumentCount, uint8_t flags = 0);
 
 // One built-in as a registrar lists it in its table.
 struct BuiltinRow {
     const char* name;
     BuiltinHandler handler;
     int32_t argumentCount;
+    uint8_t flags = 0;
 };
 
 // Registers the rows in table order, each through Code_Function_Register.

@@ -16,6 +16,7 @@ struct BuiltinFunction {
     char name[64];  // at most 63 characters, zero-terminated
     BuiltinHandler handler;
     int32_t argumentCount;  // -1 for any number
+    uint8_t flags;          // stored with the row and handed out with it; nothing decides by it
 };
 
 // Null before the first call.

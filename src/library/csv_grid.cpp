@@ -70,7 +70,7 @@ void load_csv(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*
 }
 
 constexpr BuiltinRow kCsvRows[] = {
-    {"load_csv", load_csv, 1},
+    {"load_csv", load_csv, 1, 1},
 };
 
 }  // namespace

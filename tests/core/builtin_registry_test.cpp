@@ -59,8 +59,8 @@ TEST_F(BuiltinRegistryTest, ARowTableIsRegisteredInItsOrderAndARefusedRowTakesNo
     const BuiltinRow rows[] = {
         {"first", HandlerA, 2},
         {"no_handler", nullptr, 0},
-        {"second", HandlerB, -1},
-        {"third", HandlerC, 0},
+        {"second", HandlerB, -1, 1},
+        {"third", HandlerC, 0, 0x80},
     };
     Code_Function_RegisterRows(rows);
     ASSERT_EQ(Code_Function_Count(), 3);
@@ -68,7 +68,8 @@ TEST_F(BuiltinRegistryTest, ARowTableIsRegisteredInItsOrderAndARefusedRowTakesNo
         const char* name;
         BuiltinHandler handler;
         int32_t count;
-    } expected[] = {{"first", HandlerA, 2}, {"second", HandlerB, -1}, {"third", HandlerC, 0}};
+        uint8_t flags;
+    } expected[] = {{"first", HandlerA, 2, 0}, {"second", HandlerB, -1, 1}, {"third", HandlerC, 0, 0x80}};
     for (int32_t id = 0; id < 3; ++id) {
         const BuiltinFunction* row = nullptr;
         BuiltinHandler handler = nullptr;
@@ -78,6 +79,7 @@ TEST_F(BuiltinRegistryTest, ARowTableIsRegisteredInItsOrderAndARefusedRowTakesNo
         EXPECT_STREQ(row->name, expected[id].name);
         EXPECT_EQ(handler, expected[id].handler) << id;
         EXPECT_EQ(count, expected[id].count) << id;
+        EXPECT_EQ(row->flags, expected[id].flags) << "the flag byte is kept with the row " << id;
     }
     EXPECT_EQ(IdOf("no_handler"), kFunctionIdNone);
 }
@@ -265,7 +267,7 @@ TEST_F(BuiltinRegistryTest, FreeAllEmptiesTheTableUntilTheRegistrarsRunAgain)
 
 TEST_F(BuiltinRegistryTest, FreeAllLeavesACurrentBuiltinOutsideTheTableAlone)
 {
-    static const BuiltinFunction outside{"outside", HandlerA, 0};
+    static const BuiltinFunction outside{"outside", HandlerA, 0, 0};
     Code_Function_Register("abs", HandlerA, 1);
     CurrentBuiltin = &outside;
     Code_Function_FreeAll();

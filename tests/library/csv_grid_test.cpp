@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builtin_call_fixture.h"
+#include "core/builtin_registry.h"
 #include "core/error_report.h"
 #include "core/memory_manager.h"
 #include "core/text_routines.h"
@@ -175,6 +176,16 @@ TEST_F(CsvLoadTest, MissingEmptyRefusedAndNonStringNamesGiveMinusOne)
     Error_ResetState();
     EXPECT_EQ(CallReal("load_csv", {Real(3)}), -1);
     EXPECT_NE(Error_LastText().find("load_csv - parameter should be a filename"), std::string::npos);
+}
+
+TEST_F(CsvLoadTest, TheRowCarriesTheFlagByteOne)
+{
+    int32_t id = -1;
+    ASSERT_TRUE(Code_Function_IdFromName("load_csv", id));
+    const BuiltinFunction* row = Code_Function_Row(id);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->flags, 1);
+    EXPECT_EQ(row->argumentCount, 1);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(BuiltinCallTest, ResultIsReleasedAndUndefinedBeforeTheHandlerRuns)
 
 TEST_F(BuiltinCallTest, CurrentBuiltinNamesTheRowDuringTheCallAndIsPutBackAfter)
 {
-    static const BuiltinFunction outer{"outer_row", WritesNothing, 0};
+    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0};
     CurrentBuiltin = &outer;
     Held result;
     Builtin_CallById(nullptr, nullptr, &*result, 0, recorder, nullptr);
@@ -163,7 +163,7 @@ TEST_F(BuiltinCallTest, CurrentBuiltinNamesTheRowDuringTheCallAndIsPutBackAfter)
 
 TEST_F(BuiltinCallTest, AnIdOutsideTheTableIsARuntimeErrorAndRunsNothing)
 {
-    static const BuiltinFunction outer{"outer_row", WritesNothing, 0};
+    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0};
     const int32_t ids[] = {kFunctionIdNone, Code_Function_Count(), kFunctionIdScriptBase, kFunctionIdExtensionBase,
                            INT32_MIN};
     for (int32_t id : ids) {
