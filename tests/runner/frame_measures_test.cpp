@@ -1,7 +1,8 @@
 // What the frame tick measures and registers on a test clock: fps_real (a million over the last
 // present time plus the frame's own time), delta_time (the time between the starts of the last two
-// frame bodies), the overlay's stage bars recorded only while the bars are shown, and the pause
-// event of a real loss of focus that comes through the message pump.
+// frame bodies), the overlay's stage bars recorded only while the bars are shown, the profiler's
+// section around the particle step, and the pause event of a real loss of focus that comes through
+// the message pump.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -15,11 +16,13 @@
 #include "graphics/device_layer.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/graphics_choice.h"
+#include "runner/app/services/drawing_service.h"
 #include "runner/app/services/frame_clock.h"
 #include "runner/app/services/window_focus_service.h"
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/input/input_pump.h"
 #include "services/debug_overlay.h"
+#include "services/profiler.h"
 #include "services/system_queries.h"
 
 namespace {
@@ -105,6 +108,62 @@ TEST_F(FrameMeasuresTest, TheStagesRecordOverlayBarsOnlyWhileTheBarsAreShown)
     const TimingBar& update = overlay.bars[3];
     EXPECT_EQ(update.end - update.start, 20000) << "the step's work lies inside the update bar";
     EXPECT_EQ(overlay.openDepth, 0);
+}
+
+// The particle step takes `cost` microseconds of the test clock; drawing takes none.
+class TimedParticles final : public DrawingService {
+public:
+    TimedParticles(TestClock& clock, int64_t cost) : m_clock(clock), m_cost(cost) {}
+    void InitBackgroundTextures() override {}
+    void InitSpriteTextures() override {}
+    void InitFontTextures() override {}
+    void CreateParticleTextures() override {}
+    void StepParticles() override
+    {
+        m_clock.now += m_cost;
+        ++steps;
+    }
+    void DrawRoom() override {}
+    int steps = 0;
+
+private:
+    TestClock& m_clock;
+    int64_t m_cost;
+};
+
+TestClock* g_profiledClock = nullptr;
+
+TEST_F(FrameMeasuresTest, TheParticleStepIsTimedUnderItsOwnProfilerSection)
+{
+    constexpr uint32_t kParticleKey =
+        uint32_t(ProfileCategory::Routine) << 28 | uint32_t(ProfileRoutine::ParticleSystemUpdateAll);
+    constexpr uint32_t kStepKey = uint32_t(ProfileCategory::Routine) << 28 | uint32_t(ProfileRoutine::HandleStep);
+    DrawingService& previousDrawing = Drawing();
+    TimedParticles particles(clock, 7000);
+    Drawing_Install(&particles);
+    Profiler_ResetState();
+    g_profiledClock = &clock;
+    Profiler_Get().SetClock([] { return g_profiledClock->now; });
+    Profiler_Get().Start(nullptr, 0);
+    Profiler_Get().SetEnabled(true);
+
+    Run_EnterMainLoop();
+    Run_FrameTick();
+    Run_FrameTick();
+
+    uint64_t particleCalls = 0, particleTime = 0, stepTime = 0;
+    for (const ProfileNode& node : Profiler_Get().Nodes()) {
+        if (node.key == kParticleKey) particleCalls += node.calls, particleTime += node.time;
+        if (node.key == kStepKey) stepTime += node.time;
+    }
+    Profiler_ResetState();
+    g_profiledClock = nullptr;
+    Drawing_Install(&previousDrawing);
+
+    EXPECT_EQ(particles.steps, 2);
+    EXPECT_EQ(particleCalls, 2u) << "one section a frame";
+    EXPECT_EQ(particleTime, 14000u) << "the particle step's own time, nothing of the step events";
+    EXPECT_EQ(stepTime, 40000u) << "the step events' work stays in their sections";
 }
 
 TEST_F(FrameMeasuresTest, ALossOfFocusThroughTheMessagePumpPausesTheGameForOneFrame)

@@ -17,6 +17,7 @@
 #include "io/buffer_table.h"
 #include "io/file_test_support.h"
 #include "room_test_support.h"
+#include "runner/app/frame_tick.h"
 #include "runner/builtins/game_save_service.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/rooms/game_save.h"
@@ -317,6 +318,24 @@ TEST_F(GameSaveTest, SecondQueuedBufferReplacesTheFirst)
     EXPECT_EQ(g_GameState.score, 2);
 }
 
+TEST_F(GameSaveTest, TheFrameAppliesAQueuedLoadAtItsStart)
+{
+    g_GameState.score = 5;
+    const int32_t buffer = SaveNow();
+    const int32_t savedStep = g_GameState.stepCounter;
+    g_GameState.score = 9;
+    ASSERT_TRUE(GameSave().QueueLoadBuffer(buffer));
+    EXPECT_EQ(g_GameState.score, 9) << "nothing changes until the frame";
+    const bool drawEnabled = g_GameState.drawEnabled;
+    g_GameState.drawEnabled = false;
+    Run_Update();
+    g_GameState.drawEnabled = drawEnabled;
+    EXPECT_EQ(g_GameState.score, 5);
+    EXPECT_EQ(g_GameState.stepCounter, savedStep + 1) << "the loaded game then ran its frame";
+    Run_Update();
+    EXPECT_EQ(g_GameState.stepCounter, savedStep + 2) << "and the load is not applied again";
+}
+
 TEST_F(GameSaveTest, RecordIsReadFromTheBufferPosition)
 {
     g_GameState.score = 5;
@@ -388,6 +407,28 @@ TEST_F(GameSaveTest, ViewsAreStoredTruncated)
     EXPECT_EQ(loaded.viewX, 10.0f);
     EXPECT_EQ(loaded.viewY, -3.0f);
     EXPECT_EQ(loaded.portWidth, 321);
+}
+
+TEST_F(GameSaveTest, ARoomWithPhysicsEndsTheGameWithItsErrorAndIsWrittenAllTheSame)
+{
+    const std::vector<uint8_t> plain = Bytes(SaveNow());
+    EXPECT_FALSE(Error_Occurred()) << "no error without physics";
+    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeNone);
+
+    const uint8_t runState = RunState;
+    RunState = 1;
+    Room_Current()->physicsEnabled = 1;
+    const int32_t buffer = SaveNow();
+    Room_Current()->physicsEnabled = 0;
+    EXPECT_EQ(RunState, 0) << "the quit is posted";
+    RunState = runState;
+    EXPECT_NE(Error_LastText().find("ERROR: game_save unavailable for rooms using physics"), std::string::npos)
+        << Error_LastText();
+    EXPECT_TRUE(EndedByError) << "the error ends the game";
+    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeAbort) << "after the frame";
+    EXPECT_EQ(Bytes(buffer), plain) << "the record is written whole";
+    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+    Error_ResetState();
 }
 
 }  // namespace

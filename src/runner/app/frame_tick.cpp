@@ -228,13 +228,15 @@ void Run_EnterMainLoop()
 
 void Run_Update()
 {
-    CGameRoom* room = Room_Current();
-    if (!room) return;
+    if (!Room_Current()) return;
     {
         OverlayBar bar(0xFF808080u, "Garbage Collector");
         ObjectModel().CollectGarbage();
     }
+    // A saved game loaded here replaces the current room, so the room is taken after it.
     GameSave().ApplyQueuedLoad();
+    CGameRoom* room = Room_Current();
+    if (!room) return;
     {
         OverlayBar bar(0xFF00FF00u, "IO&Qumo");
         IO_Update();
@@ -287,7 +289,7 @@ void Run_Update()
     }
     Timed(ProfileRoutine::HandleStep, [] { HandleStep(2); });
     if (Check()) return;
-    Drawing().StepParticles();
+    Timed(ProfileRoutine::ParticleSystemUpdateAll, [] { Drawing().StepParticles(); });
     room->RemoveDestroyedInstances();
     update.reset();
     if (g_GameState.drawEnabled) {
