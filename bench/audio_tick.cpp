@@ -15,6 +15,7 @@
 #include "audio/audio_system.h"
 #include "audio/audio_voices.h"
 #include "audio/openal/loopback_device.h"
+#include "container_writer/wave_tone.h"
 #include "core/runner_options.h"
 #include "support/bench_support.h"
 
@@ -32,26 +33,7 @@ public:
 };
 
 // One second of a mono 441 Hz tone as a RIFF WAVE image.
-std::vector<uint8_t> ToneWav()
-{
-    std::vector<uint8_t> out;
-    auto u16 = [&](uint32_t v) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto u32 = [&](uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
-    };
-    const uint32_t samples = 44100;
-    tag("RIFF"), u32(36 + 2 * samples), tag("WAVE"), tag("fmt "), u32(16), u16(1), u16(1), u32(44100), u32(88200), u16(2),
-        u16(16), tag("data"), u32(2 * samples);
-    for (uint32_t i = 0; i < samples; ++i) u16(uint16_t(int16_t(std::lround(16000.0 * std::sin(2 * M_PI * 441.0 * i / 44100)))));
-    return out;
-}
+std::vector<uint8_t> ToneWav() { return container_writer::ToneWave({1, 44100, 16}, 441.0, 1.0, 0.5); }
 
 // The SOND and AUDO chunks of one wave sound, laid out as a container holds them.
 std::vector<uint8_t> SoundChunks(const std::vector<uint8_t>& wav, size_t& audoOffset)

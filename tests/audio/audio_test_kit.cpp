@@ -9,6 +9,7 @@
 #include "audio/audio_streams.h"
 #include "audio/audio_system.h"
 #include "audio/ogg_streams.h"
+#include "container_writer/wave_tone.h"
 
 namespace audio_test {
 
@@ -73,31 +74,8 @@ LoopbackAudioDevice& Loopback()
 
 std::vector<uint8_t> MakeWav(int channels, int rate, int bits, double seconds, double frequency, double amplitude)
 {
-    const size_t frames = size_t(seconds * rate);
-    std::vector<uint8_t> samples;
-    for (size_t i = 0; i < frames; ++i) {
-        const double value = amplitude * std::sin(2.0 * M_PI * frequency * double(i) / rate);
-        for (int c = 0; c < channels; ++c) {
-            if (bits == 8) samples.push_back(uint8_t(std::lround(128.0 + 127.0 * value)));
-            else PutU16(samples, uint16_t(int16_t(std::lround(32767.0 * value))));
-        }
-    }
-    std::vector<uint8_t> out;
-    PutText(out, "RIFF");
-    PutU32(out, uint32_t(36 + samples.size()));
-    PutText(out, "WAVE");
-    PutText(out, "fmt ");
-    PutU32(out, 16);
-    PutU16(out, 1);
-    PutU16(out, uint32_t(channels));
-    PutU32(out, uint32_t(rate));
-    PutU32(out, uint32_t(rate * channels * bits / 8));
-    PutU16(out, uint32_t(channels * bits / 8));
-    PutU16(out, uint32_t(bits));
-    PutText(out, "data");
-    PutU32(out, uint32_t(samples.size()));
-    out.insert(out.end(), samples.begin(), samples.end());
-    return out;
+    const container_writer::WaveLayout layout{uint16_t(channels), uint32_t(rate), uint16_t(bits)};
+    return container_writer::ToneWave(layout, frequency, seconds, amplitude);
 }
 
 std::vector<uint8_t> ReadFixture(const char* name)

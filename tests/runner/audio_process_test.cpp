@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "container_writer/container_writer.h"
+#include "container_writer/wave_tone.h"
 #include "runner_process.h"
 
 namespace {
@@ -20,24 +21,8 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint64_t kNewAudioFlag = 0x4;
 
-Bytes ToneWav()
-{
-    Bytes out;
-    auto u16 = [&](uint32_t v) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto u32 = [&](uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    const uint32_t samples = 2205;
-    tag("RIFF"), u32(36 + 2 * samples), tag("WAVE"), tag("fmt "), u32(16), u16(1), u16(1), u32(22050), u32(44100),
-        u16(2), u16(16), tag("data"), u32(2 * samples);
-    for (uint32_t i = 0; i < samples; ++i) u16(uint16_t(int16_t(std::lround(8000.0 * std::sin(i / 5.0)))));
-    return out;
-}
+// A tenth of a second of a 702 Hz tone, 16-bit mono at 22,050 Hz.
+Bytes ToneWav() { return container_writer::ToneWave({1, 22050, 16}, 702.0, 0.1, 0.25); }
 
 const char* const kEndGame = "    call.i game_end 0\n    popz.v\n    exit.i\n";
 

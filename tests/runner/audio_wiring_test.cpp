@@ -10,6 +10,7 @@
 #include "audio/audio_system.h"
 #include "audio/audio_voices.h"
 #include "audio/openal/loopback_device.h"
+#include "container_writer/wave_tone.h"
 #include "runner/rooms/room_switch.h"
 #include "runner/app/frame_timer.h"
 #include "runner/load/load_state.h"
@@ -45,16 +46,9 @@ std::vector<uint8_t> OneSilentSound(size_t& audoOffset)
     put(1), put(16);
     put(0), put(101), put(0), put(0), put(0), put(0x3F800000u), put(0), put(0), put(0);
     audoOffset = out.size();
-    const uint32_t samples = 800;
-    put(1), put(uint32_t(out.size() + 4)), put(44 + 2 * samples);
-    for (const char* tag : {"RIFF", "WAVE", "fmt "}) {
-        out.insert(out.end(), tag, tag + 4);
-        if (std::strcmp(tag, "RIFF") == 0) put(36 + 2 * samples);
-    }
-    put(16), put(1 | 1u << 16), put(8000), put(16000), put(2 | 16u << 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    put(2 * samples);
-    out.resize(out.size() + 2 * samples, 0);
+    const std::vector<uint8_t> wave = container_writer::PcmWave({1, 8000, 16}, std::vector<uint8_t>(1600, 0));
+    put(1), put(uint32_t(out.size() + 4)), put(uint32_t(wave.size()));
+    out.insert(out.end(), wave.begin(), wave.end());
     return out;
 }
 
