@@ -38,6 +38,9 @@ struct CLegacySound {
     int32_t Load();
     // The handle, loading first when the sound is not loaded.
     int32_t GetHandle() { return handle >= 0 ? handle : Load(); }
+    // Forgets the handle; the hardware sound stays in the sound list as it is (a playing one plays
+    // on), and the next use loads a new one.
+    void Discard() { handle = -1; }
 };
 
 // Empties the table; runs before the chunks are read.

@@ -6,7 +6,6 @@
 
 #include "audio/audio_system.h"
 #include "audio/legacy/legacy_sounds.h"
-#include "audio/legacy/sound_hardware.h"
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
@@ -49,14 +48,10 @@ GS_BUILTIN_HANDLER(sound_get_preload)
     result.SetReal(sound != nullptr && sound->preload ? 1.0 : 0.0);
 }
 
-// The sound stops and gives up its loaded form; it is loaded again when restored or next played.
 GS_BUILTIN_HANDLER(sound_discard)
 {
-    CLegacySound* sound = NewAudio() ? nullptr : SoundArg(args);
-    if (sound == nullptr || sound->handle < 0)
-        return;
-    SoundHardware_Stop(SoundList_Sound(sound->handle));
-    sound->handle = -1;
+    if (CLegacySound* sound = NewAudio() ? nullptr : SoundArg(args))
+        sound->Discard();
 }
 
 GS_BUILTIN_HANDLER(sound_restore)

@@ -58,6 +58,20 @@ TEST_F(SoundsTest, TheTableKeepsSlotsNamesAndLookups)
     EXPECT_EQ(Sound_Find("a"), 2);
 }
 
+TEST_F(SoundsTest, ADiscardedSoundForgetsItsHandleAndItsHardwareSoundPlaysOn)
+{
+    Load({{"a", 0, ".wav", "a.wav", 1, true, Tone()}});
+    ASSERT_EQ(Sound_Get(0)->handle, 0);
+    Call("sound_play", {R(0)});
+    EXPECT_GT(Level(), 0.05);
+    Sound_Get(0)->Discard();
+    EXPECT_EQ(Sound_Get(0)->handle, -1);
+    EXPECT_EQ(SoundList_Count(), 1) << "the hardware sound stays in the list";
+    EXPECT_GT(Level(), 0.05) << "and plays on";
+    EXPECT_EQ(Sound_Get(0)->GetHandle(), 1) << "the next use loads a new hardware sound";
+    EXPECT_EQ(SoundList_Count(), 2);
+}
+
 TEST_F(SoundsTest, DamagedChunksAreRefusedAndMissingDataStaysSilent)
 {
     LegacyChunks chunks = BuildLegacyChunks({{"a", 0, ".wav", "a.wav", 1, true, Tone()}});
