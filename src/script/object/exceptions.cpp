@@ -1,0 +1,193 @@
+#include "script/object/exceptions.h"
+
+#include <new>
+
+#include "core/argument_getters.h"
+#include "core/builtin_registry.h"
+#include "core/memory_manager.h"
+#include "core/runtime_error.h"
+#include "core/script_object.h"
+#include "core/value.h"
+#include "core/value_string.h"
+#include "script/bytecode/interpreter_state.h"
+#include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_execute.h"
+#include "script/bytecode/vm_stack.h"
+#include "script/object/conversions.h"
+#include "script/object/object_model.h"
+#include "script/object/runtime_state.h"
+
+namespace {
+
+VMFrame* FrameOf(VMContext* context)
+{
+    return context && context->frame ? std::launder(reinterpret_cast<VMFrame*>(context->frame)) : nullptr;
+}
+
+void Raise(int32_t kind, const char* message)
+{
+    ScriptValue text = ScriptValue::MakeUndefined();
+    ScriptValue_SetString(text, message);
+    ScriptValue error = ScriptValue::MakeUndefined();
+    JS_NewErrorObject(kJSErrorKindNames[kind], g_JSRuntime.errorPrototypes[kind], error, 1, &text);
+    JS_Throw(error);
+    text.Release();
+    error.Release();
+}
+
+void TryHook(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
+{
+    VMFrame* frame = FrameOf(g_Interpreter.currentContext);
+    if (!frame || count < 2)
+        return;
+    auto* record = new (MemAlloc(sizeof(TryRecord))) TryRecord{static_cast<TryRecord*>(frame->tryRecord),
+                                                              Arg_GetInt32(arguments, 0), Arg_GetInt32(arguments, 1)};
+    frame->tryRecord = record;
+}
+
+void TryUnhook(ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    VMFrame* frame = FrameOf(g_Interpreter.currentContext);
+    if (!frame || !frame->tryRecord)
+        return;
+    auto* record = static_cast<TryRecord*>(frame->tryRecord);
+    frame->tryRecord = record->previous;
+    MemFree(record);
+}
+
+void Throw(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
+{
+    JS_Throw(count > 0 ? arguments[0] : ScriptValue::MakeUndefined());
+}
+
+void FinishCatch(ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    g_JSRuntime.thrown = false;
+    g_JSRuntime.catchingRun = nullptr;
+}
+
+void FinishFinally(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    if (!g_JSRuntime.thrown)
+        return;
+    // The exception was not caught by a catch block: it goes on to the next enclosing try block.
+    JS_FindExceptionHandler();
+    result.Assign(g_JSRuntime.pendingException);
+}
+
+void ReportError(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
+{
+    const char* text = count > 0 ? Arg_GetString(arguments, 0) : "";
+    VM_Error("%s", text ? text : "");
+}
+
+}  // namespace
+
+void JS_Throw(const ScriptValue& value)
+{
+    ScriptValue copy;
+    copy.InitCopy(value);
+    g_JSRuntime.pendingException.Release();
+    g_JSRuntime.pendingException = copy;
+    g_JSRuntime.thrown = true;
+    JS_FindExceptionHandler();
+}
+
+void JS_FindExceptionHandler()
+{
+    for (VMContext* run = g_Interpreter.currentContext; run; run = run->outer) {
+        while (run->depth > 0 && FrameOf(run) && !FrameOf(run)->tryRecord) VM_ReturnFromFrame(run);
+        g_JSRuntime.unwinding = true;
+        VMFrame* frame = FrameOf(run);
+        auto* record = frame ? static_cast<TryRecord*>(frame->tryRecord) : nullptr;
+        if (!record)
+            continue;
+        const int32_t target = record->catchPosition != -1 ? record->catchPosition : record->finallyPosition;
+        // Only code checked as the start of a catch or finally block takes a thrown value.
+        if (target == -1 || !VM_IsExceptionEntry(run, target))
+            continue;
+        // The block's record is spent once its handler is chosen: a throw from its catch or finally
+        // code goes on to the enclosing block instead of entering the same code again.
+        frame->tryRecord = record->previous;
+        MemFree(record);
+        VM_Jump(run, target);
+        g_JSRuntime.catchingRun = run;
+        return;
+    }
+    g_JSRuntime.unwinding = false;
+    g_JSRuntime.catchingRun = nullptr;
+    ScriptValue text = ScriptValue::MakeUndefined();
+    JS_ToString(text, g_JSRuntime.pendingException);
+    const char* shown = ScriptValue_GetText(text);
+    VM_Error("Unable to find a handler for exception %s", shown ? shown : "");
+    text.Release();
+}
+
+uint8_t* JS_TakeException(VMContext* context, uint8_t* sp)
+{
+    if (g_JSRuntime.catchingRun != context) {
+        // The thrower has returned from every frame of this run: it ends here.
+        VM_StopRun(context);
+        (void)sp;
+        return VM_EmptyStack(context);
+    }
+    g_JSRuntime.unwinding = false;
+    uint8_t* at = VM_EmptyStack(context) - 16;
+    ScriptValue copy;
+    copy.InitCopy(g_JSRuntime.pendingException);
+    VM_Store(at, copy);
+    return at;
+}
+
+void JS_FreeTryRecords(void* head)
+{
+    auto* record = static_cast<TryRecord*>(head);
+    while (record) {
+        TryRecord* previous = record->previous;
+        MemFree(record);
+        record = previous;
+    }
+}
+
+void JS_NewErrorObject(const char* name, QMObjectBase* prototype, ScriptValue& result, int32_t argumentCount,
+                       ScriptValue* arguments)
+{
+    const char* message = argumentCount > 0 ? Arg_GetString(arguments, 0) : "";
+    QMObjectBase* error = JS_NewOrdinaryObject();
+    result.Release();
+    result.SetObject(error);
+    if (prototype)
+        error->SetPropertyObject("[[Prototype]]", prototype, 0);
+    else
+        error->SetPropertyNull("[[Prototype]]", 0);
+    error->SetPropertyString("[[Class]]", "Error", 0);
+    error->SetPropertyBool("[[Extensible]]", true, 0);
+    error->SetPropertyString("message", message ? message : "", 0);
+    error->SetPropertyString("name", name, 0);
+    QMObjectBase* constructorHolder = JS_NewBareObject();
+    constructorHolder->SetPropertyObject("constructor", error, 6);
+    if (g_JSRuntime.objectPrototype)
+        constructorHolder->SetPropertyObject("[[Prototype]]", g_JSRuntime.objectPrototype, 0);
+    else
+        constructorHolder->SetPropertyNull("[[Prototype]]", 0);
+    ScriptValue* slot = error->GetSlot(0);
+    slot->SetObject(constructorHolder);
+    slot->flags = 6;
+}
+
+void JS_ThrowTypeError(const char* message) { Raise(JSErrorKind::TypeError, message); }
+void JS_ThrowSyntaxError(const char* message) { Raise(JSErrorKind::SyntaxError, message); }
+void JS_ThrowRangeError(const char* message) { Raise(JSErrorKind::RangeError, message); }
+void JS_ThrowReferenceError(const char* message) { Raise(JSErrorKind::ReferenceError, message); }
+
+void JS_RegisterExceptionBuiltins()
+{
+    Code_Function_Register("@@try_hook@@", TryHook, 2);
+    Code_Function_Register("@@try_unhook@@", TryUnhook, 0);
+    Code_Function_Register("@@throw@@", Throw, 1);
+    Code_Function_Register("@@finish_catch@@", FinishCatch, 0);
+    Code_Function_Register("@@finish_finally@@", FinishFinally, 0);
+    Code_Function_Register("$ERROR", ReportError, 1);
+    Code_Function_Register("ERROR", ReportError, 1);
+    Code_Function_Register("testFailed", ReportError, 1);
+}

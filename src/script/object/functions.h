@@ -1,0 +1,38 @@
+#pragma once
+// Function objects and calls: native handlers ("[[Call_Cpp]]"), built-in variable accessors
+// ("[[Call_Cpp_Builtin]]", run only as getters and setters) and script functions
+// ("[[Call_Script]]", run by the interpreter); the arguments object of a script call, getter and
+// setter calls of accessor properties, and the default [[Construct]] and [[HasInstance]].
+#include <cstdint>
+
+#include "core/builtin_variables.h"
+#include "core/current_builtin.h"
+
+class CInstance;
+class QMObjectBase;
+struct ScriptValue;
+
+QMObjectBase* JS_NewCppFunction(BuiltinHandler handler, int32_t length, bool constructible);
+// A getter (slot 0 of a pair, length 0) or a setter (length 1) of a built-in variable.
+QMObjectBase* JS_NewBuiltinFunction(void* accessor, int32_t length);
+// A new accessor pair over a built-in variable's getter and setter (a null one leaves its slot unset).
+QMObjectBase* JS_NewNativeAccessor(BuiltinVariableGetter getter, BuiltinVariableSetter setter);
+// "@@script_ref@@": argument 0 a script id (100000 and up); result := a new script function.
+void JS_ScriptRef(ScriptValue& result, CInstance* self, CInstance* other, int32_t argumentCount, ScriptValue* arguments);
+
+// 0 done, 2 an exception is pending.
+int32_t JS_Call(QMObjectBase* thisObject, ScriptValue& result, QMObjectBase* function, int32_t argumentCount,
+                ScriptValue* arguments);
+// 1 when the value is not an object, else JS_Call's answer.
+int32_t JS_CallValue(QMObjectBase* thisObject, ScriptValue& result, const ScriptValue& function, int32_t argumentCount,
+                     ScriptValue* arguments);
+void JS_CallGetter(QMObjectBase* thisObject, ScriptValue& result, const ScriptValue& accessor);
+// An empty setter slot makes `value` undefined (the caller decides whether that is visible).
+void JS_CallSetter(QMObjectBase* thisObject, ScriptValue& value, const ScriptValue& accessor);
+void JS_NewArgumentsObject(ScriptValue& result, QMObjectBase* function, int32_t argumentCount, const ScriptValue* arguments,
+                           bool noCallee);
+void JS_ScriptFunction_Construct(ScriptValue& result, CInstance* function, CInstance* other, int32_t argumentCount,
+                                 ScriptValue* arguments);
+// 1 an instance, 0 not, 2 the function's prototype slot holds no object.
+int32_t JS_DefaultHasInstance(QMObjectBase* function, const ScriptValue& value);
+using JSHasInstanceOp = int32_t (*)(QMObjectBase* function, const ScriptValue& value);
