@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 #include <unordered_map>
 
+#include "core/builtin_registry.h"
 #include "script/bytecode/opcodes.h"
 #include "core/variable_access.h"
 #include "script/bytecode/vm_arithmetic.h"
@@ -47,6 +49,8 @@ private:
     bool Reference(Shape& s, uint32_t word, uint32_t at);
     const char* Step(uint32_t at, Shape& s, bool& fallsThrough, int64_t& target, Shape& targetShape);
     const char* Reach(uint32_t pc, const Shape& s, bool viaBranch);
+    bool ConstantPush(uint32_t at, uint32_t convAt, int64_t& value) const;
+    void FindExceptionEntries(const std::vector<uint32_t>& starts);
 
     const uint8_t* m_code;
     uint32_t m_length;
@@ -59,6 +63,7 @@ private:
     size_t m_storedCells = 0;
     std::vector<std::pair<uint32_t, Shape>> m_work;
     std::vector<int8_t> m_valueOnTop;
+    std::vector<uint32_t> m_exceptionEntries;
 };
 
 int32_t CellsOf(uint32_t type) { return VM_StackElementSize(type) / 4; }
@@ -299,8 +304,14 @@ const char* Verifier::Step(uint32_t at, Shape& s, bool& fallsThrough, int64_t& t
         targetShape = s;
         return "";
     case VMOp::Call: {
-        if (first == VMType::Variable)
-            return Pop(s, VMType::Variable) ? "" : kTypeFault;   // a function value: refused when run
+        if (first == VMType::Variable) {
+            // A function value: the callee, the `this` value, then the arguments give way to the result.
+            const uint32_t values = 2 + VM_ImmediateUnsigned(word);
+            for (uint32_t i = 0; i < values; ++i)
+                if (!Pop(s, VMType::Variable))
+                    return kTypeFault;
+            return Push(s, VMType::Variable) ? "" : kDeepFault;
+        }
         if (first != VMType::Int || !VM_HasOperand(word))
             return "";   // refused when run, the stack left alone
         const uint32_t count = VM_ImmediateUnsigned(word);
@@ -400,6 +411,11 @@ const char* Verifier::Run(VMVerifiedCode* out)
             m_isTarget[size_t(target - m_entry) / 4] = true;
     }
     m_valueOnTop.assign(size_t(count), 0);
+    {
+        std::vector<uint32_t> starts;
+        for (uint32_t at = m_entry; at < m_length; at += VM_InstructionSize(Word(at))) starts.push_back(at);
+        FindExceptionEntries(starts);
+    }
 
     if (words == 0) {
         if (out) { out->valueOnTop.clear(); out->instructionCount = 0; }
@@ -407,6 +423,14 @@ const char* Verifier::Run(VMVerifiedCode* out)
     }
     if (const char* fault = Reach(m_entry, Shape{}, false); *fault)
         return fault;
+    // The catch and finally code of try blocks begins with the thrown value alone on the stack.
+    for (uint32_t pc : m_exceptionEntries) {
+        Shape thrown;
+        Push(thrown, VMType::Variable);
+        if (const char* fault = Reach(pc, thrown, true); *fault)
+            return fault;
+        m_valueOnTop[size_t(m_index[(pc - m_entry) / 4])] |= kVMExceptionEntry;
+    }
     Shape targetShape;
     while (!m_work.empty()) {
         uint32_t pc = m_work.back().first;
@@ -427,14 +451,16 @@ const char* Verifier::Run(VMVerifiedCode* out)
             const bool ended = VM_Opcode(word) == VMOp::Exit || VM_Opcode(word) == VMOp::Ret;
             const uint32_t typeByte = VM_TypeByte(word);
             if (VM_Opcode(word) == VMOp::Ret && (typeByte <= VMType::String || typeByte == VMType::Immediate))
-                m_valueOnTop[size_t(number)] = 1;
+                m_valueOnTop[size_t(number)] |= kVMValueOnTop;
             else if (ended || (fallsThrough && next == m_length))
-                m_valueOnTop[size_t(number)] = IsVariableAt(s, 0);
+                m_valueOnTop[size_t(number)] |= IsVariableAt(s, 0) ? kVMValueOnTop : 0;
             if (target != kNoTarget) {
                 if (target < int64_t(m_entry) || target > int64_t(m_length))
                     return "a branch leads into the middle of an instruction or outside its code";
-                if (target == int64_t(m_length))
-                    m_valueOnTop[size_t(number)] = IsVariableAt(targetShape, 0);
+                if (target == int64_t(m_length)) {
+                    m_valueOnTop[size_t(number)] &= ~kVMValueOnTop;
+                    m_valueOnTop[size_t(number)] |= IsVariableAt(targetShape, 0) ? kVMValueOnTop : 0;
+                }
                 if (const char* fault = Reach(uint32_t(target), targetShape, true); *fault)
                     return fault;
             }
@@ -453,6 +479,61 @@ const char* Verifier::Run(VMVerifiedCode* out)
         out->instructionCount = count;
     }
     return "";
+}
+
+// A constant pushed at `at` and made a variable by the conv at convAt.
+bool Verifier::ConstantPush(uint32_t at, uint32_t convAt, int64_t& value) const
+{
+    const uint32_t word = Word(at);
+    const uint32_t conv = Word(convAt);
+    if (VM_Opcode(conv) != VMOp::Conv || VM_SecondType(conv) != VMType::Variable)
+        return false;
+    if (VM_Opcode(word) == VMOp::PushShort) {
+        value = VM_Immediate(word);
+        return VM_FirstType(conv) == VMType::Int;
+    }
+    if (VM_Opcode(word) != VMOp::Push || !VM_HasOperand(word) || VM_FirstType(conv) != VM_FirstType(word))
+        return false;
+    if (VM_FirstType(word) == VMType::Int) {
+        value = static_cast<int32_t>(Operand(at));
+        return true;
+    }
+    if (VM_FirstType(word) == VMType::Double && at + 12 <= m_length) {
+        double d;
+        const uint32_t parts[2] = {Operand(at), VM_LoadWord(m_code + at + 8)};
+        std::memcpy(&d, parts, sizeof d);
+        if (!(d >= -1.0 && d < 2147483648.0) || d != static_cast<double>(static_cast<int64_t>(d)))
+            return false;
+        value = static_cast<int64_t>(d);
+        return true;
+    }
+    return false;
+}
+
+// A try block is entered by a call of "@@try_hook@@" with two constants: the finally position
+// pushed first, the catch position on top. Each position that starts an instruction of this
+// entry is where a thrown value arrives.
+void Verifier::FindExceptionEntries(const std::vector<uint32_t>& starts)
+{
+    int32_t hookId = -1;
+    if (!Code_Function_IdFromName("@@try_hook@@", hookId))
+        return;
+    for (size_t i = 4; i < starts.size(); ++i) {
+        const uint32_t word = Word(starts[i]);
+        if (VM_Opcode(word) != VMOp::Call || VM_FirstType(word) != VMType::Int || !VM_HasOperand(word) ||
+            VM_ImmediateUnsigned(word) != 2 || static_cast<int32_t>(Operand(starts[i])) != hookId)
+            continue;
+        int64_t finallyAt = 0, catchAt = 0;
+        if (!ConstantPush(starts[i - 4], starts[i - 3], finallyAt) || !ConstantPush(starts[i - 2], starts[i - 1], catchAt))
+            continue;
+        for (const int64_t pc : {catchAt, finallyAt}) {
+            if (pc < int64_t(m_entry) || pc >= int64_t(m_length) || (pc - m_entry) % 4 != 0 ||
+                m_index[size_t(pc - m_entry) / 4] < 0)
+                continue;
+            m_isTarget[size_t(pc - m_entry) / 4] = true;
+            m_exceptionEntries.push_back(uint32_t(pc));
+        }
+    }
 }
 
 }  // namespace

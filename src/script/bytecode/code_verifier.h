@@ -12,9 +12,14 @@
 // The deepest stack one entry may reach, in bytes.
 constexpr int32_t kVMVerifiedStackLimit = 65536;
 
+constexpr uint8_t kVMValueOnTop = 1;
+constexpr uint8_t kVMExceptionEntry = 2;
+
 struct VMVerifiedCode {
-    // Per instruction, numbered from the entry's first one: whether the run's result may be taken
-    // from the top of the stack when the run ends right after it (a variable lies there).
+    // Per instruction, numbered from the entry's first one: bit 0 (kVMValueOnTop) whether the run's
+    // result may be taken from the top of the stack when the run ends right after it (a variable
+    // lies there); bit 1 (kVMExceptionEntry) whether it starts the catch or finally code of a try
+    // block, checked as reached with the thrown value alone on the frame's stack.
     std::vector<uint8_t> valueOnTop;
     // The number of instructions from the entry's first one to the end of the code.
     int32_t instructionCount = 0;

@@ -12,21 +12,20 @@
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/interpreter_state.h"
+#include "core/object_model_mode.h"
+#include "script/bytecode/vm_call_support.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_error.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/bytecode/vm_opcode_handlers.h"
+#include "script/bytecode/vm_object_ops.h"
 #include "script/bytecode/vm_stack.h"
+#include "script/object/runtime_state.h"
 #include "script/code.h"
 #include "script/profiler_service.h"
 #include "script/script_table.h"
 
-namespace {
-
-// Handlers read their arguments as an array of values, which needs 8-byte alignment; arguments
-// that follow a 4-byte element are moved down by 4 bytes first (the caller made room). Answers the
-// (aligned) arguments.
-uint8_t* AlignArguments(uint8_t* sp, int32_t argumentCount)
+uint8_t* VM_AlignCallArguments(uint8_t* sp, int32_t argumentCount)
 {
     if ((reinterpret_cast<uintptr_t>(sp) & 7u) == 0)
         return sp;
@@ -34,18 +33,23 @@ uint8_t* AlignArguments(uint8_t* sp, int32_t argumentCount)
     return sp - 4;
 }
 
-// Releases the arguments and leaves result in their place: in the cell of the last argument, or
-// just below sp when there were none. Answers the new stack pointer.
-uint8_t* ReplaceArguments(uint8_t* sp, uint8_t* arguments, int32_t argumentCount, const ScriptValue& result)
+void VM_ReleaseCallArguments(uint8_t* arguments, int32_t argumentCount)
 {
     for (int32_t i = 0; i < argumentCount; ++i) {
         ScriptValue value = VM_Load<ScriptValue>(arguments + 16 * i);
         value.Release();
     }
+}
+
+uint8_t* VM_ReplaceCallArguments(uint8_t* sp, uint8_t* arguments, int32_t argumentCount, const ScriptValue& result)
+{
+    VM_ReleaseCallArguments(arguments, argumentCount);
     uint8_t* cell = sp + 16 * (argumentCount - 1);
     VM_Store(cell, result);
     return cell;
 }
+
+namespace {
 
 // Arguments that reach above the frame's stack: malformed code, refused before anything is read.
 bool ArgumentsUnderflow(uint8_t* sp, VMContext* context, int32_t argumentCount)
@@ -64,9 +68,9 @@ uint8_t* CallBuiltinById(int32_t id, int32_t argumentCount, uint8_t* sp, VMConte
     const BuiltinFunction* row = Code_Function_Row(id);
     if (!row || !row->handler) {
         VM_ErrorInContext(context, "Unable to find function with id %d", id);
-        return ReplaceArguments(sp, sp, argumentCount, ScriptValue::MakeReal(0.0));
+        return VM_ReplaceCallArguments(sp, sp, argumentCount, ScriptValue::MakeReal(0.0));
     }
-    uint8_t* arguments = AlignArguments(sp, argumentCount);
+    uint8_t* arguments = VM_AlignCallArguments(sp, argumentCount);
 
     ScriptValue result = ScriptValue::MakeReal(0.0);
     ProfilerService& profiler = Profiler();
@@ -97,7 +101,13 @@ uint8_t* CallBuiltinById(int32_t id, int32_t argumentCount, uint8_t* sp, VMConte
     g_Interpreter.currentContext = context;
     if (profiling)
         profiler.End();
-    return ReplaceArguments(sp, arguments, argumentCount, result);
+    if (JS_Unwinding()) {
+        // The exception moves the catching run's stack: the arguments go, and no result is left.
+        result.Release();
+        VM_ReleaseCallArguments(arguments, argumentCount);
+        return sp;
+    }
+    return VM_ReplaceCallArguments(sp, arguments, argumentCount, result);
 }
 
 }  // namespace
@@ -118,16 +128,18 @@ VM_HANDLER(VM_DoCall)
 {
     int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(word));
     const uint32_t calleeType = VM_FirstType(word);
+    if (calleeType == VMType::Variable && ObjectModelMode)
+        return VM_CallFunctionValue(argumentCount, sp, context);
     if (calleeType == VMType::Variable) {
-        // A function value: only the script-object runtime makes callable values, and this runner
-        // has none, so the callee cannot be called.
+        // A function value outside the object model: nothing makes callable values there. The
+        // callee, the `this` value and the arguments give way to undefined.
         ScriptValue callee = VM_Load<ScriptValue>(sp);
         const bool unset = callee.Is(ValueKind::Unset);
         const bool object = callee.Is(ValueKind::Object);
-        callee.Release();
-        sp += 16;
         VM_ErrorInContext(context, "%s", unset ? "Invalid callv target" : object ? "Invalid callv target #1" : "Invalid callv target #2");
-        return sp;
+        VM_ReleaseCallArguments(sp, argumentCount + 2);
+        sp += 16 * (argumentCount + 2);
+        return VM_PushValue(sp, ScriptValue::MakeUndefined());
     }
     if (calleeType != VMType::Int || !VM_HasOperand(word)) {
         VM_ErrorInContext(context, "DoCall :: Execution Engine type error");
@@ -152,12 +164,12 @@ VM_HANDLER(VM_DoCall)
         if (ArgumentsUnderflow(sp, context, argumentCount))
             return sp;
         sp = VM_EnsureRoom(sp, context, 20);
-        uint8_t* arguments = AlignArguments(sp, argumentCount);
+        uint8_t* arguments = VM_AlignCallArguments(sp, argumentCount);
         ScriptValue result = ScriptValue::MakeReal(0.0);
         VM_Host().CallExtension(id - kFunctionIdExtensionBase, argumentCount,
                                 reinterpret_cast<ScriptValue*>(arguments), &result);
         g_Interpreter.currentContext = context;
-        return ReplaceArguments(sp, arguments, argumentCount, result);
+        return VM_ReplaceCallArguments(sp, arguments, argumentCount, result);
     }
     return CallBuiltinById(id, argumentCount, sp, context);
 }

@@ -3,12 +3,14 @@
 #include <cstring>
 
 #include "core/counted_string.h"
+#include "core/object_model_mode.h"
 #include "core/value.h"
 #include "core/value_compare.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_error.h"
 #include "script/bytecode/vm_fast_paths.h"
+#include "script/bytecode/vm_object_ops.h"
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_operands.h"
 #include "script/bytecode/vm_stack.h"
@@ -114,6 +116,8 @@ bool Compare(uint32_t kind, const CompareOperand& left, const CompareOperand& ri
 VM_HANDLER(VM_DoSet)
 {
     (void)operand;
+    if (ObjectModelMode && VM_CompareKind(word) >= VMCompare::ObjectLess)
+        return VM_ObjectCompare(word, sp, context);
     if (VM_RealCompareFastPath(word, sp))
         return sp;
     sp = VM_EnsureRoom(sp, context, 4);

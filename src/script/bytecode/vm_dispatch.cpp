@@ -14,6 +14,8 @@
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/bytecode/vm_stack.h"
+#include "script/object/exceptions.h"
+#include "script/object/runtime_state.h"
 #include "script/script_table.h"
 
 namespace {
@@ -96,7 +98,10 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
         const uint32_t right = VM_FirstType(word);
         if (VM_SecondType(word) == VMType::Variable && (right == VMType::Variable || right == VMType::Int)) {
             const bool variable = right == VMType::Variable;
-            if (handler == VM_DoSet) {
+            if (handler == VM_DoSet && VM_CompareKind(word) >= VMCompare::ObjectLess) {
+                // Object-model comparisons take the handler, which knows the mode.
+                instruction.form = VMForm::Handler;
+            } else if (handler == VM_DoSet) {
                 instruction.form = variable ? VMForm::CompareVariable : VMForm::CompareInt;
                 instruction.detail = CompareKindAsRun(word);
             } else {
@@ -252,6 +257,9 @@ handler:
     context->mark = ip->pc;
     context->pc = ip->next;
     sp = ip->handler(ip->word, sp, ip->operand, context);
+    // Only handlers raise exceptions of the object model: the catching run moves to its handler.
+    if (JS_Unwinding()) [[unlikely]]
+        sp = JS_TakeException(context, sp);
     ip = context->instructions + context->handlerIndex;
     inlineRun = nullptr;
     cache.Load(context, budget);

@@ -25,6 +25,7 @@
 #include "core/object_model_mode.h"
 #include "script/bytecode/vm_with.h"
 #include "script/code.h"
+#include "script/object/exceptions.h"
 #include "script/profiler_service.h"
 #include "script/script_table.h"
 
@@ -140,7 +141,7 @@ bool ValueOnTop(const VMContext* context)
     const VMBuffer* buffer = context->buffer;
     if (!buffer || !buffer->valueOnTop || context->mark < 0 || context->mark >= context->codeSize)
         return false;
-    return buffer->valueOnTop[buffer->instructionIndex[context->mark / 4]] != 0;
+    return (buffer->valueOnTop[buffer->instructionIndex[context->mark / 4]] & kVMValueOnTop) != 0;
 }
 
 // VM_EnterBuffer, with the common case of code already prepared and not refused inline: script
@@ -158,6 +159,17 @@ inline void EnterBuffer(VMContext* context)
 }
 
 }  // namespace
+
+bool VM_IsExceptionEntry(const VMContext* context, int32_t pc)
+{
+    const VMBuffer* buffer = context->buffer;
+    if (!buffer || !buffer->valueOnTop || !buffer->instructionIndex || pc < 0 || pc >= buffer->size || (pc & 3) != 0)
+        return false;
+    const int32_t index = buffer->instructionIndex[pc / 4];
+    if (!buffer->instructions || index < 0 || index >= buffer->instructionCount || buffer->instructions[index].pc != pc)
+        return false;
+    return (buffer->valueOnTop[index] & kVMExceptionEntry) != 0;
+}
 
 void VM_StopRun(VMContext* context)
 {
@@ -386,7 +398,10 @@ uint8_t* VM_ReturnFromFrame(VMContext* context)
 
     uint8_t* record = context->frame;
     // Read in place: the record is 8-byte aligned and nothing below writes over it.
-    const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
+    VMFrame& frame = *std::launder(reinterpret_cast<VMFrame*>(record));
+    // Try blocks still open in the frame end with it.
+    JS_FreeTryRecords(frame.tryRecord);
+    frame.tryRecord = nullptr;
     if (!frame.callerCode)
         return record + kVMFrameSize;
 
@@ -529,6 +544,11 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
             break;
         context.depth = 1;
         VM_ReturnFromFrame(&context);
+    }
+    if (context.frame) {
+        VMFrame& bottomFrame = *std::launder(reinterpret_cast<VMFrame*>(context.frame));
+        JS_FreeTryRecords(bottomFrame.tryRecord);
+        bottomFrame.tryRecord = nullptr;
     }
     VM_EndWithBlocks(&context, 0);
     MemFree(context.withRecords);

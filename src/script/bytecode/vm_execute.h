@@ -32,6 +32,10 @@ uint8_t* VM_ReturnFromFrame(VMContext* context);
 // A new locals object with `count` dense slots, all unset.
 QMObjectBase* VM_NewLocals(int32_t count);
 
+// Whether pc starts the catch or finally code of a try block of the context's current code, checked
+// before the code ran as reached with the thrown value alone on the stack.
+bool VM_IsExceptionEntry(const VMContext* context, int32_t pc);
+
 // Points the context at its buffer's handler tables (preparing them when needed) and takes the
 // handler index of pc.
 void VM_EnterBuffer(VMContext* context);

@@ -1,5 +1,6 @@
 // Pushes, pops and the resolution of variable references.
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "core/builtin_variables.h"
@@ -19,9 +20,12 @@
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_error.h"
+#include "script/bytecode/vm_object_ops.h"
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_stack.h"
 #include "script/bytecode/vm_string_handles.h"
+#include "script/object/exceptions.h"
+#include "script/object/runtime_state.h"
 
 namespace {
 
@@ -31,6 +35,18 @@ struct VariableReference {
     int32_t id;
     int32_t index;
     uint32_t bits;   // the operand word (0 without one)
+    // The object value (-9, -10) and the key value (-10) taken off the stack; owned.
+    ScriptValue objectValue = ScriptValue::MakeUndefined();
+    ScriptValue keyValue = ScriptValue::MakeUndefined();
+
+    VariableReference() = default;
+    VariableReference(const VariableReference&) = delete;
+    VariableReference& operator=(const VariableReference&) = delete;
+    ~VariableReference()
+    {
+        objectValue.Release();
+        keyValue.Release();
+    }
 };
 
 // Reads the reference, popping the array index and the instance code as the operand says, and
@@ -60,8 +76,12 @@ uint8_t* ReadReference(uint32_t word, uint8_t* sp, const uint32_t* operand, Vari
     // The object values of the object-model scopes lie on the stack only when the scope is named in
     // the code itself: what the stack takes never depends on a value read from it.
     if (codeInWord && (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed)) {
-        const int32_t count = ref.code == VMInstance::ObjectKeyed ? 2 : 1;
-        for (int32_t i = 0; i < count; ++i) sp += VM_ReleaseElement(VMType::Variable, sp);
+        ref.objectValue = VM_Load<ScriptValue>(sp);
+        sp += 16;
+        if (ref.code == VMInstance::ObjectKeyed) {
+            ref.keyValue = VM_Load<ScriptValue>(sp);
+            sp += 16;
+        }
     }
     return sp;
 }
@@ -152,7 +172,17 @@ AccessResult ReadVariable(VMContext* context, const VariableReference& ref, Scri
     case VMInstance::Noone:
         return AccessResult::MissingTarget();
     case VMInstance::ObjectProperty:
+        if (!ObjectModelMode)
+            return AccessResult::Failed();
+        // Properties are named by their instance-variable ids.
+        VM_ReadObjectProperty({ref.code, ref.id, ref.index}, ref.objectValue, VariableName(context, VMInstance::Self, ref.id),
+                              slot, result);
+        return AccessResult::Done();
     case VMInstance::ObjectKeyed:
+        if (!ObjectModelMode)
+            return AccessResult::Failed();
+        VM_ReadObjectKeyed({ref.code, ref.id, ref.index}, ref.objectValue, ref.keyValue, result);
+        return AccessResult::Done();
     case VMInstance::ScopeChain:
     case VMInstance::OuterArgument:
         // Scopes of the script-object runtime, which this runner does not run.
@@ -506,6 +536,25 @@ VM_HANDLER(VM_Pop)
 
     AccessResult written = AccessResult::Done();
     QMObjectBase* const self = context->self;
+    if (ObjectModelMode && (ref.code == VMInstance::ObjectProperty || ref.code == VMInstance::ObjectKeyed)) {
+        if (!deletion && value.Is(ValueKind::Unset)) {
+            char message[512];
+            std::snprintf(message, sizeof message, "Attempting to set variable %s to an invalid value",
+                          VariableName(context, ref.code, ref.id));
+            JS_ThrowReferenceError(message);
+            return sp;
+        }
+        bool deleted = false;
+        if (ref.code == VMInstance::ObjectProperty)
+            VM_WriteObjectProperty(ref.objectValue, VariableName(context, VMInstance::Self, ref.id),
+                                   ref.id - kVMScriptVariableBase, value, deletion, deleted);
+        else
+            VM_WriteObjectKeyed(ref.objectValue, ref.keyValue, value, deletion, deleted);
+        value.Release();
+        if (deletion && !JS_Unwinding())
+            sp = PushDeletionResult(sp, deleted);
+        return sp;
+    }
     switch (ref.code) {
     case VMInstance::ScopeWalk:
         written = StoreScopeWalk(context, ref, value, deletion, sp);
