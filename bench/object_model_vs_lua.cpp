@@ -1,0 +1,293 @@
+// Object-model code of the interpreter against Lua 5.4 table access and method calls on the same
+// programs: a million reads and writes of one property of an object with 8 and with 64 properties,
+// and a million calls of a method through a function value. The bytecode is written in the
+// listing's mnemonics, put in an object-model container by the container writer and loaded through
+// the runner's own chunk loaders; Lua runs the programs as source in a state of its own.
+//
+// The table after the run gives our time over Lua's. Each run builds its object literal, and each
+// method call makes its arguments object; the collection after each run (as at the next frame)
+// gives them back to the free lists, and allocates its mark buffer, so allocations are not refused.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "container_writer/container_writer.h"
+#include "core/global_variables.h"
+#include "core/memory_manager.h"
+#include "core/runner_options.h"
+#include "core/value.h"
+#include "core/object_runtime.h"
+#include "runner/app/builtin_registrars.h"
+#include "runner/app/services/object_model_service.h"
+#include "runner/app/wiring.h"
+#include "runner/builtins/builtin_variables_init.h"
+#include "runner/load/chunk_dispatch.h"
+#include "runner/load/game_data.h"
+#include "script/bytecode/vm_execute.h"
+#include "script/code.h"
+#include "script/object/builtin_objects.h"
+#include "script/object/gc.h"
+#include "script/object/runtime_service.h"
+#include "script/script_table.h"
+#include "support/bench_support.h"
+
+GS_BENCH_COUNT_OPERATOR_NEW()
+
+namespace {
+
+constexpr int32_t kLoops = 1000000;
+
+// o = {p0: 0, ..., p<n-1>: 0}; repeat a million times: o.p<n-1> = o.p<n-1> + 1; return o.p<n-1>
+std::string PropertyLoop(int32_t properties)
+{
+    std::string code;
+    for (int32_t i = properties - 1; i >= 0; --i)
+        code += "    push.i.e 0\n    conv.i.v\n    push.s \"p" + std::to_string(i) + "\"\n    conv.s.v\n";
+    const std::string last = "p" + std::to_string(properties - 1);
+    code += "    call.i @@NewObject@@ " + std::to_string(2 * properties) + "\n    pop.v.v local.o\n";
+    code += "    push.d 0\n    pop.v.d local.i\n";
+    code += "loop:\n    push.l.v i\n    push.i " + std::to_string(kLoops) + "\n    set.i.v lt\n    bf done\n";
+    code += "    push.l.v o\n    push.v -9." + last + "\n    push.i.e 1\n    add.i.v\n";
+    code += "    push.l.v o\n    pop.v.v -9." + last + "\n";
+    code += "    push.l.v i\n    push.i.e 1\n    add.i.v\n    pop.v.v local.i\n    b loop\n";
+    code += "done:\n    push.l.v o\n    push.v -9." + last + "\n    ret.v\n";
+    return code;
+}
+
+// o = {}; o.m = scr_one; s = 0; repeat a million times: s = s + o.m(); return s
+const char* const kMethodLoop = R"(
+    call.i @@NewObject@@ 0
+    pop.v.v local.o
+    push.i 100000
+    conv.i.v
+    call.i @@script_ref@@ 1
+    push.l.v o
+    pop.v.v -9.m
+    push.d 0
+    pop.v.d local.s
+    push.d 0
+    pop.v.d local.i
+loop:
+    push.l.v i
+    push.i 1000000
+    set.i.v lt
+    bf done
+    push.l.v s
+    push.l.v o
+    push.l.v o
+    push.v -9.m
+    call.v 0
+    add.v.v
+    pop.v.v local.s
+    push.l.v i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b loop
+done:
+    push.l.v s
+    ret.v
+)";
+
+const char* const kOne = R"(
+    push.d 1
+    conv.d.v
+    ret.v
+)";
+
+std::string LuaPrograms()
+{
+    std::string text;
+    for (int32_t n : {8, 64}) {
+        std::string fields;
+        for (int32_t i = 0; i < n; ++i) fields += "p" + std::to_string(i) + " = 0.0, ";
+        const std::string last = "p" + std::to_string(n - 1);
+        text += "function property_" + std::to_string(n) + "()\n    local o = {" + fields + "}\n    local i = 0.0\n" +
+                "    while i < 1000000 do\n        o." + last + " = o." + last + " + 1\n        i = i + 1\n    end\n" +
+                "    return o." + last + "\nend\n";
+    }
+    text += R"(
+function method_calls()
+    local o = {}
+    function o:m() return 1.0 end
+    local s = 0.0
+    local i = 0.0
+    while i < 1000000 do
+        s = s + o:m()
+        i = i + 1
+    end
+    return s
+end
+)";
+    return text;
+}
+
+// The object runtime as this program installs it: the built-in objects with the header, and the
+// collection with the global object as the only root.
+class BenchObjectModel final : public ObjectModelService {
+public:
+    void CreateBuiltinObjects() override { JS_InitBuiltinObjects(); }
+    void BuildResourceObject() override {}
+    void AddBuiltinAccessors(CInstance&) override {}
+    void CollectGarbage() override { GC_Collect(m_noRoom); }
+
+private:
+    GCNoRoomRoots m_noRoom;
+};
+
+struct ObjectModelGame {
+    CCode* property8 = nullptr;
+    CCode* property64 = nullptr;
+    CCode* methods = nullptr;
+    bool ready = false;
+
+    ObjectModelGame()
+    {
+        using namespace container_writer;
+        g_RunnerOptions.headless = true;
+        const std::string loop8 = PropertyLoop(8);
+        const std::string loop64 = PropertyLoop(64);
+        ContainerWriter writer;
+        writer.Gen8({.formatVersion = 15, .name = "bench", .gameName = "bench", .infoFlags = 0x8000});
+        writer.Scripts({{.name = "scr_one", .codeIndex = 3}});
+        writer.Bytecode({.entries = {{.name = "property_8", .source = loop8},
+                                     {.name = "property_64", .source = loop64},
+                                     {.name = "method_calls", .source = kMethodLoop},
+                                     {.name = "gml_Script_scr_one", .source = kOne}}});
+        const std::vector<uint8_t> bytes = writer.Finish();
+        if (bytes.empty()) {
+            std::fprintf(stderr, "container: %s\n", writer.Error().c_str());
+            return;
+        }
+        auto* block = static_cast<uint8_t*>(MemAlloc(bytes.size()));
+        std::memcpy(block, bytes.data(), bytes.size());
+        GameData_Adopt(block, bytes.size());
+
+        BuiltinVariables_Init();
+        InitKSLFunctions();
+        JS_RegisterBuiltins();
+        Runner_Wire();
+        static BenchObjectModel objectModel;
+        ObjectRuntime_Install(&JS_ObjectRuntime());
+        ObjectModel_Install(&objectModel);
+        Runner_ScanHeaderChunks();
+        if (!Runner_ProcessChunks())
+            return;
+        if (!Script_Prepare(nullptr, 0, reinterpret_cast<CInstance*>(GlobalVar_Object())))
+            return;
+        VM_Install();
+        property8 = new CCode(0, 0);
+        property64 = new CCode(1, 0);
+        methods = new CCode(2, 0);
+        ready = true;
+    }
+
+    static double Run(CCode* code)
+    {
+        ScriptValue result = ScriptValue::MakeUndefined();
+        Code_Run(nullptr, nullptr, code, &result, 0);
+        const double value = result.Kind() == ValueKind::Real ? result.real : -1.0;
+        result.Release();
+        // What the run made and left behind goes, as at the start of the next frame.
+        ObjectModel().CollectGarbage();
+        return value;
+    }
+};
+
+ObjectModelGame& Game()
+{
+    static ObjectModelGame game;
+    return game;
+}
+
+struct LuaState {
+    lua_State* state = luaL_newstate();
+    bool ready = false;
+
+    LuaState()
+    {
+        luaL_openlibs(state);
+        ready = luaL_dostring(state, LuaPrograms().c_str()) == LUA_OK;
+        if (!ready)
+            std::fprintf(stderr, "lua: %s\n", lua_tostring(state, -1));
+    }
+    ~LuaState() { lua_close(state); }
+
+    double Run(const char* function)
+    {
+        lua_getglobal(state, function);
+        lua_call(state, 0, 1);
+        const double value = lua_tonumber(state, -1);
+        lua_pop(state, 1);
+        return value;
+    }
+};
+
+LuaState& Lua()
+{
+    static LuaState lua;
+    return lua;
+}
+
+void RunBytecode(benchmark::State& state, CCode* ObjectModelGame::*program)
+{
+    ObjectModelGame& game = Game();
+    if (!game.ready) {
+        state.SkipWithError("the object-model game did not load");
+        return;
+    }
+    if (ObjectModelGame::Run(game.*program) != kLoops) {
+        state.SkipWithError("the bytecode program computed another value");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ObjectModelGame::Run(game.*program));
+}
+
+void RunLua(benchmark::State& state, const char* function)
+{
+    LuaState& lua = Lua();
+    if (!lua.ready || lua.Run(function) != kLoops) {
+        state.SkipWithError("the Lua program did not compute its value");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lua.Run(function));
+}
+
+void BM_Bytecode_Property8(benchmark::State& state) { RunBytecode(state, &ObjectModelGame::property8); }
+void BM_Lua_Property8(benchmark::State& state) { RunLua(state, "property_8"); }
+void BM_Bytecode_Property64(benchmark::State& state) { RunBytecode(state, &ObjectModelGame::property64); }
+void BM_Lua_Property64(benchmark::State& state) { RunLua(state, "property_64"); }
+void BM_Bytecode_MethodCall(benchmark::State& state) { RunBytecode(state, &ObjectModelGame::methods); }
+void BM_Lua_MethodCall(benchmark::State& state) { RunLua(state, "method_calls"); }
+
+BENCHMARK(BM_Bytecode_Property8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua_Property8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bytecode_Property64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua_Property64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bytecode_MethodCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua_MethodCall)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::RunBenchmarks(argc, argv, [](const bench::RunTimes& times) {
+        bench::RatioTable table(times, "Object-model code against Lua 5.4 (ms per million operations)",
+                                {.labelWidth = -36, .numberWidth = 12, .precision = 3, .unit = "ms"}, "program",
+                                "bytecode", "lua");
+        table.Row("property get+set, 8 properties", "BM_Bytecode_Property8", "BM_Lua_Property8");
+        table.Row("property get+set, 64 properties", "BM_Bytecode_Property64", "BM_Lua_Property64");
+        table.Row("method call", "BM_Bytecode_MethodCall", "BM_Lua_MethodCall");
+    });
+}
