@@ -117,6 +117,40 @@ constexpr int32_t _language = 498;
 constexpr int32_t first_target_colour = 330;   // m_player1Color .. m_seeker_color4: 330 to 359
 constexpr int32_t first_start_colour = 360;    // c_player1Color .. c_seeker_color4: 360 to 389
 
+// The languages object: its texts (each name is the first of a run of consecutive slots), the
+// language they were read in and its nine fonts (font_42 above).
+constexpr int32_t title_text_0 = 500;              // 3 texts
+constexpr int32_t newgame_text_0 = 503;            // 6
+constexpr int32_t softgame_chapter_text_0 = 509;   // 4
+constexpr int32_t chapter1_text_0 = 513;           // 2
+constexpr int32_t chapter2_text_0 = 515;           // 2
+constexpr int32_t chapter3_text_0 = 517;           // 3
+constexpr int32_t hardgame_text_0 = 520;           // 3
+constexpr int32_t options_text_0 = 523;            // 16
+constexpr int32_t tutorial_text_0 = 539;           // 6
+constexpr int32_t notification_text_0 = 545;       // 8
+constexpr int32_t chapter_title_text_0 = 553;      // 7
+constexpr int32_t pause_text_0 = 560;              // 4
+constexpr int32_t current_language = 564;
+constexpr int32_t font_16 = 565;
+constexpr int32_t font_22 = 566;
+constexpr int32_t font_36 = 567;
+constexpr int32_t font_60 = 568;
+constexpr int32_t font_108 = 569;
+constexpr int32_t font2_26 = 570;
+constexpr int32_t font2_60 = 571;
+constexpr int32_t font2_108 = 572;
+
+// The background circles (their draw alpha is alpha above).
+constexpr int32_t path = 575;
+constexpr int32_t len = 576;
+constexpr int32_t rot = 577;
+constexpr int32_t rotation = 578;
+constexpr int32_t complete = 579;
+constexpr int32_t level_complete_spreadout = 580;
+constexpr int32_t triangle = 581;
+constexpr int32_t view_div = 582;
+
 constexpr int32_t slot_count = 1624;
 
 }  // namespace instance_slot

@@ -111,8 +111,6 @@ CInstance* EnterIntro(GameChild& game)
     Cell_Set(Global_Cell(global_slot::game_window_width), 1920.0);
     Cell_Set(Global_Cell(global_slot::game_window_height), 1080.0);
     game.Check(game.EnterRoom(game_room::room_intro), "room_intro is entered");
-    if (CInstance* languages = game.Find(game_object::obj_languages))
-        Cell_Set(Self_Cell(languages, instance_slot::font_42), 9.0);
     CInstance* globals = game.Find(game_object::obj_globalvars);
     game.Check(globals != nullptr, "obj_globalvars is in room_intro");
     return globals;

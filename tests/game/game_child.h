@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "core/builtin_registry.h"
 #include "core/value.h"
+#include "game/foundation/game_calls.h"
 
 class CInstance;
 class LoopbackAudioDevice;
@@ -48,15 +50,23 @@ private:
 };
 
 // Enters room_intro from the first room and answers the set-up object there (null, with a failure,
-// when it is missing). The first room's save object gives the game its window size, and the
-// languages object's create event gives it its title font: neither is written yet, so this gives
-// game_window_width and game_window_height 1920 and 1080 and the languages object font_42 = 9
-// (font_arial16), which the set-up object's drawing reads.
+// when it is missing). The first room's save object would give the game its window size after its
+// load; entered at once, this gives game_window_width and game_window_height 1920 and 1080.
 CInstance* EnterIntro(GameChild& game);
 
 // Starts the game in a child process, runs body on it there and expects the child to end
 // without a failure.
 void ExpectInGameChild(const std::function<void(GameChild&)>& body);
+
+// Runs the built-in function of that name with self as self and other; the tests use it for the
+// built-ins the game itself never calls (reading pixels of a surface, for one).
+template <typename... Arguments>
+HeldValue CallNamed(CInstance* self, const char* name, const Arguments&... arguments)
+{
+    GameLinkName row{name, -1};
+    Code_Function_IdFromName(name, row.id);
+    return Game_Call(self, self, row, arguments...);
+}
 
 // A value's text for messages: strings quoted, numbers in shortest form.
 std::string ValueText(const ScriptValue& value);

@@ -32,13 +32,7 @@ TEST(GameEndToEnd, TheGameLoadsItsSaveEntersTheIntroAndSaves)
         int introFrame = -1;
         for (int frame = 1; frame <= 420; ++frame) {
             game.RunFrames(1);
-            if (introFrame < 0 && game.CurrentRoom() == game_room::room_intro) {
-                introFrame = frame;
-                // The languages object's create event (the texts area) is not written yet: it would
-                // give the title font that the set-up object's draw event reads.
-                if (CInstance* languages = game.Find(game_object::obj_languages))
-                    Cell_Set(Self_Cell(languages, instance_slot::font_42), 9.0);
-            }
+            if (introFrame < 0 && game.CurrentRoom() == game_room::room_intro) introFrame = frame;
         }
         game.Check(introFrame >= 355 && introFrame <= 370, "room_intro entered at frame " + std::to_string(introFrame));
         game.CheckEqual(game.CurrentRoom(), game_room::room_intro, "the room after 420 frames");

@@ -37,6 +37,10 @@ TEST(GlobalVars, TheCreateEventGivesTheGlobalsTheirFirstValues)
     ExpectInGameChild([](GameChild& game) {
         CInstance* self = EnterIntro(game);
         if (!self) return;
+        // The room's creation code and the palette of its room type change some of these values
+        // after the create event; the event is run once more to read its own values.
+        game.CheckEqual(game.CountOf(game_object::obj_bgCircles), 100, "background circles");
+        ksl_Object_obj_globalvars_Create_0(self, self);
         const struct {
             int32_t slot;
             double value;
@@ -55,8 +59,7 @@ TEST(GlobalVars, TheCreateEventGivesTheGlobalsTheirFirstValues)
             {global::editor_room_width, 1280, "editor_room_width"}, {global::editor_room_height, 720, "editor_room_height"},
             {global::delay_sound_max, 67, "delay_sound_max"}, {global::color_palette, 1, "color_palette"},
             {global::player_life_max, 1, "player_life_max"}, {global::save_temp_ini, 0, "save_temp_ini"},
-            // The room start of room_intro sets these two to -1 right after the create event.
-            {global::current_level, -1, "current_level"}, {global::current_chapter, -1, "current_chapter"},
+            {global::current_level, 0, "current_level"},
         };
         for (const auto& r : reals) game.CheckEqual(Global(r.slot), r.value, r.name);
         game.CheckEqual(GlobalText(global::gameState), std::string("\"active\""), "gameState");
@@ -98,7 +101,6 @@ TEST(GlobalVars, TheCreateEventGivesTheGlobalsTheirFirstValues)
         game.CheckEqual(Cell_ElementReal(Self_Cell(self, slot::chapter_start), Element(3)), 44.0, "chapter_start 3");
 
         // The object's own variables, the circles and the chapter file's text.
-        game.CheckEqual(game.CountOf(game_object::obj_bgCircles), 100, "background circles");
         game.CheckEqual(Var(self, slot::i), 100.0, "i after the circles");
         game.CheckEqual(Text(Self_Cell(self, slot::chap1_file)), std::string("\"chapter1.ini\""), "instance chap1_file");
         game.Check(Self_Cell(self, slot::chap1_temp_ini).Is(ValueKind::String), "chap1_temp_ini holds the file's text");

@@ -37,7 +37,7 @@ void ChangeTrack(CInstance* self, int32_t sound, double fadeOut, double fadeIn)
     Game_RunScript(ksl_Script_music_change_track, self, self, sound, fadeOut, fadeIn, 1);
 }
 
-TEST(Music, TheTableIsFilledAndTheThirdTrackIsCurrent)
+TEST(Music, TheTableIsFilledAndTheFrontEndPlaysTrackZero)
 {
     ExpectInGameChild([](GameChild& game) {
         game.Check(game.EnterRoom(game_room::room_intro), "room_intro is entered");
@@ -51,8 +51,10 @@ TEST(Music, TheTableIsFilledAndTheThirdTrackIsCurrent)
         for (const auto& row : rows)
             game.CheckEqual(Cell_ElementReal(table, Element(row.index)), double(row.sound),
                             "music_track " + std::to_string(row.index));
-        game.CheckEqual(Global_Real(global::music_current_track), double(snd::snd_egg_birth), "music_current_track");
         game.CheckEqual(Global_Real(global::stop_sound), double(snd::snd_egg_birth), "stop_sound");
+        // The front end's creation code then changes to track 0.
+        game.CheckEqual(Global_Real(global::music_current_track), double(snd::snd_bgSound), "music_current_track");
+        game.Check(Playing(game.Find(game_object::obj_globalvars), snd::snd_bgSound), "track 0 plays");
     });
 }
 
@@ -63,14 +65,17 @@ TEST(Music, ATrackChangeQueuesTheOldTrackUntilItsFadeOutEnds)
     ExpectInGameChild([](GameChild& game) {
         CInstance* self = game_test::EnterIntro(game);
         if (!self) return;
-        game.RunFrames(10);
+        // The front end's own change to track 0 fades the first track out over 5000 ms (300 steps).
+        game.CheckEqual(ListSize(self, slot::sound_list), 1.0, "the front end's queued track");
+        game.RunFrames(302);
+        game.CheckEqual(ListSize(self, slot::sound_list), 0.0, "queued tracks after the front end's fade");
         Cell_Set(Global_Cell(global::music_volume), 1.0);   // the save file's volume
 
         ChangeTrack(self, snd::snd_music1, 1000, 500);
         game.Check(Playing(self, snd::snd_music1), "the new track plays");
         game.CheckEqual(Global_Real(global::music_current_track), double(snd::snd_music1), "music_current_track");
         game.CheckEqual(ListSize(self, slot::sound_list), 1.0, "queued tracks");
-        game.CheckEqual(ListValue(self, slot::sound_list, 0), double(snd::snd_egg_birth), "the queued track");
+        game.CheckEqual(ListValue(self, slot::sound_list, 0), double(snd::snd_bgSound), "the queued track");
         game.CheckEqual(ListValue(self, slot::sound_list_timer, 0), 60.0, "its steps");
         game.CheckEqual(ListValue(self, slot::sound_list_count, 0), 0.0, "its count");
 
