@@ -151,6 +151,29 @@ constexpr int32_t level_complete_spreadout = 580;
 constexpr int32_t triangle = 581;
 constexpr int32_t view_div = 582;
 
+// The notices.
+constexpr int32_t text = 585;
+constexpr int32_t fade = 586;
+constexpr int32_t active = 587;
+constexpr int32_t width = 588;
+constexpr int32_t height = 589;
+constexpr int32_t state = 590;
+constexpr int32_t current_pos = 591;
+constexpr int32_t max_pos = 592;
+constexpr int32_t grow_w = 593;
+constexpr int32_t grow_h = 594;
+constexpr int32_t grow_max_w = 595;
+constexpr int32_t grow_max_h = 596;
+constexpr int32_t lerpAmt = 597;
+constexpr int32_t w_adjust = 598;
+constexpr int32_t h_adjust = 599;
+constexpr int32_t title = 600;
+constexpr int32_t notice_list = 601;
+constexpr int32_t current_value = 602;
+constexpr int32_t list_size = 603;
+// The menus' input switch.
+constexpr int32_t controls = 604;
+
 constexpr int32_t slot_count = 1624;
 
 }  // namespace instance_slot

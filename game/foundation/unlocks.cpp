@@ -29,3 +29,22 @@ void ksl_Script_unlock_everything(CInstance* self, CInstance* other, ScriptValue
                          global::unlock_timetrail, global::rooster_return})
         Cell_Set(Global_Cell(flag), 1.0);
 }
+
+// unlock_steam_achievement(id): on Windows, with Steam's statistics ready, sets the achievement
+// unless the account has it already.
+void ksl_Script_unlock_steam_achievement(CInstance* self, CInstance* other, ScriptValue&, int32_t argumentCount,
+                                         ScriptValue** arguments)
+{
+    namespace fn = game_function;
+    namespace var = game_variable;
+    constexpr double kOsWindows = 0.0;
+    GameCode code(self, other, "ksl_Script_unlock_steam_achievement");
+    const ScriptValue undefined = ScriptValue::MakeUndefined();
+    const ScriptValue& id = argumentCount > 0 ? *arguments[0] : undefined;
+    code.Line(1);
+    if (!Real_Equal(code.BuiltinReal(var::os_type), kOsWindows)) return;
+    code.Line(2);
+    if (!code.Call(fn::steam_initialised).True() || !code.Call(fn::steam_stats_ready).True()) return;
+    code.Line(3);
+    if (!code.Call(fn::steam_get_achievement, id).True()) code.Call(fn::steam_set_achievement, id);
+}
