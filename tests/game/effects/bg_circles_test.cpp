@@ -52,7 +52,8 @@ TEST(BackgroundCircles, TheCreateEventDrawsTheirShapeAndDrift)
         const double y11 = CallNamed(circle, "path_get_point_y", path, 11).Real();
         const double spoke = (x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0);
         const double len = Var(circle, slot::len);
-        game.CheckNear(spoke, 1.21 * len * len, 1e-6 * len * len, "squared spoke length");
+        // Path points are kept in single precision.
+        game.CheckNear(spoke, 1.21 * len * len, 1e-4 * len * len, "squared spoke length");
         game.CheckNear(x11, x1, 1e-9, "the last point closes the outline (x)");
         game.CheckNear(y11, y1, 1e-9, "the last point closes the outline (y)");
     });
