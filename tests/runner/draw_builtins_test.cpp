@@ -25,6 +25,7 @@
 #include "graphics/primitive_batcher.h"
 #include "graphics/surface.h"
 #include "graphics/texture_drawing.h"
+#include "runner/app/window_ops_views.h"
 #include "runner/builtins/draw_builtins.h"
 #include "runner/builtins/texture_builtins.h"
 
@@ -49,6 +50,7 @@ protected:
         BackgroundTable_Reset();
         DrawFlags_Reset();
         Error_ResetState();
+        WindowViews_ResetState();
         GR_D3D_SetTextureInterpolation(false);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
         GR_D3D_Clear(0, 1.0f, 0, 7);

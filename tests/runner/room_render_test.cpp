@@ -17,6 +17,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_shapes.h"
+#include "runner/app/window_ops_views.h"
 #include "room_test_support.h"
 #include "runner/input/input_state.h"
 #include "runner/load/load_state.h"
@@ -45,6 +46,7 @@ protected:
         ViewCameras_Install(previousCameras);
         RoomRender_ResetState();
         ViewCameras_ResetState();
+        WindowViews_ResetState();
         Graphics_ResetState();
         g_GameState.viewCurrent = 0;
         LoadState_Get().layerModelActive = false;
