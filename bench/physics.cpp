@@ -10,6 +10,7 @@
 #include "core/instance.h"
 #include "physics/physics_fixture.h"
 #include "physics/physics_host.h"
+#include "physics/physics_object.h"
 #include "physics/physics_world.h"
 #include "support/bench_support.h"
 
