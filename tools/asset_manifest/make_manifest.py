@@ -26,6 +26,31 @@ MANIFEST_EVENT_WORDS = ["create", "destroy", "alarm", "step", "collision", "keyb
 SPRITE_RECORDS = 287          # the container's sprite count
 FIRST_INSTANCE_ID = 100001    # placed instances without a stated id are numbered from here
 
+# Events that a parent also has and whose entry names the catalogue does not write, but which the
+# objects' own descriptions say the object defines itself (it replaces the parent's, often calling
+# it through event_inherited): each gets its own entry by the naming rule.
+OWN_EVENTS = {
+    # "defines all the events of its parent again and inherits none of them" (lights)
+    "obj_light_creature": ["Create_0", "Destroy_0", "Step_0", "Other_5"],
+    # "Every child has its own Create and Draw events" (shadow casters)
+    "obj_shadow_wall": ["Create_0", "Draw_0"],
+    "obj_shadowcaster_16": ["Create_0", "Draw_0"],
+    "obj_shadowcaster_8": ["Create_0", "Draw_0"],
+    "obj_shadowcaster_rectSlant": ["Create_0", "Draw_0"],
+    "obj_shadowcaster_snakeBody": ["Create_0", "Draw_0"],
+    "obj_music_piece": ["Create_0", "Draw_0"],
+    # "it replaces that object's Create, Step and Draw" (the lethal cross)
+    "obj_lethal_cross2": ["Create_0", "Step_0", "Draw_0"],
+    # "Children that define a begin step of their own (obj_projectile, ...)"
+    "obj_projectile": ["Step_1"],
+    # "They replace its Create and Step events with their own" (the turning crosses)
+    "obj_obst_cross_540": ["Create_0", "Step_0"],
+    "obj_obst_cross_540_clockwise": ["Create_0", "Step_0"],
+    # the parent's Create and Step are run "by the children through event_inherited"
+    "obj_circ_follows_soft": ["Create_0", "Step_0"],
+    "obj_circ_follows_soft180": ["Create_0", "Step_0"],
+}
+
 
 def read_rows(folder, name):
     with open(os.path.join(folder, name), newline="") as f:
@@ -106,8 +131,9 @@ class Catalogue:
 
 def object_events(cat, row):
     """Each event with its entry name and how it was named: 'stated', 'chosen' (the object has the
-    event, no ancestor has it, so it cannot be inherited: named by the naming rule) or None (the
-    entry is not named and the event may be inherited: left out)."""
+    event and no ancestor has it, or its description says it defines the event itself (OWN_EVENTS):
+    named by the naming rule) or None (the entry is not named and the event may be inherited: left
+    out)."""
     inherited = set()
     for ancestor in cat.ancestors(row):
         inherited.update(text for _, _, text in cat.events_of(ancestor))
@@ -116,7 +142,7 @@ def object_events(cat, row):
         entry = "ksl_Object_%s_%s" % (row["name"], text)
         if entry in cat.entries:
             out.append((kind, number, text, entry, "stated"))
-        elif text not in inherited:
+        elif text not in inherited or text in OWN_EVENTS.get(row["name"], []):
             out.append((kind, number, text, entry, "chosen"))
         else:
             out.append((kind, number, text, None, None))
@@ -795,6 +821,11 @@ def main():
     if len(sys.argv) != 3:
         sys.exit("usage: make_manifest.py CATALOGUE_FOLDER REPOSITORY")
     cat = Catalogue(sys.argv[1])
+    for name, events in OWN_EVENTS.items():
+        listed = [text for _, _, text in cat.events_of(cat.object_by_name[name])]
+        for event in events:
+            if event not in listed:
+                sys.exit("%s: %s is not among the object's events" % (name, event))
     entries = write_manifest(cat, sys.argv[2])
     write_entry_list(entries, sys.argv[2])
     write_expected_values(cat, sys.argv[2])
