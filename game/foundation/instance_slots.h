@@ -1,49 +1,76 @@
 #pragma once
 // The game's instance variables by slot (slots 0 to 1623). One name has one slot on every
-// instance, whichever object it belongs to. The game names i (12), painted (29), outline (39) and
-// num (73); the level reader's numbers follow its first use of each name; every other number is
-// chosen and only has to stay unique.
+// instance, whichever object it belongs to. The game states the slots of the level reader's and
+// the wall controller's variables (marked "given"); active_walls, max_enemy and max_tri_down are
+// the only free numbers between given neighbours that the reader's order of first use leaves them.
+// Every other number is chosen and only has to stay unique.
 #include <cstdint>
 
 namespace instance_slot {
 
 // The level controller and the level reader.
-constexpr int32_t max_wall = 11;
-constexpr int32_t i = 12;   // given
-constexpr int32_t xx = 13;
-constexpr int32_t qm = 14;
-constexpr int32_t current_wall = 23;
-constexpr int32_t wall_type = 28;
-constexpr int32_t temp_ini = 255;
-constexpr int32_t g = 262;
-constexpr int32_t k = 280;
-constexpr int32_t max_layers = 281;
-constexpr int32_t wall_check = 282;
-constexpr int32_t max_enemy = 294;
-constexpr int32_t max_tri_up = 295;
-constexpr int32_t max_tri_down = 296;
-constexpr int32_t max_tri_left = 297;
-constexpr int32_t max_tri_right = 298;
-constexpr int32_t max_path = 299;
+constexpr int32_t max_wall = 11;            // given
+constexpr int32_t i = 12;                   // given
+constexpr int32_t xx = 13;                  // given
+constexpr int32_t qm = 14;                  // given
+constexpr int32_t current_wall = 23;        // given
+constexpr int32_t wall_type = 28;           // given
+constexpr int32_t temp_ini = 255;           // given
+constexpr int32_t g = 262;                  // given
+constexpr int32_t k = 280;                  // given
+constexpr int32_t max_layers = 281;         // given
+constexpr int32_t wall_check = 282;         // given
+constexpr int32_t max_enemy = 294;          // between given neighbours
+constexpr int32_t max_tri_up = 295;         // given
+constexpr int32_t max_tri_down = 296;       // between given neighbours
+constexpr int32_t max_tri_left = 297;       // given
+constexpr int32_t max_tri_right = 298;      // given
+constexpr int32_t max_path = 299;           // given
 
 // The wall controller: its nine record lists (each holds a list index), its counters and its
 // arrays indexed by group.
-constexpr int32_t group = 26;
-constexpr int32_t painted = 29;   // given
-constexpr int32_t outline = 39;   // given; also the set-up object's outline flag
-constexpr int32_t num = 73;       // given
-constexpr int32_t draw = 112;
-constexpr int32_t room_type = 283;
-constexpr int32_t spawned = 284;
-constexpr int32_t subgroup_bool = 285;
-constexpr int32_t group_subgroup_bool = 286;
-constexpr int32_t group_master = 287;
-constexpr int32_t group_anim_type = 288;
-constexpr int32_t group_delay_time = 289;
-constexpr int32_t group_delay_sound = 290;
-constexpr int32_t group_leadup_time = 291;
-constexpr int32_t group_leadup_sound = 292;
-constexpr int32_t active_walls = 293;
+constexpr int32_t group = 26;               // given
+constexpr int32_t painted = 29;             // given
+constexpr int32_t outline = 39;             // given; also the set-up object's outline flag
+constexpr int32_t num = 73;                 // given
+constexpr int32_t draw = 112;               // given
+constexpr int32_t room_type = 283;          // given
+constexpr int32_t spawned = 284;            // given
+constexpr int32_t subgroup_bool = 285;      // given
+constexpr int32_t group_subgroup_bool = 286;// given
+constexpr int32_t group_master = 287;       // given
+constexpr int32_t group_anim_type = 288;    // given
+constexpr int32_t group_delay_time = 289;   // given
+constexpr int32_t group_delay_sound = 290;  // given
+constexpr int32_t group_leadup_time = 291;  // given
+constexpr int32_t group_leadup_sound = 292; // given
+constexpr int32_t active_walls = 293;       // between given neighbours
+
+// The wall controller's own state: its per-step contact lists (given), its spawn cycle, its
+// position grid and its further arrays indexed by group (chosen numbers from 1240).
+constexpr int32_t collision = 381;          // given
+constexpr int32_t collision_type = 382;     // given
+constexpr int32_t spawn_cycle_complete = 1240;
+constexpr int32_t fade_in_increment = 1241;
+constexpr int32_t cleared_collision = 1242;
+constexpr int32_t spawn_count = 1243;
+constexpr int32_t hardmode = 1244;
+constexpr int32_t size = 1245;
+constexpr int32_t xxx = 1246;
+constexpr int32_t qmy = 1247;
+constexpr int32_t grid_size = 1248;
+constexpr int32_t grid_width = 1249;
+constexpr int32_t grid_height = 1250;
+constexpr int32_t grid_num = 1251;
+constexpr int32_t j = 1252;
+constexpr int32_t max_groups = 1253;
+constexpr int32_t group_num = 1254;
+constexpr int32_t group_container = 1255;
+constexpr int32_t group_sub = 1256;
+constexpr int32_t group_active = 1257;
+constexpr int32_t group_fade = 1258;
+constexpr int32_t group_alpha = 1259;
+constexpr int32_t group_fade_trigger = 1260;
 
 // The set-up object (chosen numbers from 300).
 constexpr int32_t chap1_file = 300;
@@ -115,7 +142,7 @@ constexpr int32_t _language = 498;
 // The palette colours' targets (m_) and starting colours (c_), in the order of palette_colours.h:
 // slot = first_target_colour (or first_start_colour) + the colour's position.
 constexpr int32_t first_target_colour = 330;   // m_player1Color .. m_seeker_color4: 330 to 359
-constexpr int32_t first_start_colour = 360;    // c_player1Color .. c_seeker_color4: 360 to 389
+constexpr int32_t first_start_colour = 1300;   // c_player1Color .. c_seeker_color4: 1300 to 1329
 
 // The languages object: its texts (each name is the first of a run of consecutive slots), the
 // language they were read in and its nine fonts (font_42 above).

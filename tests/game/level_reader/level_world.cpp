@@ -132,12 +132,7 @@ LevelWorld::LevelWorld(int32_t objectCount)
     std::vector<container_writer::ObjectRecord> objects;
     for (int32_t index = 0; index < objectCount; ++index)
         objects.push_back(event_test::Object("object_" + std::to_string(index)));
-    const int32_t wallControllerCreate = m_world.Bind([](CInstance* self, CInstance*) {
-        for (const Named& list : kLists) self->GetSlot(list.slot)->SetReal(DsList_Create());
-        for (int32_t variable : {slot::num, slot::active_walls, slot::room_type}) self->GetSlot(variable)->SetReal(0.0);
-        for (const Named& array : kGroupArrays)
-            for (int g = 0; g < kLayers; ++g) SetElement(*self->GetSlot(array.slot), g, 0.0);
-    });
+    const int32_t wallControllerCreate = m_world.Bind(ksl_Object_obj_wall_controller_Create_0);
     if (asset::obj_wall_controller < objectCount)
         event_test::On(objects[asset::obj_wall_controller], EventType::Create, 0, wallControllerCreate);
     for (int32_t object : {asset::obj_ghostbody_powerup, asset::obj_camera_zoomout, asset::obj_player,
@@ -159,6 +154,7 @@ LevelWorld::LevelWorld(int32_t objectCount)
     for (int32_t global : {global_slot::outline_walls, global_slot::hard_mode, global_slot::coop_mode,
                            global_slot::ghost_spawn_swap})
         SetGlobal(global, 0.0);
+    SetGlobal(global_slot::editor_current_subgroup, kLayers);
 }
 
 LevelWorld::~LevelWorld() = default;

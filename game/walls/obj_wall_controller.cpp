@@ -1,0 +1,85 @@
+// obj_wall_controller: the walls of one layer of a level, kept as lists instead of instances. The
+// level reader creates it and fills its record lists in the same step; its create event makes the
+// lists, the position grid of the current room and the arrays of its groups, and arms the alarm
+// that builds the grid (four steps on) and the one that looks for the hard body (thirty steps on).
+// The numbers passed to Line are the create event's steps.
+#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+
+namespace {
+
+namespace fn = game_function;
+namespace var = game_variable;
+namespace slot = instance_slot;
+
+constexpr double kGridSize = 32.0;
+constexpr double kWallSize = 32.0;
+constexpr double kHardBodyCheckSteps = 30.0;
+constexpr double kGridBuildSteps = 4.0;
+
+// The wall record lists and the per-step contact lists, in the order they are made.
+constexpr int32_t kLists[] = {slot::xx,        slot::qm,      slot::draw,  slot::painted, slot::collision,
+                              slot::collision_type, slot::wall_type, slot::outline, slot::group,
+                              slot::spawned,   slot::subgroup_bool};
+
+// The group settings that start at 0, in the order they are set after a group's two lists.
+constexpr int32_t kZeroedGroupArrays[] = {
+    slot::group_master,       slot::group_active,      slot::group_anim_type,    slot::group_fade,
+    slot::group_delay_time,   slot::group_delay_sound, slot::group_alpha,        slot::group_subgroup_bool,
+    slot::group_leadup_sound, slot::group_leadup_time, slot::group_fade_trigger};
+
+}  // namespace
+
+void ksl_Object_obj_wall_controller_Create_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_wall_controller_Create_0");
+    code.Line(1);
+    code.Set(slot::room_type, 0.0);
+    code.Set(slot::spawn_cycle_complete, 0.0);
+    code.Line(2);
+    for (const int32_t list : kLists) code.Set(list, code.Call(fn::ds_list_create).value);
+    code.Line(3);
+    code.Set(slot::fade_in_increment, 1.0 / (code.BuiltinReal(var::room_speed) * 2.0));
+    code.Line(4);
+    code.Set(slot::state, "queue");
+    code.Set(slot::active_walls, 0.0);
+    code.Set(slot::cleared_collision, 0.0);
+    code.Set(slot::spawn_count, 0.0);
+    code.Line(5);
+    code.Set(slot::hardmode, code.Call(fn::instance_exists, game_object::obj_gelShape_2).True() ? 1.0 : 0.0);
+    code.Line(6);
+    code.SetBuiltin(var::alarm, kHardBodyCheckSteps, Element(1));
+    code.Line(7);
+    code.Set(slot::size, kWallSize);
+    code.Set(slot::num, 0.0);
+    code.Set(slot::xxx, 0.0);
+    code.Set(slot::qmy, 0.0);
+    code.Line(8);
+    code.Set(slot::grid_size, kGridSize);
+    code.Set(slot::grid_width, code.Call(fn::ceil, code.BuiltinReal(var::room_width) / code.Real(slot::grid_size)).value);
+    code.Set(slot::grid_height, code.Call(fn::ceil, code.BuiltinReal(var::room_height) / code.Real(slot::grid_size)).value);
+    code.Line(9);
+    for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::grid_width)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
+        for (code.Set(slot::j, 0.0); Real_Less(code.Real(slot::j), code.Real(slot::grid_height));
+             code.Set(slot::j, code.Real(slot::j) + 1.0)) {
+            Cell_SetElement(code.Var(slot::grid_num), Element2(code.Real(slot::i), code.Real(slot::j)),
+                            code.Call(fn::ds_list_create).value);
+        }
+    }
+    code.Line(10);
+    code.SetBuiltin(var::alarm, kGridBuildSteps, Element(0));
+    code.Line(11);
+    code.Set(slot::max_groups, Global_Cell(global_slot::editor_current_subgroup));
+    code.Line(12);
+    for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::max_groups)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
+        const int32_t group = Element(code.Real(slot::i));
+        Cell_SetElement(code.Var(slot::group_num), group, 0.0);
+        Cell_SetElement(code.Var(slot::group_container), group, code.Call(fn::ds_list_create).value);
+        Cell_SetElement(code.Var(slot::group_sub), group, code.Call(fn::ds_list_create).value);
+        for (const int32_t array : kZeroedGroupArrays) Cell_SetElement(code.Var(array), group, 0.0);
+    }
+}
