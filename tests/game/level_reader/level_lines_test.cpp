@@ -1,10 +1,11 @@
-// The source lines the reader reports: every entry kind appends to the controller's `painted`
-// list, so a controller whose `painted` list is gone makes that statement fail, and the report
-// names its line. Layers 0 and 1 hold 186 (the wall controller's object index) in current_wall,
+// The source lines the reader reports: every entry kind appends to the controller's `xx` and
+// `painted` lists, so a controller whose list is gone makes that statement fail, and the report
+// names its line (the lines of the reader's line table). Layers 0 and 1 hold 186 (the wall controller's object index) in current_wall,
 // so the reader does not make a controller of its own and addresses the one made here.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/counted_array.h"
 #include "core/instance.h"
@@ -24,47 +25,63 @@ using level_kit::Direction;
 using level_kit::LevelText;
 using level_kit::LevelWorld;
 
+struct EntryCase {
+    const char* kind;
+    LevelText text;
+    int paintedLine;   // the entry's append to `painted`
+    int firstLine;     // its first statement, the append to `xx`
+};
+
+const std::vector<EntryCase>& EntryCases()
+{
+    static const std::vector<EntryCase> cases = {
+        {"plain wall", LevelText().Walls(0, 0, {{1, 1, 0}}), 25, 21},
+        {"typed wall", LevelText().Walls(0, 0, {{1, 1, 2}}), 45, 41},
+        {"type 8 on layer 0", LevelText().Walls(0, 0, {{1, 1, 8}}), 86, 80},
+        {"type 8 on layer 1", LevelText().Walls(1, 0, {{1, 1, 8}}), 98, 92},
+        {"type 9", LevelText().Walls(0, 0, {{1, 1, 9}}), 112, 106},
+        {"type 11", LevelText().Walls(0, 0, {{1, 1, 11}}), 133, 127},
+        {"type 12", LevelText().Walls(0, 0, {{1, 1, 12}}), 146, 140},
+        {"type 13", LevelText().Walls(0, 0, {{1, 1, 13}}), 156, 153},
+        {"type 14", LevelText().Walls(0, 0, {{1, 1, 14}}), 169, 166},
+        {"type 16", LevelText().Walls(0, 0, {{1, 1, 16}}), 185, 182},
+        {"type 18", LevelText().Walls(0, 0, {{1, 1, 18}}), 203, 200},
+        {"enemy", LevelText().Enemies(0, 0, {{1, 1, 4}}), 235, 232},
+        {"up triangle", LevelText().Triangles(Direction::Up, 0, 0, {{1, 1}}), 266, 262},
+        {"down triangle", LevelText().Triangles(Direction::Down, 0, 0, {{1, 1}}), 292, 288},
+        {"left triangle", LevelText().Triangles(Direction::Left, 0, 0, {{1, 1}}), 318, 314},
+        {"right triangle", LevelText().Triangles(Direction::Right, 0, 0, {{1, 1}}), 344, 340},
+        {"path", LevelText().Path(0, 0, 1, 1, 1, 2, 0, 0), 373, 368},
+    };
+    return cases;
+}
+
+// Reads the case's level into a controller made here whose `list` is gone, and checks that the
+// report of the failing append names `line`.
+void ExpectReportedLine(const EntryCase& c, int32_t list, int line)
+{
+    LevelWorld world;
+    CInstance* controller = Command_CreateInstance(game_object::obj_wall_controller, 0.0f, 0.0f);
+    ASSERT_NE(controller, nullptr);
+    g_DataStructures.listPool.Destroy(int32_t(controller->GetSlot(list)->real));
+    for (int layer : {0, 1})
+        ScriptValue_WriteIndexed(*world.levelController->GetSlot(instance_slot::current_wall),
+                                 ScriptValue::MakeReal(game_object::obj_wall_controller), ArrayIndex_Pack(0, layer));
+    runner_test::ConsoleCapture console;
+    world.Read(c.text.Build());
+    const std::string expected = "called from - ksl_Script_level_controller_read_level (line " + std::to_string(line) + ")";
+    EXPECT_TRUE(console.Contains(expected)) << c.kind << "\n" << console.Text();
+    EXPECT_EQ(world.ControllerCount(), 1) << c.kind;
+}
+
 TEST(LevelLines, AFailingPaintedAppendReportsItsEntrysLine)
 {
-    struct Case {
-        const char* kind;
-        LevelText text;
-        int line;
-    };
-    const Case cases[] = {
-        {"plain wall", LevelText().Walls(0, 0, {{1, 1, 0}}), 25},
-        {"typed wall", LevelText().Walls(0, 0, {{1, 1, 2}}), 45},
-        {"type 8 on layer 0", LevelText().Walls(0, 0, {{1, 1, 8}}), 86},
-        {"type 8 on layer 1", LevelText().Walls(1, 0, {{1, 1, 8}}), 98},
-        {"type 9", LevelText().Walls(0, 0, {{1, 1, 9}}), 112},
-        {"type 11", LevelText().Walls(0, 0, {{1, 1, 11}}), 133},
-        {"type 12", LevelText().Walls(0, 0, {{1, 1, 12}}), 146},
-        {"type 13", LevelText().Walls(0, 0, {{1, 1, 13}}), 156},
-        {"type 14", LevelText().Walls(0, 0, {{1, 1, 14}}), 169},
-        {"type 16", LevelText().Walls(0, 0, {{1, 1, 16}}), 185},
-        {"type 18", LevelText().Walls(0, 0, {{1, 1, 18}}), 203},
-        {"enemy", LevelText().Enemies(0, 0, {{1, 1, 4}}), 235},
-        {"up triangle", LevelText().Triangles(Direction::Up, 0, 0, {{1, 1}}), 266},
-        {"down triangle", LevelText().Triangles(Direction::Down, 0, 0, {{1, 1}}), 292},
-        {"left triangle", LevelText().Triangles(Direction::Left, 0, 0, {{1, 1}}), 318},
-        {"right triangle", LevelText().Triangles(Direction::Right, 0, 0, {{1, 1}}), 344},
-        {"path", LevelText().Path(0, 0, 1, 1, 1, 2, 0, 0), 373},
-    };
-    for (const Case& c : cases) {
-        LevelWorld world;
-        CInstance* controller = Command_CreateInstance(game_object::obj_wall_controller, 0.0f, 0.0f);
-        ASSERT_NE(controller, nullptr);
-        g_DataStructures.listPool.Destroy(int32_t(controller->GetSlot(instance_slot::painted)->real));
-        for (int layer : {0, 1})
-            ScriptValue_WriteIndexed(*world.levelController->GetSlot(instance_slot::current_wall),
-                                     ScriptValue::MakeReal(game_object::obj_wall_controller), ArrayIndex_Pack(0, layer));
-        runner_test::ConsoleCapture console;
-        world.Read(c.text.Build());
-        const std::string expected =
-            "called from - ksl_Script_level_controller_read_level (line " + std::to_string(c.line) + ")";
-        EXPECT_TRUE(console.Contains(expected)) << c.kind << "\n" << console.Text();
-        EXPECT_EQ(world.ControllerCount(), 1) << c.kind;
-    }
+    for (const EntryCase& c : EntryCases()) ExpectReportedLine(c, instance_slot::painted, c.paintedLine);
+}
+
+TEST(LevelLines, AFailingFirstAppendReportsItsEntrysFirstLine)
+{
+    for (const EntryCase& c : EntryCases()) ExpectReportedLine(c, instance_slot::xx, c.firstLine);
 }
 
 }  // namespace
