@@ -12,6 +12,7 @@
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "core/memory_manager.h"
 #include "core/counted_array.h"
 #include "core/value.h"
 #include "core/value_string.h"
@@ -258,6 +259,37 @@ TEST_F(LayerBuiltinsTest, TileMapCellsAreWrittenInRangeAndReadUnsigned)
     Error_ResetState();
     Call("tilemap_get", {R(empty), R(0), R(0)});
     EXPECT_NE(Error_LastText().find("tilemap_get() - tilemap element corrupted"), std::string::npos);
+}
+
+// Names and tile map cells are the memory manager's blocks, in the room and in its copies, and go
+// back to it when the map and the layer go.
+TEST_F(LayerBuiltinsTest, NamesAndTileMapCellsAreBlocksOfTheMemoryManager)
+{
+    const double layer = Real("layer_create", {R(0), *Held("Cells")});
+    const double map = Real("layer_tilemap_create", {R(layer), R(0), R(0), R(-1), R(100), R(50)});
+    CRoomLayer* held = Layer_FindById(&room, int32_t(layer));
+    ASSERT_NE(held, nullptr);
+    auto* element = LayerElement_As<CLayerTilemapElement>(LayerElement_FindById(&room, int32_t(map)));
+    ASSERT_NE(element, nullptr);
+    EXPECT_NE(MemoryManager::PoolBlockSizeOf(held->name.c_str()), 0u) << "a short name is a pooled block";
+    EXPECT_TRUE(MemoryManager::IsAllocated(element->map.cells.data())) << "20,000 bytes of cells are a heap block";
+
+    CGameRoom copy;
+    Layer_CopyRoomLayers(&copy, &room);
+    CRoomLayer* copied = Layer_FindById(&copy, int32_t(layer));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied->name.c_str(), held->name.c_str());
+    EXPECT_STREQ(copied->name.c_str(), "Cells");
+    EXPECT_NE(MemoryManager::PoolBlockSizeOf(copied->name.c_str()), 0u);
+    auto* copiedMap = LayerElement_As<CLayerTilemapElement>(LayerElement_FindById(&copy, int32_t(map)));
+    ASSERT_NE(copiedMap, nullptr);
+    EXPECT_TRUE(MemoryManager::IsAllocated(copiedMap->map.cells.data()));
+    EXPECT_EQ(copiedMap->map.cells.size(), 5000u);
+    Layer_DestroyAll(&copy);
+
+    const uint64_t heapBefore = MemoryManager::Stats().heapBytes;
+    Call("layer_tilemap_destroy", {R(map)});
+    EXPECT_LE(MemoryManager::Stats().heapBytes + 20000u, heapBefore) << "the cells went back";
 }
 
 }  // namespace

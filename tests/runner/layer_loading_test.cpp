@@ -140,13 +140,13 @@ TEST_F(LayerLoadingTest, EveryLayerTypeLoadsItsElementsInOrderWithFreshElementId
 
     CRoomLayer* background = Layer_FindById(&room, 10);
     ASSERT_NE(background, nullptr);
-    EXPECT_EQ(background->name, "Background");
+    EXPECT_STREQ(background->name.c_str(), "Background");
     EXPECT_EQ(background->x, 4.0f);
     EXPECT_EQ(background->hspeed, 1.0f);
     auto* back = LayerElement_As<CLayerBackgroundElement>(background->firstElement);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->id, firstId);
-    EXPECT_EQ(back->name, "Background");
+    EXPECT_STREQ(back->name.c_str(), "Background");
     EXPECT_EQ(back->background->drawn.spriteIndex, 99);
     EXPECT_TRUE(back->background->drawn.tileHorizontally);
     EXPECT_EQ(back->background->drawn.blend, 0xFF0000u);
@@ -170,7 +170,7 @@ TEST_F(LayerLoadingTest, EveryLayerTypeLoadsItsElementsInOrderWithFreshElementId
     EXPECT_EQ(tile->drawn.spriteIndex, 3);
     EXPECT_EQ(tile->drawn.yscale, 2.0f);
     EXPECT_EQ(tile->drawn.blend, 0x00FF00u);
-    EXPECT_EQ(sprite->name, "Tree");
+    EXPECT_STREQ(sprite->name.c_str(), "Tree");
     EXPECT_EQ(sprite->drawn.x, 40.0f);
     EXPECT_EQ(sprite->drawn.blend, 0x123456u);
     EXPECT_EQ(sprite->drawn.angle, 45.0f);
@@ -179,7 +179,7 @@ TEST_F(LayerLoadingTest, EveryLayerTypeLoadsItsElementsInOrderWithFreshElementId
     auto* map = LayerElement_As<CLayerTilemapElement>(Layer_FindById(&room, 13)->firstElement);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->map.tileSet, 6);
-    EXPECT_EQ(map->map.cells, (std::vector<uint32_t>{0x10000005u, 3u}));
+    EXPECT_EQ(std::vector<uint32_t>(map->map.cells.begin(), map->map.cells.end()), (std::vector<uint32_t>{0x10000005u, 3u}));
     EXPECT_EQ(map->map.mask, 0x7FFFFFFFu);
 }
 

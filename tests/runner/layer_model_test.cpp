@@ -90,7 +90,7 @@ TEST(LayerPoolsTest, GrowsByTheGrowthCountThenDoublesAndHandsBackFreshRecords)
     EXPECT_EQ(pool.Made(), 16);  // then 8
     taken[0]->drawn.x = 99.0f;
     taken[0]->id = 5;
-    taken[0]->name = "tree";
+    taken[0]->name.Set("tree", 0);
     pool.GiveBack(taken[0]);
     CLayerSpriteElement* again = pool.Take();
     EXPECT_EQ(again, taken[0]);

@@ -1,17 +1,26 @@
 // Particle systems on the room's layers while cameras are on: each system's element lies on the
 // dynamic layer at its depth, follows a depth change, goes with clearing and destroying, leaves at
-// room end and comes back at room start; without cameras no element is made.
+// room end and comes back at room start; without cameras no element is made. Read back from the GL
+// device, the room's layer pass draws each system from its element, deepest layer first.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/random.h"
 #include "draw/particle_layer_service.h"
 #include "draw/particle_state.h"
 #include "draw/particle_system.h"
+#include "draw/particle_shapes.h"
+#include "draw/particle_types.h"
 #include "graphics/camera_manager.h"
+#include "graphics/device_layer.h"
+#include "graphics/draw_state.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/pixel_test_kit.h"
 #include "runner/load/load_state.h"
 #include "runner/rooms/layer_model.h"
+#include "runner/rooms/layer_room_pass.h"
 #include "runner/rooms/layer_services.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_layer_service.h"
@@ -123,6 +132,91 @@ TEST_F(LayerParticlesTest, WithoutCamerasNoElementIsMade)
     ParticleSystem_SetDepth(a, 10.0f);
     EXPECT_EQ(ElementOf(a), -1);
     EXPECT_TRUE(Layers().empty());
+}
+
+class LayerParticlesDrawn : public pixel_test::GlDeviceTest {
+protected:
+    void SetUp() override
+    {
+        pixel_test::GlDeviceTest::SetUp();
+        ParticleState_Reset();
+        Random_SetSeed(3);
+        Particle_CreateTextures();
+        GR_D3D_SetTextureInterpolation(false);
+        GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
+        saved = g_GameState.currentRoom;
+        GameState_SetCurrentRoom(&room);
+        LoadState_Get().layerModelActive = true;
+        CameraState_Get().cameraMode = true;
+        ParticleLayers_Install(&LayerModel_ParticleService());
+    }
+    void TearDown() override
+    {
+        ParticleSystem_DestroyAll();
+        ParticleState_Reset();
+        Random_ResetState();
+        ParticleLayers_Install(nullptr);
+        CameraState_Get().cameraMode = false;
+        Layer_DestroyAll(&room);
+        GameState_SetCurrentRoom(saved);
+        LayerModel_ResetState();
+        LoadState_Get().layerModelActive = false;
+        pixel_test::GlDeviceTest::TearDown();
+    }
+    // A system at `depth` holding one 16 x 16 square particle of `bgr` centred on (x, y).
+    int32_t SystemWithSquare(float depth, uint32_t bgr, float x, float y)
+    {
+        const int32_t type = ParticleType_Create();
+        ParticleType_Shape(type, kShapeSquare);
+        ParticleType_Size(type, 0.25f, 0.25f, 0, 0);
+        ParticleType_Colour1(type, int32_t(bgr));
+        const int32_t system = ParticleSystem_Create();
+        ParticleSystem_SetDepth(system, depth);
+        ParticleSystem_CreateParticles(system, x, y, type, 1);
+        return system;
+    }
+    pixel_test::Frame DrawnRoom()
+    {
+        GR_D3D_Clear(0, 1.0f, 0, 7);
+        Room_DrawLayers(room, IntRect{0, 0, kWidth, kHeight});
+        GraphicsFlush();
+        pixel_test::Frame frame = pixel_test::ReadFrame();
+        pixel_test::SavePngIfFailed(frame);
+        return frame;
+    }
+    static ::testing::AssertionResult RgbIs(const pixel_test::Frame& frame, int32_t x, int32_t y, uint32_t rgb)
+    {
+        return pixel_test::PixelIs(frame, x, y, (frame.At(x, y) & 0xFF000000u) | rgb);
+    }
+
+    CGameRoom room;
+    CGameRoom* saved = nullptr;
+};
+
+TEST_F(LayerParticlesDrawn, TheLayerPassDrawsEachSystemFromItsElementDeepestFirst)
+{
+    // Red (x 12..28) at depth 10 under blue (x 20..36) at depth -10: they overlap on x 20..28.
+    const int32_t red = SystemWithSquare(10.0f, 0x0000FF, 20.0f, 20.0f);
+    const int32_t blue = SystemWithSquare(-10.0f, 0xFF0000, 28.0f, 20.0f);
+    pixel_test::Frame frame = DrawnRoom();
+    EXPECT_TRUE(RgbIs(frame, 14, 20, 0xFF0000));
+    EXPECT_TRUE(RgbIs(frame, 24, 20, 0x0000FF)) << "the nearer layer is drawn last";
+    EXPECT_TRUE(RgbIs(frame, 32, 20, 0x0000FF));
+    EXPECT_TRUE(RgbIs(frame, 20, 40, 0x000000));
+
+    // Moving the red system nearer moves its element to a nearer layer, and it now covers the overlap.
+    ParticleSystem_SetDepth(red, -20.0f);
+    frame = DrawnRoom();
+    EXPECT_TRUE(RgbIs(frame, 24, 20, 0xFF0000));
+    EXPECT_TRUE(RgbIs(frame, 32, 20, 0x0000FF));
+
+    // A hidden layer hides the system it holds.
+    CRoomLayer* holder = nullptr;
+    ASSERT_NE(LayerElement_FindById(&room, ParticleSystem_Get(blue)->layerElement, &holder), nullptr);
+    holder->visible = false;
+    frame = DrawnRoom();
+    EXPECT_TRUE(RgbIs(frame, 32, 20, 0x000000));
+    EXPECT_TRUE(RgbIs(frame, 14, 20, 0xFF0000));
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TilemapElement Map(int32_t width, int32_t height, std::vector<uint32_t> cells)
     TilemapElement element;
     element.width = width;
     element.height = height;
-    element.cells = std::move(cells);
+    element.cells.assign(cells.begin(), cells.end());
     return element;
 }
 

@@ -132,7 +132,10 @@ GS_BUILTIN_HANDLER(layer_tilemap_create)
     map.width = Arg_GetInt32(args, 4);
     map.height = Arg_GetInt32(args, 5);
     // A negative size makes a map without cells, as a size of 0 does.
-    if (map.width > 0 && map.height > 0) map.cells.assign(size_t(map.width) * size_t(map.height), 0u);
+    if (map.width > 0 && map.height > 0)
+        map.cells = TilemapCells(size_t(map.width) * size_t(map.height), 0u,
+                                 MemoryManagerAllocator<uint32_t>(kLayerAllocationSource,
+                                                                  LayerAllocationLine::CreatedTilemapCells));
     result.SetReal(Layer_AddNewElement(room, layer, element, room == Room_Current()));
 }
 

@@ -125,7 +125,7 @@ void LoadBackground(LayerDataReader& in, uint32_t at, CGameRoom* room, CRoomLaye
     }
     auto* element = LayerPool_Take<CLayerBackgroundElement>();
     element->background = background;
-    element->name = layer->name;
+    element->name.CopyFrom(layer->name, LayerAllocationLine::Name);
     Layer_AddNewElement(room, layer, element, false);
 }
 
@@ -180,7 +180,7 @@ void LoadAssets(LayerDataReader& in, uint32_t at, CGameRoom* room, CRoomLayer* l
                       if (!in.Ok()) return;
                       auto* element = LayerPool_Take<CLayerSpriteElement>();
                       SpriteElement& sprite = element->drawn;
-                      element->name = std::move(name);
+                      element->name.Set(name, LayerAllocationLine::Name);
                       sprite.spriteIndex = in.I32(r + 0x04);
                       sprite.x = float(in.I32(r + 0x08));
                       sprite.y = float(in.I32(r + 0x0C));
@@ -216,9 +216,11 @@ void LoadTilemap(LayerDataReader& in, uint32_t at, CGameRoom* room, CRoomLayer* 
     map.width = width;
     map.height = height;
     // Cells are read through the container's little-endian reader rather than used in place.
-    map.cells.resize(size_t(cells));
+    map.cells = TilemapCells(size_t(cells), 0u,
+                             MemoryManagerAllocator<uint32_t>(kLayerAllocationSource,
+                                                              LayerAllocationLine::CopiedTilemapCells));
     for (uint64_t i = 0; i < cells; ++i) map.cells[size_t(i)] = in.U32(uint64_t(at) + 0x30 + i * 4);
-    element->name = layer->name;
+    element->name.CopyFrom(layer->name, LayerAllocationLine::Name);
     Layer_AddNewElement(room, layer, element, false);
 }
 
@@ -244,7 +246,9 @@ CLayerElement* CopyElement(const CLayerElement* source)
         const auto* from = static_cast<const CLayerOldTilemapElement*>(source);
         if (from->sourceTiles.empty() && from->blocks.Empty()) return nullptr;
         auto* to = LayerPool_Take<CLayerOldTilemapElement>();
-        to->sourceTiles = from->sourceTiles;
+        to->sourceTiles = decltype(to->sourceTiles)(
+            from->sourceTiles.begin(), from->sourceTiles.end(),
+            MemoryManagerAllocator<RoomTileRecord>(kLayerAllocationSource, LayerAllocationLine::CopiedTileList));
         to->tileCount = from->tileCount;
         for (const OldTileBlock* block = from->blocks.first; block != nullptr; block = block->next) {
             OldTileBlock* duplicate = LayerPool_Take<OldTileBlock>();
@@ -272,7 +276,9 @@ CLayerElement* CopyElement(const CLayerElement* source)
         to->map.y = from.y;
         to->map.width = from.width;
         to->map.height = from.height;
-        to->map.cells = from.cells;
+        to->map.cells = TilemapCells(from.cells.begin(), from.cells.end(),
+                                     MemoryManagerAllocator<uint32_t>(kLayerAllocationSource,
+                                                                      LayerAllocationLine::CopiedTilemapCells));
         copy = to;
         break;
     }
@@ -291,7 +297,7 @@ CLayerElement* CopyElement(const CLayerElement* source)
     default: return nullptr;
     }
     copy->id = source->id;
-    copy->name = source->name;
+    copy->name.CopyFrom(source->name, LayerAllocationLine::CopiedName);
     return copy;
 }
 
@@ -319,7 +325,7 @@ bool Layer_LoadRoomLayers(CGameRoom* room, const ByteSpan& container, uint32_t l
         std::string name = in.Name(in.U32(at));
         if (!in.Ok()) break;
         CRoomLayer* layer = LayerPool_Take<CRoomLayer>();
-        layer->name = std::move(name);
+        layer->name.Set(name, LayerAllocationLine::Name);
         layer->id = in.I32(at + 0x04);
         const int32_t type = in.I32(at + 0x08);
         layer->depth = in.I32(at + 0x0C);
@@ -363,7 +369,7 @@ void Layer_CopyRoomLayers(CGameRoom* destination, const CGameRoom* source)
         layer->beginScript = from->beginScript;
         layer->endScript = from->endScript;
         layer->shader = from->shader;
-        layer->name = from->name;
+        layer->name.CopyFrom(from->name, LayerAllocationLine::CopiedName);
         layer->timer.Reset();
         for (const CLayerElement* element = from->firstElement; element != nullptr; element = element->next)
             if (CLayerElement* copy = CopyElement(element)) Layer_AddElement(destination, layer, copy);

@@ -10,18 +10,6 @@
 
 namespace {
 
-bool SameTextIgnoringCase(const std::string& a, const char* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
 // Layers in the room's depth-ordered list.
 void LinkLayerAfter(RoomLayerStore& store, CRoomLayer* layer, CRoomLayer* after)
 {
@@ -112,7 +100,7 @@ CRoomLayer* Layer_FindByName(CGameRoom* room, const char* name)
 {
     if (room == nullptr || name == nullptr) return nullptr;
     for (CRoomLayer* layer = room->layers.first; layer != nullptr; layer = layer->next)
-        if (!layer->name.empty() && SameTextIgnoringCase(layer->name, name)) return layer;
+        if (layer->name.SameIgnoringCase(name)) return layer;
     return nullptr;
 }
 
@@ -162,7 +150,7 @@ CRoomLayer* Layer_Create(CGameRoom* room, int32_t depth, const char* name)
     layer->id = Layer_NextRuntimeId();
     layer->depth = depth;
     layer->dynamic = false;
-    if (name != nullptr) layer->name = name;
+    if (name != nullptr) layer->name.Set(name, LayerAllocationLine::Name);
     layer->timer.Reset();
     Layer_InsertByDepth(room, layer);
     return layer;
@@ -275,7 +263,7 @@ CLayerElement* LayerElement_FindByName(CRoomLayer* layer, const char* name)
 {
     if (layer == nullptr || name == nullptr) return nullptr;
     for (CLayerElement* element = layer->firstElement; element != nullptr; element = element->next)
-        if (!element->name.empty() && SameTextIgnoringCase(element->name, name)) return element;
+        if (element->name.SameIgnoringCase(name)) return element;
     return nullptr;
 }
 

@@ -108,6 +108,12 @@ void LayerPools_Init();
 // Lines of the layer code's allocations in the memory log.
 namespace LayerAllocationLine {
 constexpr int LoadedBackground = 213;
+constexpr int CopiedName = 545;
+constexpr int CopiedTileList = 619;
+// Cells the loader reads carry the copy's line: they take the place of the room copy's cells.
+constexpr int CopiedTilemapCells = 708;
+constexpr int Name = 1081;
+constexpr int CreatedTilemapCells = 3445;
 constexpr int CopiedBackground = 568;
 constexpr int CreatedBackground = 3073;
 }  // namespace LayerAllocationLine

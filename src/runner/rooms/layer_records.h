@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/memory_manager_allocator.h"
 #include "runner/app/frame_timer.h"
 #include "runner/rooms/layer_elements.h"
+#include "runner/rooms/layer_name.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/tile_maps.h"
 
@@ -31,7 +33,7 @@ struct CLayerElement {
     uint32_t kind;
     int32_t id = -1;           // unique for the whole run
     bool setUp = false;        // bound to its instance or its tile blocks
-    std::string name;          // empty for none: elements made at run time have none
+    LayerName name;            // none for elements made at run time
     CRoomLayer* layer = nullptr;
     CLayerElement* next = nullptr;   // in the layer's list, or the pool's free list
     CLayerElement* previous = nullptr;
@@ -62,7 +64,7 @@ struct CLayerInstanceElement : CLayerElement {
 struct CLayerOldTilemapElement : CLayerElement {
     static constexpr uint32_t kKind = kLayerElementOldTilemap;
     CLayerOldTilemapElement() : CLayerElement(kKind) {}
-    std::vector<RoomTileRecord> sourceTiles;
+    std::vector<RoomTileRecord, MemoryManagerAllocator<RoomTileRecord>> sourceTiles;
     int32_t tileCount = 0;
     OldTilemapElement blocks;
 };
@@ -108,7 +110,7 @@ struct CRoomLayer {
     float vspeed = 0.0f;
     bool visible = true;
     bool dynamic = false;  // made by the runner on demand at a depth
-    std::string name;      // empty for none
+    LayerName name;
     int32_t beginScript = -1;
     int32_t endScript = -1;
     int32_t shader = -1;

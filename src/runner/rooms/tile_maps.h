@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/memory_manager_allocator.h"
+
 #include "graphics/device_layer.h"
 #include "graphics/texture_objects.h"
 #include "graphics/texture_pages.h"
@@ -46,6 +48,9 @@ struct TileTexCoords {
 // False when the tile set's image has no texture (nothing can be drawn).
 bool Tileset_GetTexCoords(const TileSet& tileSet, TileTexCoords& out);
 
+// A map's cells come from the memory manager, tagged by whoever makes them.
+using TilemapCells = std::vector<uint32_t, MemoryManagerAllocator<uint32_t>>;
+
 struct TilemapElement {
     int32_t tileSet = -1;   // a background index
     float x = 0.0f;
@@ -54,7 +59,7 @@ struct TilemapElement {
     int32_t height = 0;
     int32_t frame = 0;      // the animation frame
     uint32_t mask = 0xFFFFFFFFu;
-    std::vector<uint32_t> cells;   // width x height words, row by row
+    TilemapCells cells;     // width x height words, row by row
 };
 
 // The mask every tile map cell and drawn tile is read through.
