@@ -1,7 +1,8 @@
 // Fuzzes the readers of vector sprite data, skeleton atlas text and skeleton text: the first byte
 // picks the reader, the rest is its input. Anything reads without a crash or a read past the data;
 // whatever a reader accepts is used as drawing and collision would use it (vector masks and bounds,
-// a skeleton posed over an animation loop with its bounding polygons tested).
+// a skeleton posed over an animation loop with its constraints, events and bounding polygons, and
+// copied).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,12 @@ namespace {
 class FixedRate : public FrameRateService {
 public:
     int32_t FrameRate() override { return 30; }
+};
+
+class CountEvents final : public AnimationListener {
+public:
+    void Event(int32_t, const EventKey&) override { ++count; }
+    size_t count = 0;
 };
 
 const char kAtlas[] = "page.png\nsize: 64, 64\nbody\n  xy: 0, 0\n  size: 16, 16\nhand\n  xy: 16, 0\n  size: 8, 8\n";
@@ -37,6 +44,8 @@ void Vector(const uint8_t* data, size_t size)
 void Pose(CSkeletonSprite& sprite)
 {
     SkeletonInstance instance(sprite);
+    CountEvents events;
+    instance.state.listener = &events;
     InstancePlacement place;
     place.x = 50, place.y = 40;
     for (int32_t frame = 0; frame < 40; frame += 7) {
@@ -49,10 +58,19 @@ void Pose(CSkeletonSprite& sprite)
         instance.state.Update(0.1f);
         instance.state.Apply(instance.skeleton);
     }
+    instance.skeleton.UpdateWorldTransform();
     for (size_t slot = 0; slot < instance.skeleton.slots.size(); ++slot) {
         std::vector<float> vertices;
         instance.skeleton.ComputeVertices(int32_t(slot), vertices);
     }
+    for (int32_t order : instance.skeleton.drawOrder)
+        if (order < 0 || size_t(order) >= instance.skeleton.slots.size()) __builtin_trap();
+    for (size_t bone = 0; bone < instance.skeleton.bones.size(); ++bone)
+        instance.GetBoneWorld(int32_t(bone));
+    instance.state.listener = nullptr;
+    SkeletonInstance copy(instance);
+    place.frame = 3;
+    copy.CollidePoint(place, 50, 40);
 }
 
 }  // namespace

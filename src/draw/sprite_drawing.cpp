@@ -65,7 +65,7 @@ void CSprite::Draw(int32_t image, float x, float y, float xScale, float yScale, 
     if (type == kSpriteTypeSkeleton) {
         if (skeleton && skeleton->IsLoaded()) {
             CInstance* drawn = DrawFlags_Get().instanceDrawn;
-            skeleton->Draw(drawn ? drawn->skeleton : nullptr, image, x, y, xScale, yScale, angle, colour, alpha);
+            skeleton->Draw(drawn, image, x, y, xScale, yScale, angle, colour, alpha);
         }
         return;
     }
@@ -93,7 +93,7 @@ void CSprite::DrawSimple(int32_t image, float x, float y)
     if (type == kSpriteTypeSkeleton) {
         if (skeleton && skeleton->IsLoaded()) {
             CInstance* drawn = DrawFlags_Get().instanceDrawn;
-            skeleton->Draw(drawn ? drawn->skeleton : nullptr, image, x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
+            skeleton->Draw(drawn, image, x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
         }
         return;
     }

@@ -1,4 +1,4 @@
-// Skeleton text: one JSON object with the arrays "bones", "slots", "skins" and "animations"
+// Skeleton text: one JSON object with the arrays "bones", "ik", "slots", "skins" and "animations"
 // (README: "Skeleton text"). Names refer to what came before them (a bone's parent is an earlier
 // bone), and every index and count is checked, so damaged text is refused with an error text.
 #include <json-c/json.h>
@@ -50,6 +50,17 @@ bool Text(Reader& reader, json_object* object, const char* key, std::string& out
     if (!json_object_is_type(value, json_type_string))
         return reader.Fail(std::string("\"") + key + "\" is not a string");
     out = json_object_get_string(value);
+    return true;
+}
+
+bool Flag(Reader& reader, json_object* object, const char* key, bool& out)
+{
+    json_object* value = Field(object, key);
+    if (!value)
+        return true;
+    if (!json_object_is_type(value, json_type_boolean))
+        return reader.Fail(std::string("\"") + key + "\" is not true or false");
+    out = json_object_get_boolean(value) != 0;
     return true;
 }
 
@@ -249,6 +260,53 @@ bool ReadSkins(Reader& reader, json_object* root, const SkeletonAtlas& atlas, Sk
     return true;
 }
 
+// "curve": "linear", "stepped", or [x1, y1, x2, y2], the bezier's control points with x in 0..1.
+bool ReadCurve(Reader& reader, json_object* entry, TimelineKey& key)
+{
+    json_object* curve = Field(entry, "curve");
+    if (!curve)
+        return true;
+    if (json_object_is_type(curve, json_type_string)) {
+        const std::string name = json_object_get_string(curve);
+        if (name == "stepped")
+            key.curve = CurveKind::Stepped;
+        else if (name != "linear")
+            return reader.Fail("unknown curve: " + name);
+        return true;
+    }
+    std::vector<float> points;
+    if (!Floats(reader, entry, "curve", points))
+        return false;
+    if (points.size() != 4 || points[0] < 0 || points[0] > 1 || points[2] < 0 || points[2] > 1)
+        return reader.Fail("a bezier curve is not four numbers with x in 0..1");
+    key.curve = CurveKind::Bezier;
+    std::copy(points.begin(), points.end(), key.bezier);
+    return true;
+}
+
+// "order": every slot's name once, back to front; absent or empty gives the slots' own order.
+bool ReadDrawOrder(Reader& reader, json_object* entry, const SkeletonData& data, std::vector<int32_t>& order)
+{
+    json_object* names = nullptr;
+    if (!Array(reader, entry, "order", names))
+        return false;
+    if (Length(names) == 0)
+        return true;
+    if (Length(names) != data.slots.size())
+        return reader.Fail("a draw order does not name every slot once");
+    std::vector<bool> seen(data.slots.size(), false);
+    for (size_t k = 0; k < Length(names); ++k) {
+        json_object* name = json_object_array_get_idx(names, k);
+        const int32_t slot =
+            json_object_is_type(name, json_type_string) ? data.FindSlot(json_object_get_string(name)) : -1;
+        if (slot < 0 || seen[size_t(slot)])
+            return reader.Fail("a draw order does not name every slot once");
+        seen[size_t(slot)] = true;
+        order.push_back(slot);
+    }
+    return true;
+}
+
 bool ReadTimeline(Reader& reader, json_object* item, const SkeletonData& data, Timeline& out, float& duration)
 {
     std::string type, target;
@@ -261,12 +319,17 @@ bool ReadTimeline(Reader& reader, json_object* item, const SkeletonData& data, T
     else if (type == "scale") out.kind = TimelineKind::Scale;
     else if (type == "attachment") out.kind = TimelineKind::Attachment;
     else if (type == "color") out.kind = TimelineKind::Colour;
+    else if (type == "draworder") out.kind = TimelineKind::DrawOrder;
     else return reader.Fail("unknown timeline type: " + type);
-    if (!Text(reader, item, onSlot ? "slot" : "bone", target, true))
-        return false;
-    out.target = onSlot ? data.FindSlot(target) : data.FindBone(target);
-    if (out.target < 0)
-        return reader.Fail(std::string(onSlot ? "timeline slot not found: " : "timeline bone not found: ") + target);
+    if (out.kind == TimelineKind::DrawOrder) {
+        out.target = -1;
+    } else {
+        if (!Text(reader, item, onSlot ? "slot" : "bone", target, true))
+            return false;
+        out.target = onSlot ? data.FindSlot(target) : data.FindBone(target);
+        if (out.target < 0)
+            return reader.Fail(std::string(onSlot ? "timeline slot not found: " : "timeline bone not found: ") + target);
+    }
     float last = -1;
     for (size_t k = 0; k < Length(keys); ++k) {
         json_object* entry = json_object_array_get_idx(keys, k);
@@ -278,6 +341,8 @@ bool ReadTimeline(Reader& reader, json_object* item, const SkeletonData& data, T
         if (key.time < 0 || key.time < last)
             return reader.Fail("timeline keys are not in time order");
         last = key.time;
+        if (!ReadCurve(reader, entry, key))
+            return false;
         bool ok = true;
         switch (out.kind) {
         case TimelineKind::Rotate:
@@ -299,6 +364,9 @@ bool ReadTimeline(Reader& reader, json_object* item, const SkeletonData& data, T
                 std::copy(colour.begin(), colour.end(), key.values);
             break;
         }
+        case TimelineKind::DrawOrder:
+            ok = ReadDrawOrder(reader, entry, data, key.order);
+            break;
         }
         if (!ok)
             return false;
@@ -306,6 +374,68 @@ bool ReadTimeline(Reader& reader, json_object* item, const SkeletonData& data, T
     }
     if (!out.keys.empty())
         duration = std::max(duration, out.keys.back().time);
+    return true;
+}
+
+// "events": [{"time", "name", "int", "float", "string"}] in time order.
+bool ReadEvents(Reader& reader, json_object* item, SkeletonAnimation& animation)
+{
+    json_object* events = nullptr;
+    if (!Array(reader, item, "events", events))
+        return false;
+    for (size_t k = 0; k < Length(events); ++k) {
+        json_object* entry = json_object_array_get_idx(events, k);
+        EventKey event;
+        float whole = 0;
+        if (!Number(reader, entry, "time", event.time) || !Text(reader, entry, "name", event.name, true) ||
+            !Number(reader, entry, "int", whole) || !Number(reader, entry, "float", event.floatValue) ||
+            !Text(reader, entry, "string", event.stringValue, false))
+            return false;
+        if (event.time < 0 || (!animation.events.empty() && event.time < animation.events.back().time))
+            return reader.Fail("events are not in time order");
+        event.intValue = int32_t(whole);
+        animation.duration = std::max(animation.duration, event.time);
+        animation.events.push_back(std::move(event));
+    }
+    return true;
+}
+
+// "ik": [{"name", "bones": [one bone, or a parent and its child], "target", "bendPositive", "mix"}].
+bool ReadIk(Reader& reader, json_object* root, SkeletonData& data)
+{
+    json_object* constraints = nullptr;
+    if (!Array(reader, root, "ik", constraints))
+        return false;
+    for (size_t k = 0; k < Length(constraints); ++k) {
+        json_object* item = json_object_array_get_idx(constraints, k);
+        IkConstraintData constraint;
+        json_object* bones = nullptr;
+        std::string target;
+        if (!Text(reader, item, "name", constraint.name, true) || !Array(reader, item, "bones", bones) ||
+            !Text(reader, item, "target", target, true) || !Flag(reader, item, "bendPositive", constraint.bendPositive) ||
+            !Number(reader, item, "mix", constraint.mix))
+            return false;
+        if (Length(bones) < 1 || Length(bones) > 2)
+            return reader.Fail("an ik constraint needs one or two bones: " + constraint.name);
+        for (size_t b = 0; b < Length(bones); ++b) {
+            json_object* name = json_object_array_get_idx(bones, b);
+            const int32_t bone =
+                json_object_is_type(name, json_type_string) ? data.FindBone(json_object_get_string(name)) : -1;
+            if (bone < 0)
+                return reader.Fail("ik bone not found in " + constraint.name);
+            constraint.bones.push_back(bone);
+        }
+        if (constraint.bones.size() == 2 && data.bones[size_t(constraint.bones[1])].parent != constraint.bones[0])
+            return reader.Fail("an ik constraint's second bone is not the first one's child: " + constraint.name);
+        constraint.target = data.FindBone(target);
+        if (constraint.target < 0)
+            return reader.Fail("ik target not found: " + target);
+        if (std::find(constraint.bones.begin(), constraint.bones.end(), constraint.target) != constraint.bones.end())
+            return reader.Fail("an ik constraint targets its own bone: " + constraint.name);
+        if (constraint.mix < 0 || constraint.mix > 1)
+            return reader.Fail("an ik mix lies outside 0..1: " + constraint.name);
+        data.ikConstraints.push_back(std::move(constraint));
+    }
     return true;
 }
 
@@ -326,6 +456,8 @@ bool ReadAnimations(Reader& reader, json_object* root, SkeletonData& data)
                 return false;
             animation.timelines.push_back(std::move(timeline));
         }
+        if (!ReadEvents(reader, item, animation))
+            return false;
         data.animations.push_back(std::move(animation));
     }
     return true;
@@ -400,7 +532,8 @@ const char* SkeletonData_Read(const char* text, size_t length, const SkeletonAtl
     json_tokener_free(tokener);
     if (!json_object_is_type(root, json_type_object))
         reader.Fail("the skeleton text is not an object");
-    else if (ReadBones(reader, root, out) && ReadSlots(reader, root, out) && ReadSkins(reader, root, atlas, out))
+    else if (ReadBones(reader, root, out) && ReadIk(reader, root, out) && ReadSlots(reader, root, out) &&
+             ReadSkins(reader, root, atlas, out))
         ReadAnimations(reader, root, out);
     json_object_put(root);
     if (reader.error.empty())

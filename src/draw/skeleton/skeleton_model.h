@@ -47,8 +47,9 @@ struct SkeletonAttachment {
     std::vector<float> meshUvs;   // per vertex, on the page (given 0..1 over the region)
     std::vector<uint16_t> triangles;
     int32_t vertexCount = 0;
-    // Region attachments made at run time keep their own page.
+    // Region attachments made at run time draw from a texture-table index of their own.
     bool ownPage = false;
+    int32_t texture = -1;
 
     // The region's corners in bone space from its placement and size.
     void UpdateOffset();
@@ -74,14 +75,34 @@ struct SlotData {
     std::string attachment;   // set-up attachment, empty none
 };
 
-// A key of a timeline: its time and up to four values (angle; x, y; r, g, b, a) or a name.
+// How a key's values go over to the next key's: in a straight line, held until the next key, or
+// along a cubic bezier from (0, 0) to (1, 1) through two control points given as x, y pairs.
+enum class CurveKind : int32_t { Linear, Stepped, Bezier };
+
+// A key of a timeline: its time and up to four values (angle; x, y; r, g, b, a), a name, or a
+// draw order (slot indices, back to front).
 struct TimelineKey {
     float time = 0;
     float values[4] = {};
     std::string name;
+    std::vector<int32_t> order;
+    CurveKind curve = CurveKind::Linear;
+    float bezier[4] = {};
 };
 
-enum class TimelineKind : int32_t { Rotate, Translate, Scale, Attachment, Colour };
+// How far along the span to the next key the values are, for a fraction t of its time.
+float Curve_Apply(const TimelineKey& key, float t);
+
+enum class TimelineKind : int32_t { Rotate, Translate, Scale, Attachment, Colour, DrawOrder };
+
+// A named event an animation fires when its time passes the key's.
+struct EventKey {
+    float time = 0;
+    std::string name;
+    int32_t intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+};
 
 struct Timeline {
     TimelineKind kind = TimelineKind::Rotate;
@@ -93,6 +114,17 @@ struct SkeletonAnimation {
     std::string name;
     float duration = 0;
     std::vector<Timeline> timelines;
+    std::vector<EventKey> events;   // by time
+};
+
+// Inverse kinematics: one bone turned to point at the target bone, or a parent and its child bent
+// so that the child's tip reaches it; `mix` 0..1 weighs the result against the animated pose.
+struct IkConstraintData {
+    std::string name;
+    std::vector<int32_t> bones;   // one bone, or a parent and its direct child
+    int32_t target = 0;
+    bool bendPositive = true;
+    float mix = 1;
 };
 
 struct SkeletonData {
@@ -101,6 +133,7 @@ struct SkeletonData {
     std::vector<SkeletonSkin> skins;
     int32_t defaultSkin = -1;
     std::vector<SkeletonAnimation> animations;
+    std::vector<IkConstraintData> ikConstraints;
 
     int32_t FindBone(const std::string& name) const;
     int32_t FindSlot(const std::string& name) const;
@@ -123,6 +156,8 @@ void SkeletonText_Scramble(uint8_t* bytes, size_t length, uint8_t start);
 
 struct Bone {
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
+    // The rotation the world transform uses: the pose's, turned by inverse kinematics.
+    float appliedRotation = 0;
     // Bone space to skeleton space (y-up): x' = a x + b y + worldX, y' = c x + d y + worldY.
     float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
     float worldRotation = 0, worldScaleX = 1, worldScaleY = 1;
@@ -158,8 +193,11 @@ public:
     void SetSlotsToSetupPose();
     // False when there is no such skin; the slots that had no attachment take the new skin's.
     bool SetSkin(const std::string& name);
-    // Bone world values, y-down on the screen at (x, y) with the flips.
+    // Bone world values (skeleton space, y-up), then the inverse-kinematics constraints in order,
+    // each followed by the world values again. The screen places them at (x, y) with the flips.
     void UpdateWorldTransform();
+    // Draw order back to the slots' order.
+    void SetDrawOrderToSetupPose();
     // A bone-space point of a bone on the screen.
     void ToScreen(int32_t bone, float bx, float by, float& sx, float& sy) const;
     // The attachment's screen vertices (x, y pairs); false for none.
@@ -175,9 +213,21 @@ public:
     float x = 0, y = 0;
     bool flipX = false, flipY = false;
     float r = 1, g = 1, b = 1, a = 1;
+
+private:
+    void UpdateBones();
+    void ApplyIk(const IkConstraintData& constraint);
 };
 
-// Animation tracks with mixing between the animations set on a track.
+// Who hears the events of the animations a state plays.
+class AnimationListener {
+public:
+    virtual ~AnimationListener() = default;
+    virtual void Event(int32_t track, const EventKey& event) = 0;
+};
+
+// Animation tracks with mixing between the animations set on a track. Update fires the events
+// whose times the tracks pass (a looping track passes the end and starts again) to the listener.
 class AnimationState {
 public:
     void SetMix(const std::string& from, const std::string& to, float duration);
@@ -190,6 +240,10 @@ public:
 
     std::vector<TrackEntry> tracks;
     std::vector<AnimationMix> mixes;
+    AnimationListener* listener = nullptr;
+
+private:
+    void FireEvents(int32_t track, const SkeletonAnimation& animation, float from, float to, bool loop) const;
 };
 
 // Applies an animation at a time (looping wraps it) with a weight 0..1 onto the pose.

@@ -1,6 +1,7 @@
-// Posing skeletons: bones in the set-up pose or animated by timelines (keys interpolated linearly,
-// mixed in by weight), world transforms from the root down, attachment vertices on the screen, and
-// the bounding-box polygons with their point and segment tests.
+// Posing skeletons: bones in the set-up pose or animated by timelines (keys interpolated along
+// their curves, mixed in by weight), world transforms from the root down with the inverse-kinematics
+// constraints, attachment vertices on the screen, the events animations fire, and the bounding-box
+// polygons with their point and segment tests.
 #include <algorithm>
 #include <cmath>
 
@@ -29,10 +30,62 @@ size_t KeyAt(const std::vector<TimelineKey>& keys, float time, float& t)
 float KeyValue(const std::vector<TimelineKey>& keys, size_t k, float t, int value)
 {
     const float a = keys[k].values[value];
-    return k + 1 < keys.size() ? Lerp(a, keys[k + 1].values[value], t) : a;
+    return k + 1 < keys.size() ? Lerp(a, keys[k + 1].values[value], Curve_Apply(keys[k], t)) : a;
+}
+
+// An angle difference brought into -180..180 degrees, so a mix turns the short way.
+float Wrap(float degrees)
+{
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees > 180)
+        degrees -= 360;
+    else if (degrees < -180)
+        degrees += 360;
+    return degrees;
+}
+
+// A point of skeleton space in the bone's own space.
+void WorldToLocal(const Bone& bone, float wx, float wy, float& lx, float& ly)
+{
+    const float dx = wx - bone.worldX, dy = wy - bone.worldY;
+    const float det = bone.a * bone.d - bone.b * bone.c;
+    if (det == 0) {
+        lx = ly = 0;
+        return;
+    }
+    lx = (dx * bone.d - dy * bone.b) / det;
+    ly = (dy * bone.a - dx * bone.c) / det;
+}
+
+float Cubic(float p1, float p2, float s)
+{
+    const float r = 1 - s;
+    return 3 * r * r * s * p1 + 3 * r * s * s * p2 + s * s * s;
 }
 
 }  // namespace
+
+float Curve_Apply(const TimelineKey& key, float t)
+{
+    switch (key.curve) {
+    case CurveKind::Linear:
+        return t;
+    case CurveKind::Stepped:
+        return 0;
+    case CurveKind::Bezier:
+        break;
+    }
+    // x(s) rises from 0 to 1 as s does (control x values lie in 0..1): find s by halving, then y(s).
+    float low = 0, high = 1;
+    for (int step = 0; step < 24; ++step) {
+        const float middle = (low + high) / 2;
+        if (Cubic(key.bezier[0], key.bezier[2], middle) < t)
+            low = middle;
+        else
+            high = middle;
+    }
+    return Cubic(key.bezier[1], key.bezier[3], (low + high) / 2);
+}
 
 Skeleton::Skeleton(const SkeletonData& skeletonData) : data(skeletonData)
 {
@@ -61,14 +114,20 @@ void Skeleton::SetBonesToSetupPose()
 
 void Skeleton::SetSlotsToSetupPose()
 {
-    drawOrder.clear();
     for (size_t k = 0; k < slots.size(); ++k) {
         const SlotData& setup = data.slots[k];
         Slot& slot = slots[k];
         slot.r = setup.r, slot.g = setup.g, slot.b = setup.b, slot.a = setup.a;
         slot.attachment = setup.attachment.empty() ? nullptr : FindAttachment(int32_t(k), setup.attachment);
-        drawOrder.push_back(int32_t(k));
     }
+    SetDrawOrderToSetupPose();
+}
+
+void Skeleton::SetDrawOrderToSetupPose()
+{
+    drawOrder.resize(slots.size());
+    for (size_t k = 0; k < slots.size(); ++k)
+        drawOrder[k] = int32_t(k);
 }
 
 bool Skeleton::SetSkin(const std::string& name)
@@ -98,11 +157,11 @@ const SkeletonAttachment* Skeleton::FindAttachment(int32_t slot, const std::stri
     return nullptr;
 }
 
-void Skeleton::UpdateWorldTransform()
+void Skeleton::UpdateBones()
 {
     for (size_t k = 0; k < bones.size(); ++k) {
         Bone& bone = bones[k];
-        const float radians = bone.rotation * kRadians;
+        const float radians = bone.appliedRotation * kRadians;
         const float cosine = std::cos(radians), sine = std::sin(radians);
         const float la = cosine * bone.scaleX, lb = -sine * bone.scaleY;
         const float lc = sine * bone.scaleX, ld = cosine * bone.scaleY;
@@ -123,6 +182,54 @@ void Skeleton::UpdateWorldTransform()
         bone.worldScaleX = std::hypot(bone.a, bone.c);
         bone.worldScaleY = std::hypot(bone.b, bone.d);
     }
+}
+
+void Skeleton::UpdateWorldTransform()
+{
+    for (Bone& bone : bones)
+        bone.appliedRotation = bone.rotation;
+    UpdateBones();
+    for (const IkConstraintData& constraint : data.ikConstraints) {
+        ApplyIk(constraint);
+        UpdateBones();
+    }
+}
+
+// The target's place is taken into the space the first bone's position lives in (its parent's, or
+// skeleton space for the root); the rotations found there are mixed with the posed ones.
+void Skeleton::ApplyIk(const IkConstraintData& constraint)
+{
+    const Bone& target = bones[size_t(constraint.target)];
+    const int32_t first = constraint.bones[0];
+    Bone& bone = bones[size_t(first)];
+    const int32_t parentIndex = data.bones[size_t(first)].parent;
+    float tx = target.worldX, ty = target.worldY;
+    if (parentIndex >= 0)
+        WorldToLocal(bones[size_t(parentIndex)], target.worldX, target.worldY, tx, ty);
+    tx -= bone.x, ty -= bone.y;
+    const auto mixTo = [&](Bone& turned, float radians) {
+        turned.appliedRotation = turned.rotation + Wrap(radians / kRadians - turned.rotation) * constraint.mix;
+    };
+    if (constraint.bones.size() == 1) {
+        mixTo(bone, std::atan2(ty, tx));
+        return;
+    }
+    Bone& child = bones[size_t(constraint.bones[1])];
+    const float childX = child.x * bone.scaleX, childY = child.y * bone.scaleY;
+    const float offset = std::atan2(childY, childX);
+    const float length1 = std::hypot(childX, childY);
+    const float length2 = data.bones[size_t(constraint.bones[1])].length * child.scaleX * bone.scaleX;
+    const float denominator = 2 * length1 * length2;
+    if (denominator < 0.0001f) {
+        mixTo(bone, std::atan2(ty, tx) - offset);
+        return;
+    }
+    const float cosine = std::clamp((tx * tx + ty * ty - length1 * length1 - length2 * length2) / denominator, -1.0f, 1.0f);
+    const float childAngle = std::acos(cosine) * (constraint.bendPositive ? 1.0f : -1.0f);
+    const float adjacent = length1 + length2 * cosine, opposite = length2 * std::sin(childAngle);
+    const float parentAngle = std::atan2(ty * adjacent - tx * opposite, tx * adjacent + ty * opposite);
+    mixTo(bone, parentAngle - offset);
+    mixTo(child, childAngle + offset);
 }
 
 void Skeleton::ToScreen(int32_t boneIndex, float bx, float by, float& sx, float& sy) const
@@ -217,6 +324,14 @@ void Animation_Apply(const SkeletonAnimation& animation, Skeleton& skeleton, flo
             slot.a = Lerp(slot.a, KeyValue(timeline.keys, k, t, 3), alpha);
             break;
         }
+        case TimelineKind::DrawOrder: {
+            const std::vector<int32_t>& order = timeline.keys[k].order;
+            if (order.empty())
+                skeleton.SetDrawOrderToSetupPose();
+            else
+                skeleton.drawOrder.assign(order.begin(), order.end());
+            break;
+        }
         }
     }
 }
@@ -266,11 +381,37 @@ void AnimationState::ClearTrack(int32_t track)
         tracks[size_t(track)] = TrackEntry{};
 }
 
+void AnimationState::FireEvents(int32_t track, const SkeletonAnimation& animation, float from, float to,
+                                bool loop) const
+{
+    const float duration = animation.duration;
+    if (!loop || duration <= 0) {
+        for (const EventKey& event : animation.events)
+            if (event.time >= from && event.time < to)
+                listener->Event(track, event);
+        return;
+    }
+    // Through the end of the loop and on from its start: the rest of this loop and then at most two
+    // loops, however long the pass.
+    float local = std::fmod(from, duration), remaining = to - from;
+    for (int pass = 0; pass < 3 && remaining > 0; ++pass) {
+        const float end = std::min(local + remaining, duration);
+        for (const EventKey& event : animation.events)
+            if (event.time >= local && event.time < end)
+                listener->Event(track, event);
+        remaining -= end - local;
+        local = 0;
+    }
+}
+
 void AnimationState::Update(float seconds)
 {
-    for (TrackEntry& entry : tracks) {
+    for (size_t track = 0; track < tracks.size(); ++track) {
+        TrackEntry& entry = tracks[track];
         if (!entry.animation)
             continue;
+        if (listener && seconds > 0 && !entry.animation->events.empty())
+            FireEvents(int32_t(track), *entry.animation, entry.time, entry.time + seconds, entry.loop);
         entry.time += seconds;
         entry.previousTime += seconds;
         entry.mixTime += seconds;
@@ -282,6 +423,7 @@ void AnimationState::Update(float seconds)
 void AnimationState::Apply(Skeleton& skeleton) const
 {
     skeleton.SetBonesToSetupPose();
+    skeleton.SetDrawOrderToSetupPose();
     for (const TrackEntry& entry : tracks) {
         if (!entry.animation)
             continue;

@@ -7,11 +7,14 @@
 #include <cmath>
 
 #include "core/console.h"
+#include "core/instance.h"
 #include "draw/image_files.h"
+#include "draw/skeleton/skeleton_events.h"
 #include "graphics/frame_rate_service.h"
 #include "graphics/graphics_device.h"
 #include "graphics/images/png_decoder.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/primitive_shapes.h"
 #include "graphics/texture_table.h"
 #include "graphics/transform_stack.h"
 
@@ -149,15 +152,34 @@ void CSkeletonSprite::FreeTextures()
     m_texturesMade = false;
 }
 
-void CSkeletonSprite::Draw(InstanceSkeleton* instanceState, int32_t frame, float x, float y, float xScale,
-                           float yScale, float angle, uint32_t colour, float alpha)
+void CSkeletonSprite::Draw(CInstance* drawn, int32_t frame, float x, float y, float xScale, float yScale,
+                           float angle, uint32_t colour, float alpha)
 {
-    if (auto* own = dynamic_cast<SkeletonInstance*>(instanceState); own && &own->sprite == this) {
-        own->Pose(frame, x, y, xScale, yScale, angle);
+    auto* own = drawn ? dynamic_cast<SkeletonInstance*>(drawn->skeleton) : nullptr;
+    if (own && &own->sprite == this) {
+        own->Pose(frame, x, y, xScale, yScale, angle, drawn);
         DrawSlots(own->skeleton, colour, alpha);
+        if (own->drawBounds)
+            DrawBounds(own->bounds);
         return;
     }
     DrawInstance(nullptr, nullptr, frame, x, y, xScale, yScale, angle, colour, alpha, nullptr);
+}
+
+void CSkeletonSprite::Prepare(SkeletonInstance& state, const char* animation, const char* skin)
+{
+    if (animation) {
+        if (state.GetAnimationName(0) != animation)
+            state.SetAnimationByName(animation);
+    } else {
+        state.SetAnimation(nullptr, 0);
+    }
+    if (skin) {
+        if (state.GetSkinName() != skin)
+            state.SetSkin(skin);
+    } else {
+        state.SetSkin(nullptr);
+    }
 }
 
 void CSkeletonSprite::DrawInstance(const char* animation, const char* skin, int32_t frame, float x, float y,
@@ -170,18 +192,7 @@ void CSkeletonSprite::DrawInstance(const char* animation, const char* skin, int3
         temporary = std::make_unique<SkeletonInstance>(*this);
         own = temporary.get();
     }
-    if (animation) {
-        if (own->GetAnimationName(0) != animation)
-            own->SetAnimationByName(animation);
-    } else {
-        own->SetAnimation(nullptr, 0);
-    }
-    if (skin) {
-        if (own->GetSkinName() != skin)
-            own->SetSkin(skin);
-    } else {
-        own->SetSkin(nullptr);
-    }
+    Prepare(*own, animation, skin);
     own->Pose(frame, x, y, xScale, yScale, angle);
     DrawSlots(own->skeleton, colour, alpha);
 }
@@ -197,6 +208,30 @@ void CSkeletonSprite::DrawTime(const char* animation, const char* skin, float ti
     DrawSlots(temporary.skeleton, colour, alpha);
 }
 
+void CSkeletonSprite::DrawCollision(const char* animation, int32_t frame, float x, float y, float xScale,
+                                    float yScale, float angle)
+{
+    SkeletonInstance temporary(*this);
+    Prepare(temporary, animation, nullptr);
+    temporary.Pose(frame, x, y, xScale, yScale, angle);
+    DrawBounds(temporary.bounds);
+}
+
+void CSkeletonSprite::DrawBounds(const SkeletonBounds& bounds)
+{
+    Draw_Line(bounds.minX, bounds.minY, bounds.minX, bounds.maxY);
+    Draw_Line(bounds.minX, bounds.maxY, bounds.maxX, bounds.maxY);
+    Draw_Line(bounds.maxX, bounds.maxY, bounds.maxX, bounds.minY);
+    Draw_Line(bounds.maxX, bounds.minY, bounds.minX, bounds.minY);
+    for (const std::vector<float>& polygon : bounds.polygons) {
+        const size_t n = polygon.size() / 2;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            Draw_Line(polygon[i * 2], polygon[i * 2 + 1], polygon[j * 2], polygon[j * 2 + 1]);
+        }
+    }
+}
+
 void CSkeletonSprite::DrawSlots(const Skeleton& skeleton, uint32_t colour, float alpha)
 {
     MakeTextures();
@@ -204,10 +239,14 @@ void CSkeletonSprite::DrawSlots(const Skeleton& skeleton, uint32_t colour, float
     for (int32_t slotIndex : skeleton.drawOrder) {
         const Slot& slot = skeleton.slots[size_t(slotIndex)];
         const SkeletonAttachment* attachment = slot.attachment;
-        if (!attachment || attachment->type == AttachmentType::BoundingBox || attachment->page < 0 ||
-            size_t(attachment->page) >= atlas.pages.size())
+        if (!attachment || attachment->type == AttachmentType::BoundingBox)
             continue;
-        const int32_t texture = atlas.pages[size_t(attachment->page)].texture;
+        int32_t texture = attachment->texture;
+        if (!attachment->ownPage) {
+            if (attachment->page < 0 || size_t(attachment->page) >= atlas.pages.size())
+                continue;
+            texture = atlas.pages[size_t(attachment->page)].texture;
+        }
         if (!Texture_Exists(texture) || !skeleton.ComputeVertices(slotIndex, m_vertices))
             continue;
         const uint32_t a = ColourByte(slot.a * skeleton.a * alpha);
@@ -272,6 +311,38 @@ SkeletonInstance::SkeletonInstance(CSkeletonSprite& owner) : sprite(owner), skel
     bounds.Update(skeleton);
 }
 
+SkeletonInstance::SkeletonInstance(const SkeletonInstance& other) : SkeletonInstance(other.sprite)
+{
+    const SkeletonAnimation* animation = other.current;
+    if (!animation && !sprite.data.animations.empty())
+        animation = &sprite.data.animations[0];
+    if (animation) {
+        current = animation;
+        state.SetAnimation(0, animation, true);
+    }
+    if (other.skeleton.skin)
+        skeleton.SetSkin(other.skeleton.skin->name);
+    skeleton.SetSlotsToSetupPose();
+    for (const std::unique_ptr<SkeletonAttachment>& made : other.added)
+        added.push_back(std::make_unique<SkeletonAttachment>(*made));
+    for (size_t k = 0; k < other.skeleton.slots.size(); ++k) {
+        const SkeletonAttachment* theirs = other.skeleton.slots[k].attachment;
+        if (theirs && !theirs->name.empty())
+            SetAttachment(sprite.data.slots[k].name.c_str(), theirs->name.c_str());
+    }
+    state.mixes = other.state.mixes;
+    drawBounds = other.drawBounds;
+    skeleton.x = -other.skeleton.x;   // so that the pose below counts as changed
+    // The root's scales are the instance's scales times the base ones, without their signs.
+    const Bone* root = other.skeleton.bones.empty() ? nullptr : &other.skeleton.bones[0];
+    const auto scale = [](float rootScale, float base, bool flip) {
+        const float size = base != 0 ? rootScale / std::fabs(base) : rootScale;
+        return (flip != (base < 0)) ? -size : size;
+    };
+    Pose(other.frame, other.skeleton.x, other.skeleton.y, root ? scale(root->scaleX, baseScaleX, other.skeleton.flipX) : 1,
+         root ? scale(root->scaleY, baseScaleY, other.skeleton.flipY) : 1, root ? root->rotation : 0);
+}
+
 InstanceSkeleton* SkeletonInstance::Clone() const { return new SkeletonInstance(*this); }
 
 int32_t SkeletonInstance::FrameCount() const
@@ -279,7 +350,8 @@ int32_t SkeletonInstance::FrameCount() const
     return current ? std::max(Skeleton_ImagesPerLoop(current->duration), 1) : 1;
 }
 
-bool SkeletonInstance::Pose(int32_t newFrame, float x, float y, float xScale, float yScale, float angle)
+bool SkeletonInstance::Pose(int32_t newFrame, float x, float y, float xScale, float yScale, float angle,
+                            CInstance* instance)
 {
     const float sx = std::fabs(xScale * baseScaleX), sy = std::fabs(baseScaleY * yScale);
     Bone* root = skeleton.bones.empty() ? nullptr : &skeleton.bones[0];
@@ -302,7 +374,11 @@ bool SkeletonInstance::Pose(int32_t newFrame, float x, float y, float xScale, fl
         skeleton.flipY = baseScaleY * yScale < 0;
         if (root)
             root->scaleX = sx, root->scaleY = sy, root->rotation = angle;
+    } else if (!instance) {
+        return false;
     }
+    if (instance)
+        SkeletonEvents().AnimationUpdate(instance);
     skeleton.UpdateWorldTransform();
     bounds.Update(skeleton);
     return changed;
@@ -370,6 +446,32 @@ void SkeletonInstance::SetAttachment(const char* slotName, const char* name)
             return;
         }
     }
+    for (const std::unique_ptr<SkeletonAttachment>& made : added) {
+        if (made->name == name) {
+            skeleton.slots[size_t(slot)].attachment = made.get();
+            return;
+        }
+    }
+}
+
+void SkeletonInstance::CreateAttachment(const char* name, const char*, int32_t texture, float width, float height,
+                                        const float rectangle[4], float x, float y, float xScale, float yScale,
+                                        float rotation)
+{
+    auto attachment = std::make_unique<SkeletonAttachment>();
+    attachment->name = Or(name);
+    attachment->type = AttachmentType::Region;
+    attachment->ownPage = true;
+    attachment->texture = texture;
+    attachment->x = x, attachment->y = y, attachment->rotation = rotation;
+    attachment->scaleX = xScale, attachment->scaleY = yScale;
+    attachment->width = width, attachment->height = height;
+    // Corners bottom-left, top-left, top-right, bottom-right as the atlas regions have them.
+    const float left = rectangle[0], top = rectangle[1], right = rectangle[2], bottom = rectangle[3];
+    const float uvs[8] = {left, bottom, left, top, right, top, right, bottom};
+    std::copy(uvs, uvs + 8, attachment->uvs);
+    attachment->UpdateOffset();
+    added.push_back(std::move(attachment));
 }
 
 std::string SkeletonInstance::GetSkinName() const { return skeleton.skin ? skeleton.skin->name : ""; }
@@ -397,6 +499,17 @@ float SkeletonInstance::GetAnimationDuration(const char* name) const
         return 0;
     }
     return animation->duration;
+}
+
+BoneWorld SkeletonInstance::GetBoneWorld(int32_t index) const
+{
+    const Bone& bone = skeleton.bones[size_t(index)];
+    BoneWorld world;
+    world.x = skeleton.flipX ? -bone.worldX : bone.worldX;
+    world.y = skeleton.flipY ? bone.worldY : -bone.worldY;
+    world.angle = skeleton.flipX != skeleton.flipY ? -bone.worldRotation : bone.worldRotation;
+    world.scaleX = bone.worldScaleX, world.scaleY = bone.worldScaleY;
+    return world;
 }
 
 void SkeletonInstance::PoseFor(const InstancePlacement& place)

@@ -10,6 +10,7 @@
 #include "core/instance_skeleton.h"
 #include "draw/skeleton/skeleton_model.h"
 
+class CInstance;
 class SkeletonInstance;
 
 class CSkeletonSprite {
@@ -28,15 +29,22 @@ public:
     bool LoadFromPath(const std::string& path);
     bool IsLoaded() const { return m_loaded; }
 
-    // With the drawn instance's own skeleton state when it has one, else a temporary one.
-    void Draw(InstanceSkeleton* instanceState, int32_t frame, float x, float y, float xScale, float yScale,
-              float angle, uint32_t colour, float alpha);
+    // With the drawn instance's own skeleton state when it has one (posed with the instance, so its
+    // "Animation Update" event runs, and its bounding polygons drawn when it asks for them), else
+    // with a temporary one.
+    void Draw(CInstance* drawn, int32_t frame, float x, float y, float xScale, float yScale, float angle,
+              uint32_t colour, float alpha);
     void DrawInstance(const char* animation, const char* skin, int32_t frame, float x, float y, float xScale,
                       float yScale, float angle, uint32_t colour, float alpha, InstanceSkeleton* instanceState);
     void DrawTime(const char* animation, const char* skin, float time, float x, float y, float xScale, float yScale,
                   float angle, uint32_t colour, float alpha);
+    // Only the bounding polygons of a temporary skeleton posed as DrawInstance poses it.
+    void DrawCollision(const char* animation, int32_t frame, float x, float y, float xScale, float yScale,
+                       float angle);
     // The attachments of the skeleton's slots in draw order as textured triangles.
     void DrawSlots(const Skeleton& skeleton, uint32_t colour, float alpha);
+    // Lines in the draw colour around the bounds' box, then along every polygon's edges.
+    static void DrawBounds(const SkeletonBounds& bounds);
 
     std::vector<std::string> AnimationNames() const;
     std::vector<std::string> SkinNames() const;
@@ -47,6 +55,8 @@ public:
 private:
     void MakeTextures();
     void FreeTextures();
+    // Sets the named animation (or the first) on track 0 and the named skin (or the default).
+    static void Prepare(SkeletonInstance& state, const char* animation, const char* skin);
 
     bool m_loaded = false;
     bool m_texturesMade = false;
@@ -56,10 +66,20 @@ private:
     std::vector<float> m_vertices;   // scratch: screen vertices of one attachment
 };
 
+// A bone's world values as scripts see them: relative to the skeleton's position, y-down on the
+// screen, with the flips; the angle counter-clockwise in degrees.
+struct BoneWorld {
+    float x = 0, y = 0, angle = 0, scaleX = 1, scaleY = 1;
+};
+
 // The skeleton state of one instance (or of one draw call).
 class SkeletonInstance final : public InstanceSkeleton {
 public:
     explicit SkeletonInstance(CSkeletonSprite& sprite);
+    // A copy made afresh from the other's sprite: its track-0 animation, skin, attachments made at
+    // run time, slot attachments, mixes and draw-bounds flag, posed as the other is.
+    SkeletonInstance(const SkeletonInstance& other);
+    SkeletonInstance& operator=(const SkeletonInstance&) = delete;
 
     InstanceSkeleton* Clone() const override;
     int32_t FrameCount() const override;
@@ -75,8 +95,9 @@ public:
                        const InstancePlacement& spritePlace) override;
 
     // Advances the animation by the change of image index (wrapped into one loop) and places the
-    // skeleton; the world transform and bounds follow. Returns whether the pose changed.
-    bool Pose(int32_t frame, float x, float y, float xScale, float yScale, float angle);
+    // skeleton; the world transform and bounds follow when the pose changed or an instance is given,
+    // and that instance first gets its "Animation Update" event. Returns whether the pose changed.
+    bool Pose(int32_t frame, float x, float y, float xScale, float yScale, float angle, CInstance* instance = nullptr);
     void PoseAtTime(float seconds, float x, float y, float xScale, float yScale, float angle);
     // Scripted state.
     void SetAnimation(const char* name, int32_t track);
@@ -85,10 +106,15 @@ public:
     void SetMix(const char* from, const char* to, float seconds);
     void SetSkin(const char* name);
     void SetAttachment(const char* slot, const char* name);
+    // A region attachment drawn from part of a texture (u, v over the texture), kept by this state
+    // under its name for SetAttachment; on the sprite's name's own one-page atlas.
+    void CreateAttachment(const char* name, const char* spriteName, int32_t texture, float width, float height,
+                          const float rectangle[4], float x, float y, float xScale, float yScale, float rotation);
     std::string GetSkinName() const;
     std::string GetAnimationName(int32_t track) const;
     std::string GetAttachmentName(const char* slot) const;
     float GetAnimationDuration(const char* name) const;
+    BoneWorld GetBoneWorld(int32_t bone) const;
 
     CSkeletonSprite& sprite;
     Skeleton skeleton;
@@ -98,6 +124,7 @@ public:
     int32_t frame = 0;
     bool drawBounds = false;
     float baseScaleX = 1, baseScaleY = 1;
+    std::vector<std::unique_ptr<SkeletonAttachment>> added;
 
 private:
     void PoseFor(const InstancePlacement& place);

@@ -38,9 +38,11 @@
 #include "runner/builtins/game_directory_service.h"
 #include "runner/builtins/game_save_service.h"
 #include "runner/builtins/particle_builtins.h"
+#include "runner/builtins/skeleton_builtins_events.h"
 #include "runner/dialogs/dialog_service.h"
 #include "draw/effects.h"
 #include "draw/particle_layer_service.h"
+#include "draw/skeleton/skeleton_events.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/path_chunk_loader.h"
 #include "runner/load/shader_chunk_loader.h"
@@ -125,5 +127,6 @@ void Runner_Wire()
     RoomLayers_Install(&LayerModel_RoomService());
     InstanceLayers_Install(&LayerModel_InstanceService());
     ParticleLayers_Install(&LayerModel_ParticleService());
+    SkeletonEvents_Install(&SkeletonEvents_Runner());
     Physics_Wire();
 }

@@ -1,0 +1,14 @@
+#pragma once
+// What skeleton drawing needs of the objects' events: an instance posed by its own default draw
+// gets its "Animation Update" event (other 58), with itself as the other instance. The runner
+// installs the event dispatch; the null service runs nothing and fails loudly in test builds.
+class CInstance;
+
+class SkeletonEventService {
+public:
+    virtual ~SkeletonEventService() = default;
+    virtual void AnimationUpdate(CInstance* instance) = 0;
+};
+SkeletonEventService& SkeletonEvents();
+// Null puts back the null service.
+void SkeletonEvents_Install(SkeletonEventService* service);
