@@ -23,6 +23,7 @@
 #include "runner/builtins/misc_registrar.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/builtins/shader_builtins.h"
+#include "runner/builtins/skeleton_builtins.h"
 #include "runner/builtins/particle_builtins.h"
 #include "runner/builtins/texture_builtins.h"
 #include "runner/builtins/text_builtins.h"
@@ -36,7 +37,7 @@
 namespace {
 
 // The graphics family: the drawing, display, texture and surface rows come first and the skeleton
-// rows last when those built-ins are written; the tile rows keep their place between them.
+// rows last; the tile rows keep their place between them.
 void Graphics_RegisterBuiltins()
 {
     Text_RegisterBuiltins();
@@ -44,6 +45,7 @@ void Graphics_RegisterBuiltins()
     Display_RegisterBuiltins();
     TextureSurface_RegisterBuiltins();
     Tile_RegisterBuiltins();
+    Skeleton_RegisterBuiltins();
 }
 
 // The service family: its own rows, then the built-ins that compiled code calls by their "@@"
