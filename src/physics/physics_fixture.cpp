@@ -22,13 +22,24 @@ struct FixtureTable {
 
 FixtureTable g_fixtures;
 
-// True when the points span an area the library can make a polygon of: at least three points
-// apart by more than the library's weld distance and not all on one line.
-bool EnclosesArea(const std::vector<b2Vec2>& points)
+// The library's chain needs two points (three for a loop) with neighbours apart by more than its
+// weld distance.
+bool ChainAcceptable(const std::vector<b2Vec2>& points, bool loop)
+{
+    if (points.size() < (loop ? 3u : 2u)) return false;
+    for (size_t i = 1; i < points.size(); ++i)
+        if (b2DistanceSquared(points[i - 1], points[i]) <= b2_linearSlop * b2_linearSlop) return false;
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsPolygon_EnclosesArea(const b2Vec2* points, int32_t count)
 {
     const float weld = 0.5f * b2_linearSlop;
     std::vector<b2Vec2> distinct;
-    for (const b2Vec2& p : points) {
+    for (int32_t i = 0; i < count; ++i) {
+        const b2Vec2& p = points[i];
         bool unique = true;
         for (const b2Vec2& q : distinct)
             if (b2DistanceSquared(p, q) < weld * weld) unique = false;
@@ -41,18 +52,6 @@ bool EnclosesArea(const std::vector<b2Vec2>& points)
     }
     return false;
 }
-
-// The library's chain needs two points (three for a loop) with neighbours apart by more than its
-// weld distance.
-bool ChainAcceptable(const std::vector<b2Vec2>& points, bool loop)
-{
-    if (points.size() < (loop ? 3u : 2u)) return false;
-    for (size_t i = 1; i < points.size(); ++i)
-        if (b2DistanceSquared(points[i - 1], points[i]) <= b2_linearSlop * b2_linearSlop) return false;
-    return true;
-}
-
-}  // namespace
 
 CPhysicsFixture::CPhysicsFixture(int32_t fixtureId) : id(fixtureId)
 {
@@ -180,7 +179,7 @@ bool CPhysicsFixture::FinishShape(CInstance& instance)
     if (!HasPointList()) return true;
     const int32_t kind = ShapeKind();
     if (kind == PhysicsShapeKind::Polygon) {
-        if (PointCount() <= 2 || !EnclosesArea(m_points)) {
+        if (PointCount() <= 2 || !PhysicsPolygon_EnclosesArea(m_points.data(), PointCount())) {
             char message[1024];
             std::snprintf(message, sizeof message, "Too few vertices in polygon shape fixture for %s",
                           Physics_Host().ObjectName(instance.objectIndex));

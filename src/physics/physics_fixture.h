@@ -67,6 +67,10 @@ private:
     int32_t m_pointCapacity = 0;
 };
 
+// True when the points (metres) span an area the library can make a polygon of: at least three
+// points apart by more than the library's weld distance and not all on one line.
+bool PhysicsPolygon_EnclosesArea(const b2Vec2* points, int32_t count);
+
 CPhysicsFixture* PhysicsFixture_Create();
 CPhysicsFixture* PhysicsFixture_Find(int32_t id);
 bool PhysicsFixture_Delete(int32_t id);

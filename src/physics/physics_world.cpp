@@ -83,6 +83,7 @@ CPhysicsWorld::CPhysicsWorld(const CPhysicsWorld& other)
 void CPhysicsWorld::Init()
 {
     paused = false;
+    m_particles = std::make_unique<PhysicsParticleSystem>();
     m_currentContact = nullptr;
     m_listener = std::make_unique<CRunnerContactListener>(*this);
     m_engine->SetContactListener(m_listener.get());
@@ -106,6 +107,8 @@ CPhysicsWorld::~CPhysicsWorld()
     // Records of joints the library world takes with it.
     PhysicsJoint_ForgetWorld(*this);
     LiveWorlds().erase(this);
+    m_groupSlots.clear();
+    m_particles.reset();
     m_engine.reset();
 }
 
@@ -150,6 +153,7 @@ void CPhysicsWorld::Update(int32_t framesPerSecond, bool movePathInstances)
         while (steps > 0.0f) {
             const float step = steps > 1.0f ? dt : PhysicsF(static_cast<double>(steps) * dt);
             m_engine->Step(step, iterations, iterations);
+            m_particles->Step(step, *m_engine);
             steps = PhysicsF(static_cast<double>(steps) - 1.0);
         }
     }

@@ -7,11 +7,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "physics/physics_contacts.h"
 #include "physics/physics_debug_draw.h"
+#include "physics/physics_particle_system.h"
 
 class CInstance;
+class CSprite;
+class IBuffer;
 class CPhysicsFixture;
 class CPhysicsObject;
 
@@ -64,6 +68,66 @@ public:
     bool GetCollisionPoint(CInstance& instance, int32_t n, float& x, float& y) const;
     bool GetCollisionNormal(CInstance& instance, int32_t n, float& x, float& y) const;
 
+    // Particles (physics_particle_world.cpp, physics_particle_draw.cpp). Positions and lengths in
+    // pixels, velocities in pixels per second, angles in degrees, colours as script colours with
+    // an alpha of 0 to 1; groups by the slot EndParticleGroup gave them.
+    PhysicsParticleSystem& Particles() { return *m_particles; }
+    const PhysicsParticleSystem& Particles() const { return *m_particles; }
+    // The new particle's index, or -1 (at the maximum count, or a value that is not finite).
+    int32_t CreateParticle(uint32_t flags, float x, float y, float xVelocity, float yVelocity, int32_t colour,
+                           float alpha, int32_t category);
+    void DeleteParticle(int32_t index);
+    // Each answers how many particles it marked for removal.
+    int32_t DeleteParticlesInCircle(float x, float y, float radius);
+    int32_t DeleteParticlesInBox(float x, float y, float halfWidth, float halfHeight);
+    // At most the first 8 points are used.
+    int32_t DeleteParticlesInPolygon(const b2Vec2* points, int32_t count);
+    void SetParticleFlags(int32_t index, uint32_t flags);
+    // Category 0: every particle.
+    void SetParticleCategoryFlags(int32_t category, uint32_t flags);
+    // The pending group definition: kept from one group to the next, shape included.
+    void BeginParticleGroup(uint32_t flags, uint32_t groupFlags, float x, float y, float angle, float xVelocity,
+                            float yVelocity, float angularVelocity, int32_t colour, float alpha, float strength,
+                            int32_t category);
+    void SetParticleGroupCircle(float radius);
+    void SetParticleGroupBox(float halfWidth, float halfHeight);
+    void SetParticleGroupPolygon();
+    void AddParticleGroupPoint(float x, float y);
+    int32_t EndParticleGroup();
+    void JoinParticleGroups(int32_t slotA, int32_t slotB);
+    void DeleteParticleGroup(int32_t slot);
+    void SetParticleGroupFlags(int32_t slot, uint32_t flags);
+    // Readings of a group; 0 for a slot that holds none.
+    uint32_t GetParticleGroupFlags(int32_t slot) const;
+    int32_t GetParticleGroupCount(int32_t slot) const;
+    float GetParticleGroupMass(int32_t slot) const;
+    float GetParticleGroupInertia(int32_t slot) const;
+    float GetParticleGroupCentreX(int32_t slot) const;
+    float GetParticleGroupCentreY(int32_t slot) const;
+    float GetParticleGroupVelX(int32_t slot) const;
+    float GetParticleGroupVelY(int32_t slot) const;
+    float GetParticleGroupAngVel(int32_t slot) const;
+    float GetParticleGroupX(int32_t slot) const;
+    float GetParticleGroupY(int32_t slot) const;
+    float GetParticleGroupAngle(int32_t slot) const;
+    // The first empty slot, the table growing to (size x 3 + 3) / 2 slots when there is none.
+    int32_t FindFreeGroupSlot();
+    int32_t GroupSlotCount() const { return static_cast<int32_t>(m_groupSlots.size()); }
+    ParticleGroup* GroupInSlot(int32_t slot) const;
+    // Records of particles first to end - 1 at the buffer's position, which is then put back.
+    void WriteParticleData(IBuffer& buffer, uint32_t flags, int32_t first, int32_t end) const;
+    void GetParticleData(IBuffer& buffer, uint32_t flags) const;
+    void GetParticleDataParticle(int32_t index, IBuffer& buffer, uint32_t flags) const;
+    void GetParticleGroupData(int32_t slot, IBuffer& buffer, uint32_t flags) const;
+    // One quad of the sprite's frame per particle that passes the type mask and category; the Ext
+    // form scales and turns the quads (angle in radians) and colours them all alike.
+    void DrawParticles(uint32_t typeMask, int32_t category, const CSprite& sprite, int32_t subImage) const;
+    void DrawParticlesExt(uint32_t typeMask, int32_t category, const CSprite& sprite, int32_t subImage, float xScale,
+                          float yScale, float angle, int32_t colour, float alpha) const;
+
+    float ToMetres(float pixels) const;
+    float ToPixels(float metres) const;
+
     float scale;
     int32_t updateSpeed;
     int32_t iterations = 10;
@@ -87,6 +151,10 @@ private:
     CRunnerContactFilter m_filter;
     PhysicsCollisionCategory m_categories[kCategorySlots];
     uint64_t m_serial = 0;
+    std::unique_ptr<PhysicsParticleSystem> m_particles;
+    ParticleGroupDef m_pendingGroup;
+    std::unique_ptr<b2Shape> m_pendingShape;
+    std::vector<ParticleGroup*> m_groupSlots;
 };
 
 // The instance of a body, from its user data; null for a body of no instance.

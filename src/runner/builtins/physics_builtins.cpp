@@ -417,4 +417,5 @@ void Physics_RegisterBuiltins()
 {
     Code_Function_RegisterRows(kWorldFixtureBodyRows);
     PhysicsJoint_RegisterBuiltins();
+    PhysicsParticle_RegisterBuiltins();
 }
