@@ -4,13 +4,15 @@
 // second, as in the library world.
 //
 // The library the world is built on has no particles, so this is our own simulation. It is a
-// particle-pair method on a spatial grid, stable for steps of any length because no velocity
-// change per step may exceed the speed that moves a particle one diameter (the critical speed):
+// particle-pair method on a spatial grid, kept stable for steps of any length by measuring every
+// force in the speed that moves a particle one diameter in a step (the critical speed), which no
+// particle exceeds, and by capping what the pair and body forces may change in one step:
 //   - neighbours are the particles closer than one diameter; each pair weighs 1 - distance / diameter;
 //   - every particle's weight is the sum of its pairs' (and its body contacts'); a particle whose
 //     weight is above 1 is under pressure and pushes its neighbours and the bodies it touches apart
 //     (the liquid behaviour of every particle);
-//   - approaching pairs are damped; flags add viscosity (neighbours' velocities averaged), powder
+//   - approaching pairs are damped, and pairs that would end the step closer than half a diameter
+//     are slowed so that they do not; flags add viscosity (neighbours' velocities averaged), powder
 //     (pairs closer than the rest spacing pushed apart, no cohesion), surface tension (pairs drawn
 //     to the rest spacing), springs (pairs made at group creation kept at their first length),
 //     elasticity (triangles made at group creation pulled back to their first shape), walls
