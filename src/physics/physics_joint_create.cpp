@@ -1,5 +1,6 @@
 #include <cfloat>
 
+#include "physics/physics_assert.h"
 #include "physics/physics_joint.h"
 #include "physics/physics_object.h"
 #include "physics/physics_units.h"
@@ -14,11 +15,20 @@ bool Finite(std::initializer_list<float> values)
     return true;
 }
 
-// Both bodies exist in this world and are two bodies: the library joins nothing else.
+// Both bodies exist in this world and are two bodies: the library joins nothing else (and asserts
+// on a body joined to itself or a world in the middle of its step).
 bool Joinable(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b)
 {
-    return a.Body() != nullptr && b.Body() != nullptr && a.Body() != b.Body() && a.World() == &world &&
-           b.World() == &world && !world.Engine().IsLocked();
+    if (a.Body() == nullptr || b.Body() == nullptr || a.World() != &world || b.World() != &world) return false;
+    if (a.Body() == b.Body()) {
+        Physics_ReportAssertion("def->bodyA != def->bodyB");
+        return false;
+    }
+    if (world.Engine().IsLocked()) {
+        Physics_ReportAssertion("IsLocked() == false");
+        return false;
+    }
+    return true;
 }
 
 b2Vec2 Metres(CPhysicsWorld& world, float x, float y) { return b2Vec2(x * world.scale, y * world.scale); }
@@ -138,7 +148,10 @@ int32_t PhysicsJoint_CreatePulley(CPhysicsWorld& world, CPhysicsObject& a, CPhys
         !Finite({groundAx, groundAy, groundBx, groundBy, localAx, localAy, localBx, localBy, ratio}))
         return -1;
     // The library needs a ratio above zero.
-    if (!(ratio > b2_epsilon)) return -1;
+    if (!(ratio > b2_epsilon)) {
+        Physics_ReportAssertion("def->ratio != 0.0f");
+        return -1;
+    }
     Wake(a, b);
     const b2Vec2 anchorA = a.Body()->GetWorldPoint(b2Vec2(localAx, localAy));
     const b2Vec2 anchorB = b.Body()->GetWorldPoint(b2Vec2(localBx, localBy));

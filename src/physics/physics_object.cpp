@@ -1,5 +1,6 @@
 #include "physics/physics_object.h"
 
+#include "physics/physics_assert.h"
 #include "physics/physics_units.h"
 #include "physics/physics_world.h"
 
@@ -72,7 +73,11 @@ void CPhysicsObject::SetDensity(int32_t index, float value)
 {
     b2Fixture* fixture = Fixture(index);
     // The library refuses a negative or undefined density.
-    if (fixture == nullptr || !(value >= 0.0f) || !Physics_Finite(value)) return;
+    if (fixture == nullptr) return;
+    if (!(value >= 0.0f) || !Physics_Finite(value)) {
+        Physics_ReportAssertion("b2IsValid(density) && density >= 0.0f");
+        return;
+    }
     fixture->SetDensity(value);
     m_body->ResetMassData();
 }
