@@ -28,11 +28,19 @@ constexpr int32_t kColourMixing = 128;        // of 256 per pair and step
 constexpr float kRestWeight = 0.25f;
 
 constexpr int32_t kCellBias = 1 << 30;
+constexpr size_t kMostPairsPerParticle = 32;
+// Room made for pairs and body contacts up front, so that a liquid that settles into a denser
+// heap, or flows along more fixtures, does not grow the lists during play.
+constexpr size_t kUsualPairsPerParticle = 8;
+constexpr size_t kUsualContactsPerParticle = 4;
 
 int32_t Cell(float value, float inverse)
 {
-    const double cell = std::floor(static_cast<double>(value) * inverse);
-    return static_cast<int32_t>(std::clamp(cell, -static_cast<double>(kCellBias - 2), static_cast<double>(kCellBias - 2)));
+    constexpr double kMostCell = kCellBias - 2;
+    double cell = std::floor(static_cast<double>(value) * inverse);
+    if (!(cell > -kMostCell)) cell = -kMostCell;   // not-a-number lands here too
+    if (cell > kMostCell) cell = kMostCell;
+    return static_cast<int32_t>(cell);
 }
 
 // Rows first, then columns, so each row of cells is one run of keys.
@@ -188,6 +196,11 @@ void PhysicsParticleSystem::FindPairs()
     std::sort(m_proxies.begin(), m_proxies.end());
 
     m_pairs.clear();
+    // Particles heaped on one spot would pair every one with every other: the search stops at this
+    // many pairs, and the separation of the pairs found spreads the heap over the next steps.
+    const size_t mostPairs = static_cast<size_t>(n) * kMostPairsPerParticle;
+    if (m_pairs.capacity() < static_cast<size_t>(n) * kUsualPairsPerParticle)
+        m_pairs.reserve(static_cast<size_t>(n) * kUsualPairsPerParticle);
     const float reach = m_diameter * m_diameter;
     auto tryPair = [&](int32_t a, int32_t b) {
         const uint32_t flags = m_flags[a] | m_flags[b];
@@ -200,7 +213,7 @@ void PhysicsParticleSystem::FindPairs()
         m_pairs.push_back({a, b, 1.0f - distance * inverse, normal, flags});
     };
     const auto keyLess = [](const Proxy& p, uint64_t key) { return p.key < key; };
-    for (int32_t s = 0; s < n; ++s) {
+    for (int32_t s = 0; s < n && m_pairs.size() < mostPairs; ++s) {
         const Proxy& a = m_proxies[s];
         const int32_t cx = static_cast<int32_t>(static_cast<uint32_t>(a.key)) - kCellBias;
         const int32_t cy = static_cast<int32_t>(static_cast<uint32_t>(a.key >> 32)) - kCellBias;
@@ -217,6 +230,8 @@ void PhysicsParticleSystem::FindPairs()
 void PhysicsParticleSystem::FindBodyContacts(b2World& world)
 {
     m_bodyContacts.clear();
+    if (m_bodyContacts.capacity() < static_cast<size_t>(Count()) * kUsualContactsPerParticle)
+        m_bodyContacts.reserve(static_cast<size_t>(Count()) * kUsualContactsPerParticle);
     struct Query final : b2QueryCallback {
         PhysicsParticleSystem* system = nullptr;
         int32_t index = 0;

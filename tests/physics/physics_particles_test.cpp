@@ -429,4 +429,23 @@ TEST_F(PhysicsParticlesTest, ColourMixingParticlesTradeTheirColours)
     EXPECT_EQ(Particles().Colour(2).r, 255);
 }
 
+TEST_F(PhysicsParticlesTest, AHeapOnOneSpotIsSearchedWithinBoundsAndSpreads)
+{
+    room.MakeWorld(0.1f, 60, 60);
+    World().SetGravity(0, 0);
+    constexpr int32_t kCount = 2000;
+    for (int32_t i = 0; i < kCount; ++i) World().CreateParticle(0, 100, 100, 0, 0, 0, 1, 0);
+    room.Frame();
+    EXPECT_LE(Particles().PairCount(), 33 * kCount);
+    Frames(30);
+    float left = 1e30f, right = -1e30f;
+    for (int32_t i = 0; i < kCount; ++i) {
+        const float x = World().ToPixels(Particles().Position(i).x);
+        ASSERT_TRUE(std::isfinite(x)) << i;
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    EXPECT_GT(right - left, 20.0f);
+}
+
 }  // namespace
