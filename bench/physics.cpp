@@ -1,7 +1,9 @@
 // One frame of a room's physics world with N dynamic balls (100 and 500, kept awake) piled on a floor: the
 // library's steps plus what the runner adds (previous positions, writing every instance back from
 // its body, recording contacts and handing them out as collision events), against the library
-// stepping an identical world alone in the same run. Once warm, a frame must allocate nothing.
+// stepping an identical world alone in the same run. A second table adds N particles of liquid
+// resting on the floor beside the balls, against the frame of the same world without them. Once
+// warm, a frame must allocate nothing.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -110,8 +112,29 @@ void BM_LibraryStep(benchmark::State& state)
     ReleaseScene(scene);
 }
 
+// The 100-ball world with N particles of liquid poured beside the balls, settled on the floor.
+void BM_ParticleWorldFrame(benchmark::State& state)
+{
+    Scene scene = MakeScene(100);
+    CPhysicsWorld& world = *scene.world;
+    world.Particles().SetRadius(0.15f);
+    const int particles = int(state.range(0));
+    constexpr int kColumns = 40;
+    for (int i = 0; i < particles; ++i)
+        world.CreateParticle(0, 1200.0f + float(i % kColumns) * 2.5f, 585.0f - float(i / kColumns) * 2.5f, 0.0f, 0.0f,
+                             0xFF0000, 1.0f, 0);
+    for (int i = 0; i < 600; ++i) world.Update(kFrameRate, false);   // warm: the liquid has spread
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    for (auto _ : state) world.Update(kFrameRate, false);
+    bench::FailIfAllocatedSince(state, before);
+    state.counters["pairs"] = double(world.Particles().PairCount());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    ReleaseScene(scene);
+}
+
 BENCHMARK(BM_LibraryStep)->Arg(100)->Arg(500);
 BENCHMARK(BM_RunnerWorldFrame)->Arg(100)->Arg(500);
+BENCHMARK(BM_ParticleWorldFrame)->Arg(500)->Arg(2000);
 
 void PrintRatios(const bench::RunTimes& times)
 {
@@ -119,6 +142,10 @@ void PrintRatios(const bench::RunTimes& times)
                                   {-20, 14, 3}, "per ball", "frame ns", "step ns");
     table.Row("100 balls", "BM_RunnerWorldFrame/100", "BM_LibraryStep/100", 100);
     table.Row("500 balls", "BM_RunnerWorldFrame/500", "BM_LibraryStep/500", 500);
+    const bench::RatioTable particles(times, "100-ball frame with particles against the same frame without them (same run)",
+                                      {-20, 14, 0}, "frame", "with ns", "without ns");
+    particles.Row("500 particles", "BM_ParticleWorldFrame/500", "BM_RunnerWorldFrame/100");
+    particles.Row("2000 particles", "BM_ParticleWorldFrame/2000", "BM_RunnerWorldFrame/100");
 }
 
 }  // namespace
