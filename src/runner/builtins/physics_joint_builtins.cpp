@@ -214,19 +214,19 @@ void Builtin_physics_joint_delete(ScriptValue&, CInstance*, CInstance*, int32_t,
 }
 
 constexpr BuiltinRow kJointRows[] = {
-    {"physics_joint_distance_create", Builtin_physics_joint_distance_create, 7},
-    {"physics_joint_rope_create", Builtin_physics_joint_rope_create, 8},
-    {"physics_joint_revolute_create", Builtin_physics_joint_revolute_create, 11},
-    {"physics_joint_prismatic_create", Builtin_physics_joint_prismatic_create, 13},
-    {"physics_joint_pulley_create", Builtin_physics_joint_pulley_create, 12},
-    {"physics_joint_wheel_create", Builtin_physics_joint_wheel_create, 12},
-    {"physics_joint_gear_create", Builtin_physics_joint_gear_create, 5},
-    {"physics_joint_weld_create", Builtin_physics_joint_weld_create, 8},
-    {"physics_joint_friction_create", Builtin_physics_joint_friction_create, 7},
-    {"physics_joint_enable_motor", Builtin_physics_joint_enable_motor, 2},
-    {"physics_joint_get_value", Builtin_physics_joint_get_value, 2},
-    {"physics_joint_set_value", Builtin_physics_joint_set_value, 3},
-    {"physics_joint_delete", Builtin_physics_joint_delete, 1},
+    {"physics_joint_distance_create", Builtin_physics_joint_distance_create, 7, 1},
+    {"physics_joint_rope_create", Builtin_physics_joint_rope_create, 8, 1},
+    {"physics_joint_revolute_create", Builtin_physics_joint_revolute_create, 11, 1},
+    {"physics_joint_prismatic_create", Builtin_physics_joint_prismatic_create, 13, 1},
+    {"physics_joint_pulley_create", Builtin_physics_joint_pulley_create, 12, 1},
+    {"physics_joint_wheel_create", Builtin_physics_joint_wheel_create, 12, 1},
+    {"physics_joint_gear_create", Builtin_physics_joint_gear_create, 5, 1},
+    {"physics_joint_weld_create", Builtin_physics_joint_weld_create, 8, 1},
+    {"physics_joint_friction_create", Builtin_physics_joint_friction_create, 7, 0},
+    {"physics_joint_enable_motor", Builtin_physics_joint_enable_motor, 2, 1},
+    {"physics_joint_get_value", Builtin_physics_joint_get_value, 2, 1},
+    {"physics_joint_set_value", Builtin_physics_joint_set_value, 3, 1},
+    {"physics_joint_delete", Builtin_physics_joint_delete, 1, 1},
 };
 
 }  // namespace
