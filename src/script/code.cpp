@@ -26,13 +26,12 @@ CodeState g_code;
 
 void RunBytecode(CCode& code, CInstance* self, CInstance* other, ScriptValue* result)
 {
-    ProfilerService& profiler = Profiler();
-    const bool profiling = profiler.Recording();
+    const bool profiling = g_ProfilerActive;
     if (profiling)
-        profiler.Begin(ProfileCategory::Code, code.index);
+        Profiler().Begin(ProfileCategory::Code, code.index);
     VM_Execute(code, self, other, result, nullptr, 0, nullptr, nullptr);
     if (profiling)
-        profiler.End();
+        Profiler().End();
 }
 
 void RunCompiledEntry(const CompiledEntry& entry, CInstance* self, CInstance* other, ScriptValue* result)

@@ -1,10 +1,11 @@
 #include "script/profiler_service.h"
 
+bool g_ProfilerActive = false;
+
 namespace {
 
 class NeverRecording final : public ProfilerService {
 public:
-    bool Recording() override { return false; }
     void Begin(int32_t, int32_t) override {}
     void End() override {}
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The profiler as running code reaches it: while it records, each run of a code object and each
 // built-in call that bytecode makes is one section. The programs install the runner's profiler;
-// without it the service never records.
+// without it the flag stays clear and nothing is recorded.
 #include <cstdint>
 
 namespace ProfileCategory {
@@ -9,10 +9,14 @@ constexpr int32_t Builtin = 0;   // the section's id is the function id
 constexpr int32_t Code = 1;      // the section's id is the code index
 }  // namespace ProfileCategory
 
+// Whether the profiler records now. The installed profiler keeps it (set for a frame while it is
+// enabled and not paused); running code reads it on every call, one predictable load rather than a
+// virtual call.
+extern bool g_ProfilerActive;
+
 class ProfilerService {
 public:
     virtual ~ProfilerService() = default;
-    virtual bool Recording() = 0;
     virtual void Begin(int32_t category, int32_t id) = 0;
     virtual void End() = 0;
 };

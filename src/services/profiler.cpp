@@ -13,8 +13,6 @@
 #include "io/save_area.h"
 #include "script/code.h"
 
-bool g_ProfilerActive = false;
-
 namespace {
 
 constexpr size_t kStackGrowth = 10;

@@ -55,8 +55,8 @@ struct ProfileNode {
     uint32_t frameTime = 0;   // streaming: time in the current frame, cleared when sampled
 };
 
-// Set for a frame by FrameBegin while the profiler is enabled and not paused.
-extern bool g_ProfilerActive;
+// g_ProfilerActive (profiler_service.h) is set for a frame by FrameBegin while the profiler is
+// enabled and not paused.
 
 class CProfiler final : public ProfilerService {
 public:
@@ -72,7 +72,7 @@ public:
     void FrameEnd();
     void Begin(int32_t category, int32_t id) override;
     void End() override;
-    bool Recording() override { return g_ProfilerActive; }
+    bool Recording() const { return g_ProfilerActive; }
     void BeginStep();
     void EndStep();
     void Dump();

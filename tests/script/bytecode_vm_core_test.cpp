@@ -479,19 +479,25 @@ TEST_F(VMCoreTest, ABranchOutsideTheCodeIsRefusedBeforeItRuns)
 
 namespace {
 
-// A profiler that notes its sections while `recording` is set.
+// A profiler that notes its sections, recording from its installation until it is removed.
 class NotingProfiler final : public ProfilerService {
 public:
-    NotingProfiler() { Profiler_Install(this); }
-    ~NotingProfiler() override { Profiler_Install(nullptr); }
-    bool Recording() override { return recording; }
+    NotingProfiler()
+    {
+        Profiler_Install(this);
+        g_ProfilerActive = true;
+    }
+    ~NotingProfiler() override
+    {
+        g_ProfilerActive = false;
+        Profiler_Install(nullptr);
+    }
     void Begin(int32_t category, int32_t id) override
     {
         log.push_back("begin " + std::to_string(category) + " " + std::to_string(id));
     }
     void End() override { log.push_back("end"); }
 
-    bool recording = true;
     std::vector<std::string> log;
 };
 
@@ -522,7 +528,7 @@ TEST_F(VMCoreTest, RunsAndCallsAreProfilerSectionsWhileItRecords)
                                                "begin 0 " + std::to_string(seven), "end", "end", "end"};
     EXPECT_EQ(profiler.log, expected);
 
-    profiler.recording = false;
+    g_ProfilerActive = false;
     profiler.log.clear();
     result.SetUndefined();
     EXPECT_TRUE(Code_Run(self, other, &code, &result, 0));

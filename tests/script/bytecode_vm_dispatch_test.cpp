@@ -14,6 +14,7 @@
 #include "core/memory_manager.h"
 #include "core/value_string.h"
 #include "script/bytecode/interpreter_state.h"
+#include "script/profiler_service.h"
 
 using namespace vm_test;
 
@@ -354,6 +355,100 @@ TEST_F(VMDispatchTest, NumberedArgumentRowsReadTheCurrentArgumentsAndOtherRowsTh
     EXPECT_TRUE(errors.Texts().empty());
     BuiltinVariable_FreeAll();
     s_read = nullptr;
+}
+
+// The loop enters and leaves an ordinary script call itself; with the profiler recording the same
+// calls go the general way. Both give the same values, release the callee's arguments (texts made
+// by the run) and give the caller back its locals and arguments.
+TEST_F(VMDispatchTest, ScriptCallsTakenInlineAndTheGeneralWayGiveTheSameResults)
+{
+    BuiltinVariable_FreeAll();
+    BuiltinVariable_Register("argument0", [](CInstance*, int32_t, ScriptValue* out) {
+        out->Assign(g_CurrentScriptArguments.values[0]);
+        return true;
+    }, nullptr);
+    const int32_t argument0 = BuiltinVariable_Find("argument0");
+    // Script 0 (two arguments): returns argument0.
+    Asm callee;
+    callee.PushBuiltin(argument0).Ret();
+    Add(callee, 1, 2);
+    // The caller keeps local 0 = 5 across a call of script 0, stores the answer in local 1 and
+    // returns one of: the answer, local 0 + 1, or its own argument0; or returns the answer plus
+    // its own argument0 at once (no handler runs between the return and the argument's read).
+    enum Returned { Answer, LocalPlusOne, OwnArgument, AnswerPlusOwnArgument };
+    const auto caller = [&](Returned returned, bool texts) {
+        Asm a;
+        StoreReal(a, kFirst, 5);
+        if (texts) {   // script0("ef" + "gh", "ab" + "cd"): texts made by the run
+            a.PushS(String("ab")).Conv(VMType::String, VMType::Variable);
+            a.PushS(String("cd")).Conv(VMType::String, VMType::Variable);
+            a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+            a.PushS(String("ef")).Conv(VMType::String, VMType::Variable);
+            a.PushS(String("gh")).Conv(VMType::String, VMType::Variable);
+            a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+        } else {       // script0(2, 1)
+            a.PushD(1).Conv(VMType::Double, VMType::Variable);
+            a.PushD(2).Conv(VMType::Double, VMType::Variable);
+        }
+        a.Call(kFunctionIdScriptBase + 0, 2);
+        if (returned == AnswerPlusOwnArgument) {
+            a.PushBuiltin(argument0).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+            return Add(a, 2);
+        }
+        a.PopV(-7, kSecond);
+        if (returned == Answer)
+            a.PushLocal(kSecond).Ret();
+        else if (returned == LocalPlusOne)
+            a.PushLocal(kFirst).PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable).Ret();
+        else
+            a.PushBuiltin(argument0).Ret();
+        return Add(a, 2);
+    };
+    struct Case {
+        const char* name;
+        int32_t entry;
+        double expected;   // NaN: the text "efgh"
+    };
+    const double text = std::nan("");
+    const Case cases[] = {
+        {"texts, the answer", caller(Answer, true), text},
+        {"texts, the caller's local", caller(LocalPlusOne, true), 6},
+        {"texts, the caller's argument", caller(OwnArgument, true), 9},
+        {"reals, the answer", caller(Answer, false), 2},
+        {"reals, the caller's local", caller(LocalPlusOne, false), 6},
+        {"reals, the caller's argument", caller(OwnArgument, false), 9},
+        {"reals, the answer plus the caller's argument", caller(AnswerPlusOwnArgument, false), 11},
+    };
+    MakeScripts();
+
+    for (const bool general : {false, true}) {
+        g_ProfilerActive = general;   // the null profiler is installed: nothing is recorded
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (general ? ", the general way" : ", inline"));
+            CCode code(c.entry, 0);
+            uint64_t blocks = 0;
+            // The first pass fills the run's caches (constant texts, spare stacks); the second
+            // must leave the blocks in use as it found them.
+            for (int pass = 0; pass < 2; ++pass) {
+                if (pass == 1)
+                    blocks = BlocksInUse();
+                ScriptValue argument = ScriptValue::MakeReal(9);
+                ScriptValue result = ScriptValue::MakeUndefined();
+                VM_Execute(code, self, other, &result, nullptr, 1, &argument, nullptr);
+                if (std::isnan(c.expected)) {
+                    EXPECT_EQ(TextOf(result), "efgh");
+                } else {
+                    ASSERT_TRUE(result.Is(ValueKind::Real));
+                    EXPECT_EQ(result.real, c.expected);
+                }
+                EXPECT_EQ(g_CurrentScriptArguments.count, 0);
+            }
+            EXPECT_EQ(BlocksInUse(), blocks) << "the texts passed and returned are all given back";
+        }
+    }
+    g_ProfilerActive = false;
+    BuiltinVariable_FreeAll();
+    EXPECT_TRUE(errors.Texts().empty());
 }
 
 }  // namespace

@@ -73,10 +73,9 @@ uint8_t* CallBuiltinById(int32_t id, int32_t argumentCount, uint8_t* sp, VMConte
     uint8_t* arguments = VM_AlignCallArguments(sp, argumentCount);
 
     ScriptValue result = ScriptValue::MakeReal(0.0);
-    ProfilerService& profiler = Profiler();
-    const bool profiling = profiler.Recording();
+    const bool profiling = g_ProfilerActive;
     if (profiling)
-        profiler.Begin(ProfileCategory::Builtin, id);
+        Profiler().Begin(ProfileCategory::Builtin, id);
     {
         const BuiltinFunction* const previous = CurrentBuiltin;
         CurrentBuiltin = row;
@@ -100,7 +99,7 @@ uint8_t* CallBuiltinById(int32_t id, int32_t argumentCount, uint8_t* sp, VMConte
     }
     g_Interpreter.currentContext = context;
     if (profiling)
-        profiler.End();
+        Profiler().End();
     if (JS_Unwinding()) {
         // The exception moves the catching run's stack: the arguments go, and no result is left.
         result.Release();

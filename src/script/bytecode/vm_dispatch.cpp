@@ -13,6 +13,7 @@
 #include "script/bytecode/vm_fast_paths.h"
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_execute.h"
+#include "script/bytecode/vm_frames.h"
 #include "script/bytecode/vm_stack.h"
 #include "script/object/exceptions.h"
 #include "script/object/runtime_state.h"
@@ -172,6 +173,13 @@ struct LoopCache {
 
     void Load(const VMContext* context, const uint64_t& runBudget)
     {
+        LoadFrame(context);
+        stackFloor = context->stackBlock + kVMStackHeadroom;
+        budget = runBudget;
+    }
+    // The frame's part alone: its locals and arguments.
+    void LoadFrame(const VMContext* context)
+    {
         const QMObjectBase* const object = context->locals;
         if (object && object->HasDenseSlots()) {
             locals = object->DenseSlots();
@@ -182,8 +190,6 @@ struct LoopCache {
         }
         arguments = g_CurrentScriptArguments.values;
         argumentCount = arguments ? g_CurrentScriptArguments.count : 0;
-        stackFloor = context->stackBlock + kVMStackHeadroom;
-        budget = runBudget;
     }
     ScriptValue* Local(int32_t slot) const { return static_cast<uint32_t>(slot) < localCount ? locals + slot : nullptr; }
     const ScriptValue* Argument(int32_t number) const { return number < argumentCount ? arguments + number : nullptr; }
@@ -392,17 +398,30 @@ pairCompareBranch: {
     VM_NEXT();
 }
 
-    // As VM_DoCallScript runs it, with the context's mark and pc set as for a handler.
-callScript:
+    // As VM_DoCallScript runs it, with the context's mark and pc set as for a handler. An ordinary
+    // call enters the callee here; its frame starts with no locals object and the arguments just
+    // pushed, which the loop takes as they are.
+callScript: {
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     context->mark = ip->pc;
     context->pc = ip->next;
-    sp = VM_CallScript(Script_Get(ip->detail), static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)), sp, context, nullptr,
-                       nullptr);
+    const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
+    CScript* const script = Script_Get(ip->detail);
+    const CCode* const code = script ? script->GetCode() : nullptr;
+    if (VM_CallEntersDirectly(code, context, sp, argumentCount)) [[likely]] {
+        cache.arguments = reinterpret_cast<const ScriptValue*>(sp);
+        cache.argumentCount = argumentCount;
+        sp = VM_EnterFrameDirectly(context, *code, sp, argumentCount);
+        cache.locals = nullptr;
+        cache.localCount = 0;
+    } else {
+        sp = VM_CallScript(script, argumentCount, sp, context, nullptr, nullptr);
+        cache.Load(context, budget);
+    }
     ip = context->instructions + context->handlerIndex;
     inlineRun = nullptr;
-    cache.Load(context, budget);
     goto* kForms[ip->form];
+}
 
     // As VM_DoRet runs a variable's return into a calling frame; the run's own end and a stack
     // that has to grow first take the handler.
@@ -411,11 +430,23 @@ returnVariable: {
     context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
     context->mark = ip->pc;
     context->pc = ip->next;
-    const ScriptValue value = VM_Load<ScriptValue>(sp);
-    sp = VM_PushValue(VM_ReturnFromFrame(context), value);
+    // Moved as two halves: the value was most often just stored that way, and a 16-byte load of
+    // two 8-byte stores waits for both to reach the cache.
+    const uint64_t payload = VM_Load<uint64_t>(sp);
+    const uint64_t kind = VM_Load<uint64_t>(sp + 8);
+    if (VM_ReturnLeavesDirectly(context)) [[likely]] {
+        --context->depth;
+        sp = VM_RestoreCaller(context, context->frame);
+        cache.LoadFrame(context);
+    } else {
+        sp = VM_ReturnFromFrame(context);
+        cache.Load(context, budget);
+    }
+    sp -= 16;
+    VM_Store(sp, payload);
+    VM_Store(sp + 8, kind);
     ip = context->instructions + context->handlerIndex;
     inlineRun = nullptr;
-    cache.Load(context, budget);
     goto* kForms[ip->form];
 }
 

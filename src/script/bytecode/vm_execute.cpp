@@ -19,6 +19,7 @@
 #include "script/bytecode/vari_chunk.h"
 #include "script/bytecode/vm_dispatch.h"
 #include "script/bytecode/vm_error.h"
+#include "script/bytecode/vm_frames.h"
 #include "script/bytecode/vm_handlers.h"
 #include "script/bytecode/vm_stack.h"
 #include "script/bytecode/vm_string_handles.h"
@@ -33,41 +34,12 @@ namespace {
 
 VMFrame LoadFrame(const uint8_t* at) { return VM_Load<VMFrame>(at); }
 
-int32_t DistanceFromEnd(const VMContext* context, const uint8_t* at)
-{
-    return static_cast<int32_t>(context->stackBlock + context->stackSize - at);
-}
-uint8_t* AtDistance(const VMContext* context, int32_t distance)
-{
-    return context->stackBlock + context->stackSize - distance;
-}
-
-// Points the context at a code object's bytecode, its name, positions and source.
-inline void TakeCode(VMContext* context, const CCode& code)
-{
-    context->codeObject = &code;
-    context->buffer = code.bytecode;
-    context->code = code.bytecode->data;
-    context->codeSize = code.bytecode->size;
-    context->name = code.name ? code.name : "";
-    context->positions = code.positionTable;
-    context->source = code.lineSourceText;
-}
-
 // Points the context at a code object's bytecode, from its start offset.
 void SwitchToCode(VMContext* context, const CCode& code)
 {
-    TakeCode(context, code);
+    VM_TakeCode(context, code);
     context->pc = code.bytecodeOffset;
     if (g_Interpreter.listingEnabled) VM_ListBuffer(context->name, *code.bytecode, DebugConsole);
-}
-
-// Frees a frame's locals when the frame made them, and releases its arguments.
-void LeaveFrameLocals(VMContext* context)
-{
-    if (!context->localsGiven && context->locals)
-        QMObjectBase_Free(context->locals);
-    context->locals = nullptr;
 }
 
 void ReleaseArguments(ScriptValue* first, int32_t count)
@@ -155,7 +127,7 @@ inline void EnterBuffer(VMContext* context)
     }
     context->instructions = buffer.instructions;
     context->instructionIndex = buffer.instructionIndex;
-    VM_Jump(context, context->pc);
+    VM_JumpInline(context, context->pc);
 }
 
 }  // namespace
@@ -203,17 +175,7 @@ void VM_EnterBuffer(VMContext* context)
     VM_Jump(context, context->pc);
 }
 
-void VM_Jump(VMContext* context, int32_t pc)
-{
-    if (pc < 0 || pc >= context->codeSize || (pc & 3) != 0 || !context->instructionIndex) {
-        // Past the end (a return), or a target outside the code: the code ends.
-        context->pc = context->codeSize;
-        context->handlerIndex = context->buffer && context->instructions ? context->buffer->instructionCount : 0;
-        return;
-    }
-    context->pc = pc;
-    context->handlerIndex = context->instructionIndex[pc / 4];
-}
+void VM_Jump(VMContext* context, int32_t pc) { VM_JumpInline(context, pc); }
 
 uint8_t* VM_GrowStack(uint8_t* sp, VMContext* context, int32_t bytes)
 {
@@ -318,21 +280,16 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
         VM_ErrorInContext(context, "VM stack underflow in %s", context->name);
         return sp;
     }
-    // The callee finds room for the deepest stack its code may reach, so the stack never grows
-    // within a frame past the bound checked here.
-    constexpr int32_t kCalleeRoom = kVMFrameSize + 4 + kVMStackGap + kVMVerifiedStackLimit + 8192;
     if (context->depth >= kVMMaxCallDepth)
         return Overflow(context, sp, argumentCount, "script calls nested too deep");
     if (VM_Budget().branchesAndCalls != 0 && !VM_CountAgainstBudget(context)) {
         ReleaseArguments(reinterpret_cast<ScriptValue*>(sp), argumentCount);
         return VM_PushReal(sp + 16 * argumentCount, 0.0);
     }
-    if (sp - context->stackBlock - kCalleeRoom < kVMStackHeadroom &&
-        int64_t(context->stackSize) + std::max<int64_t>(context->stackSize, kCalleeRoom + kVMStackHeadroom) > kVMMaxStackSize)
+    if (sp - context->stackBlock - kVMCalleeRoom < kVMStackHeadroom &&
+        int64_t(context->stackSize) + std::max<int64_t>(context->stackSize, kVMCalleeRoom + kVMStackHeadroom) > kVMMaxStackSize)
         return Overflow(context, sp, argumentCount, "the stack would grow too large");
-    const int32_t callerArgumentsDistance =
-        g_CurrentScriptArguments.values ? DistanceFromEnd(context, reinterpret_cast<uint8_t*>(g_CurrentScriptArguments.values)) : 0;
-    sp = VM_EnsureRoom(sp, context, kCalleeRoom);
+    sp = VM_EnsureRoom(sp, context, kVMCalleeRoom);
     // argument0 and the rest are read as an array of values, which needs 8-byte alignment.
     int32_t shift = 0;
     if ((reinterpret_cast<uintptr_t>(sp) & 7u) != 0) {
@@ -340,28 +297,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
         sp -= 4;
         shift = 4;
     }
-    g_CurrentScriptArguments.values = reinterpret_cast<ScriptValue*>(sp);
-
-    // The record is written in place (sp is 8-byte aligned here, and so is the record size): a
-    // record built aside and copied in stalls on its own stores.
-    uint8_t* record = sp - kVMFrameSize;
-    VMFrame& frame = *::new (record) VMFrame;   // every field is set below
-    frame.returnPc = context->pc;
-    frame.returnIndex = context->handlerIndex;
-    frame.callMark = context->mark;
-    frame.callerArgumentCount = g_CurrentScriptArguments.count;
-    frame.callerFrameDistance = context->frame ? DistanceFromEnd(context, context->frame) : -1;
-    frame.callerArgumentsDistance = callerArgumentsDistance;
-    frame.callerWithCount = context->withCount;
-    frame.callerPendingLocals = context->pendingLocals;
-    frame.callerLocalsGiven = context->localsGiven ? 1 : 0;
-    frame.argumentShift = static_cast<uint8_t>(shift);
-    frame.callerCode = context->codeObject;
-    frame.callerSelf = context->self;
-    frame.callerOther = context->other;
-    frame.thisObject = thisObject;
-    frame.tryRecord = nullptr;
-    frame.callerLocals = context->locals;
+    uint8_t* record = VM_WriteFrameRecord(context, sp, shift, thisObject);
 
     SwitchToCode(context, *code);
     context->frame = record;
@@ -384,7 +320,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     SetThisSlot(context->locals, thisObject);
 
     ++context->depth;
-    if (Profiler().Recording())
+    if (g_ProfilerActive) [[unlikely]]
         Profiler().Begin(ProfileCategory::Code, code->index);
     std::memset(record - kVMStackGap, 0, kVMStackGap);
     return record - kVMStackGap;
@@ -392,7 +328,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
 
 uint8_t* VM_ReturnFromFrame(VMContext* context)
 {
-    if (Profiler().Recording())
+    if (g_ProfilerActive) [[unlikely]]
         Profiler().End();
     --context->depth;
 
@@ -409,32 +345,7 @@ uint8_t* VM_ReturnFromFrame(VMContext* context)
     if (context->withCount > frame.callerWithCount)
         VM_EndWithBlocks(context, frame.callerWithCount);
 
-    context->self = frame.callerSelf;
-    context->other = frame.callerOther;
-    TakeCode(context, *frame.callerCode);
-    context->frame = frame.callerFrameDistance == -1 ? nullptr : AtDistance(context, frame.callerFrameDistance);
-
-    LeaveFrameLocals(context);
-    context->localsGiven = frame.callerLocalsGiven != 0;
-    context->locals = frame.callerLocals;
-    context->pendingLocals = frame.callerPendingLocals;
-
-    context->mark = frame.callMark;
-    // The caller's code was running, so its instructions are prepared and it was not refused; it
-    // goes on where it was when it made the call.
-    context->instructions = context->buffer->instructions;
-    context->instructionIndex = context->buffer->instructionIndex;
-    context->pc = frame.returnPc;
-    context->handlerIndex = frame.returnIndex;
-
-    ScriptValue* arguments = reinterpret_cast<ScriptValue*>(record + kVMFrameSize);
-    const int32_t argumentCount = g_CurrentScriptArguments.count;
-    ReleaseArguments(arguments, argumentCount);
-    g_CurrentScriptArguments.values =
-        frame.callerArgumentsDistance ? reinterpret_cast<ScriptValue*>(AtDistance(context, frame.callerArgumentsDistance))
-                                      : nullptr;
-    g_CurrentScriptArguments.count = frame.callerArgumentCount;
-    return record + kVMFrameSize + 16 * argumentCount + frame.argumentShift;
+    return VM_RestoreCaller(context, record);
 }
 
 void VM_Run(VMContext* context, ScriptValue* result)

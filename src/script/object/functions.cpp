@@ -50,14 +50,13 @@ void RunScript(CScript* script, QMObjectBase* function, QMObjectBase* thisObject
         return;
     ScriptValue argumentsObject = ScriptValue::MakeUndefined();
     JS_NewArgumentsObject(argumentsObject, function, argumentCount, arguments, false);
-    ProfilerService& profiler = Profiler();
-    const bool profiling = profiler.Recording();
+    const bool profiling = g_ProfilerActive;
     if (profiling)
-        profiler.Begin(ProfileCategory::Code, code->index);
+        Profiler().Begin(ProfileCategory::Code, code->index);
     auto* self = reinterpret_cast<CInstance*>(thisObject);
     VM_Execute(*code, self, self, &result, nullptr, argumentCount, arguments, argumentsObject.object);
     if (profiling)
-        profiler.End();
+        Profiler().End();
 }
 
 QMObjectBase* AccessorFunction(const ScriptValue& accessor, int32_t slot)

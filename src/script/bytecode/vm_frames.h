@@ -1,0 +1,181 @@
+#pragma once
+// The steps of entering and leaving a script frame that every call and return takes: writing the
+// call record, pointing the context at a code object, and giving the caller back its code, locals
+// and arguments. VM_CallScript and VM_ReturnFromFrame run them after their checks; the dispatch
+// loop runs them inline for an ordinary call or return (vm_dispatch.cpp), so that nothing but the
+// record and the context is written on the way.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "core/current_arguments.h"
+#include "core/object_model_mode.h"
+#include "core/runner_options.h"
+#include "core/script_object.h"
+#include "core/value.h"
+#include "script/bytecode/code_verifier.h"
+#include "script/bytecode/interpreter_state.h"
+#include "script/bytecode/vm_call_support.h"
+#include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_stack.h"
+#include "script/code.h"
+#include "script/profiler_service.h"
+
+// The room a callee finds below its record: the deepest stack its verified code may reach, so the
+// stack never grows within a frame past the bound checked at the call.
+constexpr int32_t kVMCalleeRoom = kVMFrameSize + 4 + kVMStackGap + kVMVerifiedStackLimit + 8192;
+
+inline int32_t VM_DistanceFromEnd(const VMContext* context, const uint8_t* at)
+{
+    return static_cast<int32_t>(context->stackBlock + context->stackSize - at);
+}
+inline uint8_t* VM_AtDistance(const VMContext* context, int32_t distance)
+{
+    return context->stackBlock + context->stackSize - distance;
+}
+
+// Points the context at a code object's bytecode, its name, positions and source.
+inline void VM_TakeCode(VMContext* context, const CCode& code)
+{
+    context->codeObject = &code;
+    context->buffer = code.bytecode;
+    context->code = code.bytecode->data;
+    context->codeSize = code.bytecode->size;
+    context->name = code.name ? code.name : "";
+    context->positions = code.positionTable;
+    context->source = code.lineSourceText;
+}
+
+// Moves pc and takes its handler index; a target outside the code (or code without prepared
+// instructions) ends the code.
+inline void VM_JumpInline(VMContext* context, int32_t pc)
+{
+    if (pc < 0 || pc >= context->codeSize || (pc & 3) != 0 || !context->instructionIndex) [[unlikely]] {
+        context->pc = context->codeSize;
+        context->handlerIndex = context->buffer && context->instructions ? context->buffer->instructionCount : 0;
+        return;
+    }
+    context->pc = pc;
+    context->handlerIndex = context->instructionIndex[pc / 4];
+}
+
+// Writes the record of a call whose arguments start at sp (8-byte aligned, moved down by `shift`
+// bytes to get there) and makes them the current arguments. The record lies just below them.
+inline uint8_t* VM_WriteFrameRecord(VMContext* context, uint8_t* sp, int32_t shift, QMObjectBase* thisObject)
+{
+    const int32_t callerArgumentsDistance =
+        g_CurrentScriptArguments.values ? VM_DistanceFromEnd(context, reinterpret_cast<uint8_t*>(g_CurrentScriptArguments.values)) : 0;
+    g_CurrentScriptArguments.values = reinterpret_cast<ScriptValue*>(sp);
+    // Written in place (the record size keeps 8-byte alignment): a record built aside and copied
+    // in stalls on its own stores.
+    uint8_t* record = sp - kVMFrameSize;
+    VMFrame& frame = *::new (record) VMFrame;   // every field is set below
+    frame.returnPc = context->pc;
+    frame.returnIndex = context->handlerIndex;
+    frame.callMark = context->mark;
+    frame.callerArgumentCount = g_CurrentScriptArguments.count;
+    frame.callerFrameDistance = context->frame ? VM_DistanceFromEnd(context, context->frame) : -1;
+    frame.callerArgumentsDistance = callerArgumentsDistance;
+    frame.callerWithCount = context->withCount;
+    frame.callerPendingLocals = context->pendingLocals;
+    frame.callerLocalsGiven = context->localsGiven ? 1 : 0;
+    frame.argumentShift = static_cast<uint8_t>(shift);
+    frame.callerCode = context->codeObject;
+    frame.callerSelf = context->self;
+    frame.callerOther = context->other;
+    frame.thisObject = thisObject;
+    frame.tryRecord = nullptr;
+    frame.callerLocals = context->locals;
+    return record;
+}
+
+// Whether a call of `code` with argumentCount arguments at sp can enter at once: its code is
+// prepared and was not refused; no trace, listing, object model, profiler or budget asks for more;
+// the depth bound is not reached; the callee has its room without the stack growing; and the
+// arguments are 8-byte aligned and lie within the caller's stack.
+inline bool VM_CallEntersDirectly(const CCode* code, const VMContext* context, const uint8_t* sp, int32_t argumentCount)
+{
+    if (!code || !code->bytecode || !code->bytecode->instructions || code->bytecode->refusal)
+        return false;
+    if (g_RunnerOptions.trace || g_Interpreter.listingEnabled || ObjectModelMode || g_ProfilerActive ||
+        VM_Budget().branchesAndCalls != 0)
+        return false;
+    return context->depth < kVMMaxCallDepth && sp - context->stackBlock - kVMCalleeRoom >= kVMStackHeadroom &&
+           (reinterpret_cast<uintptr_t>(sp) & 7u) == 0 && sp + 16 * static_cast<ptrdiff_t>(argumentCount) <= VM_EmptyStack(context);
+}
+
+// Enters `code` for a call that VM_CallEntersDirectly accepts, as VM_CallScript would with no
+// locals and no `this` given: its locals object waits for the first use. Answers the callee's
+// empty-stack position.
+inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uint8_t* sp, int32_t argumentCount)
+{
+    uint8_t* record = VM_WriteFrameRecord(context, sp, 0, nullptr);
+    VM_TakeCode(context, code);
+    context->frame = record;
+    context->instructions = code.bytecode->instructions;
+    context->instructionIndex = code.bytecode->instructionIndex;
+    VM_JumpInline(context, code.bytecodeOffset);
+    g_CurrentScriptArguments.count = argumentCount;
+    context->localsGiven = false;
+    context->locals = nullptr;
+    context->pendingLocals = code.localsCount;
+    ++context->depth;
+    uint8_t* const stack = record - kVMStackGap;
+    std::memset(stack, 0, kVMStackGap);
+    return stack;
+}
+
+// Whether the current frame can return at once: it has a caller in this run, no try block or
+// with-block of its own is open, and the profiler does not record.
+inline bool VM_ReturnLeavesDirectly(const VMContext* context)
+{
+    if (context->depth <= 0 || g_ProfilerActive)
+        return false;
+    const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(context->frame));
+    return frame.callerCode && !frame.tryRecord && context->withCount <= frame.callerWithCount;
+}
+
+// Gives the caller of the frame whose record is at `record` back its instance pair, code, frame,
+// locals, next instruction and arguments, freeing the callee's own locals and releasing its
+// arguments. Answers the caller's stack as it was before it pushed the arguments.
+inline uint8_t* VM_RestoreCaller(VMContext* context, uint8_t* record)
+{
+    const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
+    context->self = frame.callerSelf;
+    context->other = frame.callerOther;
+    VM_TakeCode(context, *frame.callerCode);
+    context->frame = frame.callerFrameDistance == -1 ? nullptr : VM_AtDistance(context, frame.callerFrameDistance);
+
+    if (!context->localsGiven && context->locals)
+        QMObjectBase_Free(context->locals);
+    context->localsGiven = frame.callerLocalsGiven != 0;
+    context->locals = frame.callerLocals;
+    context->pendingLocals = frame.callerPendingLocals;
+
+    context->mark = frame.callMark;
+    // The caller's code was running, so its instructions are prepared and it was not refused; it
+    // goes on where it was when it made the call.
+    context->instructions = context->buffer->instructions;
+    context->instructionIndex = context->buffer->instructionIndex;
+    context->pc = frame.returnPc;
+    context->handlerIndex = frame.returnIndex;
+
+    // The arguments go: what they own is released (nothing reads them after the return). Most
+    // hold nothing to release, which their kind words alone tell.
+    uint8_t* const arguments = record + kVMFrameSize;
+    const int32_t argumentCount = g_CurrentScriptArguments.count;
+    for (int32_t i = 0; i < argumentCount; ++i) {
+        ScriptValue kindOnly;
+        kindOnly.kindWord = VM_Load<uint32_t>(arguments + 16 * i + offsetof(ScriptValue, kindWord));
+        if (kindOnly.NeedsRelease()) [[unlikely]] {
+            VM_ReleaseCallArguments(arguments + 16 * i, argumentCount - i);
+            break;
+        }
+    }
+    g_CurrentScriptArguments.values =
+        frame.callerArgumentsDistance ? reinterpret_cast<ScriptValue*>(VM_AtDistance(context, frame.callerArgumentsDistance))
+                                      : nullptr;
+    g_CurrentScriptArguments.count = frame.callerArgumentCount;
+    return arguments + 16 * argumentCount + frame.argumentShift;
+}
