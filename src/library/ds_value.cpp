@@ -26,6 +26,8 @@ void MoveOwnership(const ScriptValue* from, ScriptValue& to)
 
 }  // namespace
 
+void DS_SlotAssign(ScriptValue& slot, ScriptValue value) { slot.Assign(value); }
+
 ScriptValue* DS_GrowSlots(ScriptValue* slots, int32_t oldCapacity, int32_t newCapacity)
 {
     if (newCapacity <= oldCapacity)

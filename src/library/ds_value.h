@@ -32,10 +32,13 @@ inline bool DS_IsMarked(const ScriptValue& value)
 // string or array record; the array's ownership when the record has no owner). The kind word,
 // marks included, travels whole. An owned pointer is copied without its ownership, so a slot
 // never deletes a pointee that another value owns.
+// The slot copy when either side holds a count (out of line; the value travels in registers, so
+// the number path does not first store it to memory).
+void DS_SlotAssign(ScriptValue& slot, ScriptValue value);
 inline void DS_SlotCopy(ScriptValue& slot, const ScriptValue& value)
 {
     // Numbers in and out of a number slot: a plain copy, as Assign would do it, without the call.
-    if (!slot.NeedsRelease() && !value.NeedsRelease()) {
+    if (!slot.NeedsRelease() && !value.NeedsRelease()) [[likely]] {
         // Payload and words moved apart: a value just built in two halves (MakeReal) then feeds
         // the moves straight from its stores, where one 16-byte move would wait for both.
         slot.i64 = value.i64;
@@ -43,7 +46,7 @@ inline void DS_SlotCopy(ScriptValue& slot, const ScriptValue& value)
         slot.kindWord = value.kindWord;
         return;
     }
-    slot.Assign(value);
+    DS_SlotAssign(slot, value);
 }
 
 // Release: strings and arrays give back their counts; the slot is then undefined. Slots never own
