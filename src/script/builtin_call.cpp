@@ -27,11 +27,34 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Arguments up to this many are copied into an array of fixed size on the call's frame; more go to
+// a block sized on the stack as the call needs it.
+constexpr int32_t kArgumentsOnFrame = 8;
+
+// Fills `values` (room for `readable`) with the argument copies and undefined after them, then runs
+// the row's handler into the cleared result.
+inline void RunHandler(const BuiltinFunction* row, CInstance* self, CInstance* other, ScriptValue* result,
+                       int32_t argumentCount, int32_t readable, ScriptValue* values, ScriptValue** arguments)
+{
+    for (int32_t i = 0; i < argumentCount; ++i)
+        std::memcpy(static_cast<void*>(&values[i]), arguments[i], sizeof(ScriptValue));
+    for (int32_t i = argumentCount; i < readable; ++i)
+        new (&values[i]) ScriptValue(ScriptValue::MakeUndefined());
+    result->SetUndefined();
+
+    CurrentBuiltinScope named(row);
+    row->handler(*result, self, other, argumentCount, values);
+}
+
+}  // namespace
+
 ScriptValue* Builtin_CallById(CInstance* self, CInstance* other, ScriptValue* result, int32_t argumentCount,
                               int32_t id, ScriptValue** arguments)
 {
     const BuiltinFunction* row = Code_Function_Row(id);
-    if (row == nullptr) {
+    if (row == nullptr) [[unlikely]] {
         result->SetUndefined();
         VM_Error("Unable to find function with id %d", id);
         return result;
@@ -42,15 +65,13 @@ ScriptValue* Builtin_CallById(CInstance* self, CInstance* other, ScriptValue* re
     // arguments as its row announces whatever count it is given: a shorter call gets the missing
     // ones as undefined values, and the handler still sees the count it was called with.
     const int32_t readable = std::max(argumentCount, row->argumentCount);
+    if (readable <= kArgumentsOnFrame) [[likely]] {
+        ScriptValue values[kArgumentsOnFrame];
+        RunHandler(row, self, other, result, argumentCount, readable, values, arguments);
+        return result;
+    }
     auto* values = static_cast<ScriptValue*>(alloca(sizeof(ScriptValue) * static_cast<size_t>(readable)));
-    for (int32_t i = 0; i < argumentCount; ++i)
-        std::memcpy(static_cast<void*>(&values[i]), arguments[i], sizeof(ScriptValue));
-    for (int32_t i = argumentCount; i < readable; ++i)
-        new (&values[i]) ScriptValue(ScriptValue::MakeUndefined());
-    result->SetUndefined();
-
-    CurrentBuiltinScope named(row);
-    row->handler(*result, self, other, argumentCount, values);
+    RunHandler(row, self, other, result, argumentCount, readable, values, arguments);
     return result;
 }
 
