@@ -1,8 +1,8 @@
 // obj_wall_controller: the walls of one layer of a level, kept as lists instead of instances. The
 // level reader creates it and fills its record lists in the same step; its create event makes the
 // lists, the position grid of the current room and the arrays of its groups, and arms the alarm
-// that builds the grid (four steps on) and the one that looks for the hard body (thirty steps on).
-// The numbers passed to Line are the create event's steps.
+// that builds the grid (four steps on) and the one that looks for the hard body (thirty steps on);
+// its destroy event frees every list it made. The numbers passed to Line are the events' steps.
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -81,5 +81,24 @@ void ksl_Object_obj_wall_controller_Create_0(CInstance* self, CInstance* other)
         Cell_SetElement(code.Var(slot::group_container), group, code.Call(fn::ds_list_create).value);
         Cell_SetElement(code.Var(slot::group_sub), group, code.Call(fn::ds_list_create).value);
         for (const int32_t array : kZeroedGroupArrays) Cell_SetElement(code.Var(array), group, 0.0);
+    }
+}
+
+void ksl_Object_obj_wall_controller_Destroy_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_wall_controller_Destroy_0");
+    code.Line(1);
+    for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::grid_width)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
+        for (code.Set(slot::j, 0.0); Real_Less(code.Real(slot::j), code.Real(slot::grid_height));
+             code.Set(slot::j, code.Real(slot::j) + 1.0)) {
+            code.Call(fn::ds_list_destroy, Cell_Element(code.Var(slot::grid_num), Element2(code.Real(slot::i), code.Real(slot::j))));
+        }
+    }
+    code.Line(2);
+    for (const int32_t list : kLists) code.Call(fn::ds_list_destroy, code.Var(list));
+    code.Line(3);
+    for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::max_groups)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
+        code.Call(fn::ds_list_destroy, Cell_Element(code.Var(slot::group_container), Element(code.Real(slot::i))));
+        code.Call(fn::ds_list_destroy, Cell_Element(code.Var(slot::group_sub), Element(code.Real(slot::i))));
     }
 }

@@ -133,8 +133,11 @@ LevelWorld::LevelWorld(int32_t objectCount)
     for (int32_t index = 0; index < objectCount; ++index)
         objects.push_back(event_test::Object("object_" + std::to_string(index)));
     const int32_t wallControllerCreate = m_world.Bind(ksl_Object_obj_wall_controller_Create_0);
-    if (asset::obj_wall_controller < objectCount)
+    const int32_t wallControllerDestroy = m_world.Bind(ksl_Object_obj_wall_controller_Destroy_0);
+    if (asset::obj_wall_controller < objectCount) {
         event_test::On(objects[asset::obj_wall_controller], EventType::Create, 0, wallControllerCreate);
+        event_test::On(objects[asset::obj_wall_controller], EventType::Destroy, 0, wallControllerDestroy);
+    }
     for (int32_t object : {asset::obj_ghostbody_powerup, asset::obj_camera_zoomout, asset::obj_player,
                            asset::obj_gelShape_2, asset::obj_camera_1280to1920_multi, asset::obj_lethal_circle}) {
         const int32_t code = m_world.Bind([this, object](CInstance* self, CInstance*) {

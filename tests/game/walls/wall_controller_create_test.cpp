@@ -1,5 +1,6 @@
 // The wall controller's create event: its lists, its position grid over the current room, its
-// group arrays sized by the global editor_current_subgroup, its alarms and the hard-body flag.
+// group arrays sized by the global editor_current_subgroup, its alarms and the hard-body flag; and
+// its destroy event, which frees those lists.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -126,6 +127,37 @@ TEST(WallControllerCreate, NotesAHardBodyThatAlreadyExists)
     CInstance* controller = Command_CreateInstance(game_object::obj_wall_controller, 0.0f, 0.0f);
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(Real(controller, slot::hardmode), 1.0);
+}
+
+int LiveLists()
+{
+    int live = 0;
+    for (int32_t index = 0; index < g_DataStructures.listPool.Count(); ++index)
+        live += g_DataStructures.listPool.IsLive(index) ? 1 : 0;
+    return live;
+}
+
+// The destroy event frees every list the create event made: the grid's, the record and contact
+// lists and the groups' two lists each.
+TEST(WallControllerDestroy, FreesEveryListItsCreateMade)
+{
+    struct Case {
+        int32_t roomWidth, roomHeight;
+        double groups;
+        int made;
+    };
+    for (const Case c : {Case{640, 480, 16, 20 * 15 + 11 + 32}, Case{1000, 600, 3, 32 * 19 + 11 + 6}, Case{32, 32, 0, 1 + 11}}) {
+        level_kit::LevelWorld world;
+        world.room().room.width = c.roomWidth;
+        world.room().room.height = c.roomHeight;
+        world.SetGlobal(global_slot::editor_current_subgroup, c.groups);
+        const int before = LiveLists();
+        CInstance* controller = Command_CreateInstance(game_object::obj_wall_controller, 0.0f, 0.0f);
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(LiveLists(), before + c.made) << c.roomWidth;
+        Command_DestroyInstance(controller);
+        EXPECT_EQ(LiveLists(), before) << c.roomWidth;
+    }
 }
 
 }  // namespace
