@@ -448,4 +448,56 @@ TEST_F(PhysicsParticlesTest, AHeapOnOneSpotIsSearchedWithinBoundsAndSpreads)
     EXPECT_GT(right - left, 20.0f);
 }
 
+TEST_F(PhysicsParticlesTest, TensileParticlesHoldABurstingBlobTogetherBetterThanWater)
+{
+    // A 6 x 6 blob at rest spacing bursting outward in zero gravity: how wide it is half a second on.
+    auto widthAfterBurst = [](uint32_t flags) {
+        PhysicsRoom fresh;
+        EXPECT_TRUE(fresh.world.Load({Object("floor")}));
+        CPhysicsWorld& world = fresh.MakeWorld(0.1f, 60, 60);
+        world.SetGravity(0, 0);
+        world.Particles().SetRadius(0.2f);
+        for (int32_t row = 0; row < 6; ++row)
+            for (int32_t column = 0; column < 6; ++column) {
+                const float dx = 3.0f * (column - 2.5f);
+                const float dy = 3.0f * (row - 2.5f);
+                world.CreateParticle(flags, 100 + dx, 100 + dy, 4.0f * dx, 4.0f * dy, 0, 1, 0);
+            }
+        for (int32_t i = 0; i < 30; ++i) fresh.Frame();
+        float left = 1e30f, right = -1e30f;
+        for (int32_t i = 0; i < world.Particles().Count(); ++i) {
+            left = std::min(left, world.ToPixels(world.Particles().Position(i).x));
+            right = std::max(right, world.ToPixels(world.Particles().Position(i).x));
+        }
+        return right - left;
+    };
+    const float water = widthAfterBurst(ParticleFlag::Water);
+    EXPECT_GT(water, 30.0f);
+    EXPECT_LT(widthAfterBurst(ParticleFlag::Tensile), 0.9f * water);
+}
+
+TEST_F(PhysicsParticlesTest, ViscousNeighboursSlowEachOthersSlidingWhereWaterDoesNot)
+{
+    // Two particles one above the other sliding past each other sideways in zero gravity.
+    struct Case {
+        uint32_t flags;
+        bool slowed;
+    } cases[] = {{ParticleFlag::Water, false}, {ParticleFlag::Viscous, true}};
+    for (const Case& c : cases) {
+        PhysicsRoom fresh;
+        ASSERT_TRUE(fresh.world.Load({Object("floor")}));
+        CPhysicsWorld& world = fresh.MakeWorld(0.1f, 60, 60);
+        world.SetGravity(0, 0);
+        world.Particles().SetRadius(0.2f);
+        world.CreateParticle(c.flags, 100, 100, 10, 0, 0, 1, 0);
+        world.CreateParticle(c.flags, 100, 103, -10, 0, 0, 1, 0);
+        fresh.Frame();
+        const float sliding = world.Particles().Velocity(0).x - world.Particles().Velocity(1).x;
+        if (c.slowed)
+            EXPECT_LT(sliding, 1.9f) << c.flags;
+        else
+            EXPECT_FLOAT_EQ(sliding, 2.0f) << c.flags;
+    }
+}
+
 }  // namespace
