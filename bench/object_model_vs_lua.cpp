@@ -36,6 +36,7 @@ extern "C" {
 #include "script/code.h"
 #include "script/object/builtin_objects.h"
 #include "script/object/gc.h"
+#include "script/object/lib/global_object.h"
 #include "script/object/runtime_service.h"
 #include "script/script_table.h"
 #include "support/bench_support.h"
@@ -174,7 +175,6 @@ struct ObjectModelGame {
 
         BuiltinVariables_Init();
         InitKSLFunctions();
-        JS_RegisterBuiltins();
         Runner_Wire();
         static BenchObjectModel objectModel;
         ObjectRuntime_Install(&JS_ObjectRuntime());

@@ -154,3 +154,5 @@ void Code_Constant_FreeAll()
 int32_t Code_Constant_Count() { return g_Constants.count; }
 
 const char* Code_Constant_NameAt(int32_t index) { return index >= 0 && index < g_Constants.count ? g_Constants.names[index] : nullptr; }
+
+const ScriptValue* Code_Constant_ValueAt(int32_t index) { return index >= 0 && index < g_Constants.count ? &g_Constants.values[index] : nullptr; }

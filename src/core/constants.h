@@ -84,3 +84,5 @@ void Code_Constant_FreeAll();
 int32_t Code_Constant_Count();
 // The name of entry i (0 to count - 1), or null.
 const char* Code_Constant_NameAt(int32_t index);
+// The value of entry i (0 to count - 1), or null.
+const ScriptValue* Code_Constant_ValueAt(int32_t index);

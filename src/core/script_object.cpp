@@ -107,6 +107,36 @@ ScriptValue* QMObjectBase::PeekSlot(int32_t id) const
     return at >= 0 ? m_slotMap->ValueAt(at) : nullptr;
 }
 
+void QMObjectBase::ResizeDenseCells(uint32_t capacity)
+{
+    ReleaseSlotMap();
+    const uint32_t old = m_denseSlots != nullptr ? static_cast<uint32_t>(m_slotCapacity) : 0;
+    for (uint32_t i = capacity; i < old; ++i)
+        m_denseSlots[i].Release();
+    if (capacity == 0) {
+        MemFree(m_denseSlots);
+        m_denseSlots = nullptr;
+    } else {
+        auto* cells = static_cast<ScriptValue*>(m_denseSlots != nullptr ? MemResize(m_denseSlots, sizeof(ScriptValue) * capacity)
+                                                                        : MemAlloc(sizeof(ScriptValue) * capacity));
+        for (uint32_t i = old; i < capacity; ++i)
+            cells[i] = ScriptValue::MakeUnset();
+        m_denseSlots = cells;
+    }
+    m_slotCapacity = static_cast<int32_t>(capacity);
+    if (m_slotCount > capacity)
+        m_slotCount = capacity;
+    m_denseLimit = m_denseSlots != nullptr ? m_slotCount : 0;
+}
+
+void QMObjectBase::SetDenseCount(uint32_t count)
+{
+    if (m_denseSlots == nullptr || count > static_cast<uint32_t>(m_slotCapacity))
+        return;
+    m_slotCount = count;
+    m_denseLimit = count;
+}
+
 void QMObjectBase::SetDenseSlots(ScriptValue* slots, uint32_t count)
 {
     m_denseSlots = slots;

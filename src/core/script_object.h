@@ -84,6 +84,12 @@ public:
     SlotMap* GetSlotMap() const { return m_slotMap; }
     // The slot's cell when it exists, without creating it; null otherwise (and for ids outside).
     ScriptValue* PeekSlot(int32_t id) const;
+    // The element stores of script arrays keep their cells dense: the cell block becomes
+    // `capacity` cells (cells dropped are released, new cells unset) and the slot count is cut to
+    // it when larger. The slot map of an object that had one is released first.
+    void ResizeDenseCells(uint32_t capacity);
+    // The slot count of an object with dense cells, at most its capacity.
+    void SetDenseCount(uint32_t count);
 
     // Public state, read and set by the runtime, the collector and derived classes.
     CVariableList* m_variables = nullptr;  // named variables; ObjectModelMode objects only

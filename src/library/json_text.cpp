@@ -1,5 +1,7 @@
 #include "library/json_text.h"
 
+#include "script/object/lib/json_regexp.h"
+
 #include <json-c/json.h>
 
 #include <algorithm>
@@ -380,3 +382,20 @@ int32_t DsMap_FromJSONText(const char* text, int32_t mapIndex)
 }
 
 void Json_RegisterBuiltins() { Code_Function_RegisterRows(kJsonRows); }
+
+namespace {
+
+class ObjectRuntimeConverters final : public JSJsonConverters {
+public:
+    json_object* ValueToObject(const ScriptValue& value) override { return Json_FromValue(value); }
+    void ScalarToValue(const json_object* json, ScriptValue& out) override { ToValue(json, out); }
+    std::string Text(const json_object* json) override { return Json_Text(json); }
+};
+
+}  // namespace
+
+JSJsonConverters& Json_ObjectRuntimeConverters()
+{
+    static ObjectRuntimeConverters converters;
+    return converters;
+}

@@ -31,5 +31,10 @@ bool DsMap_ToJSONText(int32_t mapIndex, std::string& text);
 // text does not parse or its root is not an object.
 int32_t DsMap_FromJSONText(const char* text, int32_t mapIndex);
 
+// The script-object runtime's JSON object converts its values with the functions above; the
+// wiring installs this.
+class JSJsonConverters;
+JSJsonConverters& Json_ObjectRuntimeConverters();
+
 // json_encode and json_decode, registered with the file family.
 void Json_RegisterBuiltins();

@@ -13,6 +13,7 @@
 #include "core/variable_list.h"
 #include "script/bytecode/compiler_builtins.h"
 #include "script/bytecode/for_in_iterator.h"
+#include "script/object/lib/global_object.h"
 
 using namespace vm_test;
 
@@ -24,7 +25,7 @@ protected:
     {
         VMFixture::SetUp();
         if (Id("@@typeof@@") < 0)
-            VM_RegisterCompilerBuiltins();
+            JS_RegisterBuiltins();
     }
     void TearDown() override
     {

@@ -162,8 +162,10 @@ TEST_F(ObjectConversions, PrimitiveOfObjectsFollowsTheHint)
     both->SetPropertyString("[[Class]]", "Date", 0);
     EXPECT_EQ(F_JS_ToPrimitive(out, ObjectValue(both), -1), JSResult::Done);
     EXPECT_EQ(TextOf(out), "word");
-    // Neither method: the conversion fails.
-    EXPECT_EQ(F_JS_ToPrimitive(out, ObjectValue(JS_NewOrdinaryObject()), 0), JSResult::Failed);
+    // Neither method (not even the Object prototype's): the conversion fails.
+    QMObjectBase* bare = JS_NewOrdinaryObject();
+    bare->SetPropertyNull("[[Prototype]]", 0);
+    EXPECT_EQ(F_JS_ToPrimitive(out, ObjectValue(bare), 0), JSResult::Failed);
     ScriptValue number = ScriptValue::MakeUndefined();
     EXPECT_EQ(JS_ToNumber(number, ObjectValue(both)), JSResult::Done);
     EXPECT_EQ(number.real, 7.0);
@@ -223,7 +225,9 @@ TEST_F(ObjectConversions, LooseEqualityThatCannotConvertRaisesTypeError)
     ScriptValue text = Text("x");
     double payload = 0;
     // No handler catches it here: the raise ends in the runtime error.
-    EXPECT_EQ(JS_Equals(payload, text, ObjectValue(JS_NewOrdinaryObject())), JSResult::Failed);
+    QMObjectBase* bare = JS_NewOrdinaryObject();
+    bare->SetPropertyNull("[[Prototype]]", 0);
+    EXPECT_EQ(JS_Equals(payload, text, ObjectValue(bare)), JSResult::Failed);
     EXPECT_TRUE(errors.Has("Unable to find a handler for exception"));
     ASSERT_TRUE(g_JSRuntime.pendingException.Is(ValueKind::Object));
     ScriptValue message = ScriptValue::MakeUnset();

@@ -34,8 +34,9 @@ protected:
     {
         VMFixture::SetUp();
         m_scope = std::make_unique<ObjectModelScope>();
-        // The fixture made the global object before the mode was on: give it a named list.
-        GlobalVar_Object()->m_variables = new CVariableList();
+        // The fixture made the global object before the mode was on; the built-in objects' set-up
+        // gave it the named list of the mode.
+        ASSERT_NE(GlobalVar_Object()->m_variables, nullptr);
         // The fixture's instances stand in the room.
         room.objects = {self, other};
     }

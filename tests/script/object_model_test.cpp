@@ -48,7 +48,8 @@ TEST_F(ObjectModel, NewObjectCarriesItsInternalProperties)
     EXPECT_TRUE(JS_IsExtensible(object));
     EXPECT_STREQ(JS_ClassOf(g_JSRuntime.functionPrototype), "[[Function]]");
     EXPECT_EQ(JS_PrototypeOf(g_JSRuntime.functionPrototype), g_JSRuntime.objectPrototype);
-    EXPECT_EQ(JS_PrototypeOf(g_JSRuntime.errorPrototypes[JSErrorKind::TypeError]), g_JSRuntime.objectPrototype);
+    EXPECT_EQ(JS_PrototypeOf(g_JSRuntime.errorPrototypes[JSErrorKind::TypeError]), g_JSRuntime.errorPrototypes[JSErrorKind::Error]);
+    EXPECT_EQ(JS_PrototypeOf(g_JSRuntime.errorPrototypes[JSErrorKind::Error]), g_JSRuntime.objectPrototype);
     EXPECT_EQ(JS_PrototypeOf(g_JSRuntime.objectPrototype), nullptr);
 }
 

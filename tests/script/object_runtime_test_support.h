@@ -17,8 +17,8 @@
 #include "core/value.h"
 #include "core/value_string.h"
 #include "core/variable_list.h"
-#include "script/bytecode/compiler_builtins.h"
 #include "script/object/builtin_objects.h"
+#include "script/object/lib/global_object.h"
 #include "script/object/runtime_service.h"
 #include "script/object/runtime_state.h"
 
@@ -40,8 +40,6 @@ public:
         int32_t id = -1;
         if (!Code_Function_IdFromName("@@new@@", id))
             JS_RegisterBuiltins();
-        if (!Code_Function_IdFromName("@@typeof@@", id))
-            VM_RegisterCompilerBuiltins();
     }
     ~ObjectModelScope()
     {

@@ -30,7 +30,7 @@
 #include "runner/builtins/tile_builtins.h"
 #include "runner/builtins/vertex_builtins.h"
 #include "runner/builtins/physics_builtins.h"
-#include "script/bytecode/compiler_builtins.h"
+#include "script/object/lib/global_object.h"
 #include "services/service_builtins.h"
 #include "services/steam/steam_builtins.h"
 
@@ -48,13 +48,12 @@ void Graphics_RegisterBuiltins()
     Skeleton_RegisterBuiltins();
 }
 
-// The service family: its own rows, then the built-ins that compiled code calls by their "@@"
-// names. Of those, the rows that build script objects (object literals, accessor pairs, new, try
-// and throw) come with the object runtime.
+// The service family: its own rows, then the 23 built-ins that compiled code calls by their "@@"
+// names (and the three error reporters), registered by the object runtime in their order.
 void Services_RegisterBuiltins()
 {
     Services_RegisterServiceBuiltins();
-    VM_RegisterCompilerBuiltins();
+    JS_RegisterBuiltins();
 }
 
 struct RegistrarGroup {

@@ -15,11 +15,13 @@
 #include "graphics/capture_files.h"
 #include "graphics/frame_rate_service.h"
 #include "library/ds_async_maps.h"
+#include "library/json_text.h"
 #include "platform/error_dialog.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode_entry_service.h"
 #include "script/script_table.h"
 #include "script/profiler_service.h"
+#include "script/object/lib/json_regexp.h"
 #include "services/profiler.h"
 #include "services/service_host.h"
 
@@ -105,6 +107,7 @@ void Runner_Wire()
     IO_ConnectWindowInput();
     // Asynchronous results reach scripts as data-structure maps.
     AsyncMaps_Install(&DataStructures_AsyncMaps());
+    JS_InstallJsonConverters(&Json_ObjectRuntimeConverters());
     AsyncSources_Install(&AsyncSources_Runner());
     NetworkEvents_Install(&NetworkEvents_Runner());
     ErrorDesktop_Install(&ErrorDesktop_Sdl());

@@ -102,14 +102,17 @@ void IteratorDelete(ScriptValue& result, CInstance*, CInstance*, int32_t count, 
 
 }  // namespace
 
-void VM_RegisterCompilerBuiltins()
+std::span<const BuiltinRow> VM_CompilerBuiltinRows()
 {
-    Code_Function_Register("@@This@@", This, 0);
-    Code_Function_Register("@@Other@@", Other, 0);
-    Code_Function_Register("@@GlobalScope@@", GlobalScope, 0);
-    Code_Function_Register("@@NewKSLArray@@", NewEngineArray, -1);
-    Code_Function_Register("@@typeof@@", TypeOf, 1);
-    Code_Function_Register("@@delete@@", Delete, 1);
-    Code_Function_Register("@@ForInIteratorGetNext@@", IteratorNext, 1);
-    Code_Function_Register("@@ForInIteratorDelete@@", IteratorDelete, 1);
+    static const BuiltinRow kRows[] = {
+        {"@@This@@", This, 0},
+        {"@@Other@@", Other, 0},
+        {"@@GlobalScope@@", GlobalScope, 0},
+        {"@@NewKSLArray@@", NewEngineArray, -1},
+        {"@@typeof@@", TypeOf, 1},
+        {"@@delete@@", Delete, 1},
+        {"@@ForInIteratorGetNext@@", IteratorNext, 1},
+        {"@@ForInIteratorDelete@@", IteratorDelete, 1},
+    };
+    return kRows;
 }

@@ -4,6 +4,10 @@
 // the for-in iterator's steps. Those that need the script-object runtime (object literals,
 // accessor properties, new, instanceof, try/throw, function references) belong to it.
 #include <cstdint>
+#include <span>
 
-// Registers the rows (once per pass, with the other built-ins).
-void VM_RegisterCompilerBuiltins();
+#include "core/builtin_registry.h"
+
+// The rows; the object runtime's registrar (JS_RegisterBuiltins) registers them in their order
+// among the other compiler-called rows, once per pass with the other built-ins.
+std::span<const BuiltinRow> VM_CompilerBuiltinRows();

@@ -14,18 +14,6 @@
 
 namespace {
 
-QMObjectBase* NewPrototype(const char* cls, QMObjectBase* prototype)
-{
-    QMObjectBase* object = JS_NewBareObject();
-    if (prototype)
-        object->SetPropertyObject("[[Prototype]]", prototype, 0);
-    else
-        object->SetPropertyNull("[[Prototype]]", 6);
-    object->SetPropertyString("[[Class]]", cls, 0);
-    object->SetPropertyBool("[[Extensible]]", true, 0);
-    return object;
-}
-
 // "@@NewObject@@": an object literal of name and value pairs.
 void NewObjectLiteral(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
 {
@@ -91,24 +79,6 @@ void NewOperator(ScriptValue& result, CInstance*, CInstance* other, int32_t coun
 
 }  // namespace
 
-void JS_InitBuiltinObjects()
-{
-    JSRuntimeState& state = g_JSRuntime;
-    state.objectPrototype = NewPrototype("Object", nullptr);
-    state.objectPrototype->SetPropertyPointer("[[GetOwnProperty]]", reinterpret_cast<void*>(&JS_DefaultGetOwnProperty), 0);
-    state.objectPrototype->SetPropertyPointer("[[Delete]]", reinterpret_cast<void*>(&JS_DefaultDelete), 0);
-    state.objectPrototype->SetPropertyPointer("[[DefineOwnProperty]]", reinterpret_cast<void*>(&JS_DefaultDefineOwnProperty), 0);
-    state.functionPrototype = NewPrototype("[[Function]]", state.objectPrototype);
-    for (int32_t kind = 0; kind < JSErrorKind::Count; ++kind)
-        state.errorPrototypes[kind] = NewPrototype("Error", state.objectPrototype);
-    if (QMObjectBase* global = GlobalVar_Object()) {
-        // A global object recycled from an earlier pass may lack the named list of the object model.
-        if (!global->m_variables)
-            global->m_variables = new CVariableList();
-        global->SetPropertyObject("[[Prototype]]", state.objectPrototype, 0);
-    }
-}
-
 void JS_CreateResourceObject(JSAssetNames& assets)
 {
     QMObjectBase* resource = JS_NewOrdinaryObject();
@@ -123,11 +93,13 @@ void JS_CreateResourceObject(JSAssetNames& assets)
         global->SetPropertyObject("resource", resource, 1);
 }
 
-void JS_RegisterBuiltins()
+std::span<const BuiltinRow> JS_LiteralBuiltinRows()
 {
-    Code_Function_Register("@@NewObject@@", NewObjectLiteral, -1);
-    Code_Function_Register("@@NewProperty@@", NewProperty, 2);
-    Code_Function_Register("@@new@@", NewOperator, -1);
-    Code_Function_Register("@@script_ref@@", JS_ScriptRef, 1);
-    JS_RegisterExceptionBuiltins();
+    static const BuiltinRow kRows[] = {
+        {"@@NewObject@@", NewObjectLiteral, 0},
+        {"@@NewProperty@@", NewProperty, 0},
+        {"@@new@@", NewOperator, 1},
+        {"@@script_ref@@", JS_ScriptRef, 0},
+    };
+    return kRows;
 }

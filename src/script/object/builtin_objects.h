@@ -1,9 +1,11 @@
 #pragma once
-// The built-in objects this runtime makes while the game's header is read: the Object and
-// Function prototypes and the prototypes of the seven error kinds, each with its "[[Class]]" and
-// chain (their methods come with the built-in families), and the global object's chain; then,
-// once the game data is loaded, the "resource" object.
+// The compiler-called built-ins of object literals, accessor pairs, new and function references,
+// and the "resource" object made once the game data is loaded. The built-in objects themselves
+// (prototypes, constructors, the global object's properties) are made by lib/global_object.
 #include <cstdint>
+#include <span>
+
+#include "core/builtin_registry.h"
 
 namespace JSAssetKind {
 // The order in which the "resource" object lists the asset tables.
@@ -30,11 +32,9 @@ public:
     virtual const char* Name(int32_t kind, int32_t index) = 0;
 };
 
-// Makes the prototypes (the runtime's roots) and gives the global object the Object prototype.
-void JS_InitBuiltinObjects();
 // Makes the "resource" object: per table in JSAssetKind order, each existing asset's name holds
 // its index (a real, enumerable); the global object's "resource" holds the object.
 void JS_CreateResourceObject(JSAssetNames& assets);
-// Registers the compiler-called built-ins this runtime defines ("@@NewObject@@",
-// "@@NewProperty@@", "@@new@@", "@@script_ref@@", the try and throw rows and the error reporters).
-void JS_RegisterBuiltins();
+// The rows of "@@NewObject@@", "@@NewProperty@@", "@@new@@" and "@@script_ref@@" (registered in
+// their places by JS_RegisterBuiltins).
+std::span<const BuiltinRow> JS_LiteralBuiltinRows();

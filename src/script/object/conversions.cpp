@@ -13,6 +13,8 @@
 #include "core/value_string.h"
 #include "core/variable_list.h"
 #include "script/object/functions.h"
+#include "script/object/lib/number_boolean_math.h"
+#include "script/object/lib/string_builtins.h"
 #include "script/object/object_model.h"
 #include "script/object/runtime_state.h"
 #include "script/object/strings.h"
@@ -34,14 +36,18 @@ void SetReal(ScriptValue& result, double value)
     result = ScriptValue::MakeReal(value);
 }
 
-// A wrapper object of a primitive: an ordinary object of the class with its primitive value.
-void Wrap(ScriptValue& result, const char* cls, QMObjectBase* prototype, const ScriptValue& primitive)
+// The wrapper object of a primitive, made as the Number, String and Boolean constructors make them.
+void Wrap(ScriptValue& result, const ScriptValue& primitive)
 {
-    QMObjectBase* object = JS_NewOrdinaryObject();
-    if (prototype)
-        object->SetPropertyObject("[[Prototype]]", prototype, 0);
-    object->SetPropertyString("[[Class]]", cls, 0);
-    object->SetPropertyValue("[[PrimitiveValue]]", primitive, 0);
+    QMObjectBase* object;
+    if (primitive.Is(ValueKind::String)) {
+        const char* text = ScriptValue_GetText(primitive);
+        object = JS_String_NewObject(text ? text : "");
+    } else if (primitive.Is(ValueKind::Bool)) {
+        object = JS_Boolean_NewObject(primitive.real != 0.0);
+    } else {
+        object = JS_Number_NewObject(NumberOf(primitive));
+    }
     result.Release();
     result.SetObject(object);
 }
@@ -54,13 +60,13 @@ int32_t ToObject(ScriptValue& result, const ScriptValue& value, bool forCall)
     case ValueKind::Int64:
         if (forCall && value.Is(ValueKind::Int64))
             break;
-        Wrap(result, "Number", g_JSRuntime.numberPrototype, ScriptValue::MakeReal(NumberOf(value)));
+        Wrap(result, value);
         return JSResult::Done;
     case ValueKind::String:
-        Wrap(result, "String", g_JSRuntime.stringPrototype, value);
+        Wrap(result, value);
         return JSResult::Done;
     case ValueKind::Bool:
-        Wrap(result, "Boolean", g_JSRuntime.booleanPrototype, value);
+        Wrap(result, value);
         return JSResult::Done;
     case ValueKind::Object:
         result.Release();

@@ -180,14 +180,13 @@ void JS_ThrowSyntaxError(const char* message) { Raise(JSErrorKind::SyntaxError, 
 void JS_ThrowRangeError(const char* message) { Raise(JSErrorKind::RangeError, message); }
 void JS_ThrowReferenceError(const char* message) { Raise(JSErrorKind::ReferenceError, message); }
 
-void JS_RegisterExceptionBuiltins()
+std::span<const BuiltinRow> JS_ExceptionBuiltinRows()
 {
-    Code_Function_Register("@@try_hook@@", TryHook, 2);
-    Code_Function_Register("@@try_unhook@@", TryUnhook, 0);
-    Code_Function_Register("@@throw@@", Throw, 1);
-    Code_Function_Register("@@finish_catch@@", FinishCatch, 0);
-    Code_Function_Register("@@finish_finally@@", FinishFinally, 0);
-    Code_Function_Register("$ERROR", ReportError, 1);
-    Code_Function_Register("ERROR", ReportError, 1);
-    Code_Function_Register("testFailed", ReportError, 1);
+    static const BuiltinRow kRows[] = {
+        {"@@try_hook@@", TryHook, 2},          {"@@try_unhook@@", TryUnhook, 0},
+        {"@@throw@@", Throw, 1},               {"@@finish_catch@@", FinishCatch, 0},
+        {"@@finish_finally@@", FinishFinally, 0}, {"$ERROR", ReportError, 1},
+        {"ERROR", ReportError, 1},             {"testFailed", ReportError, 1},
+    };
+    return kRows;
 }

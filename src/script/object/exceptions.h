@@ -5,6 +5,9 @@
 // catching run to its catch (or finally) code with the value on its stack and ends the runs in
 // between (JS_TakeException).
 #include <cstdint>
+#include <span>
+
+#include "core/builtin_registry.h"
 
 class QMObjectBase;
 struct ScriptValue;
@@ -34,6 +37,7 @@ void JS_FreeTryRecords(void* head);
 // its catch frame's stack and answers that stack position; any other run is ended.
 uint8_t* JS_TakeException(VMContext* context, uint8_t* sp);
 
-// Registers "@@try_hook@@", "@@try_unhook@@", "@@throw@@", "@@finish_catch@@", "@@finish_finally@@"
-// and the three error reporters "$ERROR", "ERROR" and "testFailed".
-void JS_RegisterExceptionBuiltins();
+// The rows of "@@try_hook@@", "@@try_unhook@@", "@@throw@@", "@@finish_catch@@",
+// "@@finish_finally@@" and the three error reporters "$ERROR", "ERROR" and "testFailed" (the
+// object runtime's registrar puts them in their places among the compiler-called rows).
+std::span<const BuiltinRow> JS_ExceptionBuiltinRows();

@@ -23,6 +23,10 @@ void MarkRuntimeRoots(uint8_t* mark, int32_t length)
     MarkObject(state.booleanPrototype, mark, length);
     MarkObject(state.numberPrototype, mark, length);
     MarkObject(state.stringPrototype, mark, length);
+    MarkObject(state.arrayPrototype, mark, length);
+    MarkObject(state.datePrototype, mark, length);
+    MarkObject(state.regExpPrototype, mark, length);
+    MarkObject(state.globalSideObject, mark, length);
     for (QMObjectBase* prototype : state.errorPrototypes) MarkObject(prototype, mark, length);
     ScriptValue_GCMark(state.pendingException, mark, length);
 }

@@ -13,6 +13,7 @@
 #include "script/object/conversions.h"
 #include "script/object/exceptions.h"
 #include "script/object/functions.h"
+#include "script/object/lib/array_object.h"
 #include "script/object/runtime_state.h"
 
 namespace {
@@ -238,9 +239,10 @@ bool JS_GetOwnPropertyByKey(const ScriptValue& objectValue, const ScriptValue& k
             out = ScriptValue::MakeUndefined();
             return true;
         }
+        // A missing element (an unset cell) reads as unset, so a read goes on to the prototypes.
         const ScriptValue* cell = store->PeekSlot(static_cast<int32_t>(at));
-        out = ScriptValue::MakeUndefined();
-        if (cell && !cell->Is(ValueKind::Unset))
+        out = ScriptValue::MakeUnset();
+        if (cell)
             SetOwned(out, *cell);
         return true;
     }
@@ -316,7 +318,11 @@ void JS_Put(QMObjectBase* object, const ScriptValue& value, const char* name, bo
     data.flags = desc.flags;
     desc.Release();
     const char* cls = JS_ClassOf(object);
-    if (std::strcmp(cls, "Arguments") == 0 || std::strcmp(cls, "Array") == 0) {
+    if (std::strcmp(cls, "Array") == 0) {
+        JS_Array_PutByName(object, data, name);
+        return;
+    }
+    if (std::strcmp(cls, "Arguments") == 0) {
         JS_Arguments_Put(object, data, name);
         return;
     }

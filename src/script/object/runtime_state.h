@@ -31,7 +31,13 @@ struct JSRuntimeState {
     QMObjectBase* booleanPrototype = nullptr;
     QMObjectBase* numberPrototype = nullptr;
     QMObjectBase* stringPrototype = nullptr;
+    QMObjectBase* arrayPrototype = nullptr;
+    QMObjectBase* datePrototype = nullptr;
+    QMObjectBase* regExpPrototype = nullptr;
     QMObjectBase* errorPrototypes[JSErrorKind::Count] = {};
+    // The global side object: the runner's built-in functions, constants and global built-in
+    // variables as properties, next in the scope chain after the global object.
+    QMObjectBase* globalSideObject = nullptr;
 
     // The exception state: the pending value (one count owned), set by a throw and cleared when a
     // catch block ends, and the unwinding flag, set while a found handler has not yet taken it.

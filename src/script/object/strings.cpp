@@ -21,8 +21,12 @@ int32_t CountUnits(const char* text)
     return units;
 }
 
-// Writes a code point as UTF-8; answers the bytes written (none from 0x1FFFFF up).
-int32_t EncodeUtf8(uint32_t cp, char* out)
+bool IsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+int32_t JS_EncodeUTF8(uint32_t cp, char* out)
 {
     if (cp < 0x80) {
         out[0] = static_cast<char>(cp);
@@ -48,11 +52,6 @@ int32_t EncodeUtf8(uint32_t cp, char* out)
     }
     return 0;
 }
-
-bool IsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-}  // namespace
 
 UTF8Cursor::UTF8Cursor(const char* text)
     : start(text ? text : ""), position(start), length(static_cast<int32_t>(std::strlen(start)))
@@ -140,7 +139,7 @@ void C_UTF16String::SubstringToValue(ScriptValue& result, int32_t start, int32_t
                 continue;
             }
         }
-        out += EncodeUtf8(unit, text + out);
+        out += JS_EncodeUTF8(unit, text + out);
     }
     text[out] = '\0';
     ScriptValue_SetString(result, text);

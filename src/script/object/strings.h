@@ -47,6 +47,9 @@ private:
     int32_t m_length = 0;
 };
 
+// Writes a code point as UTF-8 (up to four bytes); answers the bytes written (none from 0x1FFFFF up).
+int32_t JS_EncodeUTF8(uint32_t codePoint, char* out);
+
 // The UTF-16 unit at an index of a string value's text; 0 past the end (and for a value without text).
 uint16_t UTF8_CharCodeAt(const ScriptValue& value, int32_t index);
 
