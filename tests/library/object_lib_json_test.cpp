@@ -46,7 +46,7 @@ TEST_F(JsonLib, DamagedTextRaisesSyntaxError)
         const char* text;
         const char* raised;
     } cases[] = {
-        {"{} x", "SyntaxError: JSON.parse - unexpected non-whitespace character at pos 2 of input"},
+        {"{} x", "SyntaxError: JSON.parse - unexpected non-whitespace character at pos 3 of input"},
         {"{", "SyntaxError: JSON.parse - error parsing input data"},
         {"", "SyntaxError: JSON.parse - error parsing input data"},
         {"{\"a\": }", "SyntaxError: JSON.parse - unexpected non-whitespace character at pos 6 of input"},
