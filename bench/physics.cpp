@@ -136,16 +136,17 @@ BENCHMARK(BM_LibraryStep)->Arg(100)->Arg(500);
 BENCHMARK(BM_RunnerWorldFrame)->Arg(100)->Arg(500);
 BENCHMARK(BM_ParticleWorldFrame)->Arg(500)->Arg(2000);
 
+// No ratio is asked of these frames: their rows go to the bench/run table with no goal ("-").
 void PrintRatios(const bench::RunTimes& times)
 {
     const bench::RatioTable table(times, "physics frame against the library's own step of the same world (same run)",
-                                  {-20, 14, 3}, "per ball", "frame ns", "step ns");
-    table.Row("100 balls", "BM_RunnerWorldFrame/100", "BM_LibraryStep/100", 100);
-    table.Row("500 balls", "BM_RunnerWorldFrame/500", "BM_LibraryStep/500", 500);
+                                  {-40, 14, 3}, "per ball", "frame ns", "step ns");
+    table.Row("physics frame vs library step, 100 balls", "BM_RunnerWorldFrame/100", "BM_LibraryStep/100", 100, "-");
+    table.Row("physics frame vs library step, 500 balls", "BM_RunnerWorldFrame/500", "BM_LibraryStep/500", 500, "-");
     const bench::RatioTable particles(times, "100-ball frame with particles against the same frame without them (same run)",
-                                      {-20, 14, 0}, "frame", "with ns", "without ns");
-    particles.Row("500 particles", "BM_ParticleWorldFrame/500", "BM_RunnerWorldFrame/100");
-    particles.Row("2000 particles", "BM_ParticleWorldFrame/2000", "BM_RunnerWorldFrame/100");
+                                      {-40, 14, 0}, "frame", "with ns", "without ns");
+    particles.Row("physics frame with 500 particles vs none", "BM_ParticleWorldFrame/500", "BM_RunnerWorldFrame/100", 1, "-");
+    particles.Row("physics frame with 2000 particles vs none", "BM_ParticleWorldFrame/2000", "BM_RunnerWorldFrame/100", 1, "-");
 }
 
 }  // namespace
