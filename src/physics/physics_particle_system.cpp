@@ -295,8 +295,15 @@ void PhysicsParticleSystem::Reorder(const std::vector<int32_t>& order)
     permute(m_groupOf);
     permute(m_local);
     auto mapped = [&](int32_t& index) { return (index = m_remap[static_cast<size_t>(index)]) >= 0; };
-    std::erase_if(m_springs, [&](Spring& s) { return !(mapped(s.a) & mapped(s.b)); });
-    std::erase_if(m_triads, [&](Triad& t) { return !(mapped(t.a) & mapped(t.b) & mapped(t.c)); });
+    // Every index is remapped before the test, so none is left out by short-circuiting.
+    std::erase_if(m_springs, [&](Spring& s) {
+        const bool a = mapped(s.a), b = mapped(s.b);
+        return !(a && b);
+    });
+    std::erase_if(m_triads, [&](Triad& t) {
+        const bool a = mapped(t.a), b = mapped(t.b), c = mapped(t.c);
+        return !(a && b && c);
+    });
 }
 
 void PhysicsParticleSystem::RemoveZombies()
@@ -331,8 +338,15 @@ void PhysicsParticleSystem::RemoveZombies()
     m_local.resize(size);
     m_allFlags = all;
     auto mapped = [&](int32_t& index) { return (index = m_remap[static_cast<size_t>(index)]) >= 0; };
-    std::erase_if(m_springs, [&](Spring& s) { return !(mapped(s.a) & mapped(s.b)); });
-    std::erase_if(m_triads, [&](Triad& t) { return !(mapped(t.a) & mapped(t.b) & mapped(t.c)); });
+    // Every index is remapped before the test, so none is left out by short-circuiting.
+    std::erase_if(m_springs, [&](Spring& s) {
+        const bool a = mapped(s.a), b = mapped(s.b);
+        return !(a && b);
+    });
+    std::erase_if(m_triads, [&](Triad& t) {
+        const bool a = mapped(t.a), b = mapped(t.b), c = mapped(t.c);
+        return !(a && b && c);
+    });
     RecountGroups();
     std::erase_if(m_groups, [](const std::unique_ptr<ParticleGroup>& g) { return g->m_doomed && g->m_count == 0; });
 }
