@@ -32,11 +32,14 @@ TEST_F(GlobalObjectLib, CompilerRowsAreRegisteredInTheirOrder)
         "@@finish_finally@@", "@@script_ref@@", "@@instanceof@@",  "@@This@@",        "@@Other@@",
         "@@GlobalScope@@", "@@NewKSLArray@@", "@@NewArray@@",       "@@NewObject@@",   "@@NewProperty@@",
         "@@ForInIterator@@", "@@ForInIteratorGetNext@@", "@@ForInIteratorDelete@@"};
+    // Rows other tests registered earlier may come first: the order is checked from the first row.
     int32_t previous = -1;
     for (const char* name : order) {
         int32_t id = -1;
         ASSERT_TRUE(Code_Function_IdFromName(name, id)) << name;
-        EXPECT_EQ(id, previous + 1) << name << " follows the row before it";
+        if (previous >= 0) {
+            EXPECT_EQ(id, previous + 1) << name << " follows the row before it";
+        }
         previous = id;
     }
 }

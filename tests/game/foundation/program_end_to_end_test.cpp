@@ -1,6 +1,7 @@
 // The gelshape program itself, started as a player starts it but with no display: it loads its
-// save file and runs on through the loading room into the front end for twenty seconds without a
-// runtime error (which would end it at once); then it is stopped.
+// save file and runs on through the loading room into the front end without a runtime error (which
+// would end it at once): it is stopped ten seconds after its load completes. On a loaded machine
+// the load may take long, so it is given up to two minutes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -67,7 +68,12 @@ TEST(GameProgram, GelshapeRunsIntoTheFrontEndWithoutAnError)
     }
     int status = 0;
     // The front end follows six seconds after the load; a runtime error ends the program at once.
-    const bool endedEarly = WaitFor(child, 20.0, status);
+    bool endedEarly = false;
+    const auto loadLimit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!endedEarly && std::chrono::steady_clock::now() < loadLimit &&
+           ReadAll(output).find("load complete.") == std::string::npos)
+        endedEarly = WaitFor(child, 0.5, status);
+    if (!endedEarly) endedEarly = WaitFor(child, 10.0, status);
     if (!endedEarly) {
         kill(child, SIGTERM);
         if (!WaitFor(child, 20.0, status)) {
@@ -77,7 +83,7 @@ TEST(GameProgram, GelshapeRunsIntoTheFrontEndWithoutAnError)
         }
     }
     const std::string text = ReadAll(output);
-    EXPECT_FALSE(endedEarly) << "the program ended within 20 s:\n" << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
+    EXPECT_FALSE(endedEarly) << "the program ended by itself:\n" << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
     // Stopped by the signal, or ending normally on it.
     EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << "status " << status;
