@@ -39,6 +39,10 @@ protected:
         ASSERT_NE(GlobalVar_Object()->m_variables, nullptr);
         // The fixture's instances stand in the room.
         room.objects = {self, other};
+        // What the set-up (or an earlier test) left unreachable goes first, so each test counts
+        // only what it makes.
+        GC_Collect(room);
+        room.asked = 0;
     }
     void TearDown() override
     {
