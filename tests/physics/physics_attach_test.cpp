@@ -3,6 +3,7 @@
 #include "core/error_report.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/rooms/physics_world_service.h"
+#include "services/profiler.h"
 #include "physics_test_support.h"
 
 namespace {
@@ -115,6 +116,28 @@ TEST_F(PhysicsAttachTest, TheMotionStageStepsOnlyARoomWithAWorld)
     EXPECT_GT(disc->y, 100.0f);
     CGameRoom plain;
     EXPECT_FALSE(PhysicsWorlds().Update(plain, false));
+}
+
+// While the profiler records, each world's turn is one "PhysicsWorldUpdate" section; a room
+// without a world opens none.
+TEST_F(PhysicsAttachTest, TheWorldsTurnIsOneProfilerSection)
+{
+    constexpr uint32_t kWorldKey =
+        uint32_t(ProfileCategory::Routine) << 28 | uint32_t(ProfileRoutine::PhysicsWorldUpdate);
+    Profiler_ResetState();
+    Profiler_Get().Start(nullptr, 0);
+    Profiler_Get().SetEnabled(true);
+    Profiler_Get().FrameBegin();
+    CGameRoom plain;
+    EXPECT_TRUE(PhysicsWorlds().Update(room.world.room, false));
+    EXPECT_FALSE(PhysicsWorlds().Update(plain, false));
+    EXPECT_TRUE(PhysicsWorlds().Update(room.world.room, false));
+    Profiler_Get().FrameEnd();
+    uint64_t calls = 0;
+    for (const ProfileNode& node : Profiler_Get().Nodes())
+        if (node.key == kWorldKey) calls += node.calls;
+    Profiler_ResetState();
+    EXPECT_EQ(calls, 2u);
 }
 
 TEST_F(PhysicsAttachTest, TheRoomsOwnSettingsMakeItsWorld)

@@ -20,6 +20,7 @@
 #include "runner/objects/event_lists.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
+#include "services/profiler.h"
 #include "runner/rooms/physics_world_service.h"
 #include "runner/rooms/room.h"
 
@@ -80,6 +81,7 @@ public:
     bool Update(CGameRoom& room, bool anyPathInstance) override
     {
         if (room.physicsWorld == nullptr) return false;
+        ProfileScope profile(ProfileRoutine::PhysicsWorldUpdate);
         room.physicsWorld->Update(Physics_FrameRate(room), anyPathInstance);
         return true;
     }
