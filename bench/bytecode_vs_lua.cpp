@@ -10,12 +10,6 @@
 #include <cstring>
 #include <vector>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-#include <lualib.h>
-}
-
 #include "container_writer/container_writer.h"
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
@@ -30,6 +24,7 @@ extern "C" {
 #include "script/code.h"
 #include "script/script_table.h"
 #include "support/bench_support.h"
+#include "support/lua_programs.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
 
@@ -164,32 +159,9 @@ BytecodeGame& Game()
     return game;
 }
 
-struct LuaPrograms {
-    lua_State* state = luaL_newstate();
-    bool ready = false;
-
-    LuaPrograms()
-    {
-        luaL_openlibs(state);
-        ready = luaL_dostring(state, kLuaPrograms) == LUA_OK;
-        if (!ready)
-            std::fprintf(stderr, "lua: %s\n", lua_tostring(state, -1));
-    }
-    ~LuaPrograms() { lua_close(state); }
-
-    double Run(const char* function)
-    {
-        lua_getglobal(state, function);
-        lua_call(state, 0, 1);
-        const double value = lua_tonumber(state, -1);
-        lua_pop(state, 1);
-        return value;
-    }
-};
-
 LuaPrograms& Lua()
 {
-    static LuaPrograms lua;
+    static LuaPrograms lua(kLuaPrograms);
     return lua;
 }
 
@@ -214,7 +186,7 @@ void RunBytecode(benchmark::State& state, CCode* BytecodeGame::*program, double 
 void RunLua(benchmark::State& state, const char* function, double expected)
 {
     LuaPrograms& lua = Lua();
-    if (!lua.ready || lua.Run(function) != expected) {
+    if (!lua.Ready() || lua.Run(function) != expected) {
         state.SkipWithError("the Lua program did not compute its value");
         return;
     }

@@ -14,12 +14,6 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-#include <lualib.h>
-}
-
 #include "container_writer/container_writer.h"
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
@@ -40,6 +34,7 @@ extern "C" {
 #include "script/object/runtime_service.h"
 #include "script/script_table.h"
 #include "support/bench_support.h"
+#include "support/lua_programs.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
 
@@ -105,7 +100,7 @@ const char* const kOne = R"(
     ret.v
 )";
 
-std::string LuaPrograms()
+std::string LuaSource()
 {
     std::string text;
     for (int32_t n : {8, 64}) {
@@ -209,32 +204,9 @@ ObjectModelGame& Game()
     return game;
 }
 
-struct LuaState {
-    lua_State* state = luaL_newstate();
-    bool ready = false;
-
-    LuaState()
-    {
-        luaL_openlibs(state);
-        ready = luaL_dostring(state, LuaPrograms().c_str()) == LUA_OK;
-        if (!ready)
-            std::fprintf(stderr, "lua: %s\n", lua_tostring(state, -1));
-    }
-    ~LuaState() { lua_close(state); }
-
-    double Run(const char* function)
-    {
-        lua_getglobal(state, function);
-        lua_call(state, 0, 1);
-        const double value = lua_tonumber(state, -1);
-        lua_pop(state, 1);
-        return value;
-    }
-};
-
-LuaState& Lua()
+LuaPrograms& Lua()
 {
-    static LuaState lua;
+    static LuaPrograms lua(LuaSource().c_str());
     return lua;
 }
 
@@ -255,8 +227,8 @@ void RunBytecode(benchmark::State& state, CCode* ObjectModelGame::*program)
 
 void RunLua(benchmark::State& state, const char* function)
 {
-    LuaState& lua = Lua();
-    if (!lua.ready || lua.Run(function) != kLoops) {
+    LuaPrograms& lua = Lua();
+    if (!lua.Ready() || lua.Run(function) != kLoops) {
         state.SkipWithError("the Lua program did not compute its value");
         return;
     }
