@@ -8,3 +8,14 @@ void* DynamicLibrary_Open(const char* path, std::string& error);
 // The address exported under `name`, or null.
 void* DynamicLibrary_Symbol(void* library, const char* name);
 void DynamicLibrary_Close(void* library);
+
+// Stores the function exported under `name` in `slot`. False, with `error` naming the function and
+// `libraryName`, when the library does not export it.
+template <typename Function>
+bool DynamicLibrary_Find(void* library, const char* libraryName, const char* name, Function& slot, std::string& error)
+{
+    slot = reinterpret_cast<Function>(DynamicLibrary_Symbol(library, name));
+    if (slot != nullptr) return true;
+    error = std::string(libraryName) + " has no function " + name;
+    return false;
+}

@@ -1,33 +1,30 @@
 #include "platform/http_transfer.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
+#include "platform/curl_library.h"
 
 namespace {
 
 constexpr const char* kUserAgent = "Craftloom HTTP";
 constexpr long kMaxRedirects = 10;
 
-std::once_flag g_curlStarted;
-
 struct Transfer {
+    const CurlLibrary* api;
     CURL* curl;
     HttpTransferSink* sink;
     bool answered = false;
 };
 
-int32_t StatusOf(CURL* curl)
+int32_t StatusOf(const CurlLibrary& api, CURL* curl)
 {
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     return static_cast<int32_t>(status);
 }
 
-int64_t LengthOf(CURL* curl)
+int64_t LengthOf(const CurlLibrary& api, CURL* curl)
 {
     curl_off_t length = -1;
-    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0)
+    if (api.easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0)
         return -1;
     return static_cast<int64_t>(length);
 }
@@ -51,7 +48,7 @@ size_t OnBody(char* bytes, size_t size, size_t count, void* user)
     auto* transfer = static_cast<Transfer*>(user);
     if (!transfer->answered) {
         transfer->answered = true;
-        transfer->sink->OnResponse(StatusOf(transfer->curl), LengthOf(transfer->curl));
+        transfer->sink->OnResponse(StatusOf(*transfer->api, transfer->curl), LengthOf(*transfer->api, transfer->curl));
     }
     if (!transfer->sink->OnBody(reinterpret_cast<const uint8_t*>(bytes), length))
         return CURL_WRITEFUNC_ERROR;
@@ -86,57 +83,61 @@ HttpFailure FailureOf(CURLcode code)
 
 HttpTransferResult HttpTransfer_Run(const HttpTransferRequest& request, HttpTransferSink& sink)
 {
-    std::call_once(g_curlStarted, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     HttpTransferResult result;
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* api = CurlLibrary_Get(result.message);
+    if (api == nullptr) {
+        result.failure = HttpFailure::Connect;
+        return result;
+    }
+    CURL* curl = api->easy_init();
     if (curl == nullptr) {
         result.failure = HttpFailure::Connect;
         result.message = "the transfer could not be set up";
         return result;
     }
-    Transfer transfer{curl, &sink};
+    Transfer transfer{api, curl, &sink};
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    api->easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api->easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    api->easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    api->easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    api->easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api->easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
 
     if (request.method == "HEAD")
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        api->easy_setopt(curl, CURLOPT_NOBODY, 1L);
     else if (request.method == "POST")
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        api->easy_setopt(curl, CURLOPT_POST, 1L);
     else if (request.method != "GET")
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        api->easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     if (request.sendBody) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.empty() ? "" : reinterpret_cast<const char*>(request.body.data()));
+        api->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        api->easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.empty() ? "" : reinterpret_cast<const char*>(request.body.data()));
         if (request.method == "GET")
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "GET");
+            api->easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "GET");
     }
     // The body goes out at once, without waiting for an interim answer.
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    curl_slist* headers = api->slist_append(nullptr, "Expect:");
     for (const std::string& line : request.headerLines)
-        headers = curl_slist_append(headers, line.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        headers = api->slist_append(headers, line.c_str());
+    api->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
-    const CURLcode code = curl_easy_perform(curl);
-    result.status = StatusOf(curl);
-    result.contentLength = LengthOf(curl);
+    const CURLcode code = api->easy_perform(curl);
+    result.status = StatusOf(*api, curl);
+    result.contentLength = LengthOf(*api, curl);
     result.failure = FailureOf(code);
     if (code != CURLE_OK)
-        result.message = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+        result.message = errorText[0] != '\0' ? errorText : api->easy_strerror(code);
+    api->slist_free_all(headers);
+    api->easy_cleanup(curl);
     return result;
 }

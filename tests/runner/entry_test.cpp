@@ -125,6 +125,20 @@ TEST_F(RunnerProcessTest, DataFileBesideTheProgramIsTheDefaultGameAndGameOptionW
     EXPECT_NE(result.out.find("RunnerLoadGame: " + other + "\n"), std::string::npos);
 }
 
+// Libraries only some games need are opened when first used, so that start-up does not pay for
+// loading them and the many libraries they bring.
+TEST_F(RunnerProcessTest, LibrariesOpenedOnDemandAreNotLoadedAtStart)
+{
+    // The dynamic loader lists what the program loads at start and exits without running it.
+    const fs::path listFile = root / "loaded.txt";
+    const std::string command = "LD_TRACE_LOADED_OBJECTS=1 " + Quoted(program) + " > " + Quoted(listFile) + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string loaded = ReadFile(listFile);
+    ASSERT_NE(loaded.find("libc.so.6"), std::string::npos) << loaded;
+    for (const char* library : {"libcurl.so"})
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library << " is loaded at start:\n" << loaded;
+}
+
 void RunHeadlessWithoutGame()
 {
     char program[] = "runner";
