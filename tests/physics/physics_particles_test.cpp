@@ -500,4 +500,54 @@ TEST_F(PhysicsParticlesTest, ViscousNeighboursSlowEachOthersSlidingWhereWaterDoe
     }
 }
 
+TEST_F(PhysicsParticlesTest, ASolidGroupPushesAnotherGroupsParticlesOutInsteadOfMixing)
+{
+    // A small square of water laid over the right edge of a bigger one in zero gravity: how many
+    // of the small square's particles lie closer than 0.9 of the fill spacing to one of the big
+    // square's, at the start and ten frames on. Only a solid group on either side separates them.
+    struct Case {
+        uint32_t bigGroupFlags;
+        uint32_t smallGroupFlags;
+        bool separated;
+    } cases[] = {
+        {0, 0, false},
+        {ParticleGroupFlag::Solid, 0, true},
+        {0, ParticleGroupFlag::Solid, true},
+    };
+    for (const Case& c : cases) {
+        PhysicsRoom fresh;
+        ASSERT_TRUE(fresh.world.Load({Object("floor")}));
+        CPhysicsWorld& world = fresh.MakeWorld(0.1f, 60, 60);
+        world.SetGravity(0, 0);
+        PhysicsParticleSystem& particles = world.Particles();
+        particles.SetRadius(0.2f);
+        world.BeginParticleGroup(0, c.bigGroupFlags, 100, 100, 0, 0, 0, 0, 0, 1, 1, 0);
+        world.SetParticleGroupBox(20, 20);
+        const ParticleGroup& big = *world.GroupInSlot(world.EndParticleGroup());
+        world.BeginParticleGroup(0, c.smallGroupFlags, 120, 100, 0, 0, 0, 0, 0, 1, 1, 0);
+        world.SetParticleGroupBox(10, 10);
+        const ParticleGroup& small = *world.GroupInSlot(world.EndParticleGroup());
+        auto crowded = [&] {
+            int32_t count = 0;
+            for (int32_t i = small.BufferIndex(); i < small.BufferIndex() + small.ParticleCount(); ++i) {
+                bool near = false;
+                for (int32_t j = big.BufferIndex(); j < big.BufferIndex() + big.ParticleCount(); ++j)
+                    near = near || b2Distance(particles.Position(i), particles.Position(j)) < 0.9f * particles.Stride();
+                count += near ? 1 : 0;
+            }
+            return count;
+        };
+        const int32_t before = crowded();
+        ASSERT_GT(before, 20) << c.bigGroupFlags << "/" << c.smallGroupFlags;
+        for (int32_t i = 0; i < 10; ++i) fresh.Frame();
+        const int32_t after = crowded();
+        if (c.separated)
+            EXPECT_EQ(after, 0) << c.bigGroupFlags << "/" << c.smallGroupFlags;
+        else
+            EXPECT_GT(after, before / 2) << c.bigGroupFlags << "/" << c.smallGroupFlags;
+        // Nothing was lost on the way.
+        EXPECT_EQ(big.ParticleCount() + small.ParticleCount(), particles.Count());
+    }
+}
+
 }  // namespace
