@@ -7,6 +7,7 @@
 #include "core/error_report.h"
 #include "core/instance.h"
 #include "core/runtime_error.h"
+#include "physics/physics_assert.h"
 #include "physics/physics_host.h"
 
 namespace {
@@ -22,14 +23,35 @@ struct FixtureTable {
 
 FixtureTable g_fixtures;
 
+bool FinitePoint(const b2Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
 // The library's chain needs two points (three for a loop) with neighbours apart by more than its
-// weld distance.
-bool ChainAcceptable(const std::vector<b2Vec2>& points, bool loop)
+// weld distance: the assertion it would fail on the points, or null. Points that are not finite
+// fail its distance test too.
+const char* ChainRefusal(const std::vector<b2Vec2>& points, bool loop)
 {
-    if (points.size() < (loop ? 3u : 2u)) return false;
-    for (size_t i = 1; i < points.size(); ++i)
-        if (b2DistanceSquared(points[i - 1], points[i]) <= b2_linearSlop * b2_linearSlop) return false;
-    return true;
+    if (points.size() < (loop ? 3u : 2u)) return loop ? "count >= 3" : "count >= 2";
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!FinitePoint(points[i]) ||
+            (i > 0 && !(b2DistanceSquared(points[i - 1], points[i]) > b2_linearSlop * b2_linearSlop)))
+            return loop ? "b2DistanceSquared(v1, v2) > b2_linearSlop * b2_linearSlop"
+                        : "b2DistanceSquared(vertices[i-1], vertices[i]) > b2_linearSlop * b2_linearSlop";
+    }
+    return nullptr;
+}
+
+// The polygon's area as the library's mass computation sums it: triangles fanned from the first
+// vertex, in single precision.
+float PolygonArea(const b2PolygonShape& polygon)
+{
+    const b2Vec2 s = polygon.m_vertices[0];
+    float area = 0.0f;
+    for (int32_t i = 0; i < polygon.m_count; ++i) {
+        const b2Vec2 e1 = polygon.m_vertices[i] - s;
+        const b2Vec2 e2 = (i + 1 < polygon.m_count ? polygon.m_vertices[i + 1] : polygon.m_vertices[0]) - s;
+        area += 0.5f * b2Cross(e1, e2);
+    }
+    return area;
 }
 
 }  // namespace
@@ -40,6 +62,7 @@ bool PhysicsPolygon_EnclosesArea(const b2Vec2* points, int32_t count)
     std::vector<b2Vec2> distinct;
     for (int32_t i = 0; i < count; ++i) {
         const b2Vec2& p = points[i];
+        if (!FinitePoint(p)) return false;
         bool unique = true;
         for (const b2Vec2& q : distinct)
             if (b2DistanceSquared(p, q) < weld * weld) unique = false;
@@ -190,7 +213,10 @@ bool CPhysicsFixture::FinishShape(CInstance& instance)
         return true;
     }
     if (kind == PhysicsShapeKind::Chain) {
-        if (!ChainAcceptable(m_points, loop)) return false;
+        if (const char* refusal = ChainRefusal(m_points, loop)) {
+            Physics_ReportAssertion(refusal);
+            return false;
+        }
         auto chain = std::make_unique<b2ChainShape>();
         if (loop)
             chain->CreateLoop(m_points.data(), PointCount());
@@ -200,6 +226,29 @@ bool CPhysicsFixture::FinishShape(CInstance& instance)
         def.shape = m_shape.get();
     }
     return true;
+}
+
+const char* PhysicsShape_Refusal(const b2Shape& shape, bool massComputed)
+{
+    switch (shape.GetType()) {
+    case b2Shape::e_circle: {
+        const auto& circle = static_cast<const b2CircleShape&>(shape);
+        return std::isfinite(circle.m_radius) && FinitePoint(circle.m_p) ? nullptr : "target > tolerance";
+    }
+    case b2Shape::e_edge: {
+        const auto& edge = static_cast<const b2EdgeShape&>(shape);
+        return FinitePoint(edge.m_vertex1) && FinitePoint(edge.m_vertex2) ? nullptr : "b2IsValid(v1) && b2IsValid(v2)";
+    }
+    case b2Shape::e_polygon: {
+        const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+        for (int32_t i = 0; i < polygon.m_count; ++i)
+            if (!FinitePoint(polygon.m_vertices[i])) return "area > b2_epsilon";
+        // Twice the library's limit: its own sum may round a hair lower than ours.
+        if (massComputed && !(PolygonArea(polygon) > 2.0f * b2_epsilon)) return "area > b2_epsilon";
+        return nullptr;
+    }
+    default: return nullptr;
+    }
 }
 
 CPhysicsFixture* PhysicsFixture_Create()

@@ -43,8 +43,9 @@ public:
     // polygon is concave or runs anticlockwise on the screen); collinear points pass.
     bool CheckConvex() const;
     // Builds a polygon or chain shape from the points for a binding to the instance. False, after
-    // the fatal "too few vertices" error, for a polygon that does not enclose an area; false
-    // without a message for a chain the library would refuse (too few or coincident points).
+    // the fatal "too few vertices" error, for a polygon that does not enclose an area (or has a
+    // point that is not finite); false for a chain the library would refuse (too few, coincident
+    // or undefined points), reported as the library's assertion.
     bool FinishShape(CInstance& instance);
 
     int32_t id;
@@ -67,9 +68,14 @@ private:
     int32_t m_pointCapacity = 0;
 };
 
-// True when the points (metres) span an area the library can make a polygon of: at least three
-// points apart by more than the library's weld distance and not all on one line.
+// True when the points (metres) span an area the library can make a polygon of: all finite, at
+// least three apart by more than the library's weld distance and not all on one line.
 bool PhysicsPolygon_EnclosesArea(const b2Vec2* points, int32_t count);
+
+// The library assertion a binding of the shape would fail, or null when the library takes it:
+// values that are not finite, and, where the body computes its mass from the shape (a density
+// above 0 on a dynamic body), a polygon without area (a box of a zero, negative or tiny side).
+const char* PhysicsShape_Refusal(const b2Shape& shape, bool massComputed);
 
 CPhysicsFixture* PhysicsFixture_Create();
 CPhysicsFixture* PhysicsFixture_Find(int32_t id);

@@ -8,11 +8,12 @@
 
 namespace {
 
-bool Finite(std::initializer_list<float> values)
+// A joint axis the library can make a unit vector of.
+bool AxisUsable(float x, float y)
 {
-    for (float v : values)
-        if (!Physics_Finite(v)) return false;
-    return true;
+    if (x != 0.0f || y != 0.0f) return true;
+    Physics_ReportAssertion("axis.LengthSquared() > 0.0f");
+    return false;
 }
 
 // Both bodies exist in this world and are two bodies: the library joins nothing else (and asserts
@@ -74,7 +75,8 @@ void PhysicsJoint_ApplyDistanceSpring(CPhysicsJoint& record)
 int32_t PhysicsJoint_CreateDistance(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float ax, float ay,
                                     float bx, float by, bool collide)
 {
-    if (!Joinable(world, a, b) || !Finite({ax, ay, bx, by})) return -1;
+    if (!Joinable(world, a, b) || !Physics_CheckFinite({ax, ay}, "anchorA") || !Physics_CheckFinite({bx, by}, "anchorB"))
+        return -1;
     Wake(a, b);
     b2DistanceJointDef def;
     def.Initialize(a.Body(), b.Body(), Metres(world, ax, ay), Metres(world, bx, by));
@@ -87,7 +89,9 @@ int32_t PhysicsJoint_CreateDistance(CPhysicsWorld& world, CPhysicsObject& a, CPh
 int32_t PhysicsJoint_CreateRope(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float ax, float ay,
                                 float bx, float by, float maxLength, bool collide)
 {
-    if (!Joinable(world, a, b) || !Finite({ax, ay, bx, by, maxLength})) return -1;
+    if (!Joinable(world, a, b) || !Physics_CheckFinite({ax, ay}, "anchorA") || !Physics_CheckFinite({bx, by}, "anchorB") ||
+        !Physics_CheckFinite({maxLength}, "maxLength"))
+        return -1;
     Wake(a, b);
     b2DistanceJointDef def;
     def.bodyA = a.Body();
@@ -107,7 +111,9 @@ int32_t PhysicsJoint_CreateRevolute(CPhysicsWorld& world, CPhysicsObject& a, CPh
                                     float lowerAngle, float upperAngle, bool enableLimit, float maxMotorTorque,
                                     float motorSpeed, bool enableMotor, bool collide)
 {
-    if (!Joinable(world, a, b) || !Finite({x, y, lowerAngle, upperAngle, maxMotorTorque, motorSpeed})) return -1;
+    if (!Joinable(world, a, b) || !Physics_CheckFinite({x, y}, "anchor") ||
+        !Physics_CheckFinite({lowerAngle, upperAngle, maxMotorTorque, motorSpeed}, "def"))
+        return -1;
     Wake(a, b);
     b2RevoluteJointDef def;
     def.Initialize(a.Body(), b.Body(), Metres(world, x, y));
@@ -125,8 +131,14 @@ int32_t PhysicsJoint_CreatePrismatic(CPhysicsWorld& world, CPhysicsObject& a, CP
                                      float axisX, float axisY, float lower, float upper, bool enableLimit,
                                      float maxMotorForce, float motorSpeed, bool enableMotor, bool collide)
 {
-    if (!Joinable(world, a, b) || !Finite({x, y, axisX, axisY, lower, upper, maxMotorForce, motorSpeed})) return -1;
-    if (axisX == 0.0f && axisY == 0.0f) return -1;
+    if (!Joinable(world, a, b) || !Physics_CheckFinite({x, y}, "anchor") || !Physics_CheckFinite({axisX, axisY}, "axis") ||
+        !Physics_CheckFinite({lower, upper, maxMotorForce, motorSpeed}, "def") || !AxisUsable(axisX, axisY))
+        return -1;
+    // The library's constructor asserts on limits in the wrong order (in metres, as it gets them).
+    if (!(lower * world.scale <= upper * world.scale)) {
+        Physics_ReportAssertion("m_lowerTranslation <= m_upperTranslation");
+        return -1;
+    }
     Wake(a, b);
     b2PrismaticJointDef def;
     def.Initialize(a.Body(), b.Body(), Metres(world, x, y), b2Vec2(axisX, axisY));
@@ -145,11 +157,12 @@ int32_t PhysicsJoint_CreatePulley(CPhysicsWorld& world, CPhysicsObject& a, CPhys
                                   float localBx, float localBy, float ratio, bool collide)
 {
     if (!Joinable(world, a, b) ||
-        !Finite({groundAx, groundAy, groundBx, groundBy, localAx, localAy, localBx, localBy, ratio}))
+        !Physics_CheckFinite({groundAx, groundAy, groundBx, groundBy}, "groundAnchor") ||
+        !Physics_CheckFinite({localAx, localAy, localBx, localBy}, "anchor") || !Physics_CheckFinite({ratio}, "ratio"))
         return -1;
     // The library needs a ratio above zero.
     if (!(ratio > b2_epsilon)) {
-        Physics_ReportAssertion("def->ratio != 0.0f");
+        Physics_ReportAssertion("ratio > b2_epsilon");
         return -1;
     }
     Wake(a, b);
@@ -166,9 +179,9 @@ int32_t PhysicsJoint_CreateWheel(CPhysicsWorld& world, CPhysicsObject& a, CPhysi
                                  float axisX, float axisY, bool enableMotor, float maxMotorTorque, float motorSpeed,
                                  float frequency, float dampingRatio, bool collide)
 {
-    if (!Joinable(world, a, b) || !Finite({x, y, axisX, axisY, maxMotorTorque, motorSpeed, frequency, dampingRatio}))
+    if (!Joinable(world, a, b) || !Physics_CheckFinite({x, y}, "anchor") || !Physics_CheckFinite({axisX, axisY}, "axis") ||
+        !Physics_CheckFinite({maxMotorTorque, motorSpeed, frequency, dampingRatio}, "def") || !AxisUsable(axisX, axisY))
         return -1;
-    if (axisX == 0.0f && axisY == 0.0f) return -1;
     Wake(a, b);
     b2WheelJointDef def;
     def.Initialize(a.Body(), b.Body(), Metres(world, x, y), b2Vec2(axisX, axisY));
@@ -183,7 +196,9 @@ int32_t PhysicsJoint_CreateWheel(CPhysicsWorld& world, CPhysicsObject& a, CPhysi
 int32_t PhysicsJoint_CreateWeld(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float x, float y,
                                 float referenceAngle, float frequency, float dampingRatio, bool collide)
 {
-    if (!Joinable(world, a, b) || !Finite({x, y, referenceAngle, frequency, dampingRatio})) return -1;
+    if (!Joinable(world, a, b) || !Physics_CheckFinite({x, y}, "anchor") ||
+        !Physics_CheckFinite({referenceAngle, frequency, dampingRatio}, "def"))
+        return -1;
     Wake(a, b);
     b2WeldJointDef def;
     def.Initialize(a.Body(), b.Body(), Metres(world, x, y));
@@ -196,11 +211,15 @@ int32_t PhysicsJoint_CreateWeld(CPhysicsWorld& world, CPhysicsObject& a, CPhysic
 int32_t PhysicsJoint_CreateFriction(CPhysicsWorld& world, CPhysicsObject& a, CPhysicsObject& b, float x, float y,
                                     float maxForce, float maxTorque, bool collide)
 {
-    if (!Joinable(world, a, b) || !Finite({x, y, maxForce, maxTorque})) return -1;
+    if (!Joinable(world, a, b) || !Physics_CheckFinite({x, y}, "anchor") ||
+        !Physics_CheckFinite({maxForce, maxTorque}, "def"))
+        return -1;
     Wake(a, b);
     b2FrictionJointDef def;
     def.Initialize(a.Body(), b.Body(), Metres(world, x, y));
-    // The library refuses negative maxima.
+    // The library refuses negative maxima: they become 0.
+    if (maxForce < 0.0f) Physics_ReportAssertion("b2IsValid(force) && force >= 0.0f");
+    if (maxTorque < 0.0f) Physics_ReportAssertion("b2IsValid(torque) && torque >= 0.0f");
     def.maxForce = maxForce > 0.0f ? maxForce : 0.0f;
     def.maxTorque = maxTorque > 0.0f ? maxTorque : 0.0f;
     def.collideConnected = collide;
@@ -213,8 +232,15 @@ int32_t PhysicsJoint_CreateGear(CPhysicsWorld& world, CPhysicsObject& a, CPhysic
     auto geared = [](const CPhysicsJoint& joint) {
         return joint.kind == PhysicsJointKind::Revolute || joint.kind == PhysicsJointKind::Prismatic;
     };
-    if (!geared(first) || !geared(second)) return -1;
-    if (!Joinable(world, a, b) || !Physics_Finite(ratio) || first.world != &world || second.world != &world ||
+    if (!geared(first)) {
+        Physics_ReportAssertion("m_typeA == e_revoluteJoint || m_typeA == e_prismaticJoint");
+        return -1;
+    }
+    if (!geared(second)) {
+        Physics_ReportAssertion("m_typeB == e_revoluteJoint || m_typeB == e_prismaticJoint");
+        return -1;
+    }
+    if (!Joinable(world, a, b) || !Physics_CheckFinite({ratio}, "ratio") || first.world != &world || second.world != &world ||
         first.joint == second.joint)
         return -1;
     Wake(a, b);

@@ -1,5 +1,6 @@
 // The numbered values of a joint that scripts read and write: anchors, reactions, motors, limits,
 // lengths and springs, in room pixels where they are lengths.
+#include "physics/physics_assert.h"
 #include "physics/physics_host.h"
 #include "physics/physics_joint.h"
 #include "physics/physics_units.h"
@@ -157,7 +158,7 @@ double PhysicsJoint_GetValue(const CPhysicsJoint& joint, uint32_t code)
 void PhysicsJoint_SetValue(CPhysicsJoint& joint, uint32_t code, float value)
 {
     // The library's setters take no undefined numbers.
-    if (!Physics_Finite(value)) return;
+    if (!Physics_CheckFinite({value}, "value")) return;
     const int32_t kind = joint.kind;
     switch (code) {
     case Code::MotorSpeed:
@@ -195,7 +196,11 @@ void PhysicsJoint_SetValue(CPhysicsJoint& joint, uint32_t code, float value)
         const float lower = code == Code::LowerAngle ? radians : revolute->GetLowerLimit();
         const float upper = code == Code::UpperAngle ? radians : revolute->GetUpperLimit();
         // The library refuses a lower limit above the upper one.
-        if (lower <= upper) revolute->SetLimits(lower, upper);
+        if (!(lower <= upper)) {
+            Physics_ReportAssertion("lower <= upper");
+            return;
+        }
+        revolute->SetLimits(lower, upper);
         return;
     }
     case Code::LimitEnabled:
@@ -205,10 +210,18 @@ void PhysicsJoint_SetValue(CPhysicsJoint& joint, uint32_t code, float value)
         if (kind == PhysicsJointKind::Rope) As<b2DistanceJoint>(joint)->SetMaxLength(value * Scale(joint));
         return;
     case Code::FrictionMaxTorque:
-        if (kind == PhysicsJointKind::Friction && value >= 0.0f) As<b2FrictionJoint>(joint)->SetMaxTorque(value);
+        if (kind != PhysicsJointKind::Friction) return;
+        if (value < 0.0f)
+            Physics_ReportAssertion("b2IsValid(torque) && torque >= 0.0f");
+        else
+            As<b2FrictionJoint>(joint)->SetMaxTorque(value);
         return;
     case Code::FrictionMaxForce:
-        if (kind == PhysicsJointKind::Friction && value >= 0.0f) As<b2FrictionJoint>(joint)->SetMaxForce(value);
+        if (kind != PhysicsJointKind::Friction) return;
+        if (value < 0.0f)
+            Physics_ReportAssertion("b2IsValid(force) && force >= 0.0f");
+        else
+            As<b2FrictionJoint>(joint)->SetMaxForce(value);
         return;
     default: return;
     }

@@ -1,6 +1,7 @@
 #include "physics/physics_object.h"
 
 #include "physics/physics_assert.h"
+#include "physics/physics_fixture.h"
 #include "physics/physics_units.h"
 #include "physics/physics_world.h"
 
@@ -39,7 +40,11 @@ bool CPhysicsObject::RemoveFixture(int32_t index)
 {
     b2Fixture* fixture = Fixture(index);
     CPhysicsWorld* world = World();
-    if (fixture == nullptr || world == nullptr || world->Engine().IsLocked()) return false;
+    if (fixture == nullptr || world == nullptr) return false;
+    if (world->Engine().IsLocked()) {
+        Physics_ReportAssertion("m_world->IsLocked() == false");
+        return false;
+    }
     world->Contacts().ForgetFixture(fixture);
     m_body->DestroyFixture(fixture);
     m_fixtures.erase(index);
@@ -78,6 +83,13 @@ void CPhysicsObject::SetDensity(int32_t index, float value)
         Physics_ReportAssertion("b2IsValid(density) && density >= 0.0f");
         return;
     }
+    // A dynamic body computes its mass from every fixture with a density above 0.
+    if (value > 0.0f && Dynamic()) {
+        if (const char* refusal = PhysicsShape_Refusal(*fixture->GetShape(), true)) {
+            Physics_ReportAssertion(refusal);
+            return;
+        }
+    }
     fixture->SetDensity(value);
     m_body->ResetMassData();
 }
@@ -89,7 +101,7 @@ void CPhysicsObject::SetRestitution(int32_t index, float value)
 
 void CPhysicsObject::SetPosition(float x, float y)
 {
-    if (m_body == nullptr || !Physics_Finite(x) || !Physics_Finite(y)) return;
+    if (m_body == nullptr || !Physics_CheckFinite({x, y}, "position")) return;
     m_body->SetTransform(b2Vec2(x, y), m_body->GetAngle());
     m_body->SetAwake(true);
 }
@@ -97,14 +109,14 @@ void CPhysicsObject::SetPosition(float x, float y)
 void CPhysicsObject::SetRotation(float degrees)
 {
     const float radians = Physics_DegreesToRadians(degrees);
-    if (m_body == nullptr || !Physics_Finite(radians)) return;
+    if (m_body == nullptr || !Physics_CheckFinite({radians}, "angle")) return;
     m_body->SetTransform(m_body->GetPosition(), radians);
     m_body->SetAwake(true);
 }
 
 void CPhysicsObject::SetLinearVelocity(float x, float y)
 {
-    if (m_body == nullptr || !Physics_Finite(x) || !Physics_Finite(y)) return;
+    if (m_body == nullptr || !Physics_CheckFinite({x, y}, "v")) return;
     if (x * x + y * y > 0.0f && m_body->GetType() == b2_staticBody) m_body->SetType(b2_kinematicBody);
     m_body->SetLinearVelocity(b2Vec2(x, y));
     m_body->SetAwake(true);
@@ -113,16 +125,14 @@ void CPhysicsObject::SetLinearVelocity(float x, float y)
 void CPhysicsObject::SetAngularVelocity(float degreesPerSecond)
 {
     const float radians = Physics_DegreesToRadians(degreesPerSecond);
-    if (m_body == nullptr || !Physics_Finite(radians)) return;
+    if (m_body == nullptr || !Physics_CheckFinite({radians}, "w")) return;
     m_body->SetAngularVelocity(radians);
     m_body->SetAwake(true);
 }
 
 void CPhysicsObject::SetMassProperties(float mass, float centreX, float centreY, float inertia)
 {
-    if (m_body == nullptr || !Physics_Finite(mass) || !Physics_Finite(centreX) || !Physics_Finite(centreY) ||
-        !Physics_Finite(inertia))
-        return;
+    if (m_body == nullptr || !Physics_CheckFinite({mass, centreX, centreY, inertia}, "massData")) return;
     b2MassData data;
     data.mass = mass;
     data.center.Set(centreX, centreY);
@@ -130,21 +140,22 @@ void CPhysicsObject::SetMassProperties(float mass, float centreX, float centreY,
     // The library insists on an inertia about the centre of mass above zero when one is given;
     // a smaller one leaves the body without rotational inertia.
     const float effectiveMass = mass > 0.0f ? mass : 1.0f;
-    if (data.I > 0.0f && data.I - effectiveMass * b2Dot(data.center, data.center) <= 0.0f) data.I = 0.0f;
+    if (data.I > 0.0f && data.I - effectiveMass * b2Dot(data.center, data.center) <= 0.0f) {
+        Physics_ReportAssertion("m_I > 0.0f");
+        data.I = 0.0f;
+    }
     m_body->SetMassData(&data);
 }
 
 void CPhysicsObject::ApplyForce(float px, float py, float fx, float fy)
 {
-    if (!Dynamic() || !Physics_Finite(px) || !Physics_Finite(py) || !Physics_Finite(fx) || !Physics_Finite(fy))
-        return;
+    if (!Dynamic() || !Physics_CheckFinite({fx, fy}, "force") || !Physics_CheckFinite({px, py}, "point")) return;
     m_body->ApplyForce(b2Vec2(fx, fy), b2Vec2(px, py), true);
 }
 
 void CPhysicsObject::ApplyImpulse(float px, float py, float ix, float iy)
 {
-    if (!Dynamic() || !Physics_Finite(px) || !Physics_Finite(py) || !Physics_Finite(ix) || !Physics_Finite(iy))
-        return;
+    if (!Dynamic() || !Physics_CheckFinite({ix, iy}, "impulse") || !Physics_CheckFinite({px, py}, "point")) return;
     m_body->ApplyLinearImpulse(b2Vec2(ix, iy), b2Vec2(px, py), true);
 }
 
@@ -166,12 +177,12 @@ void CPhysicsObject::ApplyLocalImpulse(float px, float py, float ix, float iy)
 
 void CPhysicsObject::ApplyTorque(float torque)
 {
-    if (!Dynamic() || !Physics_Finite(torque)) return;
+    if (!Dynamic() || !Physics_CheckFinite({torque}, "torque")) return;
     m_body->ApplyTorque(torque, true);
 }
 
 void CPhysicsObject::ApplyAngularImpulse(float impulse)
 {
-    if (!Dynamic() || !Physics_Finite(impulse)) return;
+    if (!Dynamic() || !Physics_CheckFinite({impulse}, "impulse")) return;
     m_body->ApplyAngularImpulse(impulse, true);
 }

@@ -5,6 +5,7 @@
 
 #include "core/error_report.h"
 #include "core/instance.h"
+#include "physics/physics_assert.h"
 #include "physics/physics_fixture.h"
 #include "physics/physics_host.h"
 #include "physics/physics_joint.h"
@@ -258,7 +259,7 @@ bool CPhysicsWorld::TestOverlap(CInstance& instance, CInstance& other, float x, 
     CPhysicsObject* a = instance.physicsBody;
     CPhysicsObject* b = other.physicsBody;
     if (a == nullptr || b == nullptr || a->Body() == nullptr || b->Body() == nullptr) return false;
-    if (!Physics_Finite(x) || !Physics_Finite(y) || !Physics_Finite(angle)) return false;
+    if (!Physics_CheckFinite({x, y, angle}, "xfA")) return false;
     const b2Transform placed(b2Vec2(x, y), b2Rot(angle));
     const b2Transform& current = b->Body()->GetTransform();
     for (b2Fixture* fa = a->Body()->GetFixtureList(); fa; fa = fa->GetNext())
@@ -278,7 +279,45 @@ int32_t CPhysicsWorld::CreateBodyForInstance(CPhysicsFixture& fixture, CInstance
         Error_Show(message, true);
         return -1;
     }
-    if (m_engine->IsLocked()) return -1;
+    CPhysicsObject* existing = instance.physicsBody;
+    const bool addsToBody = existing != nullptr && existing->World() == this && existing->Body() != nullptr;
+    if (m_engine->IsLocked()) {
+        Physics_ReportAssertion(addsToBody ? "m_world->IsLocked() == false" : "IsLocked() == false");
+        return -1;
+    }
+
+    // A density above 0 makes a new body dynamic; the body's mass is then computed from the shape.
+    float density = fixture.def.density;
+    if (!(density >= 0.0f) || !Physics_Finite(density)) {
+        Physics_ReportAssertion("b2IsValid(density) && density >= 0.0f");
+        density = 0.0f;
+    }
+    const bool massComputed =
+        density > 0.0f && (addsToBody ? existing->Body()->GetType() == b2_dynamicBody : fixture.def.density > 0.0f);
+    if (const char* refusal = PhysicsShape_Refusal(*fixture.Shape(), massComputed)) {
+        Physics_ReportAssertion(refusal);
+        return -1;
+    }
+
+    b2BodyDef body;
+    const float a = Physics_DegreesToRadians(-static_cast<double>(instance.imageAngle));
+    if (!addsToBody) {
+        float rx = 0.0f;
+        float ry = 0.0f;
+        RotateVector(offsetX, offsetY, a, rx, ry);
+        body.angle = a;
+        body.position.Set(PhysicsF(static_cast<double>(PhysicsF(static_cast<double>(instance.x) - rx)) * scale),
+                          PhysicsF(static_cast<double>(PhysicsF(static_cast<double>(instance.y) - ry)) * scale));
+        if (!body.position.IsValid()) {
+            Physics_ReportAssertion("bd->position.IsValid()");
+            return -1;
+        }
+        if (!Physics_Finite(body.angle)) {
+            Physics_ReportAssertion("b2IsValid(bd->angle)");
+            return -1;
+        }
+    }
+
     const int32_t slot = GetCollisionCategory(instance.objectIndex);
     fixture.categoryBits = slot >= 0 ? m_categories[slot].categoryBits : 0u;
     fixture.maskBits = slot >= 0 ? m_categories[slot].maskBits : 0u;
@@ -287,29 +326,24 @@ int32_t CPhysicsWorld::CreateBodyForInstance(CPhysicsFixture& fixture, CInstance
     def.userData.pointer = PhysicsFilter_Pack(fixture.categoryBits, fixture.maskBits);
     def.filter.categoryBits = 0xFFFF;
     def.filter.maskBits = 0xFFFF;
-    if (!(def.density >= 0.0f) || !Physics_Finite(def.density)) def.density = 0.0f;
+    def.density = density;
 
-    if (CPhysicsObject* object = instance.physicsBody; object != nullptr && object->World() == this &&
-                                                        object->Body() != nullptr) {
-        return object->AddFixture(object->Body()->CreateFixture(&def));
-    }
+    if (addsToBody) return existing->AddFixture(existing->Body()->CreateFixture(&def));
 
-    const float a = Physics_DegreesToRadians(-static_cast<double>(instance.imageAngle));
-    float rx = 0.0f;
-    float ry = 0.0f;
-    RotateVector(offsetX, offsetY, a, rx, ry);
-    b2BodyDef body;
     if (fixture.def.density > 0.0f)
         body.type = b2_dynamicBody;
     else
         body.type = fixture.kinematic ? b2_kinematicBody : b2_staticBody;
-    body.angle = a;
-    body.position.Set(PhysicsF(static_cast<double>(PhysicsF(static_cast<double>(instance.x) - rx)) * scale),
-                      PhysicsF(static_cast<double>(PhysicsF(static_cast<double>(instance.y) - ry)) * scale));
-    if (!body.position.IsValid() || !Physics_Finite(body.angle)) return -1;
-    body.linearDamping = fixture.linearDamping >= 0.0f && Physics_Finite(fixture.linearDamping) ? fixture.linearDamping : 0.0f;
-    body.angularDamping =
-        fixture.angularDamping >= 0.0f && Physics_Finite(fixture.angularDamping) ? fixture.angularDamping : 0.0f;
+    body.linearDamping = fixture.linearDamping;
+    if (!(body.linearDamping >= 0.0f) || !Physics_Finite(body.linearDamping)) {
+        Physics_ReportAssertion("b2IsValid(bd->linearDamping) && bd->linearDamping >= 0.0f");
+        body.linearDamping = 0.0f;
+    }
+    body.angularDamping = fixture.angularDamping;
+    if (!(body.angularDamping >= 0.0f) || !Physics_Finite(body.angularDamping)) {
+        Physics_ReportAssertion("b2IsValid(bd->angularDamping) && bd->angularDamping >= 0.0f");
+        body.angularDamping = 0.0f;
+    }
     body.allowSleep = true;
     body.awake = fixture.awake;
     body.userData.pointer = reinterpret_cast<uintptr_t>(&instance);

@@ -11,6 +11,7 @@
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "core/value.h"
+#include "physics/physics_assert.h"
 #include "physics/physics_fixture.h"
 #include "physics/physics_object.h"
 #include "physics/physics_units.h"
@@ -104,7 +105,7 @@ void Builtin_physics_world_gravity(ScriptValue&, CInstance*, CInstance*, int32_t
     if (world == nullptr) return;
     const float x = Arg_GetFloat(args, 0);
     const float y = Arg_GetFloat(args, 1);
-    if (Physics_Finite(x) && Physics_Finite(y)) world->SetGravity(x, y);
+    if (Physics_CheckFinite({x, y}, "gravity")) world->SetGravity(x, y);
 }
 
 void Builtin_physics_world_update_speed(ScriptValue&, CInstance*, CInstance*, int32_t, Args args)

@@ -6,6 +6,7 @@
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/instance.h"
+#include "physics/physics_assert.h"
 #include "physics/physics_fixture.h"
 #include "physics/physics_host.h"
 #include "physics/physics_object.h"
@@ -184,7 +185,7 @@ public:
     }
     void SetTransform(CPhysicsObject& o, float x, float y, float angle) override
     {
-        if (Physics_Finite(x) && Physics_Finite(y) && Physics_Finite(angle))
+        if (Physics_CheckFinite({x, y}, "position") && Physics_CheckFinite({angle}, "angle"))
             o.Body()->SetTransform(b2Vec2(x, y), angle);
     }
     bool IsAwake(CPhysicsObject& o) override { return o.Body()->IsAwake(); }
@@ -193,12 +194,18 @@ public:
     float AngularVelocity(CPhysicsObject& o) override { return o.Body()->GetAngularVelocity(); }
     void SetAngularVelocity(CPhysicsObject& o, float radiansPerSecond) override
     {
-        if (Physics_Finite(radiansPerSecond)) o.Body()->SetAngularVelocity(radiansPerSecond);
+        if (Physics_CheckFinite({radiansPerSecond}, "w")) o.Body()->SetAngularVelocity(radiansPerSecond);
     }
     float AngularDamping(CPhysicsObject& o) override { return o.Body()->GetAngularDamping(); }
-    void SetAngularDamping(CPhysicsObject& o, float damping) override { o.Body()->SetAngularDamping(damping); }
+    void SetAngularDamping(CPhysicsObject& o, float damping) override
+    {
+        if (Physics_CheckFinite({damping}, "angularDamping")) o.Body()->SetAngularDamping(damping);
+    }
     float LinearDamping(CPhysicsObject& o) override { return o.Body()->GetLinearDamping(); }
-    void SetLinearDamping(CPhysicsObject& o, float damping) override { o.Body()->SetLinearDamping(damping); }
+    void SetLinearDamping(CPhysicsObject& o, float damping) override
+    {
+        if (Physics_CheckFinite({damping}, "linearDamping")) o.Body()->SetLinearDamping(damping);
+    }
     bool IsBullet(CPhysicsObject& o) override { return o.Body()->IsBullet(); }
     void SetBullet(CPhysicsObject& o, bool bullet) override { o.Body()->SetBullet(bullet); }
     bool IsFixedRotation(CPhysicsObject& o) override { return o.Body()->IsFixedRotation(); }
