@@ -17,6 +17,9 @@ public:
 
     void Add(const ScriptValue& value, const ScriptValue& priority);
     int32_t Size() const { return m_count; }
+    // The value and the priority of the entry at a position in storage order, or null.
+    ScriptValue* ValueAt(int32_t position) const { return position >= 0 && position < m_count ? &m_values[position] : nullptr; }
+    ScriptValue* PriorityAt(int32_t position) const { return position >= 0 && position < m_count ? &m_priorities[position] : nullptr; }
     bool Empty() const { return m_count == 0; }
 
     // The priority slot of the first entry whose value is equal; null when none.

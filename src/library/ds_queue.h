@@ -24,6 +24,8 @@ public:
     ScriptValue* Head();
     // The most recently enqueued value's slot, or null when empty.
     ScriptValue* Tail();
+    // The value `place` places behind the head (0 is the head), or null.
+    ScriptValue* FromHead(int32_t place) const { return place >= 0 && place < Size() ? &m_slots[m_head + place] : nullptr; }
     int32_t Size() const { return m_tail - m_head; }
     bool Empty() const { return m_tail == m_head; }
     // Releases every allocated slot; the block stays for the next Enqueue, but the capacity is 0.

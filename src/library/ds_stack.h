@@ -19,6 +19,8 @@ public:
     // The former top (value still in it), or null when empty.
     ScriptValue* Pop();
     ScriptValue* Top();
+    // The value `place` places below the top (0 is the top), or null.
+    ScriptValue* FromTop(int32_t place) const { return place >= 0 && place < m_count ? &m_slots[m_count - 1 - place] : nullptr; }
     int32_t Size() const { return m_count; }
     bool Empty() const { return m_count == 0; }
     int32_t Capacity() const { return m_capacity; }

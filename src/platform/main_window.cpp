@@ -144,6 +144,11 @@ bool MainWindow_Show()
     return true;
 }
 
+void MainWindow_Raise()
+{
+    if (g_window.window) SDL_RaiseWindow(g_window.window);
+}
+
 void MainWindow_SetCaption(const char* utf8)
 {
     if (g_window.window) SDL_SetWindowTitle(g_window.window, utf8 ? utf8 : "");

@@ -76,6 +76,8 @@ SDL_Window* MainWindow_Sdl();
 bool MainWindow_Exists();
 // Shows the window the first time a frame is presented; true when it was shown now.
 bool MainWindow_Show();
+// Brings the window to the front and gives it the input focus; nothing without a window.
+void MainWindow_Raise();
 
 void MainWindow_SetCaption(const char* utf8);
 // Selects a cursor of the table (-1 or an index without a cursor hides it).

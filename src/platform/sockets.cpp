@@ -119,6 +119,15 @@ bool Socket_Bind(int handle, uint16_t port)
     return false;
 }
 
+bool Socket_BindTo(int handle, uint32_t hostAddress, uint16_t port)
+{
+    const sockaddr_in address = AddressOf(hostAddress, port);
+    if (bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return true;
+    t_lastError = errno;
+    return false;
+}
+
 bool Socket_Listen(int handle, int backlog)
 {
     if (listen(handle, backlog) == 0)

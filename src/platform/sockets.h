@@ -29,6 +29,8 @@ bool Socket_SetSendTimeout(int handle, int32_t ms);
 
 // Binds to every local address on the port. True when bound.
 bool Socket_Bind(int handle, uint16_t port);
+// Binds to one local address (host order) on the port. True when bound.
+bool Socket_BindTo(int handle, uint32_t address, uint16_t port);
 bool Socket_Listen(int handle, int backlog);
 // The port the handle is bound to; 0 when unknown.
 uint16_t Socket_LocalPort(int handle);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/runner_options.h"
+#include "platform/sockets.h"
 
 namespace {
 
@@ -123,6 +124,11 @@ private:
         } else if (option == "-debugoutput") {
             o.debugOutputLog = true;
             o.debugOutputLogFile = Argument();
+        } else if (option == "-debugger") {
+            o.debuggerPort = ReadDecimal(Argument());
+        } else if (option == "-debuggerbind") {
+            uint32_t address = 0;
+            if (Socket_ParseDotted(Argument().c_str(), address)) o.debuggerAddress = address;
         } else if (option == "-headless") {
             o.headless = true;
         } else if (option == "-profiledump") {

@@ -70,6 +70,7 @@ struct FrameTickState {
     // The start of the last frame body (-1 before the first) and the time since the one before.
     int64_t bodyStart = -1;
     int64_t delta = 0;
+    bool waits = true;
 };
 FrameTickState g_tick;
 
@@ -313,7 +314,8 @@ int32_t FrameBody()
 {
     int64_t now = Now();
     if (now < g_tick.frameStart) g_tick.frameStart = now;
-    const FramePacing pacing = FrameTick_Pacing(Room_Current());
+    FramePacing pacing = FrameTick_Pacing(Room_Current());
+    pacing.waits = pacing.waits && g_tick.waits;
     const int32_t rate = pacing.rate;
     // The profiler's own cost in the last frame is not the game's.
     const int64_t overhead = g_ProfilerActive ? static_cast<int64_t>(Profiler_Get().PreviousOverhead()) : 0;
@@ -372,6 +374,8 @@ int32_t FrameBody()
 }  // namespace
 
 FrameMeasureService& FrameMeasures_Tick() { return g_measures; }
+
+void FrameTick_SetWaiting(bool waits) { g_tick.waits = waits; }
 
 int32_t Run_FrameTick()
 {

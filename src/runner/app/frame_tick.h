@@ -21,6 +21,8 @@ struct FramePacing {
     bool waits = true;
 };
 FramePacing FrameTick_Pacing(CGameRoom* room);
+// Whether the tick waits for the frame time at all (the remote debugger can turn the wait off).
+void FrameTick_SetWaiting(bool waits);
 
 // Before the first frame: the frame start and the fps second start now; prints the banner.
 void Run_EnterMainLoop();

@@ -45,6 +45,7 @@
 #include "runner/builtins/builtin_variables_init.h"
 #include "script/code.h"
 #include "script/script_table.h"
+#include "runner/app/services/debugger_runner.h"
 #include "services/profiler.h"
 #include "services/service_builtins.h"
 
@@ -92,6 +93,7 @@ namespace {
 // The end of a pass: what the pass made is released, in the order of the subsystems' shut-down.
 void Shutdown()
 {
+    Debugger_Stop();
     Services_Shutdown();
     HighScore_SaveIfChanged();
     IO_Shutdown();

@@ -24,6 +24,7 @@
 #include "runner/load/prepare_game.h"
 #include "runner/load/runner_load_game.h"
 #include "runner/load/load_state.h"
+#include "runner/app/services/debugger_runner.h"
 #include "services/service_builtins.h"
 #include "services/steam/steam_link.h"
 
@@ -122,8 +123,8 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
     Start_Frame();
     DebugConsole.Output("Part Create Textures\n");
     Drawing().CreateParticleTextures();
-    // The remote debugger's interface needs no set-up on this platform.
     DebugConsole.Output("Debug Init Remote Interface\n");
+    Debugger_StartFromOptions();
     DebugConsole.Output("VM Init\n");
     Bytecode_StartInterpreter();
     // The score, load and error forms hold no state until they are shown.

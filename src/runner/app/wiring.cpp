@@ -33,6 +33,7 @@
 #include "runner/app/services/buffer_surfaces_graphics.h"
 #include "runner/app/services/buffer_vertex_buffers_graphics.h"
 #include "runner/app/services/capture_files_save_area.h"
+#include "runner/app/services/debugger_runner.h"
 #include "runner/app/services/file_directories.h"
 #include "runner/app/services/frame_rate_tick.h"
 #include "runner/app/services/service_host_runner.h"
@@ -97,6 +98,8 @@ void Runner_Wire()
     CollisionTree_Install(&CollisionTree_Runner());
     CollisionEvents_Install(&CollisionEvents_Runner());
     VM_Host_Install(&Bytecode_RunnerHost());
+    // The debugger replaces the interpreter host with one that knows the debugging loop.
+    Debugger_Wire();
     BytecodeEntries_Install(&Bytecode_RunnerEntries());
     FunctionNames_Install(&Runner_FunctionNames());
     Constants_Install(&Runner_Constants());

@@ -1,0 +1,27 @@
+#include "debugger/debug_game_view.h"
+
+namespace {
+
+class NoGame final : public DebugGameView {
+public:
+    void ProcessMessages() override {}
+    void BringWindowToFront() override {}
+    void SetFramePacing(bool) override {}
+    void RequestRestart() override {}
+    float RealFrameRate() override { return 0.0f; }
+    bool LeftButtonDown() override { return false; }
+    int32_t InstanceUnderMouse() override { return -1; }
+    void PrepareInstance(CInstance&, DebugSpriteFields& out) override { out = DebugSpriteFields{}; }
+    void Objects(std::vector<DebugObjectEntry>& out) override { out.clear(); }
+    void Rooms(std::vector<DebugRoomEntry>& out) override { out.clear(); }
+    void Timelines(std::vector<DebugTimelineEntry>& out) override { out.clear(); }
+};
+
+NoGame g_noGame;
+DebugGameView* g_view = &g_noGame;
+
+}  // namespace
+
+DebugGameView& DebugGame() { return *g_view; }
+
+void DebugGame_Install(DebugGameView* view) { g_view = view ? view : &g_noGame; }

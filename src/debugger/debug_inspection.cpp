@@ -1,0 +1,229 @@
+#include "debugger/debug_inspection.h"
+
+#include <malloc.h>
+
+#include <climits>
+#include <vector>
+
+#include "core/current_arguments.h"
+#include "core/game_state.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "core/instance_list.h"
+#include "core/room_instances.h"
+#include "core/value.h"
+#include "debugger/debug_game_view.h"
+#include "debugger/debug_link.h"
+#include "debugger/debug_references.h"
+#include "debugger/debug_values.h"
+#include "debugger/debug_wire.h"
+#include "library/ds_state.h"
+#include "script/bytecode/interpreter_state.h"
+#include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_stack.h"
+#include "script/code.h"
+#include "services/profiler.h"
+
+namespace {
+
+namespace FrameFlag {
+constexpr int32_t InstanceList = 1;
+constexpr int32_t Globals = 8;
+constexpr int32_t Locals = 16;
+constexpr int32_t Self = 32;
+constexpr int32_t CallStack = 64;
+}  // namespace FrameFlag
+
+void WriteInstanceList(DebugReply& reply, bool wanted)
+{
+    const size_t count = reply.Placeholder();
+    uint32_t written = 0;
+    if (wanted) {
+        if (InstanceList* list = RoomInstances_CurrentList()) {
+            for (CInstance* instance = list->first; instance; instance = instance->next) {
+                reply.U32(static_cast<uint32_t>(instance->id));
+                reply.U32(static_cast<uint32_t>(instance->objectIndex));
+                ++written;
+            }
+        }
+    }
+    reply.Patch(count, written);
+}
+
+// The graphics state and surface list blocks are sent as a game without graphics device sends
+// them: u32 0 each.
+void WriteGpuState(DebugReply& reply) { reply.U32(0); }
+void WriteSurfaces(DebugReply& reply) { reply.U32(0); }
+
+uint64_t CodeReference(const CCode* code) { return code ? DebugReferences_Code(code->bytecode) : 0; }
+
+void WriteArguments(DebugReply& reply, const ScriptValue* values, int32_t count)
+{
+    if (!values || count < 0)
+        count = 0;
+    reply.U32(static_cast<uint32_t>(count));
+    for (int32_t i = 0; i < count; ++i) Debug_WriteValue(reply, VM_Load<ScriptValue>(reinterpret_cast<const uint8_t*>(values + i)));
+}
+
+uint32_t InstanceId(const CInstance* instance) { return instance ? static_cast<uint32_t>(instance->id) : 0u; }
+
+// The script calls open in the context, innermost first: each call record gives its caller's code,
+// position, self, other and arguments.
+void WriteCallStack(DebugReply& reply, VMContext* context, bool wanted)
+{
+    if (!wanted) {
+        reply.U32(0xFFFFFFFFu);
+        return;
+    }
+    WriteArguments(reply, g_CurrentScriptArguments.values, g_CurrentScriptArguments.count);
+    const size_t count = reply.Placeholder();
+    uint32_t written = 0;
+    const uint8_t* record = context->frame;
+    for (int32_t depth = context->depth; depth > 0 && record; --depth) {
+        if (record < context->stackBlock || record + sizeof(VMFrame) > context->stackBlock + context->stackSize)
+            break;
+        const VMFrame frame = VM_Load<VMFrame>(record);
+        if (!frame.callerCode)
+            break;
+        reply.U64(CodeReference(frame.callerCode));
+        reply.U32(static_cast<uint32_t>(frame.returnPc));
+        reply.U32(InstanceId(frame.callerSelf));
+        reply.U32(InstanceId(frame.callerOther));
+        const ScriptValue* arguments =
+            frame.callerArgumentsDistance
+                ? reinterpret_cast<const ScriptValue*>(context->stackBlock + context->stackSize - frame.callerArgumentsDistance)
+                : nullptr;
+        WriteArguments(reply, arguments, frame.callerArgumentCount);
+        Debug_WriteLocals(reply, context->locals);
+        ++written;
+        record = frame.callerFrameDistance == -1 ? nullptr
+                                                 : context->stackBlock + context->stackSize - frame.callerFrameDistance;
+    }
+    reply.Patch(count, written);
+}
+
+}  // namespace
+
+uint32_t Debug_MeasureHeap(const DebugReply& reply)
+{
+    const struct mallinfo2 info = mallinfo2();
+    int64_t total = static_cast<int64_t>(info.uordblks) + static_cast<int64_t>(info.hblkhd);
+    total -= static_cast<int64_t>(reply.Capacity());
+    if (g_DebugLink.textBufferExists)
+        total -= static_cast<int64_t>(kDebugTextBufferSize);
+    return total > 0 ? static_cast<uint32_t>(total) : 0u;
+}
+
+void Debug_WriteOutput(DebugReply& reply)
+{
+    DebugLinkState& s = g_DebugLink;
+    if (!s.textBufferExists) {
+        reply.String("");
+        return;
+    }
+    reply.String(s.textBuffer.c_str());
+    s.textBuffer.clear();
+}
+
+void Debug_WriteErrorText(DebugReply& reply)
+{
+    DebugLinkState& s = g_DebugLink;
+    reply.String(s.hasPendingError ? s.pendingError.c_str() : "");
+    s.pendingError.clear();
+    s.hasPendingError = false;
+}
+
+void Debug_WriteDsCounts(DebugReply& reply)
+{
+    const DataStructureState& d = g_DataStructures;
+    reply.U32(static_cast<uint32_t>(d.listPool.Count()));
+    reply.U32(static_cast<uint32_t>(d.stackPool.Count()));
+    reply.U32(static_cast<uint32_t>(d.mapPool.Count()));
+    reply.U32(static_cast<uint32_t>(d.queuePool.Count()));
+    reply.U32(static_cast<uint32_t>(d.priorityPool.Count()));
+    reply.U32(static_cast<uint32_t>(d.gridPool.Count()));
+}
+
+void Debug_ReadStatus(DebugRequest& request, DebugReply& reply)
+{
+    DebugLinkState& s = g_DebugLink;
+    const uint32_t echoed = request.U32();
+    const int32_t flags = request.S32();
+    reply.U32(g_GameState.debuggerPaused ? 1u : 0u);
+    reply.U32(echoed);
+    reply.S32(s.frameCount == 0 ? INT32_MIN : static_cast<int32_t>(s.frameRateSum / static_cast<float>(s.frameCount)));
+    s.frameRateSum = 0.0f;
+    s.frameCount = 0;
+    reply.U32(Debug_MeasureHeap(reply));
+    reply.U64(0);
+    Debug_WriteOutput(reply);
+    Profiler_Get().SetEnabled((flags & 1) != 0);
+    DebugGame().SetFramePacing((flags & 2) == 0);
+    std::vector<uint8_t>& bytes = reply.Bytes();
+    Profiler_Get().WriteToDebugger(bytes);
+    reply.Adopt();
+}
+
+void Debug_ReadInstances(DebugRequest& request, DebugReply& reply)
+{
+    const uint32_t count = request.U32();
+    reply.U32(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const int32_t id = request.S32();
+        reply.U32(static_cast<uint32_t>(id));
+        CInstance* instance = Instance_FindById(id);
+        if (!instance) {
+            reply.U32(0);
+            continue;
+        }
+        reply.U32(1);
+        Debug_WriteInstance(reply, *instance);
+    }
+}
+
+void Debug_ReadFrameState(DebugRequest& request, DebugReply& reply)
+{
+    const int32_t flags = request.S32();
+    const bool paused = g_GameState.debuggerPaused != 0;
+    reply.U32(paused ? 1u : 0u);
+    if (!paused) {
+        if (flags & FrameFlag::Globals)
+            Debug_WriteGlobals(reply);
+        else
+            reply.U32(0);
+        Debug_WriteDsCounts(reply);
+        WriteInstanceList(reply, (flags & FrameFlag::InstanceList) != 0);
+        return;
+    }
+    reply.U32(Debug_MeasureHeap(reply));
+    reply.U64(0);
+    if (VMContext* context = g_Interpreter.currentContext) {
+        reply.U64(CodeReference(context->codeObject));
+        reply.U32(static_cast<uint32_t>(context->pc));
+        reply.U32(InstanceId(context->self));
+        reply.U32(InstanceId(context->other));
+        if (flags & FrameFlag::Locals)
+            Debug_WriteLocals(reply, context->locals);
+        else
+            reply.U32(0);
+        if ((flags & FrameFlag::Self) && context->self) {
+            reply.U32(1);
+            Debug_WriteInstance(reply, *context->self);
+        } else {
+            reply.U32(0);
+        }
+        WriteCallStack(reply, context, (flags & FrameFlag::CallStack) != 0);
+    } else {
+        reply.U64(~uint64_t(0));
+    }
+    if (flags & FrameFlag::Globals)
+        Debug_WriteGlobals(reply);
+    else
+        reply.U32(0);
+    Debug_WriteOutput(reply);
+    Debug_WriteDsCounts(reply);
+    WriteInstanceList(reply, (flags & FrameFlag::InstanceList) != 0);
+    WriteGpuState(reply);
+    WriteSurfaces(reply);
+    Debug_WriteErrorText(reply);
+}

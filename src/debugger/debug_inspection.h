@@ -1,0 +1,18 @@
+#pragma once
+// The replies through which the debugger watches the running game: the status report, instances
+// by id, and the frame state (running, or paused with the code context it stopped in).
+#include <cstdint>
+
+class DebugReply;
+class DebugRequest;
+
+void Debug_ReadStatus(DebugRequest& request, DebugReply& reply);
+void Debug_ReadInstances(DebugRequest& request, DebugReply& reply);
+void Debug_ReadFrameState(DebugRequest& request, DebugReply& reply);
+
+// The blocks the frame state is made of (the data pages use the output text block too).
+void Debug_WriteOutput(DebugReply& reply);
+void Debug_WriteErrorText(DebugReply& reply);
+void Debug_WriteDsCounts(DebugReply& reply);
+// The heap in use less the link's own buffers.
+uint32_t Debug_MeasureHeap(const DebugReply& reply);

@@ -1,0 +1,314 @@
+#include "debugger/debug_link.h"
+
+#include <cstring>
+
+#include "core/console.h"
+#include "core/game_state.h"
+#include "core/timing.h"
+#include "debugger/debug_commands.h"
+#include "debugger/debug_game_view.h"
+#include "debugger/debug_packet_reader.h"
+#include "debugger/debug_references.h"
+#include "io/net/net_wire.h"
+#include "platform/sockets.h"
+#include "script/bytecode/vm_debug.h"
+#include "services/profiler.h"
+
+DebugLinkState g_DebugLink;
+
+namespace {
+
+constexpr int64_t kPingInterval = 500000;
+constexpr char kPingText[] = "CLS:Ping";
+constexpr size_t kPingTextSize = 8;
+constexpr int32_t kSendTimeoutMs = 5000;
+constexpr int32_t kPausedPollMs = 10;
+constexpr size_t kReceiveBlock = 65536;
+
+// The parts of the link that are not plain values: the packet reader, the login bytes gathered so
+// far, the receive block.
+struct LinkBuffers {
+    DebugPacketReader reader;
+    std::vector<uint8_t> login;
+    std::vector<uint8_t> receive;
+};
+LinkBuffers g_buffers;
+
+class RequestSink final : public DebugPacketSink {
+public:
+    void OnPacket(const uint8_t* bytes, size_t length) override { Debug_ProcessPacket(bytes, length); }
+};
+
+void CloseHandle(int& handle)
+{
+    if (handle != kNoSocket)
+        Socket_Close(handle);
+    handle = kNoSocket;
+}
+
+void Disconnect()
+{
+    DebugLinkState& s = g_DebugLink;
+    CloseHandle(s.clientHandle);
+    g_buffers.reader.Reset();
+    g_buffers.login.clear();
+    const bool wasConnected = s.connected;
+    s.loggedIn = false;
+    if (!wasConnected)
+        return;
+    VM_ClearBreakpoints();
+    DebugLink_SetPaused(false);
+    s.connected = false;
+    DebugReferences_Clear();
+    DebugConsole.Output("Debugger disconnected\n");
+    DebugGame().SetFramePacing(true);
+    Profiler_Get().SetEnabled(false);
+}
+
+void Connected()
+{
+    DebugLinkState& s = g_DebugLink;
+    CloseHandle(s.pingHandle);
+    s.pingActive = false;
+    s.connected = true;
+    DebugConsole.Output("Debugger connected\n");
+}
+
+void Accept()
+{
+    DebugLinkState& s = g_DebugLink;
+    uint32_t address = 0;
+    uint16_t port = 0;
+    const int handle = Socket_Accept(s.listenHandle, address, port);
+    if (handle == kNoSocket)
+        return;
+    if (s.clientHandle != kNoSocket) {
+        // One debugger at a time: a second connection is closed at once.
+        Socket_Close(handle);
+        return;
+    }
+    Socket_SetNonBlocking(handle, false);
+    Socket_SetSendTimeout(handle, kSendTimeoutMs);
+    Socket_SetNoDelay(handle);
+    s.clientHandle = handle;
+    g_buffers.login.clear();
+    g_buffers.reader.Reset();
+    if (Socket_Send(handle, kGreeting, kGreetingSize) != static_cast<int64_t>(kGreetingSize))
+        Disconnect();
+}
+
+// Bytes from the connection: the login first, then request packets.
+void Received(const uint8_t* bytes, size_t length)
+{
+    DebugLinkState& s = g_DebugLink;
+    RequestSink sink;
+    if (!s.loggedIn) {
+        const size_t wanted = kLoginSize - g_buffers.login.size();
+        const size_t taken = length < wanted ? length : wanted;
+        g_buffers.login.insert(g_buffers.login.end(), bytes, bytes + taken);
+        bytes += taken;
+        length -= taken;
+        if (g_buffers.login.size() < kLoginSize)
+            return;
+        if (!Wire_IsLogin(g_buffers.login.data(), g_buffers.login.size())) {
+            Disconnect();
+            return;
+        }
+        uint8_t reply[kReplySize];
+        Wire_WriteReply(reply);
+        if (Socket_Send(s.clientHandle, reply, sizeof reply) != static_cast<int64_t>(sizeof reply)) {
+            Disconnect();
+            return;
+        }
+        s.loggedIn = true;
+        Connected();
+    }
+    if (length > 0 && g_buffers.reader.Feed(bytes, length, sink) == DebugFeed::Drop)
+        Disconnect();
+}
+
+// One look at the listener and the connection, waiting at most waitMs for either.
+void Serve(int32_t waitMs)
+{
+    DebugLinkState& s = g_DebugLink;
+    if (s.listenHandle == kNoSocket || s.serving)
+        return;
+    s.serving = true;
+    std::vector<SocketPollEntry> polled{{s.listenHandle}};
+    if (s.clientHandle != kNoSocket)
+        polled.push_back({s.clientHandle});
+    if (Socket_PollReadable(polled, waitMs) > 0) {
+        if (polled[0].readable)
+            Accept();
+        if (polled.size() > 1 && polled[1].readable && s.clientHandle == polled[1].handle) {
+            if (g_buffers.receive.size() < kReceiveBlock)
+                g_buffers.receive.resize(kReceiveBlock);
+            const int64_t n = Socket_Receive(s.clientHandle, g_buffers.receive.data(), g_buffers.receive.size());
+            if (n <= 0)
+                Disconnect();
+            else
+                Received(g_buffers.receive.data(), static_cast<size_t>(n));
+        }
+    }
+    s.serving = false;
+}
+
+void Ping()
+{
+    DebugLinkState& s = g_DebugLink;
+    const int64_t now = Timing_GetTime();
+    if (now - s.lastPingTime <= kPingInterval)
+        return;
+    s.lastPingTime = now;
+    DebugConsole.Output("PingIP %s Port:%d\n", Socket_DottedText(s.ideAddress).c_str(), s.idePort);
+    if (s.pingHandle == kNoSocket)
+        return;
+    uint8_t datagram[kFrameHeaderSize + kPingTextSize];
+    Wire_WriteFrameHeader(datagram, kPingTextSize);
+    std::memcpy(datagram + kFrameHeaderSize, kPingText, kPingTextSize);
+    const int64_t sent = Socket_SendTo(s.pingHandle, datagram, sizeof datagram, s.ideAddress, static_cast<uint16_t>(s.idePort));
+    ReleaseConsole.Output("---sent= %d\n", static_cast<int>(sent));
+}
+
+// A new left click while the game is held picks the instance under the mouse.
+void PickInstance()
+{
+    DebugLinkState& s = g_DebugLink;
+    const bool down = DebugGame().LeftButtonDown();
+    if (down == s.lastLeftButton)
+        return;
+    s.lastLeftButton = down;
+    if (!down)
+        return;
+    s.pickedInstance = DebugGame().InstanceUnderMouse();
+}
+
+}  // namespace
+
+bool DebugLink_Start(const DebugLinkSettings& settings)
+{
+    DebugLink_Stop();
+    if (settings.port < 0 || settings.port > 65535)
+        return false;
+    DebugLinkState& s = g_DebugLink;
+    const int handle = Socket_Open(SocketKind::Stream);
+    if (handle == kNoSocket)
+        return false;
+    Socket_SetReuseAddress(handle);
+    if (!Socket_BindTo(handle, settings.address, static_cast<uint16_t>(settings.port)) || !Socket_Listen(handle, 1) ||
+        !Socket_SetNonBlocking(handle, true)) {
+        ReleaseConsole.Output("Debugger: cannot listen on %s:%d: %s\n", Socket_DottedText(settings.address).c_str(),
+                              settings.port, Socket_ErrorText(Socket_LastError()).c_str());
+        Socket_Close(handle);
+        return false;
+    }
+    s.listenHandle = handle;
+    s.ideAddress = settings.address == 0 ? kLoopbackAddress : settings.address;
+    s.idePort = settings.port;
+    s.pingHandle = Socket_Open(SocketKind::Datagram);
+    s.pingActive = true;
+    return true;
+}
+
+void DebugLink_Stop()
+{
+    DebugLinkState& s = g_DebugLink;
+    if (s.clientHandle != kNoSocket)
+        Disconnect();
+    CloseHandle(s.listenHandle);
+    CloseHandle(s.pingHandle);
+    g_buffers = LinkBuffers{};
+    DebugReferences_Clear();
+    s = DebugLinkState{};
+}
+
+bool DebugLink_Active() { return g_DebugLink.listenHandle != kNoSocket; }
+
+bool DebugLink_Connected() { return g_DebugLink.connected; }
+
+void DebugLink_Tick()
+{
+    DebugLinkState& s = g_DebugLink;
+    if (s.listenHandle == kNoSocket)
+        return;
+    g_VMDebug.lastServiceTime = Timing_GetTime();
+    Serve(0);
+    if (s.pingActive)
+        Ping();
+    if (g_GameState.debuggerPaused) {
+        PickInstance();
+        if (g_GameState.debuggerPaused)
+            return;
+    }
+    s.frameRateSum += DebugGame().RealFrameRate();
+    ++s.frameCount;
+}
+
+void DebugLink_WaitWhilePaused()
+{
+    DebugLinkState& s = g_DebugLink;
+    // A stop met while a request is being served (a watch) cannot wait for the next request.
+    if (s.listenHandle == kNoSocket || !s.connected || s.serving)
+        return;
+    Profiler_Get().SetPaused(true);
+    g_GameState.debuggerPaused = 1;
+    for (;;) {
+        PickInstance();
+        g_VMDebug.lastServiceTime = Timing_GetTime();
+        DebugGame().ProcessMessages();
+        // A short wait on the sockets instead of spinning: the loop still answers at once.
+        Serve(kPausedPollMs);
+        if (g_VMDebug.stepMode >= 0 || !g_GameState.debuggerPaused || !s.connected)
+            break;
+    }
+    Profiler_Get().SetPaused(false);
+}
+
+void DebugLink_SetPaused(bool paused)
+{
+    Profiler_Get().SetPaused(paused);
+    g_GameState.debuggerPaused = paused ? 1 : 0;
+    g_VMDebug.stepLine = -1;
+    g_VMDebug.stepSource = nullptr;
+    if (!paused)
+        DebugGame().BringWindowToFront();
+}
+
+void DebugLink_Send(const std::vector<uint8_t>& reply)
+{
+    DebugLinkState& s = g_DebugLink;
+    size_t sent = 0;
+    while (s.clientHandle != kNoSocket && sent < reply.size()) {
+        const int64_t n = Socket_Send(s.clientHandle, reply.data() + sent, reply.size() - sent);
+        if (n <= 0) {
+            Disconnect();
+            return;
+        }
+        sent += static_cast<size_t>(n);
+    }
+}
+
+void DebugLink_AppendText(const char* text)
+{
+    DebugLinkState& s = g_DebugLink;
+    if (!s.forwardConsole || !text || s.listenHandle == kNoSocket)
+        return;
+    if (!s.textBufferExists) {
+        s.textBuffer.reserve(kDebugTextBufferSize);
+        s.textBufferExists = true;
+    }
+    const size_t length = std::strlen(text);
+    if (s.textBuffer.size() + length >= kDebugTextBufferSize - 1)
+        return;
+    s.textBuffer.append(text, length);
+}
+
+void DebugLink_ShowError(const char* text)
+{
+    DebugLinkState& s = g_DebugLink;
+    s.pendingError = text ? text : "";
+    s.hasPendingError = true;
+    DebugLink_WaitWhilePaused();
+    s.pendingError.clear();
+    s.hasPendingError = false;
+}

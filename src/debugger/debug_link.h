@@ -1,0 +1,63 @@
+#pragma once
+// The debugger link: a TCP listener that serves one debugger connection at a time, started only
+// when the command line asks for it ("-debugger PORT"), on the loopback address unless a setting
+// widens it. A new connection is greeted and must log in as script-socket clients do; its request
+// packets are then served once per frame (and while the game is held), and console lines are kept
+// for it. Until a debugger connects, the link announces itself with a datagram every half second.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DebugLinkSettings {
+    int32_t port = -1;                  // -1: no link
+    uint32_t address = 0x7F000001u;     // host order; the listener and the announcement's target
+};
+
+// The link's whole state, reset in one step.
+struct DebugLinkState {
+    int listenHandle = -1;
+    int clientHandle = -1;
+    bool loggedIn = false;
+    bool connected = false;
+    uint32_t ideAddress = 0x7F000001u;
+    int32_t idePort = 0;
+    int pingHandle = -1;
+    bool pingActive = false;
+    int64_t lastPingTime = 0;
+    bool forwardConsole = true;
+    bool hasPendingError = false;
+    std::string pendingError;
+    bool textBufferExists = false;
+    std::string textBuffer;
+    float frameRateSum = 0.0f;
+    int32_t frameCount = 0;
+    bool lastLeftButton = false;
+    int32_t pickedInstance = -1;
+    // Set while a request is being served (a nested serve from the time check waits its turn).
+    bool serving = false;
+};
+extern DebugLinkState g_DebugLink;
+
+// The text buffer's size: console text beyond 32,766 characters in all is dropped line by line.
+constexpr size_t kDebugTextBufferSize = 32768;
+
+// Opens the listener and the announcement socket; false (nothing open) when the port cannot be
+// had. Prints the reason on the console.
+bool DebugLink_Start(const DebugLinkSettings& settings);
+// Closes everything and resets the state.
+void DebugLink_Stop();
+bool DebugLink_Active();
+bool DebugLink_Connected();
+
+// The frame's turn: serves the connection once, announces, picks, counts the frame rate.
+void DebugLink_Tick();
+// Holds the game and serves the debugger until it resumes or asks for a step.
+void DebugLink_WaitWhilePaused();
+// Holds (true) or releases the game, as the pause and resume commands do.
+void DebugLink_SetPaused(bool paused);
+// Sends a finished reply over the connection (the connection goes when it cannot be sent).
+void DebugLink_Send(const std::vector<uint8_t>& reply);
+// Appends one console line to the text buffer (a line that does not fit is dropped whole).
+void DebugLink_AppendText(const char* text);
+// A runtime error's text: kept for the debugger while the game waits for it.
+void DebugLink_ShowError(const char* text);

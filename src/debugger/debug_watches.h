@@ -1,0 +1,16 @@
+#pragma once
+// Watch expressions: the debugger sends each watch as bytecode with the names of the variables and
+// functions it uses and the places to link them in; the runner links it, runs it in caught mode on
+// the debugging loop (where the game stopped, when it stopped inside code) and sends back the
+// value. Every place a watch names must lie inside its own code, and the linked code passes the
+// loader's verification before anything of it runs; a watch that fails either, or whose run raises
+// an error, answers "Unable to evaluate".
+#include <cstdint>
+
+class DebugReply;
+class DebugRequest;
+
+// Read sub-command 10.
+void Debug_EvaluateWatches(DebugRequest& request, DebugReply& reply);
+// The string constants of the watch running now (push.ds), or null.
+const char* Debug_WatchString(uint32_t index);

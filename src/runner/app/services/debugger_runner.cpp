@@ -1,0 +1,203 @@
+#include "runner/app/services/debugger_runner.h"
+
+#include "core/debugger_link_service.h"
+#include "core/game_state.h"
+#include "core/instance.h"
+#include "core/instance_list.h"
+#include "core/room_instances.h"
+#include "core/runner_options.h"
+#include "core/timing.h"
+#include "debugger/debug_game_view.h"
+#include "debugger/debug_link.h"
+#include "debugger/debug_watches.h"
+#include "platform/main_window.h"
+#include "runner/app/frame_tick.h"
+#include "runner/app/services/service_layer.h"
+#include "runner/app/window_ops_views.h"
+#include "runner/input/input_pump.h"
+#include "runner/input/input_state.h"
+#include "runner/instances/instance_bbox.h"
+#include "runner/instances/instance_collision.h"
+#include "runner/instances/instance_geometry.h"
+#include "runner/instances/sprite_service.h"
+#include "runner/load/code_chunk_loaders.h"
+#include "runner/objects/game_object.h"
+#include "runner/objects/object_table.h"
+#include "runner/objects/timeline.h"
+#include "runner/objects/timeline_table.h"
+#include "runner/rooms/pending_room.h"
+#include "runner/rooms/room.h"
+#include "runner/rooms/room_table.h"
+#include "script/bytecode/interpreter_host.h"
+#include "script/bytecode/vm_debug.h"
+#include "script/code.h"
+#include "services/debug_overlay.h"
+
+namespace {
+
+constexpr int32_t kLeftButton = 1;
+
+class RunnerDebugGame final : public DebugGameView {
+public:
+    void ProcessMessages() override { IO_ProcessMessages(); }
+    void BringWindowToFront() override { MainWindow_Raise(); }
+    void SetFramePacing(bool on) override { FrameTick_SetWaiting(on); }
+    void RequestRestart() override { RoomsState_Get().pendingRoomChange = kRoomChangeRestart; }
+    float RealFrameRate() override { return DebugOverlay_State().realFps; }
+    bool LeftButtonDown() override { return IO_IsMouseButtonDown(kLeftButton, 0); }
+
+    int32_t InstanceUnderMouse() override
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        Window_DeviceToRoom(0, x, y);
+        InstanceList* list = RoomInstances_CurrentList();
+        for (CInstance* instance = list ? list->first : nullptr; instance; instance = instance->next) {
+            if (!instance->IsLive())
+                continue;
+            if (Instance_CollidePoint(*instance, static_cast<float>(x), static_cast<float>(y), true))
+                return instance->id;
+        }
+        return -1;
+    }
+
+    void PrepareInstance(CInstance& instance, DebugSpriteFields& out) override
+    {
+        if (instance.bboxDirty)
+            Compute_BoundingBox(instance, false);
+        out = DebugSpriteFields{};
+        out.imageNumber = Instance_ImageNumber(instance);
+        InstanceSpriteInfo sprite;
+        if (instance.spriteIndex < 0 || !Sprites().Find(instance.spriteIndex, sprite))
+            return;
+        out.width = static_cast<float>(sprite.width) * instance.imageXScale;
+        out.height = static_cast<float>(sprite.height) * instance.imageYScale;
+        out.xOffset = static_cast<float>(sprite.originX) * instance.imageXScale;
+        out.yOffset = static_cast<float>(sprite.originY) * instance.imageYScale;
+    }
+
+    void Objects(std::vector<DebugObjectEntry>& out) override
+    {
+        out.clear();
+        const Hash<CGameObject>* table = Object_Table();
+        if (!table)
+            return;
+        auto walk = table->GetIterator();
+        for (CGameObject* object = walk.Current(); object; object = walk.Next()) {
+            DebugObjectEntry entry;
+            entry.index = object->index;
+            entry.flags = object->flags & (ObjectFlag::Solid | ObjectFlag::Visible | ObjectFlag::Persistent);
+            entry.sprite = object->spriteIndex;
+            entry.mask = object->maskIndex;
+            entry.depth = object->depth;
+            entry.parent = object->parentIndex;
+            entry.name = object->Name();
+            for (int32_t type = 0; type < DebugObjectEntry::kEventTypes; ++type) {
+                for (int32_t number = 0; number < object->EventSlotCount(type); ++number) {
+                    const CEvent* event = object->EventSlot(type, number);
+                    if (event)
+                        entry.events[type].push_back({number, event->code});
+                }
+            }
+            out.push_back(std::move(entry));
+        }
+    }
+
+    void Rooms(std::vector<DebugRoomEntry>& out) override
+    {
+        out.clear();
+        for (int32_t i = 0; i < Room_Count(); ++i) {
+            DebugRoomEntry entry;
+            const CGameRoom* room = Room_Get(i);
+            entry.name = room ? Room_GetName(i) : nullptr;
+            if (room) {
+                entry.creationCode = room->creationCode;
+                for (const RoomInstanceRecord& placed : room->templateInstances)
+                    entry.instances.push_back({Code_GetCodeObject(placed.creationCode), placed.objectIndex});
+            }
+            out.push_back(std::move(entry));
+        }
+    }
+
+    void Timelines(std::vector<DebugTimelineEntry>& out) override
+    {
+        out.clear();
+        for (int32_t i = 0; i < TimeLine_Count(); ++i) {
+            DebugTimelineEntry entry;
+            entry.name = TimeLine_GetName(i);
+            // A slot without a timeline is sent with no moments.
+            if (const CTimeLine* timeline = TimeLine_Get(i)) {
+                for (int32_t m = 0; m < timeline->GetMomentCount(); ++m) {
+                    const CEvent* event = timeline->GetMomentEvent(m);
+                    entry.moments.push_back({timeline->GetMomentTime(m), event ? event->code : nullptr});
+                }
+            }
+            out.push_back(std::move(entry));
+        }
+    }
+};
+
+// The frame's debugger turn, the error report's and the consoles' link, and the loop's link.
+class RunnerDebugger final : public ServiceLayer, public DebuggerLinkService, public VMDebugLink {
+public:
+    void DebuggerTurn() override { DebugLink_Tick(); }
+
+    bool Connected() override { return DebugLink_Connected(); }
+    void ShowError(const char* text) override { DebugLink_ShowError(text); }
+    bool OwnsErrorOutput() override { return false; }
+    void ConsoleLine(const char* text) override { DebugLink_AppendText(text); }
+
+    void Tick() override { DebugLink_Tick(); }
+    void WaitWhilePaused() override { DebugLink_WaitWhilePaused(); }
+    int64_t Now() override { return Timing_GetTime(); }
+};
+
+// The runner's interpreter host, with every run going through the debugging loop while a debugger
+// is connected and the watch strings of the running watch.
+class DebuggingInterpreterHost final : public InterpreterHost {
+public:
+    void ProcessMessages() override { Bytecode_RunnerHost().ProcessMessages(); }
+    const char* ConstantString(uint32_t index) override { return Bytecode_RunnerHost().ConstantString(index); }
+    const char* DebugString(uint32_t index) override { return Debug_WatchString(index); }
+    void CallExtension(int32_t id, int32_t argumentCount, ScriptValue* arguments, ScriptValue* result) override
+    {
+        Bytecode_RunnerHost().CallExtension(id, argumentCount, arguments, result);
+    }
+    bool DebuggerConnected() override { return DebugLink_Connected(); }
+    void ExecuteDebug(VMContext* context, ScriptValue* result, bool createdLocals) override
+    {
+        VM_ExecuteDebug(context, result, createdLocals);
+    }
+};
+
+RunnerDebugGame g_game;
+RunnerDebugger g_debugger;
+DebuggingInterpreterHost g_host;
+
+}  // namespace
+
+void Debugger_Wire()
+{
+    DebugGame_Install(&g_game);
+    Services_Install(&g_debugger);
+    DebuggerLinks_Install(&g_debugger);
+    VM_DebugLink_Install(&g_debugger);
+    VM_Host_Install(&g_host);
+}
+
+void Debugger_StartFromOptions()
+{
+    VMDebug_ResetState();
+    if (g_RunnerOptions.debuggerPort < 0)
+        return;
+    DebugLinkSettings settings;
+    settings.port = g_RunnerOptions.debuggerPort;
+    settings.address = g_RunnerOptions.debuggerAddress;
+    DebugLink_Start(settings);
+}
+
+void Debugger_Stop()
+{
+    DebugLink_Stop();
+    VMDebug_ResetState();
+}

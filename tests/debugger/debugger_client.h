@@ -1,0 +1,63 @@
+#pragma once
+// A small debugger client for the tests: starts the runner program with a debugger port on a
+// written container, connects over loopback, logs in, sends requests and reads whole replies.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace debugger_test {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put32(Bytes& out, uint32_t word);
+void Put64(Bytes& out, uint64_t word);
+void PutString(Bytes& out, const std::string& text);
+uint32_t Get32(const Bytes& bytes, size_t at);
+uint64_t Get64(const Bytes& bytes, size_t at);
+
+// A request packet: magic, 44, total length, command, payload.
+Bytes Request(uint32_t command, const Bytes& payload = {});
+
+// A port nothing listens on now (bound to 0 and let go).
+int FreePort();
+
+class RunnerProcess {
+public:
+    // Copies the built runner program into a fresh folder and writes the container there.
+    RunnerProcess(const std::string& tag, const Bytes& game);
+    ~RunnerProcess();
+    // Starts "runner -headless -game t.win -debugger PORT" plus extra arguments.
+    void Start(int port, const std::vector<std::string>& extra = {});
+    bool Running();
+    std::string DebugLog() const;
+    std::string Output() const;
+
+private:
+    std::filesystem::path m_root;
+    pid_t m_pid = -1;
+};
+
+class DebuggerClient {
+public:
+    ~DebuggerClient();
+    // Connects (retrying while the runner starts) and logs in; false when it could not.
+    bool Connect(int port, int timeoutMs = 60000);
+    // Connects without the login (only the greeting is read).
+    bool ConnectOnly(int port, int timeoutMs = 60000);
+    bool Login();
+    void Send(const Bytes& bytes);
+    // One whole reply (header included); empty when none came within the time or the peer closed.
+    Bytes Reply(int timeoutMs = 20000);
+    // True when the peer closed the connection within the time.
+    bool Closed(int timeoutMs = 20000);
+    void Close();
+
+private:
+    bool ReadExactly(uint8_t* out, size_t count, int timeoutMs);
+    int m_handle = -1;
+};
+
+}  // namespace debugger_test

@@ -1,0 +1,445 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "container_writer/assembler.h"
+#include "container_writer/container_writer.h"
+#include "debugger_client.h"
+
+namespace {
+
+using namespace debugger_test;
+using namespace container_writer;
+
+// obj_counter's create event sets global.count to 0 and makes ds_list 0 holding 7; its step event
+// adds 1 to global.count every frame. Room 0 holds one instance of it and has no creation code, so
+// the headless runner keeps running.
+const char* const kCreate = R"(
+    push.i.e 0
+    conv.i.v
+    pop.v.v global.count
+    call.i ds_list_create 0
+    pop.v.v global.list
+    push.i.e 7
+    conv.i.v
+    push.g.v list
+    call.i ds_list_add 2
+    popz.v
+    exit.i
+)";
+
+const char* const kStep = R"(
+    push.g.v count
+    push.i.e 1
+    add.i.v
+    pop.v.v global.count
+    exit.i
+)";
+
+Bytes Game()
+{
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15, .name = "debugger_test", .gameName = "debugger_test", .roomOrder = {0}});
+    ObjectRecord counter{.name = "obj_counter"};
+    counter.events[0] = {{.number = 0, .actionCodeIds = {0}}};
+    counter.events[3] = {{.number = 0, .actionCodeIds = {1}}};
+    w.Objects({counter});
+    w.Rooms({{.name = "room0", .instances = {{.x = 10, .y = 20, .objectIndex = 0, .id = 100001}}}});
+    w.Bytecode(BytecodeProgram{.entries = {{.name = "gml_Object_obj_counter_Create_0", .source = kCreate},
+                                           {.name = "gml_Object_obj_counter_Step_0", .source = kStep}}});
+    Bytes bytes = w.Finish();
+    EXPECT_FALSE(bytes.empty()) << w.Error();
+    return bytes;
+}
+
+// Reads the reply fields in order.
+class Fields {
+public:
+    explicit Fields(const Bytes& bytes, size_t at = 12) : m_bytes(bytes), m_at(at) {}
+    uint32_t U32()
+    {
+        const uint32_t v = Get32(m_bytes, m_at);
+        m_at += 4;
+        return v;
+    }
+    uint64_t U64()
+    {
+        const uint64_t v = Get64(m_bytes, m_at);
+        m_at += 8;
+        return v;
+    }
+    float F32()
+    {
+        const uint32_t bits = U32();
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return v;
+    }
+    double F64()
+    {
+        const uint64_t bits = U64();
+        double v;
+        std::memcpy(&v, &bits, 8);
+        return v;
+    }
+    std::string String()
+    {
+        const uint32_t n = U32();
+        if (n == 0 || m_at + n > m_bytes.size()) {
+            ADD_FAILURE() << "bad string at " << m_at;
+            m_at = m_bytes.size();
+            return {};
+        }
+        std::string text(reinterpret_cast<const char*>(m_bytes.data() + m_at), n - 1);
+        EXPECT_EQ(m_bytes[m_at + n - 1], 0);
+        m_at += n;
+        return text;
+    }
+    void Skip(size_t n) { m_at += n; }
+    size_t At() const { return m_at; }
+    bool AtEnd() const { return m_at == m_bytes.size(); }
+
+private:
+    const Bytes& m_bytes;
+    size_t m_at;
+};
+
+class DebuggerProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        port = FreePort();
+        runner = std::make_unique<RunnerProcess>(::testing::UnitTest::GetInstance()->current_test_info()->name(), Game());
+        runner->Start(port);
+        ASSERT_TRUE(client.Connect(port)) << runner->DebugLog();
+    }
+
+    Bytes Ask(uint32_t command, const Bytes& payload = {})
+    {
+        client.Send(Request(command, payload));
+        return client.Reply();
+    }
+
+    Bytes FrameState(int32_t flags)
+    {
+        Bytes payload;
+        Put32(payload, uint32_t(flags));
+        return Ask(11, payload);
+    }
+
+    // global.count as the running frame state's globals block shows it (slot 0).
+    double Count()
+    {
+        const Bytes reply = FrameState(8);
+        Fields f(reply);
+        EXPECT_EQ(f.U32(), 0u) << "running";
+        const uint32_t n = f.U32();
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t slot = f.U32();
+            const uint32_t kind = f.U32();
+            EXPECT_EQ(kind, 0u);
+            const double value = f.F64();
+            if (slot == 0)
+                return value;
+        }
+        ADD_FAILURE() << "no global 0";
+        return -1;
+    }
+
+    double CountAfterFrames(double above)
+    {
+        for (int i = 0; i < 200; ++i) {
+            const double count = Count();
+            if (count > above)
+                return count;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return Count();
+    }
+
+    int port = 0;
+    std::unique_ptr<RunnerProcess> runner;
+    DebuggerClient client;
+};
+
+TEST_F(DebuggerProcessTest, AnUnknownCommandGetsNoReplyOnlyItsConsoleLine)
+{
+    client.Send(Request(5));
+    // The next reply is the batch's: a batch of nothing is the header and the count 0.
+    Bytes payload;
+    Put32(payload, 0);
+    EXPECT_EQ(Ask(19, payload), (Bytes{0xDE, 0xC0, 0x11, 0xBE, 16, 0, 0, 0, 19, 0, 0, 0, 0, 0, 0, 0}));
+    // Nothing was picked yet.
+    EXPECT_EQ(Ask(15), (Bytes{0xDE, 0xC0, 0x11, 0xBE, 16, 0, 0, 0, 15, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_NE(runner->DebugLog().find("ProcessDebugPacket called with unknown command 5\n"), std::string::npos);
+    EXPECT_NE(runner->DebugLog().find("Debugger connected\n"), std::string::npos);
+}
+
+TEST_F(DebuggerProcessTest, ARequestCutShortReadsZerosPastItsEnd)
+{
+    // Instances with no count: as a count of 0.
+    EXPECT_EQ(Ask(7), (Bytes{0xDE, 0xC0, 0x11, 0xBE, 16, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0}));
+    // A data-structure request whose entry is cut after its kind: list index 0 from entry 0.
+    Bytes payload;
+    Put32(payload, 1);
+    Put32(payload, 0);
+    const Bytes reply = Ask(13, payload);
+    Bytes expected;
+    Put32(expected, 0xBE11C0DEu);
+    Put32(expected, 0);
+    Put32(expected, 13);
+    for (uint32_t word : {1u, 0u, 0u, 0u, 1u, 1u, 0u}) Put32(expected, word);
+    Put64(expected, 0x401C000000000000ull);   // 7.0
+    expected[4] = uint8_t(expected.size());
+    EXPECT_EQ(reply, expected);
+}
+
+TEST_F(DebuggerProcessTest, InstancesAreFoundByIdAndUnknownIdsAnswerZero)
+{
+    Bytes payload;
+    Put32(payload, 3);
+    Put32(payload, 100001);
+    Put32(payload, 5);
+    Put32(payload, 0xFFFFFFFFu);
+    const Bytes reply = Ask(7, payload);
+    Fields f(reply);
+    EXPECT_EQ(f.U32(), 3u);
+    EXPECT_EQ(f.U32(), 100001u);
+    ASSERT_EQ(f.U32(), 1u);
+    EXPECT_EQ(f.U32(), 100001u);   // id
+    EXPECT_EQ(f.U32(), 0u);        // object_index
+    EXPECT_EQ(f.F32(), 10.0f);
+    EXPECT_EQ(f.F32(), 20.0f);
+    f.Skip(4 * (22 - 4));          // through image_yscale
+    for (int alarm = 0; alarm < 12; ++alarm) EXPECT_EQ(f.U32(), 0xFFFFFFFFu) << "alarm " << alarm;
+    f.Skip(4 * (79 - 34));         // the rest of the built-in fields
+    EXPECT_EQ(f.U32(), 0u);        // no instance variables
+    EXPECT_EQ(f.U32(), 5u);
+    EXPECT_EQ(f.U32(), 0u);
+    EXPECT_EQ(f.U32(), 0xFFFFFFFFu);
+    EXPECT_EQ(f.U32(), 0u);
+    EXPECT_TRUE(f.AtEnd());
+}
+
+TEST_F(DebuggerProcessTest, PauseHoldsTheGameAndResumeLetsItRunOn)
+{
+    const double before = CountAfterFrames(2);
+    client.Send(Request(3));
+    // Paused with no code running: the frame state has no context.
+    Bytes paused = FrameState(0);
+    Fields f(paused);
+    ASSERT_EQ(f.U32(), 1u);
+    f.U32();                                   // the memory figure
+    EXPECT_EQ(f.U64(), 0u);
+    EXPECT_EQ(f.U64(), ~uint64_t(0));          // no code context
+    EXPECT_EQ(f.U32(), 0u);                    // globals not asked for
+    f.String();                                // console text
+    EXPECT_EQ(f.U32(), 1u);                    // one list
+    for (int pool = 0; pool < 5; ++pool) EXPECT_EQ(f.U32(), 0u);
+    EXPECT_EQ(f.U32(), 0u);                    // instance list not asked for
+    EXPECT_EQ(f.U32(), 0u);                    // graphics state
+    EXPECT_EQ(f.U32(), 0u);                    // surfaces
+    EXPECT_EQ(f.String(), "");                 // no error
+    EXPECT_TRUE(f.AtEnd());
+
+    const Bytes first = FrameState(8);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Bytes second = FrameState(8);
+    // Held: the globals do not change (the memory figure may).
+    ASSERT_GE(first.size(), 60u);
+    ASSERT_GE(second.size(), 60u);
+    EXPECT_EQ(Bytes(first.begin() + 20, first.begin() + 60), Bytes(second.begin() + 20, second.begin() + 60));
+    client.Send(Request(4));
+    EXPECT_GT(CountAfterFrames(before + 1), before + 1);
+    EXPECT_GE(before, 2);
+}
+
+// Reads the game-structure reply up to obj_counter's step event and answers its code address.
+uint64_t StepEventAddress(const Bytes& reply)
+{
+    Fields f(reply);
+    EXPECT_EQ(f.U32(), 0x5645525Fu);
+    EXPECT_EQ(f.U32(), 4u);
+    f.U32();
+    EXPECT_EQ(f.U32(), 0x434F4445u);
+    const uint32_t codes = f.U32();
+    EXPECT_EQ(codes, 2u);
+    for (uint32_t i = 0; i < codes; ++i) {
+        f.U32();
+        f.String();
+        const uint32_t size = f.U32();
+        f.Skip((size + 3) / 4 * 4);
+    }
+    EXPECT_EQ(f.U32(), 0x4F424A5Fu);
+    EXPECT_EQ(f.U32(), 1u);
+    EXPECT_EQ(f.U32(), 0u);   // index
+    EXPECT_EQ(f.U32(), 2u);   // visible
+    f.Skip(16);
+    EXPECT_EQ(f.String(), "obj_counter");
+    uint64_t step = 0;
+    for (int type = 0; type < 11; ++type) {
+        const uint32_t events = f.U32();
+        EXPECT_EQ(events, type == 0 || type == 3 ? 1u : 0u) << "type " << type;
+        for (uint32_t e = 0; e < events; ++e) {
+            EXPECT_EQ(f.U32(), 0u);
+            EXPECT_EQ(f.U32(), type == 0 ? 0u : 1u);
+            const uint64_t address = f.U64();
+            EXPECT_EQ(f.String(), type == 0 ? "gml_Object_obj_counter_Create_0" : "gml_Object_obj_counter_Step_0");
+            if (type == 3)
+                step = address;
+        }
+    }
+    EXPECT_EQ(f.U32(), 0x53435254u);
+    return step;
+}
+
+TEST_F(DebuggerProcessTest, ABreakpointHoldsTheGameBeforeItsInstructionUntilResumed)
+{
+    const Bytes structure = Ask(2);
+    const uint64_t step = StepEventAddress(structure);
+    ASSERT_NE(step, 0u);
+    EXPECT_NE(runner->Output().find("Debug_SendGameStructure: packet size " + std::to_string(structure.size())),
+              std::string::npos);
+
+    // The third instruction of the step event (push.g.v takes two words, push.i.e one).
+    Bytes set;
+    Put32(set, 1);
+    Put64(set, step + 12);
+    Put32(set, 1);
+    client.Send(Request(9, set));
+
+    Bytes held;
+    for (int i = 0; i < 200 && held.empty(); ++i) {
+        Bytes state = FrameState(8 | 16 | 32);
+        if (Get32(state, 12) == 1)
+            held = state;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(held.empty()) << "the breakpoint did not hold the game";
+    Fields f(held);
+    EXPECT_EQ(f.U32(), 1u);
+    f.U32();
+    EXPECT_EQ(f.U64(), 0u);
+    EXPECT_EQ(f.U64(), step);         // the step event's code
+    EXPECT_EQ(f.U32(), 12u);          // stopped before the third instruction
+    EXPECT_EQ(f.U32(), 100001u);      // self
+    EXPECT_EQ(f.U32(), 100001u);      // other
+    f.U32();                          // locals
+    EXPECT_EQ(f.U32(), 1u);           // self's record follows
+    EXPECT_EQ(f.U32(), 100001u);
+
+    // While held, the step event does not finish: global.count stays.
+    const Bytes again = FrameState(8);
+    EXPECT_EQ(Get64(again, 12 + 4 + 4 + 8), step);
+
+    // Removing the breakpoint and resuming lets the game run on.
+    Bytes clear;
+    Put32(clear, 1);
+    Put64(clear, step + 12);
+    Put32(clear, 0);
+    client.Send(Request(9, clear));
+    client.Send(Request(4));
+    const double count = CountAfterFrames(0);
+    EXPECT_GT(CountAfterFrames(count + 2), count + 2);
+}
+
+TEST_F(DebuggerProcessTest, BreakpointsAtAddressesNeverSentAreIgnored)
+{
+    Bytes set;
+    Put32(set, 3);
+    for (uint64_t address : {uint64_t(0x12345678), uint64_t(0x7FFF00000000ull), uint64_t(1ull << 32 | 2)}) {
+        Put64(set, address);
+        Put32(set, 1);
+    }
+    client.Send(Request(9, set));
+    const double count = CountAfterFrames(0);
+    EXPECT_GT(CountAfterFrames(count + 2), count + 2);
+    EXPECT_EQ(Get32(FrameState(0), 12), 0u);
+}
+
+TEST_F(DebuggerProcessTest, AnOversizedPacketDropsTheConnectionAndTheGameRunsOn)
+{
+    const double before = CountAfterFrames(0);
+    Bytes header;
+    Put32(header, 0xBE11C0DEu);
+    Put32(header, 44);
+    Put32(header, 64u << 20);
+    client.Send(header);
+    EXPECT_TRUE(client.Closed());
+    EXPECT_TRUE(runner->Running());
+    DebuggerClient again;
+    ASSERT_TRUE(again.Connect(port));
+    again.Send(Request(11, {8, 0, 0, 0}));
+    const Bytes reply = again.Reply();
+    ASSERT_GE(reply.size(), 16u);
+    EXPECT_EQ(Get32(reply, 12), 0u);
+    EXPECT_NE(runner->DebugLog().find("Debugger disconnected\n"), std::string::npos);
+    (void)before;
+}
+
+TEST_F(DebuggerProcessTest, OrdinaryDataAndABadLoginAreNotServed)
+{
+    // Bytes that do not start a debugger packet are dropped; the next packet is served.
+    client.Send({'h', 'e', 'l', 'l', 'o', 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(Ask(15), (Bytes{0xDE, 0xC0, 0x11, 0xBE, 16, 0, 0, 0, 15, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+    client.Close();
+    // One debugger at a time: once the first has gone, a connection with a wrong login is closed.
+    DebuggerClient wrong;
+    ASSERT_TRUE(wrong.ConnectOnly(port));
+    wrong.Send(Request(15));
+    EXPECT_TRUE(wrong.Closed());
+}
+
+TEST_F(DebuggerProcessTest, WatchesRunTheirCodeAndAnswerUnableToEvaluateWhenTheyCannot)
+{
+    auto assemble = [](const char* source) {
+        AssembledProgram out;
+        std::string error;
+        EXPECT_TRUE(AssembleProgram(BytecodeProgram{.entries = {{.name = "watch", .source = source}}},
+                                    [](std::string_view) { return 0u; }, out, error))
+            << error;
+        return out.entries.empty() ? std::vector<uint32_t>{} : out.entries[0].words;
+    };
+    const std::vector<uint32_t> product = assemble("    push.i.e 6\n    push.i.e 7\n    mul.i.i\n    conv.i.v\n");
+    const std::vector<uint32_t> underflow = assemble("    mul.i.i\n    conv.i.v\n");
+    struct Watch {
+        uint32_t id;
+        std::vector<uint32_t> words;
+        std::vector<uint32_t> fixups;
+    };
+    const std::vector<Watch> watches = {{9, product, {}}, {10, underflow, {}}, {11, product, {4096}}, {12, product, {2}}};
+    Bytes payload;
+    Put32(payload, uint32_t(watches.size()));
+    for (const Watch& w : watches) {
+        Put32(payload, w.id);
+        PutString(payload, "w" + std::to_string(w.id));
+        Put32(payload, uint32_t(4 * w.words.size()));
+        for (uint32_t word : w.words) Put32(payload, word);
+        Put32(payload, 0);   // variables
+        Put32(payload, 0);   // functions
+        Put32(payload, 0);   // strings
+        Put32(payload, uint32_t(w.fixups.size()));
+        for (uint32_t o : w.fixups) Put32(payload, o);
+    }
+    const Bytes reply = Ask(10, payload);
+    Fields f(reply);
+    EXPECT_EQ(f.U32(), 4u);
+    EXPECT_EQ(f.U32(), 9u);
+    EXPECT_EQ(f.U32(), 0u);
+    EXPECT_EQ(f.F64(), 42.0);
+    for (uint32_t id : {10u, 11u, 12u}) {
+        EXPECT_EQ(f.U32(), id);
+        EXPECT_EQ(f.U32(), 1u) << "watch " << id;
+        EXPECT_EQ(f.String(), "Unable to evaluate") << "watch " << id;
+    }
+    EXPECT_TRUE(f.AtEnd());
+    // The game was not stopped by the failed watches.
+    const double count = CountAfterFrames(0);
+    EXPECT_GT(CountAfterFrames(count + 1), count + 1);
+}
+
+}  // namespace
