@@ -74,11 +74,6 @@ struct RunnerOptions {
     bool orientPortraitFlipped = true;
 
     bool argumentChecks = true;   // cleared in release mode
-
-    // "-debugger PORT": the remote debugger's listener port (-1: no debugger link). It listens on
-    // the loopback address unless "-debuggerbind ADDRESS" (dotted) names another local address.
-    int32_t debuggerPort = -1;
-    uint32_t debuggerAddress = 0x7F000001u;
 };
 
 // RunnerOptions{} is the value at process start. The options are not game state: each pass of the

@@ -23,9 +23,9 @@ void ReadCommands(uint32_t command, DebugRequest& request)
 {
     g_reply.Begin(command);
     if (command == DebugCommand::Batch) {
-        const int32_t count = request.S32();
-        g_reply.U32(static_cast<uint32_t>(count));
-        for (int32_t i = 0; i < count; ++i) {
+        const uint32_t count = request.Count(4);
+        g_reply.U32(count);
+        for (uint32_t i = 0; i < count; ++i) {
             const int32_t sub = request.S32();
             g_reply.U32(static_cast<uint32_t>(sub));
             Debug_ReadCommand(static_cast<uint32_t>(sub), request, g_reply);
@@ -38,8 +38,8 @@ void ReadCommands(uint32_t command, DebugRequest& request)
 
 void SetBreakpoints(DebugRequest& request)
 {
-    const uint32_t count = request.U32();
-    for (uint32_t i = 0; i < count && request.Remaining() > 0; ++i) {
+    const uint32_t count = request.Count(12);
+    for (uint32_t i = 0; i < count; ++i) {
         const uint64_t address = request.U64();
         const uint32_t set = request.U32();
         const VMBuffer* buffer = nullptr;

@@ -64,7 +64,7 @@ void WriteBufferPage(DebugReply& reply, int32_t index, uint32_t page)
 
 void Debug_ReadArrays(DebugRequest& request, DebugReply& reply)
 {
-    const uint32_t count = request.U32();
+    const uint32_t count = request.Count(12);
     reply.U32(count);
     for (uint32_t i = 0; i < count; ++i) {
         const uint64_t reference = request.U64();
@@ -75,9 +75,9 @@ void Debug_ReadArrays(DebugRequest& request, DebugReply& reply)
 
 void Debug_ReadBuffers(DebugRequest& request, DebugReply& reply)
 {
-    const int32_t count = request.S32();
-    reply.U32(static_cast<uint32_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
+    const uint32_t count = request.Count(8);
+    reply.U32(count);
+    for (uint32_t i = 0; i < count; ++i) {
         const int32_t index = request.S32();
         const uint32_t page = request.U32();
         WriteBufferPage(reply, index, page);

@@ -183,7 +183,7 @@ void Debug_WriteDsPage(DebugReply& reply, uint32_t kind, int32_t index, int32_t 
 
 void Debug_ReadDataStructures(DebugRequest& request, DebugReply& reply)
 {
-    const uint32_t count = request.U32();
+    const uint32_t count = request.Count(12);
     reply.U32(count);
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t kind = request.U32();

@@ -166,7 +166,7 @@ void Debug_ReadStatus(DebugRequest& request, DebugReply& reply)
 
 void Debug_ReadInstances(DebugRequest& request, DebugReply& reply)
 {
-    const uint32_t count = request.U32();
+    const uint32_t count = request.Count(4);
     reply.U32(count);
     for (uint32_t i = 0; i < count; ++i) {
         const int32_t id = request.S32();

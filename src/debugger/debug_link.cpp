@@ -49,8 +49,9 @@ void CloseHandle(int& handle)
 void Disconnect()
 {
     DebugLinkState& s = g_DebugLink;
+    // The reader is left as it is: a disconnect may come while it hands over a packet. A new
+    // connection starts it afresh.
     CloseHandle(s.clientHandle);
-    g_buffers.reader.Reset();
     g_buffers.login.clear();
     const bool wasConnected = s.connected;
     s.loggedIn = false;
@@ -184,6 +185,12 @@ void PickInstance()
 }
 
 }  // namespace
+
+DebugLinkSettings& DebugLink_Options()
+{
+    static DebugLinkSettings options;
+    return options;
+}
 
 bool DebugLink_Start(const DebugLinkSettings& settings)
 {

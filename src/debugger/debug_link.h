@@ -13,6 +13,10 @@ struct DebugLinkSettings {
     uint32_t address = 0x7F000001u;     // host order; the listener and the announcement's target
 };
 
+// The settings the command line gives ("-debugger PORT", "-debuggerbind ADDRESS"). Like the other
+// runner options they are not game state: each pass reads them from its command line.
+DebugLinkSettings& DebugLink_Options();
+
 // The link's whole state, reset in one step.
 struct DebugLinkState {
     int listenHandle = -1;

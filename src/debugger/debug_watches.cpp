@@ -24,8 +24,13 @@ constexpr uint32_t kFixupWord = 0xC0070000u;
 constexpr const char* kUnableToEvaluate = "Unable to evaluate";
 // A watch larger than this is not linked (requests are capped well below it anyway).
 constexpr uint32_t kMaxWatchCode = 1u << 20;
+// The branches and script calls a watch may make: one that does not end within them is stopped,
+// so that a watch cannot hold the game for ever.
+constexpr uint64_t kWatchBudget = 1000000;
 
 std::vector<std::string> g_watchStrings;
+
+constexpr size_t kWatchTailWords = 2;
 
 struct Watch {
     uint32_t id = 0;
@@ -68,7 +73,9 @@ void ReadWatch(DebugRequest& request, Watch& watch)
         watch.size = 0;
         return;
     }
-    watch.words.assign((watch.size + 3) / 4, 0);
+    // Two zero words follow the code: an operand read past the last instruction reads zeros
+    // inside the block, whatever the code says.
+    watch.words.assign((watch.size + 3) / 4 + kWatchTailWords, 0);
     request.Bytes(reinterpret_cast<uint8_t*>(watch.words.data()), watch.size);
 
     const uint32_t variables = request.U32();
@@ -130,13 +137,20 @@ void RunWatch(Watch& watch, CInstance* standBy, ScriptValue& result)
         CInstance* self = current && current->self ? current->self : standBy;
         CInstance* other = current && current->other ? current->other : standBy;
         QMObjectBase* locals = current ? VM_FrameLocals(current) : nullptr;
+        // The watch runs under a bound of its own (or the bound already set, when that is nearer).
+        InterpreterBudget& budget = VM_Budget();
+        const InterpreterBudget savedBudget = budget;
+        const uint64_t limit = g_Interpreter.budgetUsed + kWatchBudget;
+        if (budget.branchesAndCalls == 0 || budget.branchesAndCalls > limit)
+            budget.branchesAndCalls = limit;
         CCode code(-1, 0);
         code.name = "watch";
         // The buffer reads the watch's words in place; they outlive the run.
         code.bytecode = new VMBuffer(reinterpret_cast<uint8_t*>(watch.words.data()), static_cast<int32_t>(watch.size), 0, 0);
         VM_Execute(code, self, other, &result, locals, 0, nullptr, nullptr);
         g_Interpreter.currentContext = current;
-        failed = VM_ErrorPending();
+        failed = VM_ErrorPending() || g_Interpreter.budgetUsed > budget.branchesAndCalls;
+        budget = savedBudget;
     }
     if (failed) {
         result.Release();
@@ -155,7 +169,7 @@ const char* Debug_WatchString(uint32_t index)
 
 void Debug_EvaluateWatches(DebugRequest& request, DebugReply& reply)
 {
-    const uint32_t count = request.U32();
+    const uint32_t count = request.Count(12);
     reply.U32(count);
     // The stand-by instance self and other are when the game is not stopped inside code.
     CInstance* standBy = new CInstance(0.0f, 0.0f, 0, 0);

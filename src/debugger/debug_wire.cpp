@@ -17,6 +17,13 @@ uint32_t DebugRequest::U32()
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
+uint32_t DebugRequest::Count(size_t entrySize)
+{
+    const uint32_t count = U32();
+    const size_t possible = (Remaining() + entrySize - 1) / entrySize;
+    return possible < count ? static_cast<uint32_t>(possible) : count;
+}
+
 uint64_t DebugRequest::U64()
 {
     const uint64_t low = U32();

@@ -21,6 +21,10 @@ public:
     uint8_t U8();
     uint32_t U32();
     int32_t S32() { return static_cast<int32_t>(U32()); }
+    // A count of entries of at least entrySize bytes each, limited to the entries the rest of the
+    // packet can begin (a last entry cut short still counts and reads zeros), so that a count
+    // word cannot make the reply or the work grow past what was sent.
+    uint32_t Count(size_t entrySize);
     uint64_t U64();
     double F64();
     // A request string: u32 byte count n, then n bytes (the terminator among them). The text ends

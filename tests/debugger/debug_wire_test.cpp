@@ -60,6 +60,30 @@ TEST(DebugRequestTest, StringsKeepTheirCountAndStopAtTheirTerminatorOrTheEnd)
     }
 }
 
+TEST(DebugRequestTest, CountsAreLimitedToTheEntriesTheRestOfThePacketCanBegin)
+{
+    struct Case {
+        uint32_t count;
+        size_t following;   // bytes after the count
+        size_t entrySize;
+        uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {0xFFFFFFFFu, 0, 4, 0},   // nothing follows: no entry
+        {0xFFFFFFFFu, 8, 4, 2},
+        {3, 4, 12, 1},            // one entry cut short still counts (its fields read zeros)
+        {3, 100, 12, 3},          // the count itself when the packet holds more
+        {2, 13, 12, 2},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes;
+        Put32(bytes, c.count);
+        bytes.resize(bytes.size() + c.following, 0);
+        DebugRequest request(bytes.data(), bytes.size());
+        EXPECT_EQ(request.Count(c.entrySize), c.expected) << c.count << " " << c.following;
+    }
+}
+
 TEST(DebugReplyTest, WritesTheHeaderPatchesTheLengthAndCounts)
 {
     DebugReply reply;

@@ -406,12 +406,13 @@ TEST_F(DebuggerProcessTest, WatchesRunTheirCodeAndAnswerUnableToEvaluateWhenThey
     };
     const std::vector<uint32_t> product = assemble("    push.i.e 6\n    push.i.e 7\n    mul.i.i\n    conv.i.v\n");
     const std::vector<uint32_t> underflow = assemble("    mul.i.i\n    conv.i.v\n");
+    const std::vector<uint32_t> endless = assemble("loop:\n    b loop\n");
     struct Watch {
         uint32_t id;
         std::vector<uint32_t> words;
         std::vector<uint32_t> fixups;
     };
-    const std::vector<Watch> watches = {{9, product, {}}, {10, underflow, {}}, {11, product, {4096}}, {12, product, {2}}};
+    const std::vector<Watch> watches = {{9, product, {}}, {10, underflow, {}}, {11, product, {4096}}, {12, product, {2}}, {13, endless, {}}};
     Bytes payload;
     Put32(payload, uint32_t(watches.size()));
     for (const Watch& w : watches) {
@@ -427,11 +428,11 @@ TEST_F(DebuggerProcessTest, WatchesRunTheirCodeAndAnswerUnableToEvaluateWhenThey
     }
     const Bytes reply = Ask(10, payload);
     Fields f(reply);
-    EXPECT_EQ(f.U32(), 4u);
+    EXPECT_EQ(f.U32(), 5u);
     EXPECT_EQ(f.U32(), 9u);
     EXPECT_EQ(f.U32(), 0u);
     EXPECT_EQ(f.F64(), 42.0);
-    for (uint32_t id : {10u, 11u, 12u}) {
+    for (uint32_t id : {10u, 11u, 12u, 13u}) {
         EXPECT_EQ(f.U32(), id);
         EXPECT_EQ(f.U32(), 1u) << "watch " << id;
         EXPECT_EQ(f.String(), "Unable to evaluate") << "watch " << id;

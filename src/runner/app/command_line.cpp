@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/runner_options.h"
+#include "debugger/debug_link.h"
 #include "platform/sockets.h"
 
 namespace {
@@ -125,10 +126,10 @@ private:
             o.debugOutputLog = true;
             o.debugOutputLogFile = Argument();
         } else if (option == "-debugger") {
-            o.debuggerPort = ReadDecimal(Argument());
+            DebugLink_Options().port = ReadDecimal(Argument());
         } else if (option == "-debuggerbind") {
             uint32_t address = 0;
-            if (Socket_ParseDotted(Argument().c_str(), address)) o.debuggerAddress = address;
+            if (Socket_ParseDotted(Argument().c_str(), address)) DebugLink_Options().address = address;
         } else if (option == "-headless") {
             o.headless = true;
         } else if (option == "-profiledump") {

@@ -188,12 +188,8 @@ void Debugger_Wire()
 void Debugger_StartFromOptions()
 {
     VMDebug_ResetState();
-    if (g_RunnerOptions.debuggerPort < 0)
-        return;
-    DebugLinkSettings settings;
-    settings.port = g_RunnerOptions.debuggerPort;
-    settings.address = g_RunnerOptions.debuggerAddress;
-    DebugLink_Start(settings);
+    if (DebugLink_Options().port >= 0)
+        DebugLink_Start(DebugLink_Options());
 }
 
 void Debugger_Stop()
