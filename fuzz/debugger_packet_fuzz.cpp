@@ -14,6 +14,7 @@
 #include "src/debugger/debug_wire.h"
 #include "src/io/net/net_wire.h"
 #include "src/library/ds_state.h"
+#include "src/runner/app/wiring.h"
 #include "src/script/bytecode/vm_debug.h"
 
 namespace {
@@ -33,6 +34,9 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Watches read variables and call functions through the runner's services.
+    static const bool wired = (Runner_Wire(), true);
+    (void)wired;
     DebugPacketReader reader;
     Serve sink;
     size_t at = 0;

@@ -16,6 +16,16 @@ bool MayBecomeAHeader(const uint8_t* bytes, size_t count)
     return std::equal(bytes, bytes + std::min<size_t>(count, 8), start);
 }
 
+// The offset of the next place after `from` where a debugger header may begin (its first bytes
+// match, up to the end), or `count` when there is none.
+size_t NextHeader(const uint8_t* bytes, size_t count, size_t from)
+{
+    for (size_t at = from; at < count; ++at)
+        if (MayBecomeAHeader(bytes + at, count - at))
+            return at;
+    return count;
+}
+
 }  // namespace
 
 void DebugPacketReader::Reset()
@@ -32,16 +42,15 @@ DebugFeed DebugPacketReader::Feed(const uint8_t* bytes, size_t length, DebugPack
         const uint8_t* at = m_pending.data() + m_start;
         if (waiting == 0)
             break;
-        if (waiting < kFrameHeaderSize) {
-            if (!MayBecomeAHeader(at, waiting))
-                Reset();
-            break;
-        }
         uint64_t total = 0;
-        if (Wire_ParseHeader(at, &total) != WireHeader::Debugger || total < kFrameHeaderSize) {
-            // Ordinary data: what came in this chunk is dropped whole.
-            Reset();
-            break;
+        const bool header = waiting >= kFrameHeaderSize && Wire_ParseHeader(at, &total) == WireHeader::Debugger &&
+                            total >= kFrameHeaderSize;
+        if (!header) {
+            if (waiting < kFrameHeaderSize && MayBecomeAHeader(at, waiting))
+                break;   // the rest of the header is still to come
+            // Ordinary data: dropped up to the next place a debugger header may begin.
+            m_start += NextHeader(at, waiting, 1);
+            continue;
         }
         if (total > kDebugMaxRequest) {
             Reset();

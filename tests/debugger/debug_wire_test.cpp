@@ -164,6 +164,19 @@ TEST(DebugPacketReaderTest, OtherDataIsDroppedAndTheNextPacketStillComes)
     }
 }
 
+TEST(DebugPacketReaderTest, OrdinaryDataArrivingWithAPacketIsDroppedUpToThePacket)
+{
+    Bytes stream = {'h', 'e', 'l', 'l', 'o', 0xDE, 0xC0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes packet = Packet(15);
+    stream.insert(stream.end(), packet.begin(), packet.end());
+    DebugPacketReader reader;
+    Collect sink;
+    EXPECT_EQ(reader.Feed(stream.data(), stream.size(), sink), DebugFeed::Ok);
+    ASSERT_EQ(sink.packets.size(), 1u);
+    EXPECT_EQ(sink.packets[0], packet);
+    EXPECT_EQ(reader.Pending(), 0u);
+}
+
 TEST(DebugPacketReaderTest, ALengthAboveTheLimitDropsTheConnectionBeforeGathering)
 {
     Bytes header;
