@@ -98,7 +98,6 @@ void Runner_Wire()
     CollisionTree_Install(&CollisionTree_Runner());
     CollisionEvents_Install(&CollisionEvents_Runner());
     VM_Host_Install(&Bytecode_RunnerHost());
-    // The debugger replaces the interpreter host with one that knows the debugging loop.
     Debugger_Wire();
     BytecodeEntries_Install(&Bytecode_RunnerEntries());
     FunctionNames_Install(&Runner_FunctionNames());

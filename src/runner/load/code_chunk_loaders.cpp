@@ -7,6 +7,9 @@
 #include "core/builtin_registry.h"
 #include "core/console.h"
 #include "core/error_report.h"
+#include "debugger/debug_link.h"
+#include "debugger/debug_watches.h"
+#include "script/bytecode/vm_debug.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/container.h"
 #include "runner/load/game_data.h"
@@ -94,10 +97,16 @@ void DescribeDebugInfo(int32_t index, BytecodeEntryInfo& info)
     }
 }
 
-// The runner gives the interpreter its window, the container's strings and the extension
-// functions; it has no debugger.
-class RunnerInterpreterHost final : public NullInterpreterHost {
+// The runner gives the interpreter its window, the container's strings, the extension functions
+// and, while a remote debugger is connected, the debugging loop and the running watch's strings.
+class RunnerInterpreterHost final : public InterpreterHost {
 public:
+    const char* DebugString(uint32_t index) override { return Debug_WatchString(index); }
+    bool DebuggerConnected() override { return DebugLink_Connected(); }
+    void ExecuteDebug(VMContext* context, ScriptValue* result, bool createdLocals) override
+    {
+        VM_ExecuteDebug(context, result, createdLocals);
+    }
     void ProcessMessages() override { IO_ProcessMessages(); }
     const char* ConstantString(uint32_t index) override { return Bytecode_ContainerString(index); }
     void CallExtension(int32_t id, int32_t argumentCount, ScriptValue* arguments, ScriptValue* result) override

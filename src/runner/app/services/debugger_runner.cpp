@@ -9,7 +9,6 @@
 #include "core/timing.h"
 #include "debugger/debug_game_view.h"
 #include "debugger/debug_link.h"
-#include "debugger/debug_watches.h"
 #include "platform/main_window.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/services/service_layer.h"
@@ -20,7 +19,6 @@
 #include "runner/instances/instance_collision.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/instances/sprite_service.h"
-#include "runner/load/code_chunk_loaders.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
 #include "runner/objects/timeline.h"
@@ -28,7 +26,6 @@
 #include "runner/rooms/pending_room.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"
-#include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/vm_debug.h"
 #include "script/code.h"
 #include "services/debug_overlay.h"
@@ -152,27 +149,8 @@ public:
     int64_t Now() override { return Timing_GetTime(); }
 };
 
-// The runner's interpreter host, with every run going through the debugging loop while a debugger
-// is connected and the watch strings of the running watch.
-class DebuggingInterpreterHost final : public InterpreterHost {
-public:
-    void ProcessMessages() override { Bytecode_RunnerHost().ProcessMessages(); }
-    const char* ConstantString(uint32_t index) override { return Bytecode_RunnerHost().ConstantString(index); }
-    const char* DebugString(uint32_t index) override { return Debug_WatchString(index); }
-    void CallExtension(int32_t id, int32_t argumentCount, ScriptValue* arguments, ScriptValue* result) override
-    {
-        Bytecode_RunnerHost().CallExtension(id, argumentCount, arguments, result);
-    }
-    bool DebuggerConnected() override { return DebugLink_Connected(); }
-    void ExecuteDebug(VMContext* context, ScriptValue* result, bool createdLocals) override
-    {
-        VM_ExecuteDebug(context, result, createdLocals);
-    }
-};
-
 RunnerDebugGame g_game;
 RunnerDebugger g_debugger;
-DebuggingInterpreterHost g_host;
 
 }  // namespace
 
@@ -182,7 +160,6 @@ void Debugger_Wire()
     Services_Install(&g_debugger);
     DebuggerLinks_Install(&g_debugger);
     VM_DebugLink_Install(&g_debugger);
-    VM_Host_Install(&g_host);
 }
 
 void Debugger_StartFromOptions()
