@@ -151,6 +151,9 @@ public:
 
 RunnerDebugGame g_game;
 RunnerDebugger g_debugger;
+// The link the error report and the consoles had before a debugger link started: put back when
+// it stops, so that without a link they keep theirs.
+DebuggerLinkService* g_replacedLink = nullptr;
 
 }  // namespace
 
@@ -158,19 +161,26 @@ void Debugger_Wire()
 {
     DebugGame_Install(&g_game);
     Services_Install(&g_debugger);
-    DebuggerLinks_Install(&g_debugger);
     VM_DebugLink_Install(&g_debugger);
 }
 
 void Debugger_StartFromOptions()
 {
     VMDebug_ResetState();
-    if (DebugLink_Options().port >= 0)
-        DebugLink_Start(DebugLink_Options());
+    if (DebugLink_Options().port < 0 || !DebugLink_Start(DebugLink_Options()))
+        return;
+    if (&DebuggerLinks() != &g_debugger) {
+        g_replacedLink = &DebuggerLinks();
+        DebuggerLinks_Install(&g_debugger);
+    }
 }
 
 void Debugger_Stop()
 {
     DebugLink_Stop();
     VMDebug_ResetState();
+    if (&DebuggerLinks() == &g_debugger) {
+        DebuggerLinks_Install(g_replacedLink);
+        g_replacedLink = nullptr;
+    }
 }

@@ -5,7 +5,8 @@
 // through that loop while a debugger is connected). Runner_Wire installs them; the link itself
 // starts only when the command line asks for it.
 void Debugger_Wire();
-// The start-up step: opens the link when "-debugger PORT" was given.
+// The start-up step: opens the link when "-debugger PORT" was given; while it is open the error
+// report and the consoles reach the debugger.
 void Debugger_StartFromOptions();
-// The end of a pass: closes the link.
+// The end of a pass: closes the link and gives the error report and the consoles their link back.
 void Debugger_Stop();
