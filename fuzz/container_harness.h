@@ -10,6 +10,7 @@
 #include "core/error_report.h"
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
+#include "core/object_runtime.h"
 #include "core/runner_options.h"
 #include "core/variable_names.h"
 #include "runner/load/chunk_dispatch.h"
@@ -62,6 +63,9 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterL
     Code_DeleteCodeObjects();
     Code_Function_FreeAll();
     Code_Variable_FreeNameTables();
+    // Last, as at the end of a pass: the script objects still alive (the object model's
+    // prototypes and "resource" object) and those kept for reuse.
+    ObjectRuntime().DeleteRemainingObjects();
     RoomsState_Get().pendingRoomChange = kRoomChangeNone;
     Error_ResetState();
     g_RunnerOptions = options;

@@ -229,6 +229,16 @@ void QMObjectBase_Free(QMObjectBase* object)
 
 int32_t QMObjectBase_PooledCount() { return s_pooledCount; }
 
+void QMObjectBase_DeletePooled()
+{
+    while (QMObjectBase* object = s_pooledObjects) {
+        s_pooledObjects = object->m_poolNext;
+        object->m_poolNext = nullptr;
+        delete object;
+    }
+    s_pooledCount = 0;
+}
+
 void QMObjectBase::Mark(uint8_t* mark, int32_t length)
 {
     if (m_markStamp >= GC_MarkGeneration)

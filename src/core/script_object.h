@@ -102,6 +102,7 @@ public:
 private:
     friend QMObjectBase* QMObjectBase_Alloc(uint32_t slotCount, uint32_t initialKind, bool dense);
     friend void QMObjectBase_Free(QMObjectBase* object);
+    friend void QMObjectBase_DeletePooled();
 
     ScriptValue* SlotSlow(int32_t id);
     void ReleaseDenseSlots();
@@ -128,6 +129,8 @@ QMObjectBase* QMObjectBase_Alloc(uint32_t slotCount, uint32_t initialKind, bool 
 void QMObjectBase_Free(QMObjectBase* object);
 // Objects waiting on the free list.
 int32_t QMObjectBase_PooledCount();
+// Deletes every object on the free list (the end of a pass: the next one starts without them).
+void QMObjectBase_DeletePooled();
 
 // Marks the object behind an object value (kind 6) or an accessor reference (kind 11); other kinds
 // are ignored.

@@ -152,6 +152,15 @@ void VariableListNode_Free(VariableListNode* node)
 
 int32_t VariableListNode_PooledCount() { return s_freeNodeCount; }
 
+void VariableListNode_DeletePooled()
+{
+    while (VariableListNode* node = s_freeNodes) {
+        s_freeNodes = node->freeNext;
+        delete node;
+    }
+    s_freeNodeCount = 0;
+}
+
 void* CVariableList::operator new(size_t size) { return MemAlloc(size); }
 
 void CVariableList::operator delete(void* block) { MemFree(block); }

@@ -44,6 +44,8 @@ VariableListNode* VariableListNode_Clone(const VariableListNode& node);
 void VariableListNode_Free(VariableListNode* node);
 // Nodes waiting on the free list.
 int32_t VariableListNode_PooledCount();
+// Deletes every node on the free list (the end of a pass: the next one starts without them).
+void VariableListNode_DeletePooled();
 
 class CVariableList {
 public:

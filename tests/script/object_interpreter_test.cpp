@@ -3,7 +3,10 @@
 // across frames and across runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/variable_names.h"
 #include "object_runtime_test_support.h"
@@ -323,3 +326,193 @@ TEST_F(ObjectInterpreter, NewOfSomethingThatIsNotAConstructor)
 }
 
 }  // namespace
+
+namespace {
+
+// An operand of the arithmetic cases: a real, a text, undefined or true.
+struct Operand {
+    enum Kind { Number, TextValue, UndefinedValue, TrueValue } kind;
+    double number = 0;
+    const char* text = "";
+};
+Operand N(double v) { return {Operand::Number, v, ""}; }
+Operand T(const char* t) { return {Operand::TextValue, 0, t}; }
+const Operand kUndefined{Operand::UndefinedValue};
+const Operand kTrue{Operand::TrueValue};
+
+}  // namespace
+
+class ObjectArithmetic : public ObjectInterpreter {
+protected:
+    void Push(Asm& a, const Operand& operand)
+    {
+        switch (operand.kind) {
+        case Operand::Number: Real(a, operand.number); break;
+        case Operand::TextValue: Str(a, operand.text); break;
+        case Operand::UndefinedValue: CallNamed(a, "@@delete@@", 0); break;   // its result is undefined
+        case Operand::TrueValue: a.PushB(true).Conv(VMType::Bool, VMType::Variable); break;
+        }
+    }
+};
+
+// The object mode of the binary operators converts each side by the object model's rules and
+// pushes a 16-byte real (or, for + with a text side, a string).
+TEST_F(ObjectArithmetic, BinaryOperatorsConvertByTheObjectModel)
+{
+    struct Case {
+        uint32_t opcode;
+        uint32_t selector;   // bits 8-11 of the word; bit 15 is added for a logical >>
+        Operand left, right;
+        double expected;     // ignored when expectedText is set
+        const char* expectedText;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {VMOp::Add, 1, N(1), T("2"), 0, "12"},
+        {VMOp::Add, 1, T("a"), kUndefined, 0, "aundefined"},
+        {VMOp::Add, 1, kTrue, N(2), 3, nullptr},
+        {VMOp::Add, 2, N(1), T(" 2 "), 3, nullptr},
+        {VMOp::Add, 2, N(1), kUndefined, nan, nullptr},
+        {VMOp::Sub, 1, T("10"), T("0x4"), 6, nullptr},
+        {VMOp::Mul, 1, T("3"), N(2.5), 7.5, nullptr},
+        {VMOp::Div, 1, N(1), N(0), INFINITY, nullptr},
+        {VMOp::Div, 1, N(7), N(2), 3.5, nullptr},
+        {VMOp::Mod, 1, N(-7), N(3), -1, nullptr},
+        {VMOp::Mod, 1, N(5), N(0), nan, nullptr},
+        {VMOp::And, 1, N(4294967295.0), N(3), 3, nullptr},
+        {VMOp::Or, 1, T("8"), N(1.9), 9, nullptr},
+        {VMOp::Xor, 1, N(-1), N(1), -2, nullptr},
+        {VMOp::Shl, 1, N(1), N(33), 2, nullptr},
+        {VMOp::Shl, 1, N(1), N(31), -2147483648.0, nullptr},
+        {VMOp::Shr, 1, N(-8), N(1), -4, nullptr},
+        {VMOp::Shr, 1 | 0x80, N(-8), N(28), 15, nullptr},
+    };
+    for (const Case& c : cases) {
+        Asm a;
+        Push(a, c.left);
+        Push(a, c.right);
+        const uint32_t selector = c.selector & 0xF;
+        uint32_t immediate = selector << 8;
+        if (c.selector & 0x80)
+            immediate |= 0x8000;
+        a.Op(c.opcode, VMType::Variable, VMType::Variable, immediate).Ret();
+        ScriptValue result = Run(Add(a));
+        if (c.expectedText) {
+            EXPECT_EQ(TextOf(result), c.expectedText) << "opcode " << c.opcode;
+        } else if (std::isnan(c.expected)) {
+            ASSERT_TRUE(result.Is(ValueKind::Real)) << "opcode " << c.opcode;
+            EXPECT_TRUE(std::isnan(result.real)) << "opcode " << c.opcode << " gave " << result.real;
+        } else {
+            ASSERT_TRUE(result.Is(ValueKind::Real)) << "opcode " << c.opcode << " kind " << result.Kind();
+            EXPECT_EQ(result.real, c.expected) << "opcode " << c.opcode << " selector " << c.selector;
+        }
+    }
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+}
+
+TEST_F(ObjectArithmetic, UnaryOperatorsAndConversions)
+{
+    struct Case {
+        uint32_t opcode;
+        uint32_t selector;
+        Operand operand;
+        uint32_t resultType;   // Int: a 4-byte truth, else a real
+        double expected;
+    };
+    const Case cases[] = {
+        {VMOp::Neg, 1, T("5"), VMType::Variable, -5},
+        {VMOp::Neg, 2, T("5"), VMType::Variable, 5},
+        {VMOp::Neg, 2, kTrue, VMType::Variable, 1},
+        {VMOp::Not, 1, T(""), VMType::Int, 1},
+        {VMOp::Not, 1, T("x"), VMType::Int, 0},
+        {VMOp::Not, 2, N(5), VMType::Variable, -6},
+        {VMOp::Not, 2, T("-1"), VMType::Variable, 0},
+        {VMOp::Conv, 1, N(0), VMType::Int, 0},
+        {VMOp::Conv, 1, T("0"), VMType::Int, 1},
+        {VMOp::Conv, 2, T(" 12 "), VMType::Variable, 12},
+        {VMOp::Conv, 2, T(""), VMType::Variable, 0},
+    };
+    for (const Case& c : cases) {
+        Asm a;
+        Push(a, c.operand);
+        a.Op(c.opcode, VMType::Variable, VMType::Variable, c.selector << 8);
+        RetAs(a, c.resultType);
+        const ScriptValue result = Run(Add(a));
+        EXPECT_EQ(result.real, c.expected) << "opcode " << c.opcode << " selector " << c.selector;
+    }
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+}
+
+// The negation of NaN is the runtime's own NaN pattern.
+TEST_F(ObjectArithmetic, NegationOfNaNGivesTheRuntimesNaN)
+{
+    Asm a;
+    Str(a, "abc");
+    a.Op(VMOp::Neg, VMType::Variable, VMType::Variable, 1u << 8).Ret();
+    const ScriptValue result = Run(Add(a));
+    uint64_t bits = 0;
+    std::memcpy(&bits, &result.real, sizeof bits);
+    EXPECT_EQ(bits, 0x7FFFFFFFFFFFFFFFull);
+}
+
+// An unset operand and a failed conversion are exceptions a try block catches.
+TEST_F(ObjectArithmetic, UnsetOperandsAndFailedConversionsThrow)
+{
+    struct Case {
+        uint32_t opcode;
+        uint32_t selector;
+        bool unsetLeft;
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {VMOp::Add, 1, true, "ReferenceError", "could not find variable before '+' operator"},
+        {VMOp::Add, 1, false, "TypeError", "Could not convert right-hand-side of add operator to a primitive"},
+        {VMOp::Sub, 1, true, "ReferenceError", "could not find variable before '-'"},
+        {VMOp::Mul, 1, false, "TypeError", "Could not convert right-hand-side of '*' operator to a number"},
+        {VMOp::Shr, 1, false, "TypeError", "DoOr - could not convert rhs expr to a number #2"},
+    };
+    // script 0: returns a new object (which has no primitive value).
+    Asm objectMaker;
+    CallNamed(objectMaker, "@@NewObject@@", 0);
+    objectMaker.Ret();
+    Add(objectMaker);
+    std::vector<int32_t> entries;
+    for (const Case& c : cases) {
+        Asm a;
+        const int32_t hook = TryHook(a);
+        // The left side: unset, or 1. The right: an object whose valueOf and toString give
+        // objects, so it converts to no primitive.
+        if (c.unsetLeft)
+            a.PushV(VMInstance::Unset, Property("nothing"));
+        else
+            Real(a, 1);
+        CallNamed(a, "@@NewObject@@", 0);
+        StoreLocal(a, 2);
+        Int(a, kFunctionIdScriptBase + 0);
+        CallNamed(a, "@@script_ref@@", 1);
+        LoadLocal(a, 2);
+        SetProperty(a, "valueOf");
+        Int(a, kFunctionIdScriptBase + 0);
+        CallNamed(a, "@@script_ref@@", 1);
+        LoadLocal(a, 2);
+        SetProperty(a, "toString");
+        LoadLocal(a, 2);
+        a.Op(c.opcode, VMType::Variable, VMType::Variable, c.selector << 8).Ret();
+        CatchHere(a, hook);
+        StoreLocal(a, 1);
+        CallNamed(a, "@@finish_catch@@", 0).PopZ(VMType::Variable);
+        LoadLocal(a, 1);
+        GetProperty(a, "name");
+        LoadLocal(a, 1);
+        GetProperty(a, "message");
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable, 1u << 8).Ret();
+        entries.push_back(Add(a));
+    }
+    MakeScripts();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ScriptValue result = Run(entries[i]);
+        EXPECT_EQ(TextOf(result), std::string(cases[i].name) + cases[i].message) << "opcode " << cases[i].opcode;
+    }
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+}

@@ -181,6 +181,7 @@ private:
     AssembledEntry& m_entry;
     std::map<std::string, size_t> m_labels;   // word index
     std::vector<PendingBranch> m_branches;
+    std::vector<PendingBranch> m_positions;   // int operands "@label": the label's byte position
     size_t m_line = 0;
 };
 
@@ -274,6 +275,11 @@ bool EntryAssembler::ConstantOperand(uint32_t type, const std::string& token, st
         m_entry.words.push_back(m_program.Intern(std::string_view(token).substr(1)));
         return true;
     default: {
+        if (type == VMType::Int && token.size() > 1 && token[0] == '@') {
+            m_positions.push_back(PendingBranch{m_entry.words.size(), token.substr(1), m_line});
+            m_entry.words.push_back(0);
+            return true;
+        }
         int64_t value = 0;
         if (!ParseInteger(token, value))
             return bad();
@@ -500,6 +506,15 @@ bool EntryAssembler::Finish(std::string& problem, size_t& lineNumber)
         const int64_t offset = int64_t(found->second) - int64_t(branch.word);
         m_entry.words[branch.word] |= static_cast<uint32_t>(offset) & 0x7FFFFFu;
     }
+    for (const PendingBranch& position : m_positions) {
+        auto found = m_labels.find(position.label);
+        if (found == m_labels.end()) {
+            problem = "label \"" + position.label + "\" is not bound";
+            lineNumber = position.line;
+            return false;
+        }
+        m_entry.words[position.word] = static_cast<uint32_t>(found->second * 4);
+    }
     return true;
 }
 
@@ -511,6 +526,7 @@ bool AssembleProgram(const BytecodeProgram& program, const StringInterner& strin
     out = AssembledProgram();
     error.clear();
     ProgramAssembler assembler(program, strings, out);
+    for (const std::string& name : program.instanceVariables) assembler.Variable(name, VariableClass::Instance);
     out.entries.resize(program.entries.size());
     for (size_t e = 0; e < program.entries.size(); ++e) {
         const BytecodeEntry& source = program.entries[e];

@@ -7,6 +7,7 @@
 //
 //   push.d 2.5   push.i 7   push.l 9   push.b true   push.s "text"   push.e -3   (push a constant)
 //   push.i.e 5                              push short: the immediate (bits 0-15) as an int
+//   push.i @label                           the label's byte position in the entry (try blocks)
 //   push.v self.x   push.g.v score   push.l.v i   push.b.v argument0
 //   (as in the listing, "push.i", "push.l" and "push.b" with no further type are push of that type)
 //   pop.v.i global.total   pop.v.v local.n[]   popz.v   dup.v 0   conv.i.v
@@ -46,6 +47,9 @@ struct BytecodeProgram {
     int formatVersion = 15;
     std::vector<BytecodeEntry> entries{};
     std::vector<std::string> builtinVariables{};
+    // Instance variables given their slots first, in this order (an object-model game keeps the
+    // names its runtime reserves in slots 0 and 1), before those the code names.
+    std::vector<std::string> instanceVariables{};
 
     bool operator==(const BytecodeProgram&) const = default;
 };

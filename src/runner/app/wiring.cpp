@@ -19,6 +19,8 @@
 #include "platform/error_dialog.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode_entry_service.h"
+#include "core/object_runtime.h"
+#include "script/object/runtime_service.h"
 #include "script/script_table.h"
 #include "script/profiler_service.h"
 #include "script/object/lib/json_regexp.h"
@@ -36,6 +38,8 @@
 #include "runner/app/services/debugger_runner.h"
 #include "runner/app/services/file_directories.h"
 #include "runner/app/services/frame_rate_tick.h"
+#include "runner/app/services/object_model_runtime.h"
+#include "runner/app/services/object_model_service.h"
 #include "runner/app/services/service_host_runner.h"
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/game_directory_service.h"
@@ -134,4 +138,8 @@ void Runner_Wire()
     ParticleLayers_Install(&LayerModel_ParticleService());
     SkeletonEvents_Install(&SkeletonEvents_Runner());
     Physics_Wire();
+    // The script-object runtime answers the text and number of object values in every game; games
+    // of the object model also build their objects through it and collect them each frame.
+    ObjectRuntime_Install(&JS_ObjectRuntime());
+    ObjectModel_Install(&ObjectModel_Runtime());
 }

@@ -16,6 +16,7 @@
 #include "io/ext/extension_packages.h"
 #include "graphics/window_ops.h"
 #include "runner/app/game_options.h"
+#include "runner/app/services/object_model_service.h"
 #include "runner/app/presentation_fit.h"
 #include "runner/input/input_state.h"
 #include "runner/instances/instance_lifecycle.h"
@@ -279,6 +280,8 @@ void Run_EndGame()
     delete current;
     KeptRooms().clear();
     SetCurrent(-1, nullptr);
+    // With the room gone only what the global object reaches survives.
+    ObjectModel().CollectGarbage();
     Motion_Grid_FreeAll();
     Extension_CallFinalFunctions();
     Audio_StopAll(true);

@@ -8,6 +8,7 @@
 
 #include "core/builtin_registry.h"
 #include "script/bytecode/opcodes.h"
+#include "script/bytecode/vm_object_arithmetic.h"
 #include "core/variable_access.h"
 #include "script/bytecode/vm_arithmetic.h"
 
@@ -264,6 +265,15 @@ const char* Verifier::Step(uint32_t at, Shape& s, bool& fallsThrough, int64_t& t
         return s.size() <= kCellLimit ? "" : kDeepFault;
     }
     case VMOp::Conv:
+    case VMOp::Neg:
+    case VMOp::Not:
+        if (VM_IsObjectModeWord(word)) {
+            if (!Pop(s, first))
+                return kTypeFault;
+            return Push(s, VM_ObjectModeResultType(word)) ? "" : kDeepFault;
+        }
+        if (opcode != VMOp::Conv)
+            return ElementAt(s, 0, first) ? "" : kTypeFault;
         if (first > VMType::String || second > VMType::String)
             return "";   // refused when run, the stack left alone
         if (!Pop(s, first))
@@ -283,10 +293,9 @@ const char* Verifier::Step(uint32_t at, Shape& s, bool& fallsThrough, int64_t& t
         // Types without elements take nothing; the result is that of a failed operation then.
         if (!Pop(s, first) || !Pop(s, second))
             return kTypeFault;
+        if (VM_IsObjectModeWord(word))
+            return Push(s, VM_ObjectModeResultType(word)) ? "" : kDeepFault;
         return Push(s, VM_BinaryResultType(opcode, first, second)) ? "" : kDeepFault;
-    case VMOp::Neg:
-    case VMOp::Not:
-        return ElementAt(s, 0, first) ? "" : kTypeFault;
     case VMOp::Set:
         if (!Pop(s, first) || !Pop(s, second))
             return kTypeFault;

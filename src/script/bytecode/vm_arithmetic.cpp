@@ -13,6 +13,7 @@
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_error.h"
 #include "script/bytecode/vm_fast_paths.h"
+#include "script/bytecode/vm_object_arithmetic.h"
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_operands.h"
 #include "script/bytecode/vm_stack.h"
@@ -434,6 +435,8 @@ uint8_t* Binary(uint32_t word, uint8_t* sp, VMContext* context)
     if (VM_RealArithmeticFastPath(word, sp))
         return sp;
     sp = VM_EnsureRoom(sp, context, 16);
+    if (VM_IsObjectModeWord(word))
+        return VM_ObjectBinary(word, sp, context);
     const uint32_t opcode = VM_Opcode(word);
     const OperatorTexts& texts = TextsOf(opcode);
     const uint32_t rightType = VM_FirstType(word);

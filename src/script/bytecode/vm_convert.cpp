@@ -12,6 +12,7 @@
 #include "core/value_text.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_object_arithmetic.h"
 #include "script/bytecode/vm_error.h"
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_operands.h"
@@ -86,6 +87,8 @@ void FromReal(Converted& c, double v, uint32_t target)
 VM_HANDLER(VM_DoConv)
 {
     (void)operand;
+    if (VM_IsObjectModeWord(word))
+        return VM_ObjectUnary(word, VM_EnsureRoom(sp, context, 16), context);
     const uint32_t source = VM_FirstType(word);
     const uint32_t target = VM_SecondType(word);
     if (target > VMType::String || source > VMType::String) {
@@ -231,6 +234,8 @@ void ReportUnaryKind(VMContext* context, const char* prefix, uint32_t kind)
 VM_HANDLER(VM_DoNeg)
 {
     (void)operand;
+    if (VM_IsObjectModeWord(word))
+        return VM_ObjectUnary(word, VM_EnsureRoom(sp, context, 16), context);
     const uint32_t type = VM_FirstType(word);
     switch (type) {
     case VMType::Double: VM_Store(sp, -0.0 - VM_Load<double>(sp)); break;
@@ -262,6 +267,8 @@ VM_HANDLER(VM_DoNeg)
 VM_HANDLER(VM_DoNot)
 {
     (void)operand;
+    if (VM_IsObjectModeWord(word))
+        return VM_ObjectUnary(word, VM_EnsureRoom(sp, context, 16), context);
     const uint32_t type = VM_FirstType(word);
     switch (type) {
     case VMType::Double:

@@ -6,6 +6,7 @@
 #include "core/value.h"
 #include "core/value_string.h"
 #include "core/value_text.h"
+#include "core/variable_list.h"
 #include "script/object/conversions.h"
 #include "script/object/functions.h"
 #include "script/object/object_model.h"
@@ -60,6 +61,9 @@ public:
             if (object && object->ObjectKind != ObjectKindCode::Instance)
                 QMObjectBase_Free(object);
         }
+        // The objects and named-list nodes kept for reuse go too.
+        QMObjectBase_DeletePooled();
+        VariableListNode_DeletePooled();
     }
 };
 

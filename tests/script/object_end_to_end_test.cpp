@@ -1,0 +1,283 @@
+// Object-model games through the built runner program: a container whose header switches the
+// object model on builds objects, calls their methods, constructs with new and throws and catches,
+// and the program prints what the scripts print.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "container_writer/container_writer.h"
+#include "platform/environment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace container_writer;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kObjectModelFlag = 0x8000;
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// The scripts also run once at start-up, with the global object as this and no arguments (they
+// would define functions there): they compute in the object mode, where what is missing reads as
+// undefined, and act on their arguments only when they have some.
+
+// Script 0, scr_twice: this.px * 2.
+const char* const kTwice = R"(
+    call.i @@This@@ 0
+    push.v -9.px
+    push.i.e 2
+    mul.i.v 256
+    ret.v
+)";
+
+// Script 1, scr_point (a constructor): this.v = argument0.
+const char* const kPoint = R"(
+    push.b.v argument_count
+    push.i.e 0
+    set.i.v gt
+    bf done
+    push.b.v argument0
+    call.i @@This@@ 0
+    pop.v.v -9.v
+done:
+    exit.i
+)";
+
+// Script 2, scr_get (a method of scr_point's prototype): this.v + 1.
+const char* const kGet = R"(
+    call.i @@This@@ 0
+    push.v -9.v
+    push.i.e 1
+    add.i.v 256
+    ret.v
+)";
+
+// Script 3, scr_fail: with an argument, reads a property of undefined, which raises a TypeError.
+const char* const kFail = R"(
+    push.b.v argument_count
+    push.i.e 0
+    set.i.v gt
+    bf done
+    call.i @@delete@@ 0
+    push.v -9.px
+    ret.v
+done:
+    exit.i
+)";
+
+// The room's creation code.
+const char* const kRoomCode = R"(
+; var o = {px: 21}; o.twice = scr_twice; show_debug_message(o.twice())
+    push.i.e 21
+    conv.i.v
+    push.s "px"
+    conv.s.v
+    call.i @@NewObject@@ 2
+    pop.v.v local.o
+    push.i 100000
+    conv.i.v
+    call.i @@script_ref@@ 1
+    push.l.v o
+    pop.v.v -9.twice
+    push.l.v o
+    push.l.v o
+    push.v -9.twice
+    call.v 0
+    call.i show_debug_message 1
+    popz.v
+; scr_point.prototype.get = scr_get; var p = new scr_point(20); show_debug_message(p.get())
+    push.i 100001
+    conv.i.v
+    call.i @@script_ref@@ 1
+    pop.v.v local.P
+    push.i 100002
+    conv.i.v
+    call.i @@script_ref@@ 1
+    push.l.v P
+    push.v -9.prototype
+    pop.v.v -9.get
+    push.i.e 20
+    conv.i.v
+    push.l.v P
+    call.i @@new@@ 2
+    pop.v.v local.p
+    push.l.v p
+    push.l.v p
+    push.v -9.get
+    call.v 0
+    call.i show_debug_message 1
+    popz.v
+    push.l.v p
+    call.i @@typeof@@ 1
+    call.i show_debug_message 1
+    popz.v
+; try { throw "boom"; } catch (e) { show_debug_message("caught " + e); }
+    push.i -1
+    conv.i.v
+    push.i @catch1
+    conv.i.v
+    call.i @@try_hook@@ 2
+    popz.v
+    push.s "boom"
+    conv.s.v
+    call.i @@throw@@ 1
+    popz.v
+    push.s "not reached"
+    conv.s.v
+    call.i show_debug_message 1
+    popz.v
+    call.i @@try_unhook@@ 0
+    popz.v
+    b after1
+catch1:
+    pop.v.v local.e
+    call.i @@finish_catch@@ 0
+    popz.v
+    push.s "caught "
+    conv.s.v
+    push.l.v e
+    add.v.v
+    call.i show_debug_message 1
+    popz.v
+after1:
+; try { scr_fail(); } catch (e) { show_debug_message(e.name); }
+    push.i -1
+    conv.i.v
+    push.i @catch2
+    conv.i.v
+    call.i @@try_hook@@ 2
+    popz.v
+    push.i.e 1
+    conv.i.v
+    call.i scr_fail 1
+    popz.v
+    call.i @@try_unhook@@ 0
+    popz.v
+    b after2
+catch2:
+    pop.v.v local.e
+    call.i @@finish_catch@@ 0
+    popz.v
+    push.l.v e
+    push.v -9.name
+    call.i show_debug_message 1
+    popz.v
+after2:
+    push.s "done"
+    conv.s.v
+    call.i show_debug_message 1
+    popz.v
+    exit.i
+)";
+
+Bytes Game(const std::string& roomCode)
+{
+    BytecodeProgram program{.entries = {{.name = "gml_RoomCC_room0_Create", .source = roomCode},
+                                        {.name = "gml_Script_scr_twice", .source = kTwice},
+                                        {.name = "gml_Script_scr_point", .source = kPoint, .argumentCount = 1},
+                                        {.name = "gml_Script_scr_get", .source = kGet},
+                                        {.name = "gml_Script_scr_fail", .source = kFail, .argumentCount = 1}},
+                            .builtinVariables = {"argument0", "argument_count"},
+                            // The object runtime keeps a function's prototype in slot 0.
+                            .instanceVariables = {"prototype", "__elements"}};
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15,
+            .name = "object_model_test",
+            .gameName = "object_model_test",
+            .infoFlags = kObjectModelFlag,
+            .roomOrder = {0}});
+    w.Scripts({{.name = "scr_twice", .codeIndex = 1},
+               {.name = "scr_point", .codeIndex = 2},
+               {.name = "scr_get", .codeIndex = 3},
+               {.name = "scr_fail", .codeIndex = 4}});
+    w.Rooms({{.name = "room0", .creationCodeId = 0}});
+    w.Bytecode(program);
+    Bytes bytes = w.Finish();
+    EXPECT_FALSE(bytes.empty()) << w.Error();
+    return bytes;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;      // "-output": the script's messages and errors
+    std::string debugLog;    // "-debugoutput": the runner's own lines
+};
+
+// Runs the built runner program headless on a container in a folder of its own.
+class ObjectModelEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+        ASSERT_TRUE(fs::exists(built)) << built;
+        root = fs::path(::testing::TempDir()) / ("object_model_e2e_" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    RunResult Run(const Bytes& game)
+    {
+        std::ofstream(root / "t.win", std::ios::binary)
+            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
+        const fs::path built = fs::path(Platform_ExecutablePath()).parent_path().parent_path() / "runner";
+        const fs::path output = root / "output.txt", debugLog = root / "log.txt";
+        const std::string command = "cd " + Quoted(root) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(root) +
+                                    " " + Quoted(built) + " -headless -game t.win -debugoutput " + Quoted(debugLog) +
+                                    " -output " + Quoted(output) + " > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        RunResult result;
+        if (WIFEXITED(status))
+            result.exitCode = WEXITSTATUS(status);
+        result.output = ReadText(output);
+        result.debugLog = ReadText(debugLog);
+        return result;
+    }
+
+    fs::path root;
+};
+
+TEST_F(ObjectModelEndToEndTest, ObjectsMethodsConstructorsAndCaughtExceptionsPrintTheirValues)
+{
+    const RunResult result = Run(Game(kRoomCode));
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
+    EXPECT_EQ(result.output, "42\n21\nobject\ncaught boom\nTypeError\ndone\n") << result.debugLog;
+}
+
+TEST_F(ObjectModelEndToEndTest, AnUncaughtThrowEndsTheGameWithItsRuntimeError)
+{
+    const char* const code = R"(
+    push.s "lost"
+    conv.s.v
+    call.i @@throw@@ 1
+    popz.v
+    push.s "not reached"
+    conv.s.v
+    call.i show_debug_message 1
+    popz.v
+    exit.i
+)";
+    const RunResult result = Run(Game(code));
+    EXPECT_EQ(result.exitCode, 1) << result.output << result.debugLog;
+    EXPECT_NE(result.output.find("Unable to find a handler for exception lost"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("not reached"), std::string::npos) << result.output;
+}
+
+}  // namespace
