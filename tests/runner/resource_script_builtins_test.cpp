@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "core/current_arguments.h"
+#include "core/object_model_mode.h"
+#include "core/script_object.h"
+#include "core/variable_list.h"
+#include "script/object/functions.h"
 #include "resource_builtins_test_support.h"
 
 namespace {
@@ -40,6 +44,14 @@ void RunNested(CInstance*, CInstance*, ScriptValue& result, int32_t, ScriptValue
     builtin_test::CallByName(inner, "script_execute", nullptr, nullptr, arguments);
     result.SetReal(g_CurrentScriptArguments.count * 100 + inner.real);
     inner.Release();
+}
+
+// A native function value: answers the sum of its arguments.
+void SumArguments(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* args)
+{
+    double sum = 0;
+    for (int32_t i = 0; i < count; ++i) sum += args[i].real;
+    result.SetReal(sum);
 }
 
 class ScriptBuiltins : public resource_test::ResourceGame {
@@ -98,6 +110,23 @@ TEST_F(ScriptBuiltins, AMissingScriptIsReportedAndAnswersNothing)
     EXPECT_EQ(Text("script_get_name", {Real(1)}), "scr_nested");
     EXPECT_EQ(Text("script_name", {Real(0)}), "scr_count");
     EXPECT_EQ(Text("script_get_text", {Real(0)}), "");
+}
+
+// In the object model a callable object in place of the script is called with the other
+// arguments, and no script runs.
+TEST_F(ScriptBuiltins, AFunctionValueIsCalledWithTheOtherArguments)
+{
+    ObjectModelMode = true;
+    QMObjectBase* function = JS_NewCppFunction(SumArguments, 0, false);
+    ScriptValue value = ScriptValue::MakeUndefined();
+    value.SetObject(function);
+    EXPECT_EQ(Call("script_execute", {value, Real(4), Real(5)}), 9);
+    EXPECT_EQ(g_seen.count, -1) << "no script ran";
+    QMObjectBase_Free(function);
+    ObjectModelMode = false;
+    // Objects of the object model keep named lists; none is left for later tests to reuse.
+    QMObjectBase_DeletePooled();
+    VariableListNode_DeletePooled();
 }
 
 }  // namespace

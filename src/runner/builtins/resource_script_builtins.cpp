@@ -6,10 +6,13 @@
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
 #include "core/memory_manager.h"
+#include "core/object_model_mode.h"
 #include "core/value.h"
 #include "core/value_string.h"
 #include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/resource_rows.h"
+#include "script/object/conversions.h"
+#include "script/object/functions.h"
 #include "script/script_table.h"
 
 namespace {
@@ -37,6 +40,12 @@ GS_BUILTIN_HANDLER(script_get_text)
 // script, which sees them as its own argument frame; the caller's frame comes back afterwards.
 GS_BUILTIN_HANDLER(script_execute)
 {
+    // In the object model a function value is called with the other arguments, this being self.
+    if (ObjectModelMode && argc > 0 && args[0].Is(ValueKind::Object) && args[0].object != nullptr &&
+        JS_ObjectIsCallable(args[0].object)) {
+        JS_CallValue(reinterpret_cast<QMObjectBase*>(self), result, args[0], argc - 1, args + 1);
+        return;
+    }
     const int32_t script = argc > 0 ? Arg_GetInt32(args, 0) : -1;
     if (!Script_Exists(script)) {
         Error_ReportRuntime("Trying to execute non-existing script.", false);
