@@ -20,6 +20,7 @@
 #include "library/ds_state.h"
 #include "runner/app/services/object_model_service.h"
 #include "runner/objects/object_table.h"
+#include "script/object/lib/global_object.h"
 #include "runner/objects/timeline_table.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/layer_records.h"
