@@ -9,7 +9,9 @@
 #include "../../fuzz/container_harness.h"
 #include "container_writer/container_writer.h"
 #include "core/error_report.h"
+#include "core/gc_object_table.h"
 #include "core/memory_manager.h"
+#include "core/script_value_pool.h"
 #include "runner/rooms/layer_pools.h"
 #include "runner_test_support.h"
 
@@ -44,9 +46,19 @@ TEST(ContainerCorpusTest, ReaderRunsOverEveryKeptInputWithoutFaultOrLeak)
     const std::vector<uint8_t> warmUp = withVariables.Finish();
     ASSERT_FALSE(warmUp.empty()) << withVariables.Error();
     ContainerHarness_Run(warmUp.data(), warmUp.size());
+    // And one of an object-model game: its built-in objects take the first block of the slot-cell
+    // pool, which the pool keeps for the rest of the process, and grow the collector's table.
+    container_writer::ContainerWriter objectModel;
+    objectModel.Gen8({.formatVersion = 15, .infoFlags = 0x8000});
+    const std::vector<uint8_t> objectModelWarmUp = objectModel.Finish();
+    ASSERT_FALSE(objectModelWarmUp.empty()) << objectModel.Error();
+    ContainerHarness_Run(objectModelWarmUp.data(), objectModelWarmUp.size());
+    ASSERT_GT(g_ScriptValuePool.BlockCount(), 0) << "the object-model warm-up built its objects";
     // The layer pools, made by the first container that reads room layers, last for the whole run.
     LayerPools_Init();
     const uint64_t blocksBefore = BlocksInUse();
+    const int32_t cellsBefore = g_ScriptValuePool.UsedCount();
+    const int32_t objectsBefore = GCObjectTable::Count();
 
     size_t inputs = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
@@ -54,6 +66,9 @@ TEST(ContainerCorpusTest, ReaderRunsOverEveryKeptInputWithoutFaultOrLeak)
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         ContainerHarness_Run(bytes.data(), bytes.size());
         EXPECT_EQ(BlocksInUse(), blocksBefore) << "blocks left behind by " << entry.path();
+        // The pooled slot cells and the collector's table entries are not blocks of their own.
+        EXPECT_EQ(g_ScriptValuePool.UsedCount(), cellsBefore) << "slot cells left behind by " << entry.path();
+        EXPECT_EQ(GCObjectTable::Count(), objectsBefore) << "script objects left behind by " << entry.path();
         ++inputs;
     }
     EXPECT_GE(inputs, 10u) << "the corpus holds the fuzzer's inputs";
