@@ -30,13 +30,25 @@ public:
     // The last entry, or null when empty; the entry stays valid until the next push.
     PhysicsContactEntry* Pop();
     void ForgetFixture(const b2Fixture* fixture);
+    // Makes room for at least `count` entries ahead of the steps, in whole steps of 10, so that
+    // recording during the steps does not grow the array.
+    void Reserve(int32_t count);
     int32_t Count() const { return m_count; }
     int32_t Capacity() const { return static_cast<int32_t>(m_entries.size()); }
     const PhysicsContactEntry& At(int32_t index) const { return m_entries[static_cast<size_t>(index)]; }
 
 private:
-    std::vector<PhysicsContactEntry> m_entries;   // grows by 10, never shrinks
+    void Grow(size_t entries);
+    // The slot of the pair's entry in the index table, or the empty slot where it would go.
+    size_t Slot(const b2Fixture* a, const b2Fixture* b) const;
+    void ClearIndex();
+
+    std::vector<PhysicsContactEntry> m_entries;   // grows by 10 when full, never shrinks
     int32_t m_count = 0;
+    // The entries by fixture pair (open addressing, -1 empty, at least twice as many slots as
+    // entries), so that finding a pair's entry does not walk every entry of the update.
+    std::vector<int32_t> m_index;
+    int32_t m_indexed = 0;   // slots in use
 };
 
 // Records contacts into its world's stack.

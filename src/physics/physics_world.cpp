@@ -1,5 +1,6 @@
 #include "physics/physics_world.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 
@@ -149,6 +150,7 @@ void CPhysicsWorld::Update(int32_t framesPerSecond, bool movePathInstances)
         instance->physicsBody->previousY = body->GetPosition().y;
     }
     if (updateSpeed > 0) {
+        ReserveContacts();
         const float dt = PhysicsF(1.0 / updateSpeed);
         float steps = PhysicsF(static_cast<double>(updateSpeed) / framesPerSecond);
         while (steps > 0.0f) {
@@ -161,6 +163,23 @@ void CPhysicsWorld::Update(int32_t framesPerSecond, bool movePathInstances)
     m_engine->ClearForces();
     SyncInstancesFromBodies();
     DispatchCollisionEvents();
+}
+
+// Room for every pair that can touch in this update's steps, so that recording never grows the
+// stack in a step. Such a pair is one of the library's contacts (with half as many again for pairs
+// that begin during the steps), and convex shapes resting on one another in a plane touch in at
+// most three pairs per shape: the smaller bound is kept, so a pile that keeps settling into more
+// contacts stops growing the stack once it has room for three pairs per fixture.
+void CPhysicsWorld::ReserveContacts()
+{
+    int32_t fixtures = 0;
+    for (b2Body* body = m_engine->GetBodyList(); body; body = body->GetNext())
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) ++fixtures;
+    const int32_t contacts = m_engine->GetContactCount();
+    const int32_t bound = 3 * fixtures + 10;
+    const int32_t wanted = std::min(contacts + contacts / 2, bound);
+    if (wanted <= m_contacts.Capacity()) return;
+    m_contacts.Reserve(std::min(std::max(wanted, 2 * m_contacts.Capacity()), bound));
 }
 
 void CPhysicsWorld::MovePathInstances()

@@ -135,6 +135,7 @@ public:
 
 private:
     void Init();
+    void ReserveContacts();
     void MovePathInstances();
     void SyncInstancesFromBodies();
     void DestroyInstanceBodies();

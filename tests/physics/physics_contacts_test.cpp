@@ -1,5 +1,7 @@
 // Contacts recorded while the world steps become the collision events of both instances, and the
 // contact queries answer only inside those events.
+#include <set>
+
 #include "physics_test_support.h"
 
 namespace {
@@ -151,6 +153,42 @@ TEST(PhysicsContactStackTest, EntriesArePoppedLastRecordedFirstAndTheArrayGrowsB
     }
     EXPECT_EQ(stack.Count(), 0);
     EXPECT_EQ(stack.Capacity(), 20);
+}
+
+TEST(PhysicsContactStackTest, EachPairKeepsOneEntryAcrossStepsWhileTheArrayGrows)
+{
+    PhysicsRoom room;
+    ASSERT_TRUE(room.world.Load({Object("box")}));
+    room.MakeWorld(0.1f, 60, 60);
+    // Forty separate pairs of touching boxes, stepped three times without handing out events: the
+    // array grows by ten again and again in the first step, and every later step finds each pair's
+    // entry among all the others.
+    constexpr int kPairs = 40;
+    for (int i = 0; i < kPairs; ++i) {
+        room.MakeBound(0, 100.0f * i, 0.0f, PhysicsRoom::Box(1.0f, 1.0f, 1.0f));
+        room.MakeBound(0, 100.0f * i + 15.0f, 0.0f, PhysicsRoom::Box(1.0f, 1.0f, 1.0f));
+    }
+    for (b2Body* body = room.World().Engine().GetBodyList(); body; body = body->GetNext())
+        PhysicsFilter_Set(*body->GetFixtureList(), 1u, 1u, 0);
+    room.World().Engine().SetGravity(b2Vec2(0.0f, 0.0f));
+    for (int step = 0; step < 3; ++step) room.World().Engine().Step(1.0f / 60.0f, 10, 10);
+    PhysicsContactStack& stack = room.World().Contacts();
+    ASSERT_EQ(stack.Count(), kPairs);
+    EXPECT_EQ(stack.Capacity(), kPairs);
+    std::set<const b2Body*> bodies;
+    for (int i = 0; i < kPairs; ++i) {
+        const PhysicsContactEntry& entry = stack.At(i);
+        EXPECT_EQ(entry.manifoldCount, 3) << i;
+        bodies.insert(entry.fixtureA->GetBody());
+        bodies.insert(entry.fixtureB->GetBody());
+    }
+    EXPECT_EQ(bodies.size(), size_t{2 * kPairs});
+    while (stack.Pop() != nullptr) {
+    }
+    // A frame through the world's own update makes room for its pairs before it steps.
+    room.Frame();
+    EXPECT_EQ(stack.Count(), 0);
+    EXPECT_GE(stack.Capacity(), kPairs);
 }
 
 }  // namespace
