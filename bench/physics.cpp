@@ -1,9 +1,11 @@
 // One frame of a room's physics world with N dynamic balls (100 and 500, kept awake) piled on a floor: the
 // library's steps plus what the runner adds (previous positions, writing every instance back from
 // its body, recording contacts and handing them out as collision events), against the library
-// stepping an identical world alone in the same run. A second table adds N particles of liquid
-// resting on the floor beside the balls, against the frame of the same world without them. Once
-// warm, a frame must allocate nothing.
+// stepping an identical world alone in the same run. A room of 1,000 balls is stepped 600 frames
+// at a time the same way. A second table adds N particles of liquid resting on the floor beside
+// the balls, against the frame of the same world without them. Once warm, a frame must allocate
+// nothing of ours (the library's own step takes its solver's memory from the heap when a pile is
+// too big for its fixed stack, on both sides alike).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -112,6 +114,38 @@ void BM_LibraryStep(benchmark::State& state)
     ReleaseScene(scene);
 }
 
+// 600 frames (ten seconds) of a room of N balls, after the warm-up that forms the pile: the runner's
+// frames against the library's own steps of the same world.
+constexpr int kRoomFrames = 600;
+
+void BM_RunnerRoomFrames(benchmark::State& state)
+{
+    Scene scene = MakeScene(int(state.range(0)));
+    for (int i = 0; i < 120; ++i) scene.world->Update(kFrameRate, false);
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    for (auto _ : state)
+        for (int frame = 0; frame < kRoomFrames; ++frame) scene.world->Update(kFrameRate, false);
+    bench::FailIfAllocatedSince(state, before);
+    state.SetItemsProcessed(state.iterations() * kRoomFrames);
+    ReleaseScene(scene);
+}
+
+void BM_LibraryRoomSteps(benchmark::State& state)
+{
+    Scene scene = MakeScene(int(state.range(0)));
+    b2World& engine = scene.world->Engine();
+    engine.SetContactListener(nullptr);
+    const float dt = 1.0f / kFrameRate;
+    for (int i = 0; i < 120; ++i) engine.Step(dt, 10, 10);
+    for (auto _ : state)
+        for (int frame = 0; frame < kRoomFrames; ++frame) {
+            engine.Step(dt, 10, 10);
+            engine.ClearForces();
+        }
+    state.SetItemsProcessed(state.iterations() * kRoomFrames);
+    ReleaseScene(scene);
+}
+
 // The 100-ball world with N particles of liquid poured beside the balls, settled on the floor.
 void BM_ParticleWorldFrame(benchmark::State& state)
 {
@@ -134,6 +168,10 @@ void BM_ParticleWorldFrame(benchmark::State& state)
 
 BENCHMARK(BM_LibraryStep)->Arg(100)->Arg(500);
 BENCHMARK(BM_RunnerWorldFrame)->Arg(100)->Arg(500);
+// The pile keeps changing as it settles: both sides step the same frames (120 to 1320) so that
+// they time the same work.
+BENCHMARK(BM_LibraryRoomSteps)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunnerRoomFrames)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleWorldFrame)->Arg(500)->Arg(2000);
 
 // No ratio is asked of these frames: their rows go to the bench/run table with no goal ("-").
@@ -143,6 +181,10 @@ void PrintRatios(const bench::RunTimes& times)
                                   {-40, 14, 3}, "per ball", "frame ns", "step ns");
     table.Row("physics frame vs library step, 100 balls", "BM_RunnerWorldFrame/100", "BM_LibraryStep/100", 100, "-");
     table.Row("physics frame vs library step, 500 balls", "BM_RunnerWorldFrame/500", "BM_LibraryStep/500", 500, "-");
+    const bench::RatioTable room(times, "600 frames of a room of 1000 balls against the library's 600 steps (same run)",
+                                 {-40, 14, 3, "us"}, "per step", "frame us", "step us");
+    room.Row("physics frame vs library step, 1000 balls x 600 frames", "BM_RunnerRoomFrames/1000/iterations:2",
+             "BM_LibraryRoomSteps/1000/iterations:2", kRoomFrames, "-");
     const bench::RatioTable particles(times, "100-ball frame with particles against the same frame without them (same run)",
                                       {-40, 14, 0}, "frame", "with ns", "without ns");
     particles.Row("physics frame with 500 particles vs none", "BM_ParticleWorldFrame/500", "BM_RunnerWorldFrame/100", 1, "-");
