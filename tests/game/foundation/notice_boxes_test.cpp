@@ -11,6 +11,8 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
+#include "game/foundation/compiled_entries.h"
 #include "game/game_child.h"
 
 namespace {
@@ -124,6 +126,137 @@ TEST(NoticeBoxes, TheChapterNoticeIsQueuedOnceAndAnEmptyBoxLeavesAtOnce)
         game.RunFrames(3);
         game.CheckEqual(game.CountOf(game_object::obj_notification_controller), 1, "the empty box left");
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+    });
+}
+
+// Pixels of a box's drawing: the box's draw event runs into a surface the size of the room, and
+// the colours are counted inside rectangles of it.
+struct Band {
+    int left, top, right, bottom;
+};
+
+class BoxPicture {
+public:
+    BoxPicture(CInstance* box) : m_box(box), m_surface(CallNamed(box, "surface_create", 1920, 1080)) {}
+    ~BoxPicture() { CallNamed(m_box, "surface_free", m_surface); }
+
+    void Draw(void (*drawEvent)(CInstance*, CInstance*))
+    {
+        CallNamed(m_box, "surface_set_target", m_surface);
+        CallNamed(m_box, "draw_clear", 0);
+        drawEvent(m_box, m_box);
+        CallNamed(m_box, "surface_reset_target");
+    }
+    int Count(const Band& band, double colour) const
+    {
+        int count = 0;
+        for (int y = band.top; y < band.bottom; y += 2)
+            for (int x = band.left; x < band.right; x += 2)
+                count += CallNamed(m_box, "surface_getpixel", m_surface, x, y).Real() == colour ? 1 : 0;
+        return count;
+    }
+
+private:
+    CInstance* m_box;
+    HeldValue m_surface;
+};
+
+constexpr double kWall = 65280;        // green
+constexpr double kPainted = 255;       // red
+constexpr double kBackground = 16711680;   // blue
+
+void SetPalette()
+{
+    Cell_Set(Global_Cell(global::first_colour + palette::wallColor), kWall);
+    Cell_Set(Global_Cell(global::first_colour + palette::wallPaintedColor), kPainted);
+    Cell_Set(Global_Cell(global::first_colour + palette::bgColor), kBackground);
+}
+
+void OpenFully(CInstance* box, const char* state)
+{
+    Cell_Set(Self_Cell(box, slot::state), state);
+    Cell_Set(Self_Cell(box, slot::grow_w), Var(box, slot::grow_max_w));
+    Cell_Set(Self_Cell(box, slot::grow_h), Var(box, slot::grow_max_h));
+}
+
+// In a 1920 x 1080 room: the question in the wall colour above the middle, the answer "No" left
+// of the middle and "Yes" right of it, the chosen one in the painted colour; nothing while growing.
+TEST(NoticeBoxes, TheConfirmationDrawsItsQuestionAndMarksTheChosenAnswer)
+{
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* globals = game_test::EnterIntro(game);
+        if (!globals) return;
+        SetPalette();
+        CInstance* box = OpenBox(game, globals);
+        if (!box) return game.Check(false, "the box exists");
+        const Band question{660, 420, 1260, 500};
+        const Band leftAnswer{860, 605, 958, 670};
+        const Band rightAnswer{962, 605, 1080, 670};
+        const Band corner{0, 0, 200, 200};
+        BoxPicture picture(box);
+
+        OpenFully(box, "growing");
+        picture.Draw(ksl_Object_obj_unlock_everything_Draw_0);
+        for (const Band& band : {question, leftAnswer, rightAnswer})
+            game.CheckEqual(picture.Count(band, kWall) + picture.Count(band, kPainted), 0, "nothing drawn while growing");
+
+        OpenFully(box, "active");
+        const struct {
+            double chosen;
+            double leftColour, rightColour;
+        } rows[] = {{0, kPainted, kWall}, {1, kWall, kPainted}};
+        for (const auto& row : rows) {
+            const std::string what = "answer " + std::to_string(int(row.chosen)) + " chosen: ";
+            Cell_Set(Self_Cell(box, slot::current_pos), row.chosen);
+            picture.Draw(ksl_Object_obj_unlock_everything_Draw_0);
+            game.Check(picture.Count(question, kWall) > 100, what + "the question in the wall colour");
+            game.CheckEqual(picture.Count(question, kPainted), 0, what + "no painted colour in the question");
+            const double otherLeft = row.leftColour == kWall ? kPainted : kWall;
+            const double otherRight = row.rightColour == kWall ? kPainted : kWall;
+            game.Check(picture.Count(leftAnswer, row.leftColour) > 20, what + "the left answer's colour");
+            game.CheckEqual(picture.Count(leftAnswer, otherLeft), 0, what + "the left answer has one colour");
+            game.Check(picture.Count(rightAnswer, row.rightColour) > 20, what + "the right answer's colour");
+            game.CheckEqual(picture.Count(rightAnswer, otherRight), 0, what + "the right answer has one colour");
+            game.CheckEqual(picture.Count(corner, kWall) + picture.Count(corner, kPainted) + picture.Count(corner, kBackground), 0,
+                            what + "nothing in the corner");
+        }
+    });
+}
+
+// The chapter notice: its title above the middle and its body below it, both in the painted
+// colour, only while active; the title and the new-game menu behind it fade with its width.
+TEST(NoticeBoxes, TheChapterNoticeDrawsTitleAndBodyWhileActive)
+{
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* globals = game_test::EnterIntro(game);
+        if (!globals) return;
+        SetPalette();
+        Cell_Set(Global_Cell(global::unlock_1_notice), 0.0);
+        Cell_Set(Global_Cell(global::chapter2_unlocked), 1.0);
+        Game_Call(globals, globals, game_function::instance_create, 0, 0, game_object::obj_notification_controller);
+        CInstance* box = game.Find(game_object::obj_notification_controller);
+        if (!box) return game.Check(false, "the notice box exists");
+        const Band title{560, 440, 1360, 526};
+        const Band body{560, 560, 1360, 630};
+        BoxPicture picture(box);
+
+        OpenFully(box, "growing");
+        picture.Draw(ksl_Object_obj_notification_controller_Draw_0);
+        game.CheckEqual(picture.Count(title, kPainted) + picture.Count(body, kPainted), 0, "nothing drawn while growing");
+
+        OpenFully(box, "active");
+        picture.Draw(ksl_Object_obj_notification_controller_Draw_0);
+        game.Check(picture.Count(title, kPainted) > 100, "the title in the painted colour");
+        game.Check(picture.Count(body, kPainted) > 50, "the body in the painted colour");
+        game.CheckEqual(picture.Count(title, kWall) + picture.Count(body, kWall), 0, "no wall colour");
+
+        // Half open: the menus behind it stand at half their alpha.
+        Game_Call(globals, globals, game_function::instance_create, 0, 0, game_object::obj_gelshape_title);
+        CInstance* titlePicture = game.Find(game_object::obj_gelshape_title);
+        if (!titlePicture) return game.Check(false, "the title picture exists");
+        Cell_Set(Self_Cell(box, slot::grow_w), Var(box, slot::grow_max_w) / 2);
+        picture.Draw(ksl_Object_obj_notification_controller_Draw_0);
+        game.CheckEqual(Var(titlePicture, slot::alpha), 0.5, "the title picture's alpha");
     });
 }
 

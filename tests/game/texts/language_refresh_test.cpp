@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "core/instance.h"
+#include "core/value_string.h"
+#include "draw/font.h"
+#include "draw/font_table.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
@@ -84,6 +88,40 @@ constexpr int32_t kRussianFonts[9] = {font::font_cyrillic_oswald_16, font::font_
                                       font::font_cyrillic_oswald_26, font::font_cyrillic_oswald_60,
                                       font::font_cyrillic_oswald_108};
 
+// The code points of UTF-8 text (the language file's texts are UTF-8).
+std::vector<uint32_t> CodePoints(const std::string& text)
+{
+    std::vector<uint32_t> points;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int n = 1; n < length && i + n < text.size(); ++n) point = (point << 6) | (text[i + n] & 0x3F);
+        points.push_back(point);
+        i += length;
+    }
+    return points;
+}
+
+bool HasGlyph(int32_t fontIndex, uint32_t character)
+{
+    CFontCL* font = Font_Get(fontIndex);
+    if (!font) return false;
+    for (const FontGlyph& glyph : font->Glyphs())
+        if (glyph.character == character) return true;
+    return false;
+}
+
+constexpr struct {
+    int32_t first;
+    int32_t count;
+} kTextRuns[] = {{slot::title_text_0, 3},  {slot::newgame_text_0, 6},  {slot::softgame_chapter_text_0, 4},
+                 {slot::chapter1_level_0, 15}, {slot::chapter1_text_0, 2}, {slot::chapter2_level_0, 11},
+                 {slot::chapter2_text_0, 2}, {slot::chapter3_level_0, 11}, {slot::chapter3_text_0, 3},
+                 {slot::hardgame_level_0, 25}, {slot::hardgame_text_0, 3}, {slot::options_text_0, 16},
+                 {slot::tutorial_text_0, 6}, {slot::notification_text_0, 8}, {slot::chapter_title_text_0, 7},
+                 {slot::pause_text_0, 4}};
+
 TEST(LanguageRefresh, TheGameStartsWithTheTextsOfItsOwnFile)
 {
     ExpectInGameChild([](GameChild& game) {
@@ -95,23 +133,60 @@ TEST(LanguageRefresh, TheGameStartsWithTheTextsOfItsOwnFile)
         game.CheckEqual(Text(languages, slot::title_text_0), std::string("\"New game\""), "title_text_0");
         game.CheckEqual(Text(languages, slot::pause_text_0 + 3), std::string("\"Title screen\""), "pause_text_3");
         game.CheckEqual(Text(languages, slot::current_language), std::string("\"english\""), "current_language");
-        // Every one of the 126 texts is in the file.
+        // The unlock box unlocks on its second answer: that answer is the yes.
+        game.CheckEqual(Text(languages, slot::notification_text_0 + 1), std::string("\"No\""), "answer 0");
+        game.CheckEqual(Text(languages, slot::notification_text_0 + 2), std::string("\"Yes\""), "answer 1");
+    });
+}
+
+// Every language the options menu offers has all 126 texts in the game's file, each its own
+// (not the English one), and every character of them has a glyph in the language's fonts.
+TEST(LanguageRefresh, EveryLanguageHasAllItsTextsInFontsThatHoldTheirCharacters)
+{
+    ExpectInGameChild([](GameChild& game) {
+        game_test::EnterIntro(game);
+        CInstance* languages = game.Find(game_object::obj_languages);
+        if (!languages) return game.Check(false, "the languages object exists");
         const struct {
-            int32_t first;
-            int32_t count;
-        } runs[] = {{slot::title_text_0, 3},  {slot::newgame_text_0, 6},  {slot::softgame_chapter_text_0, 4},
-                    {slot::chapter1_level_0, 15}, {slot::chapter1_text_0, 2}, {slot::chapter2_level_0, 11},
-                    {slot::chapter2_text_0, 2}, {slot::chapter3_level_0, 11}, {slot::chapter3_text_0, 3},
-                    {slot::hardgame_level_0, 25}, {slot::hardgame_text_0, 3}, {slot::options_text_0, 16},
-                    {slot::tutorial_text_0, 6}, {slot::notification_text_0, 8}, {slot::chapter_title_text_0, 7},
-                    {slot::pause_text_0, 4}};
-        int32_t found = 0;
-        for (const auto& run : runs)
-            for (int32_t n = 0; n < run.count; ++n)
-                if (Self_Cell(languages, run.first + n).Is(ValueKind::String) && Text(languages, run.first + n) != "\"ERROR\"")
+            const char* language;
+            const int32_t (&fonts)[9];
+            const char* optionName;   // the language's own name in the options menu
+        } rows[] = {{"english", kOtherFonts, "English"},          {"spanish", kOtherFonts, "Espa\xC3\xB1ol"},
+                    {"italian", kOtherFonts, "Italiano"},         {"french", kOtherFonts, "Fran\xC3\xA7" "ais"},
+                    {"german", kOtherFonts, "Deutsch"},           {"dutch", kOtherFonts, "Nederlands"},
+                    {"brazport", kOtherFonts, "Portugu\xC3\xAAs"}, {"polish", kPolishFonts, "Polski"},
+                    {"russian", kRussianFonts, "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9"}};
+        Refresh(languages, "english");
+        std::vector<std::string> english;
+        for (const auto& run : kTextRuns)
+            for (int32_t n = 0; n < run.count; ++n) english.push_back(Text(languages, run.first + n));
+        for (const auto& row : rows) {
+            const std::string language = row.language;
+            Refresh(languages, row.language);
+            CheckFonts(game, languages, row.fonts, language);
+            game.CheckEqual(Text(languages, slot::options_text_0 + 12), "\"" + std::string(row.optionName) + "\"",
+                            language + ": its name");
+            int32_t found = 0, ownTitles = 0, missingGlyphs = 0;
+            size_t position = 0;
+            for (const auto& run : kTextRuns)
+                for (int32_t n = 0; n < run.count; ++n, ++position) {
+                    const ScriptValue& cell = Self_Cell(languages, run.first + n);
+                    const std::string text = cell.Is(ValueKind::String) ? ScriptValue_GetText(cell) : "ERROR";
+                    if (text == "ERROR") continue;
                     ++found;
-        game.CheckEqual(found, 126, "texts found in the game's language file");
-        CheckFonts(game, languages, kOtherFonts, "english");
+                    ownTitles += "\"" + text + "\"" != english[position] ? 1 : 0;
+                    for (uint32_t character : CodePoints(text))
+                        for (int32_t f = 0; f < 9; ++f)
+                            if (character != ' ' && !HasGlyph(row.fonts[f], character)) {
+                                if (++missingGlyphs <= 3)
+                                    game.Check(false, language + ": U+" + std::to_string(character) + " of \"" + text +
+                                                          "\" is missing from font " + std::to_string(row.fonts[f]));
+                            }
+                }
+            game.CheckEqual(found, 126, language + ": texts found in the game's language file");
+            game.CheckEqual(missingGlyphs, 0, language + ": characters without a glyph");
+            if (language != "english") game.Check(ownTitles > 100, language + ": its own wording, " + std::to_string(ownTitles));
+        }
     });
 }
 
