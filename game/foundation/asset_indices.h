@@ -1,6 +1,7 @@
 #pragma once
 // The game's assets that its code names, as constants: game_object::obj_player,
-// game_room::room_intro, game_sound::snd_gong, game_font::font_patua42. The rows are in
+// game_room::room_intro, game_sound::snd_gong, game_font::font_patua42, game_sprite::spr_lock. The
+// rows are in
 // asset_indices.inc.
 #include <cstdint>
 
@@ -8,6 +9,7 @@
 #define GAME_ROOM(name, index)
 #define GAME_SOUND(name, index)
 #define GAME_FONT(name, index)
+#define GAME_SPRITE(name, index)
 
 #undef GAME_OBJECT
 #define GAME_OBJECT(name, index) constexpr int32_t name = index;
@@ -38,8 +40,17 @@ namespace game_sound {
 namespace game_font {
 #include "game/foundation/asset_indices.inc"
 }
+#undef GAME_FONT
+#define GAME_FONT(name, index)
+
+#undef GAME_SPRITE
+#define GAME_SPRITE(name, index) constexpr int32_t name = index;
+namespace game_sprite {
+#include "game/foundation/asset_indices.inc"
+}
 
 #undef GAME_OBJECT
 #undef GAME_ROOM
 #undef GAME_SOUND
 #undef GAME_FONT
+#undef GAME_SPRITE

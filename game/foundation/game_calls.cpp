@@ -90,6 +90,8 @@ bool Cell_TextIs(const ScriptValue& cell, const char* text)
     return held != nullptr && std::strcmp(held, text) == 0;
 }
 
+bool Cell_Equal(const ScriptValue& left, const ScriptValue& right) { return ScriptValue_Compare(left, right, MathEpsilon) == 0; }
+
 void Cell_Set(ScriptValue& cell, double value) { cell.SetReal(value); }
 void Cell_Set(ScriptValue& cell, const char* text) { ScriptValue_SetString(cell, text); }
 void Cell_Set(ScriptValue& cell, const ScriptValue& value) { cell.Assign(value); }

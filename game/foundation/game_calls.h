@@ -136,6 +136,8 @@ double Cell_Real(const ScriptValue& cell);
 bool Cell_True(const ScriptValue& cell);
 // True when the cell is a string of exactly this text (state words are compared by text).
 bool Cell_TextIs(const ScriptValue& cell, const char* text);
+// The script's == of two values: reals within the runtime's epsilon, strings by text.
+bool Cell_Equal(const ScriptValue& left, const ScriptValue& right);
 void Cell_Set(ScriptValue& cell, double value);
 void Cell_Set(ScriptValue& cell, const char* text);
 void Cell_Set(ScriptValue& cell, const ScriptValue& value);

@@ -115,9 +115,13 @@ constexpr int32_t window_has_border = 131;
 constexpr int32_t _RemoveBorder = 132;
 constexpr int32_t _RestoreBorder = 133;
 constexpr int32_t dt_steady = 134;
+// The title screen: 1 once it has been shown since the program started; the pause: 1 while the
+// game is paused.
+constexpr int32_t first_launch = 135;
+constexpr int32_t vita = 136;
 
 // The highest slot named above; the rest up to 142 are free.
-constexpr int32_t last_named = 134;
+constexpr int32_t last_named = 136;
 constexpr int32_t slot_count = 143;
 
 }  // namespace global_slot

@@ -201,6 +201,63 @@ constexpr int32_t list_size = 603;
 // The menus' input switch.
 constexpr int32_t controls = 604;
 
+// The title screen and its menus.
+constexpr int32_t wait = 605;
+constexpr int32_t count_timer = 606;
+constexpr int32_t screen = 607;
+constexpr int32_t currentScreen = 608;
+constexpr int32_t screenPos = 609;
+constexpr int32_t position = 610;
+constexpr int32_t posNum = 611;
+constexpr int32_t currentPosition = 612;
+constexpr int32_t selection = 613;
+constexpr int32_t maxPosNumScreen = 614;
+constexpr int32_t anim_pos = 615;
+constexpr int32_t newgame_select = 616;
+constexpr int32_t options_select = 617;
+constexpr int32_t spooky_secret = 618;
+constexpr int32_t keyboard_inputs = 619;
+constexpr int32_t fade_out = 620;
+constexpr int32_t b_alpha = 621;
+constexpr int32_t b_alpha_cue = 622;
+constexpr int32_t fade_from_black = 623;
+constexpr int32_t counter = 624;
+constexpr int32_t counter_time = 625;
+constexpr int32_t notice_spawn = 626;
+constexpr int32_t chapter_active = 627;
+constexpr int32_t check_unlocks = 628;
+constexpr int32_t alarm_timer = 629;
+constexpr int32_t big_font = 630;
+constexpr int32_t small_font = 631;
+constexpr int32_t t_width = 632;
+constexpr int32_t pos = 633;
+constexpr int32_t _level = 634;
+// Variables the menus read or write on objects of other areas.
+constexpr int32_t resolution_changed = 635;   // the options menu's
+constexpr int32_t ngp = 636;                  // the hard-game select's and the chapter controller's
+constexpr int32_t chapter = 637;              // the chapter controller's array of chapter screens
+constexpr int32_t chap_room_type = 638;       // the chapter controller's room type per screen
+constexpr int32_t drawing = 639;              // a chapter screen's
+constexpr int32_t s_emit = 640;               // a path enemy's emitter
+constexpr int32_t opera_secret_restart_num = 641;   // the level controller's
+// The options menu's settings (current_language is the languages object's slot).
+constexpr int32_t os_pc = 642;
+constexpr int32_t fullscreen = 643;
+constexpr int32_t res_w = 644;
+constexpr int32_t res_h = 645;
+constexpr int32_t max_res = 646;
+constexpr int32_t current_res = 647;
+constexpr int32_t aa = 648;
+constexpr int32_t aa_max = 649;
+constexpr int32_t aa_current = 650;
+constexpr int32_t deadzone_left_current = 651;
+constexpr int32_t deadzone_right_current = 652;
+constexpr int32_t languages = 653;
+constexpr int32_t max_languages = 654;
+constexpr int32_t g_lan = 655;
+constexpr int32_t moved_stick = 656;
+constexpr int32_t blacking_out = 657;
+
 constexpr int32_t slot_count = 1624;
 
 }  // namespace instance_slot

@@ -167,6 +167,8 @@ private:
         SetGlobal(global::opera_secret, 0.0);
         Cell_Set(Global_Cell(global::scale), m_code.Call(fn::room_next, m_code.Builtin(var::room)).value);
         SetGlobal(global::goto_levelselect, 0.0);
+        // The title screen gives its first visit since start-up the longer intro.
+        SetGlobal(global::first_launch, 0.0);
         SetGlobal(global::ghost_spawn_swap, 0.0);
         m_code.Set(slot::merge_color_value, 0.0);
         m_code.Set(slot::current_room_type, 0.0);

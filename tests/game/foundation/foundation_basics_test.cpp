@@ -25,11 +25,13 @@ constexpr AssetRow kAssetRows[] = {
 #define GAME_ROOM(name, index) {ConstantAssetKind::Room, #name, index},
 #define GAME_SOUND(name, index) {ConstantAssetKind::Sound, #name, index},
 #define GAME_FONT(name, index) {ConstantAssetKind::Font, #name, index},
+#define GAME_SPRITE(name, index) {ConstantAssetKind::Sprite, #name, index},
 #include "game/foundation/asset_indices.inc"
 #undef GAME_OBJECT
 #undef GAME_ROOM
 #undef GAME_SOUND
 #undef GAME_FONT
+#undef GAME_SPRITE
 };
 
 TEST(FoundationBasics, EveryNamedAssetStandsAtItsIndexInTheContainer)

@@ -1,0 +1,74 @@
+#pragma once
+// What the menu tests share: key taps in the game child, reading variables, and a surface into
+// which one draw event is run so that its pixels can be counted.
+#include <string>
+
+#include "core/instance.h"
+#include "game/foundation/game_calls.h"
+#include "game/game_child.h"
+
+namespace menu_test {
+
+inline double Var(CInstance* self, int32_t variable) { return Cell_Real(Self_Cell(self, variable)); }
+inline std::string Text(CInstance* self, int32_t variable) { return game_test::ValueText(Self_Cell(self, variable)); }
+inline std::string Quoted(const char* text) { return std::string("\"") + text + "\""; }
+
+// One step with the key down, then one with it up.
+inline void Tap(game_test::GameChild& game, CInstance* any, int32_t key)
+{
+    game_test::CallNamed(any, "keyboard_key_press", key);
+    game.RunFrames(1);
+    game_test::CallNamed(any, "keyboard_key_release", key);
+    game.RunFrames(1);
+}
+
+struct Band {
+    int left, top, right, bottom;
+};
+
+// A surface the size of the room into which draw events run.
+class Picture {
+public:
+    explicit Picture(CInstance* any, int width = 1920, int height = 1080)
+        : m_any(any), m_surface(game_test::CallNamed(any, "surface_create", width, height))
+    {
+    }
+    ~Picture() { game_test::CallNamed(m_any, "surface_free", m_surface); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    // Clears to black and runs the draw events of the instances, in order.
+    template <typename... Draws>
+    void Draw(Draws... draws)
+    {
+        game_test::CallNamed(m_any, "surface_set_target", m_surface);
+        game_test::CallNamed(m_any, "draw_clear_alpha", 0, 1);
+        (draws(), ...);
+        game_test::CallNamed(m_any, "surface_reset_target");
+        game_test::CallNamed(m_any, "draw_set_alpha", 1);
+        game_test::CallNamed(m_any, "draw_set_blend_mode", 0);
+    }
+    double Pixel(int x, int y) const { return game_test::CallNamed(m_any, "surface_getpixel", m_surface, x, y).Real(); }
+    // Pixels of exactly this colour in the band, every second one in each direction.
+    int Count(const Band& band, double colour) const
+    {
+        int count = 0;
+        for (int y = band.top; y < band.bottom; y += 2)
+            for (int x = band.left; x < band.right; x += 2) count += Pixel(x, y) == colour ? 1 : 0;
+        return count;
+    }
+    // Pixels that are not black in the band.
+    int Lit(const Band& band) const
+    {
+        int count = 0;
+        for (int y = band.top; y < band.bottom; y += 2)
+            for (int x = band.left; x < band.right; x += 2) count += Pixel(x, y) != 0 ? 1 : 0;
+        return count;
+    }
+
+private:
+    CInstance* m_any;
+    HeldValue m_surface;
+};
+
+}  // namespace menu_test
