@@ -161,6 +161,7 @@ TEST(NewGameSelect, TheChapterSelectOpensOnlyWhenChapterOneIsOpen)
         if (!menu) return;
         CInstance* title = game.Find(obj::obj_title);
         CInstance* picture = game.Find(obj::obj_gelshape_title);
+        Cell_Set(Self_Cell(menu, slot::current_pos), 1.0);
         Tap(game, menu, kVkEnter);
         game.CheckEqual(Var(menu, slot::active), 1.0, "a locked item is not opened");
         game.CheckEqual(Builtin_Real(menu, var::alarm, Element(1)), -1.0, "no alarm for a locked item");
