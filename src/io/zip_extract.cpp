@@ -1,7 +1,5 @@
 #include "io/zip_extract.h"
 
-#include <zip.h>
-
 #include <vector>
 
 #include "core/argument_getters.h"
@@ -10,14 +8,15 @@
 #include "io/save_area.h"
 #include "platform/file_paths.h"
 #include "platform/file_system.h"
+#include "platform/zip_library.h"
 
 namespace {
 
-void ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& destination)
+void ExtractEntry(const ZipLibrary& zip, zip_t* archive, zip_uint64_t index, const std::string& destination)
 {
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0)
+    zip.stat_init(&stat);
+    if (zip.stat_index(archive, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0)
         return;
     if ((stat.valid & ZIP_STAT_SIZE) == 0 || stat.size == 0)
         return;
@@ -31,11 +30,11 @@ void ExtractEntry(zip_t* archive, zip_uint64_t index, const std::string& destina
         return;
     }
     std::vector<uint8_t> bytes(size_t(stat.size));
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    zip_file_t* file = zip.fopen_index(archive, index, 0);
     zip_int64_t read = -1;
     if (file != nullptr) {
-        read = zip_fread(file, bytes.data(), bytes.size());
-        zip_fclose(file);
+        read = zip.fread(file, bytes.data(), bytes.size());
+        zip.fclose(file);
     }
     if (read < zip_int64_t(bytes.size())) {
         DebugConsole.Output("read underflow detected\n");
@@ -71,20 +70,28 @@ int32_t Zip_Unzip(const char* archiveName, const char* destination)
         DebugConsole.Output("Unable to open %s for decompression\n", archiveName ? archiveName : "(null)");
         return 0;
     }
+    std::string missing;
+    const ZipLibrary* library = ZipLibrary_Get(missing);
+    if (library == nullptr) {
+        DebugConsole.Output("UNZIP: %s\n", missing.c_str());
+        DebugConsole.Output("Unable to open %s for decompression\n", archiveName);
+        return 0;
+    }
+    const ZipLibrary& zip = *library;
     std::string path;
     if (LoadSave_SaveFileExists(archiveName))
         path = LoadSave_MapSavePath(archiveName);
     else if (LoadSave_BundleFileExists(archiveName))
         path = LoadSave_MapBundlePath(archiveName);
     int error = 0;
-    zip_t* archive = path.empty() ? nullptr : zip_open(path.c_str(), ZIP_RDONLY, &error);
+    zip_t* archive = path.empty() ? nullptr : zip.open(path.c_str(), ZIP_RDONLY, &error);
     if (archive == nullptr) {
         DebugConsole.Output("Unable to open %s for decompression\n", archiveName);
         return 0;
     }
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) ExtractEntry(archive, zip_uint64_t(i), destination);
-    zip_discard(archive);
+    const zip_int64_t count = zip.get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) ExtractEntry(zip, archive, zip_uint64_t(i), destination);
+    zip.discard(archive);
     return int32_t(count);
 }
 

@@ -1,19 +1,20 @@
 #include "platform/curl_library.h"
 
-#include <mutex>
-
 #include "platform/dynamic_library.h"
+#include "platform/library_table.h"
 
 namespace {
 
-struct CurlState {
-    std::once_flag loaded;
-    CurlLibrary library;
-    bool ready = false;
-    std::string error;
-};
+LibraryTable<CurlLibrary> g_curl;
 
-CurlState g_curl;
+bool LoadAndStart(CurlLibrary& library, std::string& error)
+{
+    if (!CurlLibrary_Load(GS_CURL_SONAME, library, error)) return false;
+    const CURLcode code = library.global_init(CURL_GLOBAL_DEFAULT);
+    if (code == CURLE_OK) return true;
+    error = std::string(GS_CURL_SONAME) + " did not start: " + library.easy_strerror(code);
+    return false;
+}
 
 }  // namespace
 
@@ -36,20 +37,4 @@ bool CurlLibrary_Load(const char* soname, CurlLibrary& library, std::string& err
     return true;
 }
 
-const CurlLibrary* CurlLibrary_Get(std::string& error)
-{
-    std::call_once(g_curl.loaded, [] {
-        if (!CurlLibrary_Load(GS_CURL_SONAME, g_curl.library, g_curl.error)) return;
-        const CURLcode code = g_curl.library.global_init(CURL_GLOBAL_DEFAULT);
-        if (code != CURLE_OK) {
-            g_curl.error = std::string(GS_CURL_SONAME) + " did not start: " + g_curl.library.easy_strerror(code);
-            return;
-        }
-        g_curl.ready = true;
-    });
-    if (!g_curl.ready) {
-        error = g_curl.error;
-        return nullptr;
-    }
-    return &g_curl.library;
-}
+const CurlLibrary* CurlLibrary_Get(std::string& error) { return LibraryTable_Get(g_curl, LoadAndStart, error); }

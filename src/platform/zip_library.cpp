@@ -1,0 +1,36 @@
+#include "platform/zip_library.h"
+
+#include "platform/dynamic_library.h"
+#include "platform/library_table.h"
+
+namespace {
+
+LibraryTable<ZipLibrary> g_zip;
+
+}  // namespace
+
+const char* ZipLibrary_Name() { return GS_ZIP_SONAME; }
+
+bool ZipLibrary_Load(const char* soname, ZipLibrary& library, std::string& error)
+{
+    void* handle = DynamicLibrary_Open(soname, error);
+    if (handle == nullptr) return false;
+    ZipLibrary found;
+    bool complete = true;
+#define GS_ZIP_FIND(name) complete = complete && DynamicLibrary_Find(handle, soname, "zip_" #name, found.name, error);
+    GS_ZIP_FUNCTIONS(GS_ZIP_FIND)
+#undef GS_ZIP_FIND
+    if (!complete) {
+        DynamicLibrary_Close(handle);
+        return false;
+    }
+    library = found;
+    return true;
+}
+
+const ZipLibrary* ZipLibrary_Get(std::string& error)
+{
+    return LibraryTable_Get(
+        g_zip, [](ZipLibrary& library, std::string& reason) { return ZipLibrary_Load(GS_ZIP_SONAME, library, reason); },
+        error);
+}
