@@ -1,5 +1,8 @@
 // Joints between two bodies: ids, the numbered values, motors, gears, and joints going with their
 // bodies and worlds.
+#include <algorithm>
+#include <cmath>
+
 #include "physics_test_support.h"
 
 namespace {
@@ -172,6 +175,34 @@ TEST_F(PhysicsJointsTest, ReactionsAndMotorReadingsUseTheUpdateSpeed)
     EXPECT_FLOAT_EQ(PhysicsJoint_GetValue(joint, 9), revolute->GetMotorTorque(30.0f));
     EXPECT_NE(PhysicsJoint_GetValue(joint, 9), 0.0);
     EXPECT_FLOAT_EQ(PhysicsJoint_GetValue(joint, 4), revolute->GetReactionForce(30.0f).x);
+}
+
+TEST(PhysicsRevoluteTest, ARevoluteJointKeepsItsAnchorWhileTheArmSwings)
+{
+    PhysicsRoom room;
+    ASSERT_TRUE(room.world.Load({Object("a")}));
+    room.MakeWorld(0.1f, 60, 60);
+    // A static pin at (100, 100) and a dynamic arm 50 pixels to its right, joined at the pin:
+    // gravity swings the arm down around the pin.
+    CInstance* pin = room.MakeBound(0, 100.0f, 100.0f, PhysicsRoom::Box(0.2f, 0.2f, 0.0f));
+    CInstance* arm = room.MakeBound(0, 150.0f, 100.0f, PhysicsRoom::Box(3.0f, 0.5f, 1.0f));
+    const int32_t id = PhysicsJoint_CreateRevolute(room.World(), *pin->physicsBody, *arm->physicsBody, 100, 100, 0, 0,
+                                                   false, 0, 0, false, false);
+    CPhysicsJoint& joint = *PhysicsJoint_Find(id);
+    float lowest = 100.0f;
+    for (int i = 0; i < 120; ++i) {
+        room.Frame();
+        lowest = std::max(lowest, arm->y);
+        // The anchor on each body stays on the pin, in pixels.
+        EXPECT_NEAR(PhysicsJoint_GetValue(joint, 0), 100.0, 0.1) << i;
+        EXPECT_NEAR(PhysicsJoint_GetValue(joint, 1), 100.0, 0.1) << i;
+        EXPECT_NEAR(PhysicsJoint_GetValue(joint, 2), 100.0, 0.1) << i;
+        EXPECT_NEAR(PhysicsJoint_GetValue(joint, 3), 100.0, 0.1) << i;
+        // The arm's centre keeps its distance from the pin.
+        EXPECT_NEAR(std::hypot(arm->x - 100.0f, arm->y - 100.0f), 50.0f, 0.1f) << i;
+    }
+    // It swung down to hang below the pin at some point.
+    EXPECT_GT(lowest, 145.0f);
 }
 
 }  // namespace

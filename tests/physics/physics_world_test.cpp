@@ -315,4 +315,29 @@ TEST_F(PhysicsWorldTest, APausedWorldStillMovesTheBodiesOfPathInstancesThatAreNo
     EXPECT_NEAR(BodyOf(follower).GetPosition().x, 5.0f, 1e-5);
 }
 
+TEST_F(PhysicsWorldTest, ABallDroppedOnAStaticBoxComesToRestOnItsTop)
+{
+    struct Case {
+        float radius;   // metres
+        int32_t updateSpeed;
+    } cases[] = {{1.0f, 60}, {0.5f, 120}, {2.0f, 30}};
+    for (const Case& c : cases) {
+        PhysicsRoom fresh;
+        // Bodies collide only where a collision event joins their objects: one with itself.
+        auto ball = Object("ball");
+        On(ball, kEventCollision, 0, fresh.world.Bind([](CInstance*, CInstance*) {}));
+        ASSERT_TRUE(fresh.world.Load({ball}));
+        fresh.MakeWorld(0.1f, c.updateSpeed, 60);
+        // The box's top edge at 400 pixels; the ball dropped from 200.
+        fresh.MakeBound(0, 320.0f, 410.0f, PhysicsRoom::Box(20.0f, 1.0f, 0.0f));
+        CInstance* dropped = fresh.MakeBound(0, 320.0f, 200.0f, PhysicsRoom::Circle(c.radius, 1.0f));
+        for (int i = 0; i < 240; ++i) fresh.Frame();
+        // Resting: its lowest point on the top edge (the library lets bodies sink by at most its
+        // slop, 0.05 pixels here), no longer moving, and the instance written back there.
+        EXPECT_NEAR(dropped->y, 400.0f - c.radius * 10.0f, 0.25f) << c.radius;
+        EXPECT_NEAR(dropped->x, 320.0f, 0.01f) << c.radius;
+        EXPECT_LT(BodyOf(dropped).GetLinearVelocity().Length(), 0.01f) << c.radius;
+    }
+}
+
 }  // namespace
