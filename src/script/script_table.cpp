@@ -21,12 +21,7 @@ namespace {
 
 // The script table's state: one slot per script of the chunk (null for an empty slot) and a copy
 // of each script's name; both arrays and what they hold are owned.
-struct ScriptTableState {
-    CScript** scripts = nullptr;
-    char** names = nullptr;
-    int32_t count = 0;
-};
-ScriptTableState g_table;
+ScriptTableState& g_table = g_ScriptTable;
 
 // One slot of the chunk, after every offset in it was checked.
 struct ScriptRecord {
@@ -223,11 +218,6 @@ void Script_DeleteAll()
 }
 
 int32_t Script_GetCount() { return g_table.count; }
-
-CScript* Script_Get(int32_t index)
-{
-    return static_cast<uint32_t>(index) < static_cast<uint32_t>(g_table.count) ? g_table.scripts[index] : nullptr;
-}
 
 bool Script_Exists(int32_t index) { return Script_Get(index) != nullptr; }
 

@@ -53,9 +53,23 @@ bool Script_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadS
 // Deletes every script with its name copy and frees the table: the table's reset.
 void Script_DeleteAll();
 
+// The table's slots (null where a slot is empty); read through Script_Get.
+struct ScriptTableState {
+    CScript** scripts = nullptr;
+    char** names = nullptr;
+    int32_t count = 0;
+};
+inline ScriptTableState g_ScriptTable;
+
 int32_t Script_GetCount();
 bool Script_Exists(int32_t index);
-CScript* Script_Get(int32_t index);
+// Null for an index out of range or an empty slot. Inline: the interpreter's script calls take it
+// on every call.
+inline CScript* Script_Get(int32_t index)
+{
+    return static_cast<uint32_t>(index) < static_cast<uint32_t>(g_ScriptTable.count) ? g_ScriptTable.scripts[index]
+                                                                                       : nullptr;
+}
 // The name, or "<undefined>" for an index out of range or an empty slot.
 const char* Script_GetName(int32_t index);
 // The highest index of a present script with exactly that name, or -1.

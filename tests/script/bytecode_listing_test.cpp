@@ -15,6 +15,7 @@
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/source_line.h"
+#include "script/code.h"
 #include "script/vm_buffer.h"
 
 namespace {
@@ -214,11 +215,12 @@ TEST(SourceLineTest, TheRunningCodesPositionComesFromTheInnermostRun)
     EXPECT_FALSE(VM_RunningCodePosition(position)) << "no bytecode runs";
 
     const std::vector<uint8_t> table = Bytes({0, 0, 8, 14});
-    VMBuffer positions(const_cast<uint8_t*>(table.data()), int32_t(table.size()), 0, 0);
+    CCode code(-1, 0);
+    code.name = "gml_Script_scr_move";
+    code.lineSourceText = "x = 1;\r\ny = 2;\r\nz = 3;\r\n";
+    code.positionTable = new VMBuffer(const_cast<uint8_t*>(table.data()), int32_t(table.size()), 0, 0);
     VMContext context;
-    context.name = "gml_Script_scr_move";
-    context.source = "x = 1;\r\ny = 2;\r\nz = 3;\r\n";
-    context.positions = &positions;
+    context.codeObject = &code;
     context.mark = 12;
     g_Interpreter.currentContext = &context;
     EXPECT_TRUE(VM_RunningCodePosition(position));
@@ -228,7 +230,8 @@ TEST(SourceLineTest, TheRunningCodesPositionComesFromTheInnermostRun)
     EXPECT_EQ(position.entryName, "");
     EXPECT_EQ(position.lineText, "y = 2;");
 
-    context.positions = nullptr;
+    delete code.positionTable;
+    code.positionTable = nullptr;
     EXPECT_TRUE(VM_RunningCodePosition(position));
     EXPECT_FALSE(position.hasPositionTable);
     EXPECT_EQ(position.codeName, "gml_Script_scr_move");

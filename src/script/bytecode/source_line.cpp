@@ -133,13 +133,15 @@ bool VM_RunningCodePosition(RunningCodePosition& position)
     if (!context)
         return false;
     position = RunningCodePosition{};
-    position.codeName = context->name ? context->name : "";
-    position.hasPositionTable = context->positions != nullptr;
+    position.codeName = VM_CodeName(context);
+    const VMBuffer* positions = VM_CodePositions(context);
+    position.hasPositionTable = positions != nullptr;
     if (!position.hasPositionTable)
         return true;
+    const char* source = VM_CodeSource(context);
     SourcePair pair;
-    const SourcePair* found = VM_FindSourcePos(context->positions, context->mark, pair) ? &pair : nullptr;
-    position.line = VM_GetSourceLine(found, context->source, &position.entryName);
-    position.lineText = VM_GetSourceLineText(found, context->source);
+    const SourcePair* found = VM_FindSourcePos(positions, context->mark, pair) ? &pair : nullptr;
+    position.line = VM_GetSourceLine(found, source, &position.entryName);
+    position.lineText = VM_GetSourceLineText(found, source);
     return true;
 }

@@ -56,7 +56,7 @@ bool ArgumentsUnderflow(uint8_t* sp, VMContext* context, int32_t argumentCount)
 {
     if (sp + 16 * static_cast<ptrdiff_t>(argumentCount) <= VM_EmptyStack(context))
         return false;
-    VM_ErrorInContext(context, "VM stack underflow in %s", context->name);
+    VM_ErrorInContext(context, "VM stack underflow in %s", VM_CodeName(context));
     return true;
 }
 

@@ -19,26 +19,23 @@ struct VMWithRecord;
 
 // The call record written just below a script call's arguments; the callee's stack starts just
 // below it. Bytecode never addresses it, so it is a plain record (written in place, read back
-// with memcpy).
-// Positions in it are distances from the end of the stack block, which survive stack growth. The
-// caller's code, name, source and positions come back from its code object.
+// with memcpy). It holds only what the return needs: the caller's code, next instruction, frame,
+// locals and instance pair. The caller's mark and pc are those of its call instruction, the one
+// before returnInstruction; its arguments lie just above its own record, which counts them.
+// Positions in it are distances from the end of the stack block, which survive stack growth.
 struct VMFrame {
-    int32_t returnPc;
-    int32_t returnIndex;           // the caller's next instruction, in its decoded instructions
-    int32_t callMark;              // the caller's call instruction
-    int32_t callerArgumentCount;
+    const CCode* callerCode;       // null in the bottom frame of a run
+    void* tryRecord;               // try blocks open in this frame (object model)
+    QMObjectBase* callerLocals;
+    CInstance* callerSelf;
+    CInstance* callerOther;
+    const VMDecodedInstruction* returnInstruction;   // the caller's next one, just after its call
     int32_t callerFrameDistance;   // -1: none
-    int32_t callerArgumentsDistance;
+    int32_t argumentCount;         // this frame's own arguments, just above the record
     int32_t callerWithCount;       // with-blocks open in the caller when it made the call
     int32_t callerPendingLocals;
     uint8_t callerLocalsGiven;
     uint8_t argumentShift;         // bytes the arguments were moved down to align them (0 or 4)
-    const CCode* callerCode;       // null in the bottom frame of a run
-    CInstance* callerSelf;
-    CInstance* callerOther;
-    QMObjectBase* thisObject;      // object-model mode: the object the callee runs for
-    void* tryRecord;
-    QMObjectBase* callerLocals;
 };
 
 struct VMContext {
@@ -54,13 +51,12 @@ struct VMContext {
     int32_t pendingLocals = -1;
     CInstance* self = nullptr;
     CInstance* other = nullptr;
-    const uint8_t* code = nullptr;
-    const CCode* codeObject = nullptr;   // what buffer, name, positions and source were taken from
+    // The running code: buffer is its bytecode; its name, positions and source are read through
+    // it (VM_CodeName, VM_CodePositions, VM_CodeSource) only when a message or the debugger needs
+    // them, so a call and a return switch no more than these fields.
+    const CCode* codeObject = nullptr;
     uint8_t* frame = nullptr;        // the current frame's record: the empty-stack position
     VMBuffer* buffer = nullptr;
-    const char* name = "";
-    const VMBuffer* positions = nullptr;
-    const char* source = nullptr;
     int32_t pc = 0;
     int32_t handlerIndex = 0;         // the next instruction to run, in `instructions`
     int32_t depth = 0;
@@ -101,6 +97,12 @@ inline QMObjectBase* VM_FrameLocals(VMContext* context)
         VM_MakePendingLocals(context);
     return context->locals;
 }
+
+// The running code's name ("" when none), its table of source positions and the text its lines
+// are read from (null when none).
+const char* VM_CodeName(const VMContext* context);
+const VMBuffer* VM_CodePositions(const VMContext* context);
+const char* VM_CodeSource(const VMContext* context);
 
 // The current frame's empty-stack position.
 inline uint8_t* VM_EmptyStack(const VMContext* context) { return context->frame - kVMStackGap; }

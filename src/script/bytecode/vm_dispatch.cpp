@@ -398,55 +398,60 @@ pairCompareBranch: {
     VM_NEXT();
 }
 
-    // As VM_DoCallScript runs it, with the context's mark and pc set as for a handler. An ordinary
-    // call enters the callee here; its frame starts with no locals object and the arguments just
-    // pushed, which the loop takes as they are.
+    // As VM_DoCallScript runs it. An ordinary call enters the callee here; its frame starts with
+    // no locals object and the arguments just pushed, which the loop takes as they are. Other
+    // calls take VM_CallScript with the context's mark and pc set as for a handler.
 callScript: {
-    context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
-    context->mark = ip->pc;
-    context->pc = ip->next;
     const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
     CScript* const script = Script_Get(ip->detail);
     const CCode* const code = script ? script->GetCode() : nullptr;
     if (VM_CallEntersDirectly(code, context, sp, argumentCount)) [[likely]] {
         cache.arguments = reinterpret_cast<const ScriptValue*>(sp);
         cache.argumentCount = argumentCount;
-        sp = VM_EnterFrameDirectly(context, *code, sp, argumentCount);
+        sp = VM_EnterFrameDirectly(context, *code, sp, argumentCount, ip + 1);
         cache.locals = nullptr;
         cache.localCount = 0;
+        ip = context->instructions;
     } else {
+        context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
+        context->mark = ip->pc;
+        context->pc = ip->next;
         sp = VM_CallScript(script, argumentCount, sp, context, nullptr, nullptr);
         cache.Load(context, budget);
+        ip = context->instructions + context->handlerIndex;
     }
-    ip = context->instructions + context->handlerIndex;
     inlineRun = nullptr;
     goto* kForms[ip->form];
 }
 
     // As VM_DoRet runs a variable's return into a calling frame; the run's own end and a stack
-    // that has to grow first take the handler.
+    // that has to grow first take the handler. The caller goes on after its call, which stands as
+    // the last instruction run inline.
 returnVariable: {
     if (context->depth <= 0 || !VM_ROOM_FOR(16)) goto handler;
-    context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
-    context->mark = ip->pc;
-    context->pc = ip->next;
     // Moved as two halves: the value was most often just stored that way, and a 16-byte load of
     // two 8-byte stores waits for both to reach the cache.
     const uint64_t payload = VM_Load<uint64_t>(sp);
     const uint64_t kind = VM_Load<uint64_t>(sp + 8);
     if (VM_ReturnLeavesDirectly(context)) [[likely]] {
+        uint8_t* const record = context->frame;
+        ip = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;
         --context->depth;
-        sp = VM_RestoreCaller(context, context->frame);
+        sp = VM_LeaveFrame(context, record);
         cache.LoadFrame(context);
+        inlineRun = ip - 1;
     } else {
+        context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
+        context->mark = ip->pc;
+        context->pc = ip->next;
         sp = VM_ReturnFromFrame(context);
         cache.Load(context, budget);
+        ip = context->instructions + context->handlerIndex;
+        inlineRun = nullptr;
     }
     sp -= 16;
     VM_Store(sp, payload);
     VM_Store(sp + 8, kind);
-    ip = context->instructions + context->handlerIndex;
-    inlineRun = nullptr;
     goto* kForms[ip->form];
 }
 

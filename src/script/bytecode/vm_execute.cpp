@@ -39,7 +39,7 @@ void SwitchToCode(VMContext* context, const CCode& code)
 {
     VM_TakeCode(context, code);
     context->pc = code.bytecodeOffset;
-    if (g_Interpreter.listingEnabled) VM_ListBuffer(context->name, *code.bytecode, DebugConsole);
+    if (g_Interpreter.listingEnabled) VM_ListBuffer(VM_CodeName(context), *code.bytecode, DebugConsole);
 }
 
 void ReleaseArguments(ScriptValue* first, int32_t count)
@@ -99,7 +99,7 @@ void KeepStack(uint8_t* block, int32_t size)
 // arguments give way to a real 0 (as for a script without code) and the run ends.
 uint8_t* Overflow(VMContext* context, uint8_t* sp, int32_t argumentCount, const char* what)
 {
-    VM_ErrorInContext(context, "Stack overflow in %s: %s", context->name, what);
+    VM_ErrorInContext(context, "Stack overflow in %s: %s", VM_CodeName(context), what);
     ReleaseArguments(reinterpret_cast<ScriptValue*>(sp), argumentCount);
     sp = VM_PushReal(sp + 16 * argumentCount, 0.0);
     VM_StopRun(context);
@@ -150,6 +150,21 @@ void VM_StopRun(VMContext* context)
     context->mark = -1;
 }
 
+const char* VM_CodeName(const VMContext* context)
+{
+    return context->codeObject && context->codeObject->name ? context->codeObject->name : "";
+}
+
+const VMBuffer* VM_CodePositions(const VMContext* context)
+{
+    return context->codeObject ? context->codeObject->positionTable : nullptr;
+}
+
+const char* VM_CodeSource(const VMContext* context)
+{
+    return context->codeObject ? context->codeObject->lineSourceText : nullptr;
+}
+
 void VM_MakePendingLocals(VMContext* context)
 {
     context->locals = VM_NewLocals(context->pendingLocals);
@@ -168,7 +183,7 @@ void VM_EnterBuffer(VMContext* context)
     context->instructions = context->buffer->instructions;
     context->instructionIndex = context->buffer->instructionIndex;
     if (context->buffer->refusal) {
-        VM_ErrorInContext(context, "Malformed code in %s: %s", context->name, context->buffer->refusal);
+        VM_ErrorInContext(context, "Malformed code in %s: %s", VM_CodeName(context), context->buffer->refusal);
         VM_Jump(context, context->codeSize);
         return;
     }
@@ -277,7 +292,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
         DebugConsole.Output("script call = %s\n", script->name);
 
     if (sp + 16 * static_cast<ptrdiff_t>(argumentCount) > VM_EmptyStack(context)) {
-        VM_ErrorInContext(context, "VM stack underflow in %s", context->name);
+        VM_ErrorInContext(context, "VM stack underflow in %s", VM_CodeName(context));
         return sp;
     }
     if (context->depth >= kVMMaxCallDepth)
@@ -297,12 +312,11 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
         sp -= 4;
         shift = 4;
     }
-    uint8_t* record = VM_WriteFrameRecord(context, sp, shift, thisObject);
+    uint8_t* record = VM_WriteFrameRecord(context, sp, shift, argumentCount, context->instructions + context->handlerIndex);
 
     SwitchToCode(context, *code);
     context->frame = record;
     EnterBuffer(context);
-    g_CurrentScriptArguments.count = argumentCount;
 
     context->pendingLocals = -1;
     if (locals) {
@@ -408,6 +422,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
 
     VMFrame bottom{};
     bottom.callerFrameDistance = -1;
+    bottom.argumentCount = argumentCount;
     uint8_t* record = argumentCopy - kVMFrameSize;
     VM_Store(record, bottom);
     context.frame = record;

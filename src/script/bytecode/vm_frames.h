@@ -35,16 +35,12 @@ inline uint8_t* VM_AtDistance(const VMContext* context, int32_t distance)
     return context->stackBlock + context->stackSize - distance;
 }
 
-// Points the context at a code object's bytecode, its name, positions and source.
+// Points the context at a code object's bytecode.
 inline void VM_TakeCode(VMContext* context, const CCode& code)
 {
     context->codeObject = &code;
     context->buffer = code.bytecode;
-    context->code = code.bytecode->data;
     context->codeSize = code.bytecode->size;
-    context->name = code.name ? code.name : "";
-    context->positions = code.positionTable;
-    context->source = code.lineSourceText;
 }
 
 // Moves pc and takes its handler index; a target outside the code (or code without prepared
@@ -61,42 +57,40 @@ inline void VM_JumpInline(VMContext* context, int32_t pc)
 }
 
 // Writes the record of a call whose arguments start at sp (8-byte aligned, moved down by `shift`
-// bytes to get there) and makes them the current arguments. The record lies just below them.
-inline uint8_t* VM_WriteFrameRecord(VMContext* context, uint8_t* sp, int32_t shift, QMObjectBase* thisObject)
+// bytes to get there) and makes them the current arguments. The call is the running code's
+// instruction before returnInstruction; the record lies just below the arguments.
+inline uint8_t* VM_WriteFrameRecord(VMContext* context, uint8_t* sp, int32_t shift, int32_t argumentCount,
+                                    const VMDecodedInstruction* returnInstruction)
 {
-    const int32_t callerArgumentsDistance =
-        g_CurrentScriptArguments.values ? VM_DistanceFromEnd(context, reinterpret_cast<uint8_t*>(g_CurrentScriptArguments.values)) : 0;
     g_CurrentScriptArguments.values = reinterpret_cast<ScriptValue*>(sp);
+    g_CurrentScriptArguments.count = argumentCount;
     // Written in place (the record size keeps 8-byte alignment): a record built aside and copied
     // in stalls on its own stores.
     uint8_t* record = sp - kVMFrameSize;
     VMFrame& frame = *::new (record) VMFrame;   // every field is set below
-    frame.returnPc = context->pc;
-    frame.returnIndex = context->handlerIndex;
-    frame.callMark = context->mark;
-    frame.callerArgumentCount = g_CurrentScriptArguments.count;
+    frame.callerCode = context->codeObject;
+    frame.tryRecord = nullptr;
+    frame.callerLocals = context->locals;
+    frame.callerSelf = context->self;
+    frame.callerOther = context->other;
+    frame.returnInstruction = returnInstruction;
     frame.callerFrameDistance = context->frame ? VM_DistanceFromEnd(context, context->frame) : -1;
-    frame.callerArgumentsDistance = callerArgumentsDistance;
+    frame.argumentCount = argumentCount;
     frame.callerWithCount = context->withCount;
     frame.callerPendingLocals = context->pendingLocals;
     frame.callerLocalsGiven = context->localsGiven ? 1 : 0;
     frame.argumentShift = static_cast<uint8_t>(shift);
-    frame.callerCode = context->codeObject;
-    frame.callerSelf = context->self;
-    frame.callerOther = context->other;
-    frame.thisObject = thisObject;
-    frame.tryRecord = nullptr;
-    frame.callerLocals = context->locals;
     return record;
 }
 
 // Whether a call of `code` with argumentCount arguments at sp can enter at once: its code is
-// prepared and was not refused; no trace, listing, object model, profiler or budget asks for more;
+// prepared from the entry it starts at and was not refused; no trace, listing, object model, profiler or budget asks for more;
 // the depth bound is not reached; the callee has its room without the stack growing; and the
 // arguments are 8-byte aligned and lie within the caller's stack.
 inline bool VM_CallEntersDirectly(const CCode* code, const VMContext* context, const uint8_t* sp, int32_t argumentCount)
 {
-    if (!code || !code->bytecode || !code->bytecode->instructions || code->bytecode->refusal)
+    if (!code || !code->bytecode || !code->bytecode->instructions || code->bytecode->refusal ||
+        code->bytecodeOffset != code->bytecode->entry)
         return false;
     if (g_RunnerOptions.trace || g_Interpreter.listingEnabled || ObjectModelMode || g_ProfilerActive ||
         VM_Budget().branchesAndCalls != 0)
@@ -106,17 +100,19 @@ inline bool VM_CallEntersDirectly(const CCode* code, const VMContext* context, c
 }
 
 // Enters `code` for a call that VM_CallEntersDirectly accepts, as VM_CallScript would with no
-// locals and no `this` given: its locals object waits for the first use. Answers the callee's
-// empty-stack position.
-inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uint8_t* sp, int32_t argumentCount)
+// locals and no `this` given: its locals object waits for the first use. The call is the
+// instruction before returnInstruction. The callee starts at its first decoded instruction, which
+// is its entry. Answers the callee's empty-stack position.
+inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uint8_t* sp, int32_t argumentCount,
+                                      const VMDecodedInstruction* returnInstruction)
 {
-    uint8_t* record = VM_WriteFrameRecord(context, sp, 0, nullptr);
+    uint8_t* record = VM_WriteFrameRecord(context, sp, 0, argumentCount, returnInstruction);
     VM_TakeCode(context, code);
     context->frame = record;
     context->instructions = code.bytecode->instructions;
     context->instructionIndex = code.bytecode->instructionIndex;
-    VM_JumpInline(context, code.bytecodeOffset);
-    g_CurrentScriptArguments.count = argumentCount;
+    context->pc = code.bytecodeOffset;
+    context->handlerIndex = 0;
     context->localsGiven = false;
     context->locals = nullptr;
     context->pendingLocals = code.localsCount;
@@ -137,15 +133,22 @@ inline bool VM_ReturnLeavesDirectly(const VMContext* context)
 }
 
 // Gives the caller of the frame whose record is at `record` back its instance pair, code, frame,
-// locals, next instruction and arguments, freeing the callee's own locals and releasing its
-// arguments. Answers the caller's stack as it was before it pushed the arguments.
-inline uint8_t* VM_RestoreCaller(VMContext* context, uint8_t* record)
+// locals and arguments, freeing the callee's own locals and releasing its arguments; the caller's
+// place in its code is left to the caller of this (the record's returnInstruction). Answers the caller's
+// stack as it was before it pushed the arguments.
+inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record)
 {
     const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
     context->self = frame.callerSelf;
     context->other = frame.callerOther;
-    VM_TakeCode(context, *frame.callerCode);
-    context->frame = frame.callerFrameDistance == -1 ? nullptr : VM_AtDistance(context, frame.callerFrameDistance);
+    const CCode& callerCode = *frame.callerCode;
+    VM_TakeCode(context, callerCode);
+    // The caller's code was running, so its instructions are prepared and it was not refused.
+    context->instructions = callerCode.bytecode->instructions;
+    context->instructionIndex = callerCode.bytecode->instructionIndex;
+    // A record with a caller always lies below the caller's own record.
+    uint8_t* const callerRecord = VM_AtDistance(context, frame.callerFrameDistance);
+    context->frame = callerRecord;
 
     if (!context->localsGiven && context->locals)
         QMObjectBase_Free(context->locals);
@@ -153,18 +156,10 @@ inline uint8_t* VM_RestoreCaller(VMContext* context, uint8_t* record)
     context->locals = frame.callerLocals;
     context->pendingLocals = frame.callerPendingLocals;
 
-    context->mark = frame.callMark;
-    // The caller's code was running, so its instructions are prepared and it was not refused; it
-    // goes on where it was when it made the call.
-    context->instructions = context->buffer->instructions;
-    context->instructionIndex = context->buffer->instructionIndex;
-    context->pc = frame.returnPc;
-    context->handlerIndex = frame.returnIndex;
-
     // The arguments go: what they own is released (nothing reads them after the return). Most
     // hold nothing to release, which their kind words alone tell.
     uint8_t* const arguments = record + kVMFrameSize;
-    const int32_t argumentCount = g_CurrentScriptArguments.count;
+    const int32_t argumentCount = frame.argumentCount;
     for (int32_t i = 0; i < argumentCount; ++i) {
         ScriptValue kindOnly;
         kindOnly.kindWord = VM_Load<uint32_t>(arguments + 16 * i + offsetof(ScriptValue, kindWord));
@@ -173,9 +168,20 @@ inline uint8_t* VM_RestoreCaller(VMContext* context, uint8_t* record)
             break;
         }
     }
-    g_CurrentScriptArguments.values =
-        frame.callerArgumentsDistance ? reinterpret_cast<ScriptValue*>(VM_AtDistance(context, frame.callerArgumentsDistance))
-                                      : nullptr;
-    g_CurrentScriptArguments.count = frame.callerArgumentCount;
+    // The caller's arguments lie just above its record, which counts them.
+    g_CurrentScriptArguments.values = reinterpret_cast<ScriptValue*>(callerRecord + kVMFrameSize);
+    g_CurrentScriptArguments.count = std::launder(reinterpret_cast<const VMFrame*>(callerRecord))->argumentCount;
     return arguments + 16 * argumentCount + frame.argumentShift;
+}
+
+// VM_LeaveFrame, with the caller going on after its call instruction: its mark and pc are the
+// call's.
+inline uint8_t* VM_RestoreCaller(VMContext* context, uint8_t* record)
+{
+    const VMDecodedInstruction* const next = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;
+    uint8_t* const sp = VM_LeaveFrame(context, record);
+    context->handlerIndex = static_cast<int32_t>(next - context->instructions);
+    context->mark = next[-1].pc;
+    context->pc = next[-1].next;
+    return sp;
 }

@@ -88,7 +88,7 @@ uint8_t* ReadReference(uint32_t word, uint8_t* sp, const uint32_t* operand, Vari
 
 const char* VariableName(VMContext* context, int32_t code, int32_t id)
 {
-    return Code_Variable_NameOf(context->name, code, id);
+    return Code_Variable_NameOf(VM_CodeName(context), code, id);
 }
 
 // The instance code as messages show it: self's instance id for self.
@@ -316,7 +316,7 @@ uint8_t* PushSlotCopy(uint8_t* sp, VMContext* context, QMObjectBase* object, int
     if (cell)
         value.InitCopy(*cell);
     if (value.Is(ValueKind::Unset))
-        VM_ErrorInContext(context, format, Code_Variable_NameOf(context->name, scope, id), id, INT_MIN);
+        VM_ErrorInContext(context, format, Code_Variable_NameOf(VM_CodeName(context), scope, id), id, INT_MIN);
     return VM_PushValue(sp, value);
 }
 
