@@ -451,4 +451,48 @@ TEST_F(VMDispatchTest, ScriptCallsTakenInlineAndTheGeneralWayGiveTheSameResults)
     EXPECT_TRUE(errors.Texts().empty());
 }
 
+TEST_F(VMDispatchTest, AReturnGivesTheCallerItsCodeAndItsPlaceInIt)
+{
+    // A built-in that notes the name of the code that calls it.
+    static std::vector<std::string> names;
+    names.clear();
+    const int32_t note = Code_Function_Register("vm_test_note_running_code", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                                 int32_t, ScriptValue*) {
+        names.push_back(g_Interpreter.currentContext ? VM_CodeName(g_Interpreter.currentContext) : "?");
+        result.SetReal(1);
+    }, 0);
+    // Script 0 notes its name and returns 7.
+    Asm callee;
+    callee.Call(note, 0).PopZ(VMType::Variable).PushD(7).Conv(VMType::Double, VMType::Variable).Ret();
+    Add(callee);
+    // Script 1 calls script 0, notes its own name after the return and returns the answer.
+    Asm noting;
+    noting.Call(kFunctionIdScriptBase + 0, 0).Call(note, 0).PopZ(VMType::Variable).Ret();
+    Add(noting);
+    // Script 2 ends with the call: the run's result is what the call left on top.
+    Asm endsWithCall;
+    endsWithCall.Call(kFunctionIdScriptBase + 0, 0);
+    Add(endsWithCall);
+    MakeScripts();
+
+    struct Case {
+        int32_t entry;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {{1, {"entry0", "entry1"}}, {2, {"entry0"}}};
+    for (const bool general : {false, true}) {
+        g_ProfilerActive = general;   // the null profiler is installed: nothing is recorded
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string("entry ") + std::to_string(c.entry) + (general ? ", the general way" : ", inline"));
+            names.clear();
+            const ScriptValue result = Run(c.entry);
+            ASSERT_TRUE(result.Is(ValueKind::Real));
+            EXPECT_EQ(result.real, 7.0);
+            EXPECT_EQ(names, c.names);
+        }
+    }
+    g_ProfilerActive = false;
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
 }  // namespace

@@ -160,10 +160,11 @@ double RealOperation(int32_t opcode, double left, double right)
 
 bool IsPlain(const ScriptValue& value) { return !value.NeedsRelease() && !value.Is(ValueKind::Unset); }
 
-// What the loop keeps in registers between handlers (a handler may change any of it): the dense
-// cells of the frame's locals, the current arguments, the lowest stack pointer a push may leave
-// without growing the stack, and the run's budget.
+// What the loop keeps in registers between handlers (a handler may change any of it): the frame's
+// record, the dense cells of its locals, the current arguments, the lowest stack pointer a push
+// may leave without growing the stack, and the run's budget.
 struct LoopCache {
+    uint8_t* frame = nullptr;
     ScriptValue* locals = nullptr;
     uint32_t localCount = 0;
     const ScriptValue* arguments = nullptr;
@@ -177,9 +178,10 @@ struct LoopCache {
         stackFloor = context->stackBlock + kVMStackHeadroom;
         budget = runBudget;
     }
-    // The frame's part alone: its locals and arguments.
+    // The frame's part alone: its record, locals and arguments.
     void LoadFrame(const VMContext* context)
     {
+        frame = context->frame;
         const QMObjectBase* const object = context->locals;
         if (object && object->HasDenseSlots()) {
             locals = object->DenseSlots();
@@ -402,16 +404,25 @@ pairCompareBranch: {
     // no locals object and the arguments just pushed, which the loop takes as they are. Other
     // calls take VM_CallScript with the context's mark and pc set as for a handler.
 callScript: {
+    const VMDecodedInstruction* entry = ip->callee;
     const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
     CScript* const script = Script_Get(ip->detail);
     const CCode* const code = script ? script->GetCode() : nullptr;
     if (VM_CallEntersDirectly(code, context, sp, argumentCount)) [[likely]] {
+        if (code->bytecode->instructions != entry) [[unlikely]] {
+            ip->callee = code->bytecode->instructions;
+            goto callScript;
+        }
+        // The entry stays the one loaded from the call: the compiler may not take the equal
+        // pointer that the look-up found instead.
+        asm("" : "+r"(entry));
         cache.arguments = reinterpret_cast<const ScriptValue*>(sp);
         cache.argumentCount = argumentCount;
         sp = VM_EnterFrameDirectly(context, *code, sp, argumentCount, ip + 1);
+        cache.frame = sp + kVMStackGap;
         cache.locals = nullptr;
         cache.localCount = 0;
-        ip = context->instructions;
+        ip = entry;
     } else {
         context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
         context->mark = ip->pc;
@@ -433,8 +444,8 @@ returnVariable: {
     // two 8-byte stores waits for both to reach the cache.
     const uint64_t payload = VM_Load<uint64_t>(sp);
     const uint64_t kind = VM_Load<uint64_t>(sp + 8);
-    if (VM_ReturnLeavesDirectly(context)) [[likely]] {
-        uint8_t* const record = context->frame;
+    uint8_t* const record = cache.frame;
+    if (VM_ReturnLeavesDirectly(context, record)) [[likely]] {
         ip = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;
         --context->depth;
         sp = VM_LeaveFrame(context, record);

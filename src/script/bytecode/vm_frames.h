@@ -122,13 +122,13 @@ inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uin
     return stack;
 }
 
-// Whether the current frame can return at once: it has a caller in this run, no try block or
-// with-block of its own is open, and the profiler does not record.
-inline bool VM_ReturnLeavesDirectly(const VMContext* context)
+// Whether the current frame, whose record is at `record`, can return at once: it has a caller in
+// this run, no try block or with-block of its own is open, and the profiler does not record.
+inline bool VM_ReturnLeavesDirectly(const VMContext* context, const uint8_t* record)
 {
     if (context->depth <= 0 || g_ProfilerActive)
         return false;
-    const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(context->frame));
+    const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
     return frame.callerCode && !frame.tryRecord && context->withCount <= frame.callerWithCount;
 }
 
