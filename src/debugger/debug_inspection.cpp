@@ -85,19 +85,20 @@ void WriteCallStack(DebugReply& reply, VMContext* context, bool wanted)
         const VMFrame frame = VM_Load<VMFrame>(record);
         if (!frame.callerCode)
             break;
+        // The caller goes on after its call instruction; its arguments lie just above its own
+        // record, which counts them.
+        const uint8_t* callerRecord = context->stackBlock + context->stackSize - frame.callerFrameDistance;
+        if (frame.callerFrameDistance < 0 || callerRecord + sizeof(VMFrame) > context->stackBlock + context->stackSize)
+            break;
         reply.U64(CodeReference(frame.callerCode));
-        reply.U32(static_cast<uint32_t>(frame.returnPc));
+        reply.U32(static_cast<uint32_t>(frame.returnInstruction[-1].next));
         reply.U32(InstanceId(frame.callerSelf));
         reply.U32(InstanceId(frame.callerOther));
-        const ScriptValue* arguments =
-            frame.callerArgumentsDistance
-                ? reinterpret_cast<const ScriptValue*>(context->stackBlock + context->stackSize - frame.callerArgumentsDistance)
-                : nullptr;
-        WriteArguments(reply, arguments, frame.callerArgumentCount);
+        WriteArguments(reply, reinterpret_cast<const ScriptValue*>(callerRecord + sizeof(VMFrame)),
+                       VM_Load<VMFrame>(callerRecord).argumentCount);
         Debug_WriteLocals(reply, context->locals);
         ++written;
-        record = frame.callerFrameDistance == -1 ? nullptr
-                                                 : context->stackBlock + context->stackSize - frame.callerFrameDistance;
+        record = callerRecord;
     }
     reply.Patch(count, written);
 }

@@ -52,15 +52,18 @@ void TimeCheck()
 bool StepStops(const VMContext* context, int32_t pc)
 {
     const VMDebugState& s = g_VMDebug;
-    if (s.stepMode < 0 || !context->positions || !context->source || !*context->source)
+    if (s.stepMode < 0)
+        return false;
+    const char* const source = VM_CodeSource(context);
+    if (!VM_CodePositions(context) || !source || !*source)
         return false;
     const int32_t line = VM_DebugSourceLine(context, pc);
-    if (context->source == s.stepSource && line == s.stepLine)
+    if (source == s.stepSource && line == s.stepLine)
         return false;
     if (s.stepMode == VMStepMode::Into)
         return true;
     if (s.stepMode == VMStepMode::Out)
-        return context->depth <= s.stepDepth && context->source != s.stepSource;
+        return context->depth <= s.stepDepth && source != s.stepSource;
     return context->depth <= s.stepDepth;
 }
 
@@ -70,7 +73,7 @@ void Stop(VMContext* context, int32_t pc)
     VMDebugState& s = g_VMDebug;
     s.pendingBreak = false;
     s.stepMode = VMStepMode::None;
-    s.stepSource = context->source;
+    s.stepSource = VM_CodeSource(context);
     s.stepLine = VM_DebugSourceLine(context, pc);
     context->mark = pc;
     context->pc = pc;
@@ -156,13 +159,13 @@ void VM_ClearBreakpoints()
 
 int32_t VM_DebugSourceLine(const VMContext* context, int32_t pc)
 {
-    if (!context || !context->positions || !context->source)
+    if (!context || !VM_CodePositions(context) || !VM_CodeSource(context))
         return -1;
     SourcePair pair;
     // The position lookup takes pc past the instruction word, as the loop has read it.
-    if (!VM_FindSourcePos(context->positions, pc + 4, pair))
+    if (!VM_FindSourcePos(VM_CodePositions(context), pc + 4, pair))
         return -1;
-    return VM_GetSourceLine(&pair, context->source, nullptr);
+    return VM_GetSourceLine(&pair, VM_CodeSource(context), nullptr);
 }
 
 void VM_BeginStep(const VMContext* context, int32_t mode)
@@ -170,7 +173,7 @@ void VM_BeginStep(const VMContext* context, int32_t mode)
     VMDebugState& s = g_VMDebug;
     if (context && context->codeObject) {
         s.stepLine = VM_DebugSourceLine(context, context->pc);
-        s.stepSource = context->source;
+        s.stepSource = VM_CodeSource(context);
         s.stepDepth = context->depth;
     } else {
         s.stepLine = -1;
