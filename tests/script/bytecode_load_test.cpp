@@ -304,6 +304,17 @@ TEST_F(BytecodeLoadTest, AWithBlockLeftByBreakLoads)
     EXPECT_TRUE(game.FixupCode(fault)) << fault;
 }
 
+// A variable push reads the id from the word after it; a type without operand bytes would have it
+// read from beyond the code when the push comes last, so the loader refuses the code.
+TEST_F(BytecodeLoadTest, AVariablePushWhoseIdLiesPastTheCodeIsRefused)
+{
+    Game game({.entries = {{.name = "ok", .source = "push.i 1\npopz.i\nexit.i"},
+                           {.name = "bad", .source = "push.i 1\npopz.i\n.word 0xC10F0000"}}});
+    std::string fault;
+    EXPECT_FALSE(game.FixupCode(fault));
+    EXPECT_EQ(fault, "code entry 1: an instruction has a form the interpreter does not run");
+}
+
 TEST_F(BytecodeLoadTest, AnEntryDescribesItsNameCodeAndCounts)
 {
     Game game({.entries = {{.name = "scr_move", .source = "push.l.v a\npush.l.v b\nadd.v.v\nret.v", .argumentCount = 2}}});

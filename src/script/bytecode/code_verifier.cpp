@@ -184,7 +184,9 @@ const char* Verifier::Step(uint32_t at, Shape& s, bool& fallsThrough, int64_t& t
     case VMOp::PushLocal:
     case VMOp::PushGlobal:
     case VMOp::PushBuiltin:
-        if (!VM_HasOperand(word))
+        // The variable's id is read from the word after the instruction word: a type without
+        // operand bytes would leave that word outside the instruction (past the code's end when last).
+        if (!VM_HasOperand(word) || VM_OperandSize(word) < 4)
             return kFormFault;
         return Push(s, VMType::Variable) ? "" : kDeepFault;
     case VMOp::PushShort:
