@@ -8,6 +8,7 @@ public:
     void BringWindowToFront() override {}
     void SetFramePacing(bool) override {}
     void RequestRestart() override {}
+    void StartFirstRoom() override {}
     float RealFrameRate() override { return 0.0f; }
     bool LeftButtonDown() override { return false; }
     int32_t InstanceUnderMouse() override { return -1; }

@@ -67,6 +67,8 @@ public:
     virtual void SetFramePacing(bool on) = 0;
     // Ends the game at its next unpaused frame and starts it again from the first room.
     virtual void RequestRestart() = 0;
+    // Enters the first room of the room order, as the game's start does when it is not held.
+    virtual void StartFirstRoom() = 0;
     // The figure behind fps_real.
     virtual float RealFrameRate() = 0;
     // Whether the left mouse button is down, and the instance of the current room under the mouse

@@ -214,6 +214,7 @@ bool DebugLink_Start(const DebugLinkSettings& settings)
     s.idePort = settings.port;
     s.pingHandle = Socket_Open(SocketKind::Datagram);
     s.pingActive = true;
+    s.waitForDebugger = settings.waitForDebugger;
     return true;
 }
 
@@ -233,6 +234,8 @@ bool DebugLink_Active() { return g_DebugLink.listenHandle != kNoSocket; }
 
 bool DebugLink_Connected() { return g_DebugLink.connected; }
 
+bool DebugLink_WaitingForDebugger() { return g_DebugLink.waitForDebugger; }
+
 void DebugLink_Tick()
 {
     DebugLinkState& s = g_DebugLink;
@@ -240,6 +243,12 @@ void DebugLink_Tick()
         return;
     g_VMDebug.lastServiceTime = Timing_GetTime();
     Serve(0);
+    if (s.waitForDebugger && !g_GameState.debuggerPaused) {
+        // Released for the first time: the game enters its first room now.
+        s.waitForDebugger = false;
+        DebugGame().StartFirstRoom();
+        g_GameState.debuggerPaused = 0;
+    }
     if (s.pingActive)
         Ping();
     if (g_GameState.debuggerPaused) {

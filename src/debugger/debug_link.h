@@ -11,9 +11,10 @@
 struct DebugLinkSettings {
     int32_t port = -1;                  // -1: no link
     uint32_t address = 0x7F000001u;     // host order; the listener and the announcement's target
+    bool waitForDebugger = false;       // the game starts held and enters its first room once resumed
 };
 
-// The settings the command line gives ("-debugger PORT", "-debuggerbind ADDRESS"). Like the other
+// The settings the command line gives ("-debugger PORT", "-debuggerbind ADDRESS", "-debuggerwait"). Like the other
 // runner options they are not game state: each pass reads them from its command line.
 DebugLinkSettings& DebugLink_Options();
 
@@ -28,6 +29,7 @@ struct DebugLinkState {
     int pingHandle = -1;
     bool pingActive = false;
     int64_t lastPingTime = 0;
+    bool waitForDebugger = false;
     bool forwardConsole = true;
     bool hasPendingError = false;
     std::string pendingError;
@@ -52,6 +54,8 @@ bool DebugLink_Start(const DebugLinkSettings& settings);
 void DebugLink_Stop();
 bool DebugLink_Active();
 bool DebugLink_Connected();
+// True from the start of a link asked to wait for the debugger until the first room is entered.
+bool DebugLink_WaitingForDebugger();
 
 // The frame's turn: serves the connection once, announces, picks, counts the frame rate.
 void DebugLink_Tick();

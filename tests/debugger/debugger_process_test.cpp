@@ -113,9 +113,12 @@ protected:
     {
         port = FreePort();
         runner = std::make_unique<RunnerProcess>(::testing::UnitTest::GetInstance()->current_test_info()->name(), Game());
-        runner->Start(port);
+        runner->Start(port, Arguments());
         ASSERT_TRUE(client.Connect(port)) << runner->DebugLog();
     }
+
+    // What the runner is started with beside the debugger port.
+    virtual std::vector<std::string> Arguments() const { return {}; }
 
     Bytes Ask(uint32_t command, const Bytes& payload = {})
     {
@@ -441,6 +444,56 @@ TEST_F(DebuggerProcessTest, WatchesRunTheirCodeAndAnswerUnableToEvaluateWhenThey
     // The game was not stopped by the failed watches.
     const double count = CountAfterFrames(0);
     EXPECT_GT(CountAfterFrames(count + 1), count + 1);
+}
+
+// Started with "-debuggerwait": the game is held before its first room until the debugger resumes it.
+class WaitingForTheDebuggerTest : public DebuggerProcessTest {
+protected:
+    std::vector<std::string> Arguments() const override { return {"-debuggerwait"}; }
+
+    // The ids of the running or held frame state's instance list (flags 1), after its header fields.
+    std::vector<uint32_t> InstanceIds(Fields& f)
+    {
+        std::vector<uint32_t> ids(f.U32());
+        for (uint32_t& id : ids) {
+            id = f.U32();
+            f.U32();   // object index
+        }
+        return ids;
+    }
+};
+
+TEST_F(WaitingForTheDebuggerTest, TheFirstRoomIsEnteredOnlyAfterTheDebuggerResumesTheGame)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Bytes held = FrameState(1 | 8);
+    Fields f(held);
+    ASSERT_EQ(f.U32(), 1u) << "held";
+    f.U32();                                   // the memory figure
+    EXPECT_EQ(f.U64(), 0u);
+    EXPECT_EQ(f.U64(), ~uint64_t(0));          // no code runs
+    EXPECT_EQ(f.U32(), 0u) << "the create event has not set global.count";
+    f.String();
+    for (int pool = 0; pool < 6; ++pool) EXPECT_EQ(f.U32(), 0u) << "pool " << pool;
+    EXPECT_TRUE(InstanceIds(f).empty()) << "no room entered yet";
+    EXPECT_NE(runner->DebugLog().find("...Waiting for debugger to connect...\n"), std::string::npos);
+
+    client.Send(Request(4));
+    // The room is entered at the first tick after the resume.
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 200 && ids.empty(); ++i) {
+        const Bytes running = FrameState(1);
+        Fields r(running);
+        EXPECT_EQ(r.U32(), 0u) << "running";
+        EXPECT_EQ(r.U32(), 0u);                // globals not asked for
+        r.Skip(6 * 4);                         // pool counts
+        ids = InstanceIds(r);
+        EXPECT_TRUE(r.AtEnd());
+        if (ids.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(ids, std::vector<uint32_t>{100001u});
+    EXPECT_GT(CountAfterFrames(1), 1.0);
 }
 
 }  // namespace

@@ -130,6 +130,8 @@ private:
         } else if (option == "-debuggerbind") {
             uint32_t address = 0;
             if (Socket_ParseDotted(Argument().c_str(), address)) DebugLink_Options().address = address;
+        } else if (option == "-debuggerwait") {
+            DebugLink_Options().waitForDebugger = true;
         } else if (option == "-headless") {
             o.headless = true;
         } else if (option == "-profiledump") {

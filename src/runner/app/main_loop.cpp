@@ -7,6 +7,7 @@
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "core/runner_options.h"
+#include "debugger/debug_link.h"
 #include "runner/app/command_line.h"
 #include "runner/rooms/current_room.h"
 #include "runner/app/frame_tick.h"
@@ -43,13 +44,20 @@ void Run_RestartGame()
 
 void Run_Start()
 {
+    const bool waitForDebugger = DebugLink_WaitingForDebugger();
+    if (waitForDebugger) {
+        // Held until the debugger resumes the game; its first frame tick then enters the first room.
+        g_GameState.debuggerPaused = 1;
+        Profiler_Get().Start(nullptr, 0);
+        DebugConsole.Output("...Waiting for debugger to connect...\n");
+    }
     if (RunState == 0) {
         RunState = 1;
         g_loop.gameStarted = true;
         Run_StartGame();
     }
     RunState = 1;
-    g_GameState.debuggerPaused = 0;
+    if (!waitForDebugger) g_GameState.debuggerPaused = 0;
     if (!g_RunnerOptions.profileDumpFile.empty())
         Profiler_Get().Start(g_RunnerOptions.profileDumpFile.c_str(), g_RunnerOptions.profileDumpFrames);
     Run_EnterMainLoop();

@@ -12,6 +12,7 @@
 #include "core/instance_id_map.h"
 #include "core/memory_manager.h"
 #include "core/runner_options.h"
+#include "debugger/debug_link.h"
 #include "draw/effects.h"
 #include "io/ext/extension_packages.h"
 #include "graphics/window_ops.h"
@@ -262,11 +263,17 @@ void Run_StartGame()
     Window_SetCursor(g_GameOptions.Has(kOptionShowCursor) ? kCursorDefault : kCursorNone);
     GameSession().GameStart();
     KeptRooms().assign(Room_Count() > 0 ? Room_Count() : 0, nullptr);
+    // A game held for the remote debugger enters its first room when the debugger resumes it.
+    if (!DebugLink_WaitingForDebugger()) Run_EnterFirstRoom();
+    MemoryManager::DumpMemory();
+}
+
+void Run_EnterFirstRoom()
+{
     const int32_t firstRoom = LoadState_Get().header.roomOrder.empty() ? 0 : LoadState_Get().header.roomOrder.front();
     RoomsState_Get().pendingRoomChange = firstRoom;
     Run_StartRoom(firstRoom, true);
     if (RoomsState_Get().pendingRoomChange >= 0) SwitchRoom(RoomsState_Get().pendingRoomChange);
-    MemoryManager::DumpMemory();
 }
 
 void Run_EndGame()

@@ -15,8 +15,11 @@ public:
 void RoomSwitch_InstallHeadlessExit(HeadlessExit* exit);
 
 // Builds the event lists, resets the game values and enters the first room of the room order
-// (and at once the room that room asked for while it started).
+// (unless the game waits for the remote debugger).
 void Run_StartGame();
+// Enters the first room of the room order (and at once the room that room asked for while it
+// started).
+void Run_EnterFirstRoom();
 // Leaves the room (ending the game) and drops every kept room copy.
 void Run_EndGame();
 // Enters room `index`; `first` for the first room of a game.

@@ -25,6 +25,7 @@
 #include "runner/objects/timeline_table.h"
 #include "runner/rooms/pending_room.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/room_switch.h"
 #include "runner/rooms/room_table.h"
 #include "script/bytecode/vm_debug.h"
 #include "script/code.h"
@@ -40,6 +41,7 @@ public:
     void BringWindowToFront() override { MainWindow_Raise(); }
     void SetFramePacing(bool on) override { FrameTick_SetWaiting(on); }
     void RequestRestart() override { RoomsState_Get().pendingRoomChange = kRoomChangeRestart; }
+    void StartFirstRoom() override { Run_EnterFirstRoom(); }
     float RealFrameRate() override { return DebugOverlay_State().realFps; }
     bool LeftButtonDown() override { return IO_IsMouseButtonDown(kLeftButton, 0); }
 
