@@ -1,9 +1,11 @@
 #include "debugger/debug_link.h"
 
 #include <cstring>
+#include <memory>
 
 #include "core/console.h"
 #include "core/game_state.h"
+#include "core/thread.h"
 #include "core/timing.h"
 #include "debugger/debug_commands.h"
 #include "debugger/debug_game_view.h"
@@ -24,6 +26,7 @@ constexpr size_t kPingTextSize = 8;
 constexpr int32_t kSendTimeoutMs = 5000;
 constexpr int32_t kPausedPollMs = 10;
 constexpr size_t kReceiveBlock = 65536;
+constexpr int64_t kKeepAliveSleepMs = 16;
 
 // The parts of the link that are not plain values: the packet reader, the login bytes gathered so
 // far, the receive block.
@@ -33,6 +36,8 @@ struct LinkBuffers {
     std::vector<uint8_t> receive;
 };
 LinkBuffers g_buffers;
+// Serves the connection while a modal dialog holds the main thread; none outside a dialog.
+std::unique_ptr<CThread> g_keepAlive;
 
 class RequestSink final : public DebugPacketSink {
 public:
@@ -171,6 +176,18 @@ void Ping()
     ReleaseConsole.Output("---sent= %d\n", static_cast<int>(sent));
 }
 
+// The main thread waits inside the dialog meanwhile, so the two never serve at the same time.
+int KeepAlive(CThread* thread)
+{
+    Serve(0);
+    for (;;) {
+        if (thread->StopRequested())
+            return 0;
+        CThread::Sleep(kKeepAliveSleepMs);
+        Serve(0);
+    }
+}
+
 // A new left click while the game is held picks the instance under the mouse.
 void PickInstance()
 {
@@ -220,6 +237,7 @@ bool DebugLink_Start(const DebugLinkSettings& settings)
 
 void DebugLink_Stop()
 {
+    DebugLink_StopKeepAlive();
     DebugLinkState& s = g_DebugLink;
     if (s.clientHandle != kNoSocket)
         Disconnect();
@@ -288,6 +306,30 @@ void DebugLink_SetPaused(bool paused)
     g_VMDebug.stepSource = nullptr;
     if (!paused)
         DebugGame().BringWindowToFront();
+}
+
+void DebugLink_StartKeepAlive()
+{
+    if (g_DebugLink.listenHandle == kNoSocket)
+        return;
+    Profiler_Get().SetPaused(true);
+    if (g_keepAlive)
+        return;
+    g_keepAlive = std::make_unique<CThread>();
+    if (!g_keepAlive->Start(KeepAlive, nullptr))
+        g_keepAlive.reset();
+}
+
+void DebugLink_StopKeepAlive()
+{
+    if (g_DebugLink.listenHandle == kNoSocket)
+        return;
+    Profiler_Get().SetPaused(false);
+    if (!g_keepAlive)
+        return;
+    g_keepAlive->RequestStop();
+    g_keepAlive->WaitForExit();
+    g_keepAlive.reset();
 }
 
 void DebugLink_Send(const std::vector<uint8_t>& reply)

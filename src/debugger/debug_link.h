@@ -63,6 +63,10 @@ void DebugLink_Tick();
 void DebugLink_WaitWhilePaused();
 // Holds (true) or releases the game, as the pause and resume commands do.
 void DebugLink_SetPaused(bool paused);
+// Wrap a modal dialog: between the two the debugger is served on a thread of its own, every 16
+// milliseconds, while the dialog holds the main thread.
+void DebugLink_StartKeepAlive();
+void DebugLink_StopKeepAlive();
 // Sends a finished reply over the connection (the connection goes when it cannot be sent).
 void DebugLink_Send(const std::vector<uint8_t>& reply);
 // Appends one console line to the text buffer (a line that does not fit is dropped whole).

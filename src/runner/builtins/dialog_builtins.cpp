@@ -6,6 +6,7 @@
 #include "core/builtin_registry.h"
 #include "core/value_number_text.h"
 #include "core/value_string.h"
+#include "debugger/debug_link.h"
 #include "graphics/window_ops.h"
 #include "runner/dialogs/dialog_queue.h"
 #include "runner/input/input_state.h"
@@ -22,18 +23,45 @@ const char* Title()
 
 std::string TextOf(int32_t argc, const Args args, int index) { return argc > index ? Dialog_ValueText(args[index]) : std::string(); }
 
+// A modal dialog holds the main loop: while it is open, a connected remote debugger is served on a
+// thread of its own.
+class DebuggerKeptAlive {
+public:
+    DebuggerKeptAlive() : m_kept(DebugLink_Connected())
+    {
+        if (m_kept) DebugLink_StartKeepAlive();
+    }
+    ~DebuggerKeptAlive()
+    {
+        if (m_kept) DebugLink_StopKeepAlive();
+    }
+    DebuggerKeptAlive(const DebuggerKeptAlive&) = delete;
+    DebuggerKeptAlive& operator=(const DebuggerKeptAlive&) = delete;
+
+private:
+    bool m_kept;
+};
+
 // Prompts and login defaults are taken as they are.
 const char* StringOf(int32_t argc, const Args args, int index) { return argc > index ? Arg_GetString(args, index) : nullptr; }
 
 void show_message(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
-    Dialog_Message(Title(), TextOf(argc, args, 0).c_str());
+    {
+        const DebuggerKeptAlive keptAlive;
+        Dialog_Message(Title(), TextOf(argc, args, 0).c_str());
+    }
     IO_ClearAll();
 }
 
 void show_question(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
 {
-    result.SetReal(Dialog_Question(Title(), TextOf(argc, args, 0).c_str()));
+    int32_t yes = 0;
+    {
+        const DebuggerKeptAlive keptAlive;
+        yes = Dialog_Question(Title(), TextOf(argc, args, 0).c_str());
+    }
+    result.SetReal(yes);
     IO_ClearAll();
 }
 
@@ -41,7 +69,11 @@ void get_string(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args 
 {
     const char* prompt = StringOf(argc, args, 0);
     std::string answer;
-    const bool ok = Dialog_InputQuery(Title(), prompt, TextOf(argc, args, 1).c_str(), answer);
+    bool ok = false;
+    {
+        const DebuggerKeptAlive keptAlive;
+        ok = Dialog_InputQuery(Title(), prompt, TextOf(argc, args, 1).c_str(), answer);
+    }
     ScriptValue_SetString(result, ok ? answer.c_str() : "");
     IO_ClearAll();
 }
@@ -51,7 +83,12 @@ void get_integer(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args
 {
     const char* prompt = StringOf(argc, args, 0);
     std::string answer;
-    if (Dialog_InputQuery(Title(), prompt, TextOf(argc, args, 1).c_str(), answer)) result.SetReal(Number_ParseRealPrefix(answer.c_str()));
+    bool ok = false;
+    {
+        const DebuggerKeptAlive keptAlive;
+        ok = Dialog_InputQuery(Title(), prompt, TextOf(argc, args, 1).c_str(), answer);
+    }
+    if (ok) result.SetReal(Number_ParseRealPrefix(answer.c_str()));
     IO_ClearAll();
 }
 
