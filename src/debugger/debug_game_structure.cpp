@@ -154,6 +154,8 @@ void WriteRoomCode(DebugReply& reply)
     std::vector<DebugRoomEntry> rooms;
     DebugGame().Rooms(rooms);
     reply.U32(static_cast<uint32_t>(rooms.size()));
+    // Names are taken in order over all rooms, one per entry written.
+    uint32_t named = 0;
     for (const DebugRoomEntry& room : rooms) {
         reply.String(room.name);
         if (room.creationCode && room.creationCode->index >= 0) {
@@ -169,8 +171,7 @@ void WriteRoomCode(DebugReply& reply)
                 continue;
             reply.U32(static_cast<uint32_t>(placed.code->index));
             reply.U64(CodeAddress(placed.code));
-            // Placed instances have no names without the debug side file's list of them.
-            reply.String(nullptr);
+            reply.String(DebugGame().PlacedInstanceName(named++));
             reply.U32(static_cast<uint32_t>(placed.objectIndex));
             ++written;
         }

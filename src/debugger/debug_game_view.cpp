@@ -15,6 +15,7 @@ public:
     void PrepareInstance(CInstance&, DebugSpriteFields& out) override { out = DebugSpriteFields{}; }
     void Objects(std::vector<DebugObjectEntry>& out) override { out.clear(); }
     void Rooms(std::vector<DebugRoomEntry>& out) override { out.clear(); }
+    const char* PlacedInstanceName(uint32_t) override { return nullptr; }
     void Timelines(std::vector<DebugTimelineEntry>& out) override { out.clear(); }
 };
 

@@ -79,6 +79,9 @@ public:
     virtual void PrepareInstance(CInstance& instance, DebugSpriteFields& out) = 0;
     virtual void Objects(std::vector<DebugObjectEntry>& out) = 0;
     virtual void Rooms(std::vector<DebugRoomEntry>& out) = 0;
+    // The n-th name of the placed-instance list of the debug-information side file; null when the
+    // list is absent, n lies beyond it or its entry is empty.
+    virtual const char* PlacedInstanceName(uint32_t n) = 0;
     virtual void Timelines(std::vector<DebugTimelineEntry>& out) = 0;
 };
 

@@ -97,8 +97,13 @@ RunnerProcess::RunnerProcess(const std::string& tag, const Bytes& game)
     fs::remove_all(m_root);
     fs::create_directories(m_root);
     fs::copy_file(built, m_root / "runner");
-    std::ofstream(m_root / "t.win", std::ios::binary)
-        .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
+    WriteFile("t.win", game);
+}
+
+void RunnerProcess::WriteFile(const std::string& name, const Bytes& bytes)
+{
+    std::ofstream(m_root / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 RunnerProcess::~RunnerProcess()

@@ -31,6 +31,8 @@ public:
     ~RunnerProcess();
     // Starts "runner -headless -game t.win -debugger PORT" plus extra arguments.
     void Start(int port, const std::vector<std::string>& extra = {});
+    // Writes a file beside the container before the start.
+    void WriteFile(const std::string& name, const Bytes& bytes);
     bool Running();
     std::string DebugLog() const;
     std::string Output() const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -112,13 +113,17 @@ protected:
     void SetUp() override
     {
         port = FreePort();
-        runner = std::make_unique<RunnerProcess>(::testing::UnitTest::GetInstance()->current_test_info()->name(), Game());
+        runner = std::make_unique<RunnerProcess>(::testing::UnitTest::GetInstance()->current_test_info()->name(), GameBytes());
+        PrepareFolder(*runner);
         runner->Start(port, Arguments());
         ASSERT_TRUE(client.Connect(port)) << runner->DebugLog();
     }
 
     // What the runner is started with beside the debugger port.
     virtual std::vector<std::string> Arguments() const { return {}; }
+    virtual Bytes GameBytes() const { return Game(); }
+    // Writes what else the runner's folder holds.
+    virtual void PrepareFolder(RunnerProcess&) const {}
 
     Bytes Ask(uint32_t command, const Bytes& payload = {})
     {
@@ -494,6 +499,86 @@ TEST_F(WaitingForTheDebuggerTest, TheFirstRoomIsEnteredOnlyAfterTheDebuggerResum
     }
     EXPECT_EQ(ids, std::vector<uint32_t>{100001u});
     EXPECT_GT(CountAfterFrames(1), 1.0);
+}
+
+// Placed instances with creation code in two rooms, and a debug side file whose list of placed
+// instances names the first, leaves the second's name empty and ends before the third.
+class PlacedInstanceNamesTest : public DebuggerProcessTest {
+protected:
+    Bytes GameBytes() const override
+    {
+        ContainerWriter w;
+        w.Gen8({.formatVersion = 15, .name = "debugger_test", .gameName = "debugger_test", .roomOrder = {0}});
+        ObjectRecord counter{.name = "obj_counter"};
+        counter.events[0] = {{.number = 0, .actionCodeIds = {0}}};
+        counter.events[3] = {{.number = 0, .actionCodeIds = {1}}};
+        w.Objects({counter});
+        w.Rooms({{.name = "room0",
+                  .instances = {{.x = 10, .y = 20, .objectIndex = 0, .id = 100001, .creationCodeId = 2},
+                                {.x = 10, .y = 20, .objectIndex = 0, .id = 100002},
+                                {.x = 10, .y = 20, .objectIndex = 0, .id = 100003, .creationCodeId = 3}}},
+                 {.name = "room1", .instances = {{.objectIndex = 0, .id = 100004, .creationCodeId = 4}}}});
+        w.Bytecode(BytecodeProgram{.entries = {{.name = "gml_Object_obj_counter_Create_0", .source = kCreate},
+                                               {.name = "gml_Object_obj_counter_Step_0", .source = kStep},
+                                               {.name = "gml_RoomCC_room0_0", .source = "    exit.i\n"},
+                                               {.name = "gml_RoomCC_room0_2", .source = "    exit.i\n"},
+                                               {.name = "gml_RoomCC_room1_0", .source = "    exit.i\n"}}});
+        Bytes bytes = w.Finish();
+        EXPECT_FALSE(bytes.empty()) << w.Error();
+        return bytes;
+    }
+
+    void PrepareFolder(RunnerProcess& process) const override
+    {
+        ContainerWriter side;
+        ChunkPayload& list = side.Chunk("INST");
+        const Label first = side.NewLabel();
+        const Label second = side.NewLabel();
+        list.U32(2);
+        list.Ref(first);
+        list.Ref(second);
+        list.Bind(first);
+        list.TextRef("inst_placed_first");
+        list.Bind(second);
+        list.TextRef("");
+        const Bytes bytes = side.Finish();
+        EXPECT_FALSE(bytes.empty()) << side.Error();
+        process.WriteFile("t.qmdebug", bytes);
+    }
+};
+
+TEST_F(PlacedInstanceNamesTest, TheRoomCodeSectionNamesPlacedInstancesFromTheSideFileInOrder)
+{
+    const Bytes reply = Ask(2);
+    // The room-code section is the last but one; the timeline section after it holds no names.
+    const Bytes tag = {'D', 'O', 'C', 'C'};
+    const auto found = std::find_end(reply.begin(), reply.end(), tag.begin(), tag.end());
+    ASSERT_NE(found, reply.end());
+    Fields f(reply, size_t(found - reply.begin()) + 4);
+    EXPECT_EQ(f.U32(), 2u);   // rooms
+    struct Entry {
+        uint32_t code;
+        std::string name;
+    };
+    const std::vector<std::pair<std::string, std::vector<Entry>>> rooms = {
+        {"room0", {{2, "inst_placed_first"}, {3, "<null>"}}},
+        {"room1", {{4, "<null>"}}},
+    };
+    for (const auto& [name, entries] : rooms) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(f.String(), name);
+        EXPECT_EQ(f.U32(), 0xFFFFFFFFu);   // no room creation code
+        ASSERT_EQ(f.U32(), entries.size());
+        for (const Entry& entry : entries) {
+            EXPECT_EQ(f.U32(), entry.code);
+            EXPECT_NE(f.U64(), 0u);
+            EXPECT_EQ(f.String(), entry.name);
+            EXPECT_EQ(f.U32(), 0u);   // object index
+        }
+    }
+    EXPECT_EQ(f.U32(), 0x544D4C4Eu);   // TMLN
+    EXPECT_EQ(f.U32(), 0u);
+    EXPECT_TRUE(f.AtEnd());
 }
 
 }  // namespace

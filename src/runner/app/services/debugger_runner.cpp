@@ -15,6 +15,8 @@
 #include "runner/app/window_ops_views.h"
 #include "runner/input/input_pump.h"
 #include "runner/input/input_state.h"
+#include "runner/load/game_data.h"
+#include "runner/load/load_state.h"
 #include "runner/instances/instance_bbox.h"
 #include "runner/instances/instance_collision.h"
 #include "runner/instances/instance_geometry.h"
@@ -116,6 +118,19 @@ public:
             }
             out.push_back(std::move(entry));
         }
+    }
+
+    const char* PlacedInstanceName(uint32_t n) override
+    {
+        const ByteSpan side = GameData_DebugInfoSpan();
+        const ContainerList& list = LoadState_Get().gameData.debugInstanceList;
+        uint32_t record = 0;
+        uint32_t nameAt = 0;
+        if (!side.data || n >= list.count || !side.ReadU32(list.firstEntry + 4 * size_t(n), record) || record == 0 ||
+            !side.ReadU32(record, nameAt) || nameAt == 0)
+            return nullptr;
+        const char* name = side.TextAt(nameAt);
+        return name && *name ? name : nullptr;
     }
 
     void Timelines(std::vector<DebugTimelineEntry>& out) override
