@@ -17,6 +17,11 @@
 #include "debugger/debug_references.h"
 #include "debugger/debug_values.h"
 #include "debugger/debug_wire.h"
+#include "graphics/draw_state.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/surface.h"
+#include "graphics/texture_table.h"
+#include "graphics/transform_stack.h"
 #include "library/ds_state.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/vm_context.h"
@@ -28,11 +33,15 @@ namespace {
 
 namespace FrameFlag {
 constexpr int32_t InstanceList = 1;
+constexpr int32_t GpuState = 2;
+constexpr int32_t Surfaces = 4;
 constexpr int32_t Globals = 8;
 constexpr int32_t Locals = 16;
 constexpr int32_t Self = 32;
 constexpr int32_t CallStack = 64;
 }  // namespace FrameFlag
+
+constexpr uint32_t kGpuStateWords = 38;
 
 void WriteInstanceList(DebugReply& reply, bool wanted)
 {
@@ -50,10 +59,38 @@ void WriteInstanceList(DebugReply& reply, bool wanted)
     reply.Patch(count, written);
 }
 
-// The graphics state and surface list blocks are sent as a game without graphics device sends
-// them: u32 0 each.
-void WriteGpuState(DebugReply& reply) { reply.U32(0); }
-void WriteSurfaces(DebugReply& reply) { reply.U32(0); }
+// The word count, render states 1 to 35 as they are wanted, the draw colour (0xAARRGGBB), the
+// draw alpha (0-255) and whether 3D mode is on.
+void WriteGpuState(DebugReply& reply, bool wanted)
+{
+    if (!wanted) {
+        reply.U32(0);
+        return;
+    }
+    reply.U32(kGpuStateWords);
+    std::vector<uint8_t>& bytes = reply.Bytes();
+    g_GPUStates.WriteRenderStates(bytes);
+    reply.Adopt();
+    reply.U32(DrawState_Get().colour);
+    reply.U32(static_cast<uint32_t>(DrawState_Get().alpha));
+    reply.U32(Transform_State().mode3D ? 1u : 0u);
+}
+
+// The texture table's size; when it has entries, the application surface and every surface id.
+void WriteSurfaces(DebugReply& reply, bool wanted)
+{
+    if (!wanted) {
+        reply.U32(0);
+        return;
+    }
+    const int32_t textures = static_cast<int32_t>(TextureTable_State().entries.size());
+    reply.S32(textures);
+    if (textures <= 0)
+        return;
+    reply.S32(g_GameState.applicationSurface);
+    reply.U32(static_cast<uint32_t>(Surfaces_State().table.size()));
+    for (const auto& [id, surface] : Surfaces_State().table) reply.U32(static_cast<uint32_t>(id));
+}
 
 uint64_t CodeReference(const CCode* code) { return code ? DebugReferences_Code(code->bytecode) : 0; }
 
@@ -224,7 +261,7 @@ void Debug_ReadFrameState(DebugRequest& request, DebugReply& reply)
     Debug_WriteOutput(reply);
     Debug_WriteDsCounts(reply);
     WriteInstanceList(reply, (flags & FrameFlag::InstanceList) != 0);
-    WriteGpuState(reply);
-    WriteSurfaces(reply);
+    WriteGpuState(reply, (flags & FrameFlag::GpuState) != 0);
+    WriteSurfaces(reply, (flags & FrameFlag::Surfaces) != 0);
     Debug_WriteErrorText(reply);
 }

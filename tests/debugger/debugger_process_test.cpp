@@ -265,6 +265,41 @@ TEST_F(DebuggerProcessTest, PauseHoldsTheGameAndResumeLetsItRunOn)
     EXPECT_GE(before, 2);
 }
 
+TEST_F(DebuggerProcessTest, TheHeldFrameStateCarriesTheGraphicsStateAndTheSurfaces)
+{
+    CountAfterFrames(1);
+    client.Send(Request(3));
+    const Bytes held = FrameState(2 | 4);
+    Fields f(held);
+    ASSERT_EQ(f.U32(), 1u);
+    f.U32();
+    EXPECT_EQ(f.U64(), 0u);
+    EXPECT_EQ(f.U64(), ~uint64_t(0));
+    EXPECT_EQ(f.U32(), 0u);                    // globals not asked for
+    f.String();
+    f.Skip(6 * 4);                             // pool counts
+    EXPECT_EQ(f.U32(), 0u);                    // instance list not asked for
+    ASSERT_EQ(f.U32(), 38u);
+    std::vector<uint32_t> states;
+    for (int i = 1; i <= 35; ++i) states.push_back(f.U32());
+    EXPECT_EQ(states[12 - 1], 1u) << "alpha blending";
+    EXPECT_EQ(states[6 - 1], 5u) << "source blend";
+    EXPECT_EQ(states[7 - 1], 6u) << "destination blend";
+    EXPECT_EQ(states[31 - 1], 0xFFFFFFFFu) << "stencil read mask";
+    EXPECT_EQ(f.U32(), 0xFF000000u);           // draw colour: opaque black
+    EXPECT_EQ(f.U32(), 255u);                  // draw alpha
+    EXPECT_EQ(f.U32(), 0u);                    // not in 3D mode
+    const int32_t textures = static_cast<int32_t>(f.U32());
+    EXPECT_GT(textures, 0);
+    const int32_t applicationSurface = static_cast<int32_t>(f.U32());
+    std::vector<uint32_t> surfaces(f.U32());
+    for (uint32_t& id : surfaces) id = f.U32();
+    EXPECT_EQ(surfaces, std::vector<uint32_t>{uint32_t(applicationSurface)});
+    EXPECT_EQ(f.String(), "");
+    EXPECT_TRUE(f.AtEnd());
+    client.Send(Request(4));
+}
+
 // Reads the game-structure reply up to obj_counter's step event and answers its code address.
 uint64_t StepEventAddress(const Bytes& reply)
 {
