@@ -2,8 +2,13 @@
 // How compiled code calls a built-in: by its function id (its row in the built-in table), with
 // pointers to its argument values. The handler gets a private contiguous copy of the values, the
 // result cleared to undefined, and CurrentBuiltin naming its row for the argument messages.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <new>
 
+#include "core/builtin_registry.h"
+#include "core/current_builtin.h"
 #include "core/value.h"
 
 class CInstance;
@@ -15,14 +20,73 @@ struct BuiltinFunctionRef {
     int32_t id;
 };
 
+namespace builtin_call {
+
+// Arguments up to this many are copied into an array of fixed size on the caller's frame; more go
+// to a block sized on the stack as the call needs it.
+constexpr int32_t kArgumentsOnFrame = 8;
+
+// Names the running built-in for the length of a handler call, also when the call is left by
+// unwinding.
+class CurrentBuiltinScope {
+public:
+    explicit CurrentBuiltinScope(const BuiltinFunction* row) : m_saved(CurrentBuiltin) { CurrentBuiltin = row; }
+    ~CurrentBuiltinScope() { CurrentBuiltin = m_saved; }
+    CurrentBuiltinScope(const CurrentBuiltinScope&) = delete;
+    CurrentBuiltinScope& operator=(const CurrentBuiltinScope&) = delete;
+
+private:
+    const BuiltinFunction* m_saved;
+};
+
+// Fills `values` (room for `readable`) with the argument copies and undefined after them, then runs
+// the row's handler into the cleared result.
+inline void RunHandler(const BuiltinFunction* row, CInstance* self, CInstance* other, ScriptValue* result,
+                       int32_t argumentCount, int32_t readable, ScriptValue* values, ScriptValue** arguments)
+{
+    for (int32_t i = 0; i < argumentCount; ++i)
+        std::memcpy(static_cast<void*>(&values[i]), arguments[i], sizeof(ScriptValue));
+    for (int32_t i = argumentCount; i < readable; ++i)
+        new (&values[i]) ScriptValue(ScriptValue::MakeUndefined());
+    result->SetUndefined();
+
+    CurrentBuiltinScope named(row);
+    row->handler(*result, self, other, argumentCount, values);
+}
+
+// The rare ends of a call, out of line: an id outside the table, and more readable arguments than
+// the fixed array holds.
+ScriptValue* CallUnknownId(ScriptValue* result, int32_t id);
+ScriptValue* CallWithManyArguments(const BuiltinFunction* row, CInstance* self, CInstance* other, ScriptValue* result,
+                                   int32_t argumentCount, int32_t readable, ScriptValue** arguments);
+
+}  // namespace builtin_call
+
 // Runs the built-in of row id: the argumentCount values that arguments point to are copied bitwise
 // into an array on this call's stack (no reference changes: the caller's values stay the owners and
 // must live until the call returns), result is released and made undefined, and CurrentBuiltin
 // names the row during the handler and is put back afterwards. An id outside the table runs
 // nothing: it is reported as the runtime error "Unable to find function with id %d" and result is
-// left undefined. Allocates nothing. Answers result.
-ScriptValue* Builtin_CallById(CInstance* self, CInstance* other, ScriptValue* result, int32_t argumentCount,
-                              int32_t id, ScriptValue** arguments);
+// left undefined. Allocates nothing. Answers result. Inline: compiled code makes a call at every
+// built-in it names, and the common call is a copy of a few values and the handler's own call.
+inline ScriptValue* Builtin_CallById(CInstance* self, CInstance* other, ScriptValue* result, int32_t argumentCount,
+                                     int32_t id, ScriptValue** arguments)
+{
+    const BuiltinFunction* row = Code_Function_Row(id);
+    if (row == nullptr) [[unlikely]]
+        return builtin_call::CallUnknownId(result, id);
+    if (argumentCount < 0)
+        argumentCount = 0;
+    // A handler may read as many arguments as its row announces whatever count it is given: a
+    // shorter call gets the missing ones as undefined values, and the handler still sees the count
+    // it was called with.
+    const int32_t readable = std::max(argumentCount, row->argumentCount);
+    if (readable > builtin_call::kArgumentsOnFrame) [[unlikely]]
+        return builtin_call::CallWithManyArguments(row, self, other, result, argumentCount, readable, arguments);
+    ScriptValue values[builtin_call::kArgumentsOnFrame];
+    builtin_call::RunHandler(row, self, other, result, argumentCount, readable, values, arguments);
+    return result;
+}
 
 // The same through a list entry, so that a built-in the loader could not resolve is named in its
 // runtime error: "Unable to find function %s".
