@@ -22,6 +22,7 @@ constexpr uint32_t kNewGlobalFlags = ValueFlag::Enumerable | ValueFlag::Configur
 
 struct GlobalVariablesState {
     QMObjectBase* globalObject = nullptr;
+    QMObjectBase* scopeHead = nullptr;
     uint8_t* declared = nullptr;   // one flag per global slot
     int32_t declaredCount = 0;
 };
@@ -40,6 +41,13 @@ bool ReadNamedGlobal(QMObjectBase& global, int32_t id, ScriptValue* out)
         out->Assign(node->value);
         return true;
     }
+    return GlobalVar_FunctionObjectOfName(name, out);
+}
+
+}  // namespace
+
+bool GlobalVar_FunctionObjectOfName(const char* name, ScriptValue* out)
+{
     int32_t functionId = -1;
     if (!Code_Function_IdFromName(name, functionId))
         return false;
@@ -52,14 +60,15 @@ bool ReadNamedGlobal(QMObjectBase& global, int32_t id, ScriptValue* out)
     return ObjectRuntime().MakeFunctionObject(handler, out);
 }
 
-}  // namespace
-
 QMObjectBase* GlobalVar_Object() { return g_Globals.globalObject; }
 
 QMObjectBase* GlobalVar_CreateObject(int32_t slotCount)
 {
-    if (g_Globals.globalObject == nullptr)
+    if (g_Globals.globalObject == nullptr) {
         g_Globals.globalObject = QMObjectBase_Alloc(static_cast<uint32_t>(slotCount > 0 ? slotCount : 0), ValueKind::Unset, true);
+        g_Globals.globalObject->m_nextScope = nullptr;
+        g_Globals.scopeHead = g_Globals.globalObject;
+    }
     return g_Globals.globalObject;
 }
 
@@ -68,7 +77,12 @@ void GlobalVar_FreeObject()
     if (g_Globals.globalObject != nullptr)
         QMObjectBase_Free(g_Globals.globalObject);
     g_Globals.globalObject = nullptr;
+    g_Globals.scopeHead = nullptr;
 }
+
+QMObjectBase* ScopeChain_Head() { return g_Globals.scopeHead; }
+
+void ScopeChain_SetHead(QMObjectBase* scope) { g_Globals.scopeHead = scope; }
 
 AccessResult GlobalVar_Get(int32_t id, int32_t packedIndex, ScriptValue* out)
 {

@@ -17,12 +17,21 @@ QMObjectBase* GlobalVar_CreateObject(int32_t slotCount);
 // Frees the global object and clears its pointer.
 void GlobalVar_FreeObject();
 
+// The object model's scope chain: the innermost scope object, whose next-scope links
+// (QMObjectBase::m_nextScope) lead outwards. Making the global object makes it the head, with its
+// link cleared; freeing it empties the chain.
+QMObjectBase* ScopeChain_Head();
+void ScopeChain_SetHead(QMObjectBase* scope);
+
 // out := global variable id (100000 + slot), or its element at packedIndex. False when the slot or
 // element could not be read.
 AccessResult GlobalVar_Get(int32_t id, int32_t packedIndex, ScriptValue* out);
 // Writes the global variable (or its element). The slot keeps its flags word; a slot that was unset
 // gets the flags enumerable, configurable and writable.
 AccessResult GlobalVar_Set(int32_t id, int32_t packedIndex, const ScriptValue* value);
+// The object-model read of a name that no variable holds: when the name is a built-in function's,
+// out := a new function object that calls it, true; else false and out unchanged.
+bool GlobalVar_FunctionObjectOfName(const char* name, ScriptValue* out);
 
 // The global-declaration flags: a set flag makes the interpreter read an unprefixed id as a global.
 constexpr int32_t kGlobalDeclaredFlagCount = 10000;

@@ -222,6 +222,7 @@ void QMObjectBase_Free(QMObjectBase* object)
     if (object->m_variables != nullptr && object->m_variables->Count() > 0)
         object->m_variables->Clear();
     object->m_poolLink = nullptr;
+    object->m_nextScope = nullptr;
     object->m_poolNext = s_pooledObjects;
     s_pooledObjects = object;
     ++s_pooledCount;
@@ -275,6 +276,9 @@ void QMObjectBase::MarkValues(uint8_t* mark, int32_t length)
     }
     for (uint32_t i = 0; i < m_denseLimit; ++i)
         ScriptValue_GCMark(m_denseSlots[i], mark, length);
+    // A scope keeps its outer scopes alive: variable reads walk into them.
+    if (m_nextScope != nullptr)
+        m_nextScope->Mark(mark, length);
 }
 
 void ScriptValue_GCMark(const ScriptValue& value, uint8_t* mark, int32_t length)

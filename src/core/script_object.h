@@ -98,6 +98,9 @@ public:
     int32_t m_gcIndex = -1;                // entry in the GCObjectTable, -1 when not registered
     int32_t ObjectKind = ObjectKindCode::Ordinary;
     uint32_t m_initialKind;                // kind word of a slot created on demand
+    // The next outer scope of the object model's scope chain (variable reads by name walk it);
+    // not owned, cleared when the object is freed.
+    QMObjectBase* m_nextScope = nullptr;
 
 private:
     friend QMObjectBase* QMObjectBase_Alloc(uint32_t slotCount, uint32_t initialKind, bool dense);

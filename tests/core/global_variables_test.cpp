@@ -55,6 +55,23 @@ TEST_F(GlobalVariablesTest, GlobalObjectHasUnsetSlotsAndIsMadeOnce)
     EXPECT_EQ(GlobalVar_CreateObject(100), global);
 }
 
+TEST_F(GlobalVariablesTest, TheGlobalObjectHeadsTheScopeChainUntilFreed)
+{
+    QMObjectBase* global = GlobalVar_Object();
+    EXPECT_EQ(ScopeChain_Head(), global);
+    EXPECT_EQ(global->m_nextScope, nullptr);
+
+    // A global object recycled from the free list starts with no link from its earlier life.
+    QMObjectBase* outer = QMObjectBase_Alloc(0, ValueKind::Unset, false);
+    global->m_nextScope = outer;
+    GlobalVar_FreeObject();
+    EXPECT_EQ(ScopeChain_Head(), nullptr);
+    QMObjectBase* again = GlobalVar_CreateObject(kGlobals);
+    EXPECT_EQ(ScopeChain_Head(), again);
+    EXPECT_EQ(again->m_nextScope, nullptr);
+    QMObjectBase_Free(outer);
+}
+
 TEST_F(GlobalVariablesTest, WritesKeepFlagsAndGiveNewGlobalsAllThree)
 {
     const ScriptValue five = ScriptValue::MakeReal(5);

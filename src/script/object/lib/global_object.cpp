@@ -190,6 +190,9 @@ void JS_InitGlobals()
     g_JSRuntime.globalSideObject = side;
     global->SetPropertyObject("cl", side, JSFlags::Listed);
     global->SetPropertyObject("global", global, JSFlags::Listed);
+    // Names the global object lacks are looked up on the side object next.
+    global->m_nextScope = side;
+    side->m_nextScope = nullptr;
 }
 
 void JS_InitBuiltinObjects()
