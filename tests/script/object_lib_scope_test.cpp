@@ -53,6 +53,14 @@ protected:
     }
 
     static QMObjectBase* Side() { return g_JSRuntime.globalSideObject; }
+    // A scope with no slots at all, only a named list (as a call scope may be).
+    static QMObjectBase* SlotlessScope()
+    {
+        QMObjectBase* scope = QMObjectBase_Alloc(0, ValueKind::Unset, false);
+        if (!scope->m_variables)
+            scope->m_variables = new CVariableList();
+        return scope;
+    }
     // The id of a name; ids of the first names fall on the global object's four slots.
     static int32_t Id(const char* name) { return Code_Variable_InternName(name); }
     static ScriptValue Read(const char* name, AccessResult* answer = nullptr)
@@ -129,8 +137,7 @@ TEST_F(ScopeChainLib, MissingNamesReadUnsetOrAsTheBuiltInFunction)
     EXPECT_EQ(call->pointer, reinterpret_cast<void*>(Code_Function_Row(row)->handler));
 
     // A chain without any slot array has no slot read to answer with.
-    QMObjectBase* lone = JS_NewOrdinaryObject();
-    ScopeChain_SetHead(lone);
+    ScopeChain_SetHead(SlotlessScope());
     Read("nowhere_at_all", &answer);
     EXPECT_FALSE(answer.Ok());
 }
@@ -164,9 +171,9 @@ TEST_F(ScopeChainLib, WritesGoToTheHolderOrElseToTheHead)
     EXPECT_EQ(Global()->GetSlot(1)->real, 3);
     EXPECT_EQ(Global()->GetSlot(1)->flags, ValueFlag::Enumerable | ValueFlag::Configurable | ValueFlag::Writable);
 
-    // A call scope without a slot array in front: a new name becomes its named entry, found again
-    // by the next read; names it lacks are still read further out.
-    QMObjectBase* call = JS_NewOrdinaryObject();
+    // A call scope without slots in front: a new name becomes its named entry, found again by the
+    // next read; names it lacks are still read further out.
+    QMObjectBase* call = SlotlessScope();
     call->m_nextScope = Global();
     ScopeChain_SetHead(call);
     Write("local_only", 4);

@@ -31,7 +31,7 @@ private:
     const char* m_name = nullptr;
 };
 
-bool HasSlotArray(const QMObjectBase& scope) { return scope.HasDenseSlots(); }
+bool HasSlotArray(const QMObjectBase& scope) { return scope.HasDenseSlots() && scope.SlotCount() > 0; }
 
 // The scope's slot cell of the id when it exists (never created here).
 ScriptValue* SlotCell(const QMObjectBase& scope, int32_t id)
