@@ -74,6 +74,8 @@ TEST(AssemblerTest, EachInstructionFormBecomesItsWords)
         {"push.v 100003.x", {0xC0050003, 0xE0000000}},
         {"push.v 4.x", {0xC0050004, 0xA0000000}},
         {"push.l.v i", {0xC105FFF9, 0xA0000000}},
+        {"push.v -13.#257", {0xC005FFF3, 0xA0000101}},
+        {"pop.v.v -12.#100001", {0x4555FFF4, 0xA00186A1}},
         {"push.g.v score", {0xC205FFFB, 0xA0000000}},
         {"pop.v.i global.total", {0x4525FFFB, 0xA0000000}},
         {"pop.v.v other.y", {0x4555FFFE, 0xA0000000}},
@@ -118,7 +120,8 @@ TEST(AssemblerTest, VariablesGetSlotsByClassAndReferencesInCodeOrder)
     const AssembledProgram out = Assemble({
         .entries = {{.name = "a",
                      .source = "push.v global.score\npush.v self.hp\npush.l.v i\npush.v self.x\npop.v.v global.score"},
-                    {.name = "b", .source = "push.v other.hp\npush.l.v j\npush.l.v i"}},
+                    // A variable written by its id has no record.
+                    {.name = "b", .source = "push.v other.hp\npush.l.v j\npush.l.v i\npush.v -13.#257"}},
         .builtinVariables = {"x"},
     });
     ASSERT_EQ(out.variables.size(), 5u);
@@ -165,6 +168,8 @@ TEST(AssemblerTest, FaultsNameTheEntryAndLine)
         {"add.i.i 1 2", "entry e line 1: add.i.i takes at most one operand"},
         {"push.v 40000.x", "entry e line 1: instance code 40000 does not fit the instruction"},
         {"set.i.i maybe", "entry e line 1: \"maybe\" is not a comparison"},
+        {"push.v -13.#x", "entry e line 1: variable id \"#x\" is not a number from 0 to 268435455"},
+        {"push.v -13.#268435456", "entry e line 1: variable id \"#268435456\" is not a number from 0 to 268435455"},
     };
     for (const auto& [source, message] : cases) {
         std::string error;

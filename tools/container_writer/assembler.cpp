@@ -341,6 +341,18 @@ bool EntryAssembler::VariableOperand(const std::string& token, uint8_t topByte, 
         immediate = static_cast<uint16_t>(code);
     }
 
+    // "#N" writes the variable id N itself (the packed id of an enclosing scope's argument): no
+    // name, so no VARI record patches it.
+    if (name[0] == '#') {
+        int32_t id = 0;
+        if (!ParseInteger(name.substr(1), id) || id < 0 || static_cast<uint32_t>(id) > kVMVarIdMask) {
+            problem = "variable id \"" + name + "\" is not a number from 0 to " + std::to_string(kVMVarIdMask);
+            return false;
+        }
+        m_entry.words.push_back(operand | static_cast<uint32_t>(id));
+        return true;
+    }
+
     VariableClass kind = VariableClass::Instance;
     if (m_program.IsBuiltin(name) || topByte == 0xC3) kind = VariableClass::Builtin;
     else if (scope == "global" || topByte == 0xC2) kind = VariableClass::Global;

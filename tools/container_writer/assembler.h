@@ -24,7 +24,8 @@
 // push.b take local, global and self when no scope is written. Each variable gets a slot in its
 // class: global (scope global), local (scope local), built-in (a name listed as a built-in
 // variable of the program) or instance (every other scope); the VARI records carry the class's
-// scope code (-5, -7, -6, -1) and the slot (-6 for built-ins).
+// scope code (-5, -7, -6, -1) and the slot (-6 for built-ins). A NAME written "#N" is the variable
+// id N itself, with no VARI record (-13.#257: argument 1 of the scope one level out).
 #include <cstdint>
 #include <functional>
 #include <string>
