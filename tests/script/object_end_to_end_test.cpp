@@ -82,6 +82,41 @@ done:
     exit.i
 )";
 
+// Script 4, scr_make_counter(start): var count = 0 (local 1); returns scr_step made here, whose
+// scope is this call's locals and arguments.
+const char* const kMakeCounter = R"(
+    push.b.v argument_count
+    push.i.e 0
+    set.i.v gt
+    bf done
+    push.i.e 0
+    conv.i.v
+    pop.v.v local.#100001
+    push.i 100005
+    conv.i.v
+    call.i @@script_ref@@ 1
+    ret.v
+done:
+    exit.i
+)";
+
+// Script 5, scr_step: count = count + start (the enclosing call's local 1 and argument 0);
+// returns count.
+const char* const kStep = R"(
+    push.b.v argument_count
+    push.i.e 0
+    set.i.v gt
+    bf done
+    push.v -12.#100001
+    push.v -13.#256
+    add.v.v
+    pop.v.v -12.#100001
+    push.v -12.#100001
+    ret.v
+done:
+    exit.i
+)";
+
 // The room's creation code.
 const char* const kRoomCode = R"(
 ; var o = {px: 21}; o.twice = scr_twice; show_debug_message(o.twice())
@@ -193,7 +228,9 @@ Bytes Game(const std::string& roomCode)
                                         {.name = "gml_Script_scr_twice", .source = kTwice},
                                         {.name = "gml_Script_scr_point", .source = kPoint, .argumentCount = 1},
                                         {.name = "gml_Script_scr_get", .source = kGet},
-                                        {.name = "gml_Script_scr_fail", .source = kFail, .argumentCount = 1}},
+                                        {.name = "gml_Script_scr_fail", .source = kFail, .argumentCount = 1},
+                                        {.name = "gml_Script_scr_make_counter", .source = kMakeCounter, .argumentCount = 1},
+                                        {.name = "gml_Script_scr_step", .source = kStep, .argumentCount = 1}},
                             .builtinVariables = {"argument0", "argument_count"},
                             // The object runtime keeps a function's prototype in slot 0.
                             .instanceVariables = {"prototype", "__elements"}};
@@ -206,7 +243,9 @@ Bytes Game(const std::string& roomCode)
     w.Scripts({{.name = "scr_twice", .codeIndex = 1},
                {.name = "scr_point", .codeIndex = 2},
                {.name = "scr_get", .codeIndex = 3},
-               {.name = "scr_fail", .codeIndex = 4}});
+               {.name = "scr_fail", .codeIndex = 4},
+               {.name = "scr_make_counter", .codeIndex = 5},
+               {.name = "scr_step", .codeIndex = 6}});
     w.Rooms({{.name = "room0", .creationCodeId = 0}});
     w.Bytecode(program);
     Bytes bytes = w.Finish();
@@ -259,6 +298,37 @@ TEST_F(ObjectModelEndToEndTest, ObjectsMethodsConstructorsAndCaughtExceptionsPri
     const RunResult result = Run(Game(kRoomCode));
     EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
     EXPECT_EQ(result.output, "42\n21\nobject\ncaught boom\nTypeError\ndone\n") << result.debugLog;
+}
+
+TEST_F(ObjectModelEndToEndTest, FunctionsKeepTheVariablesOfTheCallTheyWereMadeIn)
+{
+    // var c = scr_make_counter(10); c(1); c(1); var d = scr_make_counter(5); d(1); c(1), each
+    // result shown: every counter adds its own start to its own count.
+    std::string code = R"(
+    push.i.e 10
+    conv.i.v
+    call.i @@This@@ 0
+    push.i 100004
+    conv.i.v
+    call.i @@script_ref@@ 1
+    call.v 1
+    pop.v.v local.c
+    push.i.e 5
+    conv.i.v
+    call.i @@This@@ 0
+    push.i 100004
+    conv.i.v
+    call.i @@script_ref@@ 1
+    call.v 1
+    pop.v.v local.d
+)";
+    for (const char* counter : {"c", "c", "d", "c"})
+        code += std::string("    push.i.e 1\n    conv.i.v\n    call.i @@This@@ 0\n    push.l.v ") + counter +
+                "\n    call.v 1\n    call.i show_debug_message 1\n    popz.v\n";
+    code += "    exit.i\n";
+    const RunResult result = Run(Game(code));
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
+    EXPECT_EQ(result.output, "10\n20\n5\n30\n") << result.debugLog;
 }
 
 TEST_F(ObjectModelEndToEndTest, AnUncaughtThrowEndsTheGameWithItsRuntimeError)

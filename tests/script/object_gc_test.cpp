@@ -1,11 +1,12 @@
 // The collector of script objects: roots, reachability through slots and named properties,
-// cycles, long chains, and the locals of finished runs.
+// cycles, long chains, the locals of finished runs, and the scopes that functions keep.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "core/global_variables.h"
 #include "object_runtime_test_support.h"
+#include "script/object/functions.h"
 #include "script/object/gc.h"
 #include "script/object/object_model.h"
 
@@ -147,6 +148,45 @@ TEST_F(ObjectCollector, ObjectOfAFinishedScriptsLocalIsFreed)
     EXPECT_EQ(GCObjectTable::Count(), before + 1);
     EXPECT_EQ(GC_Collect(room), 1);
     EXPECT_EQ(GCObjectTable::Count(), before);
+}
+
+TEST_F(ObjectCollector, AFunctionKeepsTheScopeItWasMadeInUntilItIsUnreachable)
+{
+    const auto functionId = [](const char* name) {
+        int32_t id = -1;
+        Code_Function_IdFromName(name, id);
+        return id;
+    };
+    // script 0: the function; script 1: local.1 := {}; return a function made here.
+    Asm function;
+    function.PushI(1).Conv(VMType::Int, VMType::Variable).Ret();
+    Add(function);
+    Asm maker;
+    maker.Call(functionId("@@NewObject@@"), 0);
+    maker.PopV(VMInstance::Local, kVMScriptVariableBase + 1);
+    maker.PushI(kFunctionIdScriptBase + 0).Conv(VMType::Int, VMType::Variable);
+    maker.Call(functionId("@@script_ref@@"), 1).Ret();
+    Add(maker);
+    MakeScripts();
+
+    const ScriptValue made = Run(1);
+    EXPECT_TRUE(errors.Texts().empty());
+    ASSERT_TRUE(made.Is(ValueKind::Object));
+    QMObjectBase* scope = JS_FunctionScope(made.object);
+    ASSERT_NE(scope, nullptr);
+    ASSERT_TRUE(scope->GetSlot(1)->Is(ValueKind::Object));
+    QMObjectBase* local = scope->GetSlot(1)->object;
+
+    Link(GlobalVar_Object(), "f", made.object);
+    GC_Collect(room);
+    EXPECT_TRUE(Registered(made.object));
+    EXPECT_TRUE(Registered(scope)) << "the finished run's locals live on as the function's scope";
+    EXPECT_TRUE(Registered(local));
+
+    GlobalVar_Object()->SetPropertyNull("f", 7);
+    // The function, its prototype object, the scope and the object in its local.
+    EXPECT_EQ(GC_Collect(room), 4);
+    EXPECT_FALSE(Registered(scope));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/variable_names.h"
 #include "object_runtime_test_support.h"
 #include "script/object/conversions.h"
+#include "script/object/functions.h"
 #include "script/object/object_model.h"
 
 using namespace vm_test;
@@ -516,3 +517,163 @@ TEST_F(ObjectArithmetic, UnsetOperandsAndFailedConversionsThrow)
     }
     EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
 }
+
+// Variables of enclosing scopes: a function made inside a run keeps that run's locals as its scope,
+// and its code reaches them through the scope walk (-12) and their arguments by depth (-13); the
+// scope chain (-11) leads from the global object to its side object.
+namespace {
+
+// Packs an enclosing scope's argument: bits 8-15 the number of scopes out, bits 0-7 the argument.
+constexpr int32_t OuterArgumentId(int32_t depth, int32_t argument) { return (depth << 8) | argument; }
+
+TEST_F(ObjectInterpreter, AFunctionReadsAndWritesTheLocalsOfTheRunItWasMadeIn)
+{
+    // script 0, the counter: n = n + 1; return n (n is local 1 of the run that made it).
+    Asm counter;
+    counter.PushV(VMInstance::ScopeWalk, Local(1));
+    counter.PushI(1).Op(VMOp::Add, VMType::Int, VMType::Variable);
+    counter.PopV(VMInstance::ScopeWalk, Local(1));
+    counter.PushV(VMInstance::ScopeWalk, Local(1)).Ret();
+    Add(counter);
+    // script 1: var n = 10; return the counter made here.
+    Asm maker;
+    Real(maker, 10);
+    StoreLocal(maker, 1);
+    Int(maker, kFunctionIdScriptBase + 0);
+    CallNamed(maker, "@@script_ref@@", 1).Ret();
+    Add(maker);
+    // script 2: calls the function in global slot 5 with itself as this.
+    Asm caller;
+    caller.PushV(VMInstance::Global, kVMScriptVariableBase + 5);
+    caller.PushV(VMInstance::Global, kVMScriptVariableBase + 5);
+    caller.Word(VM_Word(VMOp::Call, VMType::Variable, 0, 0, kVMOneTypeBit)).Ret();
+    Add(caller);
+    MakeScripts();
+
+    // Two counters, each over the locals of its own run of the maker (which have ended): one
+    // called by the interpreter's call.v, the other from native code.
+    ScriptValue byBytecode = Run(1);
+    ScriptValue byNative = Run(1);
+    ASSERT_TRUE(byBytecode.Is(ValueKind::Object));
+    ASSERT_TRUE(byNative.Is(ValueKind::Object));
+    QMObjectBase* bytecodeScope = JS_FunctionScope(byBytecode.object);
+    QMObjectBase* nativeScope = JS_FunctionScope(byNative.object);
+    ASSERT_NE(bytecodeScope, nullptr);
+    ASSERT_NE(nativeScope, nullptr);
+    EXPECT_NE(bytecodeScope, nativeScope);
+    GlobalVar_Set(kVMScriptVariableBase + 5, NoArrayIndex, &byBytecode);
+    for (double expected : {11.0, 12.0, 13.0}) {
+        const ScriptValue result = Run(2);
+        ASSERT_TRUE(result.Is(ValueKind::Real));
+        EXPECT_EQ(result.real, expected);
+    }
+    ScriptValue result = ScriptValue::MakeUndefined();
+    EXPECT_EQ(JS_CallValue(byNative.object, result, byNative, 0, nullptr), JSResult::Done);
+    ASSERT_TRUE(result.Is(ValueKind::Real));
+    EXPECT_EQ(result.real, 11.0);
+    EXPECT_EQ(bytecodeScope->GetSlot(1)->real, 13.0) << "the stores went to the scope, not the calls' own locals";
+    EXPECT_EQ(nativeScope->GetSlot(1)->real, 11.0);
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+}
+
+TEST_F(ObjectInterpreter, EnclosingArgumentsAreReachedByTheirDepth)
+{
+    // script 0, made inside script 1: outer argument 0 := 99; return outer argument 1.
+    Asm inner;
+    Real(inner, 99);
+    inner.PopV(VMInstance::OuterArgument, OuterArgumentId(1, 0));
+    inner.PushV(VMInstance::OuterArgument, OuterArgumentId(1, 1)).Ret();
+    Add(inner);
+    // script 1 (a, b): r = (the function made here)(); return r + a, with a read from its own
+    // arguments (depth 0) after the inner function wrote it.
+    Asm outer;
+    Int(outer, kFunctionIdScriptBase + 0);
+    CallNamed(outer, "@@script_ref@@", 1);
+    StoreLocal(outer, 1);
+    LoadLocal(outer, 1);
+    LoadLocal(outer, 1);
+    outer.Word(VM_Word(VMOp::Call, VMType::Variable, 0, 0, kVMOneTypeBit));
+    outer.PushV(VMInstance::OuterArgument, OuterArgumentId(0, 0));
+    outer.Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    Add(outer, 4, 2);
+    MakeScripts();
+
+    ScriptValue reference = ScriptValue::MakeReal(kFunctionIdScriptBase + 1);
+    ScriptValue function = ScriptValue::MakeUndefined();
+    JS_ScriptRef(function, nullptr, nullptr, 1, &reference);
+    ASSERT_TRUE(function.Is(ValueKind::Object));
+    ScriptValue arguments[2] = {ScriptValue::MakeReal(1), ScriptValue::MakeReal(2)};
+    ScriptValue result = ScriptValue::MakeUndefined();
+    EXPECT_EQ(JS_CallValue(function.object, result, function, 2, arguments), JSResult::Done);
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+    ASSERT_TRUE(result.Is(ValueKind::Real));
+    EXPECT_EQ(result.real, 2.0 + 99.0);
+    EXPECT_EQ(arguments[0].real, 1.0) << "the caller's own values are not the callee's arguments";
+}
+
+TEST_F(ObjectInterpreter, AnEnclosingArgumentWithoutThatScopeIsARuntimeError)
+{
+    struct Case {
+        const char* what;
+        bool store;
+    };
+    for (const Case& c : {Case{"read", false}, Case{"store", true}}) {
+        SCOPED_TRACE(c.what);
+        errors.Clear();
+        // A plain run: its locals link to no outer scope.
+        Asm a;
+        if (c.store) {
+            Real(a, 1);
+            a.PopV(VMInstance::OuterArgument, OuterArgumentId(1, 2));
+            Real(a, 5);
+        } else {
+            a.PushV(VMInstance::OuterArgument, OuterArgumentId(1, 2));
+        }
+        a.Ret();
+        Run(a);
+        EXPECT_TRUE(errors.Has("Unable to find any instance for argument scope '2 / 1'")) << errors.Texts().size();
+    }
+}
+
+TEST_F(ObjectInterpreter, TheScopeChainLeadsFromTheGlobalObjectToItsSideObject)
+{
+    const int32_t total = Property("total");
+    // total = 5; total = total + 1; return total, all along the scope chain.
+    Asm store;
+    Real(store, 5);
+    store.PopV(VMInstance::ScopeChain, total);
+    store.PushV(VMInstance::ScopeChain, total);
+    store.PushI(1).Op(VMOp::Add, VMType::Int, VMType::Variable);
+    store.PopV(VMInstance::ScopeChain, total);
+    store.PushV(VMInstance::ScopeChain, total).Ret();
+    ScriptValue result = Run(store);
+    ASSERT_TRUE(result.Is(ValueKind::Real));
+    EXPECT_EQ(result.real, 6.0);
+    ScriptValue global = ScriptValue::MakeUnset();
+    GlobalVar_Get(total, NoArrayIndex, &global);
+    EXPECT_EQ(global.real, 6.0) << "the global object heads the chain";
+
+    // A name the global object lacks is found past it, on its side object.
+    ASSERT_NE(g_JSRuntime.globalSideObject, nullptr);
+    g_JSRuntime.globalSideObject->SetPropertyReal("on_the_side", 7, 1);
+    Asm side;
+    side.PushV(VMInstance::ScopeChain, Property("on_the_side")).Ret();
+    const ScriptValue fromSide = Run(side);
+    ASSERT_TRUE(fromSide.Is(ValueKind::Real));
+    EXPECT_EQ(fromSide.real, 7.0);
+
+    // delete total: true, and the name reads as missing afterwards.
+    Asm remove;
+    remove.PopV(VMInstance::ScopeChain, total, VMType::Delete);
+    remove.Ret(VMType::Variable);
+    ScriptValue deleted = Run(remove);
+    EXPECT_TRUE(deleted.Is(ValueKind::Bool));
+    EXPECT_EQ(deleted.real, 1.0);
+    Asm reread;
+    reread.PushV(VMInstance::ScopeChain, total);
+    CallNamed(reread, "@@typeof@@", 1).Ret();
+    EXPECT_EQ(TextOf(Run(reread)), "undefined");
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+}
+
+}  // namespace

@@ -173,7 +173,9 @@ void VM_MakePendingLocals(VMContext* context)
 
 QMObjectBase* VM_NewLocals(int32_t count)
 {
-    return QMObjectBase_Alloc(static_cast<uint32_t>(count > 0 ? count : 0), ValueKind::Unset, true);
+    QMObjectBase* locals = QMObjectBase_Alloc(static_cast<uint32_t>(count > 0 ? count : 0), ValueKind::Unset, true);
+    locals->m_nextScope = nullptr;
+    return locals;
 }
 
 void VM_EnterBuffer(VMContext* context)
@@ -389,7 +391,7 @@ void VM_Run(VMContext* context, ScriptValue* result)
 }
 
 void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* result, QMObjectBase* locals,
-                int32_t argumentCount, ScriptValue* arguments, QMObjectBase* thisObject)
+                int32_t argumentCount, ScriptValue* arguments, QMObjectBase* thisObject, QMObjectBase* outerScope)
 {
     if (!code.bytecode)
         return;
@@ -452,6 +454,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
         // smaller, unless the game data has no VARI counts (old formats).
         const int32_t count = VARI_Counts().locals > code.localsCount ? VARI_Counts().locals : code.localsCount;
         context.locals = VM_NewLocals(count);
+        context.locals->m_nextScope = outerScope;
         createdLocals = true;
     }
     SetThisSlot(context.locals, thisObject);

@@ -14,9 +14,11 @@ struct ScriptValue;
 
 // Runs the code object from its start offset. result (may be null) receives the value left on top
 // of the stack; locals may be null (a locals object is then made for the run and freed after it);
-// the argumentCount values of arguments are copied bit for bit (the caller keeps them).
+// the argumentCount values of arguments are copied bit for bit (the caller keeps them). A locals
+// object made for the run links outwards to outerScope (a script function's scope).
 void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* result, QMObjectBase* locals,
-                int32_t argumentCount, ScriptValue* arguments, QMObjectBase* thisObject);
+                int32_t argumentCount, ScriptValue* arguments, QMObjectBase* thisObject,
+                QMObjectBase* outerScope = nullptr);
 
 // The plain loop over the context's instructions.
 void VM_Run(VMContext* context, ScriptValue* result);

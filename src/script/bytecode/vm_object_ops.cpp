@@ -306,6 +306,9 @@ uint8_t* VM_CallFunctionValue(int32_t argumentCount, uint8_t* sp, VMContext* con
             JS_NewArgumentsObject(argumentsObject, function, argumentCount, reinterpret_cast<ScriptValue*>(arguments), false);
             uint8_t* calleeStack = VM_CallScript(target, argumentCount, arguments, context, nullptr, argumentsObject.object);
             context->self = reinterpret_cast<CInstance*>(thisObject);
+            // The function's variables reach out into the scope it was made in.
+            if (QMObjectBase* locals = VM_FrameLocals(context))
+                locals->m_nextScope = JS_FunctionScope(function);
             return calleeStack;
         }
     }

@@ -25,6 +25,7 @@
 #include "script/bytecode/vm_stack.h"
 #include "script/bytecode/vm_string_handles.h"
 #include "script/object/exceptions.h"
+#include "script/object/lib/scope_variables.h"
 #include "script/object/runtime_state.h"
 
 namespace {
@@ -109,6 +110,34 @@ bool LocalsUseNamedList(const QMObjectBase* locals)
     return locals->SlotCount() == 0 && locals->m_variables != nullptr;
 }
 
+// Scopes are linked by the runtime alone; the bound only keeps a damaged chain from looping.
+constexpr int32_t kLongestScopeChain = 100000;
+
+// The cell of an enclosing function's argument (-13): the packed id's bits 8-15 count the
+// outer-scope links from the frame's locals, bits 0-7 give the argument, an element of the
+// arguments object that the scope keeps in slot 0. Null when a link or an object is missing.
+ScriptValue* OuterArgumentCell(VMContext* context, int32_t packedId)
+{
+    QMObjectBase* scope = VM_FrameLocals(context);
+    for (int32_t depth = (packedId >> 8) & 0xFF; scope && depth > 0; --depth) scope = scope->m_nextScope;
+    const ScriptValue* argumentsValue = scope ? scope->PeekSlot(0) : nullptr;
+    if (!argumentsValue || !argumentsValue->Is(ValueKind::Object) || !argumentsValue->object)
+        return nullptr;
+    const ScriptValue* store = argumentsValue->object->PeekSlot(1);
+    if (!store || !store->Is(ValueKind::Object) || !store->object)
+        return nullptr;
+    const int32_t argument = packedId & 0xFF;
+    if (static_cast<uint32_t>(argument) >= store->object->SlotCount())
+        return nullptr;
+    return store->object->GetSlot(argument);
+}
+
+void ReportMissingArgumentScope(VMContext* context, int32_t packedId)
+{
+    VM_ErrorInContext(context, "Unable to find any instance for argument scope '%d / %d'", packedId & 0xFF,
+                      (packedId >> 8) & 0xFF);
+}
+
 // A variable of self read after the frame's local slot could not be: its answer, except that a
 // plain refusal keeps the local slot's index fault.
 AccessResult FallBackToSelf(AccessResult local, QMObjectBase* self, const VariableReference& ref, ScriptValue& result)
@@ -127,14 +156,18 @@ AccessResult ReadVariable(VMContext* context, const VariableReference& ref, Scri
     case VMInstance::Unset:
         return AccessResult::Done();
     case VMInstance::ScopeWalk: {
-        QMObjectBase* locals = VM_FrameLocals(context);
-        if (!locals)
+        // The frame's locals, then the scopes of the functions it was made in.
+        QMObjectBase* scope = VM_FrameLocals(context);
+        if (!scope)
             return AccessResult::Failed();
         AccessResult read = AccessResult::Failed();
-        if (slot >= 0 && static_cast<uint32_t>(slot) < locals->SlotCount())
-            read = ScriptValue_ReadIndexed(result, *locals->GetSlot(slot), ref.index);
-        if (result.Is(ValueKind::Unset) && locals->m_variables && locals->m_variables->ContainsId(ref.id))
-            read = locals->m_variables->GetValueById(ref.id, ref.index, result);
+        for (int32_t depth = 0; scope && result.Is(ValueKind::Unset) && depth < kLongestScopeChain;
+             ++depth, scope = scope->m_nextScope) {
+            if (slot >= 0 && static_cast<uint32_t>(slot) < scope->SlotCount())
+                read = ScriptValue_ReadIndexed(result, *scope->GetSlot(slot), ref.index);
+            if (result.Is(ValueKind::Unset) && scope->m_variables && scope->m_variables->ContainsId(ref.id))
+                read = scope->m_variables->GetValueById(ref.id, ref.index, result);
+        }
         return read;
     }
     case VMInstance::LocalOrSelf: {
@@ -184,9 +217,16 @@ AccessResult ReadVariable(VMContext* context, const VariableReference& ref, Scri
         VM_ReadObjectKeyed({ref.code, ref.id, ref.index}, ref.objectValue, ref.keyValue, result);
         return AccessResult::Done();
     case VMInstance::ScopeChain:
-    case VMInstance::OuterArgument:
-        // Scopes of the script-object runtime, which this runner does not run.
-        return AccessResult::Failed();
+        return ScopeVar_Get(ref.id, ref.index, &result);
+    case VMInstance::OuterArgument: {
+        const ScriptValue* cell = OuterArgumentCell(context, ref.id);
+        if (!cell) {
+            ReportMissingArgumentScope(context, ref.id);
+            return AccessResult::Done();
+        }
+        result.Assign(*cell);
+        return AccessResult::Done();
+    }
     default: {
         const AccessResult read = Variable_GetOnTarget(ref.code, ref.id, ref.index, &result);
         if (read.Is(AccessFault::MissingTarget))
@@ -422,41 +462,60 @@ AccessResult StoreLocal(VMContext* context, const VariableReference& ref, const 
     return AccessResult::Done();
 }
 
-// The scope walk (-12) over the frame's locals.
+// The scope walk (-12): the frame's locals, then the scopes of the functions it was made in; the
+// first scope that holds the variable takes the store.
 AccessResult StoreScopeWalk(VMContext* context, const VariableReference& ref, const ScriptValue& value, bool deletion,
                             uint8_t*& sp)
 {
-    QMObjectBase* locals = VM_FrameLocals(context);
+    QMObjectBase* scope = VM_FrameLocals(context);
     const int32_t slot = ref.id - kVMScriptVariableBase;
-    if (!locals) {
+    if (!scope) {
         if (deletion)
             sp = PushDeletionResult(sp, false);
         return AccessResult::Done();
     }
-    if (slot >= 0 && static_cast<uint32_t>(slot) < locals->SlotCount()) {
-        ScriptValue* cell = locals->GetSlot(slot);
-        if (!cell->Is(ValueKind::Unset)) {
+    for (int32_t depth = 0; scope && depth < kLongestScopeChain; ++depth, scope = scope->m_nextScope) {
+        if (slot >= 0 && static_cast<uint32_t>(slot) < scope->SlotCount()) {
+            ScriptValue* cell = scope->GetSlot(slot);
+            if (!cell->Is(ValueKind::Unset)) {
+                if (!deletion)
+                    return ScriptValue_WriteIndexed(*cell, value, ref.index);
+                const bool configurable = (cell->flags & ValueFlag::Configurable) != 0;
+                if (configurable)
+                    cell->SetUndefined();
+                sp = PushDeletionResult(sp, configurable);
+                return AccessResult::Done();
+            }
+        }
+        if (scope->m_variables && scope->m_variables->ContainsId(ref.id)) {
             if (!deletion)
-                return ScriptValue_WriteIndexed(*cell, value, ref.index);
-            const bool configurable = (cell->flags & ValueFlag::Configurable) != 0;
-            if (configurable)
-                cell->SetUndefined();
-            sp = PushDeletionResult(sp, configurable);
+                return scope->m_variables->SetValueById(ref.id, ref.index, value);
+            ScriptValue current = ScriptValue::MakeUndefined();
+            scope->m_variables->GetValueById(ref.id, NoArrayIndex, current);
+            sp = PushDeletionResult(sp, current.Is(ValueKind::Undefined));
+            current.Release();
             return AccessResult::Done();
         }
-    }
-    if (locals->m_variables && locals->m_variables->ContainsId(ref.id)) {
-        if (!deletion)
-            return locals->m_variables->SetValueById(ref.id, ref.index, value);
-        ScriptValue current = ScriptValue::MakeUndefined();
-        locals->m_variables->GetValueById(ref.id, NoArrayIndex, current);
-        sp = PushDeletionResult(sp, current.Is(ValueKind::Undefined));
-        current.Release();
-        return AccessResult::Done();
     }
     if (deletion)
         sp = PushDeletionResult(sp, false);
     return AccessResult::Failed();
+}
+
+// An enclosing function's argument (-13) takes the value with its flags; it cannot be deleted.
+void StoreOuterArgument(VMContext* context, const VariableReference& ref, const ScriptValue& value, bool deletion,
+                        uint8_t*& sp)
+{
+    if (deletion) {
+        sp = PushDeletionResult(sp, false);
+        return;
+    }
+    ScriptValue* cell = OuterArgumentCell(context, ref.id);
+    if (!cell) {
+        ReportMissingArgumentScope(context, ref.id);
+        return;
+    }
+    cell->Assign(value);
 }
 
 // A write of a global: a global object that is missing has reported its own error, so only an index
@@ -558,6 +617,15 @@ VM_HANDLER(VM_Pop)
     switch (ref.code) {
     case VMInstance::ScopeWalk:
         written = StoreScopeWalk(context, ref, value, deletion, sp);
+        break;
+    case VMInstance::ScopeChain:
+        if (deletion)
+            sp = PushDeletionResult(sp, ScopeVar_Delete(ref.id, ref.index));
+        else
+            written = ScopeVar_Set(ref.id, ref.index, &value);
+        break;
+    case VMInstance::OuterArgument:
+        StoreOuterArgument(context, ref, value, deletion, sp);
         break;
     case VMInstance::Local:
         written = StoreLocal(context, ref, value, deletion, sp);

@@ -54,7 +54,8 @@ void RunScript(CScript* script, QMObjectBase* function, QMObjectBase* thisObject
     if (profiling)
         Profiler().Begin(ProfileCategory::Code, code->index);
     auto* self = reinterpret_cast<CInstance*>(thisObject);
-    VM_Execute(*code, self, self, &result, nullptr, argumentCount, arguments, argumentsObject.object);
+    VM_Execute(*code, self, self, &result, nullptr, argumentCount, arguments, argumentsObject.object,
+               JS_FunctionScope(function));
     if (profiling)
         Profiler().End();
 }
@@ -70,6 +71,12 @@ QMObjectBase* AccessorFunction(const ScriptValue& accessor, int32_t slot)
 }
 
 }  // namespace
+
+QMObjectBase* JS_FunctionScope(const QMObjectBase* function)
+{
+    const VariableListNode* node = function && function->m_variables ? function->m_variables->FindByName("[[Scope]]") : nullptr;
+    return node && node->value.Is(ValueKind::Object) ? node->value.object : nullptr;
+}
 
 QMObjectBase* JS_NewCppFunction(BuiltinHandler handler, int32_t length, bool constructible)
 {

@@ -20,6 +20,9 @@ QMObjectBase* JS_NewNativeAccessor(BuiltinVariableGetter getter, BuiltinVariable
 // "@@script_ref@@": argument 0 a script id (100000 and up); result := a new script function.
 void JS_ScriptRef(ScriptValue& result, CInstance* self, CInstance* other, int32_t argumentCount, ScriptValue* arguments);
 
+// The scope a script function was made in (its "[[Scope]]" object), or null.
+QMObjectBase* JS_FunctionScope(const QMObjectBase* function);
+
 // 0 done, 2 an exception is pending.
 int32_t JS_Call(QMObjectBase* thisObject, ScriptValue& result, QMObjectBase* function, int32_t argumentCount,
                 ScriptValue* arguments);
