@@ -5,6 +5,7 @@
 #include "debugger/debug_data_pages.h"
 #include "debugger/debug_ds_views.h"
 #include "debugger/debug_game_structure.h"
+#include "debugger/debug_images.h"
 #include "debugger/debug_game_view.h"
 #include "debugger/debug_inspection.h"
 #include "debugger/debug_link.h"
@@ -115,6 +116,9 @@ bool Debug_ReadCommand(uint32_t command, DebugRequest& request, DebugReply& repl
         return true;
     case DebugCommand::SetElement:
         Debug_SetDataStructureElement(request, reply);
+        return true;
+    case DebugCommand::Images:
+        Debug_ReadImages(request, reply);
         return true;
     default:
         ReleaseConsole.Output("Debug_ReadCommand: unknown command %d\n", static_cast<int>(command));

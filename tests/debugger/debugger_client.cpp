@@ -121,6 +121,8 @@ void RunnerProcess::Start(int port, const std::vector<std::string>& extra)
     std::vector<std::string> arguments = {(m_root / "runner").string(), "-headless", "-game", "t.win", "-debugger",
                                           std::to_string(port), "-debugoutput", (m_root / "log.txt").string(),
                                           "-output", (m_root / "output.txt").string()};
+    if (!headless)
+        arguments.erase(arguments.begin() + 1);
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     m_pid = fork();
     if (m_pid == 0) {

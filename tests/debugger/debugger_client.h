@@ -29,8 +29,10 @@ public:
     // Copies the built runner program into a fresh folder and writes the container there.
     RunnerProcess(const std::string& tag, const Bytes& game);
     ~RunnerProcess();
-    // Starts "runner -headless -game t.win -debugger PORT" plus extra arguments.
+    // Starts "runner -headless -game t.win -debugger PORT" plus extra arguments (without
+    // "-headless" when `headless` is cleared: the runner then draws offscreen).
     void Start(int port, const std::vector<std::string>& extra = {});
+    bool headless = true;
     // Writes a file beside the container before the start.
     void WriteFile(const std::string& name, const Bytes& bytes);
     bool Running();

@@ -115,6 +115,7 @@ protected:
         port = FreePort();
         runner = std::make_unique<RunnerProcess>(::testing::UnitTest::GetInstance()->current_test_info()->name(), GameBytes());
         PrepareFolder(*runner);
+        runner->headless = Headless();
         runner->Start(port, Arguments());
         ASSERT_TRUE(client.Connect(port)) << runner->DebugLog();
     }
@@ -122,6 +123,7 @@ protected:
     // What the runner is started with beside the debugger port.
     virtual std::vector<std::string> Arguments() const { return {}; }
     virtual Bytes GameBytes() const { return Game(); }
+    virtual bool Headless() const { return true; }
     // Writes what else the runner's folder holds.
     virtual void PrepareFolder(RunnerProcess&) const {}
 
@@ -296,6 +298,70 @@ TEST_F(DebuggerProcessTest, TheHeldFrameStateCarriesTheGraphicsStateAndTheSurfac
     for (uint32_t& id : surfaces) id = f.U32();
     EXPECT_EQ(surfaces, std::vector<uint32_t>{uint32_t(applicationSurface)});
     EXPECT_EQ(f.String(), "");
+    EXPECT_TRUE(f.AtEnd());
+    client.Send(Request(4));
+}
+
+// Without "-headless" the runner draws offscreen, so surfaces and textures have pixels to read.
+class DrawingRunnerTest : public DebuggerProcessTest {
+protected:
+    bool Headless() const override { return false; }
+};
+
+TEST_F(DebuggerProcessTest, WithoutAGraphicsDeviceEveryImageIsMinusOne)
+{
+    Bytes payload;
+    Put32(payload, 2);
+    for (uint32_t flag : {0u, 1u}) {
+        Put32(payload, 0);
+        Put32(payload, flag);
+    }
+    EXPECT_EQ(Ask(18, payload), (Bytes{0xDE, 0xC0, 0x11, 0xBE, 24, 0, 0, 0, 18, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+                                     0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST_F(DrawingRunnerTest, ImagesSendTheirPixelsOrMinusOneWhenThereIsNoSuchImage)
+{
+    CountAfterFrames(1);
+    client.Send(Request(3));
+    // The application surface's id, from the surface block.
+    const Bytes held = FrameState(4);
+    ASSERT_GE(held.size(), 12u + 4 * 19 + 4 + 4);
+    const size_t surfaces = held.size() - 5 - 4 * 2;   // the count, before one id and the empty error text
+    const int32_t applicationSurface = static_cast<int32_t>(Get32(held, surfaces - 4));
+    ASSERT_EQ(Get32(held, surfaces), 1u);
+    ASSERT_EQ(Get32(held, surfaces + 4), uint32_t(applicationSurface));
+    const int32_t texture = static_cast<int32_t>(Get32(held, surfaces - 8)) - 1;   // the table's last entry
+
+    Bytes payload;
+    Put32(payload, 4);
+    for (const auto& [id, flag] : std::vector<std::pair<int32_t, uint32_t>>{
+             {applicationSurface, 0}, {987654, 0}, {texture, 1}, {-1, 1}}) {
+        Put32(payload, uint32_t(id));
+        Put32(payload, flag);
+    }
+    const Bytes reply = Ask(18, payload);
+    Fields f(reply);
+    EXPECT_EQ(f.U32(), 4u);
+    const int32_t surfaceTexture = static_cast<int32_t>(f.U32());
+    EXPECT_GE(surfaceTexture, 0);
+    EXPECT_EQ(static_cast<int32_t>(f.U32()), applicationSurface);
+    const uint32_t width = f.U32();
+    const uint32_t height = f.U32();
+    EXPECT_GE(width, 640u);
+    EXPECT_GE(height, 480u);
+    ASSERT_EQ(f.U32(), width * height * 4);
+    // The room's colour (0xC0C0C0) fills the surface; each pixel is 0xAARRGGBB in little-endian order.
+    EXPECT_EQ(f.U32(), 0xFFC0C0C0u);
+    f.Skip(size_t(width) * height * 4 - 4);
+    EXPECT_EQ(static_cast<int32_t>(f.U32()), -1) << "no such surface";
+    EXPECT_EQ(static_cast<int32_t>(f.U32()), texture);
+    EXPECT_EQ(static_cast<int32_t>(f.U32()), -1) << "a texture request names no surface";
+    const uint32_t textureWidth = f.U32();
+    const uint32_t textureHeight = f.U32();
+    EXPECT_EQ(f.U32(), textureWidth * textureHeight * 4);
+    f.Skip(size_t(textureWidth) * textureHeight * 4);
+    EXPECT_EQ(static_cast<int32_t>(f.U32()), -1) << "no such texture";
     EXPECT_TRUE(f.AtEnd());
     client.Send(Request(4));
 }
