@@ -535,7 +535,10 @@ TEST_F(DebuggerProcessTest, WatchesRunTheirCodeAndAnswerUnableToEvaluateWhenThey
         Put32(payload, uint32_t(w.fixups.size()));
         for (uint32_t o : w.fixups) Put32(payload, o);
     }
-    const Bytes reply = Ask(10, payload);
+    // The endless watch runs to its bound of a million branches first: on a loaded machine under the
+    // sanitizers that takes longer than an ordinary reply.
+    client.Send(Request(10, payload));
+    const Bytes reply = client.Reply(120000);
     Fields f(reply);
     EXPECT_EQ(f.U32(), 5u);
     EXPECT_EQ(f.U32(), 9u);
