@@ -34,17 +34,12 @@ constexpr AssetRow kAssetRows[] = {
 #undef GAME_SPRITE
 };
 
-TEST(FoundationBasics, EveryNamedAssetStandsAtItsIndexInTheContainer)
+// One game run for both: the named assets and the link record's name rows as the game loads them.
+TEST(FoundationBasics, EveryNamedAssetStandsAtItsIndexAndEveryNameRowIsResolved)
 {
     ExpectInGameChild([](GameChild& game) {
         for (const AssetRow& row : kAssetRows)
             game.CheckEqual(Constants().FindAsset(row.kind, row.name), row.index, row.name);
-    });
-}
-
-TEST(FoundationBasics, EveryNameRowIsResolvedWhenTheGameLoads)
-{
-    ExpectInGameChild([](GameChild& game) {
         for (GameLinkName* const* row = GameNames_Functions(); *row; ++row)
             game.Check((*row)->id >= 0, std::string("function ") + (*row)->name);
         for (GameLinkName* const* row = GameNames_Variables(); *row; ++row)

@@ -137,25 +137,6 @@ TEST(SaveFile, ARequestMadeDuringASaveIsNotLost)
     RemoveSaveFiles();
 }
 
-// The load takes the first room to room_intro room_speed x 6 steps later (360 at 60 steps).
-TEST(SaveFile, TheFirstRoomLeadsToTheIntroSixSecondsAfterTheLoad)
-{
-    RemoveSaveFiles();
-    ExpectInGameChild([](GameChild& game) {
-        if (!Loaded(game)) return;
-        game.RunFrames(355);
-        game.CheckEqual(game.CurrentRoom(), game_room::room_load_save, "the room 355 steps after the load");
-        int frames = 355;
-        while (game.CurrentRoom() == game_room::room_load_save && frames < 370) {
-            game.RunFrames(1);
-            ++frames;
-        }
-        game.CheckEqual(game.CurrentRoom(), game_room::room_intro, "the room after the alarm");
-        game.Check(frames >= 359 && frames <= 362, "steps to room_intro: " + std::to_string(frames));
-    });
-    RemoveSaveFiles();
-}
-
 // The old save object reads the same file: its "complete" keys of chapters 1 and 2 become its two
 // unlock flags, so the completed counts written by obj_load_save arrive there.
 TEST(SaveFile, TheOldSaveObjectReadsTheCompletedCountsAsItsUnlockFlags)

@@ -122,26 +122,10 @@ constexpr struct {
                  {slot::tutorial_text_0, 6}, {slot::notification_text_0, 8}, {slot::chapter_title_text_0, 7},
                  {slot::pause_text_0, 4}};
 
-TEST(LanguageRefresh, TheGameStartsWithTheTextsOfItsOwnFile)
-{
-    ExpectInGameChild([](GameChild& game) {
-        game_test::EnterIntro(game);
-        CInstance* languages = game.Find(game_object::obj_languages);
-        game.Check(languages != nullptr, "the languages object exists");
-        if (!languages) return;
-        Refresh(languages, "english");
-        game.CheckEqual(Text(languages, slot::title_text_0), std::string("\"New game\""), "title_text_0");
-        game.CheckEqual(Text(languages, slot::pause_text_0 + 3), std::string("\"Title screen\""), "pause_text_3");
-        game.CheckEqual(Text(languages, slot::current_language), std::string("\"english\""), "current_language");
-        // The unlock box unlocks on its second answer: that answer is the yes.
-        game.CheckEqual(Text(languages, slot::notification_text_0 + 1), std::string("\"No\""), "answer 0");
-        game.CheckEqual(Text(languages, slot::notification_text_0 + 2), std::string("\"Yes\""), "answer 1");
-    });
-}
-
-// Every language the options menu offers has all 126 texts in the game's file, each its own
-// (not the English one), and every character of them has a glyph in the language's fonts.
-TEST(LanguageRefresh, EveryLanguageHasAllItsTextsInFontsThatHoldTheirCharacters)
+// The game starts with the English texts of its own file; every language the options menu offers
+// has all 126 texts in that file, each its own (not the English one), and every character of them
+// has a glyph in the language's fonts.
+TEST(LanguageRefresh, TheGamesOwnFileHoldsEveryLanguagesTextsInFontsThatHoldTheirCharacters)
 {
     ExpectInGameChild([](GameChild& game) {
         game_test::EnterIntro(game);
@@ -157,6 +141,12 @@ TEST(LanguageRefresh, EveryLanguageHasAllItsTextsInFontsThatHoldTheirCharacters)
                     {"brazport", kOtherFonts, "Portugu\xC3\xAAs"}, {"polish", kPolishFonts, "Polski"},
                     {"russian", kRussianFonts, "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9"}};
         Refresh(languages, "english");
+        game.CheckEqual(Text(languages, slot::title_text_0), std::string("\"New game\""), "title_text_0");
+        game.CheckEqual(Text(languages, slot::pause_text_0 + 3), std::string("\"Title screen\""), "pause_text_3");
+        game.CheckEqual(Text(languages, slot::current_language), std::string("\"english\""), "current_language");
+        // The unlock box unlocks on its second answer: that answer is the yes.
+        game.CheckEqual(Text(languages, slot::notification_text_0 + 1), std::string("\"No\""), "answer 0");
+        game.CheckEqual(Text(languages, slot::notification_text_0 + 2), std::string("\"Yes\""), "answer 1");
         std::vector<std::string> english;
         for (const auto& run : kTextRuns)
             for (int32_t n = 0; n < run.count; ++n) english.push_back(Text(languages, run.first + n));
