@@ -257,6 +257,11 @@ constexpr int32_t max_languages = 654;
 constexpr int32_t g_lan = 655;
 constexpr int32_t moved_stick = 656;
 constexpr int32_t blacking_out = 657;
+// The options menu's volume-bar layout.
+constexpr int32_t _lineheight = 658;
+constexpr int32_t _linewidth = 659;
+constexpr int32_t _linetotal = 660;
+constexpr int32_t _line_adjust = 661;
 
 constexpr int32_t slot_count = 1624;
 
