@@ -36,17 +36,10 @@ void WorkOutAvailableItems(GameCode& code)
     }
 }
 
-bool Integral(GameCode& code, int32_t variable) { return Real_TruncateToInt32(code.Real(variable)) >= 1; }
-
 void Move(GameCode& code, bool down)
 {
     code.Set(slot::counter, 0.0);
-    const double current = code.Real(slot::current_pos);
-    const double last = code.Real(slot::max_pos) - 1.0;
-    if (down)
-        code.Set(slot::current_pos, Real_Less(current, last) ? current + 1.0 : 0.0);
-    else
-        code.Set(slot::current_pos, Real_Above(current, 0.0) ? current - 1.0 : last);
+    code.Set(slot::current_pos, Wrapped(code.Real(slot::current_pos), down ? 1.0 : -1.0, code.Real(slot::max_pos)));
     PlaySound(code, game_sound::snd_blipBlop2, 0);
 }
 

@@ -24,8 +24,6 @@ namespace slot = instance_slot;
 namespace obj = game_object;
 using namespace menu_input;
 
-constexpr int32_t fa_left = 0;
-constexpr int32_t fa_right = 2;
 
 // The languages object's options texts, options_text_0 to options_text_15.
 constexpr int32_t OptionsText(int32_t n) { return slot::options_text_0 + n; }

@@ -25,16 +25,9 @@ namespace slot = instance_slot;
 namespace obj = game_object;
 using namespace menu_input;
 
-constexpr int32_t vk_left = 37;
-constexpr int32_t vk_right = 39;
-constexpr int32_t gp_padl = 32783;
-constexpr int32_t gp_padr = 32784;
-constexpr int32_t gp_axislh = 32785;
 constexpr int32_t audiogroup_music = 1;
 constexpr int32_t kCreditsTrack = 10;
 
-bool Integral(GameCode& code, int32_t variable) { return Real_TruncateToInt32(code.Real(variable)) >= 1; }
-double StickHorizontal(GameCode& code) { return code.Call(fn::gamepad_axis_value, 0, gp_axislh).Real(); }
 
 bool TimedGateOpen(GameCode& code) { return Real_Above(code.Real(slot::counter), code.Real(slot::counter_time)); }
 bool LatchOpen(GameCode& code) { return Real_IsZero(code.Real(slot::moved_stick)); }
@@ -53,13 +46,6 @@ bool Confirm(GameCode& code)
 }
 
 void Blip(GameCode& code) { PlaySound(code, game_sound::snd_blipBlop2, 0); }
-
-// value + step within [0, count): the next index from the last is 0, the previous from 0 the last.
-double Wrapped(double value, double step, double count)
-{
-    if (step > 0) return Real_Less(value, count - 1.0) ? value + 1.0 : 0.0;
-    return Real_Above(value, 0.0) ? value - 1.0 : count - 1.0;
-}
 
 void MoveCursor(GameCode& code, double step)
 {

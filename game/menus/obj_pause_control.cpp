@@ -104,12 +104,7 @@ void Pause(GameCode& code)
 void Move(GameCode& code, bool down)
 {
     code.Set(slot::counter, 0.0);
-    const double current = code.Real(slot::current_pos);
-    const double last = code.Real(slot::max_pos) - 1.0;
-    if (down)
-        code.Set(slot::current_pos, Real_Less(current, last) ? current + 1.0 : 0.0);
-    else
-        code.Set(slot::current_pos, Real_Above(current, 0.0) ? current - 1.0 : last);
+    code.Set(slot::current_pos, Wrapped(code.Real(slot::current_pos), down ? 1.0 : -1.0, code.Real(slot::max_pos)));
     code.Set(slot::audio, code.Call(fn::audio_play_sound, game_sound::snd_blipBlop5, 0, false).value);
     code.Call(fn::audio_sound_pitch, code.Var(slot::audio), 0.8);
 }

@@ -106,6 +106,18 @@ void AnimateBackground(GameCode& code)
     if (onMenu && !Real_Equal(frame, 0.0) && evenStep) code.Set(slot::anim_pos, frame - 1.0);
 }
 
+// Hands the title over to another screen: its alarm opens that screen's menu half a second later,
+// and alarm 11 ends the wait that keeps input out meanwhile.
+void OpenScreen(GameCode& code, double screenPos, int32_t screen, int32_t menuAlarm)
+{
+    code.Set(slot::screenPos, screenPos);
+    code.Set(slot::currentScreen, Screen(code, screen));
+    SetAlarm(code, menuAlarm, RoomSpeed(code) / 2.0);
+    PlaySound(code, game_sound::snd_elecRattle, 0);
+    code.Set(slot::wait, 1.0);
+    SetAlarm(code, 11, RoomSpeed(code) / 2.0);
+}
+
 void Confirm(GameCode& code)
 {
     code.Line(17);
@@ -115,23 +127,13 @@ void Confirm(GameCode& code)
     if (Cell_TextIs(code.Var(slot::currentScreen), "title") && !GameComplete() &&
         Cell_TextIs(code.Var(slot::currentPosition), "new game")) {
         code.Line(19);
-        code.Set(slot::screenPos, 1.0);
-        code.Set(slot::currentScreen, Screen(code, 1));
-        SetAlarm(code, 8, RoomSpeed(code) / 2.0);
-        PlaySound(code, game_sound::snd_elecRattle, 0);
-        code.Set(slot::wait, 1.0);
-        SetAlarm(code, 11, RoomSpeed(code) / 2.0);
+        OpenScreen(code, 1.0, 1, 8);
     }
     code.Line(20);
     if (Cell_TextIs(code.Var(slot::currentScreen), "title") && !GameComplete() &&
         Cell_TextIs(code.Var(slot::currentPosition), "options")) {
         code.Line(21);
-        code.Set(slot::screenPos, 4.0);
-        code.Set(slot::currentScreen, Screen(code, 3));
-        SetAlarm(code, 7, RoomSpeed(code) / 2.0);
-        PlaySound(code, game_sound::snd_elecRattle, 0);
-        code.Set(slot::wait, 1.0);
-        SetAlarm(code, 11, RoomSpeed(code) / 2.0);
+        OpenScreen(code, 4.0, 3, 7);
     }
     code.Line(22);
     if (Cell_TextIs(code.Var(slot::currentScreen), "title") && Cell_TextIs(code.Var(slot::currentPosition), "quit")) {
