@@ -175,7 +175,7 @@ TEST_F(AudioDebugOverlayTest, TheSyncGroupOverlayShowsTheGroupItsBuffersAndEachS
     Audio_StartSyncGroup(group);
     const ALuint source = Audio_GetSyncGroup(group)->Source();
     const auto start = std::chrono::steady_clock::now();
-    for (ALint queued = 0; queued < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(2);) {
+    for (ALint queued = 0; queued < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10);) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
     }

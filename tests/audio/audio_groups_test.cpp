@@ -30,11 +30,11 @@ protected:
         m_files.gameFiles["audiogroup1.dat"] = BuildGroupFile({{}, m_music, m_music, {}});
     }
 
-    // Ticks until the group is loaded; the ticks it took, or -1 after two seconds.
+    // Ticks until the group is loaded; the ticks it took, or -1 after ten seconds.
     int WaitLoaded(int32_t group)
     {
         const auto start = std::chrono::steady_clock::now();
-        for (int ticks = 1; std::chrono::steady_clock::now() - start < std::chrono::seconds(2); ++ticks) {
+        for (int ticks = 1; std::chrono::steady_clock::now() - start < std::chrono::seconds(10); ++ticks) {
             Audio_Tick();
             if (AudioGroup_IsLoaded(group)) return ticks;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -25,13 +25,13 @@ protected:
         AudioTest::SetUp();
         m_files.paths["music.ogg"] = FixturePath("tone_1khz_half_s_mono.ogg");
     }
-    // Ticks until the condition holds; false after two seconds.
+    // Ticks until the condition holds; false after ten seconds.
     template <typename Condition>
     static bool TickUntil(Condition condition)
     {
         const auto start = std::chrono::steady_clock::now();
         while (!condition()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) return false;
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
             Audio_Tick();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

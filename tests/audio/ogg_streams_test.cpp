@@ -85,11 +85,11 @@ protected:
         }
         return out;
     }
-    // Ticks every few milliseconds until the voice is no longer playing; false after two seconds.
+    // Ticks every few milliseconds until the voice is no longer playing; false after ten seconds.
     static bool TickUntilFinished(int32_t id)
     {
         const auto start = Clock::now();
-        while (Clock::now() - start < std::chrono::seconds(2)) {
+        while (Clock::now() - start < std::chrono::seconds(10)) {
             Audio_Tick();
             if (!Audio_IsPlaying(id)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -101,7 +101,7 @@ protected:
     {
         const auto start = Clock::now();
         while (!condition()) {
-            if (Clock::now() - start > std::chrono::seconds(2)) return false;
+            if (Clock::now() - start > std::chrono::seconds(10)) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;

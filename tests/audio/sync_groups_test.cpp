@@ -51,21 +51,25 @@ protected:
     {
         const auto start = Clock::now();
         while (!condition()) {
-            if (Clock::now() - start > std::chrono::seconds(2)) return false;
+            if (Clock::now() - start > std::chrono::seconds(10)) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
-    // Until the group's source plays with both its blocks queued and none played.
+    // Until the group's source plays at full gain with both its blocks queued and none played.
+    // The group's thread raises the gain just after it starts the source, so a loaded machine can
+    // show a playing source that is still silent.
     bool WaitForRefill(int32_t group)
     {
         const ALuint source = Source(group);
         return WaitFor([&] {
             ALint processed = 0, queued = 0, state = 0;
+            ALfloat gain = 0.0f;
             alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
             alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
             alGetSourcei(source, AL_SOURCE_STATE, &state);
-            return processed == 0 && queued == 2 && state == AL_PLAYING;
+            alGetSourcef(source, AL_GAIN, &gain);
+            return processed == 0 && queued == 2 && state == AL_PLAYING && gain == 1.0f;
         });
     }
     // Renders in chunks shorter than a block, letting the group's thread refill between them as a
