@@ -151,6 +151,9 @@ TEST(RunnerMainTest, NoGameHeadlessEndsTheProcessWithCode1)
 {
     // The test program has no "data.win" beside it.
     ASSERT_FALSE(fs::exists(fs::path(Platform_ExecutablePath()).parent_path() / "data.win"));
+    // Earlier tests of this program leave threads running (audio mixing, loaders); a forked child
+    // could find one of their locks held, so the child runs this test alone in a fresh process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunHeadlessWithoutGame(), ::testing::ExitedWithCode(1), "");
 }
 

@@ -134,6 +134,8 @@ TEST_F(SocketServers, AWrongLoginClosesTheClientWithoutEventsAndFreesItsEntry)
     PollUntil([&] { return false; }, 50);
     ASSERT_EQ(peer.Receive(18), std::string("CL:Dravel-Connect\0", 18));
     peer.Send(Word(0xCAFEF00Du) + Word(0x12345678u) + Word(16) + Word(0));
+    // The server reads the login only while it is polled.
+    ASSERT_TRUE(PollUntil([&] { return file_test::Printed("ERROR: login failed") > 0; }));
     PollFrames(20);
     EXPECT_TRUE(peer.ClosedByPeer());
     EXPECT_TRUE(events.seen.empty());
