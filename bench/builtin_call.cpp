@@ -1,9 +1,13 @@
-// A built-in called by id through the call path of compiled code, against a direct call of the same
-// handler function with a ready argument array, measured in the same run, for 0, 2 and 6
-// arguments. The call path must allocate nothing: any operator new or memory-manager block taken
-// inside the timed loop fails the run.
+// A built-in called by id through the call path of compiled code, against a plain indirect call of
+// the same row's handler through the same table with a ready argument array holding the same
+// values, for 0, 2 and 6 arguments. Both are timed in the same iteration, a batch of each, the
+// order switching every iteration, so that the machine's load falls on both alike; the program
+// stays on one CPU. The call path must allocate nothing: any operator new or memory-manager block
+// taken inside the timed loop fails the run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "core/builtin_registry.h"
@@ -16,6 +20,7 @@ GS_BENCH_COUNT_OPERATOR_NEW()
 namespace {
 
 constexpr int kMaxArguments = 6;
+constexpr int kBatch = 4096;
 
 __attribute__((noinline)) void SumReals(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* args)
 {
@@ -31,27 +36,27 @@ int32_t SumRealsId()
     return id;
 }
 
-void BM_DirectCall(benchmark::State& state)
+// kBatch calls through the compiled code's call path.
+__attribute__((noinline)) void CallByIdBatch(int32_t id, int32_t count, ScriptValue** pointers, ScriptValue* result)
 {
-    const int32_t count = static_cast<int32_t>(state.range(0));
-    ScriptValue values[kMaxArguments];
-    for (int i = 0; i < kMaxArguments; ++i)
-        values[i] = ScriptValue::MakeReal(i + 1);
-    ScriptValue result = ScriptValue::MakeUndefined();
-    BuiltinHandler handler = SumReals;
-    benchmark::DoNotOptimize(handler);
-    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    for (auto _ : state) {
-        handler(result, nullptr, nullptr, count, values);
+    for (int i = 0; i < kBatch; ++i) {
+        Builtin_CallById(nullptr, nullptr, result, count, id, pointers);
         benchmark::ClobberMemory();
     }
-    bench::FailIfAllocatedSince(state, before);
-    if (result.real != count * (count + 1) / 2.0)
-        state.SkipWithError("wrong result");
 }
 
-void BM_CallById(benchmark::State& state)
+// kBatch plain indirect calls: the row's handler read from the table, the values ready in an array.
+__attribute__((noinline)) void DirectBatch(int32_t id, int32_t count, ScriptValue* values, ScriptValue* result)
 {
+    for (int i = 0; i < kBatch; ++i) {
+        g_BuiltinTable.rows[id].handler(*result, nullptr, nullptr, count, values);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_CallByIdAgainstDirect(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
     const int32_t count = static_cast<int32_t>(state.range(0));
     ScriptValue values[kMaxArguments];
     ScriptValue* pointers[kMaxArguments];
@@ -59,38 +64,58 @@ void BM_CallById(benchmark::State& state)
         values[i] = ScriptValue::MakeReal(i + 1);
         pointers[i] = &values[i];
     }
-    ScriptValue result = ScriptValue::MakeUndefined();
+    ScriptValue byIdResult = ScriptValue::MakeUndefined();
+    ScriptValue directResult = ScriptValue::MakeUndefined();
     int32_t id = SumRealsId();
-    benchmark::DoNotOptimize(id);
+    bench::Opaque(id);
+    const auto byId = [&] { CallByIdBatch(id, count, pointers, &byIdResult); };
+    const auto direct = [&] { DirectBatch(id, count, values, &directResult); };
+    byId();   // warm up
+    direct();
+
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    double byIdSeconds = 0, directSeconds = 0;
+    bool byIdFirst = true;
     for (auto _ : state) {
-        // Not DoNotOptimize(result.real): this library's register form of it may store a stale copy
-        // of the value back over what the call wrote.
-        ScriptValue* written = Builtin_CallById(nullptr, nullptr, &result, count, id, pointers);
-        benchmark::DoNotOptimize(written);
-        benchmark::ClobberMemory();
+        const auto start = Clock::now();
+        byIdFirst ? byId() : direct();
+        const auto middle = Clock::now();
+        byIdFirst ? direct() : byId();
+        const auto end = Clock::now();
+        const double first = std::chrono::duration<double>(middle - start).count();
+        const double second = std::chrono::duration<double>(end - middle).count();
+        const double byIdTime = byIdFirst ? first : second;
+        state.SetIterationTime(byIdTime);
+        byIdSeconds += byIdTime;
+        directSeconds += byIdFirst ? second : first;
+        byIdFirst = !byIdFirst;
     }
     bench::FailIfAllocatedSince(state, before);
-    if (result.real != count * (count + 1) / 2.0)
+    state.counters["direct_ns"] = benchmark::Counter(directSeconds * 1e9, benchmark::Counter::kAvgIterations);
+    state.counters["x_direct"] = directSeconds > 0 ? byIdSeconds / directSeconds : 0;
+    const double expected = count * (count + 1) / 2.0;
+    if (byIdResult.real != expected || directResult.real != expected)
         state.SkipWithError("wrong result");
 }
 
-BENCHMARK(BM_DirectCall)->Arg(0)->Arg(2)->Arg(6);
-BENCHMARK(BM_CallById)->Arg(0)->Arg(2)->Arg(6);
+BENCHMARK(BM_CallByIdAgainstDirect)->Arg(0)->Arg(2)->Arg(6)->UseManualTime();
 
 void PrintRatios(const bench::RunTimes& times)
 {
-    const bench::RatioTable table(times, "built-in call by id against a direct call of the handler (same run)", {-48, 12, 3},
-                                  "arguments", "by id ns", "direct ns");
+    const bench::RatioTable table(times, "built-in call by id against an indirect call of the handler (same iterations)",
+                                  {-48, 12, 3}, "arguments", "by id ns", "direct ns");
     for (const char* count : {"0", "2", "6"})
-        table.Row(std::string("built-in call by id vs indirect call, ") + count + " arguments",
-                  std::string("BM_CallById/") + count, std::string("BM_DirectCall/") + count, 1, "at most 2x");
+        table.RowAgainstCounter(std::string("built-in call by id vs indirect call, ") + count + " arguments",
+                                std::string("BM_CallByIdAgainstDirect/") + count + "/manual_time", "direct_ns", kBatch,
+                                "at most 2x");
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (!bench::PinToCurrentCpu())
+        std::fprintf(stderr, "note: the program could not be kept on one CPU\n");
     const int status = bench::RunBenchmarks(argc, argv, PrintRatios);
     if (status != 0)
         return status;

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
+
 #include "core/memory_manager.h"
 #include "core/script_value_pool.h"
 
@@ -62,6 +64,30 @@ inline constexpr const char* kAllocationsCounter = "allocations";
 inline void FailIfAllocatedSince(benchmark::State& state, const AllocationSnapshot& before)
 {
     state.counters[kAllocationsCounter] = double(AllocationSnapshot::Take().Total() - before.Total());
+}
+
+// Hides a small value from the optimiser so that it is read at run time. The benchmark library's own
+// DoNotOptimize on a non-const lvalue uses a constraint with alternatives ("+m,r") that GCC can
+// satisfy with the input in a register and the output in memory, leaving the variable's memory
+// unwritten: a later read then sees a stale stack slot.
+template <typename T>
+inline void Opaque(T& value)
+{
+    static_assert(sizeof(T) <= sizeof(void*), "a register-sized value");
+    asm volatile("" : "+r"(value));
+}
+
+// Keeps the program on the CPU it runs on now, so that a measured step and its baseline timed in
+// the same iteration also share the caches and the core. Answers false where the machine refuses.
+inline bool PinToCurrentCpu()
+{
+    const int cpu = sched_getcpu();
+    if (cpu < 0)
+        return false;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    return sched_setaffinity(0, sizeof(set), &set) == 0;
 }
 
 // Runs a measured step and its baseline back to back in one iteration; the measured step's time
@@ -106,10 +132,15 @@ public:
                 m_allocated.push_back(name);
             if (run.error_occurred || Allocated(run))
                 m_failed[name] = true;
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 m_medians[name] = TimeOf(run);
-            else if (run.run_type == Run::RT_Iteration)
+                for (const auto& [counter, value] : run.counters)
+                    m_counterMedians[name][counter] = value.value;
+            } else if (run.run_type == Run::RT_Iteration) {
                 m_repetitions[name].push_back(TimeOf(run));
+                for (const auto& [counter, value] : run.counters)
+                    m_counterRepetitions[name][counter].push_back(value.value);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -120,17 +151,36 @@ public:
         if (m_failed.count(name)) return 0.0;
         if (auto median = m_medians.find(name); median != m_medians.end()) return median->second;
         auto found = m_repetitions.find(name);
-        if (found == m_repetitions.end() || found->second.empty()) return 0.0;
-        std::vector<double> times = found->second;
-        std::sort(times.begin(), times.end());
-        const size_t middle = times.size() / 2;
-        return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+        return found == m_repetitions.end() ? 0.0 : Median(found->second);
+    }
+
+    // The median of a benchmark's counter over its repetitions; 0 when the benchmark did not run,
+    // failed or has no such counter.
+    double FindCounter(const std::string& name, const std::string& counter) const
+    {
+        if (m_failed.count(name)) return 0.0;
+        if (auto median = m_counterMedians.find(name); median != m_counterMedians.end()) {
+            auto value = median->second.find(counter);
+            return value == median->second.end() ? 0.0 : value->second;
+        }
+        auto found = m_counterRepetitions.find(name);
+        if (found == m_counterRepetitions.end()) return 0.0;
+        auto values = found->second.find(counter);
+        return values == found->second.end() ? 0.0 : Median(values->second);
     }
 
     // The benchmarks that allocated inside their timed loops.
     const std::vector<std::string>& Allocating() const { return m_allocated; }
 
 private:
+    static double Median(std::vector<double> values)
+    {
+        if (values.empty()) return 0.0;
+        std::sort(values.begin(), values.end());
+        const size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
+
     // An iteration run, or the mean of the repetitions, that counted allocations.
     static bool Allocated(const Run& run)
     {
@@ -150,6 +200,8 @@ private:
 
     std::map<std::string, double> m_medians;
     std::map<std::string, std::vector<double>> m_repetitions;
+    std::map<std::string, std::map<std::string, double>> m_counterMedians;
+    std::map<std::string, std::map<std::string, std::vector<double>>> m_counterRepetitions;
     std::map<std::string, bool> m_failed;
     std::vector<std::string> m_allocated;
 };
@@ -199,8 +251,20 @@ public:
     void Row(const std::string& label, const std::string& measured, const std::string& baseline,
              double items = 1, const char* goal = nullptr) const
     {
-        const double measuredNs = m_times.Find(measured);
-        const double baselineNs = m_times.Find(baseline);
+        PrintRow(label, m_times.Find(measured), m_times.Find(baseline), items, goal);
+    }
+
+    // The same for a benchmark that times its baseline in its own iterations and reports it in a
+    // counter, in nanoseconds per iteration like the benchmark's own time.
+    void RowAgainstCounter(const std::string& label, const std::string& measured, const std::string& baselineCounter,
+                           double items = 1, const char* goal = nullptr) const
+    {
+        PrintRow(label, m_times.Find(measured), m_times.FindCounter(measured, baselineCounter), items, goal);
+    }
+
+private:
+    void PrintRow(const std::string& label, double measuredNs, double baselineNs, double items, const char* goal) const
+    {
         if (measuredNs <= 0 || baselineNs <= 0)
             return;
         const double scale = items * m_layout.NanosecondsPerUnit();
@@ -210,7 +274,6 @@ public:
         if (goal != nullptr) AppendTableRow(label, measuredNs / scale, baselineNs / scale, m_layout.unit, goal);
     }
 
-private:
     const RunTimes& m_times;
     RatioTableLayout m_layout;
 };

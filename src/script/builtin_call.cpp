@@ -18,7 +18,8 @@ ScriptValue* CallWithManyArguments(const BuiltinFunction* row, CInstance* self, 
 {
     // On this call's own stack frame: a call allocates nothing.
     auto* values = static_cast<ScriptValue*>(alloca(sizeof(ScriptValue) * static_cast<size_t>(readable)));
-    RunHandler(row, self, other, result, argumentCount, readable, values, arguments);
+    CopyArguments(argumentCount, readable, values, arguments);
+    RunHandler(*row, self, other, result, argumentCount, values);
     return result;
 }
 

@@ -39,19 +39,45 @@ private:
     const BuiltinFunction* m_saved;
 };
 
-// Fills `values` (room for `readable`) with the argument copies and undefined after them, then runs
-// the row's handler into the cleared result.
-inline void RunHandler(const BuiltinFunction* row, CInstance* self, CInstance* other, ScriptValue* result,
-                       int32_t argumentCount, int32_t readable, ScriptValue* values, ScriptValue** arguments)
+// Copies the argumentCount values bitwise into values, then undefined values up to readable.
+inline void CopyArguments(int32_t argumentCount, int32_t readable, ScriptValue* values, ScriptValue** arguments)
 {
     for (int32_t i = 0; i < argumentCount; ++i)
         std::memcpy(static_cast<void*>(&values[i]), arguments[i], sizeof(ScriptValue));
     for (int32_t i = argumentCount; i < readable; ++i)
         new (&values[i]) ScriptValue(ScriptValue::MakeUndefined());
-    result->SetUndefined();
+}
 
-    CurrentBuiltinScope named(row);
-    row->handler(*result, self, other, argumentCount, values);
+// The same for a call whose readable arguments fit the fixed array: the copies are unrolled, so a
+// call of a few arguments runs no copy loop.
+inline void CopyArgumentsOnFrame(int32_t argumentCount, int32_t readable, ScriptValue* values, ScriptValue** arguments)
+{
+    const auto copy = [&](int32_t i) { std::memcpy(static_cast<void*>(&values[i]), arguments[i], sizeof(ScriptValue)); };
+    static_assert(kArgumentsOnFrame == 8, "one case per argument of the fixed array");
+    switch (argumentCount) {
+    case 8: copy(7); [[fallthrough]];
+    case 7: copy(6); [[fallthrough]];
+    case 6: copy(5); [[fallthrough]];
+    case 5: copy(4); [[fallthrough]];
+    case 4: copy(3); [[fallthrough]];
+    case 3: copy(2); [[fallthrough]];
+    case 2: copy(1); [[fallthrough]];
+    case 1: copy(0); [[fallthrough]];
+    default: break;
+    }
+    if (readable > argumentCount) [[unlikely]] {
+        for (int32_t i = argumentCount; i < readable; ++i)
+            new (&values[i]) ScriptValue(ScriptValue::MakeUndefined());
+    }
+}
+
+// Runs the row's handler on the copied arguments into the cleared result.
+inline void RunHandler(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
+                       int32_t argumentCount, ScriptValue* values)
+{
+    result->SetUndefined();
+    CurrentBuiltinScope named(&row);
+    row.handler(*result, self, other, argumentCount, values);
 }
 
 // The rare ends of a call, out of line: an id outside the table, and more readable arguments than
@@ -72,19 +98,22 @@ ScriptValue* CallWithManyArguments(const BuiltinFunction* row, CInstance* self, 
 inline ScriptValue* Builtin_CallById(CInstance* self, CInstance* other, ScriptValue* result, int32_t argumentCount,
                                      int32_t id, ScriptValue** arguments)
 {
-    const BuiltinFunction* row = Code_Function_Row(id);
-    if (row == nullptr) [[unlikely]]
+    // The table is indexed directly rather than through Code_Function_Row: its answer would be
+    // tested for null once more on every call.
+    const BuiltinTable& table = g_BuiltinTable;
+    if (static_cast<uint32_t>(id) >= static_cast<uint32_t>(table.count)) [[unlikely]]
         return builtin_call::CallUnknownId(result, id);
-    if (argumentCount < 0)
-        argumentCount = 0;
+    const BuiltinFunction& row = table.rows[id];
+    argumentCount = std::max(argumentCount, 0);
     // A handler may read as many arguments as its row announces whatever count it is given: a
     // shorter call gets the missing ones as undefined values, and the handler still sees the count
     // it was called with.
-    const int32_t readable = std::max(argumentCount, row->argumentCount);
+    const int32_t readable = std::max(argumentCount, row.argumentCount);
     if (readable > builtin_call::kArgumentsOnFrame) [[unlikely]]
-        return builtin_call::CallWithManyArguments(row, self, other, result, argumentCount, readable, arguments);
+        return builtin_call::CallWithManyArguments(&row, self, other, result, argumentCount, readable, arguments);
     ScriptValue values[builtin_call::kArgumentsOnFrame];
-    builtin_call::RunHandler(row, self, other, result, argumentCount, readable, values, arguments);
+    builtin_call::CopyArgumentsOnFrame(argumentCount, readable, values, arguments);
+    builtin_call::RunHandler(row, self, other, result, argumentCount, values);
     return result;
 }
 

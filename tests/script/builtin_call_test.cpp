@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -121,6 +122,44 @@ TEST_F(BuiltinCallTest, AShortCallPadsTheArgumentsTheRowAnnouncesWithUndefined)
     EXPECT_EQ(Seen::values[0].real, 7.0);
     EXPECT_TRUE(Seen::values[1].Is(ValueKind::Undefined));
     EXPECT_TRUE(Seen::values[2].Is(ValueKind::Undefined));
+}
+
+// Every count up to the fixed array's size and beyond it: the handler sees each value in its place,
+// and the padding of a row that announces more starts right after the last argument given.
+TEST_F(BuiltinCallTest, EveryArgumentCountReachesTheHandlerInOrder)
+{
+    const int32_t readsTen = Code_Function_Register("reads_ten", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                     int32_t count, ScriptValue* args) {
+        Seen::count = count;
+        Seen::values.assign(args, args + std::max(count, 10));
+        result.SetReal(count);
+    }, 10);
+    Held values[12];
+    std::vector<ScriptValue*> args;
+    for (int i = 0; i < 12; ++i) {
+        *values[i] = ScriptValue::MakeReal(100 + i);
+        args.push_back(&*values[i]);
+    }
+
+    for (int32_t count = 0; count <= 12; ++count) {
+        for (const int32_t id : {recorder, readsTen}) {
+            Seen::values.clear();
+            Held result;
+            Builtin_CallById(nullptr, nullptr, &*result, count, id, args.data());
+            ASSERT_EQ(Seen::count, count) << count;
+            for (int32_t i = 0; i < count; ++i)
+                EXPECT_EQ(Seen::values.at(size_t(i)).real, 100.0 + i) << count << " arguments, argument " << i;
+            for (size_t i = size_t(count); i < Seen::values.size(); ++i)
+                EXPECT_TRUE(Seen::values[i].Is(ValueKind::Undefined)) << count << " arguments, padding " << i;
+        }
+    }
+
+    Seen::values.clear();
+    Held result;
+    Builtin_CallById(nullptr, nullptr, &*result, -3, readsTen, args.data());
+    EXPECT_EQ(Seen::count, 0) << "a negative count calls with none";
+    ASSERT_EQ(Seen::values.size(), 10u);
+    EXPECT_TRUE(Seen::values[0].Is(ValueKind::Undefined));
 }
 
 TEST_F(BuiltinCallTest, ResultIsReleasedAndUndefinedBeforeTheHandlerRuns)
