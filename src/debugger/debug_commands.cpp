@@ -9,6 +9,7 @@
 #include "debugger/debug_game_view.h"
 #include "debugger/debug_inspection.h"
 #include "debugger/debug_link.h"
+#include "debugger/debug_object_pages.h"
 #include "debugger/debug_references.h"
 #include "debugger/debug_watches.h"
 #include "debugger/debug_wire.h"
@@ -98,6 +99,9 @@ bool Debug_ReadCommand(uint32_t command, DebugRequest& request, DebugReply& repl
         return true;
     case DebugCommand::Instances:
         Debug_ReadInstances(request, reply);
+        return true;
+    case DebugCommand::Objects:
+        Debug_ReadObjects(request, reply);
         return true;
     case DebugCommand::Watches:
         Debug_EvaluateWatches(request, reply);

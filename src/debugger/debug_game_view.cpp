@@ -13,6 +13,7 @@ public:
     bool LeftButtonDown() override { return false; }
     int32_t InstanceUnderMouse() override { return -1; }
     void PrepareInstance(CInstance&, DebugSpriteFields& out) override { out = DebugSpriteFields{}; }
+    bool PhysicsBody(CInstance&, DebugPhysicsBody&) override { return false; }
     void Objects(std::vector<DebugObjectEntry>& out) override { out.clear(); }
     void Rooms(std::vector<DebugRoomEntry>& out) override { out.clear(); }
     const char* PlacedInstanceName(uint32_t) override { return nullptr; }

@@ -1,8 +1,8 @@
 #pragma once
 // What the debugger needs of the runner above it: the window, the frame tick's pacing, restarts,
-// the mouse pick, the real frame rate, and the runner's tables (objects, rooms, timelines) for the
-// game-structure reply. The runner installs its view at its wiring point; the null view is a game
-// without window, rooms, objects or timelines.
+// the mouse pick, the real frame rate, the runner's tables (objects, rooms, timelines) for the
+// game-structure reply, and the instances' physics bodies. The runner installs its view at its
+// wiring point; the null view is a game without window, rooms, objects, timelines or physics.
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +16,19 @@ struct DebugSpriteFields {
     float height = 0.0f;
     float xOffset = 0.0f;
     float yOffset = 0.0f;
+};
+
+// What the instance record needs of the instance's physics body, in the body's own units.
+struct DebugPhysicsBody {
+    bool active = false;
+    bool fixedRotation = false;
+    bool bullet = false;
+    bool awake = false;
+    int32_t type = 0;                 // 0 static, 1 kinematic, 2 dynamic
+    float angularVelocity = 0.0f;     // radians per second
+    float angle = 0.0f;               // radians
+    float inertia = 0.0f;             // about the body origin
+    float mass = 0.0f;
 };
 
 struct DebugEventEntry {
@@ -77,6 +90,8 @@ public:
     virtual int32_t InstanceUnderMouse() = 0;
     // Brings the instance's bounding box up to date and reads its sprite's fields.
     virtual void PrepareInstance(CInstance& instance, DebugSpriteFields& out) = 0;
+    // Reads the instance's physics body; false when it has none.
+    virtual bool PhysicsBody(CInstance& instance, DebugPhysicsBody& out) = 0;
     virtual void Objects(std::vector<DebugObjectEntry>& out) = 0;
     virtual void Rooms(std::vector<DebugRoomEntry>& out) = 0;
     // The n-th name of the placed-instance list of the debug-information side file; null when the

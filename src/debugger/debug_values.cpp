@@ -1,5 +1,7 @@
 #include "debugger/debug_values.h"
 
+#include "core/builtin_variables.h"
+#include "core/counted_array.h"
 #include "core/counted_string.h"
 #include "core/global_variables.h"
 #include "core/instance.h"
@@ -9,12 +11,14 @@
 #include "debugger/debug_game_view.h"
 #include "debugger/debug_references.h"
 #include "debugger/debug_wire.h"
+#include "library/math_typed.h"
 
 namespace {
 
 constexpr int32_t kInstanceVariableBase = 100000;
 constexpr int32_t kLocalBase = 200000;
 constexpr int32_t kPhysicsFields = 18;
+constexpr float kPi = static_cast<float>(kMathPiFloat);
 
 uint32_t Flag(bool on) { return on ? 1u : 0u; }
 
@@ -46,6 +50,47 @@ void WriteSlots(DebugReply& reply, QMObjectBase* object, int32_t base)
         }
     }
     reply.Patch(count, written);
+}
+
+float Degrees(float radians) { return radians * 180.0f / kPi; }
+
+// The value of the built-in variable of that name for the instance, as a float; 0 when there is no
+// such variable or its getter fails.
+float BuiltinVariableValue(CInstance& instance, const char* name)
+{
+    const BuiltinVariable* row = BuiltinVariable_Row(BuiltinVariable_Find(name));
+    ScriptValue value = ScriptValue::MakeReal(0.0);
+    if (!row || !row->getter || !row->getter(&instance, NoArrayIndex, &value))
+        return 0.0f;
+    const float result = value.Is(ValueKind::Real) ? static_cast<float>(value.real) : 0.0f;
+    value.Release();
+    return result;
+}
+
+// The eighteen physics fields: from the body itself, and the positions and velocities in room
+// units through the built-in variables of the same names. Zeros without a body.
+void WritePhysics(DebugReply& reply, CInstance& instance)
+{
+    DebugPhysicsBody body;
+    if (!DebugGame().PhysicsBody(instance, body)) {
+        for (int32_t i = 0; i < kPhysicsFields; ++i) reply.U32(0);
+        return;
+    }
+    reply.U32(Flag(body.active));
+    reply.U32(Flag(body.fixedRotation));
+    reply.F32(Degrees(body.angularVelocity));
+    for (const char* name : {"phy_linear_velocity_x", "phy_linear_velocity_y", "phy_speed_x", "phy_speed_y",
+                             "phy_position_x", "phy_position_y"})
+        reply.F32(BuiltinVariableValue(instance, name));
+    reply.F32(Degrees(body.angle));
+    reply.U32(Flag(body.bullet));
+    reply.F32(BuiltinVariableValue(instance, "phy_com_x"));
+    reply.F32(BuiltinVariableValue(instance, "phy_com_y"));
+    reply.U32(Flag(body.type == 2));
+    reply.U32(Flag(body.type == 1));
+    reply.F32(body.inertia);
+    reply.F32(body.mass);
+    reply.U32(Flag(!body.awake));
 }
 
 }  // namespace
@@ -130,9 +175,7 @@ void Debug_WriteInstance(DebugReply& reply, CInstance& instance)
     reply.F32(sprite.height);
     reply.F32(sprite.xOffset);
     reply.F32(sprite.yOffset);
-    // The physics fields: zeros, as for an instance without a body (no room of the game has a
-    // physics world; the record keeps its layout).
-    for (int32_t i = 0; i < kPhysicsFields; ++i) reply.U32(0);
+    WritePhysics(reply, instance);
     reply.U32(static_cast<uint32_t>(instance.timelineIndex));
     reply.U32(Flag(instance.timelineRunning));
     reply.F32(instance.timelineSpeed);

@@ -8,7 +8,7 @@
 
 #include "container_writer/assembler.h"
 #include "container_writer/container_writer.h"
-#include "debugger_client.h"
+#include "debugger_process_fixture.h"
 
 namespace {
 
@@ -56,89 +56,9 @@ Bytes Game()
     return bytes;
 }
 
-// Reads the reply fields in order.
-class Fields {
-public:
-    explicit Fields(const Bytes& bytes, size_t at = 12) : m_bytes(bytes), m_at(at) {}
-    uint32_t U32()
-    {
-        const uint32_t v = Get32(m_bytes, m_at);
-        m_at += 4;
-        return v;
-    }
-    uint64_t U64()
-    {
-        const uint64_t v = Get64(m_bytes, m_at);
-        m_at += 8;
-        return v;
-    }
-    float F32()
-    {
-        const uint32_t bits = U32();
-        float v;
-        std::memcpy(&v, &bits, 4);
-        return v;
-    }
-    double F64()
-    {
-        const uint64_t bits = U64();
-        double v;
-        std::memcpy(&v, &bits, 8);
-        return v;
-    }
-    std::string String()
-    {
-        const uint32_t n = U32();
-        if (n == 0 || m_at + n > m_bytes.size()) {
-            ADD_FAILURE() << "bad string at " << m_at;
-            m_at = m_bytes.size();
-            return {};
-        }
-        std::string text(reinterpret_cast<const char*>(m_bytes.data() + m_at), n - 1);
-        EXPECT_EQ(m_bytes[m_at + n - 1], 0);
-        m_at += n;
-        return text;
-    }
-    void Skip(size_t n) { m_at += n; }
-    size_t At() const { return m_at; }
-    bool AtEnd() const { return m_at == m_bytes.size(); }
-
-private:
-    const Bytes& m_bytes;
-    size_t m_at;
-};
-
-class DebuggerProcessTest : public ::testing::Test {
+class DebuggerProcessTest : public RunnerDebuggerFixture {
 protected:
-    void SetUp() override
-    {
-        port = FreePort();
-        runner = std::make_unique<RunnerProcess>(::testing::UnitTest::GetInstance()->current_test_info()->name(), GameBytes());
-        PrepareFolder(*runner);
-        runner->headless = Headless();
-        runner->Start(port, Arguments());
-        ASSERT_TRUE(client.Connect(port)) << runner->DebugLog();
-    }
-
-    // What the runner is started with beside the debugger port.
-    virtual std::vector<std::string> Arguments() const { return {}; }
-    virtual Bytes GameBytes() const { return Game(); }
-    virtual bool Headless() const { return true; }
-    // Writes what else the runner's folder holds.
-    virtual void PrepareFolder(RunnerProcess&) const {}
-
-    Bytes Ask(uint32_t command, const Bytes& payload = {})
-    {
-        client.Send(Request(command, payload));
-        return client.Reply();
-    }
-
-    Bytes FrameState(int32_t flags)
-    {
-        Bytes payload;
-        Put32(payload, uint32_t(flags));
-        return Ask(11, payload);
-    }
+    Bytes GameBytes() const override { return Game(); }
 
     // global.count as the running frame state's globals block shows it (slot 0).
     double Count()
@@ -169,10 +89,6 @@ protected:
         }
         return Count();
     }
-
-    int port = 0;
-    std::unique_ptr<RunnerProcess> runner;
-    DebuggerClient client;
 };
 
 TEST_F(DebuggerProcessTest, AnUnknownCommandGetsNoReplyOnlyItsConsoleLine)

@@ -13,6 +13,7 @@
 #include "runner/app/frame_tick.h"
 #include "runner/app/services/service_layer.h"
 #include "runner/app/window_ops_views.h"
+#include "runner/builtins/physics_variable_access.h"
 #include "runner/input/input_pump.h"
 #include "runner/input/input_state.h"
 #include "runner/load/game_data.h"
@@ -75,6 +76,25 @@ public:
         out.height = static_cast<float>(sprite.height) * instance.imageYScale;
         out.xOffset = static_cast<float>(sprite.originX) * instance.imageXScale;
         out.yOffset = static_cast<float>(sprite.originY) * instance.imageYScale;
+    }
+
+    bool PhysicsBody(CInstance& instance, DebugPhysicsBody& out) override
+    {
+        out = DebugPhysicsBody{};
+        PhysicsVariableAccess& access = PhysicsAccess();
+        CPhysicsObject* body = access.Body(instance);
+        if (!body)
+            return false;
+        out.active = access.IsActive(*body);
+        out.fixedRotation = access.IsFixedRotation(*body);
+        out.bullet = access.IsBullet(*body);
+        out.awake = access.IsAwake(*body);
+        out.type = access.BodyType(*body);
+        out.angularVelocity = access.AngularVelocity(*body);
+        out.angle = access.Angle(*body);
+        out.inertia = access.Inertia(*body);
+        out.mass = access.Mass(*body);
+        return true;
     }
 
     void Objects(std::vector<DebugObjectEntry>& out) override
