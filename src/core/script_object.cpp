@@ -124,6 +124,7 @@ void QMObjectBase::ResizeDenseCells(uint32_t capacity)
         m_denseSlots = cells;
     }
     m_slotCapacity = static_cast<int32_t>(capacity);
+    m_denseRequested = true;
     if (m_slotCount > capacity)
         m_slotCount = capacity;
     m_denseLimit = m_denseSlots != nullptr ? m_slotCount : 0;
@@ -204,6 +205,7 @@ QMObjectBase* QMObjectBase_Alloc(uint32_t slotCount, uint32_t initialKind, bool 
         object->SetDenseSlots(slots, slotCount);
     }
     object->m_denseLimit = object->m_denseSlots != nullptr ? slotCount : 0;
+    object->m_denseRequested = dense;
     object->m_gcIndex = GCObjectTable::Add(object);
     return object;
 }

@@ -80,6 +80,11 @@ public:
     uint32_t SlotCount() const { return m_slotCount; }
     int32_t SlotCapacity() const { return m_slotCapacity; }
     bool HasDenseSlots() const { return m_denseSlots != nullptr; }
+    // Whether the dense array is the storage the object was made with (asked for at allocation, or
+    // an element store's cells), as opposed to an array an ordinary object kept from an earlier
+    // life on the free list. Readers that treat dense slots as variables or elements rather than
+    // as properties (scope lookups, the property iterator) ask this, not HasDenseSlots.
+    bool HasRequestedDenseSlots() const { return m_denseSlots != nullptr && m_denseRequested; }
     ScriptValue* DenseSlots() const { return m_denseSlots; }
     SlotMap* GetSlotMap() const { return m_slotMap; }
     // The slot's cell when it exists, without creating it; null otherwise (and for ids outside).
@@ -120,6 +125,7 @@ private:
     int32_t m_slotCapacity;
     // m_slotCount while there are dense slots, 0 otherwise: the dense path's one compare.
     uint32_t m_denseLimit = 0;
+    bool m_denseRequested = false;        // see HasRequestedDenseSlots
     SlotMap* m_slotMap = nullptr;
 };
 

@@ -519,3 +519,41 @@ TEST_F(ScriptObjectTest, FreedObjectInObjectModelModeHasItsNamedVariablesCleared
     EXPECT_EQ(text->str->refCount, 1);
     EXPECT_EQ(Alloc(1, ValueKind::Unset, false), o);
 }
+
+// A dense array kept from an earlier life holds the slots but is not what the object asked for:
+// readers that take dense slots for variables or elements tell the two apart.
+TEST_F(ScriptObjectTest, DenseSlotsCountAsRequestedOnlyWhenAskedForOrMadeAsElementCells)
+{
+    enum class Earlier { MapBlock, DenseBlock };
+    const struct {
+        const char* what;
+        Earlier earlier;
+        bool askDense;
+        bool resizeCells;
+        bool expectDense;
+        bool expectRequested;
+    } cases[] = {
+        {"dense asked for, from a map block", Earlier::MapBlock, true, false, true, true},
+        {"dense asked for, from a dense block", Earlier::DenseBlock, true, false, true, true},
+        {"no dense asked for, from a map block", Earlier::MapBlock, false, false, false, false},
+        {"no dense asked for, from a dense block", Earlier::DenseBlock, false, false, true, false},
+        {"element cells made on a map block", Earlier::MapBlock, false, true, true, true},
+        {"element cells made on a dense block", Earlier::DenseBlock, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMObjectBase* earlier = c.earlier == Earlier::MapBlock ? NewMapObject(4, ValueKind::Unset) : Alloc(4, ValueKind::Unset, true);
+        Forget(earlier);
+        ASSERT_EQ(earlier->HasDenseSlots(), c.earlier == Earlier::DenseBlock);
+        QMObjectBase_Free(earlier);
+        QMObjectBase* o = Alloc(c.resizeCells ? 0 : 4, ValueKind::Unset, c.askDense);
+        ASSERT_EQ(o, earlier) << "the free list hands back its newest object";
+        if (c.resizeCells) {
+            o->ResizeDenseCells(3);
+            o->SetDenseCount(3);
+        }
+        EXPECT_EQ(o->HasDenseSlots(), c.expectDense);
+        EXPECT_EQ(o->HasRequestedDenseSlots(), c.expectRequested);
+    }
+    EXPECT_TRUE(Raised().empty());
+}

@@ -216,4 +216,48 @@ TEST_F(ScopeChainLib, ACollectionKeepsTheOuterScopesOfAMarkedScope)
     EXPECT_EQ(mark[static_cast<size_t>(outer->m_gcIndex)], 1);
 }
 
+// Whether a call scope keeps variables in slots is decided by how it was made, not by what its
+// block held before: an ordinary object that kept a dense array from its earlier life has its
+// slots read and written as one that keeps them in a map does (not at all, as variables).
+TEST_F(ScopeChainLib, AnOrdinaryScopeKeepsNoVariablesInSlotsWhateverItsBlockHeld)
+{
+    Id("outer");     // slot 0
+    Id("new_name");  // slot 1
+    const auto clearGlobalSlots = [] {
+        for (int32_t slot : {0, 1}) {
+            Global()->GetSlot(slot)->Release();
+            *Global()->GetSlot(slot) = ScriptValue::MakeUnset();
+        }
+    };
+    clearGlobalSlots();
+    Global()->GetSlot(0)->SetReal(5);
+    for (const bool denseBefore : {false, true}) {
+        SCOPED_TRACE(denseBefore ? "block kept a dense slot array" : "block kept its slots in a map");
+        QMObjectBase* block;
+        if (denseBefore) {
+            block = QMObjectBase_Alloc(4, ValueKind::Unset, true);
+        } else {
+            block = new QMObjectBase(4, ValueKind::Unset);
+            block->m_gcIndex = GCObjectTable::Add(block);
+        }
+        QMObjectBase_Free(block);
+        QMObjectBase* call = QMObjectBase_Alloc(4, ValueKind::Unset, false);
+        ASSERT_EQ(call, block);
+        ASSERT_EQ(call->HasDenseSlots(), denseBefore);
+        if (!call->m_variables)
+            call->m_variables = new CVariableList();
+        call->GetSlot(0)->SetReal(7);
+        call->m_nextScope = Global();
+        ScopeChain_SetHead(call);
+
+        EXPECT_EQ(Read("outer").real, 5) << "the global object's variable, not the call scope's slot";
+        Write("new_name", 3);
+        EXPECT_NE(JSLib_OwnNamed(call, "new_name"), nullptr) << "a new variable is a named entry";
+        EXPECT_EQ(Read("new_name").real, 3);
+        EXPECT_TRUE(Global()->GetSlot(1)->Is(ValueKind::Unset));
+        ScopeChain_SetHead(Global());
+    }
+    clearGlobalSlots();
+}
+
 }  // namespace

@@ -37,10 +37,14 @@ namespace {
 // A prototype chain longer than this is a cycle.
 constexpr int32_t kLongestChain = 10000;
 
-// Slots are listed only for objects that keep them in a slot map.
+// Slots are listed for objects that keep properties in them: in a slot map, or in a dense array an
+// ordinary object kept from its earlier life on the free list. Objects made with dense slots (the
+// global object, locals) are skipped to their named list.
 bool ListsSlots(const QMObjectBase* object)
 {
-    return object->SlotCount() > 0 && !object->HasDenseSlots() && object->GetSlotMap() != nullptr;
+    if (object->SlotCount() == 0 || object->HasRequestedDenseSlots())
+        return false;
+    return object->HasDenseSlots() || object->GetSlotMap() != nullptr;
 }
 
 QMObjectBase* PrototypeOf(QMObjectBase* object)

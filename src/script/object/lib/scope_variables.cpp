@@ -31,7 +31,9 @@ private:
     const char* m_name = nullptr;
 };
 
-bool HasSlotArray(const QMObjectBase& scope) { return scope.HasDenseSlots() && scope.SlotCount() > 0; }
+// Variables live in the slot array of a scope made with one (the global object, a call's locals),
+// never in an array an ordinary object kept from its earlier life.
+bool HasSlotArray(const QMObjectBase& scope) { return scope.HasRequestedDenseSlots() && scope.SlotCount() > 0; }
 
 // The scope's slot cell of the id when it exists (never created here).
 ScriptValue* SlotCell(const QMObjectBase& scope, int32_t id)
