@@ -3,9 +3,11 @@
 // container by the container writer and loaded through the runner's own chunk loaders; Lua runs
 // the programs as source in a state of its own. Numbers are reals on both sides.
 //
-// The table after the run gives our time over Lua's. A warm bytecode run must allocate nothing.
+// Each iteration runs both, alternating which goes first; the table after the run gives our time
+// over Lua's. A warm bytecode run must allocate nothing.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -165,9 +167,14 @@ LuaPrograms& Lua()
     return lua;
 }
 
-void RunBytecode(benchmark::State& state, CCode* BytecodeGame::*program, double expected)
+// Runs the bytecode program and the same program in Lua once each per iteration, the order
+// switching every iteration, so that the machine's load falls on both alike. The bytecode run's
+// time is the iteration's; Lua's goes to the "lua_ns" counter (nanoseconds per iteration).
+void RunAgainstLua(benchmark::State& state, CCode* BytecodeGame::*program, const char* function, double expected)
 {
+    using Clock = std::chrono::steady_clock;
     BytecodeGame& game = Game();
+    LuaPrograms& lua = Lua();
     if (!game.ready) {
         state.SkipWithError("the bytecode game did not load");
         return;
@@ -176,33 +183,38 @@ void RunBytecode(benchmark::State& state, CCode* BytecodeGame::*program, double 
         state.SkipWithError("the bytecode program computed another value");
         return;
     }
-    // A warm run allocates nothing: its stack, frames, locals and values come and go within it.
-    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BytecodeGame::Run(game.*program));
-    bench::FailIfAllocatedSince(state, before);
-}
-
-void RunLua(benchmark::State& state, const char* function, double expected)
-{
-    LuaPrograms& lua = Lua();
     if (!lua.Ready() || lua.Run(function) != expected) {
         state.SkipWithError("the Lua program did not compute its value");
         return;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(lua.Run(function));
+    // A warm run allocates nothing: its stack, frames, locals and values come and go within it.
+    // (Lua allocates through its own realloc, which no count here sees.)
+    double luaSeconds = 0;
+    bool bytecodeFirst = true;
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    for (auto _ : state) {
+        double bytecodeTime = 0;
+        for (int half = 0; half < 2; ++half) {
+            const bool bytecodeNow = (half == 0) == bytecodeFirst;
+            const auto start = Clock::now();
+            const double value = bytecodeNow ? BytecodeGame::Run(game.*program) : lua.Run(function);
+            const auto end = Clock::now();
+            benchmark::DoNotOptimize(value);
+            const double seconds = std::chrono::duration<double>(end - start).count();
+            (bytecodeNow ? bytecodeTime : luaSeconds) += seconds;
+        }
+        state.SetIterationTime(bytecodeTime);
+        bytecodeFirst = !bytecodeFirst;
+    }
+    bench::FailIfAllocatedSince(state, before);
+    state.counters["lua_ns"] = benchmark::Counter(luaSeconds * 1e9, benchmark::Counter::kAvgIterations);
 }
 
-void BM_Bytecode_AddLoop(benchmark::State& state) { RunBytecode(state, &BytecodeGame::addLoop, kAddLoopSum); }
-void BM_Lua_AddLoop(benchmark::State& state) { RunLua(state, "add_loop", kAddLoopSum); }
-void BM_Bytecode_Fib25(benchmark::State& state) { RunBytecode(state, &BytecodeGame::fib25, kFib25Value); }
-void BM_Lua_Fib25(benchmark::State& state) { RunLua(state, "fib_25", kFib25Value); }
+void BM_AddLoop(benchmark::State& state) { RunAgainstLua(state, &BytecodeGame::addLoop, "add_loop", kAddLoopSum); }
+void BM_Fib25(benchmark::State& state) { RunAgainstLua(state, &BytecodeGame::fib25, "fib_25", kFib25Value); }
 
-BENCHMARK(BM_Bytecode_AddLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lua_AddLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bytecode_Fib25)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lua_Fib25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Fib25)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 
@@ -212,7 +224,7 @@ int main(int argc, char** argv)
         bench::RatioTable table(times, "Bytecode interpreter against Lua 5.4 (ms per run)",
                                 {.labelWidth = -30, .numberWidth = 12, .precision = 3, .unit = "ms"}, "program", "bytecode",
                                 "lua");
-        table.Row("bytecode add loop vs Lua 5.4", "BM_Bytecode_AddLoop", "BM_Lua_AddLoop", 1, "at most 1.0x");
-        table.Row("bytecode fib(25) vs Lua 5.4", "BM_Bytecode_Fib25", "BM_Lua_Fib25", 1, "at most 1.0x");
+        table.RowAgainstCounter("bytecode add loop vs Lua 5.4", "BM_AddLoop/manual_time", "lua_ns", 1, "at most 1.0x");
+        table.RowAgainstCounter("bytecode fib(25) vs Lua 5.4", "BM_Fib25/manual_time", "lua_ns", 1, "at most 1.0x");
     });
 }

@@ -146,10 +146,13 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
     if (!(variable && PushesVariable(at[1])) && !(integer && PushesInt(at[1])))
         return at[0].single;
     const uint8_t after = at[3].single;
-    if (taker == VMForm::ArithmeticVariable || taker == VMForm::ArithmeticInt)
-        return after == VMForm::PopLocal ? VMForm::PairArithmeticStore : VMForm::PairArithmetic;
+    if (taker == VMForm::ArithmeticVariable || taker == VMForm::ArithmeticInt) {
+        if (after == VMForm::PopLocal)
+            return integer ? VMForm::PairArithmeticStoreConstant : VMForm::PairArithmeticStore;
+        return integer ? VMForm::PairArithmeticConstant : VMForm::PairArithmetic;
+    }
     if (after == VMForm::BranchTrue || after == VMForm::BranchFalse)
-        return VMForm::PairCompareBranch;
+        return integer ? VMForm::PairCompareBranchConstant : VMForm::PairCompareBranch;
     return at[0].single;
 }
 
@@ -162,7 +165,8 @@ bool IsPlain(const ScriptValue& value) { return !value.NeedsRelease() && !value.
 
 // What the loop keeps in registers between handlers (a handler may change any of it): the frame's
 // record, the dense cells of its locals, the current arguments, the lowest stack pointer a push
-// may leave without growing the stack, and the run's budget.
+// may leave without growing the stack, the run's budget, and whether calls and returns may take
+// the direct way.
 struct LoopCache {
     uint8_t* frame = nullptr;
     ScriptValue* locals = nullptr;
@@ -170,13 +174,17 @@ struct LoopCache {
     const ScriptValue* arguments = nullptr;
     int32_t argumentCount = 0;
     const uint8_t* stackFloor = nullptr;
+    const uint8_t* stackEnd = nullptr;
     uint64_t budget = 0;
+    bool directCalls = false;
 
     void Load(const VMContext* context, const uint64_t& runBudget)
     {
         LoadFrame(context);
         stackFloor = context->stackBlock + kVMStackHeadroom;
+        stackEnd = context->stackBlock + context->stackSize;
         budget = runBudget;
+        directCalls = VM_DirectCallsAllowed();
     }
     // The frame's part alone: its record, locals and arguments.
     void LoadFrame(const VMContext* context)
@@ -198,15 +206,16 @@ struct LoopCache {
     // The real a group's push would leave: false when it would not be a real.
     bool PeekReal(const VMDecodedInstruction& push, double& out) const
     {
-        const ScriptValue* value;
-        if (push.single == VMForm::PushLocal)
-            value = Local(push.detail);
-        else if (push.single == VMForm::PushArgument)
-            value = Argument(push.detail);
-        else {
+        if (push.single != VMForm::PushLocal && push.single != VMForm::PushArgument) {
             out = push.detail;
             return true;
         }
+        return PeekVariable(push, out);
+    }
+    // The same for the push of a local or an argument.
+    bool PeekVariable(const VMDecodedInstruction& push, double& out) const
+    {
+        const ScriptValue* value = push.single == VMForm::PushLocal ? Local(push.detail) : Argument(push.detail);
         if (!value || value->kindWord != ValueKind::Real)
             return false;
         out = value->real;
@@ -230,7 +239,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&end,        &&handler,      &&pushShort,      &&pushWord,        &&pushDouble,         &&pushLocal,
         &&pushArgument, &&popLocal,   &&arithmeticVariable, &&arithmeticInt, &&compareVariable,  &&compareInt,
         &&branch,     &&branchTrue,   &&branchFalse,    &&pairArithmetic,  &&pairArithmeticStore, &&pairCompareBranch,
-        &&callScript, &&returnVariable};
+        &&callScript, &&returnVariable, &&pairArithmeticConstant, &&pairArithmeticStoreConstant,
+        &&pairCompareBranchConstant};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -375,8 +385,16 @@ branchFalse: {
 
 pairArithmetic: {
     double left, right;
-    if (!cache.PeekReal(ip[0], left) || !cache.PeekReal(ip[1], right) || !VM_ROOM_FOR(16)) VM_SINGLE();
+    if (!cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right) || !VM_ROOM_FOR(16)) VM_SINGLE();
     sp = VM_PushReal(sp, RealOperation(ip[2].detail, left, right));
+    ip += 2;
+    VM_NEXT();
+}
+
+pairArithmeticConstant: {
+    double left;
+    if (!cache.PeekVariable(ip[0], left) || !VM_ROOM_FOR(16)) VM_SINGLE();
+    sp = VM_PushReal(sp, RealOperation(ip[2].detail, left, ip[1].detail));
     ip += 2;
     VM_NEXT();
 }
@@ -384,17 +402,36 @@ pairArithmetic: {
 pairArithmeticStore: {
     double left, right;
     ScriptValue* cell = cache.Local(ip[3].detail);
-    if (!cell || cell->NeedsRelease() || !cache.PeekReal(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
+    if (!cell || cell->NeedsRelease() || !cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
     *cell = ScriptValue::MakeReal(RealOperation(ip[2].detail, left, right));
+    ip += 3;
+    VM_NEXT();
+}
+
+pairArithmeticStoreConstant: {
+    double left;
+    ScriptValue* cell = cache.Local(ip[3].detail);
+    if (!cell || cell->NeedsRelease() || !cache.PeekVariable(ip[0], left)) VM_SINGLE();
+    *cell = ScriptValue::MakeReal(RealOperation(ip[2].detail, left, ip[1].detail));
     ip += 3;
     VM_NEXT();
 }
 
 pairCompareBranch: {
     double left, right;
-    if (!VM_BRANCH_INLINE() || !cache.PeekReal(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
+    if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
     ++g_Interpreter.branchCount;
     const bool answer = VM_CompareAnswer(static_cast<uint32_t>(ip[2].detail), left - right, MathEpsilon);
+    ip += 3;
+    if (answer == (ip->single == VMForm::BranchTrue)) VM_JUMP_TO(ip->detail);
+    VM_NEXT();
+}
+
+pairCompareBranchConstant: {
+    double left;
+    if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left)) VM_SINGLE();
+    ++g_Interpreter.branchCount;
+    const bool answer = VM_CompareAnswer(static_cast<uint32_t>(ip[2].detail), left - ip[1].detail, MathEpsilon);
     ip += 3;
     if (answer == (ip->single == VMForm::BranchTrue)) VM_JUMP_TO(ip->detail);
     VM_NEXT();
@@ -408,7 +445,7 @@ callScript: {
     const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
     CScript* const script = Script_Get(ip->detail);
     const CCode* const code = script ? script->GetCode() : nullptr;
-    if (VM_CallEntersDirectly(code, context, sp, argumentCount)) [[likely]] {
+    if (cache.directCalls && VM_CallEntersDirectly(code, context, sp, argumentCount, cache.stackFloor)) [[likely]] {
         if (code->bytecode->instructions != entry) [[unlikely]] {
             ip->callee = code->bytecode->instructions;
             goto callScript;
@@ -418,7 +455,7 @@ callScript: {
         asm("" : "+r"(entry));
         cache.arguments = reinterpret_cast<const ScriptValue*>(sp);
         cache.argumentCount = argumentCount;
-        sp = VM_EnterFrameDirectly(context, *code, sp, argumentCount, ip + 1);
+        sp = VM_EnterFrameDirectly(context, *code, sp, argumentCount, ip + 1, cache.stackEnd);
         cache.frame = sp + kVMStackGap;
         cache.locals = nullptr;
         cache.localCount = 0;
@@ -439,19 +476,22 @@ callScript: {
     // that has to grow first take the handler. The caller goes on after its call, which stands as
     // the last instruction run inline.
 returnVariable: {
-    if (context->depth <= 0 || !VM_ROOM_FOR(16)) goto handler;
+    if (context->depth <= 0) goto handler;
     // Moved as two halves: the value was most often just stored that way, and a 16-byte load of
     // two 8-byte stores waits for both to reach the cache.
     const uint64_t payload = VM_Load<uint64_t>(sp);
     const uint64_t kind = VM_Load<uint64_t>(sp + 8);
     uint8_t* const record = cache.frame;
-    if (VM_ReturnLeavesDirectly(context, record)) [[likely]] {
+    if (cache.directCalls && VM_ReturnLeavesDirectly(context, record)) [[likely]] {
         ip = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;
         --context->depth;
         sp = VM_LeaveFrame(context, record);
         cache.LoadFrame(context);
         inlineRun = ip - 1;
     } else {
+        // The direct way needs no room: the value takes the place of the arguments, or of the
+        // record, above the stack the caller's call found room under.
+        if (!VM_ROOM_FOR(16)) goto handler;
         context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
         context->mark = ip->pc;
         context->pc = ip->next;

@@ -37,7 +37,11 @@ constexpr uint8_t PairCompareBranch = 17;    // push, push, set, bt/bf
 // Script calls and returns: the same work as their handlers, with a dispatch of their own.
 constexpr uint8_t CallScript = 18;           // call.i of a script; detail: the script number
 constexpr uint8_t ReturnVariable = 19;       // ret.v
-constexpr uint8_t Count = 20;
+// The groups above whose second push is an int constant: it is read from its detail at once.
+constexpr uint8_t PairArithmeticConstant = 20;
+constexpr uint8_t PairArithmeticStoreConstant = 21;
+constexpr uint8_t PairCompareBranchConstant = 22;
+constexpr uint8_t Count = 23;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after

@@ -83,30 +83,54 @@ inline uint8_t* VM_WriteFrameRecord(VMContext* context, uint8_t* sp, int32_t shi
     return record;
 }
 
-// Whether a call of `code` with argumentCount arguments at sp can enter at once: its code is
-// prepared from the entry it starts at and was not refused; no trace, listing, object model, profiler or budget asks for more;
-// the depth bound is not reached; the callee has its room without the stack growing; and the
-// arguments are 8-byte aligned and lie within the caller's stack.
-inline bool VM_CallEntersDirectly(const CCode* code, const VMContext* context, const uint8_t* sp, int32_t argumentCount)
+// Whether calls and returns may take the direct way at all: no trace, listing, object model,
+// profiler or budget asks for more. Only a handler or the code around a run changes these, so the
+// dispatch loop reads them again after each handler.
+inline bool VM_DirectCallsAllowed()
+{
+    return !g_RunnerOptions.trace && !g_Interpreter.listingEnabled && !ObjectModelMode && !g_ProfilerActive &&
+           VM_Budget().branchesAndCalls == 0;
+}
+
+// Whether a call of `code` with argumentCount arguments at sp can enter at once, where
+// VM_DirectCallsAllowed holds: its code is prepared from the entry it starts at and was not
+// refused; the depth bound is not reached; the callee has its room without the stack growing
+// (stackFloor: the stack block's start plus its headroom); and the arguments are 8-byte aligned
+// and lie within the caller's stack.
+inline bool VM_CallEntersDirectly(const CCode* code, const VMContext* context, const uint8_t* sp, int32_t argumentCount,
+                                  const uint8_t* stackFloor)
 {
     if (!code || !code->bytecode || !code->bytecode->instructions || code->bytecode->refusal ||
         code->bytecodeOffset != code->bytecode->entry)
         return false;
-    if (g_RunnerOptions.trace || g_Interpreter.listingEnabled || ObjectModelMode || g_ProfilerActive ||
-        VM_Budget().branchesAndCalls != 0)
-        return false;
-    return context->depth < kVMMaxCallDepth && sp - context->stackBlock - kVMCalleeRoom >= kVMStackHeadroom &&
+    return context->depth < kVMMaxCallDepth && sp - stackFloor >= kVMCalleeRoom &&
            (reinterpret_cast<uintptr_t>(sp) & 7u) == 0 && sp + 16 * static_cast<ptrdiff_t>(argumentCount) <= VM_EmptyStack(context);
 }
 
 // Enters `code` for a call that VM_CallEntersDirectly accepts, as VM_CallScript would with no
 // locals and no `this` given: its locals object waits for the first use. The call is the
-// instruction before returnInstruction. The callee starts at its first decoded instruction, which
-// is its entry. Answers the callee's empty-stack position.
+// instruction before returnInstruction, made from a frame (context->frame is set) in a stack block
+// that ends at stackEnd. The callee starts at its first decoded instruction, which is its entry.
+// Answers the callee's empty-stack position.
 inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uint8_t* sp, int32_t argumentCount,
-                                      const VMDecodedInstruction* returnInstruction)
+                                      const VMDecodedInstruction* returnInstruction, const uint8_t* stackEnd)
 {
-    uint8_t* record = VM_WriteFrameRecord(context, sp, 0, argumentCount, returnInstruction);
+    g_CurrentScriptArguments.values = reinterpret_cast<ScriptValue*>(sp);
+    g_CurrentScriptArguments.count = argumentCount;
+    uint8_t* record = sp - kVMFrameSize;
+    VMFrame& frame = *::new (record) VMFrame;   // every field is set below
+    frame.callerCode = context->codeObject;
+    frame.tryRecord = nullptr;
+    frame.callerLocals = context->locals;
+    frame.callerSelf = context->self;
+    frame.callerOther = context->other;
+    frame.returnInstruction = returnInstruction;
+    frame.callerFrameDistance = static_cast<int32_t>(stackEnd - context->frame);
+    frame.argumentCount = argumentCount;
+    frame.callerWithCount = context->withCount;
+    frame.callerPendingLocals = context->pendingLocals;
+    frame.callerLocalsGiven = context->localsGiven ? 1 : 0;
+    frame.argumentShift = 0;
     VM_TakeCode(context, code);
     context->frame = record;
     context->instructions = code.bytecode->instructions;
@@ -122,11 +146,12 @@ inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uin
     return stack;
 }
 
-// Whether the current frame, whose record is at `record`, can return at once: it has a caller in
-// this run, no try block or with-block of its own is open, and the profiler does not record.
+// Whether the current frame, whose record is at `record`, can return at once, where
+// VM_DirectCallsAllowed holds: it has a caller in this run, and no try block or with-block of its
+// own is open.
 inline bool VM_ReturnLeavesDirectly(const VMContext* context, const uint8_t* record)
 {
-    if (context->depth <= 0 || g_ProfilerActive)
+    if (context->depth <= 0)
         return false;
     const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
     return frame.callerCode && !frame.tryRecord && context->withCount <= frame.callerWithCount;
