@@ -213,18 +213,22 @@ void RunAgainstLua(benchmark::State& state, CCode* BytecodeGame::*program, const
 void BM_AddLoop(benchmark::State& state) { RunAgainstLua(state, &BytecodeGame::addLoop, "add_loop", kAddLoopSum); }
 void BM_Fib25(benchmark::State& state) { RunAgainstLua(state, &BytecodeGame::fib25, "fib_25", kFib25Value); }
 
-BENCHMARK(BM_AddLoop)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_Fib25)->Unit(benchmark::kMillisecond)->UseManualTime();
+// An add-loop iteration takes a fifth of a second or more: two seconds a repetition give enough
+// iterations that a pause of the process falls on both programs alike.
+BENCHMARK(BM_AddLoop)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_Fib25)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (!bench::PinToCurrentCpu())
+        std::fprintf(stderr, "note: the program could not be kept on one CPU\n");
     return bench::RunBenchmarks(argc, argv, [](const bench::RunTimes& times) {
         bench::RatioTable table(times, "Bytecode interpreter against Lua 5.4 (ms per run)",
                                 {.labelWidth = -30, .numberWidth = 12, .precision = 3, .unit = "ms"}, "program", "bytecode",
                                 "lua");
-        table.RowAgainstCounter("bytecode add loop vs Lua 5.4", "BM_AddLoop/manual_time", "lua_ns", 1, "at most 1.0x");
-        table.RowAgainstCounter("bytecode fib(25) vs Lua 5.4", "BM_Fib25/manual_time", "lua_ns", 1, "at most 1.0x");
+        table.RowAgainstCounter("bytecode add loop vs Lua 5.4", "BM_AddLoop/min_time:2.000/manual_time", "lua_ns", 1, "at most 1.0x");
+        table.RowAgainstCounter("bytecode fib(25) vs Lua 5.4", "BM_Fib25/min_time:2.000/manual_time", "lua_ns", 1, "at most 1.0x");
     });
 }
