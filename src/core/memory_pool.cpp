@@ -1,6 +1,7 @@
 #include "core/memory_pool.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/memory_free_block.h"
@@ -172,22 +173,38 @@ MemoryPoolSet::MemoryPoolSet()
 {
 }
 
+namespace {
+
+// Zeroed memory from the system that is never given back; the process ends when there is none.
+template <typename T>
+T* ZeroedArray(size_t count)
+{
+    void* memory = std::calloc(count, sizeof(T));
+    if (!memory) MemoryManager_OutOfMemory(count * sizeof(T));
+    return static_cast<T*>(memory);
+}
+
+}  // namespace
+
+PoolPageIndex::PoolPageIndex() : m_root(ZeroedArray<Window*>(kRootEntries)) {}
+
 void PoolPageIndex::Add(const MemoryPool::PageRange& range, MemoryPool* pool, uint32_t classIndex)
 {
     static_assert(uintptr_t(1) << kWindowBits < 131084, "a page must be longer than a window");
     auto* page = new Page{range, pool, pool->BlockSize(), classIndex};
     GS_ASSERT(range.pageEnd - 1 < uintptr_t(1) << kAddressBits, "pool page beyond the indexed address space");
     for (uintptr_t window = range.pageStart >> kWindowBits; window <= (range.pageEnd - 1) >> kWindowBits; ++window) {
-        std::atomic<Window*>& root = m_root[window >> kLeafBits];
+        std::atomic_ref root(m_root[window >> kLeafBits]);
         Window* leaf = root.load(std::memory_order_relaxed);
         if (!leaf) {
-            leaf = new Window[kLeafWindows]();
+            leaf = ZeroedArray<Window>(kLeafWindows);
             root.store(leaf, std::memory_order_release);
         }
         Window& entry = leaf[window & (kLeafWindows - 1)];
-        const bool first = entry.pages[0].load(std::memory_order_relaxed) == nullptr;
-        GS_ASSERT(first || entry.pages[1].load(std::memory_order_relaxed) == nullptr, "three pool pages in one window");
-        entry.pages[first ? 0 : 1].store(page, std::memory_order_release);
+        const bool first = std::atomic_ref(entry.pages[0]).load(std::memory_order_relaxed) == nullptr;
+        GS_ASSERT(first || std::atomic_ref(entry.pages[1]).load(std::memory_order_relaxed) == nullptr,
+                  "three pool pages in one window");
+        std::atomic_ref(entry.pages[first ? 0 : 1]).store(page, std::memory_order_release);
     }
 }
 

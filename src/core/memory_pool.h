@@ -89,7 +89,7 @@ public:
         uint32_t classIndex;
     };
 
-    PoolPageIndex() = default;
+    PoolPageIndex();
     PoolPageIndex(const PoolPageIndex&) = delete;
     PoolPageIndex& operator=(const PoolPageIndex&) = delete;
 
@@ -100,11 +100,11 @@ public:
     {
         if (address >> kAddressBits) return nullptr;
         const uintptr_t window = address >> kWindowBits;
-        const Window* leaf = m_root[window >> kLeafBits].load(std::memory_order_acquire);
+        Window* leaf = std::atomic_ref(m_root[window >> kLeafBits]).load(std::memory_order_acquire);
         if (!leaf) return nullptr;
-        const Window& entry = leaf[window & (kLeafWindows - 1)];
-        for (const std::atomic<const Page*>& slot : entry.pages) {
-            const Page* page = slot.load(std::memory_order_acquire);
+        Window& entry = leaf[window & (kLeafWindows - 1)];
+        for (const Page*& slot : entry.pages) {
+            const Page* page = std::atomic_ref(slot).load(std::memory_order_acquire);
             if (page && address >= page->range.pageStart && address < page->range.pageEnd) return page;
         }
         return nullptr;
@@ -117,10 +117,13 @@ private:
     static constexpr size_t kLeafWindows = size_t(1) << kLeafBits;
     static constexpr size_t kRootEntries = size_t(1) << (kAddressBits - kWindowBits - kLeafBits);
 
+    // The root and its leaves come zeroed from calloc, so only the pages of them that index a pool
+    // page are ever touched; every entry is read and written through std::atomic_ref.
     struct Window {
-        std::atomic<const Page*> pages[2];
+        const Page* pages[2];
     };
-    std::atomic<Window*> m_root[kRootEntries] = {};
+    Window** m_root;   // kRootEntries entries
+
 };
 
 // The five pools (8, 16, 32, 64, 128 bytes) and the index of their pages.

@@ -83,13 +83,17 @@ std::vector<uint8_t> Palette()
                     uint8_t((sectors[hue / 256][c] * (kCells - 1 - row) + grey * row) / (kCells - 1));
         }
     }
-    std::vector<uint8_t> indices(size_t(kRunnerImagePaletteSide) * kRunnerImagePaletteSide);
-    for (int32_t y = 0; y < kRunnerImagePaletteSide; ++y)
+    // Every row of a band of cells is the same: one row per band is laid out and repeated.
+    std::vector<uint8_t> bands(size_t(kCells) * kRunnerImagePaletteSide);
+    for (int32_t band = 0; band < kCells; ++band)
         for (int32_t x = 0; x < kRunnerImagePaletteSide; ++x)
-            indices[size_t(y) * kRunnerImagePaletteSide + size_t(x)] = uint8_t(y / kCell * kCells + x / kCell);
+            bands[size_t(band) * kRunnerImagePaletteSide + size_t(x)] = uint8_t(band * kCells + x / kCell);
+    std::vector<const uint8_t*> rows(static_cast<size_t>(kRunnerImagePaletteSide));
+    for (int32_t y = 0; y < kRunnerImagePaletteSide; ++y)
+        rows[size_t(y)] = bands.data() + size_t(y / kCell) * kRunnerImagePaletteSide;
     std::vector<uint8_t> png;
-    Png_EncodeIndexed(indices.data(), kRunnerImagePaletteSide, kRunnerImagePaletteSide, colours.data(),
-                      kCells * kCells, png);
+    Png_EncodeIndexedRows(rows.data(), kRunnerImagePaletteSide, kRunnerImagePaletteSide, colours.data(),
+                          kCells * kCells, png);
     return png;
 }
 

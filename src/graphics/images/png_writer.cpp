@@ -54,12 +54,12 @@ bool WriteEnd(png_structp png)
 void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void SilentWarning(png_structp, png_const_charp) {}
 
-// Writes `height` rows of `rowBytes` each, as RGBA pixels or, with a palette, as indices.
-bool Encode(const uint8_t* pixels, size_t rowBytes, int32_t width, int32_t height, const uint8_t* palette,
-            int32_t colours, std::vector<uint8_t>& out)
+// Writes the `height` rows, as RGBA pixels or, with a palette, as indices.
+bool Encode(const uint8_t* const* rows, int32_t width, int32_t height, const uint8_t* palette, int32_t colours,
+            std::vector<uint8_t>& out)
 {
     out.clear();
-    if (!pixels || width < 1 || height < 1) return false;
+    if (!rows || width < 1 || height < 1) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
     if (!png) {
         DebugConsole.Output("[write_png_file] png_create_write_struct failed\n");
@@ -71,32 +71,48 @@ bool Encode(const uint8_t* pixels, size_t rowBytes, int32_t width, int32_t heigh
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (int32_t row = 0; row < height; ++row) rows[size_t(row)] = const_cast<png_bytep>(pixels + size_t(row) * rowBytes);
     bool written = false;
     if (!InitIo(png, &out)) DebugConsole.Output("[write_png_file] Error during init_io\n");
     else if (!WriteHeader(png, info, width, height, palette, colours))
         DebugConsole.Output("[write_png_file] Error during writing header\n");
-    else if (!WriteRows(png, rows.data())) DebugConsole.Output("[write_png_file] Error during writing bytes");
+    else if (!WriteRows(png, const_cast<png_bytepp>(rows))) DebugConsole.Output("[write_png_file] Error during writing bytes");
     else if (!WriteEnd(png)) DebugConsole.Output("[write_png_file] Error during end of write\n");
     else written = true;
     png_destroy_write_struct(&png, &info);
     return written;
 }
 
+// The start of each of `height` rows of `rowBytes`, laid out one after another from `pixels`.
+std::vector<const uint8_t*> RowsOf(const uint8_t* pixels, size_t rowBytes, int32_t height)
+{
+    std::vector<const uint8_t*> rows;
+    if (!pixels || height < 1) return rows;
+    rows.resize(size_t(height));
+    for (size_t row = 0; row < rows.size(); ++row) rows[row] = pixels + row * rowBytes;
+    return rows;
+}
+
 }  // namespace
 
 bool Png_Encode(const uint8_t* rgba, int32_t width, int32_t height, std::vector<uint8_t>& out)
 {
-    return Encode(rgba, size_t(width > 0 ? width : 0) * 4, width, height, nullptr, 0, out);
+    const std::vector<const uint8_t*> rows = RowsOf(rgba, size_t(width > 0 ? width : 0) * 4, height);
+    return Encode(rows.empty() ? nullptr : rows.data(), width, height, nullptr, 0, out);
 }
 
 bool Png_EncodeIndexed(const uint8_t* indices, int32_t width, int32_t height, const uint8_t* palette, int32_t colours,
                        std::vector<uint8_t>& out)
 {
+    const std::vector<const uint8_t*> rows = RowsOf(indices, size_t(width > 0 ? width : 0), height);
+    return Png_EncodeIndexedRows(rows.empty() ? nullptr : rows.data(), width, height, palette, colours, out);
+}
+
+bool Png_EncodeIndexedRows(const uint8_t* const* rows, int32_t width, int32_t height, const uint8_t* palette,
+                           int32_t colours, std::vector<uint8_t>& out)
+{
     if (!palette || colours < 1 || colours > 256) {
         out.clear();
         return false;
     }
-    return Encode(indices, size_t(width > 0 ? width : 0), width, height, palette, colours, out);
+    return Encode(rows, width, height, palette, colours, out);
 }
