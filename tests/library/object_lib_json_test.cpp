@@ -83,4 +83,30 @@ TEST_F(JsonLib, StringifyWritesOneLevel)
     EXPECT_EQ(Stringify(ScriptValue::MakeReal(3)), "{ }");
 }
 
+int g_getterCalls = 0;
+void CountedGetter(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    ++g_getterCalls;
+    result.SetReal(99);
+}
+
+// An accessor is written as the object it is stored as (null), its getter not called; a plain
+// property beside it is written by value.
+TEST_F(JsonLib, StringifyWritesAccessorsWithoutCallingThem)
+{
+    QMObjectBase* descriptor = JS_NewOrdinaryObject();
+    descriptor->SetPropertyObject("get", JS_NewCppFunction(CountedGetter, 0, false), 7);
+    descriptor->SetPropertyBool("enumerable", true, 7);
+    ScriptValue object = ObjectValue(JS_NewOrdinaryObject());
+    object.object->SetPropertyReal("plain", 2, 7);
+    Static("Object", "defineProperty", {object, Text("reading"), ObjectValue(descriptor)});
+    ASSERT_EQ(Raised(), "");
+    g_getterCalls = 0;
+    const std::string text = Stringify(object);
+    EXPECT_NE(text.find("\"reading\": null"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"plain\": 2.000000"), std::string::npos) << text;
+    EXPECT_EQ(g_getterCalls, 0);
+    EXPECT_EQ(Get(object, "reading").real, 99) << "the accessor is still there";
+}
+
 }  // namespace

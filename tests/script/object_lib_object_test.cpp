@@ -1,6 +1,8 @@
 // Object's constructor, statics and prototype methods, and Function's prototype.
 #include <gtest/gtest.h>
 
+#include "core/instance_record_state.h"
+#include "core/variable_names.h"
 #include "object_lib_test_support.h"
 
 using namespace object_lib_test;
@@ -111,6 +113,65 @@ TEST_F(ObjectLib, CreateWithPrototypeAndProperties)
     EXPECT_EQ(JS_PrototypeOf(bare.object), nullptr);
     Static("Object", "create", {ScriptValue::MakeReal(1)});
     EXPECT_EQ(Raised(), "TypeError: NoMessage");
+}
+
+int g_temperatureReads = 0;
+void ReadTemperature(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    ++g_temperatureReads;
+    // A copy of a stored property: writable, as a getter returning this.something would give.
+    result.SetReal(20);
+    result.flags = 7;
+}
+
+// Reflection sees an accessor as the accessor: freezing keeps it, isFrozen and isSealed judge its
+// attributes and not those of what its getter answers, and none of them calls the getter. Names
+// with an instance-variable slot keep the accessor in the slot, others in the named list.
+TEST_F(ObjectLib, FreezeAndItsTestsLeaveAccessorsUncalled)
+{
+    const int32_t instanceVariables = InstanceRecordState_Get().variableCount;
+    for (const bool inSlot : {false, true}) {
+        SCOPED_TRACE(inSlot ? "kept in a slot" : "kept in the named list");
+        VariableNames_ResetState();
+        if (inSlot) {
+            // Slots 0 and 1 are the runtime's own: the property takes slot 2.
+            Code_Variable_SetFormatVersion(15);
+            Code_Variable_InitNames(0, 3);
+            Code_Variable_SetName("temperature", kScopeSelf, 2);
+            InstanceRecordState_Get().variableCount = 3;
+        }
+        QMObjectBase* descriptor = JS_NewOrdinaryObject();
+        descriptor->SetPropertyObject("get", JS_NewCppFunction(ReadTemperature, 0, false), 7);
+        descriptor->SetPropertyBool("enumerable", true, 7);
+        descriptor->SetPropertyBool("configurable", true, 7);
+        ScriptValue object = Plain({});
+        Static("Object", "defineProperty", {object, Text("temperature"), ObjectValue(descriptor)});
+        ASSERT_EQ(Raised(), "");
+        const ScriptValue* stored = JSLib_OwnStored(object.object, "temperature");
+        ASSERT_NE(stored, nullptr);
+        ASSERT_TRUE(JS_IsAccessorValue(*stored));
+        EXPECT_EQ(JSLib_OwnNamed(object.object, "temperature") == nullptr, inSlot);
+        g_temperatureReads = 0;
+
+        EXPECT_FALSE(Truth(Static("Object", "isSealed", {object}))) << "the accessor is configurable";
+        Static("Object", "preventExtensions", {object});
+        EXPECT_FALSE(Truth(Static("Object", "isFrozen", {object})));
+        Static("Object", "freeze", {object});
+        EXPECT_EQ(Raised(), "");
+        EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+        EXPECT_TRUE(Truth(Static("Object", "isFrozen", {object})));
+        EXPECT_TRUE(Truth(Static("Object", "isSealed", {object})));
+        EXPECT_EQ(g_temperatureReads, 0);
+
+        stored = JSLib_OwnStored(object.object, "temperature");
+        ASSERT_NE(stored, nullptr);
+        EXPECT_TRUE(JS_IsAccessorValue(*stored)) << "freezing keeps the accessor";
+        EXPECT_EQ(stored->flags & ValueFlag::Configurable, 0u);
+        EXPECT_EQ(Get(object, "temperature").real, 20);
+        EXPECT_EQ(g_temperatureReads, 1);
+    }
+    VariableNames_ResetState();
+    InstanceRecordState_Get().variableCount = instanceVariables;
 }
 
 TEST_F(ObjectLib, FreezeSealAndExtensibility)

@@ -89,7 +89,8 @@ void Stringify(ScriptValue& result, CInstance*, CInstance*, int32_t count, Scrip
         while (iterator.Next(name)) {
             const char* key = ScriptValue_GetText(name);
             ScriptValue value = ScriptValue::MakeUnset();
-            JS_GetProperty(object, value, key ? key : "");
+            // Accessors are written as they are stored, without calling them.
+            JSLib_GetPropertyUncalled(object, value, key ? key : "");
             json_object_object_add(json, key ? key : "", g_converters->ValueToObject(value));
             value.Release();
             name.Release();

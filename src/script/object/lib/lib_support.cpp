@@ -6,6 +6,7 @@
 #include "core/script_object.h"
 #include "core/value_string.h"
 #include "core/variable_list.h"
+#include "core/variable_names.h"
 #include "script/object/exceptions.h"
 #include "script/object/functions.h"
 #include "script/object/object_model.h"
@@ -58,6 +59,37 @@ const ScriptValue* JSLib_OwnNamed(const QMObjectBase* object, const char* name)
 {
     const VariableListNode* node = object && object->m_variables ? object->m_variables->FindByName(name) : nullptr;
     return node ? &node->value : nullptr;
+}
+
+ScriptValue* JSLib_OwnStored(QMObjectBase* object, const char* name)
+{
+    if (!object)
+        return nullptr;
+    if (VariableListNode* node = object->m_variables ? object->m_variables->FindByName(name) : nullptr)
+        return node->value.Is(ValueKind::Unset) ? nullptr : &node->value;
+    const int32_t slot = Code_Variable_LookupSlot(*object, name);
+    ScriptValue* cell = slot >= 0 && static_cast<uint32_t>(slot) < object->SlotCount() ? object->PeekSlot(slot) : nullptr;
+    return cell && !cell->Is(ValueKind::Unset) ? cell : nullptr;
+}
+
+void JSLib_GetPropertyUncalled(QMObjectBase* object, ScriptValue& out, const char* name)
+{
+    out.Release();
+    out = ScriptValue::MakeUnset();
+    // The chain walks of the object model stop at the same length: a longer chain is a cycle.
+    constexpr int32_t kLongestChain = 10000;
+    for (int32_t depth = 0; object && depth < kLongestChain; ++depth, object = JS_PrototypeOf(object)) {
+        if (const ScriptValue* stored = JSLib_OwnStored(object, name)) {
+            out.InitCopy(*stored);
+            out.flags = stored->flags & ~ValueFlag::OwnedPointer;
+            return;
+        }
+        // Arrays, strings and arguments objects give their elements (and an array its length)
+        // from elsewhere; with nothing stored, no accessor can be met there.
+        JS_GetOwnProperty(object, out, name);
+        if (!out.Is(ValueKind::Unset))
+            return;
+    }
 }
 
 bool JSLib_ClassIs(const QMObjectBase* object, const char* cls)

@@ -39,6 +39,12 @@ void JSLib_SetGlobal(const char* name, QMObjectBase* object);
 
 // The value of an own named property (no prototype walk, no slot), or null.
 const ScriptValue* JSLib_OwnNamed(const QMObjectBase* object, const char* name);
+// The cell an object stores the own property in: its named entry, else the slot of the name; null
+// when neither holds a value. An accessor is handed out as stored: its getter is not called.
+ScriptValue* JSLib_OwnStored(QMObjectBase* object, const char* name);
+// The property along the prototype chain as stored (an owned copy, unset when absent): the first
+// object's stored cell, or what its own [[GetOwnProperty]] gives for names it keeps elsewhere.
+void JSLib_GetPropertyUncalled(QMObjectBase* object, ScriptValue& out, const char* name);
 // Whether the object's own "[[Class]]" is exactly that text.
 bool JSLib_ClassIs(const QMObjectBase* object, const char* cls);
 // The object of an object value, or null.

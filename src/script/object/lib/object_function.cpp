@@ -78,12 +78,13 @@ std::vector<std::string> OwnNames(QMObjectBase* object, int32_t attributeFilter)
     return names;
 }
 
-// The own property with its attribute word: a named entry as stored, anything else as the
-// object's [[GetOwnProperty]] gives it. `out` is an owned copy.
+// The own property with its attribute word: a named entry or slot as stored (an accessor as the
+// accessor, its getter not called), anything else as the object's [[GetOwnProperty]] gives it.
+// `out` is an owned copy.
 void OwnProperty(QMObjectBase* object, const char* name, ScriptValue& out)
 {
     out.Release();
-    if (const ScriptValue* stored = JSLib_OwnNamed(object, name)) {
+    if (const ScriptValue* stored = JSLib_OwnStored(object, name)) {
         out.InitCopy(*stored);
         out.flags = stored->flags & ~ValueFlag::OwnedPointer;
         return;
@@ -266,6 +267,13 @@ void Restrict(ScriptValue& result, int32_t count, ScriptValue* arguments, uint32
     if (!object)
         return;
     for (const std::string& name : OwnNames(object, 0)) {
+        // An accessor loses the attribute bits where it is stored: handing it to the default
+        // [[DefineOwnProperty]] would compare it with its getter's answer and fail as a mismatch.
+        ScriptValue* stored = JSLib_OwnStored(object, name.c_str());
+        if (stored && JS_IsAccessorValue(*stored)) {
+            stored->flags &= ~clearedFlags;
+            continue;
+        }
         ScriptValue property = ScriptValue::MakeUnset();
         OwnProperty(object, name.c_str(), property);
         property.flags &= ~clearedFlags;
