@@ -1,6 +1,6 @@
 #include "platform/choice_box.h"
 
-#include <SDL2/SDL.h>
+#include "platform/sdl_library.h"
 
 #include <vector>
 
@@ -26,6 +26,7 @@ int Platform_ShowChoiceBox(const char* title, const char* text, const char* cons
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title ? title : "", text ? text : "",
                                  count, data.data(), nullptr};
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) return kNotShown;
+    const SdlLibrary* sdl = Sdl_Load();
+    if (!sdl || sdl->ShowMessageBox(&box, &pressed) != 0) return kNotShown;
     return pressed;
 }

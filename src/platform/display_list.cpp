@@ -1,6 +1,6 @@
 #include "platform/display_list.h"
 
-#include <SDL2/SDL.h>
+#include "platform/sdl_library.h"
 
 #include "platform/main_window.h"
 
@@ -18,20 +18,20 @@ std::vector<PlatformDisplay> Platform_ListDisplays()
 {
     std::vector<PlatformDisplay> displays;
     if (!MainWindow_CanCreate()) return displays;
-    const int count = SDL_GetNumVideoDisplays();
+    const int count = Sdl().GetNumVideoDisplays();
     for (int i = 0; i < count; ++i) {
         PlatformDisplay display;
-        if (const char* name = SDL_GetDisplayName(i)) display.name = name;
+        if (const char* name = Sdl().GetDisplayName(i)) display.name = name;
         SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(i, &bounds) == 0) {
+        if (Sdl().GetDisplayBounds(i, &bounds) == 0) {
             display.x = bounds.x;
             display.y = bounds.y;
         }
         SDL_DisplayMode mode{};
-        if (SDL_GetDesktopDisplayMode(i, &mode) == 0) display.desktop = ModeOf(mode);
-        const int modes = SDL_GetNumDisplayModes(i);
+        if (Sdl().GetDesktopDisplayMode(i, &mode) == 0) display.desktop = ModeOf(mode);
+        const int modes = Sdl().GetNumDisplayModes(i);
         for (int m = 0; m < modes; ++m)
-            if (SDL_GetDisplayMode(i, m, &mode) == 0) display.modes.push_back(ModeOf(mode));
+            if (Sdl().GetDisplayMode(i, m, &mode) == 0) display.modes.push_back(ModeOf(mode));
         displays.push_back(std::move(display));
     }
     return displays;
@@ -39,9 +39,9 @@ std::vector<PlatformDisplay> Platform_ListDisplays()
 
 bool Platform_GlobalMouse(int32_t& x, int32_t& y)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    if (!Sdl_WasInit(SDL_INIT_VIDEO)) return false;
     int mx = 0, my = 0;
-    SDL_GetGlobalMouseState(&mx, &my);
+    Sdl().GetGlobalMouseState(&mx, &my);
     x = mx;
     y = my;
     return true;
@@ -49,5 +49,5 @@ bool Platform_GlobalMouse(int32_t& x, int32_t& y)
 
 void Platform_WarpGlobalMouse(int32_t x, int32_t y)
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_WarpMouseGlobal(x, y);
+    if (Sdl_WasInit(SDL_INIT_VIDEO)) Sdl().WarpMouseGlobal(x, y);
 }

@@ -22,3 +22,14 @@ void DynamicLibrary_Close(void* library)
 {
     if (library) dlclose(library);
 }
+
+bool DynamicLibrary_IsLoaded(const char* soname)
+{
+    void* library = dlopen(soname, RTLD_LOCAL | RTLD_NOW | RTLD_NOLOAD);
+    if (!library) {
+        dlerror();   // the miss is the answer, not an error to leave behind
+        return false;
+    }
+    dlclose(library);
+    return true;
+}

@@ -8,6 +8,8 @@ void* DynamicLibrary_Open(const char* path, std::string& error);
 // The address exported under `name`, or null.
 void* DynamicLibrary_Symbol(void* library, const char* name);
 void DynamicLibrary_Close(void* library);
+// True when the library of that run-time name is in the process already; nothing is loaded.
+bool DynamicLibrary_IsLoaded(const char* soname);
 
 // Stores the function exported under `name` in `slot`. False, with `error` naming the function and
 // `libraryName`, when the library does not export it.

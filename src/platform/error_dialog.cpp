@@ -1,6 +1,6 @@
 #include "platform/error_dialog.h"
 
-#include <SDL2/SDL.h>
+#include "platform/sdl_library.h"
 
 #include <optional>
 #include <string>
@@ -47,7 +47,8 @@ ErrorDialogButton ShowSdlBox(const std::string& text, bool canIgnore)
     data.buttons = buttons;
 
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) return ErrorDialogButton::Unavailable;
+    const SdlLibrary* sdl = Sdl_Load();
+    if (!sdl || sdl->ShowMessageBox(&data, &pressed) != 0) return ErrorDialogButton::Unavailable;
     switch (pressed) {
     case static_cast<int>(ErrorDialogButton::Abort): return ErrorDialogButton::Abort;
     case static_cast<int>(ErrorDialogButton::Ignore): return ErrorDialogButton::Ignore;
@@ -60,8 +61,8 @@ ErrorDialogButton ShowSdlBox(const std::string& text, bool canIgnore)
 // SDL's clipboard needs its video layer; the dialog starts it when nothing else has.
 void SetSdlClipboard(const std::string& text)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    SDL_SetClipboardText(text.c_str());
+    if (!Sdl_WasInit(SDL_INIT_VIDEO) && Sdl_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    Sdl().SetClipboardText(text.c_str());
 }
 
 class SdlDesktop final : public ErrorDialogDesktop {

@@ -2,7 +2,7 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <SDL2/SDL.h>
+#include "platform/sdl_library.h"
 
 #include "platform/main_window.h"
 
@@ -53,15 +53,15 @@ bool MakeOffscreen()
 
 bool MakeWindowContext(SDL_Window* window)
 {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    g_gl.windowContext = SDL_GL_CreateContext(window);
-    if (!g_gl.windowContext) return Fail(std::string("the window's OpenGL context: ") + SDL_GetError());
-    if (SDL_GL_MakeCurrent(window, g_gl.windowContext) != 0) {
-        SDL_GL_DeleteContext(g_gl.windowContext);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    g_gl.windowContext = Sdl().GL_CreateContext(window);
+    if (!g_gl.windowContext) return Fail(std::string("the window's OpenGL context: ") + Sdl_Error());
+    if (Sdl().GL_MakeCurrent(window, g_gl.windowContext) != 0) {
+        Sdl().GL_DeleteContext(g_gl.windowContext);
         g_gl.windowContext = nullptr;
-        return Fail(std::string("the window's OpenGL context: ") + SDL_GetError());
+        return Fail(std::string("the window's OpenGL context: ") + Sdl_Error());
     }
     g_gl.kind = GlContextKind::Window;
     return true;
@@ -80,8 +80,8 @@ bool Platform_GlAcquire()
 void Platform_GlRelease()
 {
     if (g_gl.kind == GlContextKind::Window) {
-        SDL_GL_MakeCurrent(MainWindow_Sdl(), nullptr);
-        SDL_GL_DeleteContext(g_gl.windowContext);
+        Sdl().GL_MakeCurrent(MainWindow_Sdl(), nullptr);
+        Sdl().GL_DeleteContext(g_gl.windowContext);
         g_gl.windowContext = nullptr;
     }
     g_gl.kind = GlContextKind::None;
@@ -93,11 +93,11 @@ const std::string& Platform_GlError() { return g_gl.error; }
 
 void Platform_GlSwap()
 {
-    if (g_gl.kind == GlContextKind::Window) SDL_GL_SwapWindow(MainWindow_Sdl());
+    if (g_gl.kind == GlContextKind::Window) Sdl().GL_SwapWindow(MainWindow_Sdl());
 }
 
 bool Platform_GlSetSwapInterval(int interval)
 {
-    if (g_gl.kind == GlContextKind::Window) return SDL_GL_SetSwapInterval(interval) == 0;
+    if (g_gl.kind == GlContextKind::Window) return Sdl().GL_SetSwapInterval(interval) == 0;
     return interval == 0;
 }

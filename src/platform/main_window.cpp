@@ -1,6 +1,6 @@
 #include "platform/main_window.h"
 
-#include <SDL2/SDL.h>
+#include "platform/sdl_library.h"
 
 #include <algorithm>
 
@@ -36,15 +36,15 @@ void ApplyCursor()
 {
     const int32_t index = g_window.cursor;
     SDL_Cursor* cursor = index >= 0 && index < kWindowCursorCount && g_options.cursorShown ? g_cursors[index] : nullptr;
-    if (cursor) SDL_SetCursor(cursor);
-    SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+    if (cursor) Sdl().SetCursor(cursor);
+    Sdl().ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void ApplySizeLimits()
 {
     if (!g_window.window) return;
-    SDL_SetWindowMinimumSize(g_window.window, std::max(1, g_window.minWidth), std::max(1, g_window.minHeight));
-    SDL_SetWindowMaximumSize(g_window.window, g_window.maxWidth > 0 ? g_window.maxWidth : kNoMaximum,
+    Sdl().SetWindowMinimumSize(g_window.window, std::max(1, g_window.minWidth), std::max(1, g_window.minHeight));
+    Sdl().SetWindowMaximumSize(g_window.window, g_window.maxWidth > 0 ? g_window.maxWidth : kNoMaximum,
                              g_window.maxHeight > 0 ? g_window.maxHeight : kNoMaximum);
 }
 
@@ -88,22 +88,22 @@ void MainWindow_SetOptions(bool cursorShown, bool altEnterSwitch)
 bool MainWindow_CanCreate()
 {
     if (!Platform_HasDisplay()) return false;
-    return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return Sdl_WasInit(SDL_INIT_VIDEO) || Sdl_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 bool MainWindow_Create(const MainWindowRequest& request)
 {
     if (g_window.window) return true;
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!Sdl_WasInit(SDL_INIT_VIDEO) && Sdl_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_Rect usable{0, 0, request.width, request.height};
-    SDL_GetDisplayUsableBounds(0, &usable);
+    Sdl().GetDisplayUsableBounds(0, &usable);
     const int32_t width = std::max(1, std::min(request.width, usable.w));
     const int32_t height = std::max(1, std::min(request.height, usable.h));
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (request.borderless) flags |= SDL_WINDOW_BORDERLESS;
     else if (request.sizeable) flags |= SDL_WINDOW_RESIZABLE;
     if (request.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Window* window = Sdl().CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) return false;
     g_window = MainWindowState{};
     g_window.window = window;
@@ -116,7 +116,7 @@ bool MainWindow_Create(const MainWindowRequest& request)
     g_window.borderless = request.borderless;
     for (int32_t i = 0; i < kWindowCursorCount; ++i)
         g_cursors[i] = kSystemCursors[i] < 0 ? nullptr
-                                             : SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(kSystemCursors[i]));
+                                             : Sdl().CreateSystemCursor(static_cast<SDL_SystemCursor>(kSystemCursors[i]));
     g_window.cursor = request.showCursor && g_options.cursorShown ? 0 : -1;
     ApplyCursor();
     return true;
@@ -124,10 +124,10 @@ bool MainWindow_Create(const MainWindowRequest& request)
 
 void MainWindow_Destroy()
 {
-    if (g_window.captureCount > 0) SDL_CaptureMouse(SDL_FALSE);
-    if (g_window.window) SDL_DestroyWindow(g_window.window);
+    if (g_window.captureCount > 0) Sdl().CaptureMouse(SDL_FALSE);
+    if (g_window.window) Sdl().DestroyWindow(g_window.window);
     for (SDL_Cursor*& cursor : g_cursors) {
-        if (cursor) SDL_FreeCursor(cursor);
+        if (cursor) Sdl().FreeCursor(cursor);
         cursor = nullptr;
     }
     g_window = MainWindowState{};
@@ -139,19 +139,19 @@ bool MainWindow_Exists() { return g_window.window != nullptr; }
 
 bool MainWindow_Show()
 {
-    if (!g_window.window || (SDL_GetWindowFlags(g_window.window) & SDL_WINDOW_SHOWN)) return false;
-    SDL_ShowWindow(g_window.window);
+    if (!g_window.window || (Sdl().GetWindowFlags(g_window.window) & SDL_WINDOW_SHOWN)) return false;
+    Sdl().ShowWindow(g_window.window);
     return true;
 }
 
 void MainWindow_Raise()
 {
-    if (g_window.window) SDL_RaiseWindow(g_window.window);
+    if (g_window.window) Sdl().RaiseWindow(g_window.window);
 }
 
 void MainWindow_SetCaption(const char* utf8)
 {
-    if (g_window.window) SDL_SetWindowTitle(g_window.window, utf8 ? utf8 : "");
+    if (g_window.window) Sdl().SetWindowTitle(g_window.window, utf8 ? utf8 : "");
 }
 
 void MainWindow_SetCursor(int32_t index)
@@ -175,8 +175,8 @@ void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre)
     g_window.windowedWidth = width;
     g_window.windowedHeight = height;
     if (!g_window.window || g_window.fullScreen) return;
-    SDL_SetWindowSize(g_window.window, width, height);
-    if (centre) SDL_SetWindowPosition(g_window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    Sdl().SetWindowSize(g_window.window, width, height);
+    if (centre) Sdl().SetWindowPosition(g_window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     g_window.clientWidth = width;
     g_window.clientHeight = height;
 }
@@ -184,21 +184,21 @@ void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre)
 void MainWindow_SetFullScreen(bool on)
 {
     if (!g_window.window || g_window.fullScreen == on) return;
-    if (SDL_SetWindowFullscreen(g_window.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    if (Sdl().SetWindowFullscreen(g_window.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     g_window.fullScreen = on;
     if (!on) MainWindow_SetClientSize(g_window.windowedWidth, g_window.windowedHeight, true);
 }
 
 void MainWindow_SetPosition(int32_t x, int32_t y)
 {
-    if (g_window.window) SDL_SetWindowPosition(g_window.window, x, y);
+    if (g_window.window) Sdl().SetWindowPosition(g_window.window, x, y);
 }
 
 bool MainWindow_GetPosition(int32_t& x, int32_t& y)
 {
     x = y = 0;
     if (!g_window.window) return false;
-    SDL_GetWindowPosition(g_window.window, &x, &y);
+    Sdl().GetWindowPosition(g_window.window, &x, &y);
     return true;
 }
 
@@ -207,11 +207,11 @@ bool MainWindow_GetFrame(int32_t& left, int32_t& top, int32_t& right, int32_t& b
     left = top = right = bottom = 0;
     if (!g_window.window) return false;
     int x = 0, y = 0, width = 0, height = 0;
-    SDL_GetWindowPosition(g_window.window, &x, &y);
-    SDL_GetWindowSize(g_window.window, &width, &height);
+    Sdl().GetWindowPosition(g_window.window, &x, &y);
+    Sdl().GetWindowSize(g_window.window, &width, &height);
     // Without decorations (or a window manager that does not report them) the borders are 0.
     int borderTop = 0, borderLeft = 0, borderBottom = 0, borderRight = 0;
-    if (SDL_GetWindowBordersSize(g_window.window, &borderTop, &borderLeft, &borderBottom, &borderRight) != 0)
+    if (Sdl().GetWindowBordersSize(g_window.window, &borderTop, &borderLeft, &borderBottom, &borderRight) != 0)
         borderTop = borderLeft = borderBottom = borderRight = 0;
     left = x - borderLeft;
     top = y - borderTop;
@@ -222,13 +222,13 @@ bool MainWindow_GetFrame(int32_t& left, int32_t& top, int32_t& right, int32_t& b
 
 void MainWindow_WarpMouse(int32_t x, int32_t y)
 {
-    if (g_window.window) SDL_WarpMouseInWindow(g_window.window, x, y);
+    if (g_window.window) Sdl().WarpMouseInWindow(g_window.window, x, y);
 }
 
 bool MainWindow_SetBorderless(bool on)
 {
     if (!g_window.window) return false;
-    SDL_SetWindowBordered(g_window.window, on ? SDL_FALSE : SDL_TRUE);
+    Sdl().SetWindowBordered(g_window.window, on ? SDL_FALSE : SDL_TRUE);
     g_window.borderless = on;
     return true;
 }
@@ -245,12 +245,12 @@ bool MainWindow_TakeResizeRequest(int32_t& width, int32_t& height)
 void MainWindow_NoteButton(bool down)
 {
     if (down) {
-        if (++g_window.captureCount == 1 && g_window.window) SDL_CaptureMouse(SDL_TRUE);
+        if (++g_window.captureCount == 1 && g_window.window) Sdl().CaptureMouse(SDL_TRUE);
         return;
     }
     if (--g_window.captureCount > 0) return;
     g_window.captureCount = 0;
-    if (g_window.window) SDL_CaptureMouse(SDL_FALSE);
+    if (g_window.window) Sdl().CaptureMouse(SDL_FALSE);
 }
 
 void MainWindow_AltEnter()
@@ -268,7 +268,7 @@ bool MainWindow_TakeActivationLost()
 bool MainWindow_HandleEvent(const SDL_Event& event)
 {
     if (event.type != SDL_WINDOWEVENT) return false;
-    if (g_window.window && event.window.windowID != SDL_GetWindowID(g_window.window)) return true;
+    if (g_window.window && event.window.windowID != Sdl().GetWindowID(g_window.window)) return true;
     switch (event.window.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: g_window.focus = true; break;
     case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -1,6 +1,6 @@
 #include "platform/message_box.h"
 
-#include <SDL2/SDL.h>
+#include "platform/sdl_library.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,7 +25,8 @@ void Platform_ShowMessageBox(const char* title, const char* text, MessageBoxKind
         const Uint32 flags = kind == MessageBoxKind::Error     ? SDL_MESSAGEBOX_ERROR
                              : kind == MessageBoxKind::Warning ? SDL_MESSAGEBOX_WARNING
                                                                : SDL_MESSAGEBOX_INFORMATION;
-        if (SDL_ShowSimpleMessageBox(flags, title ? title : "", text ? text : "", nullptr) == 0) return;
+        const SdlLibrary* sdl = Sdl_Load();
+        if (sdl && sdl->ShowSimpleMessageBox(flags, title ? title : "", text ? text : "", nullptr) == 0) return;
     }
     Platform_PrintMessage(title, text);
 }

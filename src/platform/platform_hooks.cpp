@@ -4,7 +4,7 @@
 #include <net/if.h>
 #include <sys/utsname.h>
 
-#include <SDL2/SDL.h>
+#include "platform/sdl_library.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -36,9 +36,9 @@ constexpr int32_t kDefaultDpi = 96;
 // Horizontal (x) or vertical pixels per inch of display 0.
 int32_t DisplayDpi(bool x)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return kDefaultDpi;
+    if (!Sdl_WasInit(SDL_INIT_VIDEO)) return kDefaultDpi;
     float horizontal = 0, vertical = 0;
-    if (SDL_GetDisplayDPI(0, nullptr, &horizontal, &vertical) != 0) return kDefaultDpi;
+    if (Sdl().GetDisplayDPI(0, nullptr, &horizontal, &vertical) != 0) return kDefaultDpi;
     const float dpi = x ? horizontal : vertical;
     return dpi >= 1 && dpi < 100000 ? int32_t(dpi) : kDefaultDpi;
 }

@@ -1,9 +1,10 @@
 #include "platform/sdl_gamepads.h"
 
-#include <SDL2/SDL.h>
+#include "platform/sdl_library.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl_hat_direction.h"
@@ -13,7 +14,7 @@ namespace {
 struct Slot {
     SDL_GameController* controller = nullptr;   // standard slots
     SDL_Joystick* joystick = nullptr;           // generic slots
-    SDL_Joystick* Stick() const { return controller ? SDL_GameControllerGetJoystick(controller) : joystick; }
+    SDL_Joystick* Stick() const { return controller ? Sdl().GameControllerGetJoystick(controller) : joystick; }
     bool Empty() const { return !controller && !joystick; }
 };
 
@@ -26,6 +27,7 @@ struct PadState {
     std::vector<int32_t> freeGeneric;   // the back is handed out next
     bool started = false;
     bool available = false;
+    std::string libraryError;   // why SDL2 could not be loaded, until the runner takes it
 };
 PadState g_Pads;
 
@@ -44,8 +46,8 @@ constexpr int kRightTriggerButton = 11;
 void CloseAllSlots()
 {
     for (Slot& slot : g_Pads.slots) {
-        if (slot.controller) SDL_GameControllerClose(slot.controller);
-        if (slot.joystick) SDL_JoystickClose(slot.joystick);
+        if (slot.controller) Sdl().GameControllerClose(slot.controller);
+        if (slot.joystick) Sdl().JoystickClose(slot.joystick);
         slot = Slot{};
     }
     g_Pads.slots.clear();
@@ -66,33 +68,33 @@ void ResetSlots(int32_t standardSlots, int32_t genericSlots)
 bool IsOpen(SDL_JoystickID id)
 {
     for (const Slot& slot : g_Pads.slots)
-        if (!slot.Empty() && SDL_JoystickInstanceID(slot.Stick()) == id) return true;
+        if (!slot.Empty() && Sdl().JoystickInstanceID(slot.Stick()) == id) return true;
     return false;
 }
 
 void CloseSlot(int32_t index)
 {
     Slot& slot = g_Pads.slots[index];
-    if (slot.controller) SDL_GameControllerClose(slot.controller);
-    if (slot.joystick) SDL_JoystickClose(slot.joystick);
+    if (slot.controller) Sdl().GameControllerClose(slot.controller);
+    if (slot.joystick) Sdl().JoystickClose(slot.joystick);
     slot = Slot{};
     if (index >= g_Pads.standardCount) g_Pads.freeGeneric.push_back(index);
 }
 
 void Open(int device, bool scanStandard)
 {
-    if (SDL_IsGameController(device)) {
+    if (Sdl().IsGameController(device)) {
         if (!scanStandard) return;
         for (int32_t s = 0; s < g_Pads.standardCount; ++s) {
             if (g_Pads.slots[s].Empty()) {
-                g_Pads.slots[s].controller = SDL_GameControllerOpen(device);
+                g_Pads.slots[s].controller = Sdl().GameControllerOpen(device);
                 return;
             }
         }
         return;   // every standard slot taken: the device is not visible
     }
     if (g_Pads.freeGeneric.empty()) return;
-    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    SDL_Joystick* joystick = Sdl().JoystickOpen(device);
     if (!joystick) return;
     g_Pads.slots[g_Pads.freeGeneric.back()].joystick = joystick;
     g_Pads.freeGeneric.pop_back();
@@ -105,27 +107,27 @@ void ReadStandard(SDL_GameController* controller, PadReading& reading)
 {
     for (int b = 0; b < kPadStandardButtons; ++b) {
         if (kStandardButtons[b] == SDL_CONTROLLER_BUTTON_INVALID) continue;
-        reading.buttons[b] = SDL_GameControllerGetButton(controller, kStandardButtons[b]) ? 1.0f : 0.0f;
+        reading.buttons[b] = Sdl().GameControllerGetButton(controller, kStandardButtons[b]) ? 1.0f : 0.0f;
     }
     // Triggers as a byte's worth of travel over 256, so a full pull reads 255/256.
     auto trigger = [controller](SDL_GameControllerAxis axis) {
-        const int32_t raw = std::max<int32_t>(0, SDL_GameControllerGetAxis(controller, axis));
+        const int32_t raw = std::max<int32_t>(0, Sdl().GameControllerGetAxis(controller, axis));
         return static_cast<float>(raw * 255 / 32767) / 256.0f;
     };
     reading.buttons[kLeftTriggerButton] = trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     reading.buttons[kRightTriggerButton] = trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
     // SDL's vertical axes grow downwards; the standard layout's grow upwards.
     auto upwards = [controller](SDL_GameControllerAxis axis) {
-        const int32_t raw = SDL_GameControllerGetAxis(controller, axis);
+        const int32_t raw = Sdl().GameControllerGetAxis(controller, axis);
         return static_cast<float>(std::min(-raw, 32767)) / 32768.0f;
     };
-    reading.axes[0] = static_cast<float>(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX)) / 32768.0f;
+    reading.axes[0] = static_cast<float>(Sdl().GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX)) / 32768.0f;
     reading.axes[1] = upwards(SDL_CONTROLLER_AXIS_LEFTY);
-    reading.axes[2] = static_cast<float>(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX)) / 32768.0f;
+    reading.axes[2] = static_cast<float>(Sdl().GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX)) / 32768.0f;
     reading.axes[3] = upwards(SDL_CONTROLLER_AXIS_RIGHTY);
     reading.buttonCount = kPadStandardButtons;
     reading.axisCount = kPadStandardAxes;
-    const char* name = SDL_GameControllerName(controller);
+    const char* name = Sdl().GameControllerName(controller);
     reading.name = name ? name : "";
 }
 
@@ -133,14 +135,14 @@ void ReadGeneric(SDL_Joystick* joystick, PadReading& reading)
 {
     constexpr int32_t kPlainAxes = 32;
     constexpr int32_t kHats = 4;
-    const int32_t buttons = std::clamp(SDL_JoystickNumButtons(joystick), 0, kPadGenericButtons);
+    const int32_t buttons = std::clamp(Sdl().JoystickNumButtons(joystick), 0, kPadGenericButtons);
     for (int32_t b = 0; b < buttons; ++b)
-        reading.buttons[b] = SDL_JoystickGetButton(joystick, b) ? 1.0f : 0.0f;
-    const int32_t axes = std::clamp(SDL_JoystickNumAxes(joystick), 0, kPlainAxes);
-    for (int32_t a = 0; a < axes; ++a) reading.axes[a] = AxisUnit(SDL_JoystickGetAxis(joystick, a));
-    const int32_t hats = std::clamp(SDL_JoystickNumHats(joystick), 0, kHats);
+        reading.buttons[b] = Sdl().JoystickGetButton(joystick, b) ? 1.0f : 0.0f;
+    const int32_t axes = std::clamp(Sdl().JoystickNumAxes(joystick), 0, kPlainAxes);
+    for (int32_t a = 0; a < axes; ++a) reading.axes[a] = AxisUnit(Sdl().JoystickGetAxis(joystick, a));
+    const int32_t hats = std::clamp(Sdl().JoystickNumHats(joystick), 0, kHats);
     for (int32_t h = 0; h < hats; ++h) {
-        const int32_t direction = Hat_Centidegrees(SDL_JoystickGetHat(joystick, h));
+        const int32_t direction = Hat_Centidegrees(Sdl().JoystickGetHat(joystick, h));
         if (direction < 0) continue;
         const double angle = direction * 3.141592 / 18000.0;
         reading.axes[kPlainAxes + 2 * h] = static_cast<float>(std::sin(angle));
@@ -148,7 +150,7 @@ void ReadGeneric(SDL_Joystick* joystick, PadReading& reading)
     }
     reading.buttonCount = kPadGenericButtons;
     reading.axisCount = kPadGenericAxes;
-    const char* name = SDL_JoystickName(joystick);
+    const char* name = Sdl().JoystickName(joystick);
     reading.name = name ? name : "";
 }
 
@@ -169,11 +171,18 @@ bool Platform_PadsStart()
         g_Pads.started = true;
         // SIGINT and SIGTERM keep ending the process: SDL would turn them into a quit event that a
         // busy or stuck game never reads.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        g_Pads.available = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        std::string error;
+        if (const SdlLibrary* sdl = SdlLibrary_Get(error)) {
+            sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            g_Pads.available = sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        } else {
+            g_Pads.libraryError = error;
+        }
     }
     return g_Pads.available;
 }
+
+std::string Platform_PadsTakeLibraryError() { return std::exchange(g_Pads.libraryError, std::string()); }
 
 void Platform_PadsPoll(PadReading* readings, int32_t standardSlots, int32_t genericSlots, bool scanStandard)
 {
@@ -186,15 +195,15 @@ void Platform_PadsPoll(PadReading* readings, int32_t standardSlots, int32_t gene
         g_Pads.slots.size() != static_cast<size_t>(total))
         ResetSlots(standardSlots, genericSlots);
 
-    SDL_GameControllerUpdate();   // also updates every joystick
+    Sdl().GameControllerUpdate();   // also updates every joystick
     for (int32_t s = 0; s < total; ++s) {
         const Slot& slot = g_Pads.slots[s];
-        const bool gone = !slot.Empty() && (!SDL_JoystickGetAttached(slot.Stick()) || (slot.controller && !scanStandard));
+        const bool gone = !slot.Empty() && (!Sdl().JoystickGetAttached(slot.Stick()) || (slot.controller && !scanStandard));
         if (gone) CloseSlot(s);
     }
-    const int count = SDL_NumJoysticks();
+    const int count = Sdl().NumJoysticks();
     for (int device = 0; device < count; ++device) {
-        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+        const SDL_JoystickID id = Sdl().JoystickGetDeviceInstanceID(device);
         if (id >= 0 && !IsOpen(id)) Open(device, scanStandard);
     }
     for (int32_t s = 0; s < total; ++s) {
@@ -211,12 +220,12 @@ void Platform_PadsSetVibration(int32_t slot, float left, float right)
     if (slot < 0 || slot >= static_cast<int32_t>(g_Pads.slots.size()) || g_Pads.slots[slot].Empty()) return;
     auto motor = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
     // No duration: the motors keep their speed until the next change, as the game expects.
-    SDL_JoystickRumble(g_Pads.slots[slot].Stick(), motor(left), motor(right), 0);
+    Sdl().JoystickRumble(g_Pads.slots[slot].Stick(), motor(left), motor(right), 0);
 }
 
 void Platform_PadsClose()
 {
     CloseAllSlots();
-    if (g_Pads.available) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (g_Pads.available) Sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     g_Pads.started = g_Pads.available = false;
 }

@@ -28,6 +28,9 @@ struct PadReading {
 
 // Starts SDL's game-controller support (once); false when SDL cannot give it.
 bool Platform_PadsStart();
+// Why the pads could not be started when the SDL2 library itself could not be loaded, once: later
+// calls answer empty.
+std::string Platform_PadsTakeLibraryError();
 // Opens newly attached devices into free slots, closes the ones gone and reads every slot:
 // `readings` holds `standardSlots` standard slots followed by `genericSlots` generic ones.
 // With `scanStandard` false no game controller is opened or read. Without SDL's support every

@@ -1,6 +1,6 @@
 #include "platform/sdl_input.h"
 
-#include <SDL2/SDL.h>
+#include "platform/sdl_library.h"
 
 #include "platform/gs_assert.h"
 #include "platform/main_window.h"
@@ -230,22 +230,26 @@ bool Platform_DispatchInputEvent(const SDL_Event& event)
 
 bool Platform_NumLockOn()
 {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const SdlLibrary* sdl = Sdl_Load();
+    if (!sdl) return false;
+    const Uint8* keys = sdl->GetKeyboardState(nullptr);
     const bool held = keys && keys[SDL_SCANCODE_NUMLOCKCLEAR];
-    return (SDL_GetModState() & KMOD_NUM) && !held;
+    return (sdl->GetModState() & KMOD_NUM) && !held;
 }
 
 void Platform_SetNumLock(bool on)
 {
-    const SDL_Keymod mod = SDL_GetModState();
-    SDL_SetModState(static_cast<SDL_Keymod>(on ? (mod | KMOD_NUM) : (mod & ~KMOD_NUM)));
+    const SdlLibrary* sdl = Sdl_Load();
+    if (!sdl) return;
+    const SDL_Keymod mod = sdl->GetModState();
+    sdl->SetModState(static_cast<SDL_Keymod>(on ? (mod | KMOD_NUM) : (mod & ~KMOD_NUM)));
 }
 
 bool Platform_PumpInputEvents()
 {
-    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+    if (!Sdl_WasInit(SDL_INIT_EVENTS)) return false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (Sdl().PollEvent(&event)) {
         if (event.type == SDL_QUIT) return true;
         if (MainWindow_HandleEvent(event)) continue;
         Platform_DispatchInputEvent(event);

@@ -1,6 +1,6 @@
 #include "platform/sdl_joysticks.h"
 
-#include <SDL2/SDL.h>
+#include "platform/sdl_library.h"
 
 #include <algorithm>
 
@@ -23,26 +23,28 @@ SDL_Joystick* Stick(int32_t stick)
 {
     if (stick < 0 || stick >= kSticks) return nullptr;
     if (!g_LegacyJoysticks.started) {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // as the pads do: signals end the process
-        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
+        const SdlLibrary* sdl = Sdl_Load();
+        if (!sdl) return nullptr;
+        sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // as the pads do: signals end the process
+        if (sdl->InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
         g_LegacyJoysticks.started = true;
     }
-    SDL_JoystickUpdate();
+    Sdl().JoystickUpdate();
     SDL_Joystick*& open = g_LegacyJoysticks.open[stick];
-    const bool listed = stick < SDL_NumJoysticks();
-    const SDL_JoystickID id = listed ? SDL_JoystickGetDeviceInstanceID(stick) : -1;
-    if (open && (!SDL_JoystickGetAttached(open) || SDL_JoystickInstanceID(open) != id)) {
-        SDL_JoystickClose(open);
+    const bool listed = stick < Sdl().NumJoysticks();
+    const SDL_JoystickID id = listed ? Sdl().JoystickGetDeviceInstanceID(stick) : -1;
+    if (open && (!Sdl().JoystickGetAttached(open) || Sdl().JoystickInstanceID(open) != id)) {
+        Sdl().JoystickClose(open);
         open = nullptr;
     }
-    if (!open && listed) open = SDL_JoystickOpen(stick);
+    if (!open && listed) open = Sdl().JoystickOpen(stick);
     return open;
 }
 
 uint32_t Position(SDL_Joystick* joystick, int axis)
 {
-    if (axis >= SDL_JoystickNumAxes(joystick)) return 32767;
-    return static_cast<uint32_t>(SDL_JoystickGetAxis(joystick, axis) + 32768);
+    if (axis >= Sdl().JoystickNumAxes(joystick)) return 32767;
+    return static_cast<uint32_t>(Sdl().JoystickGetAxis(joystick, axis) + 32768);
 }
 
 // 65535 when centred.
@@ -61,10 +63,10 @@ bool Platform_LegacyJoystickRead(int32_t stick, LegacyJoystickState& state)
     uint32_t* axes[] = {&state.x, &state.y, &state.z, &state.r, &state.u, &state.v};
     for (int a = 0; a < 6; ++a) *axes[a] = Position(joystick, a);
     state.buttons = 0;
-    const int buttons = std::min(SDL_JoystickNumButtons(joystick), 32);
+    const int buttons = std::min(Sdl().JoystickNumButtons(joystick), 32);
     for (int b = 0; b < buttons; ++b)
-        if (SDL_JoystickGetButton(joystick, b)) state.buttons |= 1u << b;
-    state.pov = SDL_JoystickNumHats(joystick) > 0 ? PovOf(SDL_JoystickGetHat(joystick, 0)) : 65535;
+        if (Sdl().JoystickGetButton(joystick, b)) state.buttons |= 1u << b;
+    state.pov = Sdl().JoystickNumHats(joystick) > 0 ? PovOf(Sdl().JoystickGetHat(joystick, 0)) : 65535;
     return true;
 }
 
@@ -72,25 +74,25 @@ bool Platform_LegacyJoystickCaps(int32_t stick, LegacyJoystickCaps& caps)
 {
     SDL_Joystick* joystick = Stick(stick);
     if (!joystick) return false;
-    const char* name = SDL_JoystickName(joystick);
+    const char* name = Sdl().JoystickName(joystick);
     caps.name = name ? name : "";
-    caps.axes = std::max(SDL_JoystickNumAxes(joystick), 0);
-    caps.buttons = std::max(SDL_JoystickNumButtons(joystick), 0);
+    caps.axes = std::max(Sdl().JoystickNumAxes(joystick), 0);
+    caps.buttons = std::max(Sdl().JoystickNumButtons(joystick), 0);
     caps.flags = 0;
     if (caps.axes > 2) caps.flags |= kJoyCapsHasZ;
     if (caps.axes > 3) caps.flags |= kJoyCapsHasR;
     if (caps.axes > 4) caps.flags |= kJoyCapsHasU;
     if (caps.axes > 5) caps.flags |= kJoyCapsHasV;
-    if (SDL_JoystickNumHats(joystick) > 0) caps.flags |= kJoyCapsHasPov;
+    if (Sdl().JoystickNumHats(joystick) > 0) caps.flags |= kJoyCapsHasPov;
     return true;
 }
 
 void Platform_LegacyJoysticksClose()
 {
     for (SDL_Joystick*& open : g_LegacyJoysticks.open) {
-        if (open) SDL_JoystickClose(open);
+        if (open) Sdl().JoystickClose(open);
         open = nullptr;
     }
-    if (g_LegacyJoysticks.started) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    if (g_LegacyJoysticks.started) Sdl().QuitSubSystem(SDL_INIT_JOYSTICK);
     g_LegacyJoysticks.started = false;
 }

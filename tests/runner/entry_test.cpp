@@ -135,7 +135,7 @@ TEST_F(RunnerProcessTest, LibrariesOpenedOnDemandAreNotLoadedAtStart)
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string loaded = ReadFile(listFile);
     ASSERT_NE(loaded.find("libc.so.6"), std::string::npos) << loaded;
-    for (const char* library : {"libcurl.so", "libzip.so"})
+    for (const char* library : {"libcurl.so", "libzip.so", "libSDL2"})
         EXPECT_EQ(loaded.find(library), std::string::npos) << library << " is loaded at start:\n" << loaded;
 }
 

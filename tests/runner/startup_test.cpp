@@ -100,12 +100,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    RunResult Run(const std::string& arguments)
+    // `environment`: further NAME=value words for the program's environment.
+    RunResult Run(const std::string& arguments, const std::string& environment = "")
     {
         const fs::path log = root / "log.txt";
         fs::remove(log);
         const std::string command = "cd " + Quoted(root / "game") + " && env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null " +
-                                    Quoted(program) + " -headless -debugoutput " + Quoted(log) + " -output " +
+                                    environment + " " + Quoted(program) + " -headless -debugoutput " + Quoted(log) + " -output " +
                                     Quoted(log) + " " + arguments + " > /dev/null 2>&1";
         const int status = std::system(command.c_str());
         RunResult result;
@@ -173,6 +174,31 @@ TEST_F(StartUpProcessTest, AGameWithASteamIdRunsOnWithoutTheClientLibrary)
     EXPECT_NE(result.log.find(end, at), std::string::npos) << result.log;
     EXPECT_NE(result.log.find("Run_Start\n"), std::string::npos) << result.log;
     EXPECT_EQ(result.log.find("Steam_Shutdown"), std::string::npos);
+}
+
+// A headless run has no window: it starts, prepares the game and reads its pads without loading the
+// window library (SDL2 and the fifty libraries it brings).
+TEST_F(StartUpProcessTest, AHeadlessRunGoesThroughStartUpWithoutLoadingTheWindowLibrary)
+{
+    WriteBytes(root / "game" / "gel.win", SmallGame());
+    // The dynamic loader writes what it loads and initialises to trace.<process id>.
+    const RunResult result = Run("-game gel.win", "LD_DEBUG=files LD_DEBUG_OUTPUT=" + Quoted(root / "trace"));
+    EXPECT_EQ(result.exitCode, 1);   // the header's first room does not exist, as above
+    EXPECT_NE(result.log.find("Run_Start\n"), std::string::npos) << result.log;
+    std::string trace;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root))
+        if (entry.path().filename().string().rfind("trace.", 0) == 0) trace += ReadText(entry.path());
+    std::vector<std::string> initialised;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("calling init: ") != std::string::npos) initialised.push_back(line);
+    ASSERT_FALSE(initialised.empty()) << "no loader trace was written";
+    bool libc = false;
+    for (const std::string& line : initialised) {
+        libc = libc || line.find("/libc.so.6") != std::string::npos;
+        EXPECT_EQ(line.find("libSDL2"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(libc) << trace;
 }
 
 TEST_F(StartUpProcessTest, BrokenContainersStopTheStartWithTheirMessageAndExitCode1)

@@ -8,7 +8,9 @@
 #include "graphics/display_modes.h"
 #include "graphics/vertex_attributes.h"
 #include "platform/gl_context.h"
+#include "platform/environment.h"
 #include "platform/main_window.h"
+#include "platform/window_library.h"
 
 namespace {
 
@@ -77,8 +79,14 @@ constexpr int64_t kMaxStreamBytes = int64_t(1) << 30;
 bool GlGraphicsDevice::CreateMainWindow(int32_t width, int32_t height, uint32_t headerFlags)
 {
     // Without a display the device draws offscreen at the size it is given.
-    if (MainWindow_CanCreate() && !MainWindow_Create(MainWindow_RequestFromFlags(width, height, headerFlags)))
-        DebugConsole.Output("Failed to create mainwindow\n");
+    if (MainWindow_CanCreate()) {
+        if (!MainWindow_Create(MainWindow_RequestFromFlags(width, height, headerFlags)))
+            DebugConsole.Output("Failed to create mainwindow\n");
+    } else if (Platform_HasDisplay()) {
+        // A display without the window library: say why the game draws offscreen.
+        const std::string missing = WindowLibrary_Error();
+        if (!missing.empty()) DebugConsole.Output("Failed to create mainwindow: %s\n", missing.c_str());
+    }
     return true;
 }
 

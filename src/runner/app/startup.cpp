@@ -12,6 +12,7 @@
 #include "platform/environment.h"
 #include "platform/file_paths.h"
 #include "platform/main_window.h"
+#include "platform/window_library.h"
 #include "runner/app/services/drawing_service.h"
 #include "runner/builtins/hiscore_table.h"
 #include "runner/input/input_frame.h"
@@ -84,6 +85,8 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
                         "***************************************\t \n",
                         kVersionMajor, kVersionMinor, kVersionBuild, kVersionRevision);
     Thread_SetRunnerMarker(true);
+    // The window needs its library soon: it loads beside the game's data instead of after it.
+    if (!g_RunnerOptions.headless) WindowLibrary_LoadInBackground();
     if (!RunnerLoadGame(compiledGame)) return false;
 
     DebugConsole.Output("Get Resolution\n");
@@ -108,8 +111,9 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
         return false;
     const std::string& caption = header.displayName.empty() ? header.gameName : header.displayName;
     Window_SetCaption(caption.c_str(), true);
-    // The pad table is built with the window (headless runs read pads too).
-    Gamepad_Init();
+    // The pad table is built with the window. Headless runs read pads too, from the first frame's
+    // input update on, as every run does each frame: start-up itself loads no window library for them.
+    Gamepad_Init(!g_RunnerOptions.headless);
 
     DebugConsole.Output("Init Graphics\n");
     if (!Runner_InitGraphics()) return false;

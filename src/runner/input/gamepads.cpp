@@ -171,7 +171,7 @@ void GamepadRecord::SetVibration(float left, float right)
     vibrationRight_ = std::clamp(right, 0.0f, 1.0f);
 }
 
-void Gamepad_Init()
+void Gamepad_Init(bool readNow)
 {
     Gamepad_Shutdown();
     for (int32_t s = 0; s < kGamepadStandardSlots; ++s)
@@ -181,7 +181,7 @@ void Gamepad_Init()
             InputLayer_Get().pads.push_back(std::make_unique<GamepadRecord>(kPadGenericButtons, kPadGenericAxes));
     }
     InputLayer_Get().padReadings.assign(InputLayer_Get().pads.size(), PadReading{});
-    Gamepad_Update();
+    if (readNow) Gamepad_Update();
 }
 
 void Gamepad_Shutdown()
@@ -197,6 +197,8 @@ void Gamepad_Update()
     const int32_t generic = Gamepad_DeviceCount() - kGamepadStandardSlots;
     const bool scanStandard = (LoadState_Get().header.featureSet & kFeatureScansPads) != 0;
     Platform_PadsPoll(InputLayer_Get().padReadings.data(), kGamepadStandardSlots, generic, scanStandard);
+    const std::string missing = Platform_PadsTakeLibraryError();
+    if (!missing.empty()) DebugConsole.Output("Gamepads cannot be read: %s\n", missing.c_str());
     for (size_t s = 0; s < InputLayer_Get().pads.size(); ++s) {
         GamepadRecord& pad = *InputLayer_Get().pads[s];
         const PadReading& reading = InputLayer_Get().padReadings[s];

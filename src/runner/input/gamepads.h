@@ -54,8 +54,9 @@ private:
 constexpr int32_t kGamepadStandardSlots = 4;
 constexpr int32_t kGamepadGenericSlots = 8;
 
-// Builds the pad table (12 slots, or 4 with "-nodirectinput") and reads the devices once.
-void Gamepad_Init();
+// Builds the pad table (12 slots, or 4 with "-nodirectinput") and, with `readNow`, reads the devices
+// once; otherwise they are first read by the next frame's input update.
+void Gamepad_Init(bool readNow = true);
 void Gamepad_Shutdown();
 // The frame's poll: reads every slot, connects or disconnects its record and hands its vibration
 // to the device. Standard slots are read only when the game's feature set has bit 2.

@@ -1,0 +1,103 @@
+#include "platform/sdl_library.h"
+
+#include <atomic>
+#include <thread>
+
+#include "platform/dynamic_library.h"
+#include "platform/gs_assert.h"
+#include "platform/library_table.h"
+#include "platform/window_library.h"
+
+namespace {
+
+LibraryTable<SdlLibrary> g_sdl;
+// Set once the table is filled: readers that must not wait for a load in progress look here.
+std::atomic<const SdlLibrary*> g_loaded{nullptr};
+
+bool LoadTable(SdlLibrary& library, std::string& error)
+{
+    if (!SdlLibrary_Load(GS_SDL_SONAME, library, error)) return false;
+    g_loaded.store(&library, std::memory_order_release);
+    return true;
+}
+
+}  // namespace
+
+const char* SdlLibrary_Name() { return GS_SDL_SONAME; }
+
+bool SdlLibrary_Load(const char* soname, SdlLibrary& library, std::string& error)
+{
+    void* handle = DynamicLibrary_Open(soname, error);
+    if (handle == nullptr) return false;
+    SdlLibrary found;
+    bool complete = true;
+#define GS_SDL_FIND(name) complete = complete && DynamicLibrary_Find(handle, soname, "SDL_" #name, found.name, error);
+    GS_SDL_FUNCTIONS(GS_SDL_FIND)
+#undef GS_SDL_FIND
+    if (!complete) {
+        DynamicLibrary_Close(handle);
+        return false;
+    }
+    library = found;
+    return true;
+}
+
+const SdlLibrary* SdlLibrary_Get(std::string& error) { return LibraryTable_Get(g_sdl, LoadTable, error); }
+
+const SdlLibrary* SdlLibrary_IfLoaded()
+{
+    if (const SdlLibrary* loaded = g_loaded.load(std::memory_order_acquire)) return loaded;
+    // A program linked with SDL2 (the tests are) has it from the start: its table costs no load.
+    static const bool linked = DynamicLibrary_IsLoaded(GS_SDL_SONAME);
+    if (!linked) return nullptr;
+    std::string error;
+    return SdlLibrary_Get(error);
+}
+
+void WindowLibrary_LoadInBackground()
+{
+    if (g_loaded.load(std::memory_order_acquire)) return;
+    // The thread only loads; whoever needs the library first waits in SdlLibrary_Get for the rest.
+    std::thread([] {
+        std::string error;
+        SdlLibrary_Get(error);
+    }).detach();
+}
+
+std::string WindowLibrary_Error()
+{
+    std::string error;
+    return SdlLibrary_Get(error) ? std::string() : error;
+}
+
+const SdlLibrary& Sdl()
+{
+    const SdlLibrary* loaded = g_loaded.load(std::memory_order_acquire);
+    GS_ASSERT(loaded != nullptr, "SDL2 used before it was loaded");
+    return *loaded;
+}
+
+const SdlLibrary* Sdl_Load()
+{
+    std::string error;
+    return SdlLibrary_Get(error);
+}
+
+Uint32 Sdl_WasInit(Uint32 flags)
+{
+    const SdlLibrary* sdl = SdlLibrary_IfLoaded();
+    return sdl ? sdl->WasInit(flags) : 0;
+}
+
+int Sdl_InitSubSystem(Uint32 flags)
+{
+    const SdlLibrary* sdl = Sdl_Load();
+    return sdl ? sdl->InitSubSystem(flags) : -1;
+}
+
+std::string Sdl_Error()
+{
+    std::string error;
+    const SdlLibrary* sdl = SdlLibrary_Get(error);
+    return sdl ? std::string(sdl->GetError()) : error;
+}
