@@ -73,6 +73,9 @@ int Platform_UnflattenDirectory(const std::string& directory)
             const std::string name = entry->d_name;
             struct stat info;
             if (name.empty() || name[0] == '.') continue;
+            // Only a name with '@' can be a flattened path: the others are not looked at further, so
+            // a folder of many files costs no status read per file.
+            if (name.find('@') == std::string::npos) continue;
             if (fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
             if (!(info.st_mode & S_IWUSR)) continue;   // read-only files stay as they are
             names.push_back(name);
