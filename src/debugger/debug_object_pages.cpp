@@ -7,6 +7,7 @@
 #include "core/script_object.h"
 #include "core/value.h"
 #include "core/value_string.h"
+#include "debugger/debug_guarded_run.h"
 #include "debugger/debug_references.h"
 #include "debugger/debug_values.h"
 #include "debugger/debug_wire.h"
@@ -33,7 +34,8 @@ void CollectNames(QMObjectBase* object, std::vector<std::string>& names)
     name.Release();
 }
 
-// u32 count, then per property: its name and its value.
+// u32 count, then per property: its name and its value. Getters run guarded: one that fails
+// (or does not end) gives an unset value.
 void WriteProperties(DebugReply& reply, QMObjectBase* object)
 {
     std::vector<std::string> names;
@@ -41,12 +43,18 @@ void WriteProperties(DebugReply& reply, QMObjectBase* object)
     const int32_t entry = object->m_gcIndex;
     const size_t count = reply.Placeholder();
     uint32_t written = 0;
+    DebugGuardedRun guard;
     for (const std::string& name : names) {
         // A getter that let the object go ends the listing.
         if (GCObjectTable::At(entry) != object)
             break;
         ScriptValue value = ScriptValue::MakeUnset();
+        guard.Begin();
         JS_GetOwnProperty(object, value, name.c_str());
+        if (guard.Failed()) {
+            value.Release();
+            value = ScriptValue::MakeUnset();
+        }
         reply.String(name.c_str());
         Debug_WriteValue(reply, value);
         value.Release();

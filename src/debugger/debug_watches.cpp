@@ -6,10 +6,10 @@
 
 #include "core/builtin_registry.h"
 #include "core/instance.h"
-#include "core/runtime_error.h"
 #include "core/value.h"
 #include "core/value_string.h"
 #include "core/variable_names.h"
+#include "debugger/debug_guarded_run.h"
 #include "debugger/debug_values.h"
 #include "debugger/debug_wire.h"
 #include "script/bytecode/interpreter_state.h"
@@ -24,9 +24,6 @@ constexpr uint32_t kFixupWord = 0xC0070000u;
 constexpr const char* kUnableToEvaluate = "Unable to evaluate";
 // A watch larger than this is not linked (requests are capped well below it anyway).
 constexpr uint32_t kMaxWatchCode = 1u << 20;
-// The branches and script calls a watch may make: one that does not end within them is stopped,
-// so that a watch cannot hold the game for ever.
-constexpr uint64_t kWatchBudget = 1000000;
 
 std::vector<std::string> g_watchStrings;
 
@@ -121,43 +118,32 @@ void ReadWatch(DebugRequest& request, Watch& watch)
     }
 }
 
-// Runs the linked code in caught mode; result receives its value, or the failure text.
+// Runs the linked code guarded; result receives its value, or the failure text.
 void RunWatch(Watch& watch, CInstance* standBy, ScriptValue& result)
 {
     result.Release();
     result.i64 = 0;
     result.flags = 0;
     result.kindWord = ValueKind::Unset;
-    const bool wasCaught = VM_ErrorsCaught();
-    VM_SetErrorsCaught(true);
-    VM_SetErrorPending(false);
+    DebugGuardedRun guard;
     bool failed = !watch.linkable || watch.size == 0;
     if (!failed) {
         VMContext* current = g_Interpreter.currentContext;
         CInstance* self = current && current->self ? current->self : standBy;
         CInstance* other = current && current->other ? current->other : standBy;
         QMObjectBase* locals = current ? VM_FrameLocals(current) : nullptr;
-        // The watch runs under a bound of its own (or the bound already set, when that is nearer).
-        InterpreterBudget& budget = VM_Budget();
-        const InterpreterBudget savedBudget = budget;
-        const uint64_t limit = g_Interpreter.budgetUsed + kWatchBudget;
-        if (budget.branchesAndCalls == 0 || budget.branchesAndCalls > limit)
-            budget.branchesAndCalls = limit;
         CCode code(-1, 0);
         code.name = "watch";
         // The buffer reads the watch's words in place; they outlive the run.
         code.bytecode = new VMBuffer(reinterpret_cast<uint8_t*>(watch.words.data()), static_cast<int32_t>(watch.size), 0, 0);
         VM_Execute(code, self, other, &result, locals, 0, nullptr, nullptr);
         g_Interpreter.currentContext = current;
-        failed = VM_ErrorPending() || g_Interpreter.budgetUsed > budget.branchesAndCalls;
-        budget = savedBudget;
+        failed = guard.Failed();
     }
     if (failed) {
         result.Release();
         ScriptValue_InitString(result, kUnableToEvaluate);
     }
-    VM_SetErrorPending(false);
-    VM_SetErrorsCaught(wasCaught);
 }
 
 }  // namespace

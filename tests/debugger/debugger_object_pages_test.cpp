@@ -1,4 +1,4 @@
-// Script-object property pages through a runner process: an object-model game keeps three objects
+// Script-object property pages through a runner process: an object-model game keeps four objects
 // in globals, and the debugger pages through them by the references it was sent.
 #include <gtest/gtest.h>
 
@@ -65,7 +65,52 @@ const char* const kRoomCode = R"(
     push.l.v P
     call.i @@new@@ 2
     pop.v.v global.p
+    push.i 100003
+    conv.i.v
+    call.i @@script_ref@@ 1
+    push.i.e 0
+    conv.i.v
+    call.i @@NewProperty@@ 2
+    push.s "bad"
+    conv.s.v
+    push.i 100002
+    conv.i.v
+    call.i @@script_ref@@ 1
+    push.i.e 0
+    conv.i.v
+    call.i @@NewProperty@@ 2
+    push.s "good"
+    conv.s.v
+    call.i @@NewObject@@ 4
+    pop.v.v global.acc
+    push.i.e 1
+    conv.i.v
+    pop.v.v global.armed
     exit.i
+)";
+
+// scr_seven, a getter: 7.
+const char* const kSeven = R"(
+    push.i.e 7
+    conv.i.v
+    ret.v
+)";
+
+// scr_throw, a getter that throws once the game has armed it (the scripts also run at start-up).
+const char* const kThrow = R"(
+    push.s "armed"
+    conv.s.v
+    call.i variable_global_exists 1
+    conv.v.b
+    bf done
+    push.s "getter failed"
+    conv.s.v
+    call.i @@throw@@ 1
+    popz.v
+done:
+    push.i.e 1
+    conv.i.v
+    ret.v
 )";
 
 // scr_point, a constructor: this.v = argument0 (the scripts also run once at start-up with no
@@ -95,16 +140,21 @@ Bytes ObjectGame()
 {
     BytecodeProgram program{.entries = {{.name = "gml_Object_obj_maker_Create_0", .source = kRoomCode},
                                         {.name = "gml_Script_scr_point", .source = kPoint, .argumentCount = 1},
-                                        {.name = "gml_Script_scr_get", .source = kGet}},
+                                        {.name = "gml_Script_scr_get", .source = kGet},
+                                        {.name = "gml_Script_scr_seven", .source = kSeven},
+                                        {.name = "gml_Script_scr_throw", .source = kThrow}},
                             .builtinVariables = {"argument0", "argument_count"},
-                            .instanceVariables = {"prototype", "__elements", "alpha", "beta", "child"}};
+                            .instanceVariables = {"prototype", "__elements", "alpha", "beta", "child", "good", "bad"}};
     ContainerWriter w;
     w.Gen8({.formatVersion = 15,
             .name = "debugger_objects",
             .gameName = "debugger_objects",
             .infoFlags = kObjectModelFlag,
             .roomOrder = {0}});
-    w.Scripts({{.name = "scr_point", .codeIndex = 1}, {.name = "scr_get", .codeIndex = 2}});
+    w.Scripts({{.name = "scr_point", .codeIndex = 1},
+               {.name = "scr_get", .codeIndex = 2},
+               {.name = "scr_seven", .codeIndex = 3},
+               {.name = "scr_throw", .codeIndex = 4}});
     ObjectRecord maker{.name = "obj_maker"};
     maker.events[0] = {{.number = 0, .actionCodeIds = {0}}};
     w.Objects({maker});
@@ -122,7 +172,7 @@ protected:
     Bytes GameBytes() const override { return ObjectGame(); }
 
     // The references of the object values among the globals (by slot), once the create event has
-    // made all three.
+    // made all four and armed the throwing getter.
     std::map<uint32_t, uint64_t> GlobalObjects()
     {
         std::map<uint32_t, uint64_t> objects;
@@ -132,12 +182,18 @@ protected:
             Fields f(reply);
             EXPECT_EQ(f.U32(), 0u) << "running";
             const uint32_t n = f.U32();
+            bool armed = false;
             for (uint32_t i = 0; i < n; ++i) {
                 const uint32_t slot = f.U32();
-                EXPECT_EQ(f.U32(), kObjectKind) << "global " << slot;
-                objects[slot] = f.U64();
+                const uint32_t kind = f.U32();
+                if (kind == kObjectKind) {
+                    objects[slot] = f.U64();
+                } else {
+                    EXPECT_EQ(kind, 0u) << "global " << slot;
+                    armed = f.F64() == 1.0;
+                }
             }
-            if (objects.size() == 3)
+            if (objects.size() == 4 && armed)
                 return objects;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -172,7 +228,7 @@ void PatchLength(Bytes& reply)
 TEST_F(ObjectPagesTest, PagesListEnumerablePropertiesOwnThenInheritedWithTheirOwnValues)
 {
     std::map<uint32_t, uint64_t> globals = GlobalObjects();
-    ASSERT_EQ(globals.size(), 3u);
+    ASSERT_EQ(globals.size(), 4u);
     const uint64_t inner = globals[0], o = globals[1], p = globals[2];
     for (uint64_t reference : {inner, o, p}) EXPECT_NE(reference, 0u);
 
@@ -214,10 +270,36 @@ TEST_F(ObjectPagesTest, PagesListEnumerablePropertiesOwnThenInheritedWithTheirOw
     EXPECT_EQ(Objects({o, inner, p}), expected);
 }
 
+// A getter gives the value of its property; one that fails gives an unset value, and the game
+// runs on.
+TEST_F(ObjectPagesTest, AccessorPropertiesReadThroughTheirGettersAndAFailingGetterLeavesTheGameRunning)
+{
+    std::map<uint32_t, uint64_t> globals = GlobalObjects();
+    ASSERT_EQ(globals.size(), 4u);
+    const uint64_t acc = globals[3];
+    Bytes expected = ReplyHeader();
+    Put32(expected, 1);
+    Put64(expected, acc);
+    Put32(expected, 1);
+    Put32(expected, 2);
+    PutString(expected, "good");
+    Put32(expected, 0);
+    PutReal(expected, 7);
+    PutString(expected, "bad");
+    Put32(expected, kUnsetKind);
+    PatchLength(expected);
+    EXPECT_EQ(Objects({acc}), expected);
+    // The next frames run: the frame state's globals are served again and the runner is alive.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(GlobalObjects().size(), 4u);
+    EXPECT_TRUE(runner->Running());
+    EXPECT_EQ(runner->Output().find("getter failed"), std::string::npos) << runner->Output();
+}
+
 TEST_F(ObjectPagesTest, ReferencesNeverSentReadAsNullOnes)
 {
     const std::map<uint32_t, uint64_t> globals = GlobalObjects();
-    ASSERT_EQ(globals.size(), 3u);
+    ASSERT_EQ(globals.size(), 4u);
     uint64_t highest = 0;
     for (const auto& [slot, reference] : globals) highest = std::max(highest, reference);
     const std::vector<uint64_t> references = {
@@ -244,7 +326,7 @@ TEST_F(ObjectPagesTest, ABatchCarriesObjectPagesAndAnEmptyRequestListsNothing)
 {
     EXPECT_EQ(Objects({}), (Bytes{0xDE, 0xC0, 0x11, 0xBE, 16, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0}));
     const std::map<uint32_t, uint64_t> globals = GlobalObjects();
-    ASSERT_EQ(globals.size(), 3u);
+    ASSERT_EQ(globals.size(), 4u);
     const uint64_t inner = globals.at(0);
     // A batch of one object page: the sub-command, then the page as sub-command 8 writes it.
     Bytes payload;
