@@ -1,6 +1,7 @@
 #include "debugger/debug_references.h"
 
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "core/counted_array.h"
@@ -25,6 +26,8 @@ struct SentArray {
 struct References {
     std::vector<const VMBuffer*> buffers;
     std::deque<SentArray> arrays;
+    // The script objects sent, by their entry in the collector's table.
+    std::unordered_map<int32_t, const QMObjectBase*> objects;
     uint64_t nextArray = 1;
     uint64_t nextPointer = 1;
 };
@@ -105,6 +108,7 @@ uint64_t DebugReferences_Object(QMObjectBase* object)
 {
     if (!object || object->m_gcIndex < 0)
         return 0;
+    g_references.objects[object->m_gcIndex] = object;
     return uint64_t(uint32_t(object->m_gcIndex)) | kObjectTag;
 }
 
@@ -115,7 +119,12 @@ QMObjectBase* DebugReferences_FindObject(uint64_t reference)
     const uint64_t index = reference & ~kTagMask;
     if (index > uint64_t(INT32_MAX))
         return nullptr;
-    return GCObjectTable::At(static_cast<int32_t>(index));
+    const auto sent = g_references.objects.find(static_cast<int32_t>(index));
+    if (sent == g_references.objects.end())
+        return nullptr;
+    // The entry must still hold the object that was sent from it.
+    QMObjectBase* object = GCObjectTable::At(static_cast<int32_t>(index));
+    return object == sent->second ? object : nullptr;
 }
 
 uint64_t DebugReferences_Pointer(const void* pointer)

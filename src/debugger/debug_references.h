@@ -5,8 +5,8 @@
 // Code: bytecode block n (in the order the blocks were first sent) is sent as (n + 1) << 32, and an
 // instruction of it as that plus its byte offset. Arrays: the k-th array sent is (k + 1) | 1 << 48;
 // the table holds a count of the array, so it cannot go while the debugger may name it (the table
-// keeps the most recent 4,096). Script objects: their index in the collector's table | 2 << 48,
-// checked against that table on the way back.
+// keeps the most recent 4,096). Script objects: their index in the collector's table | 2 << 48;
+// on the way back the index must be one an object was sent from, and still hold that object.
 #include <cstdint>
 
 class VMBuffer;

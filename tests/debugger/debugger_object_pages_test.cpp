@@ -2,6 +2,7 @@
 // in globals, and the debugger pages through them by the references it was sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <map>
@@ -301,14 +302,23 @@ TEST_F(ObjectPagesTest, ReferencesNeverSentReadAsNullOnes)
     const std::map<uint32_t, uint64_t> globals = GlobalObjects();
     ASSERT_EQ(globals.size(), 4u);
     uint64_t highest = 0;
-    for (const auto& [slot, reference] : globals) highest = std::max(highest, reference);
-    const std::vector<uint64_t> references = {
+    std::vector<uint64_t> sent;
+    for (const auto& [slot, reference] : globals) {
+        highest = std::max(highest, reference);
+        sent.push_back(reference);
+    }
+    std::vector<uint64_t> references = {
         0,                          // null
         highest + 1000,             // an object index that no object holds
         (2ull << 48) | 0x7FFFFFFF,  // past the end of the object table
         (1ull << 48) | 1,           // an array reference
         0x00007F0012345678ull,      // an address
     };
+    // The runtime's own objects and the functions live at the other entries up to the highest
+    // sent one, but none of them was sent.
+    for (uint64_t reference = 2ull << 48; reference < highest; ++reference)
+        if (std::find(sent.begin(), sent.end(), reference) == sent.end())
+            references.push_back(reference);
     Bytes expected = ReplyHeader();
     Put32(expected, uint32_t(references.size()));
     for (uint64_t reference : references) {
