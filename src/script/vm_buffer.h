@@ -66,4 +66,7 @@ public:
     // Why the code was refused by the check made before it runs (null: it was not); refused code
     // has no handlers, so a run of it ends at once.
     const char* refusal = nullptr;
+    // Whether the code can see the arguments object of an object-model call (1) or not (0); -1
+    // until the first such call looks (VM_CodeSeesArgumentsObject).
+    int8_t argumentsObjectUse = -1;
 };

@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "core/variable_names.h"
+#include "script/bytecode/arguments_object_use.h"
+#include "script/bytecode/interpreter_host.h"
+#include "script/bytecode/interpreter_state.h"
+#include "script/bytecode/vm_context.h"
+#include "script/code.h"
 #include "object_runtime_test_support.h"
 #include "script/object/conversions.h"
 #include "script/object/functions.h"
@@ -674,6 +679,136 @@ TEST_F(ObjectInterpreter, TheScopeChainLeadsFromTheGlobalObjectToItsSideObject)
     CallNamed(reread, "@@typeof@@", 1).Ret();
     EXPECT_EQ(TextOf(Run(reread)), "undefined");
     EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+}
+
+// The arguments object of a call is made only for code that can see it; the probe, a native
+// function called through a function value (which itself shows nothing to the analysis), reports
+// whether the calling frame's local slot 0 holds one.
+int g_probeCalls = 0;
+bool g_probeSawArguments = false;
+
+void ProbeArgumentsSlot(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    ++g_probeCalls;
+    QMObjectBase* locals = g_Interpreter.currentContext ? VM_FrameLocals(g_Interpreter.currentContext) : nullptr;
+    const ScriptValue* slot = locals ? locals->PeekSlot(0) : nullptr;
+    g_probeSawArguments = slot && slot->Is(ValueKind::Object) && slot->object &&
+                          std::strcmp(JS_ClassOf(slot->object), "Arguments") == 0;
+    result.SetReal(0);
+}
+
+class ArgumentsObjectUse : public ObjectInterpreter {
+protected:
+    static constexpr int32_t kProbeGlobal = kVMScriptVariableBase + 5;
+
+    void SetUp() override
+    {
+        ObjectInterpreter::SetUp();
+        g_probeCalls = 0;
+        g_probeSawArguments = false;
+        ScriptValue probe = ScriptValue::MakeUndefined();
+        probe.SetObject(JS_NewCppFunction(ProbeArgumentsSlot, 0, false));
+        GlobalVar_Set(kProbeGlobal, NoArrayIndex, &probe);
+    }
+    // The probe called with itself as this; its result dropped.
+    static void CallProbe(Asm& a)
+    {
+        a.PushV(VMInstance::Global, kProbeGlobal);
+        a.PushV(VMInstance::Global, kProbeGlobal);
+        a.Word(VM_Word(VMOp::Call, VMType::Variable, 0, 0, kVMOneTypeBit)).PopZ(VMType::Variable);
+    }
+};
+
+class RecordingDebuggerHost : public NullInterpreterHost {
+public:
+    bool DebuggerConnected() override { return true; }
+};
+
+TEST_F(ArgumentsObjectUse, MadeExactlyForCodeThatCanSeeIt)
+{
+    struct Case {
+        const char* what;
+        void (*use)(Asm&);
+        bool made;
+    };
+    const Case cases[] = {
+        {"no use at all", [](Asm&) {}, false},
+        {"another local", [](Asm& a) { LoadLocal(a, 1).PopZ(VMType::Variable); }, false},
+        {"a global", [](Asm& a) { a.PushV(VMInstance::Global, kVMScriptVariableBase + 6).PopZ(VMType::Variable); }, false},
+        {"arguments as a local", [](Asm& a) { LoadLocal(a, 0).PopZ(VMType::Variable); }, true},
+        {"arguments by push.l", [](Asm& a) { a.PushLocal(Local(0)).PopZ(VMType::Variable); }, true},
+        {"arguments as local or self", [](Asm& a) { a.PushV(VMInstance::LocalOrSelf, Local(0)).PopZ(VMType::Variable); }, true},
+        {"arguments by the scope walk", [](Asm& a) { a.PushV(VMInstance::ScopeWalk, Local(0)).PopZ(VMType::Variable); }, true},
+        {"arguments through an instance from the stack",
+         [](Asm& a) { a.PushShort(VMInstance::Local).PushV(0, Local(0), kVMVarNoArrayIndex).PopZ(VMType::Variable); }, true},
+        {"its own argument through an instance from the stack",
+         [](Asm& a) { a.PushShort(VMInstance::OuterArgument).PushV(0, OuterArgumentId(0, 0), kVMVarNoArrayIndex).PopZ(VMType::Variable); },
+         true},
+        {"its own argument by depth 0",
+         [](Asm& a) { a.PushV(VMInstance::OuterArgument, OuterArgumentId(0, 0)).PopZ(VMType::Variable); }, true},
+        {"a function made inside",
+         [](Asm& a) { Int(a, kFunctionIdScriptBase + 0); CallNamed(a, "@@script_ref@@", 1).PopZ(VMType::Variable); }, true},
+    };
+    // Script 0 is a function for the last case to make; script i + 1 is case i's callee, script
+    // cases + 1 calls the function value in global slot 7 with one argument through call.v.
+    Asm plain;
+    plain.PushD(1).Conv(VMType::Double, VMType::Variable).Ret();
+    Add(plain);
+    for (const Case& c : cases) {
+        Asm callee;
+        c.use(callee);
+        CallProbe(callee);
+        Real(callee, 1).Ret();
+        Add(callee, 4, 1);
+    }
+    Asm caller;
+    Real(caller, 3);
+    caller.PushV(VMInstance::Global, kVMScriptVariableBase + 7);
+    caller.PushV(VMInstance::Global, kVMScriptVariableBase + 7);
+    caller.Word(VM_Word(VMOp::Call, VMType::Variable, 0, 1, kVMOneTypeBit)).Ret();
+    const int32_t callerEntry = Add(caller);
+    MakeScripts();
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        ScriptValue reference = ScriptValue::MakeReal(kFunctionIdScriptBase + static_cast<int32_t>(i) + 1);
+        ScriptValue function = ScriptValue::MakeUndefined();
+        JS_ScriptRef(function, nullptr, nullptr, 1, &reference);
+        ASSERT_TRUE(function.Is(ValueKind::Object));
+        GlobalVar_Set(kVMScriptVariableBase + 7, NoArrayIndex, &function);
+        for (const bool fromNative : {false, true}) {
+            SCOPED_TRACE(fromNative ? "called from native code" : "called by call.v");
+            g_probeCalls = 0;
+            g_probeSawArguments = !c.made;
+            if (fromNative) {
+                ScriptValue argument = ScriptValue::MakeReal(3);
+                ScriptValue result = ScriptValue::MakeUndefined();
+                EXPECT_EQ(JS_CallValue(function.object, result, function, 1, &argument), JSResult::Done);
+            } else {
+                Run(callerEntry);
+            }
+            EXPECT_EQ(g_probeCalls, 1);
+            EXPECT_EQ(g_probeSawArguments, c.made);
+        }
+    }
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+}
+
+// A connected debugger shows a frame's locals: every call makes the object then.
+TEST_F(ArgumentsObjectUse, EveryCallMakesItWhileADebuggerIsConnected)
+{
+    Asm unused;
+    Real(unused, 1).Ret();
+    Add(unused);
+    MakeScripts();
+    CCode code(0, 0);
+    EXPECT_FALSE(VM_CallMakesArgumentsObject(&code));
+    RecordingDebuggerHost host;
+    VM_Host_Install(&host);
+    EXPECT_TRUE(VM_CallMakesArgumentsObject(&code));
+    VM_Host_Install(nullptr);
+    EXPECT_FALSE(VM_CallMakesArgumentsObject(&code)) << "the code's own answer is kept apart";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/value_string.h"
 #include "core/variable_access.h"
 #include "core/variable_list.h"
+#include "script/bytecode/arguments_object_use.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_call_support.h"
 #include "script/bytecode/vm_context.h"
@@ -303,7 +304,9 @@ uint8_t* VM_CallFunctionValue(int32_t argumentCount, uint8_t* sp, VMContext* con
             ScriptValue argumentsObject = ScriptValue::MakeUndefined();
             sp = VM_EnsureRoom(sp, context, 20);
             uint8_t* arguments = VM_AlignCallArguments(sp, argumentCount);
-            JS_NewArgumentsObject(argumentsObject, function, argumentCount, reinterpret_cast<ScriptValue*>(arguments), false);
+            if (VM_CallMakesArgumentsObject(target->GetCode()))
+                JS_NewArgumentsObject(argumentsObject, function, argumentCount, reinterpret_cast<ScriptValue*>(arguments),
+                                      false);
             uint8_t* calleeStack = VM_CallScript(target, argumentCount, arguments, context, nullptr, argumentsObject.object);
             context->self = reinterpret_cast<CInstance*>(thisObject);
             // The function's variables reach out into the scope it was made in.

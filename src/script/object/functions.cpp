@@ -6,6 +6,7 @@
 #include "core/script_object.h"
 #include "core/value.h"
 #include "core/variable_list.h"
+#include "script/bytecode/arguments_object_use.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_execute.h"
@@ -41,7 +42,8 @@ void SetFunctionBasics(QMObjectBase* function)
 }
 
 // Runs a script function's code for `thisObject` with a new arguments object in slot 0 of its
-// locals (made and, unless a function made inside keeps them, freed by the run).
+// locals when the code can see one (made and, unless a function made inside keeps them, freed by
+// the run).
 void RunScript(CScript* script, QMObjectBase* function, QMObjectBase* thisObject, ScriptValue& result,
                int32_t argumentCount, ScriptValue* arguments)
 {
@@ -49,7 +51,8 @@ void RunScript(CScript* script, QMObjectBase* function, QMObjectBase* thisObject
     if (!code)
         return;
     ScriptValue argumentsObject = ScriptValue::MakeUndefined();
-    JS_NewArgumentsObject(argumentsObject, function, argumentCount, arguments, false);
+    if (VM_CallMakesArgumentsObject(code))
+        JS_NewArgumentsObject(argumentsObject, function, argumentCount, arguments, false);
     const bool profiling = g_ProfilerActive;
     if (profiling)
         Profiler().Begin(ProfileCategory::Code, code->index);
