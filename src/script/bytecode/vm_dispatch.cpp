@@ -445,7 +445,8 @@ callScript: {
     const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
     CScript* const script = Script_Get(ip->detail);
     const CCode* const code = script ? script->GetCode() : nullptr;
-    if (cache.directCalls && VM_CallEntersDirectly(code, context, sp, argumentCount, cache.stackFloor)) [[likely]] {
+    if (cache.directCalls && VM_CallEntersDirectly(code, context, sp, argumentCount, cache.stackFloor,
+                                                     cache.frame - kVMStackGap)) [[likely]] {
         if (code->bytecode->instructions != entry) [[unlikely]] {
             ip->callee = code->bytecode->instructions;
             goto callScript;

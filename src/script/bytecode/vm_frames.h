@@ -96,15 +96,15 @@ inline bool VM_DirectCallsAllowed()
 // VM_DirectCallsAllowed holds: its code is prepared from the entry it starts at and was not
 // refused; the depth bound is not reached; the callee has its room without the stack growing
 // (stackFloor: the stack block's start plus its headroom); and the arguments are 8-byte aligned
-// and lie within the caller's stack.
+// and lie within the caller's stack (emptyStack: VM_EmptyStack of the context).
 inline bool VM_CallEntersDirectly(const CCode* code, const VMContext* context, const uint8_t* sp, int32_t argumentCount,
-                                  const uint8_t* stackFloor)
+                                  const uint8_t* stackFloor, const uint8_t* emptyStack)
 {
     if (!code || !code->bytecode || !code->bytecode->instructions || code->bytecode->refusal ||
         code->bytecodeOffset != code->bytecode->entry)
         return false;
     return context->depth < kVMMaxCallDepth && sp - stackFloor >= kVMCalleeRoom &&
-           (reinterpret_cast<uintptr_t>(sp) & 7u) == 0 && sp + 16 * static_cast<ptrdiff_t>(argumentCount) <= VM_EmptyStack(context);
+           (reinterpret_cast<uintptr_t>(sp) & 7u) == 0 && sp + 16 * static_cast<ptrdiff_t>(argumentCount) <= emptyStack;
 }
 
 // Enters `code` for a call that VM_CallEntersDirectly accepts, as VM_CallScript would with no
