@@ -201,6 +201,38 @@ TEST_F(StartUpProcessTest, AHeadlessRunGoesThroughStartUpWithoutLoadingTheWindow
     EXPECT_TRUE(libc) << trace;
 }
 
+// With a display but no usable window library the game draws offscreen, and the console says why,
+// once for the window and once for the pads. A copy of zlib stands in for SDL2 here: it loads, but
+// has none of SDL's functions.
+TEST_F(StartUpProcessTest, AMissingWindowLibraryIsReportedForTheWindowAndThePads)
+{
+    WriteBytes(root / "game" / "gel.win", SmallGame());
+    fs::create_directories(root / "libs");
+    fs::path zlib;
+    for (const char* folder : {"/lib/x86_64-linux-gnu", "/usr/lib/x86_64-linux-gnu", "/lib64", "/usr/lib64"})
+        if (fs::exists(fs::path(folder) / "libz.so.1")) zlib = fs::path(folder) / "libz.so.1";
+    ASSERT_FALSE(zlib.empty()) << "no libz.so.1 to stand in for SDL2";
+    fs::copy_file(zlib, root / "libs" / "libSDL2-2.0.so.0");
+
+    const fs::path log = root / "log.txt";
+    const std::string command = "cd " + Quoted(root / "game") + " && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                "DISPLAY=:4093 ALSOFT_DRIVERS=null LD_LIBRARY_PATH=" + Quoted(root / "libs") + " " +
+                                Quoted(program) + " -noerrors -debugoutput " + Quoted(log) + " -output " +
+                                Quoted(log) + " -game gel.win > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);   // the header's first room does not exist, as above
+    const std::string text = ReadText(log);
+    const std::string reason = "libSDL2-2.0.so.0 has no function SDL_CaptureMouse\n";
+    const size_t window = text.find("Create Window\nFailed to create mainwindow: " + reason);
+    ASSERT_NE(window, std::string::npos) << text;
+    const size_t pads = text.find("Gamepads cannot be read: " + reason);
+    ASSERT_NE(pads, std::string::npos) << text;
+    EXPECT_LT(window, pads);
+    EXPECT_EQ(text.find("Gamepads cannot be read", pads + 1), std::string::npos) << "said more than once";
+    EXPECT_NE(text.find("Run_Start\n"), std::string::npos) << text;
+}
+
 TEST_F(StartUpProcessTest, BrokenContainersStopTheStartWithTheirMessageAndExitCode1)
 {
     struct Case {
