@@ -124,7 +124,9 @@ bool MainWindow_Create(const MainWindowRequest& request)
 
 void MainWindow_Destroy()
 {
-    if (g_window.captureCount > 0) Sdl().CaptureMouse(SDL_FALSE);
+    // Without the library loaded nothing can hold the mouse.
+    if (g_window.captureCount > 0)
+        if (const SdlLibrary* sdl = SdlLibrary_IfLoaded()) sdl->CaptureMouse(SDL_FALSE);
     if (g_window.window) Sdl().DestroyWindow(g_window.window);
     for (SDL_Cursor*& cursor : g_cursors) {
         if (cursor) Sdl().FreeCursor(cursor);

@@ -72,7 +72,7 @@ std::string WindowLibrary_Error()
 
 const SdlLibrary& Sdl()
 {
-    const SdlLibrary* loaded = g_loaded.load(std::memory_order_acquire);
+    const SdlLibrary* loaded = SdlLibrary_IfLoaded();
     GS_ASSERT(loaded != nullptr, "SDL2 used before it was loaded");
     return *loaded;
 }
