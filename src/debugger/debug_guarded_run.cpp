@@ -1,6 +1,7 @@
 #include "debugger/debug_guarded_run.h"
 
 #include "core/runtime_error.h"
+#include "script/object/runtime_state.h"
 
 namespace {
 
@@ -9,14 +10,19 @@ constexpr uint64_t kGuardedBudget = 1000000;
 
 }  // namespace
 
-DebugGuardedRun::DebugGuardedRun() : m_wasCaught(VM_ErrorsCaught()), m_savedBudget(VM_Budget())
+DebugGuardedRun::DebugGuardedRun()
+    : m_wasCaught(VM_ErrorsCaught()), m_savedBudget(VM_Budget()), m_savedUnwindStop(g_JSRuntime.unwindStop)
 {
     VM_SetErrorsCaught(true);
+    // The run the debugger interrupted, if any: the guarded code's throws stop short of it.
+    if (g_Interpreter.currentContext)
+        g_JSRuntime.unwindStop = g_Interpreter.currentContext;
     Begin();
 }
 
 DebugGuardedRun::~DebugGuardedRun()
 {
+    g_JSRuntime.unwindStop = m_savedUnwindStop;
     VM_Budget() = m_savedBudget;
     VM_SetErrorPending(false);
     VM_SetErrorsCaught(m_wasCaught);
@@ -25,11 +31,11 @@ DebugGuardedRun::~DebugGuardedRun()
 void DebugGuardedRun::Begin()
 {
     VM_SetErrorPending(false);
-    m_limit = g_Interpreter.budgetUsed + kGuardedBudget;
+    const uint64_t limit = g_Interpreter.budgetUsed + kGuardedBudget;
     InterpreterBudget& budget = VM_Budget();
     budget = m_savedBudget;
-    if (budget.branchesAndCalls == 0 || budget.branchesAndCalls > m_limit)
-        budget.branchesAndCalls = m_limit;
+    if (budget.branchesAndCalls == 0 || budget.branchesAndCalls > limit)
+        budget.branchesAndCalls = limit;
 }
 
 bool DebugGuardedRun::Failed() const

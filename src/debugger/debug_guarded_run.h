@@ -2,7 +2,8 @@
 // Script code that the debugger runs on its own account (watch expressions, the getters behind
 // script objects' properties). While a guard lives, runtime errors are caught instead of reported
 // and a run is stopped after a bound of branches and calls, so that a debugger read can neither end
-// nor hold the game. The modes and the bound in force before are put back when it goes.
+// nor hold the game; an exception thrown there is not unwound into the game code the debugger
+// holds. The modes and the bound in force before are put back when it goes.
 #include <cstdint>
 
 #include "script/bytecode/interpreter_state.h"
@@ -23,5 +24,5 @@ public:
 private:
     bool m_wasCaught;
     InterpreterBudget m_savedBudget;
-    uint64_t m_limit = 0;
+    VMContext* m_savedUnwindStop;
 };

@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         VMFixture::SetUp();
+        s_running = this;
         m_scope = std::make_unique<ObjectModelScope>();
         // Property names are instance variables of the game, from slot 2 on (0 and 1 are the
         // runtime's own).
@@ -91,6 +92,17 @@ protected:
         JS_Get(g_JSRuntime.pendingException.object, message, "message");
         return object_test::TextOf(message);
     }
+
+    // Runs the side entry as the debugger runs a watch: throws stop at the run that called this.
+    static void RunOnTheSide(ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*)
+    {
+        VMContext* const saved = g_JSRuntime.unwindStop;
+        g_JSRuntime.unwindStop = g_Interpreter.currentContext;
+        s_running->Run(s_sideEntry);
+        g_JSRuntime.unwindStop = saved;
+    }
+    static inline int32_t s_sideEntry = -1;
+    static inline ObjectInterpreter* s_running = nullptr;
 
     std::unique_ptr<ObjectModelScope> m_scope;
 };
@@ -263,6 +275,34 @@ TEST_F(ObjectInterpreter, ThrowInANestedRunIsCaughtByTheOuterRun)
     ScriptValue result = Run(entry);
     EXPECT_TRUE(errors.Texts().empty());
     EXPECT_EQ(TextOf(result), "from valueOf");
+}
+
+// Code run on the side while a script is held (as the debugger runs its watches) may not unwind
+// into the held script: its throw finds no handler there.
+TEST_F(ObjectInterpreter, AThrowDoesNotUnwindPastTheRunThatStopsIt)
+{
+    Asm inner;
+    Str(inner, "inner");
+    CallNamed(inner, "@@throw@@", 1).PopZ(VMType::Variable);
+    Real(inner, 1).Ret();
+    s_sideEntry = Add(inner);
+    int32_t id = -1;
+    if (!Code_Function_IdFromName("test_run_on_the_side", id))
+        Code_Function_Register("test_run_on_the_side", RunOnTheSide, 0);
+
+    Asm main;
+    const int32_t hook = TryHook(main);
+    CallNamed(main, "test_run_on_the_side", 0).PopZ(VMType::Variable);
+    Str(main, "after");
+    main.Ret();
+    CatchHere(main, hook);
+    main.Ret();
+    const int32_t entry = Add(main);
+    MakeScripts();
+    ScriptValue result = Run(entry);
+    EXPECT_TRUE(errors.Has("Unable to find a handler for exception inner"));
+    EXPECT_EQ(TextOf(result), "after") << "the held script's catch block is not entered";
+    EXPECT_EQ(g_JSRuntime.unwindStop, nullptr);
 }
 
 TEST_F(ObjectInterpreter, UncaughtThrowIsARuntimeError)

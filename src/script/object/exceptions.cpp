@@ -95,7 +95,7 @@ void JS_Throw(const ScriptValue& value)
 
 void JS_FindExceptionHandler()
 {
-    for (VMContext* run = g_Interpreter.currentContext; run; run = run->outer) {
+    for (VMContext* run = g_Interpreter.currentContext; run && run != g_JSRuntime.unwindStop; run = run->outer) {
         while (run->depth > 0 && FrameOf(run) && !FrameOf(run)->tryRecord) VM_ReturnFromFrame(run);
         g_JSRuntime.unwinding = true;
         VMFrame* frame = FrameOf(run);

@@ -45,6 +45,9 @@ struct JSRuntimeState {
     bool thrown = false;
     bool unwinding = false;
     VMContext* catchingRun = nullptr;
+    // A run that a throw may not unwind: code run on the side while a script is held (the
+    // debugger's watches and reads) looks for handlers only in the runs it started itself.
+    VMContext* unwindStop = nullptr;
 };
 extern JSRuntimeState g_JSRuntime;
 
