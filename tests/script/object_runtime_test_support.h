@@ -36,10 +36,12 @@ public:
         ObjectModelMode = true;
         ObjectRuntime_Install(&JS_ObjectRuntime());
         JSRuntime_Reset();
-        JS_InitBuiltinObjects();
+        // As in the runner, the built-in rows are registered before the objects are made: the
+        // global side object lists every row.
         int32_t id = -1;
         if (!Code_Function_IdFromName("@@new@@", id))
             JS_RegisterBuiltins();
+        JS_InitBuiltinObjects();
     }
     ~ObjectModelScope()
     {
