@@ -17,13 +17,7 @@ void WriteArrayPage(DebugReply& reply, uint64_t reference, int32_t first)
     const CountedArray* array = DebugReferences_FindArray(reference);
     // An array we did not send (or no longer hold) reads as one without rows.
     const int32_t rows = array && array->rows ? array->rowCount : 0;
-    int32_t n;
-    if (first >= 0) {
-        n = std::clamp(rows - first, 0, kDebugArrayPage);
-    } else {
-        first = 0;
-        n = rows <= kDebugArrayPage ? rows : 0;
-    }
+    const int32_t n = Debug_PageLength(rows, first, kDebugArrayPage);
     reply.U32(static_cast<uint32_t>(rows));
     reply.U32(static_cast<uint32_t>(first));
     reply.U32(static_cast<uint32_t>(n));

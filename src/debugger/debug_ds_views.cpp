@@ -135,13 +135,7 @@ ScriptValue* ElementAt(uint32_t kind, int32_t index, int32_t position, int32_t r
 
 int32_t Debug_WritePagedCount(DebugReply& reply, int32_t total, int32_t& first)
 {
-    int32_t n;
-    if (first >= 0) {
-        n = std::clamp(total - first, 0, kDebugDsPage);
-    } else {
-        first = 0;
-        n = total <= kDebugDsPage ? total : 0;
-    }
+    const int32_t n = Debug_PageLength(total, first, kDebugDsPage);
     reply.U32(static_cast<uint32_t>(total));
     reply.U32(static_cast<uint32_t>(n));
     return n;

@@ -146,3 +146,11 @@ void DebugReply::Patch(size_t at, uint32_t value)
     m_bytes[at + 2] = uint8_t(value >> 16);
     m_bytes[at + 3] = uint8_t(value >> 24);
 }
+
+int32_t Debug_PageLength(int32_t total, int32_t& first, int32_t pageSize)
+{
+    if (first >= 0)
+        return std::clamp(total - first, 0, pageSize);
+    first = 0;
+    return total <= pageSize ? total : 0;
+}

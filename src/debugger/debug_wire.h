@@ -14,6 +14,10 @@ constexpr size_t kDebugReplyHeader = 12;
 // The largest request we take. A peer announcing more is dropped before anything is gathered.
 constexpr uint32_t kDebugMaxRequest = 1u << 20;
 
+// The entries of a page that starts at `first` (made 0 when negative): at most pageSize of the
+// total; a negative first asks for everything, which is sent only when it fits one page.
+int32_t Debug_PageLength(int32_t total, int32_t& first, int32_t pageSize);
+
 class DebugRequest {
 public:
     DebugRequest(const uint8_t* bytes, size_t length) : m_bytes(bytes), m_length(length) {}
