@@ -6,9 +6,9 @@
 // buffer made before the loop (as `cat file > /dev/null` reads it); "x_read" is the load's time
 // divided by that read's.
 //
-// `bench_container_load --write_container=<path> [--no_first_room]` only writes the container (with
-// --no_first_room its room order names a room it does not hold, so a runner started on it loads
-// everything, prepares the game and ends): bench/run times the runner process on it.
+// `bench_container_load --write_container=<path>` only writes the container, its room with a creation
+// code entry: a headless runner started on it loads everything, prepares the game, enters the room
+// and ends there. bench/run times that process.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/runner/container_builder.h"
+#include "container_writer/container_writer.h"
 #include "core/builtin_registry.h"
 #include "core/constants.h"
 #include "core/global_variables.h"
@@ -46,8 +46,6 @@
 
 namespace {
 
-using container_builder::ContainerBuilder;
-
 constexpr int kConstants = 500;
 constexpr int kLanguages = 4;
 constexpr int kKeys = 2000;
@@ -56,51 +54,77 @@ constexpr int kTextures = 64;
 constexpr size_t kTextureBytes = 790 * 1024;
 constexpr size_t kAudioBytes = 6 * 1024 * 1024;
 
-std::vector<uint8_t> BuildContainer(int32_t firstRoom = 0)
+// With `roomCreationCode` the room runs one code entry when it starts, which ends a headless run
+// there: the process then ends once the game has started, without running a frame.
+std::vector<uint8_t> BuildContainer(bool roomCreationCode = false)
 {
-    ContainerBuilder b;
-    container_builder::Gen8Fields header;
-    header.roomOrder.assign(300, firstRoom);
-    WriteGen8(b.Chunk("GEN8"), header);
+    using namespace container_writer;
+    ContainerWriter w;
+    w.Gen8({.buildFlag = 1, .name = "gel_name", .gameName = "gelshape", .windowWidth = 1024, .windowHeight = 768,
+            .displayName = "Gel Shape", .roomOrder = std::vector<int32_t>(300, 0)});
 
-    b.Chunk("OPTN").U32(0x80000000u).U32(2).U64(0x10).Zeros(44).U32(kConstants);
-    for (int i = 0; i < kConstants; ++i) b.TextRef("gel_constant_" + std::to_string(i)).TextRef(std::to_string(i));
-
-    b.Chunk("LANG").U32(0).U32(kLanguages).U32(kKeys);
-    for (int k = 0; k < kKeys; ++k) b.TextRef("key_" + std::to_string(k));
-    for (int l = 0; l < kLanguages; ++l) {
-        b.TextRef("language_" + std::to_string(l)).TextRef("region");
-        for (int k = 0; k < kKeys; ++k) b.TextRef("text " + std::to_string(l) + " " + std::to_string(k));
+    ChunkPayload& options = w.Chunk("OPTN");
+    options.U32(0x80000000u);
+    options.U32(2);
+    options.U64(0x10);
+    options.Zeros(44);
+    options.U32(kConstants);
+    for (int i = 0; i < kConstants; ++i) {
+        options.TextRef("gel_constant_" + std::to_string(i));
+        options.TextRef(std::to_string(i));
     }
 
-    b.Chunk("GLOB").U32(0);
+    ChunkPayload& languages = w.Chunk("LANG");
+    languages.U32(0);
+    languages.U32(kLanguages);
+    languages.U32(kKeys);
+    for (int k = 0; k < kKeys; ++k) languages.TextRef("key_" + std::to_string(k));
+    for (int l = 0; l < kLanguages; ++l) {
+        languages.TextRef("language_" + std::to_string(l));
+        languages.TextRef("region");
+        for (int k = 0; k < kKeys; ++k) languages.TextRef("text " + std::to_string(l) + " " + std::to_string(k));
+    }
 
-    b.Chunk("TPAG").U32(kTexturePages);
-    const size_t firstPage = 4 + 4 * size_t(kTexturePages);
-    for (int i = 0; i < kTexturePages; ++i) b.PlaceRef(firstPage + 22 * size_t(i));
-    for (int i = 0; i < kTexturePages; ++i) b.Zeros(20).U16(uint16_t(i % kTextures));
+    w.Chunk("GLOB").U32(0);
 
-    b.Chunk("TXTR").U32(kTextures);
-    const size_t firstEntry = 4 + 4 * size_t(kTextures);
-    const size_t firstImage = firstEntry + 8 * size_t(kTextures);
-    for (int i = 0; i < kTextures; ++i) b.PlaceRef(firstEntry + 8 * size_t(i));
-    for (int i = 0; i < kTextures; ++i) b.U32(0).PlaceRef(firstImage + kTextureBytes * size_t(i));
+    ChunkPayload& pages = w.Chunk("TPAG");
+    pages.U32(kTexturePages);
+    std::vector<size_t> pageSlots(kTexturePages);
+    for (size_t& slot : pageSlots) slot = pages.RefSlot();
+    for (int i = 0; i < kTexturePages; ++i) {
+        pages.BindSlotHere(pageSlots[size_t(i)]);
+        pages.Zeros(20);
+        pages.U16(uint16_t(i % kTextures));
+    }
+
+    ChunkPayload& textures = w.Chunk("TXTR");
+    textures.U32(kTextures);
+    std::vector<size_t> entrySlots(kTextures), imageSlots(kTextures);
+    for (size_t& slot : entrySlots) slot = textures.RefSlot();
+    for (int i = 0; i < kTextures; ++i) {
+        textures.BindSlotHere(entrySlots[size_t(i)]);
+        textures.U32(0);
+        imageSlots[size_t(i)] = textures.RefSlot();
+    }
     std::vector<uint8_t> image(kTextureBytes);
     for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 131);
-    for (int i = 0; i < kTextures; ++i) b.Bytes(image);
+    for (int i = 0; i < kTextures; ++i) {
+        textures.BindSlotHere(imageSlots[size_t(i)]);
+        textures.Append(image);
+    }
 
-    b.Chunk("AUDO").U32(0).Bytes(std::vector<uint8_t>(kAudioBytes, 0x55));   // no sound entries, then the blob
-    for (const char* tag : {"SPRT", "BGND", "FONT", "PATH", "SHDR", "EXTN", "SOND"}) b.Chunk(tag).U32(0);
+    ChunkPayload& audio = w.Chunk("AUDO");
+    audio.U32(0);   // no sound entries, then the blob
+    audio.Append(std::vector<uint8_t>(kAudioBytes, 0x55));
+    for (const char* tag : {"SPRT", "BGND", "FONT", "PATH", "SHDR", "EXTN", "SOND"}) w.Chunk(tag).U32(0);
 
     // One empty room, so the game can start: every entry of the room order names it.
-    constexpr size_t kRoomRecord = 8;
-    constexpr size_t kRoomLists = kRoomRecord + 22 * 4;
-    b.Chunk("ROOM").U32(1).PlaceRef(kRoomRecord);
-    b.TextRef("room_bench").TextRef("").I32(640).I32(480).I32(60).U32(0).U32(0).U32(0).I32(-1).U32(0);
-    for (size_t list = 0; list < 4; ++list) b.PlaceRef(kRoomLists + 4 * list);
-    b.U32(0).Zeros(16).F32(0.0f).F32(10.0f).F32(0.1f).U32(0);   // no physics world, no layer list
-    b.U32(0).U32(0).U32(0).U32(0);                               // no backgrounds, views, instances, tiles
-    return b.Finish();
+    w.Rooms({{.name = "room_bench", .speed = 60, .colour = 0, .showColour = false,
+              .creationCodeId = roomCreationCode ? 0 : -1}});
+    w.Bytecode({.entries = {{.name = "gml_RoomCC_room_bench_Create", .source = "exit.i"}}});
+    std::vector<uint8_t> bytes = w.Finish();
+    if (bytes.empty()) std::fprintf(stderr, "bench container: %s\n", w.Error().c_str());
+    return bytes;
 }
 
 // The container file, written once per run and removed when the program ends.
@@ -216,14 +240,12 @@ void PrintRatios(const bench::RunTimes& times)
 bool WriteContainerOnly(int argc, char** argv)
 {
     std::string path;
-    int32_t firstRoom = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.rfind("--write_container=", 0) == 0) path = argument.substr(18);
-        if (argument == "--no_first_room") firstRoom = 1;
     }
     if (path.empty()) return false;
-    const std::vector<uint8_t> bytes = BuildContainer(firstRoom);
+    const std::vector<uint8_t> bytes = BuildContainer(true);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return true;
 }
