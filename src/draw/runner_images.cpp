@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <mutex>
 #include <vector>
 
 #include "draw/font_builtin.h"
@@ -97,41 +98,30 @@ std::vector<uint8_t> Palette()
     return png;
 }
 
-std::vector<uint8_t> BuildTable()
+std::vector<uint8_t> MakeImage(int32_t index)
 {
-    std::vector<std::vector<uint8_t>> images;
-    images.push_back(WhiteSquare());
-    for (int32_t shape = 0; shape < kParticleShapeCount; ++shape) images.push_back(ParticleShape(shape));
-    images.push_back(OverlayFont());
-    images.push_back(Palette());
     static_assert(kParticleShapeCount + 3 == kRunnerImageCount);
-
-    size_t size = 4 + images.size() * 8;
-    for (const std::vector<uint8_t>& image : images) size += image.size();
-    std::vector<uint8_t> table(size, 0);
-    PutU32(table, 0, uint32_t(images.size()));
-    size_t offset = 4 + images.size() * 8;
-    for (size_t i = 0; i < images.size(); ++i) {
-        PutU32(table, 4 + i * 8, uint32_t(images[i].size()));
-        PutU32(table, 8 + i * 8, uint32_t(offset));
-        std::copy(images[i].begin(), images[i].end(), table.begin() + std::ptrdiff_t(offset));
-        offset += images[i].size();
-    }
-    return table;
+    if (index == 0) return WhiteSquare();
+    if (index < kRunnerImageOverlayFont) return ParticleShape(index - kRunnerImageFirstParticleShape);
+    if (index == kRunnerImageOverlayFont) return OverlayFont();
+    return Palette();
 }
 
 }  // namespace
 
-RunnerImageTable RunnerImages_Table()
+ByteSpan RunnerImages_Image(int32_t index)
 {
-    static const std::vector<uint8_t> table = BuildTable();
-    return {table.data(), table.size()};
+    static std::array<std::vector<uint8_t>, kRunnerImageCount> images;
+    static std::array<std::once_flag, kRunnerImageCount> made;
+    if (index < 0 || index >= kRunnerImageCount) return {};
+    const size_t at = size_t(index);
+    std::call_once(made[at], [at, index] { images[at] = MakeImage(index); });
+    return {images[at].data(), images[at].size()};
 }
 
 void RunnerImages_Register()
 {
-    const RunnerImageTable table = RunnerImages_Table();
-    EmbeddedTexture_Init(table.bytes, table.size);
+    EmbeddedTexture_InitMaker(RunnerImages_Image, kRunnerImageCount);
 }
 
 GRTextureHandle RunnerImages_Texture(int32_t index, TextureInfo* info)

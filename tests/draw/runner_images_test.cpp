@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "draw/font_builtin.h"
@@ -16,10 +17,9 @@
 #include "graphics/graphics_state.h"
 #include "graphics/images/dds_reader.h"
 #include "graphics/images/png_decoder.h"
+#include "core/md5.h"
 
 namespace {
-
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 struct Image {
     const uint8_t* bytes;
@@ -28,9 +28,8 @@ struct Image {
 
 Image ImageAt(int32_t index)
 {
-    const RunnerImageTable table = RunnerImages_Table();
-    const uint8_t* entry = table.bytes + 4 + size_t(index) * 8;
-    return {table.bytes + U32(entry + 4), U32(entry)};
+    const ByteSpan image = RunnerImages_Image(index);
+    return {image.data, image.size};
 }
 
 std::vector<uint32_t> DecodedDds(int32_t index, int32_t& width, int32_t& height)
@@ -43,14 +42,13 @@ std::vector<uint32_t> DecodedDds(int32_t index, int32_t& width, int32_t& height)
     return Dxt_Decode(dds.format, dds.data.data(), dds.width, dds.height);
 }
 
-TEST(RunnerImagesTest, TheTableHoldsSeventeenImagesOfTheStatedFormatsAndSizes)
+TEST(RunnerImagesTest, ThereAreSeventeenImagesOfTheStatedFormatsAndSizes)
 {
-    const RunnerImageTable table = RunnerImages_Table();
-    ASSERT_GE(table.size, 4u + 17u * 8u);
-    EXPECT_EQ(U32(table.bytes), 17u);
+    for (int32_t index : {-1, 17}) EXPECT_EQ(RunnerImages_Image(index).size, 0u) << index;
     for (int32_t index = 0; index < 16; ++index) {
         const Image image = ImageAt(index);
-        ASSERT_LE(size_t(image.bytes - table.bytes) + image.size, table.size) << index;
+        ASSERT_NE(image.bytes, nullptr) << index;
+        EXPECT_EQ(image.bytes, RunnerImages_Image(index).data) << "made once: " << index;
         const DdsImage dds = Dds_Read(image.bytes, image.size);
         EXPECT_EQ(dds.format, TextureFormat::Dxt5) << index;
         EXPECT_EQ(dds.width, index == 15 ? 256 : 64) << index;
@@ -60,6 +58,45 @@ TEST(RunnerImagesTest, TheTableHoldsSeventeenImagesOfTheStatedFormatsAndSizes)
     const DecodedImage decoded = Png_Decode(palette.bytes, palette.size);
     EXPECT_EQ(decoded.width, 1024);
     EXPECT_EQ(decoded.height, 1024);
+}
+
+std::string Md5Hex(const Image& image)
+{
+    MD5Context context;
+    MD5_Init(&context);
+    MD5_Update(&context, image.bytes, image.size);
+    MD5_Final(&context);
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (uint8_t byte : context.digest) text += {kDigits[byte >> 4], kDigits[byte & 15]};
+    return text;
+}
+
+// The images' encoded bytes are fixed: textures, captures and the game's pixels depend on them,
+// whichever way or order the images are made in.
+TEST(RunnerImagesTest, EveryImagesBytesStayTheSame)
+{
+    static const char* const kDigests[kRunnerImageCount] = {
+        "b0bccd9c60cd1b2ceaf03f4002c64357",
+        "985eb1b1d878c7080d9f20ba079bb91b",
+        "9e74fd9c5fe06fc330b9f4b724073cc5",
+        "b0bccd9c60cd1b2ceaf03f4002c64357",
+        "17c78392e9bca1af6be6c4de54784623",
+        "2b8e6838baeeb8bb65b2e4ab65ed9bdb",
+        "59136630d65598f9ef5a3fadc86d50a3",
+        "66493b44be5ebf81bf3373e7ec9ed242",
+        "6e98750e68065228624453801ce5c49d",
+        "090fb282958a781a81ee2707e14bd4cc",
+        "135d6ebbac94535f24f8f52056945801",
+        "b575ad8a14ebb9429f3a16e5ddd4139e",
+        "21983f90271f3bfaee738a9921074096",
+        "d0af62bf6cc7d816991131efa46f6252",
+        "4aad5c6dfd12c7bcaed80f55f336b2ef",
+        "2dcc11169087c975e5c523a913943c06",
+        "b2c5a71efc746ea55c3ecfbb60cfce74",
+    };
+    for (int32_t index = 0; index < kRunnerImageCount; ++index)
+        EXPECT_STREQ(Md5Hex(ImageAt(index)).c_str(), kDigests[index]) << "image " << index;
 }
 
 TEST(RunnerImagesTest, TheFontImageIsTheBuiltInFaceExactly)

@@ -553,6 +553,41 @@ TEST_F(TextureObjectTest, EmbeddedImagesAreFoundByIndexInTheProgramsTable)
     EXPECT_EQ(EmbeddedTexture_Count(), 0);
 }
 
+// A program's images from a maker: each is asked for only when its texture is made, and a table
+// handed over later replaces the maker.
+std::vector<int32_t> g_imagesAsked;
+ByteSpan MakeSixColourImage(int32_t index)
+{
+    static const std::vector<uint8_t> png = SixColourPng();
+    g_imagesAsked.push_back(index);
+    return {png.data(), png.size()};
+}
+
+TEST_F(TextureObjectTest, EmbeddedImagesFromAMakerAreMadeOnlyWhenTheirTextureIs)
+{
+    g_imagesAsked.clear();
+    EmbeddedTexture_InitMaker(MakeSixColourImage, 3);
+    EXPECT_EQ(EmbeddedTexture_Count(), 3);
+    EXPECT_TRUE(g_imagesAsked.empty()) << "handing the maker over makes nothing";
+    const GRTextureHandle colours = EmbeddedTexture_Create(2);
+    ASSERT_NE(colours, kNoTexture);
+    EXPECT_EQ(g_imagesAsked, std::vector<int32_t>{2});
+    DrawTexture(colours, 0, 0);
+    ExpectSixColoursAt(ReadFrame(), 0, 0);
+    for (int32_t index : {3, -1}) EXPECT_EQ(EmbeddedTexture_Create(index), kNoTexture) << index;
+    EXPECT_EQ(g_imagesAsked, std::vector<int32_t>{2}) << "nothing is asked for outside the count";
+
+    for (int32_t count : {0, -2}) {
+        EmbeddedTexture_InitMaker(MakeSixColourImage, count);
+        EXPECT_EQ(EmbeddedTexture_Count(), 0) << count;
+    }
+    EmbeddedTexture_InitMaker(MakeSixColourImage, 3);
+    const std::vector<uint8_t> table = {0, 0, 0, 0};
+    EmbeddedTexture_Init(table.data(), table.size());
+    EXPECT_EQ(EmbeddedTexture_Count(), 0) << "the empty table replaced the maker";
+    EmbeddedTexture_Init(nullptr, 0);
+}
+
 TEST_F(TextureObjectTest, AFlushDoesNothingUnlessTexturesAreMadeOnDemand)
 {
     const GRTextureHandle texture = GRTexture_CreateFromPixels(kSixColours.data(), 3, 2, nullptr);

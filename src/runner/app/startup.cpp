@@ -65,7 +65,7 @@ bool Runner_InitGraphics()
         Resolution(options.resolutionCode, width, height);
         device.SetDisplayMode(width, height, Frequency(options.frequencyCode), ColourBits(options.colourDepthCode));
     }
-    // The images the runner carries (particle shapes, the overlay's font) are drawn from this table.
+    // The images the runner carries (particle shapes, the overlay's font), each made when first asked for.
     RunnerImages_Register();
     DebugConsole.Output("GR_D3D_Init()\n");
     if (!GR_D3D_Init(LoadState_Get().header.windowWidth, LoadState_Get().header.windowHeight, LoadState_Get().header.flags))
