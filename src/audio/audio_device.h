@@ -7,6 +7,10 @@ public:
     virtual ~AudioDevice() = default;
     virtual const char* Name() const = 0;
 
+    // Starts making the sound hardware on a thread of its own, for a device whose opening takes
+    // long, so that InitHardware later only waits for what is left; InitHardware still reports how
+    // the opening went. A device that opens at once has nothing to start early.
+    virtual void OpenAhead() {}
     // Makes the sound hardware and starts both audio systems on it; false on failure.
     virtual bool InitHardware() = 0;
     // Stops the sound hardware at the end of a run.

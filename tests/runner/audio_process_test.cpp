@@ -98,12 +98,35 @@ TEST(AudioProcessTest, TheRunnerPlaysOnTheDeviceThatOpensAndRunsSilentWithout)
         EXPECT_EQ(result.exitCode, 0) << c.what << "\n" << result.log;
         EXPECT_NE(result.log.find("Audio_Load()\n"), std::string::npos) << c.what << "\n" << result.log;
         EXPECT_NE(result.log.find("Audio_WAVs()\n"), std::string::npos) << c.what;
-        EXPECT_EQ(result.log.find("ALUT Error : There was an error opening the ALC device\n") != std::string::npos,
+        // The device opens beside the loading of the game's data, but its error is reported by the
+        // sounds' step, as its first line.
+        EXPECT_EQ(result.log.find("Sound_Prepare() \nALUT Error : There was an error opening the ALC device\n") !=
+                      std::string::npos,
                   c.deviceError)
             << c.what << "\n" << result.log;
+        EXPECT_EQ(result.log.find("ALUT Error") != std::string::npos, c.deviceError) << c.what << "\n" << result.log;
         EXPECT_EQ(result.log.find("Error reading wave data"), std::string::npos) << c.what;
         EXPECT_EQ(result.log.find("OpenAL error"), std::string::npos) << c.what << "\n" << result.log;
     }
+}
+
+TEST(AudioProcessTest, AStartThatFailsBeforeTheSoundsEndsCleanlyWhileTheDeviceOpensBesideIt)
+{
+    // A damaged chunk ends the start long before its sounds' step; the device that started opening
+    // with it is waited for and closed, and the process ends with its failure code.
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15, .name = "audio_test", .gameName = "audio_test", .roomOrder = {0}});
+    w.Chunk("GLOB").U32(1000);   // lists more initialisers than the chunk holds
+    const Bytes damaged = w.Finish();
+    ASSERT_FALSE(damaged.empty()) << w.Error();
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    const runner_test::ProcessResult result = runner_test::RunRunnerOn(damaged, "audio_process_fail", "-headless");
+    unsetenv("ALSOFT_DRIVERS");
+    EXPECT_EQ(result.exitCode, 1) << result.log;
+    EXPECT_NE(result.log.find("GLOB"), std::string::npos) << result.log;
+    EXPECT_EQ(result.log.find("Sound_Prepare()"), std::string::npos) << result.log;
+    EXPECT_EQ(result.log.find("terminate"), std::string::npos) << result.log;
+    EXPECT_EQ(result.log.find("Sanitizer"), std::string::npos) << result.log;
 }
 
 // The script plays the sound, asks about the voice and prints each answer: the voice plays and is

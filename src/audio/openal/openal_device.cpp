@@ -1,10 +1,57 @@
 #include "audio/openal/openal_device.h"
 
+#include <system_error>
+
 #include <AL/al.h>
 #include <AL/alut.h>
 
 #include "audio/audio_system.h"
 #include "core/console.h"
+
+namespace {
+
+// Opens the default device and makes its context current for the whole process. Prints nothing:
+// the errors are reported by whoever takes the result, on the main thread.
+OpenAlAudioDevice::Opening OpenDefaultDevice()
+{
+    OpenAlAudioDevice::Opening opening;
+    opening.opened = alutInit(nullptr, nullptr) == AL_TRUE;
+    if (!opening.opened) {
+        opening.alutError = alutGetError();
+        return opening;
+    }
+    opening.alError = alGetError();
+    return opening;
+}
+
+}  // namespace
+
+OpenAlAudioDevice::~OpenAlAudioDevice()
+{
+    // A process that ends before its first pass reached its sounds closes what was opened for it.
+    if (!m_opener.joinable()) return;
+    m_opener.join();
+    if (m_ahead.opened) alutExit();
+}
+
+void OpenAlAudioDevice::OpenAhead()
+{
+    if (m_running || m_openFailed || m_opener.joinable()) return;
+    try {
+        m_opener = std::thread([this] { m_ahead = OpenDefaultDevice(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: InitHardware opens the device itself, as it would without this.
+    }
+}
+
+OpenAlAudioDevice::Opening OpenAlAudioDevice::TakeOpening()
+{
+    if (!m_opener.joinable()) return OpenDefaultDevice();
+    m_opener.join();
+    const Opening opening = m_ahead;
+    m_ahead = Opening{};
+    return opening;
+}
 
 bool OpenAlAudioDevice::InitHardware()
 {
@@ -13,12 +60,13 @@ bool OpenAlAudioDevice::InitHardware()
         return true;
     }
     if (m_openFailed) return true;
-    if (alutInit(nullptr, nullptr) != AL_TRUE) {
-        DebugConsole.Output("ALUT Error : %s\n", alutGetErrorString(alutGetError()));
+    const Opening opening = TakeOpening();
+    if (!opening.opened) {
+        DebugConsole.Output("ALUT Error : %s\n", alutGetErrorString(opening.alutError));
         m_openFailed = true;
         return true;
     }
-    if (const ALenum error = alGetError(); error != AL_NO_ERROR)
+    if (const ALenum error = opening.alError; error != AL_NO_ERROR)
         DebugConsole.Output("AL Error : %08x(%d)\n", unsigned(error), int(error));
     m_running = true;
     Audio_Init();
