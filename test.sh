@@ -20,7 +20,7 @@ cmake --build "$top/build/asan" -j "$jobs"
 # audio and file-layer test programs and the memory manager's are the targets built there.
 cmake -S "$top" -B "$top/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGS_TSAN=ON -DGS_WERROR=ON >/dev/null
 cmake --build "$top/build/tsan" -j "$jobs" --target tests_audio tests_io tests_memory_threads
-(cd "$top/build/tsan" && GTEST_SHUFFLE=1 ctest --output-on-failure -R '^(audio_threads|http_threads|memory_threads)$')
+(cd "$top/build/tsan" && GTEST_SHUFFLE=1 ctest --output-on-failure -R '^(audio_threads|audio_device_threads|http_threads|memory_threads)$')
 
 cmake -S "$top" -B "$top/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGS_BENCH=ON -DGS_WERROR=ON >/dev/null
 cmake --build "$top/build/bench" -j "$jobs" --target benchmarks
