@@ -2,9 +2,10 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include "platform/sdl_library.h"
 
+#include "platform/egl_library.h"
 #include "platform/main_window.h"
+#include "platform/sdl_library.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ struct OffscreenContext {
 
 struct GlContextState {
     GlContextKind kind = GlContextKind::None;
+    const EglLibrary* egl = nullptr;   // set once the offscreen context has been made
     SDL_GLContext windowContext = nullptr;
     OffscreenContext offscreen;
     std::string error;
@@ -31,22 +33,26 @@ bool Fail(const std::string& why)
 bool MakeOffscreen()
 {
     OffscreenContext& o = g_gl.offscreen;
+    std::string missing;
+    const EglLibrary* egl = EglLibrary_Get(missing);
+    if (egl == nullptr) return Fail("EGL could not be loaded: " + missing);
     if (o.context == EGL_NO_CONTEXT) {
         auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(egl->GetProcAddress("eglGetPlatformDisplayEXT"));
         if (!getPlatformDisplay) return Fail("EGL has no platform displays");
         o.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0, minor = 0;
-        if (o.display == EGL_NO_DISPLAY || !eglInitialize(o.display, &major, &minor))
+        if (o.display == EGL_NO_DISPLAY || !egl->Initialize(o.display, &major, &minor))
             return Fail("EGL's surfaceless display could not be opened");
-        if (!eglBindAPI(EGL_OPENGL_API)) return Fail("EGL offers no desktop OpenGL");
+        if (!egl->BindAPI(EGL_OPENGL_API)) return Fail("EGL offers no desktop OpenGL");
         const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                                      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-        o.context = eglCreateContext(o.display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+        o.context = egl->CreateContext(o.display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
         if (o.context == EGL_NO_CONTEXT) return Fail("EGL could not make an OpenGL 3.3 core context");
     }
-    if (!eglMakeCurrent(o.display, EGL_NO_SURFACE, EGL_NO_SURFACE, o.context))
+    if (!egl->MakeCurrent(o.display, EGL_NO_SURFACE, EGL_NO_SURFACE, o.context))
         return Fail("the offscreen OpenGL context could not be made current");
+    g_gl.egl = egl;
     g_gl.kind = GlContextKind::Offscreen;
     return true;
 }
@@ -90,6 +96,16 @@ void Platform_GlRelease()
 GlContextKind Platform_GlKind() { return g_gl.kind; }
 
 const std::string& Platform_GlError() { return g_gl.error; }
+
+void* Platform_GlProcAddress(const char* name)
+{
+    switch (g_gl.kind) {
+    case GlContextKind::Window: return Sdl().GL_GetProcAddress(name);
+    case GlContextKind::Offscreen: return reinterpret_cast<void*>(g_gl.egl->GetProcAddress(name));
+    case GlContextKind::None: break;
+    }
+    return nullptr;
+}
 
 void Platform_GlSwap()
 {

@@ -15,6 +15,10 @@ bool Platform_GlAcquire();
 void Platform_GlRelease();
 GlContextKind Platform_GlKind();
 const std::string& Platform_GlError();
+// The current context's GL function of that name ("glClear"), or null when it has none or no
+// context is current. GL functions are found this way rather than linked, so a program that never
+// makes a context never loads the GL libraries.
+void* Platform_GlProcAddress(const char* name);
 
 // Shows the window's back buffer; nothing offscreen.
 void Platform_GlSwap();

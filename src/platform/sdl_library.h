@@ -16,6 +16,7 @@
     X(FreeCursor) \
     X(GL_CreateContext) \
     X(GL_DeleteContext) \
+    X(GL_GetProcAddress) \
     X(GL_MakeCurrent) \
     X(GL_SetAttribute) \
     X(GL_SetSwapInterval) \

@@ -6,6 +6,31 @@
 
 GlCallCounter g_GlCalls;
 
+bool GlCalls_Load(GlProcLookup lookup, std::string& error)
+{
+    // Everything is looked up before anything is stored, so a context that lacks a function leaves
+    // the table as the last complete load made it.
+    enum : size_t {
+#define GS_GL_INDEX(name, type) index_##name,
+        GS_GL_FUNCTIONS(GS_GL_INDEX)
+#undef GS_GL_INDEX
+        kFunctionCount
+    };
+    void* found[kFunctionCount];
+#define GS_GL_FIND(name, type)                                \
+    found[index_##name] = lookup(#name);                      \
+    if (found[index_##name] == nullptr) {                     \
+        error = "OpenGL has no function " #name;              \
+        return false;                                         \
+    }
+    GS_GL_FUNCTIONS(GS_GL_FIND)
+#undef GS_GL_FIND
+#define GS_GL_STORE(name, type) gl_functions::name = reinterpret_cast<type>(found[index_##name]);
+    GS_GL_FUNCTIONS(GS_GL_STORE)
+#undef GS_GL_STORE
+    return true;
+}
+
 #if defined(GS_SANITIZE)
 void GlCalls_Check(const char* call, const char* file, int line)
 {

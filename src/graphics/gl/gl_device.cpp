@@ -108,6 +108,12 @@ bool GlGraphicsDevice::Init(const DevicePresentation& presentation)
         DebugConsole.Output("No OpenGL 3.3 device: %s\n", Platform_GlError().c_str());
         return false;
     }
+    std::string missing;
+    if (!GlCalls_Load(Platform_GlProcAddress, missing)) {
+        DebugConsole.Output("No OpenGL 3.3 device: %s\n", missing.c_str());
+        Platform_GlRelease();
+        return false;
+    }
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     m_renderer = renderer ? renderer : "";
     DebugConsole.Output("OpenGL %s, %s\n", reinterpret_cast<const char*>(glGetString(GL_VERSION)),

@@ -1,0 +1,36 @@
+#include "platform/egl_library.h"
+
+#include "platform/dynamic_library.h"
+#include "platform/library_table.h"
+
+namespace {
+
+LibraryTable<EglLibrary> g_egl;
+
+}  // namespace
+
+const char* EglLibrary_Name() { return GS_EGL_SONAME; }
+
+bool EglLibrary_Load(const char* soname, EglLibrary& library, std::string& error)
+{
+    void* handle = DynamicLibrary_Open(soname, error);
+    if (handle == nullptr) return false;
+    EglLibrary found;
+    bool complete = true;
+#define GS_EGL_FIND(name) complete = complete && DynamicLibrary_Find(handle, soname, "egl" #name, found.name, error);
+    GS_EGL_FUNCTIONS(GS_EGL_FIND)
+#undef GS_EGL_FIND
+    if (!complete) {
+        DynamicLibrary_Close(handle);
+        return false;
+    }
+    library = found;
+    return true;
+}
+
+const EglLibrary* EglLibrary_Get(std::string& error)
+{
+    return LibraryTable_Get(
+        g_egl, [](EglLibrary& library, std::string& reason) { return EglLibrary_Load(GS_EGL_SONAME, library, reason); },
+        error);
+}
