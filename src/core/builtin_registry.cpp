@@ -1,5 +1,6 @@
 #include "core/builtin_registry.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/console.h"
@@ -21,14 +22,23 @@ int32_t FindRow(const char* name)
     return -1;
 }
 
+// Rows the table's first storage holds: more than the runner's registrars fill (some 2,400 rows), so
+// the storage never moves while they run. Rows not yet written are zero pages that cost nothing.
+constexpr int32_t kFirstStoredRows = 4096;
+
+// Opens the next 500 rows, zero-filled; the storage moves only when it holds no more.
 bool Grow()
 {
     const int32_t newCapacity = g_BuiltinTable.capacity + kBuiltinTableGrowth;
-    void* rows = MemResize(g_BuiltinTable.rows, sizeof(BuiltinFunction) * static_cast<size_t>(newCapacity));
-    if (rows == nullptr)
-        return false;
-    g_BuiltinTable.rows = static_cast<BuiltinFunction*>(rows);
-    std::memset(g_BuiltinTable.rows + g_BuiltinTable.capacity, 0, sizeof(BuiltinFunction) * kBuiltinTableGrowth);
+    if (newCapacity > g_BuiltinTable.stored) {
+        const int32_t stored = std::max({newCapacity, kFirstStoredRows, 2 * g_BuiltinTable.stored});
+        // The manager zero-fills what a resize adds.
+        void* rows = MemResize(g_BuiltinTable.rows, sizeof(BuiltinFunction) * static_cast<size_t>(stored));
+        if (rows == nullptr)
+            return false;
+        g_BuiltinTable.rows = static_cast<BuiltinFunction*>(rows);
+        g_BuiltinTable.stored = stored;
+    }
     g_BuiltinTable.capacity = newCapacity;
     return true;
 }

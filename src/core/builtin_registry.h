@@ -80,11 +80,13 @@ FunctionNameService& FunctionNames();
 // Null puts back the null service.
 void FunctionNames_Install(FunctionNameService* service);
 
-// The table's rows: `count` in use of `capacity` allocated.
+// The table's rows: `count` in use of `capacity` opened, in storage for `stored` rows (all zero
+// past the count).
 struct BuiltinTable {
     BuiltinFunction* rows = nullptr;
     int32_t count = 0;
     int32_t capacity = 0;
+    int32_t stored = 0;
 };
 extern BuiltinTable g_BuiltinTable;
 

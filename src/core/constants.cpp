@@ -1,5 +1,6 @@
 #include "core/constants.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -13,12 +14,17 @@ namespace {
 NullConstantService g_nullService;
 ConstantService* g_service = &g_nullService;
 
-// The table: `count` names and their values, in the order they were defined.
+// The table: `count` names and their values, in the order they were defined, in storage for
+// `capacity` of each.
 struct ConstantTable {
     char** names = nullptr;
     ScriptValue* values = nullptr;
     int32_t count = 0;
+    int32_t capacity = 0;
 };
+
+// The storage doubles when full, so defining n constants copies the table about twice, not n times.
+constexpr int32_t kFirstConstantCapacity = 512;
 ConstantTable g_Constants;
 
 char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -56,8 +62,12 @@ void Code_Constant_Define(const char* name, const ScriptValue& value)
     if (name == nullptr)
         name = "";
     const size_t count = static_cast<size_t>(g_Constants.count) + 1;
-    MemoryManager::ResizeBlockRef(g_Constants.names, sizeof(char*) * count, __FILE__, __LINE__);
-    MemoryManager::ResizeBlockRef(g_Constants.values, sizeof(ScriptValue) * count, __FILE__, __LINE__);
+    if (g_Constants.count == g_Constants.capacity) {
+        const int32_t capacity = std::max(kFirstConstantCapacity, 2 * g_Constants.capacity);
+        MemoryManager::ResizeBlockRef(g_Constants.names, sizeof(char*) * size_t(capacity), __FILE__, __LINE__);
+        MemoryManager::ResizeBlockRef(g_Constants.values, sizeof(ScriptValue) * size_t(capacity), __FILE__, __LINE__);
+        g_Constants.capacity = capacity;
+    }
     const size_t length = std::strlen(name);
     char* copy = static_cast<char*>(MemAlloc(length + 1));
     std::memcpy(copy, name, length + 1);

@@ -45,6 +45,21 @@ void* SystemAlloc(size_t bytes)
     return memory;
 }
 
+// Zero-filled memory. The C library hands out pages fresh from the system without writing them, so
+// a large cleared block costs no page until it is used.
+void* SystemAllocCleared(size_t bytes)
+{
+    const MemorySystemAllocator allocator = g_systemAllocator.load();
+    if (allocator != DefaultSystemAllocator) {
+        void* memory = SystemAlloc(bytes);
+        std::memset(memory, 0, bytes);
+        return memory;
+    }
+    void* memory = std::calloc(1, bytes);
+    if (!memory) MemoryManager_OutOfMemory(bytes);
+    return memory;
+}
+
 // The manager's lock, taken by every call except those a thread's block cache answers. The thread
 // holding it may take it again (a record of the event log being written may allocate). Taking a
 // free lock is one atomic exchange and letting it go one store; a thread that finds it taken yields
@@ -311,16 +326,15 @@ void* RawAlloc(ManagerState& state, size_t size, bool clear)
 {
     if (size <= MemoryPoolSet::kLargestBlock) return state.pools.Alloc(size, clear, SystemAlloc);
 
-    const uintptr_t header = reinterpret_cast<uintptr_t>(SystemAlloc(size + kHeaderBytes));
+    const uintptr_t header = reinterpret_cast<uintptr_t>(clear ? SystemAllocCleared(size + kHeaderBytes)
+                                                               : SystemAlloc(size + kHeaderBytes));
     WriteWord(header, uint32_t(size));
     WriteWord(header + 4, kGuard0);
     WriteWord(header + 8, kGuard1);
     WriteWord(header + 12, 0);
     state.heapBlocks.emplace(header, uint32_t(size));
     state.heapBytes += size;
-    void* block = reinterpret_cast<void*>(header + kHeaderBytes);
-    if (clear) std::memset(block, 0, size);
-    return block;
+    return reinterpret_cast<void*>(header + kHeaderBytes);
 }
 
 void LogAlloc(ManagerState& state, const void* block, size_t size)

@@ -151,6 +151,36 @@ TEST(MemoryManager, ReleasedPoolBlockIsReusedAndClearZeroesTheWholeBlock)
     MemFree(heap);
 }
 
+// A cleared heap block is zero even where the system hands back memory that was written before:
+// a released block of the same size, or any memory at all from an installed system allocator.
+void* DirtySystemAllocator(size_t bytes)
+{
+    void* memory = std::malloc(bytes);
+    if (memory) std::memset(memory, 0xCD, bytes);
+    return memory;
+}
+
+TEST(MemoryManager, ClearedHeapBlocksAreZeroWhateverMemoryTheSystemReuses)
+{
+    for (const size_t size : {size_t(1000), size_t(300000), size_t(3000000)}) {
+        for (const bool dirtySystem : {false, true}) {
+            const MemorySystemAllocator previous =
+                MemoryManager_SetSystemAllocator(dirtySystem ? DirtySystemAllocator : nullptr);
+            auto* used = static_cast<unsigned char*>(MemAlloc(size));
+            std::memset(used, 0xAB, size);
+            MemFree(used);
+            auto* cleared = static_cast<unsigned char*>(MemAllocClear(size));
+            EXPECT_TRUE(AllBytesAre(cleared, size, 0)) << size << (dirtySystem ? " from a dirty system" : "");
+            std::memset(cleared, 0xAB, size / 2);
+            auto* grown = static_cast<unsigned char*>(MemResize(cleared, size * 2));
+            EXPECT_TRUE(AllBytesAre(grown, size / 2, 0xAB)) << size;
+            EXPECT_TRUE(AllBytesAre(grown + size / 2, size * 2 - size / 2, 0)) << size;
+            MemFree(grown);
+            MemoryManager_SetSystemAllocator(previous);
+        }
+    }
+}
+
 TEST(MemoryManager, ResizeKeepsTheBlockWhenItIsLargeEnoughAndNeverShrinks)
 {
     void* block = MemAllocClear(100);
