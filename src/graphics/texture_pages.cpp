@@ -1,9 +1,12 @@
 #include "graphics/texture_pages.h"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "core/console.h"
 #include "graphics/texture_table.h"
+#include "platform/mapped_file.h"
 
 TexturePageState g_TexturePages;
 
@@ -38,10 +41,53 @@ const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, u
     return nullptr;
 }
 
+namespace {
+
+// The id that entry `i`'s texture field changes to, or -1 when the entry is left alone (unchanged,
+// or unreadable: the writing pass reports those).
+int32_t ChangedId(const ByteSpan& data, const uint8_t* bytes, uint32_t i, size_t& field)
+{
+    const std::vector<int32_t>& ids = g_TexturePages.textureIds;
+    uint32_t entry = 0;
+    if (!data.ReadU32(g_TexturePages.pageListOffset + 4 * size_t(i), entry) || !data.Contains(entry, kTexturePageEntrySize))
+        return -1;
+    field = entry + kTexturePageTextureField;
+    const int16_t index = static_cast<int16_t>(bytes[field] | bytes[field + 1] << 8);
+    if (index < 0 || size_t(index) >= ids.size()) return -1;
+    const uint16_t id = static_cast<uint16_t>(ids[size_t(index)]);
+    return uint16_t(index) == id ? -1 : id;
+}
+
+// The container is usually a private mapping of the program file, where each page's first write
+// costs a fault that copies it. The fields about to change lie close together: their pages are
+// copied in a few runs at once.
+void PrepareChangedFields(const ByteSpan& data, uint8_t* bytes)
+{
+    constexpr size_t kGap = 4096;   // fields this close share a run
+    struct Run {
+        size_t begin, end;
+    };
+    std::vector<Run> runs;
+    for (uint32_t i = 0; i < g_TexturePages.pageCount; ++i) {
+        size_t field = 0;
+        if (ChangedId(data, bytes, i, field) < 0) continue;
+        if (!runs.empty() && field + 2 + kGap >= runs.back().begin && field <= runs.back().end + kGap) {
+            runs.back().begin = std::min(runs.back().begin, field);
+            runs.back().end = std::max(runs.back().end, field + 2);
+        } else {
+            runs.push_back({field, field + 2});
+        }
+    }
+    for (const Run& run : runs) Platform_PrepareWrites(bytes + run.begin, run.end - run.begin);
+}
+
+}  // namespace
+
 void TexturePages_BindTextures(const ByteSpan& data, uint8_t* bytes)
 {
     if (bytes == nullptr)
         return;
+    PrepareChangedFields(data, bytes);
     const std::vector<int32_t>& ids = g_TexturePages.textureIds;
     for (uint32_t i = 0; i < g_TexturePages.pageCount; ++i) {
         // Checked again although Keep checked it: an entry may overlap the list, and the rewrite
@@ -58,8 +104,7 @@ void TexturePages_BindTextures(const ByteSpan& data, uint8_t* bytes)
             DebugConsole.Output("what!!!!\n");
             continue;
         }
-        // The container is usually a private mapping of the program file: writing an unchanged id
-        // would still copy its page, so only changed ids are written.
+        // Writing an unchanged id would still copy its page: only changed ids are written.
         const uint16_t id = static_cast<uint16_t>(ids[size_t(index)]);
         if (uint16_t(index) == id)
             continue;

@@ -83,6 +83,18 @@ bool Platform_MapLoadedBytesPrivate(const void* address, size_t size, MappedFile
     return ok;
 }
 
+bool Platform_PrepareWrites(uint8_t* bytes, size_t size)
+{
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23;   // Linux 5.14; older kernels refuse it, which is harmless
+#endif
+    if (bytes == nullptr || size == 0) return false;
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(bytes) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(bytes) + size;
+    return ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0;
+}
+
 void Platform_UnmapFile(MappedFile& mapped)
 {
     if (mapped.bytes) ::munmap(mapped.bytes - mapped.lead, mapped.size + mapped.lead);

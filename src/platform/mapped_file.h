@@ -21,5 +21,12 @@ bool Platform_MapFilePrivate(const char* path, MappedFile& mapped);
 // file cannot be mapped.
 bool Platform_MapLoadedBytesPrivate(const void* address, size_t size, MappedFile& mapped);
 
+// Readies the pages under [bytes, bytes + size) of a private mapping for writes spread over them:
+// their private copies are made in one step instead of one fault per page. The bytes do not
+// change; where the system cannot do it, nothing happens and the writes copy the pages as they
+// come (the answer is then false). For bytes of any other writable memory it only makes sure its
+// pages are present.
+bool Platform_PrepareWrites(uint8_t* bytes, size_t size);
+
 // Unmaps what the functions above mapped (nothing for no bytes) and empties `mapped`.
 void Platform_UnmapFile(MappedFile& mapped);

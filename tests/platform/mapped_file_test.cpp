@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -108,6 +110,52 @@ TEST(MappedFile, FileIsMappedWholeAndWritesNeverReachIt)
 
     EXPECT_FALSE(Platform_MapFilePrivate((path + ".missing").c_str(), mapped));
     EXPECT_FALSE(Platform_MapFilePrivate(testing::TempDir().c_str(), mapped)) << "a folder";
+}
+
+// The kilobytes of private copies the process holds of the mapping that starts at `start`.
+int64_t CopiedKilobytes(const void* start)
+{
+    std::ifstream maps("/proc/self/smaps");
+    char name[32];
+    std::snprintf(name, sizeof name, "%lx-", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(start)));
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' '))
+            inside = line.rfind(name, 0) == 0;   // a mapping's first line
+        if (inside && line.rfind("Anonymous:", 0) == 0) return std::stoll(line.substr(10));
+    }
+    return -1;
+}
+
+TEST(MappedFile, PreparedPagesAreCopiedAtOnceWithTheirBytesUnchanged)
+{
+    const std::string path = testing::TempDir() + "mapped_file_prepare_test.bin";
+    std::vector<uint8_t> pattern(16 * 4096);
+    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = uint8_t(i * 13 + (i >> 12));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pattern.data()), std::streamsize(pattern.size()));
+
+    MappedFile mapped;
+    ASSERT_TRUE(Platform_MapFilePrivate(path.c_str(), mapped));
+    EXPECT_FALSE(Platform_PrepareWrites(nullptr, 100));
+    EXPECT_FALSE(Platform_PrepareWrites(mapped.bytes, 0));
+    EXPECT_EQ(CopiedKilobytes(mapped.bytes), 0);
+    // From the middle of page 2 to the start of page 6: pages 2 to 6 are copied.
+    if (!Platform_PrepareWrites(mapped.bytes + 2 * 4096 + 100, 4 * 4096)) {
+        Platform_UnmapFile(mapped);
+        std::remove(path.c_str());
+        GTEST_SKIP() << "this kernel cannot copy pages ahead of writes";
+    }
+    EXPECT_EQ(CopiedKilobytes(mapped.bytes), 5 * 4);
+    EXPECT_EQ(std::memcmp(mapped.bytes, pattern.data(), pattern.size()), 0);
+    mapped.bytes[3 * 4096] ^= 0xFF;
+    EXPECT_EQ(CopiedKilobytes(mapped.bytes), 5 * 4) << "a write to a prepared page copies nothing more";
+    Platform_UnmapFile(mapped);
+
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> reread(pattern.size());
+    file.read(reinterpret_cast<char*>(reread.data()), std::streamsize(reread.size()));
+    EXPECT_EQ(reread, pattern) << "the file never changes";
+    std::remove(path.c_str());
 }
 
 }  // namespace
