@@ -1,6 +1,6 @@
 #include "audio/audio_debug_overlay.h"
 
-#include <AL/al.h>
+#include "audio/openal/openal_calls.h"
 
 #include <cinttypes>
 #include <cstdarg>

@@ -1,5 +1,4 @@
-#include <AL/al.h>
-#include <AL/alc.h>
+#include "audio/openal/openal_calls.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "audio/audio_sound.h"
 
-#include <AL/al.h>
+#include "audio/openal/openal_calls.h"
 
 #include "audio/audio_state.h"
 

@@ -1,6 +1,6 @@
 #include "audio/audio_voices.h"
 
-#include <AL/al.h>
+#include "audio/openal/openal_calls.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "audio/buffer_sounds.h"
 
-#include <AL/al.h>
+#include "audio/openal/openal_calls.h"
 
 #include <algorithm>
 #include <memory>

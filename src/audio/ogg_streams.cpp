@@ -1,6 +1,6 @@
 #include "audio/ogg_streams.h"
 
-#include <AL/al.h>
+#include "audio/openal/openal_calls.h"
 #include <tremor/ivorbisfile.h>
 
 #include <chrono>

@@ -1,4 +1,4 @@
-#include <AL/al.h>
+#include "audio/openal/openal_calls.h"
 
 #include <cstring>
 

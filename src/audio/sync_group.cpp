@@ -1,6 +1,6 @@
 #include "audio/sync_group.h"
 
-#include <AL/al.h>
+#include "audio/openal/openal_calls.h"
 #include <tremor/ivorbisfile.h>
 
 #include <algorithm>

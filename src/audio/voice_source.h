@@ -1,6 +1,6 @@
 #pragma once
 // A voice's OpenAL source, for the audio system's own files.
-#include <AL/al.h>
+#include "audio/openal/openal_calls.h"
 
 #include "audio/audio_state.h"
 

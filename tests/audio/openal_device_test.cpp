@@ -1,7 +1,8 @@
 // The machine's OpenAL device, opened ahead on a thread of its own, starts exactly as one opened
 // on demand: the same console lines, printed when the hardware is started and never earlier, the
 // same running state and source pool. A device opened ahead and never taken is closed with its
-// owner, so the next opening starts afresh.
+// owner, so the next opening starts afresh. The sound libraries are opened by their run-time names,
+// and one that is missing, or lacks a function, is named.
 #include <gtest/gtest.h>
 
 #include <AL/alc.h>
@@ -12,6 +13,7 @@
 #include "audio/audio_system.h"
 #include "audio/console_lines.h"
 #include "audio/openal/openal_device.h"
+#include "audio/openal/openal_library.h"
 
 namespace audio_test {
 namespace {
@@ -99,6 +101,39 @@ TEST_F(OpenAlDeviceTest, ADeviceOpenedAheadAndNeverTakenIsClosedWithItsOwner)
     const Outcome after = Pass(next, false);
     EXPECT_EQ(after.printed, before.printed);
     EXPECT_EQ(after.running, before.running);
+}
+
+TEST(OpenAlLibraryTest, TheLibrariesLoadByTheirRunTimeNamesAndAMissingOneOrFunctionIsNamed)
+{
+    // The program's own table: every function of both libraries was found.
+    EXPECT_EQ(OpenAlLibrary_Error(), "");
+
+    struct Case {
+        const char* openAl;
+        const char* alut;
+        const char* error;   // null: loads
+    };
+    const Case cases[] = {
+        {"libopenal.so.1", "libalut.so.0", nullptr},
+        {"libopenal.so.1", "libno_such_alut.so.0", "libno_such_alut.so.0: cannot open shared object file"},
+        {"libno_such_openal.so.1", "libalut.so.0", "libno_such_openal.so.1: cannot open shared object file"},
+        // A library that loads but is not OpenAL: the first function it lacks is named.
+        {"libz.so.1", "libalut.so.0", "libz.so.1 has no function alBufferData"},
+        {"libopenal.so.1", "libz.so.1", "libz.so.1 has no function alutExit"},
+    };
+    for (const Case& c : cases) {
+        OpenAlLibrary library;
+        std::string error;
+        const bool loaded = OpenAlLibrary_Load(c.openAl, c.alut, library, error);
+        EXPECT_EQ(loaded, c.error == nullptr) << c.openAl << " " << c.alut;
+        if (c.error == nullptr) {
+            EXPECT_NE(library.alcLoopbackOpenDeviceSOFT, nullptr);
+            EXPECT_NE(library.alutInit, nullptr);
+        } else {
+            EXPECT_TRUE(error.starts_with(c.error)) << error;
+            EXPECT_EQ(library.alBufferData, nullptr) << "a table that failed is left as it was";
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,60 @@ TEST(AudioProcessTest, AStartThatFailsBeforeTheSoundsEndsCleanlyWhileTheDeviceOp
     EXPECT_EQ(result.log.find("Sound_Prepare()"), std::string::npos) << result.log;
     EXPECT_EQ(result.log.find("terminate"), std::string::npos) << result.log;
     EXPECT_EQ(result.log.find("Sanitizer"), std::string::npos) << result.log;
+}
+
+// A copy of zlib stands in for freealut: it loads, but has none of its functions. The sound
+// libraries are reported like a device that does not open, at the same point, and the game runs
+// silent.
+TEST(AudioProcessTest, SoundLibrariesThatCannotBeLoadedAreReportedAsADeviceThatDoesNotOpen)
+{
+    namespace fs = std::filesystem;
+    fs::path zlib;
+    for (const char* folder : {"/lib/x86_64-linux-gnu", "/usr/lib/x86_64-linux-gnu", "/lib64", "/usr/lib64"})
+        if (fs::exists(fs::path(folder) / "libz.so.1")) zlib = fs::path(folder) / "libz.so.1";
+    ASSERT_FALSE(zlib.empty()) << "no libz.so.1 to stand in for freealut";
+    const fs::path libs = fs::path(::testing::TempDir()) / ("audio_process_libs_" + std::to_string(getpid()));
+    fs::remove_all(libs);
+    fs::create_directories(libs);
+    fs::copy_file(zlib, libs / "libalut.so.0");
+    setenv("LD_LIBRARY_PATH", libs.c_str(), 1);
+    const runner_test::ProcessResult result = RunWithDrivers("null", "-headless");
+    unsetenv("LD_LIBRARY_PATH");
+    fs::remove_all(libs);
+    EXPECT_EQ(result.exitCode, 0) << result.log;
+    EXPECT_NE(result.log.find("Sound_Prepare() \nALUT Error : libalut.so.0 has no function alutExit\n"), std::string::npos)
+        << result.log;
+    EXPECT_EQ(result.log.find("ALUT Error", result.log.find("ALUT Error") + 1), std::string::npos) << "said more than once";
+    EXPECT_NE(result.log.find("Audio_Load()\n"), std::string::npos) << result.log;
+}
+
+// The sound libraries are not part of the program's start: a run with "-noaudio" never loads
+// them; a run with sound loads them for its device.
+TEST(AudioProcessTest, TheSoundLibrariesAreLoadedOnlyByRunsThatPlaySound)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* options;
+        bool loaded;
+    };
+    const Case cases[] = {{"-headless -noaudio", false}, {"-headless", true}};
+    for (const Case& c : cases) {
+        const fs::path traces = fs::path(::testing::TempDir()) / ("audio_process_trace_" + std::to_string(getpid()));
+        fs::remove_all(traces);
+        fs::create_directories(traces);
+        setenv("LD_DEBUG", "files", 1);
+        setenv("LD_DEBUG_OUTPUT", (traces / "trace").c_str(), 1);
+        const runner_test::ProcessResult result = RunWithDrivers("null", c.options);
+        unsetenv("LD_DEBUG");
+        unsetenv("LD_DEBUG_OUTPUT");
+        std::string trace;
+        for (const fs::directory_entry& entry : fs::directory_iterator(traces)) trace += runner_test::ReadFileText(entry.path());
+        fs::remove_all(traces);
+        EXPECT_EQ(result.exitCode, 0) << c.options << "\n" << result.log;
+        ASSERT_NE(trace.find("calling init: "), std::string::npos) << "no loader trace was written";
+        EXPECT_EQ(trace.find("libopenal.so.1") != std::string::npos, c.loaded) << c.options;
+        EXPECT_EQ(trace.find("libalut.so.0") != std::string::npos, c.loaded) << c.options;
+    }
 }
 
 // The script plays the sound, asks about the voice and prints each answer: the voice plays and is

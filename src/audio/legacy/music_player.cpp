@@ -1,6 +1,6 @@
 #include "audio/legacy/music_player.h"
 
-#include <AL/al.h>
+#include "audio/openal/openal_calls.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "audio/legacy/sound_image.h"
 
-#include <AL/al.h>
+#include "audio/openal/openal_calls.h"
 
 #include <cstring>
 

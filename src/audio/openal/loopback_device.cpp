@@ -1,11 +1,7 @@
 #include "audio/openal/loopback_device.h"
 
-#define AL_ALEXT_PROTOTYPES
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-
 #include "audio/audio_system.h"
+#include "audio/openal/openal_calls.h"
 #include "core/console.h"
 
 LoopbackAudioDevice::~LoopbackAudioDevice() { Close(); }

@@ -1,20 +1,21 @@
 #include "audio/openal/openal_device.h"
 
 #include <system_error>
-
-#include <AL/al.h>
-#include <AL/alut.h>
+#include <utility>
 
 #include "audio/audio_system.h"
+#include "audio/openal/openal_calls.h"
 #include "core/console.h"
 
 namespace {
 
-// Opens the default device and makes its context current for the whole process. Prints nothing:
-// the errors are reported by whoever takes the result, on the main thread.
+// Loads the sound libraries, opens the default device and makes its context current for the whole
+// process. Prints nothing: the errors are reported by whoever takes the result, on the main thread.
 OpenAlAudioDevice::Opening OpenDefaultDevice()
 {
     OpenAlAudioDevice::Opening opening;
+    opening.missingLibrary = OpenAlLibrary_Error();
+    if (!opening.missingLibrary.empty()) return opening;
     opening.opened = alutInit(nullptr, nullptr) == AL_TRUE;
     if (!opening.opened) {
         opening.alutError = alutGetError();
@@ -48,7 +49,7 @@ OpenAlAudioDevice::Opening OpenAlAudioDevice::TakeOpening()
 {
     if (!m_opener.joinable()) return OpenDefaultDevice();
     m_opener.join();
-    const Opening opening = m_ahead;
+    Opening opening = std::move(m_ahead);
     m_ahead = Opening{};
     return opening;
 }
@@ -62,7 +63,8 @@ bool OpenAlAudioDevice::InitHardware()
     if (m_openFailed) return true;
     const Opening opening = TakeOpening();
     if (!opening.opened) {
-        DebugConsole.Output("ALUT Error : %s\n", alutGetErrorString(opening.alutError));
+        const std::string& missing = opening.missingLibrary;
+        DebugConsole.Output("ALUT Error : %s\n", missing.empty() ? alutGetErrorString(opening.alutError) : missing.c_str());
         m_openFailed = true;
         return true;
     }

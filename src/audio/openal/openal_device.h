@@ -6,7 +6,9 @@
 //
 // Opening the device can take long (OpenAL loads its back ends and asks the sound server), so the
 // runner starts it on a thread of its own (OpenAhead) while the game's data loads; InitHardware
-// waits for that thread and reports its result exactly as if it had opened the device itself.
+// waits for that thread and reports its result exactly as if it had opened the device itself. Sound
+// libraries that cannot be loaded are reported the same way, as a device that does not open.
+#include <string>
 #include <thread>
 
 #include "audio/audio_device.h"
@@ -23,6 +25,7 @@ public:
     // How one attempt to open the default device went, kept for the thread that reports it.
     struct Opening {
         bool opened = false;
+        std::string missingLibrary;   // why the sound libraries could not be loaded
         int alutError = 0;   // ALUT_ERROR_NO_ERROR
         int alError = 0;     // AL_NO_ERROR
     };
