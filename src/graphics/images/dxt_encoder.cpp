@@ -27,6 +27,14 @@ void EncodeColours(const uint32_t (&block)[16], uint8_t* out)
             low[c] = std::min(low[c], Channel(pixel, 16 - 8 * c));
             high[c] = std::max(high[c], Channel(pixel, 16 - 8 * c));
         }
+    // A block of one colour has equal end points and every index 0: the box has no diagonal.
+    if (low[0] == high[0] && low[1] == high[1] && low[2] == high[2]) {
+        const uint32_t c = To565(low[0], low[1], low[2]);
+        out[0] = out[2] = uint8_t(c);
+        out[1] = out[3] = uint8_t(c >> 8);
+        for (int i = 0; i < 4; ++i) out[4 + i] = 0;
+        return;
+    }
     // The end points lie on the diagonal of the block's colour box that follows its colours: a
     // channel that falls while the widest one rises has its ends exchanged.
     int widest = 0;
