@@ -11,9 +11,13 @@
 
 constexpr int32_t kPrimitive3DCapacity = 1000;
 
+// Room for the vertices of the primitive being gathered (kPrimitive3DCapacity of them); read only
+// below the count, so a reset of the state leaves it as it is instead of clearing all its pages.
+BatchVertex36* Primitive3D_VertexStorage();
+
 struct Primitive3DState {
     int32_t kind = 0;
-    BatchVertex36 vertices[kPrimitive3DCapacity] = {};
+    BatchVertex36* vertices = Primitive3D_VertexStorage();
     int32_t count = 0;
     int32_t limit = kPrimitive3DCapacity;   // 999 for triangle lists
     int32_t texture = -1;                   // texture-table index

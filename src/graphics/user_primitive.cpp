@@ -6,6 +6,12 @@
 #include "graphics/texture_table.h"
 #include "graphics/transform_stack.h"
 
+BatchVertex24* UserPrimitive_VertexStorage()
+{
+    static BatchVertex24 storage[kUserPrimitiveMaxVertices];
+    return storage;
+}
+
 namespace {
 
 UserPrimitiveState g_primitive;
