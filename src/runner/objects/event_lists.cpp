@@ -9,7 +9,19 @@
 
 namespace {
 
-std::vector<int32_t> (&Lists())[kEventTypeCount][kEventListNumbers] { return ObjectsState_Get().eventLists; }
+// Per event type and number, the indices of the objects that have that event. Until first asked
+// for, the table is never touched, so a reset before any list is built costs nothing.
+struct EventListTable {
+    std::vector<int32_t> lists[kEventTypeCount][kEventListNumbers];
+    bool used = false;
+};
+EventListTable g_eventLists;
+
+std::vector<int32_t> (&Lists())[kEventTypeCount][kEventListNumbers]
+{
+    g_eventLists.used = true;
+    return g_eventLists.lists;
+}
 std::vector<CollisionPair>& Pairs() { return ObjectsState_Get().collisionPairs; }
 
 // The highest number listed per type; -1 for a type that is never listed.
@@ -106,9 +118,12 @@ void Object_Lists_BuildCollisionPairs()
 
 void Object_Lists_Free()
 {
-    for (int32_t type = 0; type < kEventTypeCount; ++type)
-        for (std::vector<int32_t>& list : Lists()[type])
-            std::vector<int32_t>().swap(list);
+    if (g_eventLists.used) {
+        for (int32_t type = 0; type < kEventTypeCount; ++type)
+            for (std::vector<int32_t>& list : g_eventLists.lists[type])
+                std::vector<int32_t>().swap(list);
+        g_eventLists.used = false;
+    }
     std::vector<CollisionPair>().swap(Pairs());
 }
 
@@ -116,7 +131,7 @@ EventObjectList Object_Lists_Get(int32_t type, int32_t number)
 {
     if (type < 0 || type >= kEventTypeCount || number < 0 || number >= kEventListNumbers)
         return {};
-    const std::vector<int32_t>& list = Lists()[type][number];
+    const std::vector<int32_t>& list = g_eventLists.lists[type][number];
     return EventObjectList{list.data(), static_cast<int32_t>(list.size())};
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The objects' and events' mutable state: the object, timeline and per-event list tables, the
+// The objects' and events' mutable state: the object and timeline tables, the collision pairs, the
 // nesting depth of running events, the event pass counter, the mouse's room position as the mouse
 // pass last took it, async_load and the relative flag of the running action.
 #include <cstdint>
@@ -24,9 +24,9 @@ struct ObjectsState {
     Hash<CGameObject>* objects = nullptr;   // the object table by index (object_table.h); owned
     int32_t objectCount = 0;                // one past the highest index loaded
     std::vector<TimeLineSlot> timelines;    // the timeline table (timeline_table.h)
-    // Per event type and number, the indices of the objects that have that event (event_lists.h),
-    // and the object pairs with collision events.
-    std::vector<int32_t> eventLists[kEventTypeCount][kEventListNumbers];
+    // The object pairs with collision events (event_lists.h). The per-event lists live beside this
+    // state in event_lists.cpp: a table of 3,072 lists that this state's reset would otherwise
+    // touch in full; the reset frees them through Object_Lists_Free.
     std::vector<CollisionPair> collisionPairs;
 
     int32_t eventDepth = 0;          // events running inside one another
