@@ -22,19 +22,13 @@ const char* CurlLibrary_Name() { return GS_CURL_SONAME; }
 
 bool CurlLibrary_Load(const char* soname, CurlLibrary& library, std::string& error)
 {
-    void* handle = DynamicLibrary_Open(soname, error);
-    if (handle == nullptr) return false;
-    CurlLibrary found;
-    bool complete = true;
-#define GS_CURL_FIND(name) complete = complete && DynamicLibrary_Find(handle, soname, "curl_" #name, found.name, error);
-    GS_CURL_FUNCTIONS(GS_CURL_FIND)
+    return LibraryTable_Open(soname, library, error, [soname](void* handle, CurlLibrary& found, std::string& reason) {
+        bool complete = true;
+#define GS_CURL_FIND(name) complete = complete && DynamicLibrary_Find(handle, soname, "curl_" #name, found.name, reason);
+        GS_CURL_FUNCTIONS(GS_CURL_FIND)
 #undef GS_CURL_FIND
-    if (!complete) {
-        DynamicLibrary_Close(handle);
-        return false;
-    }
-    library = found;
-    return true;
+        return complete;
+    });
 }
 
 const CurlLibrary* CurlLibrary_Get(std::string& error) { return LibraryTable_Get(g_curl, LoadAndStart, error); }

@@ -13,19 +13,13 @@ const char* EglLibrary_Name() { return GS_EGL_SONAME; }
 
 bool EglLibrary_Load(const char* soname, EglLibrary& library, std::string& error)
 {
-    void* handle = DynamicLibrary_Open(soname, error);
-    if (handle == nullptr) return false;
-    EglLibrary found;
-    bool complete = true;
-#define GS_EGL_FIND(name) complete = complete && DynamicLibrary_Find(handle, soname, "egl" #name, found.name, error);
-    GS_EGL_FUNCTIONS(GS_EGL_FIND)
+    return LibraryTable_Open(soname, library, error, [soname](void* handle, EglLibrary& found, std::string& reason) {
+        bool complete = true;
+#define GS_EGL_FIND(name) complete = complete && DynamicLibrary_Find(handle, soname, "egl" #name, found.name, reason);
+        GS_EGL_FUNCTIONS(GS_EGL_FIND)
 #undef GS_EGL_FIND
-    if (!complete) {
-        DynamicLibrary_Close(handle);
-        return false;
-    }
-    library = found;
-    return true;
+        return complete;
+    });
 }
 
 const EglLibrary* EglLibrary_Get(std::string& error)

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/dynamic_library.h"
+
 template <typename Functions>
 struct LibraryTable {
     std::once_flag loaded;
@@ -25,4 +27,21 @@ const Functions* LibraryTable_Get(LibraryTable<Functions>& table, Load load, std
         return nullptr;
     }
     return &table.functions;
+}
+
+// Opens the library by its run-time name and fills a copy of the table with `findAll`
+// (bool(void* handle, Functions&, std::string& error)). The table takes the copy only when every
+// function was found; otherwise the library is closed again and `error` says what was missing.
+template <typename Functions, typename FindAll>
+bool LibraryTable_Open(const char* soname, Functions& table, std::string& error, FindAll findAll)
+{
+    void* handle = DynamicLibrary_Open(soname, error);
+    if (handle == nullptr) return false;
+    Functions found;
+    if (!findAll(handle, found, error)) {
+        DynamicLibrary_Close(handle);
+        return false;
+    }
+    table = found;
+    return true;
 }

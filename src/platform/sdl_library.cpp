@@ -27,19 +27,13 @@ const char* SdlLibrary_Name() { return GS_SDL_SONAME; }
 
 bool SdlLibrary_Load(const char* soname, SdlLibrary& library, std::string& error)
 {
-    void* handle = DynamicLibrary_Open(soname, error);
-    if (handle == nullptr) return false;
-    SdlLibrary found;
-    bool complete = true;
-#define GS_SDL_FIND(name) complete = complete && DynamicLibrary_Find(handle, soname, "SDL_" #name, found.name, error);
-    GS_SDL_FUNCTIONS(GS_SDL_FIND)
+    return LibraryTable_Open(soname, library, error, [soname](void* handle, SdlLibrary& found, std::string& reason) {
+        bool complete = true;
+#define GS_SDL_FIND(name) complete = complete && DynamicLibrary_Find(handle, soname, "SDL_" #name, found.name, reason);
+        GS_SDL_FUNCTIONS(GS_SDL_FIND)
 #undef GS_SDL_FIND
-    if (!complete) {
-        DynamicLibrary_Close(handle);
-        return false;
-    }
-    library = found;
-    return true;
+        return complete;
+    });
 }
 
 const SdlLibrary* SdlLibrary_Get(std::string& error) { return LibraryTable_Get(g_sdl, LoadTable, error); }

@@ -13,19 +13,13 @@ const char* ZipLibrary_Name() { return GS_ZIP_SONAME; }
 
 bool ZipLibrary_Load(const char* soname, ZipLibrary& library, std::string& error)
 {
-    void* handle = DynamicLibrary_Open(soname, error);
-    if (handle == nullptr) return false;
-    ZipLibrary found;
-    bool complete = true;
-#define GS_ZIP_FIND(name) complete = complete && DynamicLibrary_Find(handle, soname, "zip_" #name, found.name, error);
-    GS_ZIP_FUNCTIONS(GS_ZIP_FIND)
+    return LibraryTable_Open(soname, library, error, [soname](void* handle, ZipLibrary& found, std::string& reason) {
+        bool complete = true;
+#define GS_ZIP_FIND(name) complete = complete && DynamicLibrary_Find(handle, soname, "zip_" #name, found.name, reason);
+        GS_ZIP_FUNCTIONS(GS_ZIP_FIND)
 #undef GS_ZIP_FIND
-    if (!complete) {
-        DynamicLibrary_Close(handle);
-        return false;
-    }
-    library = found;
-    return true;
+        return complete;
+    });
 }
 
 const ZipLibrary* ZipLibrary_Get(std::string& error)
