@@ -59,8 +59,9 @@ inline void VM_JumpInline(VMContext* context, int32_t pc)
 // Writes the record of a call whose arguments start at sp (8-byte aligned, moved down by `shift`
 // bytes to get there) and makes them the current arguments. The call is the running code's
 // instruction before returnInstruction; the record lies just below the arguments.
-inline uint8_t* VM_WriteFrameRecord(VMContext* context, uint8_t* sp, int32_t shift, int32_t argumentCount,
-                                    const VMDecodedInstruction* returnInstruction)
+// callerFrameDistance: where the caller's own record lies (VM_DistanceFromEnd), -1 for none.
+inline uint8_t* VM_WriteCallRecord(VMContext* context, uint8_t* sp, int32_t shift, int32_t argumentCount,
+                                   const VMDecodedInstruction* returnInstruction, int32_t callerFrameDistance)
 {
     g_CurrentScriptArguments.values = reinterpret_cast<ScriptValue*>(sp);
     g_CurrentScriptArguments.count = argumentCount;
@@ -74,13 +75,21 @@ inline uint8_t* VM_WriteFrameRecord(VMContext* context, uint8_t* sp, int32_t shi
     frame.callerSelf = context->self;
     frame.callerOther = context->other;
     frame.returnInstruction = returnInstruction;
-    frame.callerFrameDistance = context->frame ? VM_DistanceFromEnd(context, context->frame) : -1;
+    frame.callerFrameDistance = callerFrameDistance;
     frame.argumentCount = argumentCount;
     frame.callerWithCount = context->withCount;
     frame.callerPendingLocals = context->pendingLocals;
     frame.callerLocalsGiven = context->localsGiven ? 1 : 0;
     frame.argumentShift = static_cast<uint8_t>(shift);
     return record;
+}
+
+// VM_WriteCallRecord for a call from the context's current frame, if it has one.
+inline uint8_t* VM_WriteFrameRecord(VMContext* context, uint8_t* sp, int32_t shift, int32_t argumentCount,
+                                    const VMDecodedInstruction* returnInstruction)
+{
+    return VM_WriteCallRecord(context, sp, shift, argumentCount, returnInstruction,
+                              context->frame ? VM_DistanceFromEnd(context, context->frame) : -1);
 }
 
 // Whether calls and returns may take the direct way at all: no trace, listing, object model,
@@ -115,22 +124,8 @@ inline bool VM_CallEntersDirectly(const CCode* code, const VMContext* context, c
 inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uint8_t* sp, int32_t argumentCount,
                                       const VMDecodedInstruction* returnInstruction, const uint8_t* stackEnd)
 {
-    g_CurrentScriptArguments.values = reinterpret_cast<ScriptValue*>(sp);
-    g_CurrentScriptArguments.count = argumentCount;
-    uint8_t* record = sp - kVMFrameSize;
-    VMFrame& frame = *::new (record) VMFrame;   // every field is set below
-    frame.callerCode = context->codeObject;
-    frame.tryRecord = nullptr;
-    frame.callerLocals = context->locals;
-    frame.callerSelf = context->self;
-    frame.callerOther = context->other;
-    frame.returnInstruction = returnInstruction;
-    frame.callerFrameDistance = static_cast<int32_t>(stackEnd - context->frame);
-    frame.argumentCount = argumentCount;
-    frame.callerWithCount = context->withCount;
-    frame.callerPendingLocals = context->pendingLocals;
-    frame.callerLocalsGiven = context->localsGiven ? 1 : 0;
-    frame.argumentShift = 0;
+    uint8_t* const record = VM_WriteCallRecord(context, sp, 0, argumentCount, returnInstruction,
+                                               static_cast<int32_t>(stackEnd - context->frame));
     VM_TakeCode(context, code);
     context->frame = record;
     context->instructions = code.bytecode->instructions;
