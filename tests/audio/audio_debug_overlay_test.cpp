@@ -174,10 +174,14 @@ TEST_F(AudioDebugOverlayTest, TheSyncGroupOverlayShowsTheGroupItsBuffersAndEachS
     Audio_PlayInSyncGroup(group, 1);
     Audio_StartSyncGroup(group);
     const ALuint source = Audio_GetSyncGroup(group)->Source();
+    // The group's thread queues both blocks before it starts the source: on a loaded machine the
+    // queue can be seen full while the source has not started, and rendering would then not move it.
     const auto start = std::chrono::steady_clock::now();
-    for (ALint queued = 0; queued < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10);) {
+    for (ALint queued = 0, state = 0; (queued < 2 || state != AL_PLAYING) &&
+                                      std::chrono::steady_clock::now() - start < std::chrono::seconds(10);) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
     }
     Render(4096);   // a quarter of the first block of 8192 samples at half the device's rate
     m_canvas.texts.clear();
@@ -204,7 +208,8 @@ TEST_F(AudioDebugOverlayTest, TheSyncGroupOverlayShowsTheGroupItsBuffersAndEachS
     EXPECT_EQ(m_canvas.rects[2].x, 115.0f);
 
     Audio_PauseSyncGroup(group);
-    for (ALint state = 0; state != AL_PAUSED && std::chrono::steady_clock::now() - start < std::chrono::seconds(4);) {
+    const auto pauseStart = std::chrono::steady_clock::now();
+    for (ALint state = 0; state != AL_PAUSED && std::chrono::steady_clock::now() - pauseStart < std::chrono::seconds(10);) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         alGetSourcei(source, AL_SOURCE_STATE, &state);
     }

@@ -53,10 +53,12 @@ TEST_F(CreatedStreamsTest, AStreamPlaysItsFileAndIsFreedOnceItsVoiceEnds)
     const int32_t voice = Audio_PlaySound(id, 1.0f, true);
     ASSERT_GE(voice, kFirstVoiceId);
     const ALuint source = AudioState_Get().sources[size_t(Audio_FindVoice(voice)->sourceIndex)];
+    // The stream's thread queues its blocks before it starts the source: wait for both.
     ASSERT_TRUE(TickUntil([&] {
-        ALint queued = 0;
+        ALint queued = 0, state = 0;
         alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
-        return queued > 0;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        return queued > 0 && state == AL_PLAYING;
     }));
     EXPECT_NEAR(ZeroCrossings(Render(4410)), 200, 4) << "a tenth of a second of the file's 1 kHz tone";
 

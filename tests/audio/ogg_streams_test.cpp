@@ -45,7 +45,7 @@ std::vector<float> Frames(const std::vector<float>& samples, size_t from, size_t
 class StreamsTest : public AudioTest {
 protected:
     // Waits until the source of every stream voice has both its buffers queued, none played, and is
-    // not stopped:
+    // started and not stopped:
     // at most two seconds for a stream to start or for played buffers to be refilled, a tenth of a
     // second for a stream near its end (one buffer left).
     static void WaitForRefills()
@@ -60,8 +60,10 @@ protected:
                 alGetSourcei(state.sources[size_t(voice->sourceIndex)], AL_BUFFERS_PROCESSED, &processed);
                 alGetSourcei(state.sources[size_t(voice->sourceIndex)], AL_BUFFERS_QUEUED, &queued);
                 alGetSourcei(state.sources[size_t(voice->sourceIndex)], AL_SOURCE_STATE, &sourceState);
-                // A source that ran dry is started again by its thread right after the refill.
-                waitLong = waitLong || processed != 0 || queued == 0 || sourceState == AL_STOPPED;
+                // A source that ran dry is started again by its thread right after the refill, and a
+                // new one is started just after its buffers are queued.
+                waitLong = waitLong || processed != 0 || queued == 0 || sourceState == AL_STOPPED ||
+                           sourceState == AL_INITIAL;
                 waitShort = waitShort || queued == 1;
             }
             const auto waited = Clock::now() - start;
