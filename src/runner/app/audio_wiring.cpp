@@ -129,10 +129,25 @@ DebugOverlayCanvas g_overlay;
 
 }  // namespace
 
+namespace {
+
+// A device the program installed before its wiring (a test's) is kept.
+void InstallSoundDevice()
+{
+    if (!Audio_DeviceInstalled()) Audio_SetDevice(&OpenAl_Device());
+}
+
+}  // namespace
+
+void Audio_OpenDeviceAhead()
+{
+    InstallSoundDevice();
+    Audio_Device().OpenAhead();
+}
+
 void Audio_Wire()
 {
-    // A device the program installed before its wiring (a test's) is kept.
-    if (!Audio_DeviceInstalled()) Audio_SetDevice(&OpenAl_Device());
+    InstallSoundDevice();
     AudioTick_Install(&g_tick);
     AudioFrameRate_Install(&g_frameRate);
     AudioStreams_Install(&Ogg_Streams());

@@ -25,6 +25,7 @@
 #include "platform/environment.h"
 #include "platform/flattened_files.h"
 #include "runner/builtins/hiscore_table.h"
+#include "runner/app/audio_wiring.h"
 #include "runner/app/command_line.h"
 #include "runner/app/engine_state.h"
 #include "runner/app/graphics_choice.h"
@@ -137,6 +138,9 @@ bool RunPass(const std::string& commandLine, const std::vector<std::string>& arg
     else Runner_ParseArguments(arguments);
     if (g_RunnerOptions.headless) Platform_InstallCrashHandlers("Exception detected during the unit tests!\n");
     MakeGameDataPathAbsolute();
+    // The sound device opens on a thread of its own from here on, while the subsystems start and
+    // the game's data loads; the sounds' step waits for it.
+    if (!g_RunnerOptions.noAudio) Audio_OpenDeviceAhead();
     if (!Runner_InitSubsystems()) return false;
     const bool started = Runner_StartUp(compiledGame);
     Run_MainLoop();

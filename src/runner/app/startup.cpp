@@ -1,6 +1,5 @@
 #include "runner/app/startup.h"
 
-#include "audio/audio_device.h"
 #include "core/console.h"
 #include "core/runner_options.h"
 #include "core/thread.h"
@@ -88,8 +87,6 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
     Thread_SetRunnerMarker(true);
     // The window needs its library soon: it loads beside the game's data instead of after it.
     if (!g_RunnerOptions.headless) WindowLibrary_LoadInBackground();
-    // So does the sound device, which the sounds' step waits for.
-    if (!g_RunnerOptions.noAudio) Audio_Device().OpenAhead();
     if (!RunnerLoadGame(compiledGame)) return false;
 
     DebugConsole.Output("Get Resolution\n");
