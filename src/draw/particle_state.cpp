@@ -16,29 +16,37 @@ void ParticleState_Reset()
     state.systems.clear();
     state.systems.shrink_to_fit();
     for (GRTextureHandle& texture : state.shapeTextures) texture = kNoTexture;
+    state.shapeTexturesToMake = 0;
 }
 
 void Particle_CreateTextures()
 {
-    for (int32_t shape = 0; shape < kParticleShapeCount; ++shape) {
-        GRTextureHandle& texture = ParticleState_Get().shapeTextures[shape];
-        if (GRTexture_Get(texture) != nullptr) continue;
-        texture = RunnerImages_Texture(kRunnerImageFirstParticleShape + shape);
-    }
+    // Each shape's texture is made when it is first drawn, once: a run that draws no shape particle
+    // never draws and encodes the fourteen images.
+    ParticleState& state = ParticleState_Get();
+    for (int32_t shape = 0; shape < kParticleShapeCount; ++shape)
+        if (GRTexture_Get(state.shapeTextures[shape]) == nullptr) state.shapeTexturesToMake |= 1u << shape;
 }
 
 GRTextureHandle Particle_ShapeTexture(int32_t shape)
 {
     if (shape < 0 || shape >= kParticleShapeCount) return kNoTexture;
-    const GRTextureHandle texture = ParticleState_Get().shapeTextures[shape];
+    ParticleState& state = ParticleState_Get();
+    GRTextureHandle& texture = state.shapeTextures[shape];
+    if (state.shapeTexturesToMake & (1u << shape)) {
+        state.shapeTexturesToMake &= ~(1u << shape);
+        texture = RunnerImages_Texture(kRunnerImageFirstParticleShape + shape);
+    }
     return GRTexture_Get(texture) != nullptr ? texture : kNoTexture;
 }
 
 void Particle_Shutdown()
 {
     Particle_ClearAll();
-    for (GRTextureHandle& texture : ParticleState_Get().shapeTextures) {
+    ParticleState& state = ParticleState_Get();
+    for (GRTextureHandle& texture : state.shapeTextures) {
         if (GRTexture_Get(texture) != nullptr) GRTexture_Free(texture);
         texture = kNoTexture;
     }
+    state.shapeTexturesToMake = 0;
 }

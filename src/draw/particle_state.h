@@ -1,5 +1,6 @@
 #pragma once
 // The particle area's state: the type table, the system table and the shape textures.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,8 +11,10 @@
 struct ParticleState {
     std::vector<std::unique_ptr<ParticleType>> types;       // null: a free slot
     std::vector<std::unique_ptr<ParticleSystem>> systems;   // null: a free slot
-    // The texture of each built-in shape; none until the shapes are made.
+    // The texture of each built-in shape; none until the shape is first drawn.
     GRTextureHandle shapeTextures[kParticleShapeCount] = {};
+    // Bit s: shape s's texture is still to be made when it is first asked for (set at start-up).
+    uint32_t shapeTexturesToMake = 0;
 };
 ParticleState& ParticleState_Get();
 // Frees every type and system. The shape textures are forgotten, not freed: they belong to the

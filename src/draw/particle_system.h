@@ -119,9 +119,11 @@ void ParticleEmitter_Stream(int32_t s, int32_t e, int32_t type, int32_t number);
 // `number` particles of the type over the region (-n: one with chance 1 / n).
 void ParticleEmitter_Burst(int32_t s, int32_t e, int32_t type, int32_t number);
 
-// Start-up: the built-in shapes' textures (once; again after the texture objects were reset).
+// Start-up: the built-in shapes' textures, each made when it is first asked for (once; again after
+// the texture objects were reset).
 void Particle_CreateTextures();
-// The texture of a shape; none for a shape outside 0..13 or before the textures are made.
+// The texture of a shape, made on this first ask after start-up; none for a shape outside 0..13,
+// before start-up made the shapes available, or when it could not be made.
 GRTextureHandle Particle_ShapeTexture(int32_t shape);
 // Every type freed and every system destroyed.
 void Particle_ClearAll();

@@ -150,16 +150,24 @@ TEST(RunnerImagesTest, ParticleShapeTexturesComeFromTheTable)
     Graphics_ResetState();
     ParticleState_Reset();
     EXPECT_EQ(EmbeddedTexture_Count(), 0);
+    EXPECT_EQ(Particle_ShapeTexture(0), kNoTexture) << "no shape before start-up makes them available";
     Particle_CreateTextures();
-    EXPECT_EQ(EmbeddedTexture_Count(), kRunnerImageCount) << "the first texture asked for hands the table over";
+    EXPECT_EQ(EmbeddedTexture_Count(), 0) << "start-up makes no shape's texture";
+    EXPECT_TRUE(TextureObjects_State().objects.empty());
     for (int32_t s = 0; s < kParticleShapeCount; ++s) {
         const GRTextureHandle texture = Particle_ShapeTexture(s);
+        if (s == 0) {
+            EXPECT_EQ(EmbeddedTexture_Count(), kRunnerImageCount) << "the first texture asked for hands the table over";
+        }
         ASSERT_NE(texture, kNoTexture) << s;
+        EXPECT_EQ(Particle_ShapeTexture(s), texture) << "made once";
         const GRTexture* object = GRTexture_Get(texture);
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->width, 64) << s;
     }
+    EXPECT_EQ(TextureObjects_State().objects.size(), size_t(kParticleShapeCount));
     Particle_Shutdown();
+    EXPECT_EQ(Particle_ShapeTexture(0), kNoTexture) << "shut-down frees the shapes and makes none again";
     Graphics_ResetState();
 }
 
