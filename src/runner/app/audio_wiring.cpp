@@ -127,10 +127,6 @@ RunnerAudioAsync g_async;
 RunnerAudioBuffers g_buffers;
 DebugOverlayCanvas g_overlay;
 
-}  // namespace
-
-namespace {
-
 // A device the program installed before its wiring (a test's) is kept.
 void InstallSoundDevice()
 {
