@@ -119,9 +119,12 @@ constexpr int32_t dt_steady = 134;
 // game is paused.
 constexpr int32_t first_launch = 135;
 constexpr int32_t vita = 136;
+// The button-icon table: the map from token to icon sprite and the array of its tokens.
+constexpr int32_t im_map = 137;
+constexpr int32_t im_string = 138;
 
 // The highest slot named above; the rest up to 142 are free.
-constexpr int32_t last_named = 136;
+constexpr int32_t last_named = 138;
 constexpr int32_t slot_count = 143;
 
 }  // namespace global_slot

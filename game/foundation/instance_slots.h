@@ -263,6 +263,61 @@ constexpr int32_t _linewidth = 659;
 constexpr int32_t _linetotal = 660;
 constexpr int32_t _line_adjust = 661;
 
+// The drawn texts, titles, prompts and shapes, the level-complete prompt, the death screen and the
+// stick overlay (chosen numbers from 1400), with the ripple controller's variables they use and
+// the level controller's variables they read.
+constexpr int32_t alpha_grow = 1400;
+constexpr int32_t alpha_goal = 1401;
+constexpr int32_t fade_out_increment = 1402;
+constexpr int32_t sound = 1403;
+constexpr int32_t text_active = 1404;
+constexpr int32_t con = 1405;
+constexpr int32_t var_wave_amount = 1406;
+constexpr int32_t var_wave_distortion = 1407;
+constexpr int32_t var_wave_speed = 1408;
+constexpr int32_t var_time_var = 1409;
+constexpr int32_t var_mouse_pos_x = 1410;
+constexpr int32_t var_mouse_pos_y = 1411;
+constexpr int32_t uni_time = 1412;
+constexpr int32_t uni_mouse_pos = 1413;
+constexpr int32_t uni_resolution = 1414;
+constexpr int32_t uni_wave_amount = 1415;
+constexpr int32_t uni_wave_distortion = 1416;
+constexpr int32_t uni_wave_speed = 1417;
+constexpr int32_t uni_alpha = 1418;
+constexpr int32_t shader_enabled = 1419;
+constexpr int32_t surf = 1420;
+constexpr int32_t drawn = 1421;
+constexpr int32_t _controller = 1422;
+constexpr int32_t _text = 1423;
+constexpr int32_t str_w = 1424;
+constexpr int32_t congrats_alpha = 1425;
+constexpr int32_t continue_alpha = 1426;
+constexpr int32_t music_alpha = 1427;
+constexpr int32_t congrats_trigger = 1428;
+constexpr int32_t continue_trigger = 1429;
+constexpr int32_t music_trigger = 1430;
+constexpr int32_t alpha_minus = 1431;
+constexpr int32_t color = 1432;
+constexpr int32_t wave_amt_goal = 1433;
+constexpr int32_t wave_speed_goal = 1434;
+constexpr int32_t lerp_amt = 1435;
+constexpr int32_t aud = 1436;
+constexpr int32_t aud2 = 1437;
+constexpr int32_t g_chapter = 1438;
+constexpr int32_t g_level = 1439;
+constexpr int32_t text_w = 1440;
+constexpr int32_t wall_controller = 1441;
+constexpr int32_t current_level_timer = 1442;
+constexpr int32_t restarting = 1443;
+constexpr int32_t rest_x = 1444;
+constexpr int32_t rest_y = 1445;
+constexpr int32_t restx2 = 1446;
+constexpr int32_t resty2 = 1447;
+constexpr int32_t move_speed = 1448;
+constexpr int32_t xx2 = 1449;
+constexpr int32_t qm2 = 1450;
+
 constexpr int32_t slot_count = 1624;
 
 }  // namespace instance_slot
