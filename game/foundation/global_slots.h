@@ -122,9 +122,11 @@ constexpr int32_t vita = 136;
 // The button-icon table: the map from token to icon sprite and the array of its tokens.
 constexpr int32_t im_map = 137;
 constexpr int32_t im_string = 138;
+// Set at every room start: 1 where the tutorial keeps the second body on the first.
+constexpr int32_t ghost_lock = 139;
 
 // The highest slot named above; the rest up to 142 are free.
-constexpr int32_t last_named = 138;
+constexpr int32_t last_named = 139;
 constexpr int32_t slot_count = 143;
 
 }  // namespace global_slot
