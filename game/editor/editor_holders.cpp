@@ -1,0 +1,61 @@
+#include "game/editor/editor_holders.h"
+
+#include "core/instance.h"
+#include "core/counted_array.h"
+#include "core/instance_id_map.h"
+#include "core/value_convert.h"
+#include "core/value_elements.h"
+#include "game/foundation/global_slots.h"
+
+namespace editor_holders {
+
+double CurrentLayer(GameCode& code)
+{
+    return LayerOf(code, Global_Real(global_slot::editor_currentlayer));
+}
+
+double CurrentGroup(GameCode& code)
+{
+    return GroupOf(CurrentLayer(code), Global_Real(global_slot::editor_currentgroup));
+}
+
+Holder::Holder(double id) : m_instance(Instance_FindById(Real_TruncateToInt32(id))) {}
+
+double Holder::Real(int32_t slot) const { return m_instance ? Self_Real(m_instance, slot) : 0.0; }
+
+void Holder::Set(int32_t slot, double value) const
+{
+    if (m_instance) Cell_Set(Self_Cell(m_instance, slot), value);
+}
+
+double Holder::Cell(int32_t slot, double column, double row) const
+{
+    if (!m_instance || !Addressable(column, row)) return 0.0;
+    const ScriptValue& array = Self_Cell(m_instance, slot);
+    if (!array.Is(ValueKind::Array)) return 0.0;
+    const ScriptValue* element = CountedArray_Find(array.arr, Real_TruncateToInt32(column), Real_TruncateToInt32(row));
+    if (element == nullptr) return 0.0;
+    return element->Is(ValueKind::Real) ? element->real : Cell_Real(*element);
+}
+
+void Holder::SetCell(int32_t slot, double column, double row, double value) const
+{
+    if (m_instance && Addressable(column, row)) Cell_SetElement(Self_Cell(m_instance, slot), Element2(column, row), value);
+}
+
+bool EditorActive(double editor)
+{
+    const HeldValue active = Target_Get(editor, instance_slot::active);
+    return !active.value.Is(ValueKind::Unset) && active.True();
+}
+
+std::string PairName(const char* prefix, double k, double g, const char* suffix)
+{
+    return prefix + Game_NumberText(k) + "," + Game_NumberText(g) + suffix;
+}
+
+bool Pressed(GameCode& code, int32_t key) { return code.Call(game_function::keyboard_check_pressed, key).True(); }
+
+bool Held(GameCode& code, int32_t button) { return code.Call(game_function::mouse_check_button, button).True(); }
+
+}  // namespace editor_holders

@@ -1,0 +1,113 @@
+#pragma once
+// What the level editors share: reaching a layer holder through an editor's `layer` array and a
+// group holder through the layer's `group` array, the cell arrays of a group holder indexed
+// [column, row], and the names of the level file's sections ("prefix" K "," G).
+#include <cstdint>
+#include <string>
+
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
+
+namespace editor_holders {
+
+// Element k of the editor's `layer` array: the layer holder's id.
+inline double LayerOf(GameCode& code, double k) { return Cell_ElementReal(code.Var(instance_slot::layer), Element(k)); }
+// Element g of the layer holder's `group` array: the group holder's id.
+inline double GroupOf(double layer, double g) { return Target_Get(layer, instance_slot::group, Element(g)).Real(); }
+inline double GroupOf(GameCode& code, double k, double g) { return GroupOf(LayerOf(code, k), g); }
+
+// The current layer and group, as the editor controller keeps them in the globals.
+double CurrentLayer(GameCode& code);
+double CurrentGroup(GameCode& code);
+
+// A holder instance found once by its id, whose variables and cell arrays [column, row] a loop
+// over many cells reads and writes. A holder that is gone reads 0 and takes no writes; a cell
+// its array does not hold reads 0; a cell no array can address (a column or row below 0 or
+// beyond 31999) takes no write.
+class Holder {
+public:
+    explicit Holder(double id);
+
+    bool Exists() const { return m_instance != nullptr; }
+    double Real(int32_t slot) const;
+    void Set(int32_t slot, double value) const;
+    double Cell(int32_t slot, double column, double row) const;
+    bool CellTrue(int32_t slot, double column, double row) const { return Real_IsTrue(Cell(slot, column, row)); }
+    void SetCell(int32_t slot, double column, double row, double value) const;
+
+private:
+    CInstance* m_instance;
+};
+
+// The largest column or row index a two-dimensional array can address.
+constexpr double kMaxCellIndex = 31999.0;
+// True when [column, row] names a cell a two-dimensional array can hold: both 0 or more and
+// within the array's reach.
+inline bool Addressable(double column, double row)
+{
+    return column >= 0.0 && row >= 0.0 && column < kMaxCellIndex + 1.0 && row < kMaxCellIndex + 1.0;
+}
+
+// The flag `active` of another editor, read as the editor controller and the wall editor test it;
+// an editor whose create event has not given it one yet counts as inactive.
+bool EditorActive(double editor);
+
+// for (counter = 0; counter < bound; counter += 1) body(counter), with the counter kept in a local
+// while the loop runs and the instance variable left at the value the loop ends with.
+template <typename Body>
+void CountLoop(GameCode& code, int32_t counter, double bound, Body body)
+{
+    double value = 0.0;
+    for (; Real_Less(value, bound); value += 1.0) body(value);
+    code.Set(counter, value);
+}
+
+// counter := counter + 1, the step of every loop of the editors.
+inline void Advance(GameCode& code, int32_t counter) { code.Set(counter, code.Real(counter) + 1.0); }
+
+// prefix + string(k) + "," + string(g) + suffix.
+std::string PairName(const char* prefix, double k, double g, const char* suffix = "");
+
+// keyboard_check_pressed(key) and mouse_check_button(button) as the editors test them.
+bool Pressed(GameCode& code, int32_t key);
+bool Held(GameCode& code, int32_t button);
+
+// The walls' colour of the palette in force (the global wallColor).
+inline double WallColour() { return Global_Real(global_slot::first_colour + palette::wallColor); }
+
+// Key codes and mouse buttons the editors read.
+namespace key {
+constexpr int32_t space = 32;
+constexpr int32_t pageup = 33;
+constexpr int32_t pagedown = 34;
+constexpr int32_t end = 35;
+constexpr int32_t home = 36;
+constexpr int32_t left = 37;
+constexpr int32_t up = 38;
+constexpr int32_t right = 39;
+constexpr int32_t down = 40;
+constexpr int32_t del = 46;
+constexpr int32_t digit5 = 53;
+constexpr int32_t multiply = 106;
+constexpr int32_t subtract = 109;
+constexpr int32_t f1 = 112;
+constexpr int32_t f2 = 113;
+constexpr int32_t f3 = 114;
+constexpr int32_t f4 = 115;
+constexpr int32_t f5 = 116;
+constexpr int32_t f6 = 117;
+constexpr int32_t f7 = 118;
+constexpr int32_t f8 = 119;
+constexpr int32_t f9 = 120;
+constexpr int32_t f10 = 121;
+}  // namespace key
+constexpr int32_t mb_left = 1;
+constexpr int32_t mb_right = 2;
+constexpr double c_white = 16777215.0;
+
+// The level file every editor reads and writes.
+constexpr const char* kLevelFile = "room_test_group.ini";
+
+}  // namespace editor_holders
