@@ -14,6 +14,7 @@
 #include "core/game_state.h"
 #include "core/global_variables.h"
 #include "core/script_object.h"
+#include "graphics/device_setup.h"
 #include "io/buffer_table.h"
 #include "io/file_test_support.h"
 #include "room_test_support.h"
@@ -407,6 +408,25 @@ TEST_F(GameSaveTest, ViewsAreStoredTruncated)
     EXPECT_EQ(loaded.viewX, 10.0f);
     EXPECT_EQ(loaded.viewY, -3.0f);
     EXPECT_EQ(loaded.portWidth, 321);
+}
+
+// A saved game can carry any port; the window fitted after the load stays within what it can hold.
+TEST_F(GameSaveTest, APortPastTheIntegerRangeLoadsToAScreenTheWindowCanHold)
+{
+    CGameRoom* room = Room_Current();
+    room->viewsEnabled = 1;
+    RoomView& view = room->views[0];
+    view.visible = 1;
+    view.portX = 2147483600;
+    view.portWidth = 100;
+    view.portY = 0;
+    view.portHeight = 240;
+    const int32_t buffer = SaveNow();
+    view.portX = 0;
+    ASSERT_TRUE(GameSave_LoadFromBuffer(buffer));
+    EXPECT_EQ(Room_Current()->views[0].portX, 2147483600);
+    EXPECT_EQ(DeviceSetup_State().screenWidth, 16384);
+    EXPECT_EQ(DeviceSetup_State().screenHeight, 240);
 }
 
 TEST_F(GameSaveTest, ARoomWithPhysicsEndsTheGameWithItsErrorAndIsWrittenAllTheSame)

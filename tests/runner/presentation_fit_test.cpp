@@ -2,6 +2,8 @@
 // views, the room's size without, nothing when that is the size the window started with.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/game_state.h"
 #include "graphics/device_setup.h"
 #include "graphics/graphics_state.h"
@@ -77,6 +79,40 @@ TEST_F(FitToRoom, TheStartSizeLeavesTheScreenAsItIs)
     room.width = 300;
     Window_FitToRoom();
     EXPECT_EQ(Screen(), (std::pair<int32_t, int32_t>{100, 100}));
+}
+
+// Ports and rooms come from game files and saves: sums past int32 and sizes past what a window
+// holds are brought to at most 16384 on a side (or the display), negative ones to at least 1.
+TEST_F(FitToRoom, ExtremePortsAndRoomsGiveASizeTheWindowCanHold)
+{
+    struct Case {
+        int32_t x, y, width, height;
+        std::pair<int32_t, int32_t> screen;
+    };
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {
+        {2147483600, 2147483600, 100, 100, {16384, 16384}},
+        {kMax, 0, kMax, 10, {16384, 10}},
+        {0, kMax, 10, kMax, {10, 16384}},
+        {kMin, kMin, kMin, kMin, {8, 8}},
+        {kMin, 0, kMax, 20, {8, 20}},
+        {-100, -100, 50, 50, {8, 8}},
+        {16000, 0, 384, 9, {16384, 9}},
+        {16000, 0, 385, 9, {16384, 9}},
+    };
+    room.viewsEnabled = 1;
+    for (const Case& c : cases) {
+        Port(0, c.x, c.y, c.width, c.height);
+        Window_FitToRoom();
+        EXPECT_EQ(Screen(), c.screen) << c.x << "," << c.y << " " << c.width << "x" << c.height;
+    }
+
+    room.viewsEnabled = 0;
+    room.width = kMax;
+    room.height = kMin;
+    Window_FitToRoom();
+    EXPECT_EQ(Screen(), (std::pair<int32_t, int32_t>{16384, 1}));
 }
 
 }  // namespace
