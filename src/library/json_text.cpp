@@ -149,11 +149,17 @@ void AppendString(std::string& out, const char* text)
     out.push_back('"');
 }
 
-// JSON has no infinities or NaN: they are written as null, so every text written parses again.
+// JSON cannot spell infinities or NaN. They are written so that the reader gives the same value
+// back (a number too large for a double, and the tokener's NaN), never as null, which a map read
+// back would drop.
 void AppendDouble(std::string& out, double value)
 {
-    if (!std::isfinite(value)) {
-        out += "null";
+    if (std::isnan(value)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-1e999" : "1e999";
         return;
     }
     char text[400];

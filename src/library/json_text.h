@@ -3,7 +3,8 @@
 // nesting is carried by the nested-map and nested-list marks of the stored values. Parsing and the
 // value tree are json-c's; the text is laid out here, in the runner's own spacing:
 //   { "a": 1.000000, "b": [ 1.000000, "x" ] }     empty: { } and [ ]
-// Reals print with six decimals (infinities and NaN as null), integers in decimal, strings with '"', '\\' and '/' escaped,
+// Reals print with six decimals, infinities as 1e999 and -1e999 and NaN as NaN (which the parser
+// reads back to the same values), integers in decimal, strings with '"', '\\' and '/' escaped,
 // \b \t \n \r, and other control characters as \u00XX.
 #include <cstdint>
 #include <string>

@@ -2,6 +2,7 @@
 // and edited or foreign data refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "builtin_call_fixture.h"
@@ -72,6 +73,22 @@ TEST_F(DsMapSecureTest, FileRoundTripOnThisMachine)
     EXPECT_NE(loaded, map);
     EXPECT_EQ(Json(loaded), json);
     EXPECT_EQ(Json(map), json) << "the saved map is untouched";
+}
+
+TEST_F(DsMapSecureTest, InfinitiesAndNaNAreSavedAndLoadedBack)
+{
+    const int32_t map = DsMap_Create();
+    DsMap_AddReal(map, "up", HUGE_VAL);
+    DsMap_AddReal(map, "down", -HUGE_VAL);
+    DsMap_AddReal(map, "nan", std::nan(""));
+    ASSERT_EQ(SaveFile(map, "odd.dat"), 0);
+    const int32_t loaded = LoadFile("odd.dat");
+    ASSERT_GE(loaded, 0);
+    const CDS_Map& read = *g_DataStructures.mapPool.Get(loaded);
+    ASSERT_EQ(read.Size(), 3) << Json(loaded);
+    EXPECT_EQ(read.Find(*Held("up"))->value.real, HUGE_VAL);
+    EXPECT_EQ(read.Find(*Held("down"))->value.real, -HUGE_VAL);
+    EXPECT_TRUE(std::isnan(read.Find(*Held("nan"))->value.real));
 }
 
 TEST_F(DsMapSecureTest, EditedShortOrMissingFilesLoadAsMinusOne)

@@ -87,9 +87,10 @@ TEST_F(JsonTextTest, ValuesOfEveryKind)
         {ScriptValue::MakeBool(false), "false"},
         {ScriptValue::MakeUndefined(), "{ }"},
         {ScriptValue::MakeNull(), "null"},
-        {Real(HUGE_VAL), "null"},
-        {Real(-HUGE_VAL), "null"},
-        {Real(std::nan("")), "null"},
+        {Real(HUGE_VAL), "1e999"},
+        {Real(-HUGE_VAL), "-1e999"},
+        {Real(std::nan("")), "NaN"},
+        {Real(-std::nan("")), "NaN"},
         {MarkedIndex(40, kDsMapMark), "null"},
         {MarkedIndex(40, kDsListMark), "null"},
     };
@@ -174,6 +175,34 @@ TEST_F(JsonTextTest, EncodeDecodeRoundTrip)
     const int32_t into = DsMap_Create();
     EXPECT_EQ(DsMap_FromJSONText("{ \"extra\": 1 }", into), -1) << "adding to an existing map answers -1";
     EXPECT_EQ(Encode(into), "{ \"extra\": 1.000000 }");
+}
+
+// Values JSON cannot spell keep their member and come back the same through encode and decode,
+// in a map, in a list and from a decoded 1e999.
+TEST_F(JsonTextTest, InfinitiesAndNaNSurviveARoundTrip)
+{
+    const int32_t source = Decode("{ \"big\": 1e999, \"small\": -1e999, \"l\": [ 1e999 ] }");
+    ASSERT_GE(source, 0);
+    MapAt(source).Add(*Held("nan"), Real(std::nan("")));
+    const int32_t list = int32_t(Member(source, "l")->real);
+    g_DataStructures.listPool.Get(list)->Add(Real(std::nan("")));
+    g_DataStructures.listPool.Get(list)->Add(Real(-HUGE_VAL));
+
+    const std::string text = Encode(source);
+    const int32_t again = Decode(text.c_str());
+    ASSERT_GE(again, 0) << text;
+    ASSERT_NE(Member(again, "big"), nullptr) << text;
+    ASSERT_NE(Member(again, "small"), nullptr) << text;
+    ASSERT_NE(Member(again, "nan"), nullptr) << text;
+    EXPECT_EQ(Member(again, "big")->real, HUGE_VAL);
+    EXPECT_EQ(Member(again, "small")->real, -HUGE_VAL);
+    EXPECT_TRUE(std::isnan(Member(again, "nan")->real));
+    const CDS_List& items = *g_DataStructures.listPool.Get(int32_t(Member(again, "l")->real));
+    ASSERT_EQ(items.GetLength(), 3) << text;
+    EXPECT_EQ(items.GetItem(0)->real, HUGE_VAL);
+    EXPECT_TRUE(std::isnan(items.GetItem(1)->real));
+    EXPECT_EQ(items.GetItem(2)->real, -HUGE_VAL);
+    EXPECT_EQ(Encode(again), text);
 }
 
 TEST_F(JsonTextTest, StructuresThatMarkEachOtherEndTheirText)
