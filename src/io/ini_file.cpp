@@ -24,9 +24,9 @@ public:
 
     std::vector<IniSection> Run()
     {
+        // The lists grow with the sections and keys actually read: a count of brackets or lines
+        // in text from outside says nothing about how many there are.
         std::vector<IniSection> sections;
-        // Room for every header and, below, for a key per line: the lists grow once.
-        sections.reserve(size_t(std::count(m_text.begin(), m_text.end(), '[')));
         if (!ReadSection(sections)) return sections;
         while (!AtEnd()) {
             IniKey key;
@@ -77,9 +77,6 @@ private:
         }
         sections.push_back(IniSection{std::string(m_text.substr(open + 1, close - open - 1)), {}, {}});
         m_position = close + 1;
-        const size_t next = m_text.find('[', m_position);
-        const auto end = next == std::string_view::npos ? m_text.end() : m_text.begin() + ptrdiff_t(next);
-        sections.back().keys.reserve(size_t(std::count(m_text.begin() + ptrdiff_t(m_position), end, '\n')) + 1);
         return true;
     }
 

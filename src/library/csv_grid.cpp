@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/builtin_registry.h"
+#include "core/console.h"
 #include "core/error_report.h"
 #include "core/memory_manager.h"
 #include "core/text_routines.h"
@@ -49,6 +50,12 @@ void FillRow(CDS_Grid* grid, int32_t row, const char* line)
     CSV_SetGridCell(grid, column, row, field);
     MemFree(field);
 }
+
+// Every cell of a grid is allocated, while a file may fill only a few of them (one wide first line
+// over many short ones). A file's grid has at most this many cells per byte of the file, beyond a
+// floor, which leaves room for rows much shorter than the first.
+constexpr int64_t kCellsPerByte = 16;
+constexpr int64_t kCellFloor = 65536;
 
 bool ReadWholeFile(const char* name, std::vector<uint8_t>& bytes)
 {
@@ -112,7 +119,14 @@ int32_t CSV_LoadToGrid(const char* name)
     const char last = text[length - 1];
     const int rows = (last == '\n' || last == '\r') ? lineCount - 1 : lineCount;
     char** lines = Text_SplitLines(text.data(), lineCount);
-    const int32_t grid = DsGrid_Create(std::max(CSV_CountFields(lines[0]), 1), rows);
+    const int32_t width = std::max(CSV_CountFields(lines[0]), 1);
+    if (int64_t(width) * rows > kCellFloor + kCellsPerByte * int64_t(length)) {
+        DebugConsole.Output("load_csv: %s would make a grid of %d x %d cells, more than its %zu bytes fill; not loaded\n",
+                            name, width, rows, length);
+        MemFree(lines);
+        return -1;
+    }
+    const int32_t grid = DsGrid_Create(width, rows);
     CSV_FillGridRows(lines, rows, grid);
     MemFree(lines);
     return grid;

@@ -23,7 +23,8 @@ bool CSV_FillGridRows(char** lines, int32_t count, int32_t gridIndex);
 
 // Reads the file (the save area's copy first, then the game's) into a new grid. Line ends are CR,
 // LF or CR LF; a last line without a line end is a row too. An empty first line counts as one
-// empty field. The index of the new grid, or -1 for a missing, refused or empty file.
+// empty field. The index of the new grid, or -1 for a missing, refused or empty file, and for a
+// file whose grid would have more than 65,536 cells plus 16 per byte of the file (a line printed).
 int32_t CSV_LoadToGrid(const char* name);
 
 void Csv_RegisterBuiltins();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/allocation_watch.h"
 #include "io/file_test_support.h"
 #include "io/ini_file.h"
 
@@ -165,6 +166,30 @@ TEST(IniFileTest, LongListsFindTheSameOccurrencesAsShortOnes)
     EXPECT_EQ(ini.ReadInt("many", "k0", -1), 0);
     EXPECT_EQ(ini.ReadInt("many", "added", -1), 1);
     EXPECT_EQ(ini.ReadInt("new", "x", -1), 2);
+}
+
+// Texts from outside: storage follows the sections and keys actually read, never a count of
+// brackets or line ends in the text.
+TEST(IniFileTest, StorageFollowsWhatIsReadNotWhatTheTextCounts)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        size_t sections;
+    } cases[] = {
+        {"brackets only", std::string(size_t(1) << 20, '['), 0},
+        {"one section and line ends", "[a]" + std::string(size_t(1) << 20, '\n'), 1},
+        {"line ends then a section", std::string(size_t(1) << 20, '\n') + "[b]\nk=v\n", 1},
+    };
+    for (const auto& c : cases) {
+        IniFile ini;
+        allocation_test::LargestAllocation largest;
+        ini.OpenFromString(c.text);
+        EXPECT_EQ(ini.Sections().size(), c.sections) << c.name;
+        if (allocation_test::LargestAllocation::Available()) {
+            EXPECT_LT(largest.Bytes(), size_t(64) << 10) << c.name;
+        }
+    }
 }
 
 class IniWriteBackTest : public FileTest {};

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/allocation_watch.h"
 #include "io/file_builtin_support.h"
 #include "io/zip_extract.h"
 
@@ -33,7 +34,81 @@ void WriteArchive(const fs::path& path, const std::vector<std::pair<std::string,
     ASSERT_EQ(zip_close(archive), 0);
 }
 
+// An archive of stored (uncompressed) entries whose headers then claim other uncompressed sizes:
+// each entry's size field is rewritten in its local header and in the central directory.
+std::string ArchiveClaiming(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries,
+                            const std::vector<uint32_t>& claimedSizes)
+{
+    fs::create_directories(path.parent_path());
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_NE(archive, nullptr);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW);
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+    EXPECT_EQ(zip_close(archive), 0);
+    std::string bytes = ReadFile(path);
+    const auto patch = [&bytes](const char* signature, size_t sizeOffset, const std::vector<uint32_t>& sizes) {
+        size_t at = 0;
+        for (const uint32_t size : sizes) {
+            at = bytes.find(signature, at);
+            if (at == std::string::npos) return;
+            for (int i = 0; i < 4; ++i) bytes[at + sizeOffset + size_t(i)] = char((size >> (8 * i)) & 0xFF);
+            at += 4;
+        }
+    };
+    patch("PK\3\4", 22, claimedSizes);   // local headers
+    patch("PK\1\2", 24, claimedSizes);   // central directory
+    WriteFile(path, bytes);
+    return bytes;
+}
+
 class ZipExtractTest : public FileBuiltinTest {};
+
+// The headers' sizes are claims: the memory taken follows the bytes that really inflate.
+TEST_F(ZipExtractTest, AClaimedHugeSizeAllocatesOnlyWhatInflates)
+{
+    const std::string archive =
+        ArchiveClaiming(save / "claims.zip", {{"a.bin", "hello"}, {"b.bin", "world"}}, {0x3FFFFFFF, 0x3FFFFFFF});
+    EXPECT_LT(archive.size(), 400u);
+    {
+        allocation_test::LargestAllocation largest;
+        EXPECT_EQ(Zip_Unzip("claims.zip", "out"), 2);
+        if (allocation_test::LargestAllocation::Available()) {
+            EXPECT_LT(largest.Bytes(), size_t(1) << 20);
+        }
+    }
+    for (const char* name : {"a.bin", "b.bin"}) {
+        if (fs::exists(save / "out" / name)) {
+            const std::string written = ReadFile(save / "out" / name);
+            EXPECT_LE(written.size(), 5u) << name;
+        }
+    }
+}
+
+TEST_F(ZipExtractTest, AnEntryThatInflatesPastItsDeclaredSizeIsNotWritten)
+{
+    ArchiveClaiming(save / "short.zip", {{"long.txt", "eleven char"}, {"fine.txt", "ok"}}, {3, 2});
+    EXPECT_EQ(Zip_Unzip("short.zip", "out"), 2);
+    EXPECT_FALSE(fs::exists(save / "out" / "long.txt"));
+    EXPECT_EQ(ReadFile(save / "out" / "fine.txt"), "ok");
+}
+
+// The whole extraction is bounded: the entry that would pass the bound and all after it are not
+// written, with one line.
+TEST_F(ZipExtractTest, TheWholeExtractionStopsAtItsBound)
+{
+    WriteArchive(save / "many.zip", {{"1.txt", "aaaa"}, {"2.txt", "bbbb"}, {"3.txt", "cccc"}, {"4.txt", "d"}});
+    EXPECT_EQ(Zip_UnzipWithin("many.zip", "out", 10), 4);
+    EXPECT_EQ(ReadFile(save / "out" / "1.txt"), "aaaa");
+    EXPECT_EQ(ReadFile(save / "out" / "2.txt"), "bbbb");
+    EXPECT_FALSE(fs::exists(save / "out" / "3.txt"));
+    EXPECT_FALSE(fs::exists(save / "out" / "4.txt")) << "nothing after the entry that passed the bound";
+    EXPECT_EQ(Printed("UNZIP: entry 3.txt takes the archive past 2 bytes in all"), 1);
+    EXPECT_EQ(kZipExtractLimit, uint64_t(1) << 30);
+}
 
 TEST_F(ZipExtractTest, FolderAndFileGoUnderTheDestination)
 {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builtin_call_fixture.h"
+#include "core/allocation_watch.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
 #include "core/memory_manager.h"
@@ -141,6 +142,31 @@ TEST_F(CsvLoadTest, GridSizeFromFirstLineAndLineCount)
         if (g >= 0)
             g_DataStructures.gridPool.Destroy(g);
     }
+}
+
+// Every cell of the grid is allocated: a file whose first line is far wider than the rest could
+// ask for billions of cells from a few kilobytes. Such a grid is refused; a wide header over many
+// short rows within the bound loads.
+TEST_F(CsvLoadTest, AGridTheFileCannotFillIsRefused)
+{
+    const std::string wide = std::string(100000, ',') + "\n" + std::string(50000, '\n');
+    file_test::WriteFile(save / "wide.csv", wide);
+    {
+        allocation_test::LargestAllocation largest;
+        EXPECT_EQ(CSV_LoadToGrid("wide.csv"), -1);
+        if (allocation_test::LargestAllocation::Available()) {
+            EXPECT_LT(largest.Bytes(), size_t(8) << 20);
+        }
+    }
+    EXPECT_EQ(g_DataStructures.gridPool.Count(), 0);
+
+    std::string header = "a,b,c,d,e,f,g,h,i,j";
+    for (int row = 0; row < 5000; ++row) header += "\nx";
+    file_test::WriteFile(save / "tall.csv", header);
+    const int32_t g = CSV_LoadToGrid("tall.csv");
+    ExpectSize(g, 10, 5001, "a wide header over short rows");
+    EXPECT_EQ(Cell(g, 9, 0), "j");
+    EXPECT_EQ(Cell(g, 0, 5000), "x");
 }
 
 TEST_F(CsvLoadTest, LoadCsvFillsCellsFromTheSaveAreaFirst)
