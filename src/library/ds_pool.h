@@ -1,11 +1,13 @@
 #pragma once
 // Index pools: scripts never hold a data structure, only a small index into the pool of its kind.
-// A new structure takes the lowest free index, else the next one (the slot table grows by 16);
+// A new structure takes the lowest free index, else the next one (the slot table grows by 16 slots,
+// or by half its size once that is more);
 // destroying frees the index for reuse; the table never shrinks and the used count never falls.
 // Indices of different kinds are unrelated. Main thread only, no locks.
 //
 // Also here: the conventions every ds_* built-in shares (reading and checking its index, the one
 // error message, handing a stored value back, the legacy flag of the read built-ins).
+#include <climits>
 #include <cstdint>
 
 #include "core/memory_manager.h"
@@ -34,18 +36,28 @@ public:
     // by 16 slots when full). The slot stays empty: the caller stores its new object at once.
     int32_t NewIndex()
     {
-        for (int32_t i = 0; i < m_count; ++i) {
-            if (m_slots[i] == nullptr)
-                return i;
+        // Every slot below m_firstFree is taken, so the search starts there: filling a pool costs
+        // no walk over what it holds.
+        for (; m_firstFree < m_count; ++m_firstFree) {
+            if (m_slots[m_firstFree] == nullptr)
+                return m_firstFree;
         }
         if (m_count >= m_capacity) {
-            const size_t bytes = static_cast<size_t>(m_count + kDsPoolGrowth) * sizeof(T*);
+            // By 16 slots while the table is small, then by half of it, so that filling a table
+            // of n slots moves O(n) of them in all.
+            const int32_t growth = m_count / 2 > kDsPoolGrowth ? m_count / 2 : kDsPoolGrowth;
+            const int64_t capacity = static_cast<int64_t>(m_count) + growth;
+            const int32_t newCapacity = capacity > INT32_MAX ? INT32_MAX : static_cast<int32_t>(capacity);
+            if (newCapacity <= m_count)
+                MemoryManager_OutOfMemory(static_cast<size_t>(capacity) * sizeof(T*));
+            const size_t bytes = static_cast<size_t>(newCapacity) * sizeof(T*);
             T** grown = static_cast<T**>(MemResize(m_slots, bytes));
             if (grown == nullptr)
                 MemoryManager_OutOfMemory(bytes);
             m_slots = grown;
-            m_capacity = m_count + kDsPoolGrowth;
+            m_capacity = newCapacity;
         }
+        m_firstFree = m_count;
         return m_count++;
     }
     // Stores a new object in a fresh index and answers it.
@@ -58,8 +70,11 @@ public:
     // Stores the object in an index that NewIndex handed out.
     void Store(int32_t index, T* object)
     {
-        if (InRange(index))
-            m_slots[index] = object;
+        if (!InRange(index))
+            return;
+        m_slots[index] = object;
+        if (object == nullptr && index < m_firstFree)
+            m_firstFree = index;
     }
 
     // 0 <= index < the used count: the range the destroy built-ins of lists and maps accept.
@@ -72,8 +87,11 @@ public:
     T* Detach(int32_t index)
     {
         T* object = Get(index);
-        if (object != nullptr)
+        if (object != nullptr) {
             m_slots[index] = nullptr;
+            if (index < m_firstFree)
+                m_firstFree = index;
+        }
         return object;
     }
     // Deletes the structure of a live index. The slot is emptied before the destructor runs, so
@@ -97,6 +115,7 @@ public:
         m_slots = nullptr;
         m_count = 0;
         m_capacity = 0;
+        m_firstFree = 0;
     }
 
     int32_t Count() const { return m_count; }
@@ -109,6 +128,7 @@ private:
     T** m_slots = nullptr;
     int32_t m_count = 0;
     int32_t m_capacity = 0;
+    int32_t m_firstFree = 0;   // no slot below it is empty
 };
 
 // Whether the index is live in the pool of that kind number; any other kind number gives false.

@@ -44,6 +44,33 @@ TEST_F(DsPoolTest, SlotTableGrowsBySixteenAndIndicesStayPut)
     EXPECT_EQ(pool.Capacity(), 0);
 }
 
+// A pool of 200,000 structures fills without a walk over what it holds per new one, and holes
+// made anywhere still come back lowest first. (Lists: a map holds 4096 buckets.)
+TEST_F(DsPoolTest, ALargePoolFillsAndReusesItsLowestHolesFirst)
+{
+    constexpr int32_t kCount = 200000;
+    DsPool<CDS_List> pool;
+    for (int32_t i = 0; i < kCount; ++i)
+        ASSERT_EQ(pool.Add(new CDS_List()), i);
+    EXPECT_GE(pool.Capacity(), kCount);
+    EXPECT_LT(pool.Capacity(), kCount * 2);
+    for (const int32_t hole : {150000, 7, 99999, 0, 199999})
+        EXPECT_TRUE(pool.Destroy(hole));
+    for (const int32_t expected : {0, 7, 99999})
+        EXPECT_EQ(pool.Add(new CDS_List()), expected);
+    EXPECT_TRUE(pool.Destroy(3));
+    for (const int32_t expected : {3, 150000, 199999, kCount, kCount + 1})
+        EXPECT_EQ(pool.Add(new CDS_List()), expected);
+    const int32_t stored = pool.NewIndex();
+    EXPECT_EQ(stored, kCount + 2);
+    pool.Store(stored, new CDS_List());
+    CDS_List* twelve = pool.Get(12);
+    pool.Store(12, nullptr);
+    delete twelve;
+    EXPECT_EQ(pool.NewIndex(), 12) << "a slot emptied through Store is found again";
+    pool.DestroyAll();
+}
+
 TEST_F(DsPoolTest, ExistsAnswersPerKindAndNeverReports)
 {
     for (int i = 0; i < 4; ++i)
