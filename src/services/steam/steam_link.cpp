@@ -171,7 +171,8 @@ void Steam_Init(int32_t appId, const std::string& libraryFolder)
     }
     if (appId == 0) return;
     g_link.enabled = true;
-    if (appId < 0) DebugConsole.Output("Steam being initialised with appId %d\n", -appId);
+    // The id comes from the game file: its negation is taken in 64 bits, where INT32_MIN has one.
+    if (appId < 0) DebugConsole.Output("Steam being initialised with appId %lld\n", -static_cast<long long>(appId));
     else WriteAppIdFile(appId, libraryFolder);
     DebugConsole.Output("Steam_Init\n");
     if (!LoadSteamLib(libraryFolder)) {

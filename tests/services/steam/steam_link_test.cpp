@@ -1,5 +1,6 @@
 // Loading the client library, starting and stopping the link, and the rows' answers while the
 // link is down.
+#include <climits>
 #include <fstream>
 #include <iterator>
 
@@ -51,6 +52,16 @@ TEST_F(SteamTest, ANegativeIdIsLoggedAndWritesNoFile)
     EXPECT_TRUE(Logged("Steam being initialised with appId 480\n"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/steam_appid.txt"));
     EXPECT_TRUE(Steam_IsInitialised());
+}
+
+TEST_F(SteamTest, TheMostNegativeIdIsLoggedWithoutOverflow)
+{
+    const std::string folder = (root / "program").string();
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(steam_test::ProgramFolder() + "/libsteam_api.so", folder + "/libsteam_api.so");
+    Steam_Init(INT32_MIN, folder);
+    EXPECT_TRUE(Logged("Steam being initialised with appId 2147483648\n")) << Log();
+    EXPECT_FALSE(std::filesystem::exists(folder + "/steam_appid.txt"));
 }
 
 TEST_F(SteamTest, InterfacesAreFetchedInOrderByVersionString)
