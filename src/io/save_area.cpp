@@ -78,14 +78,35 @@ SaveAreaResolver g_resolver;
 
 }  // namespace
 
+namespace {
+
+// Saves a killed process left half written are removed as the save area opens, in its own folder
+// and the folders a game makes in it down to this depth (the save root can be any folder given on
+// the command line, so the sweep stays shallow).
+constexpr int32_t kSweptFolderDepth = 4;
+
+void RemoveUnfinishedWrites()
+{
+    if (g_SaveArea.saveRoot.empty()) return;
+    if (const int32_t removed = Directory_RemoveWriteTemporaries(g_SaveArea.saveRoot, kSweptFolderDepth))
+        DebugConsole.Output("Removed %d unfinished save file(s)\n", removed);
+}
+
+}  // namespace
+
 void SaveArea_SetGame(const std::string& gameDirectory, const std::string& gameName)
 {
     g_SaveArea.gameDirectory = Normalised(gameDirectory);
     const std::string folder = SafeFolderName(gameName);
     g_SaveArea.saveRoot = folder.empty() ? std::string() : Normalised(DataHome() + "/" + folder);
+    RemoveUnfinishedWrites();
 }
 
-void SaveArea_SetSaveRoot(const std::string& root) { g_SaveArea.saveRoot = root.empty() ? std::string() : Normalised(root); }
+void SaveArea_SetSaveRoot(const std::string& root)
+{
+    g_SaveArea.saveRoot = root.empty() ? std::string() : Normalised(root);
+    RemoveUnfinishedWrites();
+}
 
 const std::string& SaveArea_Root() { return g_SaveArea.saveRoot; }
 const std::string& SaveArea_GameDirectory() { return g_SaveArea.gameDirectory; }

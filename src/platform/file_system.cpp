@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 
@@ -26,7 +27,50 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
+// What a write in progress is called beside the file it will become: the file's name, this mark
+// and the six characters mkstemp fills in.
+constexpr std::string_view kTemporaryMark = ".partial~";
+constexpr size_t kTemporaryUnique = 6;
+
+// Makes a rename or a removal in the folder holding `path` survive a power cut.
+void SyncFolderOf(const std::string& path)
+{
+    const std::string folder = Path_Parent(path);
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
 }  // namespace
+
+bool File_IsWriteTemporary(std::string_view name)
+{
+    const size_t slash = name.rfind('/');
+    if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    if (name.size() <= kTemporaryMark.size() + kTemporaryUnique) return false;
+    const std::string_view tail = name.substr(name.size() - kTemporaryMark.size() - kTemporaryUnique);
+    if (tail.substr(0, kTemporaryMark.size()) != kTemporaryMark) return false;
+    for (const char c : tail.substr(kTemporaryMark.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+int32_t Directory_RemoveWriteTemporaries(const std::string& path, int32_t depth)
+{
+    int32_t removed = 0;
+    for (const DirectoryEntry& entry : Directory_List(path)) {
+        const std::string child = path + "/" + entry.name;
+        struct stat info;
+        if (lstat(child.c_str(), &info) != 0) continue;
+        if (S_ISDIR(info.st_mode)) {
+            if (depth > 0) removed += Directory_RemoveWriteTemporaries(child, depth - 1);
+        } else if (S_ISREG(info.st_mode) && File_IsWriteTemporary(entry.name) && unlink(child.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
+}
 
 bool File_IsRegular(const std::string& path)
 {
@@ -69,7 +113,7 @@ bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out)
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size)
 {
     if (path.empty() || File_IsDirectory(path)) return false;
-    std::string temporary = path + ".XXXXXX";
+    std::string temporary = path + std::string(kTemporaryMark) + std::string(kTemporaryUnique, 'X');
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
     bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
@@ -80,6 +124,7 @@ bool File_WriteAtomic(const std::string& path, const void* data, size_t size)
     ok = close(fd) == 0 && ok;
     if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) unlink(temporary.c_str());
+    if (ok) SyncFolderOf(path);
     return ok;
 }
 
@@ -87,7 +132,10 @@ bool File_Delete(const std::string& path) { return !path.empty() && unlink(path.
 
 bool File_Rename(const std::string& from, const std::string& to)
 {
-    return !from.empty() && !to.empty() && rename(from.c_str(), to.c_str()) == 0;
+    if (from.empty() || to.empty() || rename(from.c_str(), to.c_str()) != 0) return false;
+    SyncFolderOf(to);
+    if (Path_Parent(from) != Path_Parent(to)) SyncFolderOf(from);
+    return true;
 }
 
 bool Directory_CreatePath(const std::string& path)

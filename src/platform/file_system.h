@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Largest file read whole: anything bigger is treated as unreadable rather than exhausting memory.
@@ -15,10 +16,20 @@ bool File_IsDirectory(const std::string& path);
 // Reads a regular file whole. False when it is missing, not a regular file, unreadable or larger
 // than kFileReadLimit; `out` is then empty.
 bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out);
-// Writes the bytes to a fresh file beside `path` and renames it over `path`, so the old contents
-// stay whole until the new ones are complete on disk. False (and `path` untouched) on any failure.
+// Writes the bytes to a fresh file beside `path` (named `path` + ".partial~" and six letters or
+// digits) and renames it over `path`, so the old contents stay whole until the new ones are complete
+// on disk; the folder is synced after the rename so the new name survives a power cut. False (and
+// `path` untouched) on any failure.
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size);
+// Whether the last part of the path is named as File_WriteAtomic names its fresh files. One left
+// behind is a write that never finished (the process was killed).
+bool File_IsWriteTemporary(std::string_view name);
+// Removes the regular files in the folder, and in its folders down to `depth` levels below it,
+// that File_IsWriteTemporary names (symbolic links are neither followed nor removed); answers how
+// many.
+int32_t Directory_RemoveWriteTemporaries(const std::string& path, int32_t depth);
 bool File_Delete(const std::string& path);
+// Renames, then syncs the folders involved so the new name survives a power cut.
 bool File_Rename(const std::string& from, const std::string& to);
 
 // Creates the folder and every missing folder above it. True when it exists afterwards.

@@ -68,6 +68,19 @@ TEST_F(FileSystemBuiltinsTest, TheSearchListsSavedAndGameNamesOnceThroughTheFilt
     fs::permissions(save / "notes", fs::perms::owner_all);
 }
 
+// A save being written (or left by a killed process after the save area opened) is not listed.
+TEST_F(FileSystemBuiltinsTest, TheSearchSkipsSavesBeingWritten)
+{
+    WriteFile(save / "big.bin", "whole");
+    WriteFile(save / "big.bin.partial~x1Y2z3", "half");
+    WriteFile(game / "pack.dat.partial~abcdef", "half");
+    fs::create_directories(save / "slots");
+    WriteFile(save / "slots" / "s.partial~qqqqqq", "half");
+    EXPECT_EQ(FindAll("*", 0), (std::set<std::string>{"big.bin"}));
+    EXPECT_EQ(FindAll("big.bin*", 0), (std::set<std::string>{"big.bin"}));
+    EXPECT_EQ(FindAll("slots/*", 0), (std::set<std::string>{}));
+}
+
 TEST_F(FileSystemBuiltinsTest, ExistenceDeletionRenamingAndCopyingStayInTheSaveArea)
 {
     WriteFile(game / "game.txt", "game");

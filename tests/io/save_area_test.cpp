@@ -1,6 +1,9 @@
 // Where names lead: the save area and the game's folder, and what is refused.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/byte_stream.h"
 #include "core/file_name_resolver.h"
 #include "io/file_test_support.h"
@@ -27,6 +30,56 @@ TEST_F(SaveAreaTest, SaveAreaIsTheGameNameUnderTheDataHome)
     EXPECT_EQ(SaveArea_Root(), home + "/.local/share/Game");
     SaveArea_SetGame(game.string(), "../a/b");
     EXPECT_EQ(SaveArea_Root(), home + "/.local/share/.._a_b");
+}
+
+// A save ended by kill -9 leaves its fresh file beside the old one: opening the save area removes
+// such files (named as saves name them) in it and its folders, and nothing else.
+TEST_F(SaveAreaTest, OpeningTheSaveAreaRemovesUnfinishedSaves)
+{
+    fs::create_directories(save / "slots" / "deep");
+    fs::create_directories(root / "outside");
+    WriteFile(save / "big.bin", "old whole contents");
+    const std::vector<fs::path> unfinished = {save / "big.bin.partial~a1B2c3", save / "slots" / "s.sav.partial~ZZZZZZ",
+                                              save / "slots" / "deep" / ".x.partial~000000"};
+    const std::vector<fs::path> kept = {save / "big.bin.a1B2c3",       save / "notes.partial~abc",
+                                        save / "a.partial~abcdefg",    save / "b.partial~ab-def",
+                                        root / "outside" / "o.partial~abcdef"};
+    for (const fs::path& path : unfinished) WriteFile(path, "half");
+    for (const fs::path& path : kept) WriteFile(path, "mine");
+    fs::create_directory_symlink(root / "outside", save / "link");
+
+    SaveArea_SetGame(game.string(), "Game");
+    for (const fs::path& path : unfinished) EXPECT_FALSE(fs::exists(path)) << path;
+    for (const fs::path& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(ReadFile(save / "big.bin"), "old whole contents");
+    EXPECT_EQ(Printed("Removed 3 unfinished save file(s)"), 1);
+
+    WriteFile(save / "again.partial~qwerty", "half");
+    SaveArea_SetSaveRoot(save.string());
+    EXPECT_FALSE(fs::exists(save / "again.partial~qwerty"));
+}
+
+TEST(WriteTemporaryNames, OnlyTheSavesOwnNamingCounts)
+{
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {"big.bin.partial~AbC123", true}, {"/a/b/c.partial~000000", true}, {".partial~abcdef", false},
+        {"x.partial~abcde", false},       {"x.partial~abcdefg", false},    {"x.partial~abc.ef", false},
+        {"x.partial-abcdef", false},      {"x.abcdef", false},            {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(File_IsWriteTemporary(c.name), c.temporary) << c.name;
+}
+
+TEST_F(SaveAreaTest, AnAtomicWriteLeavesOnlyItsFile)
+{
+    fs::create_directories(save);
+    ASSERT_TRUE(File_WriteAtomic((save / "slot.dat").string(), "new", 3));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(save)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"slot.dat"});
+    EXPECT_EQ(ReadFile(save / "slot.dat"), "new");
 }
 
 TEST_F(SaveAreaTest, NamesMapIntoTheirRootOrAreRefused)
