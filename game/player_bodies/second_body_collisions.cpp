@@ -145,7 +145,8 @@ void ksl_Script_player2_body_animation(CInstance* self, CInstance* other, Script
 {
     GameCode code(self, other, "ksl_Script_player2_body_animation");
     code.Line(1);
-    // In co-op games the second body has no trail: there is no segment to size.
+    // In co-op games the second body has no trail (body was never set): there is no segment to size.
+    if (code.Var(slot::body).Is(ValueKind::Unset)) return;
     const double body = code.Real(slot::body);
     if (Real_Less(body, WithTarget::kFirstInstanceId) || !code.Call(fn::instance_exists, body).True()) return;
     const double charge = Cell_TextIs(code.Var(slot::state), "free") ? kFreeCharge : kAttachedCharge;
