@@ -124,9 +124,15 @@ constexpr int32_t im_map = 137;
 constexpr int32_t im_string = 138;
 // Set at every room start: 1 where the tutorial keeps the second body on the first.
 constexpr int32_t ghost_lock = 139;
+// The game's one particle system, its two particle types and its two emitters.
+constexpr int32_t P_System = 140;
+constexpr int32_t particle1 = 141;
+constexpr int32_t particle2 = 142;
+constexpr int32_t emitter1 = 143;
+constexpr int32_t emitter2 = 144;
 
-// The highest slot named above; the rest up to 142 are free.
-constexpr int32_t last_named = 139;
-constexpr int32_t slot_count = 143;
+// The highest slot named above; the rest up to 149 are free.
+constexpr int32_t last_named = 144;
+constexpr int32_t slot_count = 150;
 
 }  // namespace global_slot

@@ -479,6 +479,93 @@ constexpr int32_t triangle_right_qm = 1566;
 constexpr int32_t triangle_right_active = 1567;
 constexpr int32_t triangle_right_clicked = 1568;
 
+// The effects: dots, flashes, fireworks, blasts and their creators' settings (chosen numbers
+// from 1330 and from 1451; size, alpha, fade, count, i, xx, lerpAmt, outline, color and the ripple
+// controller's variables are above).
+constexpr int32_t lowRange = 1330;
+constexpr int32_t highRange = 1331;
+constexpr int32_t alphaDecrease = 1332;
+constexpr int32_t grow = 1333;
+constexpr int32_t growMax = 1334;
+constexpr int32_t yy = 1335;
+constexpr int32_t x1 = 1336;
+constexpr int32_t y1 = 1337;
+constexpr int32_t x2 = 1338;
+constexpr int32_t y2 = 1339;
+constexpr int32_t grow2 = 1340;
+constexpr int32_t grow2Max = 1341;
+constexpr int32_t bullet = 1342;
+constexpr int32_t angle_1 = 1343;
+constexpr int32_t angle_2 = 1344;
+constexpr int32_t grow_max = 1345;
+constexpr int32_t grow_done = 1346;
+constexpr int32_t lifeTimer = 1347;
+constexpr int32_t partMax = 1348;
+constexpr int32_t col = 1349;
+constexpr int32_t radius = 1350;
+constexpr int32_t growAmt = 1351;
+constexpr int32_t clear = 1352;
+constexpr int32_t blur = 1353;
+constexpr int32_t offset_per_frame = 1354;
+constexpr int32_t number = 1355;
+constexpr int32_t shape = 1356;
+constexpr int32_t grow_size = 1357;
+constexpr int32_t alpha_fade = 1358;
+constexpr int32_t sound_activated = 1359;
+constexpr int32_t jitter = 1360;
+constexpr int32_t angle1 = 1361;
+constexpr int32_t angle2 = 1362;
+constexpr int32_t _x1 = 1363;
+constexpr int32_t _y1 = 1364;
+constexpr int32_t _x2 = 1365;
+constexpr int32_t _y2 = 1366;
+constexpr int32_t _width = 1367;
+// The ripple controller.
+constexpr int32_t var_resolution_x = 1368;
+constexpr int32_t var_resolution_y = 1369;
+constexpr int32_t var_alpha = 1370;
+constexpr int32_t full_screen_effect = 1371;
+// The notes and the shadow casters' outline.
+constexpr int32_t grow_rate = 1372;
+constexpr int32_t grower_rate = 1373;
+constexpr int32_t growing = 1374;
+constexpr int32_t cast_points = 1375;
+constexpr int32_t cast_x = 1376;
+constexpr int32_t cast_y = 1377;
+// The triangle outlines, the line drawings and the background dots.
+constexpr int32_t x_1 = 1378;
+constexpr int32_t y_1 = 1379;
+constexpr int32_t dir_1 = 1380;
+constexpr int32_t x_2 = 1381;
+constexpr int32_t y_2 = 1382;
+constexpr int32_t length_2 = 1383;
+constexpr int32_t dir_2 = 1384;
+constexpr int32_t x_3 = 1385;
+constexpr int32_t y_3 = 1386;
+constexpr int32_t length_3 = 1387;
+constexpr int32_t dir_3 = 1388;
+constexpr int32_t x_coords = 1389;
+constexpr int32_t y_coords = 1390;
+constexpr int32_t dirs = 1391;
+constexpr int32_t surface_alpha = 1392;
+constexpr int32_t length = 1393;
+constexpr int32_t cross_hatch = 1394;
+constexpr int32_t time_to_fade = 1395;
+constexpr int32_t stay_alive = 1396;
+constexpr int32_t dead = 1397;
+constexpr int32_t total_points = 1398;
+constexpr int32_t dots = 1399;
+// The shadow casters and the lights.
+constexpr int32_t side_length_1 = 1451;
+constexpr int32_t side_length_2 = 1452;
+constexpr int32_t dirr = 1453;
+constexpr int32_t dirre = 1454;
+constexpr int32_t tempx = 1455;
+constexpr int32_t tempy = 1456;
+constexpr int32_t max_points = 1457;
+constexpr int32_t lightsurface = 1458;
+constexpr int32_t lightmap = 1459;
+
 constexpr int32_t slot_count = 1624;
 
 }  // namespace instance_slot
