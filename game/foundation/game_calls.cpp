@@ -182,3 +182,15 @@ std::string Game_NumberText(double value)
     char buffer[kNumberTextCapacity];
     return std::string(buffer, Number_FormatReal(value, buffer));
 }
+
+std::vector<GameScriptCall>* g_gameScriptCalls = nullptr;
+
+void GameScriptCalls_Record(std::vector<GameScriptCall>* calls) { g_gameScriptCalls = calls; }
+
+void GameScriptCalls_Append(GameScriptEntry script, int32_t count, ScriptValue** arguments)
+{
+    GameScriptCall call{script, {}};
+    call.arguments.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) call.arguments.emplace_back(*arguments[i]);
+    g_gameScriptCalls->push_back(std::move(call));
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/counted_array.h"
 #include "core/script_trace.h"
@@ -100,18 +101,33 @@ HeldValue Game_Call(CInstance* self, CInstance* other, const GameLinkName& funct
     }
 }
 
-// Runs another compiled script's entry with its own self and other; its result.
 using GameScriptEntry = void (*)(CInstance*, CInstance*, ScriptValue&, int32_t, ScriptValue**);
+
+// A record of the script calls made through Game_RunScript, for tests of calls that leave nothing
+// else to see: while one is switched on, every call is appended (the entry and copies of its
+// arguments) before the script runs. Nothing records by default.
+struct GameScriptCall {
+    GameScriptEntry script;
+    std::vector<HeldValue> arguments;
+};
+// Starts recording into `calls` (null stops it); the caller keeps the vector.
+void GameScriptCalls_Record(std::vector<GameScriptCall>* calls);
+extern std::vector<GameScriptCall>* g_gameScriptCalls;
+void GameScriptCalls_Append(GameScriptEntry script, int32_t count, ScriptValue** arguments);
+
+// Runs another compiled script's entry with its own self and other; its result.
 template <typename... Arguments>
 HeldValue Game_RunScript(GameScriptEntry script, CInstance* self, CInstance* other, const Arguments&... arguments)
 {
     HeldValue result;
     if constexpr (sizeof...(Arguments) == 0) {
+        if (g_gameScriptCalls) GameScriptCalls_Append(script, 0, nullptr);
         script(self, other, result.value, 0, nullptr);
     } else {
         const CallArgument held[] = {CallArgument(arguments)...};
         ScriptValue* pointers[sizeof...(Arguments)];
         for (size_t i = 0; i < sizeof...(Arguments); ++i) pointers[i] = held[i].Get();
+        if (g_gameScriptCalls) GameScriptCalls_Append(script, int32_t(sizeof...(Arguments)), pointers);
         script(self, other, result.value, int32_t(sizeof...(Arguments)), pointers);
     }
     return result;

@@ -566,6 +566,33 @@ constexpr int32_t max_points = 1457;
 constexpr int32_t lightsurface = 1458;
 constexpr int32_t lightmap = 1459;
 
+// The level controller and the objects its scripts make or touch (chosen numbers from 1100).
+// wall_controller is the number of the layer being run; current_wall (above) holds the layers'
+// wall controllers.
+constexpr int32_t mode = 1100;
+constexpr int32_t walls_complete = 1101;
+constexpr int32_t wall_list = 1102;
+constexpr int32_t wall_num = 1103;
+constexpr int32_t enemy_count = 1104;
+constexpr int32_t file = 1105;
+constexpr int32_t room_current = 1106;
+constexpr int32_t restart = 1107;
+constexpr int32_t shake = 1109;
+constexpr int32_t timer_active = 1110;
+constexpr int32_t opera_cue = 1111;
+constexpr int32_t chap3_level = 1112;
+constexpr int32_t audio_level_complete = 1113;
+constexpr int32_t sorry = 1114;
+constexpr int32_t g_current_chapter = 1115;
+constexpr int32_t g_current_level = 1116;
+constexpr int32_t g_hard_mode = 1117;
+constexpr int32_t g_coop_mode = 1118;
+constexpr int32_t _levels_completed = 1119;
+constexpr int32_t bb = 1120;
+constexpr int32_t vib = 1121;
+constexpr int32_t room_selection = 1122;
+// The wall fade-in timer.
+constexpr int32_t _spawned = 1123;
 constexpr int32_t slot_count = 1624;
 
 }  // namespace instance_slot

@@ -8,6 +8,7 @@
 
 #include "audio/audio_device.h"
 #include "audio/openal/loopback_device.h"
+#include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_list.h"
 #include "core/room_instances.h"
@@ -116,7 +117,7 @@ CInstance* EnterIntro(GameChild& game)
     return globals;
 }
 
-void ExpectInGameChild(const std::function<void(GameChild&)>& body)
+void ExpectInGameChild(const std::function<void(GameChild&)>& body, ChildOptions options)
 {
     EXPECT_EXIT(
         {
@@ -125,6 +126,8 @@ void ExpectInGameChild(const std::function<void(GameChild&)>& body)
                 std::fflush(stderr);
                 std::_Exit(100);
             }
+            FrameTick_SetWaiting(false);
+            g_GameState.drawEnabled = options.drawsFrames ? 1 : 0;
             GameChild child;
             body(child);
             std::fflush(stderr);

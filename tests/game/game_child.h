@@ -54,9 +54,16 @@ private:
 // load; entered at once, this gives game_window_width and game_window_height 1920 and 1080.
 CInstance* EnterIntro(GameChild& game);
 
+// How a child runs its frames. Frames never wait for the frame clock (a room at 60 steps per
+// second runs as fast as the machine allows), and the room is drawn only in a child that reads the
+// frame's drawing back; draw events run into a surface of the test's own either way.
+struct ChildOptions {
+    bool drawsFrames = false;
+};
+
 // Starts the game in a child process, runs body on it there and expects the child to end
 // without a failure.
-void ExpectInGameChild(const std::function<void(GameChild&)>& body);
+void ExpectInGameChild(const std::function<void(GameChild&)>& body, ChildOptions options = {});
 
 // Runs the built-in function of that name with self as self and other; the tests use it for the
 // built-ins the game itself never calls (reading pixels of a surface, for one).

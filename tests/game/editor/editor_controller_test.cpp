@@ -164,7 +164,7 @@ TEST(EditorController, ItsKeysSizeTheViewAndTheRoomAndItKeepsTheGameActive)
         game.CheckEqual(Var(controller, slot::center_screen), 1.0, "centre frame at first");
         Press(game, 'C');
         game.CheckEqual(Var(controller, slot::center_screen), 0.0, "centre frame after C");
-    });
+    }, {.drawsFrames = true});   // the controller sets its depth in its draw event
 }
 
 TEST(EditorController, TheStatusBlockStandsInTheLowerRightOfTheView)

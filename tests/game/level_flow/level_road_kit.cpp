@@ -1,0 +1,106 @@
+#include "level_road_kit.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/instance_list.h"
+#include "core/room_instances.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/level_reader/level_text.h"
+#include "io/save_area.h"
+
+namespace level_road {
+
+namespace fs = std::filesystem;
+
+std::string FixtureLevel(const std::vector<double>& roomTypes)
+{
+    level_kit::LevelText text;
+    for (size_t k = 0; k < roomTypes.size(); ++k) {
+        // A square wall far outside the room's middle, where no body goes.
+        text.Walls(int(k), 0, {level_kit::Item{32.0 * double(k + 1), 32.0, 0.0}});
+        text.RoomType(int(k), roomTypes[k]);
+    }
+    return text.Build();
+}
+
+void WriteSaveFile(const std::string& name, const std::string* text)
+{
+    const std::string path = LoadSave_MapSavePath(name.c_str());
+    if (!text) {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        return;
+    }
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << *text;
+}
+
+namespace {
+
+// Where the save object's asynchronous save group writes the game's save file.
+fs::path SaveFile() { return LoadSave_MapSavePath("asyncsavegroup/gelshapesave.sav"); }
+
+}  // namespace
+
+bool SaveFileWritten() { return fs::exists(SaveFile()); }
+
+void RemoveSaveFile()
+{
+    std::error_code ignored;
+    fs::remove(SaveFile(), ignored);
+}
+
+double Alarm(CInstance* self, int alarm) { return Builtin_Real(self, game_variable::alarm, Element(alarm)); }
+double GlobalReal(int32_t slot) { return Global_Real(slot); }
+void SetGlobal(int32_t slot, double value) { Cell_Set(Global_Cell(slot), value); }
+std::string GlobalText(int32_t slot) { return game_test::ValueText(Global_Cell(slot)); }
+
+CInstance* LayerController(CInstance* level, int layer)
+{
+    const double id = Cell_ElementReal(Self_Cell(level, instance_slot::current_wall), Element(layer));
+    for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next)
+        if (double(instance->id) == id) return instance;
+    return nullptr;
+}
+
+std::vector<std::string> ScriptCallLog::Of(std::initializer_list<std::pair<GameScriptEntry, const char*>> scripts) const
+{
+    std::vector<std::string> lines;
+    for (const GameScriptCall& call : calls)
+        for (const auto& [script, name] : scripts) {
+            if (call.script != script) continue;
+            std::string line = std::string(name) + "(";
+            for (size_t i = 0; i < call.arguments.size(); ++i)
+                line += (i ? ", " : "") + game_test::ValueText(call.arguments[i].value);
+            lines.push_back(line + ")");
+        }
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
+    return text;
+}
+
+std::string AsIniCloseGivesIt(CInstance* any, const std::string& text)
+{
+    game_test::CallNamed(any, "ini_open_from_string", text.c_str());
+    return game_test::ValueText(game_test::CallNamed(any, "ini_close").value);
+}
+
+int CountAt(int32_t object, double x, double y)
+{
+    int count = 0;
+    for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next)
+        count += instance->objectIndex == object && double(instance->x) == x && double(instance->y) == y ? 1 : 0;
+    return count;
+}
+
+void RunScript(GameScriptEntry script, CInstance* self) { Game_RunScript(script, self, self); }
+
+}  // namespace level_road

@@ -1,0 +1,60 @@
+#pragma once
+// What the level road's whole-game checks share: fixture levels written into the save area,
+// reading and writing the variables of the level controller and its wall controllers, and a
+// record of the script calls made while a check runs.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/instance.h"
+#include "game/foundation/game_calls.h"
+#include "game/game_child.h"
+
+namespace level_road {
+
+// A level of `layers` wall layers, layer k with room type roomTypes[k] and one square wall that
+// no body reaches; no player record.
+std::string FixtureLevel(const std::vector<double>& roomTypes);
+// Writes the text into the save area as `name` (or removes the file when text is null).
+void WriteSaveFile(const std::string& name, const std::string* text);
+// The text as the INI built-ins give it back after reading it (quoted, as ValueText shows it).
+std::string AsIniCloseGivesIt(CInstance* any, const std::string& text);
+// Whether the save area holds the game's save file (inside the game child).
+bool SaveFileWritten();
+void RemoveSaveFile();
+
+inline double Var(CInstance* self, int32_t slot) { return Cell_Real(Self_Cell(self, slot)); }
+inline std::string Text(CInstance* self, int32_t slot) { return game_test::ValueText(Self_Cell(self, slot)); }
+inline std::string Quoted(const char* text) { return std::string("\"") + text + "\""; }
+inline void SetVar(CInstance* self, int32_t slot, double value) { Cell_Set(Self_Cell(self, slot), value); }
+double Alarm(CInstance* self, int alarm);
+double GlobalReal(int32_t slot);
+void SetGlobal(int32_t slot, double value);
+std::string GlobalText(int32_t slot);
+
+// The wall controller of layer k (current_wall[k] of the level controller), or null.
+CInstance* LayerController(CInstance* level, int layer);
+
+// The script calls made while it lives.
+class ScriptCallLog {
+public:
+    ScriptCallLog() { GameScriptCalls_Record(&calls); }
+    ~ScriptCallLog() { GameScriptCalls_Record(nullptr); }
+    ScriptCallLog(const ScriptCallLog&) = delete;
+    ScriptCallLog& operator=(const ScriptCallLog&) = delete;
+
+    // "name(arg, ...)" of each call to one of these scripts, in order.
+    std::vector<std::string> Of(std::initializer_list<std::pair<GameScriptEntry, const char*>> scripts) const;
+    void Clear() { calls.clear(); }
+
+    std::vector<GameScriptCall> calls;
+};
+
+// The lines joined with "; ".
+std::string Joined(const std::vector<std::string>& lines);
+// Instances of the object at (x, y) in the current room.
+int CountAt(int32_t object, double x, double y);
+// Runs a script entry on self.
+void RunScript(GameScriptEntry script, CInstance* self);
+
+}  // namespace level_road
