@@ -6,6 +6,8 @@
 
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "core/instance_list.h"
+#include "core/room_instances.h"
 #include "core/value_string.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -24,17 +26,47 @@ inline double Builtin(CInstance* self, const GameLinkName& variable, int32_t ind
     return Builtin_Real(self, variable, index);
 }
 
-// room_intro with the game's window size, frames run without waiting for the frame clock.
+// room_intro with the game's window size; frames then run without waiting for the frame clock
+// and without drawing the room (tests draw what they read into surfaces of their own).
 inline CInstance* StartInIntro(game_test::GameChild& game)
 {
     FrameTick_SetWaiting(false);
-    return game_test::EnterIntro(game);
+    CInstance* globals = game_test::EnterIntro(game);
+    if (globals) game_test::CallNamed(globals, "draw_enable_drawevent", false);
+    return globals;
+}
+
+// The ripple controllers whose create event has not given them their shader handles get the
+// values it gives (the text objects draw through them); controllers that have them are left alone.
+inline void CompleteRippleControllers(CInstance* any)
+{
+    namespace slot = instance_slot;
+    const struct {
+        int32_t handle;
+        const char* uniform;
+    } handles[] = {{slot::uni_time, "time"},           {slot::uni_mouse_pos, "mouse_pos"},
+                   {slot::uni_resolution, "resolution"}, {slot::uni_wave_amount, "wave_amount"},
+                   {slot::uni_wave_distortion, "wave_distortion"}, {slot::uni_wave_speed, "wave_speed"},
+                   {slot::uni_alpha, "alpha"}};
+    const int32_t values[] = {slot::var_time_var,    slot::var_mouse_pos_x,     slot::var_mouse_pos_y,
+                              slot::var_wave_amount, slot::var_wave_distortion, slot::var_wave_speed};
+    for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next) {
+        if (instance->objectIndex != game_object::obj_controller_ripple) continue;
+        if (!Self_Cell(instance, slot::uni_time).Is(ValueKind::Unset)) continue;
+        for (const auto& row : handles)
+            Cell_Set(Self_Cell(instance, row.handle),
+                     game_test::CallNamed(any, "shader_get_uniform", 8, row.uniform).value);
+        for (int32_t value : values)
+            if (Self_Cell(instance, value).Is(ValueKind::Unset)) Cell_Set(Self_Cell(instance, value), 0.0);
+        Cell_Set(Self_Cell(instance, slot::shader_enabled), 1.0);
+    }
 }
 
 // A new instance of the object, made by the game's instance_create (its create event runs).
 inline CInstance* Create(CInstance* any, int32_t object, double x = 0, double y = 0)
 {
     const HeldValue id = Game_Call(any, any, game_function::instance_create, x, y, object);
+    CompleteRippleControllers(any);
     return Instance_FindById(int32_t(id.Real()));
 }
 
