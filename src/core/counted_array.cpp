@@ -1,6 +1,7 @@
 #include "core/counted_array.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/value_memory.h"
 
@@ -109,7 +110,9 @@ CountedArray* CountedArray_Clone(const CountedArray* record, const ScriptValue* 
     return copy;
 }
 
-void CountedArray_Free(CountedArray* record)
+namespace {
+
+void FreeRecord(CountedArray* record)
 {
     for (int32_t r = 0; r < record->rowCount; ++r) {
         CountedArrayRow& row = record->rows[r];
@@ -124,4 +127,27 @@ void CountedArray_Free(CountedArray* record)
     }
     Code_Main_Free(record->rows);
     Code_Main_Free(record);
+}
+
+}  // namespace
+
+void CountedArray_Free(CountedArray* record)
+{
+    // Releasing an element can free an array inside this one, and so on however deep the arrays
+    // nest: records freed during a free wait in this list and are freed in turn by the outermost
+    // call, so the native stack does not grow with the nesting.
+    thread_local std::vector<CountedArray*> waiting;
+    thread_local bool freeing = false;
+    if (freeing) {
+        waiting.push_back(record);
+        return;
+    }
+    freeing = true;
+    FreeRecord(record);
+    while (!waiting.empty()) {
+        CountedArray* next = waiting.back();
+        waiting.pop_back();
+        FreeRecord(next);
+    }
+    freeing = false;
 }

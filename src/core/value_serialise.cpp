@@ -134,15 +134,14 @@ bool ReadValue(ScriptValue& value, BoundedReader& reader, int depth)
         return true;
     }
     case ValueKind::Array: {
-        if (depth >= kMaxSerialisedNesting)
-            return false;
         value.arr = CountedArray_Create(&value);
         int32_t rowCount = 0;
         if (!reader.ReadInt32(rowCount))
             return false;
+        // The writer puts an array nested past the bound as one of no rows: that one reads back.
         if (rowCount <= 0)
             return true;
-        if (!CountFits(reader, rowCount))
+        if (depth >= kMaxSerialisedNesting || !CountFits(reader, rowCount))
             return false;
         CountedArray_EnsureRows(value.arr, rowCount);
         for (int32_t r = 0; r < rowCount; ++r) {

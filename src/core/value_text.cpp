@@ -5,6 +5,7 @@
 #include "core/counted_array.h"
 #include "core/runtime_error.h"
 #include "core/value_memory.h"
+#include "core/value_nesting.h"
 #include "core/value_number_text.h"
 #include "core/object_runtime.h"
 #include "core/value_string.h"
@@ -48,7 +49,8 @@ void AppendPointer(char*& cursor, char*& buffer, size_t& capacity, const void* p
 void AppendArray(char*& cursor, char*& buffer, size_t& capacity, CountedArray* record)
 {
     TextBuffer_Append(cursor, buffer, capacity, "{ ");
-    if (record != nullptr && record->visitStamp < TextWalkStart) {
+    // Arrays nested past the bound are printed like those already printed, without their elements.
+    if (record != nullptr && record->visitStamp < TextWalkStart && TextWalkDepth <= uint32_t(kMaxValueNesting)) {
         record->visitStamp = TextWalkCounter;
         for (int32_t r = 0; r < record->rowCount; ++r) {
             TextBuffer_Append(cursor, buffer, capacity, "{ ");

@@ -19,7 +19,8 @@ extern uint64_t TextWalkStart;
 
 // Appends the printable text of a value: reals as Number_FormatReal gives them, strings as their
 // text, arrays as "{ { 1,2 }, { a },  }", undefined as "undefined", bools as "0"/"1". An unset value
-// is a runtime error ("STRING argument is unset") and appends nothing.
+// is a runtime error ("STRING argument is unset") and appends nothing. Arrays nested deeper than
+// kMaxValueNesting (core/value_nesting.h) print as "{  }", as an array already printed does.
 void ScriptValue_AppendText(char*& cursor, char*& buffer, size_t& capacity, const ScriptValue& value);
 
 // A growable text for messages; a new builder is all zero.

@@ -87,12 +87,11 @@ bool ReadValue(ScriptValue& value, CByteStream& stream, DsReadMode mode, int dep
 bool ReadArray(ScriptValue& value, CByteStream& stream, DsReadMode mode, int depth)
 {
     value.arr = CountedArray_Create(&value);
-    if (depth >= kMaxSerialisedNesting)
-        return false;
     const int32_t rowCount = stream.ReadInt32();
+    // The writer puts an array nested past the bound as one of no rows: that one reads back.
     if (rowCount == 0)
         return true;
-    if (!DS_CountFits(stream, rowCount))
+    if (depth >= kMaxSerialisedNesting || !DS_CountFits(stream, rowCount))
         return false;
     CountedArray_EnsureRows(value.arr, rowCount);
     for (int32_t r = 0; r < rowCount; ++r) {

@@ -14,6 +14,7 @@
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
 #include "core/counted_array.h"
+#include "core/value_nesting.h"
 #include "core/value_string.h"
 #include "library/ds_list.h"
 #include "library/ds_map.h"
@@ -29,9 +30,10 @@ using Path = std::vector<const void*>;
 
 json_object* FromValue(const ScriptValue& value, Path& path);
 
+// A structure already on the path, or one nested past the bound, is not entered: it gives null.
 bool OnPath(const Path& path, const void* structure)
 {
-    return std::find(path.begin(), path.end(), structure) != path.end();
+    return path.size() >= size_t(kMaxValueNesting) || std::find(path.begin(), path.end(), structure) != path.end();
 }
 
 // Map keys as member names: a string's text, a real truncated to an integer in decimal.

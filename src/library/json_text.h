@@ -18,7 +18,8 @@ struct json_object;
 // strings, arrays one flat array row after row, pointers their "%p" text, undefined an empty
 // object, 32- and 64-bit integers an integer of their low 32 bits, booleans a boolean; anything
 // else null. A structure met again inside itself gives null, so structures that mark each other
-// end instead of recursing for ever.
+// end instead of recursing for ever, and so does one nested deeper than kMaxValueNesting
+// (core/value_nesting.h).
 json_object* Json_FromValue(const ScriptValue& value);
 
 // The JSON text of a json-c value, laid out as above.
