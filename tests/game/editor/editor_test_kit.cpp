@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -108,8 +109,9 @@ void PointAt(GameChild& game, double x, double y)
     const double scaleX = (x1 - x0) / 1000.0, scaleY = (y1 - y0) / 1000.0;
     IO_OnMouseMove(int32_t((x - x0) / scaleX + 0.5), int32_t((y - y0) / scaleY + 0.5));
     game.RunFrames(1);
-    game.CheckEqual(Builtin_Real(any, game_variable::mouse_x), x, "mouse_x after pointing");
-    game.CheckEqual(Builtin_Real(any, game_variable::mouse_y), y, "mouse_y after pointing");
+    // A window pixel may cover more than one room unit.
+    game.CheckNear(Builtin_Real(any, game_variable::mouse_x), x, std::ceil(std::abs(scaleX)) + 1.0, "mouse_x after pointing");
+    game.CheckNear(Builtin_Real(any, game_variable::mouse_y), y, std::ceil(std::abs(scaleY)) + 1.0, "mouse_y after pointing");
 }
 
 void ButtonDown(int32_t button) { IO_OnMouseDown(button, 0, 0); }
@@ -146,6 +148,24 @@ int CountTrue(double holder, int32_t variable)
     for (int column = 0; column < 100; ++column)
         for (int row = 0; row < 100; ++row) count += CellOf(holder, variable, column, row) > 0.5 ? 1 : 0;
     return count;
+}
+
+IniMap IniSections(const std::string& text)
+{
+    IniMap sections;
+    std::map<std::string, std::string>* current = nullptr;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 1 && line.front() == '[' && line.back() == ']') {
+            current = &sections[line.substr(1, line.size() - 2)];
+        } else if (const size_t equals = line.find('='); current && equals != std::string::npos) {
+            std::string value = line.substr(equals + 1);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            (*current)[line.substr(0, equals)] = value;
+        }
+    }
+    return sections;
 }
 
 std::string IniText(std::initializer_list<const char*> lines)

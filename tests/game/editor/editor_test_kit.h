@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <string>
 
 #include "core/instance.h"
@@ -71,6 +72,10 @@ double CellOf(double holder, int32_t slot, int column, int row);
 void SetCell(double holder, int32_t slot, int column, int row, double value);
 // The number of true cells of a holder's array, over columns and rows 0 to 99.
 int CountTrue(double holder, int32_t slot);
+
+// The sections of an INI text, each with its keys and their values (without the quotes).
+using IniMap = std::map<std::string, std::map<std::string, std::string>>;
+IniMap IniSections(const std::string& text);
 
 // The text of an INI file as ini_close writes it: sections "[name]" and keys name="value",
 // each line ended by CR LF. Lines are given without their ends.
