@@ -41,147 +41,152 @@ void PlaceWall(CInstance* editor, int k, int g, int column, int row, double type
     SetCell(group, slot::type, column, row, type);
 }
 
-TEST(EditorDrawing, WallsGridAndPanelOfTheWallEditor)
+void WallsGridAndPanelOfTheWallEditor(GameChild& game)
 {
-    ExpectInGameChild([](GameChild& game) {
-        SaveFolder folder("editor_drawing_walls");
-        if (!EnterEditor(game)) return;
-        CInstance* editor = FindEditors(game).rectangle;
-        if (!editor) return;
-        std::unique_ptr<Picture> shown;
-        // Each drawing on a surface of its own, with the text alignment at left and top.
-        auto draw = [&] {
-            shown = std::make_unique<Picture>(editor, 1400, 800);
-            shown->Draw([&] {
-                game_test::CallNamed(editor, "draw_set_halign", 0);
-                game_test::CallNamed(editor, "draw_set_valign", 0);
-                ksl_Object_obj_rectangle_editor_Draw_0(editor, editor);
-            });
-        };
-        auto picture = [&]() -> const Picture& { return *shown; };
+    SaveFolder folder("editor_drawing_walls");
+    if (!EnterEditor(game)) return;
+    CInstance* editor = FindEditors(game).rectangle;
+    if (!editor) return;
+    std::unique_ptr<Picture> shown;
+    // Each drawing on a surface of its own, with the text alignment at left and top.
+    auto draw = [&] {
+        shown = std::make_unique<Picture>(editor, 1400, 800);
+        shown->Draw([&] {
+            game_test::CallNamed(editor, "draw_set_halign", 0);
+            game_test::CallNamed(editor, "draw_set_valign", 0);
+            ksl_Object_obj_rectangle_editor_Draw_0(editor, editor);
+        });
+    };
+    auto picture = [&]() -> const Picture& { return *shown; };
 
-        // Inactive: the current layer's walls with their group numbers, nothing else.
-        PlaceWall(editor, 0, 2, 3, 5, 0);
-        PlaceWall(editor, 1, 0, 20, 10, 0);
-        draw();
-        game.Check(picture().Lit({96, 160, 128, 192}) > 0, "the wall of layer 0 at (96, 160)");
-        game.CheckEqual(picture().Lit({640, 320, 672, 352}), 0, "the wall of layer 1 is not drawn");
-        game.CheckEqual(picture().Lit({300, 0, 1400, 150}), 0, "no grid while inactive");
-        game.CheckEqual(picture().Lit({0, 200, 90, 800}), 0, "no panel and no grid while inactive");
-        SetGlobal(global::editor_currentlayer, 1);
-        draw();
-        game.Check(picture().Lit({640, 320, 672, 352}) > 0, "layer 1's wall once it is current");
-        game.CheckEqual(picture().Lit({96, 160, 128, 192}), 0, "layer 0's wall is gone");
-        SetGlobal(global::editor_currentlayer, 0);
+    // Inactive: the current layer's walls with their group numbers, nothing else.
+    PlaceWall(editor, 0, 2, 3, 5, 0);
+    PlaceWall(editor, 1, 0, 20, 10, 0);
+    draw();
+    game.Check(picture().Lit({96, 160, 128, 192}) > 0, "the wall of layer 0 at (96, 160)");
+    game.CheckEqual(picture().Lit({640, 320, 672, 352}), 0, "the wall of layer 1 is not drawn");
+    game.CheckEqual(picture().Lit({300, 0, 1400, 150}), 0, "no grid while inactive");
+    game.CheckEqual(picture().Lit({0, 200, 90, 800}), 0, "no panel and no grid while inactive");
+    SetGlobal(global::editor_currentlayer, 1);
+    draw();
+    game.Check(picture().Lit({640, 320, 672, 352}) > 0, "layer 1's wall once it is current");
+    game.CheckEqual(picture().Lit({96, 160, 128, 192}), 0, "layer 0's wall is gone");
+    SetGlobal(global::editor_currentlayer, 0);
 
-        // A wall of a higher group covers one of a lower group in the same cell: find a pixel where
-        // the two pictures differ, then draw both.
-        auto cellPixels = [&] {
-            std::vector<double> pixels;
-            for (int y = 12 * 32 - 40; y < 12 * 32 + 72; y += 3)
-                for (int x = 12 * 32 - 40; x < 12 * 32 + 72; x += 3) pixels.push_back(picture().Pixel(x, y));
-            return pixels;
-        };
-        PlaceWall(editor, 0, 1, 12, 12, 0);
-        draw();
-        const std::vector<double> lower = cellPixels();
-        SetCell(GroupOf(editor, 0, 1), slot::rect_active, 12, 12, 0.0);
-        PlaceWall(editor, 0, 3, 12, 12, 2);
-        draw();
-        const std::vector<double> higher = cellPixels();
-        PlaceWall(editor, 0, 1, 12, 12, 0);
-        draw();
-        const std::vector<double> both = cellPixels();
-        int differing = 0, asHigher = 0;
-        for (size_t n = 0; n < lower.size(); ++n) {
-            if (lower[n] == higher[n]) continue;
-            ++differing;
-            asHigher += both[n] == higher[n] ? 1 : 0;
-        }
-        game.Check(differing > 0, "the two wall pictures differ somewhere");
-        game.CheckEqual(asHigher, differing, "where they differ, group 3's wall is on top");
-        SetCell(GroupOf(editor, 0, 1), slot::rect_active, 12, 12, 0.0);
-        SetCell(GroupOf(editor, 0, 3), slot::rect_active, 12, 12, 0.0);
+    // A wall of a higher group covers one of a lower group in the same cell: find a pixel where
+    // the two pictures differ, then draw both.
+    auto cellPixels = [&] {
+        std::vector<double> pixels;
+        for (int y = 12 * 32 - 40; y < 12 * 32 + 72; y += 3)
+            for (int x = 12 * 32 - 40; x < 12 * 32 + 72; x += 3) pixels.push_back(picture().Pixel(x, y));
+        return pixels;
+    };
+    PlaceWall(editor, 0, 1, 12, 12, 0);
+    draw();
+    const std::vector<double> lower = cellPixels();
+    SetCell(GroupOf(editor, 0, 1), slot::rect_active, 12, 12, 0.0);
+    PlaceWall(editor, 0, 3, 12, 12, 2);
+    draw();
+    const std::vector<double> higher = cellPixels();
+    PlaceWall(editor, 0, 1, 12, 12, 0);
+    draw();
+    const std::vector<double> both = cellPixels();
+    int differing = 0, asHigher = 0;
+    for (size_t n = 0; n < lower.size(); ++n) {
+        if (lower[n] == higher[n]) continue;
+        ++differing;
+        asHigher += both[n] == higher[n] ? 1 : 0;
+    }
+    game.Check(differing > 0, "the two wall pictures differ somewhere");
+    game.CheckEqual(asHigher, differing, "where they differ, group 3's wall is on top");
+    SetCell(GroupOf(editor, 0, 1), slot::rect_active, 12, 12, 0.0);
+    SetCell(GroupOf(editor, 0, 3), slot::rect_active, 12, 12, 0.0);
 
-        // Active: a line at the left of every column and the top of every row, none at 1280 or 720.
-        SetVar(editor, slot::active, 1.0);
-        draw();
-        for (int column : {10, 20, 39}) game.Check(LitNear(picture(), column * 32, 400, true), "grid line x " + std::to_string(column * 32));
-        for (int row : {10, 15, 22}) game.Check(LitNear(picture(), 700, row * 32, false), "grid line y " + std::to_string(row * 32));
-        game.CheckEqual(picture().Lit({1282, 300, 1400, 500}), 0, "no line beyond 1280");
-        game.CheckEqual(picture().Pixel(1280, 330), 0.0, "no line at 1280");
-        game.CheckEqual(picture().Lit({700, 722, 1200, 800}), 0, "no line below 720");
-        game.CheckEqual(picture().Pixel(710, 720), 0.0, "no line at 720");
-        game.CheckEqual(picture().Pixel(700 + 16, 400 + 10), 0.0, "inside a cell");
-        // The panel's six lines from 70 down to 145, the subgroup lines only for a subgroup.
-        const Band lines[] = {{25, 70, 90, 80}, {25, 85, 90, 95}, {25, 100, 90, 110}, {25, 115, 90, 125}, {25, 130, 90, 140}, {25, 145, 90, 155}};
-        SetGlobal(global::editor_currentgroup, 1);
-        SetVar(editor, slot::grid, 0.0);
-        draw();
-        for (const Band& band : lines) game.Check(picture().Lit(band) > 0, "panel line at " + std::to_string(band.top));
-        game.CheckEqual(picture().Lit({25, 40, 200, 66}), 0, "no subgroup lines");
-        game.CheckEqual(picture().Lit({25, 25, 200, 38}), 0, "no enemy editor line");
-        Target_SetReal(GroupOf(editor, 0, 1), slot::subgroup, 1.0);
-        Target_SetReal(Var(editor, slot::enemy_editor), slot::active, 1.0);
-        draw();
-        game.Check(picture().Lit({25, 40, 200, 52}) > 0, "SUBGROUP ACTIVE");
-        game.Check(picture().Lit({25, 55, 200, 66}) > 0, "MASTER GROUP");
-        game.Check(picture().Lit({25, 25, 200, 38}) > 0, "enemy editor active, 15 pixels above");
-        Target_SetReal(Var(editor, slot::enemy_editor), slot::active, 0.0);
-        SetVar(editor, slot::active, 0.0);
-        SetGlobal(global::editor_currentgroup, 0);
-    });
+    // Active: a line at the left of every column and the top of every row, none at 1280 or 720.
+    SetVar(editor, slot::active, 1.0);
+    draw();
+    for (int column : {10, 20, 39}) game.Check(LitNear(picture(), column * 32, 400, true), "grid line x " + std::to_string(column * 32));
+    for (int row : {10, 15, 22}) game.Check(LitNear(picture(), 700, row * 32, false), "grid line y " + std::to_string(row * 32));
+    game.CheckEqual(picture().Lit({1282, 300, 1400, 500}), 0, "no line beyond 1280");
+    game.CheckEqual(picture().Pixel(1280, 330), 0.0, "no line at 1280");
+    game.CheckEqual(picture().Lit({700, 722, 1200, 800}), 0, "no line below 720");
+    game.CheckEqual(picture().Pixel(710, 720), 0.0, "no line at 720");
+    game.CheckEqual(picture().Pixel(700 + 16, 400 + 10), 0.0, "inside a cell");
+    // The panel's six lines from 70 down to 145, the subgroup lines only for a subgroup.
+    const Band lines[] = {{25, 70, 90, 80}, {25, 85, 90, 95}, {25, 100, 90, 110}, {25, 115, 90, 125}, {25, 130, 90, 140}, {25, 145, 90, 155}};
+    SetGlobal(global::editor_currentgroup, 1);
+    SetVar(editor, slot::grid, 0.0);
+    draw();
+    for (const Band& band : lines) game.Check(picture().Lit(band) > 0, "panel line at " + std::to_string(band.top));
+    game.CheckEqual(picture().Lit({25, 40, 200, 66}), 0, "no subgroup lines");
+    game.CheckEqual(picture().Lit({25, 25, 200, 38}), 0, "no enemy editor line");
+    Target_SetReal(GroupOf(editor, 0, 1), slot::subgroup, 1.0);
+    Target_SetReal(Var(editor, slot::enemy_editor), slot::active, 1.0);
+    draw();
+    game.Check(picture().Lit({25, 40, 200, 52}) > 0, "SUBGROUP ACTIVE");
+    game.Check(picture().Lit({25, 55, 200, 66}) > 0, "MASTER GROUP");
+    game.Check(picture().Lit({25, 25, 200, 38}) > 0, "enemy editor active, 15 pixels above");
+    Target_SetReal(Var(editor, slot::enemy_editor), slot::active, 0.0);
+    SetVar(editor, slot::active, 0.0);
+    SetGlobal(global::editor_currentgroup, 0);
 }
 
-TEST(EditorDrawing, TrianglesGridAndNoteOfTheTriangleEditors)
+void TrianglesGridAndNoteOfTheTriangleEditors(GameChild& game)
+{
+    SaveFolder folder("editor_drawing_triangles");
+    if (!EnterEditor(game)) return;
+    const Editors editors = FindEditors(game);
+    CInstance* vertical = editors.triangle;
+    CInstance* rotated = editors.rotated;
+    if (!vertical || !rotated) return;
+    std::unique_ptr<Picture> shown;
+    auto draw = [&](CInstance* editor) {
+        shown = std::make_unique<Picture>(editor, 1400, 800);
+        shown->Draw([&] {
+            game_test::CallNamed(editor, "draw_set_halign", 0);
+            game_test::CallNamed(editor, "draw_set_valign", 0);
+            if (editor == vertical) ksl_Object_obj_triangle_editor_Draw_0(editor, editor);
+            else ksl_Object_obj_triangle_editor_90rotate_Draw_0(editor, editor);
+        });
+    };
+    auto picture = [&]() -> const Picture& { return *shown; };
+    // An up triangle of group 5 at [3, 2] (apex (120.7, 80.5)), a left triangle of the rotated editor.
+    SetCell(GroupOf(vertical, 0, 5), slot::triangle_pointup_active, 3, 2, 1.0);
+    SetCell(GroupOf(vertical, 1, 5), slot::triangle_pointup_active, 10, 10, 1.0);
+    draw(vertical);
+    game.Check(picture().Lit({112, 100, 130, 118}) > 0, "the up triangle below its apex");
+    game.CheckEqual(picture().Lit({100, 60, 140, 78}), 0, "nothing above its apex");
+    game.CheckEqual(picture().Lit({380, 400, 440, 450}), 0, "the triangle of layer 1 is not drawn");
+    game.CheckEqual(picture().Lit({600, 30, 1300, 50}), 0, "no grid while inactive");
+    SetVar(vertical, slot::active, 1.0);
+    draw(vertical);
+    const double white = 16777215.0;
+    game.Check(LitNear(picture(), 800, 40, false, white), "a white grid line once a triangle was drawn");
+    SetCell(GroupOf(vertical, 0, 5), slot::triangle_pointup_active, 3, 2, 0.0);
+    draw(vertical);
+    game.Check(LitNear(picture(), 800, 40, false) && !LitNear(picture(), 800, 40, false, white), "the grid line in the walls' colour otherwise");
+    SetVar(vertical, slot::grid, 0.0);
+    draw(vertical);
+    game.Check(!LitNear(picture(), 800, 40, false), "no grid with the grid off");
+    SetVar(vertical, slot::grid, 1.0);
+    SetVar(vertical, slot::active, 0.0);
+
+    SetCell(GroupOf(rotated, 0, 2), slot::triangle_left_active, 2, 2, 1.0);
+    SetVar(rotated, slot::active, 1.0);
+    SetGlobal(global::global_blend_mode, 1.0);
+    draw(rotated);
+    game.Check(picture().Lit({90, 76, 115, 86}) > 0, "the left triangle right of its apex");
+    game.Check(LitNear(picture(), 161, 500, true), "a vertical grid line at 4 pitches");
+    game.CheckEqual(picture().Lit({500, 300, 520, 500}), 0, "no horizontal lines");
+    SetVar(rotated, slot::active, 0.0);
+}
+
+// One game started for all of them: each part enters the editor room afresh.
+TEST(EditorDrawing, WallsAndTriangles)
 {
     ExpectInGameChild([](GameChild& game) {
-        SaveFolder folder("editor_drawing_triangles");
-        if (!EnterEditor(game)) return;
-        const Editors editors = FindEditors(game);
-        CInstance* vertical = editors.triangle;
-        CInstance* rotated = editors.rotated;
-        if (!vertical || !rotated) return;
-        std::unique_ptr<Picture> shown;
-        auto draw = [&](CInstance* editor) {
-            shown = std::make_unique<Picture>(editor, 1400, 800);
-            shown->Draw([&] {
-                game_test::CallNamed(editor, "draw_set_halign", 0);
-                game_test::CallNamed(editor, "draw_set_valign", 0);
-                if (editor == vertical) ksl_Object_obj_triangle_editor_Draw_0(editor, editor);
-                else ksl_Object_obj_triangle_editor_90rotate_Draw_0(editor, editor);
-            });
-        };
-        auto picture = [&]() -> const Picture& { return *shown; };
-        // An up triangle of group 5 at [3, 2] (apex (120.7, 80.5)), a left triangle of the rotated editor.
-        SetCell(GroupOf(vertical, 0, 5), slot::triangle_pointup_active, 3, 2, 1.0);
-        SetCell(GroupOf(vertical, 1, 5), slot::triangle_pointup_active, 10, 10, 1.0);
-        draw(vertical);
-        game.Check(picture().Lit({112, 100, 130, 118}) > 0, "the up triangle below its apex");
-        game.CheckEqual(picture().Lit({100, 60, 140, 78}), 0, "nothing above its apex");
-        game.CheckEqual(picture().Lit({380, 400, 440, 450}), 0, "the triangle of layer 1 is not drawn");
-        game.CheckEqual(picture().Lit({600, 30, 1300, 50}), 0, "no grid while inactive");
-        SetVar(vertical, slot::active, 1.0);
-        draw(vertical);
-        const double white = 16777215.0;
-        game.Check(LitNear(picture(), 800, 40, false, white), "a white grid line once a triangle was drawn");
-        SetCell(GroupOf(vertical, 0, 5), slot::triangle_pointup_active, 3, 2, 0.0);
-        draw(vertical);
-        game.Check(LitNear(picture(), 800, 40, false) && !LitNear(picture(), 800, 40, false, white), "the grid line in the walls' colour otherwise");
-        SetVar(vertical, slot::grid, 0.0);
-        draw(vertical);
-        game.Check(!LitNear(picture(), 800, 40, false), "no grid with the grid off");
-        SetVar(vertical, slot::grid, 1.0);
-        SetVar(vertical, slot::active, 0.0);
-
-        SetCell(GroupOf(rotated, 0, 2), slot::triangle_left_active, 2, 2, 1.0);
-        SetVar(rotated, slot::active, 1.0);
-        SetGlobal(global::global_blend_mode, 1.0);
-        draw(rotated);
-        game.Check(picture().Lit({90, 76, 115, 86}) > 0, "the left triangle right of its apex");
-        game.Check(LitNear(picture(), 161, 500, true), "a vertical grid line at 4 pitches");
-        game.CheckEqual(picture().Lit({500, 300, 520, 500}), 0, "no horizontal lines");
-        SetVar(rotated, slot::active, 0.0);
+        WallsGridAndPanelOfTheWallEditor(game);
+        TrianglesGridAndNoteOfTheTriangleEditors(game);
     });
 }
 
