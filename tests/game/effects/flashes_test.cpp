@@ -101,7 +101,7 @@ TEST(Flashes, TheirSchedulesFollowTheStepsAndDrawsOfEachFrame)
         }
         game.RunFrames(1);
         game.Check(!Alive(triangle), "triangle ends in its sixth draw");
-    });
+    }, {.drawsFrames = true});   // what is checked happens in the draw events of the frames
 }
 
 TEST(Flashes, TheirDrawsPutTheirShapesOnASurface)

@@ -218,7 +218,7 @@ TEST(Particles, ADotWaitsFadesAndIsDestroyedInItsDraw)
         game.CheckEqual(Var(Instance(forever), slot::alpha), 1.0, "at full alpha");
         game.Check(game.EnterRoom(game_room::room_level_editor), "another room is entered");
         game.CheckEqual(game.CountOf(obj::obj_wallParticles), 0, "the room change removes the dots");
-    });
+    }, {.drawsFrames = true});   // what is checked happens in the draw events of the frames
 }
 
 }  // namespace
