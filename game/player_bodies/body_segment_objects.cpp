@@ -157,7 +157,7 @@ void ksl_Object_obj_body2_empty_Draw_0(CInstance* self, CInstance* other)
     code.Line(1);
     for (WithBlock with(game_object::obj_body2, code.self, code.other); with.Active(); with.Next()) {
         code.Line(2);
-        if (!code.True(slot::active)) continue;
+        if (code.Var(slot::active).Is(ValueKind::Unset) || !code.True(slot::active)) continue;
         code.Line(3);
         const bool rooster = Real_Equal(code.BuiltinReal(var::room), game_room::rooster);
         code.Call(fn::draw_set_blend_mode, kBlendNormal);

@@ -178,3 +178,17 @@ TEST(PowerUp, ALostGameRemovesTheGhostAndItsTrailButLeavesThePowerUp)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PuffObjects, TheSecondPuffsDrawPassesOverTrailCollidersThatHaveNoActive)
+{
+    BodyWorld world;
+    event_test::ErrorsReturn errors;
+    world.Make(asset::obj_body2, 100, 100);
+    CInstance* puff = world.Make(asset::obj_body2_empty, 0, 0);
+    ksl_Object_obj_body2_empty_Draw_0(puff, puff);
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+}  // namespace
