@@ -42,4 +42,7 @@ for name in "${fuzz_names[@]}"; do
   "$top/build/fuzz/fuzz_$name" "${corpus[@]}" >"$top/build/fuzz/replay_$name.log" 2>&1 ||
     { cat "$top/build/fuzz/replay_$name.log" >&2; echo "fuzz_$name failed on its corpus" >&2; exit 1; }
 done
+# A fatal signal during fuzzing leaves the input that was running (fuzz builds keep libFuzzer's
+# handlers); the bytecode target runs the runner's whole start-up, which installs handlers of its own.
+"$top/fuzz/crash_artifact_check.sh" "$top/build/fuzz/fuzz_bytecode"
 echo "All builds and tests passed."

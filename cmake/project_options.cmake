@@ -36,7 +36,7 @@ if(GS_FUZZ)
   target_compile_options(gs_options INTERFACE
     -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
   target_link_options(gs_options INTERFACE -fsanitize=address,undefined)
-  target_compile_definitions(gs_options INTERFACE GS_SANITIZE=1)
+  target_compile_definitions(gs_options INTERFACE GS_SANITIZE=1 GS_FUZZ_BUILD=1)
 endif()
 
 # One static library per source folder; sources are picked up by glob so that adding

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#if !defined(GS_FUZZ_BUILD)
 namespace {
 
 const char* g_crashMessage = "";
@@ -23,9 +24,14 @@ void OnFatalSignal(int)
 }
 
 }  // namespace
+#endif
 
 void Platform_InstallCrashHandlers(const char* message)
 {
+#if defined(GS_FUZZ_BUILD)
+    // The fuzzer's own handlers save the input that crashed; these would end the run without it.
+    (void)message;
+#else
     g_crashMessage = message ? message : "";
     g_crashMessageLength = std::strlen(g_crashMessage);
 
@@ -41,4 +47,5 @@ void Platform_InstallCrashHandlers(const char* message)
     action.sa_flags = SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &action, nullptr);
+#endif
 }
