@@ -18,6 +18,7 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "runner/app/builtin_registrars.h"
 #include "runner/app/engine_state.h"
 #include "runner/app/wiring.h"
@@ -110,6 +111,8 @@ EditorWorld::EditorWorld()
     for (int32_t current : {global::editor_currentlayer, global::editor_currentgroup, global::editor_current_subgroup})
         SetGlobal(current, 0);
     SetGlobal(global::max_color_palettes, 9);
+    SetGlobal(global::first_colour + palette::wallColor, palette::Value(palette::kColours[palette::wallColor]));
+    SetGlobal(global::global_blend_mode, 0);
     SetGlobal(global::delay_sound_max, 67);
     for (int index = 0; index < 67; ++index) Cell_SetElement(Global_Cell(global::delay_sound), ArrayIndex_Pack(0, index), index);
     rectangle = Command_CreateInstance(obj::obj_rectangle_editor, 0.0f, 0.0f);

@@ -1,0 +1,105 @@
+// The triangle editors' draw events over a full current layer: 16 groups with every triangle of
+// both kinds placed (576 cells in the up/down editor, 702 in the rotated one), each frame on the
+// offscreen GL device, vs a draw event that does nothing in the same kind of frame. Neither may
+// allocate once warm.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "core/counted_array.h"
+#include "core/instance.h"
+#include "editor_world.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/instance_slots.h"
+#include "graphics/device_layer.h"
+#include "graphics/device_setup.h"
+#include "graphics/graphics_state.h"
+#include "graphics/primitive_batcher.h"
+#include "support/bench_support.h"
+#include "support/gl_bench_device.h"
+
+GS_BENCH_COUNT_OPERATOR_NEW()
+
+namespace {
+
+namespace slot = instance_slot;
+
+constexpr int32_t kWidth = 1280;
+constexpr int32_t kHeight = 720;
+
+// Every triangle of both kinds of every group of layer 0.
+void FillLayer(CInstance* editor, int32_t first, int32_t second)
+{
+    const int32_t columns = int32_t(std::ceil(Self_Real(editor, slot::num_of_triangles_wide)));
+    const int32_t rows = int32_t(std::ceil(Self_Real(editor, slot::num_of_triangles_high)));
+    const double layer = Cell_ElementReal(Self_Cell(editor, slot::layer), ArrayIndex_Pack(0, 0));
+    for (int32_t g = 0; g < 16; ++g) {
+        const double group = Target_Get(layer, slot::group, ArrayIndex_Pack(0, g)).Real();
+        for (int32_t column = 0; column < columns; ++column)
+            for (int32_t row = 0; row < rows; ++row)
+                for (int32_t array : {first, second}) Target_SetReal(group, array, 1.0, ArrayIndex_Pack(column, row));
+    }
+}
+
+void EmptyDraw(CInstance* self, CInstance* other) { GameCode code(self, other, "empty draw"); }
+
+template <typename DrawFrame>
+void TimeFrames(benchmark::State& state, DrawFrame drawFrame)
+{
+    for (int warm = 0; warm < 2; ++warm) {
+        Start_Frame();
+        drawFrame();
+        End_Frame(false);
+    }
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Start_Frame();
+        drawFrame();
+        End_Frame(false);
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    bench::FailIfAllocatedSince(state, before);
+}
+
+void BM_TriangleEditorsDraw(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    FillLayer(world->triangle, slot::triangle_pointup_active, slot::triangle_pointdown_active);
+    FillLayer(world->rotated, slot::triangle_left_active, slot::triangle_right_active);
+    TimeFrames(state, [&] {
+        ksl_Object_obj_triangle_editor_Draw_0(world->triangle, world->triangle);
+        ksl_Object_obj_triangle_editor_90rotate_Draw_0(world->rotated, world->rotated);
+    });
+    bench::StopGlDevice();
+}
+
+void BM_EmptyDrawEvent(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    TimeFrames(state, [&] {
+        EmptyDraw(world->triangle, world->triangle);
+        EmptyDraw(world->rotated, world->rotated);
+    });
+    bench::StopGlDevice();
+}
+
+BENCHMARK(BM_TriangleEditorsDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyDrawEvent)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void PrintRatios(const bench::RunTimes& times)
+{
+    const bench::RatioTable table(times, "Triangle editors' draw of a full layer against an empty draw event (same run)",
+                                  {-40, 12, 4, "ms"}, "", "ms", "baseline");
+    table.Row("both triangle editors, 16 full groups", "BM_TriangleEditorsDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, PrintRatios); }
