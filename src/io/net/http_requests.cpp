@@ -21,6 +21,7 @@ constexpr int32_t WaitingFull = 10;
 }  // namespace HttpState
 
 constexpr size_t kFirstBlock = 0x20000;
+constexpr size_t kClaimedReserve = size_t(4) << 20;
 
 class HttpRequest;
 
@@ -146,8 +147,10 @@ private:
             oversized = true;
             return;
         }
+        // The length is the peer's claim: room is made for at most kClaimedReserve bytes of it
+        // ahead, and the body grows with what actually arrives.
         if (length >= 0 && static_cast<size_t>(length) + 1 > body.capacity())
-            body.reserve(static_cast<size_t>(length) + 1);
+            body.reserve(std::min(static_cast<size_t>(length) + 1, kClaimedReserve));
         state.store(AsyncRequestState::InProgress, std::memory_order_release);
     }
 

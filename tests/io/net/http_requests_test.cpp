@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/allocation_watch.h"
 #include "io/buffer_table.h"
 #include "io/file_builtin_support.h"
 #include "io/net/http_requests.h"
@@ -179,6 +180,19 @@ TEST_F(HttpRequests, APeerThatClosesMidBodyEndsTheRequestWithWhatCame)
         }
     }
     EXPECT_EQ(Printed("HttpError:InternetReadFile"), 1);
+}
+
+// The length a peer claims is not room taken: ten bytes under a claim of 200 MiB (within the body
+// limit) take no more than a few MiB.
+TEST_F(HttpRequests, AClaimedLengthTakesMemoryOnlyAsTheBodyArrives)
+{
+    allocation_test::LargestAllocation largest;
+    Get(server.Url("/claims"));
+    const auto events = Deliver(1);
+    EXPECT_EQ(Only(events).Text("result"), "ten bytes!");
+    if (allocation_test::LargestAllocation::Available()) {
+        EXPECT_LE(largest.Bytes(), size_t(8) << 20);
+    }
 }
 
 TEST_F(HttpRequests, ABodyThatArrivesSlowlySendsProgressEveryStage)

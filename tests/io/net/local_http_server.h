@@ -236,6 +236,8 @@ private:
                 SendAll(fd, half);
         } else if (path == "/cut") {
             SendAll(fd, Answer(200, "", "ten bytes!", 1000));
+        } else if (path == "/claims") {
+            SendAll(fd, Answer(200, "", "ten bytes!", 200u << 20));
         } else if (path.rfind("/file/", 0) == 0) {
             std::string body;
             bool found = false;
