@@ -41,6 +41,9 @@ inline double Random(CInstance* caller, double low, double high)
     return game_test::CallNamed(caller, "random_range", low, high).Real();
 }
 
+// For children whose frames must run the draw events (effects that grow or end in their Draw).
+inline constexpr game_test::ChildOptions kDrawnFrames{.drawsFrames = true};
+
 // Frames run without waiting for the frame clock; enters room_intro and answers the set-up object.
 inline CInstance* Start(game_test::GameChild& game)
 {
