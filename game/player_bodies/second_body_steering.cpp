@@ -88,7 +88,8 @@ void ksl_Script_player2_movement(CInstance* self, CInstance* other, ScriptValue&
         return;
     }
     code.Line(6);
-    if (Cell_True(Global_Cell(global::ghost_lock))) {
+    // The room start sets it in the tutorial rooms that keep the second body on the first.
+    if (Cell_True(Global_Cell(global::player_return_counter))) {
         code.Line(7);
         Reattach(code);
     } else if (code.Call(fn::gamepad_is_connected, 0).True()) {

@@ -166,19 +166,29 @@ TEST(GlobalVars, TheSlowBlackoutEndsInTheThirdChapter)
     });
 }
 
-// Each room start: room speed 60 except in room_brain_exploration_2; each room end clears
-// ghost_spawn_swap.
-TEST(GlobalVars, RoomsStartAtSixtyStepsAndEndWithTheirResets)
+// Each room start: room speed 60 except in room_brain_exploration_2, and the lock that keeps the
+// second body on the first 1 in the six tutorial rooms, 0 elsewhere, untouched in hard mode; each
+// room end clears ghost_spawn_swap.
+TEST(GlobalVars, RoomsStartAtSixtyStepsWithTheTutorialLockAndEndWithTheirResets)
 {
     ExpectInGameChild([](GameChild& game) {
         CInstance* self = EnterIntro(game);
         if (!self) return;
         Cell_Set(Global_Cell(global::ghost_spawn_swap), 1.0);
+        Cell_Set(Global_Cell(global::player_return_counter), 1.0);
         game.Check(game.EnterRoom(game_room::room_brain_exploration_2), "room_brain_exploration_2 is entered");
         game.CheckEqual(Global(global::ghost_spawn_swap), 0.0, "ghost_spawn_swap after the room end");
         game.CheckEqual(Builtin_Real(Globals(game), game_variable::room_speed), 30.0, "room_brain_exploration_2 keeps its speed");
+        game.CheckEqual(Global(global::player_return_counter), 0.0, "no lock outside the tutorial");
+        game.Check(game.EnterRoom(game_room::room_pop_tut), "room_pop_tut is entered");
+        game.CheckEqual(Global(global::player_return_counter), 1.0, "the lock in a tutorial room");
         game.Check(game.EnterRoom(game_room::room_trapped1), "room_trapped1 is entered");
         game.CheckEqual(Builtin_Real(Globals(game), game_variable::room_speed), 60.0, "speed of another room");
+        game.CheckEqual(Global(global::player_return_counter), 0.0, "the lock released after the tutorial");
+        Cell_Set(Global_Cell(global::hard_mode), 1.0);
+        game.Check(game.EnterRoom(game_room::room_tut_halfway), "room_tut_halfway is entered in hard mode");
+        game.CheckEqual(Global(global::player_return_counter), 0.0, "hard mode leaves the lock as it was");
+        Cell_Set(Global_Cell(global::hard_mode), 0.0);
     });
 }
 

@@ -137,7 +137,7 @@ BodyWorld::BodyWorld(int32_t roomSpeed)
     SetGlobalText(global::gameState, "active");
     SetGlobalText(global::difficulty_mode, "normal");
     SetGlobal(global::dt_steady, 0.0166666666666667);
-    for (int32_t zero : {global::coop_mode, global::hard_mode, global::new_age, global::drawn_bound, global::ghost_lock,
+    for (int32_t zero : {global::coop_mode, global::hard_mode, global::new_age, global::drawn_bound, global::player_return_counter,
                          global::room_type, global::global_blend_mode})
         SetGlobal(zero, 0.0);
     SetGlobal(global::difficulty, 3.0);

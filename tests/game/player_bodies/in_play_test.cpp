@@ -59,9 +59,6 @@ TEST(BodiesInPlay, HeldDCarriesTheHeadAndThePowerUpBringsTheSecondBody)
         SaveArea_SetSaveRoot(root.string());
         std::ofstream(root / "room_aim_multi.ini", std::ios::binary) << AimMultiLevel();
 
-        // Nothing sets ghost_lock at room start yet (the game foundation's room-start code); outside
-        // the tutorial rooms it is 0.
-        Cell_Set(Global_Cell(global::ghost_lock), 0.0);
         if (!game.EnterRoom(game_room::room_aim_multi)) {
             game.Check(false, "room_aim_multi entered");
             return;

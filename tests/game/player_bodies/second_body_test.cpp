@@ -61,6 +61,22 @@ TEST(SecondBody, FrozenWhileTheHeadIsStunned)
     EXPECT_EQ(pair.second->x, 150.0f);
 }
 
+TEST(SecondBody, TheTutorialLockSnapsItToTheHeadAndReadsNoArrow)
+{
+    Pair pair;
+    SetGlobal(global::player_return_counter, 1);
+    SetText(pair.second, slot::state, "free");
+    pair.second->x = 360;
+    pair.second->y = 250;
+    pair.second->speed = 16;
+    pair.world.Hold(vk_right);
+    pair.world.Step(pair.second);
+    EXPECT_EQ(Text(pair.second, slot::state), "touchingPlayer");
+    EXPECT_EQ(pair.second->x, 300.0f);
+    EXPECT_EQ(pair.second->y, 200.0f);
+    EXPECT_EQ(pair.second->speed, 0.0f);
+}
+
 TEST(SecondBody, AnArrowMovesItAtOnceAndFreesItThenItWaitsFliesBackAndReattaches)
 {
     Pair pair;

@@ -115,7 +115,10 @@ TEST(Steering, TheBoundaryClampPutsAPushedHead32InsideAndClearsTheFlag)
 TEST(Steering, TheViewClampKeepsTheHeadMoveSpeedInsideViewZero)
 {
     BodyWorld world;
-    CInstance* head = world.Make(asset::obj_player, -50, 900);
+    CInstance* head = world.Make(asset::obj_player, 300, 200);
+    // Moved out after its creation, which clamps on its own.
+    head->x = -50;
+    head->y = 900;
     ksl_Script_player_lock_movement_to_view(head, head, *head->GetSlot(slot::i), 0, nullptr);
     EXPECT_EQ(head->x, 4.0f);
     EXPECT_EQ(head->y, 476.0f);
