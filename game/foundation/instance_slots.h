@@ -593,6 +593,8 @@ constexpr int32_t vib = 1121;
 constexpr int32_t room_selection = 1122;
 // The wall fade-in timer.
 constexpr int32_t _spawned = 1123;
+// The player camera.
+constexpr int32_t lerp_increment = 1124;
 constexpr int32_t slot_count = 1624;
 
 }  // namespace instance_slot
