@@ -67,6 +67,8 @@ const Handler kHandlers[] = {
     {asset::obj_player, EventType::Alarm, 5, ksl_Object_obj_player_Alarm_5},
     {asset::obj_player, EventType::Step, 0, ksl_Object_obj_player_Step_0},
     {asset::obj_player, EventType::Step, 1, ksl_Object_obj_player_Step_1},
+    {asset::obj_player_camera, EventType::Create, 0, ksl_Object_obj_player_camera_Create_0},
+    {asset::obj_player_camera, EventType::Step, 0, ksl_Object_obj_player_camera_Step_0},
     {asset::obj_player2, EventType::Create, 0, ksl_Object_obj_player2_Create_0},
     {asset::obj_player2, EventType::Destroy, 0, ksl_Object_obj_player2_Destroy_0},
     {asset::obj_player2, EventType::Alarm, 0, ksl_Object_obj_player2_Alarm_0},
