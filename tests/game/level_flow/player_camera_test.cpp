@@ -39,7 +39,7 @@ TEST(PlayerCamera, ItLeadsTheBodyEasesInAndSitsOnItsTarget)
         if (!game_test::EnterIntro(game)) return;
         CInstance* camera = Made(game, 100, 50, obj::obj_player_camera);
         // An inert instance stands in for the body that runs the script.
-        CInstance* body = Made(game, 100, 50, obj::obj_pressA);
+        CInstance* body = Made(game, 100, 50, obj::obj_wall_fadein_timer);
         if (!camera || !body) return game.Check(false, "the camera and the body");
         game.CheckEqual(Var(camera, slot::xx), 100.0, "xx from create");
         game.CheckNear(Var(camera, slot::lerp_increment), 1.0 / 240.0, 1e-15, "lerp_increment at 60");
