@@ -1,6 +1,7 @@
 #include "io/temp_directory.h"
 
 #include "platform/file_system.h"
+#include "platform/process_exit.h"
 #include "platform/programs.h"
 
 namespace {
@@ -15,6 +16,8 @@ const std::string& TempDirectory_Get()
     if (g_tempDirectory.empty()) {
         const std::string folder = Platform_MakePrivateTempFolder("runner-");
         if (!folder.empty()) g_tempDirectory = folder + "/";
+        // A process that ends at once (a fatal error, the end of a headless run) removes it too.
+        if (!folder.empty()) Platform_AddExitFlush(TempDirectory_Delete);
     }
     return g_tempDirectory;
 }

@@ -9,3 +9,9 @@ void Platform_AddExitFlush(void (*flush)());
 // `code`, without running static destructors or atexit handlers: worker threads may still be using
 // that state.
 [[noreturn]] void Platform_ExitProcess(int code);
+
+// SIGTERM asks the run to end the way closing the window does: the next pump of window messages
+// reports it and the game ends through its own shut-down. A second SIGTERM ends the process at once.
+void Platform_CatchTermination();
+// Whether SIGTERM arrived since the last call.
+bool Platform_TakeTerminationRequest();

@@ -4,6 +4,7 @@
 
 #include "platform/gs_assert.h"
 #include "platform/main_window.h"
+#include "platform/process_exit.h"
 
 namespace {
 
@@ -247,6 +248,7 @@ void Platform_SetNumLock(bool on)
 
 bool Platform_PumpInputEvents()
 {
+    if (Platform_TakeTerminationRequest()) return true;
     if (!Sdl_WasInit(SDL_INIT_EVENTS)) return false;
     SDL_Event event;
     while (Sdl().PollEvent(&event)) {

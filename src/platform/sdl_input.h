@@ -44,6 +44,6 @@ void Platform_SetNumLock(bool on);
 bool Platform_DispatchInputEvent(const SDL_Event& event);
 // Takes every waiting event from SDL's queue, hands the main window its own events and dispatches
 // the input events; other events are dropped. Answers true when a request to quit was among them
-// (the desktop closing the program); the rest of the queue then stays for the next pump. Nothing happens while SDL's event queue has
-// not been started.
+// (the desktop closing the program, or SIGTERM); the rest of the queue then stays for the next pump.
+// Without SDL's event queue started only SIGTERM is looked for.
 bool Platform_PumpInputEvents();

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "audio/sound_prepare.h"
 #include "core/builtin_registry.h"
 #include "core/builtin_variables.h"
@@ -23,7 +27,7 @@
 #include "services/steam/steam_link.h"
 #include "platform/crash_handlers.h"
 #include "platform/environment.h"
-#include "platform/flattened_files.h"
+#include "platform/process_exit.h"
 #include "runner/builtins/hiscore_table.h"
 #include "runner/app/audio_wiring.h"
 #include "runner/app/command_line.h"
@@ -158,8 +162,7 @@ int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
 {
     const std::string commandLine = Runner_JoinCommandLine(argc, argv);
     MemoryManager::Init(commandLine.c_str());
-    // Files shipped with '@' standing for folder separators go back into their folders, once.
-    Platform_UnflattenDirectory(".");
+    Platform_CatchTermination();
     std::vector<std::string> arguments;
     for (int i = 0; i < argc && argv && argv[i]; ++i) arguments.emplace_back(argv[i]);
     bool endedWell = false;
@@ -174,4 +177,14 @@ int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
     // A start-up that failed, or a fatal error that ended the last pass, is reported as a failure
     // to whoever started the process.
     return endedWell ? 0 : 1;
+}
+
+void Runner_Run(int argc, char** argv, const GameLinkRecord* compiledGame)
+{
+    const int code = Runner_Main(argc, argv, compiledGame);
+#if defined(__SANITIZE_ADDRESS__)
+    // Everything the passes made is released by now: what is still unreachable is a leak.
+    __lsan_do_leak_check();
+#endif
+    Platform_ExitProcess(code);
 }

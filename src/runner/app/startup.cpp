@@ -11,6 +11,7 @@
 #include "io/save_area.h"
 #include "platform/environment.h"
 #include "platform/file_paths.h"
+#include "platform/flattened_files.h"
 #include "platform/main_window.h"
 #include "platform/window_library.h"
 #include "runner/app/services/drawing_service.h"
@@ -91,9 +92,18 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
 
     DebugConsole.Output("Get Resolution\n");
     Runner_ScanHeaderChunks();
+    // Data that is cut short or damaged is refused before a window opens for it.
+    if (!LoadState_Get().gameData.damage.empty()) {
+        Runner_ShowLoadFailure();
+        return false;
+    }
     // The game's own files lie beside its data; its save area is named after it.
     const GameHeader& header = LoadState_Get().header;
-    SaveArea_SetGame(Path_Parent(g_RunnerOptions.gameDataPath.value_or("")),
+    const std::string gameFolder = Path_Parent(g_RunnerOptions.gameDataPath.value_or(""));
+    // Files shipped with '@' standing for folder separators go back into their folders: only those
+    // of the game's own folder, never of whatever folder the runner was started from.
+    if (!gameFolder.empty()) Platform_UnflattenDirectory(gameFolder);
+    SaveArea_SetGame(gameFolder,
                      header.gameName.empty() ? header.name : header.gameName);
     // A game started by another one saves where that game asked.
     if (g_RunnerOptions.savePrefix) SaveArea_SetSaveRoot(*g_RunnerOptions.savePrefix);

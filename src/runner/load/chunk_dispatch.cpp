@@ -35,7 +35,7 @@ namespace {
 
 // How the load treats a tag.
 enum class ChunkRole {
-    Registered,   // through the loader registered for it (none yet: passed over)
+    Registered,   // through the loader registered for it (none: the load fails)
     Runner,       // read here (fixed loader)
     NotRead,      // deliberately not read when loading
 };
@@ -168,11 +168,26 @@ void Runner_ResolveLinkNames(const GameLinkRecord* link)
 
 namespace {
 
+// A container whose FORM size is not its file's size was cut short or damaged: nothing in it is read.
+void NoteSizeMismatch(const ByteSpan& data)
+{
+    DebugConsole.Output("Game data size %zu does not match its FORM size %u\n", data.size, Container_FormSize(data));
+    std::string& damage = LoadState_Get().gameData.damage;
+    if (damage.empty())
+        damage = "Game data size " + std::to_string(data.size) + " does not match its FORM size " +
+                 std::to_string(Container_FormSize(data)) + " (the file is cut short or damaged).";
+}
+
 // Runs the chunk's loader; false when the chunk is damaged.
 bool LoadChunk(const ChunkEntry& entry, const ByteSpan& data, const ContainerChunk& chunk)
 {
-    if (entry.role == ChunkRole::NotRead || !entry.loader) return true;
+    if (entry.role == ChunkRole::NotRead) return true;
     if (TagIs(chunk, "AGRP") && !g_GameOptions.Has(kOptionNewAudio)) return true;
+    // A chunk the game carries and nothing can read would leave its assets silently missing.
+    if (!entry.loader) {
+        Chunk_ReportDamage(entry.tag, "no loader is installed for it");
+        return false;
+    }
     return entry.loader(data, chunk.payloadOffset, chunk.payloadSize);
 }
 
@@ -198,7 +213,10 @@ void Runner_ScanHeaderChunks()
     Code_Build().bytecodePresent = false;
     Code_Build().bytecodeEntryCount = 0;
     const ByteSpan data = GameData_Span();
-    if (!Container_SizeMatches(data)) return;
+    if (!Container_SizeMatches(data)) {
+        NoteSizeMismatch(data);
+        return;
+    }
     ChunkWalker walker(data);
     ContainerChunk chunk;
     while (walker.Next(chunk)) {
@@ -225,6 +243,10 @@ void Runner_ScanHeaderChunks()
             LoadState_Get().gameData.variWords = chunk.payloadSize / 4;
         }
     }
+    if (walker.Damaged()) {
+        Chunk_ReportDamage(chunk.tag, "runs past the end of the game data");
+        LoadState_Get().gameData.headerDamaged = true;
+    }
 }
 
 bool Runner_ProcessChunks()
@@ -235,11 +257,13 @@ bool Runner_ProcessChunks()
 
     const ByteSpan data = GameData_Span();
     bool result = true;
+    std::string& damage = LoadState_Get().gameData.damage;
     if (LoadState_Get().gameData.headerDamaged) {
         // Already reported by the header scan.
+        if (damage.empty()) damage = "The game data's header is damaged.";
         result = false;
     } else if (!Container_SizeMatches(data)) {
-        DebugConsole.Output("Game data size %zu does not match its FORM size %u\n", data.size, Container_FormSize(data));
+        NoteSizeMismatch(data);
         result = false;
     } else {
         ChunkWalker walker(data);
@@ -251,6 +275,7 @@ bool Runner_ProcessChunks()
             const ChunkEntry* entry = FindEntry(chunk.tag);
             if (!entry) {
                 DebugConsole.Output("unknown Chunk %s:%d\n", chunk.tag, int(chunk.tagWord));
+                if (damage.empty()) damage = std::string("unknown Chunk ") + chunk.tag;
                 result = false;
                 continue;
             }
@@ -260,6 +285,7 @@ bool Runner_ProcessChunks()
         }
         if (walker.Damaged()) Chunk_ReportDamage(chunk.tag, "runs past the end of the game data");
         if (damaged || walker.Damaged()) result = false;
+        if (damaged && damage.empty()) damage = std::string("Damaged chunk ") + chunk.tag;
         Room_ReserveTemplateIds();
     }
 

@@ -1,8 +1,10 @@
 #include "runner/load/container.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/console.h"
+#include "runner/load/load_state.h"
 
 bool Container_HasFormTag(const ByteSpan& data)
 {
@@ -97,4 +99,9 @@ bool ChunkReader::List(size_t at, ContainerList& out) const
     return true;
 }
 
-void Chunk_ReportDamage(const char* tag, const char* what) { DebugConsole.Output("Damaged chunk %s: %s\n", tag, what); }
+void Chunk_ReportDamage(const char* tag, const char* what)
+{
+    DebugConsole.Output("Damaged chunk %s: %s\n", tag, what);
+    std::string& damage = LoadState_Get().gameData.damage;
+    if (damage.empty()) damage = std::string("Damaged chunk ") + tag + ": " + what;
+}

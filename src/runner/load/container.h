@@ -84,5 +84,6 @@ private:
 // A text at a container offset, as ChunkReader::Text checks it.
 bool Container_TextAt(const ByteSpan& data, uint32_t offset, const char*& out);
 
-// Reports a damaged chunk: "Damaged chunk %s: %s\n" on DebugConsole.
+// Reports a damaged chunk: "Damaged chunk %s: %s\n" on DebugConsole; the first report of a pass is
+// kept as the reason the data was refused.
 void Chunk_ReportDamage(const char* tag, const char* what);

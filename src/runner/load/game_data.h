@@ -27,6 +27,8 @@ struct GameData {
 
     // Kept by the header scan.
     bool headerDamaged = false;   // the scan met a damaged header or list (and reported it)
+    // Why the data was refused: the first damage reported while it was read; empty when none was.
+    std::string damage;
     bool hasCode = false;
     ContainerList codeList;
     ContainerList stringList;

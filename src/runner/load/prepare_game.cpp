@@ -1,5 +1,6 @@
 #include "runner/load/prepare_game.h"
 
+#include <string>
 #include <vector>
 
 #include "audio/audio_system.h"
@@ -8,6 +9,7 @@
 #include "core/console.h"
 #include "core/constants.h"
 #include "core/crt_random.h"
+#include "core/error_report.h"
 #include "core/global_variables.h"
 #include "core/runner_options.h"
 #include "draw/background_table.h"
@@ -30,6 +32,8 @@
 namespace {
 
 constexpr uint32_t kStartSeed = 2101988;
+// The error context's event type while no event runs: a report names no event and no object.
+constexpr int32_t kNoEvent = -2;
 
 // The global initialisers named by the GLOB chunk, run with the global object as self and other.
 bool PrepareScripts()
@@ -76,6 +80,18 @@ bool Step(const char* printed, bool (AssetPreparation::*step)(), const char* fai
 
 }  // namespace
 
+void Runner_ShowLoadFailure()
+{
+    DebugConsole.Output("Failed to load the game\n");
+    std::string text = "Failed to load the game";
+    const std::string& reason = LoadState_Get().gameData.damage;
+    if (!reason.empty()) text += "\n" + reason;
+    if (g_RunnerOptions.headless)
+        Platform_PrintMessage("Error", text.c_str());
+    else
+        Platform_ShowMessageBox("Error", text.c_str(), MessageBoxKind::Error);
+}
+
 AssetPreparation& AssetSteps() { return *g_steps; }
 
 void AssetSteps_Install(AssetPreparation* steps) { g_steps = steps != nullptr ? steps : &g_runnerSteps; }
@@ -111,6 +127,12 @@ bool Runner_PrepareAssets()
     Background_InitTextures(GameData_Span());
     Font_InitTextures(GameData_Span());
     DebugConsole.Output("Finished PrepareGame() \n");
+    // The preparation named each object and event it compiled: code that runs outside any event
+    // from here on must not be reported as the last of them.
+    g_ErrorContext.objectIndex = -1;
+    g_ErrorContext.eventType = kNoEvent;
+    g_ErrorContext.eventNumber = 0;
+    g_ErrorContext.actionNumber = 0;
     return true;
 }
 
@@ -124,8 +146,7 @@ bool PrepareGame()
 {
     CrtRandom_Seed(kStartSeed);
     if (!LoadGameData()) {
-        DebugConsole.Output("Failed to load the game\n");
-        if (g_RunnerOptions.headless) Platform_PrintMessage("", "Failed to load the game");
+        Runner_ShowLoadFailure();
         return false;
     }
     GlobalVar_ResetDeclared();

@@ -36,3 +36,7 @@ bool PrepareGame();
 // Shows a message to the player in a message box captioned with the game's name (nothing is
 // shown in a headless run) and prints it on ReleaseConsole, so that a log shows why a run ended.
 void Runner_ShowMessage(const char* text);
+// A game whose data cannot be read ends as every fatal error does: "Failed to load the game" and
+// why (the first damage reported) in an error box with a display, on standard error without one
+// and on every headless run.
+void Runner_ShowLoadFailure();

@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // Ends the process when a headless run has run its first room creation code. Tests put in their
-// own to watch the run end; without one the process exits.
+// own to watch the run end; without one the process ends as every early end does (the exit
+// flushes, then no static destructor runs).
 class HeadlessExit {
 public:
     virtual ~HeadlessExit() = default;
