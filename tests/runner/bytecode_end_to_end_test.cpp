@@ -94,8 +94,8 @@ const char* const kDoubleScript = R"(
 
 BytecodeProgram Program(const std::string& roomCode)
 {
-    return BytecodeProgram{.entries = {{.name = "gml_RoomCC_room0_Create", .source = roomCode},
-                                       {.name = "gml_Script_scr_double", .source = kDoubleScript, .argumentCount = 1}}};
+    return BytecodeProgram{.entries = {{.name = "ksl_RoomCC_room0_Create", .source = roomCode},
+                                       {.name = "ksl_Script_scr_double", .source = kDoubleScript, .argumentCount = 1}}};
 }
 
 Bytes Game(const BytecodeProgram& program)
@@ -172,6 +172,27 @@ TEST_F(BytecodeEndToEndTest, AnUnresolvedFunctionEndsTheRunBeforeAnyCodeRuns)
     const RunResult result = Run(Game(Program(code)));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, "ERROR!!! :: Error on load\nUnable to find function no_such_function\n\n");
+}
+
+// Built-ins that have nothing to do on this device still exist: a game calling them loads and each
+// answers 0.
+TEST_F(BytecodeEndToEndTest, CacheSizeAndPageEntryBuiltinsExistAndAnswerZero)
+{
+    struct Call {
+        const char* name;
+        int arguments;
+    };
+    const Call calls[] = {{"sprite_set_cache_size", 2}, {"sprite_set_cache_size_ext", 3}, {"sprite_get_tpe", 2},
+                          {"font_set_cache_size", 2}};
+    std::string code;
+    for (const Call& call : calls) {
+        for (int i = 0; i < call.arguments; ++i) code += "    push.i.e " + std::to_string(i + 1) + "\n    conv.i.v\n";
+        code += "    call.i " + std::string(call.name) + " " + std::to_string(call.arguments) + "\n";
+        code += "    call.i show_debug_message 1\n    popz.v\n";
+    }
+    const RunResult result = Run(Game(Program(code + kRoomCode)));
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.debugLog;
+    EXPECT_EQ(result.output, "0\n0\n0\n0\n55\ngelshape\n-4\n42\n") << result.debugLog;
 }
 
 TEST_F(BytecodeEndToEndTest, AReferenceChainThatLeavesTheCodeChunkIsRefusedAndNothingRuns)
@@ -301,6 +322,29 @@ Bytes DebugSideFile(const std::string& source, const std::vector<uint32_t>& pair
     return bytes;
 }
 
+// Room creation code runs in no event: its error names no object's event, not the last one the
+// start-up compiled.
+TEST_F(BytecodeEndToEndTest, AnErrorOutsideAnyEventNamesNoObjectOrEvent)
+{
+    ContainerWriter w;
+    w.Gen8({.formatVersion = 15, .name = "bytecode_test", .gameName = "bytecode_test", .roomOrder = {0}});
+    ObjectRecord last{.name = "obj_last"};
+    last.events[3] = {{.number = 0, .actionCodeIds = {1}}};   // Step
+    w.Objects({last});
+    w.Rooms({{.name = "room0", .creationCodeId = 0}});
+    w.Bytecode(BytecodeProgram{
+        .entries = {{.name = "ksl_RoomCC_room0_Create", .source = "    push.v global.missing\n    popz.v\n    exit.i\n"},
+                    {.name = "ksl_Object_obj_last_Step_0", .source = "    exit.i\n"}}});
+    const Bytes game = w.Finish();
+    ASSERT_FALSE(game.empty()) << w.Error();
+    const RunResult result = Run(game);
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.output.find("ERROR in\naction number 1\nof <Unknown Event>\nfor object <undefined>:"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("obj_last"), std::string::npos) << result.output;
+}
+
 TEST_F(BytecodeEndToEndTest, ARuntimeErrorReportNamesTheSourceLineThroughItsLineDirective)
 {
     const char* const code = R"(
@@ -313,13 +357,13 @@ TEST_F(BytecodeEndToEndTest, ARuntimeErrorReportNamesTheSourceLineThroughItsLine
     exit.i
 )";
     const std::string source =
-        "// room creation code\r\n#line gml_RoomCC_room0_Create 5\r\na = 1;\r\nshow_debug_message(missing);\r\n";
+        "// room creation code\r\n#line ksl_RoomCC_room0_Create 5\r\na = 1;\r\nshow_debug_message(missing);\r\n";
     const uint32_t failing = static_cast<uint32_t>(source.find("show_debug_message"));
     // The read of "missing" is the instruction at byte 16.
     WriteFile("t.qmdebug", DebugSideFile(source, {0, 0, 16, failing}));
     const RunResult result = Run(Game(Program(code)));
     EXPECT_EQ(result.exitCode, 255) << "the interpreter's fatal errors end the process with -1";
-    EXPECT_NE(result.output.find("\n at gml_RoomCC_room0_Create (line 6) - show_debug_message(missing);\n"),
+    EXPECT_NE(result.output.find("\n at ksl_RoomCC_room0_Create (line 6) - show_debug_message(missing);\n"),
               std::string::npos)
         << result.output;
 }

@@ -172,6 +172,46 @@ TEST_F(RoomSwitchTest, PersistentInstanceIsCarriedWithItsIdAndState)
                                                 "k room start"}));
 }
 
+// The carried instance is the same record all along: a reference held to it stays good across two
+// changes, also back into its first room, whose new copy places an instance of the same id.
+TEST_F(RoomSwitchTest, PersistentInstanceKeepsItsRecordAcrossTwoRoomChanges)
+{
+    event_test::ObjectRecord keeper = Object("obj_keeper");
+    keeper.persistent = true;
+    LoggingObject(keeper, "k");
+    event_test::ObjectRecord other = Object("obj_other");
+    ASSERT_TRUE(world.Load({keeper, other}));
+    RoomRecord roomA;
+    roomA.name = "room_a";
+    roomA.instances = {Placed(0, 100001), Placed(1, 100002)};
+    RoomRecord roomB;
+    roomB.name = "room_b";
+    roomB.instances = {Placed(1, 100003)};
+    ASSERT_TRUE(world.LoadRooms({roomA, roomB}, {0, 1}));
+
+    Run_StartGame();
+    CInstance* held = Instance_FindById(100001);
+    ASSERT_NE(held, nullptr);
+    Instance_SetPosition(*held, 12.0f, 34.0f);
+    held->imageIndex = 3.0f;
+    for (int32_t room : {1, 0}) {
+        SwitchRoom(room);
+        SCOPED_TRACE(room);
+        EXPECT_EQ(Instance_FindById(100001), held) << "the same record";
+        EXPECT_EQ(held->x, 12.0f);
+        EXPECT_EQ(held->y, 34.0f);
+        EXPECT_EQ(held->imageIndex, 3.0f);
+        int32_t found = 0;
+        for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
+            found += instance->id == 100001 ? 1 : 0;
+        EXPECT_EQ(found, 1) << "once in the room";
+        ASSERT_NE(held->object, nullptr);
+        EXPECT_EQ(held->object->Instances().Count(), 1);
+    }
+    EXPECT_EQ(g_log, (std::vector<std::string>{"k create", "k game start", "k room start", "k room end",
+                                                "k room start", "k room end", "k room start"}));
+}
+
 TEST_F(RoomSwitchTest, RoomAskedForInTheFirstCreateFollowsAfterGameStart)
 {
     event_test::ObjectRecord mover = Object("obj_mover");

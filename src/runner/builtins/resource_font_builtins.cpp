@@ -145,6 +145,9 @@ GS_BUILTIN_HANDLER(font_delete)
     result.SetReal(Font_Delete(index) ? 1.0 : 0.0);
 }
 
+// A font's glyphs are all on its texture page from the start: there is no glyph cache to size.
+GS_BUILTIN_HANDLER(font_set_cache_size) { result.SetReal(0.0); }
+
 constexpr BuiltinRow kFontRows[] = {
     {"font_exists", Builtin_font_exists, 1},
     {"font_get_name", Builtin_font_get_name, 1},
@@ -162,6 +165,7 @@ constexpr BuiltinRow kFontRows[] = {
     {"font_replace_sprite", Builtin_font_replace_sprite, 5},
     {"font_replace_sprite_ext", Builtin_font_replace_sprite_ext, 5},
     {"font_delete", Builtin_font_delete, 1},
+    {"font_set_cache_size", Builtin_font_set_cache_size, 2},
 };
 
 }  // namespace

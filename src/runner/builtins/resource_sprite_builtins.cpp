@@ -306,6 +306,10 @@ GS_BUILTIN_HANDLER(sprite_unsupported)
     result.SetReal(-1.0);
 }
 
+// Texture pages stay on the device for the whole game and a sprite's frames are its pages' parts:
+// there is no cache whose size could change and no page entry to hand out.
+GS_BUILTIN_HANDLER(sprite_no_cache) { result.SetReal(0.0); }
+
 constexpr BuiltinRow kSpriteRows[] = {
     {"sprite_exists", Builtin_sprite_exists, 1},
     {"sprite_get_name", Builtin_sprite_get_name, 1},
@@ -346,6 +350,9 @@ constexpr BuiltinRow kSpriteRows[] = {
 constexpr BuiltinRow kSpriteUnsupportedRows[] = {
     {"sprite_add_sprite", Builtin_sprite_unsupported, 1},
     {"sprite_replace_sprite", Builtin_sprite_unsupported, 2},
+    {"sprite_set_cache_size", Builtin_sprite_no_cache, 2},
+    {"sprite_set_cache_size_ext", Builtin_sprite_no_cache, 3},
+    {"sprite_get_tpe", Builtin_sprite_no_cache, 2},
 };
 
 }  // namespace

@@ -64,21 +64,33 @@ CInstance* Instance_Create(float x, float y, int32_t id, int32_t objectIndex, bo
     return instance;
 }
 
+void Instance_Suspend(CInstance& instance, CGameRoom* room)
+{
+    LeaveObjectLists(instance);
+    // Changed into another object during this stage and not re-filed yet: it is still in the lists
+    // of the object it left.
+    if (instance.previousObject)
+        instance.previousObject->RemoveInstance(&instance);
+    instance.previousObject = nullptr;
+    if (instance.physicsBody)
+        DestroyPhysicsBody(instance, room);
+    InstanceChanges_Forget(&instance);
+    CollisionTree().RemoveInstance(&instance);
+}
+
+void Instance_Resume(CInstance& instance, CGameRoom* room)
+{
+    JoinObjectLists(instance);
+    Instance_RebuildPhysics(instance, room);
+    CollisionTree().AddInstance(&instance);
+}
+
 void Instance_Delete(CInstance* instance)
 {
     if (instance == nullptr)
         return;
-    LeaveObjectLists(*instance);
+    Instance_Suspend(*instance, Room_Current());
     instance->object = nullptr;
-    // Changed into another object during this stage and not re-filed yet: it is still in the lists
-    // of the object it left.
-    if (instance->previousObject)
-        instance->previousObject->RemoveInstance(instance);
-    instance->previousObject = nullptr;
-    if (instance->physicsBody)
-        DestroyPhysicsBody(*instance, Room_Current());
-    InstanceChanges_Forget(instance);
-    CollisionTree().RemoveInstance(instance);
     delete instance;
 }
 

@@ -15,6 +15,12 @@ CInstance* Instance_Create(float x, float y, int32_t id, int32_t objectIndex, bo
 // re-filed since), the change lists and the collision tree, destroys its physics body and deletes
 // it. Nothing for null. The room's and the id map's lists are the caller's.
 void Instance_Delete(CInstance* instance);
+// What Instance_Delete does short of deleting: the instance, kept whole (id, object, variables),
+// belongs to no room any more, for a persistent instance carried from one room to the next.
+void Instance_Suspend(CInstance& instance, CGameRoom* room);
+// Files a suspended instance into `room`: its object's lists, the collision tree and a physics body
+// made again when its object uses physics. The room's and the id map's lists are the caller's.
+void Instance_Resume(CInstance& instance, CGameRoom* room);
 
 // Leaves the old object's lists; when the object exists, takes its mask, depth, flags and sprite
 // and joins its lists when `addToLists`.

@@ -15,6 +15,7 @@
 #include "debugger/debug_link.h"
 #include "draw/effects.h"
 #include "io/ext/extension_packages.h"
+#include "platform/process_exit.h"
 #include "graphics/window_ops.h"
 #include "runner/app/game_options.h"
 #include "runner/app/services/object_model_service.h"
@@ -51,7 +52,7 @@ constexpr int32_t kOtherRoomEnd = 5;
 
 class ProcessExit final : public HeadlessExit {
 public:
-    void Exit(int code) override { std::exit(code); }
+    void Exit(int code) override { Platform_ExitProcess(code); }
 };
 
 ProcessExit g_processExit;
@@ -84,34 +85,28 @@ void RemoveDestroyed()
     if (CGameRoom* room = Room_Current()) room->RemoveDestroyedInstances();
 }
 
-// A copy of the instance's state under its own id, in no list.
-CInstance* CarriedCopy(CInstance& instance)
+// A persistent instance leaves the room whole: the same record (id, variables, and every reference
+// held to it) goes on into the next room, in no list meanwhile.
+void CarryOut(CGameRoom& room, CInstance* instance)
 {
-    CInstance* copy = Instance_Create(instance.x, instance.y, instance.id, instance.objectIndex, false);
-    Instance_Copy(*copy, instance, false);
-    copy->id = instance.id;
-    return copy;
+    room.activeInstances.Remove(instance);
+    RoomLayers().DetachInstance(room, instance);
+    InstanceIdMap.Remove(instance);
+    Instance_Suspend(*instance, &room);
+    Carried().push_back(instance);
 }
 
 void PlaceCarriedInstances(CGameRoom& room)
 {
     for (CInstance* carried : Carried()) {
-        CInstance* target = InstanceIdMap.Find(carried->id);
-        if (target) {
-            Instance_Copy(*target, *carried, true);
-            target->id = carried->id;
-            Instance_Resort(*target);
-        } else {
-            target = Instance_Create(carried->x, carried->y, carried->id, carried->objectIndex, false);
-            Instance_Copy(*target, *carried, true);
-            target->id = carried->id;
-            Instance_RebuildPhysics(*target, &room);
-            room.activeInstances.InsertByDepth(target);
-            InstanceIdMap.Insert(target->id, target);
-            RoomLayers().PlaceInstance(room, target);
-        }
-        target->noCreateAtRoomStart = true;
-        Instance_Delete(carried);
+        // A kept room that already holds an instance of this id (it was entered before) gives it up
+        // for the carried one, which comes with the state it has now.
+        if (CInstance* kept = InstanceIdMap.Find(carried->id)) room.DeleteInstance(kept);
+        Instance_Resume(*carried, &room);
+        room.activeInstances.InsertByDepth(carried);
+        InstanceIdMap.Insert(carried->id, carried);
+        RoomLayers().PlaceInstance(room, carried);
+        carried->noCreateAtRoomStart = true;
     }
     Carried().clear();
 }
@@ -220,12 +215,12 @@ void Run_EndRoom(bool ending)
     for (CInstance* carried : Carried()) Instance_Delete(carried);
     Carried().clear();
     Carried().reserve(10);
-    for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
+    CInstance* next = nullptr;
+    for (CInstance* instance = room->activeInstances.first; instance; instance = next) {
+        next = instance->next;
         if (!instance->persistent || !instance->IsLive()) continue;
-        Carried().push_back(CarriedCopy(*instance));
-        instance->markedForDestruction = true;
+        CarryOut(*room, instance);
     }
-    room->RemoveDestroyedInstances();
 
     const int32_t index = RoomsState_Get().currentRoomIndex;
     if (room->persistent) {
