@@ -38,6 +38,8 @@
 #include "runner/app/services/debugger_runner.h"
 #include "runner/app/services/file_directories.h"
 #include "runner/app/services/frame_rate_tick.h"
+#include "runner/app/services/game_session_runner.h"
+#include "runner/app/services/grid_drawing_runner.h"
 #include "runner/app/services/object_model_runtime.h"
 #include "runner/app/services/object_model_service.h"
 #include "runner/app/services/service_host_runner.h"
@@ -130,6 +132,8 @@ void Runner_Wire()
     Audio_Wire();
     ViewCameras_Install(&ViewCameras_Runner());
     Drawing_Install(&RoomDrawing());
+    GridDrawing_Install(&GridDrawing_Runner());
+    GameSession_Install(&GameSession_Runner());
     Dialogs_Install(&DesktopDialogs());
     ServicesHost_Install(&ServiceHost_Runner());
     Profiler_Install(&Profiler_Get());

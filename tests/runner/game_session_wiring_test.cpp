@@ -1,0 +1,70 @@
+// Services the runner's wiring installs for the whole game, seen through the wiring itself: the end
+// of a game (game_end, game_restart) puts the GPU state cache and the text-drawing state back to
+// their start, and mp_grid_draw draws its cells on the device.
+#include <gtest/gtest.h>
+
+#include "draw/text_drawing.h"
+#include "graphics/draw_state.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/pixel_test_kit.h"
+#include "graphics/primitive_batcher.h"
+#include "graphics/window_ops.h"
+#include "runner/app/wiring.h"
+#include "runner/instances/motion_grid.h"
+#include "runner/rooms/game_session_service.h"
+
+namespace {
+
+using pixel_test::PixelIs;
+
+class GameSessionWiring : public pixel_test::GlDeviceTest {
+protected:
+    void SetUp() override
+    {
+        pixel_test::GlDeviceTest::SetUp();
+        Runner_Wire();
+    }
+    void TearDown() override
+    {
+        Motion_Grid_FreeAll();
+        Text_ResetState();
+        pixel_test::GlDeviceTest::TearDown();
+    }
+};
+
+TEST_F(GameSessionWiring, TheEndOfAGameResetsTheGpuStatesAndTheTextState)
+{
+    const GPUStateCache defaults;
+    // What a game leaves behind: blending off, depth and culling on, text aligned bottom right.
+    g_GPUStates.SetRenderState(kRsAlphaBlending, 0);
+    g_GPUStates.SetRenderState(kRsDepthTest, 1);
+    g_GPUStates.SetRenderState(kRsCullMode, 2);
+    Text_SetHAlign(kAlignRight);
+    Text_SetVAlign(kAlignBottom);
+    Window_SetCursor(-1);
+    GameSession().GameEnd();
+    EXPECT_EQ(g_GPUStates.GetRenderState(kRsAlphaBlending), 1u);
+    EXPECT_EQ(g_GPUStates.GetRenderState(kRsDepthTest), defaults.GetRenderState(kRsDepthTest));
+    EXPECT_EQ(g_GPUStates.GetRenderState(kRsCullMode), defaults.GetRenderState(kRsCullMode));
+    EXPECT_FALSE(g_GPUStates.AnyDirty()) << "the device holds the reset states too";
+    EXPECT_EQ(TextState_Get().horizontal, kAlignLeft);
+    EXPECT_EQ(TextState_Get().vertical, kAlignTop);
+    EXPECT_EQ(Window_GetCursor(), 0);
+}
+
+TEST_F(GameSessionWiring, AMotionGridDrawsItsCellsOnTheDevice)
+{
+    const int32_t grid = Motion_Grid_Create(8, 4, 3, 2, 10, 10);
+    ASSERT_GE(grid, 0);
+    Motion_Grid_AddCell(grid, 1, 0);
+    Draw_SetAlpha(1.0f);
+    Motion_Grid_Draw(grid);
+    GraphicsFlush();
+    const pixel_test::Frame frame = pixel_test::ReadFrame();
+    EXPECT_TRUE(PixelIs(frame, 12, 8, 0xFF008000)) << "a free cell is green";
+    EXPECT_TRUE(PixelIs(frame, 23, 8, 0xFFFF0000)) << "a blocked cell is red";
+    EXPECT_TRUE(PixelIs(frame, 35, 20, 0xFF008000));
+    EXPECT_TRUE(PixelIs(frame, 4, 2, 0x00000000)) << "outside the grid nothing is drawn";
+}
+
+}  // namespace
