@@ -102,6 +102,11 @@ TEST(BytecodeVerifierTest, RefusesWhatWouldMisreadTheStackAndAcceptsCorrectShape
                       a.Word(VM_BranchWord(VMOp::PopEnv, 0) | (0xF0u << 16)); int32_t out = a.BranchLater(VMOp::Branch);
                       a.Patch(skip, a.Here()); a.Patch(env, a.Here()); a.Branch(VMOp::PopEnv, body); a.Patch(out, a.Here()); a.Exit(); }, ""},
         {"an exchange of two variables", [](Asm& a) { PushVar(a); PushVar(a).Dup(VMType::Variable, 0x0111).PopZ(VMType::Variable).PopZ(VMType::Variable); }, ""},
+        {"an array-index check with no index", [](Asm& a) { a.Word(VM_Word(VMOp::Break, VMType::Immediate, 0, 0xFFFF, 0xE0000000u)).Exit(); }, kTypes},
+        {"an array-index check of a variable",
+         [](Asm& a) { PushVar(a).Word(VM_Word(VMOp::Break, VMType::Immediate, 0, 0xFFFF, 0xE0000000u)).PopZ(VMType::Variable).Exit(); }, kTypes},
+        {"an array-index check that leaves its int",
+         [](Asm& a) { a.PushI(3).Word(VM_Word(VMOp::Break, VMType::Immediate, 0, 0xFFFF, 0xE0000000u)).PopZ(VMType::Int).Exit(); }, ""},
         {"a branch to the end of the code", [](Asm& a) { a.PushB(false); int32_t j = a.BranchLater(VMOp::BranchTrue); a.PushShort(1).PopZ(VMType::Int); a.Patch(j, a.Here()); }, ""},
     };
     for (const Case& c : cases) {

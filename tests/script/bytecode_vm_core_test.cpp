@@ -1,6 +1,7 @@
 // The interpreter's run loop, frames, returns, branches, stack growth and error routine.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,34 @@ TEST_F(VMCoreTest, ArithmeticReturnsThroughRet)
     const ScriptValue result = Run(a);
     ASSERT_TRUE(result.Is(ValueKind::Real));
     EXPECT_EQ(result.real, 6.5);
+}
+
+// The compiler's array-index check: a break with sub-function 0xFFFF over the index, which stays
+// on the stack for the access that follows.
+TEST_F(VMCoreTest, TheArrayIndexCheckRefusesNegativeAndTooLargeIndices)
+{
+    struct Case {
+        int32_t index;
+        const char* error;   // "" none
+    };
+    const Case cases[] = {{0, ""}, {31999, ""}, {32000, "Array index must be < 32000"},
+                          {-1, "Array index must be +'ve"}, {INT32_MIN, "Array index must be +'ve"}};
+    for (const Case& c : cases) {
+        errors.Clear();
+        Asm a;
+        a.PushI(c.index).Word(VM_Word(VMOp::Break, VMType::Immediate, 0, 0xFFFF, 0xE0000000u));
+        a.Conv(VMType::Int, VMType::Double);
+        RetAs(a, VMType::Double);
+        const ScriptValue result = Run(a);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(errors.Texts().empty()) << c.index;
+            ASSERT_TRUE(result.Is(ValueKind::Real)) << c.index;
+            EXPECT_EQ(result.real, double(c.index)) << "the index is left on the stack";
+        } else {
+            ASSERT_EQ(errors.Texts().size(), 1u) << c.index;
+            EXPECT_NE(errors.Texts()[0].find(c.error), std::string::npos) << errors.Texts()[0];
+        }
+    }
 }
 
 TEST_F(VMCoreTest, CodeEndingWithoutRetYieldsTheTopValue)

@@ -363,8 +363,12 @@ const char* Verifier::Step(uint32_t at, Shape& s, bool& fallsThrough, int64_t& t
         fallsThrough = false;
         return "";
     default:   // popz, and break words below the debugger's
-        if (word >= kVMBreakWord)
+        if (word >= kVMBreakWord) {
+            // The array-index check reads the int on top and leaves it.
+            if ((word & 0xFFFFu) == kVMBreakArrayIndexCheck)
+                return ElementAt(s, 0, VMType::Int) ? "" : kTypeFault;
             return "";
+        }
         return Pop(s, first) ? "" : kTypeFault;
     }
 }

@@ -132,6 +132,10 @@ constexpr uint32_t kVMBranchFormBit = 1u << 29;
 constexpr uint32_t kVMOperandBit = 1u << 30;
 constexpr uint32_t kVMOneTypeBit = 1u << 31;
 constexpr uint32_t kVMBreakWord = 0xFF000000u;   // words at or above it are debugger breaks
+// The break sub-function (bits 0-15) that checks the array index on top of the stack (a 4-byte
+// int, left there): 0 up to kVMArrayIndexLimit - 1 pass.
+constexpr uint32_t kVMBreakArrayIndexCheck = 0xFFFFu;
+constexpr int32_t kVMArrayIndexLimit = 32000;
 
 // Variable reference operand (push/pop of type Variable).
 constexpr uint32_t kVMVarIdMask = 0x0FFFFFFFu;       // bits 0-27: the variable id

@@ -710,8 +710,16 @@ VM_HANDLER(VM_DoPopNull)
 {
     (void)operand;
     (void)context;
-    if (word >= kVMBreakWord)
-        return sp;   // debugger breaks: nothing to do while no debugger steps the code
+    if (word >= kVMBreakWord) {
+        if ((word & 0xFFFFu) == kVMBreakArrayIndexCheck) {
+            const int32_t index = VM_Load<int32_t>(sp);
+            if (index < 0)
+                VM_ErrorInContext(context, "Array index must be +'ve");
+            else if (index >= kVMArrayIndexLimit)
+                VM_ErrorInContext(context, "Array index must be < %d", kVMArrayIndexLimit);
+        }
+        return sp;   // other breaks are the debugger's: nothing to do while no debugger steps the code
+    }
     const uint32_t type = VM_FirstType(word);
     return sp + VM_ReleaseElement(type, sp);
 }
