@@ -115,6 +115,7 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t optionFlags)
     presentation.height = deviceHeight;
     presentation.fullScreen = g_setup.fullScreen;
     presentation.swapInterval = DeviceSetup_SwapInterval();
+    presentation.keepAspect = g_setup.keepAspectRatio;
     const bool made = device.Init(presentation);
     if (made) Display_CheckAdapterName(device.AdapterName());
     g_setup.multisampleSupport = device.MultisampleSupport();
@@ -152,8 +153,11 @@ bool GR_D3D_ResetDevice()
     int32_t height = pending ? g_setup.pendingHeight : g_setup.backBufferHeight;
     if (g_setup.fullScreen) {
         DesktopSize(width, height);
-    } else if (!pending) {
-        WindowedSize(width, height);
+    } else {
+        if (!pending) WindowedSize(width, height);
+        // A window larger than the screen would hang off its edges: it gets what fits, and the
+        // back buffer the size the window gets.
+        MainWindow_FitToScreen(width, height);
     }
     DevicePresentation presentation;
     presentation.width = width;
@@ -162,6 +166,7 @@ bool GR_D3D_ResetDevice()
     presentation.swapInterval = DeviceSetup_SwapInterval();
     presentation.centre = !g_setup.fullScreen && !g_setup.resizePending;
     presentation.samples = g_setup.multisample;
+    presentation.keepAspect = g_setup.keepAspectRatio;
     if (!device.ResetDevice(presentation)) {
         DebugConsole.Output("Reset() Failed\n");
         return false;

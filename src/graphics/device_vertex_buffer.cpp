@@ -50,12 +50,16 @@ void DeviceVertexBuffer::LockForAppend()
     if (lockPointer) flags |= kVertexBufferLocked;
 }
 
-void DeviceVertexBuffer::Unlock()
+bool DeviceVertexBuffer::Unlock()
 {
-    if (!Locked()) return;
-    if (Live()) Graphics_Device().UnlockVertexBuffer(buffer);
+    if (!Locked()) return true;
+    const bool kept = !Live() || Graphics_Device().UnlockVertexBuffer(buffer);
     flags &= ~kVertexBufferLocked;
     lockPointer = nullptr;
+    if (kept) return true;
+    Error_ReportRuntime("Error: Could not unlock vertex buffer", false);
+    used = batchStart;
+    return false;
 }
 
 void DeviceVertexBuffer::Upload(const void* data, int64_t bytes)
@@ -69,7 +73,7 @@ void DeviceVertexBuffer::Upload(const void* data, int64_t bytes)
         return;
     }
     std::memcpy(target, data, size_t(bytes));
-    Graphics_Device().UnlockVertexBuffer(buffer);
+    if (!Graphics_Device().UnlockVertexBuffer(buffer)) Error_ReportRuntime("Error: Could not unlock vertex buffer", false);
 }
 
 void DeviceVertexBuffer::Release()

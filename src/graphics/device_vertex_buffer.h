@@ -42,7 +42,9 @@ struct DeviceVertexBuffer {
     // lock of a dynamic buffer at its start, discard its contents; later locks of a dynamic buffer
     // leave what earlier draws read alone.
     void LockForAppend();
-    void Unlock();
+    // False, after the runtime error "Error: Could not unlock vertex buffer", when the device lost
+    // what was written: the open batch is dropped (used goes back to its start).
+    bool Unlock();
     // Copies `bytes` (at most the buffer's size) into the buffer from its start; nothing while
     // locked or for no data. Failures are reported as runtime errors.
     void Upload(const void* data, int64_t bytes);

@@ -19,6 +19,9 @@ struct DevicePresentation {
     int32_t swapInterval = 0;     // 0 shows at once, 1 waits for the vertical blank
     int32_t samples = 0;          // multisampling: 0 none, else 2, 4, 8 or 16
     bool centre = false;          // a windowed reset centres the window on the display
+    // A back buffer of another size than the window's client area is shown keeping its aspect
+    // ratio (bars in the window colour) instead of stretched over the window.
+    bool keepAspect = false;
 };
 
 // A shader program's source: its GLSL texts and its vertex attribute names in the record's order.
@@ -144,7 +147,8 @@ public:
     // alone what earlier draws read, Plain waits for them. Null when the buffer cannot be written.
     // A locked buffer is not drawn from.
     virtual void* LockVertexBuffer(uint32_t, size_t, size_t, VertexBufferLock) { return nullptr; }
-    virtual void UnlockVertexBuffer(uint32_t) {}
+    // False when the device lost what was written while the buffer was locked.
+    virtual bool UnlockVertexBuffer(uint32_t) { return true; }
     // Draws `count` vertices starting `offset` bytes into a buffer: in a script's format, or in one of
     // the batcher's own layouts (16, 24 or 36 bytes).
     virtual void DrawVertexBuffer(int32_t, const DeviceVertexLayout&, uint32_t, size_t, int32_t) {}

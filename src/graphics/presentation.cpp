@@ -13,6 +13,23 @@ constexpr RenderStateIndex kStatesOff[] = {kRsCullMode, kRsDepthTest, kRsLightin
 
 }  // namespace
 
+PicturePlacement Picture_Place(float sourceWidth, float sourceHeight, float width, float height, bool keepAspect)
+{
+    PicturePlacement place{0.0f, 0.0f, width, height};
+    if (!keepAspect || sourceWidth <= 0.0f || sourceHeight <= 0.0f) return place;
+    const float aspect = sourceWidth / sourceHeight;
+    if (height > width / aspect) {
+        const float shown = (sourceHeight / sourceWidth) * width;
+        place.top = (height - shown) * 0.5f;
+        place.bottom = place.top + shown;
+    } else if (width / aspect > height) {
+        const float shown = height * aspect;
+        place.left = (width - shown) * 0.5f;
+        place.right = shown + place.left;
+    }
+    return place;
+}
+
 void AppSurface_DrawToWindow(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height, bool keepAspect,
                              bool setStates)
 {
@@ -23,22 +40,9 @@ void AppSurface_DrawToWindow(int32_t surface, int32_t x, int32_t y, int32_t widt
     if (setStates) {
         for (RenderStateIndex state : kStatesOff) Graphics_Device().SendRenderState(state, GpuState_DeviceValue(state, 0));
     }
-    const float w = float(width), h = float(height);
-    float offsetX = 0.0f, offsetY = 0.0f, right = w, bottom = h;
-    if (keepAspect) {
-        const float aspect = sw / sh;
-        if (h > w / aspect) {
-            const float shown = (sh / sw) * w;
-            offsetY = (h - shown) * 0.5f;
-            bottom = offsetY + shown;
-        } else if (w / aspect > h) {
-            const float shown = h * aspect;
-            offsetX = (w - shown) * 0.5f;
-            right = shown + offsetX;
-        }
-    }
-    Surface_DrawStretched(surface, float(x) + offsetX, float(y) + offsetY, right - offsetX, bottom - offsetY,
-                          0xFFFFFF, 1.0f);
+    const PicturePlacement place = Picture_Place(sw, sh, float(width), float(height), keepAspect);
+    Surface_DrawStretched(surface, float(x) + place.left, float(y) + place.top, place.right - place.left,
+                          place.bottom - place.top, 0xFFFFFF, 1.0f);
     GraphicsFlush();
     if (setStates) g_GPUStates.FlushAll();
 }

@@ -4,6 +4,16 @@
 // has the surface's shape (the window colour stays in the bars on either side).
 #include <cstdint>
 
+// Where a picture of (sourceWidth x sourceHeight) lands in a target of (width x height): the whole
+// target, or, keeping the aspect ratio, the largest centred part of it that has the picture's shape.
+struct PicturePlacement {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+};
+PicturePlacement Picture_Place(float sourceWidth, float sourceHeight, float width, float height, bool keepAspect);
+
 // Draws surface `surface` into (x, y, width, height) of the current target. With `setStates` the
 // device draws it with culling, depth, lighting, fog, blending, alpha test and stencil off, and
 // every cached state is sent again afterwards. Nothing when the surface has no texture.

@@ -346,7 +346,7 @@ void Batch_Draw()
     if (buffer) {
         vertices = Batch_OpenVertexCount();
         if (!buffer->ByteAddressed()) b.largestUse = std::max(b.largestUse, buffer->used);
-        buffer->Unlock();
+        if (!buffer->Unlock()) vertices = 0;   // the batch was lost on the device: nothing to draw
     }
     const int32_t primitives = Batch_PrimitiveCount(b.primitive, vertices);
     if (primitives > 0 && device.IsInitialised() && (fromArray || buffer)) {
@@ -415,7 +415,7 @@ void Batch_DrawVertexBuffer(int32_t primitive, int32_t count, BatchTexture textu
     const int32_t primitives = Batch_PrimitiveCount(primitive, count);
     GraphicsDevice& device = Graphics_Device();
     if (primitives <= 0 || !device.IsInitialised()) return;
-    buffer.Unlock();
+    if (!buffer.Unlock()) return;
     const size_t offset = size_t(buffer.batchStart * buffer.stride);
     const int32_t drawn = VerticesDrawn(primitive, primitives);
     FlexibleLayout scratch;

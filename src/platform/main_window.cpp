@@ -50,7 +50,12 @@ void ApplySizeLimits()
 
 void NoteSizeChange(int32_t width, int32_t height)
 {
-    if (g_window.fullScreen) return;
+    // Full screen the window covers the display: its size is taken as it is, never as a request.
+    if (g_window.fullScreen) {
+        g_window.clientWidth = width;
+        g_window.clientHeight = height;
+        return;
+    }
     if (g_window.skipFirstSize) {
         g_window.skipFirstSize = false;
         return;
@@ -112,6 +117,7 @@ bool MainWindow_Create(const MainWindowRequest& request)
     g_window.windowedWidth = request.width;
     g_window.windowedHeight = request.height;
     g_window.fullScreen = request.fullScreen;
+    if (request.fullScreen) MainWindow_GetClientSize(g_window.clientWidth, g_window.clientHeight);
     g_window.sizeable = request.sizeable;
     g_window.borderless = request.borderless;
     for (int32_t i = 0; i < kWindowCursorCount; ++i)
@@ -171,9 +177,32 @@ void MainWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWi
     ApplySizeLimits();
 }
 
+void MainWindow_FitToScreen(int32_t& width, int32_t& height)
+{
+    if (!g_window.window) return;
+    SDL_Rect usable{0, 0, width, height};
+    if (Sdl().GetDisplayUsableBounds(0, &usable) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (Sdl().GetWindowBordersSize(g_window.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    width = std::max(1, std::min(width, usable.w - left - right));
+    height = std::max(1, std::min(height, usable.h - top - bottom));
+}
+
+bool MainWindow_GetClientSize(int32_t& width, int32_t& height)
+{
+    width = height = 0;
+    if (!g_window.window) return false;
+    int w = 0, h = 0;
+    Sdl().GetWindowSize(g_window.window, &w, &h);
+    width = w;
+    height = h;
+    return true;
+}
+
 void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre)
 {
     if (width < 1 || height < 1) return;
+    MainWindow_FitToScreen(width, height);
     g_window.windowedWidth = width;
     g_window.windowedHeight = height;
     if (!g_window.window || g_window.fullScreen) return;
@@ -188,6 +217,7 @@ void MainWindow_SetFullScreen(bool on)
     if (!g_window.window || g_window.fullScreen == on) return;
     if (Sdl().SetWindowFullscreen(g_window.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     g_window.fullScreen = on;
+    if (on) MainWindow_GetClientSize(g_window.clientWidth, g_window.clientHeight);
     if (!on) MainWindow_SetClientSize(g_window.windowedWidth, g_window.windowedHeight, true);
 }
 

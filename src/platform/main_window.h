@@ -84,9 +84,15 @@ void MainWindow_SetCaption(const char* utf8);
 void MainWindow_SetCursor(int32_t index);
 // Limits the client size the user can drag the window to; -1 lifts a limit.
 void MainWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight);
-// Sets the client size (windowed only) and remembers it as the windowed size; `centre` also
-// centres the window on its display.
+// Sets the client size (windowed only), cut to what the display's usable area holds with the
+// window's frame, and remembers it as the windowed size; `centre` also centres the window on its
+// display.
 void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre);
+// Cuts a client size to what fits on the first display's usable area beside the window's frame;
+// nothing without a window.
+void MainWindow_FitToScreen(int32_t& width, int32_t& height);
+// The client area's size as the window has it now; false (0, 0) without a window.
+bool MainWindow_GetClientSize(int32_t& width, int32_t& height);
 // Full screen covers the desktop at its current mode (the desktop's mode is never changed).
 void MainWindow_SetFullScreen(bool on);
 // Places the window so that its client area's top-left corner lies at (x, y) on the desktop.

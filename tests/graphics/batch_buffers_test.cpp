@@ -36,6 +36,7 @@ public:
         if (refuse) return 0;
         return NullGraphicsDevice::CreateVertexBuffer(bytes, size, dynamic);
     }
+    bool UnlockVertexBuffer(uint32_t) override { return !loseWrites; }
     void DrawBatchBuffer(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset, int32_t count) override
     {
         draws.push_back({buffer, offset, count});
@@ -61,6 +62,7 @@ public:
     std::vector<int32_t> drawnVertices;
     std::vector<int32_t> drawnSizes;
     bool refuse = false;
+    bool loseWrites = false;   // every unlock says the written vertices were lost
 };
 
 class BatchBuffersTest : public ::testing::Test {
@@ -153,6 +155,33 @@ TEST_F(BatchBuffersTest, TheRingAppendsWithoutWaitingAndStartsAgainAtTheFrontWit
     EXPECT_EQ(device.drawnFirstX, (std::vector<float>{0, 1, 2, 3})) << "each batch drawn from its own place";
     EXPECT_EQ(Batcher_State().buffersMade, 1);
     EXPECT_EQ(Batcher_State().bufferBytes, 294912);
+}
+
+TEST_F(BatchBuffersTest, ABatchLostAtItsUnlockIsReportedNotDrawnAndItsRoomUsedAgain)
+{
+    for (int32_t method : {kBatchRing, kBatchPool}) {
+        SCOPED_TRACE(method);
+        Error_ResetState();
+        UseMethod(method);
+        device.loseWrites = true;
+        ASSERT_NE(Request(600, 1.0f), nullptr);
+        GraphicsFlush();
+        EXPECT_TRUE(device.draws.empty()) << "nothing lost is drawn";
+        EXPECT_EQ(Error_LastText().find("Error: Could not unlock vertex buffer"), 0u) << Error_LastText();
+        ASSERT_FALSE(device.locks.empty());
+        const size_t lostAt = device.locks.back().offset;
+        device.loseWrites = false;
+        device.locks.clear();
+        ASSERT_NE(Request(600, 2.0f), nullptr);
+        GraphicsFlush();
+        ASSERT_EQ(device.draws.size(), 1u);
+        ASSERT_FALSE(device.locks.empty());
+        EXPECT_EQ(device.locks[0].offset, lostAt) << "the lost batch's room is written again";
+        EXPECT_EQ(device.draws[0].offset, lostAt);
+        device.draws.clear();
+        Batch_EndFrame();
+    }
+    Error_ResetState();
 }
 
 TEST_F(BatchBuffersTest, ARequestLargerThanTheRingMakesItAgainAtDoubleTheSize)

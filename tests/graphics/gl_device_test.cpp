@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/core_service_fakes.h"
+#include "core/error_report.h"
+#include "graphics/gl/gl_calls.h"
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/pixel_test_kit.h"
@@ -23,6 +25,10 @@ constexpr uint32_t kScriptGreen = 0xFF00FF00;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kGreen = 0xFF00FF00;
 constexpr uint32_t kBlue = 0xFF0000FF;
+
+namespace pixel_test_unmap {
+PFNGLUNMAPBUFFERPROC real = nullptr;
+}
 
 // Two triangles covering the pixel rectangle [left, right) x [top, bottom) of the default view.
 void FillRect(float left, float top, float right, float bottom, uint32_t colour)
@@ -119,6 +125,29 @@ TEST_F(GlDeviceFrameTest, ARectangleInTheDefaultViewCoversExactlyItsPixelsCounte
     EXPECT_TRUE(PixelIs(frame, 2, 0, 0xFF000000));
     EXPECT_TRUE(PixelIs(frame, 2, 6, 0xFF000000));
     EXPECT_TRUE(PixelIs(frame, 2, kHeight - 2, 0xFF000000));
+}
+
+// GL's unmap that answers false: the buffer's store was lost while it was written.
+GLboolean LostUnmap(GLenum target)
+{
+    pixel_test_unmap::real(target);
+    return GL_FALSE;
+}
+
+TEST_F(GlDeviceFrameTest, VerticesLostOnTheDeviceAreReportedAndNotDrawn)
+{
+    GR_D3D_Clear(0xFF000000, 1.0f, 0, 1);
+    Error_ResetState();
+    pixel_test_unmap::real = gl_functions::glUnmapBuffer;
+    gl_functions::glUnmapBuffer = LostUnmap;
+    FillRect(2, 1, 12, 6, kBlue);
+    gl_functions::glUnmapBuffer = pixel_test_unmap::real;
+    EXPECT_EQ(Error_LastText().find("Error: Could not unlock vertex buffer"), 0u) << Error_LastText();
+    EXPECT_TRUE(RectIs(ReadFrame(), 2, 1, 12, 6, 0xFF000000)) << "the lost batch is not drawn";
+    // The next batch is written to fresh storage and drawn.
+    FillRect(2, 1, 12, 6, kBlue);
+    EXPECT_TRUE(RectIs(ReadFrame(), 2, 1, 12, 6, kBlue));
+    Error_ResetState();
 }
 
 TEST_F(GlDeviceFrameTest, OnlyAPresentingFrameEndIsPresented)

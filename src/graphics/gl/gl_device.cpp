@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "core/console.h"
+#include "core/error_report.h"
 #include "graphics/display_modes.h"
+#include "graphics/presentation.h"
 #include "graphics/vertex_attributes.h"
 #include "platform/gl_context.h"
 #include "platform/environment.h"
@@ -124,6 +126,7 @@ bool GlGraphicsDevice::Init(const DevicePresentation& presentation)
     for (uint32_t samples : {2u, 4u, 8u, 16u})
         if (GLint(samples) <= maxSamples) m_multisampleSupport |= samples;
     m_samples = AcceptedSamples(presentation.samples);
+    m_keepAspect = presentation.keepAspect;
     if (!m_program.Create() || !MakeBackBuffer(presentation.width, presentation.height)) {
         m_program.Destroy();
         FreeBackBuffer();
@@ -260,18 +263,38 @@ void GlGraphicsDevice::EndFrame(bool present)
 }
 
 // The back buffer goes to the window turned the right way up; offscreen there is nothing to show.
+// A window of the back buffer's size shows it pixel for pixel. Any other (full screen on a display
+// of another shape, a window the user is dragging to a new size) shows it over the whole window, or,
+// keeping the aspect ratio, over the largest centred part with its shape and the window colour
+// around it.
 void GlGraphicsDevice::Present()
 {
     MainWindow_Show();
     ++m_framesPresented;
     if (Platform_GlKind() != GlContextKind::Window) return;
-    int drawableWidth = 0, drawableHeight = 0;
-    drawableWidth = MainWindow_State().clientWidth;
-    drawableHeight = MainWindow_State().clientHeight;
+    int32_t windowWidth = 0, windowHeight = 0;
+    if (!MainWindow_GetClientSize(windowWidth, windowHeight) || windowWidth < 1 || windowHeight < 1) {
+        windowWidth = MainWindow_State().clientWidth;
+        windowHeight = MainWindow_State().clientHeight;
+    }
+    const bool sameSize = windowWidth == m_width && windowHeight == m_height;
+    const PicturePlacement place =
+        Picture_Place(float(m_width), float(m_height), float(windowWidth), float(windowHeight), m_keepAspect && !sameSize);
+    const GLint left = GLint(place.left), top = GLint(place.top);
+    const GLint right = GLint(place.right), bottom = GLint(place.bottom);
     GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableBackBuffer()));
     GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
-    GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
-                            GL_LINEAR));
+    if (left > 0 || top > 0 || right < windowWidth || bottom < windowHeight) {
+        GS_GL(glDisable(GL_SCISSOR_TEST));
+        GS_GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
+        GS_GL(glClearColor(float(m_windowColour & 0xFF) / 255.0f, float((m_windowColour >> 8) & 0xFF) / 255.0f,
+                           float((m_windowColour >> 16) & 0xFF) / 255.0f, 1.0f));
+        GS_GL(glClear(GL_COLOR_BUFFER_BIT));
+        const uint32_t mask = m_states[kRsColourWriteMask];
+        GS_GL(glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1));
+    }
+    GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, left, windowHeight - top, right, windowHeight - bottom,
+                            GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR));
     Platform_GlSwap();
     BindTargets();
 }
@@ -433,6 +456,7 @@ bool GlGraphicsDevice::ResetDevice(const DevicePresentation& presentation)
         }
     }
     Platform_GlSetSwapInterval(presentation.swapInterval);
+    m_keepAspect = presentation.keepAspect;
     SetViewport(0, 0, m_width, m_height);
     return true;
 }
@@ -535,7 +559,15 @@ int64_t GlGraphicsDevice::Stream(const void* vertices, int64_t bytes, int32_t st
     GlCalls_Check("glMapBufferRange", __FILE__, __LINE__);
     if (!target) return -1;
     std::memcpy(target, vertices, size_t(bytes));
-    GS_GL(glUnmapBuffer(GL_ARRAY_BUFFER));
+    GLboolean kept = GL_FALSE;
+    GS_GL(kept = glUnmapBuffer(GL_ARRAY_BUFFER));
+    if (kept != GL_TRUE) {
+        // The ring's store was lost while it was written: these vertices are not drawn, and the next
+        // write starts on fresh storage.
+        Error_ReportRuntime("Error: Could not unlock vertex buffer", false);
+        m_streamInvalidate = true;
+        return -1;
+    }
     m_streamInvalidate = false;
     m_streamOffset = place + bytes;
     m_streamedThisFrame += bytes;

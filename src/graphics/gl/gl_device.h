@@ -98,7 +98,7 @@ public:
     void ReleaseVertexBuffer(uint32_t buffer) override;
     // Locks map the buffer's range: Discard orphans its storage, NoOverwrite maps without waiting.
     void* LockVertexBuffer(uint32_t buffer, size_t offset, size_t size, VertexBufferLock lock) override;
-    void UnlockVertexBuffer(uint32_t buffer) override;
+    bool UnlockVertexBuffer(uint32_t buffer) override;
     void DrawVertexBuffer(int32_t primitive, const DeviceVertexLayout& layout, uint32_t buffer, size_t offset,
                           int32_t count) override;
     void DrawBatchBuffer(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset, int32_t count) override;
@@ -224,6 +224,7 @@ private:
     Matrix m_matrices[3] = {Matrix_Identity(), Matrix_Identity(), Matrix_Identity()};
     int32_t m_viewport[4] = {0, 0, 0, 0};
     uint32_t m_windowColour = 0xFFFFFF;
+    bool m_keepAspect = false;   // how a back buffer of another size than the window is shown
     int32_t m_framesPresented = 0;
     std::unordered_map<uint32_t, GlTexture> m_textures;
     uint32_t m_boundTextures[kSamplerStageCount] = {};

@@ -138,13 +138,17 @@ void* GlGraphicsDevice::LockVertexBuffer(uint32_t buffer, size_t offset, size_t 
     return bytes;
 }
 
-void GlGraphicsDevice::UnlockVertexBuffer(uint32_t buffer)
+bool GlGraphicsDevice::UnlockVertexBuffer(uint32_t buffer)
 {
-    if (!m_initialised || !OwnsVertexBuffer(buffer)) return;
+    if (!m_initialised || !OwnsVertexBuffer(buffer)) return true;
     GS_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
     GLint mapped = GL_FALSE;
     GS_GL(glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_MAPPED, &mapped));
-    if (mapped) GS_GL(glUnmapBuffer(GL_ARRAY_BUFFER));
+    if (!mapped) return true;
+    // GL answers false when the buffer's store was corrupted while it was mapped.
+    GLboolean kept = GL_FALSE;
+    GS_GL(kept = glUnmapBuffer(GL_ARRAY_BUFFER));
+    return kept == GL_TRUE;
 }
 
 void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLayout& layout, uint32_t buffer,

@@ -48,7 +48,7 @@ public:
     uint32_t CreateVertexBuffer(const void* bytes, size_t size, bool dynamic) override;
     void ReleaseVertexBuffer(uint32_t buffer) override;
     void* LockVertexBuffer(uint32_t buffer, size_t offset, size_t size, VertexBufferLock lock) override;
-    void UnlockVertexBuffer(uint32_t) override {}
+    bool UnlockVertexBuffer(uint32_t) override { return true; }
     void DrawVertexBuffer(int32_t primitive, const DeviceVertexLayout& layout, uint32_t buffer, size_t offset,
                           int32_t count) override;
     void DrawBatchBuffer(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset, int32_t count) override;
