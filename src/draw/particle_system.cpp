@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/console.h"
 #include "core/error_report.h"
@@ -356,6 +357,15 @@ void ParticleSystem_CreateParticles(int32_t s, float x, float y, int32_t type, i
     }
     if (!ParticleType_Exists(type)) {
         DebugConsole.Output("part_particles_create :: particle type does not exist!\n");
+        return;
+    }
+    // A count past what a system can hold would take more memory than the machine has: refused
+    // whole, and the game goes on.
+    if (number > kMaxParticlesPerSystem - system->count) {
+        char message[128];
+        std::snprintf(message, sizeof message, "part_particles_create :: cannot create %d particles (a system holds at most %d)",
+                      number, kMaxParticlesPerSystem);
+        Error_ReportRuntime(message, false);
         return;
     }
     for (int32_t i = 0; i < number; ++i) {

@@ -83,6 +83,9 @@ void ParticleSystem_Update(int32_t s);
 void ParticleSystem_Draw(int32_t s);
 // `number` particles of the type at (x, y); a missing system or type prints why on the console and
 // makes none.
+// The particles one system holds at most (each takes about 64 bytes).
+constexpr int32_t kMaxParticlesPerSystem = 1000000;
+// A creation that would pass kMaxParticlesPerSystem is refused whole with a runtime error (not fatal).
 void ParticleSystem_CreateParticles(int32_t s, float x, float y, int32_t type, int32_t number);
 // The same, each new particle taking the given colour.
 void ParticleSystem_CreateParticlesColour(int32_t s, float x, float y, int32_t type, uint32_t colour, int32_t number);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/error_report.h"
@@ -131,6 +132,33 @@ TEST_F(ParticleTest, AParticleLivesItsLifeInStepsAndLifeZeroDiesOnTheFirstUpdate
         Steps(1);
         EXPECT_EQ(ParticleSystem_Count(system), 0) << "life " << c.life;
     }
+}
+
+TEST_F(ParticleTest, ACountASystemCannotHoldIsRefusedWholeAndTheSystemGoesOn)
+{
+    ParticleSystem_CreateParticles(system, 0, 0, type, 10);
+    struct Case {
+        int32_t number;
+        bool made;
+    };
+    const Case cases[] = {{1000000000, false}, {kMaxParticlesPerSystem - 9, false}, {kMaxParticlesPerSystem - 10, true}};
+    for (const Case& c : cases) {
+        Error_ResetState();
+        ParticleSystem_ClearParticles(system);
+        ParticleSystem_CreateParticles(system, 0, 0, type, 10);
+        ParticleSystem_CreateParticles(system, 0, 0, type, c.number);
+        EXPECT_EQ(ParticleSystem_Count(system), c.made ? kMaxParticlesPerSystem : 10) << c.number;
+        if (c.made) {
+            EXPECT_TRUE(Error_LastText().empty()) << Error_LastText();
+        } else {
+            EXPECT_NE(Error_LastText().find("part_particles_create :: cannot create " + std::to_string(c.number) + " particles"),
+                      std::string::npos)
+                << Error_LastText();
+        }
+    }
+    ParticleSystem_ClearParticles(system);
+    ParticleSystem_CreateParticles(system, 0, 0, type, 3);
+    EXPECT_EQ(ParticleSystem_Count(system), 3);
 }
 
 TEST_F(ParticleTest, AlphaMovesThroughItsThreeValuesOverTheLife)
