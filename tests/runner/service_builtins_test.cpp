@@ -26,6 +26,7 @@
 #include "io/save_area.h"
 #include "runner/app/builtin_registrars.h"
 #include "runner/input/input_state.h"
+#include "runner/input/virtual_buttons.h"
 #include "runner_test_support.h"
 #include "script/builtin_call.h"
 #include "services/system_queries.h"
@@ -289,6 +290,21 @@ TEST_F(ServiceBuiltinsTest, VirtualKeysTakeTheFirstFreeSlotAndRefuseHandlesOutsi
         Call(result, "virtual_key_show", {&handle});
         EXPECT_EQ(Error_LastText().find("Illegal virtual key handle") != std::string::npos, c.illegal) << c.handle;
     }
+    // Show and hide change the key's visibility, and only that key's.
+    const VirtualButton* buttons = IO_VirtualButtons();
+    ASSERT_NE(buttons, nullptr);
+    auto visible = [&](int32_t handle) { return (buttons[handle - 1].flags & VirtualButtonFlag::Visible) != 0; };
+    Value five(5.0), six(6.0), result;
+    Call(result, "virtual_key_hide", {&five});
+    Call(result, "virtual_key_hide", {&six});
+    EXPECT_FALSE(visible(5));
+    EXPECT_FALSE(visible(6));
+    Call(result, "virtual_key_show", {&five});
+    EXPECT_TRUE(visible(5));
+    EXPECT_FALSE(visible(6));
+    Call(result, "virtual_key_hide", {&five});
+    EXPECT_FALSE(visible(5));
+    EXPECT_TRUE(visible(1)) << "shown above";
 }
 
 TEST_F(ServiceBuiltinsTest, GuiSizeFallsBackToTheBackBufferAndMaximiseForgetsTheSize)

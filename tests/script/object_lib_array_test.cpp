@@ -1,7 +1,10 @@
 // Array objects: construction, the length, element writes, and the prototype's methods.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "core/memory_manager.h"
 #include "object_lib_test_support.h"
@@ -280,9 +283,15 @@ TEST_F(ArrayLib, Reduction)
 
 double ComparatorAnswer = 0;
 int32_t ComparatorCalls = 0;
+// The lowest and highest native frame the comparator was called in.
+uintptr_t ComparatorLowestFrame = UINTPTR_MAX;
+uintptr_t ComparatorHighestFrame = 0;
 void Constant(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*)
 {
     ++ComparatorCalls;
+    const uintptr_t frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    ComparatorLowestFrame = std::min(ComparatorLowestFrame, frame);
+    ComparatorHighestFrame = std::max(ComparatorHighestFrame, frame);
     result.SetReal(ComparatorAnswer);
 }
 void Ascending(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue* arguments)
@@ -306,11 +315,15 @@ TEST_F(ArrayLib, SortWithComparator)
     ScriptValue numbers = Numbers({5, 3, 9, 1, 7, 2});
     Method(numbers, "sort", {ObjectValue(JS_NewCppFunction(Ascending, 0, false))});
     EXPECT_EQ(Elements(numbers), "1|2|3|5|7|9");
-    // 0.5 truncates to 0: every pair is equal and nothing moves but the pivot swaps.
-    ComparatorAnswer = 0.5;
-    ScriptValue same = Numbers({1, 2});
-    Method(same, "sort", {ObjectValue(JS_NewCppFunction(Constant, 0, false))});
-    EXPECT_EQ(Elements(same), "1|2");
+    // The answer is truncated toward zero first: 0.5 and -0.9 say "equal" and nothing moves; -1 says
+    // "less" and the second element goes before the pivot.
+    const std::pair<double, const char*> answers[] = {{0.5, "1|2"}, {-0.9, "1|2"}, {-1.0, "2|1"}};
+    for (const auto& [answer, order] : answers) {
+        ComparatorAnswer = answer;
+        ScriptValue same = Numbers({1, 2});
+        Method(same, "sort", {ObjectValue(JS_NewCppFunction(Constant, 0, false))});
+        EXPECT_EQ(Elements(same), order) << answer;
+    }
     Method(numbers, "sort", {ScriptValue::MakeReal(3)});
     EXPECT_EQ(Raised(), "TypeError: Could not call comparison function from Array.prototype.sort");
     ScriptValue answer = Method(numbers, "sort", {ObjectValue(JS_NewCppFunction(Raising, 0, false))});
@@ -321,17 +334,22 @@ TEST_F(ArrayLib, SortWithComparator)
 TEST_F(ArrayLib, SortWithAComparatorThatIsNoOrderEnds)
 {
     // Always "less": the partitions are as uneven as they can be, and the sort still ends after
-    // a quadratic number of calls without deepening the stack by the array's size.
+    // a quadratic number of calls without deepening the stack by the array's size: the frames of
+    // every call of the comparator lie within a few kilobytes of each other, where a sort that
+    // recursed into each part would have gone 3000 levels deep.
     std::vector<double> values;
     for (int32_t i = 0; i < 3000; ++i) values.push_back(i % 7);
     ScriptValue array = Numbers(values);
     ComparatorAnswer = -1;
     ComparatorCalls = 0;
+    ComparatorLowestFrame = UINTPTR_MAX;
+    ComparatorHighestFrame = 0;
     Method(array, "sort", {ObjectValue(JS_NewCppFunction(Constant, 0, false))});
     EXPECT_EQ(Raised(), "");
     EXPECT_GT(ComparatorCalls, 0);
     EXPECT_LE(ComparatorCalls, 3000 * 3000 / 2);
     EXPECT_EQ(Length(array), 3000);
+    EXPECT_LT(ComparatorHighestFrame - ComparatorLowestFrame, uintptr_t(16384)) << "the stack grew with the array";
 }
 
 }  // namespace
