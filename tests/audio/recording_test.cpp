@@ -2,8 +2,22 @@
 // buffers with event 73 once more than a tenth of a second has gathered, and the failure roads.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
 #include <map>
 #include <set>
 
@@ -16,6 +30,8 @@
 #include "core/builtin_registry.h"
 #include "core/runner_options.h"
 #include "core/value.h"
+
+extern char** environ;
 
 namespace audio_test {
 namespace {
@@ -254,6 +270,125 @@ TEST_F(RecordingTest, TheRowsKeepToTheAudioOffSwitchExceptTheStop)
     g_RunnerOptions.noAudio = wasOff;
     EXPECT_EQ(capture.closed, std::vector<std::string>{"Microphone"});
     Code_Function_FreeAll();
+}
+
+
+// A sound server of the test's own: Debian's PulseAudio as a user daemon with a null sink and a
+// sine source, on a runtime folder nothing else uses. Stopped with the object.
+class ToneServer {
+public:
+    explicit ToneServer(const std::filesystem::path& folder) : m_folder(folder)
+    {
+        std::filesystem::create_directories(folder / "runtime");
+        std::filesystem::create_directories(folder / "home");
+        const std::string runtime = (folder / "runtime").string(), home = (folder / "home").string();
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0 && std::strncmp(*e, "HOME=", 5) != 0) env.emplace_back(*e);
+        env.push_back("XDG_RUNTIME_DIR=" + runtime);
+        env.push_back("HOME=" + home);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const char* argv[] = {kPulse, "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
+                              "--disable-shm=yes", "-L", "module-native-protocol-unix auth-anonymous=1", "-L",
+                              "module-null-sink sink_name=quiet", "-L",
+                              "module-sine-source source_name=tone frequency=440 rate=16000", nullptr};
+        if (posix_spawn(&m_pid, kPulse, nullptr, nullptr, const_cast<char**>(argv), envp.data()) != 0) m_pid = -1;
+        m_socket = folder / "runtime" / "pulse" / "native";
+        for (int wait = 0; m_pid > 0 && wait < 200 && !std::filesystem::exists(m_socket); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~ToneServer()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    bool Running() const { return m_pid > 0 && std::filesystem::exists(m_socket); }
+    std::string Address() const { return "unix:" + m_socket.string(); }
+
+    static constexpr const char* kPulse = "/usr/bin/pulseaudio";
+
+private:
+    std::filesystem::path m_folder;
+    std::filesystem::path m_socket;
+    pid_t m_pid = -1;
+};
+
+// Runs in a child with the server named in the environment: OpenAL Soft, loaded fresh, captures
+// from the server's sine source through the recorders; the delivered buffers are measured and the
+// result printed on one line.
+void RecordTheTone(FakeAudioAsync& async, FakeAudioBuffers& buffers)
+{
+    AudioCapture_Install(nullptr);
+    AudioRecording_ResetState();
+    const std::vector<std::string> names = AudioCapture().DeviceNames();
+    int32_t tone = -1;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].find("ine") != std::string::npos) tone = int32_t(i);
+    if (Audio_GetRecorderCount() < 1 || tone < 0) {
+        std::fprintf(stderr, "no sine source among %zu capture devices\n", names.size());
+        std::_Exit(2);
+    }
+    const int32_t recorder = Audio_StartRecording(tone);
+    if (recorder < 0) std::_Exit(3);
+    std::vector<int16_t> samples;
+    for (int i = 0; i < 300 && samples.size() < 8000; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        AudioRecording_Tick();
+        for (const PostedEvent& event : async.events) {
+            const FakeBuffer& buffer = buffers.buffers.at(size_t(event.buffer));
+            for (size_t at = 0; at + 1 < size_t(buffer.usedSize); at += 2) {
+                int16_t sample;
+                std::memcpy(&sample, buffer.bytes.data() + at, 2);
+                samples.push_back(sample);
+            }
+        }
+        async.events.clear();
+    }
+    Audio_StopRecording(recorder);
+    // The tone: loud enough, and crossing zero about 880 times a second at 16,000 samples a second.
+    const size_t skip = std::min<size_t>(samples.size(), 800);   // the device's first moments
+    double energy = 0;
+    int32_t crossings = 0;
+    for (size_t i = skip; i < samples.size(); ++i) {
+        energy += double(samples[i]) * samples[i];
+        if (i > skip && (samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
+    }
+    const size_t measured = samples.size() - skip;
+    const double rms = measured ? std::sqrt(energy / double(measured)) : 0;
+    const double hertz = measured ? crossings * 16000.0 / 2.0 / double(measured) : 0;
+    const bool loud = rms > 500, pitched = std::fabs(hertz - 440.0) < 20.0;
+    std::fprintf(stderr, "samples %s loud %d pitch %d (rms %.0f, %.1f Hz)\n", measured >= 4000 ? "enough" : "missing",
+                 int(loud), int(pitched), rms, hertz);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+TEST_F(RecordingTest, TheOpenAlCaptureRecordsASoundServersToneIntoTheBuffers)
+{
+    if (!std::filesystem::exists(ToneServer::kPulse)) GTEST_SKIP() << "no PulseAudio (Debian's pulseaudio package)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The death test's child runs this program again and finds the server through the environment;
+    // OpenAL Soft reads its back ends when first loaded, so the child loads it fresh.
+    std::optional<ToneServer> server;
+    if (!std::getenv("GS_TEST_TONE_SERVER")) {
+        const std::filesystem::path folder =
+            std::filesystem::path(::testing::TempDir()) / ("tone_server_" + std::to_string(getpid()));
+        server.emplace(folder);
+        ASSERT_TRUE(server->Running()) << "PulseAudio did not start";
+        setenv("GS_TEST_TONE_SERVER", server->Address().c_str(), 1);
+    }
+    setenv("PULSE_SERVER", std::getenv("GS_TEST_TONE_SERVER"), 1);
+    setenv("ALSOFT_DRIVERS", "pulse", 1);
+    EXPECT_EXIT(RecordTheTone(async, buffers), ::testing::ExitedWithCode(0), "samples enough loud 1 pitch 1 ");
+    unsetenv("GS_TEST_TONE_SERVER");
+    unsetenv("PULSE_SERVER");
+    unsetenv("ALSOFT_DRIVERS");
 }
 
 }  // namespace
