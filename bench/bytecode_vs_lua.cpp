@@ -121,7 +121,7 @@ struct BytecodeGame {
         writer.Gen8({.formatVersion = 15, .name = "bench", .gameName = "bench"});
         writer.Scripts({{.name = "fib", .codeIndex = 1}});
         writer.Bytecode({.entries = {{.name = "add_loop", .source = kAddLoop},
-                                     {.name = "gml_Script_fib", .source = kFib, .argumentCount = 1},
+                                     {.name = "ksl_Script_fib", .source = kFib, .argumentCount = 1},
                                      {.name = "fib_25", .source = kFib25Call}}});
         const std::vector<uint8_t> bytes = writer.Finish();
         if (bytes.empty()) {

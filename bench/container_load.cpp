@@ -121,7 +121,7 @@ std::vector<uint8_t> BuildContainer(bool roomCreationCode = false)
     // One empty room, so the game can start: every entry of the room order names it.
     w.Rooms({{.name = "room_bench", .speed = 60, .colour = 0, .showColour = false,
               .creationCodeId = roomCreationCode ? 0 : -1}});
-    w.Bytecode({.entries = {{.name = "gml_RoomCC_room_bench_Create", .source = "exit.i"}}});
+    w.Bytecode({.entries = {{.name = "ksl_RoomCC_room_bench_Create", .source = "exit.i"}}});
     std::vector<uint8_t> bytes = w.Finish();
     if (bytes.empty()) std::fprintf(stderr, "bench container: %s\n", w.Error().c_str());
     return bytes;

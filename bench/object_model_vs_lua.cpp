@@ -160,7 +160,7 @@ struct ObjectModelGame {
         writer.Bytecode({.entries = {{.name = "property_8", .source = loop8},
                                      {.name = "property_64", .source = loop64},
                                      {.name = "method_calls", .source = kMethodLoop},
-                                     {.name = "gml_Script_scr_one", .source = kOne}}});
+                                     {.name = "ksl_Script_scr_one", .source = kOne}}});
         const std::vector<uint8_t> bytes = writer.Finish();
         if (bytes.empty()) {
             std::fprintf(stderr, "container: %s\n", writer.Error().c_str());

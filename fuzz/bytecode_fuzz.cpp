@@ -266,8 +266,8 @@ std::vector<uint8_t> Game(Choices& choices)
     w.Gen8({.formatVersion = 15, .name = "fuzz", .gameName = "fuzz", .roomOrder = {0}});
     w.Scripts({{.name = "scr", .codeIndex = 1}});
     w.Rooms({{.name = "room0", .creationCodeId = 0}});
-    w.Bytecode(BytecodeProgram{.entries = {{.name = "gml_RoomCC_room0_Create", .source = roomCode},
-                                           {.name = "gml_Script_scr", .source = scriptCode, .argumentCount = 1}}});
+    w.Bytecode(BytecodeProgram{.entries = {{.name = "ksl_RoomCC_room0_Create", .source = roomCode},
+                                           {.name = "ksl_Script_scr", .source = scriptCode, .argumentCount = 1}}});
     return w.Finish();
 }
 

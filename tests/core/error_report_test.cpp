@@ -233,7 +233,7 @@ TEST_F(ErrorReportTest, RunningCodePositionLineAndObjectEventNumber)
     UseNames();
     g_ErrorContext = ErrorContext{4, 152, 5, 0};
     Recorder::codeRunning = true;
-    Recorder::code = RunningCodePosition{"gml_Object_obj_wall_Collision_152", true, 21, "ksl_Object_obj_wall_Collision_152",
+    Recorder::code = RunningCodePosition{"ksl_Object_obj_wall_Collision_152", true, 21, "ksl_Object_obj_wall_Collision_152",
                                          "    x = y / 0;"};
     Error_ReportRuntime("boom", false);
     // The "#line" name of an object event gives the action number its trailing digits.
@@ -243,16 +243,16 @@ TEST_F(ErrorReportTest, RunningCodePositionLineAndObjectEventNumber)
 
     Error_ResetState();
     g_ErrorContext = ErrorContext{4, 152, 5, 0};
-    Recorder::code = RunningCodePosition{"gml_Script_scr_x", true, 3, "", "a"};
+    Recorder::code = RunningCodePosition{"ksl_Script_scr_x", true, 3, "", "a"};
     Error_ReportRuntime("boom", false);
     EXPECT_NE(Error_LastText().find("action number 1\n"), std::string::npos);
-    EXPECT_NE(Error_LastText().find("\nboom\n at gml_Script_scr_x (line 3) - a\n" + kHashes), std::string::npos);
+    EXPECT_NE(Error_LastText().find("\nboom\n at ksl_Script_scr_x (line 3) - a\n" + kHashes), std::string::npos);
 
     Error_ResetState();
-    Recorder::code = RunningCodePosition{"gml_Script_scr_y", false, -1, "ksl_Object_obj_a_Alarm_6", ""};
+    Recorder::code = RunningCodePosition{"ksl_Script_scr_y", false, -1, "ksl_Object_obj_a_Alarm_6", ""};
     Error_ReportRuntime("boom", false);
     EXPECT_NE(Error_LastText().find("action number 1\n"), std::string::npos);
-    EXPECT_NE(Error_LastText().find("\nboom\nat gml_Script_scr_y\n" + kHashes), std::string::npos);
+    EXPECT_NE(Error_LastText().find("\nboom\nat ksl_Script_scr_y\n" + kHashes), std::string::npos);
 }
 
 TEST_F(ErrorReportTest, HeadlineIsCutAt32767Characters)

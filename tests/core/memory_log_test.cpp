@@ -66,7 +66,7 @@ TEST(LogNameMap, DoublesWhenMoreThanFourFifthsFull)
 TEST(LogNameMap, HashIsMurmurOfTheTextWithTheTopBitCleared)
 {
     EXPECT_EQ(LogNameMap::HashOf(""), 0u);
-    for (const char* name : {"GEN8", "Array Set Value", "gml_Script_player_death"}) EXPECT_LT(LogNameMap::HashOf(name), 0x80000000u);
+    for (const char* name : {"GEN8", "Array Set Value", "ksl_Script_player_death"}) EXPECT_LT(LogNameMap::HashOf(name), 0x80000000u);
     EXPECT_NE(LogNameMap::HashOf("GEN8"), LogNameMap::HashOf("GEN9"));
 }
 
@@ -230,7 +230,7 @@ public:
     size_t CallStack(MemoryLogFrame* frames, size_t capacity) override
     {
         static const MemoryLogFrame stack[] = {
-            {"gml_Script_player_death", 12}, {"gml_Object_obj_wall_Step_0", -1}, {"GEN8", 3}};
+            {"ksl_Script_player_death", 12}, {"ksl_Object_obj_wall_Step_0", -1}, {"GEN8", 3}};
         const size_t count = std::size(stack);
         for (size_t i = 0; i < count && i < capacity; ++i) frames[i] = stack[i];
         return count;
@@ -292,9 +292,9 @@ TEST_F(MemoryLogFile, ContextIsTheRunningBuiltinOrTheActivityNameUpToDepth31OnTh
     EXPECT_EQ(nameOf(allocs[4].context), "<none>");
     EXPECT_TRUE(allocs[0].frames.empty());
     ASSERT_EQ(allocs[2].frames.size(), 3u);
-    EXPECT_EQ(nameOf(allocs[2].frames[0].first), "gml_Script_player_death");
+    EXPECT_EQ(nameOf(allocs[2].frames[0].first), "ksl_Script_player_death");
     EXPECT_EQ(allocs[2].frames[0].second, 12);
-    EXPECT_EQ(nameOf(allocs[2].frames[1].first), "gml_Object_obj_wall_Step_0");
+    EXPECT_EQ(nameOf(allocs[2].frames[1].first), "ksl_Object_obj_wall_Step_0");
     EXPECT_EQ(allocs[2].frames[1].second, -1);
     EXPECT_EQ(nameOf(allocs[2].frames[2].first), "GEN8");
     EXPECT_EQ(allocs[2].frames[2].second, 3);

@@ -66,7 +66,7 @@ TEST_F(VariableNamesTest, NamingIdsBeforeFormatFifteen)
     EXPECT_STREQ(Code_Variable_NameOf(nullptr, kScopeSelf, 8), "<unknown built-in variable>");
     EXPECT_STREQ(Code_Variable_NameOf(nullptr, kScopeSelf, 99999), "<unknown built-in variable>");
     EXPECT_STREQ(Code_Variable_NameOf(nullptr, kScopeGlobal, id), "names_test_level_name");
-    EXPECT_STREQ(Code_Variable_NameOf("gml_Script_x", kScopeLocal, id), "names_test_level_name");
+    EXPECT_STREQ(Code_Variable_NameOf("ksl_Script_x", kScopeLocal, id), "names_test_level_name");
     EXPECT_STREQ(Code_Variable_NameOf(nullptr, kScopeSelf, 100000 + Code_Variable_NameCount()),
                  "<unknown variable>");
 }
@@ -139,31 +139,31 @@ protected:
 
 TEST_F(LocalNamesTest, LocalNamesAreFoundByCodeName)
 {
-    const size_t at = AddList({{"gml_Script_spawn", {"i", "count", nullptr}}, {"gml_Object_player_Step_0", {"dx"}}});
+    const size_t at = AddList({{"ksl_Script_spawn", {"i", "count", nullptr}}, {"ksl_Object_player_Step_0", {"dx"}}});
     ASSERT_TRUE(Code_Variable_LoadLocalNames(container.data(), container.size(), at));
     Code_Variable_SetFormatVersion(15);
-    EXPECT_STREQ(Code_Variable_NameOfId("gml_Script_spawn", kScopeLocal, 100001), "count");
-    EXPECT_STREQ(Code_Variable_NameOfId("gml_Script_spawn", kScopeStatic, 100000), "i");
-    EXPECT_STREQ(Code_Variable_NameOfId("gml_Script_spawn", kScopeLocal, 100002), "<unknown variable>");
-    EXPECT_STREQ(Code_Variable_NameOfId("gml_Script_spawn", kScopeLocal, 100003), "<unknown variable>");
-    EXPECT_STREQ(Code_Variable_NameOfId("gml_Object_player_Step_0", kScopeLocal, 100000), "dx");
-    EXPECT_STREQ(Code_Variable_NameOfId("gml_Script_missing", kScopeLocal, 100000), "<unknown variable>");
+    EXPECT_STREQ(Code_Variable_NameOfId("ksl_Script_spawn", kScopeLocal, 100001), "count");
+    EXPECT_STREQ(Code_Variable_NameOfId("ksl_Script_spawn", kScopeStatic, 100000), "i");
+    EXPECT_STREQ(Code_Variable_NameOfId("ksl_Script_spawn", kScopeLocal, 100002), "<unknown variable>");
+    EXPECT_STREQ(Code_Variable_NameOfId("ksl_Script_spawn", kScopeLocal, 100003), "<unknown variable>");
+    EXPECT_STREQ(Code_Variable_NameOfId("ksl_Object_player_Step_0", kScopeLocal, 100000), "dx");
+    EXPECT_STREQ(Code_Variable_NameOfId("ksl_Script_missing", kScopeLocal, 100000), "<unknown variable>");
     EXPECT_STREQ(Code_Variable_NameOfId(nullptr, kScopeLocal, 100000), "<unknown variable>");
 
     // A second list replaces the tables.
-    const size_t second = AddList({{"gml_Script_other", {"k"}}});
+    const size_t second = AddList({{"ksl_Script_other", {"k"}}});
     ASSERT_TRUE(Code_Variable_LoadLocalNames(container.data(), container.size(), second));
-    EXPECT_STREQ(Code_Variable_NameOfId("gml_Script_spawn", kScopeLocal, 100000), "<unknown variable>");
-    EXPECT_STREQ(Code_Variable_NameOfId("gml_Script_other", kScopeLocal, 100000), "k");
+    EXPECT_STREQ(Code_Variable_NameOfId("ksl_Script_spawn", kScopeLocal, 100000), "<unknown variable>");
+    EXPECT_STREQ(Code_Variable_NameOfId("ksl_Script_other", kScopeLocal, 100000), "k");
 }
 
 TEST_F(LocalNamesTest, ListsReachingOutsideTheContainerAreRefused)
 {
-    const size_t good = AddList({{"gml_Script_keep", {"kept"}}});
+    const size_t good = AddList({{"ksl_Script_keep", {"kept"}}});
     ASSERT_TRUE(Code_Variable_LoadLocalNames(container.data(), container.size(), good));
     Code_Variable_SetFormatVersion(15);
 
-    const size_t at = AddList({{"gml_Script_spawn", {"i", "count"}}});
+    const size_t at = AddList({{"ksl_Script_spawn", {"i", "count"}}});
     // Cut anywhere inside the list.
     for (size_t end = at; end < container.size(); ++end)
         EXPECT_FALSE(Code_Variable_LoadLocalNames(container.data(), end, at)) << end;
@@ -190,7 +190,7 @@ TEST_F(LocalNamesTest, ListsReachingOutsideTheContainerAreRefused)
     EXPECT_FALSE(Code_Variable_LoadLocalNames(container.data(), container.size(), container.size() + 100));
 
     // The old tables stay.
-    EXPECT_STREQ(Code_Variable_NameOfId("gml_Script_keep", kScopeLocal, 100000), "kept");
+    EXPECT_STREQ(Code_Variable_NameOfId("ksl_Script_keep", kScopeLocal, 100000), "kept");
 }
 
 TEST_F(VariableNamesTest, SlotLookupUsesTheGlobalTableOnlyForTheGlobalObjectOutsideTheObjectModel)

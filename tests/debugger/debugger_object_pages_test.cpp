@@ -139,11 +139,11 @@ const char* const kGet = R"(
 
 Bytes ObjectGame()
 {
-    BytecodeProgram program{.entries = {{.name = "gml_Object_obj_maker_Create_0", .source = kRoomCode},
-                                        {.name = "gml_Script_scr_point", .source = kPoint, .argumentCount = 1},
-                                        {.name = "gml_Script_scr_get", .source = kGet},
-                                        {.name = "gml_Script_scr_seven", .source = kSeven},
-                                        {.name = "gml_Script_scr_throw", .source = kThrow}},
+    BytecodeProgram program{.entries = {{.name = "ksl_Object_obj_maker_Create_0", .source = kRoomCode},
+                                        {.name = "ksl_Script_scr_point", .source = kPoint, .argumentCount = 1},
+                                        {.name = "ksl_Script_scr_get", .source = kGet},
+                                        {.name = "ksl_Script_scr_seven", .source = kSeven},
+                                        {.name = "ksl_Script_scr_throw", .source = kThrow}},
                             .builtinVariables = {"argument0", "argument_count"},
                             .instanceVariables = {"prototype", "__elements", "alpha", "beta", "child", "good", "bad"}};
     ContainerWriter w;

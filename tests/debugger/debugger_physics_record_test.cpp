@@ -99,8 +99,8 @@ Bytes PhysicsGame()
     room.gravityY = 0;
     room.pixelsToMetres = 0.1f;
     w.Rooms({room});
-    w.Bytecode(BytecodeProgram{.entries = {{.name = "gml_Object_obj_ball_Create_0", .source = kBallCreate},
-                                           {.name = "gml_Object_obj_block_Create_0", .source = kBlockCreate}},
+    w.Bytecode(BytecodeProgram{.entries = {{.name = "ksl_Object_obj_ball_Create_0", .source = kBallCreate},
+                                           {.name = "ksl_Object_obj_block_Create_0", .source = kBlockCreate}},
                                .builtinVariables = {"phy_bullet", "phy_linear_velocity_x", "phy_linear_velocity_y",
                                                     "phy_angular_velocity", "phy_fixed_rotation"}});
     Bytes bytes = w.Finish();

@@ -49,8 +49,8 @@ Bytes Game()
     counter.events[3] = {{.number = 0, .actionCodeIds = {1}}};
     w.Objects({counter});
     w.Rooms({{.name = "room0", .instances = {{.x = 10, .y = 20, .objectIndex = 0, .id = 100001}}}});
-    w.Bytecode(BytecodeProgram{.entries = {{.name = "gml_Object_obj_counter_Create_0", .source = kCreate},
-                                           {.name = "gml_Object_obj_counter_Step_0", .source = kStep}}});
+    w.Bytecode(BytecodeProgram{.entries = {{.name = "ksl_Object_obj_counter_Create_0", .source = kCreate},
+                                           {.name = "ksl_Object_obj_counter_Step_0", .source = kStep}}});
     Bytes bytes = w.Finish();
     EXPECT_FALSE(bytes.empty()) << w.Error();
     return bytes;
@@ -312,7 +312,7 @@ uint64_t StepEventAddress(const Bytes& reply)
             EXPECT_EQ(f.U32(), 0u);
             EXPECT_EQ(f.U32(), type == 0 ? 0u : 1u);
             const uint64_t address = f.U64();
-            EXPECT_EQ(f.String(), type == 0 ? "gml_Object_obj_counter_Create_0" : "gml_Object_obj_counter_Step_0");
+            EXPECT_EQ(f.String(), type == 0 ? "ksl_Object_obj_counter_Create_0" : "ksl_Object_obj_counter_Step_0");
             if (type == 3)
                 step = address;
         }
@@ -538,11 +538,11 @@ protected:
                                 {.x = 10, .y = 20, .objectIndex = 0, .id = 100002},
                                 {.x = 10, .y = 20, .objectIndex = 0, .id = 100003, .creationCodeId = 3}}},
                  {.name = "room1", .instances = {{.objectIndex = 0, .id = 100004, .creationCodeId = 4}}}});
-        w.Bytecode(BytecodeProgram{.entries = {{.name = "gml_Object_obj_counter_Create_0", .source = kCreate},
-                                               {.name = "gml_Object_obj_counter_Step_0", .source = kStep},
-                                               {.name = "gml_RoomCC_room0_0", .source = "    exit.i\n"},
-                                               {.name = "gml_RoomCC_room0_2", .source = "    exit.i\n"},
-                                               {.name = "gml_RoomCC_room1_0", .source = "    exit.i\n"}}});
+        w.Bytecode(BytecodeProgram{.entries = {{.name = "ksl_Object_obj_counter_Create_0", .source = kCreate},
+                                               {.name = "ksl_Object_obj_counter_Step_0", .source = kStep},
+                                               {.name = "ksl_RoomCC_room0_0", .source = "    exit.i\n"},
+                                               {.name = "ksl_RoomCC_room0_2", .source = "    exit.i\n"},
+                                               {.name = "ksl_RoomCC_room1_0", .source = "    exit.i\n"}}});
         Bytes bytes = w.Finish();
         EXPECT_FALSE(bytes.empty()) << w.Error();
         return bytes;

@@ -71,7 +71,7 @@ protected:
         VM_DebugLink_Install(&link);
         AssembledProgram out;
         std::string error;
-        ASSERT_TRUE(AssembleProgram(BytecodeProgram{.entries = {{.name = "gml_Script_lines", .source = kCode}}},
+        ASSERT_TRUE(AssembleProgram(BytecodeProgram{.entries = {{.name = "ksl_Script_lines", .source = kCode}}},
                                     [](std::string_view) { return 0u; }, out, error))
             << error;
         words = out.entries[0].words;
@@ -90,7 +90,7 @@ protected:
     void Run(bool withSource)
     {
         CCode code(-1, 0);
-        code.name = "gml_Script_lines";
+        code.name = "ksl_Script_lines";
         code.bytecode = new VMBuffer(reinterpret_cast<uint8_t*>(words.data()), int32_t(4 * words.size()), 0, 0);
         if (withSource) {
             code.positionTable =

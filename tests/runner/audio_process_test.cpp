@@ -65,7 +65,7 @@ Bytes SoundGame(const std::string& endStep = kEndGame)
     audo.Append(wav);
     audo.Zeros((4 - wav.size() % 4) % 4);   // the chunks after it stay 4-byte aligned
 
-    w.Bytecode(BytecodeProgram{.entries = {{.name = "gml_Object_obj_ctl_Step_2", .source = endStep}}});
+    w.Bytecode(BytecodeProgram{.entries = {{.name = "ksl_Object_obj_ctl_Step_2", .source = endStep}}});
     Bytes bytes = w.Finish();
     EXPECT_FALSE(bytes.empty()) << w.Error();
     return bytes;

@@ -84,7 +84,7 @@ std::vector<uint8_t> Game()
     RoomRecord room{.name = "room0", .width = kWidth, .height = kHeight, .colour = 0x00FF00};
     room.instances = {{.x = 0, .y = 0, .objectIndex = 0, .id = 100001}};
     w.Rooms({room});
-    w.Bytecode({.entries = {{.name = "gml_Object_obj_painter_Draw_0", .source = PainterDraw()}}});
+    w.Bytecode({.entries = {{.name = "ksl_Object_obj_painter_Draw_0", .source = PainterDraw()}}});
     std::vector<uint8_t> bytes = w.Finish();
     EXPECT_FALSE(bytes.empty()) << w.Error();
     return bytes;

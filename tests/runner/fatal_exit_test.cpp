@@ -35,7 +35,7 @@ Bytes OneRoomGame(const std::vector<int32_t>& roomOrder, const std::string& step
     RoomRecord room{.name = "room_only", .speed = 60};
     room.instances = {{.x = 0, .y = 0, .objectIndex = 0, .id = 100001}};
     if (!roomOrder.empty()) w.Rooms({room});
-    w.Bytecode(BytecodeProgram{.entries = {{.name = "gml_Object_obj_actor_Step_0", .source = stepCode}}});
+    w.Bytecode(BytecodeProgram{.entries = {{.name = "ksl_Object_obj_actor_Step_0", .source = stepCode}}});
     Bytes bytes = w.Finish();
     EXPECT_FALSE(bytes.empty()) << w.Error();
     return bytes;

@@ -71,7 +71,7 @@ TEST(FilesEndToEndTest, LevelFilesAreReadFromTheGameFolderAndChangesSavedInTheSa
     ContainerWriter w;
     w.Gen8({.formatVersion = 15, .name = "files_test", .gameName = "files_test", .roomOrder = {0}});
     w.Rooms({{.name = "room0", .creationCodeId = 0}});
-    w.Bytecode(BytecodeProgram{.entries = {{.name = "gml_RoomCC_room0_Create", .source = kRoomCode}}});
+    w.Bytecode(BytecodeProgram{.entries = {{.name = "ksl_RoomCC_room0_Create", .source = kRoomCode}}});
     const std::vector<uint8_t> game = w.Finish();
     ASSERT_FALSE(game.empty()) << w.Error();
 

@@ -80,10 +80,10 @@ Bytes TwoRoomGame()
     roomA.instances = {{.x = 10, .y = 20, .objectIndex = 0, .id = 100001}};
     RoomRecord roomB{.name = "room_b", .speed = 60, .creationCodeId = 3};
     w.Rooms({roomA, roomB});
-    w.Bytecode(BytecodeProgram{.entries = {{.name = "gml_Object_obj_counter_Create_0", .source = kCounterCreate},
-                                           {.name = "gml_Object_obj_counter_Step_0", .source = kCounterStep},
-                                           {.name = "gml_RoomCC_room_a_Create", .source = PrintText("room a")},
-                                           {.name = "gml_RoomCC_room_b_Create", .source = PrintText("room b")}}});
+    w.Bytecode(BytecodeProgram{.entries = {{.name = "ksl_Object_obj_counter_Create_0", .source = kCounterCreate},
+                                           {.name = "ksl_Object_obj_counter_Step_0", .source = kCounterStep},
+                                           {.name = "ksl_RoomCC_room_a_Create", .source = PrintText("room a")},
+                                           {.name = "ksl_RoomCC_room_b_Create", .source = PrintText("room b")}}});
     Bytes bytes = w.Finish();
     EXPECT_FALSE(bytes.empty()) << w.Error();
     return bytes;

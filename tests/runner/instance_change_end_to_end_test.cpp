@@ -77,8 +77,8 @@ Bytes Game(const EventSlot& slot, bool destroy)
     room.instances = {{.x = 10, .y = 20, .objectIndex = kObjA, .id = 100001},
                       {.x = 0, .y = 0, .objectIndex = 2, .id = 100002}};
     w.Rooms({room});
-    w.Bytecode(BytecodeProgram{.entries = {{.name = std::string("gml_Object_obj_a_") + slot.name, .source = ChangeEvent(destroy)},
-                                           {.name = "gml_Object_obj_ctl_Step_2", .source = ControlEndStep()}}});
+    w.Bytecode(BytecodeProgram{.entries = {{.name = std::string("ksl_Object_obj_a_") + slot.name, .source = ChangeEvent(destroy)},
+                                           {.name = "ksl_Object_obj_ctl_Step_2", .source = ControlEndStep()}}});
     Bytes bytes = w.Finish();
     EXPECT_FALSE(bytes.empty()) << w.Error();
     return bytes;

@@ -194,8 +194,8 @@ std::vector<uint8_t> Game()
     top.instanceIds = {100002};
     room.layers = {back, instances, hidden, top, assets, map};
     w.Rooms({room});
-    w.Bytecode({.entries = {{.name = "gml_Object_obj_saver_Create_0", .source = kSaverCreate},
-                            {.name = "gml_Object_obj_saver_Draw_73", .source = kSaverDrawEnd}},
+    w.Bytecode({.entries = {{.name = "ksl_Object_obj_saver_Create_0", .source = kSaverCreate},
+                            {.name = "ksl_Object_obj_saver_Draw_73", .source = kSaverDrawEnd}},
                 .builtinVariables = {"layer"}});
     std::vector<uint8_t> bytes = w.Finish();
     EXPECT_FALSE(bytes.empty()) << w.Error();
@@ -342,10 +342,10 @@ std::vector<uint8_t> ScriptsAndShaderGame()
     top.instanceIds = {100001};
     room.layers = {back, mid, tinted, top};
     w.Rooms({room});
-    w.Bytecode({.entries = {{.name = "gml_Object_obj_saver_Create_0", .source = kSetUpLayersCreate},
-                            {.name = "gml_Object_obj_saver_Draw_73", .source = kSaveOnThirdFrame},
-                            {.name = "gml_Script_scr_begin", .source = RectangleScript(0xFF0000, 0, 0, 15, 15)},
-                            {.name = "gml_Script_scr_end", .source = RectangleScript(0x00FFFF, 12, 12, 19, 19)}},
+    w.Bytecode({.entries = {{.name = "ksl_Object_obj_saver_Create_0", .source = kSetUpLayersCreate},
+                            {.name = "ksl_Object_obj_saver_Draw_73", .source = kSaveOnThirdFrame},
+                            {.name = "ksl_Script_scr_begin", .source = RectangleScript(0xFF0000, 0, 0, 15, 15)},
+                            {.name = "ksl_Script_scr_end", .source = RectangleScript(0x00FFFF, 12, 12, 19, 19)}},
                 .builtinVariables = {"event_number"}});
     std::vector<uint8_t> bytes = w.Finish();
     EXPECT_FALSE(bytes.empty()) << w.Error();

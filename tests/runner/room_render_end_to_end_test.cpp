@@ -107,8 +107,8 @@ std::vector<uint8_t> Game(bool saver = false)
     if (saver) room.instances.push_back({.x = 0, .y = 0, .objectIndex = 2, .id = 100003});
     room.tiles = {{.x = 100, .y = 30, .backgroundIndex = 0, .width = 8, .height = 4, .depth = 1000, .id = 10000001}};
     w.Rooms({room});
-    w.Bytecode({.entries = {{.name = "gml_RoomCC_room0_Create", .source = kRoomCode},
-                            {.name = "gml_Object_obj_saver_Draw_64", .source = kSaverGui}},
+    w.Bytecode({.entries = {{.name = "ksl_RoomCC_room0_Create", .source = kRoomCode},
+                            {.name = "ksl_Object_obj_saver_Draw_64", .source = kSaverGui}},
                 .builtinVariables = {"background_colour"}});
     std::vector<uint8_t> bytes = w.Finish();
     EXPECT_FALSE(bytes.empty()) << w.Error();

@@ -28,8 +28,8 @@ protected:
         w.Objects({{.name = "obj_wall"}, {.name = "obj_player"}, {.name = "scr_shared"}});
         w.Timelines({{.name = "tl_intro"}, {.name = "rm_shared"}});
         w.Rooms({{.name = "rm_start"}, {.name = "rm_shared"}});
-        w.Bytecode({.entries = {{.name = "gml_Script_scr_spawn", .source = "exit"},
-                                {.name = "gml_Script_scr_shared", .source = "exit"}}});
+        w.Bytecode({.entries = {{.name = "ksl_Script_scr_spawn", .source = "exit"},
+                                {.name = "ksl_Script_scr_shared", .source = "exit"}}});
         const std::vector<uint8_t> bytes = w.Finish();
         ASSERT_FALSE(bytes.empty()) << w.Error();
         UseContainer(bytes);

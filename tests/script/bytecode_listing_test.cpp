@@ -216,7 +216,7 @@ TEST(SourceLineTest, TheRunningCodesPositionComesFromTheInnermostRun)
 
     const std::vector<uint8_t> table = Bytes({0, 0, 8, 14});
     CCode code(-1, 0);
-    code.name = "gml_Script_scr_move";
+    code.name = "ksl_Script_scr_move";
     code.lineSourceText = "x = 1;\r\ny = 2;\r\nz = 3;\r\n";
     code.positionTable = new VMBuffer(const_cast<uint8_t*>(table.data()), int32_t(table.size()), 0, 0);
     VMContext context;
@@ -224,7 +224,7 @@ TEST(SourceLineTest, TheRunningCodesPositionComesFromTheInnermostRun)
     context.mark = 12;
     g_Interpreter.currentContext = &context;
     EXPECT_TRUE(VM_RunningCodePosition(position));
-    EXPECT_EQ(position.codeName, "gml_Script_scr_move");
+    EXPECT_EQ(position.codeName, "ksl_Script_scr_move");
     EXPECT_TRUE(position.hasPositionTable);
     EXPECT_EQ(position.line, 2);
     EXPECT_EQ(position.entryName, "");
@@ -234,7 +234,7 @@ TEST(SourceLineTest, TheRunningCodesPositionComesFromTheInnermostRun)
     code.positionTable = nullptr;
     EXPECT_TRUE(VM_RunningCodePosition(position));
     EXPECT_FALSE(position.hasPositionTable);
-    EXPECT_EQ(position.codeName, "gml_Script_scr_move");
+    EXPECT_EQ(position.codeName, "ksl_Script_scr_move");
     g_Interpreter.currentContext = nullptr;
 }
 

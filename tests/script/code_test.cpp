@@ -113,7 +113,7 @@ struct FakeBytecode {
     static inline uint8_t positions[16] = {};
     static bool Describe(int32_t index, BytecodeEntryInfo& info)
     {
-        info.name = index == 2 ? nullptr : (index == 0 ? "gml_Script_a" : "gml_Object_b_Step_0");
+        info.name = index == 2 ? nullptr : (index == 0 ? "ksl_Script_a" : "ksl_Object_b_Step_0");
         info.bytecode = words + 8 * index;
         info.length = index == 1 ? 0 : 24;
         info.localsCount = 3 + index;
@@ -138,7 +138,7 @@ TEST_F(CodeTest, BytecodeCodeObjectsTakeTheirEntryFromTheLoader)
         EXPECT_EQ(code.bytecode->size, 24);
         EXPECT_EQ(code.bytecode->localsCount, 3);
         EXPECT_EQ(code.bytecode->argumentCount, 2);
-        EXPECT_STREQ(code.name, "gml_Script_a");
+        EXPECT_STREQ(code.name, "ksl_Script_a");
         EXPECT_STREQ(code.sourceText, "return 1");
         EXPECT_STREQ(code.lineSourceText, "return 1");
         ASSERT_NE(code.positionTable, nullptr);

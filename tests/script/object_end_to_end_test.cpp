@@ -224,13 +224,13 @@ after2:
 
 Bytes Game(const std::string& roomCode)
 {
-    BytecodeProgram program{.entries = {{.name = "gml_RoomCC_room0_Create", .source = roomCode},
-                                        {.name = "gml_Script_scr_twice", .source = kTwice},
-                                        {.name = "gml_Script_scr_point", .source = kPoint, .argumentCount = 1},
-                                        {.name = "gml_Script_scr_get", .source = kGet},
-                                        {.name = "gml_Script_scr_fail", .source = kFail, .argumentCount = 1},
-                                        {.name = "gml_Script_scr_make_counter", .source = kMakeCounter, .argumentCount = 1},
-                                        {.name = "gml_Script_scr_step", .source = kStep, .argumentCount = 1}},
+    BytecodeProgram program{.entries = {{.name = "ksl_RoomCC_room0_Create", .source = roomCode},
+                                        {.name = "ksl_Script_scr_twice", .source = kTwice},
+                                        {.name = "ksl_Script_scr_point", .source = kPoint, .argumentCount = 1},
+                                        {.name = "ksl_Script_scr_get", .source = kGet},
+                                        {.name = "ksl_Script_scr_fail", .source = kFail, .argumentCount = 1},
+                                        {.name = "ksl_Script_scr_make_counter", .source = kMakeCounter, .argumentCount = 1},
+                                        {.name = "ksl_Script_scr_step", .source = kStep, .argumentCount = 1}},
                             .builtinVariables = {"argument0", "argument_count"},
                             // The object runtime keeps a function's prototype in slot 0.
                             .instanceVariables = {"prototype", "__elements"}};

@@ -109,9 +109,9 @@ done:
 
 Bytes Game(const Code& roomCode)
 {
-    BytecodeProgram program{.entries = {{.name = "gml_RoomCC_room0_Create", .source = roomCode + "exit.i\n"},
-                                        {.name = "gml_Script_scr_descending", .source = kDescending, .argumentCount = 2},
-                                        {.name = "gml_Script_scr_double", .source = kDouble, .argumentCount = 1}},
+    BytecodeProgram program{.entries = {{.name = "ksl_RoomCC_room0_Create", .source = roomCode + "exit.i\n"},
+                                        {.name = "ksl_Script_scr_descending", .source = kDescending, .argumentCount = 2},
+                                        {.name = "ksl_Script_scr_double", .source = kDouble, .argumentCount = 1}},
                             .builtinVariables = {"argument0", "argument1", "argument_count"},
                             // The object runtime keeps a function's prototype and an array's
                             // elements in slots 0 and 1.

@@ -293,8 +293,8 @@ struct Entries16 {
     static inline std::vector<uint32_t> blocks[4];
     static bool Describe(int32_t index, BytecodeEntryInfo& info)
     {
-        static const char* const names[] = {"gml_Script_first", "gml_Script_second", "gml_Script_empty",
-                                            "gml_GlobalScript_init"};
+        static const char* const names[] = {"ksl_Script_first", "ksl_Script_second", "ksl_Script_empty",
+                                            "ksl_GlobalScript_init"};
         info.name = names[index];
         info.bytecode = reinterpret_cast<uint8_t*>(blocks[index].data());
         info.length = static_cast<int32_t>(blocks[index].size() * 4);
@@ -333,7 +333,7 @@ TEST_F(ScriptTableTest, BytecodeScriptsRunTheirCodeObjectOnTheInterpreter)
     EXPECT_TRUE(Script_Run(1, nullptr, nullptr, 0, &*result, nullptr));
     EXPECT_TRUE(Script_Run(2, self, nullptr, 0, &*result, nullptr));   // empty bytecode
     EXPECT_TRUE(Script_Run(3, self, nullptr, 0, &*result, nullptr));   // no code
-    const std::vector<std::string> expected = {"gml_Script_first self", "gml_Script_second none"};
+    const std::vector<std::string> expected = {"ksl_Script_first self", "ksl_Script_second none"};
     EXPECT_EQ(Interpreter::log, expected);
     EXPECT_TRUE(arg.Is(ValueKind::Undefined));
 }
@@ -347,7 +347,7 @@ TEST_F(ScriptTableTest, PrepareRunsTheGlobalInitialisersAndInTheObjectModelTheSc
     const int32_t listed = Code_ListCount();
 
     ASSERT_TRUE(Script_Prepare(initialisers, 2, global));
-    std::vector<std::string> expected = {"gml_GlobalScript_init self", "gml_Script_first self"};
+    std::vector<std::string> expected = {"ksl_GlobalScript_init self", "ksl_Script_first self"};
     EXPECT_EQ(Interpreter::log, expected);
     EXPECT_EQ(Code_ListCount(), listed + 2) << "the initialisers' code objects are gone; the scripts' stay";
 
@@ -356,7 +356,7 @@ TEST_F(ScriptTableTest, PrepareRunsTheGlobalInitialisersAndInTheObjectModelTheSc
     const bool prepared = Script_Prepare(nullptr, 0, global);
     ObjectModelMode = false;
     ASSERT_TRUE(prepared);
-    expected = {"gml_Script_first self"};   // "second" starts at offset 8 of its block
+    expected = {"ksl_Script_first self"};   // "second" starts at offset 8 of its block
     EXPECT_EQ(Interpreter::log, expected);
 }
 
