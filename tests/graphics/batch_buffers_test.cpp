@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_service_fakes.h"
 #include "core/error_host_service.h"
 #include "core/error_report.h"
 #include "core/runner_options.h"
@@ -159,6 +160,7 @@ TEST_F(BatchBuffersTest, TheRingAppendsWithoutWaitingAndStartsAgainAtTheFrontWit
 
 TEST_F(BatchBuffersTest, ABatchLostAtItsUnlockIsReportedNotDrawnAndItsRoomUsedAgain)
 {
+    TestErrorHost_Install();
     for (int32_t method : {kBatchRing, kBatchPool}) {
         SCOPED_TRACE(method);
         Error_ResetState();
@@ -181,6 +183,7 @@ TEST_F(BatchBuffersTest, ABatchLostAtItsUnlockIsReportedNotDrawnAndItsRoomUsedAg
         device.draws.clear();
         Batch_EndFrame();
     }
+    TestErrorHost_Remove();
     Error_ResetState();
 }
 

@@ -138,6 +138,7 @@ TEST_F(GlDeviceFrameTest, VerticesLostOnTheDeviceAreReportedAndNotDrawn)
 {
     GR_D3D_Clear(0xFF000000, 1.0f, 0, 1);
     Error_ResetState();
+    TestErrorHost_Install();
     pixel_test_unmap::real = gl_functions::glUnmapBuffer;
     gl_functions::glUnmapBuffer = LostUnmap;
     FillRect(2, 1, 12, 6, kBlue);
@@ -147,6 +148,7 @@ TEST_F(GlDeviceFrameTest, VerticesLostOnTheDeviceAreReportedAndNotDrawn)
     // The next batch is written to fresh storage and drawn.
     FillRect(2, 1, 12, 6, kBlue);
     EXPECT_TRUE(RectIs(ReadFrame(), 2, 1, 12, 6, kBlue));
+    TestErrorHost_Remove();
     Error_ResetState();
 }
 

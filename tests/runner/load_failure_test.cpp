@@ -81,7 +81,7 @@ std::vector<Damage> Damages(const Game& game)
     // A list that claims more entries than its chunk holds.
     Bytes list = game.bytes;
     WriteU32(list, objects->payloadOffset, 0x10000000u);
-    damages.push_back({"a list count past its chunk", list, "Damaged chunk OBJT: a list is longer than its chunk"});
+    damages.push_back({"a list count past its chunk", list, "Damaged chunk OBJT: the object list is longer than its chunk"});
     return damages;
 }
 
