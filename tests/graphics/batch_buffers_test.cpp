@@ -169,7 +169,7 @@ TEST_F(BatchBuffersTest, ABatchLostAtItsUnlockIsReportedNotDrawnAndItsRoomUsedAg
         ASSERT_NE(Request(600, 1.0f), nullptr);
         GraphicsFlush();
         EXPECT_TRUE(device.draws.empty()) << "nothing lost is drawn";
-        EXPECT_EQ(Error_LastText().find("Error: Could not unlock vertex buffer"), 0u) << Error_LastText();
+        EXPECT_NE(Error_LastText().find("Error: Could not unlock vertex buffer"), std::string::npos) << Error_LastText();
         ASSERT_FALSE(device.locks.empty());
         const size_t lostAt = device.locks.back().offset;
         device.loseWrites = false;

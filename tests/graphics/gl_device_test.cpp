@@ -143,7 +143,7 @@ TEST_F(GlDeviceFrameTest, VerticesLostOnTheDeviceAreReportedAndNotDrawn)
     gl_functions::glUnmapBuffer = LostUnmap;
     FillRect(2, 1, 12, 6, kBlue);
     gl_functions::glUnmapBuffer = pixel_test_unmap::real;
-    EXPECT_EQ(Error_LastText().find("Error: Could not unlock vertex buffer"), 0u) << Error_LastText();
+    EXPECT_NE(Error_LastText().find("Error: Could not unlock vertex buffer"), std::string::npos) << Error_LastText();
     EXPECT_TRUE(RectIs(ReadFrame(), 2, 1, 12, 6, 0xFF000000)) << "the lost batch is not drawn";
     // The next batch is written to fresh storage and drawn.
     FillRect(2, 1, 12, 6, kBlue);

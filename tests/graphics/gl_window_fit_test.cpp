@@ -275,38 +275,36 @@ protected:
 
 TEST_F(GlWindowFitTest, TheGamePictureKeepsItsShapeOnScreensOfOtherShapes)
 {
+    // The death test's child runs this program again and runs only its own case: it finds the
+    // display the parent started for that case through the environment and starts none itself.
+    const bool parent = std::getenv("GS_TEST_FIT_DISPLAY") == nullptr;
     for (const Fit& fit : kFits) {
-        // The death test's child runs this program again; the display is started once, here, and
-        // the child finds it through the environment.
         std::optional<ImagedDisplay> display;
-        if (const char* started = std::getenv("GS_TEST_FIT_DISPLAY")) {
-            setenv("DISPLAY", started, 1);
-        } else {
+        if (parent) {
             display.emplace(fit.screen, folder);
             ASSERT_TRUE(display->Running());
             setenv("GS_TEST_FIT_DISPLAY", display->Name().c_str(), 1);
-            setenv("DISPLAY", display->Name().c_str(), 1);
         }
+        setenv("DISPLAY", std::getenv("GS_TEST_FIT_DISPLAY"), 1);
         EXPECT_EXIT(ShowOn(folder, fit.flags, fit.dragWindow), ::testing::ExitedWithCode(0), fit.expected)
             << fit.screen << " flags " << fit.flags;
-        unsetenv("GS_TEST_FIT_DISPLAY");
     }
+    if (parent) unsetenv("GS_TEST_FIT_DISPLAY");
 }
 
 TEST_F(GlWindowFitTest, AWindowLargerThanTheScreenOpensOnIt)
 {
+    const bool parent = std::getenv("GS_TEST_FIT_DISPLAY") == nullptr;
     std::optional<ImagedDisplay> display;
-    if (const char* started = std::getenv("GS_TEST_FIT_DISPLAY")) {
-        setenv("DISPLAY", started, 1);
-    } else {
+    if (parent) {
         display.emplace("1280x1024", folder);
         ASSERT_TRUE(display->Running());
         setenv("GS_TEST_FIT_DISPLAY", display->Name().c_str(), 1);
-        setenv("DISPLAY", display->Name().c_str(), 1);
     }
+    setenv("DISPLAY", std::getenv("GS_TEST_FIT_DISPLAY"), 1);
     EXPECT_EXIT(OpenTooLargeWindow(), ::testing::ExitedWithCode(0),
                 "window at 0,0 size 1280x1024 back buffer 1280x1024\n");
-    unsetenv("GS_TEST_FIT_DISPLAY");
+    if (parent) unsetenv("GS_TEST_FIT_DISPLAY");
 }
 
 }  // namespace

@@ -308,7 +308,9 @@ TEST_F(ContainerTest, HeaderScanReadsNothingFromAContainerOfTheWrongLength)
     UseContainer(WithHeader().Finish(-1));
     Runner_ScanHeaderChunks();
     EXPECT_FALSE(LoadState_Get().header.present);
-    EXPECT_EQ(console.Text(), "");
+    // It says why, and the start-up refuses the data on that reason.
+    EXPECT_TRUE(console.Contains("does not match its FORM size")) << console.Text();
+    EXPECT_NE(LoadState_Get().gameData.damage.find("does not match its FORM size"), std::string::npos);
 }
 
 TEST_F(ContainerTest, HeaderScanReadsTheHeaderRegistersBuiltinsAndKeepsTheCodeAndStringLists)

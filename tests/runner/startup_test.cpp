@@ -248,8 +248,8 @@ TEST_F(StartUpProcessTest, BrokenContainersStopTheStartWithTheirMessageAndExitCo
     WriteGen8(header.Chunk("GEN8"), Gen8Fields{});
     const std::vector<Case> cases = {
         {"unknown chunk", unknown.Finish(), {"Process Chunk: QQQQ   4\n", "unknown Chunk QQQQ:", "Failed to load the game\n"}},
-        {"FORM size one short", header.Finish(-1), {"Get Resolution\nCreate Window\n", "does not match its FORM size", "Failed to load the game\n"}},
-        {"FORM size one long", header.Finish(+1), {"Do The Work\n", "Failed to load the game\n"}},
+        {"FORM size one short", header.Finish(-1), {"Get Resolution\n", "does not match its FORM size", "Failed to load the game\n"}},
+        {"FORM size one long", header.Finish(+1), {"Get Resolution\n", "does not match its FORM size", "Failed to load the game\n"}},
     };
     for (const Case& c : cases) {
         WriteBytes(root / "game" / "gel.win", c.bytes);
@@ -259,6 +259,9 @@ TEST_F(StartUpProcessTest, BrokenContainersStopTheStartWithTheirMessageAndExitCo
         for (const std::string& line : c.lines) {
             at = result.log.find(line, at);
             EXPECT_NE(at, std::string::npos) << c.name << ": " << line << "\n" << result.log;
+        }
+        if (std::string(c.name) != "unknown chunk") {
+            EXPECT_EQ(result.log.find("Create Window"), std::string::npos) << c.name << ": no window for data that is cut short";
         }
         EXPECT_EQ(result.log.find("PrepareGame()"), std::string::npos) << c.name;
         EXPECT_EQ(result.log.find("Run_Start"), std::string::npos) << c.name;

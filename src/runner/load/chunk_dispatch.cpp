@@ -212,6 +212,8 @@ void Runner_ScanHeaderChunks()
     // Whether this game carries bytecode is for its own CODE chunk to say.
     Code_Build().bytecodePresent = false;
     Code_Build().bytecodeEntryCount = 0;
+    // The reasons found belong to this data.
+    LoadState_Get().gameData.damage.clear();
     const ByteSpan data = GameData_Span();
     if (!Container_SizeMatches(data)) {
         NoteSizeMismatch(data);
