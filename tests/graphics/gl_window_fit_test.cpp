@@ -188,11 +188,16 @@ void ShowOn(const fs::path& folder, uint32_t flags, bool dragWindow)
         SDL_SetWindowSize(MainWindow_Sdl(), 600, 600);
         Settle();
     }
-    PresentGreenPicture();
-    Settle();
-    PresentGreenPicture();
-    Settle();
-    const Screen screen = ReadScreen(folder);
+    // A busy machine's server can take a while to show the frame: presented again until the
+    // middle of the picture is on screen (at most about ten seconds).
+    Screen screen;
+    for (int tries = 0; tries < 30; ++tries) {
+        PresentGreenPicture();
+        Settle();
+        screen = ReadScreen(folder);
+        const int32_t x = dragWindow ? 300 : screen.width / 2, y = dragWindow ? 300 : screen.height / 2;
+        if (!screen.pixels.empty() && screen.At(x, y) == kGreenSeen) break;
+    }
     if (screen.pixels.empty()) std::_Exit(4);
     int32_t top = -1, bottom = -1, left = -1, right = -1, barTop = -1, barBottom = -1;
     RowsOf(screen, dragWindow ? 300 : screen.width / 2, kGreenSeen, top, bottom);
