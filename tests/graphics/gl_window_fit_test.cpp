@@ -170,10 +170,12 @@ void Settle()
     }
 }
 
-// Runs in a child with the display in DISPLAY: opens the game's window as `flags` ask, shows a frame,
+// Runs in a child, on the display the parent started: opens the game's window as `flags` ask, shows a frame,
 // and reports what the screen shows as one line on standard error.
 void ShowOn(const fs::path& folder, uint32_t flags, bool dragWindow)
 {
+    // Only this child sees the display: the tests that run after in the parent have none.
+    setenv("DISPLAY", std::getenv("GS_TEST_FIT_DISPLAY"), 1);
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("WAYLAND_DISPLAY");
     GlGraphicsDevice device;
@@ -212,6 +214,7 @@ void ShowOn(const fs::path& folder, uint32_t flags, bool dragWindow)
 // as display_reset makes one: the window and the back buffer fit the screen.
 void OpenTooLargeWindow()
 {
+    setenv("DISPLAY", std::getenv("GS_TEST_FIT_DISPLAY"), 1);
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("WAYLAND_DISPLAY");
     GlGraphicsDevice device;
@@ -290,7 +293,6 @@ TEST_F(GlWindowFitTest, TheGamePictureKeepsItsShapeOnScreensOfOtherShapes)
             ASSERT_TRUE(display->Running());
             setenv("GS_TEST_FIT_DISPLAY", display->Name().c_str(), 1);
         }
-        setenv("DISPLAY", std::getenv("GS_TEST_FIT_DISPLAY"), 1);
         EXPECT_EXIT(ShowOn(folder, fit.flags, fit.dragWindow), ::testing::ExitedWithCode(0), fit.expected)
             << fit.screen << " flags " << fit.flags;
     }
@@ -306,7 +308,6 @@ TEST_F(GlWindowFitTest, AWindowLargerThanTheScreenOpensOnIt)
         ASSERT_TRUE(display->Running());
         setenv("GS_TEST_FIT_DISPLAY", display->Name().c_str(), 1);
     }
-    setenv("DISPLAY", std::getenv("GS_TEST_FIT_DISPLAY"), 1);
     EXPECT_EXIT(OpenTooLargeWindow(), ::testing::ExitedWithCode(0),
                 "window at 0,0 size 1280x1024 back buffer 1280x1024\n");
     if (parent) unsetenv("GS_TEST_FIT_DISPLAY");
