@@ -150,11 +150,24 @@ TEST(PowerUp, CollectedInItsFirstStepOncePoweringEveryHeadAndMovingEverySecondBo
     world.Step(powerUp);
     world.Step(powerUp);
     EXPECT_NEAR(Var(powerUp, slot::pitch), 1.04, 1e-9);
-    // The ghost heads for the second body at 12 a step, aiming afresh.
+    // The ghost heads for the second body at 12 a step, aiming afresh each step.
+    auto placeSecondBodies = [&](float dx, float dy) {
+        for (CInstance* second : world.All(asset::obj_player2)) {
+            second->x = ghost->x + dx;
+            second->y = ghost->y + dy;
+        }
+    };
+    placeSecondBodies(100, 0);
     world.Step(ghost);
     EXPECT_EQ(Var(ghost, slot::grabbed), 1.0);
     EXPECT_EQ(ghost->speed, 12.0f);
+    EXPECT_NEAR(ghost->direction, 0.0f, 1e-3);
     EXPECT_EQ(ghost->alarm[0], 60);
+    placeSecondBodies(0, -100);
+    world.Step(ghost);
+    EXPECT_EQ(ghost->speed, 12.0f);
+    EXPECT_NEAR(ghost->direction, 90.0f, 1e-3);   // up the screen
+    EXPECT_EQ(ghost->alarm[0], 60);               // the alarm is set once, at the grab
     // Its alarm takes the ghost and its trail, then the power-up.
     world.Alarm(powerUp, 0);
     EXPECT_TRUE(powerUp->markedForDestruction);

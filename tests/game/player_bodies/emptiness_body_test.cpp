@@ -172,8 +172,11 @@ TEST(EmptinessBody, TheFirstHeadsStunDriftsSegmentsOnlyWhileLivesRemain)
         SetGlobalText(global::gameState, "paused");
         const auto moves = ControlMoves(trail.body);
         ASSERT_GE(moves.size(), 3u);
-        for (const auto& move : moves)
+        for (const auto& move : moves) {
+            ASSERT_EQ(At(trail.body, slot::dir, int(move[0])), 0.0);   // no gamepad: along the x axis
             EXPECT_NEAR(move[1], life > 0 ? At(trail.body, slot::stun_speed_x, int(move[0])) : 0.0, 1e-9) << life;
+            EXPECT_NEAR(move[2], 0.0, 1e-9) << life;
+        }
     }
 }
 
@@ -201,10 +204,14 @@ TEST(EmptinessBody, AnOwnerThatIsGoneLeavesTheNewestSegmentWhereItWas)
     Trail trail;
     trail.Run(1);
     trail.owner->markedForDestruction = true;
+    const int newest = int(Var(trail.body, slot::num)) + 1;
+    const double x = At(trail.body, slot::body_x, newest), y = At(trail.body, slot::body_y, newest);
     trail.Run(1);
-    const int newest = int(Var(trail.body, slot::num));
-    EXPECT_EQ(At(trail.body, slot::body_x, newest), 0.0);   // never placed: its create value
+    ASSERT_EQ(int(Var(trail.body, slot::num)), newest);
+    EXPECT_EQ(At(trail.body, slot::body_x, newest), x);   // never placed: its create value
+    EXPECT_EQ(At(trail.body, slot::body_y, newest), y);
     EXPECT_EQ(At(trail.body, slot::body_x, 1), 100.0);
+    EXPECT_EQ(At(trail.body, slot::body_y, 1), 50.0);
 }
 
 TEST(EmptinessBody, WithoutAnyPlayerTheBodyDestroysItself)

@@ -80,9 +80,10 @@ TEST(Steering, ASecondHeadIsNotMovedByTheStickAndHasNoSpeedWhileItIsIdle)
     CInstance* second = world.Make(asset::obj_player, 100, 100);
     EXPECT_EQ(Var(first, slot::movement_randomness), 0.0);
     ASSERT_EQ(Var(second, slot::movement_randomness), 1.0);
-    world.SetPad(0, Pad{.lh = 1});
+    world.SetPad(0, Pad{.lh = 1, .lv = 1});
     world.Step(second);
     EXPECT_EQ(second->x, 100.0f);
+    EXPECT_EQ(second->y, 100.0f);
     second->speed = 3.0f;
     world.SetPad(0, Pad{});
     world.Step(second);
