@@ -12,6 +12,8 @@
 #include "runner/app/game_options.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/instances/motion_grid.h"
+#include "runner/objects/game_object.h"
+#include "runner/objects/object_table.h"
 #include "runner/rooms/room_switch.h"
 #include "runner/rooms/rooms_state.h"
 #include "runner/rooms/view_cameras.h"
@@ -210,6 +212,40 @@ TEST_F(RoomSwitchTest, PersistentInstanceKeepsItsRecordAcrossTwoRoomChanges)
     }
     EXPECT_EQ(g_log, (std::vector<std::string>{"k create", "k game start", "k room start", "k room end",
                                                 "k room start", "k room end", "k room start"}));
+}
+
+TEST_F(RoomSwitchTest, CarriedInstanceMeetingItsTemplateInstanceIsListedOnce)
+{
+    event_test::ObjectRecord keeper = Object("obj_keeper");
+    keeper.persistent = true;
+    LoggingObject(keeper, "k");
+    ASSERT_TRUE(world.Load({keeper}));
+    RoomRecord roomA;
+    roomA.name = "room_a";
+    roomA.instances = {Placed(0, 100001)};
+    RoomRecord roomB;
+    roomB.name = "room_b";
+    ASSERT_TRUE(world.LoadRooms({roomA, roomB}, {0, 1}));
+
+    Run_StartGame();
+    SwitchRoom(1);
+    // Back in room_a its template places the keeper's id again: the carried state goes into it.
+    SwitchRoom(0);
+    const CGameObject* object = Object_Get(0);
+    ASSERT_NE(object, nullptr);
+    CInstance* kept = Instance_FindById(100001);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(object->Instances().Count(), 1);
+    EXPECT_EQ(object->Instances().First()->instance, kept);
+    EXPECT_EQ(object->AllInstances().Count(), 1);
+    // Leaving destroys the room's copy; the next room's events never reach it.
+    SwitchRoom(1);
+    ASSERT_EQ(object->Instances().Count(), 1);
+    EXPECT_EQ(object->Instances().First()->instance, Instance_FindById(100001));
+    EXPECT_EQ(object->AllInstances().Count(), 1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"k create", "k game start", "k room start", "k room end",
+                                                "k room start", "k room end", "k room start", "k room end",
+                                                "k room start"}));
 }
 
 TEST_F(RoomSwitchTest, RoomAskedForInTheFirstCreateFollowsAfterGameStart)

@@ -264,4 +264,19 @@ TEST(GlobalVars, APaletteFadesOverTheTransitionSteps)
     });
 }
 
+// room_intro places a second set-up object; entering the room again, and leaving it each time,
+// leaves one of them and no instance the next frames' events would reach after it is gone.
+TEST(GlobalVars, EnteringTheIntroTwiceLeavesOneSetUpObject)
+{
+    ExpectInGameChild([](GameChild& game) {
+        if (!EnterIntro(game)) return;
+        game.Check(game.EnterRoom(game_room::room_level_editor_build), "the editor room is entered");
+        if (!EnterIntro(game)) return;
+        game.CheckEqual(game.CountOf(game_object::obj_globalvars), 1, "set-up objects in room_intro");
+        game.Check(game.EnterRoom(game_room::room_level_editor_build), "the editor room is entered again");
+        game.RunFrames(3);
+        game.CheckEqual(game.CountOf(game_object::obj_globalvars), 1, "set-up objects after three frames");
+    });
+}
+
 }  // namespace
