@@ -83,7 +83,11 @@ TEST(BodiesInPlay, HeldDCarriesTheHeadAndThePowerUpBringsTheSecondBody)
         const double startX = head->x;
         const double startY = head->y;
         CallNamed(head, "keyboard_key_press", key_d);
-        game.RunFrames(kHeldFrames);
+        game.RunFrames(1);
+        // Collected in its first step: the ghost's sound and the rising charge.
+        for (int32_t sound : {game_sound::snd_ghostDeath2, game_sound::snd_aimCharge})
+            game.Check(CallNamed(head, "audio_is_playing", sound).True(), "a power-up sound plays");
+        game.RunFrames(kHeldFrames - 1);
         CallNamed(head, "keyboard_key_release", key_d);
         game.CheckNear(head->x - startX, 240.0, 1e-6, "four pixels a step, two steps a frame");
         game.CheckNear(head->y, startY, 1e-6, "no vertical move");
