@@ -301,7 +301,9 @@ void SaveObject::AsyncResult()
 {
     Line(1);
     const HeldValue results = m_code.Builtin(var::async_load);
-    const double id = m_code.Call(fn::ds_map_find_value, results, "id").Real();
+    // Other results reach this event too (an audio group's load has no "id"): an id that is not
+    // there is undefined and equals neither request, where its number would be 0, a request's id.
+    const HeldValue id = m_code.Call(fn::ds_map_find_value, results, "id");
     m_code.Call(fn::show_debug_message, m_code.Call(fn::json_encode, results));
     Line(2);
     if (Real_Equal(m_code.Call(fn::ds_map_find_value, results, "status").Real(), -1.0)) {
@@ -314,14 +316,14 @@ void SaveObject::AsyncResult()
         return;
     }
     Line(3);
-    if (Real_Equal(id, m_code.Real(slot::saveid)) && TruncatedAboveZero(slot::saving)) {
+    if (Cell_Equal(id.value, m_code.Var(slot::saveid)) && TruncatedAboveZero(slot::saving)) {
         Print("save complete.");
         m_code.Call(fn::buffer_delete, m_code.Var(slot::savebuff));
         m_code.Set(slot::saving, 0.0);
         return;
     }
     Line(4);
-    if (!Real_Equal(id, m_code.Real(slot::loadid)) || !TruncatedAboveZero(slot::loading)) return;
+    if (!Cell_Equal(id.value, m_code.Var(slot::loadid)) || !TruncatedAboveZero(slot::loading)) return;
     if (m_old) return OldLoad();
     Print("load complete.");
     const HeldValue text = m_code.Call(fn::buffer_read, m_code.Var(slot::loadbuff), kStringType);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_async.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -133,6 +134,29 @@ TEST(SaveFile, ARequestMadeDuringASaveIsNotLost)
         game.Check(Var(self, slot::saveid) != firstSave, "a second save was made");
         game.CheckEqual(Var(self, slot::game_saving), 0.0, "game_saving after the second save");
         game.CheckEqual(Var(self, slot::saving), 0.0, "saving after the second save");
+    });
+    RemoveSaveFiles();
+}
+
+// An audio group's load result reaches the save object's event too. It carries no "id", which
+// must not pass for a request whose id is 0 (the first request of a run), or a load still in
+// flight would end early with the defaults and the next save would write them over the file.
+TEST(SaveFile, AnAudioGroupResultDoesNotPassForTheLoad)
+{
+    RemoveSaveFiles();
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* self = Loaded(game);
+        if (!self) return;
+        Cell_Set(Self_Cell(self, slot::loadid), 0.0);
+        Cell_Set(Self_Cell(self, slot::loading), 1.0);
+        Cell_Set(Global_Cell(global::music_volume), 0.5);
+        const int32_t map = AudioAsync().CreateMap();
+        AudioAsync().AddText(map, "type", "audiogroup_load");
+        AudioAsync().AddReal(map, "group_id", 1);
+        AudioAsync().PostMapEvent(map, AudioAsyncEvent::GroupLoaded, -1);
+        game.RunFrames(2);
+        game.CheckEqual(Var(self, slot::loading), 1.0, "loading after the audio group's result");
+        game.CheckEqual(Global_Real(global::music_volume), 0.5, "music_volume after the audio group's result");
     });
     RemoveSaveFiles();
 }
