@@ -174,6 +174,10 @@ TEST(LevelScreens, TheDeathScreenFadesInAndFallsAwayWhileTheLevelRestarts)
         Picture picture(any, 1920, 1080);
         Builtin_SetReal(died, var::image_alpha, 1);
         Cell_Set(Global_Cell(global::room_type), 0.0);
+        // Flat waves: the picture's place is checked, not the ripple its controller's random waves
+        // would give it.
+        for (int32_t wave : {slot::var_wave_amount, slot::var_wave_distortion, slot::var_wave_speed})
+            Target_SetReal(Var(died, slot::con), wave, 0);
         picture.Draw([&] {
             Blank(any, 1920, 1080);
             Perform(died, kDraw, kDrawGui);
