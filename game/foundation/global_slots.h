@@ -131,8 +131,8 @@ constexpr int32_t particle2 = 142;
 constexpr int32_t emitter1 = 143;
 constexpr int32_t emitter2 = 144;
 
-// The highest slot named above; the rest up to 149 are free.
+// The highest slot named above; the rest up to 199 are free.
 constexpr int32_t last_named = 144;
-constexpr int32_t slot_count = 150;
+constexpr int32_t slot_count = 200;
 
 }  // namespace global_slot

@@ -1,5 +1,5 @@
 #pragma once
-// The game's instance variables by slot (slots 0 to 1623). One name has one slot on every
+// The game's instance variables by slot (slots 0 to 1899). One name has one slot on every
 // instance, whichever object it belongs to. The game states the slots of the level reader's and
 // the wall controller's variables (marked "given"); active_walls, max_enemy and max_tri_down are
 // the only free numbers between given neighbours that the reader's order of first use leaves them.
@@ -595,6 +595,6 @@ constexpr int32_t room_selection = 1122;
 constexpr int32_t _spawned = 1123;
 // The player camera.
 constexpr int32_t lerp_increment = 1124;
-constexpr int32_t slot_count = 1624;
+constexpr int32_t slot_count = 1900;
 
 }  // namespace instance_slot

@@ -46,8 +46,8 @@ TEST(EntryTable, TheLinkRecordHandsTheTableToTheRunner)
     const GameLinkRecord* link = CompiledGame_LinkRecord();
     EXPECT_EQ(link->compiledEntries, CompiledGame_Entries().data());
     EXPECT_EQ(size_t(link->compiledEntryCount), CompiledGame_Entries().size());
-    EXPECT_EQ(link->globalVariableCount, 150);
-    EXPECT_EQ(link->instanceVariableCount, 1624);
+    EXPECT_EQ(link->globalVariableCount, 200);
+    EXPECT_EQ(link->instanceVariableCount, 1900);
     ASSERT_NE(link->variableNames, nullptr);
     ASSERT_NE(link->functionNames, nullptr);
 }
