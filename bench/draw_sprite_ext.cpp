@@ -5,7 +5,6 @@
 // Neither may allocate once warm.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
 #include "support/bench_support.h"
@@ -75,21 +74,8 @@ void Stop()
 template <typename DrawFrame>
 void TimeFrames(benchmark::State& state, DrawFrame drawFrame)
 {
-    for (int warm = 0; warm < 2; ++warm) {
-        Start_Frame();
-        drawFrame();
-        End_Frame(false);
-    }
-    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        Start_Frame();
-        drawFrame();
-        End_Frame(false);
-        glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    bench::FailIfAllocatedSince(state, before);
+    bench::DrawFrames(2, drawFrame);
+    bench::TimeGlFrames(state, drawFrame);
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 

@@ -4,7 +4,6 @@
 // allocate once warm.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -49,21 +48,8 @@ void EmptyDraw(CInstance* self, CInstance* other) { GameCode code(self, other, "
 template <typename DrawFrame>
 void TimeFrames(benchmark::State& state, DrawFrame drawFrame)
 {
-    for (int warm = 0; warm < 2; ++warm) {
-        Start_Frame();
-        drawFrame();
-        End_Frame(false);
-    }
-    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        Start_Frame();
-        drawFrame();
-        End_Frame(false);
-        glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    bench::FailIfAllocatedSince(state, before);
+    bench::DrawFrames(2, drawFrame);
+    bench::TimeGlFrames(state, drawFrame);
 }
 
 void BM_TriangleEditorsDraw(benchmark::State& state)

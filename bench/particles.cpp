@@ -5,7 +5,6 @@
 // by this thread's CPU time. The particle frame must allocate nothing once warm.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -66,31 +65,6 @@ void Stop()
     Engine_ResetState();
 }
 
-template <typename DrawFrame>
-void Frames(int32_t count, DrawFrame drawFrame)
-{
-    for (int32_t i = 0; i < count; ++i) {
-        Start_Frame();
-        drawFrame();
-        End_Frame(false);
-    }
-}
-
-template <typename DrawFrame>
-void TimeFrames(benchmark::State& state, DrawFrame drawFrame)
-{
-    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        Start_Frame();
-        drawFrame();
-        End_Frame(false);
-        glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    bench::FailIfAllocatedSince(state, before);
-}
-
 void BM_ParticleFrame(benchmark::State& state)
 {
     Scene scene;
@@ -101,9 +75,9 @@ void BM_ParticleFrame(benchmark::State& state)
         ParticleSystem_Draw(system);
         GraphicsFlush();
     };
-    Frames(kWarmFrames, frame);
+    bench::DrawFrames(kWarmFrames, frame);
     state.counters["particles"] = double(ParticleSystem_Count(system));
-    TimeFrames(state, frame);
+    bench::TimeGlFrames(state, frame);
     Stop();
 }
 BENCHMARK(BM_ParticleFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -115,7 +89,7 @@ void BM_BatcherSameQuads(benchmark::State& state)
 {
     Scene scene;
     if (!Start(state, scene)) return;
-    Frames(kWarmFrames, [&] { ParticleSystem_UpdateAll(); });
+    bench::DrawFrames(kWarmFrames, [&] { ParticleSystem_UpdateAll(); });
     struct Quad {
         float x[4], y[4];
         uint32_t colour;
@@ -142,8 +116,8 @@ void BM_BatcherSameQuads(benchmark::State& state)
                             1.0f, q.colour, q.colour, q.colour, q.colour);
         GraphicsFlush();
     };
-    Frames(2, frame);
-    TimeFrames(state, frame);
+    bench::DrawFrames(2, frame);
+    bench::TimeGlFrames(state, frame);
     Stop();
 }
 BENCHMARK(BM_BatcherSameQuads)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -6,7 +6,6 @@
 // room's frame must allocate nothing once warm.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
 #include "support/bench_support.h"
@@ -99,31 +98,12 @@ void Stop(RoomScene& scene)
     Engine_ResetState();
 }
 
-template <typename DrawFrame>
-void TimeFrames(benchmark::State& state, DrawFrame drawFrame)
-{
-    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        Start_Frame();
-        drawFrame();
-        End_Frame(false);
-        glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    bench::FailIfAllocatedSince(state, before);
-}
-
 void BM_RoomFrame(benchmark::State& state)
 {
     RoomScene scene;
     if (!Start(state, scene)) return;
-    for (int warm = 0; warm < 2; ++warm) {
-        Start_Frame();
-        Room_Draw();
-        End_Frame(false);
-    }
-    TimeFrames(state, [] { Room_Draw(); });
+    bench::DrawFrames(2, [] { Room_Draw(); });
+    bench::TimeGlFrames(state, [] { Room_Draw(); });
     Stop(scene);
 }
 BENCHMARK(BM_RoomFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -147,12 +127,8 @@ void BM_BatcherSameQuads(benchmark::State& state)
             TexturePage_Draw(spriteEntry, instance->x, instance->y);
         GraphicsFlush();
     };
-    for (int warm = 0; warm < 2; ++warm) {
-        Start_Frame();
-        drawFrame();
-        End_Frame(false);
-    }
-    TimeFrames(state, drawFrame);
+    bench::DrawFrames(2, drawFrame);
+    bench::TimeGlFrames(state, drawFrame);
     Stop(scene);
 }
 BENCHMARK(BM_BatcherSameQuads)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -4,7 +4,6 @@
 // clock and by this thread's CPU time. Neither may allocate once warm.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -99,21 +98,8 @@ void TimeFrames(benchmark::State& state, CSprite& sprite)
         }
         GraphicsFlush();
     };
-    for (int warm = 0; warm < 2; ++warm) {
-        Start_Frame();
-        drawFrame();
-        End_Frame(false);
-    }
-    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        Start_Frame();
-        drawFrame();
-        End_Frame(false);
-        glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    bench::FailIfAllocatedSince(state, before);
+    bench::DrawFrames(2, drawFrame);
+    bench::TimeGlFrames(state, drawFrame);
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 

@@ -4,12 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 
+#include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
+#include "graphics/gl/gl_calls.h"
 #include "graphics/gl/gl_device.h"
 #include "graphics/graphics_device.h"
 #include "graphics/graphics_state.h"
+#include "bench_support.h"
 
 namespace bench {
 
@@ -34,6 +38,34 @@ inline void StopGlDevice()
     GR_D3D_Quit();
     Graphics_SetDevice(nullptr);
     Graphics_ResetState();
+}
+
+// `count` whole frames of drawFrame's drawing, untimed (warming caches and pools).
+template <typename DrawFrame>
+void DrawFrames(int32_t count, DrawFrame drawFrame)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        Start_Frame();
+        drawFrame();
+        End_Frame(false);
+    }
+}
+
+// Times each whole frame of drawFrame's drawing up to GL's finish as the benchmark's manual time, and
+// fails the benchmark if the timed frames allocate.
+template <typename DrawFrame>
+void TimeGlFrames(benchmark::State& state, DrawFrame drawFrame)
+{
+    const AllocationSnapshot before = AllocationSnapshot::Take();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Start_Frame();
+        drawFrame();
+        End_Frame(false);
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    FailIfAllocatedSince(state, before);
 }
 
 }  // namespace bench
