@@ -1,5 +1,6 @@
 // The single fading notice (obj_unlock_1): shown once, fading in after half a second and out after
-// three, drawn in the palette's wall colour; and the achievement grant with Steam absent.
+// three, drawn in the palette's wall colour; and the achievement grant, with Steam absent and with
+// the stand-in client library.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
+#include "game/foundation/steam_stand_in.h"
 #include "game/game_child.h"
 
 namespace {
@@ -103,16 +105,26 @@ TEST(Notices, TheUnlockNoticeDrawsItsTextInTheWallColour)
     });
 }
 
-TEST(Notices, AnAchievementGrantWithoutSteamDoesNothingAndFailsNothing)
+TEST(Notices, AnAchievementGrantReachesSteamOnlyWhenItIsUpAndOnlyOnce)
 {
     ExpectInGameChild([](GameChild& game) {
         CInstance* globals = game_test::EnterIntro(game);
         if (!globals) return;
-        for (const char* id : {"CHAPTER1", "ROOSTER100", "OPERA"}) {
+        for (const char* id : {"CHAPTER1", "ROOSTER100"}) {
             Game_RunScript(ksl_Script_unlock_steam_achievement, globals, globals, id);
-            game.Check(!CallNamed(globals, "steam_get_achievement", id).True(), std::string("not granted: ") + id);
+            game.Check(!CallNamed(globals, "steam_get_achievement", id).True(), std::string("not granted without Steam: ") + id);
         }
-        game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+        game.Check(!Error_Occurred(), "no runtime error without Steam: " + Error_LastText());
+
+        std::string error;
+        FakeSteamScript* steam = game_test::StartStandInSteam(error);
+        if (steam == nullptr) return game.Check(false, "the stand-in Steam starts: " + error);
+        steam->achievements["OPERA"] = true;
+        for (const char* id : {"CHAPTER1", "OPERA"}) Game_RunScript(ksl_Script_unlock_steam_achievement, globals, globals, id);
+        game.Check(steam->Called("SetAchievement:CHAPTER1"), "a new achievement is set");
+        game.Check(CallNamed(globals, "steam_get_achievement", "CHAPTER1").True(), "and then reads as held");
+        game.Check(!steam->Called("SetAchievement:OPERA"), "one the account holds is not set again");
+        game.Check(!Error_Occurred(), "no runtime error with Steam: " + Error_LastText());
     });
 }
 

@@ -14,6 +14,7 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/steam_stand_in.h"
 #include "game/game_child.h"
 
 namespace {
@@ -205,20 +206,28 @@ TEST(SoundCues, TheRepeatScriptsRunTheEventAgainOutsideRoomsOf120Steps)
 
 // Alarm 10 grants "HG15" only while no_trophy is 0; Steam is absent here, so in both cases the
 // achievement stays unset and nothing fails.
-TEST(SoundCues, TheAchievementAlarmRunsWithoutSteamInBothStates)
+TEST(SoundCues, TheAchievementAlarmGrantsHG15UnlessTrophiesAreOff)
 {
     ExpectInGameChild([](GameChild& game) {
         CInstance* globals = game_test::EnterIntro(game);
         if (!globals) return;
-        for (double noTrophy : {0.0, 1.0}) {
+        Builtin_SetReal(globals, var::alarm, 2, Element(10));
+        game.RunFrames(3);
+        game.CheckEqual(Builtin_Real(globals, var::alarm, Element(10)), -1.0, "alarm 10 ran without Steam");
+        game.Check(!Error_Occurred(), "no runtime error without Steam: " + Error_LastText());
+
+        std::string error;
+        FakeSteamScript* steam = game_test::StartStandInSteam(error);
+        if (steam == nullptr) return game.Check(false, "the stand-in Steam starts: " + error);
+        for (double noTrophy : {1.0, 0.0}) {
             Cell_Set(Global_Cell(global::no_trophy), noTrophy);
             Builtin_SetReal(globals, var::alarm, 2, Element(10));
             game.RunFrames(3);
             game.CheckEqual(Builtin_Real(globals, var::alarm, Element(10)), -1.0, "alarm 10 ran");
-            game.Check(!CallNamed(globals, "steam_get_achievement", "HG15").True(), "HG15 is not set");
+            game.CheckEqual(steam->Called("SetAchievement:HG15"), noTrophy == 0.0, "HG15 set only with trophies on");
             game.CheckEqual(Global_Real(global::no_trophy), noTrophy, "no_trophy unchanged");
         }
-        game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+        game.Check(!Error_Occurred(), "no runtime error with Steam: " + Error_LastText());
     });
 }
 
