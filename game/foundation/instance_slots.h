@@ -595,6 +595,21 @@ constexpr int32_t room_selection = 1122;
 constexpr int32_t _spawned = 1123;
 // The player camera.
 constexpr int32_t lerp_increment = 1124;
+// The layered walls, their layer and group records, the delayed sound (chosen numbers from 1700;
+// layerID and subgroupID are above).
+constexpr int32_t groupID = 1700;
+constexpr int32_t totalObjects = 1701;
+constexpr int32_t delay_cue = 1702;
+constexpr int32_t delay_destroy = 1703;
+constexpr int32_t fade_timer = 1704;
+constexpr int32_t rad = 1705;
+constexpr int32_t inst = 1706;
+constexpr int32_t spawn_spot = 1707;
+// The divider.
+constexpr int32_t time_to_rot = 1708;
+constexpr int32_t goal_max = 1709;
+constexpr int32_t rot_goal = 1710;
+constexpr int32_t rotating = 1711;
 constexpr int32_t slot_count = 1900;
 
 }  // namespace instance_slot
