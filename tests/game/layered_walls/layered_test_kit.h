@@ -11,6 +11,8 @@
 #include "game/effects/effects_test_kit.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
+#include "core/runner_options.h"
+#include "game/foundation/palette_colours.h"
 
 namespace layered_test {
 
@@ -95,6 +97,19 @@ inline void Perform(CInstance* instance, int32_t type, int32_t number, CInstance
     Event_Perform(instance, other ? other : instance, type, number);
 }
 inline void Alarm(CInstance* instance, int32_t number) { Perform(instance, EventType::Alarm, number); }
+inline void Collide(CInstance* instance, int32_t object, CInstance* other) { Perform(instance, EventType::Collision, object, other); }
+inline void Draw(CInstance* instance) { Perform(instance, EventType::Draw, 0); }
+
+// Runtime errors that do not end the game are recorded without a dialog; Reported() answers the
+// text of the last one and forgets it.
+inline void QuietErrors() { g_RunnerOptions.showErrorDialogs = false; }
+inline std::string Reported()
+{
+    const std::string text = Error_Occurred() ? Error_LastText() : std::string();
+    Error_SetOccurred(false);
+    Error_SetLastText("");
+    return text;
+}
 
 inline double AlarmSteps(CInstance* instance, int32_t number)
 {
@@ -104,6 +119,48 @@ inline void SetAlarm(CInstance* instance, int32_t number, double steps)
 {
     Builtin_SetReal(instance, game_variable::alarm, steps, Element(number));
 }
+inline double Colour(int32_t position) { return Global_Real(global_slot::first_colour + position); }
+
+// The newest live instance of the object (the last one created).
+inline CInstance* Newest(int32_t object)
+{
+    CInstance* newest = nullptr;
+    for (CInstance* instance : AllOf(object))
+        if (!newest || instance->id > newest->id) newest = instance;
+    return newest;
+}
+
+// Counts of the wall effects, to compare before and after an event.
+struct Effects {
+    int particles, flashWalls, wallFades, bulletWalls, flashCircles, bulletCircles;
+    static Effects Now()
+    {
+        return {CountOf(game_object::obj_wallParticles), CountOf(game_object::obj_flashWall), CountOf(game_object::obj_wallFade),
+                CountOf(game_object::obj_bulletWall),    CountOf(game_object::obj_flashCircle), CountOf(game_object::obj_bulletCircle)};
+    }
+    Effects operator-(const Effects& before) const
+    {
+        return {particles - before.particles,       flashWalls - before.flashWalls,     wallFades - before.wallFades,
+                bulletWalls - before.bulletWalls,   flashCircles - before.flashCircles, bulletCircles - before.bulletCircles};
+    }
+    std::string Text() const
+    {
+        return std::to_string(particles) + " particles, " + std::to_string(flashWalls) + " flash walls, " +
+               std::to_string(wallFades) + " fades, " + std::to_string(bulletWalls) + " bullet walls, " +
+               std::to_string(flashCircles) + " flash circles, " + std::to_string(bulletCircles) + " bullet circles";
+    }
+};
+
+// A seed after which irandom(n) gives value first (the search is over the runtime's own random).
+inline double SeedFor(CInstance* any, double n, double value)
+{
+    for (double seed = 1; seed < 1000000; ++seed) {
+        effects_test::Seed(any, seed);
+        if (game_test::CallNamed(any, "irandom", n).Real() == value) return seed;
+    }
+    return -1;
+}
+
 inline bool Visible(CInstance* instance) { return Builtin_Real(instance, game_variable::visible) > 0.5; }
 
 }  // namespace layered_test

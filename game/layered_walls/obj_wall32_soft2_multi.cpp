@@ -1,0 +1,45 @@
+// obj_wall32_soft2_multi: the square painted only by the second body, and only while visible (the
+// design is in body_walls.cpp).
+#include "game/foundation/compiled_entries.h"
+#include "game/layered_walls/body_walls.h"
+
+namespace {
+
+constexpr BodyWallKind kKind{.paintsOnlyWhenVisible = true, .square = true, .paintSound = ksl_Script_wall_paintSound_hum};
+
+}  // namespace
+
+void ksl_Object_obj_wall32_soft2_multi_Create_0(CInstance* self, CInstance* other)
+{
+    BodyWall_Create("ksl_Object_obj_wall32_soft2_multi_Create_0", self, other);
+}
+
+void ksl_Object_obj_wall32_soft2_multi_Alarm_0(CInstance* self, CInstance* other)
+{
+    BodyWall_Inherited("ksl_Object_obj_wall32_soft2_multi_Alarm_0", self, other);
+}
+
+void ksl_Object_obj_wall32_soft2_multi_Step_0(CInstance* self, CInstance* other)
+{
+    BodyWall_Inherited("ksl_Object_obj_wall32_soft2_multi_Step_0", self, other);
+}
+
+void ksl_Object_obj_wall32_soft2_multi_Collision_157(CInstance* self, CInstance* other)
+{
+    BodyWall_Paint(kKind, "ksl_Object_obj_wall32_soft2_multi_Collision_157", self, other);
+}
+
+void ksl_Object_obj_wall32_soft2_multi_Collision_178(CInstance* self, CInstance* other)
+{
+    BodyWall_ProjectileHit("ksl_Object_obj_wall32_soft2_multi_Collision_178", self, other);
+}
+
+void ksl_Object_obj_wall32_soft2_multi_Draw_0(CInstance* self, CInstance* other)
+{
+    BodyWall_Draw(kKind, "ksl_Object_obj_wall32_soft2_multi_Draw_0", self, other);
+}
+
+void ksl_Object_obj_wall32_soft2_multi_Destroy_0(CInstance* self, CInstance* other)
+{
+    BodyWall_Destroy(kKind, "ksl_Object_obj_wall32_soft2_multi_Destroy_0", self, other);
+}
