@@ -122,8 +122,6 @@ constexpr int32_t vita = 136;
 // The button-icon table: the map from token to icon sprite and the array of its tokens.
 constexpr int32_t im_map = 137;
 constexpr int32_t im_string = 138;
-// Set at every room start: 1 where the tutorial keeps the second body on the first.
-constexpr int32_t ghost_lock = 139;
 // The game's one particle system, its two particle types and its two emitters.
 constexpr int32_t P_System = 140;
 constexpr int32_t particle1 = 141;

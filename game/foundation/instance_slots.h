@@ -610,6 +610,32 @@ constexpr int32_t time_to_rot = 1708;
 constexpr int32_t goal_max = 1709;
 constexpr int32_t rot_goal = 1710;
 constexpr int32_t rotating = 1711;
+// The single-circle bodies, the art bodies, the snake bodies, the worm and the rescue pick-up
+// (chosen numbers from 1760).
+constexpr int32_t alarm1 = 1760;
+constexpr int32_t alarm2 = 1761;
+constexpr int32_t alarm3 = 1762;
+constexpr int32_t alarm1Time = 1763;
+constexpr int32_t player_dead = 1764;
+constexpr int32_t randomSpeed = 1765;
+constexpr int32_t rand = 1766;
+constexpr int32_t bulletMode = 1767;
+constexpr int32_t chargeTrail = 1768;
+constexpr int32_t stun_lock = 1769;
+constexpr int32_t blend_mode = 1770;
+constexpr int32_t maxCoords = 1771;
+constexpr int32_t XX = 1772;
+constexpr int32_t YY = 1773;
+constexpr int32_t QM = 1774;
+constexpr int32_t headSize = 1775;
+constexpr int32_t headtail = 1776;
+constexpr int32_t worm_body = 1777;
+constexpr int32_t shadow_body = 1778;
+constexpr int32_t shadow_head = 1779;
+constexpr int32_t obj = 1780;
+constexpr int32_t gelshape = 1781;
+constexpr int32_t time_until_spawn = 1782;
+constexpr int32_t body1 = 1783;
 constexpr int32_t slot_count = 1900;
 
 }  // namespace instance_slot

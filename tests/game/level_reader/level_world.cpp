@@ -31,7 +31,7 @@ namespace {
 namespace slot = instance_slot;
 namespace asset = game_object;
 
-constexpr int32_t kInstanceSlots = 1624;
+constexpr int32_t kInstanceSlots = instance_slot::slot_count;
 constexpr int kLayers = 16;
 
 struct Named {

@@ -1,6 +1,6 @@
 #pragma once
 // A level controller in a playing room with the game's object indices, ready to read a level
-// text: the built-ins registered, 1624 instance slots, the global object, a wall_list, max_layers
+// text: the built-ins registered, every instance slot of the game, the global object, a wall_list, max_layers
 // 16 (as the game's set-up gives editor_maxlayers) and current_wall and wall_check cleared as the
 // level controller's create event leaves them. Wall controllers run the game's own create and
 // destroy events, with 16 groups (the global editor_current_subgroup as the walls take it). The

@@ -26,7 +26,7 @@ namespace slot = instance_slot;
 namespace global = global_slot;
 namespace asset = game_object;
 
-constexpr int32_t kObjectCount = 324;
+constexpr int32_t kObjectCount = 330;
 constexpr int32_t kSprPlayer = 0;
 constexpr int32_t kSprBody48 = 155;
 constexpr int32_t kSprBody64 = 156;
@@ -86,6 +86,13 @@ const Handler kHandlers[] = {
     {asset::obj_body_emptiness, EventType::Step, 1, ksl_Object_obj_body_emptiness_Step_1},
     {asset::obj_body_emptiness, EventType::Draw, 0, ksl_Object_obj_body_emptiness_Draw_0},
     {asset::obj_body2, EventType::Create, 0, ksl_Object_obj_body2_Create_0},
+    {asset::obj_body_empty, EventType::Create, 0, ksl_Object_obj_body_empty_Create_0},
+    {asset::obj_body_empty, EventType::Step, 0, ksl_Object_obj_body_empty_Step_0},
+    {asset::obj_body22_empty, EventType::Create, 0, ksl_Object_obj_body22_empty_Create_0},
+    {asset::obj_body22_empty, EventType::Step, 0, ksl_Object_obj_body22_empty_Step_0},
+    {asset::obj_body22_empty, EventType::Alarm, 4, ksl_Object_obj_body22_empty_Alarm_4},
+    {asset::obj_body2_empty, EventType::Create, 0, ksl_Object_obj_body2_empty_Create_0},
+    {asset::obj_body2_empty, EventType::Step, 0, ksl_Object_obj_body2_empty_Step_0},
     {asset::obj_ghostbody_powerup, EventType::Create, 0, ksl_Object_obj_ghostbody_powerup_Create_0},
     {asset::obj_ghostbody_powerup, EventType::Destroy, 0, ksl_Object_obj_ghostbody_powerup_Destroy_0},
     {asset::obj_ghostbody_powerup, EventType::Alarm, 0, ksl_Object_obj_ghostbody_powerup_Alarm_0},
