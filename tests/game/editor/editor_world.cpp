@@ -1,6 +1,9 @@
 #include "editor_world.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -11,6 +14,8 @@
 #include "core/global_variables.h"
 #include "core/instance_id_map.h"
 #include "core/instance_record_state.h"
+#include "core/script_object.h"
+#include "core/value_string.h"
 #include "game/editor/rectangle_editor.h"
 #include "game/editor/triangle_editor.h"
 #include "game/foundation/asset_indices.h"
@@ -59,19 +64,65 @@ bool Within(CInstance* holder, int32_t variable, int32_t columns, int32_t rows)
     return true;
 }
 
+// The editor's layer holders, each followed by its group holders.
+std::vector<CInstance*> Holders(CInstance* editor)
+{
+    std::vector<CInstance*> holders;
+    const int32_t layers = Whole(Self_Real(editor, slot::max_layers)), groups = Whole(Self_Real(editor, slot::max_groups));
+    for (int k = 0; k < layers; ++k) {
+        const double layer = Element(editor, slot::layer, k);
+        holders.push_back(Instance_FindById(int32_t(layer)));
+        for (int g = 0; g < groups; ++g)
+            holders.push_back(Instance_FindById(int32_t(Target_Get(layer, slot::group, ArrayIndex_Pack(0, g)).Real())));
+    }
+    return holders;
+}
+
 bool EditorWithin(CInstance* editor, std::initializer_list<int32_t> arrays, int32_t wideSlot, int32_t highSlot)
 {
     const int32_t columns = Whole(Self_Real(editor, wideSlot)), rows = Whole(Self_Real(editor, highSlot));
-    for (int k = 0; k < 16; ++k) {
-        const double layer = Element(editor, slot::layer, k);
-        for (int g = 0; g < 16; ++g) {
-            CInstance* group = Instance_FindById(int32_t(Target_Get(layer, slot::group, ArrayIndex_Pack(0, g)).Real()));
-            if (group == nullptr) return false;
-            for (int32_t array : arrays)
-                if (!Within(group, array, columns, rows)) return false;
-        }
+    for (CInstance* holder : Holders(editor)) {
+        if (holder == nullptr) return false;
+        for (int32_t array : arrays)
+            if (!Within(holder, array, columns, rows)) return false;
     }
     return true;
+}
+
+// What the loaders write besides cells: the editors' loop counters and counts, the layers' room
+// types, the groups' settings.
+constexpr int32_t kEditorVariables[] = {slot::k,          slot::g,           slot::i,            slot::a,
+                                        slot::b,          slot::max_wall,    slot::max_tri_up,   slot::max_tri_down,
+                                        slot::max_tri_left, slot::max_tri_right};
+constexpr int32_t kHolderVariables[] = {slot::room_type,    slot::subgroup,           slot::subgroup_master,
+                                        slot::delay,        slot::delay_sound,        slot::delay_leadup,
+                                        slot::delay_leadup_sound, slot::animation_type};
+
+void AppendValue(std::string& text, const ScriptValue& value)
+{
+    char number[32];
+    if (value.Is(ValueKind::Real)) {
+        std::snprintf(number, sizeof number, "%.17g", value.real);
+        text += number;
+    } else if (value.Is(ValueKind::String)) {
+        const char* chars = ScriptValue_GetText(value);
+        text += '"';
+        text += chars ? chars : "";
+        text += '"';
+    } else if (value.Is(ValueKind::Array)) {
+        text += '[';
+        for (int32_t row = 0; value.arr && row < value.arr->rowCount; ++row) {
+            text += '(';
+            for (int32_t element = 0; element < value.arr->rows[row].length; ++element) {
+                AppendValue(text, value.arr->rows[row].values[element]);
+                text += ' ';
+            }
+            text += ')';
+        }
+        text += ']';
+    } else {
+        text += "<kind " + std::to_string(value.Kind()) + ">";
+    }
 }
 
 }  // namespace
@@ -95,7 +146,7 @@ EditorWorldGuard::~EditorWorldGuard()
     Engine_ResetState();
 }
 
-EditorWorld::EditorWorld()
+EditorWorld::EditorWorld(int32_t layers, int32_t groups)
 {
     std::vector<container_writer::ObjectRecord> objects;
     for (int32_t index = 0; index < kObjectCount; ++index)
@@ -107,7 +158,9 @@ EditorWorld::EditorWorld()
     m_world.Load(objects);
     m_world.room.width = 1280;
     m_world.room.height = 720;
-    for (int32_t count : {global::editor_maxlayers, global::editor_maxgroups, global::editor_max_subgroups}) SetGlobal(count, 16);
+    SetGlobal(global::editor_maxlayers, layers);
+    SetGlobal(global::editor_maxgroups, groups);
+    SetGlobal(global::editor_max_subgroups, 16);
     for (int32_t current : {global::editor_currentlayer, global::editor_currentgroup, global::editor_current_subgroup})
         SetGlobal(current, 0);
     SetGlobal(global::max_color_palettes, 9);
@@ -118,6 +171,82 @@ EditorWorld::EditorWorld()
     rectangle = Command_CreateInstance(obj::obj_rectangle_editor, 0.0f, 0.0f);
     triangle = Command_CreateInstance(obj::obj_triangle_editor, 0.0f, 0.0f);
     rotated = Command_CreateInstance(obj::obj_triangle_editor_90rotate, 0.0f, 0.0f);
+    Remember();
+}
+
+void EditorWorld::Remember()
+{
+    const auto save = [this](CInstance* instance, int32_t variable) {
+        const ScriptValue* cell = instance->PeekSlot(variable);
+        m_saved.push_back({instance, variable, HeldValue(cell ? *cell : ScriptValue::MakeUnset())});
+    };
+    const struct {
+        CInstance* editor;
+        std::initializer_list<int32_t> arrays;
+    } editors[] = {{rectangle, {slot::rect_active, slot::type}},
+                   {triangle, {slot::triangle_pointup_active, slot::triangle_pointdown_active}},
+                   {rotated, {slot::triangle_left_active, slot::triangle_right_active}}};
+    for (const auto& row : editors) {
+        for (int32_t variable : kEditorVariables) save(row.editor, variable);
+        for (CInstance* holder : Holders(row.editor)) {
+            for (int32_t variable : kHolderVariables) save(holder, variable);
+            for (int32_t array : row.arrays) {
+                // Layer holders have no cell arrays.
+                const ScriptValue* cells = holder->PeekSlot(array);
+                if (cells && cells->Is(ValueKind::Array) && cells->arr) m_cellArrays.push_back({holder, array});
+            }
+        }
+    }
+    // An element as the create event left every cell: real 0.
+    const ScriptValue& first = Self_Cell(m_cellArrays.front().holder, m_cellArrays.front().variable);
+    const ScriptValue empty = first.arr->rows[0].values[0];
+    size_t longest = 0;
+    for (const CellArray& cells : m_cellArrays) {
+        const ScriptValue& array = Self_Cell(cells.holder, cells.variable);
+        for (int32_t column = 0; array.arr && column < array.arr->rowCount; ++column)
+            longest = std::max(longest, size_t(array.arr->rows[column].length));
+    }
+    m_emptyRow.assign(longest, empty);
+}
+
+void EditorWorld::Reset()
+{
+    for (const Saved& saved : m_saved) Cell_Set(Self_Cell(saved.instance, saved.variable), saved.value.value);
+    // Loading only switches cells on (and gives walls their types): a row whose bytes are those of
+    // the row the create event made is passed over whole.
+    for (const CellArray& cells : m_cellArrays) {
+        ScriptValue& array = Self_Cell(cells.holder, cells.variable);
+        if (!array.Is(ValueKind::Array) || array.arr == nullptr) continue;
+        for (int32_t column = 0; column < array.arr->rowCount; ++column) {
+            const CountedArrayRow& row = array.arr->rows[column];
+            if (size_t(row.length) <= m_emptyRow.size() &&
+                std::memcmp(row.values, m_emptyRow.data(), sizeof(ScriptValue) * size_t(row.length)) == 0)
+                continue;
+            for (int32_t element = 0; element < row.length; ++element)
+                if (std::memcmp(&row.values[element], m_emptyRow.data(), sizeof(ScriptValue)) != 0)
+                    Cell_SetElement(array, ArrayIndex_Pack(column, element), 0.0);
+        }
+    }
+}
+
+std::vector<std::string> EditorWorld::StateText() const
+{
+    std::vector<std::string> lines;
+    for (CInstance* editor : {rectangle, triangle, rotated}) {
+        std::vector<CInstance*> instances = Holders(editor);
+        instances.insert(instances.begin(), editor);
+        for (CInstance* instance : instances) {
+            std::string text = "instance " + std::to_string(instance ? instance->id : -1) + ":";
+            for (int32_t variable = 0; instance && variable < kInstanceSlots; ++variable) {
+                const ScriptValue* cell = instance->PeekSlot(variable);
+                if (cell == nullptr || cell->Is(ValueKind::Unset)) continue;
+                text += " " + std::to_string(variable) + "=";
+                AppendValue(text, *cell);
+            }
+            lines.push_back(std::move(text));
+        }
+    }
+    return lines;
 }
 
 EditorWorld::~EditorWorld() = default;

@@ -2,11 +2,14 @@
 // The three editors that read the level file (the wall editor and both triangle editors), made by
 // their own create events in a 1280 x 720 playing room with the game's object indices, the
 // built-ins registered and the editor globals as the game's set-up gives them; no level file is
-// found, so each starts empty. Load runs their loaders over a level text. Everything is put back
-// when the world goes.
+// found, so each starts empty. Load runs their loaders over a level text; Reset undoes what a
+// load changed, so that one world can read many texts as a new world would. Everything is put
+// back when the world goes.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "game/foundation/game_calls.h"
 #include "runner/room_test_support.h"
 
 class CInstance;
@@ -23,7 +26,10 @@ public:
 
 class EditorWorld {
 public:
-    EditorWorld();
+    // The editors' layers and groups come from the game's globals editor_maxlayers and
+    // editor_maxgroups, which the game sets to 16; a smaller world runs the same code over fewer
+    // holders.
+    explicit EditorWorld(int32_t layers = 16, int32_t groups = 16);
     ~EditorWorld();
     EditorWorld(const EditorWorld&) = delete;
     EditorWorld& operator=(const EditorWorld&) = delete;
@@ -33,14 +39,36 @@ public:
     // True when every cell array of every group holder of the three editors holds no cell outside
     // its editor's grid.
     bool CellsWithinGrids() const;
+    // Undoes a load: the cells it switched on go off (wall types back to 0), and every room type,
+    // group setting, count and loop counter it wrote takes its value from before.
+    void Reset();
+    // Every variable of the three editors and of all their layer and group holders, arrays
+    // element by element, as text, one line per instance: equal lines mean equal worlds.
+    std::vector<std::string> StateText() const;
 
     CInstance* rectangle = nullptr;
     CInstance* triangle = nullptr;
     CInstance* rotated = nullptr;
 
 private:
+    // A variable as the world was made, to be written back by Reset.
+    struct Saved {
+        CInstance* instance;
+        int32_t variable;
+        HeldValue value;
+    };
+    // A cell array that loading switches cells on in.
+    struct CellArray {
+        CInstance* holder;
+        int32_t variable;
+    };
+    void Remember();
+
     EditorWorldGuard m_guard;
     room_test::RoomWorld m_world;
+    std::vector<Saved> m_saved;
+    std::vector<CellArray> m_cellArrays;
+    std::vector<ScriptValue> m_emptyRow;
 };
 
 }  // namespace editor_kit
