@@ -565,6 +565,8 @@ constexpr int32_t tempy = 1456;
 constexpr int32_t max_points = 1457;
 constexpr int32_t lightsurface = 1458;
 constexpr int32_t lightmap = 1459;
+constexpr int32_t r = 1460;
+constexpr int32_t brightness = 1461;
 
 // The level controller and the objects its scripts make or touch (chosen numbers from 1100).
 // wall_controller is the number of the layer being run; current_wall (above) holds the layers'

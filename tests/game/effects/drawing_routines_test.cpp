@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "game/effects/effects_test_kit.h"
 #include "game/foundation/palette_colours.h"
@@ -176,6 +178,84 @@ TEST(DrawingRoutines, WideOutlinesPathsAndCastersDrawWhereTheyShould)
         game.CheckNear(Var(second, slot::var_time_var), 0.12, 1e-9, "three GUI draws");
         game.CheckEqual(Var(first, slot::var_mouse_pos_x), Global_Real(global::game_window_width) * 0.5,
                         "the GUI draw centres the ripple on the window");
+
+        // The debug overlays, against the texts they should draw drawn where they should be.
+        effects_test::Canvas overlay(globals, 1000, 260), expected(globals, 1000, 260);
+        using Line = std::tuple<double, double, std::string>;
+        const auto drawLines = [&](const std::vector<Line>& lines) {
+            expected.Draw([&] {
+                CallNamed(globals, "draw_set_colour", kWhite);
+                CallNamed(globals, "draw_set_font", game_font::font_arial16);
+                for (const auto& [x, y, text] : lines) CallNamed(globals, "draw_text", x, y, text.c_str());
+            });
+        };
+        const auto same = [&](int left, int top, int right, int bottom) {
+            int differing = 0, lit = 0;
+            for (int y = top; y < bottom; y += 2)
+                for (int x = left; x < right; x += 2) {
+                    differing += overlay.Pixel(x, y) != expected.Pixel(x, y) ? 1 : 0;
+                    lit += expected.Pixel(x, y) != 0 ? 1 : 0;
+                }
+            return differing == 0 && lit > 0;
+        };
+        const auto number = [](double value) { return Game_NumberText(value); };
+        const auto global = [&](int32_t g) { return number(Global_Real(g)); };
+        const std::string fpsReal = number(Builtin_Real(globals, var::fps_real));
+        const std::string fps = number(Builtin_Real(globals, var::fps));
+        game.Check(fpsReal != fps, "fps_real and fps read differently (" + fpsReal + ", " + fps + ")");
+        const auto fpsLines = [&](bool withBestTime, const std::string& bestTime) {
+            std::vector<Line> lines{{75, 75, "fps: " + fpsReal}, {75, 100, "fps: " + fps},
+                                    {75, 125, "aa: " + global(global::anti_aliasing)}};
+            if (withBestTime) lines.emplace_back(75, 150, bestTime);
+            lines.emplace_back(75, 175, global(global::current_chapter) + ", " + global(global::current_level));
+            lines.emplace_back(75, 200, global(global::last_chapter) + ", " + global(global::last_level));
+            return lines;
+        };
+        Cell_SetElement(Global_Cell(global::best_time), Element2(1, 2), 37.25);
+        Cell_Set(Global_Cell(global::last_chapter), 3.0);
+        Cell_Set(Global_Cell(global::last_level), 4.5);
+        struct Progress {
+            double chapter, level;
+            bool bestTimeShown;
+        };
+        for (const Progress& p : {Progress{0, 2, false}, Progress{1, -1, false}, Progress{1, 2, true}}) {
+            Cell_Set(Global_Cell(global::current_chapter), p.chapter);
+            Cell_Set(Global_Cell(global::current_level), p.level);
+            overlay.Draw([&] {
+                CallNamed(globals, "draw_set_blend_mode", 1);
+                CallNamed(globals, "draw_set_alpha", 0.5);
+                Game_RunScript(ksl_Script_draw_fps, globals, globals);
+                game.Check(effects_test::BlendMode() == 0 && CallNamed(globals, "draw_get_alpha").Real() == 1 &&
+                               CallNamed(globals, "draw_get_colour").Real() == kWhite,
+                           "draw_fps leaves normal blending, alpha 1 and white");
+            });
+            drawLines(fpsLines(p.bestTimeShown, "37.25"));
+            game.Check(same(60, 60, 400, 240), "draw_fps lines at chapter " + number(p.chapter) + ", level " + number(p.level));
+        }
+        Cell_Set(Global_Cell(global::current_chapter), 0.0);
+        // The mouse overlay draws nothing and leaves the draw state while no player exists.
+        game.CheckEqual(game.CountOf(obj::obj_player), 0, "no player yet");
+        overlay.Draw([&] {
+            CallNamed(globals, "draw_set_alpha", 0.4);
+            CallNamed(globals, "draw_set_colour", 255);
+            Game_RunScript(ksl_Script_draw_mouse_xy_pos, globals, globals);
+            game.Check(CallNamed(globals, "draw_get_colour").Real() == 255 &&
+                           std::abs(CallNamed(globals, "draw_get_alpha").Real() - 0.4) < 0.01,
+                       "without a player the draw state stays");
+        });
+        game.CheckEqual(overlay.Lit(600, 80, 1000, 200), 0, "without a player nothing is drawn");
+        // With one, three lines from view 0's corner plus (75, 100).
+        Builtin_SetReal(globals, var::view_xview, 640.0, Element(0));
+        Builtin_SetReal(globals, var::view_yview, 0.0, Element(0));
+        effects_test::Create(globals, 900, 500, obj::obj_player);
+        overlay.Draw([&] { Game_RunScript(ksl_Script_draw_mouse_xy_pos, globals, globals); });
+        drawLines({{715, 100,
+                    "x: " + number(Builtin_Real(globals, var::mouse_x)) + " y: " + number(Builtin_Real(globals, var::mouse_y))},
+                   {715, 125,
+                    "w: " + number(Builtin_Real(globals, var::room_width)) + " h: " +
+                        number(Builtin_Real(globals, var::room_height))},
+                   {715, 150, "room type: " + global(global::room_type)}});
+        game.Check(same(700, 90, 1000, 200), "the mouse overlay's lines from (715, 100)");
     }, effects_test::kDrawnFrames);
 }
 
