@@ -1,0 +1,34 @@
+// obj_tri_left_multi: the layered triangle wall whose apex points left (the design is in
+// triangle_walls.cpp).
+#include "game/foundation/compiled_entries.h"
+#include "game/layered_walls/triangle_walls.h"
+
+void ksl_Object_obj_tri_left_multi_Create_0(CInstance* self, CInstance* other)
+{
+    TriangleWall_Create("ksl_Object_obj_tri_left_multi_Create_0", self, other);
+}
+
+void ksl_Object_obj_tri_left_multi_Alarm_0(CInstance* self, CInstance* other)
+{
+    TriangleWall_Inherited("ksl_Object_obj_tri_left_multi_Alarm_0", self, other);
+}
+
+void ksl_Object_obj_tri_left_multi_Step_0(CInstance* self, CInstance* other)
+{
+    TriangleWall_Inherited("ksl_Object_obj_tri_left_multi_Step_0", self, other);
+}
+
+void ksl_Object_obj_tri_left_multi_Collision_152(CInstance* self, CInstance* other)
+{
+    TriangleWall_Paint("ksl_Object_obj_tri_left_multi_Collision_152", self, other);
+}
+
+void ksl_Object_obj_tri_left_multi_Destroy_0(CInstance* self, CInstance* other)
+{
+    TriangleWall_Destroy("ksl_Object_obj_tri_left_multi_Destroy_0", self, other);
+}
+
+void ksl_Object_obj_tri_left_multi_Draw_0(CInstance* self, CInstance* other)
+{
+    TriangleWall_Draw(TriangleApex::Left, "ksl_Object_obj_tri_left_multi_Draw_0", self, other);
+}
