@@ -1,0 +1,81 @@
+#include "languages_world.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "core/builtin_registry.h"
+#include "core/builtin_variables.h"
+#include "core/global_variables.h"
+#include "core/instance_record_state.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "io/save_area.h"
+#include "runner/app/builtin_registrars.h"
+#include "runner/app/engine_state.h"
+#include "runner/app/wiring.h"
+#include "runner/builtins/builtin_variables_init.h"
+#include "runner/load/chunk_dispatch.h"
+#include "runner/load/game_link_record.h"
+
+namespace texts_kit {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kInstanceSlots = instance_slot::slot_count;
+
+}  // namespace
+
+LanguagesWorldGuard::LanguagesWorldGuard()
+{
+    Engine_ResetState();
+    Runner_Wire();
+    Code_Function_FreeAll();
+    InitKSLFunctions();
+    BuiltinVariables_Init();
+    Runner_ResolveLinkNames(CompiledGame_LinkRecord());
+    InstanceRecordState_Get().variableCount = kInstanceSlots;
+    GlobalVar_CreateObject(kInstanceSlots);
+}
+
+LanguagesWorldGuard::~LanguagesWorldGuard()
+{
+    SaveArea_ResetState();
+    Code_Function_FreeAll();
+    BuiltinVariable_FreeAll();
+    Engine_ResetState();
+}
+
+LanguagesWorld::LanguagesWorld()
+{
+    std::vector<container_writer::ObjectRecord> objects;
+    for (int32_t index = 0; index <= game_object::obj_languages; ++index)
+        objects.push_back(event_test::Object("object_" + std::to_string(index)));
+    m_world.Load(objects);
+    m_saveRoot = (fs::temp_directory_path() / ("languages_world_" + std::to_string(getpid()))).string();
+    fs::create_directories(m_saveRoot);
+    SaveArea_SetSaveRoot(m_saveRoot);
+    languages = Command_CreateInstance(game_object::obj_languages, 0.0f, 0.0f);
+}
+
+LanguagesWorld::~LanguagesWorld()
+{
+    std::error_code ignored;
+    fs::remove_all(m_saveRoot, ignored);
+}
+
+void LanguagesWorld::Refresh(const std::string& fileText, const ScriptValue& language)
+{
+    std::ofstream(fs::path(m_saveRoot) / "gs_languages.ini", std::ios::binary | std::ios::trunc) << fileText;
+    Cell_Set(Global_Cell(global_slot::language), language);
+    Game_RunScript(ksl_Script_language_refresh, languages, languages);
+}
+
+}  // namespace texts_kit
