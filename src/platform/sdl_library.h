@@ -1,19 +1,21 @@
 #pragma once
-// SDL2, opened the first time a window, a message box, the clipboard or an input device needs it
-// instead of at program start: with its dependencies (display servers, sound servers, input
-// helpers) it is about fifty libraries that a run without a window would load for nothing. Only
-// SDL's types and constants come from its header; the platform layer calls it through the table
-// below.
+// SDL2, opened the first time a window, a message box, a text-input box, the clipboard or an input
+// device needs it instead of at program start: with its dependencies (display servers, sound
+// servers, input helpers) it is about fifty libraries that a run without a window would load for
+// nothing. Only SDL's types and constants come from its header; the platform layer calls it
+// through the table below.
 #include <SDL2/SDL.h>
 
 #include <string>
 
 #define GS_SDL_FUNCTIONS(X) \
     X(CaptureMouse) \
+    X(CreateRGBSurfaceWithFormatFrom) \
     X(CreateSystemCursor) \
     X(CreateWindow) \
     X(DestroyWindow) \
     X(FreeCursor) \
+    X(FreeSurface) \
     X(GL_CreateContext) \
     X(GL_DeleteContext) \
     X(GL_GetProcAddress) \
@@ -37,6 +39,7 @@
     X(GetDisplayUsableBounds) \
     X(GetError) \
     X(GetGlobalMouseState) \
+    X(GetHint) \
     X(GetKeyboardState) \
     X(GetModState) \
     X(GetNumDisplayModes) \
@@ -46,9 +49,11 @@
     X(GetWindowID) \
     X(GetWindowPosition) \
     X(GetWindowSize) \
+    X(GetWindowSurface) \
     X(HasClipboardText) \
     X(InitSubSystem) \
     X(IsGameController) \
+    X(IsTextInputActive) \
     X(JoystickClose) \
     X(JoystickGetAttached) \
     X(JoystickGetAxis) \
@@ -65,6 +70,7 @@
     X(JoystickUpdate) \
     X(NumJoysticks) \
     X(PollEvent) \
+    X(PushEvent) \
     X(QuitSubSystem) \
     X(RaiseWindow) \
     X(SetClipboardText) \
@@ -82,6 +88,11 @@
     X(ShowMessageBox) \
     X(ShowSimpleMessageBox) \
     X(ShowWindow) \
+    X(StartTextInput) \
+    X(StopTextInput) \
+    X(UpdateWindowSurface) \
+    X(UpperBlit) \
+    X(WaitEventTimeout) \
     X(WarpMouseGlobal) \
     X(WarpMouseInWindow) \
     X(WasInit) \

@@ -2,8 +2,13 @@
 
 #include "core/runner_options.h"
 #include "platform/choice_box.h"
+#include "platform/environment.h"
 #include "platform/message_box.h"
+#include "platform/text_input_box.h"
 #include "runner/dialogs/dialog_queue.h"
+
+#include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -21,11 +26,47 @@ DialogAnswer AnswerUnseen(const DialogShown& dialog)
     return answer;
 }
 
+// The edit fields of a line-of-text query or a login in our own text-input box. False when the box
+// cannot be shown (the reason is printed once on standard error), for the message box to stand in.
+bool AskInTextBox(const DialogShown& dialog, DialogAnswer& answer)
+{
+    TextInputBoxRequest request;
+    request.title = dialog.title;
+    if (dialog.kind == DialogKind::Login) {
+        request.fields = {{"Username", dialog.defaultText, false}, {"Password", dialog.password, true}};
+    } else {
+        request.prompt = dialog.text;
+        request.fields = {{"", dialog.defaultText, false}};
+    }
+    std::string whyNotShown;
+    const TextInputBoxResult result = Platform_ShowTextInputBox(request, whyNotShown);
+    if (result == TextInputBoxResult::NoFont || result == TextInputBoxResult::NotShown) {
+        static bool told = false;
+        if (!std::exchange(told, true))
+            std::fprintf(stderr,
+                         "The text input box cannot be shown (%s); a message box without an edit field stands in "
+                         "for it.\n",
+                         whyNotShown.c_str());
+        return false;
+    }
+    answer.ok = result == TextInputBoxResult::Ok;
+    if (answer.ok) {
+        answer.text = request.fields[0].text;
+        if (dialog.kind == DialogKind::Login) answer.password = request.fields[1].text;
+    }
+    return true;
+}
+
 class SdlDialogs final : public DialogService {
 public:
     DialogAnswer ShowModal(const DialogShown& dialog) override
     {
         if (g_RunnerOptions.headless) return AnswerUnseen(dialog);
+        const bool typed = dialog.kind == DialogKind::InputQuery || dialog.kind == DialogKind::Login;
+        if (typed && Platform_HasDisplay()) {
+            DialogAnswer answer;
+            if (AskInTextBox(dialog, answer)) return answer;
+        }
         static const char* const kOk[] = {"OK"};
         static const char* const kYesNo[] = {"Yes", "No"};
         static const char* const kOkCancel[] = {"OK", "Cancel"};

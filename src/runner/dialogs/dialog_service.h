@@ -46,7 +46,8 @@ DialogService& Dialogs();
 // Null puts back the null service.
 void Dialogs_Install(DialogService* service);
 
-// The desktop's dialogs: SDL message boxes (a box with the prompt and the default text stands for
-// the edit fields, so OK answers the default); with no display, or in a headless run, the null
-// service's answers.
+// The desktop's dialogs: a line of text and a login in the platform's text-input box, messages and
+// questions in SDL message boxes; with no display, or in a headless run, the null service's
+// answers. When the text-input box cannot be shown (no font file), a message box with the prompt
+// and the default text stands in for it, so OK answers the default.
 DialogService& DesktopDialogs();
