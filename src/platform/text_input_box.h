@@ -24,8 +24,8 @@ enum class TextInputBoxResult {
     NotShown,   // SDL could not open the box's window: no box was shown
 };
 
-// The pixel size of the box's font: the 8-point dialog font on a 96-dot-per-inch screen, rounded up.
-constexpr int kTextInputBoxFontPixels = 12;
+// The pixel size of the box's font: the 8-point dialog font on a 96-dot-per-inch screen, rounded.
+constexpr int kTextInputBoxFontPixels = 11;
 
 // Shows the box and waits for the player. Events of other windows that arrive meanwhile, and a
 // request to quit (which also cancels the box), are put back on SDL's queue after it closes. When

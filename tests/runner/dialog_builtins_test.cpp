@@ -1,8 +1,13 @@
 // The dialog built-ins with a scripted player in place of the desktop's dialogs: modal answers,
 // asynchronous dialogs shown one at a time and delivered as other event 63 with their maps, the
-// texts they show, and the answers of a run with no display.
+// texts they show, and the answers of a run with no display. Then the desktop's own dialogs, typed
+// into through SDL events.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <string>
@@ -302,6 +307,131 @@ TEST_F(DialogBuiltinsTest, WithoutADisplayDialogsAreAnsweredAsClosedAndPasswords
     EXPECT_EQ(printed.find("hunter2"), std::string::npos);
     EXPECT_EQ(console.Text().find("hunter2"), std::string::npos);
     EXPECT_NE(console.Text().find("Finished dialog - IDCANCEL\n"), std::string::npos);
+}
+
+// The desktop's own dialogs: the text-input box opens in a window of SDL's offscreen video driver
+// (made before the dialog, so the box uses it), while SDL_VIDEODRIVER names a driver that tells the
+// dialogs a display is there. The player's typing is SDL events queued before the built-in runs.
+class DesktopDialogBuiltinsTest : public DialogBuiltinsTest {
+protected:
+    void SetUp() override
+    {
+        DialogBuiltinsTest::SetUp();
+        Dialogs_Install(&DesktopDialogs());
+        g_RunnerOptions.headless = false;   // the world puts the options back
+        if (const char* old = std::getenv("SDL_VIDEODRIVER")) savedDriver_ = old;
+        const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (driver && std::strcmp(driver, "offscreen") != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    void TearDown() override
+    {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (savedDriver_.empty())
+            unsetenv("SDL_VIDEODRIVER");
+        else
+            setenv("SDL_VIDEODRIVER", savedDriver_.c_str(), 1);
+        DialogBuiltinsTest::TearDown();
+    }
+
+    static SDL_Event Typed(const char* utf8)
+    {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
+        return event;
+    }
+    static SDL_Event Key(SDL_Keycode key)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        return event;
+    }
+    static void Push(std::vector<SDL_Event> events)
+    {
+        for (SDL_Event& event : events) ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    // Key and text events still on SDL's queue.
+    static int TypingQueued() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_TEXTINPUT); }
+
+    std::string savedDriver_;
+};
+
+TEST_F(DesktopDialogBuiltinsTest, TheModalBuiltinsAnswerWhatWasTyped)
+{
+    struct Case {
+        const char* what;
+        const char* builtin;
+        std::vector<SDL_Event> typing;
+        std::variant<std::string, double, std::monostate> result;   // monostate: left undefined
+    };
+    const Case cases[] = {
+        {"get_string, typed after the default", "get_string",
+         {Key(SDLK_BACKSPACE), Typed("x\xC3\xA9"), Key(SDLK_RETURN)}, std::string("Anx\xC3\xA9")},
+        {"get_string, Backspace over a two-byte character", "get_string",
+         {Typed("\xC3\xA9"), Key(SDLK_BACKSPACE), Key(SDLK_RETURN)}, std::string("Ann")},
+        {"get_string, Escape", "get_string", {Typed("zzz"), Key(SDLK_ESCAPE)}, std::string("")},
+        {"get_integer", "get_integer",
+         {Key(SDLK_BACKSPACE), Key(SDLK_BACKSPACE), Key(SDLK_BACKSPACE), Typed("12abc"), Key(SDLK_RETURN)}, 12.0},
+        {"get_integer, Escape", "get_integer", {Typed("5"), Key(SDLK_ESCAPE)}, std::monostate{}},
+    };
+    for (const Case& c : cases) {
+        Push(c.typing);
+        Call(c.builtin, Texts({"Name?", "Ann"}));
+        if (const auto* text = std::get_if<std::string>(&c.result)) {
+            ASSERT_TRUE(result.Is(ValueKind::String)) << c.what;
+            EXPECT_EQ(ScriptValue_GetText(result), *text) << c.what;
+        } else if (const auto* number = std::get_if<double>(&c.result)) {
+            EXPECT_EQ(builtin_test::RealResult(result, c.builtin), *number) << c.what;
+        } else {
+            EXPECT_TRUE(result.Is(ValueKind::Undefined)) << c.what;
+        }
+        EXPECT_EQ(TypingQueued(), 0) << c.what;   // the box took all the typing
+        result.SetUndefined();
+    }
+}
+
+TEST_F(DesktopDialogBuiltinsTest, AsynchronousAnswersArriveInTheEventMap)
+{
+    Push({Typed("Bea"), Key(SDLK_RETURN)});
+    const int32_t query = Id("get_string_async", Texts({"Name?", ""}));
+    Push({Key(SDLK_BACKSPACE), Typed("o"), Key(SDLK_TAB), Typed("pw\xE2\x82\xAC"), Key(SDLK_RETURN)});
+    ::testing::internal::CaptureStderr();
+    const int32_t login = Id("get_login_async", Texts({"nex", "old"}));
+    Run_ProcessAsyncRequests();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(Delivered(0), (std::map<std::string, Value>{
+                                {"id", double(query)}, {"result", std::string("Bea")}, {"value", 0.0}, {"status", 1.0}}));
+    // The default password is replaced: Tab into its field, then the typing follows the old text.
+    EXPECT_EQ(Delivered(1), (std::map<std::string, Value>{{"id", double(login)},
+                                                          {"username", std::string("neo")},
+                                                          {"password", std::string("oldpw\xE2\x82\xAC")},
+                                                          {"status", 4.0}}));
+    EXPECT_EQ(printed.find("pw"), std::string::npos) << printed;
+}
+
+// With no display, or in a headless run, the desktop's dialogs open no box: answered at once as if
+// closed, the typing left for the game.
+TEST_F(DesktopDialogBuiltinsTest, WithoutADisplayOrHeadlessNoBoxOpens)
+{
+    for (const bool headless : {false, true}) {
+        g_RunnerOptions.headless = headless;
+        setenv("SDL_VIDEODRIVER", headless ? "x11" : "offscreen", 1);
+        Push({Typed("Bea"), Key(SDLK_RETURN)});
+        ::testing::internal::CaptureStderr();
+        Call("get_string", Texts({"Name?", "Ann"}));
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(result.Is(ValueKind::String)) << headless;
+        EXPECT_STREQ(ScriptValue_GetText(result), "") << headless;
+        EXPECT_EQ(TypingQueued(), 2) << headless;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
 }
 
 }  // namespace
