@@ -15,7 +15,10 @@ constexpr int32_t key_d = 68;
 constexpr int32_t key_s = 83;
 constexpr int32_t key_w = 87;
 
+constexpr int32_t gp_face2 = 32770;
+constexpr int32_t gp_shoulderl = 32773;
 constexpr int32_t gp_shoulderr = 32774;
+constexpr int32_t gp_shoulderlb = 32775;
 constexpr int32_t gp_shoulderrb = 32776;
 constexpr int32_t gp_axislh = 32785;
 constexpr int32_t gp_axislv = 32786;

@@ -17,6 +17,7 @@
 #include "runner/input/input_state.h"
 #include "runner/instances/instance_commands.h"
 #include "runner/objects/event_dispatch.h"
+#include "runner/objects/frame_events.h"
 
 namespace body_kit {
 
@@ -93,6 +94,17 @@ const Handler kHandlers[] = {
     {asset::obj_body22_empty, EventType::Alarm, 4, ksl_Object_obj_body22_empty_Alarm_4},
     {asset::obj_body2_empty, EventType::Create, 0, ksl_Object_obj_body2_empty_Create_0},
     {asset::obj_body2_empty, EventType::Step, 0, ksl_Object_obj_body2_empty_Step_0},
+#define ART_EVENTS(name)                                                                                     \
+    {asset::name, EventType::Create, 0, ksl_Object_##name##_Create_0},                                       \
+        {asset::name, EventType::Alarm, 0, ksl_Object_##name##_Alarm_0},                                     \
+        {asset::name, EventType::Alarm, 1, ksl_Object_##name##_Alarm_1},                                     \
+        {asset::name, EventType::Alarm, 2, ksl_Object_##name##_Alarm_2},                                     \
+        {asset::name, EventType::Alarm, 3, ksl_Object_##name##_Alarm_3},                                     \
+        {asset::name, EventType::Step, 0, ksl_Object_##name##_Step_0},                                       \
+        {asset::name, EventType::Draw, 0, ksl_Object_##name##_Draw_0},
+    ART_EVENTS(obj_body_art) ART_EVENTS(obj_body2_art) ART_EVENTS(obj_gelShape2_body)
+#undef ART_EVENTS
+    {asset::obj_gelShape2_body, EventType::Step, 1, ksl_Object_obj_gelShape2_body_Step_1},
     {asset::obj_ghostbody_powerup, EventType::Create, 0, ksl_Object_obj_ghostbody_powerup_Create_0},
     {asset::obj_ghostbody_powerup, EventType::Destroy, 0, ksl_Object_obj_ghostbody_powerup_Destroy_0},
     {asset::obj_ghostbody_powerup, EventType::Alarm, 0, ksl_Object_obj_ghostbody_powerup_Alarm_0},
@@ -132,6 +144,9 @@ BodyWorld::BodyWorld(int32_t roomSpeed)
     objects[asset::obj_gelShape_2].parentIndex = asset::obj_player2;
     objects[asset::obj_body].spriteIndex = kSprBody64;
     objects[asset::obj_body2].spriteIndex = kSprBody48;
+    objects[asset::obj_gelShape2_body].parentIndex = asset::obj_body2;
+    objects[asset::obj_gelShape2_body].spriteIndex = kSprBody64;
+    objects[asset::obj_body_art].spriteIndex = kSprBody64;
     for (int32_t box : {asset::obj_turret_parent, asset::obj_projectileParent, asset::obj_projectileSeeking,
                         asset::obj_invincible_enemy_parent})
         objects[box].spriteIndex = kSprBox32;
@@ -172,6 +187,8 @@ void BodyWorld::BeginStep(CInstance* instance) { Event_Perform(instance, instanc
 void BodyWorld::Draw(CInstance* instance) { Event_Perform(instance, instance, EventType::Draw, 0); }
 void BodyWorld::Alarm(CInstance* instance, int32_t number) { Event_Perform(instance, instance, EventType::Alarm, number); }
 
+void BodyWorld::Alarms() { HandleAlarm(); }
+
 void BodyWorld::Hold(int32_t key) { IO_FrameInput().keyHeld[key] = true; }
 
 void BodyWorld::SetPad(int32_t slotNumber, const Pad& pad)
@@ -180,6 +197,9 @@ void BodyWorld::SetPad(int32_t slotNumber, const Pad& pad)
     record->SetConnected(true);
     float buttons[16] = {};
     buttons[9] = pad.shoulder ? 1.0f : 0.0f;
+    buttons[8] = pad.shoulderL ? 1.0f : 0.0f;
+    buttons[10] = pad.shoulderLB ? 1.0f : 0.0f;
+    buttons[13] = pad.face2 ? 1.0f : 0.0f;
     buttons[11] = float(pad.trigger);
     // The standard layout's vertical axes grow upwards.
     const float axes[4] = {float(pad.lh), float(-pad.lv), float(pad.rh), float(-pad.rv)};

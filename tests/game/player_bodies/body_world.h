@@ -17,6 +17,9 @@ struct Pad {
     double lh = 0, lv = 0, rh = 0, rv = 0;   // script values: y grows downwards
     double trigger = 0;                        // gp_shoulderrb
     bool shoulder = false;                     // gp_shoulderr
+    bool shoulderL = false;                    // gp_shoulderl
+    bool shoulderLB = false;                   // gp_shoulderlb
+    bool face2 = false;                        // gp_face2
 };
 
 class BodyWorld {
@@ -34,8 +37,12 @@ public:
     void Draw(CInstance* instance);
     // Runs alarm `number` of the instance.
     void Alarm(CInstance* instance, int32_t number);
+    // The frame's alarm pass: every armed alarm counts down, those reaching 0 run.
+    void Alarms();
 
     void Hold(int32_t key);
+    // Connects the pad and gives it these values; the values it had become the previous ones
+    // (so a button set now and not before is pressed, one set before and not now released).
     void SetPad(int32_t slot, const Pad& pad);
 
     // Every live instance of the object (children included), in the room's order.
