@@ -10,6 +10,12 @@
 
 namespace player_bodies {
 
+// The closed loop the pick-ups' shapes circle on (path asset path_ghostbody), at 6 a step, going
+// on past its end.
+constexpr int32_t path_ghostbody = 3;
+constexpr double kLoopSpeed = 6.0;
+constexpr int32_t kPathContinue = 2;
+
 // array[index] of self.
 inline double At(GameCode& code, int32_t array, double index) { return Cell_ElementReal(code.Var(array), Element(index)); }
 inline void SetAt(GameCode& code, int32_t array, double index, double value)

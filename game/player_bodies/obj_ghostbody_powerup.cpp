@@ -19,10 +19,6 @@ namespace slot = instance_slot;
 namespace global = global_slot;
 namespace pb = player_bodies;
 
-// The closed loop the ghost circles on (path asset path_ghostbody).
-constexpr int32_t kPathGhostbody = 3;
-constexpr double kLoopSpeed = 6.0;
-constexpr int32_t kPathContinue = 2;
 constexpr double kFrontDepth = -101.0;
 constexpr double kFirstAim = 3.0;
 constexpr double kSeenAim = 10.0;
@@ -111,7 +107,7 @@ void ksl_Object_obj_ghostbody_powerup_animation_Create_0(CInstance* self, CInsta
 {
     GameCode code(self, other, "ksl_Object_obj_ghostbody_powerup_animation_Create_0");
     code.Line(1);
-    code.Call(fn::path_start, kPathGhostbody, kLoopSpeed, kPathContinue, 0);
+    code.Call(fn::path_start, pb::path_ghostbody, pb::kLoopSpeed, pb::kPathContinue, 0);
     code.Line(2);
     code.Set(slot::ID, 0.0);
     code.Set(slot::grabbed, 0.0);

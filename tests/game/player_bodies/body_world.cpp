@@ -1,5 +1,8 @@
 #include "body_world.h"
 
+#include <map>
+#include <utility>
+
 #include "core/random.h"
 #include "core/value_convert.h"
 #include "core/value_string.h"
@@ -18,6 +21,7 @@
 #include "runner/instances/instance_commands.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/frame_events.h"
+#include "runner/rooms/rooms_state.h"
 
 namespace body_kit {
 
@@ -105,6 +109,30 @@ const Handler kHandlers[] = {
     ART_EVENTS(obj_body_art) ART_EVENTS(obj_body2_art) ART_EVENTS(obj_gelShape2_body)
 #undef ART_EVENTS
     {asset::obj_gelShape2_body, EventType::Step, 1, ksl_Object_obj_gelShape2_body_Step_1},
+    {asset::obj_snakeBody, EventType::Create, 0, ksl_Object_obj_snakeBody_Create_0},
+    {asset::obj_snakeBody, EventType::Step, 0, ksl_Object_obj_snakeBody_Step_0},
+    {asset::obj_snakeBody, EventType::Draw, 0, ksl_Object_obj_snakeBody_Draw_0},
+    {asset::obj_snakeBody22, EventType::Create, 0, ksl_Object_obj_snakeBody22_Create_0},
+    {asset::obj_snakeBody22, EventType::Step, 0, ksl_Object_obj_snakeBody22_Step_0},
+    {asset::obj_snakeBody22, EventType::Draw, 0, ksl_Object_obj_snakeBody22_Draw_0},
+    {asset::obj_player_worm, EventType::Create, 0, ksl_Object_obj_player_worm_Create_0},
+    {asset::obj_player_worm, EventType::Step, 0, ksl_Object_obj_player_worm_Step_0},
+    {asset::obj_player_worm, EventType::Collision, asset::obj_shadow_wall, ksl_Object_obj_player_worm_Collision_76},
+    {asset::obj_player_worm, EventType::Collision, asset::obj_music_piece, ksl_Object_obj_player_worm_Collision_81},
+    {asset::obj_player_worm, EventType::Draw, 0, ksl_Object_obj_player_worm_Draw_0},
+    {asset::obj_wormBody, EventType::Create, 0, ksl_Object_obj_wormBody_Create_0},
+    {asset::obj_wormBody, EventType::Step, 0, ksl_Object_obj_wormBody_Step_0},
+    {asset::obj_gelshape_rescue, EventType::Create, 0, ksl_Object_obj_gelshape_rescue_Create_0},
+    {asset::obj_gelshape_rescue, EventType::Destroy, 0, ksl_Object_obj_gelshape_rescue_Destroy_0},
+    {asset::obj_gelshape_rescue, EventType::Alarm, 0, ksl_Object_obj_gelshape_rescue_Alarm_0},
+    {asset::obj_gelshape_rescue, EventType::Alarm, 1, ksl_Object_obj_gelshape_rescue_Alarm_1},
+    {asset::obj_gelshape_rescue, EventType::Alarm, 2, ksl_Object_obj_gelshape_rescue_Alarm_2},
+    {asset::obj_gelshape_rescue, EventType::Step, 0, ksl_Object_obj_gelshape_rescue_Step_0},
+    {asset::obj_gelshape_rescue, EventType::Collision, asset::obj_player, ksl_Object_obj_gelshape_rescue_Collision_161},
+    {asset::obj_gelshape_animation, EventType::Create, 0, ksl_Object_obj_gelshape_animation_Create_0},
+    {asset::obj_gelshape_animation, EventType::Destroy, 0, ksl_Object_obj_gelshape_animation_Destroy_0},
+    {asset::obj_gelshape_animation, EventType::Alarm, 0, ksl_Object_obj_gelshape_animation_Alarm_0},
+    {asset::obj_gelshape_animation, EventType::Step, 0, ksl_Object_obj_gelshape_animation_Step_0},
     {asset::obj_ghostbody_powerup, EventType::Create, 0, ksl_Object_obj_ghostbody_powerup_Create_0},
     {asset::obj_ghostbody_powerup, EventType::Destroy, 0, ksl_Object_obj_ghostbody_powerup_Destroy_0},
     {asset::obj_ghostbody_powerup, EventType::Alarm, 0, ksl_Object_obj_ghostbody_powerup_Alarm_0},
@@ -116,6 +144,16 @@ const Handler kHandlers[] = {
     {asset::obj_ghostbody_powerup_animation, EventType::Step, 0, ksl_Object_obj_ghostbody_powerup_animation_Step_0},
     {asset::obj_ghostbody_powerup_animation, EventType::Step, 1, ksl_Object_obj_ghostbody_powerup_animation_Step_1},
 };
+
+void Dispatch(int32_t type, int32_t number, CInstance* self, CInstance* other)
+{
+    for (int32_t object = self->objectIndex; object >= 0; object = Object_Get(object) ? Object_Get(object)->parentIndex : -1)
+        for (const Handler& handler : kHandlers)
+            if (handler.object == object && handler.type == type && handler.number == number) {
+                handler.entry(self, other);
+                return;
+            }
+}
 
 CInstance* InRoom(double id)
 {
@@ -147,11 +185,20 @@ BodyWorld::BodyWorld(int32_t roomSpeed)
     objects[asset::obj_gelShape2_body].parentIndex = asset::obj_body2;
     objects[asset::obj_gelShape2_body].spriteIndex = kSprBody64;
     objects[asset::obj_body_art].spriteIndex = kSprBody64;
+    objects[asset::obj_player_worm].spriteIndex = kSprPlayer;
+    for (int32_t box : {asset::obj_shadow_wall, asset::obj_music_piece}) objects[box].spriteIndex = kSprBox32;
     for (int32_t box : {asset::obj_turret_parent, asset::obj_projectileParent, asset::obj_projectileSeeking,
                         asset::obj_invincible_enemy_parent})
         objects[box].spriteIndex = kSprBox32;
-    for (const Handler& handler : kHandlers)
-        event_test::On(objects[handler.object], handler.type, handler.number, m_world.Bind(handler.entry));
+    // The event world has few entry codes: one code per kind of event, which runs the handler of
+    // the instance's own object or of its nearest ancestor that has one.
+    std::map<std::pair<int32_t, int32_t>, int32_t> codes;
+    for (const Handler& handler : kHandlers) {
+        const std::pair<int32_t, int32_t> kind{handler.type, handler.number};
+        if (!codes.contains(kind))
+            codes[kind] = m_world.Bind([kind](CInstance* self, CInstance* other) { Dispatch(kind.first, kind.second, self, other); });
+        event_test::On(objects[handler.object], handler.type, handler.number, codes[kind]);
+    }
     m_world.Load(objects);
     m_world.sprites.find = FindSprite;
     m_world.room.speed = roomSpeed;
@@ -188,6 +235,8 @@ void BodyWorld::Draw(CInstance* instance) { Event_Perform(instance, instance, Ev
 void BodyWorld::Alarm(CInstance* instance, int32_t number) { Event_Perform(instance, instance, EventType::Alarm, number); }
 
 void BodyWorld::Alarms() { HandleAlarm(); }
+
+void BodyWorld::SetRoomIndex(int32_t room) { RoomsState_Get().currentRoomIndex = room; }
 
 void BodyWorld::Hold(int32_t key) { IO_FrameInput().keyHeld[key] = true; }
 

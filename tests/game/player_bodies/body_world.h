@@ -37,6 +37,8 @@ public:
     void Draw(CInstance* instance);
     // Runs alarm `number` of the instance.
     void Alarm(CInstance* instance, int32_t number);
+    // The room the code takes itself to be in (the built-in room).
+    void SetRoomIndex(int32_t room);
     // The frame's alarm pass: every armed alarm counts down, those reaching 0 run.
     void Alarms();
 
