@@ -1,7 +1,7 @@
 // obj_bulletCircle: a filled disc where a projectile hit or an enemy appeared; it grows in each
 // draw and ends once its growth passes its maximum.
 #include "core/instance.h"
-#include "game/effects/effect_code.h"
+#include "game/effects/growing_flash.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
@@ -15,7 +15,6 @@ namespace fn = game_function;
 namespace var = game_variable;
 namespace global = global_slot;
 namespace slot = instance_slot;
-using effect_code::Random;
 
 }  // namespace
 
@@ -23,10 +22,7 @@ void ksl_Object_obj_bulletCircle_Create_0(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_bulletCircle_Create_0");
     code.Line(1);
-    code.Set(slot::size, 32.0);
-    code.Set(slot::grow, 0.0);
-    code.Set(slot::growRate, 0.5);
-    code.Set(slot::growMax, 2.0);
+    growing_flash::Start(code, {.size = 32, .rate = 0.5, .max = 2});
     code.Line(2);
     code.Set(slot::color, Global_Cell(global::first_colour + palette::bulletColor));
 }
@@ -39,8 +35,5 @@ void ksl_Object_obj_bulletCircle_Draw_0(CInstance* self, CInstance* other)
     code.Line(2);
     code.Call(fn::draw_circle, code.BuiltinReal(var::x), code.BuiltinReal(var::y), code.Real(slot::size) + code.Real(slot::grow),
               false);
-    code.Line(3);
-    code.Set(slot::grow, code.Real(slot::grow) + code.Real(slot::growRate));
-    code.Line(4);
-    if (Real_Above(code.Real(slot::grow), code.Real(slot::growMax))) code.Call(fn::instance_destroy);
+    growing_flash::GrowAndEndOncePast(code, 3);
 }

@@ -1,7 +1,7 @@
 // obj_bulletWall: a filled square in the wall colour where a projectile struck a wall; it drifts
 // and grows in each draw until its growth passes its maximum.
 #include "core/instance.h"
-#include "game/effects/effect_code.h"
+#include "game/effects/growing_flash.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
@@ -11,11 +11,8 @@
 
 namespace {
 
-namespace fn = game_function;
-namespace var = game_variable;
 namespace global = global_slot;
 namespace slot = instance_slot;
-using effect_code::Random;
 
 }  // namespace
 
@@ -24,30 +21,14 @@ void ksl_Object_obj_bulletWall_Create_0(CInstance* self, CInstance* other)
     GameCode code(self, other, "ksl_Object_obj_bulletWall_Create_0");
     code.Line(1);
     code.Set(slot::alpha, 1.0);
-    code.Set(slot::size, 16.0);
-    code.Set(slot::grow, 0.0);
-    code.Set(slot::growRate, 0.25);
-    code.Set(slot::growMax, 1.0);
-    code.Set(slot::lowRange, -0.5);
-    code.Set(slot::highRange, 0.5);
+    growing_flash::Start(code, {.size = 16, .rate = 0.25, .max = 1});
     code.Line(2);
-    code.SetBuiltin(var::hspeed, Random(code, code.Real(slot::lowRange), code.Real(slot::highRange)));
-    code.SetBuiltin(var::vspeed, Random(code, code.Real(slot::lowRange), code.Real(slot::highRange)));
+    growing_flash::Drift(code, -0.5, 0.5);
 }
 
 void ksl_Object_obj_bulletWall_Draw_0(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_bulletWall_Draw_0");
-    code.Line(1);
-    code.Call(fn::draw_set_colour, Global_Cell(global::first_colour + palette::wallColor));
-    code.Call(fn::draw_set_alpha, code.Var(slot::alpha));
-    code.Line(2);
-    const double half = code.Real(slot::size) + code.Real(slot::grow);
-    const double x = code.BuiltinReal(var::x);
-    const double y = code.BuiltinReal(var::y);
-    code.Call(fn::draw_rectangle, x - half, y - half, x + half, y + half, false);
-    code.Line(3);
-    code.Set(slot::grow, code.Real(slot::grow) + code.Real(slot::growRate));
-    code.Line(4);
-    if (Real_Above(code.Real(slot::grow), code.Real(slot::growMax))) code.Call(fn::instance_destroy);
+    growing_flash::DrawSquare(code, Global_Cell(global::first_colour + palette::wallColor), 1);
+    growing_flash::GrowAndEndOncePast(code, 3);
 }

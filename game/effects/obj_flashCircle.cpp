@@ -1,7 +1,7 @@
 // obj_flashCircle: a filled disc that grows for a few draws and a one-pixel ring that grows on
 // a little longer, both in its own colour; bullet mode drops the ring, outline mode the disc.
 #include "core/instance.h"
-#include "game/effects/effect_code.h"
+#include "game/effects/growing_flash.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
@@ -15,7 +15,6 @@ namespace fn = game_function;
 namespace var = game_variable;
 namespace global = global_slot;
 namespace slot = instance_slot;
-using effect_code::Random;
 
 }  // namespace
 
@@ -24,12 +23,9 @@ void ksl_Object_obj_flashCircle_Create_0(CInstance* self, CInstance* other)
     GameCode code(self, other, "ksl_Object_obj_flashCircle_Create_0");
     code.Line(1);
     code.Set(slot::alpha, 1.0);
-    code.Set(slot::size, 32.0);
-    code.Set(slot::grow, 0.0);
+    growing_flash::Start(code, {.size = 32, .rate = 0.5, .max = 2});
     code.Set(slot::grow2, 0.0);
-    code.Set(slot::growRate, 0.5);
     code.Set(slot::grow2Rate, 0.7);
-    code.Set(slot::growMax, 2.0);
     code.Set(slot::grow2Max, 6.0);
     code.Set(slot::outline, 0.0);
     code.Set(slot::bullet, 0.0);
@@ -57,10 +53,10 @@ void ksl_Object_obj_flashCircle_Draw_0(CInstance* self, CInstance* other)
         code.Call(fn::draw_circle, x, y, code.Real(slot::size) + code.Real(slot::grow2), true);
     }
     code.Line(6);
-    code.Set(slot::grow2, code.Real(slot::grow2) + code.Real(slot::grow2Rate));
-    code.Set(slot::grow, code.Real(slot::grow) + code.Real(slot::growRate));
+    growing_flash::Grow(code, slot::grow2, slot::grow2Rate);
+    growing_flash::Grow(code);
     code.Line(7);
-    if (Real_Above(code.Real(slot::grow2), code.Real(slot::grow2Max))) code.Call(fn::instance_destroy);
+    growing_flash::EndOncePast(code, slot::grow2, slot::grow2Max);
     code.Line(8);
-    if (code.True(slot::bullet) && Real_Above(code.Real(slot::grow), code.Real(slot::growMax))) code.Call(fn::instance_destroy);
+    if (code.True(slot::bullet)) growing_flash::EndOncePast(code);
 }

@@ -1,7 +1,7 @@
 // obj_flashWall: a filled square in the first player colour that grows from where something
 // flashed, drifting a little, and ends once its growth passes its maximum (grown per step).
 #include "core/instance.h"
-#include "game/effects/effect_code.h"
+#include "game/effects/growing_flash.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
@@ -11,11 +11,8 @@
 
 namespace {
 
-namespace fn = game_function;
-namespace var = game_variable;
 namespace global = global_slot;
 namespace slot = instance_slot;
-using effect_code::Random;
 
 }  // namespace
 
@@ -23,15 +20,9 @@ void ksl_Object_obj_flashWall_Create_0(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_flashWall_Create_0");
     code.Line(1);
-    code.Set(slot::size, 16.0);
-    code.Set(slot::grow, 0.0);
-    code.Set(slot::growRate, 1.0);
-    code.Set(slot::growMax, 4.0);
-    code.Set(slot::lowRange, -1.0);
-    code.Set(slot::highRange, 1.0);
+    growing_flash::Start(code, {.size = 16, .rate = 1, .max = 4});
     code.Line(2);
-    code.SetBuiltin(var::hspeed, Random(code, code.Real(slot::lowRange), code.Real(slot::highRange)));
-    code.SetBuiltin(var::vspeed, Random(code, code.Real(slot::lowRange), code.Real(slot::highRange)));
+    growing_flash::Drift(code, -1, 1);
     code.Line(3);
     code.Set(slot::alpha, 1.0);
 }
@@ -39,21 +30,11 @@ void ksl_Object_obj_flashWall_Create_0(CInstance* self, CInstance* other)
 void ksl_Object_obj_flashWall_Step_0(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_flashWall_Step_0");
-    code.Line(1);
-    code.Set(slot::grow, code.Real(slot::grow) + code.Real(slot::growRate));
-    code.Line(2);
-    if (Real_Above(code.Real(slot::grow), code.Real(slot::growMax))) code.Call(fn::instance_destroy);
+    growing_flash::GrowAndEndOncePast(code, 1);
 }
 
 void ksl_Object_obj_flashWall_Draw_0(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_flashWall_Draw_0");
-    code.Line(1);
-    code.Call(fn::draw_set_colour, Global_Cell(global::first_colour + palette::player1Color));
-    code.Call(fn::draw_set_alpha, code.Var(slot::alpha));
-    code.Line(2);
-    const double half = code.Real(slot::size) + code.Real(slot::grow);
-    const double x = code.BuiltinReal(var::x);
-    const double y = code.BuiltinReal(var::y);
-    code.Call(fn::draw_rectangle, x - half, y - half, x + half, y + half, false);
+    growing_flash::DrawSquare(code, Global_Cell(global::first_colour + palette::player1Color), 1);
 }

@@ -1,7 +1,7 @@
 // obj_flash_diamond: a white diamond outline that grows around the position it was made at
 // (kept in xx and yy, so it stays there when the instance moves); grown per step.
 #include "core/instance.h"
-#include "game/effects/effect_code.h"
+#include "game/effects/growing_flash.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
@@ -13,9 +13,7 @@ namespace {
 
 namespace fn = game_function;
 namespace var = game_variable;
-namespace global = global_slot;
 namespace slot = instance_slot;
-using effect_code::Random;
 
 constexpr double kWhite = 16777215;
 constexpr double kLineStrip = 3;
@@ -26,10 +24,7 @@ void ksl_Object_obj_flash_diamond_Create_0(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_flash_diamond_Create_0");
     code.Line(1);
-    code.Set(slot::size, 16.0);
-    code.Set(slot::grow, 0.0);
-    code.Set(slot::growRate, 2.0);
-    code.Set(slot::growMax, 24.0);
+    growing_flash::Start(code, {.size = 16, .rate = 2, .max = 24});
     code.Set(slot::alpha, 1.0);
     code.Line(2);
     for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), 4.0); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
@@ -42,10 +37,7 @@ void ksl_Object_obj_flash_diamond_Create_0(CInstance* self, CInstance* other)
 void ksl_Object_obj_flash_diamond_Step_0(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_flash_diamond_Step_0");
-    code.Line(1);
-    code.Set(slot::grow, code.Real(slot::grow) + code.Real(slot::growRate));
-    code.Line(2);
-    if (Real_Above(code.Real(slot::grow), code.Real(slot::growMax))) code.Call(fn::instance_destroy);
+    growing_flash::GrowAndEndOncePast(code, 1);
 }
 
 void ksl_Object_obj_flash_diamond_Draw_0(CInstance* self, CInstance* other)

@@ -1,7 +1,7 @@
 // obj_flash_rect: a fading rectangle outline in the dots-and-lines colour around a stored
 // rectangle (a fence sets it to its whole band); grown per step, faded per draw.
 #include "core/instance.h"
-#include "game/effects/effect_code.h"
+#include "game/effects/growing_flash.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
@@ -15,7 +15,6 @@ namespace fn = game_function;
 namespace var = game_variable;
 namespace global = global_slot;
 namespace slot = instance_slot;
-using effect_code::Random;
 
 }  // namespace
 
@@ -23,10 +22,7 @@ void ksl_Object_obj_flash_rect_Create_0(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_flash_rect_Create_0");
     code.Line(1);
-    code.Set(slot::size, 8.0);
-    code.Set(slot::grow, 0.0);
-    code.Set(slot::growRate, 0.5);
-    code.Set(slot::growMax, 6.0);
+    growing_flash::Start(code, {.size = 8, .rate = 0.5, .max = 6});
     code.Set(slot::alpha, 1.0);
     code.Line(2);
     code.Set(slot::alphaDecrease, code.Real(slot::growRate) / code.Real(slot::growMax));
@@ -42,10 +38,7 @@ void ksl_Object_obj_flash_rect_Create_0(CInstance* self, CInstance* other)
 void ksl_Object_obj_flash_rect_Step_0(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_flash_rect_Step_0");
-    code.Line(1);
-    code.Set(slot::grow, code.Real(slot::grow) + code.Real(slot::growRate));
-    code.Line(2);
-    if (Real_Above(code.Real(slot::grow), code.Real(slot::growMax))) code.Call(fn::instance_destroy);
+    growing_flash::GrowAndEndOncePast(code, 1);
 }
 
 void ksl_Object_obj_flash_rect_Draw_0(CInstance* self, CInstance* other)

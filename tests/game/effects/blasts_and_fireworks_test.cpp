@@ -8,17 +8,7 @@
 
 namespace {
 
-using effects_test::Alive;
-using effects_test::Instance;
-using effects_test::SetVar;
-using effects_test::Var;
-using game_test::CallNamed;
-using game_test::ExpectInGameChild;
-using game_test::GameChild;
-namespace global = global_slot;
-namespace slot = instance_slot;
-namespace var = game_variable;
-namespace obj = game_object;
+using namespace effects_test::names;
 
 TEST(Blasts, FireworksBombsBulletCirclesAndMotesKeepTheirSchedules)
 {

@@ -12,16 +12,7 @@
 
 namespace {
 
-using effects_test::Instance;
-using effects_test::SetVar;
-using effects_test::Var;
-using game_test::CallNamed;
-using game_test::ExpectInGameChild;
-using game_test::GameChild;
-namespace global = global_slot;
-namespace slot = instance_slot;
-namespace var = game_variable;
-namespace obj = game_object;
+using namespace effects_test::names;
 
 constexpr double kWhite = 16777215;
 
@@ -199,16 +190,16 @@ TEST(DrawingRoutines, WideOutlinesPathsAndCastersDrawWhereTheyShould)
             return differing == 0 && lit > 0;
         };
         const auto number = [](double value) { return Game_NumberText(value); };
-        const auto global = [&](int32_t g) { return number(Global_Real(g)); };
+        const auto globalText = [&](int32_t g) { return number(Global_Real(g)); };
         const std::string fpsReal = number(Builtin_Real(globals, var::fps_real));
         const std::string fps = number(Builtin_Real(globals, var::fps));
         game.Check(fpsReal != fps, "fps_real and fps read differently (" + fpsReal + ", " + fps + ")");
         const auto fpsLines = [&](bool withBestTime, const std::string& bestTime) {
             std::vector<Line> lines{{75, 75, "fps: " + fpsReal}, {75, 100, "fps: " + fps},
-                                    {75, 125, "aa: " + global(global::anti_aliasing)}};
+                                    {75, 125, "aa: " + globalText(global::anti_aliasing)}};
             if (withBestTime) lines.emplace_back(75, 150, bestTime);
-            lines.emplace_back(75, 175, global(global::current_chapter) + ", " + global(global::current_level));
-            lines.emplace_back(75, 200, global(global::last_chapter) + ", " + global(global::last_level));
+            lines.emplace_back(75, 175, globalText(global::current_chapter) + ", " + globalText(global::current_level));
+            lines.emplace_back(75, 200, globalText(global::last_chapter) + ", " + globalText(global::last_level));
             return lines;
         };
         Cell_SetElement(Global_Cell(global::best_time), Element2(1, 2), 37.25);
@@ -254,7 +245,7 @@ TEST(DrawingRoutines, WideOutlinesPathsAndCastersDrawWhereTheyShould)
                    {715, 125,
                     "w: " + number(Builtin_Real(globals, var::room_width)) + " h: " +
                         number(Builtin_Real(globals, var::room_height))},
-                   {715, 150, "room type: " + global(global::room_type)}});
+                   {715, 150, "room type: " + globalText(global::room_type)}});
         game.Check(same(700, 90, 1000, 200), "the mouse overlay's lines from (715, 100)");
     }, effects_test::kDrawnFrames);
 }

@@ -114,3 +114,20 @@ private:
 };
 
 }  // namespace effects_test
+
+// The names the effect tests share; a test file takes them with
+// `using namespace effects_test::names;`.
+namespace effects_test::names {
+using effects_test::Alive;
+using effects_test::Create;
+using effects_test::Instance;
+using effects_test::SetVar;
+using effects_test::Var;
+using game_test::CallNamed;
+using game_test::ExpectInGameChild;
+using game_test::GameChild;
+namespace global = global_slot;
+namespace slot = instance_slot;
+namespace var = game_variable;
+namespace obj = game_object;
+}  // namespace effects_test::names

@@ -12,16 +12,7 @@
 
 namespace {
 
-using effects_test::Create;
-using effects_test::Instance;
-using effects_test::SetVar;
-using effects_test::Var;
-using game_test::CallNamed;
-using game_test::ExpectInGameChild;
-using game_test::GameChild;
-namespace slot = instance_slot;
-namespace var = game_variable;
-namespace obj = game_object;
+using namespace effects_test::names;
 
 constexpr double kWhite = 16777215;
 

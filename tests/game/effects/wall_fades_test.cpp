@@ -9,17 +9,7 @@
 
 namespace {
 
-using effects_test::Alive;
-using effects_test::Instance;
-using effects_test::SetVar;
-using effects_test::Var;
-using game_test::CallNamed;
-using game_test::ExpectInGameChild;
-using game_test::GameChild;
-namespace global = global_slot;
-namespace slot = instance_slot;
-namespace var = game_variable;
-namespace obj = game_object;
+using namespace effects_test::names;
 
 constexpr double Rgb(int r, int g, int b) { return r + 256.0 * g + 65536.0 * b; }
 double Entry(CInstance* self, int32_t array, int index) { return Cell_ElementReal(Self_Cell(self, array), Element(index)); }
