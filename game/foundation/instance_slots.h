@@ -638,6 +638,29 @@ constexpr int32_t obj = 1780;
 constexpr int32_t gelshape = 1781;
 constexpr int32_t time_until_spawn = 1782;
 constexpr int32_t body1 = 1783;
+// The wall controller's working variables, the objects its entries stand for and the wall objects
+// (chosen numbers from 1624). The wall index of an object that stands in for a wall is its
+// spawn_spot (with the layered walls' numbers).
+constexpr int32_t w_type = 1624;
+constexpr int32_t _group = 1625;
+constexpr int32_t ball_size = 1626;
+constexpr int32_t new_path = 1627;
+constexpr int32_t tri = 1628;
+constexpr int32_t burst = 1629;
+constexpr int32_t turt = 1630;
+constexpr int32_t path_enemy = 1631;
+constexpr int32_t rail_wall = 1632;
+constexpr int32_t triangle_wall = 1634;
+constexpr int32_t burst_wall = 1635;
+constexpr int32_t turtle_wall = 1636;
+constexpr int32_t path_wall = 1637;
+constexpr int32_t h = 1638;
+constexpr int32_t group_number = 1640;
+constexpr int32_t path_main = 1642;
+constexpr int32_t path_type = 1643;
+constexpr int32_t active_num = 1644;
+constexpr int32_t pitch_increment = 1645;
+constexpr int32_t pitch_range = 1646;
 constexpr int32_t slot_count = 1900;
 
 }  // namespace instance_slot

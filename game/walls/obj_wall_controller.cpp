@@ -73,7 +73,8 @@ void ksl_Object_obj_wall_controller_Create_0(CInstance* self, CInstance* other)
     code.Line(10);
     code.SetBuiltin(var::alarm, kGridBuildSteps, Element(0));
     code.Line(11);
-    code.Set(slot::max_groups, Global_Cell(global_slot::editor_current_subgroup));
+    // The number of groups a level can hold; the editor's current subgroup (0 until edited) is not.
+    code.Set(slot::max_groups, Global_Cell(global_slot::editor_max_subgroups));
     code.Line(12);
     for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::max_groups)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
         const int32_t group = Element(code.Real(slot::i));

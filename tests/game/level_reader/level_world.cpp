@@ -157,7 +157,7 @@ LevelWorld::LevelWorld(int32_t objectCount)
     for (int32_t global : {global_slot::outline_walls, global_slot::hard_mode, global_slot::coop_mode,
                            global_slot::ghost_spawn_swap})
         SetGlobal(global, 0.0);
-    SetGlobal(global_slot::editor_current_subgroup, kLayers);
+    SetGlobal(global_slot::editor_max_subgroups, kLayers);
 }
 
 LevelWorld::~LevelWorld() = default;

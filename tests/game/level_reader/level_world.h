@@ -3,7 +3,7 @@
 // text: the built-ins registered, every instance slot of the game, the global object, a wall_list, max_layers
 // 16 (as the game's set-up gives editor_maxlayers) and current_wall and wall_check cleared as the
 // level controller's create event leaves them. Wall controllers run the game's own create and
-// destroy events, with 16 groups (the global editor_current_subgroup as the walls take it). The
+// destroy events, with 16 groups (the global editor_max_subgroups as the walls take it). The
 // instances the reader creates for special wall types are recorded. Everything is put back when
 // the world goes.
 #include <cstdint>

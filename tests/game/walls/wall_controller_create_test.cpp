@@ -1,5 +1,5 @@
 // The wall controller's create event: its lists, its position grid over the current room, its
-// group arrays sized by the global editor_current_subgroup, its alarms and the hard-body flag; and
+// group arrays sized by the global editor_max_subgroups, its alarms and the hard-body flag; and
 // its destroy event, which frees those lists.
 #include <gtest/gtest.h>
 
@@ -38,6 +38,8 @@ double Real(CInstance* instance, int32_t variable) { return Cell_Real(*instance-
 TEST(WallControllerCreate, MakesItsListsGridAndGroupsAndArmsItsAlarms)
 {
     level_kit::LevelWorld world;
+    // The editor's current subgroup (0 at the game's start) does not size the groups.
+    world.SetGlobal(global_slot::editor_current_subgroup, 0.0);
     CInstance* controller = Command_CreateInstance(game_object::obj_wall_controller, 320.0f, 240.0f);
     ASSERT_NE(controller, nullptr);
 
@@ -106,7 +108,7 @@ TEST(WallControllerCreate, SizesItsGridByTheRoomAndItsGroupsByTheGlobal)
         level_kit::LevelWorld world;
         world.room().room.width = c.roomWidth;
         world.room().room.height = c.roomHeight;
-        world.SetGlobal(global_slot::editor_current_subgroup, c.groups);
+        world.SetGlobal(global_slot::editor_max_subgroups, c.groups);
         CInstance* controller = Command_CreateInstance(game_object::obj_wall_controller, 0.0f, 0.0f);
         ASSERT_NE(controller, nullptr);
         EXPECT_EQ(Real(controller, slot::grid_width), c.columns) << c.roomWidth;
@@ -150,7 +152,7 @@ TEST(WallControllerDestroy, FreesEveryListItsCreateMade)
         level_kit::LevelWorld world;
         world.room().room.width = c.roomWidth;
         world.room().room.height = c.roomHeight;
-        world.SetGlobal(global_slot::editor_current_subgroup, c.groups);
+        world.SetGlobal(global_slot::editor_max_subgroups, c.groups);
         const int before = LiveLists();
         CInstance* controller = Command_CreateInstance(game_object::obj_wall_controller, 0.0f, 0.0f);
         ASSERT_NE(controller, nullptr);
