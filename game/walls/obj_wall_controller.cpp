@@ -2,7 +2,10 @@
 // level reader creates it and fills its record lists in the same step; its create event makes the
 // lists, the position grid of the current room and the arrays of its groups, and arms the alarm
 // that builds the grid (four steps on) and the one that looks for the hard body (thirty steps on);
-// its destroy event frees every list it made. The numbers passed to Line are the events' steps.
+// its destroy event frees every list it made. Alarm 0 registers every wall in the grid cells
+// around its own and counts the walls to paint, or removes a controller that received no walls.
+// The controller is persistent: room end empties it and frees its grid, room start makes a new
+// grid and resets the group settings. The numbers passed to Line are the events' steps.
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -20,6 +23,8 @@ constexpr double kGridSize = 32.0;
 constexpr double kWallSize = 32.0;
 constexpr double kHardBodyCheckSteps = 30.0;
 constexpr double kGridBuildSteps = 4.0;
+constexpr double kGridRebuildSteps = 3.0;
+constexpr double kHardBodyRecheckSteps = 60.0;
 
 // The wall record lists and the per-step contact lists, in the order they are made.
 constexpr int32_t kLists[] = {slot::xx,        slot::qm,      slot::draw,  slot::painted, slot::collision,
@@ -31,6 +36,58 @@ constexpr int32_t kZeroedGroupArrays[] = {
     slot::group_master,       slot::group_active,      slot::group_anim_type,    slot::group_fade,
     slot::group_delay_time,   slot::group_delay_sound, slot::group_alpha,        slot::group_subgroup_bool,
     slot::group_leadup_sound, slot::group_leadup_time, slot::group_fade_trigger};
+
+}  // namespace
+
+namespace {
+
+// The cells a wall is registered in, around its own cell, in order. A step of +1 or +2 needs the
+// column (row) to lie that far inside the grid's far edge, a step of -1 or -2 needs it above 0 or
+// 1; the own cell has no guard.
+struct CellStep {
+    int dx, dy;
+};
+constexpr CellStep kBlock[] = {{0, 0},   {1, 0},   {0, 1},   {1, 1},   {-1, 0},  {0, -1},  {-1, -1}, {1, -1}, {-1, 1},
+                               {-2, -2}, {-1, -2}, {0, -2},  {1, -2},  {2, -2},  {-2, -1}, {-2, 0},  {-2, 1}, {2, -1},
+                               {2, 0},   {2, 1},   {-2, 2},  {-1, 2},  {0, 2},   {1, 2},   {2, 2}};
+
+bool StepFits(int step, double cell, double cells)
+{
+    if (step > 0) return Real_Less(cell, cells - double(step));
+    if (step < 0) return Real_Above(cell - double(-step - 1), 0.0);
+    return true;
+}
+
+void MakeGrid(GameCode& code)
+{
+    for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::grid_width)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
+        for (code.Set(slot::j, 0.0); Real_Less(code.Real(slot::j), code.Real(slot::grid_height));
+             code.Set(slot::j, code.Real(slot::j) + 1.0)) {
+            Cell_SetElement(code.Var(slot::grid_num), Element2(code.Real(slot::i), code.Real(slot::j)),
+                            code.Call(fn::ds_list_create).value);
+        }
+    }
+}
+
+void FreeGrid(GameCode& code)
+{
+    for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::grid_width)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
+        for (code.Set(slot::j, 0.0); Real_Less(code.Real(slot::j), code.Real(slot::grid_height));
+             code.Set(slot::j, code.Real(slot::j) + 1.0)) {
+            code.Call(fn::ds_list_destroy, Cell_Element(code.Var(slot::grid_num), Element2(code.Real(slot::i), code.Real(slot::j))));
+        }
+    }
+}
+
+// The group settings of create step 12 and room start step 6, in that order (group_num first).
+void ZeroGroupSettings(GameCode& code)
+{
+    for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::max_groups)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
+        const int32_t group = Element(code.Real(slot::i));
+        Cell_SetElement(code.Var(slot::group_num), group, 0.0);
+        for (const int32_t array : kZeroedGroupArrays) Cell_SetElement(code.Var(array), group, 0.0);
+    }
+}
 
 }  // namespace
 
@@ -63,13 +120,7 @@ void ksl_Object_obj_wall_controller_Create_0(CInstance* self, CInstance* other)
     code.Set(slot::grid_width, code.Call(fn::ceil, code.BuiltinReal(var::room_width) / code.Real(slot::grid_size)).value);
     code.Set(slot::grid_height, code.Call(fn::ceil, code.BuiltinReal(var::room_height) / code.Real(slot::grid_size)).value);
     code.Line(9);
-    for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::grid_width)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
-        for (code.Set(slot::j, 0.0); Real_Less(code.Real(slot::j), code.Real(slot::grid_height));
-             code.Set(slot::j, code.Real(slot::j) + 1.0)) {
-            Cell_SetElement(code.Var(slot::grid_num), Element2(code.Real(slot::i), code.Real(slot::j)),
-                            code.Call(fn::ds_list_create).value);
-        }
-    }
+    MakeGrid(code);
     code.Line(10);
     code.SetBuiltin(var::alarm, kGridBuildSteps, Element(0));
     code.Line(11);
@@ -89,12 +140,7 @@ void ksl_Object_obj_wall_controller_Destroy_0(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_wall_controller_Destroy_0");
     code.Line(1);
-    for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::grid_width)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
-        for (code.Set(slot::j, 0.0); Real_Less(code.Real(slot::j), code.Real(slot::grid_height));
-             code.Set(slot::j, code.Real(slot::j) + 1.0)) {
-            code.Call(fn::ds_list_destroy, Cell_Element(code.Var(slot::grid_num), Element2(code.Real(slot::i), code.Real(slot::j))));
-        }
-    }
+    FreeGrid(code);
     code.Line(2);
     for (const int32_t list : kLists) code.Call(fn::ds_list_destroy, code.Var(list));
     code.Line(3);
@@ -102,4 +148,78 @@ void ksl_Object_obj_wall_controller_Destroy_0(CInstance* self, CInstance* other)
         code.Call(fn::ds_list_destroy, Cell_Element(code.Var(slot::group_container), Element(code.Real(slot::i))));
         code.Call(fn::ds_list_destroy, Cell_Element(code.Var(slot::group_sub), Element(code.Real(slot::i))));
     }
+}
+
+void ksl_Object_obj_wall_controller_Alarm_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_wall_controller_Alarm_0");
+    code.Line(1);
+    if (Real_Less(code.Call(fn::ds_list_size, code.Var(slot::xx)).Real() - 1.0, 0.0)) {
+        code.Call(fn::instance_destroy);
+        return;
+    }
+    code.Line(2);
+    const double columns = code.Real(slot::grid_width);
+    const double rows = code.Real(slot::grid_height);
+    for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::num)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
+        const double wall = code.Real(slot::i);
+        const double cx = code.Call(fn::round, code.Call(fn::ds_list_find_value, code.Var(slot::xx), wall).Real() /
+                                                   code.Real(slot::grid_size))
+                              .Real();
+        const double cy = code.Call(fn::round, code.Call(fn::ds_list_find_value, code.Var(slot::qm), wall).Real() /
+                                                   code.Real(slot::grid_size))
+                              .Real();
+        for (const CellStep step : kBlock) {
+            if (!StepFits(step.dx, cx, columns) || !StepFits(step.dy, cy, rows)) continue;
+            code.Call(fn::ds_list_add, Cell_Element(code.Var(slot::grid_num), Element2(cx + step.dx, cy + step.dy)), wall);
+        }
+        if (Real_Less(code.Call(fn::ds_list_find_value, code.Var(slot::wall_type), wall).Real(), 100.0))
+            code.Set(slot::active_walls, code.Real(slot::active_walls) + 1.0);
+    }
+}
+
+void ksl_Object_obj_wall_controller_Alarm_1(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_wall_controller_Alarm_1");
+    code.Line(1);
+    code.Set(slot::hardmode, code.Call(fn::instance_exists, game_object::obj_gelShape_2).True() ? 1.0 : 0.0);
+}
+
+void ksl_Object_obj_wall_controller_Other_4(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_wall_controller_Other_4");
+    code.Line(1);
+    code.Set(slot::state, "queue");
+    for (const int32_t zero : {slot::active_walls, slot::spawn_count, slot::num, slot::xxx, slot::qmy}) code.Set(zero, 0.0);
+    code.Line(2);
+    code.Set(slot::grid_size, kGridSize);
+    code.Set(slot::grid_width, code.Call(fn::ceil, code.BuiltinReal(var::room_width) / code.Real(slot::grid_size)).value);
+    code.Set(slot::grid_height, code.Call(fn::ceil, code.BuiltinReal(var::room_height) / code.Real(slot::grid_size)).value);
+    code.Line(3);
+    MakeGrid(code);
+    code.Line(4);
+    code.Set(slot::cleared_collision, 0.0);
+    code.Line(5);
+    code.SetBuiltin(var::alarm, kGridRebuildSteps, Element(0));
+    code.Line(6);
+    ZeroGroupSettings(code);
+    code.Line(7);
+    code.SetBuiltin(var::alarm, kHardBodyRecheckSteps, Element(1));
+}
+
+void ksl_Object_obj_wall_controller_Other_5(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_wall_controller_Other_5");
+    code.Line(1);
+    FreeGrid(code);
+    code.Line(2);
+    for (const int32_t list : kLists) code.Call(fn::ds_list_clear, code.Var(list));
+    code.Line(3);
+    for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::max_groups)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
+        code.Call(fn::ds_list_clear, Cell_Element(code.Var(slot::group_container), Element(code.Real(slot::i))));
+        code.Call(fn::ds_list_clear, Cell_Element(code.Var(slot::group_sub), Element(code.Real(slot::i))));
+    }
+    code.Line(4);
+    code.Set(slot::state, "queue");
+    code.Set(slot::spawn_cycle_complete, 0.0);
 }
