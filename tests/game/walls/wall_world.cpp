@@ -1,0 +1,203 @@
+#include "wall_world.h"
+
+#include "core/builtin_registry.h"
+#include "core/instance_list.h"
+#include "core/room_instances.h"
+#include "core/value_convert.h"
+#include "core/value_string.h"
+#include "game/foundation/palette_colours.h"
+#include "library/ds_list.h"
+#include "library/ds_state.h"
+#include "runner/instances/instance_commands.h"
+
+namespace wall_test {
+
+namespace {
+
+namespace slot = instance_slot;
+
+std::vector<SoundCall>* g_sounds = nullptr;
+const std::set<double>* g_playing = nullptr;
+double g_nextVoice = 1;
+
+void Record(const char* function, int32_t count, ScriptValue* arguments)
+{
+    if (!g_sounds) return;
+    SoundCall call{function, {}};
+    for (int32_t n = 0; n < count; ++n) call.arguments.push_back(Cell_Real(arguments[n]));
+    g_sounds->push_back(call);
+}
+
+// Sounds play as voices numbered from 1; no voice is playing when asked.
+void PlaySound(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
+{
+    Record("audio_play_sound", count, arguments);
+    result.SetReal(g_nextVoice++);
+}
+void SoundPitch(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
+{
+    Record("audio_sound_pitch", count, arguments);
+}
+void SoundGain(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
+{
+    Record("audio_sound_gain", count, arguments);
+}
+void IsPlaying(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
+{
+    Record("audio_is_playing", count, arguments);
+    result.SetReal(g_playing && count > 0 && g_playing->count(Cell_Real(arguments[0])) ? 1.0 : 0.0);
+}
+
+double ListIndex(CInstance* controller, int32_t listSlot) { return Cell_Real(Self_Cell(controller, listSlot)); }
+
+CDS_List* ListOf(double index) { return g_DataStructures.listPool.Get(static_cast<int32_t>(index)); }
+
+std::vector<double> Values(double index)
+{
+    std::vector<double> values;
+    if (CDS_List* list = ListOf(index))
+        for (int32_t n = 0; n < list->GetLength(); ++n) values.push_back(Cell_Real(*list->GetItem(n)));
+    return values;
+}
+
+std::vector<HeldValue> Held(const std::vector<double>& arguments)
+{
+    std::vector<HeldValue> held;
+    for (double argument : arguments) held.emplace_back(ScriptValue::MakeReal(argument));
+    return held;
+}
+
+void RunWith(GameScriptEntry script, CInstance* self, const std::vector<double>& arguments)
+{
+    std::vector<HeldValue> held = Held(arguments);
+    std::vector<ScriptValue*> pointers;
+    for (HeldValue& value : held) pointers.push_back(&value.value);
+    HeldValue result;
+    script(self, self, result.value, int32_t(pointers.size()), pointers.data());
+}
+
+CInstance* Placed(int32_t object, double x, double y)
+{
+    return Command_CreateInstance(object, float(x), float(y));
+}
+
+}  // namespace
+
+WallWorld::WallWorld()
+{
+    Code_Function_ReplaceHandler("audio_play_sound", PlaySound);
+    Code_Function_ReplaceHandler("audio_sound_pitch", SoundPitch);
+    Code_Function_ReplaceHandler("audio_sound_gain", SoundGain);
+    Code_Function_ReplaceHandler("audio_is_playing", IsPlaying);
+    g_sounds = &sounds;
+    g_playing = &playing;
+    g_nextVoice = 1;
+    // What the game's set-up gives the globals the wall scripts read: the palette, the blend mode
+    // and the particle system of the bursts.
+    for (int32_t n = 0; n < palette::kColourCount; ++n) {
+        const palette::Colour& colour = palette::kColours[n];
+        Cell_Set(Global_Cell(global_slot::first_colour + n), colour.red + 256.0 * colour.green + 65536.0 * colour.blue);
+    }
+    for (int32_t global : {global_slot::global_blend_mode, global_slot::totalEnemies, global_slot::numParticlePaint})
+        Cell_Set(Global_Cell(global), 0.0);
+    controller = Placed(game_object::obj_wall_controller, 320, 240);
+    RunWith(ksl_Script_particle_system, controller, {});
+}
+
+WallWorld::~WallWorld()
+{
+    GameScriptCalls_Record(nullptr);
+    g_sounds = nullptr;
+    g_playing = nullptr;
+}
+
+std::vector<std::vector<double>> WallWorld::CallsOf(GameScriptEntry script) const
+{
+    std::vector<std::vector<double>> found;
+    for (const GameScriptCall& call : calls) {
+        if (call.script != script) continue;
+        std::vector<double> arguments;
+        for (const HeldValue& argument : call.arguments) arguments.push_back(Cell_Real(argument.value));
+        found.push_back(arguments);
+    }
+    return found;
+}
+
+int WallWorld::Add(const Wall& wall)
+{
+    const std::pair<int32_t, double> entries[] = {
+        {slot::xx, wall.x},           {slot::qm, wall.y},           {slot::wall_type, wall.type},
+        {slot::group, wall.group},    {slot::subgroup_bool, wall.subgroup}, {slot::painted, wall.painted},
+        {slot::spawned, wall.spawned}, {slot::draw, wall.draw},     {slot::outline, wall.outline}};
+    for (const auto& [list, value] : entries) {
+        ScriptValue real = ScriptValue::MakeReal(value);
+        ListOf(ListIndex(controller, list))->Add(real);
+    }
+    const int number = int(Var(slot::num));
+    Set(slot::num, number + 1);
+    return number;
+}
+
+std::vector<double> WallWorld::List(int32_t listSlot) const { return Values(ListIndex(controller, listSlot)); }
+
+void WallWorld::Put(int32_t listSlot, int wall, double value)
+{
+    ScriptValue real = ScriptValue::MakeReal(value);
+    ListOf(ListIndex(controller, listSlot))->Replace(wall, real);
+}
+
+double WallWorld::Group(int32_t array, int group) const
+{
+    return Cell_ElementReal(Self_Cell(controller, array), Element(group));
+}
+
+void WallWorld::SetGroup(int32_t array, int group, double value)
+{
+    Cell_SetElement(Self_Cell(controller, array), Element(group), value);
+}
+
+std::vector<double> WallWorld::GroupList(int32_t array, int group) const { return Values(Group(array, group)); }
+
+std::string WallWorld::State() const
+{
+    const char* text = ScriptValue_GetText(Self_Cell(controller, slot::state));
+    return text ? std::string(text) : std::string("<not text>");
+}
+
+CInstance* WallWorld::Head(double x, double y) { return Placed(game_object::obj_player, x, y); }
+CInstance* WallWorld::HardBody(double x, double y) { return Placed(game_object::obj_gelShape_2, x, y); }
+
+void WallWorld::Run(GameScriptEntry script, std::vector<double> arguments) { RunWith(script, controller, arguments); }
+
+void WallWorld::RunOnWall(GameScriptEntry script, int wall, std::vector<double> arguments)
+{
+    Set(slot::i, wall);
+    Set(slot::xxx, At(slot::xx, wall));
+    Set(slot::qmy, At(slot::qm, wall));
+    Set(slot::w_type, At(slot::wall_type, wall));
+    Set(slot::_group, At(slot::group, wall));
+    Run(script, std::move(arguments));
+}
+
+std::vector<CInstance*> WallWorld::Instances(int32_t object) const
+{
+    std::vector<CInstance*> found;
+    for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next)
+        if (instance->objectIndex == object && !instance->markedForDestruction) found.push_back(instance);
+    return found;
+}
+
+std::vector<SoundCall> WallWorld::SoundsOf(const std::string& function) const
+{
+    std::vector<SoundCall> found;
+    for (const SoundCall& call : sounds)
+        if (call.function == function) found.push_back(call);
+    return found;
+}
+
+double BuiltinOf(CInstance* instance, const GameLinkName& variable, int32_t packedIndex)
+{
+    return Builtin_Real(instance, variable, packedIndex);
+}
+
+}  // namespace wall_test
