@@ -73,6 +73,7 @@
     X(PushEvent) \
     X(QuitSubSystem) \
     X(RaiseWindow) \
+    X(ResetHint) \
     X(SetClipboardText) \
     X(SetCursor) \
     X(SetHint) \

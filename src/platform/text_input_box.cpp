@@ -95,7 +95,10 @@ public:
         const std::string kept = acceleration ? acceleration : "";
         m_sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_Surface* target = m_sdl.GetWindowSurface(m_window);
-        m_sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, acceleration ? kept.c_str() : nullptr);
+        if (acceleration)
+            m_sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, kept.c_str());
+        else
+            m_sdl.ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
         if (!target) return;
         SDL_Surface* source = m_sdl.CreateRGBSurfaceWithFormatFrom(canvas.pixels.data(), canvas.width, canvas.height, 32,
                                                                     canvas.width * 4, SDL_PIXELFORMAT_ARGB8888);

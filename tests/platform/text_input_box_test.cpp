@@ -1,7 +1,7 @@
 // The text-input box in a window of SDL's offscreen video driver, fed SDL events pushed before it
 // opens and while it waits: the texts typed come back on OK and stay unchanged on Cancel, events of
-// other windows and a request to quit are put back for the game, a missing font shows no box, and
-// a hidden password is drawn as bullets that do not depend on it and is never printed.
+// other windows, a request to quit and SDL's hints are put back for the game, a missing font shows
+// no box, and a hidden password is drawn as bullets that do not depend on it and is never printed.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -158,6 +158,22 @@ TEST_F(TextInputBoxTest, OtherWindowsEventsAndAQuitRequestArePutBack)
     EXPECT_TRUE(resizeKept);
     EXPECT_EQ(std::count(types.begin(), types.end(), Uint32(SDL_QUIT)), 1);
     EXPECT_EQ(std::count(types.begin(), types.end(), Uint32(SDL_TEXTINPUT)), 0);   // the box's own input is used up
+}
+
+// The box draws into its window's own framebuffer; the framebuffer hint it sets for that is put
+// back as it was, set or not.
+TEST_F(TextInputBoxTest, TheFramebufferHintIsPutBack)
+{
+    for (const char* before : {"1", static_cast<const char*>(nullptr)}) {
+        if (before)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, before);
+        else
+            SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        TextInputBoxRequest request = Query("");
+        EXPECT_EQ(Run(request, {Key(SDLK_RETURN)}, {}), TextInputBoxResult::Ok);
+        const char* after = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        EXPECT_STREQ(after, before);
+    }
 }
 
 TEST_F(TextInputBoxTest, AMissingFontShowsNoBoxAndSaysWhy)
