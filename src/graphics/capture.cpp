@@ -93,6 +93,9 @@ void GRTexture_WritePixels(const uint32_t* pixels, GRTextureHandle texture, int3
     const int32_t m = int32_t(std::min<int64_t>(height, int64_t(o->height) - y));
     if (n <= 0 || m <= 0) return;
     const size_t pitch = size_t(width) * 4;
+    // A memory copy held in the image the texture was made from is taken out of it first: the
+    // texture made again must show these pixels, not the image's.
+    if (o->copyInSource) GRTexture_Pixels(texture);
     if (!o->pixels.empty()) {
         // The memory copy keeps the new pixels too, so a texture made again shows them.
         for (int32_t row = 0; row < m; ++row)

@@ -176,6 +176,9 @@ public:
     // Whether textures of the block-compressed formats are kept compressed on the device; without
     // it they are decoded before they reach it.
     virtual bool TakesCompressedTextures() const = 0;
+    // Whether what is written into a texture is kept and shown. A device that keeps nothing is
+    // handed no decoded images: their textures are made at their size and left empty.
+    virtual bool KeepsTexturePixels() const { return true; }
     // The sample counts (2, 4, 8, 16) the back buffer can be multisampled with, or-ed together;
     // 0 when the device offers none.
     virtual uint32_t MultisampleSupport() const { return 0; }

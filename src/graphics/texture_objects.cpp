@@ -75,12 +75,25 @@ bool MakeDeviceTexture(GRTexture& o)
     return o.deviceTexture != 0;
 }
 
-bool WriteLevel(GRTexture& o, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height)
+// Writes a rectangle of a level from `pixels`, laid out as the memory copy is (every level).
+bool WriteLevelFrom(const GRTexture& o, const uint8_t* pixels, int32_t level, int32_t x, int32_t y, int32_t width,
+                    int32_t height)
 {
     const size_t pitch = TextureFormat_RowBytes(o.format, LevelSide(o.width, level));
     const size_t offset = LevelOffset(o, level) + size_t(TextureFormat_Rows(o.format, y + 1) - 1) * pitch +
                           TextureFormat_RowBytes(o.format, x + 1) - TextureFormat_RowBytes(o.format, 1);
-    return Graphics_Device().WriteTexture(o.deviceTexture, level, x, y, width, height, CopyBytes(o) + offset, pitch);
+    return Graphics_Device().WriteTexture(o.deviceTexture, level, x, y, width, height, pixels + offset, pitch);
+}
+
+bool WriteLevel(GRTexture& o, int32_t level, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    return WriteLevelFrom(o, CopyBytes(o), level, x, y, width, height);
+}
+
+void WriteAllLevels(const GRTexture& o, const uint8_t* pixels)
+{
+    for (int32_t level = 0; level < o.levels; ++level)
+        WriteLevelFrom(o, pixels, level, 0, 0, LevelSide(o.width, level), LevelSide(o.height, level));
 }
 
 // Block-compressed pixels the device cannot keep are decoded into 32-bit ones.
@@ -96,7 +109,19 @@ void DecodeIfDeviceCannotHold(TextureFormat& format, int32_t width, int32_t heig
 struct DecodedPixels {
     int32_t width = -1, height = -1, levels = 0;
     TextureFormat format = TextureFormat::None;
-    std::vector<uint32_t> data;
+    std::vector<uint32_t> data;   // the pixels, unless they are in `block`
+    PixelBlock block;             // 32-bit pixels of a PNG, decoded into a block that was not cleared
+
+    const uint8_t* Bytes() const
+    {
+        return reinterpret_cast<const uint8_t*>(block.Ok() ? block.words.get() : data.data());
+    }
+    // The pixels as a memory copy.
+    std::vector<uint32_t> TakeWords()
+    {
+        if (!block.Ok()) return std::move(data);
+        return std::vector<uint32_t>(block.words.get(), block.words.get() + block.Count());
+    }
 };
 
 bool IsPng(const uint8_t* data, size_t size)
@@ -119,9 +144,18 @@ DecodedPixels DecodeImage(const uint8_t* data, size_t size, int32_t scale = 1)
     if (Dds_IsDds(data, size)) {
         DdsImage dds = Dds_Read(data, size);
         if (!dds.Ok()) return out;
-        out = {dds.width, dds.height, dds.levels, dds.format, std::vector<uint32_t>((dds.data.size() + 3) / 4)};
+        out = {dds.width, dds.height, dds.levels, dds.format, std::vector<uint32_t>((dds.data.size() + 3) / 4), {}};
         std::memcpy(out.data.data(), dds.data.data(), dds.data.size());
         DecodeIfDeviceCannotHold(out.format, out.width, out.height, out.levels, out.data);
+        return out;
+    }
+    if (IsPng(data, size) && !g_RunnerOptions.compressedTextures) {
+        out.block = Png_DecodeBlock(data, size, scale);
+        if (!out.block.Ok()) return out;
+        out.width = out.block.width;
+        out.height = out.block.height;
+        out.levels = 1;
+        out.format = TextureFormat::Argb8888;
         return out;
     }
     DecodedImage image;
@@ -215,6 +249,63 @@ GRTextureHandle CreateFromRaw(const uint8_t* data, size_t size, TextureInfo* inf
     return texture;
 }
 
+bool MakeDeviceTextureOrSay(GRTexture& o)
+{
+    if (MakeDeviceTexture(o)) return true;
+    DebugConsole.Output("SetupD3DTexture failed - %08x\n", kInvalidCall);
+    return false;
+}
+
+// Decodes the source; false (and the source let go) when it does not decode.
+bool DecodeSource(GRTexture& o, DecodedPixels& image)
+{
+    if (o.sourceScale == 0) o.sourceScale = g_textures.globalScale;
+    image = DecodeImage(o.source.data(), o.source.size(), o.sourceScale);
+    if (image.levels < 1) {
+        o.source.clear();
+        o.copyInSource = false;
+        return false;
+    }
+    o.format = image.format;
+    o.width = image.width;
+    o.height = image.height;
+    o.levels = image.levels;
+    return true;
+}
+
+// The device texture of an object whose pixels are in its source. A device that keeps no pixels
+// gets the texture at the size already known, and nothing is decoded.
+void MakeFromSource(GRTexture& o)
+{
+    if (!Graphics_Device().KeepsTexturePixels()) {
+        MakeDeviceTextureOrSay(o);
+        return;
+    }
+    DecodedPixels image;
+    if (!DecodeSource(o, image)) return;
+    if (MakeDeviceTextureOrSay(o)) WriteAllLevels(o, image.Bytes());
+    if (TextureFormat_IsCompressed(o.format)) {
+        // Block-compressed pixels are small: they are kept, and the source goes.
+        o.pixels = image.TakeWords();
+        o.source.clear();
+        o.copyInSource = false;
+        return;
+    }
+    // The 32-bit pixels go; the source makes them again when they are needed.
+    o.copyInSource = true;
+}
+
+// Gives a texture whose memory copy is in its source that copy, for good: it is written to next.
+void TakeCopyFromSource(GRTexture& o)
+{
+    if (!o.copyInSource || !o.pixels.empty()) return;
+    DecodedPixels image;
+    if (!DecodeSource(o, image)) return;
+    o.pixels = image.TakeWords();
+    o.source.clear();
+    o.copyInSource = false;
+}
+
 }  // namespace
 
 TextureObjectState& TextureObjects_State() { return g_textures; }
@@ -234,6 +325,7 @@ const GRTexture* GRTexture_Get(GRTextureHandle texture) { return Find(texture); 
 uint8_t* GRTexture_Pixels(GRTextureHandle texture)
 {
     GRTexture* o = Find(texture);
+    if (o) TakeCopyFromSource(*o);
     return o && !o->pixels.empty() ? CopyBytes(*o) : nullptr;
 }
 
@@ -296,6 +388,26 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
 {
     if (!data || size == 0) return kNoTexture;
     if (size >= 4 && std::memcmp(data, "RAW ", 4) == 0) return CreateFromRaw(data, size, info);
+    // A PNG is only its chunks up to IEND: whatever follows them is not kept with it.
+    const size_t pngLength = IsPng(data, size) ? Png_ByteLength(data, size) : 0;
+    if (pngLength > 0) size = pngLength;
+    if (pngLength > 0 && !OnDemand()) {
+        // A whole PNG is decoded when its texture is first needed; its header gives the size now.
+        int32_t width = 0, height = 0;
+        if (!Png_GetSize(data, size, 1, width, height)) return kNoTexture;
+        const GRTextureHandle texture = NewObject();
+        GRTexture& o = *Find(texture);
+        o.kind = kind;
+        o.format = g_RunnerOptions.compressedTextures ? TextureFormat::Dxt5 : TextureFormat::Argb8888;
+        o.width = width;
+        o.height = height;
+        o.flags = PoolFlag(false);
+        o.source.assign(data, data + size);
+        o.sourceScale = 1;
+        o.copyInSource = true;
+        FillInfo(info, o);
+        return texture;
+    }
     if (OnDemand()) {
         // Only the size is read now; the image is decoded when the texture is first bound.
         int32_t width = 1, height = 1, levels = 1;
@@ -326,8 +438,16 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
     o.height = image.height;
     o.levels = image.levels;
     o.flags = PoolFlag(false);
-    o.pixels = std::move(image.data);
     FillInfo(info, o);
+    if (!Dds_IsDds(data, size) && !TextureFormat_IsCompressed(o.format)) {
+        // A decoded picture: the device gets its pixels, and the image stands for the memory copy.
+        o.source.assign(data, data + size);
+        o.sourceScale = 1;
+        o.copyInSource = true;
+        if (MakeDeviceTextureOrSay(o)) WriteAllLevels(o, image.Bytes());
+        return texture;
+    }
+    o.pixels = image.TakeWords();
     GRTexture_EnsureCreated(texture);
     return texture;
 }
@@ -336,23 +456,12 @@ void GRTexture_EnsureCreated(GRTextureHandle texture)
 {
     GRTexture* o = Find(texture);
     if (!o || DeviceTextureLive(*o)) return;
-    if (!o->source.empty()) {
-        DecodedPixels image = DecodeImage(o->source.data(), o->source.size(), g_textures.globalScale);
-        o->source.clear();
-        if (image.levels < 1) return;
-        o->format = image.format;
-        o->width = image.width;
-        o->height = image.height;
-        o->levels = image.levels;
-        o->pixels = std::move(image.data);
-    }
-    if (!MakeDeviceTexture(*o)) {
-        DebugConsole.Output("SetupD3DTexture failed - %08x\n", kInvalidCall);
+    if (!o->source.empty() && o->pixels.empty()) {
+        MakeFromSource(*o);
         return;
     }
-    if (o->pixels.empty()) return;
-    for (int32_t level = 0; level < o->levels; ++level)
-        WriteLevel(*o, level, 0, 0, LevelSide(o->width, level), LevelSide(o->height, level));
+    if (!MakeDeviceTextureOrSay(*o) || o->pixels.empty()) return;
+    WriteAllLevels(*o, CopyBytes(*o));
 }
 
 void GRTexture_Prefetch(GRTextureHandle texture)
@@ -363,6 +472,7 @@ void GRTexture_Prefetch(GRTextureHandle texture)
 bool GRTexture_FillPixels(GRTextureHandle texture, int32_t level, int32_t width, int32_t height, const uint8_t* pixels)
 {
     GRTexture* o = Find(texture);
+    if (o) TakeCopyFromSource(*o);
     if (!o || !pixels || level < 0 || level >= o->levels || width < 1 || height < 1) return false;
     const int32_t levelWidth = LevelSide(o->width, level), levelHeight = LevelSide(o->height, level);
     const int32_t keptWidth = std::min(width, levelWidth), keptHeight = std::min(height, levelHeight);
@@ -388,6 +498,7 @@ bool GRTexture_FillPixels(GRTextureHandle texture, int32_t level, int32_t width,
 bool GRTexture_UpdateRect(GRTextureHandle texture, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     GRTexture* o = Find(texture);
+    if (o) TakeCopyFromSource(*o);
     if (!o || o->pixels.empty()) return false;
     if (!DeviceTextureLive(*o)) return true;
     int32_t left = std::max(x, 0), top = std::max(y, 0);

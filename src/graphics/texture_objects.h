@@ -39,7 +39,14 @@ struct GRTexture {
     uint32_t priority = 0;
     // The memory copy as 32-bit words (a format of 16-bit pixels pads the last word); empty for none.
     std::vector<uint32_t> pixels;
-    std::vector<uint8_t> source;   // an encoded image waiting to be decoded; empty for none
+    // The encoded image it is made from; empty for none. Decoded when the device texture is made,
+    // on a device that keeps pixels only.
+    std::vector<uint8_t> source;
+    // The scale the source is decoded at; 0 takes the global scale at the first decode.
+    int32_t sourceScale = 0;
+    // The memory copy of a decoded image is not held: the source stands for it and is decoded
+    // again when the device texture must be made again or the copy is asked for.
+    bool copyInSource = false;
 };
 
 // What the creators tell the texture table.
@@ -69,7 +76,7 @@ int32_t Texture_GlobalScale();
 // The object behind a handle; null for none, a handle out of the table or a freed one.
 const GRTexture* GRTexture_Get(GRTextureHandle texture);
 // The memory copy (level 0 first), for writing pixels that GRTexture_UpdateRect then sends; null
-// when there is none.
+// when there is none. A copy held in the source is decoded now, and the texture keeps it from then on.
 uint8_t* GRTexture_Pixels(GRTextureHandle texture);
 
 // An empty texture of format kind `kind`; flags 2 make a render target. None, with
@@ -80,8 +87,10 @@ GRTextureHandle GRTexture_CreateFromPixels(const uint32_t* pixels, int32_t width
 // A texture from an image in memory: a raw block ("RAW ", width, height, pixel kind 0 RGBA or
 // 1 4-4-4-4, pixels), a PNG, JPEG, GIF or DDS image. None when it cannot be read. The hint is
 // taken and not used. Made on demand, only the image's size is read now (PNG, JPEG and GIF images
-// divided by the global scale, to which they are reduced when decoded at the first bind). With
-// "-compresstextures" decoded PNG, JPEG and GIF images become DXT5 textures.
+// divided by the global scale, to which they are reduced when decoded at the first bind). A whole
+// PNG is decoded at its first bind too, without the scale. With "-compresstextures" decoded PNG,
+// JPEG and GIF images become DXT5 textures, kept in the memory copy; the 32-bit pixels of a decoded
+// image are let go once the device holds them (see `copyInSource`).
 GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, TextureInfo* info, int32_t kind,
                                           bool onDemandHint);
 // Writes w x h pixels (the format's layout, rows w pixels apart) into the top-left of a level: the

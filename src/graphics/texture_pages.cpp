@@ -24,18 +24,34 @@ const char* TexturePages_Keep(const ByteSpan& data, size_t listOffset, uint32_t 
     return nullptr;
 }
 
-const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, uint32_t count, size_t imageLimit)
+const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, uint32_t count, size_t imagesEnd)
 {
-    std::vector<int32_t> ids;
-    ids.reserve(count);
+    struct Texture {
+        uint32_t flags;
+        size_t image;
+    };
+    std::vector<Texture> textures;
+    textures.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t entry = 0, flags = 0, image = 0;
         if (!data.ReadU32(listOffset + 4 * size_t(i), entry) || !data.ReadU32(entry, flags) ||
             !data.ReadU32(size_t(entry) + 4, image) || image >= data.size)
             return "a texture lies outside the game data";
-        const size_t available = data.size - image;
-        const size_t size = imageLimit < available ? imageLimit : available;
-        ids.push_back(Texture_CreateFromImage(data.data + image, size, (flags & 1) != 0));
+        textures.push_back({flags, image});
+    }
+    // The entries give where each image starts, not its length: an image ends where the next one
+    // starts, so each is handed only its own bytes.
+    std::vector<size_t> starts;
+    starts.reserve(textures.size());
+    for (const Texture& t : textures) starts.push_back(t.image);
+    std::sort(starts.begin(), starts.end());
+    std::vector<int32_t> ids;
+    ids.reserve(count);
+    for (const Texture& t : textures) {
+        size_t end = t.image < imagesEnd ? std::min(imagesEnd, data.size) : data.size;
+        const auto next = std::upper_bound(starts.begin(), starts.end(), t.image);
+        if (next != starts.end() && *next < end) end = *next;
+        ids.push_back(Texture_CreateFromImage(data.data + t.image, end - t.image, (t.flags & 1) != 0));
     }
     g_TexturePages.textureIds = std::move(ids);
     return nullptr;

@@ -30,10 +30,11 @@ void TexturePages_ResetState();
 const char* TexturePages_Keep(const ByteSpan& data, size_t listOffset, uint32_t count);
 
 // Makes one texture-table texture per texture entry {flags, image offset} of the list of
-// `count` entry offsets at `listOffset`; an image runs at most `imageLimit` bytes and never past the
-// data. Null when every entry lies inside the data (the ids are kept); otherwise what is wrong, and
-// no id is kept.
-const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, uint32_t count, size_t imageLimit);
+// `count` entry offsets at `listOffset`. An image that starts before `imagesEnd` (the end of the
+// chunk holding them) runs to the next image's start or to `imagesEnd`, whichever comes first; one
+// that starts at or after it runs to the next image's start or the end of the data. Null when every
+// entry lies inside the data (the ids are kept); otherwise what is wrong, and no id is kept.
+const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, uint32_t count, size_t imagesEnd);
 
 // Rewrites each kept texture-page entry's texture index, in `bytes` (the writable bytes behind
 // `data`), to the id of its texture. An index outside the textures, or an entry that an earlier

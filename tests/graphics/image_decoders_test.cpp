@@ -47,9 +47,9 @@ struct PngCase {
     std::vector<uint32_t> expected;
 };
 
-TEST_F(ImageDecodersTest, PngLayoutsDecodeToStraightArgbWords)
+std::vector<PngCase> PngLayoutCases()
 {
-    const std::vector<PngCase> cases = {
+    return {
         {"rgb", {2, 1, PNG_COLOR_TYPE_RGB, 8, false, {10, 20, 30, 40, 50, 60}, {}, {}},
          {0xFF0A141E, 0xFF28323C}},
         {"rgba keeps alpha and colour", {2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {10, 20, 30, 40, 200, 0, 0, 0}, {}, {}},
@@ -69,7 +69,11 @@ TEST_F(ImageDecodersTest, PngLayoutsDecodeToStraightArgbWords)
         {"interlaced rgb", {2, 2, PNG_COLOR_TYPE_RGB, 8, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}, {}},
          {0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C}},
     };
-    for (const PngCase& c : cases) {
+}
+
+TEST_F(ImageDecodersTest, PngLayoutsDecodeToStraightArgbWords)
+{
+    for (const PngCase& c : PngLayoutCases()) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> file = WritePng(c.spec);
         const DecodedImage image = Png_Decode(file.data(), file.size());
@@ -83,6 +87,58 @@ TEST_F(ImageDecodersTest, PngLayoutsDecodeToStraightArgbWords)
         EXPECT_EQ(bytes[3], c.expected[0] >> 24);
     }
     EXPECT_TRUE(g_lines.empty());
+}
+
+TEST_F(ImageDecodersTest, PngBlocksHoldWhatTheDecodedImageHoldsAtEveryScale)
+{
+    std::vector<PngCase> cases = PngLayoutCases();
+    PngSpec wide{6, 4, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}};
+    for (int i = 0; i < 6 * 4 * 3; ++i) wide.samples.push_back(uint8_t(i * 11));
+    cases.push_back({"6 x 4 rgb", wide, {}});
+    for (const PngCase& c : cases) {
+        const std::vector<uint8_t> file = WritePng(c.spec);
+        for (int scale : {1, 2, 4}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", scale " << scale);
+            const DecodedImage image = Png_Decode(file.data(), file.size(), scale);
+            const PixelBlock block = Png_DecodeBlock(file.data(), file.size(), scale);
+            ASSERT_TRUE(image.Ok());
+            ASSERT_TRUE(block.Ok());
+            EXPECT_EQ(block.width, image.width);
+            EXPECT_EQ(block.height, image.height);
+            EXPECT_EQ(std::vector<uint32_t>(block.words.get(), block.words.get() + block.Count()), image.pixels);
+        }
+    }
+    EXPECT_TRUE(g_lines.empty());
+    // Failures say what the decoded image's failures say.
+    const std::string text = "GIF89a this is not a PNG at all";
+    const PixelBlock failed = Png_DecodeBlock(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    EXPECT_FALSE(failed.Ok());
+    EXPECT_EQ(failed.Count(), 0u);
+    EXPECT_EQ(g_lines, (std::vector<std::string>{"Not a PNG\n", "ReadPNG :: a PNG error occured\n"}));
+}
+
+TEST_F(ImageDecodersTest, APngsLengthRunsThroughItsEndChunkAndNoFurther)
+{
+    const std::vector<uint8_t> file = WritePng({2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 4, 5, 6}, {}, {}});
+    std::vector<uint8_t> followed = file;
+    followed.insert(followed.end(), {'n', 'e', 'x', 't', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const std::vector<uint8_t> cut(file.begin(), file.end() - 1);
+    const std::vector<uint8_t> header(file.begin(), file.begin() + 33);   // signature and IHDR only
+    const std::string text = "not a PNG, long enough to hold chunks";
+    const struct Case {
+        const char* name;
+        const uint8_t* data;
+        size_t size;
+        size_t length;
+    } cases[] = {
+        {"whole", file.data(), file.size(), file.size()},
+        {"followed by other bytes", followed.data(), followed.size(), file.size()},
+        {"cut inside its end chunk", cut.data(), cut.size(), 0},
+        {"without an end chunk", header.data(), header.size(), 0},
+        {"not a PNG", reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0},
+        {"nothing", nullptr, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Png_ByteLength(c.data, c.size), c.length) << c.name;
 }
 
 TEST_F(ImageDecodersTest, BytesThatAreNotAPngPrintBothMessagesAndReportMinusOne)

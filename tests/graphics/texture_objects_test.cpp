@@ -11,10 +11,12 @@
 
 #include "core/core_service_fakes.h"
 #include "core/runner_options.h"
+#include "graphics/capture.h"
 #include "graphics/dds_test_images.h"
 #include "graphics/embedded_textures.h"
 #include "graphics/images/dxt_encoder.h"
 #include "graphics/images/dds_reader.h"
+#include "graphics/images/png_decoder.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/image_writers.h"
@@ -332,6 +334,48 @@ public:
     bool TakesCompressedTextures() const override { return false; }
 };
 
+// A PNG whose chunks are whole but whose pixel data is damaged: only decoding it finds that out.
+std::vector<uint8_t> PngWithDamagedPixels()
+{
+    std::vector<uint8_t> png = SixColourPng();
+    const auto idat = std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    for (auto byte = idat + 4; byte < idat + 12 && byte < png.end(); ++byte) *byte ^= 0x5A;
+    return png;
+}
+
+TEST(TextureObjectsOnADeviceWithoutPixels, ImagesAreNotDecodedForIt)
+{
+    TestConsoleSink_Install(CollectConsole);
+    NullGraphicsDevice device;
+    Graphics_SetDevice(&device);
+    device.Init(DevicePresentation{});
+    const std::vector<uint8_t> png = PngWithDamagedPixels();
+    for (bool onDemand : {false, true}) {
+        SCOPED_TRACE(onDemand ? "on demand" : "at once");
+        g_RunnerOptions.createTexturesOnDemand = onDemand;
+        g_console.clear();
+        TextureInfo info;
+        const GRTextureHandle texture = GRTexture_CreateFromImage(png.data(), png.size(), &info, 6, false);
+        ASSERT_NE(texture, kNoTexture);
+        EXPECT_EQ(info.width, 3);
+        const int32_t deviceTextures = device.TextureCount();
+        GR_D3D_SetTexture(0, texture);
+        EXPECT_EQ(device.TextureCount(), deviceTextures + 1) << "the texture is made, at the image's size";
+        EXPECT_EQ(GRTexture_Get(texture)->width, 3);
+        EXPECT_EQ(GRTexture_Get(texture)->height, 2);
+        EXPECT_EQ(GRTexture_Get(texture)->source, png) << "and its image is still to be decoded";
+        EXPECT_TRUE(g_console.empty()) << g_console;
+        // Decoding the image is what would have said it is damaged.
+        EXPECT_FALSE(Png_Decode(png.data(), png.size()).Ok());
+        EXPECT_NE(g_console.find("ReadPNG :: a PNG error occured"), std::string::npos);
+        GRTexture_Free(texture);
+    }
+    g_RunnerOptions.createTexturesOnDemand = false;
+    TextureObjects_ResetState();
+    Graphics_SetDevice(nullptr);
+    TestConsoleSink_Install(nullptr);
+}
+
 TEST(TextureObjectsWithoutCompression, BlockImagesAreDecodedIntoTheMemoryCopy)
 {
     NoCompressionDevice device;
@@ -463,14 +507,98 @@ TEST_F(TextureObjectTest, OnDemandTheGlobalScaleReducesImagesWithABoxFilter)
         EXPECT_EQ(object->width, c.width);
         EXPECT_EQ(object->height, c.height);
         if (c.width == 2) {
-            EXPECT_EQ(object->pixels[0], 0xFF640000u) << "(200 + 100 + 0 + 100) / 4 red";
-            EXPECT_EQ(object->pixels[1], 0xFF000028u) << "(40 x 4) / 4 blue";
+            const std::vector<uint32_t> texels = GRTexture_ReadPixels(texture, 0, 0, 2, 1);
+            ASSERT_EQ(texels.size(), 2u);
+            EXPECT_EQ(texels[0], 0xFF640000u) << "(200 + 100 + 0 + 100) / 4 red";
+            EXPECT_EQ(texels[1], 0xFF000028u) << "(40 x 4) / 4 blue";
             DrawTexture(texture, 0, 0);
             EXPECT_TRUE(PixelIs(ReadFrame(), 0, 0, 0xFF640000));
         }
         GRTexture_Free(texture);
     }
     Texture_SetGlobalScale(1);
+}
+
+TEST_F(TextureObjectTest, AWholePngIsDecodedAtItsFirstUseAndItsPixelsAreNotKeptOnceTheDeviceHasThem)
+{
+    const std::vector<uint8_t> png = SixColourPng();
+    std::vector<uint8_t> followed = png;
+    followed.resize(png.size() + 100, 0xAB);   // what follows an image in the game data is not its own
+    TextureInfo info;
+    const size_t deviceTextures = Device().TextureCount();
+    const GRTextureHandle texture = GRTexture_CreateFromImage(followed.data(), followed.size(), &info, 6, false);
+    ASSERT_NE(texture, kNoTexture);
+    EXPECT_EQ(info.width, 3);
+    EXPECT_EQ(info.height, 2);
+    EXPECT_EQ(info.bitsPerPixel, 32);
+    EXPECT_EQ(Device().TextureCount(), deviceTextures) << "nothing reaches the device before the texture is used";
+    EXPECT_EQ(GRTexture_Get(texture)->source, png);
+
+    DrawTexture(texture, 0, 0);
+    ExpectSixColoursAt(ReadFrame(), 0, 0);
+    EXPECT_EQ(Device().TextureCount(), deviceTextures + 1);
+    EXPECT_TRUE(GRTexture_Get(texture)->pixels.empty()) << "the decoded pixels went once the device had them";
+    EXPECT_EQ(GRTexture_ReadPixels(texture, 0, 0, 3, 2), kSixColours);
+
+    // A new device: the texture is made again from its image.
+    Device().Quit();
+    ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0));
+    ASSERT_TRUE(Device().BeginFrame());
+    DrawTexture(texture, 5, 5);
+    ExpectSixColoursAt(ReadFrame(), 5, 5);
+    EXPECT_EQ(g_console.find("PNG"), std::string::npos) << g_console;
+}
+
+TEST_F(TextureObjectTest, PixelsWrittenIntoATextureOfAnImageOutliveTheImage)
+{
+    const std::vector<uint8_t> png = SixColourPng();
+    struct Case {
+        const char* name;
+        bool drawnFirst;   // the device holds the texture before the write
+        bool writesAll;
+        void (*write)(GRTextureHandle texture);
+    } cases[] = {
+        {"through the memory copy, before any use", false, false,
+         [](GRTextureHandle texture) {
+             uint8_t* copy = GRTexture_Pixels(texture);
+             ASSERT_NE(copy, nullptr);
+             uint32_t words[6];
+             std::memcpy(words, copy, sizeof(words));
+             EXPECT_EQ(std::vector<uint32_t>(words, words + 6), kSixColours) << "the copy holds the image";
+             std::memcpy(copy + 4 * 4, &kWhite, 4);   // row 1, column 1
+             EXPECT_TRUE(GRTexture_UpdateRect(texture, 1, 1, 1, 1));
+         }},
+        {"through the memory copy, after a use", true, false,
+         [](GRTextureHandle texture) {
+             uint8_t* copy = GRTexture_Pixels(texture);
+             ASSERT_NE(copy, nullptr);
+             std::memcpy(copy + 4 * 4, &kWhite, 4);
+             EXPECT_TRUE(GRTexture_UpdateRect(texture, 1, 1, 1, 1));
+         }},
+        {"written as a block", true, false, [](GRTextureHandle texture) { GRTexture_WritePixels(&kWhite, texture, 1, 1, 1, 1); }},
+        {"filled", true, true,
+         [](GRTextureHandle texture) {
+             const std::vector<uint32_t> white(6, kWhite);
+             EXPECT_TRUE(GRTexture_FillPixels(texture, 0, 3, 2, reinterpret_cast<const uint8_t*>(white.data())));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GRTextureHandle texture = GRTexture_CreateFromImage(png.data(), png.size(), nullptr, 6, false);
+        ASSERT_NE(texture, kNoTexture);
+        if (c.drawnFirst) DrawTexture(texture, 0, 0);
+        c.write(texture);
+        DrawTexture(texture, 0, 0);
+        EXPECT_TRUE(PixelIs(ReadFrame(), 1, 1, kWhite));
+        Device().Quit();
+        ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0));
+        ASSERT_TRUE(Device().BeginFrame());
+        DrawTexture(texture, 0, 0);
+        const pixel_test::Frame frame = ReadFrame();
+        EXPECT_TRUE(PixelIs(frame, 1, 1, kWhite)) << "the texture made again shows what was written";
+        EXPECT_TRUE(PixelIs(frame, 0, 0, c.writesAll ? kWhite : kRed));
+        GRTexture_Free(texture);
+    }
 }
 
 TEST_F(TextureObjectTest, CompressedTexturesKeepDecodedImagesAsDxt5)

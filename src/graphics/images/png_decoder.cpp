@@ -107,13 +107,12 @@ DecodedImage Failed()
 
 }  // namespace
 
-void Png_HalveImage(DecodedImage& image)
+void Png_HalvePixels(uint32_t* pixels, int& width, int& height)
 {
-    const int w = image.width, h = image.height;
+    const int w = width, h = height;
     const int nw = w / 2, nh = h / 2;
     const uint32_t stepX = uint32_t((uint64_t(65536) * uint32_t(w)) / uint32_t(nw));
     const uint32_t stepY = uint32_t((uint64_t(65536) * uint32_t(h)) / uint32_t(nh));
-    uint32_t* pixels = image.pixels.data();
     for (int j = 0; j < nh; ++j) {
         const size_t sy = size_t((uint64_t(uint32_t(j)) * stepY) >> 16);
         for (int i = 0; i < nw; ++i) {
@@ -130,33 +129,94 @@ void Png_HalveImage(DecodedImage& image)
             pixels[size_t(j) * size_t(nw) + size_t(i)] = out;
         }
     }
-    image.width = nw;
-    image.height = nh;
-    image.pixels.resize(size_t(nw) * size_t(nh));
+    width = nw;
+    height = nh;
 }
 
-DecodedImage Png_Decode(const uint8_t* data, size_t size, int scale)
+void Png_HalveImage(DecodedImage& image)
+{
+    Png_HalvePixels(image.pixels.data(), image.width, image.height);
+    image.pixels.resize(size_t(image.width) * size_t(image.height));
+}
+
+namespace {
+
+// Decodes into `words`, which `allocate` makes for the image's pixel count; false on failure.
+template <typename Allocate>
+bool DecodeInto(const uint8_t* data, size_t size, int& width, int& height, Allocate allocate)
 {
     PngReader reader;
     if (!OpenReader(reader, data, size))
-        return Failed();
-    uint32_t width = 0, height = 0;
-    if (!ReadHeader(reader, width, height) || width == 0 || height == 0 ||
-        uint64_t(width) * height > kMaxDecodedPixels)
-        return Failed();
-
-    DecodedImage image;
-    image.pixels.resize(size_t(width) * height);
-    std::vector<png_bytep> rows(height);
-    for (uint32_t y = 0; y < height; ++y)
-        rows[y] = reinterpret_cast<png_bytep>(image.pixels.data() + size_t(y) * width);
+        return false;
+    uint32_t w = 0, h = 0;
+    if (!ReadHeader(reader, w, h) || w == 0 || h == 0 || uint64_t(w) * h > kMaxDecodedPixels)
+        return false;
+    uint32_t* words = allocate(size_t(w) * h);
+    std::vector<png_bytep> rows(h);
+    for (uint32_t y = 0; y < h; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(words + size_t(y) * w);
     if (!ReadRows(reader, rows.data()))
+        return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+}  // namespace
+
+DecodedImage Png_Decode(const uint8_t* data, size_t size, int scale)
+{
+    DecodedImage image;
+    int width = -1, height = -1;
+    const bool read = DecodeInto(data, size, width, height, [&image](size_t count) {
+        image.pixels.resize(count);
+        return image.pixels.data();
+    });
+    if (!read)
         return Failed();
-    image.width = int(width);
-    image.height = int(height);
+    image.width = width;
+    image.height = height;
     for (int remaining = scale; remaining >= 2 && image.width >= 2 && image.height >= 2; remaining /= 2)
         Png_HalveImage(image);
     return image;
+}
+
+PixelBlock Png_DecodeBlock(const uint8_t* data, size_t size, int scale)
+{
+    PixelBlock block;
+    int width = -1, height = -1;
+    const bool read = DecodeInto(data, size, width, height, [&block](size_t count) {
+        block.words.reset(new uint32_t[count]);   // left uncleared: every word is written by the decoder
+        return block.words.get();
+    });
+    if (!read) {
+        Failed();
+        return {};
+    }
+    block.width = width;
+    block.height = height;
+    for (int remaining = scale; remaining >= 2 && block.width >= 2 && block.height >= 2; remaining /= 2)
+        Png_HalvePixels(block.words.get(), block.width, block.height);
+    return block;
+}
+
+size_t Png_ByteLength(const uint8_t* data, size_t size)
+{
+    if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0)
+        return 0;
+    size_t at = 8;
+    // Each chunk: a 4-byte big-endian length, a 4-byte type, the data and a 4-byte check.
+    while (size - at >= 12) {
+        const uint32_t length = uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 |
+                                uint32_t(data[at + 2]) << 8 | uint32_t(data[at + 3]);
+        if (length > size - at - 12)
+            return 0;
+        const bool end = std::memcmp(data + at + 4, "IEND", 4) == 0;
+        at += 12 + size_t(length);
+        if (end)
+            return at;
+    }
+    return 0;
 }
 
 bool Png_GetSize(const uint8_t* data, size_t size, int scale, int& width, int& height)

@@ -10,8 +10,18 @@
 // reason on the console and answers an image of -1 x -1 with no pixels.
 DecodedImage Png_Decode(const uint8_t* data, size_t size, int scale = 1);
 
+// The same into a block that is not cleared first; a block that is not Ok() on failure.
+PixelBlock Png_DecodeBlock(const uint8_t* data, size_t size, int scale = 1);
+
+// The length of the PNG at `data`: its signature and chunks up to and including IEND. 0 when the
+// chunks run past `size` or there is no IEND (nothing is decompressed or checked beyond lengths).
+size_t Png_ByteLength(const uint8_t* data, size_t size);
+
 // Reads only the header: width / scale and height / scale. On failure both are -1 and the answer false.
 bool Png_GetSize(const uint8_t* data, size_t size, int scale, int& width, int& height);
 
 // Halves the image in place with a 2x2 box filter (each channel summed and divided by 4).
 void Png_HalveImage(DecodedImage& image);
+// The same on `width` x `height` pixels at `pixels`; the halved image is packed at its start and
+// the sides are updated.
+void Png_HalvePixels(uint32_t* pixels, int& width, int& height);

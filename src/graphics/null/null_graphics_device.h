@@ -64,6 +64,7 @@ public:
     void SetTextureStageBlend(bool) override {}
     int32_t MaxTextureSize() const override { return 0; }
     bool TakesCompressedTextures() const override { return true; }
+    bool KeepsTexturePixels() const override { return false; }
 
     bool HasWindow() const { return m_hasWindow; }
     int32_t WindowWidth() const { return m_windowWidth; }

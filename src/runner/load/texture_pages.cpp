@@ -21,7 +21,8 @@ bool Runner_LoadTextures(const ByteSpan& data, size_t payloadOffset, size_t payl
     ChunkFields fields(data, payloadOffset, payloadSize);
     const ContainerList textures = fields.List(0);
     const char* damage = fields.Failed() ? fields.What()
-                                         : TexturePages_MakeTextures(data, textures.firstEntry, textures.count, payloadSize);
+                                         : TexturePages_MakeTextures(data, textures.firstEntry, textures.count,
+                                                                           payloadOffset + payloadSize);
     if (damage != nullptr) {
         Chunk_ReportDamage("TXTR", damage);
         return false;

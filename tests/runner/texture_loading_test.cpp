@@ -1,0 +1,76 @@
+// The textures of the game data: each image is handed only its own bytes, whatever lies after it
+// in the chunk or after the chunk.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "container_builder.h"
+#include "core/runner_options.h"
+#include "graphics/dds_test_images.h"
+#include "graphics/graphics_device.h"
+#include "graphics/null/null_graphics_device.h"
+#include "graphics/texture_pages.h"
+#include "graphics/texture_table.h"
+#include "runner/load/chunk_dispatch.h"
+#include "runner_test_support.h"
+
+namespace {
+
+using container_builder::ContainerBuilder;
+using runner_test::ConsoleCapture;
+using runner_test::RunnerStateScope;
+using runner_test::UseContainer;
+using Bytes = std::vector<uint8_t>;
+
+Bytes SolidDds(uint32_t side, uint8_t blue)
+{
+    Bytes pixels;
+    for (uint32_t i = 0; i < side * side; ++i) pixels.insert(pixels.end(), {blue, 0, 0, 0xFF});
+    return dds_test::Dds(nullptr, side, side, 1, pixels);
+}
+
+// The encoded image each texture made from the TXTR chunk keeps (textures made on demand keep it
+// until their first bind).
+std::vector<size_t> SourceSizes()
+{
+    std::vector<size_t> sizes;
+    for (int32_t id : g_TexturePages.textureIds) {
+        const GRTexture* object = GRTexture_Get(Texture_GetDeviceTexture(id));
+        sizes.push_back(object ? object->source.size() : 0);
+    }
+    return sizes;
+}
+
+TEST(TextureLoading, EachImageOfTheChunkKeepsOnlyItsOwnBytes)
+{
+    RunnerStateScope state;
+    ConsoleCapture console;
+    NullGraphicsDevice device;
+    device.Init(DevicePresentation{.width = 640, .height = 480});
+    Graphics_SetDevice(&device);
+    g_RunnerOptions.createTexturesOnDemand = true;
+
+    // Three images of different lengths, the list naming them out of their order in the chunk,
+    // and a chunk after the textures.
+    const Bytes small = SolidDds(2, 0x10), large = SolidDds(8, 0x20), middle = SolidDds(4, 0x30);
+    const size_t images = 4 + 3 * 4 + 3 * 8;
+    ContainerBuilder b;
+    b.Chunk("TPAG").U32(0);
+    b.Chunk("TXTR").U32(3).PlaceRef(16).PlaceRef(24).PlaceRef(32);
+    b.U32(0).PlaceRef(images + small.size());                          // large
+    b.U32(0).PlaceRef(images);                                         // small
+    b.U32(0).PlaceRef(images + small.size() + large.size());           // middle, the last
+    b.Bytes(small).Bytes(large).Bytes(middle);
+    b.Chunk("DAFL").Zeros(4096);
+    UseContainer(b.Finish());
+    ASSERT_TRUE(Runner_ProcessChunks()) << console.Text();
+
+    ASSERT_EQ(g_TexturePages.textureIds.size(), 3u);
+    EXPECT_EQ(SourceSizes(), (std::vector<size_t>{large.size(), small.size(), middle.size()}))
+        << "the last image ends with the chunk, every other one where the next begins";
+    TextureTable_ResetState();
+    TextureObjects_ResetState();
+    Graphics_SetDevice(nullptr);
+}
+
+}  // namespace
