@@ -6,8 +6,11 @@
 
 #include "container_builder.h"
 #include "core/runner_options.h"
+#include "draw/sprite.h"
 #include "graphics/dds_test_images.h"
 #include "graphics/graphics_device.h"
+#include "graphics/images/png_writer.h"
+#include "graphics/pixel_test_kit.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/texture_pages.h"
 #include "graphics/texture_table.h"
@@ -71,6 +74,45 @@ TEST(TextureLoading, EachImageOfTheChunkKeepsOnlyItsOwnBytes)
     TextureTable_ResetState();
     TextureObjects_ResetState();
     Graphics_SetDevice(nullptr);
+}
+
+class PageReadBack : public pixel_test::GlDeviceTest {};
+
+TEST_F(PageReadBack, FramesOnAPageNeverDrawnAreReadBackFromItsImage)
+{
+    // A 4 x 2 page: red on the left half, blue on the right.
+    constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 8; ++i)
+        rgba.insert(rgba.end(), i % 4 < 2 ? std::initializer_list<uint8_t>{255, 0, 0, 255}
+                                          : std::initializer_list<uint8_t>{0, 0, 255, 255});
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(Png_Encode(rgba.data(), 4, 2, png));
+    const int32_t page = Texture_CreateFromImage(png.data(), png.size(), false);
+    ASSERT_NE(GRTexture_Get(Texture_GetDeviceTexture(page)), nullptr);
+
+    // Two 3 x 2 frames trimmed to 2 x 2: the red half one pixel in, the blue half at the left.
+    CSprite sprite;
+    sprite.frameCount = 2;
+    sprite.width = 3;
+    sprite.height = 2;
+    TexturePageEntry red, blue;
+    red.sourceX = 0, red.sourceWidth = 2, red.sourceHeight = 2, red.targetX = 1;
+    blue.sourceX = 2, blue.sourceWidth = 2, blue.sourceHeight = 2, blue.targetX = 0;
+    for (TexturePageEntry* entry : {&red, &blue}) {
+        entry->targetWidth = entry->targetHeight = 2;
+        entry->frameWidth = 3;
+        entry->frameHeight = 2;
+        entry->texture = int16_t(page);
+    }
+    sprite.pageEntries = {red, blue};
+    ASSERT_TRUE(sprite.ReadBitmapsFromTextures());
+    ASSERT_EQ(sprite.bitmaps.size(), 2u);
+    EXPECT_EQ(sprite.bitmaps[0].GetData(), (std::vector<uint32_t>{0, kRed, kRed, 0, kRed, kRed}));
+    EXPECT_EQ(sprite.bitmaps[1].GetData(), (std::vector<uint32_t>{kBlue, kBlue, 0, kBlue, kBlue, 0}));
+    EXPECT_TRUE(GRTexture_Get(Texture_GetDeviceTexture(page))->pixels.empty())
+        << "the page's pixels were read from the device, not kept beside it";
+    TextureTable_ResetState();
 }
 
 }  // namespace
