@@ -249,12 +249,43 @@ void LayeredCircleWallsDrawTheirDiscAndTheirFirstAppearanceOnce(GameChild& game,
     }
 }
 
+// The big circle's step: nothing while invisible; once visible it paints in the next step and
+// destroys one projectile inside its circle per step.
+void BigCircleWatchesItsCircleWhileVisible(GameChild& game, CInstance* globals)
+{
+    Cell_Set(Global_Cell(global::numParticlePaint), 10.0);
+    CInstance* layer = Record(globals, obj::obj_layer, "queue", 0);   // the first body shows nothing
+    CInstance* group = Record(globals, obj::obj_group, "active", 0);
+    CInstance* big = Wall(globals, obj::obj_circWall128_multi, layer, group, 700, 500);
+    game.RunFrames(1);
+    const double layerCount = Var(layer, slot::totalObjects), groupCount = Var(group, slot::totalObjects);
+    Make(globals, obj::obj_body, 740, 500);
+    const double first = IdOf(Make(globals, obj::obj_projectileParent, 660, 500));
+    const double second = IdOf(Make(globals, obj::obj_projectileParent, 700, 540));
+    StopAllSounds();
+    game.RunFrames(2);
+    game.Check(Var(big, slot::painted) == 0 && effects_test::Alive(first) && effects_test::Alive(second),
+               "an invisible big circle ignores the segment and the projectiles in its circle");
+    Builtin_SetReal(big, var::visible, 1);
+    game.RunFrames(1);
+    game.Check(Var(big, slot::painted) == 1 && Var(big, slot::outline) == 0, "visible: painted in the next step");
+    game.Check(Var(layer, slot::totalObjects) == layerCount - 1 && Var(group, slot::totalObjects) == groupCount - 1,
+               "both counts lowered");
+    game.CheckEqual(VoicesOf(snd::snd_elecRattle), 1, "with snd_elecRattle");
+    game.CheckEqual(int(effects_test::Alive(first)) + int(effects_test::Alive(second)), 1, "one projectile destroyed in that step");
+    game.RunFrames(1);
+    game.Check(!effects_test::Alive(first) && !effects_test::Alive(second), "the other in the next");
+    game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+    CallNamed(big, "instance_destroy");
+}
+
 // One game child runs every section in turn.
 TEST(LayeredCircleWalls, BurstPaintPushAnswerProjectilesAndDraw)
 {
     ExpectInGameChild([](GameChild& game) {
         CInstance* globals = effects_test::Start(game);
         if (!globals) return;
+        BigCircleWatchesItsCircleWhileVisible(game, globals);
         LayeredCircleWallsBurstPaintPushAndAnswerProjectiles(game, globals);
         LayeredCircleWallsDrawTheirDiscAndTheirFirstAppearanceOnce(game, globals);
     });
