@@ -51,7 +51,7 @@ TEST(WallContacts, ListsAndPaintsByShapeAndDistance)
             << c.what;
         EXPECT_EQ(world.At(slot::painted, wall), c.painted ? 1 : 0) << c.what;
         EXPECT_EQ(world.Var(slot::active_walls), c.painted ? -1 : 0) << c.what;
-        EXPECT_EQ(world.SoundsOf("audio_play_sound").size(), c.painted ? 1u : 0u) << c.what;
+        EXPECT_EQ(world.CallsTo("audio_play_sound").size(), c.painted ? 1u : 0u) << c.what;
         EXPECT_EQ(world.Var(slot::i), wall) << c.what;
         EXPECT_FALSE(Error_Occurred()) << c.what << ": " << Error_LastText();
     }
@@ -83,7 +83,7 @@ TEST(WallContacts, BothBodiesListTheWallOnlyTheHeadPaints)
         // A painted wall is listed on every later pass and never painted again.
         world.RunOnWall(script, wall);
         EXPECT_EQ(world.List(slot::collision).size(), 5u) << type;
-        EXPECT_EQ(world.SoundsOf("audio_play_sound").size(), 1u) << type;
+        EXPECT_EQ(world.CallsTo("audio_play_sound").size(), 1u) << type;
         EXPECT_EQ(world.Group(slot::group_num, 0), 4) << type;
 
         // With hardmode cleared (a hard body that came during the step), only the head lists it.
@@ -135,13 +135,13 @@ TEST(WallContacts, PaintEffectsByShape)
             EXPECT_EQ(particle->x, c.type == 33 ? 216 : 200);
             EXPECT_EQ(particle->y, c.type == 33 ? 166 : 150);
         }
-        const auto plays = world.SoundsOf("audio_play_sound");
+        const auto plays = world.CallsTo("audio_play_sound");
         ASSERT_EQ(plays.size(), 1u);
         if (c.type == 33) {
             EXPECT_GE(plays[0].arguments[0], snd::snd_blipBlop1);
             EXPECT_LE(plays[0].arguments[0], snd::snd_blipBlop8);
             EXPECT_EQ(plays[0].arguments[1], 50);
-            const auto pitches = world.SoundsOf("audio_sound_pitch");
+            const auto pitches = world.CallsTo("audio_sound_pitch");
             ASSERT_EQ(pitches.size(), 1u);
             EXPECT_EQ(pitches[0].arguments[0], 1) << "the pitch goes to the voice just started";
             EXPECT_GE(pitches[0].arguments[1], 0.75);
@@ -167,11 +167,11 @@ TEST(WallContacts, FadedGroupSquaresHumAndStartTheChordOnce)
     world.SetGroup(slot::group_num, 2, 3);
     world.Head(116, 116);
     world.RunOnWall(ksl_Script_wall32_controller_collisionList, wall);
-    auto plays = world.SoundsOf("audio_play_sound");
+    auto plays = world.CallsTo("audio_play_sound");
     ASSERT_EQ(plays.size(), 2u);
     EXPECT_EQ(plays[0].arguments, (std::vector<double>{snd::snd_levelcomplete_chord_6, 5, 0}));
     EXPECT_EQ(plays[1].arguments, (std::vector<double>{snd::snd_hum_low, 0, 0}));
-    const auto gains = world.SoundsOf("audio_sound_gain");
+    const auto gains = world.CallsTo("audio_sound_gain");
     ASSERT_EQ(gains.size(), 2u);
     EXPECT_EQ(gains[0].arguments, (std::vector<double>{1, 0.7, 0}));
     EXPECT_EQ(gains[1].arguments[0], 2);
@@ -182,10 +182,10 @@ TEST(WallContacts, FadedGroupSquaresHumAndStartTheChordOnce)
 
     // While the chord plays, a second paint only hums.
     world.playing.insert(snd::snd_levelcomplete_chord_6);
-    world.sounds.clear();
+    world.builtins.clear();
     const int second = world.Add({140, 100, 33, 2});
     world.RunOnWall(ksl_Script_wall32_controller_collisionList, second);
-    plays = world.SoundsOf("audio_play_sound");
+    plays = world.CallsTo("audio_play_sound");
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].arguments[0], snd::snd_hum_low);
 }

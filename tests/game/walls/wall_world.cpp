@@ -1,5 +1,7 @@
 #include "wall_world.h"
 
+#include <cmath>
+
 #include "core/builtin_registry.h"
 #include "core/instance_list.h"
 #include "core/room_instances.h"
@@ -16,16 +18,17 @@ namespace {
 
 namespace slot = instance_slot;
 
-std::vector<SoundCall>* g_sounds = nullptr;
+std::vector<BuiltinCall>* g_builtins = nullptr;
 const std::set<double>* g_playing = nullptr;
 double g_nextVoice = 1;
 
 void Record(const char* function, int32_t count, ScriptValue* arguments)
 {
-    if (!g_sounds) return;
-    SoundCall call{function, {}};
-    for (int32_t n = 0; n < count; ++n) call.arguments.push_back(Cell_Real(arguments[n]));
-    g_sounds->push_back(call);
+    if (!g_builtins) return;
+    BuiltinCall call{function, {}};
+    for (int32_t n = 0; n < count; ++n)
+        call.arguments.push_back(arguments[n].Is(ValueKind::Unset) ? std::nan("") : Cell_Real(arguments[n]));
+    g_builtins->push_back(call);
 }
 
 // Sounds play as voices numbered from 1; no voice is playing when asked.
@@ -42,6 +45,25 @@ void SoundGain(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValue*
 {
     Record("audio_sound_gain", count, arguments);
 }
+void Recorded(const char* function, ScriptValue& result, int32_t count, ScriptValue* arguments)
+{
+    Record(function, count, arguments);
+    result.SetReal(0.0);
+}
+#define RECORDED(name) \
+    void Spy_##name(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) \
+    {                                                                                                    \
+        Recorded(#name, result, count, arguments);                                                     \
+    }
+RECORDED(draw_rectangle)
+RECORDED(draw_circle)
+RECORDED(draw_triangle)
+RECORDED(draw_set_colour)
+RECORDED(draw_set_alpha)
+RECORDED(draw_set_font)
+RECORDED(path_add_point)
+#undef RECORDED
+
 void IsPlaying(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
 {
     Record("audio_is_playing", count, arguments);
@@ -89,7 +111,14 @@ WallWorld::WallWorld()
     Code_Function_ReplaceHandler("audio_sound_pitch", SoundPitch);
     Code_Function_ReplaceHandler("audio_sound_gain", SoundGain);
     Code_Function_ReplaceHandler("audio_is_playing", IsPlaying);
-    g_sounds = &sounds;
+    Code_Function_ReplaceHandler("draw_rectangle", Spy_draw_rectangle);
+    Code_Function_ReplaceHandler("draw_circle", Spy_draw_circle);
+    Code_Function_ReplaceHandler("draw_triangle", Spy_draw_triangle);
+    Code_Function_ReplaceHandler("draw_set_colour", Spy_draw_set_colour);
+    Code_Function_ReplaceHandler("draw_set_alpha", Spy_draw_set_alpha);
+    Code_Function_ReplaceHandler("draw_set_font", Spy_draw_set_font);
+    Code_Function_ReplaceHandler("path_add_point", Spy_path_add_point);
+    g_builtins = &builtins;
     g_playing = &playing;
     g_nextVoice = 1;
     // What the game's set-up gives the globals the wall scripts read: the palette, the blend mode
@@ -107,7 +136,7 @@ WallWorld::WallWorld()
 WallWorld::~WallWorld()
 {
     GameScriptCalls_Record(nullptr);
-    g_sounds = nullptr;
+    g_builtins = nullptr;
     g_playing = nullptr;
 }
 
@@ -187,12 +216,20 @@ std::vector<CInstance*> WallWorld::Instances(int32_t object) const
     return found;
 }
 
-std::vector<SoundCall> WallWorld::SoundsOf(const std::string& function) const
+std::vector<BuiltinCall> WallWorld::CallsTo(const std::string& function) const
 {
-    std::vector<SoundCall> found;
-    for (const SoundCall& call : sounds)
+    std::vector<BuiltinCall> found;
+    for (const BuiltinCall& call : builtins)
         if (call.function == function) found.push_back(call);
     return found;
+}
+
+void WallWorld::View(double left, double top, double width, double height)
+{
+    Builtin_SetReal(controller, game_variable::view_xview, left, Element(0));
+    Builtin_SetReal(controller, game_variable::view_yview, top, Element(0));
+    Builtin_SetReal(controller, game_variable::view_wview, width, Element(0));
+    Builtin_SetReal(controller, game_variable::view_hview, height, Element(0));
 }
 
 double BuiltinOf(CInstance* instance, const GameLinkName& variable, int32_t packedIndex)

@@ -1,8 +1,8 @@
 #pragma once
 // A wall controller in a level world, for the wall scripts' tests: walls appended to its lists
 // directly (as the level reader appends them) or read from a level text, its group arrays, the
-// head and the hard body as plain instances, its events run by hand, and a record of the sound
-// built-ins the scripts call (the level world has no sounds of its own).
+// head and the hard body as plain instances, its events run by hand, and a record of the sound and
+// drawing built-ins the scripts call (the level world has no sounds and draws nothing).
 #include <cstdint>
 #include <set>
 #include <string>
@@ -18,8 +18,8 @@
 
 namespace wall_test {
 
-// One call of a sound built-in: its name and its arguments as reals.
-struct SoundCall {
+// One call of a recorded built-in: its name and its arguments as reals.
+struct BuiltinCall {
     std::string function;
     std::vector<double> arguments;
 };
@@ -36,6 +36,9 @@ struct Wall {
     double draw = 1.0;
     double outline = 0.0;
 };
+
+// The game's objects up to the paint path (obj_paintpath, 333).
+constexpr int32_t kObjects = 334;
 
 class WallWorld {
 public:
@@ -74,18 +77,22 @@ public:
     std::vector<CInstance*> Instances(int32_t object) const;
     int Count(int32_t object) const { return int(Instances(object).size()); }
 
-    // The sound calls so far, and those of one function. audio_is_playing answers 1 for the sounds
-    // in `playing`.
-    std::vector<SoundCall> sounds;
+    // The recorded calls so far (the audio_ and draw_ built-ins the wall scripts use, and
+    // path_add_point; an unset argument reads NaN), and those of
+    // one function. audio_is_playing answers 1 for the sounds in `playing`.
+    std::vector<BuiltinCall> builtins;
     std::set<double> playing;
-    std::vector<SoundCall> SoundsOf(const std::string& function) const;
+    std::vector<BuiltinCall> CallsTo(const std::string& function) const;
+
+    // View 0 at (left, top), width by height.
+    void View(double left, double top, double width, double height);
 
     // The game scripts called while `calls` records (see Record), by entry and arguments.
     void Record() { GameScriptCalls_Record(&calls); }
     std::vector<std::vector<double>> CallsOf(GameScriptEntry script) const;
     std::vector<GameScriptCall> calls;
 
-    level_kit::LevelWorld world;
+    level_kit::LevelWorld world{kObjects};
     CInstance* controller = nullptr;
 };
 
