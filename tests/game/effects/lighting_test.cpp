@@ -125,6 +125,7 @@ TEST(Lighting, LightsShadowsTheLightMapAndTheShadowWalls)
         // behind it two bands darken by 0.9 each, on it one band.
         const int behind = at(96, 64), over = at(82, 64), above = at(64, 40), below = at(64, 88), left = at(31, 64);
         CInstance* caster = Instance(Create(globals, 210, 196, obj::obj_shadowcaster_16));
+        SetVar(caster, slot::alpha, -0.5);   // a caster faded below 0 still throws its shadow
         update();
         game.CheckNear(double(at(96, 64)) / behind, 0.81, 0.03, "twice darkened behind the caster");
         game.CheckNear(double(at(82, 64)) / over, 0.9, 0.03, "once darkened over the caster");
