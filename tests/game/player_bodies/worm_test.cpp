@@ -193,6 +193,21 @@ TEST(Worm, WithoutItsBodyAPieceStays)
     EXPECT_EQ(world.Count(asset::obj_growing_note), 0);
 }
 
+TEST(Worm, WithNoHeadItsPointsStayWhereTheyAre)
+{
+    BodyWorld world;
+    world.SetRoomIndex(room::room_brain_exploration_1);
+    const Worm w = MakeWorm(world, 200, 150);
+    w.head->x = 240;
+    world.Step(w.body);
+    const double head = At(w.body, slot::XX, 5);
+    w.head->markedForDestruction = true;
+    world.Step(w.body);
+    EXPECT_EQ(At(w.body, slot::XX, 5), head);
+    EXPECT_EQ(At(w.body, slot::QM, 5), 150.0);
+    EXPECT_TRUE(Self_Cell(w.body, slot::XX).Is(ValueKind::Array));
+}
+
 TEST(Worm, ShadowWallsPushItOnlyInTheThirdRoom)
 {
     for (const int32_t roomIndex : {room::room_brain_exploration_3, room::room_brain_exploration_1}) {
