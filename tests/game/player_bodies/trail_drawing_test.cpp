@@ -1,7 +1,8 @@
 // What a trail draws, read back from a surface in a game child: the listed segments as discs in
 // the colour the word selects, hollow second and third bodies in palette kind 8, the first body
 // never hollow, an outline form with no listed segment drawing nothing, the outline's order, an
-// attached second body hidden in palette kinds 8 and 9, and the rooster scene's subtraction.
+// attached second body hidden in palette kinds 8 and 9, the rooster scene's subtraction, and the
+// snakes' end discs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -137,6 +138,40 @@ void OutlineHiddenAndSubtracted(GameChild& game, CInstance* any, menu_test::Pict
     }
 }
 
+// A fresh snake's two end discs of radius 4.5 on one spot and no line; headtail hides the first
+// snake's discs only.
+void SnakeDiscs(GameChild& game, menu_test::Picture& picture)
+{
+    struct Case {
+        int32_t object;
+        bool headtail;
+        int32_t colour;
+        bool drawn;
+    };
+    for (const Case& c : {Case{asset::obj_snakeBody, false, palette::player1Color, true},
+                          Case{asset::obj_snakeBody, true, palette::player1Color, false},
+                          Case{asset::obj_snakeBody22, true, palette::player2Color, true}}) {
+        CInstance* snake = Command_CreateInstance(c.object, 100, 100);
+        Cell_Set(Self_Cell(snake, slot::headtail), c.headtail ? 1.0 : 0.0);
+        auto draw = c.object == asset::obj_snakeBody ? ksl_Object_obj_snakeBody_Draw_0 : ksl_Object_obj_snakeBody22_Draw_0;
+        picture.Draw([&] {
+            // Black under it, drawn rather than cleared: the surface's clear does not reach it
+            // after the white ground above.
+            CallNamed(snake, "draw_set_colour", 0);
+            CallNamed(snake, "draw_rectangle", 0, 0, 320, 200, 0);
+            draw(snake, snake);
+        });
+        const double colour = Global_Real(global::first_colour + c.colour);
+        const std::string shown = std::string(c.object == asset::obj_snakeBody ? "first" : "second") + " snake" +
+                                  (c.headtail ? " with headtail: " : ": ");
+        game.CheckEqual(picture.Pixel(103, 100), c.drawn ? colour : 0.0, shown + "inside the disc");
+        game.CheckEqual(picture.Pixel(100, 97), c.drawn ? colour : 0.0, shown + "inside the disc");
+        game.CheckEqual(picture.Pixel(106, 100), 0.0, shown + "outside radius 4.5");
+        if (CInstance* disc = game.Find(asset::obj_body)) CallNamed(disc, "instance_destroy");
+        CallNamed(snake, "instance_destroy");
+    }
+}
+
 TEST(TrailDrawing, DiscsInTheOwnersColourHollowInPaletteKindEightNothingForAnEmptyOutline)
 {
     game_test::ExpectInGameChild([](GameChild& game) {
@@ -170,6 +205,7 @@ TEST(TrailDrawing, DiscsInTheOwnersColourHollowInPaletteKindEightNothingForAnEmp
         picture.Draw([&] { ksl_Object_obj_body_emptiness_Draw_0(empty, empty); });
         game.CheckEqual(double(picture.Count({0, 0, 320, 200}, player1)), 0.0, "nothing drawn");
         OutlineHiddenAndSubtracted(game, any, picture);
+        SnakeDiscs(game, picture);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
 }
