@@ -1,0 +1,122 @@
+// Texture pages as the game data holds them: 24 PNG pages of 1024 x 1024. Made as textures and
+// bound once on the null device (a headless run: only the bytes of each page and its header are
+// read) against copying the same bytes; and one page decoded into a block that is not cleared
+// first against the decoder that clears its block before it writes it.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "graphics/graphics_device.h"
+#include "graphics/images/png_decoder.h"
+#include "graphics/images/png_writer.h"
+#include "graphics/texture_objects.h"
+#include "graphics/texture_table.h"
+#include "support/bench_support.h"
+
+namespace {
+
+constexpr int32_t kSide = 1024;
+constexpr int kPages = 24;
+
+// A page of packed sprites: gradients with a little noise between clear gaps, so it compresses
+// about as such pages do (a few hundred kilobytes).
+std::vector<uint8_t> MakePage(int seed)
+{
+    std::vector<uint8_t> rgba(size_t(kSide) * kSide * 4, 0);
+    uint32_t noise = uint32_t(seed) * 2654435761u + 1;
+    for (int32_t y = 0; y < kSide; ++y) {
+        for (int32_t x = 0; x < kSide; ++x) {
+            if (((x / 64) + (y / 64) + seed) % 3 == 0) continue;   // a clear gap
+            noise = noise * 1664525u + 1013904223u;
+            uint8_t* p = &rgba[(size_t(y) * kSide + size_t(x)) * 4];
+            p[0] = uint8_t(x * 3 + seed * 17 + (noise >> 29));
+            p[1] = uint8_t(y + (x / 32) * 9);
+            p[2] = uint8_t((x ^ y) & 0xF0);
+            p[3] = 255;
+        }
+    }
+    std::vector<uint8_t> png;
+    Png_Encode(rgba.data(), kSide, kSide, png);
+    return png;
+}
+
+const std::vector<std::vector<uint8_t>>& Pages()
+{
+    static const std::vector<std::vector<uint8_t>> pages = [] {
+        std::vector<std::vector<uint8_t>> made;
+        for (int i = 0; i < kPages; ++i) made.push_back(MakePage(i));
+        return made;
+    }();
+    return pages;
+}
+
+void BM_PngPagesMadeAndBoundHeadless(benchmark::State& state)
+{
+    Graphics_SetDevice(nullptr);
+    Graphics_Device().Init(DevicePresentation{.width = 640, .height = 480});
+    std::vector<int32_t> made(kPages);
+    size_t bytes = 0;
+    for (const std::vector<uint8_t>& page : Pages()) bytes += page.size();
+    state.counters["MB"] = double(bytes) / (1024.0 * 1024.0);
+    for (auto _ : state) {
+        for (int i = 0; i < kPages; ++i) {
+            made[size_t(i)] = Texture_CreateFromImage(Pages()[size_t(i)].data(), Pages()[size_t(i)].size(), false);
+            GR_D3D_SetTexture(0, Texture_GetDeviceTexture(made[size_t(i)]));
+        }
+        for (int32_t index : made) Texture_Free(index);
+    }
+    Graphics_Device().Quit();
+    TextureObjects_ResetState();
+    TextureTable_ResetState();
+}
+BENCHMARK(BM_PngPagesMadeAndBoundHeadless)->Unit(benchmark::kMillisecond);
+
+// The baseline: each page's bytes copied into a block of its own, all held at once (as the
+// textures hold them), then let go.
+void BM_PngPageBytesCopied(benchmark::State& state)
+{
+    std::vector<std::vector<uint8_t>> copies(kPages);
+    for (auto _ : state) {
+        for (int i = 0; i < kPages; ++i) {
+            copies[size_t(i)].assign(Pages()[size_t(i)].begin(), Pages()[size_t(i)].end());
+            benchmark::DoNotOptimize(copies[size_t(i)].data());
+        }
+        for (std::vector<uint8_t>& copy : copies) std::vector<uint8_t>().swap(copy);
+    }
+}
+BENCHMARK(BM_PngPageBytesCopied)->Unit(benchmark::kMillisecond);
+
+void BM_PngPageDecodedIntoAnUnclearedBlock(benchmark::State& state)
+{
+    const std::vector<uint8_t>& page = Pages()[0];
+    for (auto _ : state) {
+        PixelBlock block = Png_DecodeBlock(page.data(), page.size());
+        benchmark::DoNotOptimize(block.words.get());
+    }
+}
+BENCHMARK(BM_PngPageDecodedIntoAnUnclearedBlock)->Unit(benchmark::kMillisecond);
+
+void BM_PngPageDecodedIntoAClearedBlock(benchmark::State& state)
+{
+    const std::vector<uint8_t>& page = Pages()[0];
+    for (auto _ : state) {
+        DecodedImage image = Png_Decode(page.data(), page.size());
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+}
+BENCHMARK(BM_PngPageDecodedIntoAClearedBlock)->Unit(benchmark::kMillisecond);
+
+void PrintRatios(const bench::RunTimes& times)
+{
+    const bench::RatioTable table(times, "texture pages (24 PNG pages of 1024 x 1024; same run)", {-48, 12, 3, "ms"},
+                                  "", "ours ms", "baseline ms");
+    table.Row("pages made and bound headless vs their bytes copied", "BM_PngPagesMadeAndBoundHeadless",
+              "BM_PngPageBytesCopied", 1, "at most 3x");
+    table.Row("a page decoded uncleared vs cleared first", "BM_PngPageDecodedIntoAnUnclearedBlock",
+              "BM_PngPageDecodedIntoAClearedBlock", 1, "at most 1x");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, PrintRatios); }
