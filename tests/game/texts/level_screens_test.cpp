@@ -1,6 +1,7 @@
 // The level-complete prompt and the death screen: their timelines in frames, the time display's
 // sounds and layout read back from a surface, the picture display's shader switch; the drawn
-// shapes' triggers and ends; the stick overlay's markers and fades.
+// shapes' triggers and ends, the checkboxes of the larger rooms; the stick overlay's markers and
+// fades.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -141,6 +142,27 @@ TEST(LevelScreens, TheLevelCompletePromptFadesInOnItsTimelineAndLaysOutTheTimes)
         drawGui(times);
         game.CheckNear(Span(picture, 610, true).first, 960 - Var(times, slot::str_w) + 110, 1.5, "110 in Russian");
         Cell_Set(Global_Cell(global::language), "english");
+
+        // Which level's best time: the triangle prince's room names chapter 2, level 10; the two
+        // electric-fence rooms take last_level itself. The stand-in controller has no room end.
+        Command_ChangeInstance(controller, obj::obj_drawn_hardmode, false);
+        const struct {
+            int32_t room;
+            double chapter, level;
+        } rooms[] = {{game_room::room_triangleprince, 2, 10},
+                     {game_room::room_electricfence, 1, 3},
+                     {game_room::room_electricfence_ngp, 1, 3}};
+        for (const auto& row : rooms) {
+            const std::string what = "room " + std::to_string(row.room);
+            game.Check(game.EnterRoom(row.room), what + " is entered");
+            Cell_Set(Global_Cell(global::time_mode), 1.0);
+            Cell_Set(Global_Cell(global::current_chapter), 1.0);
+            CInstance* prompt = Create(any, obj::obj_pressA);
+            if (!prompt) return game.Check(false, what + ": the prompt");
+            drawGui(prompt);
+            game.CheckEqual(Var(prompt, slot::g_chapter), row.chapter, what + ": the best time's chapter");
+            game.CheckEqual(Var(prompt, slot::g_level), row.level, what + ": and level");
+        }
     });
 }
 
@@ -265,6 +287,18 @@ TEST(LevelScreens, DrawnShapesComeWithTheirWallGroupsAndTheTicksSound)
         CallNamed(any, "draw_set_alpha", 1);
         Perform(first, kDraw, 0);
         game.CheckNear(CallNamed(any, "draw_get_alpha").Real(), 0.2, 1e-6, "a tick leaves the draw alpha at 0.2");
+
+        // The 2375 x 1336 rooms place their checkboxes at (1152, 672); they move to the room's
+        // middle, and their ripple controller stays where it was made.
+        game.Check(game.EnterRoom(game_room::room_threecircles), "room_threecircles is entered");
+        CInstance* placed = game.Find(obj::obj_drawn_checkboxes);
+        if (!placed) return game.Check(false, "room_threecircles places its checkboxes");
+        game.CheckEqual(Builtin(placed, var::x), 1187.5, "the placed checkboxes' x");
+        game.CheckEqual(Builtin(placed, var::y), 668.0, "the placed checkboxes' y");
+        CInstance* ripple = Instance_FindById(int32_t(Var(placed, slot::con)));
+        if (!ripple) return game.Check(false, "the checkboxes' ripple controller");
+        game.CheckEqual(Builtin(ripple, var::x), 1152.0, "the ripple controller's x");
+        game.CheckEqual(Builtin(ripple, var::y), 672.0, "the ripple controller's y");
     });
 }
 
