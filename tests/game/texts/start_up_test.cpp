@@ -92,6 +92,17 @@ CInstance* LevelController(GameChild& game, CInstance* any, const char* file)
     return level;
 }
 
+// Runs frames until the level is in play (the level controller's alarm 2), at most 30, then
+// deactivates the level controller: its step would move on at once from a layer whose walls it no
+// longer counts as active, and the prompts are to be seen on a level that stays where it is.
+void HoldTheLevelInPlay(GameChild& game, CInstance* any)
+{
+    for (int frame = 0; frame < 30 && !Cell_TextIs(Global_Cell(global_slot::gameState), "active"); ++frame)
+        game.RunFrames(1);
+    game.Check(Cell_TextIs(Global_Cell(global_slot::gameState), "active"), "the level is in play");
+    CallNamed(any, "instance_deactivate_object", obj::obj_level_controller);
+}
+
 // The white pixels of a row: first, last.
 std::pair<int, int> WhiteSpan(const Picture& picture, int y, int width = 1280)
 {
@@ -149,8 +160,9 @@ TEST(TextsFromStartUp, TheFixtureFileShadowsTheGamesAndTheTutorialRoomsShowTheir
         const double paintsId = paints->id, paintsRipple = Var(paints, slot::con);
         game.CheckEqual(Builtin(any, var::room_speed), 60.0, "the paint room runs at 60");
         game.CheckEqual(Var(paints, slot::text_active), 0.0, "English: the picture");
+        HoldTheLevelInPlay(game, any);
         const int paintFadeIn = FadeIn(game, paints, 400);
-        game.CheckNear(paintFadeIn, 30 + 180, 3, "alarm 0 and the fade-in, in frames");
+        game.CheckNear(paintFadeIn, 30 + 180 - 15, 3, "alarm 0 and the fade-in, in frames after the level's start");
         game.CheckEqual(Var(level, slot::wall_controller), 0.0, "layer 0 is in play");
         {
             Picture picture(any, 1280, 720);
@@ -163,6 +175,7 @@ TEST(TextsFromStartUp, TheFixtureFileShadowsTheGamesAndTheTutorialRoomsShowTheir
         game.Check(!Error_Occurred(), "no runtime error in the paint room: " + Error_LastText());
 
         // Layer 0 done, as painting its wall would do: layer 1 comes into play and the prompt goes.
+        CallNamed(any, "instance_activate_object", obj::obj_level_controller);
         CInstance* layer0 = level_road::LayerController(level, 0);
         if (!layer0) return game.Check(false, "layer 0's wall controller");
         SetVar(layer0, slot::active_walls, 0.0);
@@ -189,10 +202,11 @@ TEST(TextsFromStartUp, TheFixtureFileShadowsTheGamesAndTheTutorialRoomsShowTheir
         game.CheckEqual(Builtin(any, var::room_speed), 60.0, "the turtles room runs at 60 in play");
         game.CheckEqual(Var(slower, slot::text_active), 1.0, "English without a gamepad: the sentence");
         game.CheckEqual(Builtin(slower, var::alarm, 1), -1.0, "no fade-out timer");
+        HoldTheLevelInPlay(game, any);
         // The prompt is made before the set-up object's room start sets 60 steps a second, so it
         // counts its times at the room's own 120: alarm 0 after 60 steps, a fade-in of 360.
         game.CheckNear(Var(slower, slot::alpha_grow), 1.0 / 360, 1e-12, "the fade-in step at the room's own speed");
-        game.CheckNear(FadeIn(game, slower, 500), 60 + 360, 3, "the sentence fades in");
+        game.CheckNear(FadeIn(game, slower, 500), 60 + 360 - 15, 3, "the sentence fades in");
         {
             Picture picture(any, 1280, 720);
             picture.Draw([&] { Perform(slower, kDraw, 0); });
