@@ -90,17 +90,18 @@ TEST(LevelController, RoomArtSpawnsReadsAndSwitchesOnItsFixtureLevel)
         game.CheckEqual(game_test::CallNamed(level_controller, "draw_get_alpha").Real(), alpha,
                         "Draw GUI outside the time-trial mode leaves the alpha");
 
-        // The only layer: it stays while its spawn cycle runs, then the level waits for the enemies.
+        // The only layer: it stays while its wall is unpainted, then the level waits for the enemies.
         CInstance* layer = LayerController(level_controller, 0);
         if (!layer) return game.Check(false, "the layer's wall controller");
-        SetVar(layer, slot::active_walls, 0.0);
-        SetVar(layer, slot::spawn_cycle_complete, 0.0);
+        game.CheckEqual(Var(layer, slot::spawn_cycle_complete), 1.0, "the layer's one wall is spawned");
+        game.CheckEqual(Var(layer, slot::active_walls), 1.0, "and unpainted");
         game.RunFrames(2);
-        game.CheckEqual(Var(level_controller, slot::walls_complete), 0.0, "walls_complete while the cycle runs");
+        game.CheckEqual(Var(level_controller, slot::walls_complete), 0.0, "walls_complete while a wall is unpainted");
         SetVar(level_controller, slot::enemy_count, 1.0);
-        SetVar(layer, slot::spawn_cycle_complete, 1.0);
+        SetVar(layer, slot::active_walls, 0.0);
         game.RunFrames(1);
-        game.CheckEqual(Text(layer, slot::state), Quoted("destroy"), "the finished layer is told to go");
+        // Told to go, the layer takes its one wall down in the same step and is complete.
+        game.CheckEqual(Text(layer, slot::state), Quoted("complete"), "the finished layer is taken down");
         game.CheckEqual(Var(level_controller, slot::walls_complete), 1.0, "walls_complete");
         game.CheckEqual(Var(level_controller, slot::active), 0.0, "active");
         game.RunFrames(2);
@@ -145,7 +146,7 @@ TEST(LevelController, LayersRunOneAfterAnotherWithTheirRoomTypes)
         game.CheckEqual(Text(layers[0], slot::state), Quoted("active"), "the running layer is active");
         SetVar(layers[0], slot::active_walls, 0.0);
         game.RunFrames(1);
-        game.CheckEqual(Text(layers[0], slot::state), Quoted("destroy"), "layer 0 done");
+        game.CheckEqual(Text(layers[0], slot::state), Quoted("complete"), "layer 0 taken down");
         game.CheckEqual(Var(level_controller, slot::wall_controller), 1.0, "layer 1 is current in the same step");
         game.CheckEqual(GlobalReal(global::room_type), 5.0, "room type of layer 1");
         game.CheckEqual(Var(level_controller, slot::wall_num), 1.0, "wall_num");

@@ -19,8 +19,9 @@ std::string FixtureLevel(const std::vector<double>& roomTypes)
 {
     level_kit::LevelText text;
     for (size_t k = 0; k < roomTypes.size(); ++k) {
-        // A square wall far outside the room's middle, where no body goes.
-        text.Walls(int(k), 0, {level_kit::Item{32.0 * double(k + 1), 32.0, 0.0}});
+        // A square wall in the room's far corner, where no body goes and no contact test meets
+        // (one that finds no player measures from the room's origin, so the near corner will not do).
+        text.Walls(int(k), 0, {level_kit::Item{1216.0 - 32.0 * double(k), 1472.0, 0.0}});
         text.RoomType(int(k), roomTypes[k]);
     }
     return text.Build();
