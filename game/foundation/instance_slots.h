@@ -661,6 +661,14 @@ constexpr int32_t path_type = 1643;
 constexpr int32_t active_num = 1644;
 constexpr int32_t pitch_increment = 1645;
 constexpr int32_t pitch_range = 1646;
+// The rooms' creation code: what it sets on the instances it makes or on placed ones.
+constexpr int32_t rot_hasten_circ = 1125;
+constexpr int32_t follows = 1126;
+constexpr int32_t quick_circ_rad = 1127;
+constexpr int32_t followID = 1128;
+constexpr int32_t player_speed = 1129;
+constexpr int32_t fade_in_alpha_shrink = 1131;
+constexpr int32_t shot_speed = 1138;
 constexpr int32_t slot_count = 1900;
 
 }  // namespace instance_slot
