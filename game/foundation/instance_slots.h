@@ -669,6 +669,14 @@ constexpr int32_t followID = 1128;
 constexpr int32_t player_speed = 1129;
 constexpr int32_t fade_in_alpha_shrink = 1131;
 constexpr int32_t shot_speed = 1138;
+// The drawn boundaries.
+constexpr int32_t x1_goal = 1139;
+constexpr int32_t x2_goal = 1140;
+constexpr int32_t y1_goal = 1141;
+constexpr int32_t y2_goal = 1142;
+constexpr int32_t fade_time = 1143;
+constexpr int32_t setup_complete = 1144;
+constexpr int32_t draw_shadow = 1145;
 constexpr int32_t slot_count = 1900;
 
 }  // namespace instance_slot
