@@ -122,6 +122,10 @@ TEST(LevelCompletion, TheWinIsRecordedOnceWithTheRulesOfItsChapterAndMode)
             Playing(w.at, w.hard, w.coop);
             SetGlobal(global::last_chapter, w.lastChapter);
             SetGlobal(global::ngp_active, w.ngpBefore);
+            // Chapters 4 and 5 recount their marks: none but this level's may come from earlier
+            // wins or a save file the level's spawn had the save object write and read.
+            if (w.at.chapter >= 4)
+                for (int other = 0; other < 26; ++other) SetElement2(global::chap_room, int(w.at.chapter), other, 0.0);
             SetElement2(global::chap_room, int(w.at.chapter), int(w.at.level), w.wonBefore ? 1.0 : 0.0);
             if (w.counter >= 0) SetGlobal(w.counter, w.counterBefore);
             Complete(level);

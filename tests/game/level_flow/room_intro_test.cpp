@@ -81,7 +81,8 @@ TEST(RoomIntro, TheCreationCodeSetsUpTheFrontEnd)
                 Builtin_SetReal(self, game_variable::visible, 0.0);
         }
         const int startSounds = game.CountOf(game_object::obj_start_sound);
-        game.Check(game.EnterRoom(game_room::room_level_editor_build), "another room is entered");
+        // A level room whose own code changes no music.
+        game.Check(game.EnterRoom(game_room::room_tut_halfway), "another room is entered");
         game.Check(game.EnterRoom(game_room::room_intro), "room_intro is entered again");
         // Persistent instances are new records in the new room.
         globals = game.Find(game_object::obj_globalvars);
