@@ -677,6 +677,22 @@ constexpr int32_t y2_goal = 1142;
 constexpr int32_t fade_time = 1143;
 constexpr int32_t setup_complete = 1144;
 constexpr int32_t draw_shadow = 1145;
+// The colour-change scene's controller, and what it sets on its circle.
+constexpr int32_t max_squares = 1146;
+constexpr int32_t square_size = 1147;
+constexpr int32_t square_speed = 1148;
+constexpr int32_t halfway = 1149;
+constexpr int32_t halfway_num = 1150;
+constexpr int32_t alpha_squares = 1151;
+constexpr int32_t spawn = 1152;
+constexpr int32_t black = 1153;
+constexpr int32_t black_trigger = 1154;
+constexpr int32_t black_alpha = 1155;
+constexpr int32_t uni_shader_strength = 1156;
+constexpr int32_t c = 1157;
+constexpr int32_t cued = 1158;
+constexpr int32_t hor_speed = 1159;
+constexpr int32_t alphaGrow = 1160;
 constexpr int32_t slot_count = 1900;
 
 }  // namespace instance_slot

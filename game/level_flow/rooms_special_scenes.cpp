@@ -35,6 +35,8 @@ double CreateAtRandom(GameCode& code, double right, double bottom, int32_t objec
 // pixels times the point's number apart; every point gets a shadow caster of the player's body.
 void GrowWorm(GameCode& code, int passes, double spacing)
 {
+    // A worm without a body (its own set-up has not given it one) grows nothing.
+    if (!code.Var(slot::worm_body).Is(ValueKind::Real)) return;
     for (int pass = 0; pass < passes; ++pass) {
         code.Line(2);
         const double body = code.Real(slot::worm_body);

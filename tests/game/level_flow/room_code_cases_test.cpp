@@ -365,3 +365,19 @@ TEST(RoomCodePlaced, TheDetachPromptSitsHigherInEveryLanguageButEnglish)
 }
 
 }  // namespace
+
+namespace {
+
+// A worm whose own set-up has not given it a body is only moved.
+TEST(RoomCodeWorm, AWormWithoutABodyIsOnlyMoved)
+{
+    RoomCodeWorld world({.room = "room_brain_exploration_2", .width = 1984, .height = 1984});
+    CInstance* worm = Command_CreateInstance(obj::obj_player_worm, 1248, 992);
+    ksl_RoomCC_room_brain_exploration_2_2009_Create(worm, worm);
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    EXPECT_EQ(worm->x, 992);
+    EXPECT_FLOAT_EQ(worm->y, 788.4416f);
+    EXPECT_EQ(world.CountOf(obj::obj_shadowcaster_8), 0);
+}
+
+}  // namespace
