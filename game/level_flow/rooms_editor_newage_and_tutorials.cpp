@@ -1,4 +1,4 @@
-// The creation code of the level editor's two rooms, the seven new-age levels and the tutorial
+// The creation code of the level editor's test room, the seven new-age levels and the tutorial
 // rooms, and the instance creation code of the detach tutorial's text.
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
@@ -31,28 +31,6 @@ void NewAgeProgress(RoomCode& room)
 }
 
 }  // namespace
-
-void ksl_Room_room_level_editor_Create(CInstance* self, CInstance* other)
-{
-    RoomCode room(self, other, "ksl_Room_room_level_editor_Create");
-    room.code.Line(1);
-    if (room.code.Call(fn::instance_exists, obj::obj_level_controller).True())
-        for (WithBlock with(obj::obj_level_controller, room.code.self, room.code.other); with.Active(); with.Next())
-            room.code.Call(fn::instance_destroy);
-    room.code.Line(2);
-    room.code.Call(fn::instance_create, -500, -500, obj::obj_control_paintAllSurfaces);
-    room.code.Line(3);
-    const double player = room.code.Call(fn::instance_create, room.RoomWidth() / 2, room.RoomHeight() / 2, obj::obj_player).Real();
-    room.code.Line(4);
-    Target_SetReal(player, slot::moveSpeed, 20);
-    room.code.Line(5);
-    for (WithBlock with(obj::obj_bgCircles, room.code.self, room.code.other); with.Active(); with.Next())
-        room.code.SetBuiltin(var::visible, 0.0);
-    room.code.Line(6);
-    Cell_Set(Global_Cell(global::editor_room_width), room.RoomWidth());
-    room.code.Line(7);
-    Cell_Set(Global_Cell(global::editor_room_height), room.RoomHeight());
-}
 
 void ksl_Room_room_level_editor_build_Create(CInstance* self, CInstance* other)
 {

@@ -84,11 +84,13 @@ int32_t RoomIndex(const std::string& name)
     return found == kRoomNames.end() ? -1 : int32_t(found - kRoomNames.begin());
 }
 
-RoomCodeWorld::RoomCodeWorld(const Place& place, const std::vector<std::pair<int32_t, Entry>>& creates)
+RoomCodeWorld::RoomCodeWorld(const Place& place, const std::vector<std::pair<int32_t, Entry>>& creates,
+                             const std::vector<std::pair<int32_t, int32_t>>& parents)
 {
     std::vector<container_writer::ObjectRecord> objects;
     for (int32_t index = 0; index < kObjectCount; ++index)
         objects.push_back(event_test::Object("object_" + std::to_string(index)));
+    for (const auto& [object, parent] : parents) objects[object].parentIndex = parent;
     for (const auto& [object, entry] : creates)
         event_test::On(objects[object], EventType::Create, 0, m_world.Bind(entry));
     m_world.Load(objects);

@@ -39,8 +39,9 @@ using Entry = void (*)(CInstance*, CInstance*);
 
 class RoomCodeWorld {
 public:
-    // `creates`: object index -> its Create event for this world.
-    explicit RoomCodeWorld(const Place& place, const std::vector<std::pair<int32_t, Entry>>& creates = {});
+    // `creates`: object index -> its Create event for this world; `parents`: object -> parent.
+    explicit RoomCodeWorld(const Place& place, const std::vector<std::pair<int32_t, Entry>>& creates = {},
+                           const std::vector<std::pair<int32_t, int32_t>>& parents = {});
     ~RoomCodeWorld();
     RoomCodeWorld(const RoomCodeWorld&) = delete;
     RoomCodeWorld& operator=(const RoomCodeWorld&) = delete;
