@@ -221,7 +221,7 @@ TEST(DrawingRoutines, WideOutlinesPathsAndCastersDrawWhereTheyShould)
                            "draw_fps leaves normal blending, alpha 1 and white");
             });
             drawLines(fpsLines(p.bestTimeShown, "37.25"));
-            game.Check(same(60, 60, 400, 240), "draw_fps lines at chapter " + number(p.chapter) + ", level " + number(p.level));
+            game.Check(same(70, 70, 280, 230), "draw_fps lines at chapter " + number(p.chapter) + ", level " + number(p.level));
         }
         Cell_Set(Global_Cell(global::current_chapter), 0.0);
         // The mouse overlay draws nothing and leaves the draw state while no player exists.
