@@ -264,6 +264,7 @@ bool DecodeSource(GRTexture& o, DecodedPixels& image)
     if (image.levels < 1) {
         o.source.clear();
         o.copyInSource = false;
+        o.imageUnreadable = true;
         return false;
     }
     o.format = image.format;
@@ -455,7 +456,7 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
 void GRTexture_EnsureCreated(GRTextureHandle texture)
 {
     GRTexture* o = Find(texture);
-    if (!o || DeviceTextureLive(*o)) return;
+    if (!o || o->imageUnreadable || DeviceTextureLive(*o)) return;
     if (!o->source.empty() && o->pixels.empty()) {
         MakeFromSource(*o);
         return;

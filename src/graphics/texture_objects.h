@@ -47,6 +47,8 @@ struct GRTexture {
     // The memory copy of a decoded image is not held: the source stands for it and is decoded
     // again when the device texture must be made again or the copy is asked for.
     bool copyInSource = false;
+    // Its image did not decode: it has no device texture, and none is made for it.
+    bool imageUnreadable = false;
 };
 
 // What the creators tell the texture table.

@@ -376,6 +376,32 @@ TEST(TextureObjectsOnADeviceWithoutPixels, ImagesAreNotDecodedForIt)
     TestConsoleSink_Install(nullptr);
 }
 
+TEST_F(TextureObjectTest, AnImageThatDoesNotDecodeAtItsFirstUseSaysSoOnceAndGetsNoTexture)
+{
+    const std::vector<uint8_t> png = PngWithDamagedPixels();
+    for (bool onDemand : {false, true}) {
+        SCOPED_TRACE(onDemand ? "on demand" : "at once");
+        g_RunnerOptions.createTexturesOnDemand = onDemand;
+        g_console.clear();
+        const GRTextureHandle texture = GRTexture_CreateFromImage(png.data(), png.size(), nullptr, 6, false);
+        ASSERT_NE(texture, kNoTexture);
+        const size_t deviceTextures = Device().TextureCount();
+        for (int use = 0; use < 2; ++use) {
+            GR_D3D_SetTexture(0, texture);
+            EXPECT_TRUE(GRTexture_ReadPixels(texture, 0, 0, 1, 1).empty());
+        }
+        EXPECT_EQ(Device().TextureCount(), deviceTextures);
+        EXPECT_EQ(GRTexture_Get(texture)->deviceTexture, 0u);
+        size_t said = 0;
+        for (size_t at = g_console.find("ReadPNG :: a PNG error occured"); at != std::string::npos;
+             at = g_console.find("ReadPNG :: a PNG error occured", at + 1))
+            ++said;
+        EXPECT_EQ(said, 1u) << g_console;
+        EXPECT_EQ(g_console.find("SetupD3DTexture failed"), std::string::npos) << g_console;
+        GRTexture_Free(texture);
+    }
+}
+
 TEST(TextureObjectsWithoutCompression, BlockImagesAreDecodedIntoTheMemoryCopy)
 {
     NoCompressionDevice device;
