@@ -19,9 +19,9 @@ std::string FixtureLevel(const std::vector<double>& roomTypes)
 {
     level_kit::LevelText text;
     for (size_t k = 0; k < roomTypes.size(); ++k) {
-        // A square wall in the room's far corner, where no body goes and no contact test meets
-        // (one that finds no player measures from the room's origin, so the near corner will not do).
-        text.Walls(int(k), 0, {level_kit::Item{1216.0 - 32.0 * double(k), 1472.0, 0.0}});
+        // A square wall inside the smallest play room (1280 x 720) but far from its middle, where the
+        // player starts, and from its origin (a contact test that finds no player measures from there).
+        text.Walls(int(k), 0, {level_kit::Item{1152.0 - 32.0 * double(k), 640.0, 0.0}});
         text.RoomType(int(k), roomTypes[k]);
     }
     return text.Build();
