@@ -14,15 +14,7 @@
 
 namespace {
 
-using game_test::CallNamed;
-using game_test::ExpectInGameChild;
-using game_test::GameChild;
-using namespace layered_test;
-namespace global = global_slot;
-namespace slot = instance_slot;
-namespace obj = game_object;
-namespace snd = game_sound;
-namespace var = game_variable;
+using namespace layered_test::names;
 
 constexpr int32_t kFace4StandardButton = 15;
 

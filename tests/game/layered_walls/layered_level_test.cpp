@@ -11,13 +11,7 @@
 
 namespace {
 
-using game_test::ExpectInGameChild;
-using game_test::GameChild;
-using namespace layered_test;
-namespace slot = instance_slot;
-namespace obj = game_object;
-namespace snd = game_sound;
-namespace var = game_variable;
+using namespace layered_test::names;
 
 constexpr double kRailX = 320, kRailY = 352;
 constexpr double kDelaySound = 5;    // delay_sound[5]: snd_gong

@@ -164,3 +164,11 @@ inline double SeedFor(CInstance* any, double n, double value)
 inline bool Visible(CInstance* instance) { return Builtin_Real(instance, game_variable::visible) > 0.5; }
 
 }  // namespace layered_test
+
+// The names the layered wall tests share; a test file takes them with
+// `using namespace layered_test::names;`.
+namespace layered_test::names {
+using namespace effects_test::names;
+using namespace layered_test;
+namespace snd = game_sound;
+}  // namespace layered_test::names

@@ -13,14 +13,7 @@
 
 namespace {
 
-using game_test::CallNamed;
-using game_test::ExpectInGameChild;
-using game_test::GameChild;
-using namespace layered_test;
-namespace global = global_slot;
-namespace slot = instance_slot;
-namespace obj = game_object;
-namespace snd = game_sound;
+using namespace layered_test::names;
 
 bool Same(const Effects& got, const Effects& expected)
 {

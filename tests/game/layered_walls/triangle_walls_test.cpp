@@ -11,15 +11,7 @@
 
 namespace {
 
-using game_test::CallNamed;
-using game_test::ExpectInGameChild;
-using game_test::GameChild;
-using namespace layered_test;
-namespace global = global_slot;
-namespace slot = instance_slot;
-namespace obj = game_object;
-namespace snd = game_sound;
-namespace var = game_variable;
+using namespace layered_test::names;
 
 constexpr int32_t kTriangles[] = {obj::obj_tri_down_multi, obj::obj_tri_up_multi, obj::obj_tri_left_multi, obj::obj_tri_right_multi};
 

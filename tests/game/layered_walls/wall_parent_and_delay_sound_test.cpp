@@ -8,14 +8,7 @@
 
 namespace {
 
-using game_test::CallNamed;
-using game_test::ExpectInGameChild;
-using game_test::GameChild;
-using namespace layered_test;
-namespace global = global_slot;
-namespace slot = instance_slot;
-namespace obj = game_object;
-namespace snd = game_sound;
+using namespace layered_test::names;
 
 // Entries of delay_sound as the set-up object fills it.
 constexpr double kHighBEntry = 1;   // snd_highB
