@@ -11,8 +11,8 @@ extern "C" uint8_t _binary_gelshape_win_end[];
 
 namespace {
 
-// The game's variables: global slots 0 to 142 and instance slots 0 to 1623, numbered by the
-// compiled code in order of first use.
+// The game's variables: the compiled code's slots in order of first use, then the ranges the
+// areas chose (global_slots.h, instance_slots.h).
 constexpr int32_t kGlobalVariableCount = global_slot::slot_count;
 constexpr int32_t kInstanceVariableCount = instance_slot::slot_count;
 

@@ -129,7 +129,8 @@ constexpr int32_t particle2 = 142;
 constexpr int32_t emitter1 = 143;
 constexpr int32_t emitter2 = 144;
 
-// The highest slot named above; the rest up to 199 are free.
+// The highest slot named above; the rest up to 199 are chosen by area: projectiles 145-159,
+// cameras 160-169, path enemies 170-179, decorations 180-189, 190-199 unassigned.
 constexpr int32_t last_named = 144;
 constexpr int32_t slot_count = 200;
 

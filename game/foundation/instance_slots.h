@@ -693,6 +693,8 @@ constexpr int32_t c = 1157;
 constexpr int32_t cued = 1158;
 constexpr int32_t hor_speed = 1159;
 constexpr int32_t alphaGrow = 1160;
-constexpr int32_t slot_count = 1900;
+// Chosen ranges still free: projectiles 1900-2039, cameras 2040-2099, path enemies 2100-2179,
+// decorations 2180-2239, 2240-2299 unassigned.
+constexpr int32_t slot_count = 2300;
 
 }  // namespace instance_slot

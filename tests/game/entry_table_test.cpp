@@ -47,7 +47,7 @@ TEST(EntryTable, TheLinkRecordHandsTheTableToTheRunner)
     EXPECT_EQ(link->compiledEntries, CompiledGame_Entries().data());
     EXPECT_EQ(size_t(link->compiledEntryCount), CompiledGame_Entries().size());
     EXPECT_EQ(link->globalVariableCount, 200);
-    EXPECT_EQ(link->instanceVariableCount, 1900);
+    EXPECT_EQ(link->instanceVariableCount, 2300);
     ASSERT_NE(link->variableNames, nullptr);
     ASSERT_NE(link->functionNames, nullptr);
 }
