@@ -379,7 +379,10 @@ void LayeredSquareDrawing(GameChild& game, CInstance* any, Picture& picture)
         const std::string what = "subgroup " + std::to_string(int(subgroup));
         game.Check(matches, what + ": a blip at a pitch of 2 to 3 exactly when f is 5 or less");
         game.Check(subgroup == 0 ? highest <= 10 : highest > 10, what + ": f up to " + std::to_string(highest));
-        game.Check(sounded > 0 && (subgroup == 0 || silent > 0), what + ": " + std::to_string(sounded) + " blips in 40");
+        // 6 in 11 sound without a subgroup, 6 in 101 with one: both outcomes are all but certain in
+        // 40 draws without, silence with (a blip there has a chance of 0.9 in 40 draws only).
+        if (subgroup == 0) game.Check(sounded > 0 && silent > 0, what + ": " + std::to_string(sounded) + " blips in 40");
+        else game.Check(silent > 0, what + ": " + std::to_string(silent) + " silent in 40");
     }
 }
 
@@ -394,6 +397,8 @@ void SingleLayerWallInstances(GameChild& game, CInstance* any, Picture& picture)
     SetVar(wall, slot::painted, 0);
     SetVar(wall, slot::drawn, 0);
     Builtin_SetReal(wall, var::visible, 1);
+    const ScriptValue particleCount = Global_Cell(global::numParticlePaint);
+    Cell_Set(Global_Cell(global::numParticlePaint), 3.0);
     const int particles = game.CountOf(obj::obj_wallParticles);
     const int fades = game.CountOf(obj::obj_wallFade);
     const int flashes = game.CountOf(obj::obj_flashWall);
@@ -409,7 +414,12 @@ void SingleLayerWallInstances(GameChild& game, CInstance* any, Picture& picture)
         game.CheckEqual(double(flash->x), 132.0, "the flash at the box's centre (x)");
         game.CheckEqual(double(flash->y), 58.0, "the flash at the box's centre (y)");
     }
-    game.Check(game.CountOf(obj::obj_wallParticles) >= particles, "particles at the centre");
+    game.CheckEqual(game.CountOf(obj::obj_wallParticles) - particles, 3, "numParticlePaint particles");
+    int atCentre = 0;
+    for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next)
+        atCentre += instance->objectIndex == obj::obj_wallParticles && instance->x == 132 && instance->y == 58 ? 1 : 0;
+    game.CheckEqual(atCentre, 3, "the particles at the box's centre");
+    Cell_Set(Global_Cell(global::numParticlePaint), particleCount);
     Game_Call(any, any, game_function::instance_destroy, wall->id);
 
     // A small circular wall to the right of the head: the head meets it 4 further right, not where it stands.
