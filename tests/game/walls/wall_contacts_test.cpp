@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error_report.h"
+#include "runner/rooms/rooms_state.h"
 #include "wall_world.h"
 
 namespace {
@@ -188,6 +189,38 @@ TEST(WallContacts, FadedGroupSquaresHumAndStartTheChordOnce)
     plays = world.CallsTo("audio_play_sound");
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].arguments[0], snd::snd_hum_low);
+}
+
+// In room_trapped1 a square of a fading group paints without a sound and a paint leaves the
+// group's alpha alone; a square of any other group still blips there.
+TEST(WallContacts, RoomTrappedOnePaintsFadingSquaresSilentlyAndKeepsTheGroupAlpha)
+{
+    struct Case {
+        double animation;
+        int32_t room;
+        size_t plays;
+        double alphaAfter;
+    };
+    const Case cases[] = {
+        {1, game_room::room_trapped1, 0, 0.3},
+        {1.5, game_room::room_trapped1, 0, 0.3},
+        {0, game_room::room_trapped1, 1, 0.3},
+        {1, game_room::room_art, 2, 0.31},
+    };
+    for (const Case& c : cases) {
+        WallWorld world;
+        RoomsState_Get().currentRoomIndex = c.room;
+        const int wall = world.Add({100, 100, 33, 2});
+        world.SetGroup(slot::group_anim_type, 2, c.animation);
+        world.SetGroup(slot::group_alpha, 2, 0.3);
+        world.SetGroup(slot::group_num, 2, 3);
+        world.Head(116, 116);
+        world.RunOnWall(ksl_Script_wall32_controller_collisionList, wall);
+        EXPECT_EQ(world.At(slot::painted, wall), 1) << c.room << " " << c.animation;
+        EXPECT_EQ(world.CallsTo("audio_play_sound").size(), c.plays) << c.room << " " << c.animation;
+        EXPECT_DOUBLE_EQ(world.Group(slot::group_alpha, 2), c.alphaAfter) << c.room << " " << c.animation;
+        EXPECT_EQ(world.Group(slot::group_num, 2), 2) << "counted in either room";
+    }
 }
 
 }  // namespace

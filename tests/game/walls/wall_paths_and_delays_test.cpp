@@ -1,7 +1,11 @@
 // Path walkers started from the level text, and the wall delays of a layered wall.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "core/builtin_registry.h"
 #include "core/error_report.h"
+#include "io/file_state.h"
 #include "game/level_reader/level_text.h"
 #include "wall_world.h"
 
@@ -73,6 +77,94 @@ TEST(WallPaths, MissingKeysReadZero)
     EXPECT_TRUE(world.CallsTo("path_add_point").empty());
     EXPECT_EQ(wall_test::VarOf(walkers[0], slot::path_type), 0);
     EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+// The paint path's create event is not written yet; until it is, a paint path made through
+// instance_create gets the pitch_range of 2 its create event gives.
+BuiltinHandler g_instanceCreate = nullptr;
+void CreateWithPitchRange(ScriptValue& result, CInstance* self, CInstance* other, int32_t count, ScriptValue* arguments)
+{
+    g_instanceCreate(result, self, other, count, arguments);
+    if (count == 3 && Cell_Real(arguments[2]) == obj::obj_paintpath)
+        Target_SetReal(Cell_Real(result), slot::pitch_range, 2.0);
+}
+class PaintPathDefaults {
+public:
+    PaintPathDefaults()
+    {
+        int32_t id = -1;
+        const BuiltinFunction* row = nullptr;
+        int32_t argumentCount = 0;
+        if (Code_Function_IdFromName("instance_create", id)) Code_Function_GetInfo(id, row, g_instanceCreate, argumentCount);
+        if (g_instanceCreate) Code_Function_ReplaceHandler("instance_create", CreateWithPitchRange);
+    }
+    ~PaintPathDefaults()
+    {
+        if (g_instanceCreate) Code_Function_ReplaceHandler("instance_create", g_instanceCreate);
+        g_instanceCreate = nullptr;
+    }
+    PaintPathDefaults(const PaintPathDefaults&) = delete;
+    PaintPathDefaults& operator=(const PaintPathDefaults&) = delete;
+};
+
+// The paint path gets the points as arrays, their count twice and its entry number; every
+// spawner leaves the level text closed, also when it finds no keys.
+TEST(WallPaths, APaintPathGetsItsPointsAsArrays)
+{
+    struct Case {
+        const char* key;
+        double count;
+        size_t points;
+    };
+    for (const Case c : {Case{"2,3", 3, 3}, Case{"2,3", 2.5, 3}, Case{"2,3", 0, 0}}) {
+        WallWorld world;
+        PaintPathDefaults defaults;
+        ASSERT_NE(g_instanceCreate, nullptr);
+        UseLevelText(world, PathText(c.key, c.count, {{100, 200}, {150, 250}, {300, 50}}, 4), 2);
+        world.Set(slot::i, 17);
+        world.Run(ksl_Script_wall_paintpath_spawn, {3, 9});
+        EXPECT_TRUE(FilesState_Get().openIni == nullptr) << c.count << ": the level text is closed";
+        const auto paths = world.Instances(obj::obj_paintpath);
+        ASSERT_EQ(paths.size(), 1u) << c.count;
+        CInstance* path = paths[0];
+        EXPECT_EQ(path->x, 100);
+        EXPECT_EQ(path->y, 200);
+        const double expected[][2] = {{100, 200}, {150, 250}, {300, 50}};
+        for (size_t n = 0; n < c.points; ++n) {
+            EXPECT_EQ(Cell_ElementReal(Self_Cell(path, slot::xx), Element(int32_t(n))), expected[n][0]) << n;
+            EXPECT_EQ(Cell_ElementReal(Self_Cell(path, slot::qm), Element(int32_t(n))), expected[n][1]) << n;
+            EXPECT_EQ(Cell_ElementReal(Self_Cell(path, slot::active), Element(int32_t(n))), 1) << n;
+        }
+        if (c.points == 0) {
+            EXPECT_FALSE(Self_Cell(path, slot::xx).Is(ValueKind::Array)) << "no point is written";
+        }
+        EXPECT_EQ(wall_test::VarOf(path, slot::max_path), c.count);
+        EXPECT_EQ(wall_test::VarOf(path, slot::active_num), c.count);
+        EXPECT_EQ(wall_test::VarOf(path, slot::spawn_spot), 9);
+        EXPECT_EQ(wall_test::VarOf(path, slot::spawned), 1);
+        const double increment = wall_test::VarOf(path, slot::pitch_increment);
+        if (c.count == 0) {
+            EXPECT_TRUE(std::isinf(increment)) << "2 / 0 gives an infinite increment without an error";
+        } else {
+            EXPECT_DOUBLE_EQ(increment, 2 / c.count);
+        }
+        EXPECT_EQ(world.Var(slot::i), 17) << "the controller's current wall is left alone";
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    }
+}
+
+TEST(WallPaths, EverySpawnerClosesTheLevelText)
+{
+    for (GameScriptEntry spawner : {ksl_Script_wall_path_spawn, ksl_Script_wall_paintpath_spawn}) {
+        for (const bool withKeys : {false, true}) {
+            WallWorld world;
+            PaintPathDefaults defaults;
+            UseLevelText(world, withKeys ? PathText("0,1", 2, {{10, 20}, {30, 40}}, 1) : std::string(), 0);
+            world.Run(spawner, {1, 2});
+            EXPECT_TRUE(FilesState_Get().openIni == nullptr) << withKeys;
+            EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+        }
+    }
 }
 
 TEST(WallDelays, TheDelayArmsTheCueAlarmsOnce)
