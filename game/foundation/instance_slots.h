@@ -727,8 +727,48 @@ constexpr int32_t speeding = 1999;
 constexpr int32_t speed_max = 2000;
 constexpr int32_t number_increase = 2001;
 constexpr int32_t surfaceDraw = 2002;
+// The decorations, the spawn marker, the blurs, shake and vibration, the lit rooms and the post-process.
+constexpr int32_t current_x = 2180;
+constexpr int32_t current_y = 2181;
+constexpr int32_t x_coord = 2182;
+constexpr int32_t y_coord = 2183;
+constexpr int32_t line_dir = 2184;
+constexpr int32_t num_pos = 2185;
+constexpr int32_t rot_number = 2186;
+constexpr int32_t rotate_replacement = 2187;
+constexpr int32_t _val = 2188;
+constexpr int32_t enemy = 2189;
+constexpr int32_t enemyChoice = 2190;
+constexpr int32_t spitter_spawn = 2191;
+constexpr int32_t spitter_ID = 2192;
+constexpr int32_t screen_width = 2193;
+constexpr int32_t screen_height = 2194;
+constexpr int32_t uni_radial_blur_offset = 2195;
+constexpr int32_t uni_radial_brightness = 2196;
+constexpr int32_t uni_invert_strength = 2197;
+constexpr int32_t var_radial_blur_offset = 2198;
+constexpr int32_t var_radial_brightness = 2199;
+constexpr int32_t var_invert_strength = 2200;
+constexpr int32_t blurring = 2201;
+constexpr int32_t completed = 2202;
+constexpr int32_t moving_right = 2203;
+constexpr int32_t fade_in = 2204;
+constexpr int32_t fade_in_alpha = 2205;
+constexpr int32_t alpha_shrink = 2206;
+constexpr int32_t room_3_complete = 2207;
+constexpr int32_t light_switch = 2208;
+constexpr int32_t alpha_max = 2209;
+constexpr int32_t prev_choice = 2210;
+constexpr int32_t choice = 2211;
+constexpr int32_t on = 2212;
+constexpr int32_t sha_rubyTextureSize = 2213;
+constexpr int32_t fxaa_on = 2214;
+constexpr int32_t fxaa_strength = 2215;
+constexpr int32_t hardgame_event = 2216;
+constexpr int32_t hardgame_text = 2217;
+constexpr int32_t the_ngp = 2218;
 // Chosen ranges still free: projectiles 1900-2039, cameras 2040-2099, path enemies 2100-2179,
-// decorations 2180-2239, 2240-2299 unassigned.
+// decorations 2219-2239, 2240-2299 unassigned.
 constexpr int32_t slot_count = 2300;
 
 }  // namespace instance_slot
