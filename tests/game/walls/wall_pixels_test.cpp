@@ -422,6 +422,19 @@ void SingleLayerWallInstances(GameChild& game, CInstance* any, Picture& picture)
     Cell_Set(Global_Cell(global::numParticlePaint), particleCount);
     Game_Call(any, any, game_function::instance_destroy, wall->id);
 
+    // A circular wall draws at the alpha the drawing before it left.
+    CInstance* faint = Create(any, obj::obj_circWall64, 300, 300);
+    SetVar(faint, slot::painted, 0);
+    SetVar(faint, slot::drawn, 1);
+    DrawInto(picture, any, [&] {
+        CallNamed(any, "draw_set_alpha", 0.5);
+        Perform(faint, kDraw, 0);
+    });
+    game.Check(IsFaded(picture.Pixel(300, 300), wallColour, 0.5), "a circle at the alpha left before it: " + Hex(picture.Pixel(300, 300)));
+    game.CheckEqual(picture.Pixel(300 + 30, 300), picture.Pixel(300, 300), "of radius 32");
+    game.CheckEqual(picture.Pixel(300 + 34, 300), 0.0, "and no more");
+    Game_Call(any, any, game_function::instance_destroy, faint->id);
+
     // A small circular wall to the right of the head: the head meets it 4 further right, not where it stands.
     CInstance* head = Create(any, obj::obj_player, 100, 100);
     if (!head) return game.Check(false, "the head");
@@ -456,6 +469,74 @@ void SingleLayerWallInstances(GameChild& game, CInstance* any, Picture& picture)
     for (CInstance* gone : {segment, circle, large, head}) Game_Call(any, any, game_function::instance_destroy, gone->id);
 }
 
+std::vector<std::vector<double>> CallsOf(const std::vector<GameScriptCall>& calls, GameScriptEntry script)
+{
+    std::vector<std::vector<double>> found;
+    for (const GameScriptCall& call : calls) {
+        if (call.script != script) continue;
+        std::vector<double> arguments;
+        for (const HeldValue& argument : call.arguments) arguments.push_back(Cell_Real(argument.value));
+        found.push_back(arguments);
+    }
+    return found;
+}
+
+// The layered square wall's projectile test, run on a square wall instance (the layered square
+// object ends its creation by destroying itself, and no event calls the test): one overlapping
+// projectile per call, destroyed silently while the wall is not drawn, none while it is hidden.
+void LayeredSquareAnswersProjectiles(GameChild& game, CInstance* any)
+{
+    const double wallColour = PaletteColour(palette::wallColor);
+    const double player1Colour = PaletteColour(palette::player1Color);
+    const double bulletColour = PaletteColour(palette::bulletColor);
+    struct Case {
+        const char* what;
+        double visible, draw, painted;
+        int destroyedByTwoCalls;
+        bool effects;
+        double squareColour;
+    };
+    const Case cases[] = {
+        {"unpainted", 1, 1, 0, 2, true, wallColour},
+        {"painted", 1, 1, 1, 2, true, player1Colour},
+        {"not drawn", 1, 0, 0, 2, false, 0},
+        {"hidden", 0, 1, 0, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        CInstance* wall = Create(any, obj::obj_wall, 300, 300);
+        Builtin_SetReal(wall, var::visible, c.visible);
+        SetVar(wall, slot::draw, c.draw);
+        SetVar(wall, slot::painted, c.painted);
+        const double first = Create(any, obj::obj_projectileParent, 316, 316)->id;
+        const double second = Create(any, obj::obj_projectileParent, 320, 310)->id;
+        const double far = Create(any, obj::obj_projectileParent, 700, 600)->id;
+        const auto alive = [&](double id) { return texts_test::Exists(any, id) ? 1 : 0; };
+        std::vector<GameScriptCall> calls;
+        GameScriptCalls_Record(&calls);
+        RunScript(ksl_Script_wall32_collision_projectileParent, wall, {});
+        const int afterOne = 2 - alive(first) - alive(second);
+        RunScript(ksl_Script_wall32_collision_projectileParent, wall, {});
+        GameScriptCalls_Record(nullptr);
+        const std::string what = std::string(c.what) + ": ";
+        game.CheckEqual(afterOne, std::min(c.destroyedByTwoCalls, 1), what + "projectiles destroyed by one test");
+        game.CheckEqual(2 - alive(first) - alive(second), c.destroyedByTwoCalls, what + "by two");
+        game.CheckEqual(alive(far), 1, what + "one outside the square stays");
+        const auto squares = CallsOf(calls, ksl_Script_particle_burst_square);
+        const auto bursts = CallsOf(calls, ksl_Script_particle_burst);
+        game.CheckEqual(squares.size(), size_t(c.effects ? 2 : 0), what + "square bursts");
+        game.CheckEqual(bursts.size(), size_t(c.effects ? 2 : 0), what + "particle bursts");
+        if (c.effects && squares.size() == 2 && bursts.size() == 2) {
+            game.Check(squares[0] == std::vector<double>{316, 316, 0.35, c.squareColour},
+                       what + "the square burst at the wall's centre in its colour");
+            game.Check(bursts[0] == std::vector<double>{300, 300, 16, 2, bulletColour},
+                       what + "two bullet-coloured particles at other, the wall itself");
+        }
+        for (double id : {first, second, far})
+            if (alive(id)) Game_Call(any, any, game_function::instance_destroy, id);
+        Game_Call(any, any, game_function::instance_destroy, wall->id);
+    }
+}
+
 TEST(WallPixels, TheControllerViewFlagsTrianglesAndSquareWallsAsDrawn)
 {
     ExpectInGameChild([](GameChild& game) {
@@ -467,6 +548,7 @@ TEST(WallPixels, TheControllerViewFlagsTrianglesAndSquareWallsAsDrawn)
         TrianglesTakeTheirCorners(game, any, picture);
         LayeredSquareDrawing(game, any, picture);
         SingleLayerWallInstances(game, any, picture);
+        LayeredSquareAnswersProjectiles(game, any);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
 }
