@@ -51,6 +51,14 @@ OWN_EVENTS = {
     "obj_circ_follows_soft180": ["Create_0", "Step_0"],
 }
 
+# Events that an object's description gives in full but that its catalogue row leaves out of the
+# object's event list: the object has them all the same.
+UNLISTED_EVENTS = {
+    # the spawn marker's begin step performs its normal Step event, and it draws its ring; it frees
+    # the path of its ring when it ends, destroyed or with its room
+    "obj_circleEnemy": ["Destroy_0", "Step_0", "Draw_0", "Other_5"],
+}
+
 
 def read_rows(folder, name):
     with open(os.path.join(folder, name), newline="") as f:
@@ -113,7 +121,8 @@ class Catalogue:
     def events_of(self, row):
         """(type, number, event text) of the object's events in type and number order."""
         out = []
-        for text in (e for e in row["events"].split("; ") if e):
+        listed = [e for e in row["events"].split("; ") if e] + UNLISTED_EVENTS.get(row["name"], [])
+        for text in listed:
             kind, _, number = text.partition("_")
             if kind == "Collision":
                 number = str(self.object_index[number])
