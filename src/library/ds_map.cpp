@@ -135,11 +135,12 @@ CDS_Map::~CDS_Map()
     MemFree(m_occupied);
 }
 
+// The nodes of one hash, in bucket order, are exactly the bucket's nodes a search by hash and
+// key would test, so the first equal one is the bucket's first match.
 CDS_Map::Node* CDS_Map::FindNode(const ScriptValue& key, uint32_t hash) const
 {
-    const Bucket& bucket = m_buckets[hash & m_mask];
-    for (Node* node = bucket.first; node != nullptr; node = NextInBucket(bucket, node)) {
-        if (node->hash == hash && KeysEqual(node->pair.key, key))
+    for (Node* node = m_index.First(hash); node != nullptr; node = node->sameHash) {
+        if (KeysEqual(node->pair.key, key))
             return node;
     }
     return nullptr;
@@ -157,6 +158,7 @@ void CDS_Map::Append(uint32_t hash, const ScriptValue& key, const ScriptValue& v
     if (node == nullptr)
         MemoryManager_OutOfMemory(sizeof(Node));
     node->hash = hash;
+    node->sameHash = nullptr;
     node->pair.key.InitCopy(key);
     node->pair.value.InitCopy(value);
     const uint32_t b = hash & m_mask;
@@ -176,12 +178,31 @@ void CDS_Map::Append(uint32_t hash, const ScriptValue& key, const ScriptValue& v
     (node->next != nullptr ? node->next->previous : m_tail) = node;
     following = node;
     ++m_count;
+    Node* group = m_index.First(hash);
+    if (group == nullptr) {
+        m_index.SetFirst(hash, node);
+    } else {
+        while (group->sameHash != nullptr)
+            group = group->sameHash;
+        group->sameHash = node;
+    }
 }
 
 void CDS_Map::Unlink(Node* node)
 {
     if (node == m_walkNode)
         m_walkNode = nullptr;
+    Node* group = m_index.First(node->hash);
+    if (group == node) {
+        if (node->sameHash != nullptr)
+            m_index.SetFirst(node->hash, node->sameHash);
+        else
+            m_index.Remove(node->hash);
+    } else {
+        while (group->sameHash != node)
+            group = group->sameHash;
+        group->sameHash = node->sameHash;
+    }
     const uint32_t b = node->hash & m_mask;
     Bucket& bucket = m_buckets[b];
     if (bucket.first == node && bucket.last == node) {
@@ -341,6 +362,7 @@ void CDS_Map::RemoveAll()
     }
     m_head = m_tail = nullptr;
     m_count = 0;
+    m_index.Clear();
 }
 
 void CDS_Map::Clear()

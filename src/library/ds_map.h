@@ -1,7 +1,8 @@
 #pragma once
 // CDS_Map: the object behind a map index, a chained hash table from script values to script
 // values. A key's bucket is its 32-bit hash (DS_HashValue) masked by the bucket count; keys are
-// then told apart by comparison under the data-structure precision. The walk order, which ds_map_find_first and
+// then told apart by comparison under the data-structure precision. Look-ups go through an index
+// on the full hash (ds_map_index.h), so they do not slow down as buckets fill. The walk order, which ds_map_find_first and
 // find_next, ds_map_write and Clear follow, is bucket 0 upward and, within a bucket, insertion
 // order. So it depends on the hashes and the bucket count: keys 1 and 1.000000001 compare equal
 // but hash apart, and are two entries.
@@ -11,6 +12,7 @@
 #include <cstdint>
 
 #include "core/value.h"
+#include "library/ds_map_index.h"
 
 // The key and the value of one entry; the map owns both and the counts they hold.
 struct DsMapPair {
@@ -95,6 +97,8 @@ private:
     struct Node {
         Node* previous;
         Node* next;
+        // The next node of the same hash in bucket order; the index holds the first.
+        Node* sameHash;
         uint32_t hash;
         DsMapPair pair;
     };
@@ -118,6 +122,7 @@ private:
     void ReadOldestText(const char* text);
 
     Bucket* m_buckets = nullptr;
+    DsMapIndex<Node> m_index;
     // One bit per bucket, set while the bucket holds an entry; it shares the buckets' block.
     uint64_t* m_occupied = nullptr;
     Node* m_head = nullptr;

@@ -1,0 +1,167 @@
+// CDS_Map look-ups through the full-hash index: keys that share a whole hash, entries of one key
+// read twice from the oldest text, and long runs of adds, sets and deletes checked against a plain
+// model of the map, walk order included, at bucket counts from one to the default.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ds_list_map_support.h"
+
+namespace {
+
+class DsMapLookupTest : public DsListMapTest {};
+
+// Reals that differ from 1,000,000 only in their low mantissa bits, by differences the CRC cannot
+// see (each mask is a multiple of its polynomial): the same whole hash, yet no two compare equal.
+std::vector<double> SameHashReals()
+{
+    std::vector<double> reals{1e6};
+    for (const uint64_t mask : {0x1db710641ull, 0x26d930ac3ull, 0x4db261586ull})
+        reals.push_back(std::bit_cast<double>(std::bit_cast<uint64_t>(1e6) ^ mask));
+    return reals;
+}
+
+std::vector<double> WalkedReals(const CDS_Map& map)
+{
+    std::vector<double> walked;
+    for (const DsMapPair* pair = map.FindFirst(); pair != nullptr && walked.size() <= size_t(map.Size());
+         pair = map.FindNext(pair->key))
+        walked.push_back(pair->key.real);
+    return walked;
+}
+
+TEST_F(DsMapLookupTest, KeysOfOneWholeHashAreFoundApartAndSurviveEachOthersDeletion)
+{
+    const std::vector<double> reals = SameHashReals();
+    for (size_t i = 1; i < reals.size(); ++i) {
+        ASSERT_EQ(DS_HashValue(*Real(reals[i])), DS_HashValue(*Real(reals[0]))) << i;
+        ASSERT_NE(DS_Compare(*Real(reals[i]), *Real(reals[0])), 0) << i;
+    }
+    for (const int32_t buckets : {1, 16, 4096}) {
+        CDS_Map map(buckets);
+        ASSERT_TRUE(map.Add(*Real(7), *Real(-1)));
+        for (size_t i = 0; i < reals.size(); ++i) ASSERT_TRUE(map.Add(*Real(reals[i]), *Real(double(i))));
+        ASSERT_TRUE(map.Add(*Real(8), *Real(-2)));
+        for (size_t i = 0; i < reals.size(); ++i) {
+            ASSERT_NE(map.Find(*Real(reals[i])), nullptr) << buckets << " " << i;
+            EXPECT_TRUE(IsReal(map.Find(*Real(reals[i]))->value, double(i))) << buckets << " " << i;
+        }
+        // From the middle of the chain of that hash, then its first node, then its last.
+        for (const size_t gone : {size_t(2), size_t(0), reals.size() - 1}) {
+            ASSERT_TRUE(map.Delete(*Real(reals[gone]))) << buckets << " " << gone;
+            EXPECT_EQ(map.Find(*Real(reals[gone])), nullptr) << buckets << " " << gone;
+            EXPECT_FALSE(map.Delete(*Real(reals[gone]))) << buckets << " " << gone;
+        }
+        ASSERT_NE(map.Find(*Real(reals[1])), nullptr) << buckets;
+        EXPECT_TRUE(IsReal(map.Find(*Real(reals[1]))->value, 1)) << buckets;
+        // Back again, after the one that stayed: in bucket order as in the walk.
+        ASSERT_TRUE(map.Add(*Real(reals[0]), *Real(10)));
+        ASSERT_TRUE(map.Add(*Real(reals[2]), *Real(12)));
+        EXPECT_TRUE(IsReal(map.Find(*Real(reals[0]))->value, 10)) << buckets;
+        EXPECT_TRUE(IsReal(map.Find(*Real(reals[2]))->value, 12)) << buckets;
+        const std::vector<double> walked = WalkedReals(map);
+        const auto at = [&](double key) { return std::find(walked.begin(), walked.end(), key) - walked.begin(); };
+        EXPECT_LT(at(reals[1]), at(reals[0])) << buckets;
+        EXPECT_LT(at(reals[0]), at(reals[2])) << buckets;
+        EXPECT_EQ(walked.size(), 5u) << buckets;
+    }
+}
+
+// The oldest text adds its entries without looking for equal keys: a key read twice is two entries,
+// the first of which look-ups find until it is deleted.
+TEST_F(DsMapLookupTest, AKeyReadTwiceFindsItsFirstEntryThenItsSecond)
+{
+    CDS_Map map;
+    // Key 1.0 with value 2.0, key 1.0 with value 3.0, key 5.0 with value 4.0.
+    ASSERT_TRUE(map.ReadFromString("0:3FF0000000000000:4000000000000000,0:3FF0000000000000:4008000000000000,"
+                                   "0:4014000000000000:4010000000000000",
+                                   false));
+    ASSERT_EQ(map.Size(), 3);
+    EXPECT_TRUE(IsReal(map.Find(*Real(1))->value, 2));
+    ASSERT_TRUE(map.Delete(*Real(1)));
+    ASSERT_NE(map.Find(*Real(1)), nullptr);
+    EXPECT_TRUE(IsReal(map.Find(*Real(1))->value, 3));
+    ASSERT_TRUE(map.Delete(*Real(1)));
+    EXPECT_EQ(map.Find(*Real(1)), nullptr);
+    EXPECT_TRUE(IsReal(map.Find(*Real(5))->value, 4));
+}
+
+// A plain model: entries in insertion order; the walk is that order stably sorted by bucket.
+struct ModelEntry {
+    std::string text;   // empty for a real key
+    double real;
+    double value;
+};
+
+Held KeyOf(const ModelEntry& entry) { return entry.text.empty() ? Real(entry.real) : Text(entry.text.c_str()); }
+
+TEST_F(DsMapLookupTest, LongRunsOfChangesMatchAPlainModel)
+{
+    for (const int32_t buckets : {1, 7, 64, 4096}) {
+        CDS_Map map(buckets);
+        std::vector<ModelEntry> model;
+        std::mt19937 random(static_cast<uint32_t>(buckets));
+        // 600 distinct keys, half texts, half reals, so the index grows several times and runs of
+        // probes wrap and shift back on deletion.
+        std::vector<ModelEntry> keys;
+        for (int i = 0; i < 600; ++i)
+            keys.push_back(i % 2 == 0 ? ModelEntry{"k" + std::to_string(i * 31), 0, 0} : ModelEntry{"", i * 0.25, 0});
+        const auto inModel = [&](const ModelEntry& key) {
+            return std::find_if(model.begin(), model.end(),
+                                [&](const ModelEntry& e) { return e.text == key.text && e.real == key.real; });
+        };
+        for (int step = 0; step < 4000; ++step) {
+            const ModelEntry& key = keys[random() % keys.size()];
+            const double value = step;
+            auto found = inModel(key);
+            switch (random() % 3) {
+            case 0:
+                ASSERT_EQ(map.Add(*KeyOf(key), *Real(value)), found == model.end()) << buckets << " " << step;
+                if (found == model.end())
+                    model.push_back({key.text, key.real, value});
+                break;
+            case 1:
+                map.Set(*KeyOf(key), *Real(value), nullptr);
+                if (found == model.end())
+                    model.push_back({key.text, key.real, value});
+                else
+                    found->value = value;
+                break;
+            default:
+                ASSERT_EQ(map.Delete(*KeyOf(key)), found != model.end()) << buckets << " " << step;
+                if (found != model.end())
+                    model.erase(found);
+                break;
+            }
+            if (step % 500 == 499 && step < 2000) {
+                // Emptied halfway: the index starts over with the slots it has.
+                map.Clear();
+                model.clear();
+            }
+        }
+        ASSERT_EQ(map.Size(), int32_t(model.size())) << buckets;
+        for (const ModelEntry& key : keys) {
+            const auto found = inModel(key);
+            const DsMapPair* pair = map.Find(*KeyOf(key));
+            ASSERT_EQ(pair != nullptr, found != model.end()) << buckets << " " << key.text << key.real;
+            if (pair != nullptr) {
+                EXPECT_TRUE(IsReal(pair->value, found->value)) << buckets << " " << key.text << key.real;
+            }
+        }
+        const uint32_t mask = uint32_t(buckets - 1);
+        std::stable_sort(model.begin(), model.end(), [&](const ModelEntry& a, const ModelEntry& b) {
+            return (DS_HashValue(*KeyOf(a)) & mask) < (DS_HashValue(*KeyOf(b)) & mask);
+        });
+        std::vector<double> expected, walked;
+        for (const ModelEntry& entry : model) expected.push_back(entry.value);
+        for (const DsMapPair* pair = map.FindFirst(); pair != nullptr && walked.size() <= model.size();
+             pair = map.FindNext(pair->key))
+            walked.push_back(pair->value.real);
+        EXPECT_EQ(walked, expected) << buckets;
+    }
+}
+
+}  // namespace
