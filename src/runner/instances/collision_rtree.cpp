@@ -25,7 +25,14 @@ bool Overlap(const InstanceBox& a, const InstanceBox& b)
 
 }  // namespace
 
-RTree::RTree() { m_root = NewNode(0); }
+RTree::RTree()
+{
+    m_root = NewNode(0);
+    // A removal dissolves at most one node per level, and with two branches a node at least the
+    // tree never grows past 32 levels: sized once, the scratch never grows inside a frame (a rare
+    // cascade would otherwise allocate long after the tree had settled).
+    m_orphans.reserve(32);
+}
 
 RTree::~RTree() = default;
 
