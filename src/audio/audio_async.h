@@ -19,9 +19,3 @@ public:
 AudioAsyncService& AudioAsync();
 // Null puts back the unwired one (no map made, nothing posted, a loud failure in test builds).
 void AudioAsync_Install(AudioAsyncService* service);
-
-namespace AudioAsyncEvent {
-constexpr int32_t GroupLoaded = 72;
-constexpr int32_t Recording = 73;
-constexpr int32_t Playback = 74;
-}  // namespace AudioAsyncEvent

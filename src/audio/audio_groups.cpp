@@ -11,6 +11,7 @@
 #include "audio/audio_voices.h"
 #include "audio/sync_groups.h"
 #include "core/console.h"
+#include "core/event_numbers.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void FinishLoad(AudioGroupRecord& group)
     const int32_t map = async.CreateMap();
     async.AddText(map, "type", "audiogroup_load");
     async.AddReal(map, "group_id", group.id);
-    async.PostMapEvent(map, AudioAsyncEvent::GroupLoaded, -1);
+    async.PostMapEvent(map, AsyncEvent::SaveLoad, -1);
 }
 
 void FinishUnload(AudioGroupRecord& group)

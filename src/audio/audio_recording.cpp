@@ -10,6 +10,7 @@
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "core/console.h"
+#include "core/event_numbers.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void Deliver(int32_t id, AudioRecorder& recorder)
     AudioAsync().AddReal(map, "buffer_id", buffer);
     AudioAsync().AddReal(map, "channel_index", id);
     AudioAsync().AddReal(map, "data_len", bytes);
-    AudioAsync().PostMapEvent(map, AudioAsyncEvent::Recording, buffer);
+    AudioAsync().PostMapEvent(map, AsyncEvent::AudioRecording, buffer);
 }
 
 void Close(AudioRecorder& recorder)

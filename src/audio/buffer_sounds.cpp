@@ -13,6 +13,7 @@
 #include "audio/voice_source.h"
 #include "core/console.h"
 #include "core/error_report.h"
+#include "core/event_numbers.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void PostPlayed(int32_t queueId, int32_t buffer, bool shutdown)
     async.AddReal(map, "queue_id", queueId);
     async.AddReal(map, "buffer_id", buffer);
     async.AddReal(map, "queue_shutdown", shutdown ? 1.0 : 0.0);
-    async.PostMapEvent(map, AudioAsyncEvent::Playback, -1);
+    async.PostMapEvent(map, AsyncEvent::AudioPlayback, -1);
 }
 
 // Unqueues every processed buffer of the source, frees its buffer sound and reports it when the

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/event_numbers.h"
 #include "draw/image_files.h"
 #include "graphics/screen_capture.h"
 #include "graphics/surface.h"
@@ -48,7 +49,7 @@ int32_t BackgroundArrived(const HttpReply& reply, void* userData, int32_t* mapIn
         !background->LoadFromMemory(reply.body.data(), reply.body.size(), request.removeBackground, request.smooth,
                                     request.preload, !request.removeBackground))
         DebugConsole.Output("Failed to decode data in Sprite_Add %s\n", reply.url.c_str());
-    return kImageLoadedEvent;
+    return AsyncEvent::ImageLoaded;
 }
 
 void FreeRequest(void* userData) { delete static_cast<BackgroundRequest*>(userData); }

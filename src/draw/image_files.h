@@ -8,9 +8,6 @@
 
 #include "graphics/images/decoded_image.h"
 
-// The asynchronous event of a downloaded sprite or background image ("Image Loaded").
-constexpr int32_t kImageLoadedEvent = 60;
-
 // Whether the file is in the save area or among the game's files.
 bool ImageFile_Exists(const char* fileName);
 // False when the file is in neither place or cannot be read.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/event_numbers.h"
 #include "draw/image_files.h"
 #include "graphics/screen_capture.h"
 #include "graphics/surface.h"
@@ -128,13 +129,13 @@ int32_t SpriteArrived(const HttpReply& reply, void* userData, int32_t* mapIndex)
     *mapIndex = map;
     CSprite* sprite = Sprite_Get(request.index);
     if (reply.httpStatus != 200 || reply.body.empty() || !sprite)
-        return kImageLoadedEvent;
+        return AsyncEvent::ImageLoaded;
     const DecodedImage image = ImageFile_DecodeBySignature(reply.body.data(), reply.body.size());
     if (image.Ok())
         sprite->LoadFromPixels(image.pixels.data(), image.width, image.height, request.settings);
     else
         DebugConsole.Output("Failed to decode data in Sprite_Add %s\n", reply.url.c_str());
-    return kImageLoadedEvent;
+    return AsyncEvent::ImageLoaded;
 }
 
 void FreeRequest(void* userData) { delete static_cast<SpriteAddRequest*>(userData); }

@@ -6,6 +6,7 @@
 #include "core/builtin_registry.h"
 #include "core/console.h"
 #include "core/error_report.h"
+#include "core/event_numbers.h"
 #include "core/runtime_error.h"
 #include "io/async_request.h"
 #include "io/buffer_table.h"
@@ -52,7 +53,7 @@ private:
         maps.AddReal(map, "status", self->status);
         maps.AddReal(map, "error", 0);
         *mapIndex = map;
-        return kAsyncSaveLoadEvent;
+        return AsyncEvent::SaveLoad;
     }
 
     std::string PathOf(const BufferGroupEntry& entry) const { return groupName + "/" + entry.fileName; }

@@ -13,9 +13,6 @@
 #include <string>
 #include <vector>
 
-// The Save-Load event.
-constexpr int32_t kAsyncSaveLoadEvent = 72;
-
 // One file of a group.
 struct BufferGroupEntry {
     std::string fileName;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "container_writer/png_image.h"
+#include "core/event_numbers.h"
 #include "draw/background_table.h"
 #include "draw/image_files.h"
 #include "draw/sprite_table.h"
@@ -77,7 +78,7 @@ TEST_F(ImageDownloadTest, ASpriteFromAnAddressIsEmptyUntilItsImageArrives)
     EXPECT_STREQ(Sprite_GetName(index), "__newsprite0");
 
     const SeenEvent event = Delivered();
-    EXPECT_EQ(event.number, kImageLoadedEvent);
+    EXPECT_EQ(event.number, AsyncEvent::ImageLoaded);
     EXPECT_EQ(event.Text("filename"), url);
     EXPECT_EQ(event.Real("id"), index);
     EXPECT_EQ(event.Real("http_status"), 200);
@@ -154,7 +155,7 @@ TEST_F(ImageDownloadTest, BackgroundsFromAnAddressArriveTheSameWay)
     ASSERT_EQ(index, 0);
     EXPECT_EQ(Background_Get(index)->width, 0) << "empty until the image arrives";
     SeenEvent event = Delivered();
-    EXPECT_EQ(event.number, kImageLoadedEvent);
+    EXPECT_EQ(event.number, AsyncEvent::ImageLoaded);
     EXPECT_EQ(event.Text("filename"), url);
     EXPECT_EQ(event.Real("id"), index);
     EXPECT_EQ(event.Real("http_status"), 200);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/builtin_registry.h"
+#include "core/event_numbers.h"
 #include "core/value_test_support.h"
 #include "io/async_request.h"
 #include "io/async_save_group.h"
@@ -134,7 +135,7 @@ TEST_F(AsyncSaveGroupTest, SaveOutsideAGroupGoesToTheDefaultFolderAtTheNextStage
     Buffer_Get(buffer)->Poke(2, BufferCode::U8, Real('X'));   // later changes do not reach the file
     const std::vector<Delivered> delivered = RunStage();
     ASSERT_EQ(delivered.size(), 1u);
-    EXPECT_EQ(delivered[0].event, kAsyncSaveLoadEvent);
+    EXPECT_EQ(delivered[0].event, AsyncEvent::SaveLoad);
     EXPECT_EQ(delivered[0].map, (std::map<std::string, double>{{"id", 0}, {"status", 1}, {"error", 0}}));
     EXPECT_EQ(ReadFile(save / "default" / "a.sav"), "23456");
     int files = 0;

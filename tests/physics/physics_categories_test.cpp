@@ -13,7 +13,7 @@ protected:
 TEST_F(PhysicsCategoriesTest, AnEventWithAnotherObjectLinksBothSlotsWhicheverCameFirst)
 {
     auto a = Object("a");
-    On(a, kEventCollision, 1, room.world.Bind([](CInstance*, CInstance*) {}));
+    On(a, EventType::Collision, 1, room.world.Bind([](CInstance*, CInstance*) {}));
     ASSERT_TRUE(room.world.Load({a, Object("b"), Object("loner")}));
     CPhysicsWorld& world = room.MakeWorld();
     for (int32_t first : {1, 0}) {
@@ -34,12 +34,12 @@ TEST_F(PhysicsCategoriesTest, AChildWithItsParentsPartnerCountSharesItsSlot)
 {
     const int32_t code = room.world.Bind([](CInstance*, CInstance*) {});
     auto parent = Object("parent");
-    On(parent, kEventCollision, 3, code);
+    On(parent, EventType::Collision, 3, code);
     auto same = Object("same", 0);
-    On(same, kEventCollision, 3, code);
+    On(same, EventType::Collision, 3, code);
     auto more = Object("more", 0);
-    On(more, kEventCollision, 3, code);
-    On(more, kEventCollision, 0, code);
+    On(more, EventType::Collision, 3, code);
+    On(more, EventType::Collision, 0, code);
     ASSERT_TRUE(room.world.Load({parent, same, more, Object("target")}));
     CPhysicsWorld& world = room.MakeWorld();
     const int32_t parentSlot = world.GetCollisionCategory(0);
@@ -53,7 +53,7 @@ TEST_F(PhysicsCategoriesTest, AThirtyThirdObjectIsReportedAndCollidesWithNothing
     std::vector<container_writer::ObjectRecord> objects;
     for (int32_t i = 0; i < 34; ++i) {
         auto object = Object("o" + std::to_string(i));
-        On(object, kEventCollision, 33, code);
+        On(object, EventType::Collision, 33, code);
         objects.push_back(object);
     }
     ASSERT_TRUE(room.world.Load(objects));
@@ -84,7 +84,7 @@ TEST_F(PhysicsCategoriesTest, OnlyObjectsWithACollisionEventBetweenThemTouch)
         auto floor = Object("floor");
         auto other = Object("other");
         const int32_t code = local.world.Bind([](CInstance*, CInstance*) {});
-        On(c.ballMeetsFloor ? ball : other, kEventCollision, c.ballMeetsFloor ? 1 : 0, code);
+        On(c.ballMeetsFloor ? ball : other, EventType::Collision, c.ballMeetsFloor ? 1 : 0, code);
         ASSERT_TRUE(local.world.Load({ball, floor, other}));
         local.MakeWorld(0.1f, 60, 60);
         local.MakeBound(1, 100.0f, 120.0f, PhysicsRoom::Box(10.0f, 1.0f, 0.0f));

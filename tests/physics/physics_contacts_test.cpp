@@ -34,8 +34,8 @@ protected:
             seen.thirdPoint = room.World().GetCollisionPoint(*self, seen.points, x, y);
             log.push_back(seen);
         });
-        On(ball, kEventCollision, 1, code);
-        On(floor, kEventCollision, 0, code);
+        On(ball, EventType::Collision, 1, code);
+        On(floor, EventType::Collision, 0, code);
         ASSERT_TRUE(room.world.Load({ball, floor}));
         room.MakeWorld(0.1f, 60, 60);
         room.world.room.speed = 60;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../runner/event_test_support.h"
+#include "core/event_numbers.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "physics/physics_fixture.h"
@@ -21,7 +22,6 @@ using event_test::EventWorld;
 using event_test::Object;
 using event_test::On;
 
-constexpr int32_t kEventCollision = 4;
 constexpr double kPi = 3.1415927410125732;
 
 class PhysicsRoom {

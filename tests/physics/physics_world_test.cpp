@@ -325,7 +325,7 @@ TEST_F(PhysicsWorldTest, ABallDroppedOnAStaticBoxComesToRestOnItsTop)
         PhysicsRoom fresh;
         // Bodies collide only where a collision event joins their objects: one with itself.
         auto ball = Object("ball");
-        On(ball, kEventCollision, 0, fresh.world.Bind([](CInstance*, CInstance*) {}));
+        On(ball, EventType::Collision, 0, fresh.world.Bind([](CInstance*, CInstance*) {}));
         ASSERT_TRUE(fresh.world.Load({ball}));
         fresh.MakeWorld(0.1f, c.updateSpeed, 60);
         // The box's top edge at 400 pixels; the ball dropped from 200.

@@ -15,6 +15,7 @@
 #include "core/builtin_registry.h"
 #include "core/counted_array.h"
 #include "core/error_report.h"
+#include "core/event_numbers.h"
 #include "core/game_state.h"
 #include "graphics/device_setup.h"
 #include "graphics/draw_state.h"
@@ -36,7 +37,6 @@ using event_test::On;
 
 namespace {
 
-constexpr int32_t kDraw = 8;
 constexpr int32_t kWidth = 64;
 constexpr int32_t kHeight = 48;
 constexpr uint32_t kRoomColour = 0x00FF00;   // green, as scripts write colours
@@ -87,7 +87,7 @@ protected:
     {
         event_test::ObjectRecord record = Object("probe");
         for (auto& [number, handler] : handlers)
-            On(record, kDraw, number, world.Bind([handler](CInstance* self, CInstance*) { handler(self); }));
+            On(record, EventType::Draw, number, world.Bind([handler](CInstance* self, CInstance*) { handler(self); }));
         if (!world.Load({record})) return false;
         world.room.colour = kRoomColour;
         world.room.showColour = 1;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/event_numbers.h"
 #include "core/game_state.h"
 #include "core/runner_options.h"
 #include "event_test_support.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int32_t kStepEvent = 3;
 
 // Sleeps last exactly what was asked; the step event moves the clock by the frame's work.
 class TestClock final : public FrameClock {
@@ -46,7 +46,7 @@ protected:
         FrameTick_Reset();
         DeviceLayer_State().presentMicroseconds = 0;
         event_test::ObjectRecord record = event_test::Object("worker");
-        event_test::On(record, kStepEvent, 0, world.Bind([this](CInstance*, CInstance*) { clock.now += work; }));
+        event_test::On(record, EventType::Step, 0, world.Bind([this](CInstance*, CInstance*) { clock.now += work; }));
         EXPECT_TRUE(world.Load({record}));
         world.Make(0);
         world.room.speed = 30;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "container_builder.h"
+#include "core/event_numbers.h"
 #include "platform/environment.h"
 #include "runner/app/command_line.h"
 
@@ -34,11 +35,6 @@ using event_test::On;
 using room_test::RoomInstance;
 using room_test::RoomRecord;
 
-constexpr int32_t kCreate = 0;
-constexpr int32_t kDestroy = 1;
-constexpr int32_t kAlarm = 2;
-constexpr int32_t kStep = 3;
-constexpr int32_t kOther = 7;
 
 std::vector<std::string> g_log;
 
@@ -79,12 +75,12 @@ protected:
     event_test::ObjectRecord FrameObject(const std::string& tag)
     {
         event_test::ObjectRecord record = Object("obj_" + tag);
-        On(record, kCreate, 0, world.Bind([](CInstance* self, CInstance*) { self->SetAlarm(0, 1); }));
-        On(record, kStep, 1, Log(tag + " begin step"));
-        On(record, kAlarm, 0, Log(tag + " alarm"));
-        On(record, kStep, 2, Log(tag + " end step"));
-        On(record, kDestroy, 0, Log(tag + " destroy"));
-        On(record, kOther, 3, Log(tag + " game end"));
+        On(record, EventType::Create, 0, world.Bind([](CInstance* self, CInstance*) { self->SetAlarm(0, 1); }));
+        On(record, EventType::Step, 1, Log(tag + " begin step"));
+        On(record, EventType::Alarm, 0, Log(tag + " alarm"));
+        On(record, EventType::Step, 2, Log(tag + " end step"));
+        On(record, EventType::Destroy, 0, Log(tag + " destroy"));
+        On(record, EventType::Other, OtherEvent::GameEnd, Log(tag + " game end"));
         return record;
     }
     void LoadRoom(std::vector<int32_t> objects)
@@ -114,11 +110,11 @@ TEST_F(MainLoopTest, FramesRunTheirStagesInOrderUntilGameEnd)
 {
     event_test::ObjectRecord a = FrameObject("a");
     event_test::ObjectRecord b = FrameObject("b");
-    On(a, kStep, 0, world.Bind([](CInstance*, CInstance*) {
+    On(a, EventType::Step, 0, world.Bind([](CInstance*, CInstance*) {
         g_log.push_back("a step");
         if (g_GameState.stepCounter == 1) Command_EndGame();
     }));
-    On(b, kStep, 0, world.Bind([](CInstance* self, CInstance*) {
+    On(b, EventType::Step, 0, world.Bind([](CInstance* self, CInstance*) {
         g_log.push_back("b step");
         Command_DestroyInstance(self);
     }));
@@ -146,10 +142,10 @@ TEST_F(MainLoopTest, FramesRunTheirStagesInOrderUntilGameEnd)
 TEST_F(MainLoopTest, GameRestartStartsTheGameAgainInsideTheLoop)
 {
     event_test::ObjectRecord a = Object("obj_a");
-    On(a, kCreate, 0, Log("create"));
-    On(a, kOther, 2, Log("game start"));
-    On(a, kOther, 3, Log("game end"));
-    On(a, kStep, 0, world.Bind([](CInstance*, CInstance*) {
+    On(a, EventType::Create, 0, Log("create"));
+    On(a, EventType::Other, OtherEvent::GameStart, Log("game start"));
+    On(a, EventType::Other, OtherEvent::GameEnd, Log("game end"));
+    On(a, EventType::Step, 0, world.Bind([](CInstance*, CInstance*) {
         g_log.push_back("step " + std::to_string(g_GameState.stepCounter));
         if (g_log.size() == 3) Command_RestartGame();
         else if (g_log.size() > 6) Command_EndGame();
@@ -172,11 +168,11 @@ TEST_F(MainLoopTest, AnimationWrapsAndSendsAnimationEndInTheSameFrame)
 {
     event_test::ObjectRecord a = Object("obj_a");
     a.spriteIndex = 0;   // one image
-    On(a, kCreate, 0, world.Bind([](CInstance* self, CInstance*) { self->imageSpeed = self->x > 0 ? -0.75f : 0.5f; }));
-    On(a, kOther, 7, world.Bind([](CInstance* self, CInstance*) {
+    On(a, EventType::Create, 0, world.Bind([](CInstance* self, CInstance*) { self->imageSpeed = self->x > 0 ? -0.75f : 0.5f; }));
+    On(a, EventType::Other, OtherEvent::AnimationEnd, world.Bind([](CInstance* self, CInstance*) {
         g_log.push_back("animation end " + std::to_string(self->id) + " at " + std::to_string(self->imageIndex));
     }));
-    On(a, kStep, 1, world.Bind([](CInstance* self, CInstance*) {
+    On(a, EventType::Step, 1, world.Bind([](CInstance* self, CInstance*) {
         g_log.push_back("begin step " + std::to_string(self->id));
         if (self->id == 100002 && g_GameState.stepCounter == 1) Command_EndGame();
     }));
@@ -207,7 +203,7 @@ TEST_F(MainLoopTest, DestroyedInstanceLeavesTheChangeQueues)
     event_test::ObjectRecord a = Object("obj_a");
     event_test::ObjectRecord b = Object("obj_b");
     b.depth = -5;
-    On(a, kStep, 0, world.Bind([](CInstance* self, CInstance*) {
+    On(a, EventType::Step, 0, world.Bind([](CInstance* self, CInstance*) {
         g_log.push_back("a step " + std::to_string(self->id));
         if (self->id == 100001) {
             Command_ChangeInstance(self, 1, false);
@@ -216,7 +212,7 @@ TEST_F(MainLoopTest, DestroyedInstanceLeavesTheChangeQueues)
             Command_ChangeInstance(self, 1, false);
         }
     }));
-    On(b, kStep, 2, world.Bind([](CInstance* self, CInstance*) {
+    On(b, EventType::Step, 2, world.Bind([](CInstance* self, CInstance*) {
         g_log.push_back("b end step " + std::to_string(self->id));
         Command_EndGame();
     }));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/crt_random.h"
+#include "core/event_numbers.h"
 #include "core/game_state.h"
 #include "room_test_support.h"
 #include "runner/app/frame_tick.h"
@@ -25,9 +26,6 @@ using event_test::On;
 using room_test::RoomInstance;
 using room_test::RoomRecord;
 
-constexpr int32_t kCreate = 0;
-constexpr int32_t kStep = 3;
-constexpr int32_t kOther = 7;
 
 std::vector<std::string> g_log;
 std::vector<std::vector<int32_t>> g_draws;   // four draws of the generator in each step
@@ -75,10 +73,10 @@ private:
 TEST_F(RestartGameTest, RestartAnnouncesConnectedPadsAndReseedsTheGenerator)
 {
     event_test::ObjectRecord a = Object("obj_a");
-    On(a, kCreate, 0, Log("create"));
-    On(a, kOther, 2, Log("game start"));
-    On(a, kOther, 3, Log("game end"));
-    On(a, kStep, 0, world.Bind([](CInstance*, CInstance*) {
+    On(a, EventType::Create, 0, Log("create"));
+    On(a, EventType::Other, OtherEvent::GameStart, Log("game start"));
+    On(a, EventType::Other, OtherEvent::GameEnd, Log("game end"));
+    On(a, EventType::Step, 0, world.Bind([](CInstance*, CInstance*) {
         g_log.push_back("step");
         std::vector<int32_t> draws;
         for (int i = 0; i < 4; ++i) draws.push_back(CrtRandom_Next());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/event_numbers.h"
 #include "core/game_state.h"
 #include "draw/background_table.h"
 #include "draw/sprite.h"
@@ -30,7 +31,6 @@ using event_test::On;
 
 namespace {
 
-constexpr int32_t kDraw = 8;
 
 class RoomRenderTest : public ::testing::Test {
 protected:
@@ -60,7 +60,7 @@ protected:
             const int32_t code = world.Bind([this, number, name](CInstance*, CInstance*) {
                 log.push_back(name + ":" + std::to_string(number) + "@" + std::to_string(g_GameState.viewCurrent));
             });
-            On(record, kDraw, number, code);
+            On(record, EventType::Draw, number, code);
         }
         return record;
     }
@@ -215,7 +215,7 @@ protected:
     event_test::ObjectRecord Square(const std::string& name, uint32_t colour)
     {
         event_test::ObjectRecord record = Object(name);
-        On(record, kDraw, DrawEvent::Draw, world.Bind([colour](CInstance* self, CInstance*) {
+        On(record, EventType::Draw, DrawEvent::Draw, world.Bind([colour](CInstance* self, CInstance*) {
                Draw_SetColour(colour);
                Draw_Rectangle(self->x, self->y, self->x + 5, self->y + 5, false);
            }));
@@ -417,7 +417,7 @@ TEST_F(RoomPixelsTest, TheCursorSpriteIsDrawnLastAtTheMouseInWindowPixels)
 {
     // A view showing the room twice as large; the GUI event fills the window blue.
     event_test::ObjectRecord gui = Object("gui");
-    On(gui, kDraw, DrawEvent::Gui, world.Bind([](CInstance*, CInstance*) {
+    On(gui, EventType::Draw, DrawEvent::Gui, world.Bind([](CInstance*, CInstance*) {
            Draw_SetColour(0xFF0000);
            Draw_Rectangle(0, 0, 63, 47, false);
        }));

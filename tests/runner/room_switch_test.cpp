@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/event_numbers.h"
 #include "graphics/window_ops.h"
 #include "platform/main_window.h"
 #include "room_test_support.h"
@@ -26,8 +27,6 @@ using room_test::RoomInstance;
 using room_test::RoomRecord;
 using room_test::RoomWorld;
 
-constexpr int32_t kCreate = 0;
-constexpr int32_t kOther = 7;
 
 RoomInstance Placed(int32_t object, int32_t id, int32_t code = -1)
 {
@@ -69,12 +68,12 @@ protected:
     // An object that logs "<tag> <event>" for create, game start, room start, room end and game end.
     void LoggingObject(event_test::ObjectRecord& record, const std::string& tag)
     {
-        On(record, kCreate, 0, world.Bind([tag](CInstance*, CInstance*) { g_log.push_back(tag + " create"); }));
+        On(record, EventType::Create, 0, world.Bind([tag](CInstance*, CInstance*) { g_log.push_back(tag + " create"); }));
         const std::pair<int32_t, const char*> others[] = {
             {2, "game start"}, {3, "game end"}, {4, "room start"}, {5, "room end"}};
         for (const auto& [number, name] : others) {
             const std::string text = tag + " " + name;
-            On(record, kOther, number, world.Bind([text](CInstance*, CInstance*) { g_log.push_back(text); }));
+            On(record, EventType::Other, number, world.Bind([text](CInstance*, CInstance*) { g_log.push_back(text); }));
         }
     }
     int32_t LogCode(const std::string& text)
@@ -252,12 +251,12 @@ TEST_F(RoomSwitchTest, RoomAskedForInTheFirstCreateFollowsAfterGameStart)
 {
     event_test::ObjectRecord mover = Object("obj_mover");
     mover.persistent = true;
-    On(mover, kCreate, 0, world.Bind([](CInstance*, CInstance*) {
+    On(mover, EventType::Create, 0, world.Bind([](CInstance*, CInstance*) {
         g_log.push_back("create");
         RoomsState_Get().pendingRoomChange = 1;
     }));
-    On(mover, kOther, 2, LogCode("game start"));
-    On(mover, kOther, 4, LogCode("room start"));
+    On(mover, EventType::Other, OtherEvent::GameStart, LogCode("game start"));
+    On(mover, EventType::Other, OtherEvent::RoomStart, LogCode("room start"));
     ASSERT_TRUE(world.Load({mover}));
     RoomRecord roomA;
     roomA.name = "room_a";

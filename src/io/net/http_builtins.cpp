@@ -8,6 +8,7 @@
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
 #include "core/console.h"
+#include "core/event_numbers.h"
 #include "core/value_string.h"
 #include "io/async_request.h"
 #include "io/buffer_table.h"
@@ -18,7 +19,6 @@ namespace {
 
 using Args = ScriptValue*;
 
-constexpr int32_t kHttpEvent = 62;
 
 bool IsHttpAddress(const char* url)
 {
@@ -52,7 +52,7 @@ int32_t StringResult(const HttpReply& reply, void*, int32_t* mapIndex)
     AsyncMaps().AddReal(map, "response_headers", reply.headerMap);
     AsyncMaps().AddReal(map, "status", ReceivedStatus(reply));
     *mapIndex = map;
-    return kHttpEvent;
+    return AsyncEvent::Http;
 }
 
 // The body lands in the buffer named by the user data, from its position on; "result" is the
@@ -75,7 +75,7 @@ int32_t BufferResult(const HttpReply& reply, void* userData, int32_t* mapIndex)
     AsyncMaps().AddReal(map, "sizeDownloaded", static_cast<double>(reply.body.size()));
     AsyncMaps().AddReal(map, "status", ReceivedStatus(reply));
     *mapIndex = map;
-    return kHttpEvent;
+    return AsyncEvent::Http;
 }
 
 // The body is written to the save-area path the user data holds.
@@ -89,7 +89,7 @@ int32_t FileResult(const HttpReply& reply, void* userData, int32_t* mapIndex)
     AsyncMaps().AddReal(map, "response_headers", reply.headerMap);
     AsyncMaps().AddReal(map, "status", written ? 0.0 : -1.0);
     *mapIndex = map;
-    return kHttpEvent;
+    return AsyncEvent::Http;
 }
 
 void FreePath(void* userData) { delete static_cast<std::string*>(userData); }

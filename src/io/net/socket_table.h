@@ -12,7 +12,6 @@ class ScriptSocket;
 class SocketServer;
 
 constexpr int32_t kSocketTableSize = 1024;
-constexpr int32_t kNetworkEvent = 68;
 
 namespace NetworkEventType {
 constexpr int32_t Connect = 1;

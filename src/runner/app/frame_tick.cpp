@@ -5,6 +5,7 @@
 
 #include "core/console.h"
 #include "core/error_report.h"
+#include "core/event_numbers.h"
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "graphics/device_layer.h"
@@ -50,9 +51,6 @@
 
 namespace {
 
-constexpr int32_t kEventOther = 7;
-constexpr int32_t kOtherAnimationEnd = 7;
-constexpr int32_t kOtherEndOfPath = 8;
 constexpr int64_t kSecond = 1000000;
 
 // The tick's state over a pass: frame and fps-second timing, the frame-rate statistics, the motion
@@ -115,10 +113,10 @@ void Animate(CInstance* instance)
     const int32_t count = Instance_ImageNumber(*instance);
     if (static_cast<int32_t>(instance->imageIndex) >= count) {
         instance->imageIndex -= static_cast<float>(count);
-        Event_Perform(instance, instance, kEventOther, kOtherAnimationEnd);
+        Event_Perform(instance, instance, EventType::Other, OtherEvent::AnimationEnd);
     } else if (instance->imageIndex < 0.0f) {
         instance->imageIndex += static_cast<float>(count);
-        Event_Perform(instance, instance, kEventOther, kOtherAnimationEnd);
+        Event_Perform(instance, instance, EventType::Other, OtherEvent::AnimationEnd);
     }
 }
 
@@ -134,7 +132,7 @@ bool HandleInstanceMovement(CGameRoom& room, bool anyPathInstance)
         if (!instance->IsLive()) continue;
         Instance_ApplyFrictionAndGravity(*instance);
         if (Instance_AdvancePath(*instance) && instance->creationStamp <= stamp)
-            Event_Perform(instance, instance, kEventOther, kOtherEndOfPath);
+            Event_Perform(instance, instance, EventType::Other, OtherEvent::EndOfPath);
         Instance_SetPosition(*instance, instance->x + instance->hspeed, instance->y + instance->vspeed);
     }
     return false;

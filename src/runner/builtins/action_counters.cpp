@@ -5,6 +5,7 @@
 
 #include "core/argument_getters.h"
 #include "core/counted_string.h"
+#include "core/event_numbers.h"
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "draw/sprite.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int32_t kNoMoreLives = 6;
-constexpr int32_t kNoMoreHealth = 9;
 constexpr int32_t kDefaultSeparation = -1;
 constexpr int32_t kNoWidthLimit = -1;
 constexpr int32_t kHighScoreHalfBox = 100;
@@ -118,7 +117,7 @@ GS_ACTION_HANDLER(set_life)
     const int32_t value = Arg_GetInt32(args, 0);
     const int32_t before = g_GameState.lives;
     g_GameState.lives = Action_Relative() ? before + value : value;
-    if (before > 0 && g_GameState.lives <= 0) Event_PerformAll(EventType::Other, kNoMoreLives);
+    if (before > 0 && g_GameState.lives <= 0) Event_PerformAll(EventType::Other, OtherEvent::NoMoreLives);
 }
 
 GS_ACTION_HANDLER(if_life)
@@ -145,7 +144,7 @@ GS_ACTION_HANDLER(set_health)
     const double value = Arg_GetReal(args, 0);
     const double before = g_GameState.health;
     g_GameState.health = Action_Relative() ? before + value : value;
-    if (before > 0 && g_GameState.health <= 0) Event_PerformAll(EventType::Other, kNoMoreHealth);
+    if (before > 0 && g_GameState.health <= 0) Event_PerformAll(EventType::Other, OtherEvent::NoMoreHealth);
 }
 
 GS_ACTION_HANDLER(if_health)

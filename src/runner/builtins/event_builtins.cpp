@@ -3,6 +3,7 @@
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
+#include "core/event_numbers.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
 #include "runner/builtins/misc_groups.h"
@@ -10,9 +11,6 @@
 
 namespace {
 
-constexpr int32_t kEventOther = 7;
-// User event n is other event n + 10.
-constexpr int32_t kFirstUserEvent = 10;
 
 void EventPerform(ScriptValue&, CInstance* self, CInstance* other, int32_t argumentCount, ScriptValue* arguments)
 {
@@ -25,7 +23,7 @@ void EventPerform(ScriptValue&, CInstance* self, CInstance* other, int32_t argum
 void EventUser(ScriptValue&, CInstance* self, CInstance* other, int32_t argumentCount, ScriptValue* arguments)
 {
     if (argumentCount < 1) return;
-    Event_Perform(self, other, kEventOther, Arg_GetInt32(arguments, 0) + kFirstUserEvent);
+    Event_Perform(self, other, EventType::Other, Arg_GetInt32(arguments, 0) + OtherEvent::FirstUser);
 }
 
 void EventPerformObject(ScriptValue&, CInstance* self, CInstance* other, int32_t argumentCount,

@@ -7,6 +7,7 @@
 #include "core/console.h"
 #include "core/counted_string.h"
 #include "core/error_report.h"
+#include "core/event_numbers.h"
 #include "core/game_state.h"
 #include "core/timing.h"
 #include "core/value.h"
@@ -25,10 +26,6 @@
 #include "runner/load/load_state.h"
 
 namespace {
-
-constexpr int32_t kEventOther = 7;
-constexpr int32_t kOtherNoMoreLives = 6;
-constexpr int32_t kOtherNoMoreHealth = 9;
 
 bool SetText(ScriptValue* out, const char* text)
 {
@@ -117,7 +114,7 @@ bool SetLives(CInstance*, int32_t, const ScriptValue* value)
     const int32_t previous = g_GameState.lives;
     g_GameState.lives = lives;
     if (previous > 0 && lives <= 0)
-        Event_PerformAll(kEventOther, kOtherNoMoreLives);
+        Event_PerformAll(EventType::Other, OtherEvent::NoMoreLives);
     return true;
 }
 
@@ -133,7 +130,7 @@ bool SetHealth(CInstance*, int32_t, const ScriptValue* value)
     const double previous = g_GameState.health;
     g_GameState.health = health;
     if (previous > 0.0 && health <= 0.0)
-        Event_PerformAll(kEventOther, kOtherNoMoreHealth);
+        Event_PerformAll(EventType::Other, OtherEvent::NoMoreHealth);
     return true;
 }
 

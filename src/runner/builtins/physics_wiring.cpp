@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/error_report.h"
+#include "core/event_numbers.h"
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "physics/physics_assert.h"
@@ -27,9 +28,6 @@
 
 namespace {
 
-constexpr int32_t kEventCollision = 4;
-constexpr int32_t kEventOther = 7;
-constexpr int32_t kOtherEndOfPath = 8;
 
 class RunnerPhysicsHost final : public PhysicsHost {
 public:
@@ -59,11 +57,11 @@ public:
     const char* ObjectName(int32_t objectIndex) override { return Object_GetName(objectIndex); }
     void PerformCollision(CInstance& self, CInstance& other) override
     {
-        Event_Perform(&self, &other, kEventCollision, other.objectIndex);
+        Event_Perform(&self, &other, EventType::Collision, other.objectIndex);
     }
     void AdvancePath(CInstance& instance) override
     {
-        if (Instance_AdvancePath(instance)) Event_Perform(&instance, &instance, kEventOther, kOtherEndOfPath);
+        if (Instance_AdvancePath(instance)) Event_Perform(&instance, &instance, EventType::Other, OtherEvent::EndOfPath);
     }
     void SetAngle(CInstance& instance, float degrees) override { Instance_SetAngle(instance, degrees); }
     void MarkMoved(CInstance& instance) override { Instance_MarkBoxDirty(instance); }

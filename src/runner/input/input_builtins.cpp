@@ -4,6 +4,7 @@
 
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
+#include "core/event_numbers.h"
 #include "core/game_state.h"
 #include "core/runner_options.h"
 #include "core/value_string.h"
@@ -20,7 +21,6 @@ namespace {
 
 using Args = ScriptValue*;
 
-constexpr int32_t kMouseEventType = 6;
 constexpr int32_t kMbAny = -1, kMbNone = 0;
 constexpr int32_t kNumpad5 = 101;
 
@@ -45,7 +45,7 @@ int32_t CountObjectsWithJoystickEvents()
 {
     int32_t count = 0;
     for (int32_t number = 0; number < kEventListNumbers; ++number)
-        if (IsJoystickEvent(number)) count += Object_Lists_Get(kMouseEventType, number).count;
+        if (IsJoystickEvent(number)) count += Object_Lists_Get(EventType::Mouse, number).count;
     return count;
 }
 

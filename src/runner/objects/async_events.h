@@ -5,23 +5,10 @@
 // while the event runs. The map lives exactly for that delivery.
 #include <cstdint>
 
+#include "core/event_numbers.h"
+
 class HTTP_REQ_CONTEXT;
 
-namespace AsyncEvent {
-constexpr int32_t ImageLoaded = 60;
-constexpr int32_t SoundLoaded = 61;
-constexpr int32_t Http = 62;
-constexpr int32_t Dialog = 63;
-constexpr int32_t Cloud = 67;
-constexpr int32_t Networking = 68;
-constexpr int32_t Steam = 69;
-constexpr int32_t Social = 70;
-constexpr int32_t Push = 71;
-constexpr int32_t SaveLoad = 72;
-constexpr int32_t AudioRecording = 73;
-constexpr int32_t AudioPlayback = 74;
-constexpr int32_t SystemEvent = 75;
-}  // namespace AsyncEvent
 
 // The asynchronous stage: the sources report (AsyncSources), then every active request is polled; one in progress reports its progress
 // as an HTTP event; a finished one is taken out, its event delivered, its map destroyed, its

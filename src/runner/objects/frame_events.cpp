@@ -29,28 +29,6 @@ constexpr int32_t kFirstKeyCode = 8;
 constexpr int32_t kLastKeyCode = 255;
 constexpr int32_t kMouseButtonCount = 3;
 
-namespace MouseEvent {
-constexpr int32_t NoButton = 3;
-constexpr int32_t FirstPress = 4;     // + button - 1
-constexpr int32_t FirstRelease = 7;   // + button - 1
-constexpr int32_t Enter = 10;
-constexpr int32_t Leave = 11;
-constexpr int32_t GlobalPress = 12;
-constexpr int32_t GlobalRelease = 13;
-constexpr int32_t FirstGlobalButton = 50;
-constexpr int32_t FirstGlobalPress = 53;
-constexpr int32_t FirstGlobalRelease = 56;
-constexpr int32_t WheelUp = 60;
-constexpr int32_t WheelDown = 61;
-}  // namespace MouseEvent
-
-namespace OtherEvent {
-constexpr int32_t OutsideRoom = 0;
-constexpr int32_t Boundary = 1;
-constexpr int32_t FirstOutsideView = 40;
-constexpr int32_t FirstBoundaryView = 50;
-}  // namespace OtherEvent
-
 // Mouse-over state: bits 0-1 now (1 over, 2 not over), bits 2-3 the change from the last frame.
 constexpr int32_t kMouseOver = 1;
 constexpr int32_t kMouseNotOver = 2;

@@ -8,25 +8,10 @@
 #include <vector>
 
 #include "core/byte_span.h"
+#include "core/event_numbers.h"
 
 class CCode;
 class CInstance;
-
-constexpr int32_t kEventTypeCount = 12;   // types 0..11; 11 has no constant
-
-namespace EventType {
-constexpr int32_t Create = 0;
-constexpr int32_t Destroy = 1;
-constexpr int32_t Alarm = 2;
-constexpr int32_t Step = 3;
-constexpr int32_t Collision = 4;
-constexpr int32_t Keyboard = 5;
-constexpr int32_t Mouse = 6;
-constexpr int32_t Other = 7;
-constexpr int32_t Draw = 8;
-constexpr int32_t KeyPress = 9;
-constexpr int32_t KeyRelease = 10;
-}  // namespace EventType
 
 namespace ObjectFlag {
 constexpr uint32_t Solid = 0x1;

@@ -1,5 +1,6 @@
 #include "runner/objects/network_event_runner.h"
 
+#include "core/event_numbers.h"
 #include "io/net/network_event_service.h"
 #include "io/net/socket_table.h"
 #include "runner/objects/event_dispatch.h"
@@ -19,9 +20,9 @@ public:
         const int32_t previous = asyncLoad;
         asyncLoad = map;
         const uint64_t stamp = EventPass_Begin();
-        ForEachListedInstance(EventType::Other, kNetworkEvent, [stamp](CInstance* instance) {
+        ForEachListedInstance(EventType::Other, AsyncEvent::Networking, [stamp](CInstance* instance) {
             if (!EventPass_Skips(instance, stamp))
-                PerformEvent(instance, instance, instance->objectIndex, EventType::Other, kNetworkEvent);
+                PerformEvent(instance, instance, instance->objectIndex, EventType::Other, AsyncEvent::Networking);
         });
         asyncLoad = previous;
     }

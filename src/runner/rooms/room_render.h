@@ -5,22 +5,11 @@
 // foregrounds, Draw End; then the Post-Draw event on the window.
 #include <cstdint>
 
+#include "core/event_numbers.h"
 #include "graphics/device_layer.h"
 
 class CGameRoom;
 class CInstance;
-
-// Draw event numbers (event type 8).
-namespace DrawEvent {
-constexpr int32_t Draw = 0;
-constexpr int32_t Gui = 64;
-constexpr int32_t Begin = 72;
-constexpr int32_t End = 73;
-constexpr int32_t GuiBegin = 74;
-constexpr int32_t GuiEnd = 75;
-constexpr int32_t PreDraw = 76;
-constexpr int32_t PostDraw = 77;
-}  // namespace DrawEvent
 
 struct RoomRenderState {
     // Factors by which view ports are scaled onto the target the views are drawn into.

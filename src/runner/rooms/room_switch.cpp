@@ -7,6 +7,7 @@
 #include "audio/audio_voices.h"
 #include "core/console.h"
 #include "core/error_report.h"
+#include "core/event_numbers.h"
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
@@ -42,13 +43,6 @@
 #include "runner/load/load_state.h"
 
 namespace {
-
-constexpr int32_t kEventCreate = 0;
-constexpr int32_t kEventOther = 7;
-constexpr int32_t kOtherGameStart = 2;
-constexpr int32_t kOtherGameEnd = 3;
-constexpr int32_t kOtherRoomStart = 4;
-constexpr int32_t kOtherRoomEnd = 5;
 
 class ProcessExit final : public HeadlessExit {
 public:
@@ -125,7 +119,7 @@ void RunCreationEvents(CGameRoom& room)
         }
         if (instance->markedForDestruction) continue;
         instance->createEventPerformed = true;
-        Event_Perform(instance, instance, kEventCreate, 0);
+        Event_Perform(instance, instance, EventType::Create, 0);
         if (instance->creationCode) {
             ScriptValue result;
             Code_RunChecked(instance, instance, instance->creationCode, &result, 0);
@@ -187,11 +181,11 @@ void Run_StartRoom(int32_t index, bool first)
     if (!kept) RunCreationEvents(*room);
     RemoveDestroyed();
     if (first) {
-        PerformForAll(kEventOther, kOtherGameStart);
+        PerformForAll(EventType::Other, OtherEvent::GameStart);
         RemoveDestroyed();
     }
     if (!kept) RunRoomCreationCode(*room);
-    PerformForAll(kEventOther, kOtherRoomStart);
+    PerformForAll(EventType::Other, OtherEvent::RoomStart);
     RemoveDestroyed();
 }
 
@@ -204,10 +198,10 @@ void Run_EndRoom(bool ending)
     room->RemoveDestroyedInstances();
     const int32_t pending = RoomsState_Get().pendingRoomChange;
     RoomsState_Get().pendingRoomChange = kRoomChangeNone;
-    PerformForAll(kEventOther, kOtherRoomEnd);
+    PerformForAll(EventType::Other, OtherEvent::RoomEnd);
     room->RemoveDestroyedInstances();
     if (ending) {
-        PerformForAll(kEventOther, kOtherGameEnd);
+        PerformForAll(EventType::Other, OtherEvent::GameEnd);
         room->RemoveDestroyedInstances();
     }
     RoomsState_Get().pendingRoomChange = pending;

@@ -8,6 +8,7 @@
 
 #include "core/base64.h"
 #include "core/console.h"
+#include "core/event_numbers.h"
 #include "io/async_request.h"
 #include "io/buffer_table.h"
 #include "library/ds_native.h"
@@ -231,7 +232,7 @@ int32_t LeaderboardDownload::MakeDownloadMap(HTTP_REQ_CONTEXT* request, void*, i
                                       {"status", -1, nullptr},                   {"lb_name", 0, nullptr},
                                       {"num_entries", 0, nullptr},               {"entries", 0, nullptr}};
         *mapIndex = DsMap_CreateFromList(int32_t(std::size(entries)), entries);
-        return kSteamAsyncEvent;
+        return AsyncEvent::Steam;
     }
     std::string text = "{\n\"entries\": [\n";
     char base64[4 * ((kMaxDetails * 4 + 2) / 3) + 1];
@@ -253,7 +254,7 @@ int32_t LeaderboardDownload::MakeDownloadMap(HTTP_REQ_CONTEXT* request, void*, i
                                   {"status", 0, nullptr}, {"lb_name", 0, self->boardName.c_str()},
                                   {"num_entries", double(self->count), nullptr}, {"entries", 0, text.c_str()}};
     *mapIndex = DsMap_CreateFromList(int32_t(std::size(entries)), entries);
-    return kSteamAsyncEvent;
+    return AsyncEvent::Steam;
 }
 
 void SendPending(const PendingRequest& request, SteamLeaderboard_t handle)

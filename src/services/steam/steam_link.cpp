@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/console.h"
+#include "core/event_numbers.h"
 #include "io/async_request.h"
 #include "platform/dynamic_library.h"
 #include "services/steam/steam_friends.h"
@@ -228,7 +229,7 @@ const SteamInterfaces& SteamServices() { return g_link.interfaces; }
 
 int32_t Steam_TakeRequestId() { return AsyncRequest_TakeId(); }
 
-void Steam_QueueEvent(int32_t map) { Async_CreateMapEvent(map, kSteamAsyncEvent); }
+void Steam_QueueEvent(int32_t map) { Async_CreateMapEvent(map, AsyncEvent::Steam); }
 
 std::string Steam_FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 

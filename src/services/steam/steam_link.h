@@ -10,8 +10,6 @@
 
 #include "services/steam/steam_api.h"
 
-constexpr int32_t kSteamAsyncEvent = 69;
-
 struct SteamEntryPoints {
     SteamAPI_Init_fn init;
     SteamAPI_InitSafe_fn initSafe;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/audio_async.h"
+#include "core/event_numbers.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -153,7 +154,7 @@ TEST(SaveFile, AnAudioGroupResultDoesNotPassForTheLoad)
         const int32_t map = AudioAsync().CreateMap();
         AudioAsync().AddText(map, "type", "audiogroup_load");
         AudioAsync().AddReal(map, "group_id", 1);
-        AudioAsync().PostMapEvent(map, AudioAsyncEvent::GroupLoaded, -1);
+        AudioAsync().PostMapEvent(map, AsyncEvent::SaveLoad, -1);
         game.RunFrames(2);
         game.CheckEqual(Var(self, slot::loading), 1.0, "loading after the audio group's result");
         game.CheckEqual(Global_Real(global::music_volume), 0.5, "music_volume after the audio group's result");
