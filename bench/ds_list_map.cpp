@@ -4,11 +4,15 @@
 //   ds_map_set over 1,000 existing string keys                 vs std::unordered_map<std::string, double>
 //   ds_map_find_value of the same keys                         vs unordered_map::find
 //   ds_map_find_first / ds_map_find_next over the 1,000 keys   vs unordered_map iteration
+//   CDS_Map::Find at 100,000 string keys and at 100,000 real keys, in a shuffled order, in a map
+//   of the default bucket count                                vs unordered_map::find
 // Each list and map case also runs on the class directly (no built-in call path), to show what the
 // call path costs apart from the structure. The structures are warm before timing: any allocation
 // inside a timed loop fails the run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -288,6 +292,100 @@ void BM_UnorderedMapWalk(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kMapKeys);
 }
 
+// A large map: 100,000 keys in the default 4,096 buckets, looked up in a shuffled order. Real keys
+// are whole numbers and halves; text keys are numbered names.
+constexpr int kLargeKeys = 100000;
+
+struct LargeKeys {
+    std::vector<std::string> texts;
+    std::vector<double> reals;
+    std::vector<ScriptValue> textValues;
+    std::vector<ScriptValue> realValues;
+    std::vector<int> order;   // the look-up order, the same on both sides
+    CDS_Map textMap;
+    CDS_Map realMap;
+    std::unordered_map<std::string, double> stdTextMap;
+    std::unordered_map<double, double> stdRealMap;
+
+    LargeKeys()
+    {
+        for (int i = 0; i < kLargeKeys; ++i) {
+            texts.push_back("enemy_" + std::to_string(i * 7919 % 1000003));
+            reals.push_back(i * 1.5);
+            ScriptValue text = ScriptValue::MakeUndefined();
+            ScriptValue_InitString(text, texts.back().c_str());
+            textValues.push_back(text);
+            realValues.push_back(ScriptValue::MakeReal(reals.back()));
+            order.push_back(i);
+            const ScriptValue value = ScriptValue::MakeReal(i);
+            textMap.Add(text, value);
+            realMap.Add(realValues.back(), value);
+            stdTextMap[texts.back()] = i;
+            stdRealMap[reals.back()] = i;
+        }
+        std::shuffle(order.begin(), order.end(), std::mt19937(5));
+    }
+    ~LargeKeys()
+    {
+        for (ScriptValue& value : textValues)
+            value.Release();
+    }
+};
+
+LargeKeys& Large()
+{
+    static LargeKeys keys;
+    return keys;
+}
+
+void BM_LargeMapFindText(benchmark::State& state)
+{
+    LargeKeys& large = Large();
+    double sum = 0;
+    for (auto _ : state) {
+        for (const int i : large.order)
+            sum += large.textMap.Find(large.textValues[size_t(i)])->value.real;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kLargeKeys);
+}
+
+void BM_LargeUnorderedMapFindText(benchmark::State& state)
+{
+    LargeKeys& large = Large();
+    double sum = 0;
+    for (auto _ : state) {
+        for (const int i : large.order)
+            sum += large.stdTextMap.find(large.texts[size_t(i)])->second;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kLargeKeys);
+}
+
+void BM_LargeMapFindReal(benchmark::State& state)
+{
+    LargeKeys& large = Large();
+    double sum = 0;
+    for (auto _ : state) {
+        for (const int i : large.order)
+            sum += large.realMap.Find(large.realValues[size_t(i)])->value.real;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kLargeKeys);
+}
+
+void BM_LargeUnorderedMapFindReal(benchmark::State& state)
+{
+    LargeKeys& large = Large();
+    double sum = 0;
+    for (auto _ : state) {
+        for (const int i : large.order)
+            sum += large.stdRealMap.find(large.reals[size_t(i)])->second;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kLargeKeys);
+}
+
 BENCHMARK(BM_VectorPushBack);
 BENCHMARK(BM_DsListAdd);
 BENCHMARK(BM_ListAddDirect);
@@ -299,6 +397,10 @@ BENCHMARK(BM_MapFindDirect);
 BENCHMARK(BM_UnorderedMapWalk);
 BENCHMARK(BM_DsMapWalk);
 BENCHMARK(BM_MapWalkDirect);
+BENCHMARK(BM_LargeUnorderedMapFindText);
+BENCHMARK(BM_LargeMapFindText);
+BENCHMARK(BM_LargeUnorderedMapFindReal);
+BENCHMARK(BM_LargeMapFindReal);
 
 struct Pair {
     const char* label;
@@ -315,6 +417,8 @@ const Pair kPairs[] = {
     {"CDS_Map::Find vs unordered_map::find", "BM_MapFindDirect", "BM_UnorderedMapFind", kMapKeys, "at most 1.5x"},
     {"find_first/next vs iteration", "BM_DsMapWalk", "BM_UnorderedMapWalk", kMapKeys, nullptr},
     {"CDS_Map walk vs unordered_map iteration", "BM_MapWalkDirect", "BM_UnorderedMapWalk", kMapKeys, "at most 2x"},
+    {"CDS_Map::Find, 100,000 text keys", "BM_LargeMapFindText", "BM_LargeUnorderedMapFindText", kLargeKeys, "at most 2x"},
+    {"CDS_Map::Find, 100,000 real keys", "BM_LargeMapFindReal", "BM_LargeUnorderedMapFindReal", kLargeKeys, "at most 2x"},
 };
 
 void PrintRatios(const bench::RunTimes& times)

@@ -1,6 +1,7 @@
 #include "library/ds_map.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -12,6 +13,7 @@
 #include "core/value_convert.h"
 #include "core/value_string.h"
 #include "library/ds_nested.h"
+#include "library/ds_state.h"
 #include "library/ds_value.h"
 #include "library/ds_value_text.h"
 
@@ -79,6 +81,9 @@ bool KeysEqual(const ScriptValue& held, const ScriptValue& key)
             return false;
         return a == b || std::strcmp(a->text, b->text) == 0;
     }
+    // Two reals: DS_Compare's own test, without its dispatch over every pair of kinds.
+    if (held.Is(ValueKind::Real) && key.Is(ValueKind::Real))
+        return std::fabs(held.real - key.real) <= g_DataStructures.precision;
     return DS_Compare(held, key) == 0;
 }
 
@@ -100,6 +105,8 @@ uint32_t DS_HashValue(const ScriptValue& key)
     case ValueKind::Undefined:
     case ValueKind::Unset:
         return 0;
+    case ValueKind::Real:
+        return CrcOfBytes(reinterpret_cast<const unsigned char*>(&key.real), sizeof key.real);
     default: {
         // Numbers convert without touching the value; the copy keeps the conversion's signature.
         ScriptValue number = key;
