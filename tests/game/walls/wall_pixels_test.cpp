@@ -175,8 +175,16 @@ void ControllerDrawsBothLooks(GameChild& game, CInstance* any, Picture& picture)
         Cell_Set(Global_Cell(global::outline_walls), look.outlineWalls);
         DrawInto(picture, any, [&] {
             CallNamed(any, "draw_set_alpha", 0.3);
+            CallNamed(any, "draw_set_font", game_font::font_archivo_108);
             Perform(layer.controller, kDraw, 0);
             game.CheckEqual(CallNamed(any, "draw_get_alpha").Real(), 1.0, "the alpha after the event" + in);
+            // The font is told by its widths: the event's against font_arial16's and the one before.
+            const double after = CallNamed(any, "string_width", "MMMM").Real();
+            CallNamed(any, "draw_set_font", game_font::font_arial16);
+            const double arial = CallNamed(any, "string_width", "MMMM").Real();
+            CallNamed(any, "draw_set_font", game_font::font_archivo_108);
+            const double before = CallNamed(any, "string_width", "MMMM").Real();
+            game.Check(after == arial && arial != before, "the font after the event is font_arial16" + in);
         });
         // The square at (64, 96) covers (64, 96) to (96, 128), outlined or filled.
         game.CheckEqual(picture.Pixel(64, 96), wallColour, "the square's corner" + in);
