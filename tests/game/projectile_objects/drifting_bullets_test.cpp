@@ -203,6 +203,27 @@ void OtherBulletsEnd(GameChild& game, CInstance* globals)
     SetRoomSpeed(globals, 60);
 }
 
+void NoBulletCrossesARoomChange(GameChild& game, CInstance* globals)
+{
+    // A flying pooled bullet parks in the old room's end; the others end there; none of the
+    // persistent ones reaches the next room.
+    const double pooled = effects_test::Create(globals, 300, 300, obj::obj_projectile_pool);
+    CallNamed(globals, "instance_activate_object", pooled);
+    const int32_t objects[] = {obj::obj_projectile,          obj::obj_projectile_wallpass, obj::obj_smallProjectile,
+                               obj::obj_largeProjectile,     obj::obj_projectile_surfaceTrail, obj::obj_projectile_speedup,
+                               obj::obj_projectile_unpaint};
+    std::vector<double> others;
+    for (const int32_t object : objects) others.push_back(effects_test::Create(globals, 400, 300, object));
+    game.RunFrames(1);
+    game.Check(!AnyById(pooled)->deactivated, "the pooled bullet flies before the change");
+    game.Check(game.EnterRoom(game_room::room_level_editor), "another room is entered");
+    CInstance* left = AnyById(pooled);
+    game.Check(!left || (left->deactivated && X(left) == -200 && Y(left) == -200), "the pooled bullet parked in the old room");
+    game.CheckEqual(CountOf(obj::obj_projectile_pool), 0, "no pooled bullet in the new room");
+    for (size_t n = 0; n < others.size(); ++n)
+        game.Check(!Alive(others[n]), "instance bullet of object " + std::to_string(objects[n]) + " stayed behind");
+}
+
 TEST(DriftingBullets, AccelerateParkUnpaintAndEnd)
 {
     ExpectInGameChild([](GameChild& game) {
@@ -213,6 +234,7 @@ TEST(DriftingBullets, AccelerateParkUnpaintAndEnd)
         WallsParkAndUnpaint(game, globals);
         PooledBulletWaitsAndParks(game, globals);
         OtherBulletsEnd(game, globals);
+        NoBulletCrossesARoomChange(game, globals);
     });
 }
 
