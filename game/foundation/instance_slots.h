@@ -576,6 +576,9 @@ constexpr int32_t walls_complete = 1101;
 constexpr int32_t wall_list = 1102;
 constexpr int32_t wall_num = 1103;
 constexpr int32_t enemy_count = 1104;
+// The enemies' shared scripts (chosen numbers from 2100).
+constexpr int32_t offscreen = 2100;
+constexpr int32_t shot_cue = 2101;
 constexpr int32_t file = 1105;
 constexpr int32_t room_current = 1106;
 constexpr int32_t restart = 1107;
