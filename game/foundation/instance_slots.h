@@ -770,6 +770,7 @@ constexpr int32_t fxaa_strength = 2215;
 constexpr int32_t hardgame_event = 2216;
 constexpr int32_t hardgame_text = 2217;
 constexpr int32_t the_ngp = 2218;
+constexpr int32_t surf_own = 2219;
 // The projectile trail controller's store and draw pass (chosen numbers from 2003).
 constexpr int32_t max_array = 2003;
 constexpr int32_t part_max = 2004;
@@ -783,7 +784,7 @@ constexpr int32_t alphaVar_increment = 2011;
 constexpr int32_t draw_num = 2012;
 constexpr int32_t draw_num_increment = 2013;
 // Chosen ranges still free: projectiles 1900-2039, cameras 2040-2099, path enemies 2100-2179,
-// decorations 2219-2239, 2240-2299 unassigned.
+// decorations 2220-2239, 2240-2299 unassigned.
 constexpr int32_t slot_count = 2300;
 
 }  // namespace instance_slot

@@ -561,17 +561,23 @@ uniform float radial_blur_offset;
 uniform float radial_brightness;
 uniform float strength;
 out vec4 fragColour;
-// 30 samples along the line towards the blur centre, summed and divided by 29.
+// 30 samples along the line through the pixel and the centre, summed and divided by 29; with
+// strength 1 the picture is inverted. The vertex colour and draw alpha take no part.
 void main()
 {
     const int blur_amount = 30;
-    vec2 centre = mouse_pos / resolution;
-    vec2 step = (v_vTexcoord - centre) * radial_blur_offset * strength / float(blur_amount);
+    vec2 rs = vec2(1.0 / resolution.x, 1.0 / resolution.y);
+    rs.x *= resolution.x / resolution.y;
+    vec2 o = mouse_pos / resolution;
+    vec2 uv = v_vTexcoord + rs * 0.5 - o;
     vec4 sum = vec4(0.0);
-    for (int i = 0; i < blur_amount; ++i)
-        sum += texture(cl_BaseTexture, v_vTexcoord - step * float(i));
-    sum /= float(blur_amount - 1);
-    fragColour = vec4(sum.rgb * radial_brightness, sum.a) * v_vColour;
+    for (int i = 0; i < blur_amount; ++i) {
+        float k = 1.0 - radial_blur_offset * float(i) / float(blur_amount - 1);
+        sum += texture(cl_BaseTexture, uv * k + o);
+    }
+    vec4 c = abs(vec4(strength) - sum);
+    c = c / float(blur_amount - 1) * radial_brightness;
+    fragColour = vec4(abs(c.rgb - vec3(strength)), 1.0);
 }"""),
     "shd_smaa_sharper": (None, """#version 330 core
 in vec2 v_vTexcoord;
