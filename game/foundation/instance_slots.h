@@ -600,6 +600,25 @@ constexpr int32_t room_selection = 1122;
 constexpr int32_t _spawned = 1123;
 // The player camera.
 constexpr int32_t lerp_increment = 1124;
+// The zoom, follow and positional cameras (count, counter, active and alpha are above).
+constexpr int32_t wv = 2040;
+constexpr int32_t hv = 2041;
+constexpr int32_t xv = 2042;
+constexpr int32_t yv = 2043;
+constexpr int32_t zoom_multiplier = 2044;
+constexpr int32_t width_growth = 2045;
+constexpr int32_t height_growth = 2046;
+constexpr int32_t zoom_delay_time = 2047;
+constexpr int32_t wview_goal = 2048;
+constexpr int32_t hview_goal = 2049;
+constexpr int32_t view_speed = 2050;
+constexpr int32_t view_speed_end = 2051;
+constexpr int32_t view_speed_increment = 2052;
+constexpr int32_t camera_following = 2053;
+constexpr int32_t x_space = 2054;
+constexpr int32_t y_space = 2055;
+constexpr int32_t x_dist = 2056;
+constexpr int32_t y_dist = 2057;
 // The layered walls, their layer and group records, the delayed sound (chosen numbers from 1700;
 // layerID and subgroupID are above).
 constexpr int32_t groupID = 1700;
