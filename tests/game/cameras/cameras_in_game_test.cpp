@@ -57,7 +57,18 @@ void TrappedRoomOpensAndEndsItsWallLayer(GameChild& game, Entered entered)
     game.CheckEqual(Builtin_Real(camera, var::room_speed), 60.0, "room_speed");
     game.CheckEqual(View(camera, var::view_wview), 64.0, "view 0 starts 64 wide");
     game.CheckEqual(View(camera, var::view_hview), 36.0, "view 0 starts 36 high");
-    game.RunFrames(1400);
+    // The overlay: black, its alpha clamped to 1 at the start and about a third near the end.
+    const auto overlayAlpha = [&] {
+        ksl_Object_obj_camera_zoomout_Draw_64(camera, camera);
+        game.CheckEqual(CallNamed(camera, "draw_get_colour").Real(), 0.0, "the overlay is black");
+        return CallNamed(camera, "draw_get_alpha").Real();
+    };
+    game.CheckEqual(overlayAlpha(), 1.0, "the overlay's alpha at the start");
+    game.RunFrames(1300);
+    if (game.CountOf(obj::obj_camera_zoomout) != 1) return game.Check(false, "the camera zooms for 1300 steps");
+    const double late = overlayAlpha();
+    game.Check(late > 0.3 && late < 0.4, "the overlay's alpha near the end: " + std::to_string(late));
+    game.RunFrames(100);
     CInstance* level = game.Find(obj::obj_level_controller);
     game.CheckEqual(game.CountOf(obj::obj_camera_zoomout), 0, "the camera is gone");
     game.CheckEqual(View(level, var::view_xview), 0.0, "view x");
