@@ -579,6 +579,18 @@ constexpr int32_t enemy_count = 1104;
 // The enemies' shared scripts (chosen numbers from 2100).
 constexpr int32_t offscreen = 2100;
 constexpr int32_t shot_cue = 2101;
+// The path enemies.
+constexpr int32_t pathStartX = 2102;
+constexpr int32_t pathStartY = 2103;
+constexpr int32_t pathClone = 2104;
+constexpr int32_t pathNumber = 2105;
+constexpr int32_t paused = 2106;
+constexpr int32_t attack = 2107;
+constexpr int32_t hit = 2108;
+constexpr int32_t spawnSize = 2109;
+constexpr int32_t spawnGrow = 2110;
+constexpr int32_t timeToSpawn = 2111;
+constexpr int32_t mask = 2112;
 constexpr int32_t file = 1105;
 constexpr int32_t room_current = 1106;
 constexpr int32_t restart = 1107;

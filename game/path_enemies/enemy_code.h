@@ -20,10 +20,11 @@ inline double ArgumentReal(int32_t count, ScriptValue** arguments, int32_t n)
 
 // A built-in variable of every live instance a target reaches (the instance an id names, or each
 // instance of an object), as an assignment through a target does it.
-inline void Target_SetBuiltinReal(double target, const GameLinkName& variable, double value)
+inline void Target_SetBuiltinReal(double target, const GameLinkName& variable, double value,
+                                  int32_t packedIndex = NoArrayIndex)
 {
     const ScriptValue real = ScriptValue::MakeReal(value);
-    Variable_SetOnTarget(Real_TruncateToInt32(target), variable.id, NoArrayIndex, &real);
+    Variable_SetOnTarget(Real_TruncateToInt32(target), variable.id, packedIndex, &real);
 }
 
 }  // namespace enemy_code

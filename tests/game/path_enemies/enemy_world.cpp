@@ -5,16 +5,22 @@
 #include "core/builtin_registry.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "runner/instances/instance_commands.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/rooms_state.h"
 
 namespace enemy_test {
 
 namespace {
 
 namespace obj = game_object;
+
+constexpr int32_t kObjectCount = 337;
 
 std::vector<BuiltinCall>* g_builtins = nullptr;
 double g_nextVoice = 1;
@@ -46,25 +52,62 @@ RECORDED(audio_sound_gain)
 RECORDED(audio_stop_sound)
 #undef RECORDED
 
-std::vector<std::pair<int32_t, int32_t>> WithBodyParents(std::vector<std::pair<int32_t, int32_t>> parents)
-{
-    parents.push_back({obj::obj_gelShape_2, obj::obj_player2});
-    return parents;
-}
-
 }  // namespace
 
-EnemyWorld::EnemyWorld(const room_world::Place& place, const std::vector<std::pair<int32_t, room_world::Entry>>& creates,
+EnemyWorld::EnemyWorld(const room_world::Place& place, const Bindings& creates, const Bindings& destroys,
                        std::vector<std::pair<int32_t, int32_t>> parents)
-    : world(place, creates, WithBodyParents(std::move(parents)))
 {
+    parents.push_back({obj::obj_gelShape_2, obj::obj_player2});
+    std::vector<container_writer::ObjectRecord> objects;
+    for (int32_t index = 0; index < kObjectCount; ++index)
+        objects.push_back(event_test::Object("object_" + std::to_string(index)));
+    for (const auto& [object, parent] : parents) objects[size_t(object)].parentIndex = parent;
+    for (const auto& [object, entry] : creates)
+        event_test::On(objects[size_t(object)], EventType::Create, 0, m_world.Bind(entry));
+    for (const auto& [object, entry] : destroys)
+        event_test::On(objects[size_t(object)], EventType::Destroy, 0, m_world.Bind(entry));
+    m_world.Load(objects);
+    std::vector<room_test::RoomRecord> rooms;
+    std::vector<int32_t> order;
+    for (const std::string& name : room_world::kRoomNames) {
+        room_test::RoomRecord record;
+        record.name = name;
+        order.push_back(int32_t(rooms.size()));
+        rooms.push_back(record);
+    }
+    m_world.LoadRooms(rooms, order);
+    RoomsState_Get().currentRoomIndex = room_world::RoomIndex(place.room);
+    m_world.room.width = place.width;
+    m_world.room.height = place.height;
+    m_world.room.speed = place.speed;
+    m_world.room.viewsEnabled = 1;
+    RoomView& view = m_world.room.views[0];
+    view.visible = 1;
+    view.viewX = place.viewX;
+    view.viewY = place.viewY;
+    view.viewWidth = place.viewWidth;
+    view.viewHeight = place.viewHeight;
+
     Code_Function_ReplaceHandler("audio_play_sound", PlaySound);
     Code_Function_ReplaceHandler("audio_sound_pitch", Spy_audio_sound_pitch);
     Code_Function_ReplaceHandler("audio_sound_gain", Spy_audio_sound_gain);
     Code_Function_ReplaceHandler("audio_stop_sound", Spy_audio_stop_sound);
     g_builtins = &builtins;
     g_nextVoice = 1;
-    if (CInstance* controller = Controller()) SetVar(controller, instance_slot::enemy_count, 0.0);
+    Cell_Set(Global_Cell(global_slot::gameState), "active");
+    Cell_Set(Global_Cell(global_slot::pathEnemy_spawn), 1.0);
+    // What the game's set-up gives the globals the effects read: the palette, the blend mode and
+    // the particle system of the bursts.
+    for (int32_t n = 0; n < palette::kColourCount; ++n)
+        Cell_Set(Global_Cell(global_slot::first_colour + n), double(palette::Value(palette::kColours[n])));
+    for (int32_t global : {global_slot::global_blend_mode, global_slot::totalEnemies, global_slot::numParticlePaint})
+        Cell_Set(Global_Cell(global), 0.0);
+    CInstance* setUp = Make(obj::obj_load_save, -64, -64);
+    RunScript(ksl_Script_particle_system, setUp);
+    if (place.controller) {
+        CInstance* controller = Make(obj::obj_level_controller, -500, -500);
+        SetVar(controller, instance_slot::enemy_count, 0.0);
+    }
 }
 
 EnemyWorld::~EnemyWorld() { g_builtins = nullptr; }
@@ -74,7 +117,11 @@ CInstance* EnemyWorld::Make(int32_t object, double x, double y)
     return Command_CreateInstance(object, float(x), float(y));
 }
 
-CInstance* EnemyWorld::Controller() const { return world.FirstOf(obj::obj_level_controller); }
+CInstance* EnemyWorld::Controller() const
+{
+    const std::vector<CInstance*> controllers = Instances(obj::obj_level_controller);
+    return controllers.empty() ? nullptr : controllers.front();
+}
 
 std::vector<CInstance*> EnemyWorld::Instances(int32_t object) const
 {
@@ -92,14 +139,32 @@ std::vector<BuiltinCall> EnemyWorld::CallsTo(const std::string& function) const
     return found;
 }
 
-void RunScript(GameScriptEntry script, CInstance* self, const std::vector<double>& arguments)
+namespace {
+
+std::vector<HeldValue> Held(const std::vector<double>& arguments)
 {
     std::vector<HeldValue> held;
     for (double argument : arguments) held.emplace_back(ScriptValue::MakeReal(argument));
+    return held;
+}
+
+}  // namespace
+
+void RunScript(GameScriptEntry script, CInstance* self, const std::vector<double>& arguments)
+{
+    std::vector<HeldValue> held = Held(arguments);
     std::vector<ScriptValue*> pointers;
     for (HeldValue& value : held) pointers.push_back(&value.value);
     HeldValue result;
     script(self, self, result.value, int32_t(pointers.size()), pointers.data());
+}
+
+double CallReal(CInstance* self, const GameLinkName& function, const std::vector<double>& arguments)
+{
+    std::vector<HeldValue> held = Held(arguments);
+    std::vector<ScriptValue*> pointers;
+    for (HeldValue& value : held) pointers.push_back(&value.value);
+    return Game_CallBuiltin(self, self, function, int32_t(pointers.size()), pointers.data()).Real();
 }
 
 double BuiltinOf(CInstance* instance, const GameLinkName& variable, int32_t packedIndex)

@@ -1,8 +1,10 @@
 #pragma once
-// A playing room for the enemies' tests: the room-code world (the game's objects and rooms, a
-// level controller, view 0 as the place asks) with obj_gelShape_2 a child of obj_player2, the
-// level controller's count cleared as its create event leaves it, and a record of the sound
-// built-ins the enemies call (nothing is heard). Events are run by hand on the instances.
+// A playing room for the enemies' tests: the game's objects (obj_gelShape_2 a child of
+// obj_player2), its rooms by name with the one being played sized as the place asks and view 0
+// placed, a level controller with its count cleared as its create event leaves it, the global
+// gameState "active", the Create and Destroy events a test binds, box sprites (sprite 0 is 16 x 16)
+// and a record of the sound built-ins the enemies call (nothing is heard). Other events are run by
+// hand on the instances.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -14,7 +16,10 @@
 
 namespace enemy_test {
 
-// One call of a recorded built-in: its name and its arguments as reals.
+using Entry = void (*)(CInstance*, CInstance*);
+using Bindings = std::vector<std::pair<int32_t, Entry>>;
+
+// One call of a recorded built-in: its name and its arguments as reals (NaN for a non-number).
 struct BuiltinCall {
     std::string function;
     std::vector<double> arguments;
@@ -22,8 +27,7 @@ struct BuiltinCall {
 
 class EnemyWorld {
 public:
-    explicit EnemyWorld(const room_world::Place& place,
-                        const std::vector<std::pair<int32_t, room_world::Entry>>& creates = {},
+    explicit EnemyWorld(const room_world::Place& place, const Bindings& creates = {}, const Bindings& destroys = {},
                         std::vector<std::pair<int32_t, int32_t>> parents = {});
     ~EnemyWorld();
     EnemyWorld(const EnemyWorld&) = delete;
@@ -31,14 +35,16 @@ public:
 
     CInstance* Make(int32_t object, double x, double y);
     CInstance* Controller() const;
-    int CountOf(int32_t object) const { return world.CountOf(object); }
+    int CountOf(int32_t object) const { return int(Instances(object).size()); }
     std::vector<CInstance*> Instances(int32_t object) const;
 
     // The recorded calls of one function (audio_play_sound answers voices numbered from 1).
     std::vector<BuiltinCall> CallsTo(const std::string& function) const;
     std::vector<BuiltinCall> builtins;
 
-    room_world::RoomCodeWorld world;
+private:
+    level_kit::LevelWorldGuard m_guard;
+    room_test::RoomWorld m_world;
 };
 
 // Runs a script entry on self with real arguments.
@@ -47,5 +53,7 @@ inline double VarOf(CInstance* instance, int32_t slot) { return Cell_Real(Self_C
 inline void SetVar(CInstance* instance, int32_t slot, double value) { Cell_Set(Self_Cell(instance, slot), value); }
 double BuiltinOf(CInstance* instance, const GameLinkName& variable, int32_t packedIndex = NoArrayIndex);
 void SetBuiltin(CInstance* instance, const GameLinkName& variable, double value, int32_t packedIndex = NoArrayIndex);
+// A built-in function called on self, for what the tests ask of the runtime (paths, for one).
+double CallReal(CInstance* self, const GameLinkName& function, const std::vector<double>& arguments);
 
 }  // namespace enemy_test
