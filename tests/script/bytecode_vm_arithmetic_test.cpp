@@ -192,6 +192,37 @@ TEST_F(VMArithmeticTest, TypedPairs)
     for (const Case& c : cases) Check(c);
 }
 
+// mod of two reals gives what fmod gives, to the bit (the sign of a zero included), for whole
+// numbers of either sign, near and past the largest a double holds exactly, and fractions.
+TEST_F(VMArithmeticTest, RealModMatchesFmodToTheBit)
+{
+    const double big = 9007199254740992.0;   // 2^53
+    const double pairs[][2] = {
+        {7, 3},        {-7, 3},      {7, -3},       {-7, -3},     {6, 3},          {-6, 3},
+        {-0.0, 5},     {0, -5},      {2, 7},        {-2, 7},      {big - 1, 10},   {-(big - 1), 7},
+        {big, 7},      {big + 2, 3}, {1e300, 7},    {7, 1e300},   {7.5, 2},        {-7.5, 2},
+        {7, 2.5},      {1e18, 1e17 + 3}, {5, big + 2}, {123456789, -1000}, {0.5, 0.25},
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(std::to_string(pair[0]) + " mod " + std::to_string(pair[1]));
+        errors.Clear();
+        Asm a;
+        a.PushD(pair[0]);
+        a.PushD(pair[1]);
+        a.Op(VMOp::Mod, kD, kD, 0);
+        RetAs(a, kD);
+        ScriptValue result = Run(a);
+        EXPECT_TRUE(errors.Texts().empty());
+        ASSERT_TRUE(result.Is(ValueKind::Real));
+        const double expected = std::fmod(pair[0], pair[1]);
+        uint64_t got, want;
+        std::memcpy(&got, &result.real, sizeof got);
+        std::memcpy(&want, &expected, sizeof want);
+        EXPECT_EQ(got, want) << result.real << " against " << expected;
+        result.Release();
+    }
+}
+
 struct UnaryCase {
     const char* name;
     Emit operand;
