@@ -3,6 +3,7 @@
 // the cull radius, frames from the game data's pages and from run-time textures, and the error line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -366,3 +367,73 @@ TEST_F(SpriteDrawingTest, RunTimeSpritesOwnTheirTexturesUntilDeleted)
 }
 
 }  // namespace
+
+// Linear filtering samples texel centres at scale 1, so a frame whose pixels are thin lines and
+// soft edges on an odd-sized page draws texel for texel either way.
+TEST_F(SpriteDrawingTest, AFrameOnAPageDrawsTexelForTexelAtScaleOneWithInterpolationOn)
+{
+    constexpr int32_t kPageWidth = 37, kPageHeight = 23, kLeft = 9, kTop = 11, kFrameWidth = 16, kFrameHeight = 6;
+    // White with the alpha a text edge has: single-pixel lines and ramps between clear and opaque.
+    auto alphaAt = [](int32_t x, int32_t y) -> uint32_t {
+        if (y == 1 || x % 5 == 0) return 0xFF;
+        if (y == 4) return uint32_t(x * 16 + 8);
+        return (x + y) % 3 == 0 ? 0x40 : 0;
+    };
+    std::vector<uint32_t> page(size_t(kPageWidth * kPageHeight), 0xFF0000FF);   // opaque blue around the frame
+    for (int32_t y = 0; y < kFrameHeight; ++y)
+        for (int32_t x = 0; x < kFrameWidth; ++x)
+            page[size_t((kTop + y) * kPageWidth + kLeft + x)] = alphaAt(x, y) << 24 | 0xFFFFFF;
+    const int32_t texture =
+        Texture_CreateFromPixels(kPageWidth, kPageHeight, reinterpret_cast<const uint8_t*>(page.data()), page.size() * 4);
+    std::vector<uint8_t> data(4);
+    for (int16_t field : std::initializer_list<int16_t>{kLeft, kTop, kFrameWidth, kFrameHeight, 0, 0, kFrameWidth,
+                                                        kFrameHeight, kFrameWidth, kFrameHeight, int16_t(texture)}) {
+        data.push_back(uint8_t(field));
+        data.push_back(uint8_t(uint16_t(field) >> 8));
+    }
+    Sprite_MakeSlots(1);
+    auto loaded = std::make_unique<CSprite>();
+    loaded->width = kFrameWidth;
+    loaded->height = kFrameHeight;
+    loaded->frameCount = 1;
+    loaded->frameEntries = {4};
+    Sprite_Fill(0, std::move(loaded), "spr_lines");
+    Sprite_InitTextures(ByteSpan{data.data(), data.size()});
+    CSprite& sprite = *Sprite_Get(0);
+
+    struct Case {
+        const char* form;
+        int32_t x, y;
+        std::function<void(float, float)> draw;
+    };
+    const Case cases[] = {
+        {"simple", 2, 3, [&](float x, float y) { sprite.DrawSimple(0, x, y); }},
+        {"extended", 30, 3, [&](float x, float y) { sprite.Draw(0, x, y, 1, 1, 0, kScriptWhite, 1); }},
+        {"stretched", 2, 30, [&](float x, float y) { sprite.DrawStretched(0, x, y, kFrameWidth, kFrameHeight, kScriptWhite, 1); }},
+    };
+    for (bool interpolate : {false, true}) {
+        GR_D3D_Clear(0xFF000000, 1.0f, 0, 1);
+        GR_D3D_SetTextureInterpolation(interpolate);
+        for (const Case& c : cases) c.draw(float(c.x), float(c.y));
+        const pixel_test::Frame frame = Drawn();
+        for (const Case& c : cases) {
+            int32_t wrong = 0;
+            for (int32_t y = -1; y <= kFrameHeight; ++y) {
+                for (int32_t x = -1; x <= kFrameWidth; ++x) {
+                    const bool inside = x >= 0 && y >= 0 && x < kFrameWidth && y < kFrameHeight;
+                    const uint32_t a = inside ? alphaAt(x, y) : 0;
+                    // White over black: each colour channel is the texel's alpha (the target's own
+                    // alpha is not compared).
+                    const uint32_t actual = frame.At(c.x + x, c.y + y);
+                    bool same = true;
+                    for (int shift = 0; shift < 24; shift += 8) same &= std::abs(int((actual >> shift) & 0xFF) - int(a)) <= 1;
+                    if (!same && ++wrong <= 3)
+                        ADD_FAILURE() << c.form << (interpolate ? " interpolated" : " nearest") << ": pixel ("
+                                      << c.x + x << ", " << c.y + y << ") is " << pixel_test::Hex(actual)
+                                      << ", expected grey " << a;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << c.form << (interpolate ? " interpolated" : " nearest");
+        }
+    }
+}
