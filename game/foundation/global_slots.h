@@ -129,9 +129,10 @@ constexpr int32_t particle2 = 142;
 constexpr int32_t emitter1 = 143;
 constexpr int32_t emitter2 = 144;
 
-// The highest slot named above; the rest up to 199 are chosen by area: projectiles 145-159,
-// cameras 160-169, path enemies 170-179, decorations 180-189, 190-199 unassigned.
+// The highest slot named above; the rest up to 259 are chosen by area: projectiles 145-159,
+// cameras 160-169, path enemies 170-179, decorations 180-189, 190-199 unassigned, lethal lines
+// 200-209, turtles 210-219, obstacles 220-229, turrets 230-239, 240-259 unassigned.
 constexpr int32_t last_named = 144;
-constexpr int32_t slot_count = 200;
+constexpr int32_t slot_count = 260;
 
 }  // namespace global_slot
