@@ -263,6 +263,15 @@ void ksl_Object_obj_radial_blur_completion_Destroy_0(CInstance* self, CInstance*
     Destroy(code);
 }
 
+// Nothing in the game sets the completion blur's alarms; should one be set, alarm 1 ends it as the
+// pulse's does, and its Destroy frees a surface of its own.
+void ksl_Object_obj_radial_blur_completion_Alarm_1(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_radial_blur_completion_Alarm_1");
+    code.Line(1);
+    code.Call(fn::instance_destroy);
+}
+
 // Room start: nothing to do; the blur lives on into its room's end.
 void ksl_Object_obj_radial_blur_completion_Other_4(CInstance*, CInstance*) {}
 

@@ -134,6 +134,20 @@ TEST(RadialBlurs, ShaderPulseCompletionAndMovingBlur)
         game.Check(CallNamed(globals, "surface_exists", hubSurface).True(), "nor does its Destroy");
         CallNamed(hub, "instance_destroy");
 
+        // Nothing sets the completion blur's alarms; alarm 1 set by hand ends it, and its Destroy
+        // frees the surface it made without a hub.
+        const double ending = Create(globals, 0, 0, obj::obj_radial_blur_completion);
+        const HeldValue endingSurface(Self_Cell(Instance(ending), slot::surf));
+        game.Check(CallNamed(globals, "surface_exists", endingSurface).True(), "a completion blur's own surface");
+        game.RunFrames(3);
+        game.Check(Alive(ending), "no alarm of its own ends it");
+        Builtin_SetReal(Instance(ending), var::alarm, 2, Element(1));
+        game.RunFrames(1);
+        game.Check(Alive(ending), "alive before its alarm 1");
+        game.RunFrames(1);
+        game.Check(!Alive(ending), "alarm 1 ends the completion blur");
+        game.CheckEqual(CallNamed(globals, "surface_exists", endingSurface).Real(), 0.0, "its own surface freed");
+
         // Its own: the centre follows the drift only while blurring; the offset falls 0.0006 a step
         // until alarm 0, climbs 0.0003 after; alarm 1 sets it to 0 and completed.
         moving = Instance(Create(globals, 100, 0, obj::obj_radial_blur_moving));

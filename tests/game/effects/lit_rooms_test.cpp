@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/effects/effects_test_kit.h"
 
@@ -19,6 +20,53 @@ int CountLights(GameChild& game) { return game.CountOf(obj::obj_light); }
 
 double SurfaceWidth(CInstance* any, const ScriptValue& surface) { return CallNamed(any, "surface_get_width", surface).Real(); }
 double SurfaceHeight(CInstance* any, const ScriptValue& surface) { return CallNamed(any, "surface_get_height", surface).Real(); }
+
+// The light map, which covers view 0, reads at least the ambient level (51 of 255) in every channel
+// on a grid of points, exactly it at points outside every active light's square, and more at some
+// points inside one. The lights' squares (512 to 1024 pixels a side) often cover the whole view, so
+// there may be no point outside; the test below with every light culled reads the ambient alone.
+void CheckAmbientOutsideTheLights(GameChild& game, CInstance* globals, CInstance* map)
+{
+    constexpr double kAmbient = 51 * 65793.0;
+    constexpr double kMargin = 2;
+    const HeldValue surface(Self_Cell(map, slot::lightmap));
+    const double viewX = Builtin_Real(globals, var::view_xview, Element(0));
+    const double viewY = Builtin_Real(globals, var::view_yview, Element(0));
+    struct Square {
+        double left, top, right, bottom;
+    };
+    std::vector<Square> squares;
+    for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next) {
+        if (instance->objectIndex != obj::obj_light || !instance->IsLive()) continue;
+        const double radius = Var(instance, slot::radius);
+        const double left = Builtin_Real(instance, var::x) - radius - viewX;
+        const double top = Builtin_Real(instance, var::y) - radius - viewY;
+        squares.push_back({left - kMargin, top - kMargin, left + 2 * radius + kMargin, top + 2 * radius + kMargin});
+    }
+    const int width = int(SurfaceWidth(globals, surface.value));
+    const int height = int(SurfaceHeight(globals, surface.value));
+    int outside = 0, wrong = 0, brighter = 0, darker = 0;
+    for (int y = 5; y < height; y += 40)
+        for (int x = 5; x < width; x += 40) {
+            bool inside = false;
+            for (const Square& s : squares) inside = inside || (x >= s.left && x < s.right && y >= s.top && y < s.bottom);
+            const double pixel = CallNamed(globals, "surface_getpixel", surface, x, y).Real();
+            const int channels = int(pixel);
+            for (int shift : {0, 8, 16}) darker += ((channels >> shift) & 255) < 51 ? 1 : 0;
+            if (inside) {
+                brighter += pixel != kAmbient ? 1 : 0;
+            } else {
+                ++outside;
+                if (pixel != kAmbient && wrong++ == 0)
+                    game.Check(false, "the map at (" + std::to_string(x) + ", " + std::to_string(y) + ") outside every light reads " +
+                                          std::to_string(pixel));
+            }
+        }
+    game.Check(!squares.empty(), "active lights");
+    game.CheckEqual(darker, 0, "channels below the ambient level");
+    game.CheckEqual(wrong, 0, "of " + std::to_string(outside) + " points outside the lights, those not at the ambient level");
+    game.Check(brighter > 0, "the lights brighten their squares");
+}
 
 TEST(LitRooms, TheThirdRoomCountsItsWallsCullsItsLightsAndLeaves)
 {
@@ -42,6 +90,7 @@ TEST(LitRooms, TheThirdRoomCountsItsWallsCullsItsLightsAndLeaves)
             game.CheckEqual(Var(control, slot::painted), 60.0, "60 walls unpainted");
             game.CheckEqual(Var(control, slot::complete), 0.0, "not complete");
             game.CheckNear(Var(control, slot::fade_in_alpha_shrink), 1.0 / 600, 1e-12, "a ten-second fade-in");
+            CheckAmbientOutsideTheLights(game, globals, map);
 
             // Every light sent out of view: the switches cull them all and the map holds only the
             // ambient level, 51 of 255.
