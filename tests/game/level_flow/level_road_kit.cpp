@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/builtin_variables_table.h"
 #include "core/instance_list.h"
 #include "core/room_instances.h"
 #include "game/foundation/asset_indices.h"
@@ -25,6 +26,31 @@ std::string FixtureLevel(const std::vector<double>& roomTypes)
         text.RoomType(int(k), roomTypes[k]);
     }
     return text.Build();
+}
+
+namespace {
+
+double g_platform = 0.0;
+
+bool GetPlatform(CInstance*, int32_t, ScriptValue* out)
+{
+    out->SetReal(g_platform);
+    return true;
+}
+
+}  // namespace
+
+PlatformAs::PlatformAs(double os) : m_row(BuiltinVariable_Find("os_type")), m_getter(nullptr)
+{
+    if (m_row < 0) return;
+    g_platform = os;
+    m_getter = g_BuiltinVariables.rows[m_row].getter;
+    g_BuiltinVariables.rows[m_row].getter = &GetPlatform;
+}
+
+PlatformAs::~PlatformAs()
+{
+    if (m_row >= 0) g_BuiltinVariables.rows[m_row].getter = m_getter;
 }
 
 void WriteSaveFile(const std::string& name, const std::string* text)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/builtin_variables.h"
 #include "core/instance.h"
 #include "game/foundation/game_calls.h"
 #include "game/game_child.h"
@@ -48,6 +49,20 @@ public:
     void Clear() { calls.clear(); }
 
     std::vector<GameScriptCall> calls;
+};
+
+// While it lives, os_type answers `os` instead of the desktop's 0, so that the branches the game
+// keeps for its consoles (14 and 12) can run here.
+class PlatformAs {
+public:
+    explicit PlatformAs(double os);
+    ~PlatformAs();
+    PlatformAs(const PlatformAs&) = delete;
+    PlatformAs& operator=(const PlatformAs&) = delete;
+
+private:
+    int32_t m_row;
+    BuiltinVariableGetter m_getter;
 };
 
 // The lines joined with "; ".
