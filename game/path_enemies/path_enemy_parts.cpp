@@ -151,6 +151,28 @@ void ReleaseClone(GameCode& code)
     if (code.Call(fn::path_exists, code.Var(slot::pathClone)).True()) code.Call(fn::path_delete, code.Var(slot::pathClone));
 }
 
+void WhiteFlashRings(GameCode& code)
+{
+    struct Ring {
+        int32_t holder;
+        double size, growRate, growMax, bullet, outline;
+    };
+    constexpr Ring kRings[] = {{slot::a, 32, 1, 7, 0, 1},
+                               {slot::b, 64, 2, 12, 0, 1},
+                               {slot::c, 90, 3, 6, 1, 0},
+                               {slot::d, 200, 3, 12, 0, 1}};
+    for (const Ring& ring : kRings) {
+        code.Set(ring.holder, code.Call(fn::instance_create, code.Builtin(var::x), code.Builtin(var::y), obj::obj_flashCircle).value);
+        const double flash = code.Real(ring.holder);
+        Target_SetReal(flash, slot::color, 16777215.0);
+        Target_SetReal(flash, slot::size, ring.size);
+        Target_SetReal(flash, slot::growRate, ring.growRate);
+        Target_SetReal(flash, slot::growMax, ring.growMax);
+        Target_SetReal(flash, slot::bullet, ring.bullet);
+        Target_SetReal(flash, slot::outline, ring.outline);
+    }
+}
+
 void CountRun(GameCode& code)
 {
     code.Line(2);

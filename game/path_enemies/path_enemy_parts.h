@@ -36,5 +36,7 @@ void ReleaseClone(GameCode& code);
 void CountRun(GameCode& code);
 // Whether the integer part of the variable is above 0.
 bool WholeTrue(GameCode& code, int32_t slot);
+// The four white flash rings of a burst rail or paint path at the instance, kept in a, b, c and d.
+void WhiteFlashRings(GameCode& code);
 
 }  // namespace path_enemy

@@ -10,6 +10,9 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "runner/instances/instance_commands.h"
+#include "runner/instances/instance_geometry.h"
+#include "runner/instances/instance_path.h"
+#include "runner/objects/frame_events.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/rooms_state.h"
@@ -50,12 +53,25 @@ void PlaySound(ScriptValue& result, CInstance*, CInstance*, int32_t count, Scrip
 RECORDED(audio_sound_pitch)
 RECORDED(audio_sound_gain)
 RECORDED(audio_stop_sound)
+RECORDED(audio_emitter_free)
+RECORDED(audio_emitter_pitch)
+RECORDED(audio_emitter_gain)
+RECORDED(audio_emitter_position)
+RECORDED(audio_emitter_falloff)
+RECORDED(audio_play_sound_on)
 #undef RECORDED
+
+double g_nextEmitter = 0;
+void CreateEmitter(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
+{
+    Record("audio_emitter_create", count, arguments);
+    result.SetReal(g_nextEmitter++);
+}
 
 }  // namespace
 
 EnemyWorld::EnemyWorld(const room_world::Place& place, const Bindings& creates, const Bindings& destroys,
-                       std::vector<std::pair<int32_t, int32_t>> parents)
+                       std::vector<std::pair<int32_t, int32_t>> parents, const std::vector<EventBinding>& events)
 {
     parents.push_back({obj::obj_gelShape_2, obj::obj_player2});
     std::vector<container_writer::ObjectRecord> objects;
@@ -66,6 +82,8 @@ EnemyWorld::EnemyWorld(const room_world::Place& place, const Bindings& creates, 
         event_test::On(objects[size_t(object)], EventType::Create, 0, m_world.Bind(entry));
     for (const auto& [object, entry] : destroys)
         event_test::On(objects[size_t(object)], EventType::Destroy, 0, m_world.Bind(entry));
+    for (const EventBinding& event : events)
+        event_test::On(objects[size_t(event.object)], event.type, event.number, m_world.Bind(event.entry));
     m_world.Load(objects);
     std::vector<room_test::RoomRecord> rooms;
     std::vector<int32_t> order;
@@ -92,6 +110,14 @@ EnemyWorld::EnemyWorld(const room_world::Place& place, const Bindings& creates, 
     Code_Function_ReplaceHandler("audio_sound_pitch", Spy_audio_sound_pitch);
     Code_Function_ReplaceHandler("audio_sound_gain", Spy_audio_sound_gain);
     Code_Function_ReplaceHandler("audio_stop_sound", Spy_audio_stop_sound);
+    Code_Function_ReplaceHandler("audio_emitter_create", CreateEmitter);
+    Code_Function_ReplaceHandler("audio_emitter_free", Spy_audio_emitter_free);
+    Code_Function_ReplaceHandler("audio_emitter_pitch", Spy_audio_emitter_pitch);
+    Code_Function_ReplaceHandler("audio_emitter_gain", Spy_audio_emitter_gain);
+    Code_Function_ReplaceHandler("audio_emitter_position", Spy_audio_emitter_position);
+    Code_Function_ReplaceHandler("audio_emitter_falloff", Spy_audio_emitter_falloff);
+    Code_Function_ReplaceHandler("audio_play_sound_on", Spy_audio_play_sound_on);
+    g_nextEmitter = 0;
     g_builtins = &builtins;
     g_nextVoice = 1;
     Cell_Set(Global_Cell(global_slot::gameState), "active");
@@ -115,6 +141,20 @@ EnemyWorld::~EnemyWorld() { g_builtins = nullptr; }
 CInstance* EnemyWorld::Make(int32_t object, double x, double y)
 {
     return Command_CreateInstance(object, float(x), float(y));
+}
+
+void EnemyWorld::Frame()
+{
+    HandleStep(1);
+    HandleAlarm();
+    HandleStep(0);
+    for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next) {
+        if (!instance->IsLive()) continue;
+        Instance_AdvancePath(*instance);
+        Instance_SetPosition(*instance, instance->x + instance->hspeed, instance->y + instance->vspeed);
+    }
+    HandleStep(2);
+    Room_Current()->RemoveDestroyedInstances();
 }
 
 CInstance* EnemyWorld::Controller() const

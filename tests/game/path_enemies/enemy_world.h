@@ -3,7 +3,8 @@
 // obj_player2), its rooms by name with the one being played sized as the place asks and view 0
 // placed, a level controller with its count cleared as its create event leaves it, the global
 // gameState "active", the Create and Destroy events a test binds, box sprites (sprite 0 is 16 x 16)
-// and a record of the sound built-ins the enemies call (nothing is heard). Other events are run by
+// and a record of the sound and emitter built-ins the enemies call (nothing is heard; emitters are
+// numbered from 0). Other events are run by
 // hand on the instances.
 #include <cstdint>
 #include <string>
@@ -19,6 +20,14 @@ namespace enemy_test {
 using Entry = void (*)(CInstance*, CInstance*);
 using Bindings = std::vector<std::pair<int32_t, Entry>>;
 
+// An event of an object (type and number as event_numbers.h gives them) bound to its entry.
+struct EventBinding {
+    int32_t object;
+    int32_t type;
+    int32_t number;
+    Entry entry;
+};
+
 // One call of a recorded built-in: its name and its arguments as reals (NaN for a non-number).
 struct BuiltinCall {
     std::string function;
@@ -28,12 +37,15 @@ struct BuiltinCall {
 class EnemyWorld {
 public:
     explicit EnemyWorld(const room_world::Place& place, const Bindings& creates = {}, const Bindings& destroys = {},
-                        std::vector<std::pair<int32_t, int32_t>> parents = {});
+                        std::vector<std::pair<int32_t, int32_t>> parents = {}, const std::vector<EventBinding>& events = {});
     ~EnemyWorld();
     EnemyWorld(const EnemyWorld&) = delete;
     EnemyWorld& operator=(const EnemyWorld&) = delete;
 
     CInstance* Make(int32_t object, double x, double y);
+    // One frame of the runner's event passes for the bound events: begin step, alarms, step, the
+    // motion (path, then speed), end step, then the destroyed instances go.
+    void Frame();
     CInstance* Controller() const;
     int CountOf(int32_t object) const { return int(Instances(object).size()); }
     std::vector<CInstance*> Instances(int32_t object) const;

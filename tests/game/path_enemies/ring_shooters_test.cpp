@@ -1,0 +1,286 @@
+// The ring shooters and the circle-burst path enemy run frame by frame through the runner's passes:
+// the hunter's spawn phase, speed and fan; the stationary one's clock, proximity ring and end; the
+// path enemy's ride, breeding and tally.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/error_report.h"
+#include "core/event_numbers.h"
+#include "enemy_world.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/level_flow/level_road_kit.h"
+#include "game/path_enemies/path_enemy_slots.h"
+
+namespace {
+
+namespace slot = instance_slot;
+namespace obj = game_object;
+namespace var = game_variable;
+namespace fn = game_function;
+using enemy_test::BuiltinOf;
+using enemy_test::CallReal;
+using enemy_test::EnemyWorld;
+using enemy_test::EventBinding;
+using enemy_test::SetBuiltin;
+using enemy_test::SetVar;
+using enemy_test::VarOf;
+using level_road::ScriptCallLog;
+
+std::vector<EventBinding> ShooterEvents()
+{
+    const int32_t hunter = obj::obj_circleBurst_multi, still = obj::obj_motionless_circleBurst,
+                  rider = obj::obj_pathEnemy_circleBurst;
+    return {
+        {hunter, EventType::Create, 0, ksl_Object_obj_circleBurst_multi_Create_0},
+        {hunter, EventType::Destroy, 0, ksl_Object_obj_circleBurst_multi_Destroy_0},
+        {hunter, EventType::Alarm, 0, ksl_Object_obj_circleBurst_multi_Alarm_0},
+        {hunter, EventType::Alarm, 1, ksl_Object_obj_circleBurst_multi_Alarm_1},
+        {hunter, EventType::Alarm, 2, ksl_Object_obj_circleBurst_multi_Alarm_2},
+        {hunter, EventType::Step, 0, ksl_Object_obj_circleBurst_multi_Step_0},
+        {hunter, EventType::Step, 1, ksl_Object_obj_circleBurst_multi_Step_1},
+        {hunter, EventType::Step, 2, ksl_Object_obj_circleBurst_multi_Step_2},
+        {still, EventType::Create, 0, ksl_Object_obj_motionless_circleBurst_Create_0},
+        {still, EventType::Destroy, 0, ksl_Object_obj_motionless_circleBurst_Destroy_0},
+        {still, EventType::Alarm, 0, ksl_Object_obj_motionless_circleBurst_Alarm_0},
+        {still, EventType::Alarm, 1, ksl_Object_obj_motionless_circleBurst_Alarm_1},
+        {still, EventType::Alarm, 2, ksl_Object_obj_motionless_circleBurst_Alarm_2},
+        {still, EventType::Step, 0, ksl_Object_obj_motionless_circleBurst_Step_0},
+        {rider, EventType::Create, 0, ksl_Object_obj_pathEnemy_circleBurst_Create_0},
+        {rider, EventType::Destroy, 0, ksl_Object_obj_pathEnemy_circleBurst_Destroy_0},
+        {rider, EventType::Alarm, 0, ksl_Object_obj_pathEnemy_circleBurst_Alarm_0},
+        {rider, EventType::Alarm, 1, ksl_Object_obj_pathEnemy_circleBurst_Alarm_1},
+        {rider, EventType::Step, 0, ksl_Object_obj_pathEnemy_circleBurst_Step_0},
+        {rider, EventType::Other, OtherEvent::RoomEnd, ksl_Object_obj_pathEnemy_circleBurst_Other_5},
+    };
+}
+
+std::vector<std::pair<int32_t, int32_t>> ShooterParents()
+{
+    return {{obj::obj_circleBurst_multi, obj::obj_turtle}, {obj::obj_motionless_circleBurst, obj::obj_turtle}};
+}
+
+struct ShooterWorld {
+    explicit ShooterWorld(int speed)
+        : world({.room = "room_art", .width = 1920, .height = 1080, .speed = speed, .controller = false}, {}, {},
+                ShooterParents(), ShooterEvents())
+    {
+    }
+    EnemyWorld world;
+};
+
+// A body with a 16 x 16 box centred on the point.
+CInstance* Body(EnemyWorld& world, int32_t object, double x, double y)
+{
+    CInstance* body = world.Make(object, x - 8, y - 8);
+    body->spriteIndex = 0;
+    body->bboxDirty = true;
+    return body;
+}
+
+std::vector<std::vector<double>> SmallShots(const ScriptCallLog& log)
+{
+    std::vector<std::vector<double>> shots;
+    for (const GameScriptCall& call : log.calls)
+        if (call.script == ksl_Script_projectile_spawn_small) {
+            std::vector<double> arguments;
+            for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
+            shots.push_back(arguments);
+        }
+    return shots;
+}
+
+TEST(HuntingRingShooter, SpawnPhaseOf300StepsThenTwiceMoveSpeedAt60)
+{
+    for (int speed : {60, 120}) {
+        SCOPED_TRACE(speed);
+        ShooterWorld shooters(speed);
+        Cell_Set(Global_Cell(global_slot::totalEnemies), 0.0);
+        shooters.world.Make(obj::obj_player, 1900, 1000);
+        CInstance* hunter = shooters.world.Make(obj::obj_circleBurst_multi, 200, 200);
+        EXPECT_EQ(Global_Real(global_slot::totalEnemies), 1);
+        EXPECT_EQ(CallReal(hunter, fn::path_get_number, {Cell_ElementReal(Self_Cell(hunter, slot::path), Element(4))}), 10);
+        for (int step = 1; step < 300; ++step) shooters.world.Frame();
+        EXPECT_GT(VarOf(hunter, slot::spawnGrow), 0.05);
+        EXPECT_EQ(BuiltinOf(hunter, var::speed), 0);
+        EXPECT_EQ(hunter->x, 200);
+        shooters.world.Frame();
+        EXPECT_EQ(BuiltinOf(hunter, var::speed), speed == 60 ? 4 : 2) << "the first hunting step, moveSpeed 2";
+        shooters.world.Frame();
+        EXPECT_EQ(BuiltinOf(hunter, var::speed), speed == 60 ? 6 : 3) << "far away: moveSpeed 3";
+        CallReal(hunter, fn::instance_destroy, {});
+        EXPECT_EQ(Global_Real(global_slot::totalEnemies), 1) << "destroying it does not lower the tally";
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    }
+}
+
+// A charge ends in either volley; the fan's five small shots leave at -40 to 40 degrees from the
+// direction to the first obj_player.
+TEST(HuntingRingShooter, FanLeavesAtFortyDegreeSteps)
+{
+    ShooterWorld shooters(60);
+    CInstance* head = shooters.world.Make(obj::obj_player, 900, 700);
+    CInstance* hunter = shooters.world.Make(obj::obj_circleBurst_multi, 500, 500);
+    SetVar(hunter, slot::spawnGrow, 0);
+    const double toHead = CallReal(hunter, fn::point_direction, {500, 500, head->x, head->y});
+    bool fan = false;
+    for (int attempt = 0; attempt < 60 && !fan; ++attempt) {
+        hunter->x = 500;
+        hunter->y = 500;
+        SetBuiltin(hunter, var::speed, 0);
+        SetVar(hunter, slot::mode, 1);
+        SetVar(hunter, slot::counter, 61);
+        ScriptCallLog log;
+        const int bullets = shooters.world.CountOf(obj::obj_projectile);
+        shooters.world.Frame();
+        const auto shots = SmallShots(log);
+        if (shots.empty()) {
+            EXPECT_EQ(shooters.world.CountOf(obj::obj_projectile), bullets + 5);
+            continue;
+        }
+        fan = true;
+        ASSERT_EQ(shots.size(), 5u);
+        for (int n = 0; n < 5; ++n) {
+            EXPECT_EQ(shots[n][0], 500);
+            EXPECT_EQ(shots[n][2], 1);
+            EXPECT_NEAR(shots[n][3], toHead - 40 + 20 * n, 1e-9);
+        }
+        EXPECT_EQ(VarOf(hunter, slot::mode), 0);
+    }
+    EXPECT_TRUE(fan);
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+TEST(HuntingRingShooter, NoHeadInTheRoomGivesNoError)
+{
+    ShooterWorld shooters(60);
+    CInstance* hunter = shooters.world.Make(obj::obj_circleBurst_multi, 500, 500);
+    for (int step = 0; step < 420; ++step) shooters.world.Frame();
+    EXPECT_EQ(VarOf(hunter, slot::player), -4);
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+// Main rings exactly 3 seconds after creation and every 6 seconds after, each followed 15 steps
+// later by the second ring.
+TEST(StationaryRingShooter, RingsOnItsClock)
+{
+    for (int speed : {60, 120}) {
+        SCOPED_TRACE(speed);
+        ShooterWorld shooters(speed);
+        shooters.world.Make(obj::obj_motionless_circleBurst, 700, 400);
+        ScriptCallLog log;
+        std::vector<std::pair<int, size_t>> rings;
+        size_t seen = 0;
+        for (int step = 1; step <= 9 * speed + 20; ++step) {
+            shooters.world.Frame();
+            const auto shots = SmallShots(log);
+            if (shots.size() > seen) rings.push_back({step, shots.size() - seen});
+            seen = shots.size();
+        }
+        const std::vector<std::pair<int, size_t>> expected = {
+            {3 * speed, 14}, {3 * speed + 15, 8}, {9 * speed, 14}, {9 * speed + 15, 8}};
+        EXPECT_EQ(rings, expected);
+        const auto shots = SmallShots(log);
+        for (int n = 0; n < 8; ++n) EXPECT_EQ(shots[n], (std::vector<double>{700, 400, 3, n * 45.0}));
+        for (int n = 0; n < 6; ++n) EXPECT_EQ(shots[8 + n], (std::vector<double>{700, 400, 0.4, n * 60.0}));
+        for (int n = 0; n < 8; ++n) EXPECT_EQ(shots[14 + n], (std::vector<double>{700, 400, 3, n * 45.0}));
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    }
+}
+
+// The hard body within 100 pixels of one makes every one fire 20 shots once; within 30 pixels of
+// the centre it destroys it from the first step.
+TEST(StationaryRingShooter, HardBodyTriggersEveryProximityRingAndKillsWithin30Pixels)
+{
+    ShooterWorld shooters(60);
+    CInstance* near = shooters.world.Make(obj::obj_motionless_circleBurst, 400, 400);
+    CInstance* far = shooters.world.Make(obj::obj_motionless_circleBurst, 1400, 800);
+    CInstance* hard = Body(shooters.world, obj::obj_player2, 400, 200);
+    shooters.world.Frame();
+    ScriptCallLog log;
+    hard->y = 400 - 90 - 8;
+    hard->bboxDirty = true;
+    shooters.world.Frame();
+    auto shots = SmallShots(log);
+    ASSERT_EQ(shots.size(), 40u);
+    for (int n = 0; n < 20; ++n) {
+        EXPECT_EQ(shots[n], (std::vector<double>{400, 400, 3, n * 18.0}));
+        EXPECT_EQ(shots[20 + n], (std::vector<double>{1400, 800, 3, n * 18.0}));
+    }
+    EXPECT_EQ(VarOf(near, slot::player_near), 1);
+    EXPECT_EQ(VarOf(far, slot::player_near), 1);
+    log.Clear();
+    for (int step = 0; step < 5; ++step) shooters.world.Frame();
+    EXPECT_TRUE(SmallShots(log).empty());
+    // A new one, met by the hard body at once, dies in its first step.
+    CInstance* fresh = shooters.world.Make(obj::obj_motionless_circleBurst, 400, 1000);
+    Body(shooters.world, obj::obj_player2, 420, 1000);
+    shooters.world.Frame();
+    EXPECT_EQ(shooters.world.CountOf(obj::obj_motionless_circleBurst), 2);
+    (void)fresh;
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+// The rail of the circle-burst path enemy (path 2) as the container holds it: 18 points of a
+// square spiral from (176, 176).
+void MakeSpiral(CInstance* any)
+{
+    const double offsets[][2] = {{0, 0},     {0, 64},     {-64, 64},   {-64, 0},    {-64, -64},  {64, -64},
+                                 {64, 96},   {-96, 96},   {-96, -96},  {96, -96},   {96, 128},   {-128, 128},
+                                 {-128, -128}, {128, -128}, {128, 160}, {-160, 160}, {-160, -160}, {160, -160}};
+    for (double path = 0; path < 3; ++path) ASSERT_EQ(CallReal(any, fn::path_add, {}), path);
+    for (const auto& offset : offsets) CallReal(any, fn::path_add_point, {2, 176 + offset[0], 176 + offset[1], 100});
+    CallReal(any, fn::path_set_closed, {2, 0});
+}
+
+TEST(CircleBurstPathEnemy, RidesToItsOuterEndBreedsEveryTwentySecondsAndKeepsTheTally)
+{
+    ShooterWorld shooters(60);
+    MakeSpiral(shooters.world.Make(obj::obj_enemy_multi, 0, 0));
+    Cell_Set(Global_Cell(global_slot::totalEnemies), 0.0);
+    CInstance* rider = shooters.world.Make(obj::obj_pathEnemy_circleBurst, 500, 300);
+    EXPECT_EQ(Global_Real(global_slot::totalEnemies), 1);
+    EXPECT_EQ(VarOf(rider, slot::pathNumber), 18);
+    shooters.world.Frame();
+    EXPECT_EQ(rider->x, 500);
+    EXPECT_EQ(rider->y, 310) << "10 pixels a step";
+    int halted = 0;
+    for (int step = 2; step < 400 && !halted; ++step) {
+        const double before = BuiltinOf(rider, var::path_position);
+        shooters.world.Frame();
+        if (BuiltinOf(rider, var::path_speed) == 0) {
+            halted = step;
+            EXPECT_GT(before, 0.98) << "it halts in the step that finds it past 0.98";
+        }
+    }
+    EXPECT_GT(halted, 300);
+    const double lastX = 500 + 160, lastY = 300 - 160;
+    EXPECT_LT(std::hypot(rider->x - lastX, rider->y - lastY), 70);
+    // Breeding at its creation point every 20 seconds, the countdown square at 30 just then.
+    for (int step = halted; step < 20 * 60; ++step) shooters.world.Frame();
+    const auto bred = shooters.world.Instances(obj::obj_circleBurst_multi);
+    ASSERT_EQ(bred.size(), 1u);
+    EXPECT_EQ(bred[0]->x, 500);
+    EXPECT_EQ(bred[0]->y, 300);
+    EXPECT_EQ(VarOf(rider, slot::spawnGrow), 0);
+    // Alarm 0 in "complete": the shot plays, the enemy stays and breeds on.
+    Cell_Set(Global_Cell(global_slot::gameState), "complete");
+    SetBuiltin(rider, var::alarm, 1, Element(0));
+    shooters.world.Frame();
+    EXPECT_EQ(shooters.world.CountOf(obj::obj_pathEnemy_circleBurst), 1);
+    for (int step = 0; step < 20 * 60; ++step) shooters.world.Frame();
+    EXPECT_EQ(shooters.world.CountOf(obj::obj_circleBurst_multi), 2);
+    const double tally = Global_Real(global_slot::totalEnemies);
+    const double clone = VarOf(rider, slot::pathClone);
+    ksl_Object_obj_pathEnemy_circleBurst_Other_5(rider, rider);
+    EXPECT_EQ(Global_Real(global_slot::totalEnemies), tally - 1);
+    EXPECT_EQ(CallReal(rider, fn::path_exists, {clone}), 0) << "its copy of the rail is released";
+    EXPECT_EQ(CallReal(rider, fn::path_exists, {2}), 1) << "the rail asset stays";
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The trail-laying turret run frame by frame: three seconds of turning, one shot of 38 trail dots
+// and two rings, the cap on the trail, and the hard body erasing exactly the dots it touches.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/error_report.h"
+#include "core/event_numbers.h"
+#include "enemy_world.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/path_enemies/path_enemy_slots.h"
+
+namespace {
+
+namespace slot = instance_slot;
+namespace obj = game_object;
+namespace var = game_variable;
+namespace fn = game_function;
+using enemy_test::BuiltinOf;
+using enemy_test::CallReal;
+using enemy_test::EnemyWorld;
+using enemy_test::EventBinding;
+using enemy_test::SetVar;
+using enemy_test::VarOf;
+
+std::vector<EventBinding> TurretEvents()
+{
+    const int32_t turret = obj::obj_tracker_turret_parent;
+    return {
+        {turret, EventType::Create, 0, ksl_Object_obj_tracker_turret_parent_Create_0},
+        {turret, EventType::Destroy, 0, ksl_Object_obj_tracker_turret_parent_Destroy_0},
+        {turret, EventType::Alarm, 0, ksl_Object_obj_tracker_turret_parent_Alarm_0},
+        {turret, EventType::Step, 0, ksl_Object_obj_tracker_turret_parent_Step_0},
+    };
+}
+
+double Dots(CInstance* turret) { return CallReal(turret, fn::ds_list_size, {VarOf(turret, slot::xx)}); }
+double DotX(CInstance* turret, double n) { return CallReal(turret, fn::ds_list_find_value, {VarOf(turret, slot::xx), n}); }
+
+CInstance* Box(EnemyWorld& world, int32_t object, double x, double y)
+{
+    CInstance* body = world.Make(object, x - 8, y - 8);
+    body->spriteIndex = 0;
+    body->bboxDirty = true;
+    return body;
+}
+
+TEST(TrackerTurret, FiresAfterThreeSecondsOfTurningAndLays38TrailDotsThenTwoRings)
+{
+    for (int speed : {60, 120}) {
+        SCOPED_TRACE(speed);
+        EnemyWorld world({.room = "room_art", .width = 1920, .height = 1080, .speed = speed, .controller = false}, {}, {}, {},
+                         TurretEvents());
+        CInstance* head = Box(world, obj::obj_player, 900, 500);
+        CInstance* turret = world.Make(obj::obj_tracker_turret_parent, 500, 500);
+        world.Frame();
+        EXPECT_TRUE(Cell_TextIs(Self_Cell(turret, slot::state), "warmup"));
+        // The body leaves at once; the shot comes all the same, along the barrel's last direction.
+        head->x = 5000;
+        head->bboxDirty = true;
+        int frames = 1;
+        while (frames < 10 * speed && !Cell_TextIs(Self_Cell(turret, slot::state), "firing")) {
+            world.Frame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 1 + 3 * speed);
+        EXPECT_EQ(Dots(turret), 1) << "the head already moved and laid its first dot";
+        while (Cell_TextIs(Self_Cell(turret, slot::state), "firing") && frames < 20 * speed) {
+            const double before = Dots(turret);
+            world.Frame();
+            ++frames;
+            if (Cell_TextIs(Self_Cell(turret, slot::state), "firing")) EXPECT_EQ(Dots(turret), before + 1);
+            if (!Cell_TextIs(Self_Cell(turret, slot::state), "firing")) {
+                EXPECT_EQ(before, 37);
+                EXPECT_GE(Dots(turret) - 38, 23);
+                EXPECT_LE(Dots(turret) - 38, 45);
+            }
+        }
+        EXPECT_TRUE(Cell_TextIs(Self_Cell(turret, slot::state), "active"));
+        EXPECT_EQ(world.CountOf(obj::obj_flashCircle), 1);
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    }
+}
+
+// The cap takes the oldest dot only when a trail dot brings the count to exactly 600.
+TEST(TrackerTurret, CapRemovesTheOldestDotOnlyAtExactly600)
+{
+    struct Case {
+        int before;
+        int after;
+    };
+    for (const Case c : {Case{599, 599}, Case{630, 631}, Case{598, 599}}) {
+        EnemyWorld world({.room = "room_art", .width = 1920, .height = 1080, .speed = 60, .controller = false}, {}, {}, {},
+                         TurretEvents());
+        CInstance* turret = world.Make(obj::obj_tracker_turret_parent, 500, 500);
+        for (int n = 0; n < c.before; ++n) {
+            CallReal(turret, fn::ds_list_add, {VarOf(turret, slot::xx), double(-1000 - n)});
+            CallReal(turret, fn::ds_list_add, {VarOf(turret, slot::qm), -1000});
+        }
+        Cell_Set(Self_Cell(turret, slot::state), "firing");
+        world.Frame();
+        EXPECT_EQ(Dots(turret), c.after) << c.before;
+        EXPECT_EQ(DotX(turret, 0), c.before == 599 ? -1001 : -1000) << c.before;
+    }
+}
+
+TEST(TrackerTurret, HardBodyErasesExactlyTheDotsItTouchesKeepingTheOthersInOrder)
+{
+    EnemyWorld world({.room = "room_art", .width = 1920, .height = 1080, .speed = 60, .controller = false}, {}, {}, {},
+                     TurretEvents());
+    CInstance* turret = world.Make(obj::obj_tracker_turret_parent, 1800, 1000);
+    const double xs[] = {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
+    for (double x : xs) {
+        CallReal(turret, fn::ds_list_add, {VarOf(turret, slot::xx), x});
+        CallReal(turret, fn::ds_list_add, {VarOf(turret, slot::qm), 100});
+    }
+    Box(world, obj::obj_gelShape_2, 400, 130);
+    Box(world, obj::obj_player2, 600, 70);
+    world.Frame();
+    ASSERT_EQ(Dots(turret), 8);
+    const double kept[] = {100, 200, 300, 500, 700, 800, 900, 1000};
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(DotX(turret, n), kept[n]) << n;
+    EXPECT_EQ(world.CountOf(obj::obj_flashCircle), 2);
+    int chirps = 0;
+    for (const auto& call : world.CallsTo("audio_play_sound")) chirps += call.arguments[0] == game_sound::snd_blipBlop1;
+    EXPECT_EQ(chirps, 2);
+    EXPECT_EQ(CallReal(turret, fn::ds_list_size, {VarOf(turret, slot::delete_list)}), 0);
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+}  // namespace
