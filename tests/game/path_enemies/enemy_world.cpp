@@ -126,7 +126,8 @@ EnemyWorld::EnemyWorld(const room_world::Place& place, const Bindings& creates, 
     // the particle system of the bursts.
     for (int32_t n = 0; n < palette::kColourCount; ++n)
         Cell_Set(Global_Cell(global_slot::first_colour + n), double(palette::Value(palette::kColours[n])));
-    for (int32_t global : {global_slot::global_blend_mode, global_slot::totalEnemies, global_slot::numParticlePaint})
+    for (int32_t global : {global_slot::global_blend_mode, global_slot::totalEnemies, global_slot::numParticlePaint,
+                           global_slot::auto_rail, global_slot::hard_mode})
         Cell_Set(Global_Cell(global), 0.0);
     CInstance* setUp = Make(obj::obj_load_save, -64, -64);
     RunScript(ksl_Script_particle_system, setUp);

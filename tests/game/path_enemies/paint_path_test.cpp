@@ -117,8 +117,8 @@ TEST(PaintPath, LaysOutThenIsPaintedBackFromItsLastPointAndBursts)
     const auto sparks = world.Instances(obj::obj_fireworks);
     ASSERT_EQ(sparks.size(), 36u);
     for (size_t n = 0; n < sparks.size(); ++n) {
-        EXPECT_EQ(sparks[n]->x, 100);
-        EXPECT_EQ(sparks[n]->y, 400);
+        // Made at point 0, they have flown one frame at speed 10.
+        EXPECT_NEAR(std::hypot(sparks[n]->x - 100, sparks[n]->y - 400), 10, 1e-3);
         EXPECT_NEAR(BuiltinOf(sparks[n], var::direction), n * 10.0, 1e-4);
         EXPECT_EQ(BuiltinOf(sparks[n], var::speed), 10);
     }

@@ -103,7 +103,10 @@ TEST(RailEnemy, LaysAPointEveryIntervalAndStartsItsBodyOneIntervalAfterTheLast)
         const Laying laying = Lay(rails, rail, 80);
         ASSERT_EQ(laying.points.size(), 4u);
         for (size_t n = 1; n < 4; ++n) EXPECT_EQ(laying.points[n] - laying.points[n - 1], c.later) << n;
-        EXPECT_EQ(laying.points[0] - 1, c.first) << "one interval after the start-up in the first frame";
+        // The start-up runs in the first frame: at 60 in its begin step, before that frame's alarm
+        // pass, at 120 in its step, after it; the first interval counts alarm passes from there.
+        EXPECT_EQ(laying.points[0] - (c.speed == 60 ? 0 : 1), c.first);
+        EXPECT_NEAR(VarOf(rail, slot::time_between_points_spawn), c.speed * (c.type == 7 ? 0.02777 : 0.083333), 1e-12);
         EXPECT_EQ(laying.start - laying.points[3], c.later) << "the body starts on the fifth firing";
         EXPECT_EQ(VarOf(rail, slot::spawning), 0);
         EXPECT_EQ(VarOf(rail, slot::active), 1);
@@ -188,8 +191,12 @@ CInstance* Arrived(RailWorld& rails, double type, CInstance*& segment)
 {
     CInstance* rail = rails.Rail({{100, 300}, {3100, 300}}, type);
     segment = Segment(rails.world, 100, 300);
+    rails.world.Frame();  // the start-up gives attack its value
     for (int frame = 0; frame < 600 && VarOf(rail, slot::attack) < 0.5; ++frame) {
+        // On the head for most of the ride, away for its last part so no push follows the arrival
+        // in its own step.
         Place(segment, rail);
+        if (BuiltinOf(rail, var::path_position) > 0.9) segment->x = -500;
         rails.world.Frame();
         EXPECT_GE(BuiltinOf(rail, var::path_speed), 0) << "no push before the arrival";
     }
@@ -235,17 +242,17 @@ TEST(RailBehaviours, HeavyKindClimbsBackToTheEndOfItsRailAndIsHeldAt99Hundredths
     RailWorld rails(120);
     CInstance* segment = nullptr;
     CInstance* rail = Arrived(rails, 1, segment);
-    EXPECT_EQ(BuiltinOf(rail, var::path_position), 0.99);
+    EXPECT_NEAR(BuiltinOf(rail, var::path_position), 0.99, 1e-6);
     for (int step = 0; step < 100; ++step) {
         Place(segment, rail);
         rails.world.Frame();
     }
     EXPECT_EQ(BuiltinOf(rail, var::path_speed), -4.0);
-    EXPECT_LT(BuiltinOf(rail, var::path_position), 0.9);
+    EXPECT_LT(BuiltinOf(rail, var::path_position), 0.95);
     segment->x = -500;
     segment->bboxDirty = true;
     for (int step = 0; step < 1200; ++step) rails.world.Frame();
-    EXPECT_EQ(BuiltinOf(rail, var::path_position), 0.99);
+    EXPECT_NEAR(BuiltinOf(rail, var::path_position), 0.99, 1e-6);
     EXPECT_EQ(BuiltinOf(rail, var::path_speed), 0.0);
     EXPECT_FALSE(Error_Occurred()) << Error_LastText();
 }

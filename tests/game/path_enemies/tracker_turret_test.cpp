@@ -72,8 +72,9 @@ TEST(TrackerTurret, FiresAfterThreeSecondsOfTurningAndLays38TrailDotsThenTwoRing
             const double before = Dots(turret);
             world.Frame();
             ++frames;
-            if (Cell_TextIs(Self_Cell(turret, slot::state), "firing")) EXPECT_EQ(Dots(turret), before + 1);
-            if (!Cell_TextIs(Self_Cell(turret, slot::state), "firing")) {
+            if (Cell_TextIs(Self_Cell(turret, slot::state), "firing")) {
+                EXPECT_EQ(Dots(turret), before + 1);
+            } else {
                 EXPECT_EQ(before, 37);
                 EXPECT_GE(Dots(turret) - 38, 23);
                 EXPECT_LE(Dots(turret) - 38, 45);

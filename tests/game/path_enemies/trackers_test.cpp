@@ -300,7 +300,7 @@ TEST(MineRings, OneHundredTwentyMinesAroundTheRoomsCentre)
         EXPECT_EQ(ones[n][2], 0) << n;
         EXPECT_EQ(ones[n][0], twos[n][0]) << n;
         EXPECT_EQ(ones[n][1], twos[n][1]) << n;
-        EXPECT_NEAR(std::hypot(twos[n][0] - 960, twos[n][1] - 540), 256, 1e-9) << n;
+        EXPECT_NEAR(std::hypot(twos[n][0] - 960, twos[n][1] - 540), 256, 1e-4) << n;  // single-precision lengthdir
     }
     for (int frame = 0; frame < 10; ++frame) rings.world.Frame();
     EXPECT_EQ(log.calls.size(), 240u) << "each ring is laid once";
