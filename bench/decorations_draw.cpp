@@ -58,9 +58,14 @@ struct Decorations {
     // factor, 2.1: the most points a drawing lays. False when it did not come to 818.
     bool Populate()
     {
-        for (int i = 0; i < kCircles; ++i)
-            circles.push_back(Command_CreateInstance(obj::obj_bgCircles, float(13 * i % kWidth), float(7 * i % kHeight)));
+        // The level world runs no events of its own: the create events are called as the room would.
+        for (int i = 0; i < kCircles; ++i) {
+            CInstance* circle = Command_CreateInstance(obj::obj_bgCircles, float(13 * i % kWidth), float(7 * i % kHeight));
+            ksl_Object_obj_bgCircles_Create_0(circle, circle);
+            circles.push_back(circle);
+        }
         dots = Command_CreateInstance(obj::obj_dots_drawing, kWidth / 2, kHeight / 2);
+        ksl_Object_obj_dots_drawing_Create_0(dots, dots);
         Cell_Set(Self_Cell(dots, slot::cross_hatch), 0.0);
         double num = 5;
         for (int step = 1; step <= 35; ++step) {
