@@ -1,5 +1,5 @@
-// The creation code of the seven new-age levels and the tutorial rooms, and the instance creation
-// code of the detach tutorial's text.
+// The creation code of the level editor's test room, the seven new-age levels and the tutorial
+// rooms, and the instance creation code of the detach tutorial's text.
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -31,6 +31,34 @@ void NewAgeProgress(RoomCode& room)
 }
 
 }  // namespace
+
+void ksl_Room_room_level_editor_build_Create(CInstance* self, CInstance* other)
+{
+    RoomCode room(self, other, "ksl_Room_room_level_editor_build_Create");
+    room.EnsureController();
+    // The editor's test room plays the group the editor saved last, so it reads the file every time.
+    room.code.Line(2);
+    for (WithBlock with(obj::obj_level_controller, room.code.self, room.code.other); with.Active(); with.Next()) {
+        room.code.Set(slot::file, "room_test_group.ini");
+        room.code.Call(fn::ini_open, room.code.Var(slot::file));
+        room.code.Set(slot::temp_ini, room.code.Call(fn::ini_close).value);
+    }
+    room.code.Line(3);
+    for (WithBlock with(obj::obj_bgCircles, room.code.self, room.code.other); with.Active(); with.Next())
+        room.code.SetBuiltin(var::visible, 1.0);
+    room.code.Line(4);
+    room.code.Run(ksl_Script_music_change_track, Cell_Element(Global_Cell(global::music_track), Element(1)), 4000, 1, 1);
+    room.code.Line(5);
+    Cell_Set(Global_Cell(global::room_type), 0.0);
+    Cell_Set(Global_Cell(global::current_chapter), 0.0);
+    Cell_Set(Global_Cell(global::current_level), 0.0);
+    Cell_Set(Global_Cell(global::new_age), 1.0);
+    room.code.Line(6);
+    const double line = room.code.Call(fn::instance_create, room.RoomWidth() * 0.5, room.RoomHeight() * 0.5, obj::obj_line_end_2).Real();
+    Target_SetReal(line, slot::rot_hasten_circ, 1);
+    Target_SetReal(line, slot::follows, 1);
+    Target_SetReal(line, slot::quick_circ_rad, kQuickCircleRadius);
+}
 
 void ksl_Room_room_newage_level1_Create(CInstance* self, CInstance* other)
 {

@@ -87,6 +87,12 @@ void ksl_Room_room_fader_Create(CInstance* self, CInstance* other)
     room.RoomType(0);
 }
 
+void ksl_Room_room_aim_multi_Create(CInstance* self, CInstance* other)
+{
+    RoomCode room(self, other, "ksl_Room_room_aim_multi_Create");
+    NamedLevel(room, "room_aim_multi.ini");
+}
+
 void ksl_Room_room_circlesblocks_Create(CInstance* self, CInstance* other)
 {
     RoomCode room(self, other, "ksl_Room_room_circlesblocks_Create");

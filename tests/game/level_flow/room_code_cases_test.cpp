@@ -77,6 +77,19 @@ TEST(RoomCodeAgain, ALevelRoomEnteredAgainLoadsNothingAndAsksNoSave)
     }
 }
 
+TEST(RoomCodeAgain, TheEditorsTestRoomReadsItsGroupEveryTime)
+{
+    RoomCodeWorld world({.room = "room_level_editor_build"});
+    world.RunRoomCode(ksl_Room_room_level_editor_build_Create);
+    CInstance* controller = world.FirstOf(obj::obj_level_controller);
+    ASSERT_NE(controller, nullptr);
+    Cell_Set(Self_Cell(controller, slot::temp_ini), "the group saved before");
+    world.RunRoomCode(ksl_Room_room_level_editor_build_Create);
+    EXPECT_EQ(world.File(), "\"room_test_group.ini\"");
+    EXPECT_NE(SlotText(controller, slot::temp_ini), "\"the group saved before\"");
+    EXPECT_TRUE(world.HoldsText());
+}
+
 TEST(RoomCodeHardGame, TutorialsAndTheBadMemoryAreLeftForTheNextRoom)
 {
     struct Case {

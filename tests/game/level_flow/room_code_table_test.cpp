@@ -151,7 +151,13 @@ void CheckRow(const Row& row)
 TEST(RoomCode, EveryRoomDoesWhatItsRowSays)
 {
     const Row rows[] = {
-        // rooms_editor_newage_and_tutorials.cpp: the new-age levels and the tutorials.
+        // rooms_editor_newage_and_tutorials.cpp: the editor's test room, the new-age levels and the tutorials.
+        {"", {.room = "room_level_editor_build", .controller = false},
+         ksl_Room_room_level_editor_build_Create, "music(1, 4000, 1, 1)", "\"room_test_group.ini\"", 0,
+         {{global::current_chapter, 0}, {global::current_level, 0}, {global::new_age, 1}},
+         {{obj::obj_level_controller, -500, -500},
+          {obj::obj_line_end_2, 640, 360, {{slot::rot_hasten_circ, 1}, {slot::follows, 1}, {slot::quick_circ_rad, 208}}}},
+         Circles::Shown},
         {"", {.room = "room_newage_level1"}, ksl_Room_room_newage_level1_Create, "spawn", kOwnFile, 8,
          {{global::current_chapter, 0}, {global::current_level, 0}, {global::new_age, 1}},
          {{obj::obj_electriccircle_follows, 1024, 192}, {obj::obj_electriccircle_follows, 1024, 544}}, Circles::Moved},
@@ -216,6 +222,8 @@ TEST(RoomCode, EveryRoomDoesWhatItsRowSays)
          "spawn; music(2, 4000, 1, 1)", kOwnFile, 0, {}, {}, Circles::ShownMoved},
         {"", {.room = "room_fader"}, ksl_Room_room_fader_Create, "spawn; music(2, 3000, 2500, 1)", kOwnFile, 0, {}, {},
          Circles::Moved},
+        {"", {.room = "room_aim_multi"}, ksl_Room_room_aim_multi_Create, "spawn; music(2, 3000, 2500, 1)", kOwnFile, 0,
+         {}, {}, Circles::Moved},
         {"", {.room = "room_circlesblocks", .width = 1920, .height = 1080}, ksl_Room_room_circlesblocks_Create,
          "spawn; music(2, 3000, 2500, 1)", kOwnFile, 0,
          {{global::x1_bound, 288}, {global::x2_bound, 1632}, {global::y1_bound, 160}, {global::y2_bound, 912}},
