@@ -60,12 +60,6 @@ TEST(EffectsEndToEnd, PaintingWallsInPlayLeavesEffectsThatEndOnTheirSchedules)
             const std::string level = RowLevel();
             level_road::WriteSaveFile("room_art.ini", &level);
             game.Check(game.EnterRoom(game_room::room_art), "room_art is entered");
-            // The projectile controller's create is not written yet: the head's step reads its
-            // two contact lists, given here, empty, before the level places the head.
-            CInstance* projectiles = game.Find(obj::obj_projectile_controller);
-            if (!projectiles) return game.Check(false, "the projectile controller");
-            for (int32_t list : {slot::projs_collision_list, slot::projs_collision2_list})
-                effects_test::SetVar(projectiles, list, CallNamed(projectiles, "ds_list_create").Real());
             CInstance* any = game.Find(obj::obj_globalvars);
 
             const int32_t effects[] = {obj::obj_wallFade, obj::obj_flashCircle, obj::obj_wallParticles};

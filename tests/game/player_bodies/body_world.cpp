@@ -66,6 +66,8 @@ struct Handler {
 };
 
 const Handler kHandlers[] = {
+    {asset::obj_projectile_controller, EventType::Create, 0, ksl_Object_obj_projectile_controller_Create_0},
+    {asset::obj_projectile_controller, EventType::Destroy, 0, ksl_Object_obj_projectile_controller_Destroy_0},
     {asset::obj_player, EventType::Create, 0, ksl_Object_obj_player_Create_0},
     {asset::obj_player, EventType::Destroy, 0, ksl_Object_obj_player_Destroy_0},
     {asset::obj_player, EventType::Alarm, 4, ksl_Object_obj_player_Alarm_4},
@@ -289,8 +291,6 @@ CInstance* BodyWorld::ProjectileController(double size, const std::vector<Pooled
         Cell_SetElement(Self_Cell(controller, slot::projs_active), Element(double(k)), 1.0);
         Cell_SetElement(Self_Cell(controller, slot::projs_draw), Element(double(k)), 1.0);
     }
-    SetVar(controller, slot::projs_collision_list, DsList_Create());
-    SetVar(controller, slot::projs_collision2_list, DsList_Create());
     FillList(Var(controller, slot::projs_collision_list), headList);
     FillList(Var(controller, slot::projs_collision2_list), secondList);
     return controller;

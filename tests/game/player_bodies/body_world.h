@@ -53,7 +53,8 @@ public:
     int Count(int32_t object) const { return int(All(object).size()); }
     static CInstance* ById(double id);
 
-    // A projectile controller with a pool: `size`, and per pooled projectile its type and place.
+    // A projectile controller made by its create event, with `size` and, per pooled projectile in
+    // slots 0 on, its type and place; its two collision lists hold these slots.
     struct Pooled {
         int32_t type;
         double x, y;

@@ -78,13 +78,6 @@ TEST(WallsEndToEnd, RoomArtIsPaintedAndWonAndRoomSlowTideSavesTheWin)
         game.Check(game.EnterRoom(room::room_art), "room_art is entered");
         CInstance* level = game.Find(obj::obj_level_controller);
         if (!level) return game.Check(false, "the level controller");
-        // The projectile controller's create is not written yet: the head's step reads its two
-        // contact lists, which are given here, empty, before the level places the head.
-        CInstance* projectiles = game.Find(obj::obj_projectile_controller);
-        if (!projectiles) return game.Check(false, "the projectile controller");
-        for (int32_t list : {slot::projs_collision_list, slot::projs_collision2_list})
-            SetVar(projectiles, list, CallNamed(projectiles, "ds_list_create").Real());
-
         // The level is read two steps after room start; from then on one wall spawns per step.
         CInstance* layer = nullptr;
         for (int step = 0; step < 10 && !layer; ++step) {
