@@ -3,6 +3,7 @@
 // leaves to the slot's previous bullet, the trail and mine spawns, and a spawn with no pool.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/error_report.h"
@@ -259,18 +260,19 @@ TEST(Mines, AMineLivesItsRoomsSpeedTimesOneHundredAndTwentyAndALifeOfZeroEndsAtO
     }
 }
 
-TEST(PoolSpawns, WithNoPoolASpawnReportsTheOperatorErrorAndWritesNothing)
+// The claim reads the ring index and the slot count of no instance: undefined values, whose
+// subtraction is the runtime's fatal operator error at the spawn's first line.
+TEST(PoolSpawns, WithNoPoolASpawnIsTheFatalOperatorError)
 {
-    PoolWorld world;
-    g_RunnerOptions.showErrorDialogs = false;
-    Error_SetOccurred(false);
-    world.Fire(ksl_Script_projectile_spawn, {10, 10, 1, 0});
-    ASSERT_TRUE(Error_Occurred());
-    const std::string text = Error_LastText();
-    EXPECT_NE(text.find("invalid type for -= lhs=undefined"), std::string::npos) << text;
-    EXPECT_EQ(world.Count(obj::obj_projectile_controller), 0);
-    Error_SetOccurred(false);
-    Error_SetLastText("");
+    EXPECT_EXIT(
+        {
+            PoolWorld world;
+            g_RunnerOptions.headless = true;   // the report goes to standard error
+            world.Fire(ksl_Script_projectile_spawn, {10, 10, 1, 0});
+            std::_Exit(4);
+        },
+        ::testing::ExitedWithCode(1),
+        "invalid type for -= lhs=undefined \\(type=5\\), rhs=1 \\(type=0\\).*called from - ksl_Script_projectile_spawn \\(line 1\\)");
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(PoolStep, ABulletPastTheViewMarginStopsBeingDrawnAndOutsideTheRoomIsFreedNe
 
     // An undrawn bullet coming into the margin is drawn; one outside the view inside the room lives on.
     world.View(200, 0, 200, 480);
-    world.Bullet(5, 150, 100, 0, 0, 0, 0);
+    world.Bullet(5, 169, 100, 0, 0, 0, 0);   // inside the margin, which starts at 168
     world.Bullet(6, 100, 100, 0, 0, 0, 0);
     world.Step(world.pool);
     EXPECT_EQ(world.At(slot::projs_draw, 5), 1.0);

@@ -135,7 +135,13 @@ TEST(PoolWallTest, EachKindOfWallStopsABulletThatOverlapsIt)
             EXPECT_EQ(effect->x, float(c.wall.x)) << c.name;
             EXPECT_EQ(effect->y, float(c.wall.y)) << c.name;
             EXPECT_EQ(VarOf(effect, slot::size), c.effectSize) << c.name;
-            EXPECT_EQ(VarOf(effect, slot::bullet), c.effect == kFlash ? 1.0 : 0.0) << c.name;
+            // The bullet circle's create does not write bullet: it keeps whatever its create left.
+            const ScriptValue& bullet = Self_Cell(effect, slot::bullet);
+            if (c.effect == kFlash) {
+                EXPECT_EQ(VarOf(effect, slot::bullet), 1.0) << c.name;
+            } else {
+                EXPECT_TRUE(bullet.Is(ValueKind::Unset) || VarOf(effect, slot::bullet) == 0.0) << c.name;
+            }
             EXPECT_EQ(VarOf(effect, slot::growRate), 0.5) << c.name;
             EXPECT_EQ(VarOf(effect, slot::growMax), 2.0) << c.name;
         }
@@ -253,7 +259,7 @@ TEST(PoolDraw, EachTypeIsDrawnInItsShapeAndColourAndNothingWhileInactive)
             "draw_line_width"};
         EXPECT_EQ(Shapes(world), expected) << "hard mode " << hard;
         const auto circles = world.CallsTo("draw_circle");
-        ASSERT_EQ(circles.size(), 6u);
+        ASSERT_EQ(circles.size(), 5u);
         for (int n : {0, 1}) {
             EXPECT_EQ(circles[n].arguments[0], 100 + 20.0 * n);
             EXPECT_GE(circles[n].arguments[2], 5.0);

@@ -128,6 +128,8 @@ PoolWorld::PoolWorld(int32_t roomSpeed)
     for (int32_t zero : {global::hard_mode, global::auto_rail, global::global_blend_mode}) Cell_Set(Global_Cell(zero), 0.0);
     for (int32_t n = 0; n < palette::kColourCount; ++n) Cell_Set(Global_Cell(global::first_colour + n), 1000.0 + n);
     shooter = Command_CreateInstance(asset::obj_turret_parent, 10.0f, 10.0f);
+    // The particle system of the square bursts, as the game's set-up makes it.
+    RunWith(ksl_Script_particle_system, shooter, {});
     View(0, 0, 640, 480);
 }
 

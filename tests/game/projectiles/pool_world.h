@@ -2,7 +2,8 @@
 // A playing room (640 x 480, view 0 over the whole room) with the game's object indices in which
 // the projectile pool runs its own events: the pool controller (create, destroy, alarm 0, step,
 // room start and end, draw), the trail controller (create and draw) and the effects the pool
-// makes (obj_wallParticles, obj_flashCircle, obj_bulletCircle). dt_steady is 1/60 and the palette
+// makes (obj_wallParticles, obj_flashCircle, obj_bulletCircle) with the particle system of the
+// square bursts. dt_steady is 1/60 and the palette
 // colours are distinct. The drawing built-ins the pool uses are recorded (this world draws
 // nothing), and so are the game scripts called while Record is on.
 #include <cstdint>
