@@ -1,0 +1,162 @@
+#include "turtle_world.h"
+
+#include <cmath>
+
+#include "core/builtin_registry.h"
+#include "core/value_convert.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
+#include "game/turtles/turtle_slots.h"
+
+namespace turtle_test {
+
+namespace {
+
+namespace obj = game_object;
+using enemy_test::BuiltinOf;
+using enemy_test::SetVar;
+using enemy_test::VarOf;
+
+std::vector<BuiltinCall>* g_calls = nullptr;
+
+bool FindSprite(int32_t index, InstanceSpriteInfo& out)
+{
+    int32_t side = 0;
+    if (index == turtle_asset::spr_turtle) side = 128;
+    if (index == turtle_asset::spr_bigTurtle) side = 256;
+    if (side == 0) return room_test::FindBoxSprite(index, out);
+    out = InstanceSpriteInfo{};
+    out.frameCount = 2;
+    out.width = side;
+    out.height = side;
+    out.box = InstanceBox{0, 0, side - 1, side - 1};
+    return true;
+}
+
+void Record(const char* function, int32_t count, ScriptValue* arguments)
+{
+    if (!g_calls) return;
+    BuiltinCall call{function, {}};
+    for (int32_t n = 0; n < count; ++n)
+        call.arguments.push_back(arguments[n].Is(ValueKind::Real) || arguments[n].Is(ValueKind::Bool)
+                                     ? Cell_Real(arguments[n])
+                                     : std::nan(""));
+    g_calls->push_back(call);
+}
+
+#define RECORDED(name, answer)                                                                           \
+    void Spy_##name(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) \
+    {                                                                                                    \
+        Record(#name, count, arguments);                                                                 \
+        result.SetReal(answer);                                                                          \
+    }
+RECORDED(audio_emitter_create, 7.0)
+RECORDED(audio_emitter_position, 0.0)
+RECORDED(audio_emitter_pitch, 0.0)
+RECORDED(audio_emitter_free, 0.0)
+RECORDED(audio_play_sound_on, 1.0)
+RECORDED(draw_set_colour, 0.0)
+RECORDED(draw_set_alpha, 0.0)
+RECORDED(draw_set_blend_mode, 0.0)
+RECORDED(draw_rectangle, 0.0)
+RECORDED(draw_ellipse, 0.0)
+RECORDED(action_draw_rectangle, 0.0)
+RECORDED(action_draw_sprite, 0.0)
+RECORDED(draw_primitive_begin, 0.0)
+RECORDED(draw_vertex, 0.0)
+RECORDED(draw_primitive_end, 0.0)
+#undef RECORDED
+
+}  // namespace
+
+TurtleWorld::TurtleWorld(int roomSpeed, int width, int height, const std::string& room)
+    : enemies({.room = room, .width = width, .height = height, .speed = roomSpeed},
+              {{obj::obj_turtle, ksl_Object_obj_turtle_Create_0},
+               {obj::obj_turtle_multi, ksl_Object_obj_turtle_multi_Create_0}},
+              {{obj::obj_turtle, ksl_Object_obj_turtle_Destroy_0},
+               {obj::obj_turtle_multi, ksl_Object_obj_turtle_multi_Destroy_0}},
+              {{obj::obj_turtle, turtle_asset::obj_enemyMobile_Parent},
+               {obj::obj_turtle_multi, turtle_asset::obj_enemyMobile_Parent},
+               {obj::obj_wall, obj::obj_wallParent},
+               {obj::obj_wall32_multi, obj::obj_wallParent_multi}}),
+      m_sprites(FindSprite)
+{
+    Code_Function_ReplaceHandler("audio_emitter_create", Spy_audio_emitter_create);
+    Code_Function_ReplaceHandler("audio_emitter_position", Spy_audio_emitter_position);
+    Code_Function_ReplaceHandler("audio_emitter_pitch", Spy_audio_emitter_pitch);
+    Code_Function_ReplaceHandler("audio_emitter_free", Spy_audio_emitter_free);
+    Code_Function_ReplaceHandler("audio_play_sound_on", Spy_audio_play_sound_on);
+    const std::pair<const char*, BuiltinHandler> drawing[] = {
+        {"draw_set_colour", Spy_draw_set_colour},       {"draw_set_alpha", Spy_draw_set_alpha},
+        {"draw_set_blend_mode", Spy_draw_set_blend_mode}, {"draw_rectangle", Spy_draw_rectangle},
+        {"draw_ellipse", Spy_draw_ellipse},             {"action_draw_rectangle", Spy_action_draw_rectangle},
+        {"action_draw_sprite", Spy_action_draw_sprite}, {"draw_primitive_begin", Spy_draw_primitive_begin},
+        {"draw_vertex", Spy_draw_vertex},               {"draw_primitive_end", Spy_draw_primitive_end}};
+    for (const auto& [name, spy] : drawing) Code_Function_ReplaceHandler(name, spy);
+    g_calls = &enemies.builtins;
+}
+
+TurtleWorld::~TurtleWorld() { g_calls = nullptr; }
+
+CInstance* TurtleWorld::Make(int32_t object, double x, double y, int32_t sprite)
+{
+    CInstance* made = enemies.Make(object, x, y);
+    if (sprite >= 0) {
+        made->spriteIndex = sprite;
+        made->bboxDirty = true;
+    }
+    return made;
+}
+
+CInstance* TurtleWorld::ReadyTurtle(int32_t object, double x, double y)
+{
+    CInstance* turtle = Make(object, x, y, turtle_asset::spr_turtle);
+    enemy_test::SetVar(turtle, instance_slot::grow, -0.2);
+    return turtle;
+}
+
+CInstance* TurtleWorld::WallGrid()
+{
+    namespace slot = instance_slot;
+    namespace fn = game_function;
+    m_walls = enemies.Make(obj::obj_wall_controller, -400, -400);
+    const double columns = std::ceil(BuiltinOf(m_walls, game_variable::room_width) / 32);
+    const double rows = std::ceil(BuiltinOf(m_walls, game_variable::room_height) / 32);
+    SetVar(m_walls, slot::grid_width, columns);
+    SetVar(m_walls, slot::grid_height, rows);
+    for (int column = 0; column < int(columns); ++column)
+        for (int row = 0; row < int(rows); ++row)
+            Cell_SetElement(Self_Cell(m_walls, slot::grid_num), Element2(column, row),
+                            enemy_test::CallReal(m_walls, fn::ds_list_create, {}));
+    for (int32_t list : {slot::group, slot::xx, slot::qm, slot::wall_type})
+        SetVar(m_walls, list, enemy_test::CallReal(m_walls, fn::ds_list_create, {}));
+    for (int group = 0; group < 16; ++group) SetGroupActive(group, 1);
+    CInstance* level = enemies.Controller();
+    SetVar(level, slot::wall_controller, 0);
+    Cell_SetElement(Self_Cell(level, slot::current_wall), Element(0), double(m_walls->id));
+    return m_walls;
+}
+
+int TurtleWorld::AddWall(const GridWall& wall, const std::vector<std::pair<int, int>>& cells)
+{
+    namespace slot = instance_slot;
+    namespace fn = game_function;
+    const double values[] = {wall.group, wall.x, wall.y, wall.type};
+    const int32_t lists[] = {slot::group, slot::xx, slot::qm, slot::wall_type};
+    for (int n = 0; n < 4; ++n) enemy_test::CallReal(m_walls, fn::ds_list_add, {VarOf(m_walls, lists[n]), values[n]});
+    for (const auto& [column, row] : cells)
+        enemy_test::CallReal(m_walls, fn::ds_list_add,
+                             {Cell_ElementReal(Self_Cell(m_walls, slot::grid_num), Element2(column, row)),
+                              double(m_wallCount)});
+    return m_wallCount++;
+}
+
+void TurtleWorld::SetGroupActive(int group, double active)
+{
+    Cell_SetElement(Self_Cell(m_walls, instance_slot::group_active), Element(group), active);
+}
+
+std::vector<BuiltinCall> TurtleWorld::CallsTo(const std::string& function) const { return enemies.CallsTo(function); }
+
+}  // namespace turtle_test
