@@ -321,7 +321,7 @@ void DrawQuarters(GameCode& code)
 
 namespace {
 
-bool ProbeTouches(GameCode& code, int probe, double type, double wx, double wy)
+bool ProbeTouches(GameCode& code, int probe, double type, double wx, double wy, bool liftSides)
 {
     const double ms = code.Real(slot::ms);
     const double dx[4] = {ms, -ms, 0, 0};
@@ -329,7 +329,8 @@ bool ProbeTouches(GameCode& code, int probe, double type, double wx, double wy)
     const double left = code.BuiltinReal(var::x) + dx[probe];
     const double top = code.BuiltinReal(var::y) + dy[probe];
     const double right = code.BuiltinReal(var::x) + code.BuiltinReal(var::sprite_width) + dx[probe];
-    const double bottom = code.BuiltinReal(var::y) + code.BuiltinReal(var::sprite_height) + dy[probe];
+    double bottom = code.BuiltinReal(var::y) + code.BuiltinReal(var::sprite_height) + dy[probe];
+    if (type == 33 && liftSides && probe < 2) bottom -= ms;
     if (type == 33)
         return code.Call(fn::rectangle_in_rectangle, wx, wy, wx + 32, wy + 32, left, top, right, bottom).Real() != 0;
     return code.Call(fn::rectangle_in_circle, left, top, right, bottom, wx, wy, type == 1 ? 32 : 64).Real() != 0;
@@ -350,6 +351,27 @@ void Bounce(GameCode& code, int probe)
 }
 
 }  // namespace
+
+void GridController(GameCode& code, GameScriptEntry check)
+{
+    code.Line(1);
+    for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::max_grid));
+         code.Set(slot::i, code.Real(slot::i) + 1)) {
+        code.Line(2);
+        const double size = code.Real(slot::grid_size);
+        code.Set(slot::grid_x, code.Call(fn::round, code.BuiltinReal(var::x) / size).Real() +
+                                   ElementOf(code, slot::grid_x_mod, code.Real(slot::i)));
+        code.Line(3);
+        code.Set(slot::grid_y, code.Call(fn::round, code.BuiltinReal(var::y) / size).Real() +
+                                   ElementOf(code, slot::grid_y_mod, code.Real(slot::i)));
+        code.Line(4);
+        const double gx = code.Real(slot::grid_x);
+        const double gy = code.Real(slot::grid_y);
+        if (Real_Above(gx + 1, 0) && Real_Less(gx + 1, code.Real(slot::grid_width)) && Real_Above(gy + 1, 0) &&
+            Real_Less(gy + 1, code.Real(slot::grid_height)))
+            code.Run(check, gx, gy);
+    }
+}
 
 void CheckGridCell(GameCode& code, double column, double row, const GridProbeOrder& order)
 {
@@ -378,7 +400,7 @@ void CheckGridCell(GameCode& code, double column, double row, const GridProbeOrd
         const int* probes = type == 33 ? order.square : (type == 1 || type == 2) ? order.circle : nullptr;
         if (!probes) continue;
         for (int probe = 0; probe < 4; ++probe)
-            if (ProbeTouches(code, probes[probe], type, wx, wy)) Bounce(code, probes[probe]);
+            if (ProbeTouches(code, probes[probe], type, wx, wy, order.liftSquareSides)) Bounce(code, probes[probe]);
     }
 }
 

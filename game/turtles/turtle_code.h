@@ -81,11 +81,17 @@ void DrawQuarters(GameCode& code);
 
 // The probes of a wall grid check, by wall shape: for the square (type 33) and for the two circles
 // (types 1 and 2), the order of the right (0), left (1), down (2) and up (3) probes.
+// The big turtle's sideways probes against a square lift their bottom edge by the step.
 struct GridProbeOrder {
     int square[4];
     int circle[4];
+    bool liftSquareSides;
 };
-constexpr GridProbeOrder kSmallTurtleProbes{{3, 0, 1, 2}, {0, 1, 2, 3}};
+constexpr GridProbeOrder kSmallTurtleProbes{{3, 0, 1, 2}, {0, 1, 2, 3}, false};
+constexpr GridProbeOrder kBigTurtleProbes{{3, 0, 1, 2}, {0, 1, 2, 3}, true};
+// The cells of self's block named by grid_x_mod and grid_y_mod (max_grid of them) from its cell
+// of grid_size pixels, each inside the grid but for its last column and row given to the check.
+void GridController(GameCode& code, GameScriptEntry check);
 // The walls of the running layer's grid cell (column, row) that are in play, each tested with its
 // probes against self's box moved by `ms`; a touch turns self away, pushes it back by `ms`, and
 // sets moveSpeed to `ms`, counter 0 and mode 3. Without a wall controller, or for a cell outside

@@ -36,6 +36,9 @@ constexpr int32_t y_max = 2427;
 constexpr int32_t x_min = 2428;
 constexpr int32_t x_max = 2429;
 constexpr int32_t lenn = 2430;
+constexpr int32_t dist_to_start = 2431;
+constexpr int32_t dist_to_player = 2432;
+constexpr int32_t blownUp = 2433;
 // The rooster level's count of its remaining enemies, kept by its controller and lowered by the
 // enemies that die there.
 constexpr int32_t total_rooster_enemies = 2423;

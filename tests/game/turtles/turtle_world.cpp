@@ -73,11 +73,14 @@ RECORDED(draw_primitive_end, 0.0)
 TurtleWorld::TurtleWorld(int roomSpeed, int width, int height, const std::string& room)
     : enemies({.room = room, .width = width, .height = height, .speed = roomSpeed},
               {{obj::obj_turtle, ksl_Object_obj_turtle_Create_0},
-               {obj::obj_turtle_multi, ksl_Object_obj_turtle_multi_Create_0}},
+               {obj::obj_turtle_multi, ksl_Object_obj_turtle_multi_Create_0},
+               {obj::obj_bigTurtle_multi, ksl_Object_obj_bigTurtle_multi_Create_0}},
               {{obj::obj_turtle, ksl_Object_obj_turtle_Destroy_0},
-               {obj::obj_turtle_multi, ksl_Object_obj_turtle_multi_Destroy_0}},
+               {obj::obj_turtle_multi, ksl_Object_obj_turtle_multi_Destroy_0},
+               {obj::obj_bigTurtle_multi, ksl_Object_obj_bigTurtle_multi_Destroy_0}},
               {{obj::obj_turtle, turtle_asset::obj_enemyMobile_Parent},
                {obj::obj_turtle_multi, turtle_asset::obj_enemyMobile_Parent},
+               {obj::obj_bigTurtle_multi, turtle_asset::obj_enemyMobile_Parent},
                {obj::obj_wall, obj::obj_wallParent},
                {obj::obj_wall32_multi, obj::obj_wallParent_multi}}),
       m_sprites(FindSprite)
@@ -111,7 +114,8 @@ CInstance* TurtleWorld::Make(int32_t object, double x, double y, int32_t sprite)
 
 CInstance* TurtleWorld::ReadyTurtle(int32_t object, double x, double y)
 {
-    CInstance* turtle = Make(object, x, y, turtle_asset::spr_turtle);
+    CInstance* turtle =
+        Make(object, x, y, object == obj::obj_bigTurtle_multi ? turtle_asset::spr_bigTurtle : turtle_asset::spr_turtle);
     enemy_test::SetVar(turtle, instance_slot::grow, -0.2);
     return turtle;
 }
