@@ -39,6 +39,12 @@ constexpr int32_t lenn = 2430;
 constexpr int32_t dist_to_start = 2431;
 constexpr int32_t dist_to_player = 2432;
 constexpr int32_t blownUp = 2433;
+constexpr int32_t z = 2434;
+constexpr int32_t blah = 2435;
+constexpr int32_t thing = 2436;
+constexpr int32_t xpos = 2437;
+constexpr int32_t ypos = 2438;
+constexpr int32_t spawnShrink = 2439;
 // The rooster level's count of its remaining enemies, kept by its controller and lowered by the
 // enemies that die there.
 constexpr int32_t total_rooster_enemies = 2423;
