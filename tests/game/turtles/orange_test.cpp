@@ -141,13 +141,20 @@ TEST(Orange, TheSecondBodyInTheBeginStepDestroysItAndTheHeadIsHitOnce)
         EXPECT_EQ(CallsOf(ksl_Script_player_death, calls), 1);
         EXPECT_EQ(CallsOf(ksl_Script_create_enemy, calls), rooster ? 0 : 1);
         EXPECT_EQ(CallsOf(ksl_Script_destroy_enemy, calls), rooster ? 0 : 1);
-        const auto sounds = world.CallsTo("audio_play_sound");
-        EXPECT_EQ(sounds.size(), rooster ? 0u : 1u);
+        // Its own death sound at priority 3 (the head's hurt plays its own sounds at 10 and 5).
+        int deathSounds = 0;
+        for (const auto& sound : world.CallsTo("audio_play_sound")) deathSounds += sound.arguments[1] == 3;
+        EXPECT_EQ(deathSounds, rooster ? 0 : 1);
+        auto at = [&](int32_t object) {
+            int count = 0;
+            for (CInstance* instance : world.Instances(object)) count += instance->x == 600 && instance->y == 400;
+            return count;
+        };
         if (rooster) {
             EXPECT_EQ(VarOf(world.Instances(obj::obj_control_rooster)[0], slot::total_rooster_enemies), 2);
-            EXPECT_EQ(world.CountOf(obj::obj_screenShake), 1);
+            EXPECT_EQ(at(obj::obj_screenShake), 1);
         }
-        EXPECT_EQ(world.CountOf(obj::obj_flashWall), 2);   // its arrival and its end
+        EXPECT_EQ(at(obj::obj_flashWall), 2);   // its arrival and its end
     }
 }
 

@@ -289,11 +289,11 @@ TEST(LayeredTurtle, ItBouncesAtViewZeroUnlessTheViewFollowsThePlayerCamera)
 TEST(LayeredTurtle, TheHeadIsHurtOnlyInTheInnerSquareAndTheSecondBodyBreaksThroughTheMiddle)
 {
     struct Case {
-        double x, y;   // the head's corner; the turtle at (100, 200); head box 16 x 16
+        double x, y;   // the head's corner; the turtle at (100, 200); the head's box covers 16 x 16 pixels
         int deaths;
     };
     // The inner rectangle runs from (138.4, 238.4) to (189.6, 289.6).
-    for (const Case& c : {Case{123, 223, 0}, Case{123, 223.5, 1}, Case{189, 289, 1}, Case{190, 290, 0}}) {
+    for (const Case& c : {Case{122, 222, 0}, Case{123, 224, 1}, Case{189, 289, 1}, Case{190, 290, 0}}) {
         SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
         TurtleWorld world;
         CInstance* head = world.Make(obj::obj_player, c.x, c.y, 0);

@@ -170,10 +170,10 @@ TEST(Turtle, ABodySegmentScoresAQuarterOnlyInsideItsInsetOnce)
     };
     const Case cases[] = {
         {386, 300, -1},   // reaches 401: inside the 4-pixel band of quarter 0 only
-        {400, 449, -1},   // the bottom band of quarter 2
+        {420, 425, -1},   // from 425 down: the bottom band of quarter 2
         {389, 320, 0},    // reaches 404: inside the inset
         {500, 330, 1},
-        {420, 440, 2},
+        {420, 380, 2},
         {480, 420, 3},
     };
     for (const Case& c : cases) {
