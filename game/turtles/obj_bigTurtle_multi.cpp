@@ -114,7 +114,7 @@ void Roam(GameCode& code)
                            Target_GetBuiltin(player, var::y))
                      .value);
     const double home = code.Real(slot::dist_to_start);
-    const double far = code.Real(slot::dist_to_player);
+    const double far = head ? code.Real(slot::dist_to_player) : 0.0;
     if (Real_Above(home, 650) || (head && Real_Above(far, 1000))) {
         code.Set(slot::mode, 4.0);
         code.Set(slot::x_goal, (code.BuiltinReal(var::x) + code.BuiltinReal(var::xstart)) * 0.5);

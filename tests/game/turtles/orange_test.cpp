@@ -130,6 +130,8 @@ TEST(Orange, TheSecondBodyInTheBeginStepDestroysItAndTheHeadIsHitOnce)
         CInstance* head = world.Make(obj::obj_player, 590, 390, 0);
         CInstance* second = world.Make(obj::obj_player2, 610, 410, 0);
         SetVar(head, slot::player2, second->id);
+        for (int32_t cleared : {slot::stun, slot::player2_powerup, slot::invulnerability}) SetVar(head, cleared, 0);
+    SetVar(head, slot::life, 3);
         Cell_Set(Self_Cell(second, slot::state), "free");
         std::vector<GameScriptCall> calls;
         GameScriptCalls_Record(&calls);
@@ -163,6 +165,7 @@ TEST(Orange, WithDrawOffItDrawsNothingButStillSetsTheBlendMode)
     TurtleWorld world;
     Cell_Set(Global_Cell(global::global_blend_mode), 1.0);
     CInstance* orange = world.Make(obj::obj_orange_multi, 600, 400);
+    world.enemies.builtins.clear();   // the arrival burst sets the blend mode too
     SetVar(orange, slot::draw, 0);
     SetVar(orange, slot::colorMerge, 0.5);
     ksl_Object_obj_orange_multi_Draw_0(orange, orange);

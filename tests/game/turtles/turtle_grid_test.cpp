@@ -120,7 +120,7 @@ TEST(TurtleWallGrid, TheLastColumnAndRowAndNegativeCellsAreNeverProbed)
     CInstance* turtle = Turtle(world, -40, 320, 0);
     RunScript(ksl_Script_turtle_wall_collision_controller, turtle);
     EXPECT_EQ(VarOf(turtle, slot::mode), 0);
-    world.AddWall({8, 368, 33, 1}, {{0, 11}});
+    world.AddWall({8, 336, 33, 1}, {{0, 10}});
     RunScript(ksl_Script_turtle_wall_collision_controller, turtle);
     EXPECT_EQ(VarOf(turtle, slot::mode), 3);
     EXPECT_FALSE(Error_Occurred()) << Error_LastText();

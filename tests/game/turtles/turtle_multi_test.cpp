@@ -240,7 +240,7 @@ TEST(LayeredTurtle, RingsGoIntoThePoolOutsideTheRoosterRoom)
             }
             EXPECT_EQ(order, expected);
         }
-        EXPECT_NEAR(VarOf(turtle, slot::growth), 0.2666 - 8 - 2, 1e-9);
+        EXPECT_NEAR(VarOf(turtle, slot::growth), 0.2666 - 8, 1e-9);   // below 0: no decay
     }
 }
 
@@ -248,8 +248,13 @@ TEST(LayeredTurtle, ATurtleStandingInForAWallReportsItOnceWhenDestroyed)
 {
     for (double standIn : {0.0, 1.0}) {
         TurtleWorld world;
-        world.WallGrid();
+        CInstance* walls = world.WallGrid();
         world.AddWall({600, 600, 33, 2}, {{18, 18}});
+        SetVar(walls, slot::active_walls, 5);
+        for (int group = 0; group < 16; ++group) {
+            Cell_SetElement(Self_Cell(walls, slot::group_num), ::Element(group), 3.0);
+            Cell_SetElement(Self_Cell(walls, slot::group_sub), ::Element(group), -1.0);
+        }
         CInstance* turtle = world.Make(obj::obj_turtle_multi, 400, 300, turtle_asset::spr_turtle);
         SetVar(turtle, slot::turtle_wall, standIn);
         SetVar(turtle, slot::spawn_spot, 0);
@@ -299,6 +304,8 @@ TEST(LayeredTurtle, TheHeadIsHurtOnlyInTheInnerSquareAndTheSecondBodyBreaksThrou
         CInstance* head = world.Make(obj::obj_player, c.x, c.y, 0);
         CInstance* second = world.Make(obj::obj_player2, -300, -300, 0);
         SetVar(head, slot::player2, second->id);
+        for (int32_t cleared : {slot::stun, slot::player2_powerup, slot::invulnerability}) SetVar(head, cleared, 0);
+    SetVar(head, slot::life, 3);
         Cell_Set(Self_Cell(second, slot::state), "free");
         CInstance* turtle = world.ReadyTurtle(obj::obj_turtle_multi, 100, 200);
         SetVar(turtle, slot::wallsDestroyed, 4);

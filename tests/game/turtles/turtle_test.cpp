@@ -434,6 +434,8 @@ Player MakePlayer(TurtleWorld& world, double x, double y, const char* state)
 {
     Player player{world.Make(obj::obj_player, x, y, 0), world.Make(obj::obj_player2, -300, -300, 0)};
     SetVar(player.head, slot::moveSpeed, 4);
+    for (int32_t cleared : {slot::stun, slot::player2_powerup, slot::invulnerability}) SetVar(player.head, cleared, 0);
+    SetVar(player.head, slot::life, 3);
     SetVar(player.head, slot::player2, player.second->id);
     SetVar(player.second, slot::moveSpeed, 4);
     Cell_Set(Self_Cell(player.second, slot::state), state);
@@ -522,7 +524,7 @@ TEST(Turtle, TheSecondBodyBreaksOnlyAFullyScoredShellThroughItsMiddle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TurtleWorld world;
-        if (c.rooster) world.Make(obj::obj_control_rooster, -100, -100);
+        if (c.rooster) SetVar(world.Make(obj::obj_control_rooster, -100, -100), slot::total_rooster_enemies, 4);
         CInstance* turtle = world.ReadyTurtle(obj::obj_turtle, 100, 200);
         for (int q = 0; q < c.scored; ++q) SetElement(turtle, slot::shellScored, q, 1);
         SetVar(turtle, slot::wallsDestroyed, c.scored);

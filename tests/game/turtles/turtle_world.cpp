@@ -6,6 +6,7 @@
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/turtles/turtle_slots.h"
 
@@ -101,6 +102,8 @@ TurtleWorld::TurtleWorld(int roomSpeed, int width, int height, const std::string
         {"draw_vertex", Spy_draw_vertex},               {"draw_primitive_end", Spy_draw_primitive_end}};
     for (const auto& [name, spy] : drawing) Code_Function_ReplaceHandler(name, spy);
     g_calls = &enemies.builtins;
+    // The game's set-up leaves easy mode on; the head's hurt reads it.
+    Cell_Set(Global_Cell(global_slot::hard_mode), 0.0);
 }
 
 TurtleWorld::~TurtleWorld() { g_calls = nullptr; }
