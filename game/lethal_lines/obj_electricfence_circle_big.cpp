@@ -1,0 +1,54 @@
+// obj_electricfence_circle_big: the big circle fence, a ring of 128 ticks of radius 256, set off by the head or the body read as obj_player2 (the hard body only through that test).
+#include <initializer_list>
+
+#include "core/instance.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/lethal_lines/electric_family.h"
+#include "game/lethal_lines/hazard_code.h"
+
+namespace {
+
+namespace slot = instance_slot;
+namespace obj = game_object;
+using namespace hazard_code;
+
+}  // namespace
+
+void ksl_Object_obj_electricfence_circle_big_Create_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_electricfence_circle_big_Create_0");
+    electric_family::CreateFenceRing(code, 256.0);
+}
+
+void ksl_Object_obj_electricfence_circle_big_Alarm_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_electricfence_circle_big_Alarm_0");
+    electric_family::StartFiringWithFlashCircle(code);
+}
+
+void ksl_Object_obj_electricfence_circle_big_Alarm_1(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_electricfence_circle_big_Alarm_1");
+    electric_family::Rearm(code);
+}
+
+void ksl_Object_obj_electricfence_circle_big_Step_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_electricfence_circle_big_Step_0");
+    code.Line(1);
+    if (!GameStateIs("active")) return;
+    code.Line(2);
+    for (const int32_t body : {obj::obj_player, obj::obj_player2}) {
+        if (Exists(code, body) && Real_Less(DistanceTo(code, body), code.Real(slot::rad) + 8.0) &&
+            Cell_TextIs(code.Var(slot::state), "active"))
+            code.Run(ksl_Script_electricfence_playercollision);
+    }
+    code.Line(3);
+    if (Cell_TextIs(code.Var(slot::state), "firing")) electric_family::HitBodiesInside(code);
+}
+
+void ksl_Object_obj_electricfence_circle_big_Draw_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_electricfence_circle_big_Draw_0");
+    electric_family::DrawRingByState(code, electric_family::FenceRing());
+}
