@@ -117,7 +117,12 @@ TEST(SpawnMarker, ItsRingSpinSettlingEndsAndHatch)
         for (const auto& row : {std::pair{10.0, 40}, std::pair{2.7, 10}, std::pair{0.0, 0}}) {
             Cell_Set(Global_Cell(global::numParticlePaint), row.first);
             CInstance* hatching = Marker(globals, 640, 360);
-            const int particles = game.CountOf(obj::obj_wallParticles);
+            // The hatched enemy's own create makes particles of its own: an enemy made alone
+            // shows how many, and the marker's are the rest.
+            const int beforeAlone = game.CountOf(obj::obj_wallParticles);
+            effects_test::Create(globals, 640, 360, obj::obj_orange_multi);
+            const int enemyOwn = game.CountOf(obj::obj_wallParticles) - beforeAlone;
+            const int particles = game.CountOf(obj::obj_wallParticles) + enemyOwn;
             const int enemies = game.CountOf(obj::obj_orange_multi);
             ksl_Object_obj_circleEnemy_Alarm_0(hatching, hatching);
             const std::string at = "numParticlePaint " + std::to_string(row.first);

@@ -84,6 +84,13 @@ EnemyWorld::EnemyWorld(const room_world::Place& place, const Bindings& creates, 
         event_test::On(objects[size_t(object)], EventType::Destroy, 0, m_world.Bind(entry));
     for (const EventBinding& event : events)
         event_test::On(objects[size_t(event.object)], event.type, event.number, m_world.Bind(event.entry));
+    // The projectile pool the enemies' shots go into, made by the game's own create events.
+    event_test::On(objects[size_t(obj::obj_projectile_controller)], EventType::Create, 0,
+                   m_world.Bind(ksl_Object_obj_projectile_controller_Create_0));
+    event_test::On(objects[size_t(obj::obj_projectile_controller)], EventType::Destroy, 0,
+                   m_world.Bind(ksl_Object_obj_projectile_controller_Destroy_0));
+    event_test::On(objects[size_t(obj::obj_projectile_trail_controller)], EventType::Create, 0,
+                   m_world.Bind(ksl_Object_obj_projectile_trail_controller_Create_0));
     m_world.Load(objects);
     std::vector<room_test::RoomRecord> rooms;
     std::vector<int32_t> order;
@@ -135,6 +142,8 @@ EnemyWorld::EnemyWorld(const room_world::Place& place, const Bindings& creates, 
         CInstance* controller = Make(obj::obj_level_controller, -500, -500);
         SetVar(controller, instance_slot::enemy_count, 0.0);
     }
+    Cell_Set(Global_Cell(global_slot::dt_steady), 1.0 / 60.0);
+    Make(obj::obj_projectile_controller, -500, -500);
 }
 
 EnemyWorld::~EnemyWorld() { g_builtins = nullptr; }

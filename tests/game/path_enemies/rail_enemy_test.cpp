@@ -154,7 +154,7 @@ TEST(RailEnemy, EachEnemyOwnsAnEmitterAndTheWarningPlaysOutsideTheThirdArtRoom)
 TEST(RailEnemy, AutoRailMakesOneColliderAndSetsTheFlagsItsDestructionClears)
 {
     RailWorld rails(60);
-    CInstance* controller = rails.world.Make(obj::obj_projectile_controller, 0, 0);
+    CInstance* controller = rails.world.Instances(obj::obj_projectile_controller).at(0);  // the world's pool
     CInstance* rail = rails.Rail({{200, 300}, {600, 300}}, 5);
     rails.world.Frame();
     EXPECT_EQ(VarOf(rail, slot::alpha), 0);
