@@ -43,6 +43,9 @@ struct FenceRoom {
         world->room().room.height = kHeight;
         world->room().room.speed = 60;
         Cell_Set(Global_Cell(global_slot::gameState), "active");
+        // The palette the game's set-up gives the colour globals the fences draw with.
+        for (int32_t n = 0; n < palette::kColourCount; ++n)
+            Cell_Set(Global_Cell(global_slot::first_colour + n), double(palette::Value(palette::kColours[n])));
         for (float x : {690.0f, 1230.0f}) {
             CInstance* fence = Command_CreateInstance(obj::obj_electricfence_vert, x, 540);
             ksl_Object_obj_electricfence_vert_Create_0(fence, fence);
