@@ -1,4 +1,5 @@
-// The layer scripts, the path-enemy spawn switch and the colour-trail moments, run directly.
+// activate_enemy_on_layer, layer_dead_animations, the path-enemy spawn switch and the colour-trail
+// timeline's moments, each called straight from the test.
 #include <gtest/gtest.h>
 
 #include "camera_world.h"
@@ -91,7 +92,7 @@ TEST(ActivateEnemyOnLayer, LayerZeroOrAMissingLayerChangesNothing)
 TEST(LayerDeadAnimations, FlashesEveryWallAndCircleOfAnActiveLayer)
 {
     CameraWorld world;
-    // The walls, small circles and big circles: three objects with no events here.
+    // Stand-ins for the walls, small circles and big circles: objects whose events this world does not bind.
     const int32_t walls = obj::obj_player, small = obj::obj_player2, big = obj::obj_tut_mergeghost;
     CInstance* wallA = world.Make(walls, 100, 200);
     wallA->spriteIndex = 1;   // 32 x 16
