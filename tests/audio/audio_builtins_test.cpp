@@ -22,6 +22,7 @@
 #include "core/core_service_fakes.h"
 #include "core/runner_options.h"
 #include "core/value_string.h"
+#include "source_dir.h"
 
 namespace audio_test {
 namespace {
@@ -463,7 +464,7 @@ TEST_F(AudioBuiltinsTest, TrackPositionsChannelCountAndStreamsThroughTheirRows)
     Run("audio_channel_num", {5});
     EXPECT_EQ(AudioState_Get().sourceCount, 6);
 
-    m_files.paths["music.ogg"] = GS_SOURCE_DIR "/tests/audio/data/tone_440hz_1s_stereo.ogg";
+    m_files.paths["music.ogg"] = test_support::SourceDir() + "/tests/audio/data/tone_440hz_1s_stereo.ogg";
     const std::string missing = "missing.ogg";
     ScriptValue name;
     ScriptValue_InitString(name, missing.c_str());

@@ -10,6 +10,7 @@
 #include "audio/audio_system.h"
 #include "audio/ogg_streams.h"
 #include "container_writer/wave_tone.h"
+#include "source_dir.h"
 
 namespace audio_test {
 
@@ -80,7 +81,7 @@ std::vector<uint8_t> MakeWav(int channels, int rate, int bits, double seconds, d
 
 std::vector<uint8_t> ReadFixture(const char* name)
 {
-    std::ifstream file(std::string(GS_SOURCE_DIR) + "/tests/audio/data/" + name, std::ios::binary);
+    std::ifstream file(test_support::SourceDir() + "/tests/audio/data/" + name, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 

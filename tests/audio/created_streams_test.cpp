@@ -12,11 +12,12 @@
 #include "audio/audio_voices.h"
 #include "audio/console_lines.h"
 #include "audio/created_streams.h"
+#include "source_dir.h"
 
 namespace audio_test {
 namespace {
 
-std::string FixturePath(const char* name) { return std::string(GS_SOURCE_DIR) + "/tests/audio/data/" + name; }
+std::string FixturePath(const char* name) { return test_support::SourceDir() + "/tests/audio/data/" + name; }
 
 class CreatedStreamsTest : public AudioTest {
 protected:

@@ -12,6 +12,7 @@
 #include "audio/audio_test_kit.h"
 #include "audio/audio_voices.h"
 #include "audio/console_lines.h"
+#include "source_dir.h"
 
 namespace audio_test {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRate = LoopbackAudioDevice::kSampleRate;
 
-std::string FixturePath(const char* name) { return std::string(GS_SOURCE_DIR) + "/tests/audio/data/" + name; }
+std::string FixturePath(const char* name) { return test_support::SourceDir() + "/tests/audio/data/" + name; }
 
 SoundSpec Compressed(const char* name, const char* fixture)
 {

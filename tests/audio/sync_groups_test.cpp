@@ -17,6 +17,7 @@
 #include "audio/created_streams.h"
 #include "audio/sync_group.h"
 #include "audio/sync_groups.h"
+#include "source_dir.h"
 
 namespace audio_test {
 namespace {
@@ -292,7 +293,7 @@ TEST_F(SyncGroupsTest, ADestroyedGroupsSlotIsReusedAndShutdownEndsEveryGroup)
 TEST_F(SyncGroupsTest, SoundsAGroupHoldsStayUntilTheGroupIsDestroyed)
 {
     FakeAudioFiles files;
-    files.paths["music.ogg"] = std::string(GS_SOURCE_DIR) + "/tests/audio/data/tone_1khz_half_s_mono.ogg";
+    files.paths["music.ogg"] = test_support::SourceDir() + "/tests/audio/data/tone_1khz_half_s_mono.ogg";
     LoadSounds({Compressed("a")}, {"audiogroup_default"});
     const int32_t stream = Audio_CreateStream("music.ogg");
     ASSERT_EQ(stream, kStreamIdBase);

@@ -15,6 +15,7 @@
 #include "draw/font_table.h"
 #include "runner/load/font_chunk_loader.h"
 #include "runner/load/game_link_record.h"
+#include "source_dir.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ const Embedded& Container()
 // The "file" line of each font block of the game's manifest.
 std::map<std::string, std::string> ManifestFontFiles()
 {
-    std::ifstream manifest(std::string(GS_SOURCE_DIR) + "/game/assets/gelshape.manifest");
+    std::ifstream manifest(test_support::SourceDir() + "/game/assets/gelshape.manifest");
     std::map<std::string, std::string> files;
     std::string line, font;
     while (std::getline(manifest, line)) {

@@ -18,6 +18,7 @@
 #include "graphics/images/gif_decoder.h"
 #include "graphics/images/jpeg_decoder.h"
 #include "graphics/images/png_decoder.h"
+#include "source_dir.h"
 
 namespace {
 
@@ -335,7 +336,7 @@ TEST_F(ImageDecodersTest, DamagedBytesFailOrDecodeToAWholeImage)
 TEST_F(ImageDecodersTest, FuzzCorpusFilesDecodeAsTheirNamesSay)
 {
     // Files named valid_* decode to a whole image; every other file is refused.
-    const std::filesystem::path folder = std::filesystem::path(GS_SOURCE_DIR) / "tests/fuzz_corpus/image";
+    const std::filesystem::path folder = std::filesystem::path(test_support::SourceDir()) / "tests/fuzz_corpus/image";
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream in(entry.path(), std::ios::binary);

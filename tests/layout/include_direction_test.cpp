@@ -14,12 +14,13 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include "source_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kRoot = GS_SOURCE_DIR;
+const fs::path kRoot = test_support::SourceDir();
 const fs::path kSrc = kRoot / "src";
 
 std::string ReadText(const fs::path& path)

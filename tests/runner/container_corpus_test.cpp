@@ -14,6 +14,7 @@
 #include "core/script_value_pool.h"
 #include "runner/rooms/layer_pools.h"
 #include "runner_test_support.h"
+#include "source_dir.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ uint64_t BlocksInUse()
 // sanitizers of the test build, any fault the fuzzer once found shows up here again.
 TEST(ContainerCorpusTest, ReaderRunsOverEveryKeptInputWithoutFaultOrLeak)
 {
-    const fs::path corpus = fs::path(GS_SOURCE_DIR) / "tests" / "fuzz_corpus" / "container";
+    const fs::path corpus = fs::path(test_support::SourceDir()) / "tests" / "fuzz_corpus" / "container";
     ASSERT_TRUE(fs::is_directory(corpus)) << corpus;
     runner_test::RunnerStateScope state;
     runner_test::ConsoleCapture console;

@@ -14,6 +14,7 @@
 #include "editor_world.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
+#include "source_dir.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ double Cell(CInstance* editor, int k, int g, int32_t array, int column, int row)
 
 TEST(EditorLoaders, DamagedTextsStayWithinTheGrids)
 {
-    std::ifstream seed(std::string(GS_SOURCE_DIR) + "/tests/fuzz_corpus/editor/walls_and_triangles.ini", std::ios::binary);
+    std::ifstream seed(test_support::SourceDir() + "/tests/fuzz_corpus/editor/walls_and_triangles.ini", std::ios::binary);
     std::stringstream seedText;
     seedText << seed.rdbuf();
     std::string texts[] = {

@@ -11,6 +11,7 @@
 #include "game/foundation/instance_slots.h"
 #include "level_text.h"
 #include "level_world.h"
+#include "source_dir.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using level_kit::LevelWorld;
 
 std::string ExpectedWithoutComments()
 {
-    std::ifstream in(std::string(GS_SOURCE_DIR) + "/tests/game/level_reader/whole_level.expected");
+    std::ifstream in(test_support::SourceDir() + "/tests/game/level_reader/whole_level.expected");
     std::string text;
     for (std::string line; std::getline(in, line);)
         if (line.empty() || line[0] != '#') text += line + "\n";
