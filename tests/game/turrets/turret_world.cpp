@@ -1,0 +1,175 @@
+#include "turret_world.h"
+
+#include <cmath>
+
+#include "core/builtin_registry.h"
+#include "core/event_numbers.h"
+#include "core/value_convert.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/turrets/turret_slots.h"
+
+namespace turret_test {
+
+namespace {
+
+namespace obj = game_object;
+namespace asset = turret_asset;
+using enemy_test::EventBinding;
+
+std::vector<BuiltinCall>* g_calls = nullptr;
+std::vector<GameScriptCall> g_scriptCalls;
+
+bool FindSprite(int32_t index, InstanceSpriteInfo& out)
+{
+    int32_t side = 0;
+    int32_t origin = 0;
+    if (index == game_sprite::spr_circle64 || index == asset::spr_body_32) side = 64, origin = 32;
+    if (index == asset::spr_turret) side = 64, origin = 0;
+    if (index == game_sprite::spr_circle128) side = 128, origin = 64;
+    if (side == 0) return room_test::FindBoxSprite(index, out);
+    out = InstanceSpriteInfo{};
+    out.frameCount = 1;
+    out.width = side;
+    out.height = side;
+    out.originX = origin;
+    out.originY = origin;
+    out.box = InstanceBox{0, 0, side - 2, side - 2};
+    return true;
+}
+
+void Record(const char* function, int32_t count, ScriptValue* arguments)
+{
+    if (!g_calls) return;
+    BuiltinCall call{function, {}};
+    for (int32_t n = 0; n < count; ++n)
+        call.arguments.push_back(arguments[n].Is(ValueKind::Real) || arguments[n].Is(ValueKind::Bool)
+                                     ? Cell_Real(arguments[n])
+                                     : std::nan(""));
+    g_calls->push_back(call);
+}
+
+#define RECORDED(name)                                                                                   \
+    void Spy_##name(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) \
+    {                                                                                                    \
+        Record(#name, count, arguments);                                                                 \
+        result.SetReal(0.0);                                                                             \
+    }
+RECORDED(draw_set_colour)
+RECORDED(draw_set_alpha)
+RECORDED(draw_ellipse)
+RECORDED(draw_line)
+RECORDED(draw_line_width)
+RECORDED(draw_arrow)
+RECORDED(draw_circle)
+RECORDED(draw_set_circle_precision)
+RECORDED(draw_primitive_begin)
+RECORDED(draw_vertex)
+RECORDED(draw_primitive_end)
+RECORDED(draw_sprite_ext)
+RECORDED(draw_self)
+#undef RECORDED
+
+// Each turret's events, drawing excepted.
+std::vector<EventBinding> TurretEvents()
+{
+    const int32_t frame = obj::obj_turret_parent;
+    const int32_t collider = obj::obj_collider_circ128;
+    return {
+        {frame, EventType::Create, 0, ksl_Object_obj_turret_parent_Create_0},
+        {frame, EventType::Step, 0, ksl_Object_obj_turret_parent_Step_0},
+        {asset::obj_turret_collisionmask_multi, EventType::Create, 0, ksl_Object_obj_turret_collisionmask_multi_Create_0},
+        {collider, EventType::Create, 0, ksl_Object_obj_collider_circ128_Create_0},
+        {collider, EventType::Alarm, 0, ksl_Object_obj_collider_circ128_Alarm_0},
+        {collider, EventType::Step, 0, ksl_Object_obj_collider_circ128_Step_0},
+        {asset::obj_collider_circ32, EventType::Create, 0, ksl_Object_obj_collider_circ32_Create_0},
+        {asset::obj_turretParent, EventType::Create, 0, ksl_Object_obj_turretParent_Create_0},
+    };
+}
+
+std::vector<std::pair<int32_t, int32_t>> TurretParents()
+{
+    std::vector<std::pair<int32_t, int32_t>> parents;
+    for (int32_t child : {228, 256, 257, 258, 259, 260, 261, 262, 263, 264, 265, 266, 267, 268, 269, 270, 271, 274,
+                          276, 277})
+        parents.push_back({child, obj::obj_turret_parent});
+    return parents;
+}
+
+}  // namespace
+
+TurretWorld::TurretWorld(int roomSpeed, const std::string& room, int width, int height)
+    : enemies({.room = room, .width = width, .height = height, .speed = roomSpeed, .viewWidth = 1920, .viewHeight = 1080,
+               .controller = false},
+              {}, {}, TurretParents(), TurretEvents()),
+      m_sprites(FindSprite)
+{
+    const std::pair<const char*, BuiltinHandler> drawing[] = {
+        {"draw_set_colour", Spy_draw_set_colour},
+        {"draw_set_alpha", Spy_draw_set_alpha},
+        {"draw_ellipse", Spy_draw_ellipse},
+        {"draw_line", Spy_draw_line},
+        {"draw_line_width", Spy_draw_line_width},
+        {"draw_arrow", Spy_draw_arrow},
+        {"draw_circle", Spy_draw_circle},
+        {"draw_set_circle_precision", Spy_draw_set_circle_precision},
+        {"draw_primitive_begin", Spy_draw_primitive_begin},
+        {"draw_vertex", Spy_draw_vertex},
+        {"draw_primitive_end", Spy_draw_primitive_end},
+        {"draw_sprite_ext", Spy_draw_sprite_ext},
+        {"draw_self", Spy_draw_self},
+    };
+    for (const auto& [name, spy] : drawing) Code_Function_ReplaceHandler(name, spy);
+    g_calls = &enemies.builtins;
+    g_scriptCalls.clear();
+    GameScriptCalls_Record(&g_scriptCalls);
+}
+
+TurretWorld::~TurretWorld()
+{
+    GameScriptCalls_Record(nullptr);
+    g_scriptCalls.clear();
+    g_calls = nullptr;
+}
+
+CInstance* TurretWorld::Make(int32_t object, double x, double y, int32_t sprite)
+{
+    if (sprite < 0) return enemies.Make(object, x, y);
+    // The sprite is there before the Create runs, as the object's own would be.
+    CInstance* made = enemies.Make(object, x, y);
+    made->spriteIndex = sprite;
+    made->bboxDirty = true;
+    return made;
+}
+
+CInstance* TurretWorld::Body(int32_t object, double x, double y)
+{
+    CInstance* body = enemies.Make(object, x - 8, y - 8);
+    body->spriteIndex = 0;
+    body->bboxDirty = true;
+    return body;
+}
+
+void TurretWorld::ClearCalls()
+{
+    enemies.builtins.clear();
+    g_scriptCalls.clear();
+}
+
+std::vector<std::vector<double>> ScriptCallsTo(GameScriptEntry script)
+{
+    std::vector<std::vector<double>> found;
+    for (const GameScriptCall& call : g_scriptCalls) {
+        if (call.script != script) continue;
+        std::vector<double> arguments;
+        for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
+        found.push_back(arguments);
+    }
+    return found;
+}
+
+void SetGameState(const char* state) { Cell_Set(Global_Cell(global_slot::gameState), state); }
+
+}  // namespace turret_test
