@@ -23,6 +23,7 @@ DebugReply g_reply;
 
 void ReadCommands(uint32_t command, DebugRequest& request)
 {
+    Debug_ForgetHeapFigure();
     g_reply.Begin(command);
     if (command == DebugCommand::Batch) {
         const uint32_t count = request.Count(4);

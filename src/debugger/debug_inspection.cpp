@@ -43,6 +43,15 @@ constexpr int32_t CallStack = 64;
 
 constexpr uint32_t kGpuStateWords = 38;
 
+// The heap is walked once per request: the status reports of one batch share its figure, as a
+// walk of a large heap costs far more than a report.
+struct HeapFigure {
+    bool measured = false;
+    uint32_t value = 0;
+    uint64_t walks = 0;
+};
+HeapFigure g_heapFigure;
+
 void WriteInstanceList(DebugReply& reply, bool wanted)
 {
     const size_t count = reply.Placeholder();
@@ -142,14 +151,24 @@ void WriteCallStack(DebugReply& reply, VMContext* context, bool wanted)
 
 }  // namespace
 
+void Debug_ForgetHeapFigure() { g_heapFigure.measured = false; }
+
+uint64_t Debug_HeapWalks() { return g_heapFigure.walks; }
+
 uint32_t Debug_MeasureHeap(const DebugReply& reply)
 {
+    HeapFigure& figure = g_heapFigure;
+    if (figure.measured)
+        return figure.value;
     const struct mallinfo2 info = mallinfo2();
+    ++figure.walks;
     int64_t total = static_cast<int64_t>(info.uordblks) + static_cast<int64_t>(info.hblkhd);
     total -= static_cast<int64_t>(reply.Capacity());
     if (g_DebugLink.textBufferExists)
         total -= static_cast<int64_t>(kDebugTextBufferSize);
-    return total > 0 ? static_cast<uint32_t>(total) : 0u;
+    figure.value = total > 0 ? static_cast<uint32_t>(total) : 0u;
+    figure.measured = true;
+    return figure.value;
 }
 
 void Debug_WriteOutput(DebugReply& reply)

@@ -14,5 +14,10 @@ void Debug_ReadFrameState(DebugRequest& request, DebugReply& reply);
 void Debug_WriteOutput(DebugReply& reply);
 void Debug_WriteErrorText(DebugReply& reply);
 void Debug_WriteDsCounts(DebugReply& reply);
-// The heap in use less the link's own buffers.
+// The heap in use less the link's own buffers: walked at the first call of a request, the same
+// figure for the rest of it.
 uint32_t Debug_MeasureHeap(const DebugReply& reply);
+// Called as a request begins: its first figure is measured afresh.
+void Debug_ForgetHeapFigure();
+// How many times the heap was walked since the program started.
+uint64_t Debug_HeapWalks();

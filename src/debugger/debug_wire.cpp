@@ -62,8 +62,15 @@ std::string DebugRequest::String()
 
 uint8_t* DebugReply::Grow(size_t count)
 {
-    if (m_bytes.size() < m_length + count)
-        m_bytes.resize(std::max(m_length + count, m_bytes.size() * 2));
+    // The vector is made only as long as what is written: a longer one would zero-fill its excess
+    // again after every shrink (Bytes, Finish), once per reply of a batch. Its capacity still
+    // grows by doubling.
+    const size_t needed = m_length + count;
+    if (m_bytes.size() < needed) {
+        if (m_bytes.capacity() < needed)
+            m_bytes.reserve(std::max(needed, m_bytes.capacity() * 2));
+        m_bytes.resize(needed);
+    }
     uint8_t* at = m_bytes.data() + m_length;
     m_length += count;
     return at;
