@@ -1,0 +1,120 @@
+#include "triangle_world.h"
+
+#include <cmath>
+
+#include "core/value_convert.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/triangles/triangle_slots.h"
+#include "core/event_numbers.h"
+#include "runner/rooms/current_room.h"
+#include "runner/rooms/room.h"
+
+namespace triangle_test {
+
+namespace {
+
+namespace obj = game_object;
+namespace slot = instance_slot;
+namespace fn = game_function;
+using triangle_asset::obj_orb_projectile;
+
+std::vector<enemy_test::EventBinding> WithOrbEvents(std::vector<enemy_test::EventBinding> events)
+{
+    events.push_back({obj::obj_orb64_multi, EventType::Step, 0, ksl_Object_obj_orb64_multi_Step_0});
+    events.push_back({obj::obj_orb128_multi, EventType::Step, 0, ksl_Object_obj_orb128_multi_Step_0});
+    events.push_back({obj_orb_projectile, EventType::Step, 1, ksl_Object_obj_orb_projectile_Step_1});
+    events.push_back({obj_orb_projectile, EventType::Step, 0, ksl_Object_obj_orb_projectile_Step_0});
+    return events;
+}
+
+}  // namespace
+
+TriangleWorld::TriangleWorld(int roomSpeed, int width, int height, const std::vector<enemy_test::EventBinding>& events)
+    : enemies({.room = "room_art", .width = width, .height = height, .speed = roomSpeed},
+              {{obj::obj_orb64_multi, ksl_Object_obj_orb64_multi_Create_0},
+               {obj::obj_orb128_multi, ksl_Object_obj_orb128_multi_Create_0},
+               {obj_orb_projectile, ksl_Object_obj_orb_projectile_Create_0}},
+              {{obj_orb_projectile, ksl_Object_obj_orb_projectile_Destroy_0}},
+              {{obj::obj_orb64_multi, obj::obj_invincible_enemy_parent},
+               {obj::obj_orb128_multi, obj::obj_invincible_enemy_parent},
+               {obj_orb_projectile, obj::obj_invincible_enemy_parent},
+               {obj::obj_triangle_goon_multi, obj::obj_invincible_enemy_parent}},
+              WithOrbEvents(events))
+{
+    Cell_Set(Global_Cell(global_slot::numParticlePaint), 1.0);
+    FollowWithView(-1);
+    GameScriptCalls_Record(&scripts);
+}
+
+TriangleWorld::~TriangleWorld() { GameScriptCalls_Record(nullptr); }
+
+CInstance* TriangleWorld::WallGrid()
+{
+    m_walls = enemies.Make(obj::obj_wall_controller, -400, -400);
+    const double columns = std::ceil(enemy_test::BuiltinOf(m_walls, game_variable::room_width) / 32);
+    const double rows = std::ceil(enemy_test::BuiltinOf(m_walls, game_variable::room_height) / 32);
+    SetVar(m_walls, slot::grid_width, columns);
+    SetVar(m_walls, slot::grid_height, rows);
+    for (int column = 0; column < int(columns); ++column)
+        for (int row = 0; row < int(rows); ++row)
+            Cell_SetElement(Self_Cell(m_walls, slot::grid_num), Element2(column, row),
+                            enemy_test::CallReal(m_walls, fn::ds_list_create, {}));
+    for (int32_t list : {slot::group, slot::xx, slot::qm, slot::wall_type, slot::painted})
+        SetVar(m_walls, list, enemy_test::CallReal(m_walls, fn::ds_list_create, {}));
+    for (int group = 0; group < 16; ++group) SetGroupActive(group, 1);
+    CInstance* level = enemies.Controller();
+    SetVar(level, slot::wall_controller, 0);
+    Cell_SetElement(Self_Cell(level, slot::current_wall), Element(0), double(m_walls->id));
+    return m_walls;
+}
+
+int TriangleWorld::AddWall(const Wall& wall, const std::vector<std::pair<int, int>>& cells)
+{
+    const double values[] = {wall.group, wall.x, wall.y, wall.type, wall.painted};
+    const int32_t lists[] = {slot::group, slot::xx, slot::qm, slot::wall_type, slot::painted};
+    for (int n = 0; n < 5; ++n) enemy_test::CallReal(m_walls, fn::ds_list_add, {VarOf(m_walls, lists[n]), values[n]});
+    for (const auto& [column, row] : cells)
+        enemy_test::CallReal(m_walls, fn::ds_list_add,
+                             {Cell_ElementReal(Self_Cell(m_walls, slot::grid_num), Element2(column, row)),
+                              double(m_wallCount)});
+    return m_wallCount++;
+}
+
+void TriangleWorld::SetGroupActive(int group, double active)
+{
+    Cell_SetElement(Self_Cell(m_walls, slot::group_active), Element(group), active);
+}
+
+std::vector<std::vector<double>> TriangleWorld::ScriptCalls(GameScriptEntry script) const
+{
+    std::vector<std::vector<double>> found;
+    for (const GameScriptCall& call : scripts) {
+        if (call.script != script) continue;
+        std::vector<double> arguments;
+        for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
+        found.push_back(arguments);
+    }
+    return found;
+}
+
+void TriangleWorld::ClearRecords()
+{
+    scripts.clear();
+    enemies.builtins.clear();
+}
+
+void FollowWithView(int32_t object) { Room_Current()->views[0].followObject = object; }
+
+void PlaceView(float x, float y, float width, float height)
+{
+    RoomView& view = Room_Current()->views[0];
+    view.viewX = x;
+    view.viewY = y;
+    view.viewWidth = width;
+    view.viewHeight = height;
+}
+
+}  // namespace triangle_test
