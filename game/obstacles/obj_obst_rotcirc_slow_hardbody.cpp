@@ -1,0 +1,39 @@
+// obj_obst_rotcirc_slow_hardbody: the slow hard ring.
+#include "core/instance.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/obstacles/obstacle_code.h"
+#include "game/obstacles/orbit_rings.h"
+
+namespace {
+
+namespace slot = instance_slot;
+namespace obj = game_object;
+using namespace obstacle_code;
+
+}  // namespace
+
+void ksl_Object_obj_obst_rotcirc_slow_hardbody_Create_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_obst_rotcirc_slow_hardbody_Create_0");
+    orbit_rings::HardRingCreate(code, 270.0, 2.0);
+}
+
+void ksl_Object_obj_obst_rotcirc_slow_hardbody_Alarm_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_obst_rotcirc_slow_hardbody_Alarm_0");
+    orbit_rings::StartMoving(code);
+}
+
+void ksl_Object_obj_obst_rotcirc_slow_hardbody_Step_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_obst_rotcirc_slow_hardbody_Step_0");
+    orbit_rings::AcceleratingHardStep(code);
+    code.Line(8);
+    TestHardBody(code, code.Real(slot::rad), Side::Outside);
+}
+
+void ksl_Object_obj_obst_rotcirc_slow_hardbody_Draw_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_obst_rotcirc_slow_hardbody_Draw_0");
+    orbit_rings::DrawRing(code);
+}

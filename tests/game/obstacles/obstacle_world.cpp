@@ -1,0 +1,205 @@
+#include "obstacle_world.h"
+
+#include <algorithm>
+
+#include "core/event_numbers.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+
+namespace obstacle_test {
+
+namespace {
+
+namespace obj = game_object;
+namespace oa = obstacle_asset;
+using enemy_test::EventBinding;
+
+room_world::Place PlaceOf(const Room& room)
+{
+    room_world::Place place;
+    place.room = room.name;
+    place.width = room.width;
+    place.height = room.height;
+    place.speed = room.speed;
+    place.viewWidth = float(room.width);
+    place.viewHeight = float(room.height);
+    place.controller = room.controller;
+    return place;
+}
+
+#define CREATE(o, name) {o, EventType::Create, 0, ksl_Object_##name##_Create_0}
+#define ALARM(o, name, n) {o, EventType::Alarm, n, ksl_Object_##name##_Alarm_##n}
+#define STEP(o, name) {o, EventType::Step, 0, ksl_Object_##name##_Step_0}
+
+const std::vector<EventBinding> kEvents = {
+    CREATE(oa::obj_obst_rot_circle_gelshape, obj_obst_rot_circle_gelshape),
+    ALARM(oa::obj_obst_rot_circle_gelshape, obj_obst_rot_circle_gelshape, 0),
+    ALARM(oa::obj_obst_rot_circle_gelshape, obj_obst_rot_circle_gelshape, 1),
+    ALARM(oa::obj_obst_rot_circle_gelshape, obj_obst_rot_circle_gelshape, 2),
+    STEP(oa::obj_obst_rot_circle_gelshape, obj_obst_rot_circle_gelshape),
+    CREATE(oa::obj_obst_rot_circle_hardbody, obj_obst_rot_circle_hardbody),
+    ALARM(oa::obj_obst_rot_circle_hardbody, obj_obst_rot_circle_hardbody, 0),
+    STEP(oa::obj_obst_rot_circle_hardbody, obj_obst_rot_circle_hardbody),
+    CREATE(oa::obj_obst_rotcirc_slow_gelshape, obj_obst_rotcirc_slow_gelshape),
+    ALARM(oa::obj_obst_rotcirc_slow_gelshape, obj_obst_rotcirc_slow_gelshape, 0),
+    ALARM(oa::obj_obst_rotcirc_slow_gelshape, obj_obst_rotcirc_slow_gelshape, 1),
+    ALARM(oa::obj_obst_rotcirc_slow_gelshape, obj_obst_rotcirc_slow_gelshape, 2),
+    STEP(oa::obj_obst_rotcirc_slow_gelshape, obj_obst_rotcirc_slow_gelshape),
+    CREATE(oa::obj_obst_rotcirc_slow_hardbody, obj_obst_rotcirc_slow_hardbody),
+    ALARM(oa::obj_obst_rotcirc_slow_hardbody, obj_obst_rotcirc_slow_hardbody, 0),
+    STEP(oa::obj_obst_rotcirc_slow_hardbody, obj_obst_rotcirc_slow_hardbody),
+    CREATE(oa::obj_small_lethal_circ, obj_small_lethal_circ),
+    ALARM(oa::obj_small_lethal_circ, obj_small_lethal_circ, 0),
+    STEP(oa::obj_small_lethal_circ, obj_small_lethal_circ),
+    CREATE(oa::obj_small_lethal_circ_ngp, obj_small_lethal_circ_ngp),
+    ALARM(oa::obj_small_lethal_circ_ngp, obj_small_lethal_circ_ngp, 0),
+    STEP(oa::obj_small_lethal_circ_ngp, obj_small_lethal_circ_ngp),
+    CREATE(oa::obj_large_lethal_circ, obj_large_lethal_circ),
+    ALARM(oa::obj_large_lethal_circ, obj_large_lethal_circ, 0),
+    ALARM(oa::obj_large_lethal_circ, obj_large_lethal_circ, 1),
+    ALARM(oa::obj_large_lethal_circ, obj_large_lethal_circ, 2),
+    STEP(oa::obj_large_lethal_circ, obj_large_lethal_circ),
+    CREATE(oa::obj_large_lethal_circ_ngp, obj_large_lethal_circ_ngp),
+    ALARM(oa::obj_large_lethal_circ_ngp, obj_large_lethal_circ_ngp, 0),
+    ALARM(oa::obj_large_lethal_circ_ngp, obj_large_lethal_circ_ngp, 1),
+    ALARM(oa::obj_large_lethal_circ_ngp, obj_large_lethal_circ_ngp, 2),
+    STEP(oa::obj_large_lethal_circ_ngp, obj_large_lethal_circ_ngp),
+    CREATE(obj::obj_obst_cross_540, obj_obst_cross_540),
+    ALARM(obj::obj_obst_cross_540, obj_obst_cross_540, 1),
+    STEP(obj::obj_obst_cross_540, obj_obst_cross_540),
+    CREATE(obj::obj_obst_cross_540_clockwise, obj_obst_cross_540_clockwise),
+    ALARM(obj::obj_obst_cross_540_clockwise, obj_obst_cross_540_clockwise, 1),
+    STEP(obj::obj_obst_cross_540_clockwise, obj_obst_cross_540_clockwise),
+    CREATE(oa::obj_lethal_cross1, obj_lethal_cross1),
+    STEP(oa::obj_lethal_cross1, obj_lethal_cross1),
+    CREATE(oa::obj_lethal_cross2, obj_lethal_cross2),
+    STEP(oa::obj_lethal_cross2, obj_lethal_cross2),
+    CREATE(oa::obj_obst_hard_rotater, obj_obst_hard_rotater),
+    STEP(oa::obj_obst_hard_rotater, obj_obst_hard_rotater),
+    CREATE(oa::obj_obst_soft_rotater, obj_obst_soft_rotater),
+    STEP(oa::obj_obst_soft_rotater, obj_obst_soft_rotater),
+    CREATE(obj::obj_lethal_circle, obj_lethal_circle),
+    ALARM(obj::obj_lethal_circle, obj_lethal_circle, 0),
+    STEP(obj::obj_lethal_circle, obj_lethal_circle),
+    CREATE(oa::obj_lethal_circle_304, obj_lethal_circle_304),
+    ALARM(oa::obj_lethal_circle_304, obj_lethal_circle_304, 0),
+    STEP(oa::obj_lethal_circle_304, obj_lethal_circle_304),
+    CREATE(oa::obj_lethal_circle_avg, obj_lethal_circle_avg),
+    ALARM(oa::obj_lethal_circle_avg, obj_lethal_circle_avg, 0),
+    STEP(oa::obj_lethal_circle_avg, obj_lethal_circle_avg),
+    CREATE(oa::obj_lethal_boundary, obj_lethal_boundary),
+    STEP(oa::obj_lethal_boundary, obj_lethal_boundary),
+    CREATE(oa::obj_lethal_circle_seeker, obj_lethal_circle_seeker),
+    STEP(oa::obj_lethal_circle_seeker, obj_lethal_circle_seeker),
+    CREATE(oa::obj_lethal_seeker_slow, obj_lethal_seeker_slow),
+    STEP(oa::obj_lethal_seeker_slow, obj_lethal_seeker_slow),
+    CREATE(oa::obj_lethal_circle_seeker_line, obj_lethal_circle_seeker_line),
+    STEP(oa::obj_lethal_circle_seeker_line, obj_lethal_circle_seeker_line),
+    CREATE(oa::obj_circ_follows_soft, obj_circ_follows_soft),
+    STEP(oa::obj_circ_follows_soft, obj_circ_follows_soft),
+    CREATE(oa::obj_circ_follows_soft180, obj_circ_follows_soft180),
+    STEP(oa::obj_circ_follows_soft180, obj_circ_follows_soft180),
+    CREATE(oa::obj_obst_circ_straight, obj_obst_circ_straight),
+    ALARM(oa::obj_obst_circ_straight, obj_obst_circ_straight, 0),
+    ALARM(oa::obj_obst_circ_straight, obj_obst_circ_straight, 1),
+    STEP(oa::obj_obst_circ_straight, obj_obst_circ_straight),
+    CREATE(oa::obj_bouncing_circ, obj_bouncing_circ),
+    STEP(oa::obj_bouncing_circ, obj_bouncing_circ),
+    CREATE(oa::obj_grow_square_topleft, obj_grow_square_topleft),
+    CREATE(obj::obj_destroy_obstacles, obj_destroy_obstacles),
+    CREATE(obj::obj_flashWall, obj_flashWall),
+};
+
+#undef CREATE
+#undef ALARM
+#undef STEP
+
+const std::vector<std::pair<int32_t, int32_t>> kParents = {
+    {oa::obj_circ_follows_soft, obj::obj_obstacle_parent},
+    {oa::obj_circ_follows_soft180, obj::obj_obstacle_parent},
+    {oa::obj_lethal_cross2, obj::obj_line_enemy_540},
+};
+
+std::vector<EventBinding> EventsOf(const std::vector<int32_t>& objects)
+{
+    std::vector<EventBinding> events;
+    for (const EventBinding& event : kEvents)
+        if (event.object == obj::obj_flashWall || event.object == obj::obj_destroy_obstacles ||
+            std::find(objects.begin(), objects.end(), event.object) != objects.end())
+            events.push_back(event);
+    return events;
+}
+
+}  // namespace
+
+ObstacleWorld::ObstacleWorld(const Room& room) : enemies(PlaceOf(room), {}, {}, kParents, EventsOf(room.objects))
+{
+    GameScriptCalls_Record(&calls);
+    Cell_Set(Global_Cell(global_slot::difficulty_mode), "normal");
+    Cell_Set(Global_Cell(global_slot::coop_mode), 0.0);
+    Cell_Set(Global_Cell(global_slot::hard_mode), 0.0);
+    Cell_Set(Global_Cell(global_slot::left_stick_deadzone), 0.15);
+    Cell_Set(Global_Cell(global_slot::dt_steady), 1.0 / room.speed);
+}
+
+ObstacleWorld::~ObstacleWorld() { GameScriptCalls_Record(nullptr); }
+
+CInstance* ObstacleWorld::Make(int32_t object, double x, double y) { return enemies.Make(object, x, y); }
+
+CInstance* ObstacleWorld::Body(int32_t object, double x, double y)
+{
+    CInstance* made = enemies.Make(object, x, y);
+    for (int32_t variable : {instance_slot::stun, instance_slot::invulnerability, instance_slot::death_delay,
+                             instance_slot::hardbody_dead, instance_slot::player2_powerup})
+        SetVar(made, variable, 0.0);
+    SetVar(made, instance_slot::life, 3.0);
+    SetVar(made, instance_slot::moveSpeed, 4.0);
+    return made;
+}
+
+int ObstacleWorld::CallsOf(GameScriptEntry script) const
+{
+    int count = 0;
+    for (const GameScriptCall& call : calls) count += call.script == script ? 1 : 0;
+    return count;
+}
+
+std::vector<GameScriptEntry> ObstacleWorld::Hits() const
+{
+    std::vector<GameScriptEntry> hits;
+    for (const GameScriptCall& call : calls)
+        if (call.script == ksl_Script_player_death || call.script == ksl_Script_hardbody_popcollision ||
+            call.script == ksl_Script_player2_collision_projectiles)
+            hits.push_back(call.script);
+    return hits;
+}
+
+CInstance* ObstacleWorld::CurrentWallController(double activeWalls)
+{
+    CInstance* walls = Make(obj::obj_wall_controller, -400, -400);
+    SetVar(walls, instance_slot::active_walls, activeWalls);
+    CInstance* level = enemies.Controller();
+    SetVar(level, instance_slot::wall_controller, 0.0);
+    Cell_SetElement(Self_Cell(level, instance_slot::current_wall), Element(0), double(walls->id));
+    return walls;
+}
+
+double Var(CInstance* instance, int32_t slot) { return Cell_Real(Self_Cell(instance, slot)); }
+void SetVar(CInstance* instance, int32_t slot, double value) { Cell_Set(Self_Cell(instance, slot), value); }
+bool TextIs(CInstance* instance, int32_t slot, const char* text) { return Cell_TextIs(Self_Cell(instance, slot), text); }
+double Builtin(CInstance* instance, const GameLinkName& variable, int32_t packedIndex)
+{
+    return Builtin_Real(instance, variable, packedIndex);
+}
+void SetBuiltin(CInstance* instance, const GameLinkName& variable, double value) { Builtin_SetReal(instance, variable, value); }
+double Alarm(CInstance* instance, int alarm) { return Builtin_Real(instance, game_variable::alarm, Element(alarm)); }
+void SetGameState(const char* word) { Cell_Set(Global_Cell(global_slot::gameState), word); }
+bool GameStateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
+void Place(CInstance* instance, double x, double y)
+{
+    Builtin_SetReal(instance, game_variable::x, x);
+    Builtin_SetReal(instance, game_variable::y, y);
+}
+
+}  // namespace obstacle_test
