@@ -32,8 +32,31 @@ constexpr int32_t warning_pitch = 2622;
 constexpr int32_t warning_sound = 2623;
 constexpr int32_t rotation_degrees = 2624;
 constexpr int32_t pitch_modifier = 2625;
+constexpr int32_t warning = 2626;
+constexpr int32_t sound_trigger_time = 2627;
+constexpr int32_t sound_max = 2628;
+constexpr int32_t sound_num = 2629;
+constexpr int32_t center_circle = 2630;
+// The lethal lines number `flash` 2325; the full-circle turrets use the same cell.
+constexpr int32_t flash = 2325;
+constexpr int32_t rotDir = 2632;
+constexpr int32_t rotate = 2633;
+constexpr int32_t ang = 2634;
+constexpr int32_t count_var = 2635;
+constexpr int32_t rot_speed = 2636;
+constexpr int32_t _speed = 2637;
+constexpr int32_t _life = 2638;
 
 }  // namespace instance_slot
+
+// The orb's own speeds, numbered as the triangles' and orbs' code numbers them: the orb turret sets
+// them on the orb it launches.
+namespace turret_slot {
+
+constexpr int32_t orb_h_speed = 2701;
+constexpr int32_t orb_v_speed = 2702;
+
+}  // namespace turret_slot
 
 namespace turret_asset {
 

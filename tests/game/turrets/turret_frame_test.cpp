@@ -105,7 +105,7 @@ TEST(TurretFamily, SolidForBothBodiesWhetherDrawnOrNot)
     };
     for (const Case& test : {Case{obj::obj_player, ksl_Script_player_turrets_collision},
                              Case{obj::obj_gelShape_2, ksl_Script_player2_turrets_collision}}) {
-        CInstance* body = world.Body(test.body, 3000 - 64 - 8 - 1, 500);   // right edge 1 pixel left of it
+        CInstance* body = world.Body(test.body, 3000 - 64 - 16 - 1, 492);   // right edge 1 pixel left of it
         SetVar(body, slot::moveSpeed, 5);
         enemy_test::RunScript(test.script, body);
         EXPECT_EQ(body->x, float(3000 - 64 - 16 - 1 - 5)) << test.body;

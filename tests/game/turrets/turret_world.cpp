@@ -72,6 +72,14 @@ RECORDED(draw_sprite_ext)
 RECORDED(draw_self)
 #undef RECORDED
 
+bool g_playing = false;
+void EmitterExists(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetReal(1.0); }
+void IsPlaying(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
+{
+    Record("audio_is_playing", count, arguments);
+    result.SetReal(g_playing ? 1.0 : 0.0);
+}
+
 // Each turret's events, drawing excepted.
 std::vector<EventBinding> TurretEvents()
 {
@@ -86,6 +94,20 @@ std::vector<EventBinding> TurretEvents()
         {collider, EventType::Step, 0, ksl_Object_obj_collider_circ128_Step_0},
         {asset::obj_collider_circ32, EventType::Create, 0, ksl_Object_obj_collider_circ32_Create_0},
         {asset::obj_turretParent, EventType::Create, 0, ksl_Object_obj_turretParent_Create_0},
+        {obj::obj_aim_multi, EventType::Create, 0, ksl_Object_obj_aim_multi_Create_0},
+        {obj::obj_aim_multi, EventType::Step, 0, ksl_Object_obj_aim_multi_Step_0},
+        {obj::obj_aim_multi, EventType::Alarm, 0, ksl_Object_obj_aim_multi_Alarm_0},
+        {obj::obj_aim_multi, EventType::Alarm, 1, ksl_Object_obj_aim_multi_Alarm_1},
+        {asset::obj_aimOrb, EventType::Create, 0, ksl_Object_obj_aimOrb_Create_0},
+        {asset::obj_aimOrb, EventType::Step, 0, ksl_Object_obj_aimOrb_Step_0},
+        {asset::obj_aimOrb, EventType::Alarm, 0, ksl_Object_obj_aimOrb_Alarm_0},
+        {asset::obj_aimOrb, EventType::Alarm, 1, ksl_Object_obj_aimOrb_Alarm_1},
+        {asset::obj_charge_spread, EventType::Create, 0, ksl_Object_obj_charge_spread_Create_0},
+        {asset::obj_charge_spread, EventType::Step, 0, ksl_Object_obj_charge_spread_Step_0},
+        {asset::obj_charge_spread, EventType::Alarm, 0, ksl_Object_obj_charge_spread_Alarm_0},
+        {asset::obj_spread_ring, EventType::Create, 0, ksl_Object_obj_spread_ring_Create_0},
+        {asset::obj_spread_ring, EventType::Step, 0, ksl_Object_obj_spread_ring_Step_0},
+        {asset::obj_spread_ring, EventType::Alarm, 0, ksl_Object_obj_spread_ring_Alarm_0},
     };
 }
 
@@ -122,6 +144,9 @@ TurretWorld::TurretWorld(int roomSpeed, const std::string& room, int width, int 
         {"draw_self", Spy_draw_self},
     };
     for (const auto& [name, spy] : drawing) Code_Function_ReplaceHandler(name, spy);
+    Code_Function_ReplaceHandler("audio_emitter_exists", EmitterExists);
+    Code_Function_ReplaceHandler("audio_is_playing", IsPlaying);
+    g_playing = false;
     g_calls = &enemies.builtins;
     g_scriptCalls.clear();
     GameScriptCalls_Record(&g_scriptCalls);
@@ -146,7 +171,7 @@ CInstance* TurretWorld::Make(int32_t object, double x, double y, int32_t sprite)
 
 CInstance* TurretWorld::Body(int32_t object, double x, double y)
 {
-    CInstance* body = enemies.Make(object, x - 8, y - 8);
+    CInstance* body = enemies.Make(object, x, y);
     body->spriteIndex = 0;
     body->bboxDirty = true;
     return body;
@@ -169,6 +194,8 @@ std::vector<std::vector<double>> ScriptCallsTo(GameScriptEntry script)
     }
     return found;
 }
+
+void SetSoundPlaying(bool playing) { g_playing = playing; }
 
 void SetGameState(const char* state) { Cell_Set(Global_Cell(global_slot::gameState), state); }
 

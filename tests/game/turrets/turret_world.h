@@ -25,7 +25,7 @@ public:
 
     // An instance (its Create run); with a sprite when one is given.
     CInstance* Make(int32_t object, double x, double y, int32_t sprite = -1);
-    // A player body: a 16 x 16 box whose centre is (x, y).
+    // A player body: a 16 x 16 box whose corner, the instance's position, is (x, y).
     CInstance* Body(int32_t object, double x, double y);
     void Frame() { enemies.Frame(); }
     void Frames(int count)
@@ -47,5 +47,7 @@ private:
 // each call of `script`, as reals.
 std::vector<std::vector<double>> ScriptCallsTo(GameScriptEntry script);
 void SetGameState(const char* state);
+// What audio_is_playing answers (nothing plays at first); every emitter exists.
+void SetSoundPlaying(bool playing);
 
 }  // namespace turret_test

@@ -1,0 +1,176 @@
+// obj_aim_multi: an aiming turret. While a body of the head's kind is within 400 pixels it charges
+// for 3.6 seconds (the warning line for the last 0.8), then fires one trailed bullet of the pool at
+// the nearer body with a low gunshot on its own emitter, whose pitch rises with the head's distance
+// and slides back down.
+#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
+#include "game/turrets/turret_code.h"
+#include "game/turrets/turret_slots.h"
+
+namespace {
+
+namespace fn = game_function;
+namespace var = game_variable;
+namespace slot = instance_slot;
+namespace obj = game_object;
+using namespace turret_code;
+
+double X(GameCode& code) { return code.BuiltinReal(var::x); }
+double Y(GameCode& code) { return code.BuiltinReal(var::y); }
+
+}  // namespace
+
+void ksl_Object_obj_aim_multi_Create_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_aim_multi_Create_0");
+    code.Line(1);
+    code.Call(fn::event_inherited);
+    code.Line(2);
+    code.Set(slot::player, 0.0);
+    code.Line(3);
+    code.Set(slot::growSize, 0.13);
+    code.Set(slot::reloadTime, RoomSpeed(code) * 3.6);
+    code.Set(slot::warningTime, RoomSpeed(code) * 2.8);
+    code.Set(slot::warning, 0.0);
+    code.Set(slot::shot_speed, 8.0);
+    code.Set(slot::grow, 0.0);
+    code.Set(slot::attack, 0.0);
+    code.Set(slot::pitch, 3.5);
+    code.Line(4);
+    code.Call(fn::audio_sound_pitch, game_sound::snd_gunshotLow, code.Var(slot::pitch));
+    code.Line(5);
+    code.Set(slot::s_emit, code.Call(fn::audio_emitter_create).value);
+    code.Call(fn::audio_emitter_position, code.Var(slot::s_emit), X(code), Y(code), 0);
+    code.Line(6);
+    code.Set(slot::alpha2, 0.0);
+    code.Set(slot::alpha_increment, 1 / RoomSpeed(code));
+    code.Line(7);
+    code.Call(fn::instance_create, X(code), Y(code), obj::obj_flashCircle);
+    code.Call(fn::instance_create, X(code), Y(code), obj::obj_bulletCircle);
+}
+
+void ksl_Object_obj_aim_multi_Step_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_aim_multi_Step_0");
+    code.Line(1);
+    if (StateIs("active")) {
+        code.Line(2);
+        if (code.Call(fn::instance_exists, obj::obj_player).True()) {
+            code.Line(3);
+            code.Run(ksl_Script_nearest_player);
+            code.Line(4);
+            const double aim = DirectionTo(code, code.Real(slot::player));
+            code.SetBuiltin(var::image_angle, aim);
+            code.SetBuiltin(var::direction, aim);
+            code.Line(5);
+            if (Real_Less(DistanceTo(code, code.Real(slot::player)), 400) && !code.True(slot::attack)) {
+                code.Line(6);
+                code.Set(slot::attack, 1.0);
+                SetAlarm(code, 0, code.Real(slot::reloadTime));
+                SetAlarm(code, 1, code.Real(slot::warningTime));
+            }
+        }
+        code.Line(9);
+        if (code.True(slot::attack)) code.Set(slot::grow, code.Real(slot::grow) + code.Real(slot::growSize));
+        code.Line(10);
+        if (code.Call(fn::audio_emitter_exists, code.Var(slot::s_emit)).True() && Real_Above(code.Real(slot::pitch), 1)) {
+            code.Line(11);
+            code.Set(slot::pitch, code.Real(slot::pitch) - 0.002);
+            code.Call(fn::audio_emitter_pitch, code.Var(slot::s_emit), code.Var(slot::pitch));
+        }
+        code.Line(13);
+        if (Real_Less(code.Real(slot::alpha2), 1))
+            code.Set(slot::alpha2, code.Real(slot::alpha2) + code.Real(slot::alpha_increment));
+    }
+    code.Line(15);
+    code.Call(fn::event_inherited);
+    code.Line(16);
+    if (code.Call(fn::instance_exists, obj::obj_player).True())
+        code.Call(fn::audio_emitter_position, code.Var(slot::s_emit), TargetX(obj::obj_player), TargetY(obj::obj_player), 0);
+}
+
+void ksl_Object_obj_aim_multi_Alarm_1(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_aim_multi_Alarm_1");
+    code.Line(1);
+    code.Set(slot::warning, 1.0);
+}
+
+// With no body where `player` points the bullet keeps the turret's last aim.
+void ksl_Object_obj_aim_multi_Alarm_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_aim_multi_Alarm_0");
+    code.Line(1);
+    if (!StateIs("active")) return;
+    code.Line(2);
+    code.Set(slot::warning, 0.0);
+    code.Line(3);
+    code.Set(slot::pitch,
+             code.Call(fn::distance_to_point, TargetX(obj::obj_player), TargetY(obj::obj_player)).Real() / 1000 + 2);
+    code.Line(4);
+    code.Call(fn::audio_emitter_pitch, code.Var(slot::s_emit), code.Var(slot::pitch));
+    code.Call(fn::audio_emitter_gain, code.Var(slot::s_emit), 1.4);
+    code.Call(fn::audio_play_sound_on, code.Var(slot::s_emit), game_sound::snd_gunshotLow, false, 10);
+    code.Line(5);
+    ShortShake(code);
+    code.Line(7);
+    const double target = code.Real(slot::player);
+    const double aim = TargetExists(code, target) ? DirectionTo(code, target) : code.BuiltinReal(var::direction);
+    code.Run(ksl_Script_projectile_spawn_trail, X(code), Y(code), code.Var(slot::shot_speed), aim, 8);
+    code.Line(8);
+    code.Set(slot::attack, 0.0);
+    code.Set(slot::grow, 0.0);
+}
+
+void ksl_Object_obj_aim_multi_Other_5(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_aim_multi_Other_5");
+    code.Line(1);
+    code.Call(fn::audio_emitter_free, code.Var(slot::s_emit));
+}
+
+// The arrow and the warning line point at the target; with no body there they are left out.
+void ksl_Object_obj_aim_multi_Draw_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_aim_multi_Draw_0");
+    code.Line(1);
+    if (StateIs("complete")) code.Set(slot::alpha2, code.Real(slot::alpha2) - 0.02);
+    const double x = X(code), y = Y(code);
+    code.Line(2);
+    if (code.True(slot::draw)) {
+        code.Line(3);
+        code.Call(fn::draw_set_alpha, code.Var(slot::alpha2));
+        code.Call(fn::draw_set_colour, Colour(palette::turretBaseColor));
+        code.Call(fn::draw_ellipse, x - 32, y - 32, x + 32, y + 32, false);
+        code.Line(4);
+        const double grow = code.Real(slot::grow);
+        code.Call(fn::draw_set_alpha, code.Var(slot::alpha2));
+        code.Call(fn::draw_set_colour, Colour(palette::turretColor));
+        code.Call(fn::draw_ellipse, x - grow, y - grow, x + grow, y + grow, false);
+    }
+    code.Line(6);
+    const double target = code.Real(slot::player);
+    if (code.True(slot::attack) && TargetExists(code, target)) {
+        const double tx = TargetX(target), ty = TargetY(target);
+        code.Line(7);
+        if (code.True(slot::warning)) {
+            code.Line(8);
+            code.Call(fn::draw_set_alpha, code.Var(slot::alpha2));
+            code.Call(fn::draw_line_width, x, y, tx, ty, 3);
+            code.Call(fn::draw_arrow, x, y, tx, ty, 30);
+        } else {
+            code.Line(10);
+            const double alpha =
+                StateIs("complete") ? code.Real(slot::alpha2) : 100 / code.Call(fn::point_distance, x, y, tx, ty).Real();
+            code.Call(fn::draw_set_alpha, alpha);
+            code.Call(fn::draw_set_colour, Colour(palette::bulletColor));
+            code.Call(fn::draw_arrow, x, y, tx, ty, 20);
+        }
+    }
+    code.Line(13);
+    code.Call(fn::draw_set_alpha, 1);
+}
