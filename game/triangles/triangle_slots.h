@@ -3,6 +3,9 @@
 // assets their code names that the shared index list does not carry.
 #include <cstdint>
 
+#include "game/path_enemies/path_enemy_slots.h"   // circ
+#include "game/turrets/turret_slots.h"            // pitch_start
+
 namespace instance_slot {
 
 // triangles and orbs 2700-2749
@@ -11,6 +14,27 @@ constexpr int32_t h_speed = 2701;
 constexpr int32_t v_speed = 2702;
 constexpr int32_t rad_decrease = 2703;
 constexpr int32_t circf = 2704;
+constexpr int32_t player_lock = 2705;
+constexpr int32_t mode_1_turn_speed = 2706;
+constexpr int32_t circle_mode_speed = 2707;
+constexpr int32_t sides = 2708;
+constexpr int32_t max_sides = 2709;
+constexpr int32_t min_sides = 2710;
+constexpr int32_t max_min_diff = 2711;
+constexpr int32_t length_max = 2712;
+constexpr int32_t length_min = 2713;
+constexpr int32_t length_max_min_diff = 2714;
+constexpr int32_t count_end = 2715;
+constexpr int32_t count_end_min = 2716;
+constexpr int32_t mode_1_count_end = 2717;
+constexpr int32_t mode_2_end = 2718;
+constexpr int32_t triangle_lock = 2719;
+constexpr int32_t snd_2 = 2720;
+constexpr int32_t snd_low = 2721;
+constexpr int32_t pitch_change = 2722;
+constexpr int32_t pitch_2 = 2723;
+constexpr int32_t pitch_start_2 = 2724;
+constexpr int32_t pitch_change_2 = 2725;
 
 }  // namespace instance_slot
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/builtin_registry.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -21,8 +22,30 @@ namespace slot = instance_slot;
 namespace fn = game_function;
 using triangle_asset::obj_orb_projectile;
 
+std::vector<BuiltinCall>* g_draws = nullptr;
+
+#define RECORDED(name)                                                                                   \
+    void Spy_##name(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) \
+    {                                                                                                    \
+        if (g_draws) {                                                                                   \
+            BuiltinCall call{#name, {}};                                                                 \
+            for (int32_t n = 0; n < count; ++n) call.arguments.push_back(Cell_Real(arguments[n]));        \
+            g_draws->push_back(call);                                                                    \
+        }                                                                                                \
+        result.SetReal(0.0);                                                                             \
+    }
+RECORDED(draw_primitive_begin)
+RECORDED(draw_vertex)
+RECORDED(draw_primitive_end)
+#undef RECORDED
+
 std::vector<enemy_test::EventBinding> WithOrbEvents(std::vector<enemy_test::EventBinding> events)
 {
+    using triangle_asset::obj_triangle_projectile;
+    events.push_back({obj::obj_triangle_goon_multi, EventType::Step, 0, ksl_Object_obj_triangle_goon_multi_Step_0});
+    events.push_back({obj_triangle_projectile, EventType::Step, 1, ksl_Object_obj_triangle_projectile_Step_1});
+    events.push_back({obj_triangle_projectile, EventType::Step, 0, ksl_Object_obj_triangle_projectile_Step_0});
+    events.push_back({triangle_asset::obj_triangle_spin, EventType::Alarm, 0, ksl_Object_obj_triangle_spin_Alarm_0});
     events.push_back({obj::obj_orb64_multi, EventType::Step, 0, ksl_Object_obj_orb64_multi_Step_0});
     events.push_back({obj::obj_orb128_multi, EventType::Step, 0, ksl_Object_obj_orb128_multi_Step_0});
     events.push_back({obj_orb_projectile, EventType::Step, 1, ksl_Object_obj_orb_projectile_Step_1});
@@ -36,8 +59,14 @@ TriangleWorld::TriangleWorld(int roomSpeed, int width, int height, const std::ve
     : enemies({.room = "room_art", .width = width, .height = height, .speed = roomSpeed},
               {{obj::obj_orb64_multi, ksl_Object_obj_orb64_multi_Create_0},
                {obj::obj_orb128_multi, ksl_Object_obj_orb128_multi_Create_0},
-               {obj_orb_projectile, ksl_Object_obj_orb_projectile_Create_0}},
-              {{obj_orb_projectile, ksl_Object_obj_orb_projectile_Destroy_0}},
+               {obj_orb_projectile, ksl_Object_obj_orb_projectile_Create_0},
+               {obj::obj_triangle_goon_multi, ksl_Object_obj_triangle_goon_multi_Create_0},
+               {triangle_asset::obj_triangle_projectile, ksl_Object_obj_triangle_projectile_Create_0},
+               {triangle_asset::obj_triangle_spin, ksl_Object_obj_triangle_spin_Create_0}},
+              {{obj_orb_projectile, ksl_Object_obj_orb_projectile_Destroy_0},
+               {obj::obj_triangle_goon_multi, ksl_Object_obj_triangle_goon_multi_Destroy_0},
+               {triangle_asset::obj_triangle_projectile, ksl_Object_obj_triangle_projectile_Destroy_0},
+               {triangle_asset::obj_triangle_spin, ksl_Object_obj_triangle_spin_Destroy_0}},
               {{obj::obj_orb64_multi, obj::obj_invincible_enemy_parent},
                {obj::obj_orb128_multi, obj::obj_invincible_enemy_parent},
                {obj_orb_projectile, obj::obj_invincible_enemy_parent},
@@ -45,11 +74,20 @@ TriangleWorld::TriangleWorld(int roomSpeed, int width, int height, const std::ve
               WithOrbEvents(events))
 {
     Cell_Set(Global_Cell(global_slot::numParticlePaint), 1.0);
+    Cell_Set(Global_Cell(global_slot::room_type), 0.0);
     FollowWithView(-1);
     GameScriptCalls_Record(&scripts);
+    Code_Function_ReplaceHandler("draw_primitive_begin", Spy_draw_primitive_begin);
+    Code_Function_ReplaceHandler("draw_vertex", Spy_draw_vertex);
+    Code_Function_ReplaceHandler("draw_primitive_end", Spy_draw_primitive_end);
+    g_draws = &enemies.builtins;
 }
 
-TriangleWorld::~TriangleWorld() { GameScriptCalls_Record(nullptr); }
+TriangleWorld::~TriangleWorld()
+{
+    GameScriptCalls_Record(nullptr);
+    g_draws = nullptr;
+}
 
 CInstance* TriangleWorld::WallGrid()
 {

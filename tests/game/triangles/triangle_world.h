@@ -1,8 +1,10 @@
 #pragma once
 // A playing room for the orbs' and triangles' tests: the enemies' world (tests/game/path_enemies)
-// with the orbs' Create, Step and Destroy events bound (a Frame runs their steps), the orbs under
-// obj_invincible_enemy_parent, a wall set for the running layer and a record of the script calls
-// the entries make (the hit actions, the wall checks and the particle bursts among them).
+// with the orbs', the triangle goon's, the triangle projectile's and the spinning triangle's
+// Create, Step, Alarm and Destroy events bound (a Frame runs their steps and alarms), the orbs and
+// the goon under obj_invincible_enemy_parent, a wall set for the running layer, a record of the
+// script calls the entries make (the hit actions, the wall checks and the particle bursts among
+// them) and of the primitive-drawing built-ins, which draw nothing here.
 #include <cstdint>
 #include <utility>
 #include <vector>
