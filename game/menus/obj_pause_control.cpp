@@ -155,7 +155,7 @@ void LeaveForTitle(GameCode& code, bool toLevelSelect)
 {
     code.Run(ksl_Script_unpause_game);
     code.Line(35);
-    if (toLevelSelect) Cell_Set(Global_Cell(global::max_color_palettes), 1.0);
+    if (toLevelSelect) Cell_Set(Global_Cell(global::goto_levelselect), 1.0);
     code.Line(36);
     code.Call(fn::room_goto, room::room_intro);
     code.Line(37);

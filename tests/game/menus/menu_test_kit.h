@@ -30,17 +30,20 @@ struct Band {
 class Picture {
 public:
     explicit Picture(CInstance* any, int width = 1920, int height = 1080)
-        : m_any(any), m_surface(game_test::CallNamed(any, "surface_create", width, height))
+        : m_any(any), m_width(width), m_height(height), m_surface(game_test::CallNamed(any, "surface_create", width, height))
     {
     }
     ~Picture() { game_test::CallNamed(m_any, "surface_free", m_surface); }
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
-    // Clears to black and runs the draw events of the instances, in order.
+    // Starts from a black surface and runs the draw events of the instances, in order. The
+    // surface is made anew for each picture: a clear outside the draw events is not relied on.
     template <typename... Draws>
     void Draw(Draws... draws)
     {
+        game_test::CallNamed(m_any, "surface_free", m_surface);
+        m_surface = game_test::CallNamed(m_any, "surface_create", m_width, m_height);
         game_test::CallNamed(m_any, "surface_set_target", m_surface);
         game_test::CallNamed(m_any, "draw_clear_alpha", 0, 1);
         (draws(), ...);
@@ -68,6 +71,8 @@ public:
 
 private:
     CInstance* m_any;
+    int m_width;
+    int m_height;
     HeldValue m_surface;
 };
 

@@ -87,7 +87,7 @@ TEST(PauseControl, ThePauseKeyFreezesTheRoomAndTheMenuLeadsBackToTheTitle)
 
         // Exit to Menu: the pause ends, the title room follows and the save is asked for. The
         // persistent control gets a new record in the new room.
-        const double paletteRequest = Global_Real(global::max_color_palettes);
+        const double levelSelectRequest = Global_Real(global::goto_levelselect);
         CallNamed(pause, "keyboard_key_press", kVkEnter);
         game.RunFrames(1);
         pause = game.Find(obj::obj_pause_control);
@@ -98,7 +98,7 @@ TEST(PauseControl, ThePauseKeyFreezesTheRoomAndTheMenuLeadsBackToTheTitle)
         game.Check(Exists(pause, obj::obj_globalvars), "the set-up object is active again");
         game.Check(!CallNamed(pause, "audio_is_paused", effect).True(), "the effect resumes");
         game.CheckEqual(game.CurrentRoom(), game_room::room_intro, "back in the title room");
-        game.CheckEqual(Global_Real(global::max_color_palettes), paletteRequest, "no level select asked for");
+        game.CheckEqual(Global_Real(global::goto_levelselect), levelSelectRequest, "no level select asked for");
         CallNamed(pause, "audio_stop_sound", effect);
     });
 }

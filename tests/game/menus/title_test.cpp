@@ -76,8 +76,8 @@ TEST(TitleScreen, TheControllerMakesItsMenusAndShowsTheTitleAfterTheIntroDelay)
         game.CheckEqual(Global_Real(global::first_launch), 1.0, "first_launch");
         game.RunFrames(20);
         game.CheckEqual(Var(title, slot::anim_pos), 0.0, "the background back at frame 0 on the title");
-        // Confirming during the delay did nothing; a level-select passage was made at once.
-        game.CheckEqual(game.CountOf(obj::obj_goto_levelselect), 1, "the level-select passage");
+        // With no level select asked for, the passage the title made has removed itself.
+        game.CheckEqual(game.CountOf(obj::obj_goto_levelselect), 0, "the level-select passage is gone");
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
 }

@@ -1,0 +1,152 @@
+// The passage into level select, in the title room: without the pause menu's request it removes
+// itself three frames after its creation; with it, it clears the request and opens the new-game
+// page, and for the hard game's chapters opens the hard-game select on the level played last, made
+// anew or reopened as it stands.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/error_report.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/game_child.h"
+#include "game/menus/menu_slots.h"
+#include "game/menus/menu_test_kit.h"
+
+namespace {
+
+using game_test::CallNamed;
+using game_test::ExpectInGameChild;
+using game_test::GameChild;
+using menu_test::Quoted;
+using menu_test::Text;
+using menu_test::Var;
+namespace global = global_slot;
+namespace slot = instance_slot;
+namespace obj = game_object;
+
+struct TitleScreens {
+    CInstance* title;
+    CInstance* newgame;
+    CInstance* picture;
+};
+
+void SetVar(CInstance* self, int32_t variable, double value) { Cell_Set(Self_Cell(self, variable), value); }
+
+// The title page as it shows before any menu opens.
+void BackToTitlePage(const TitleScreens& screens)
+{
+    SetVar(screens.title, slot::screenPos, 0);
+    Cell_Set(Self_Cell(screens.title, slot::currentScreen), "title");
+    SetVar(screens.newgame, slot::active, 0);
+    SetVar(screens.newgame, slot::chapter_active, 0);
+    SetVar(screens.picture, slot::fade_out, 0);
+}
+
+CInstance* MakePassage(CInstance* creator)
+{
+    return Instance_FindById(int32_t(CallNamed(creator, "instance_create", 0, 0, obj::obj_goto_levelselect).Real()));
+}
+
+void Remove(GameChild& game, int32_t object)
+{
+    for (CInstance* instance = game.Find(object); instance; instance = instance->next)
+        if (instance->objectIndex == object) CallNamed(instance, "instance_destroy");
+    game.RunFrames(1);
+}
+
+TEST(LevelSelectPassage, WithoutTheRequestItGoesAndWithItOpensTheNewGamePageOrTheHardGameSelect)
+{
+    ExpectInGameChild([](GameChild& game) {
+        if (!game_test::EnterIntro(game)) return;
+        TitleScreens screens{game.Find(obj::obj_title), game.Find(obj::obj_newgame_select), game.Find(obj::obj_gelshape_title)};
+        if (!screens.title || !screens.newgame || !screens.picture) return game.Check(false, "the title's screens");
+        game.RunFrames(25);
+        SetVar(screens.title, slot::controls, 0);
+        SetVar(screens.newgame, slot::controls, 0);
+        game.CheckEqual(game.CountOf(obj::obj_goto_levelselect), 0, "the title's own passage is gone");
+
+        // No request: the passage removes itself three frames after its creation, touching nothing.
+        BackToTitlePage(screens);
+        Cell_Set(Global_Cell(global::goto_levelselect), 0.0);
+        MakePassage(screens.title);
+        game.RunFrames(2);
+        game.CheckEqual(game.CountOf(obj::obj_goto_levelselect), 1, "the passage two frames after its creation");
+        game.RunFrames(1);
+        game.CheckEqual(game.CountOf(obj::obj_goto_levelselect), 0, "gone after three");
+        game.CheckEqual(Text(screens.title, slot::currentScreen), Quoted("title"), "the title page stays");
+        game.CheckEqual(Var(screens.newgame, slot::active), 0.0, "the new-game menu stays closed");
+
+        // The request with a chapter the passage has no screen for: the request is taken, the
+        // new-game page opens, the title picture fades out, and nothing more.
+        for (const double chapter : {0.0, -1.0, 6.0, 1e12}) {
+            const std::string what = "chapter " + std::to_string(chapter) + ": ";
+            BackToTitlePage(screens);
+            Cell_Set(Global_Cell(global::goto_levelselect), 1.0);
+            Cell_Set(Global_Cell(global::last_chapter), chapter);
+            MakePassage(screens.title);
+            game.RunFrames(3);
+            game.CheckEqual(Global_Real(global::goto_levelselect), 0.0, what + "the request is taken");
+            game.CheckEqual(Var(screens.newgame, slot::active), 1.0, what + "the new-game menu is open");
+            game.CheckEqual(Var(screens.newgame, slot::chapter_active), 0.0, what + "no screen over it");
+            game.CheckEqual(Var(screens.title, slot::screenPos), 1.0, what + "screenPos");
+            game.CheckEqual(Text(screens.title, slot::currentScreen), Quoted("new game"), what + "the new-game page");
+            game.CheckEqual(Var(screens.picture, slot::fade_out), 1.0, what + "the title picture fades out");
+            game.CheckEqual(game.CountOf(obj::obj_hardgame_select) + game.CountOf(obj::obj_softmode_chapter_controller), 0,
+                            what + "no chapter screen");
+            game.CheckEqual(game.CountOf(obj::obj_goto_levelselect), 1, what + "the passage stays, idle");
+            Remove(game, obj::obj_goto_levelselect);
+        }
+
+        // The hard game's chapters: a new select opens on the level played last, in new game
+        // plus for chapter 5; a save's level outside the list opens the first entry.
+        const struct {
+            double chapter, level, entry, ngp;
+        } hard[] = {{4, 3, 3, 0}, {5, 7, 7, 1}, {4, 99, 0, 0}, {5, -1, 0, 1}};
+        for (const auto& row : hard) {
+            const std::string what = "chapter " + std::to_string(int(row.chapter)) + ", level " + std::to_string(int(row.level)) + ": ";
+            BackToTitlePage(screens);
+            Cell_Set(Global_Cell(global::goto_levelselect), 1.0);
+            Cell_Set(Global_Cell(global::last_chapter), row.chapter);
+            Cell_Set(Global_Cell(global::last_level), row.level);
+            MakePassage(screens.title);
+            game.RunFrames(3);
+            CInstance* select = game.Find(obj::obj_hardgame_select);
+            if (!select) return game.Check(false, what + "a hard-game select is made");
+            game.CheckEqual(game.CountOf(obj::obj_hardgame_select), 1, what + "one select");
+            game.CheckEqual(Var(select, slot::current_pos), row.entry, what + "its entry");
+            game.CheckEqual(Var(select, slot::ngp), row.ngp, what + "its mode");
+            game.CheckEqual(Text(screens.title, slot::currentScreen), Quoted("nothing2"), what + "the title's page");
+            game.CheckEqual(Var(screens.newgame, slot::active), 0.0, what + "the new-game menu hands over");
+            game.CheckEqual(Var(screens.newgame, slot::chapter_active), 1.0, what + "a screen over the new-game menu");
+            game.CheckEqual(Global_Real(global::goto_levelselect), 0.0, what + "the request is taken");
+            Remove(game, obj::obj_goto_levelselect);
+            if (&row != &hard[std::size(hard) - 1]) Remove(game, obj::obj_hardgame_select);
+        }
+
+        // A select already in the room is reopened as it stands: its own mode sets the room type.
+        CInstance* select = game.Find(obj::obj_hardgame_select);
+        if (!select) return;
+        SetVar(select, slot::active, 0);
+        SetVar(select, slot::current_pos, 11);
+        BackToTitlePage(screens);
+        Cell_Set(Global_Cell(global::goto_levelselect), 1.0);
+        Cell_Set(Global_Cell(global::last_chapter), 4.0);
+        Cell_Set(Global_Cell(global::last_level), 2.0);
+        MakePassage(screens.title);
+        game.RunFrames(3);
+        game.CheckEqual(game.CountOf(obj::obj_hardgame_select), 1, "no second select");
+        game.CheckEqual(Var(select, slot::active), 1.0, "the select reopened");
+        game.CheckEqual(Var(select, slot::current_pos), 11.0, "on its own entry");
+        game.CheckEqual(Global_Real(global::room_type), 9.0, "the room type of its new-game-plus mode");
+        game.CheckEqual(Text(screens.title, slot::currentScreen), Quoted("nothing2"), "the title's page");
+        game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+    });
+}
+
+}  // namespace
