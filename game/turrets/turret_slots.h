@@ -39,6 +39,8 @@ constexpr int32_t sound_num = 2629;
 constexpr int32_t center_circle = 2630;
 // The lethal lines number `flash` 2325; the full-circle turrets use the same cell.
 constexpr int32_t flash = 2325;
+// The path enemies number `fire` 2162; the turrets use the same cell.
+constexpr int32_t fire = 2162;
 constexpr int32_t rotDir = 2632;
 constexpr int32_t rotate = 2633;
 constexpr int32_t ang = 2634;

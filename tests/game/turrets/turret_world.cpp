@@ -1,5 +1,6 @@
 #include "turret_world.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/builtin_registry.h"
@@ -81,7 +82,7 @@ void IsPlaying(ScriptValue& result, CInstance*, CInstance*, int32_t count, Scrip
 }
 
 // Each turret's events, drawing excepted.
-std::vector<EventBinding> TurretEvents()
+std::vector<EventBinding> AllTurretEvents()
 {
     const int32_t frame = obj::obj_turret_parent;
     const int32_t collider = obj::obj_collider_circ128;
@@ -94,6 +95,7 @@ std::vector<EventBinding> TurretEvents()
         {collider, EventType::Step, 0, ksl_Object_obj_collider_circ128_Step_0},
         {asset::obj_collider_circ32, EventType::Create, 0, ksl_Object_obj_collider_circ32_Create_0},
         {asset::obj_turretParent, EventType::Create, 0, ksl_Object_obj_turretParent_Create_0},
+        {obj::obj_dots_range, EventType::Create, 0, ksl_Object_obj_dots_range_Create_0},
         {obj::obj_aim_multi, EventType::Create, 0, ksl_Object_obj_aim_multi_Create_0},
         {obj::obj_aim_multi, EventType::Step, 0, ksl_Object_obj_aim_multi_Step_0},
         {obj::obj_aim_multi, EventType::Alarm, 0, ksl_Object_obj_aim_multi_Alarm_0},
@@ -108,7 +110,91 @@ std::vector<EventBinding> TurretEvents()
         {asset::obj_spread_ring, EventType::Create, 0, ksl_Object_obj_spread_ring_Create_0},
         {asset::obj_spread_ring, EventType::Step, 0, ksl_Object_obj_spread_ring_Step_0},
         {asset::obj_spread_ring, EventType::Alarm, 0, ksl_Object_obj_spread_ring_Alarm_0},
+        {obj::obj_turret_evenshot_mult, EventType::Create, 0, ksl_Object_obj_turret_evenshot_mult_Create_0},
+        {obj::obj_turret_evenshot_mult, EventType::Step, 0, ksl_Object_obj_turret_evenshot_mult_Step_0},
+        {obj::obj_turret_evenshot_mult, EventType::Step, 1, ksl_Object_obj_turret_evenshot_mult_Step_1},
+        {obj::obj_turret_evenshot_mult, EventType::Alarm, 0, ksl_Object_obj_turret_evenshot_mult_Alarm_0},
+        {obj::obj_turret_evenshot_mult, EventType::Alarm, 1, ksl_Object_obj_turret_evenshot_mult_Alarm_1},
+        {obj::obj_turret_evenshot_quicker, EventType::Create, 0, ksl_Object_obj_turret_evenshot_quicker_Create_0},
+        {obj::obj_turret_evenshot_quicker, EventType::Step, 0, ksl_Object_obj_turret_evenshot_quicker_Step_0},
+        {obj::obj_turret_evenshot_quicker, EventType::Step, 1, ksl_Object_obj_turret_evenshot_quicker_Step_1},
+        {obj::obj_turret_evenshot_quicker, EventType::Alarm, 0, ksl_Object_obj_turret_evenshot_quicker_Alarm_0},
+        {obj::obj_turret_evenshot_quicker, EventType::Alarm, 1, ksl_Object_obj_turret_evenshot_quicker_Alarm_1},
+        {obj::obj_turret_4way_multi, EventType::Create, 0, ksl_Object_obj_turret_4way_multi_Create_0},
+        {obj::obj_turret_4way_multi, EventType::Step, 0, ksl_Object_obj_turret_4way_multi_Step_0},
+        {obj::obj_turret_4way_multi, EventType::Step, 1, ksl_Object_obj_turret_4way_multi_Step_1},
+        {obj::obj_turret_4way_multi, EventType::Alarm, 0, ksl_Object_obj_turret_4way_multi_Alarm_0},
+        {obj::obj_turret_4way_multi, EventType::Alarm, 1, ksl_Object_obj_turret_4way_multi_Alarm_1},
+        {obj::obj_turret_4way_multi, EventType::Alarm, 2, ksl_Object_obj_turret_4way_multi_Alarm_2},
+        {obj::obj_spinburst_turret, EventType::Create, 0, ksl_Object_obj_spinburst_turret_Create_0},
+        {obj::obj_spinburst_turret, EventType::Step, 0, ksl_Object_obj_spinburst_turret_Step_0},
+        {obj::obj_spinburst_turret, EventType::Step, 1, ksl_Object_obj_spinburst_turret_Step_1},
+        {obj::obj_spinburst_turret, EventType::Alarm, 0, ksl_Object_obj_spinburst_turret_Alarm_0},
+        {asset::obj_spinburst_infinite, EventType::Create, 0, ksl_Object_obj_spinburst_infinite_Create_0},
+        {asset::obj_spinburst_infinite, EventType::Step, 0, ksl_Object_obj_spinburst_infinite_Step_0},
+        {asset::obj_spinburst_infinite, EventType::Step, 1, ksl_Object_obj_spinburst_infinite_Step_1},
+        {asset::obj_spinburst_infinite, EventType::Alarm, 0, ksl_Object_obj_spinburst_infinite_Alarm_0},
+        {asset::obj_3sec_simul_multi, EventType::Create, 0, ksl_Object_obj_3sec_simul_multi_Create_0},
+        {asset::obj_3sec_simul_multi, EventType::Step, 0, ksl_Object_obj_3sec_simul_multi_Step_0},
+        {asset::obj_3sec_simul_multi, EventType::Alarm, 0, ksl_Object_obj_3sec_simul_multi_Alarm_0},
+        {asset::obj_3sec_simul_multi, EventType::Alarm, 1, ksl_Object_obj_3sec_simul_multi_Alarm_1},
+        {asset::obj_spin_multi, EventType::Create, 0, ksl_Object_obj_spin_multi_Create_0},
+        {asset::obj_spin_multi, EventType::Step, 0, ksl_Object_obj_spin_multi_Step_0},
+        {asset::obj_spin_multi, EventType::Alarm, 0, ksl_Object_obj_spin_multi_Alarm_0},
+        {asset::obj_spin_multi, EventType::Alarm, 1, ksl_Object_obj_spin_multi_Alarm_1},
+        {asset::obj_spin_test, EventType::Create, 0, ksl_Object_obj_spin_test_Create_0},
+        {asset::obj_spin_test, EventType::Step, 0, ksl_Object_obj_spin_test_Step_0},
+        {asset::obj_spin_test, EventType::Alarm, 0, ksl_Object_obj_spin_test_Alarm_0},
+        {asset::obj_spin_test, EventType::Alarm, 1, ksl_Object_obj_spin_test_Alarm_1},
+        {asset::obj_dual_spin, EventType::Create, 0, ksl_Object_obj_dual_spin_Create_0},
+        {asset::obj_dual_spin, EventType::Step, 0, ksl_Object_obj_dual_spin_Step_0},
+        {asset::obj_dual_spin, EventType::Alarm, 0, ksl_Object_obj_dual_spin_Alarm_0},
+        {asset::obj_dual_spin, EventType::Alarm, 1, ksl_Object_obj_dual_spin_Alarm_1},
+        {asset::obj_slowerspin, EventType::Create, 0, ksl_Object_obj_slowerspin_Create_0},
+        {asset::obj_slowerspin, EventType::Step, 0, ksl_Object_obj_slowerspin_Step_0},
+        {asset::obj_slowerspin, EventType::Alarm, 0, ksl_Object_obj_slowerspin_Alarm_0},
+        {asset::obj_slowerspin, EventType::Alarm, 1, ksl_Object_obj_slowerspin_Alarm_1},
+        {asset::obj_fullcircle_multi, EventType::Create, 0, ksl_Object_obj_fullcircle_multi_Create_0},
+        {asset::obj_fullcircle_multi, EventType::Step, 0, ksl_Object_obj_fullcircle_multi_Step_0},
+        {asset::obj_fullcircle_multi, EventType::Alarm, 0, ksl_Object_obj_fullcircle_multi_Alarm_0},
+        {asset::obj_fullcircle_multi, EventType::Alarm, 1, ksl_Object_obj_fullcircle_multi_Alarm_1},
+        {asset::obj_fullcircle_multi, EventType::Alarm, 2, ksl_Object_obj_fullcircle_multi_Alarm_2},
+        {asset::obj_fullcircle_multi, EventType::Alarm, 3, ksl_Object_obj_fullcircle_multi_Alarm_3},
+        {asset::obj_fullcircle_unpaint_multi, EventType::Create, 0, ksl_Object_obj_fullcircle_unpaint_multi_Create_0},
+        {asset::obj_fullcircle_unpaint_multi, EventType::Step, 0, ksl_Object_obj_fullcircle_unpaint_multi_Step_0},
+        {asset::obj_fullcircle_unpaint_multi, EventType::Alarm, 0, ksl_Object_obj_fullcircle_unpaint_multi_Alarm_0},
+        {asset::obj_fullcircle_unpaint_multi, EventType::Alarm, 1, ksl_Object_obj_fullcircle_unpaint_multi_Alarm_1},
+        {asset::obj_fullcircle_unpaint_multi, EventType::Alarm, 2, ksl_Object_obj_fullcircle_unpaint_multi_Alarm_2},
+        {asset::obj_fullcircle_unpaint_multi, EventType::Alarm, 3, ksl_Object_obj_fullcircle_unpaint_multi_Alarm_3},
+        {asset::obj_seashell, EventType::Create, 0, ksl_Object_obj_seashell_Create_0},
+        {asset::obj_seashell, EventType::Step, 0, ksl_Object_obj_seashell_Step_0},
+        {asset::obj_seashell, EventType::Alarm, 0, ksl_Object_obj_seashell_Alarm_0},
+        {asset::obj_seashell, EventType::Alarm, 1, ksl_Object_obj_seashell_Alarm_1},
+        {asset::obj_seashell, EventType::Alarm, 2, ksl_Object_obj_seashell_Alarm_2},
+        {asset::obj_bigshell, EventType::Create, 0, ksl_Object_obj_bigshell_Create_0},
+        {asset::obj_bigshell, EventType::Step, 0, ksl_Object_obj_bigshell_Step_0},
+        {asset::obj_bigshell, EventType::Alarm, 0, ksl_Object_obj_bigshell_Alarm_0},
+        {asset::obj_bigshell, EventType::Alarm, 1, ksl_Object_obj_bigshell_Alarm_1},
+        {asset::obj_bigshell, EventType::Alarm, 2, ksl_Object_obj_bigshell_Alarm_2},
+        {asset::obj_bigshell, EventType::Alarm, 3, ksl_Object_obj_bigshell_Alarm_3},
     };
+}
+
+// The frame's, the colliders' and the block's events and those of the given turrets: the world
+// binds 64 entries at most.
+std::vector<EventBinding> TurretEvents(const std::vector<int32_t>& turrets)
+{
+    const std::vector<int32_t> always = {obj::obj_turret_parent, asset::obj_turret_collisionmask_multi,
+                                         obj::obj_collider_circ128, asset::obj_collider_circ32, asset::obj_turretParent,
+                                         obj::obj_dots_range};
+    std::vector<EventBinding> chosen;
+    for (const EventBinding& binding : AllTurretEvents()) {
+        const auto in = [&](const std::vector<int32_t>& list) {
+            return std::find(list.begin(), list.end(), binding.object) != list.end();
+        };
+        if (in(always) || in(turrets)) chosen.push_back(binding);
+    }
+    return chosen;
 }
 
 std::vector<std::pair<int32_t, int32_t>> TurretParents()
@@ -123,9 +209,16 @@ std::vector<std::pair<int32_t, int32_t>> TurretParents()
 }  // namespace
 
 TurretWorld::TurretWorld(int roomSpeed, const std::string& room, int width, int height)
+    : TurretWorld({obj::obj_aim_multi, asset::obj_aimOrb, asset::obj_charge_spread, asset::obj_spread_ring}, roomSpeed,
+                  room, width, height)
+{
+}
+
+TurretWorld::TurretWorld(const std::vector<int32_t>& turrets, int roomSpeed, const std::string& room, int width,
+                         int height)
     : enemies({.room = room, .width = width, .height = height, .speed = roomSpeed, .viewWidth = 1920, .viewHeight = 1080,
                .controller = false},
-              {}, {}, TurretParents(), TurretEvents()),
+              {}, {}, TurretParents(), TurretEvents(turrets)),
       m_sprites(FindSprite)
 {
     const std::pair<const char*, BuiltinHandler> drawing[] = {

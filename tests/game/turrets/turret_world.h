@@ -1,7 +1,7 @@
 #pragma once
 // A playing room for the turrets' tests: the enemies' world (tests/game/path_enemies) with every
-// turret's events bound (drawing excepted: draws are run by hand), the turret family under its
-// frame, obj_gelShape_2 under obj_player2, and sprites at the turrets' sizes: spr_circle64 and
+// turret's events it is asked for bound (drawing excepted: draws are run by hand), the turret family under its
+// frame, the range ring's Create, obj_gelShape_2 under obj_player2, and sprites at the turrets' sizes: spr_circle64 and
 // spr_body_32 64 x 64 about their centres, spr_turret 64 x 64 from its corner, spr_circle128
 // 128 x 128 about its centre (boxes, not discs); sprites 0 to 3 are the 16-pixel boxes. The
 // drawing built-ins are recorded with the enemies' sound calls and draw nothing.
@@ -18,7 +18,11 @@ using enemy_test::BuiltinCall;
 
 class TurretWorld {
 public:
+    // The aiming and charge turrets' events bound.
     explicit TurretWorld(int roomSpeed = 60, const std::string& room = "room_art", int width = 1920, int height = 1080);
+    // The given turrets' events bound (the frame's, the colliders' and the block's always are).
+    TurretWorld(const std::vector<int32_t>& turrets, int roomSpeed, const std::string& room = "room_art",
+                int width = 1920, int height = 1080);
     ~TurretWorld();
     TurretWorld(const TurretWorld&) = delete;
     TurretWorld& operator=(const TurretWorld&) = delete;

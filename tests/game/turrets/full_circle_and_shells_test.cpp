@@ -1,0 +1,214 @@
+// The full-circle turrets and the shell turrets in a playing room: the rings of shots, the wake
+// below 400, the charge's length and disc at 120, the shared pitch's owner, the variant's push;
+// the shells' patterns, releases, their need of a body, the volley that follows a release, and the
+// drawing state they leave.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/error_report.h"
+#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/turrets/turret_slots.h"
+#include "turret_world.h"
+
+namespace {
+
+namespace slot = instance_slot;
+namespace obj = game_object;
+namespace asset = turret_asset;
+using enemy_test::SetVar;
+using enemy_test::VarOf;
+using turret_test::ScriptCallsTo;
+using turret_test::SetGameState;
+using turret_test::TurretWorld;
+
+const std::vector<int32_t> kFamily = {asset::obj_fullcircle_multi, asset::obj_fullcircle_unpaint_multi,
+                                      asset::obj_seashell, asset::obj_bigshell};
+
+double ElementOf(CInstance* instance, int32_t array, int index)
+{
+    return Cell_ElementReal(Self_Cell(instance, array), Element(index));
+}
+
+TEST(FullCircleTurret, WakesBelow400AndChargesFor408StepsAt120)
+{
+    struct Case {
+        int32_t object;
+        int charge;
+        double disc;
+    };
+    for (const Case& test : {Case{asset::obj_fullcircle_multi, 408, 106.08}, Case{asset::obj_fullcircle_unpaint_multi, 432, 56.16}}) {
+        SCOPED_TRACE(test.object);
+        TurretWorld world(kFamily, 120);
+        CInstance* head = world.Body(obj::obj_player, 900, 500);
+        CInstance* turret = world.Make(test.object, 500, 500, game_sprite::spr_circle64);
+        ASSERT_EQ(world.CountOf(obj::obj_dots_range), 2);
+        CInstance* outer = world.Instances(obj::obj_dots_range)[0];
+        EXPECT_EQ(VarOf(outer, slot::len), test.charge);
+        EXPECT_NEAR(VarOf(outer, slot::num), test.charge / 5.0, 1e-9);
+        world.Frame();
+        EXPECT_EQ(VarOf(turret, slot::attack), 0) << "exactly 400 pixels";
+        head->x -= 0.01f;
+        world.Frame();
+        ASSERT_EQ(VarOf(turret, slot::attack), 1);
+        head->x = 5000;   // the charge runs on without it
+        double largest = VarOf(turret, slot::grow);
+        int frames = 0;
+        while (ScriptCallsTo(ksl_Script_projectile_spawn_life).empty() && world.CountOf(obj::obj_projectile) == 0 &&
+               frames < 1000) {
+            world.Frame();
+            ++frames;
+            largest = std::max(largest, VarOf(turret, slot::grow));
+        }
+        EXPECT_EQ(frames, test.charge);
+        EXPECT_NEAR(largest, test.disc, 1e-6);
+        EXPECT_EQ(VarOf(outer, slot::alpha), 0.17);
+        EXPECT_EQ(world.CountOf(obj::obj_screenShake), 1);
+        if (test.object == asset::obj_fullcircle_multi) {
+            const auto shots = ScriptCallsTo(ksl_Script_projectile_spawn_life);
+            ASSERT_EQ(shots.size(), 50u);
+            for (size_t n = 0; n < 50; ++n) {
+                EXPECT_NEAR(shots[n][3], 7.2 * double(n), 1e-9);
+                EXPECT_EQ(shots[n][2], 0.3);
+                EXPECT_EQ(shots[n][4], 1800);
+                EXPECT_NEAR(shots[n][0], 500 - 32 * std::cos(shots[n][3] * M_PI / 180), 1e-3) << "behind its heading";
+            }
+            EXPECT_EQ(world.CountOf(obj::obj_flashCircle), 1);
+        } else {
+            const auto shots = world.Instances(obj::obj_projectile);
+            ASSERT_EQ(shots.size(), 25u);
+            for (size_t n = 0; n < 25; ++n) {
+                EXPECT_NEAR(shots[n]->direction, 14.4 * double(n), 1e-4);
+                EXPECT_FLOAT_EQ(shots[n]->speed, 0.3f);
+                EXPECT_EQ(shots[n]->alarm[0], 1800);
+                EXPECT_EQ(VarOf(shots[n], slot::partMax), 1);
+            }
+            EXPECT_EQ(world.CountOf(obj::obj_flashCircle), 0);
+        }
+    }
+    EXPECT_FALSE(Error_Occurred());
+}
+
+// Only the turret whose creation count is the current count keeps re-rolling the shared pitch.
+TEST(FullCircleTurret, TheLastCreatedKeepsTheSharedPitch)
+{
+    TurretWorld world(kFamily, 60);
+    std::vector<CInstance*> turrets;
+    for (int n = 0; n < 3; ++n) turrets.push_back(world.Make(asset::obj_fullcircle_multi, 300 + 300 * n, 500));
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(VarOf(turrets[size_t(n)], slot::pitch_modifier), n + 1);
+    for (CInstance* turret : turrets) {
+        turret->alarm[3] = -1;
+        ksl_Object_obj_fullcircle_multi_Alarm_3(turret, turret);
+    }
+    EXPECT_EQ(turrets[0]->alarm[3], -1);
+    EXPECT_EQ(turrets[1]->alarm[3], -1);
+    EXPECT_GE(turrets[2]->alarm[3], 9 * 60);
+    EXPECT_LE(turrets[2]->alarm[3], 15 * 60);
+    const double pitch = Global_Real(global_slot::audio_pitch);
+    EXPECT_GE(pitch, 0.2);
+    EXPECT_LE(pitch, 0.5);
+}
+
+TEST(FullCircleTurret, VariantPushesTheHeadOnlyOutOfTheOtherKind)
+{
+    TurretWorld world(kFamily, 60);
+    CInstance* variant = world.Make(asset::obj_fullcircle_unpaint_multi, 500, 500, game_sprite::spr_circle64);
+    CInstance* head = world.Body(obj::obj_player, 533, 492);   // touching the variant's box from the right
+    SetVar(head, slot::moveSpeed, 4);
+    ksl_Object_obj_fullcircle_unpaint_multi_Collision_161(variant, head);
+    EXPECT_EQ(head->x, 533.0f) << "no full-circle turret near";
+    world.Make(asset::obj_fullcircle_multi, 400, 500, game_sprite::spr_circle64);   // box 368..430
+    head->x = 432;
+    head->bboxDirty = true;
+    ksl_Object_obj_fullcircle_unpaint_multi_Collision_161(variant, head);
+    EXPECT_EQ(head->x, 436.0f);
+    EXPECT_EQ(head->y, 492.0f);
+}
+
+TEST(SeashellTurret, SpiralOf30AndAVolleyOf29)
+{
+    TurretWorld world(kFamily, 60);
+    CInstance* head = world.Body(obj::obj_player, 500, 200);
+    CInstance* shell = world.Make(asset::obj_seashell, 500, 500);
+    world.Frame();
+    EXPECT_EQ(VarOf(shell, slot::fire), 1) << "it watches from its first step";
+    EXPECT_EQ(shell->direction, 90.0f);
+    const double length[] = {500, 500, 500.0 * 29 / 30};
+    for (int i = 0; i < 3; ++i) {
+        const double angle = (90 + 12 * i) * M_PI / 180;
+        EXPECT_NEAR(ElementOf(shell, slot::xx, i), 500 + length[i] * std::cos(angle), 1e-3) << i;
+        EXPECT_NEAR(ElementOf(shell, slot::qm, i), 500 - length[i] * std::sin(angle), 1e-3) << i;
+    }
+    EXPECT_NEAR(std::hypot(ElementOf(shell, slot::xx, 29) - 500, ElementOf(shell, slot::qm, 29) - 500), 500.0 / 15,
+                1e-3);
+    world.Frames(119);
+    // The body is still in range at the release: the next volley starts in the same frame, aimed
+    // at where the body is then.
+    head->x = 800;
+    head->y = 500;
+    world.Frame();
+    EXPECT_EQ(VarOf(shell, slot::fire), 1);
+    EXPECT_EQ(shell->direction, 0.0f);
+    EXPECT_NEAR(ElementOf(shell, slot::xx, 0), 1000, 1e-3);
+    const auto shots = ScriptCallsTo(ksl_Script_projectile_spawn);
+    ASSERT_EQ(shots.size(), 29u);
+    for (const auto& shot : shots) EXPECT_EQ(shot[2], 1);
+    EXPECT_NEAR(shots[0][0], 500 + 500 * std::cos(102 * M_PI / 180), 1e-3) << "point 0 is never released";
+    world.ClearCalls();
+    SetVar(shell, slot::alpha, 1);
+    ksl_Object_obj_seashell_Draw_0(shell, shell);
+    const auto alphas = world.CallsTo("draw_set_alpha");
+    const auto precisions = world.CallsTo("draw_set_circle_precision");
+    ASSERT_FALSE(alphas.empty());
+    ASSERT_FALSE(precisions.empty());
+    EXPECT_EQ(alphas.back().arguments[0], 0.3);
+    EXPECT_EQ(precisions.back().arguments[0], 64);
+}
+
+TEST(BigShellTurret, WaitsHalfASecondAndReleases120TicksAtRisingSpeeds)
+{
+    TurretWorld world(kFamily, 60);
+    world.Body(obj::obj_player, 900, 500);
+    CInstance* shell = world.Make(asset::obj_bigshell, 500, 500);
+    world.Frames(29);
+    EXPECT_EQ(VarOf(shell, slot::fire), 0) << "nothing before its alarm";
+    world.Frame();
+    EXPECT_EQ(VarOf(shell, slot::fire), 1);
+    EXPECT_EQ(world.CountOf(obj::obj_flashCircle), 1);
+    CInstance* flash = world.Instances(obj::obj_flashCircle)[0];
+    EXPECT_EQ(VarOf(flash, slot::size), 500);
+    EXPECT_EQ(VarOf(flash, slot::outline), 1);
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_NEAR(ElementOf(shell, slot::xx, i), ElementOf(shell, slot::xx, i + 60), 1e-3) << i;
+        EXPECT_NEAR(ElementOf(shell, slot::qm2, i), ElementOf(shell, slot::qm2, i + 60), 1e-3) << i;
+    }
+    EXPECT_NEAR(ElementOf(shell, slot::xx, 0), 1000, 1e-3) << "tick 0 along the aim";
+    world.Frames(120);
+    const auto shots = ScriptCallsTo(ksl_Script_projectile_spawn);
+    ASSERT_EQ(shots.size(), 120u);
+    for (int i = 0; i < 60; ++i) EXPECT_NEAR(shots[size_t(i + 60)][2] - shots[size_t(i)][2], 1.25, 1e-9);
+    world.ClearCalls();
+    ksl_Object_obj_bigshell_Draw_0(shell, shell);
+    const auto colours = world.CallsTo("draw_set_colour");
+    ASSERT_FALSE(colours.empty());
+    EXPECT_EQ(colours.back().arguments[0], 255);
+    EXPECT_EQ(world.CallsTo("draw_set_alpha").back().arguments[0], 1);
+}
+
+TEST(ShellTurrets, NeverFireWithoutABody)
+{
+    TurretWorld world(kFamily, 60);
+    CInstance* sea = world.Make(asset::obj_seashell, 500, 500);
+    CInstance* big = world.Make(asset::obj_bigshell, 900, 500);
+    world.Frames(300);
+    EXPECT_EQ(VarOf(sea, slot::fire), 0);
+    EXPECT_EQ(VarOf(big, slot::fire), 0);
+    EXPECT_TRUE(ScriptCallsTo(ksl_Script_projectile_spawn).empty());
+    EXPECT_FALSE(Error_Occurred());
+}
+
+}  // namespace
