@@ -56,10 +56,10 @@ void ksl_Object_obj_fullcircle_multi_Step_0(CInstance* self, CInstance* other)
             code.Line(4);
             FullCircleChargeStart(code);
             code.Line(12);
-            code.Set(slot::flash, code.Call(fn::instance_create, code.BuiltinReal(var::x), code.BuiltinReal(var::y),
+            code.Set(turret_slot::flash, code.Call(fn::instance_create, code.BuiltinReal(var::x), code.BuiltinReal(var::y),
                                             obj::obj_flashCircle)
                                       .value);
-            const double flash = code.Real(slot::flash);
+            const double flash = code.Real(turret_slot::flash);
             Target_SetReal(flash, slot::color, 16777215.0);
             Target_SetReal(flash, slot::size, code.Real(slot::range) - 30);
             Target_SetReal(flash, slot::outline, 1.0);

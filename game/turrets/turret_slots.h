@@ -3,6 +3,8 @@
 // code names that the shared index list does not carry.
 #include <cstdint>
 
+#include "game/path_enemies/path_enemy_slots.h"   // fire
+
 namespace instance_slot {
 
 // turrets 2600-2699
@@ -37,10 +39,6 @@ constexpr int32_t sound_trigger_time = 2627;
 constexpr int32_t sound_max = 2628;
 constexpr int32_t sound_num = 2629;
 constexpr int32_t center_circle = 2630;
-// The lethal lines number `flash` 2325; the full-circle turrets use the same cell.
-constexpr int32_t flash = 2325;
-// The path enemies number `fire` 2162; the turrets use the same cell.
-constexpr int32_t fire = 2162;
 constexpr int32_t rotDir = 2632;
 constexpr int32_t rotate = 2633;
 constexpr int32_t ang = 2634;
@@ -57,6 +55,9 @@ namespace turret_slot {
 
 constexpr int32_t orb_h_speed = 2701;
 constexpr int32_t orb_v_speed = 2702;
+// `flash`, in the cell the lethal lines give it (their header cannot be included beside the path
+// enemies').
+constexpr int32_t flash = 2325;
 
 }  // namespace turret_slot
 
