@@ -13,8 +13,8 @@ using namespace obstacle_code;
 
 }  // namespace
 
-// Sets no `active`: the room places it, so its Alarm 0 sets it before the first Draw (an unset cell
-// reads 0 for any other creator).
+// Also starts `active` at 0: the room that places it runs its Alarm 0 before its first Draw, but a
+// circle made any other way would be drawn before it.
 void ksl_Object_obj_lethal_circle_304_Create_0(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_lethal_circle_304_Create_0");
@@ -35,6 +35,7 @@ void ksl_Object_obj_lethal_circle_304_Create_0(CInstance* self, CInstance* other
     code.Line(10);
     code.Set(slot::length_start, code.Real(slot::rad) - 4.0);
     code.Set(slot::length_end, code.Real(slot::rad) + 8.0);
+    code.Set(slot::active, 0.0);
 }
 
 void ksl_Object_obj_lethal_circle_304_Alarm_0(CInstance* self, CInstance* other)

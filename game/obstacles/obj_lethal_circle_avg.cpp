@@ -23,6 +23,8 @@ bool PlayerIsHead(GameCode& code)
 
 }  // namespace
 
+// Also starts `ID` and `active` at 0, as obj_lethal_circle does: the rooms that place it run its
+// Alarm 0 first, but a circle made any other way would be drawn before it.
 void ksl_Object_obj_lethal_circle_avg_Create_0(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_lethal_circle_avg_Create_0");
@@ -44,6 +46,8 @@ void ksl_Object_obj_lethal_circle_avg_Create_0(CInstance* self, CInstance* other
     code.Set(slot::length_end, code.Real(slot::rad) + 8.0);
     code.Line(11);
     code.Set(slot::grow, 0.0);
+    code.Set(slot::ID, 0.0);
+    code.Set(slot::active, 0.0);
 }
 
 void ksl_Object_obj_lethal_circle_avg_Alarm_0(CInstance* self, CInstance* other)

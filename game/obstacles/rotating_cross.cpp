@@ -20,6 +20,14 @@ void Create(GameCode& code, double rot)
     code.Set(slot::active, 0.0);
     code.Line(6);
     code.SetBuiltin(var::alarm, code.BuiltinReal(var::room_speed) * 7.0, Element(1));
+    // Code that treats every layered-room wall alike reads these on a cross too (the colour
+    // palettes read painted, the body segments layerID); the cross gives them the wall parent's
+    // start values so those reads find numbers: with layerID 0 a body segment passes it by.
+    code.Set(slot::layerID, 0.0);
+    code.Set(slot::totalObjects, 0.0);
+    code.Set(slot::groupID, 0.0);
+    code.Set(slot::subgroupID, 0.0);
+    code.Set(slot::painted, 0.0);
 }
 
 void StartTurning(GameCode& code)
