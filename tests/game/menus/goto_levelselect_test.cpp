@@ -15,6 +15,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
+#include "game/level_flow/level_road_kit.h"
 #include "game/menus/menu_slots.h"
 #include "game/menus/menu_test_kit.h"
 
@@ -145,6 +146,60 @@ TEST(LevelSelectPassage, WithoutTheRequestItGoesAndWithItOpensTheNewGamePageOrTh
         game.CheckEqual(Var(select, slot::current_pos), 11.0, "on its own entry");
         game.CheckEqual(Global_Real(global::room_type), 9.0, "the room type of its new-game-plus mode");
         game.CheckEqual(Text(screens.title, slot::currentScreen), Quoted("nothing2"), "the title's page");
+        game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+    });
+}
+
+}  // namespace
+
+namespace {
+
+// From a level of the hard game: the pause menu's Level Select unpauses, asks for the passage and
+// goes to the title room with the save file written; there the passage opens the hard-game select
+// on the level played.
+TEST(LevelSelectPassage, ThePauseMenusLevelSelectComesBackToTheHardGameSelectOnTheLevelPlayed)
+{
+    ExpectInGameChild([](GameChild& game) {
+        if (!game_test::EnterIntro(game)) return;
+        const std::string fixture = level_road::FixtureLevel({0});
+        level_road::WriteSaveFile("room_niceslowline.ini", &fixture);
+        Cell_Set(Global_Cell(global::last_chapter), 4.0);
+        Cell_Set(Global_Cell(global::last_level), 2.0);
+        Cell_Set(Global_Cell(global::current_chapter), 4.0);
+        Cell_Set(Global_Cell(global::current_level), 2.0);
+        if (!game.EnterRoom(menu_asset::room_niceslowline)) return game.Check(false, "room_niceslowline is entered");
+        game.RunFrames(5);
+        CInstance* pause = game.Find(obj::obj_pause_control);
+        if (!pause) return game.Check(false, "the pause control came along");
+        game.CheckEqual(game.CountOf(obj::obj_level_controller), 1, "a level controller");
+        menu_test::Tap(game, pause, 27);
+        game.CheckEqual(Global_Real(global::vita), 1.0, "paused");
+        game.CheckEqual(Var(pause, slot::max_pos), 4.0, "four lines in a level of a chapter");
+        game.CheckEqual(game_test::ValueText(Cell_Element(Self_Cell(pause, slot::pos), Element(2))), Quoted("Level Select"),
+                        "the third line");
+        level_road::RemoveSaveFile();
+        menu_test::Tap(game, pause, 40);
+        menu_test::Tap(game, pause, 40);
+        menu_test::Tap(game, pause, 13);
+        game.CheckEqual(game.CurrentRoom(), game_room::room_intro, "the title room");
+        game.CheckEqual(Global_Real(global::vita), 0.0, "unpaused");
+        bool written = false;
+        for (int frame = 0; frame < 60 && !written; ++frame) {
+            game.RunFrames(1);
+            written = level_road::SaveFileWritten();
+        }
+        game.Check(written, "the save file is written");
+        // The title's alarm 10 makes the passage one frame after the room starts; it acts three
+        // frames later.
+        game.RunFrames(4);
+        CInstance* select = game.Find(obj::obj_hardgame_select);
+        CInstance* title = game.Find(obj::obj_title);
+        if (!select || !title) return game.Check(false, "the passage opened the hard-game select");
+        game.CheckEqual(Var(select, slot::current_pos), 2.0, "on the level played");
+        game.CheckEqual(Var(select, slot::active), 1.0, "with the input");
+        game.CheckEqual(Text(title, slot::currentScreen), Quoted("nothing2"), "the title's page");
+        game.CheckEqual(Global_Real(global::goto_levelselect), 0.0, "the request is taken");
+        level_road::WriteSaveFile("room_niceslowline.ini", nullptr);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
 }
