@@ -35,6 +35,30 @@ constexpr int32_t pitch_change = 2722;
 constexpr int32_t pitch_2 = 2723;
 constexpr int32_t pitch_start_2 = 2724;
 constexpr int32_t pitch_change_2 = 2725;
+constexpr int32_t prince_side_length = 2726;
+constexpr int32_t prince_side_length_end = 2727;
+constexpr int32_t prince_side_length_2 = 2728;
+constexpr int32_t prince_side_length_end_2 = 2729;
+constexpr int32_t max_collision_mask = 2730;
+constexpr int32_t collision_mask = 2731;
+constexpr int32_t prince_spin_length = 2732;
+constexpr int32_t prince_spin_length_end = 2733;
+constexpr int32_t prince_spin_length_2 = 2734;
+constexpr int32_t prince_spin_length_end_2 = 2735;
+constexpr int32_t pawn = 2736;
+constexpr int32_t angle_3 = 2737;
+constexpr int32_t angle_4 = 2738;
+constexpr int32_t angle_6 = 2739;
+constexpr int32_t angle_7 = 2740;
+constexpr int32_t timer_end = 2741;
+constexpr int32_t timer_restart = 2742;
+constexpr int32_t prince_rot = 2743;
+constexpr int32_t xx_2 = 2744;
+constexpr int32_t qm_2 = 2745;
+constexpr int32_t side_pos = 2746;
+constexpr int32_t baby = 2747;
+constexpr int32_t morphed = 2748;
+constexpr int32_t projectile = 2749;
 
 }  // namespace instance_slot
 

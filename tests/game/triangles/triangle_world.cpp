@@ -37,7 +37,22 @@ std::vector<BuiltinCall>* g_draws = nullptr;
 RECORDED(draw_primitive_begin)
 RECORDED(draw_vertex)
 RECORDED(draw_primitive_end)
+RECORDED(draw_triangle)
 #undef RECORDED
+
+// The prince's mask as its box (223 x 193, origin (111, 129)); sprites 0 to 3 are 16-pixel boxes.
+bool FindSprite(int32_t index, InstanceSpriteInfo& out)
+{
+    if (index != game_sprite::spr_triangle_prince) return room_test::FindBoxSprite(index, out);
+    out = InstanceSpriteInfo{};
+    out.frameCount = 1;
+    out.width = 223;
+    out.height = 193;
+    out.originX = 111;
+    out.originY = 129;
+    out.box = InstanceBox{0, 0, 222, 192};
+    return true;
+}
 
 std::vector<enemy_test::EventBinding> WithOrbEvents(std::vector<enemy_test::EventBinding> events)
 {
@@ -62,16 +77,19 @@ TriangleWorld::TriangleWorld(int roomSpeed, int width, int height, const std::ve
                {obj_orb_projectile, ksl_Object_obj_orb_projectile_Create_0},
                {obj::obj_triangle_goon_multi, ksl_Object_obj_triangle_goon_multi_Create_0},
                {triangle_asset::obj_triangle_projectile, ksl_Object_obj_triangle_projectile_Create_0},
-               {triangle_asset::obj_triangle_spin, ksl_Object_obj_triangle_spin_Create_0}},
+               {triangle_asset::obj_triangle_spin, ksl_Object_obj_triangle_spin_Create_0},
+               {obj::obj_triangle_prince_multi, ksl_Object_obj_triangle_prince_multi_Create_0}},
               {{obj_orb_projectile, ksl_Object_obj_orb_projectile_Destroy_0},
                {obj::obj_triangle_goon_multi, ksl_Object_obj_triangle_goon_multi_Destroy_0},
                {triangle_asset::obj_triangle_projectile, ksl_Object_obj_triangle_projectile_Destroy_0},
-               {triangle_asset::obj_triangle_spin, ksl_Object_obj_triangle_spin_Destroy_0}},
+               {triangle_asset::obj_triangle_spin, ksl_Object_obj_triangle_spin_Destroy_0},
+               {obj::obj_triangle_prince_multi, ksl_Object_obj_triangle_prince_multi_Destroy_0}},
               {{obj::obj_orb64_multi, obj::obj_invincible_enemy_parent},
                {obj::obj_orb128_multi, obj::obj_invincible_enemy_parent},
                {obj_orb_projectile, obj::obj_invincible_enemy_parent},
                {obj::obj_triangle_goon_multi, obj::obj_invincible_enemy_parent}},
-              WithOrbEvents(events))
+              WithOrbEvents(events)),
+      m_sprites(FindSprite)
 {
     Cell_Set(Global_Cell(global_slot::numParticlePaint), 1.0);
     Cell_Set(Global_Cell(global_slot::room_type), 0.0);
@@ -80,6 +98,7 @@ TriangleWorld::TriangleWorld(int roomSpeed, int width, int height, const std::ve
     Code_Function_ReplaceHandler("draw_primitive_begin", Spy_draw_primitive_begin);
     Code_Function_ReplaceHandler("draw_vertex", Spy_draw_vertex);
     Code_Function_ReplaceHandler("draw_primitive_end", Spy_draw_primitive_end);
+    Code_Function_ReplaceHandler("draw_triangle", Spy_draw_triangle);
     g_draws = &enemies.builtins;
 }
 

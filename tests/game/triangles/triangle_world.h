@@ -4,13 +4,15 @@
 // Create, Step, Alarm and Destroy events bound (a Frame runs their steps and alarms), the orbs and
 // the goon under obj_invincible_enemy_parent, a wall set for the running layer, a record of the
 // script calls the entries make (the hit actions, the wall checks and the particle bursts among
-// them) and of the primitive-drawing built-ins, which draw nothing here.
+// them) and of the primitive-drawing built-ins, which draw nothing here. The triangle prince's
+// Create and Destroy are bound too, and its sprite's mask is its box.
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "../path_enemies/enemy_world.h"
 #include "game/foundation/game_calls.h"
+#include "runner/sprite_table_fake.h"
 
 namespace triangle_test {
 
@@ -51,6 +53,7 @@ public:
     std::vector<GameScriptCall> scripts;
 
 private:
+    sprite_test::SpriteTable m_sprites;
     CInstance* m_walls = nullptr;
     int m_wallCount = 0;
 };
