@@ -1,4 +1,5 @@
 #include "audio/openal/openal_calls.h"
+#include "platform/service_slot.h"
 
 #include <cstring>
 
@@ -42,10 +43,11 @@ public:
 };
 
 OpenAlCapture g_openAl;
-AudioCaptureService* g_capture = &g_openAl;
+constinit ServiceSlot<AudioCaptureService> g_capture{"AudioCapture", g_openAl, ServiceFallback::TheService};
+const ServiceListing g_captureListed{g_capture};
 
 }  // namespace
 
-AudioCaptureService& AudioCapture() { return *g_capture; }
+AudioCaptureService& AudioCapture() { return g_capture.Get(); }
 
-void AudioCapture_Install(AudioCaptureService* service) { g_capture = service ? service : &g_openAl; }
+void AudioCapture_Install(AudioCaptureService* service) { g_capture.Install(service); }

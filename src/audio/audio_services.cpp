@@ -4,6 +4,7 @@
 #include "audio/audio_frame_rate.h"
 #include "audio/audio_overlay_canvas.h"
 #include "audio/audio_streams.h"
+#include "platform/service_slot.h"
 
 #include "platform/gs_assert.h"
 
@@ -82,43 +83,46 @@ public:
 };
 
 UnwiredFiles g_unwiredFiles;
-AudioFileService* g_files = &g_unwiredFiles;
+constinit ServiceSlot<AudioFileService> g_files{"AudioFiles", g_unwiredFiles};
+const ServiceListing g_filesListed{g_files};
 UnwiredAsync g_unwiredAsync;
-AudioAsyncService* g_async = &g_unwiredAsync;
+constinit ServiceSlot<AudioAsyncService> g_async{"AudioAsync", g_unwiredAsync};
+const ServiceListing g_asyncListed{g_async};
 UnwiredBuffers g_unwiredBuffers;
-AudioBufferService* g_buffers = &g_unwiredBuffers;
+constinit ServiceSlot<AudioBufferService> g_buffers{"AudioBuffers", g_unwiredBuffers};
+const ServiceListing g_buffersListed{g_buffers};
 UnwiredFrameRate g_unwiredFrameRate;
-AudioFrameRateService* g_frameRate = &g_unwiredFrameRate;
+constinit ServiceSlot<AudioFrameRateService> g_frameRate{"AudioFrameRate", g_unwiredFrameRate};
+const ServiceListing g_frameRateListed{g_frameRate};
 NoStreams g_noStreams;
 NoOverlayCanvas g_noOverlay;
-AudioOverlayCanvas* g_overlay = &g_noOverlay;
-AudioStreamService* g_streams = &g_noStreams;
+constinit ServiceSlot<AudioOverlayCanvas> g_overlay{"AudioOverlay", g_noOverlay};
+const ServiceListing g_overlayListed{g_overlay};
+constinit ServiceSlot<AudioStreamService> g_streams{"AudioStreams", g_noStreams};
+const ServiceListing g_streamsListed{g_streams};
 
 }  // namespace
 
-AudioFrameRateService& AudioFrameRate() { return *g_frameRate; }
+AudioFrameRateService& AudioFrameRate() { return g_frameRate.Get(); }
 
-void AudioFrameRate_Install(AudioFrameRateService* service)
-{
-    g_frameRate = service != nullptr ? service : &g_unwiredFrameRate;
-}
+void AudioFrameRate_Install(AudioFrameRateService* service) { g_frameRate.Install(service); }
 
-AudioStreamService& AudioStreams() { return *g_streams; }
+AudioStreamService& AudioStreams() { return g_streams.Get(); }
 
-void AudioStreams_Install(AudioStreamService* service) { g_streams = service != nullptr ? service : &g_noStreams; }
+void AudioStreams_Install(AudioStreamService* service) { g_streams.Install(service); }
 
-AudioFileService& AudioFiles() { return *g_files; }
+AudioFileService& AudioFiles() { return g_files.Get(); }
 
-void AudioFiles_Install(AudioFileService* service) { g_files = service != nullptr ? service : &g_unwiredFiles; }
+void AudioFiles_Install(AudioFileService* service) { g_files.Install(service); }
 
-AudioAsyncService& AudioAsync() { return *g_async; }
+AudioAsyncService& AudioAsync() { return g_async.Get(); }
 
-void AudioAsync_Install(AudioAsyncService* service) { g_async = service != nullptr ? service : &g_unwiredAsync; }
+void AudioAsync_Install(AudioAsyncService* service) { g_async.Install(service); }
 
-AudioBufferService& AudioBuffers() { return *g_buffers; }
+AudioBufferService& AudioBuffers() { return g_buffers.Get(); }
 
-void AudioBuffers_Install(AudioBufferService* service) { g_buffers = service != nullptr ? service : &g_unwiredBuffers; }
+void AudioBuffers_Install(AudioBufferService* service) { g_buffers.Install(service); }
 
-AudioOverlayCanvas& AudioOverlay() { return *g_overlay; }
+AudioOverlayCanvas& AudioOverlay() { return g_overlay.Get(); }
 
-void AudioOverlay_Install(AudioOverlayCanvas* canvas) { g_overlay = canvas != nullptr ? canvas : &g_noOverlay; }
+void AudioOverlay_Install(AudioOverlayCanvas* canvas) { g_overlay.Install(canvas); }

@@ -1,4 +1,5 @@
 #include "core/builtin_registry.h"
+#include "platform/service_slot.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +12,8 @@ BuiltinTable g_BuiltinTable;
 namespace {
 
 NullFunctionNames g_nullNames;
-FunctionNameService* g_names = &g_nullNames;
+constinit ServiceSlot<FunctionNameService> g_names{"FunctionNames", g_nullNames};
+const ServiceListing g_namesListed{g_names};
 
 // The first row of that name, or -1.
 int32_t FindRow(const char* name)
@@ -99,7 +101,7 @@ bool Code_Function_IdFromName(const char* name, int32_t& id)
     if (name == nullptr || name[0] == '\0')
         return false;
 
-    FunctionNameService& names = *g_names;
+    FunctionNameService& names = g_names.Get();
     const int32_t script = names.ScriptFind(name);
     if (script >= 0) {
         id = kFunctionIdScriptBase + script;
@@ -132,6 +134,6 @@ void Code_Function_FreeAll()
 int32_t Code_Function_Count() { return g_BuiltinTable.count; }
 int32_t Code_Function_Capacity() { return g_BuiltinTable.capacity; }
 
-FunctionNameService& FunctionNames() { return *g_names; }
+FunctionNameService& FunctionNames() { return g_names.Get(); }
 
-void FunctionNames_Install(FunctionNameService* service) { g_names = service != nullptr ? service : &g_nullNames; }
+void FunctionNames_Install(FunctionNameService* service) { g_names.Install(service); }

@@ -1,4 +1,5 @@
 #include "core/constants.h"
+#include "platform/service_slot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +13,8 @@
 namespace {
 
 NullConstantService g_nullService;
-ConstantService* g_service = &g_nullService;
+constinit ServiceSlot<ConstantService> g_service{"Constants", g_nullService};
+const ServiceListing g_serviceListed{g_service};
 
 // The table: `count` names and their values, in the order they were defined, in storage for
 // `capacity` of each.
@@ -46,15 +48,15 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 void NullConstantService::ShowMessage(const char* text) { Platform_ShowMessageBox("", text, MessageBoxKind::Information); }
 
-ConstantService& Constants() { return *g_service; }
+ConstantService& Constants() { return g_service.Get(); }
 
-void Constants_Install(ConstantService* service) { g_service = service != nullptr ? service : &g_nullService; }
+void Constants_Install(ConstantService* service) { g_service.Install(service); }
 
 void Code_Constant_Init()
 {
     for (int32_t i = 0; i < kBuiltinConstantCount; ++i)
         Code_Constant_DefineReal(kBuiltinConstants[i].name, kBuiltinConstants[i].value);
-    g_service->RegisterServiceConstants();
+    g_service.Get().RegisterServiceConstants();
 }
 
 void Code_Constant_Define(const char* name, const ScriptValue& value)
@@ -98,7 +100,7 @@ bool Code_Constant_Add(const char* name, const char* /*valueText*/)
     if (!Code_Constant_IsIdentifier(trimmed)) {
         char message[1024];
         std::snprintf(message, sizeof(message), "Constant name %s  is not valid.", trimmed != nullptr ? trimmed : "");
-        g_service->ShowMessage(message);
+        g_service.Get().ShowMessage(message);
         MemFree(trimmed);
         return false;
     }
@@ -110,7 +112,7 @@ bool Code_Constant_Add(const char* name, const char* /*valueText*/)
 bool Code_Constant_Prepare()
 {
     const GameConstantText* list = nullptr;
-    const int32_t count = g_service->GameConstants(list);
+    const int32_t count = g_service.Get().GameConstants(list);
     for (int32_t i = 0; list != nullptr && i < count; ++i) {
         if (!Code_Constant_Add(list[i].name, list[i].value))
             return false;
@@ -135,7 +137,7 @@ bool Code_Constant_ResolveName(const char* name, ScriptValue* out)
     if (name == nullptr)
         return false;
     for (int32_t kind = 0; kind < static_cast<int32_t>(ConstantAssetKind::Count); ++kind) {
-        const int32_t index = g_service->FindAsset(static_cast<ConstantAssetKind>(kind), name);
+        const int32_t index = g_service.Get().FindAsset(static_cast<ConstantAssetKind>(kind), name);
         if (index >= 0) {
             out->SetReal(index);
             return true;

@@ -1,4 +1,5 @@
 #include "core/debugger_link_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -11,10 +12,11 @@ public:
 };
 
 NotConnected g_notConnected;
-DebuggerLinkService* g_link = &g_notConnected;
+constinit ServiceSlot<DebuggerLinkService> g_link{"DebuggerLinks", g_notConnected};
+const ServiceListing g_linkListed{g_link};
 
 }  // namespace
 
-DebuggerLinkService& DebuggerLinks() { return *g_link; }
+DebuggerLinkService& DebuggerLinks() { return g_link.Get(); }
 
-void DebuggerLinks_Install(DebuggerLinkService* link) { g_link = link ? link : &g_notConnected; }
+void DebuggerLinks_Install(DebuggerLinkService* link) { g_link.Install(link); }

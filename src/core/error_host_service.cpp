@@ -1,4 +1,5 @@
 #include "core/error_host_service.h"
+#include "platform/service_slot.h"
 
 #include "platform/gs_assert.h"
 
@@ -32,10 +33,11 @@ private:
 };
 
 NullErrorHost g_nullHost;
-ErrorHostService* g_host = &g_nullHost;
+constinit ServiceSlot<ErrorHostService> g_host{"ErrorHosts", g_nullHost};
+const ServiceListing g_hostListed{g_host};
 
 }  // namespace
 
-ErrorHostService& ErrorHosts() { return *g_host; }
+ErrorHostService& ErrorHosts() { return g_host.Get(); }
 
-void ErrorHosts_Install(ErrorHostService* host) { g_host = host ? host : &g_nullHost; }
+void ErrorHosts_Install(ErrorHostService* host) { g_host.Install(host); }

@@ -1,4 +1,5 @@
 #include "core/file_name_resolver.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -12,10 +13,11 @@ public:
 };
 
 NamesAsPaths g_namesAsPaths;
-FileNameResolver* g_resolver = &g_namesAsPaths;
+constinit ServiceSlot<FileNameResolver> g_resolver{"FileNames", g_namesAsPaths};
+const ServiceListing g_resolverListed{g_resolver};
 
 }  // namespace
 
-FileNameResolver& FileNames() { return *g_resolver; }
+FileNameResolver& FileNames() { return g_resolver.Get(); }
 
-void FileNames_Install(FileNameResolver* resolver) { g_resolver = resolver ? resolver : &g_namesAsPaths; }
+void FileNames_Install(FileNameResolver* resolver) { g_resolver.Install(resolver); }

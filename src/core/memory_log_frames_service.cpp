@@ -1,4 +1,5 @@
 #include "core/memory_log_frames_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -8,10 +9,11 @@ public:
 };
 
 NoFrames g_noFrames;
-MemoryLogFrameService* g_service = &g_noFrames;
+constinit ServiceSlot<MemoryLogFrameService> g_service{"MemoryLogFrames", g_noFrames};
+const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-MemoryLogFrameService& MemoryLogFrames() { return *g_service; }
+MemoryLogFrameService& MemoryLogFrames() { return g_service.Get(); }
 
-void MemoryLogFrames_Install(MemoryLogFrameService* service) { g_service = service ? service : &g_noFrames; }
+void MemoryLogFrames_Install(MemoryLogFrameService* service) { g_service.Install(service); }

@@ -1,4 +1,5 @@
 #include "core/object_instances.h"
+#include "platform/service_slot.h"
 
 #include "platform/gs_assert.h"
 
@@ -29,10 +30,11 @@ public:
 };
 
 NoObjectInstances g_none;
-ObjectInstanceService* g_installed = &g_none;
+constinit ServiceSlot<ObjectInstanceService> g_installed{"ObjectInstances", g_none};
+const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-ObjectInstanceService& ObjectInstances() { return *g_installed; }
+ObjectInstanceService& ObjectInstances() { return g_installed.Get(); }
 
-void ObjectInstances_Install(ObjectInstanceService* service) { g_installed = service != nullptr ? service : &g_none; }
+void ObjectInstances_Install(ObjectInstanceService* service) { g_installed.Install(service); }

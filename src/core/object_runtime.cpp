@@ -1,4 +1,5 @@
 #include "core/object_runtime.h"
+#include "platform/service_slot.h"
 
 #include "core/value_number_text.h"
 
@@ -17,10 +18,11 @@ void ObjectRuntimeAbsent::DeleteRemainingObjects() {}
 namespace {
 
 ObjectRuntimeAbsent g_absent;
-ObjectRuntimeService* g_installed = &g_absent;
+constinit ServiceSlot<ObjectRuntimeService> g_installed{"ObjectRuntime", g_absent};
+const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-ObjectRuntimeService& ObjectRuntime() { return *g_installed; }
+ObjectRuntimeService& ObjectRuntime() { return g_installed.Get(); }
 
-void ObjectRuntime_Install(ObjectRuntimeService* runtime) { g_installed = runtime != nullptr ? runtime : &g_absent; }
+void ObjectRuntime_Install(ObjectRuntimeService* runtime) { g_installed.Install(runtime); }

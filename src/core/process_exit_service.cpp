@@ -1,4 +1,5 @@
 #include "core/process_exit_service.h"
+#include "platform/service_slot.h"
 
 #include "platform/process_exit.h"
 
@@ -10,10 +11,11 @@ public:
 };
 
 PlatformExit g_platformExit;
-ProcessExitService* g_service = &g_platformExit;
+constinit ServiceSlot<ProcessExitService> g_service{"ProcessExits", g_platformExit, ServiceFallback::TheService};
+const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-ProcessExitService& ProcessExits() { return *g_service; }
+ProcessExitService& ProcessExits() { return g_service.Get(); }
 
-void ProcessExits_Install(ProcessExitService* service) { g_service = service ? service : &g_platformExit; }
+void ProcessExits_Install(ProcessExitService* service) { g_service.Install(service); }

@@ -1,4 +1,5 @@
 #include "core/room_instances.h"
+#include "platform/service_slot.h"
 
 #include "core/game_state.h"
 #include "platform/gs_assert.h"
@@ -15,13 +16,14 @@ public:
 };
 
 NoRoomInstances g_none;
-RoomInstanceService* g_installed = &g_none;
+constinit ServiceSlot<RoomInstanceService> g_installed{"RoomInstances", g_none};
+const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-RoomInstanceService& RoomInstances() { return *g_installed; }
+RoomInstanceService& RoomInstances() { return g_installed.Get(); }
 
-void RoomInstances_Install(RoomInstanceService* service) { g_installed = service != nullptr ? service : &g_none; }
+void RoomInstances_Install(RoomInstanceService* service) { g_installed.Install(service); }
 
 InstanceList* RoomInstances_CurrentList()
 {

@@ -1,4 +1,5 @@
 #include "core/timing.h"
+#include "platform/service_slot.h"
 
 #include "core/runner_options.h"
 #include "platform/clock.h"
@@ -7,7 +8,8 @@ namespace {
 
 int64_t g_clockStart = 0;
 SystemSleep g_systemSleep;
-SleepService* g_sleep = &g_systemSleep;
+constinit ServiceSlot<SleepService> g_sleep{"Sleepers", g_systemSleep, ServiceFallback::TheService};
+const ServiceListing g_sleepListed{g_sleep};
 
 }  // namespace
 
@@ -19,20 +21,20 @@ int64_t SystemSleep::Now() { return Timing_GetTime(); }
 
 void SystemSleep::CoarseWait(int64_t ms) { Platform_WaitMillis(ms); }
 
-SleepService& Sleepers() { return *g_sleep; }
+SleepService& Sleepers() { return g_sleep.Get(); }
 
-void Sleepers_Install(SleepService* service) { g_sleep = service ? service : &g_systemSleep; }
+void Sleepers_Install(SleepService* service) { g_sleep.Install(service); }
 
 void Timing_Sleep(int64_t us)
 {
     if (us <= 0) return;
     if (us > 3000000) us = 3000000;
-    const int64_t start = g_sleep->Now();
+    const int64_t start = g_sleep.Get().Now();
     const int64_t ms = (us - int64_t(g_RunnerOptions.sleepMarginMs) * 1000) / 1000;
-    if (ms > 0) g_sleep->CoarseWait(ms);
+    if (ms > 0) g_sleep.Get().CoarseWait(ms);
     for (;;) {
-        g_sleep->Pump();
-        const int64_t t = g_sleep->Now();
+        g_sleep.Get().Pump();
+        const int64_t t = g_sleep.Get().Now();
         if (t >= start + us || t < start) break;
     }
 }

@@ -1,4 +1,5 @@
 #include "core/window_mode_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -8,10 +9,11 @@ public:
 };
 
 NeverFullScreen g_windowed;
-WindowModeService* g_service = &g_windowed;
+constinit ServiceSlot<WindowModeService> g_service{"WindowModes", g_windowed};
+const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-WindowModeService& WindowModes() { return *g_service; }
+WindowModeService& WindowModes() { return g_service.Get(); }
 
-void WindowModes_Install(WindowModeService* service) { g_service = service ? service : &g_windowed; }
+void WindowModes_Install(WindowModeService* service) { g_service.Install(service); }

@@ -1,4 +1,5 @@
 #include "debugger/debug_game_view.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -21,10 +22,11 @@ public:
 };
 
 NoGame g_noGame;
-DebugGameView* g_view = &g_noGame;
+constinit ServiceSlot<DebugGameView> g_view{"DebugGame", g_noGame};
+const ServiceListing g_viewListed{g_view};
 
 }  // namespace
 
-DebugGameView& DebugGame() { return *g_view; }
+DebugGameView& DebugGame() { return g_view.Get(); }
 
-void DebugGame_Install(DebugGameView* view) { g_view = view ? view : &g_noGame; }
+void DebugGame_Install(DebugGameView* view) { g_view.Install(view); }

@@ -1,4 +1,5 @@
 #include "draw/effects.h"
+#include "platform/service_slot.h"
 
 #include <cmath>
 
@@ -26,7 +27,8 @@ private:
 };
 
 NoEffectRoom g_noRoom;
-EffectRoomService* g_room = &g_noRoom;
+constinit ServiceSlot<EffectRoomService> g_room{"EffectRoom", g_noRoom};
+const ServiceListing g_roomListed{g_room};
 
 constexpr float kBelowDepth = 100000.0f;
 constexpr float kBelowDepthCameraMode = 50.0f;
@@ -245,8 +247,8 @@ void Fall(const Build& b, bool snow)
 
 }  // namespace
 
-EffectRoomService& EffectRoom() { return *g_room; }
-void EffectRoom_Install(EffectRoomService* service) { g_room = service != nullptr ? service : &g_noRoom; }
+EffectRoomService& EffectRoom() { return g_room.Get(); }
+void EffectRoom_Install(EffectRoomService* service) { g_room.Install(service); }
 
 EffectState& EffectState_Get()
 {

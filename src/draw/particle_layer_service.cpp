@@ -1,4 +1,5 @@
 #include "draw/particle_layer_service.h"
+#include "platform/service_slot.h"
 
 #include "platform/gs_assert.h"
 
@@ -15,10 +16,11 @@ public:
 };
 
 NoParticleLayers g_none;
-ParticleLayerService* g_service = &g_none;
+constinit ServiceSlot<ParticleLayerService> g_service{"ParticleLayers", g_none};
+const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-ParticleLayerService& ParticleLayers() { return *g_service; }
+ParticleLayerService& ParticleLayers() { return g_service.Get(); }
 
-void ParticleLayers_Install(ParticleLayerService* service) { g_service = service ? service : &g_none; }
+void ParticleLayers_Install(ParticleLayerService* service) { g_service.Install(service); }

@@ -1,4 +1,5 @@
 #include "graphics/capture_files.h"
+#include "platform/service_slot.h"
 
 #include <vector>
 
@@ -17,13 +18,14 @@ public:
 };
 
 NoCaptureFiles g_none;
-CaptureFileService* g_service = &g_none;
+constinit ServiceSlot<CaptureFileService> g_service{"CaptureFiles", g_none};
+const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-CaptureFileService& CaptureFiles() { return *g_service; }
+CaptureFileService& CaptureFiles() { return g_service.Get(); }
 
-void CaptureFiles_Install(CaptureFileService* service) { g_service = service ? service : &g_none; }
+void CaptureFiles_Install(CaptureFileService* service) { g_service.Install(service); }
 
 bool Png_WriteFile(const char* name, const uint8_t* rgba, int32_t width, int32_t height)
 {

@@ -1,4 +1,5 @@
 #include "graphics/frame_rate_service.h"
+#include "platform/service_slot.h"
 
 #include "platform/gs_assert.h"
 
@@ -14,10 +15,11 @@ public:
 };
 
 NoFrameRate g_none;
-FrameRateService* g_service = &g_none;
+constinit ServiceSlot<FrameRateService> g_service{"FrameRates", g_none};
+const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-FrameRateService& FrameRates() { return *g_service; }
+FrameRateService& FrameRates() { return g_service.Get(); }
 
-void FrameRates_Install(FrameRateService* service) { g_service = service ? service : &g_none; }
+void FrameRates_Install(FrameRateService* service) { g_service.Install(service); }

@@ -1,4 +1,5 @@
 #include "io/async_request.h"
+#include "platform/service_slot.h"
 
 #include <mutex>
 
@@ -20,7 +21,8 @@ public:
 };
 
 NullAsyncMaps g_nullMaps;
-AsyncMapService* g_maps = &g_nullMaps;
+constinit ServiceSlot<AsyncMapService> g_maps{"AsyncMaps", g_nullMaps};
+const ServiceListing g_mapsListed{g_maps};
 
 // Guards the links, so that a producer on another thread may queue a map event while the main
 // thread walks; the walk itself holds no lock while events run.
@@ -156,9 +158,9 @@ bool AsyncMapService::TextEntries(int32_t, std::vector<std::pair<std::string, st
     return false;
 }
 
-AsyncMapService& AsyncMaps() { return *g_maps; }
+AsyncMapService& AsyncMaps() { return g_maps.Get(); }
 
-void AsyncMaps_Install(AsyncMapService* service) { g_maps = service != nullptr ? service : &g_nullMaps; }
+void AsyncMaps_Install(AsyncMapService* service) { g_maps.Install(service); }
 
 void Async_CreateMapEvent(int32_t map, int32_t eventNumber) { new AsyncMapEvent(map, eventNumber, -1); }
 

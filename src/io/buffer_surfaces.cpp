@@ -1,4 +1,5 @@
 #include "io/buffer_surfaces.h"
+#include "platform/service_slot.h"
 
 #include <cstring>
 
@@ -23,13 +24,14 @@ public:
 };
 
 NoBufferSurfaces g_none;
-BufferSurfaceService* g_service = &g_none;
+constinit ServiceSlot<BufferSurfaceService> g_service{"BufferSurfaces", g_none};
+const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-BufferSurfaceService& BufferSurfaces() { return *g_service; }
+BufferSurfaceService& BufferSurfaces() { return g_service.Get(); }
 
-void BufferSurfaces_Install(BufferSurfaceService* service) { g_service = service ? service : &g_none; }
+void BufferSurfaces_Install(BufferSurfaceService* service) { g_service.Install(service); }
 
 void Buffer_GetSurface(IBuffer& buffer, int32_t surface, int32_t offset, int32_t stride)
 {

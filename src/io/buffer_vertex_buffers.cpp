@@ -1,4 +1,5 @@
 #include "io/buffer_vertex_buffers.h"
+#include "platform/service_slot.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,7 +22,8 @@ public:
 };
 
 NoBufferVertexBuffers g_none;
-BufferVertexService* g_service = &g_none;
+constinit ServiceSlot<BufferVertexService> g_service{"BufferVertexBuffers", g_none};
+const ServiceListing g_serviceListed{g_service};
 
 constexpr const char* kCreate = "buffer_create_from_vertex_buffer: ";
 constexpr const char* kCreateExt = "buffer_create_from_vertex_buffer_ext: ";
@@ -100,9 +102,9 @@ bool VertexRange(const VertexBufferBytes& bytes, const char* prefix, int32_t fir
 
 }  // namespace
 
-BufferVertexService& BufferVertexBuffers() { return *g_service; }
+BufferVertexService& BufferVertexBuffers() { return g_service.Get(); }
 
-void BufferVertexBuffers_Install(BufferVertexService* service) { g_service = service ? service : &g_none; }
+void BufferVertexBuffers_Install(BufferVertexService* service) { g_service.Install(service); }
 
 int32_t Buffer_CreateFromVertexBuffer(int32_t vertexBuffer, int32_t type, int32_t alignment)
 {

@@ -1,4 +1,5 @@
 #include "platform/error_dialog.h"
+#include "platform/service_slot.h"
 
 #include "platform/sdl_library.h"
 
@@ -78,7 +79,8 @@ public:
 };
 
 NullDesktop g_nullDesktop;
-ErrorDialogDesktop* g_desktop = &g_nullDesktop;
+constinit ServiceSlot<ErrorDialogDesktop> g_desktop{"ErrorDesktop", g_nullDesktop};
+const ServiceListing g_desktopListed{g_desktop};
 
 // A dialog that cannot be shown still says what it would have shown.
 bool PrintInstead(const char* text)
@@ -89,9 +91,9 @@ bool PrintInstead(const char* text)
 
 }  // namespace
 
-ErrorDialogDesktop& ErrorDesktop() { return *g_desktop; }
+ErrorDialogDesktop& ErrorDesktop() { return g_desktop.Get(); }
 
-void ErrorDesktop_Install(ErrorDialogDesktop* desktop) { g_desktop = desktop ? desktop : &g_nullDesktop; }
+void ErrorDesktop_Install(ErrorDialogDesktop* desktop) { g_desktop.Install(desktop); }
 
 ErrorDialogDesktop& ErrorDesktop_Sdl()
 {
@@ -106,11 +108,11 @@ bool Platform_ShowErrorDialog(const char* text, bool canIgnore)
     std::optional<std::string> held;
     if (text) held = text;
     for (;;) {
-        switch (g_desktop->ShowBox(held ? *held : std::string(" "), canIgnore)) {
+        switch (g_desktop.Get().ShowBox(held ? *held : std::string(" "), canIgnore)) {
         case ErrorDialogButton::Unavailable: return PrintInstead(text);
         case ErrorDialogButton::Abort: return true;
         case ErrorDialogButton::Copy:
-            if (held) g_desktop->SetClipboard(*held);
+            if (held) g_desktop.Get().SetClipboard(*held);
             break;
         case ErrorDialogButton::Clear: held.reset(); break;
         case ErrorDialogButton::Ignore:

@@ -1,4 +1,5 @@
 #include "platform/file_dialogs.h"
+#include "platform/service_slot.h"
 
 #include <unistd.h>
 
@@ -17,7 +18,8 @@ public:
 };
 
 NoFileDialog g_noDialog;
-FileDialogService* g_dialog = &g_noDialog;
+constinit ServiceSlot<FileDialogService> g_dialog{"FileDialogs", g_noDialog};
+const ServiceListing g_dialogListed{g_dialog};
 char g_result[kNameBufferBytes];
 
 std::string CurrentDirectory()
@@ -53,7 +55,7 @@ const char* AskForFile(bool save, const char* filter, const char* defaultName,
 
     const std::string savedDirectory = CurrentDirectory();
     std::string chosen;
-    const bool picked = g_dialog->Show(request, chosen);
+    const bool picked = g_dialog.Get().Show(request, chosen);
     if (!savedDirectory.empty() && chdir(savedDirectory.c_str()) != 0) {
         // The folder went away while the dialog was up; nothing better to go back to.
     }
@@ -65,9 +67,9 @@ const char* AskForFile(bool save, const char* filter, const char* defaultName,
 
 }  // namespace
 
-FileDialogService& FileDialogs() { return *g_dialog; }
+FileDialogService& FileDialogs() { return g_dialog.Get(); }
 
-void FileDialogs_Install(FileDialogService* dialog) { g_dialog = dialog ? dialog : &g_noDialog; }
+void FileDialogs_Install(FileDialogService* dialog) { g_dialog.Install(dialog); }
 
 const char* Platform_GetOpenFileName(const char* filter, const char* defaultName,
                                      const char* initialDirectory, const char* title)

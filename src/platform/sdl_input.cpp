@@ -1,4 +1,5 @@
 #include "platform/sdl_input.h"
+#include "platform/service_slot.h"
 
 #include "platform/sdl_library.h"
 
@@ -27,7 +28,8 @@ public:
 };
 
 NullInputSink g_nullSink;
-PlatformInputSink* g_sink = &g_nullSink;
+constinit ServiceSlot<PlatformInputSink> g_sink{"InputSink", g_nullSink};
+const ServiceListing g_sinkListed{g_sink};
 
 constexpr int32_t kShift = 16, kControl = 17, kAlt = 18;
 constexpr int32_t kLeftShift = 160, kRightShift = 161, kLeftControl = 162, kRightControl = 163;
@@ -122,28 +124,28 @@ void KeyEvent(const SDL_KeyboardEvent& key, bool down)
     int32_t generic = 0, sided = 0;
     if (ModifierCodes(scancode, generic, sided)) {
         if (down) {
-            g_sink->KeyDown(generic, key.repeat != 0);
-            g_sink->KeyDown(sided, key.repeat != 0);
+            g_sink.Get().KeyDown(generic, key.repeat != 0);
+            g_sink.Get().KeyDown(sided, key.repeat != 0);
         } else {
-            g_sink->KeyUp(generic);
-            g_sink->KeyUp(sided);
+            g_sink.Get().KeyUp(generic);
+            g_sink.Get().KeyUp(sided);
         }
         return;
     }
     const int32_t code = Platform_VirtualKey(scancode, key.keysym.sym);
     if (code == 0) return;
     if (!down) {
-        g_sink->KeyUp(code);
+        g_sink.Get().KeyUp(code);
         return;
     }
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-    if (alt && code == kF4 && !g_sink->EndLaunchedGame()) {
+    if (alt && code == kF4 && !g_sink.Get().EndLaunchedGame()) {
         RequestQuit();
         return;
     }
     if (alt && code == kEnter && key.repeat == 0) MainWindow_AltEnter();
-    g_sink->KeyDown(code, key.repeat != 0);
-    if (const uint16_t c = ControlCharacter(code)) g_sink->Character(c);
+    g_sink.Get().KeyDown(code, key.repeat != 0);
+    if (const uint16_t c = ControlCharacter(code)) g_sink.Get().Character(c);
 }
 
 // UTF-8 text as UTF-16 units; a malformed byte is skipped.
@@ -164,10 +166,10 @@ void TextEvent(const char* text)
         p += extra + 1;
         if (c >= 0x10000) {
             c -= 0x10000;
-            g_sink->Character(static_cast<uint16_t>(0xD800 + (c >> 10)));
-            g_sink->Character(static_cast<uint16_t>(0xDC00 + (c & 0x3FF)));
+            g_sink.Get().Character(static_cast<uint16_t>(0xD800 + (c >> 10)));
+            g_sink.Get().Character(static_cast<uint16_t>(0xDC00 + (c & 0x3FF)));
         } else {
-            g_sink->Character(static_cast<uint16_t>(c));
+            g_sink.Get().Character(static_cast<uint16_t>(c));
         }
     }
 }
@@ -184,9 +186,9 @@ int32_t ButtonNumber(uint8_t sdlButton)
 
 }  // namespace
 
-PlatformInputSink& InputSink() { return *g_sink; }
+PlatformInputSink& InputSink() { return g_sink.Get(); }
 
-void InputSink_Install(PlatformInputSink* sink) { g_sink = sink != nullptr ? sink : &g_nullSink; }
+void InputSink_Install(PlatformInputSink* sink) { g_sink.Install(sink); }
 
 int32_t Platform_VirtualKey(int32_t scancode, int32_t keycode)
 {
@@ -202,7 +204,7 @@ bool Platform_DispatchInputEvent(const SDL_Event& event)
     case SDL_KEYUP: KeyEvent(event.key, false); return true;
     case SDL_TEXTINPUT: TextEvent(event.text.text); return true;
     case SDL_MOUSEMOTION:
-        g_sink->MouseMove(event.motion.x, event.motion.y);
+        g_sink.Get().MouseMove(event.motion.x, event.motion.y);
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -210,20 +212,20 @@ bool Platform_DispatchInputEvent(const SDL_Event& event)
         if (button == 0) return true;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         MainWindow_NoteButton(down);
-        if (down) g_sink->MouseDown(button, event.button.x, event.button.y);
-        else g_sink->MouseUp(button, event.button.x, event.button.y);
+        if (down) g_sink.Get().MouseDown(button, event.button.x, event.button.y);
+        else g_sink.Get().MouseUp(button, event.button.x, event.button.y);
         return true;
     }
     case SDL_MOUSEWHEEL: {
         int32_t delta = event.wheel.y;
         if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
-        if (delta > 0) g_sink->WheelUp();
-        if (delta < 0) g_sink->WheelDown();
+        if (delta > 0) g_sink.Get().WheelUp();
+        if (delta < 0) g_sink.Get().WheelDown();
         return true;
     }
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED:
-        g_sink->DeviceChanged();
+        g_sink.Get().DeviceChanged();
         return true;
     default: return false;
     }

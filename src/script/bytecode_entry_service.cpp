@@ -1,4 +1,5 @@
 #include "script/bytecode_entry_service.h"
+#include "platform/service_slot.h"
 
 #include "platform/gs_assert.h"
 
@@ -14,10 +15,11 @@ public:
 };
 
 NoBytecodeEntries g_none;
-BytecodeEntrySource* g_source = &g_none;
+constinit ServiceSlot<BytecodeEntrySource> g_source{"BytecodeEntries", g_none};
+const ServiceListing g_sourceListed{g_source};
 
 }  // namespace
 
-BytecodeEntrySource& BytecodeEntries() { return *g_source; }
+BytecodeEntrySource& BytecodeEntries() { return g_source.Get(); }
 
-void BytecodeEntries_Install(BytecodeEntrySource* source) { g_source = source ? source : &g_none; }
+void BytecodeEntries_Install(BytecodeEntrySource* source) { g_source.Install(source); }

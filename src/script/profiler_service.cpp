@@ -1,4 +1,5 @@
 #include "script/profiler_service.h"
+#include "platform/service_slot.h"
 
 bool g_ProfilerActive = false;
 
@@ -11,10 +12,11 @@ public:
 };
 
 NeverRecording g_neverRecording;
-ProfilerService* g_service = &g_neverRecording;
+constinit ServiceSlot<ProfilerService> g_service{"Profiler", g_neverRecording};
+const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-ProfilerService& Profiler() { return *g_service; }
+ProfilerService& Profiler() { return g_service.Get(); }
 
-void Profiler_Install(ProfilerService* service) { g_service = service ? service : &g_neverRecording; }
+void Profiler_Install(ProfilerService* service) { g_service.Install(service); }

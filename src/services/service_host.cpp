@@ -1,4 +1,5 @@
 #include "services/service_host.h"
+#include "platform/service_slot.h"
 
 #include "platform/gs_assert.h"
 
@@ -41,10 +42,11 @@ private:
 };
 
 NoServiceHost g_noHost;
-ServiceHost* g_host = &g_noHost;
+constinit ServiceSlot<ServiceHost> g_host{"ServicesHost", g_noHost};
+const ServiceListing g_hostListed{g_host};
 
 }  // namespace
 
-ServiceHost& ServicesHost() { return *g_host; }
+ServiceHost& ServicesHost() { return g_host.Get(); }
 
-void ServicesHost_Install(ServiceHost* host) { g_host = host != nullptr ? host : &g_noHost; }
+void ServicesHost_Install(ServiceHost* host) { g_host.Install(host); }

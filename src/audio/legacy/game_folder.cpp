@@ -1,4 +1,5 @@
 #include "audio/legacy/game_folder.h"
+#include "platform/service_slot.h"
 
 #include "platform/gs_assert.h"
 
@@ -14,10 +15,11 @@ public:
 };
 
 UnwiredGameFolder g_unwired;
-GameFolderService* g_folder = &g_unwired;
+constinit ServiceSlot<GameFolderService> g_folder{"GameFolder", g_unwired};
+const ServiceListing g_folderListed{g_folder};
 
 }  // namespace
 
-GameFolderService& GameFolder() { return *g_folder; }
+GameFolderService& GameFolder() { return g_folder.Get(); }
 
-void GameFolder_Install(GameFolderService* service) { g_folder = service ? service : &g_unwired; }
+void GameFolder_Install(GameFolderService* service) { g_folder.Install(service); }

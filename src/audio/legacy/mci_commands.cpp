@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/service_slot.h"
 
 #include "audio/audio_files.h"
 #include "audio/audio_state.h"
@@ -226,12 +227,13 @@ private:
 };
 
 OwnCommands g_own;
-MciService* g_mci = &g_own;
+constinit ServiceSlot<MciService> g_mci{"Mci", g_own, ServiceFallback::TheService};
+const ServiceListing g_mciListed{g_mci};
 
 }  // namespace
 
-MciService& Mci() { return *g_mci; }
+MciService& Mci() { return g_mci.Get(); }
 
-void Mci_Install(MciService* service) { g_mci = service ? service : &g_own; }
+void Mci_Install(MciService* service) { g_mci.Install(service); }
 
 void Mci_ResetState() { State().players.clear(); }

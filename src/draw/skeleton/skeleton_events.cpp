@@ -1,4 +1,5 @@
 #include "draw/skeleton/skeleton_events.h"
+#include "platform/service_slot.h"
 
 #include "platform/gs_assert.h"
 
@@ -10,10 +11,11 @@ public:
 };
 
 NoSkeletonEvents g_none;
-SkeletonEventService* g_installed = &g_none;
+constinit ServiceSlot<SkeletonEventService> g_installed{"SkeletonEvents", g_none};
+const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-SkeletonEventService& SkeletonEvents() { return *g_installed; }
+SkeletonEventService& SkeletonEvents() { return g_installed.Get(); }
 
-void SkeletonEvents_Install(SkeletonEventService* service) { g_installed = service != nullptr ? service : &g_none; }
+void SkeletonEvents_Install(SkeletonEventService* service) { g_installed.Install(service); }

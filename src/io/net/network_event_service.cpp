@@ -1,4 +1,5 @@
 #include "io/net/network_event_service.h"
+#include "platform/service_slot.h"
 
 #include "platform/gs_assert.h"
 
@@ -10,10 +11,11 @@ public:
 };
 
 NullNetworkEvents g_nullEvents;
-NetworkEventService* g_events = &g_nullEvents;
+constinit ServiceSlot<NetworkEventService> g_events{"NetworkEvents", g_nullEvents};
+const ServiceListing g_eventsListed{g_events};
 
 }  // namespace
 
-NetworkEventService& NetworkEvents() { return *g_events; }
+NetworkEventService& NetworkEvents() { return g_events.Get(); }
 
-void NetworkEvents_Install(NetworkEventService* service) { g_events = service != nullptr ? service : &g_nullEvents; }
+void NetworkEvents_Install(NetworkEventService* service) { g_events.Install(service); }

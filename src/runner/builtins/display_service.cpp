@@ -1,4 +1,5 @@
 #include "runner/builtins/display_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -11,10 +12,11 @@ public:
 };
 
 NoDisplay g_noDisplay;
-DisplayService* g_display = &g_noDisplay;
+constinit ServiceSlot<DisplayService> g_display{"Display", g_noDisplay};
+const ServiceListing g_displayListed{g_display};
 
 }  // namespace
 
-DisplayService& Display() { return *g_display; }
+DisplayService& Display() { return g_display.Get(); }
 
-void Display_Install(DisplayService* service) { g_display = service != nullptr ? service : &g_noDisplay; }
+void Display_Install(DisplayService* service) { g_display.Install(service); }

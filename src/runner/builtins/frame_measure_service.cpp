@@ -1,4 +1,5 @@
 #include "runner/builtins/frame_measure_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -9,10 +10,11 @@ public:
 };
 
 NoFrameMeasures g_noMeasures;
-FrameMeasureService* g_measures = &g_noMeasures;
+constinit ServiceSlot<FrameMeasureService> g_measures{"FrameMeasures", g_noMeasures};
+const ServiceListing g_measuresListed{g_measures};
 
 }  // namespace
 
-FrameMeasureService& FrameMeasures() { return *g_measures; }
+FrameMeasureService& FrameMeasures() { return g_measures.Get(); }
 
-void FrameMeasures_Install(FrameMeasureService* service) { g_measures = service != nullptr ? service : &g_noMeasures; }
+void FrameMeasures_Install(FrameMeasureService* service) { g_measures.Install(service); }

@@ -1,4 +1,5 @@
 #include "runner/builtins/game_directory_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -9,13 +10,11 @@ public:
 };
 
 NoGameDirectories g_noDirectories;
-GameDirectoryService* g_directories = &g_noDirectories;
+constinit ServiceSlot<GameDirectoryService> g_directories{"GameDirectories", g_noDirectories};
+const ServiceListing g_directoriesListed{g_directories};
 
 }  // namespace
 
-GameDirectoryService& GameDirectories() { return *g_directories; }
+GameDirectoryService& GameDirectories() { return g_directories.Get(); }
 
-void GameDirectories_Install(GameDirectoryService* service)
-{
-    g_directories = service != nullptr ? service : &g_noDirectories;
-}
+void GameDirectories_Install(GameDirectoryService* service) { g_directories.Install(service); }

@@ -1,4 +1,5 @@
 #include "runner/builtins/game_save_service.h"
+#include "platform/service_slot.h"
 
 #include "core/console.h"
 
@@ -32,10 +33,11 @@ public:
 };
 
 NoGameSave g_noGameSave;
-GameSaveService* g_gameSave = &g_noGameSave;
+constinit ServiceSlot<GameSaveService> g_gameSave{"GameSave", g_noGameSave};
+const ServiceListing g_gameSaveListed{g_gameSave};
 
 }  // namespace
 
-GameSaveService& GameSave() { return *g_gameSave; }
+GameSaveService& GameSave() { return g_gameSave.Get(); }
 
-void GameSave_Install(GameSaveService* service) { g_gameSave = service != nullptr ? service : &g_noGameSave; }
+void GameSave_Install(GameSaveService* service) { g_gameSave.Install(service); }

@@ -1,4 +1,5 @@
 #include "runner/builtins/physics_variable_access.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -39,10 +40,11 @@ public:
 };
 
 NoPhysics g_noPhysics;
-PhysicsVariableAccess* g_access = &g_noPhysics;
+constinit ServiceSlot<PhysicsVariableAccess> g_access{"PhysicsAccess", g_noPhysics};
+const ServiceListing g_accessListed{g_access};
 
 }  // namespace
 
-PhysicsVariableAccess& PhysicsAccess() { return *g_access; }
+PhysicsVariableAccess& PhysicsAccess() { return g_access.Get(); }
 
-void PhysicsAccess_Install(PhysicsVariableAccess* access) { g_access = access != nullptr ? access : &g_noPhysics; }
+void PhysicsAccess_Install(PhysicsVariableAccess* access) { g_access.Install(access); }

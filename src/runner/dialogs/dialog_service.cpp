@@ -1,4 +1,5 @@
 #include "runner/dialogs/dialog_service.h"
+#include "platform/service_slot.h"
 
 #include "core/runner_options.h"
 #include "platform/choice_box.h"
@@ -15,7 +16,8 @@ namespace {
 constexpr int kBoxNotShown = -2;
 
 NullDialogs g_nullDialogs;
-DialogService* g_dialogs = &g_nullDialogs;
+constinit ServiceSlot<DialogService> g_dialogs{"Dialogs", g_nullDialogs};
+const ServiceListing g_dialogsListed{g_dialogs};
 
 // A dialog that nobody can see still tells what it asked, except a login's password.
 DialogAnswer AnswerUnseen(const DialogShown& dialog)
@@ -108,8 +110,8 @@ DialogAnswer NullDialogs::ShowModal(const DialogShown& dialog) { return AnswerUn
 
 void NullDialogs::Open(const DialogShown& dialog) { Dialog_AnswerOpen(AnswerUnseen(dialog)); }
 
-DialogService& Dialogs() { return *g_dialogs; }
+DialogService& Dialogs() { return g_dialogs.Get(); }
 
-void Dialogs_Install(DialogService* service) { g_dialogs = service != nullptr ? service : &g_nullDialogs; }
+void Dialogs_Install(DialogService* service) { g_dialogs.Install(service); }
 
 DialogService& DesktopDialogs() { return g_desktopDialogs; }

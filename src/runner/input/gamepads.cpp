@@ -1,4 +1,5 @@
 #include "runner/input/gamepads.h"
+#include "platform/service_slot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,8 @@ public:
 };
 
 SystemEventConnections g_systemEventConnections;
-GamepadConnectionSink* g_connections = &g_systemEventConnections;
+constinit ServiceSlot<GamepadConnectionSink> g_connections{"GamepadConnections", g_systemEventConnections, ServiceFallback::TheService};
+const ServiceListing g_connectionsListed{g_connections};
 
 int32_t SlotOf(const GamepadRecord* record)
 {
@@ -52,12 +54,9 @@ bool InUnitRange(double value) { return value >= 0.0 && value <= 1.0; }
 
 }  // namespace
 
-GamepadConnectionSink& GamepadConnections() { return *g_connections; }
+GamepadConnectionSink& GamepadConnections() { return g_connections.Get(); }
 
-void GamepadConnections_Install(GamepadConnectionSink* sink)
-{
-    g_connections = sink != nullptr ? sink : &g_systemEventConnections;
-}
+void GamepadConnections_Install(GamepadConnectionSink* sink) { g_connections.Install(sink); }
 
 GamepadRecord::GamepadRecord(int32_t buttonCount, int32_t axisCount)
     : previousButtons_(buttonCount), buttons_(buttonCount), axes_(axisCount), previousAxes_(axisCount)

@@ -1,4 +1,5 @@
 #include "runner/instances/collision_tree_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -18,10 +19,11 @@ public:
 };
 
 NoCollisionTree g_none;
-CollisionTreeService* g_installed = &g_none;
+constinit ServiceSlot<CollisionTreeService> g_installed{"CollisionTree", g_none};
+const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-CollisionTreeService& CollisionTree() { return *g_installed; }
+CollisionTreeService& CollisionTree() { return g_installed.Get(); }
 
-void CollisionTree_Install(CollisionTreeService* service) { g_installed = service ? service : &g_none; }
+void CollisionTree_Install(CollisionTreeService* service) { g_installed.Install(service); }

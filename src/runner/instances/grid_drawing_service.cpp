@@ -1,4 +1,5 @@
 #include "runner/instances/grid_drawing_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -8,10 +9,11 @@ public:
 };
 
 NoGridDrawing g_none;
-GridDrawingService* g_installed = &g_none;
+constinit ServiceSlot<GridDrawingService> g_installed{"GridDrawing", g_none};
+const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-GridDrawingService& GridDrawing() { return *g_installed; }
+GridDrawingService& GridDrawing() { return g_installed.Get(); }
 
-void GridDrawing_Install(GridDrawingService* service) { g_installed = service ? service : &g_none; }
+void GridDrawing_Install(GridDrawingService* service) { g_installed.Install(service); }

@@ -1,4 +1,5 @@
 #include "runner/instances/instance_layer_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -10,10 +11,11 @@ public:
 };
 
 NoInstanceLayers g_none;
-InstanceLayerService* g_installed = &g_none;
+constinit ServiceSlot<InstanceLayerService> g_installed{"InstanceLayers", g_none};
+const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-InstanceLayerService& InstanceLayers() { return *g_installed; }
+InstanceLayerService& InstanceLayers() { return g_installed.Get(); }
 
-void InstanceLayers_Install(InstanceLayerService* service) { g_installed = service ? service : &g_none; }
+void InstanceLayers_Install(InstanceLayerService* service) { g_installed.Install(service); }

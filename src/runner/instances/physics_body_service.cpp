@@ -1,4 +1,5 @@
 #include "runner/instances/physics_body_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -9,10 +10,11 @@ public:
 };
 
 NoPhysicsBodies g_none;
-PhysicsBodyService* g_installed = &g_none;
+constinit ServiceSlot<PhysicsBodyService> g_installed{"PhysicsBodies", g_none};
+const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-PhysicsBodyService& PhysicsBodies() { return *g_installed; }
+PhysicsBodyService& PhysicsBodies() { return g_installed.Get(); }
 
-void PhysicsBodies_Install(PhysicsBodyService* service) { g_installed = service != nullptr ? service : &g_none; }
+void PhysicsBodies_Install(PhysicsBodyService* service) { g_installed.Install(service); }

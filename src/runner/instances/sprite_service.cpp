@@ -1,4 +1,5 @@
 #include "runner/instances/sprite_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -9,10 +10,11 @@ public:
 };
 
 NoSprites g_none;
-SpriteService* g_installed = &g_none;
+constinit ServiceSlot<SpriteService> g_installed{"Sprites", g_none};
+const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-SpriteService& Sprites() { return *g_installed; }
+SpriteService& Sprites() { return g_installed.Get(); }
 
-void Sprites_Install(SpriteService* service) { g_installed = service != nullptr ? service : &g_none; }
+void Sprites_Install(SpriteService* service) { g_installed.Install(service); }

@@ -1,4 +1,5 @@
 #include "runner/load/prepare_game.h"
+#include "platform/service_slot.h"
 
 #include <string>
 #include <vector>
@@ -67,7 +68,8 @@ public:
 };
 
 RunnerAssetSteps g_runnerSteps;
-AssetPreparation* g_steps = &g_runnerSteps;
+constinit ServiceSlot<AssetPreparation> g_steps{"AssetSteps", g_runnerSteps, ServiceFallback::TheService};
+const ServiceListing g_stepsListed{g_steps};
 
 // Announces the step, runs it, and shows its failure message when it fails.
 bool Step(const char* printed, bool (AssetPreparation::*step)(), const char* failure)
@@ -92,9 +94,9 @@ void Runner_ShowLoadFailure()
         Platform_ShowMessageBox("Error", text.c_str(), MessageBoxKind::Error);
 }
 
-AssetPreparation& AssetSteps() { return *g_steps; }
+AssetPreparation& AssetSteps() { return g_steps.Get(); }
 
-void AssetSteps_Install(AssetPreparation* steps) { g_steps = steps != nullptr ? steps : &g_runnerSteps; }
+void AssetSteps_Install(AssetPreparation* steps) { g_steps.Install(steps); }
 
 void Runner_ShowMessage(const char* text)
 {

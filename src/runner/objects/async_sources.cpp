@@ -1,4 +1,5 @@
 #include "runner/objects/async_sources.h"
+#include "platform/service_slot.h"
 
 #include "io/net/http_requests.h"
 #include "services/service_callbacks.h"
@@ -20,13 +21,14 @@ public:
 };
 
 NoAsyncSources g_noSources;
-AsyncSourceService* g_sources = &g_noSources;
+constinit ServiceSlot<AsyncSourceService> g_sources{"AsyncSources", g_noSources};
+const ServiceListing g_sourcesListed{g_sources};
 
 }  // namespace
 
-AsyncSourceService& AsyncSources() { return *g_sources; }
+AsyncSourceService& AsyncSources() { return g_sources.Get(); }
 
-void AsyncSources_Install(AsyncSourceService* service) { g_sources = service != nullptr ? service : &g_noSources; }
+void AsyncSources_Install(AsyncSourceService* service) { g_sources.Install(service); }
 
 AsyncSourceService& AsyncSources_Runner()
 {

@@ -1,4 +1,5 @@
 #include "runner/rooms/background_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -8,13 +9,11 @@ public:
 };
 
 NoBackgrounds g_noBackgrounds;
-BackgroundService* g_backgrounds = &g_noBackgrounds;
+constinit ServiceSlot<BackgroundService> g_backgrounds{"Backgrounds", g_noBackgrounds};
+const ServiceListing g_backgroundsListed{g_backgrounds};
 
 }  // namespace
 
-BackgroundService& Backgrounds() { return *g_backgrounds; }
+BackgroundService& Backgrounds() { return g_backgrounds.Get(); }
 
-void Backgrounds_Install(BackgroundService* service)
-{
-    g_backgrounds = service != nullptr ? service : &g_noBackgrounds;
-}
+void Backgrounds_Install(BackgroundService* service) { g_backgrounds.Install(service); }

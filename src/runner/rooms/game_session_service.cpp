@@ -1,4 +1,5 @@
 #include "runner/rooms/game_session_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -9,10 +10,11 @@ public:
 };
 
 NoGameSession g_noSession;
-GameSessionService* g_session = &g_noSession;
+constinit ServiceSlot<GameSessionService> g_session{"GameSession", g_noSession};
+const ServiceListing g_sessionListed{g_session};
 
 }  // namespace
 
-GameSessionService& GameSession() { return *g_session; }
+GameSessionService& GameSession() { return g_session.Get(); }
 
-void GameSession_Install(GameSessionService* service) { g_session = service != nullptr ? service : &g_noSession; }
+void GameSession_Install(GameSessionService* service) { g_session.Install(service); }

@@ -1,4 +1,5 @@
 #include "runner/rooms/physics_world_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -11,10 +12,11 @@ public:
 };
 
 NoPhysicsWorlds g_noWorlds;
-PhysicsWorldService* g_worlds = &g_noWorlds;
+constinit ServiceSlot<PhysicsWorldService> g_worlds{"PhysicsWorlds", g_noWorlds};
+const ServiceListing g_worldsListed{g_worlds};
 
 }  // namespace
 
-PhysicsWorldService& PhysicsWorlds() { return *g_worlds; }
+PhysicsWorldService& PhysicsWorlds() { return g_worlds.Get(); }
 
-void PhysicsWorlds_Install(PhysicsWorldService* service) { g_worlds = service != nullptr ? service : &g_noWorlds; }
+void PhysicsWorlds_Install(PhysicsWorldService* service) { g_worlds.Install(service); }

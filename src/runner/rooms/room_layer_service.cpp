@@ -1,4 +1,5 @@
 #include "runner/rooms/room_layer_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -19,10 +20,11 @@ public:
 };
 
 NoRoomLayers g_noLayers;
-RoomLayerService* g_layers = &g_noLayers;
+constinit ServiceSlot<RoomLayerService> g_layers{"RoomLayers", g_noLayers};
+const ServiceListing g_layersListed{g_layers};
 
 }  // namespace
 
-RoomLayerService& RoomLayers() { return *g_layers; }
+RoomLayerService& RoomLayers() { return g_layers.Get(); }
 
-void RoomLayers_Install(RoomLayerService* service) { g_layers = service != nullptr ? service : &g_noLayers; }
+void RoomLayers_Install(RoomLayerService* service) { g_layers.Install(service); }

@@ -1,4 +1,5 @@
 #include "runner/rooms/view_camera_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -12,10 +13,11 @@ public:
 };
 
 NoViewCameras g_noCameras;
-ViewCameraService* g_cameras = &g_noCameras;
+constinit ServiceSlot<ViewCameraService> g_cameras{"ViewCameras", g_noCameras};
+const ServiceListing g_camerasListed{g_cameras};
 
 }  // namespace
 
-ViewCameraService& ViewCameras() { return *g_cameras; }
+ViewCameraService& ViewCameras() { return g_cameras.Get(); }
 
-void ViewCameras_Install(ViewCameraService* service) { g_cameras = service != nullptr ? service : &g_noCameras; }
+void ViewCameras_Install(ViewCameraService* service) { g_cameras.Install(service); }

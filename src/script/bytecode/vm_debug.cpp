@@ -1,4 +1,5 @@
 #include "script/bytecode/vm_debug.h"
+#include "platform/service_slot.h"
 
 #include "core/current_arguments.h"
 #include "core/value.h"
@@ -24,7 +25,8 @@ public:
 };
 
 NoDebugLink g_noLink;
-VMDebugLink* g_link = &g_noLink;
+constinit ServiceSlot<VMDebugLink> g_link{"VMDebugLink", g_noLink};
+const ServiceListing g_linkListed{g_link};
 
 // As the plain loop finds it: whether the run, ending now, leaves its result on top.
 bool ValueOnTop(const VMContext* context)
@@ -44,8 +46,8 @@ void TimeCheck()
     if (++s.instructionCounter <= static_cast<uint32_t>(kVMTimeCheckInstructions))
         return;
     s.instructionCounter = 0;
-    if (g_link->Now() - s.lastServiceTime > kVMTimeCheckMicroseconds)
-        g_link->Tick();
+    if (g_link.Get().Now() - s.lastServiceTime > kVMTimeCheckMicroseconds)
+        g_link.Get().Tick();
 }
 
 // Whether the step asks for a stop before the instruction at pc.
@@ -79,7 +81,7 @@ void Stop(VMContext* context, int32_t pc)
     context->pc = pc;
     g_Interpreter.currentContext = context;
     s.stopped = true;
-    g_link->WaitWhilePaused();
+    g_link.Get().WaitWhilePaused();
     s.stopped = false;
 }
 
@@ -109,9 +111,9 @@ uint8_t* RunInstructions(VMContext* context, uint8_t* sp)
 
 }  // namespace
 
-VMDebugLink& VM_DebugLink() { return *g_link; }
+VMDebugLink& VM_DebugLink() { return g_link.Get(); }
 
-void VM_DebugLink_Install(VMDebugLink* link) { g_link = link ? link : &g_noLink; }
+void VM_DebugLink_Install(VMDebugLink* link) { g_link.Install(link); }
 
 void VMDebug_ResetState() { g_VMDebug = VMDebugState{}; }
 

@@ -1,4 +1,5 @@
 #include "runner/app/services/audio_tick_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -8,10 +9,11 @@ public:
 };
 
 Silence g_silence;
-AudioTickService* g_audio = &g_silence;
+constinit ServiceSlot<AudioTickService> g_audio{"AudioTick", g_silence};
+const ServiceListing g_audioListed{g_audio};
 
 }  // namespace
 
-AudioTickService& AudioTick() { return *g_audio; }
+AudioTickService& AudioTick() { return g_audio.Get(); }
 
-void AudioTick_Install(AudioTickService* service) { g_audio = service != nullptr ? service : &g_silence; }
+void AudioTick_Install(AudioTickService* service) { g_audio.Install(service); }

@@ -1,4 +1,5 @@
 #include "runner/app/services/collision_events_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -8,10 +9,11 @@ public:
 };
 
 NoCollisionEvents g_noCollisionEvents;
-CollisionEventStage* g_stage = &g_noCollisionEvents;
+constinit ServiceSlot<CollisionEventStage> g_stage{"CollisionEvents", g_noCollisionEvents};
+const ServiceListing g_stageListed{g_stage};
 
 }  // namespace
 
-CollisionEventStage& CollisionEvents() { return *g_stage; }
+CollisionEventStage& CollisionEvents() { return g_stage.Get(); }
 
-void CollisionEvents_Install(CollisionEventStage* stage) { g_stage = stage != nullptr ? stage : &g_noCollisionEvents; }
+void CollisionEvents_Install(CollisionEventStage* stage) { g_stage.Install(stage); }

@@ -1,4 +1,5 @@
 #include "runner/app/services/drawing_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -13,10 +14,11 @@ public:
 };
 
 NoDrawing g_noDrawing;
-DrawingService* g_drawing = &g_noDrawing;
+constinit ServiceSlot<DrawingService> g_drawing{"Drawing", g_noDrawing};
+const ServiceListing g_drawingListed{g_drawing};
 
 }  // namespace
 
-DrawingService& Drawing() { return *g_drawing; }
+DrawingService& Drawing() { return g_drawing.Get(); }
 
-void Drawing_Install(DrawingService* service) { g_drawing = service != nullptr ? service : &g_noDrawing; }
+void Drawing_Install(DrawingService* service) { g_drawing.Install(service); }

@@ -1,4 +1,5 @@
 #include "runner/app/services/frame_clock.h"
+#include "platform/service_slot.h"
 
 #include "core/timing.h"
 
@@ -11,10 +12,11 @@ public:
 };
 
 SystemClock g_systemClock;
-FrameClock* g_clock = &g_systemClock;
+constinit ServiceSlot<FrameClock> g_clock{"Clock", g_systemClock, ServiceFallback::TheService};
+const ServiceListing g_clockListed{g_clock};
 
 }  // namespace
 
-FrameClock& Clock() { return *g_clock; }
+FrameClock& Clock() { return g_clock.Get(); }
 
-void Clock_Install(FrameClock* clock) { g_clock = clock != nullptr ? clock : &g_systemClock; }
+void Clock_Install(FrameClock* clock) { g_clock.Install(clock); }

@@ -1,4 +1,5 @@
 #include "runner/app/services/object_model_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -11,13 +12,11 @@ public:
 };
 
 NoObjectModel g_noObjectModel;
-ObjectModelService* g_objectModel = &g_noObjectModel;
+constinit ServiceSlot<ObjectModelService> g_objectModel{"ObjectModel", g_noObjectModel};
+const ServiceListing g_objectModelListed{g_objectModel};
 
 }  // namespace
 
-ObjectModelService& ObjectModel() { return *g_objectModel; }
+ObjectModelService& ObjectModel() { return g_objectModel.Get(); }
 
-void ObjectModel_Install(ObjectModelService* service)
-{
-    g_objectModel = service != nullptr ? service : &g_noObjectModel;
-}
+void ObjectModel_Install(ObjectModelService* service) { g_objectModel.Install(service); }

@@ -1,4 +1,5 @@
 #include "runner/app/services/service_layer.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -8,10 +9,11 @@ public:
 };
 
 NoServices g_noServices;
-ServiceLayer* g_services = &g_noServices;
+constinit ServiceSlot<ServiceLayer> g_services{"Services", g_noServices};
+const ServiceListing g_servicesListed{g_services};
 
 }  // namespace
 
-ServiceLayer& Services() { return *g_services; }
+ServiceLayer& Services() { return g_services.Get(); }
 
-void Services_Install(ServiceLayer* service) { g_services = service != nullptr ? service : &g_noServices; }
+void Services_Install(ServiceLayer* service) { g_services.Install(service); }

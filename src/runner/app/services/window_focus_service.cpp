@@ -1,4 +1,5 @@
 #include "runner/app/services/window_focus_service.h"
+#include "platform/service_slot.h"
 
 namespace {
 
@@ -9,10 +10,11 @@ public:
 };
 
 AlwaysActive g_alwaysActive;
-WindowFocusService* g_focus = &g_alwaysActive;
+constinit ServiceSlot<WindowFocusService> g_focus{"WindowFocus", g_alwaysActive};
+const ServiceListing g_focusListed{g_focus};
 
 }  // namespace
 
-WindowFocusService& WindowFocus() { return *g_focus; }
+WindowFocusService& WindowFocus() { return g_focus.Get(); }
 
-void WindowFocus_Install(WindowFocusService* service) { g_focus = service != nullptr ? service : &g_alwaysActive; }
+void WindowFocus_Install(WindowFocusService* service) { g_focus.Install(service); }
