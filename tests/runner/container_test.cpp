@@ -303,6 +303,31 @@ TEST_F(ContainerTest, MalformedContainersGiveTheirMessageAndFailTheLoad)
     Graphics_SetDevice(nullptr);
 }
 
+// A chunk the walk hands to a registered loader fails the load when no loader is registered for
+// it, instead of leaving its assets silently missing.
+TEST_F(ContainerTest, AChunkWithoutItsRegisteredLoaderFailsTheLoad)
+{
+    ContainerBuilder b = WithHeader();
+    b.Chunk("TMLN").U32(0);
+    const Bytes bytes = b.Finish();
+    const ChunkLoader wired = Runner_GetChunkLoader("TMLN");
+    ASSERT_NE(wired, nullptr) << "the runner's wiring registers the time-line loader";
+
+    Runner_SetChunkLoader("TMLN", nullptr);
+    UseContainer(bytes);
+    Runner_ScanHeaderChunks();
+    const bool loadedWithout = Runner_ProcessChunks();
+    Runner_SetChunkLoader("TMLN", wired);
+    EXPECT_FALSE(loadedWithout);
+    EXPECT_TRUE(console.Contains("Damaged chunk TMLN: no loader is installed for it")) << console.Text();
+
+    console.Clear();
+    Runner_FreeGameData();
+    UseContainer(bytes);
+    Runner_ScanHeaderChunks();
+    EXPECT_TRUE(Runner_ProcessChunks()) << console.Text();
+}
+
 TEST_F(ContainerTest, HeaderScanReadsNothingFromAContainerOfTheWrongLength)
 {
     UseContainer(WithHeader().Finish(-1));

@@ -1,8 +1,9 @@
 #pragma once
 // The two walks over the container's chunks: the header scan before the window exists, and the
 // loading of every chunk through a table of chunk loaders. Each asset table registers its loader
-// for its tag (Runner_SetChunkLoader); a known tag whose loader is not registered yet is passed
-// over, and a tag the table does not know is reported as "unknown Chunk" and fails the load.
+// for its tag (Runner_SetChunkLoader); a known tag whose loader is not registered fails the load
+// ("no loader is installed for it"), and a tag the table does not know is reported as "unknown
+// Chunk" and fails the load.
 #include <cstddef>
 #include <cstdint>
 
