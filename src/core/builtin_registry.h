@@ -32,6 +32,12 @@ struct BuiltinRow {
     uint8_t flags = 0;
 };
 
+// Declares or defines the handler Builtin_<name> of a row.
+#define GS_BUILTIN_HANDLER(name)                                                                        \
+    void Builtin_##name([[maybe_unused]] ScriptValue& result, [[maybe_unused]] CInstance* self,         \
+                        [[maybe_unused]] CInstance* other, [[maybe_unused]] int32_t argc,                \
+                        [[maybe_unused]] ScriptValue* args)
+
 // Registers the rows in table order, each through Code_Function_Register.
 void Code_Function_RegisterRows(std::span<const BuiltinRow> rows);
 

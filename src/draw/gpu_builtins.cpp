@@ -16,8 +16,8 @@
 #include "graphics/texture_table.h"
 #include "library/ds_map.h"
 #include "library/ds_native.h"
-#include "runner/builtins/collision_builtins.h"
-#include "runner/builtins/d3d_builtins.h"
+#include "core/builtin_registry.h"
+#include "draw/gpu_builtins.h"
 
 namespace {
 

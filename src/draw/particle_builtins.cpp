@@ -1,4 +1,4 @@
-#include "runner/builtins/particle_builtins.h"
+#include "draw/particle_builtins.h"
 
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
@@ -6,7 +6,6 @@
 #include "draw/effects.h"
 #include "draw/particle_system.h"
 #include "draw/particle_types.h"
-#include "runner/builtins/collision_builtins.h"
 
 namespace {
 

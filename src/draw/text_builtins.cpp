@@ -1,4 +1,4 @@
-#include "runner/builtins/text_builtins.h"
+#include "draw/text_builtins.h"
 
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
@@ -7,7 +7,6 @@
 #include "core/value_string.h"
 #include "core/value_text.h"
 #include "draw/text_drawing.h"
-#include "runner/builtins/collision_builtins.h"
 
 namespace {
 

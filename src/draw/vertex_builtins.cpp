@@ -1,4 +1,4 @@
-#include "runner/builtins/vertex_builtins.h"
+#include "draw/vertex_builtins.h"
 
 #include <algorithm>
 #include <string>
@@ -15,7 +15,6 @@
 #include "graphics/vertex_formats.h"
 #include "io/buffer.h"
 #include "io/buffer_table.h"
-#include "runner/builtins/collision_builtins.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "core/value_elements.h"
 #include "graphics/device_layer.h"
 #include "graphics/matrix.h"
-#include "runner/builtins/collision_builtins.h"
-#include "runner/builtins/d3d_builtins.h"
+#include "core/builtin_registry.h"
+#include "graphics/matrix_builtins.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runner/builtins/shader_builtins.h"
+#include "graphics/shader_builtins.h"
 
 #include <vector>
 
@@ -14,7 +14,6 @@
 #include "graphics/texture_handles.h"
 #include "graphics/texture_objects.h"
 #include "graphics/texture_table.h"
-#include "runner/builtins/collision_builtins.h"
 
 namespace {
 

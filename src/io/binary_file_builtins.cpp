@@ -110,12 +110,15 @@ void file_bin_write_byte(ScriptValue&, CInstance*, CInstance*, int32_t, Args arg
 
 void BinaryFile_RegisterBuiltins()
 {
-    Code_Function_Register("file_bin_open", file_bin_open, 2);
-    Code_Function_Register("file_bin_rewrite", file_bin_rewrite, 1);
-    Code_Function_Register("file_bin_close", file_bin_close, 1);
-    Code_Function_Register("file_bin_position", file_bin_position, 1);
-    Code_Function_Register("file_bin_size", file_bin_size, 1);
-    Code_Function_Register("file_bin_seek", file_bin_seek, 2);
-    Code_Function_Register("file_bin_read_byte", file_bin_read_byte, 1);
-    Code_Function_Register("file_bin_write_byte", file_bin_write_byte, 2);
+    static constexpr BuiltinRow kRows[] = {
+        {"file_bin_open", file_bin_open, 2},
+        {"file_bin_rewrite", file_bin_rewrite, 1},
+        {"file_bin_close", file_bin_close, 1},
+        {"file_bin_position", file_bin_position, 1},
+        {"file_bin_size", file_bin_size, 1},
+        {"file_bin_seek", file_bin_seek, 2},
+        {"file_bin_read_byte", file_bin_read_byte, 1},
+        {"file_bin_write_byte", file_bin_write_byte, 2},
+    };
+    Code_Function_RegisterRows(kRows);
 }

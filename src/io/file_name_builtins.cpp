@@ -124,10 +124,13 @@ std::string Filename_ChangeExtension(const std::string& path, const std::string&
 
 void FileName_RegisterBuiltins()
 {
-    Code_Function_Register("filename_name", filename_name, 1);
-    Code_Function_Register("filename_path", filename_path, 1);
-    Code_Function_Register("filename_dir", filename_dir, 1);
-    Code_Function_Register("filename_drive", filename_drive, 1);
-    Code_Function_Register("filename_ext", filename_ext, 1);
-    Code_Function_Register("filename_change_ext", filename_change_ext, 2);
+    static constexpr BuiltinRow kRows[] = {
+        {"filename_name", filename_name, 1},
+        {"filename_path", filename_path, 1},
+        {"filename_dir", filename_dir, 1},
+        {"filename_drive", filename_drive, 1},
+        {"filename_ext", filename_ext, 1},
+        {"filename_change_ext", filename_change_ext, 2},
+    };
+    Code_Function_RegisterRows(kRows);
 }

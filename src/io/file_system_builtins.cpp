@@ -119,15 +119,18 @@ void file_find_close(ScriptValue&, CInstance*, CInstance*, int32_t, Args)
 
 void FileSystem_RegisterBuiltins()
 {
-    Code_Function_Register("file_exists", file_exists, 1);
-    Code_Function_Register("file_delete", file_delete, 1);
-    Code_Function_Register("file_rename", file_rename, 2);
-    Code_Function_Register("file_copy", file_copy, 2);
-    Code_Function_Register("directory_exists", directory_exists, 1);
-    Code_Function_Register("directory_create", directory_create, 1);
-    Code_Function_Register("directory_destroy", directory_destroy, 1);
-    Code_Function_Register("file_find_first", file_find_first, 2);
-    Code_Function_Register("file_find_next", file_find_next, 0);
-    Code_Function_Register("file_find_close", file_find_close, 0);
-    Code_Function_Register("file_attributes", file_attributes, 2);
+    static constexpr BuiltinRow kRows[] = {
+        {"file_exists", file_exists, 1},
+        {"file_delete", file_delete, 1},
+        {"file_rename", file_rename, 2},
+        {"file_copy", file_copy, 2},
+        {"directory_exists", directory_exists, 1},
+        {"directory_create", directory_create, 1},
+        {"directory_destroy", directory_destroy, 1},
+        {"file_find_first", file_find_first, 2},
+        {"file_find_next", file_find_next, 0},
+        {"file_find_close", file_find_close, 0},
+        {"file_attributes", file_attributes, 2},
+    };
+    Code_Function_RegisterRows(kRows);
 }

@@ -155,15 +155,18 @@ void ini_write_real_typed(const char* section, const char* key, double value)
 
 void Ini_RegisterBuiltins()
 {
-    Code_Function_Register("ini_open_from_string", ini_open_from_string, 1);
-    Code_Function_Register("ini_open", ini_open, 1);
-    Code_Function_Register("ini_close", ini_close, 0);
-    Code_Function_Register("ini_read_string", ini_read_string, 3);
-    Code_Function_Register("ini_read_real", ini_read_real, 3);
-    Code_Function_Register("ini_write_string", ini_write_string, 3);
-    Code_Function_Register("ini_write_real", ini_write_real, 3);
-    Code_Function_Register("ini_key_exists", ini_key_exists, 2);
-    Code_Function_Register("ini_section_exists", ini_section_exists, 1);
-    Code_Function_Register("ini_key_delete", ini_key_delete, 2);
-    Code_Function_Register("ini_section_delete", ini_section_delete, 1);
+    static constexpr BuiltinRow kRows[] = {
+        {"ini_open_from_string", ini_open_from_string, 1},
+        {"ini_open", ini_open, 1},
+        {"ini_close", ini_close, 0},
+        {"ini_read_string", ini_read_string, 3},
+        {"ini_read_real", ini_read_real, 3},
+        {"ini_write_string", ini_write_string, 3},
+        {"ini_write_real", ini_write_real, 3},
+        {"ini_key_exists", ini_key_exists, 2},
+        {"ini_section_exists", ini_section_exists, 1},
+        {"ini_key_delete", ini_key_delete, 2},
+        {"ini_section_delete", ini_section_delete, 1},
+    };
+    Code_Function_RegisterRows(kRows);
 }

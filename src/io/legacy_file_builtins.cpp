@@ -163,15 +163,18 @@ void file_writeln(ScriptValue&, CInstance*, CInstance*, int32_t, Args)
 
 void LegacyFile_RegisterBuiltins()
 {
-    Code_Function_Register("file_open_read", file_open_read, 1);
-    Code_Function_Register("file_open_write", file_open_write, 1);
-    Code_Function_Register("file_open_append", file_open_append, 1);
-    Code_Function_Register("file_close", file_close, 0);
-    Code_Function_Register("file_read_string", file_read_string, 0);
-    Code_Function_Register("file_read_real", file_read_real, 0);
-    Code_Function_Register("file_readln", file_readln, 0);
-    Code_Function_Register("file_write_string", file_write_string, 1);
-    Code_Function_Register("file_write_real", file_write_real, 1);
-    Code_Function_Register("file_writeln", file_writeln, 0);
-    Code_Function_Register("file_eof", file_eof, 0);
+    static constexpr BuiltinRow kRows[] = {
+        {"file_open_read", file_open_read, 1},
+        {"file_open_write", file_open_write, 1},
+        {"file_open_append", file_open_append, 1},
+        {"file_close", file_close, 0},
+        {"file_read_string", file_read_string, 0},
+        {"file_read_real", file_read_real, 0},
+        {"file_readln", file_readln, 0},
+        {"file_write_string", file_write_string, 1},
+        {"file_write_real", file_write_real, 1},
+        {"file_writeln", file_writeln, 0},
+        {"file_eof", file_eof, 0},
+    };
+    Code_Function_RegisterRows(kRows);
 }

@@ -74,9 +74,12 @@ int32_t Shell_ExecuteWith(const std::string& opener, const char* file)
 
 void Program_RegisterBuiltins()
 {
-    Code_Function_Register("execute_program", execute_program, 3);
-    Code_Function_Register("execute_shell", execute_shell, 2);
-    Code_Function_Register("environment_get_variable", environment_get_variable, 1);
-    Code_Function_Register("parameter_count", parameter_count, 0);
-    Code_Function_Register("parameter_string", parameter_string, 1);
+    static constexpr BuiltinRow kRows[] = {
+        {"execute_program", execute_program, 3},
+        {"execute_shell", execute_shell, 2},
+        {"environment_get_variable", environment_get_variable, 1},
+        {"parameter_count", parameter_count, 0},
+        {"parameter_string", parameter_string, 1},
+    };
+    Code_Function_RegisterRows(kRows);
 }

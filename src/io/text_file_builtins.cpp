@@ -204,17 +204,20 @@ void file_text_writeln(ScriptValue&, CInstance*, CInstance*, int32_t, Args args)
 
 void TextFile_RegisterBuiltins()
 {
-    Code_Function_Register("file_text_open_from_string", file_text_open_from_string, 1);
-    Code_Function_Register("file_text_open_read", file_text_open_read, 1);
-    Code_Function_Register("file_text_open_write", file_text_open_write, 1);
-    Code_Function_Register("file_text_open_append", file_text_open_append, 1);
-    Code_Function_Register("file_text_close", file_text_close, 1);
-    Code_Function_Register("file_text_read_string", file_text_read_string, 1);
-    Code_Function_Register("file_text_read_real", file_text_read_real, 1);
-    Code_Function_Register("file_text_readln", file_text_readln, 1);
-    Code_Function_Register("file_text_eof", file_text_eof, 1);
-    Code_Function_Register("file_text_eoln", file_text_eoln, 1);
-    Code_Function_Register("file_text_write_string", file_text_write_string, 2);
-    Code_Function_Register("file_text_write_real", file_text_write_real, 2);
-    Code_Function_Register("file_text_writeln", file_text_writeln, 1);
+    static constexpr BuiltinRow kRows[] = {
+        {"file_text_open_from_string", file_text_open_from_string, 1},
+        {"file_text_open_read", file_text_open_read, 1},
+        {"file_text_open_write", file_text_open_write, 1},
+        {"file_text_open_append", file_text_open_append, 1},
+        {"file_text_close", file_text_close, 1},
+        {"file_text_read_string", file_text_read_string, 1},
+        {"file_text_read_real", file_text_read_real, 1},
+        {"file_text_readln", file_text_readln, 1},
+        {"file_text_eof", file_text_eof, 1},
+        {"file_text_eoln", file_text_eoln, 1},
+        {"file_text_write_string", file_text_write_string, 2},
+        {"file_text_write_real", file_text_write_real, 2},
+        {"file_text_writeln", file_text_writeln, 1},
+    };
+    Code_Function_RegisterRows(kRows);
 }

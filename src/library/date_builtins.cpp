@@ -335,58 +335,61 @@ void date_get_timezone(ScriptValue& result, CInstance*, CInstance*, int32_t, Arg
 
 void Date_RegisterBuiltins()
 {
-    Code_Function_Register("date_current_datetime", CurrentDateTime, 0);
-    // Both give the full date-time of now, not its date or its time of day.
-    Code_Function_Register("date_current_date", CurrentDateTime, 0);
-    Code_Function_Register("date_current_time", CurrentDateTime, 0);
-    Code_Function_Register("date_create_datetime", date_create_datetime, 6);
-    Code_Function_Register("date_create_date", date_create_date, 3);
-    Code_Function_Register("date_create_time", date_create_time, 3);
-    Code_Function_Register("date_valid_datetime", date_valid_datetime, 6);
-    Code_Function_Register("date_valid_date", date_valid_date, 3);
-    Code_Function_Register("date_valid_time", date_valid_time, 3);
+    static constexpr BuiltinRow kRows[] = {
+        {"date_current_datetime", CurrentDateTime, 0},
+        // Both give the full date-time of now, not its date or its time of day.
+        {"date_current_date", CurrentDateTime, 0},
+        {"date_current_time", CurrentDateTime, 0},
+        {"date_create_datetime", date_create_datetime, 6},
+        {"date_create_date", date_create_date, 3},
+        {"date_create_time", date_create_time, 3},
+        {"date_valid_datetime", date_valid_datetime, 6},
+        {"date_valid_date", date_valid_date, 3},
+        {"date_valid_time", date_valid_time, 3},
 
-    Code_Function_Register("date_inc_year", IncrementField<&DateFields::yearSince1900, 1>, 2);
-    Code_Function_Register("date_inc_month", IncrementField<&DateFields::month, 1>, 2);
-    Code_Function_Register("date_inc_week", IncrementField<&DateFields::day, 7>, 2);
-    Code_Function_Register("date_inc_day", IncrementField<&DateFields::day, 1>, 2);
-    Code_Function_Register("date_inc_hour", IncrementField<&DateFields::hour, 1>, 2);
-    Code_Function_Register("date_inc_minute", IncrementField<&DateFields::minute, 1>, 2);
-    Code_Function_Register("date_inc_second", IncrementField<&DateFields::second, 1>, 2);
+        {"date_inc_year", IncrementField<&DateFields::yearSince1900, 1>, 2},
+        {"date_inc_month", IncrementField<&DateFields::month, 1>, 2},
+        {"date_inc_week", IncrementField<&DateFields::day, 7>, 2},
+        {"date_inc_day", IncrementField<&DateFields::day, 1>, 2},
+        {"date_inc_hour", IncrementField<&DateFields::hour, 1>, 2},
+        {"date_inc_minute", IncrementField<&DateFields::minute, 1>, 2},
+        {"date_inc_second", IncrementField<&DateFields::second, 1>, 2},
 
-    Code_Function_Register("date_get_year", GetField<YearOf>, 1);
-    Code_Function_Register("date_get_month", GetField<MonthOf>, 1);
-    Code_Function_Register("date_get_week", GetField<WeekOf>, 1);
-    Code_Function_Register("date_get_day", GetField<DayOf>, 1);
-    Code_Function_Register("date_get_hour", GetField<HourOf>, 1);
-    Code_Function_Register("date_get_minute", GetField<MinuteOf>, 1);
-    Code_Function_Register("date_get_second", GetField<SecondOf>, 1);
-    Code_Function_Register("date_get_weekday", GetField<WeekdayOf>, 1);
-    Code_Function_Register("date_get_day_of_year", GetOfYear<1, 86400>, 1);
-    Code_Function_Register("date_get_hour_of_year", GetOfYear<0, 3600>, 1);
-    Code_Function_Register("date_get_minute_of_year", GetOfYear<0, 60>, 1);
-    Code_Function_Register("date_get_second_of_year", GetOfYear<0, 1>, 1);
+        {"date_get_year", GetField<YearOf>, 1},
+        {"date_get_month", GetField<MonthOf>, 1},
+        {"date_get_week", GetField<WeekOf>, 1},
+        {"date_get_day", GetField<DayOf>, 1},
+        {"date_get_hour", GetField<HourOf>, 1},
+        {"date_get_minute", GetField<MinuteOf>, 1},
+        {"date_get_second", GetField<SecondOf>, 1},
+        {"date_get_weekday", GetField<WeekdayOf>, 1},
+        {"date_get_day_of_year", GetOfYear<1, 86400>, 1},
+        {"date_get_hour_of_year", GetOfYear<0, 3600>, 1},
+        {"date_get_minute_of_year", GetOfYear<0, 60>, 1},
+        {"date_get_second_of_year", GetOfYear<0, 1>, 1},
 
-    Code_Function_Register("date_year_span", Span<SpanUnit::Year>, 2);
-    Code_Function_Register("date_month_span", Span<SpanUnit::Month>, 2);
-    Code_Function_Register("date_week_span", Span<SpanUnit::Week>, 2);
-    Code_Function_Register("date_day_span", Span<SpanUnit::Day>, 2);
-    Code_Function_Register("date_hour_span", Span<SpanUnit::Hour>, 2);
-    Code_Function_Register("date_minute_span", Span<SpanUnit::Minute>, 2);
-    Code_Function_Register("date_second_span", Span<SpanUnit::Second>, 2);
-    Code_Function_Register("date_compare_datetime", date_compare_datetime, 2);
-    Code_Function_Register("date_compare_date", date_compare_date, 2);
-    Code_Function_Register("date_compare_time", date_compare_time, 2);
-    Code_Function_Register("date_date_of", date_date_of, 1);
-    Code_Function_Register("date_time_of", date_time_of, 1);
+        {"date_year_span", Span<SpanUnit::Year>, 2},
+        {"date_month_span", Span<SpanUnit::Month>, 2},
+        {"date_week_span", Span<SpanUnit::Week>, 2},
+        {"date_day_span", Span<SpanUnit::Day>, 2},
+        {"date_hour_span", Span<SpanUnit::Hour>, 2},
+        {"date_minute_span", Span<SpanUnit::Minute>, 2},
+        {"date_second_span", Span<SpanUnit::Second>, 2},
+        {"date_compare_datetime", date_compare_datetime, 2},
+        {"date_compare_date", date_compare_date, 2},
+        {"date_compare_time", date_compare_time, 2},
+        {"date_date_of", date_date_of, 1},
+        {"date_time_of", date_time_of, 1},
 
-    Code_Function_Register("date_datetime_string", DateText<&kDateTimeFormat>, 1);
-    Code_Function_Register("date_date_string", DateText<&kDateFormat>, 1);
-    Code_Function_Register("date_time_string", DateText<&kTimeFormat>, 1);
-    Code_Function_Register("date_days_in_month", date_days_in_month, 1);
-    Code_Function_Register("date_days_in_year", date_days_in_year, 1);
-    Code_Function_Register("date_leap_year", date_leap_year, 1);
-    Code_Function_Register("date_is_today", date_is_today, 1);
-    Code_Function_Register("date_set_timezone", date_set_timezone, 1);
-    Code_Function_Register("date_get_timezone", date_get_timezone, 0);
+        {"date_datetime_string", DateText<&kDateTimeFormat>, 1},
+        {"date_date_string", DateText<&kDateFormat>, 1},
+        {"date_time_string", DateText<&kTimeFormat>, 1},
+        {"date_days_in_month", date_days_in_month, 1},
+        {"date_days_in_year", date_days_in_year, 1},
+        {"date_leap_year", date_leap_year, 1},
+        {"date_is_today", date_is_today, 1},
+        {"date_set_timezone", date_set_timezone, 1},
+        {"date_get_timezone", date_get_timezone, 0},
+    };
+    Code_Function_RegisterRows(kRows);
 }

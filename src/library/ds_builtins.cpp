@@ -29,8 +29,11 @@ void ds_set_precision(ScriptValue&, CInstance*, CInstance*, int32_t argc, Script
 
 void DataStructures_RegisterBuiltins()
 {
-    Code_Function_Register("ds_set_precision", ds_set_precision, 1);
-    Code_Function_Register("ds_exists", ds_exists, 2);
+    static constexpr BuiltinRow kRows[] = {
+        {"ds_set_precision", ds_set_precision, 1},
+        {"ds_exists", ds_exists, 2},
+    };
+    Code_Function_RegisterRows(kRows);
     DsStack_RegisterBuiltins();
     DsQueue_RegisterBuiltins();
     DsList_RegisterBuiltins();

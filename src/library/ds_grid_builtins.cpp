@@ -425,46 +425,49 @@ void DataStructures_RebindGridHandlers(bool guarded)
 
 void DsGrid_RegisterBuiltins()
 {
-    Code_Function_Register("ds_grid_create", ds_grid_create, 2);
-    Code_Function_Register("ds_grid_destroy", DsBuiltin_Destroy<CDS_Grid>, 1);
-    Code_Function_Register("ds_grid_copy", DsBuiltin_Copy<CDS_Grid>, 2);
-    Code_Function_Register("ds_grid_resize", ds_grid_resize, 3);
-    Code_Function_Register("ds_grid_width", ds_grid_width, 1);
-    Code_Function_Register("ds_grid_height", ds_grid_height, 1);
-    Code_Function_Register("ds_grid_clear", ds_grid_clear, 2);
-    Code_Function_Register("ds_grid_shuffle", ds_grid_shuffle, 1);
-    Code_Function_Register("ds_grid_sort", ds_grid_sort, 3);
-    Code_Function_Register("ds_grid_write", DsBuiltin_Write<CDS_Grid>, 1);
-    Code_Function_Register("ds_grid_read", DsBuiltin_Read<CDS_Grid>, 2);
+    static constexpr BuiltinRow kRows[] = {
+        {"ds_grid_create", ds_grid_create, 2},
+        {"ds_grid_destroy", DsBuiltin_Destroy<CDS_Grid>, 1},
+        {"ds_grid_copy", DsBuiltin_Copy<CDS_Grid>, 2},
+        {"ds_grid_resize", ds_grid_resize, 3},
+        {"ds_grid_width", ds_grid_width, 1},
+        {"ds_grid_height", ds_grid_height, 1},
+        {"ds_grid_clear", ds_grid_clear, 2},
+        {"ds_grid_shuffle", ds_grid_shuffle, 1},
+        {"ds_grid_sort", ds_grid_sort, 3},
+        {"ds_grid_write", DsBuiltin_Write<CDS_Grid>, 1},
+        {"ds_grid_read", DsBuiltin_Read<CDS_Grid>, 2},
 
-    Code_Function_Register("ds_grid_set", ds_grid_set, 4);
-    Code_Function_Register("ds_grid_set_pre", ds_grid_set_pre, 4);
-    Code_Function_Register("ds_grid_set_post", ds_grid_set_post, 4);
-    Code_Function_Register("ds_grid_get", ds_grid_get, 3);
-    Code_Function_Register("ds_grid_add", ds_grid_add, 4);
-    Code_Function_Register("ds_grid_multiply", ds_grid_multiply, 4);
+        {"ds_grid_set", ds_grid_set, 4},
+        {"ds_grid_set_pre", ds_grid_set_pre, 4},
+        {"ds_grid_set_post", ds_grid_set_post, 4},
+        {"ds_grid_get", ds_grid_get, 3},
+        {"ds_grid_add", ds_grid_add, 4},
+        {"ds_grid_multiply", ds_grid_multiply, 4},
 
-    Code_Function_Register("ds_grid_set_region", ds_grid_set_region, 6);
-    Code_Function_Register("ds_grid_add_region", ds_grid_add_region, 6);
-    Code_Function_Register("ds_grid_multiply_region", ds_grid_multiply_region, 6);
-    Code_Function_Register("ds_grid_set_disk", ds_grid_set_disk, 5);
-    Code_Function_Register("ds_grid_add_disk", ds_grid_add_disk, 5);
-    Code_Function_Register("ds_grid_multiply_disk", ds_grid_multiply_disk, 5);
-    Code_Function_Register("ds_grid_set_grid_region", ds_grid_set_grid_region, 8);
-    Code_Function_Register("ds_grid_add_grid_region", ds_grid_add_grid_region, 8);
-    Code_Function_Register("ds_grid_multiply_grid_region", ds_grid_multiply_grid_region, 8);
-    Code_Function_Register("ds_grid_get_sum", ds_grid_get_sum, 5);
-    Code_Function_Register("ds_grid_get_max", ds_grid_get_max, 5);
-    Code_Function_Register("ds_grid_get_min", ds_grid_get_min, 5);
-    Code_Function_Register("ds_grid_get_mean", ds_grid_get_mean, 5);
-    Code_Function_Register("ds_grid_get_disk_sum", ds_grid_get_disk_sum, 4);
-    Code_Function_Register("ds_grid_get_disk_max", ds_grid_get_disk_max, 4);
-    Code_Function_Register("ds_grid_get_disk_min", ds_grid_get_disk_min, 4);
-    Code_Function_Register("ds_grid_get_disk_mean", ds_grid_get_disk_mean, 4);
-    Code_Function_Register("ds_grid_value_exists", ds_grid_value_exists, 6);
-    Code_Function_Register("ds_grid_value_x", ds_grid_value_x, 6);
-    Code_Function_Register("ds_grid_value_y", ds_grid_value_y, 6);
-    Code_Function_Register("ds_grid_value_disk_exists", ds_grid_value_disk_exists, 5);
-    Code_Function_Register("ds_grid_value_disk_x", ds_grid_value_disk_x, 5);
-    Code_Function_Register("ds_grid_value_disk_y", ds_grid_value_disk_y, 5);
+        {"ds_grid_set_region", ds_grid_set_region, 6},
+        {"ds_grid_add_region", ds_grid_add_region, 6},
+        {"ds_grid_multiply_region", ds_grid_multiply_region, 6},
+        {"ds_grid_set_disk", ds_grid_set_disk, 5},
+        {"ds_grid_add_disk", ds_grid_add_disk, 5},
+        {"ds_grid_multiply_disk", ds_grid_multiply_disk, 5},
+        {"ds_grid_set_grid_region", ds_grid_set_grid_region, 8},
+        {"ds_grid_add_grid_region", ds_grid_add_grid_region, 8},
+        {"ds_grid_multiply_grid_region", ds_grid_multiply_grid_region, 8},
+        {"ds_grid_get_sum", ds_grid_get_sum, 5},
+        {"ds_grid_get_max", ds_grid_get_max, 5},
+        {"ds_grid_get_min", ds_grid_get_min, 5},
+        {"ds_grid_get_mean", ds_grid_get_mean, 5},
+        {"ds_grid_get_disk_sum", ds_grid_get_disk_sum, 4},
+        {"ds_grid_get_disk_max", ds_grid_get_disk_max, 4},
+        {"ds_grid_get_disk_min", ds_grid_get_disk_min, 4},
+        {"ds_grid_get_disk_mean", ds_grid_get_disk_mean, 4},
+        {"ds_grid_value_exists", ds_grid_value_exists, 6},
+        {"ds_grid_value_x", ds_grid_value_x, 6},
+        {"ds_grid_value_y", ds_grid_value_y, 6},
+        {"ds_grid_value_disk_exists", ds_grid_value_disk_exists, 5},
+        {"ds_grid_value_disk_x", ds_grid_value_disk_x, 5},
+        {"ds_grid_value_disk_y", ds_grid_value_disk_y, 5},
+    };
+    Code_Function_RegisterRows(kRows);
 }

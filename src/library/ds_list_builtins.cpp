@@ -161,25 +161,28 @@ void ds_list_set_pre(ScriptValue& result, CInstance*, CInstance*, int32_t argc, 
 
 void DsList_RegisterBuiltins()
 {
-    Code_Function_Register("ds_list_create", DsBuiltin_Create<CDS_List>, 0);
-    Code_Function_Register("ds_list_destroy", DsBuiltin_DestroyInPool<CDS_List>, 1);
-    Code_Function_Register("ds_list_clear", DsBuiltin_Clear<CDS_List>, 1);
-    Code_Function_Register("ds_list_copy", DsBuiltin_Copy<CDS_List>, 2);
-    Code_Function_Register("ds_list_size", DsBuiltin_Size<CDS_List, &CDS_List::GetLength>, 1);
-    Code_Function_Register("ds_list_empty", DsBuiltin_Empty<CDS_List>, 1);
-    Code_Function_Register("ds_list_add", ds_list_add, -1);
-    Code_Function_Register("ds_list_insert", ds_list_insert, 3);
-    Code_Function_Register("ds_list_replace", ds_list_replace, 3);
-    Code_Function_Register("ds_list_delete", ds_list_delete, 2);
-    Code_Function_Register("ds_list_find_index", ds_list_find_index, 2);
-    Code_Function_Register("ds_list_find_value", ds_list_find_value, 2);
-    Code_Function_Register("ds_list_mark_as_list", ds_list_mark_as_list, 2);
-    Code_Function_Register("ds_list_mark_as_map", ds_list_mark_as_map, 2);
-    Code_Function_Register("ds_list_sort", ds_list_sort, 2);
-    Code_Function_Register("ds_list_shuffle", ds_list_shuffle, 1);
-    Code_Function_Register("ds_list_write", DsBuiltin_Write<CDS_List>, 1);
-    Code_Function_Register("ds_list_read", ds_list_read, 2);
-    Code_Function_Register("ds_list_set", ds_list_set, 3);
-    Code_Function_Register("ds_list_set_post", ds_list_set_post, 3);
-    Code_Function_Register("ds_list_set_pre", ds_list_set_pre, 3);
+    static constexpr BuiltinRow kRows[] = {
+        {"ds_list_create", DsBuiltin_Create<CDS_List>, 0},
+        {"ds_list_destroy", DsBuiltin_DestroyInPool<CDS_List>, 1},
+        {"ds_list_clear", DsBuiltin_Clear<CDS_List>, 1},
+        {"ds_list_copy", DsBuiltin_Copy<CDS_List>, 2},
+        {"ds_list_size", DsBuiltin_Size<CDS_List, &CDS_List::GetLength>, 1},
+        {"ds_list_empty", DsBuiltin_Empty<CDS_List>, 1},
+        {"ds_list_add", ds_list_add, -1},
+        {"ds_list_insert", ds_list_insert, 3},
+        {"ds_list_replace", ds_list_replace, 3},
+        {"ds_list_delete", ds_list_delete, 2},
+        {"ds_list_find_index", ds_list_find_index, 2},
+        {"ds_list_find_value", ds_list_find_value, 2},
+        {"ds_list_mark_as_list", ds_list_mark_as_list, 2},
+        {"ds_list_mark_as_map", ds_list_mark_as_map, 2},
+        {"ds_list_sort", ds_list_sort, 2},
+        {"ds_list_shuffle", ds_list_shuffle, 1},
+        {"ds_list_write", DsBuiltin_Write<CDS_List>, 1},
+        {"ds_list_read", ds_list_read, 2},
+        {"ds_list_set", ds_list_set, 3},
+        {"ds_list_set_post", ds_list_set_post, 3},
+        {"ds_list_set_pre", ds_list_set_pre, 3},
+    };
+    Code_Function_RegisterRows(kRows);
 }

@@ -198,29 +198,32 @@ void ds_map_find_last(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
 
 void DsMap_RegisterBuiltins()
 {
-    Code_Function_Register("ds_map_create", ds_map_create, 0);
-    Code_Function_Register("ds_map_destroy", DsBuiltin_DestroyInPool<CDS_Map>, 1);
-    Code_Function_Register("ds_map_clear", DsBuiltin_Clear<CDS_Map>, 1);
-    Code_Function_Register("ds_map_copy", DsBuiltin_Copy<CDS_Map>, 2);
-    Code_Function_Register("ds_map_size", DsBuiltin_Size<CDS_Map>, 1);
-    Code_Function_Register("ds_map_empty", DsBuiltin_Empty<CDS_Map>, 1);
-    Code_Function_Register("ds_map_add", ds_map_add, 3);
-    Code_Function_Register("ds_map_set", ds_map_set, 3);
-    Code_Function_Register("ds_map_set_pre", ds_map_set_pre, 3);
-    Code_Function_Register("ds_map_set_post", ds_map_set_post, 3);
-    Code_Function_Register("ds_map_add_list", ds_map_add_list, 3);
-    Code_Function_Register("ds_map_add_map", ds_map_add_map, 3);
-    Code_Function_Register("ds_map_replace", ds_map_replace, 3);
-    Code_Function_Register("ds_map_replace_list", ds_map_replace_list, 3);
-    Code_Function_Register("ds_map_replace_map", ds_map_replace_map, 3);
-    Code_Function_Register("ds_map_delete", ds_map_delete, 2);
-    Code_Function_Register("ds_map_exists", ds_map_exists, 2);
-    Code_Function_Register("ds_map_find_value", ds_map_find_value, 2);
-    Code_Function_Register("ds_map_find_previous", ds_map_find_previous, 2);
-    Code_Function_Register("ds_map_find_next", ds_map_find_next, 2);
-    Code_Function_Register("ds_map_find_first", ds_map_find_first, 1);
-    Code_Function_Register("ds_map_find_last", ds_map_find_last, 1);
-    Code_Function_Register("ds_map_write", DsBuiltin_Write<CDS_Map>, 1);
-    Code_Function_Register("ds_map_read", DsBuiltin_Read<CDS_Map>, 2);
+    static constexpr BuiltinRow kRows[] = {
+        {"ds_map_create", ds_map_create, 0},
+        {"ds_map_destroy", DsBuiltin_DestroyInPool<CDS_Map>, 1},
+        {"ds_map_clear", DsBuiltin_Clear<CDS_Map>, 1},
+        {"ds_map_copy", DsBuiltin_Copy<CDS_Map>, 2},
+        {"ds_map_size", DsBuiltin_Size<CDS_Map>, 1},
+        {"ds_map_empty", DsBuiltin_Empty<CDS_Map>, 1},
+        {"ds_map_add", ds_map_add, 3},
+        {"ds_map_set", ds_map_set, 3},
+        {"ds_map_set_pre", ds_map_set_pre, 3},
+        {"ds_map_set_post", ds_map_set_post, 3},
+        {"ds_map_add_list", ds_map_add_list, 3},
+        {"ds_map_add_map", ds_map_add_map, 3},
+        {"ds_map_replace", ds_map_replace, 3},
+        {"ds_map_replace_list", ds_map_replace_list, 3},
+        {"ds_map_replace_map", ds_map_replace_map, 3},
+        {"ds_map_delete", ds_map_delete, 2},
+        {"ds_map_exists", ds_map_exists, 2},
+        {"ds_map_find_value", ds_map_find_value, 2},
+        {"ds_map_find_previous", ds_map_find_previous, 2},
+        {"ds_map_find_next", ds_map_find_next, 2},
+        {"ds_map_find_first", ds_map_find_first, 1},
+        {"ds_map_find_last", ds_map_find_last, 1},
+        {"ds_map_write", DsBuiltin_Write<CDS_Map>, 1},
+        {"ds_map_read", DsBuiltin_Read<CDS_Map>, 2},
+    };
+    Code_Function_RegisterRows(kRows);
     DsMapSecure_RegisterBuiltins();
 }

@@ -81,20 +81,23 @@ void ds_priority_read(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args a
 
 void DsPriority_RegisterBuiltins()
 {
-    Code_Function_Register("ds_priority_create", DsBuiltin_Create<CDS_Priority>, 0);
-    Code_Function_Register("ds_priority_destroy", DsBuiltin_Destroy<CDS_Priority>, 1);
-    Code_Function_Register("ds_priority_clear", DsBuiltin_Clear<CDS_Priority>, 1);
-    Code_Function_Register("ds_priority_copy", DsBuiltin_Copy<CDS_Priority>, 2);
-    Code_Function_Register("ds_priority_size", DsBuiltin_Size<CDS_Priority>, 1);
-    Code_Function_Register("ds_priority_empty", DsBuiltin_Empty<CDS_Priority>, 1);
-    Code_Function_Register("ds_priority_add", ds_priority_add, 3);
-    Code_Function_Register("ds_priority_change_priority", ds_priority_change_priority, 3);
-    Code_Function_Register("ds_priority_find_priority", ds_priority_find_priority, 2);
-    Code_Function_Register("ds_priority_delete_value", ds_priority_delete_value, 2);
-    Code_Function_Register("ds_priority_delete_min", ds_priority_delete_min, 1);
-    Code_Function_Register("ds_priority_find_min", DsBuiltin_Take<CDS_Priority, &CDS_Priority::FindMin>, 1);
-    Code_Function_Register("ds_priority_delete_max", ds_priority_delete_max, 1);
-    Code_Function_Register("ds_priority_find_max", DsBuiltin_Take<CDS_Priority, &CDS_Priority::FindMax>, 1);
-    Code_Function_Register("ds_priority_write", DsBuiltin_Write<CDS_Priority>, 1);
-    Code_Function_Register("ds_priority_read", ds_priority_read, 2);
+    static constexpr BuiltinRow kRows[] = {
+        {"ds_priority_create", DsBuiltin_Create<CDS_Priority>, 0},
+        {"ds_priority_destroy", DsBuiltin_Destroy<CDS_Priority>, 1},
+        {"ds_priority_clear", DsBuiltin_Clear<CDS_Priority>, 1},
+        {"ds_priority_copy", DsBuiltin_Copy<CDS_Priority>, 2},
+        {"ds_priority_size", DsBuiltin_Size<CDS_Priority>, 1},
+        {"ds_priority_empty", DsBuiltin_Empty<CDS_Priority>, 1},
+        {"ds_priority_add", ds_priority_add, 3},
+        {"ds_priority_change_priority", ds_priority_change_priority, 3},
+        {"ds_priority_find_priority", ds_priority_find_priority, 2},
+        {"ds_priority_delete_value", ds_priority_delete_value, 2},
+        {"ds_priority_delete_min", ds_priority_delete_min, 1},
+        {"ds_priority_find_min", DsBuiltin_Take<CDS_Priority, &CDS_Priority::FindMin>, 1},
+        {"ds_priority_delete_max", ds_priority_delete_max, 1},
+        {"ds_priority_find_max", DsBuiltin_Take<CDS_Priority, &CDS_Priority::FindMax>, 1},
+        {"ds_priority_write", DsBuiltin_Write<CDS_Priority>, 1},
+        {"ds_priority_read", ds_priority_read, 2},
+    };
+    Code_Function_RegisterRows(kRows);
 }

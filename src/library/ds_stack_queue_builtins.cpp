@@ -66,33 +66,39 @@ int32_t DsStack_Create() { return g_DataStructures.stackPool.Add(new CDS_Stack()
 
 void DsStack_RegisterBuiltins()
 {
-    Code_Function_Register("ds_stack_create", DsBuiltin_Create<CDS_Stack>, 0);
-    Code_Function_Register("ds_stack_destroy", DsBuiltin_Destroy<CDS_Stack>, 1);
-    Code_Function_Register("ds_stack_clear", DsBuiltin_Clear<CDS_Stack>, 1);
-    Code_Function_Register("ds_stack_copy", DsBuiltin_Copy<CDS_Stack>, 2);
-    Code_Function_Register("ds_stack_size", DsBuiltin_Size<CDS_Stack>, 1);
-    Code_Function_Register("ds_stack_empty", DsBuiltin_Empty<CDS_Stack>, 1);
-    Code_Function_Register("ds_stack_push", ds_stack_push, -1);
-    Code_Function_Register("ds_stack_pop", DsBuiltin_Take<CDS_Stack, &CDS_Stack::Pop>, 1);
-    Code_Function_Register("ds_stack_top", DsBuiltin_Take<CDS_Stack, &CDS_Stack::Top>, 1);
-    Code_Function_Register("ds_stack_write", DsBuiltin_Write<CDS_Stack>, 1);
-    Code_Function_Register("ds_stack_read", DsBuiltin_Read<CDS_Stack>, 2);
+    static constexpr BuiltinRow kRows[] = {
+        {"ds_stack_create", DsBuiltin_Create<CDS_Stack>, 0},
+        {"ds_stack_destroy", DsBuiltin_Destroy<CDS_Stack>, 1},
+        {"ds_stack_clear", DsBuiltin_Clear<CDS_Stack>, 1},
+        {"ds_stack_copy", DsBuiltin_Copy<CDS_Stack>, 2},
+        {"ds_stack_size", DsBuiltin_Size<CDS_Stack>, 1},
+        {"ds_stack_empty", DsBuiltin_Empty<CDS_Stack>, 1},
+        {"ds_stack_push", ds_stack_push, -1},
+        {"ds_stack_pop", DsBuiltin_Take<CDS_Stack, &CDS_Stack::Pop>, 1},
+        {"ds_stack_top", DsBuiltin_Take<CDS_Stack, &CDS_Stack::Top>, 1},
+        {"ds_stack_write", DsBuiltin_Write<CDS_Stack>, 1},
+        {"ds_stack_read", DsBuiltin_Read<CDS_Stack>, 2},
+    };
+    Code_Function_RegisterRows(kRows);
 }
 
 void DsQueue_RegisterBuiltins()
 {
-    Code_Function_Register("ds_queue_create", DsBuiltin_Create<CDS_Queue>, 0);
-    Code_Function_Register("ds_queue_destroy", DsBuiltin_Destroy<CDS_Queue>, 1);
-    Code_Function_Register("ds_queue_clear", DsBuiltin_Clear<CDS_Queue>, 1);
-    Code_Function_Register("ds_queue_copy", DsBuiltin_Copy<CDS_Queue>, 2);
-    Code_Function_Register("ds_queue_size", DsBuiltin_Size<CDS_Queue>, 1);
-    Code_Function_Register("ds_queue_empty", DsBuiltin_Empty<CDS_Queue>, 1);
-    Code_Function_Register("ds_queue_enqueue", ds_queue_enqueue, -1);
-    Code_Function_Register("ds_queue_dequeue", DsBuiltin_Take<CDS_Queue, &CDS_Queue::Dequeue>, 1);
-    Code_Function_Register("ds_queue_head", DsBuiltin_Take<CDS_Queue, &CDS_Queue::Head>, 1);
-    Code_Function_Register("ds_queue_tail", DsBuiltin_Take<CDS_Queue, &CDS_Queue::Tail>, 1);
-    Code_Function_Register("ds_queue_write", DsBuiltin_Write<CDS_Queue>, 1);
-    Code_Function_Register("ds_queue_read", DsBuiltin_Read<CDS_Queue>, 2);
+    static constexpr BuiltinRow kRows[] = {
+        {"ds_queue_create", DsBuiltin_Create<CDS_Queue>, 0},
+        {"ds_queue_destroy", DsBuiltin_Destroy<CDS_Queue>, 1},
+        {"ds_queue_clear", DsBuiltin_Clear<CDS_Queue>, 1},
+        {"ds_queue_copy", DsBuiltin_Copy<CDS_Queue>, 2},
+        {"ds_queue_size", DsBuiltin_Size<CDS_Queue>, 1},
+        {"ds_queue_empty", DsBuiltin_Empty<CDS_Queue>, 1},
+        {"ds_queue_enqueue", ds_queue_enqueue, -1},
+        {"ds_queue_dequeue", DsBuiltin_Take<CDS_Queue, &CDS_Queue::Dequeue>, 1},
+        {"ds_queue_head", DsBuiltin_Take<CDS_Queue, &CDS_Queue::Head>, 1},
+        {"ds_queue_tail", DsBuiltin_Take<CDS_Queue, &CDS_Queue::Tail>, 1},
+        {"ds_queue_write", DsBuiltin_Write<CDS_Queue>, 1},
+        {"ds_queue_read", DsBuiltin_Read<CDS_Queue>, 2},
+    };
+    Code_Function_RegisterRows(kRows);
 }
 
 int32_t DsQueue_Create()

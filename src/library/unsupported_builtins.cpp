@@ -77,10 +77,13 @@ void Win8_RegisterBuiltins()
 void Push_RegisterBuiltins()
 {
     DebugConsole.Output("InitPushFunctions...");
-    Code_Function_Register("push_local_notification", Push_NotSupported, 4);
-    Code_Function_Register("push_get_first_local_notification", Push_NoNotification, 1);
-    Code_Function_Register("push_get_next_local_notification", Push_NoNotification, 1);
-    Code_Function_Register("push_cancel_local_notification", Push_NoNotification, 1);
+    static constexpr BuiltinRow kRows[] = {
+        {"push_local_notification", Push_NotSupported, 4},
+        {"push_get_first_local_notification", Push_NoNotification, 1},
+        {"push_get_next_local_notification", Push_NoNotification, 1},
+        {"push_cancel_local_notification", Push_NoNotification, 1},
+    };
+    Code_Function_RegisterRows(kRows);
 }
 
 void Push_Poll() {}

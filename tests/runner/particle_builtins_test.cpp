@@ -20,7 +20,7 @@
 #include "graphics/primitive_shapes.h"
 #include "room_test_support.h"
 #include "runner/app/services/drawing_service.h"
-#include "runner/builtins/particle_builtins.h"
+#include "draw/particle_builtins.h"
 #include "runner/rooms/layer_elements.h"
 #include "runner/rooms/room_render.h"
 #include "runner/rooms/view_camera_service.h"

@@ -17,7 +17,7 @@
 #include "graphics/pixel_test_kit.h"
 #include "graphics/shaders.h"
 #include "graphics/texture_table.h"
-#include "runner/builtins/shader_builtins.h"
+#include "graphics/shader_builtins.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner_test_support.h"
 

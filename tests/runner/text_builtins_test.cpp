@@ -19,7 +19,7 @@
 #include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
 #include "graphics/pixel_test_kit.h"
-#include "runner/builtins/text_builtins.h"
+#include "draw/text_builtins.h"
 
 namespace {
 

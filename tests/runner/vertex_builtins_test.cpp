@@ -20,7 +20,7 @@
 #include "io/buffer.h"
 #include "io/buffer_table.h"
 #include "runner/builtins/d3d_builtins.h"
-#include "runner/builtins/vertex_builtins.h"
+#include "draw/vertex_builtins.h"
 #include "runner/load/load_state.h"
 #include "runner_test_support.h"
 

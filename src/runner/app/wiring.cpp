@@ -46,7 +46,7 @@
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/game_directory_service.h"
 #include "runner/builtins/game_save_service.h"
-#include "runner/builtins/particle_builtins.h"
+#include "runner/builtins/particle_builtins_room.h"
 #include "runner/builtins/skeleton_builtins_events.h"
 #include "runner/dialogs/dialog_service.h"
 #include "draw/effects.h"

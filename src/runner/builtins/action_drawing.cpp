@@ -12,7 +12,7 @@
 #include "graphics/primitive_shapes.h"
 #include "runner/builtins/action_support.h"
 #include "runner/builtins/draw_builtins.h"
-#include "runner/builtins/text_builtins.h"
+#include "draw/text_builtins.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
 

@@ -63,12 +63,18 @@ void GameGetSpeed(ScriptValue& result, CInstance*, CInstance*, int32_t argumentC
 
 void Misc_RegisterAlarmBuiltins()
 {
-    Code_Function_Register("alarm_set", AlarmSet, 2);
-    Code_Function_Register("alarm_get", AlarmGet, 1);
+    static constexpr BuiltinRow kRows[] = {
+        {"alarm_set", AlarmSet, 2},
+        {"alarm_get", AlarmGet, 1},
+    };
+    Code_Function_RegisterRows(kRows);
 }
 
 void Misc_RegisterSpeedBuiltins()
 {
-    Code_Function_Register("game_set_speed", GameSetSpeed, 2);
-    Code_Function_Register("game_get_speed", GameGetSpeed, 2);
+    static constexpr BuiltinRow kRows[] = {
+        {"game_set_speed", GameSetSpeed, 2},
+        {"game_get_speed", GameGetSpeed, 2},
+    };
+    Code_Function_RegisterRows(kRows);
 }

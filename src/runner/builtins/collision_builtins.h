@@ -9,16 +9,10 @@
 // place_meeting, distance_to_point and distance_to_object within the motion block).
 #include <cstdint>
 
-#include "core/current_builtin.h"
+#include "core/builtin_registry.h"
 
 struct ScriptValue;
 class CInstance;
-
-// A handler's parameters; any of them may go unused.
-#define GS_BUILTIN_HANDLER(name)                                                                        \
-    void Builtin_##name([[maybe_unused]] ScriptValue& result, [[maybe_unused]] CInstance* self,         \
-                        [[maybe_unused]] CInstance* other, [[maybe_unused]] int32_t argc,                \
-                        [[maybe_unused]] ScriptValue* args)
 
 GS_BUILTIN_HANDLER(instance_find);
 GS_BUILTIN_HANDLER(instance_exists);

@@ -162,10 +162,13 @@ bool Containment_PointInTriangle(float px, float py, float x1, float y1, float x
 
 void Containment_RegisterBuiltins()
 {
-    Code_Function_Register("point_in_rectangle", point_in_rectangle, 6);
-    Code_Function_Register("point_in_triangle", point_in_triangle, 8);
-    Code_Function_Register("point_in_circle", point_in_circle, 5);
-    Code_Function_Register("rectangle_in_rectangle", rectangle_in_rectangle, 8);
-    Code_Function_Register("rectangle_in_triangle", rectangle_in_triangle, 10);
-    Code_Function_Register("rectangle_in_circle", rectangle_in_circle, 7);
+    static constexpr BuiltinRow kRows[] = {
+        {"point_in_rectangle", point_in_rectangle, 6},
+        {"point_in_triangle", point_in_triangle, 8},
+        {"point_in_circle", point_in_circle, 5},
+        {"rectangle_in_rectangle", rectangle_in_rectangle, 8},
+        {"rectangle_in_triangle", rectangle_in_triangle, 10},
+        {"rectangle_in_circle", rectangle_in_circle, 7},
+    };
+    Code_Function_RegisterRows(kRows);
 }

@@ -12,7 +12,7 @@
 #include "graphics/primitive_3d.h"
 #include "graphics/transform_stack.h"
 #include "io/save_area.h"
-#include "runner/builtins/collision_builtins.h"
+#include "core/builtin_registry.h"
 #include "runner/load/load_state.h"
 
 namespace {

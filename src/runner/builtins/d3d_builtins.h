@@ -8,19 +8,11 @@
 #include <span>
 
 #include "core/builtin_registry.h"
+#include "draw/gpu_builtins.h"
+#include "graphics/matrix_builtins.h"
 
 void D3D_RegisterBuiltins();
 
 // The light rows of each registration (d3d_light_builtins.cpp).
 std::span<const BuiltinRow> D3D_LegacyLightRows();
 std::span<const BuiltinRow> D3D_CameraModeLightRows();
-// The matrix rows and the matrix-stack rows (matrix_builtins.cpp), and their state's start: the
-// stack holding the identity, the frustum's planes unbuilt.
-std::span<const BuiltinRow> D3D_MatrixRows();
-std::span<const BuiltinRow> D3D_MatrixStackRows();
-void MatrixBuiltins_ResetState();
-// The GPU-state rows (camera mode), the alpha-blend switch (without) and the flushes (always)
-// (gpu_builtins.cpp).
-std::span<const BuiltinRow> D3D_GpuRows();
-std::span<const BuiltinRow> D3D_AlphaBlendRows();
-std::span<const BuiltinRow> D3D_FlushRows();

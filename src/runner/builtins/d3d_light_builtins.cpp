@@ -7,7 +7,6 @@
 #include "core/value.h"
 #include "core/value_elements.h"
 #include "graphics/lights.h"
-#include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/d3d_builtins.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // but gets no events and is left out of every query. The built-ins switch the instance's flag at
 // once and record it in ActivationChangedList; the room moves it between its active and
 // deactivated lists after the stage. Instances destroyed in the stage are never switched.
-#include "runner/builtins/collision_builtins.h"
+#include "core/builtin_registry.h"
 
 GS_BUILTIN_HANDLER(instance_deactivate_all);
 GS_BUILTIN_HANDLER(instance_deactivate_object);

@@ -65,7 +65,10 @@ void show_debug_message_typed(const ScriptValue& value)
 
 void Misc_RegisterDebugBuiltins()
 {
-    Code_Function_Register("show_debug_message", ShowDebugMessage, 1);
-    Code_Function_Register("show_debug_overlay", ShowDebugOverlay, 1);
-    Code_Function_Register("debug_event", DebugEvent, 1);
+    static constexpr BuiltinRow kRows[] = {
+        {"show_debug_message", ShowDebugMessage, 1},
+        {"show_debug_overlay", ShowDebugOverlay, 1},
+        {"debug_event", DebugEvent, 1},
+    };
+    Code_Function_RegisterRows(kRows);
 }

@@ -9,7 +9,6 @@
 #include "graphics/device_setup.h"
 #include "graphics/display_modes.h"
 #include "graphics/gpu_state_cache.h"
-#include "runner/builtins/collision_builtins.h"
 
 namespace {
 

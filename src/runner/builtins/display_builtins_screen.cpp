@@ -7,7 +7,6 @@
 #include "graphics/capture.h"
 #include "graphics/capture_files.h"
 #include "graphics/device_setup.h"
-#include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/display_builtins.h"
 #include "runner/builtins/pixel_rows.h"
 

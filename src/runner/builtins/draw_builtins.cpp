@@ -12,7 +12,7 @@
 #include "graphics/texture_drawing.h"
 #include "graphics/texture_handles.h"
 #include "graphics/user_primitive.h"
-#include "runner/builtins/collision_builtins.h"
+#include "core/builtin_registry.h"
 #include "runner/builtins/colour_builtins.h"
 
 void draw_set_blend_mode_typed(int32_t mode) { GR_D3D_SetBlendMode(mode); }

@@ -12,7 +12,7 @@
 #include "graphics/camera_manager.h"
 #include "graphics/draw_state.h"
 #include "graphics/surface.h"
-#include "runner/builtins/collision_builtins.h"
+#include "core/builtin_registry.h"
 #include "runner/builtins/draw_builtins.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"

@@ -59,8 +59,11 @@ void Event_RunInherited(CInstance* self, CInstance* other)
 
 void Misc_RegisterEventBuiltins()
 {
-    Code_Function_Register("event_inherited", EventInherited, 0);
-    Code_Function_Register("event_perform", EventPerform, 2);
-    Code_Function_Register("event_user", EventUser, 1);
-    Code_Function_Register("event_perform_object", EventPerformObject, 3);
+    static constexpr BuiltinRow kRows[] = {
+        {"event_inherited", EventInherited, 0},
+        {"event_perform", EventPerform, 2},
+        {"event_user", EventUser, 1},
+        {"event_perform_object", EventPerformObject, 3},
+    };
+    Code_Function_RegisterRows(kRows);
 }

@@ -4,7 +4,7 @@
 // its depth and layer forms return the instance itself as an object value instead.
 #include <cstdint>
 
-#include "runner/builtins/collision_builtins.h"
+#include "core/builtin_registry.h"
 
 GS_BUILTIN_HANDLER(instance_create);
 GS_BUILTIN_HANDLER(instance_create_depth);

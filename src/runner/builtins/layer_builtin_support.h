@@ -4,7 +4,7 @@
 // the two ways failures are told (an error shown without abort, a line on the console).
 #include <cstdint>
 
-#include "runner/builtins/collision_builtins.h"
+#include "core/builtin_registry.h"
 #include "runner/rooms/layer_model.h"
 
 struct ScriptValue;

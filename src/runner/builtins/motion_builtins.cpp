@@ -201,26 +201,29 @@ void path_end(ScriptValue&, CInstance* self, CInstance*, int32_t, Args)
 
 void MotionBuiltins_Register()
 {
-    Code_Function_Register("move_random", move_random, 2);
-    Code_Function_Register("place_free", Builtin_place_free, 2);
-    Code_Function_Register("place_empty", Builtin_place_empty, 2);
-    Code_Function_Register("place_meeting", Builtin_place_meeting, 3);
-    Code_Function_Register("place_snapped", place_snapped, 2);
-    Code_Function_Register("move_snap", move_snap, 2);
-    Code_Function_Register("move_towards_point", move_towards_point, 3);
-    Code_Function_Register("move_contact", move_contact, 1);
-    Code_Function_Register("move_contact_solid", move_contact_with<false>, 2);
-    Code_Function_Register("move_contact_all", move_contact_with<true>, 2);
-    Code_Function_Register("move_outside_solid", move_outside_of<false>, 2);
-    Code_Function_Register("move_outside_all", move_outside_of<true>, 2);
-    Code_Function_Register("move_bounce", move_bounce_off<false>, 1);
-    Code_Function_Register("move_bounce_solid", move_bounce_off<false>, 1);
-    Code_Function_Register("move_bounce_all", move_bounce_off<true>, 1);
-    Code_Function_Register("move_wrap", move_wrap, 3);
-    Code_Function_Register("motion_set", motion_set, 2);
-    Code_Function_Register("motion_add", motion_add, 2);
-    Code_Function_Register("distance_to_point", Builtin_distance_to_point, 2);
-    Code_Function_Register("distance_to_object", Builtin_distance_to_object, 1);
-    Code_Function_Register("path_start", path_start, 4);
-    Code_Function_Register("path_end", path_end, 0);
+    static constexpr BuiltinRow kRows[] = {
+        {"move_random", move_random, 2},
+        {"place_free", Builtin_place_free, 2},
+        {"place_empty", Builtin_place_empty, 2},
+        {"place_meeting", Builtin_place_meeting, 3},
+        {"place_snapped", place_snapped, 2},
+        {"move_snap", move_snap, 2},
+        {"move_towards_point", move_towards_point, 3},
+        {"move_contact", move_contact, 1},
+        {"move_contact_solid", move_contact_with<false>, 2},
+        {"move_contact_all", move_contact_with<true>, 2},
+        {"move_outside_solid", move_outside_of<false>, 2},
+        {"move_outside_all", move_outside_of<true>, 2},
+        {"move_bounce", move_bounce_off<false>, 1},
+        {"move_bounce_solid", move_bounce_off<false>, 1},
+        {"move_bounce_all", move_bounce_off<true>, 1},
+        {"move_wrap", move_wrap, 3},
+        {"motion_set", motion_set, 2},
+        {"motion_add", motion_add, 2},
+        {"distance_to_point", Builtin_distance_to_point, 2},
+        {"distance_to_object", Builtin_distance_to_object, 1},
+        {"path_start", path_start, 4},
+        {"path_end", path_end, 0},
+    };
+    Code_Function_RegisterRows(kRows);
 }

@@ -186,25 +186,28 @@ void mp_grid_to_ds_grid(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args
 
 void MotionPlanningBuiltins_Register()
 {
-    Code_Function_Register("mp_linear_step", mp_linear_step<false>, 4);
-    Code_Function_Register("mp_linear_path", mp_linear_path<false>, 5);
-    Code_Function_Register("mp_linear_step_object", mp_linear_step<true>, 4);
-    Code_Function_Register("mp_linear_path_object", mp_linear_path<true>, 5);
-    Code_Function_Register("mp_potential_settings", mp_potential_settings, 4);
-    Code_Function_Register("mp_potential_step", mp_potential_step<false>, 4);
-    Code_Function_Register("mp_potential_path", mp_potential_path<false>, 6);
-    Code_Function_Register("mp_potential_step_object", mp_potential_step<true>, 4);
-    Code_Function_Register("mp_potential_path_object", mp_potential_path<true>, 6);
-    Code_Function_Register("mp_grid_create", mp_grid_create, 6);
-    Code_Function_Register("mp_grid_destroy", mp_grid_destroy, 1);
-    Code_Function_Register("mp_grid_clear_all", mp_grid_clear_all, 1);
-    Code_Function_Register("mp_grid_clear_cell", GridCell<Motion_Grid_ClearCell>, 3);
-    Code_Function_Register("mp_grid_clear_rectangle", GridRectangle<Motion_Grid_ClearRectangle>, 5);
-    Code_Function_Register("mp_grid_add_cell", GridCell<Motion_Grid_AddCell>, 3);
-    Code_Function_Register("mp_grid_get_cell", mp_grid_get_cell, 3);
-    Code_Function_Register("mp_grid_add_rectangle", GridRectangle<Motion_Grid_AddRectangle>, 5);
-    Code_Function_Register("mp_grid_add_instances", mp_grid_add_instances, 3);
-    Code_Function_Register("mp_grid_path", mp_grid_path, 7);
-    Code_Function_Register("mp_grid_draw", mp_grid_draw, 1);
-    Code_Function_Register("mp_grid_to_ds_grid", mp_grid_to_ds_grid, 1);
+    static constexpr BuiltinRow kRows[] = {
+        {"mp_linear_step", mp_linear_step<false>, 4},
+        {"mp_linear_path", mp_linear_path<false>, 5},
+        {"mp_linear_step_object", mp_linear_step<true>, 4},
+        {"mp_linear_path_object", mp_linear_path<true>, 5},
+        {"mp_potential_settings", mp_potential_settings, 4},
+        {"mp_potential_step", mp_potential_step<false>, 4},
+        {"mp_potential_path", mp_potential_path<false>, 6},
+        {"mp_potential_step_object", mp_potential_step<true>, 4},
+        {"mp_potential_path_object", mp_potential_path<true>, 6},
+        {"mp_grid_create", mp_grid_create, 6},
+        {"mp_grid_destroy", mp_grid_destroy, 1},
+        {"mp_grid_clear_all", mp_grid_clear_all, 1},
+        {"mp_grid_clear_cell", GridCell<Motion_Grid_ClearCell>, 3},
+        {"mp_grid_clear_rectangle", GridRectangle<Motion_Grid_ClearRectangle>, 5},
+        {"mp_grid_add_cell", GridCell<Motion_Grid_AddCell>, 3},
+        {"mp_grid_get_cell", mp_grid_get_cell, 3},
+        {"mp_grid_add_rectangle", GridRectangle<Motion_Grid_AddRectangle>, 5},
+        {"mp_grid_add_instances", mp_grid_add_instances, 3},
+        {"mp_grid_path", mp_grid_path, 7},
+        {"mp_grid_draw", mp_grid_draw, 1},
+        {"mp_grid_to_ds_grid", mp_grid_to_ds_grid, 1},
+    };
+    Code_Function_RegisterRows(kRows);
 }

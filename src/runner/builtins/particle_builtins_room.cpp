@@ -3,7 +3,7 @@
 #include "draw/effects.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/frame_timer.h"
-#include "runner/builtins/particle_builtins.h"
+#include "runner/builtins/particle_builtins_room.h"
 #include "runner/load/load_state.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"

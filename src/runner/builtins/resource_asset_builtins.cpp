@@ -5,7 +5,6 @@
 #include "core/builtin_registry.h"
 #include "core/constants.h"
 #include "core/value.h"
-#include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/resource_rows.h"
 
 namespace {

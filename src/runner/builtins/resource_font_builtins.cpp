@@ -8,7 +8,6 @@
 #include "core/value_string.h"
 #include "draw/font_table.h"
 #include "draw/sprite_table.h"
-#include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/resource_rows.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "core/value.h"
 #include "core/value_string.h"
 #include "draw/path_table.h"
-#include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/resource_rows.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "core/value.h"
 #include "core/value_string.h"
 #include "draw/background_table.h"
-#include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/resource_rows.h"
 #include "runner/load/load_state.h"
 #include "runner/rooms/room.h"

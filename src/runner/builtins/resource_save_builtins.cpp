@@ -12,7 +12,6 @@
 #include "draw/background_table.h"
 #include "draw/sprite_table.h"
 #include "graphics/capture_files.h"
-#include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/pixel_rows.h"
 #include "runner/builtins/resource_rows.h"
 

@@ -9,7 +9,6 @@
 #include "core/object_model_mode.h"
 #include "core/value.h"
 #include "core/value_string.h"
-#include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/resource_rows.h"
 #include "script/object/conversions.h"
 #include "script/object/functions.h"

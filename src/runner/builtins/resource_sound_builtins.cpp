@@ -12,7 +12,6 @@
 #include "core/value.h"
 #include "core/value_string.h"
 #include "runner/app/game_options.h"
-#include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/resource_rows.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "core/value.h"
 #include "core/value_string.h"
 #include "draw/sprite_table.h"
-#include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/resource_rows.h"
 #include "runner/instances/collision_tree_service.h"
 #include "runner/rooms/current_room.h"

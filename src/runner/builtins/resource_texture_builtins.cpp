@@ -13,7 +13,6 @@
 #include "draw/sprite_table.h"
 #include "graphics/texture_objects.h"
 #include "graphics/texture_table.h"
-#include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/resource_rows.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "core/error_report.h"
 #include "core/value.h"
 #include "core/value_string.h"
-#include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/resource_rows.h"
 #include "runner/objects/timeline.h"
 #include "runner/objects/timeline_table.h"

@@ -3,7 +3,7 @@
 // The room built-ins only set the pending room change; the frame tick acts on it after the frame.
 #include <cstdint>
 
-#include "runner/builtins/collision_builtins.h"
+#include "core/builtin_registry.h"
 
 GS_BUILTIN_HANDLER(room_goto);
 GS_BUILTIN_HANDLER(room_goto_previous);

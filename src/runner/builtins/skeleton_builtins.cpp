@@ -17,7 +17,7 @@
 #include "library/ds_map.h"
 #include "library/ds_native.h"
 #include "library/ds_state.h"
-#include "runner/builtins/collision_builtins.h"
+#include "core/builtin_registry.h"
 #include "runner/instances/instance_geometry.h"
 
 namespace {

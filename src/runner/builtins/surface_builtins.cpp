@@ -10,7 +10,7 @@
 #include "graphics/capture_files.h"
 #include "graphics/surface.h"
 #include "graphics/texture_table.h"
-#include "runner/builtins/collision_builtins.h"
+#include "core/builtin_registry.h"
 #include "runner/builtins/pixel_rows.h"
 #include "runner/builtins/texture_builtins.h"
 

@@ -16,7 +16,7 @@
 #include "graphics/texture_handles.h"
 #include "graphics/texture_objects.h"
 #include "graphics/texture_table.h"
-#include "runner/builtins/collision_builtins.h"
+#include "core/builtin_registry.h"
 
 namespace {
 

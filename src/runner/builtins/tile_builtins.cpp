@@ -8,7 +8,6 @@
 #include "core/error_report.h"
 #include "core/value.h"
 #include "core/value_elements.h"
-#include "runner/builtins/collision_builtins.h"
 #include "runner/rooms/background_service.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"

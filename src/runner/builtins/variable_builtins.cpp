@@ -174,18 +174,21 @@ void Set(ScriptValue&, CInstance* self, CInstance*, int32_t argc, Args args)
 
 void Misc_RegisterVariableBuiltins()
 {
-    Code_Function_Register("variable_global_exists", Exists<GlobalScope>, 1);
-    Code_Function_Register("variable_global_get", Get<GlobalScope, 0>, 1);
-    Code_Function_Register("variable_global_array_get", Get<GlobalScope, 1>, 2);
-    Code_Function_Register("variable_global_array2_get", Get<GlobalScope, 2>, 3);
-    Code_Function_Register("variable_global_set", Set<GlobalScope, 0>, 2);
-    Code_Function_Register("variable_global_array_set", Set<GlobalScope, 1>, 3);
-    Code_Function_Register("variable_global_array2_set", Set<GlobalScope, 2>, 4);
-    Code_Function_Register("variable_local_exists", Exists<LocalScope>, 1);
-    Code_Function_Register("variable_local_get", Get<LocalScope, 0>, 1);
-    Code_Function_Register("variable_local_array_get", Get<LocalScope, 1>, 2);
-    Code_Function_Register("variable_local_array2_get", Get<LocalScope, 2>, 3);
-    Code_Function_Register("variable_local_set", Set<LocalScope, 0>, 2);
-    Code_Function_Register("variable_local_array_set", Set<LocalScope, 1>, 3);
-    Code_Function_Register("variable_local_array2_set", Set<LocalScope, 2>, 4);
+    static constexpr BuiltinRow kRows[] = {
+        {"variable_global_exists", Exists<GlobalScope>, 1},
+        {"variable_global_get", Get<GlobalScope, 0>, 1},
+        {"variable_global_array_get", Get<GlobalScope, 1>, 2},
+        {"variable_global_array2_get", Get<GlobalScope, 2>, 3},
+        {"variable_global_set", Set<GlobalScope, 0>, 2},
+        {"variable_global_array_set", Set<GlobalScope, 1>, 3},
+        {"variable_global_array2_set", Set<GlobalScope, 2>, 4},
+        {"variable_local_exists", Exists<LocalScope>, 1},
+        {"variable_local_get", Get<LocalScope, 0>, 1},
+        {"variable_local_array_get", Get<LocalScope, 1>, 2},
+        {"variable_local_array2_get", Get<LocalScope, 2>, 3},
+        {"variable_local_set", Set<LocalScope, 0>, 2},
+        {"variable_local_array_set", Set<LocalScope, 1>, 3},
+        {"variable_local_array2_set", Set<LocalScope, 2>, 4},
+    };
+    Code_Function_RegisterRows(kRows);
 }

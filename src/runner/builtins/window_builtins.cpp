@@ -8,7 +8,6 @@
 #include "core/value_string.h"
 #include "graphics/window_ops.h"
 #include "runner/app/window_ops_views.h"
-#include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/display_builtins.h"
 
 namespace {
