@@ -1,7 +1,10 @@
 // The triangle editors' draw events over a full current layer: 16 groups with every triangle of
 // both kinds placed (576 cells in the up/down editor, 702 in the rotated one), each frame on the
-// offscreen GL device, vs a draw event that does nothing in the same kind of frame. Neither may
-// allocate once warm.
+// offscreen GL device, vs a draw event that does nothing in the same kind of frame. The enemy
+// editor's draw at current layer 15, which looks at every cell of every group of the 16 layers
+// (16 x 16 x 920) in every frame for turrets to draw, against the same baseline; the world has no
+// sprites, so its cells stay empty and the figure is the cost of the visit. None may allocate
+// once warm.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +14,7 @@
 #include "core/instance.h"
 #include "editor_world.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
 #include "graphics/device_layer.h"
@@ -65,6 +69,16 @@ void BM_TriangleEditorsDraw(benchmark::State& state)
     bench::StopGlDevice();
 }
 
+void BM_EnemyEditorDraw(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    Cell_Set(Global_Cell(global_slot::editor_currentlayer), 15.0);
+    TimeFrames(state, [&] { ksl_Object_obj_enemy_editor_grid_Draw_0(world->enemies, world->enemies); });
+    Cell_Set(Global_Cell(global_slot::editor_currentlayer), 0.0);
+    bench::StopGlDevice();
+}
+
 void BM_EmptyDrawEvent(benchmark::State& state)
 {
     auto world = std::make_unique<editor_kit::EditorWorld>();
@@ -77,13 +91,15 @@ void BM_EmptyDrawEvent(benchmark::State& state)
 }
 
 BENCHMARK(BM_TriangleEditorsDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnemyEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyDrawEvent)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench::RunTimes& times)
 {
-    const bench::RatioTable table(times, "Triangle editors' draw of a full layer against an empty draw event (same run)",
+    const bench::RatioTable table(times, "Level editors' draw events against an empty draw event (same run)",
                                   {-40, 12, 4, "ms"}, "", "ms", "baseline");
     table.Row("both triangle editors, 16 full groups", "BM_TriangleEditorsDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
+    table.Row("enemy editor at current layer 15, 16 x 16 groups", "BM_EnemyEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "game/editor/editor_holders.h"
 
+#include <cmath>
+#include <vector>
+
 #include "core/instance.h"
 #include "core/counted_array.h"
 #include "core/instance_id_map.h"
 #include "core/value_convert.h"
 #include "core/value_elements.h"
+#include "core/value_string.h"
 #include "game/foundation/global_slots.h"
 
 namespace editor_holders {
@@ -52,6 +56,21 @@ bool EditorActive(double editor)
 std::string PairName(const char* prefix, double k, double g, const char* suffix)
 {
     return prefix + Game_NumberText(k) + "," + Game_NumberText(g) + suffix;
+}
+
+const ScriptValue& GroupNumberText(double g, HeldValue& scratch)
+{
+    static std::vector<HeldValue> texts;
+    if (!(g >= 0.0 && g <= 1024.0) || g != std::floor(g)) {
+        scratch = HeldValue();
+        ScriptValue_SetString(scratch.value, Game_NumberText(g).c_str());
+        return scratch.value;
+    }
+    while (double(texts.size()) <= g) {
+        texts.emplace_back();
+        ScriptValue_SetString(texts.back().value, Game_NumberText(double(texts.size() - 1)).c_str());
+    }
+    return texts[size_t(g)].value;
 }
 
 bool Pressed(GameCode& code, int32_t key) { return code.Call(game_function::keyboard_check_pressed, key).True(); }

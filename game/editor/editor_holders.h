@@ -70,6 +70,10 @@ inline void Advance(GameCode& code, int32_t counter) { code.Set(counter, code.Re
 // prefix + string(k) + "," + string(g) + suffix.
 std::string PairName(const char* prefix, double k, double g, const char* suffix = "");
 
+// string(g) of a group number, made once for each whole number from 0 to 1024 so that a frame
+// that draws many numbers makes no text; any other number is made in `scratch` each time.
+const ScriptValue& GroupNumberText(double g, HeldValue& scratch);
+
 // keyboard_check_pressed(key) and mouse_check_button(button) as the editors test them.
 bool Pressed(GameCode& code, int32_t key);
 bool Held(GameCode& code, int32_t button);

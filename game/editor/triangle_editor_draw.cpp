@@ -2,9 +2,6 @@
 // each followed by its group number in white at its apex point; while the editor is active with
 // its grid on, the grid lines (rows for the up/down twin, columns for the rotated one) and the
 // current group's subgroup note. The rotated twin gives the blend mode back to the game's.
-#include <cmath>
-#include <vector>
-
 #include "core/instance.h"
 #include "core/value_string.h"
 #include "core/value_convert.h"
@@ -28,23 +25,6 @@ using namespace editor_holders;
 constexpr int32_t pr_trianglestrip = 5;
 constexpr double kWhite = -1.0;   // draw_set_colour keeps the low 24 bits
 
-// string(g) of a group number, made once for each number so that a frame makes no text. Numbers
-// that are not whole or are negative are made again each time.
-const ScriptValue& GroupNumber(double g, HeldValue& scratch)
-{
-    static std::vector<HeldValue> texts;
-    if (g < 0.0 || g != std::floor(g) || g > 1024.0) {
-        scratch = HeldValue();
-        ScriptValue_SetString(scratch.value, Game_NumberText(g).c_str());
-        return scratch.value;
-    }
-    while (double(texts.size()) <= g) {
-        texts.emplace_back();
-        ScriptValue_SetString(texts.back().value, Game_NumberText(double(texts.size() - 1)).c_str());
-    }
-    return texts[size_t(g)].value;
-}
-
 void Vertex(GameCode& code, double x, double y) { code.Call(fn::draw_vertex, x, y); }
 
 void DrawTriangle(GameCode& code, const Kind& kind, const Holder& group, double column, double row, double g)
@@ -61,7 +41,7 @@ void DrawTriangle(GameCode& code, const Kind& kind, const Holder& group, double 
     code.Call(fn::draw_primitive_end);
     code.Call(fn::draw_set_colour, kWhite);
     HeldValue scratch;
-    code.Call(fn::draw_text, x, y, GroupNumber(g, scratch));
+    code.Call(fn::draw_text, x, y, GroupNumberText(g, scratch));
 }
 
 void DrawTriangles(GameCode& code, const Twin& twin)

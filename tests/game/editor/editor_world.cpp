@@ -16,6 +16,8 @@
 #include "core/instance_record_state.h"
 #include "core/script_object.h"
 #include "core/value_string.h"
+#include "game/editor/editor_slots.h"
+#include "game/editor/enemy_editor.h"
 #include "game/editor/rectangle_editor.h"
 #include "game/editor/triangle_editor.h"
 #include "game/foundation/asset_indices.h"
@@ -93,7 +95,7 @@ bool EditorWithin(CInstance* editor, std::initializer_list<int32_t> arrays, int3
 // types, the groups' settings.
 constexpr int32_t kEditorVariables[] = {slot::k,          slot::g,           slot::i,            slot::a,
                                         slot::b,          slot::max_wall,    slot::max_tri_up,   slot::max_tri_down,
-                                        slot::max_tri_left, slot::max_tri_right};
+                                        slot::max_tri_left, slot::max_tri_right, slot::max_enemy};
 constexpr int32_t kHolderVariables[] = {slot::room_type,    slot::subgroup,           slot::subgroup_master,
                                         slot::delay,        slot::delay_sound,        slot::delay_leadup,
                                         slot::delay_leadup_sound, slot::animation_type};
@@ -152,6 +154,7 @@ EditorWorld::EditorWorld(int32_t layers, int32_t groups)
     for (int32_t index = 0; index < kObjectCount; ++index)
         objects.push_back(event_test::Object("object_" + std::to_string(index)));
     event_test::On(objects[obj::obj_rectangle_editor], EventType::Create, 0, m_world.Bind(ksl_Object_obj_rectangle_editor_Create_0));
+    event_test::On(objects[obj::obj_enemy_editor_grid], EventType::Create, 0, m_world.Bind(ksl_Object_obj_enemy_editor_grid_Create_0));
     event_test::On(objects[obj::obj_triangle_editor], EventType::Create, 0, m_world.Bind(ksl_Object_obj_triangle_editor_Create_0));
     event_test::On(objects[obj::obj_triangle_editor_90rotate], EventType::Create, 0,
                    m_world.Bind(ksl_Object_obj_triangle_editor_90rotate_Create_0));
@@ -169,6 +172,7 @@ EditorWorld::EditorWorld(int32_t layers, int32_t groups)
     SetGlobal(global::delay_sound_max, 67);
     for (int index = 0; index < 67; ++index) Cell_SetElement(Global_Cell(global::delay_sound), ArrayIndex_Pack(0, index), index);
     rectangle = Command_CreateInstance(obj::obj_rectangle_editor, 0.0f, 0.0f);
+    enemies = Instance_FindById(int32_t(Self_Real(rectangle, slot::enemy_editor)));
     triangle = Command_CreateInstance(obj::obj_triangle_editor, 0.0f, 0.0f);
     rotated = Command_CreateInstance(obj::obj_triangle_editor_90rotate, 0.0f, 0.0f);
     Remember();
@@ -184,6 +188,7 @@ void EditorWorld::Remember()
         CInstance* editor;
         std::initializer_list<int32_t> arrays;
     } editors[] = {{rectangle, {slot::rect_active, slot::type}},
+                   {enemies, {slot::enemy_active, slot::enemy_type, slot::enemy_draw_image}},
                    {triangle, {slot::triangle_pointup_active, slot::triangle_pointdown_active}},
                    {rotated, {slot::triangle_left_active, slot::triangle_right_active}}};
     for (const auto& row : editors) {
@@ -232,7 +237,7 @@ void EditorWorld::Reset()
 std::vector<std::string> EditorWorld::StateText() const
 {
     std::vector<std::string> lines;
-    for (CInstance* editor : {rectangle, triangle, rotated}) {
+    for (CInstance* editor : {rectangle, enemies, triangle, rotated}) {
         std::vector<CInstance*> instances = Holders(editor);
         instances.insert(instances.begin(), editor);
         for (CInstance* instance : instances) {
@@ -259,6 +264,12 @@ void EditorWorld::Load(const std::string& levelText)
         RectangleEditor_Load(code);
         code.Call(game_function::ini_close);
     }
+    {
+        GameCode code(enemies, enemies, "editor_kit::Load");
+        code.Call(game_function::ini_open_from_string, levelText.c_str());
+        enemy_editor::Load(code);
+        code.Call(game_function::ini_close);
+    }
     for (auto [editor, twin] : {std::pair{triangle, &triangle_editor::kUpDown}, std::pair{rotated, &triangle_editor::kLeftRight}}) {
         GameCode code(editor, editor, "editor_kit::Load");
         code.Call(game_function::ini_open_from_string, levelText.c_str());
@@ -270,6 +281,7 @@ void EditorWorld::Load(const std::string& levelText)
 bool EditorWorld::CellsWithinGrids() const
 {
     return EditorWithin(rectangle, {slot::rect_active, slot::type}, slot::num_of_rect_wide, slot::num_of_rect_high) &&
+           EditorWithin(enemies, {slot::enemy_active, slot::enemy_type, slot::enemy_draw_image}, slot::grid_w, slot::grid_h) &&
            EditorWithin(triangle, {slot::triangle_pointup_active, slot::triangle_pointdown_active},
                         slot::num_of_triangles_wide, slot::num_of_triangles_high) &&
            EditorWithin(rotated, {slot::triangle_left_active, slot::triangle_right_active},

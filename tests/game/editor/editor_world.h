@@ -1,6 +1,6 @@
 #pragma once
-// The three editors that read the level file (the wall editor and both triangle editors), made by
-// their own create events in a 1280 x 720 playing room with the game's object indices, the
+// The four editors that read the level file (the wall editor, the enemy editor it makes and both
+// triangle editors), made by their own create events in a 1280 x 720 playing room with the game's object indices, the
 // built-ins registered and the editor globals as the game's set-up gives them; no level file is
 // found, so each starts empty. Load runs their loaders over a level text; Reset undoes what a
 // load changed, so that one world can read many texts as a new world would. Everything is put
@@ -34,19 +34,20 @@ public:
     EditorWorld(const EditorWorld&) = delete;
     EditorWorld& operator=(const EditorWorld&) = delete;
 
-    // Opens the text as the INI file and runs the three loaders over it, then closes it.
+    // Opens the text as the INI file and runs the four loaders over it, then closes it.
     void Load(const std::string& levelText);
-    // True when every cell array of every group holder of the three editors holds no cell outside
+    // True when every cell array of every group holder of the four editors holds no cell outside
     // its editor's grid.
     bool CellsWithinGrids() const;
     // Undoes a load: the cells it switched on go off (wall types back to 0), and every room type,
     // group setting, count and loop counter it wrote takes its value from before.
     void Reset();
-    // Every variable of the three editors and of all their layer and group holders, arrays
+    // Every variable of the four editors and of all their layer and group holders, arrays
     // element by element, as text, one line per instance: equal lines mean equal worlds.
     std::vector<std::string> StateText() const;
 
     CInstance* rectangle = nullptr;
+    CInstance* enemies = nullptr;
     CInstance* triangle = nullptr;
     CInstance* rotated = nullptr;
 
