@@ -47,6 +47,20 @@ void Holder::SetCell(int32_t slot, double column, double row, double value) cons
     if (m_instance && Addressable(column, row)) Cell_SetElement(Self_Cell(m_instance, slot), Element2(column, row), value);
 }
 
+int32_t Holder::WholeCount(double bound)
+{
+    int32_t count = 0;
+    while (count <= int32_t(kMaxCellIndex) && Real_Less(double(count), bound)) ++count;
+    return count;
+}
+
+ScriptValue* Holder::Column(int32_t slot, int32_t column, int32_t rows) const
+{
+    if (!m_instance || rows <= 0) return nullptr;
+    ScriptValue* last = ScriptValue_ElementForWrite(Self_Cell(m_instance, slot), ArrayIndex_Pack(column, rows - 1));
+    return last - (rows - 1);
+}
+
 bool EditorActive(double editor)
 {
     const HeldValue active = Target_Get(editor, instance_slot::active);

@@ -36,8 +36,30 @@ public:
     double Cell(int32_t slot, double column, double row) const;
     bool CellTrue(int32_t slot, double column, double row) const { return Real_IsTrue(Cell(slot, column, row)); }
     void SetCell(int32_t slot, double column, double row, double value) const;
+    // Sets every cell [column, row] of the array with column below `columns` and row below `rows`
+    // (counted as the editors' loops count: a part column or row is one more) to
+    // value(column, row). Each column of the array is grown once, so filling a grid costs one
+    // array write per column instead of one per cell. Columns or rows beyond the arrays' reach are
+    // left out.
+    template <typename Value>
+    void FillCells(int32_t slot, double columns, double rows, Value value) const
+    {
+        const int32_t wholeRows = WholeCount(rows), wholeColumns = WholeCount(columns);
+        for (int32_t column = 0; column < wholeColumns; ++column) {
+            ScriptValue* cells = Column(slot, column, wholeRows);
+            if (cells == nullptr) return;
+            for (int32_t row = 0; row < wholeRows; ++row) cells[row].SetReal(value(double(column), double(row)));
+        }
+    }
+
+    // The number of whole counters below `bound` a loop from 0 visits, at most the arrays' reach.
+    static int32_t WholeCount(double bound);
 
 private:
+    // The first of `rows` cells of the array's column, the column grown to hold them; null when
+    // there is no holder or no row.
+    ScriptValue* Column(int32_t slot, int32_t column, int32_t rows) const;
+
     CInstance* m_instance;
 };
 

@@ -150,15 +150,13 @@ void ksl_Object_obj_enemy_editor_grid_Create_0(CInstance* self, CInstance* other
     CountLoop(code, slot::k, code.Real(slot::max_layers), [&](double k) {
         CountLoop(code, slot::g, code.Real(slot::max_groups), [&](double g) {
             const Holder group(GroupOf(code, k, g));
-            CountLoop(code, slot::i, rows, [&](double row) {
-                CountLoop(code, slot::j, columns, [&](double column) {
-                    group.SetCell(slot::xx, column, row, side * column);
-                    group.SetCell(slot::qm, column, row, side * row);
-                    group.SetCell(slot::enemy_active, column, row, 0.0);
-                    group.SetCell(slot::enemy_type, column, row, 0.0);
-                    group.SetCell(slot::enemy_draw_image, column, row, 0.0);
-                });
-            });
+            group.FillCells(slot::xx, columns, rows, [&](double column, double) { return side * column; });
+            group.FillCells(slot::qm, columns, rows, [&](double, double row) { return side * row; });
+            for (int32_t empty : {slot::enemy_active, slot::enemy_type, slot::enemy_draw_image})
+                group.FillCells(empty, columns, rows, [](double, double) { return 0.0; });
+            // The counters as the loops over rows and columns leave them.
+            code.Set(slot::i, double(Holder::WholeCount(rows)));
+            code.Set(slot::j, double(Holder::WholeCount(columns)));
         });
     });
     const enemy_editor::CatalogueEntry* catalogue = enemy_editor::Catalogue();

@@ -158,14 +158,12 @@ void ksl_Object_obj_rectangle_editor_Create_0(CInstance* self, CInstance* other)
         CountLoop(code, slot::g, code.Real(slot::max_groups), [&](double g) {
             const Holder group(GroupOf(code, k, g));
             for (int32_t setting : kGroupSettings) group.Set(setting, 0.0);
-            CountLoop(code, slot::i, rows, [&](double row) {
-                CountLoop(code, slot::j, columns, [&](double column) {
-                    group.SetCell(slot::xx, column, row, side * column);
-                    group.SetCell(slot::qm, column, row, side * row);
-                    group.SetCell(slot::rect_active, column, row, 0.0);
-                    group.SetCell(slot::type, column, row, 0.0);
-                });
-            });
+            group.FillCells(slot::xx, columns, rows, [&](double column, double) { return side * column; });
+            group.FillCells(slot::qm, columns, rows, [&](double, double row) { return side * row; });
+            for (int32_t empty : {slot::rect_active, slot::type}) group.FillCells(empty, columns, rows, [](double, double) { return 0.0; });
+            // The counters as the loops over rows and columns leave them.
+            code.Set(slot::i, double(Holder::WholeCount(rows)));
+            code.Set(slot::j, double(Holder::WholeCount(columns)));
         });
     });
     code.Line(6);

@@ -139,20 +139,25 @@ void Create(GameCode& code, const Twin& twin)
             const Holder group(GroupOf(code, k, g));
             group.Set(slot::subgroup, 0.0);
             group.Set(slot::subgroup_master, 0.0);
-            CountLoop(code, slot::i, rows, [&](double row) {
-                CountLoop(code, slot::j, columns, [&](double column) {
-                    const bool shifted = !Real_IsZero(std::fmod(twin.rotated ? column : row, 2.0));
-                    double x = across * column, y = down * row;
-                    if (shifted && !twin.rotated) x += across / 2.0;
-                    if (shifted && twin.rotated) y += down / 2.0;
-                    for (const Kind* kind : {&twin.drawFirst, &twin.drawSecond}) {
-                        group.SetCell(kind->xx, column, row, x);
-                        group.SetCell(kind->qm, column, row, y);
-                    }
-                    for (const Kind* kind : {&twin.drawFirst, &twin.drawSecond}) group.SetCell(kind->active, column, row, 0.0);
-                    for (const Kind* kind : {&twin.drawFirst, &twin.drawSecond}) group.SetCell(kind->clicked, column, row, 0.0);
-                });
-            });
+            // Odd rows (odd columns in the rotated twin) are shifted by half a pitch.
+            const auto shifted = [&](double column, double row) {
+                return !Real_IsZero(std::fmod(twin.rotated ? column : row, 2.0));
+            };
+            const auto x = [&](double column, double row) {
+                return across * column + (shifted(column, row) && !twin.rotated ? across / 2.0 : 0.0);
+            };
+            const auto y = [&](double column, double row) {
+                return down * row + (shifted(column, row) && twin.rotated ? down / 2.0 : 0.0);
+            };
+            for (const Kind* kind : {&twin.drawFirst, &twin.drawSecond}) {
+                group.FillCells(kind->xx, columns, rows, x);
+                group.FillCells(kind->qm, columns, rows, y);
+                group.FillCells(kind->active, columns, rows, [](double, double) { return 0.0; });
+                group.FillCells(kind->clicked, columns, rows, [](double, double) { return 0.0; });
+            }
+            // The counters as the loops over rows and columns leave them.
+            code.Set(slot::i, double(Holder::WholeCount(rows)));
+            code.Set(slot::j, double(Holder::WholeCount(columns)));
         });
     });
     code.Line(8);
