@@ -1,9 +1,9 @@
-// Fuzzes the level editor's loaders (the wall editor's and both triangle editors'): any level text
-// is read without a crash, hang, leak or sanitizer report, and afterwards no cell array holds a
-// cell outside its editor's grid. The editor world is made once (its create events fill hundreds
+// Fuzzes the level editor's loaders (the wall editor's, the enemy editor's and both triangle
+// editors'): any level text is read without a crash, hang, leak or sanitizer report, and afterwards
+// no cell array holds a cell outside its editor's grid. The editor world is made once (its create events fill hundreds
 // of thousands of cells) and reset after each text, so every text meets the world as new. It has 4
 // layers of 4 groups where the game has 16 of 16: the loaders run the same statements for every
-// layer and group, and reading all 256 groups' sections three times over would make each text cost
+// layer and group, and reading all 256 groups' sections four times over would make each text cost
 // 16 times as much.
 #include <cstddef>
 #include <cstdint>
