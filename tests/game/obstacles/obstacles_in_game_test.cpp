@@ -191,6 +191,36 @@ void TheFollowingCircleMeasuresToTheHeadsBox(GameChild& game)
     game.RunFrames(1);
 }
 
+// The growing circle on the head tests the hard body's mask against its disc, and only once its
+// alarm has put it on the head.
+void TheGrowingCirclePopsByMaskOnceOnTheHead(GameChild& game)
+{
+    CInstance* head = game.Find(obj::obj_player);
+    CInstance* hard = game.Find(obj::obj_gelShape_2);
+    if (!head || !hard) return game.Check(false, "the bodies");
+    Put(head, 640, 360);
+    Put(hard, 640, 360);
+    CInstance* circle = Made(game, head, 640, 360, obj::obj_lethal_circle);
+    if (!circle) return game.Check(false, "the growing circle");
+    ScriptCallLog log;
+    Cell_Set(Self_Cell(circle, slot::rad), 192.0);
+    ksl_Object_obj_lethal_circle_Step_0(circle, circle);
+    game.CheckEqual(CallsOf(log, ksl_Script_hardbody_popcollision), 0, "no test while it waits for its alarm");
+    Put(hard, 100, 600);
+    game.RunFrames(70);
+    game.CheckEqual(Var(circle, slot::rad), 192.0, "full");
+    Put(hard, 640 + 194, 360);
+    log.Clear();
+    ksl_Object_obj_lethal_circle_Step_0(circle, circle);
+    game.CheckEqual(CallsOf(log, ksl_Script_hardbody_popcollision), 1, "its mask reaches the disc before its position");
+    Put(hard, 640 + 200, 360);
+    log.Clear();
+    ksl_Object_obj_lethal_circle_Step_0(circle, circle);
+    game.CheckEqual(CallsOf(log, ksl_Script_hardbody_popcollision), 0, "clear of the disc");
+    CallNamed(circle, "instance_destroy");
+    game.RunFrames(1);
+}
+
 void TheRingsOrbitInCheckboxes(GameChild& game)
 {
     const std::string level = LevelWithHeadAt(690, 540);
@@ -217,6 +247,7 @@ TEST(ObstaclesInGame, SeekerCrossesAndRingsInTheirRooms)
         TheSeekerGrowsAndPopsByMask(game);
         TheCrossesTouchAlongTheirMasks(game);
         TheFollowingCircleMeasuresToTheHeadsBox(game);
+        TheGrowingCirclePopsByMaskOnceOnTheHead(game);
         TheRingsOrbitInCheckboxes(game);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
