@@ -8,6 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ContainerHarness_Run(data, size);
+    // The script-object runtime's built-in objects are made once and kept where they come out
+    // the same (kept_builtin_objects.h); the rest of each run is as a pass of the runner.
+    ContainerHarness_Run(data, size, nullptr, true);
     return 0;
 }

@@ -2,7 +2,7 @@
 // One run of the container reader over arbitrary bytes, as a pass of the runner does it: the bytes
 // become the game data (and, separately, the debug side file), the header scan and the chunk
 // loading run over them, and everything they made is released. Shared by the fuzz target and the
-// test that replays the fuzz corpus.
+// tests that replay the fuzz corpus.
 #include <cstdint>
 #include <cstring>
 
@@ -13,6 +13,7 @@
 #include "core/object_runtime.h"
 #include "core/runner_options.h"
 #include "core/variable_names.h"
+#include "kept_builtin_objects.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
@@ -34,9 +35,19 @@ inline uint8_t* ContainerHarness_Copy(const uint8_t* data, size_t size)
     return block;
 }
 
+// The built-in objects kept across runs (kept_builtin_objects.h): one set per process.
+inline KeptBuiltinObjects& ContainerHarness_KeptObjects()
+{
+    static KeptBuiltinObjects* const kept = new KeptBuiltinObjects();
+    return *kept;
+}
+
 // `afterLoading` (may be null) runs once the chunks are loaded, before anything is released.
-// The runner options and the error state are put back afterwards.
-inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterLoading)() = nullptr)
+// The runner options and the error state are put back afterwards. With `keepBuiltinObjects` the
+// script-object runtime's built-in objects are made once and kept for the next runs where they
+// come out the same; without it every run makes its own and deletes them (and any kept ones).
+inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterLoading)() = nullptr,
+                                 bool keepBuiltinObjects = false)
 {
     const RunnerOptions options = g_RunnerOptions;
     g_RunnerOptions.headless = true;   // the consoles stay quiet
@@ -45,6 +56,11 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterL
     g_RunnerOptions.launchedByPlayer = true;
     g_RunnerOptions.exitGamePath = "harness";
     Runner_Wire();
+    KeptBuiltinObjects& kept = ContainerHarness_KeptObjects();
+    if (keepBuiltinObjects)
+        kept.InstallOver(ObjectModel(), ObjectRuntime());
+    else
+        kept.Forget();
     GameData_Adopt(ContainerHarness_Copy(data, size), size);
     Runner_ReadDebugInfo(ContainerHarness_Copy(data, size), size);
     Runner_ScanHeaderChunks();
@@ -66,6 +82,7 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterL
     // Last, as at the end of a pass: the script objects still alive (the object model's
     // prototypes and "resource" object) and those kept for reuse.
     ObjectRuntime().DeleteRemainingObjects();
+    if (keepBuiltinObjects) kept.Uninstall();
     RoomsState_Get().pendingRoomChange = kRoomChangeNone;
     Error_ResetState();
     g_RunnerOptions = options;
