@@ -1,5 +1,6 @@
 #include "core/counted_string.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/value_memory.h"
@@ -14,7 +15,7 @@ void CountedString::operator delete(void* block)
     Code_Main_Free(block);
 }
 
-CountedString::CountedString(const char* source) : text(nullptr), refCount(1), length(0)
+CountedString::CountedString(const char* source) : text(nullptr), refCount(1), length(0), capacity(0), characters(-1)
 {
     if (source == nullptr)
         return;
@@ -22,9 +23,11 @@ CountedString::CountedString(const char* source) : text(nullptr), refCount(1), l
     text = static_cast<char*>(Code_Main_Alloc(n + 1));
     memcpy(text, source, n + 1);
     length = static_cast<int32_t>(n);
+    capacity = length;
 }
 
-CountedString::CountedString(int32_t textLength) : refCount(1), length(textLength)
+CountedString::CountedString(int32_t textLength)
+    : refCount(1), length(textLength), capacity(textLength < 0 ? 0 : textLength), characters(-1)
 {
     text = static_cast<char*>(Code_Main_Alloc(static_cast<size_t>(textLength < 0 ? 0 : textLength) + 1));
     text[0] = '\0';
@@ -36,6 +39,8 @@ CountedString* CountedString::Adopt(char* ownedText, int32_t textLength)
     record->text = ownedText;
     record->refCount = 1;
     record->length = ownedText != nullptr ? textLength : 0;
+    record->capacity = record->length < 0 ? 0 : record->length;
+    record->characters = -1;
     return record;
 }
 
@@ -46,6 +51,7 @@ void CountedString::Release()
     Code_Main_Free(text);
     text = nullptr;
     length = 0;
+    capacity = 0;
     delete this;
 }
 
@@ -54,4 +60,24 @@ CountedString* CountedString_SafeRelease(CountedString* record)
     if (record != nullptr)
         record->Release();
     return nullptr;
+}
+
+bool CountedString_AppendInPlace(CountedString* record, const char* suffix, int32_t bytes)
+{
+    if (record == nullptr || record->refCount != 1 || record->text == nullptr || bytes < 0 || record->length < 0)
+        return false;
+    const int64_t newLength = int64_t(record->length) + bytes;
+    if (newLength > kCountedStringLongest)
+        return false;
+    if (newLength > record->capacity) {
+        const int64_t grown = std::min<int64_t>(kCountedStringLongest, std::max<int64_t>({newLength, 2 * int64_t(record->capacity), 16}));
+        record->text = static_cast<char*>(Code_Main_ReAlloc(record->text, static_cast<size_t>(grown) + 1));
+        record->capacity = static_cast<int32_t>(grown);
+    }
+    if (bytes > 0)
+        memcpy(record->text + record->length, suffix, static_cast<size_t>(bytes));
+    record->length = static_cast<int32_t>(newLength);
+    record->text[newLength] = '\0';
+    record->characters = -1;
+    return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The record behind a string value: a zero-terminated text that values share by reference count.
-// The text never changes after creation; string operations make new records.
+// The text never changes once a value holds it, with one exception: a text held by one value alone
+// may grow at its end in place (CountedString_AppendInPlace). Other string operations make new
+// records.
 #include <cstddef>
 #include <cstdint>
 
@@ -8,6 +10,10 @@ struct CountedString {
     char* text;          // memory-manager block, or null for a string without text
     int32_t refCount;
     int32_t length;      // byte length of text at creation (0 for null text)
+    int32_t capacity;    // bytes the text block holds before its terminating zero (at least length)
+    // UTF-8 characters in text, -1 until measured (library/string_length keeps it): texts do not
+    // change while shared, so a measure holds until an append in place.
+    int32_t characters;
 
     // Copy of text (null stays null), count 1.
     explicit CountedString(const char* source);
@@ -32,3 +38,11 @@ private:
 
 // Release of a record pointer that may be null; answers null so the caller can clear its pointer.
 CountedString* CountedString_SafeRelease(CountedString* record);
+
+// Texts longer than a record can count are not made.
+constexpr int64_t kCountedStringLongest = 0x7FFFFFF0;
+
+// Appends `bytes` bytes of `suffix` to a record only its caller holds (count 1, with a text),
+// growing the block geometrically; the character measure is dropped. False, with the record
+// untouched, for a shared record, a null text, or a result longer than kCountedStringLongest.
+bool CountedString_AppendInPlace(CountedString* record, const char* suffix, int32_t bytes);

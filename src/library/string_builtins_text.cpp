@@ -17,7 +17,19 @@ constexpr const char* kSetByteBeyondEnd = "string_set_byte_at : index beyond end
 
 size_t ByteLength(const char* text) { return text != nullptr ? strlen(text) : 0; }
 
-MATH_LIBRARY_HANDLER(string_length) { result.SetReal(UTF8_Length(Arg_GetString(arguments, 0))); }
+// A text's record keeps its character count once measured (texts do not change while shared).
+MATH_LIBRARY_HANDLER(string_length)
+{
+    const ScriptValue& text = arguments[0];
+    if (text.Is(ValueKind::String) && text.str != nullptr && text.str->text != nullptr) {
+        CountedString* record = text.str;
+        if (record->characters < 0)
+            record->characters = UTF8_Length(record->text);
+        result.SetReal(record->characters);
+        return;
+    }
+    result.SetReal(UTF8_Length(Arg_GetString(arguments, 0)));
+}
 
 MATH_LIBRARY_HANDLER(string_byte_length)
 {

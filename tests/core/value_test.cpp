@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "core/counted_array.h"
 #include "core/counted_string.h"
@@ -235,6 +236,41 @@ TEST(CountedStringRecord, SharedRecordGainsACountAndNullGivesAStringWithoutRecor
     EXPECT_EQ(ScriptValue_GetText(*none), nullptr);
     EXPECT_EQ(CountedString_SafeRelease(record), nullptr);
     EXPECT_EQ(CountedString_SafeRelease(nullptr), nullptr);
+}
+
+TEST(CountedStringRecord, AnAppendInPlaceGrowsOnlyARecordItsHolderAloneHas)
+{
+    CountedString* record = new CountedString("ab");
+    std::string expected = "ab";
+    int moves = 0;
+    for (int i = 0; i < 200; ++i) {
+        const char* before = record->text;
+        const char* piece = i % 3 == 0 ? "xyz" : i % 3 == 1 ? "" : "q";
+        ASSERT_TRUE(CountedString_AppendInPlace(record, piece, static_cast<int32_t>(std::strlen(piece))));
+        expected += piece;
+        moves += record->text != before ? 1 : 0;
+    }
+    EXPECT_EQ(std::string(record->text), expected);
+    EXPECT_EQ(record->length, static_cast<int32_t>(expected.size()));
+    EXPECT_GE(record->capacity, record->length);
+    EXPECT_EQ(record->text[record->length], '\0');
+    // The block grows geometrically: 269 bytes from 2 take a handful of moves, not one per append.
+    EXPECT_LE(moves, 6);
+
+    // A second holder keeps the text as it was; so does a record without text.
+    record->AddRef();
+    EXPECT_FALSE(CountedString_AppendInPlace(record, "more", 4));
+    EXPECT_EQ(std::string(record->text), expected);
+    record->Release();
+    CountedString* empty = new CountedString(static_cast<const char*>(nullptr));
+    EXPECT_FALSE(CountedString_AppendInPlace(empty, "x", 1));
+    EXPECT_EQ(empty->text, nullptr);
+    // A result longer than a record can count is refused.
+    record->length = static_cast<int32_t>(kCountedStringLongest - 2);
+    EXPECT_FALSE(CountedString_AppendInPlace(record, "abc", 3));
+    record->length = static_cast<int32_t>(expected.size());
+    record->Release();
+    empty->Release();
 }
 
 TEST(CountedStringRecord, GetTextIsNullForEveryOtherKind)

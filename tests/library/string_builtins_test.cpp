@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/counted_string.h"
 #include "library/string_builtins.h"
 #include "core/value_memory.h"
 #include "math_library_support.h"
@@ -198,6 +199,23 @@ TEST_F(StringBuiltins, ANonStringArgumentIsATypeErrorAndReadsAsNoText)
     EXPECT_EQ(CallText("string_copy", {5, 1, 2}), "");
     EXPECT_EQ(CallText("string_upper", {Arg::Of(ScriptValue::MakeUndefined())}), "");
     EXPECT_EQ(Raised().size(), 2u);
+}
+
+// The count a text keeps after its first measure follows the text as it grows in place, and
+// texts that differ in their bytes are never given each other's count.
+TEST_F(StringBuiltins, AKeptLengthFollowsATextThatGrowsInPlace)
+{
+    Arg text("a\xE2\x82\xAC");   // a€
+    EXPECT_EQ(CallReal("string_length", {text}), 2);
+    EXPECT_EQ(CallReal("string_length", {text}), 2);
+    ASSERT_TRUE(CountedString_AppendInPlace(text.v.str, "b\xE2\x82\xAC\xE2\x82\xAC", 7));
+    EXPECT_EQ(CallReal("string_length", {text}), 5);
+    // A truncated sequence at the join counts as the new whole text does.
+    Arg broken("x\xE2\x82");
+    EXPECT_EQ(CallReal("string_length", {broken}), CallReal("string_length", {"x\xE2\x82"}));
+    ASSERT_TRUE(CountedString_AppendInPlace(broken.v.str, "\xAC", 1));
+    EXPECT_EQ(CallReal("string_length", {broken}), 2);
+    EXPECT_EQ(CallReal("string_length", {"y"}), 1);
 }
 
 TEST_F(StringBuiltins, FewerArgumentsThanReadLeaveTheResultUndefined)

@@ -250,30 +250,13 @@ Outcome ComputeRem(int32_t pair, const VMOperand& l, const VMOperand& r, Result&
     return ComputeDiv(pair, l, r, out);
 }
 
-// fmod of two reals. Whole numbers below 2^53 (what game code mostly takes the remainder of) give
-// the same value through an integer remainder, which costs a fraction of the library's fmod; the
-// sign of a zero remainder is the dividend's, as fmod gives it.
-double RealRemainder(double a, double b)
-{
-    constexpr double kExact = 9007199254740992.0;   // 2^53
-    if (std::fabs(a) < kExact && std::fabs(b) < kExact) {
-        const auto ia = static_cast<int64_t>(a);
-        const auto ib = static_cast<int64_t>(b);
-        if (static_cast<double>(ia) == a && static_cast<double>(ib) == b && ib != 0) {
-            const int64_t remainder = ia % ib;
-            return remainder != 0 ? static_cast<double>(remainder) : std::copysign(0.0, a);
-        }
-    }
-    return std::fmod(a, b);
-}
-
 Outcome ComputeMod(int32_t pair, const VMOperand& l, const VMOperand& r, Result& out)
 {
     if (IsRealPair(pair)) {
         const double b = VM_OperandReal(r);
         if (std::fabs(b) < 1e-10)
             return Outcome::DivideByZero;
-        out = MakeReal(RealRemainder(VM_OperandReal(l), b));
+        out = MakeReal(VM_RealRemainder(VM_OperandReal(l), b));
         return Outcome::Done;
     }
     if (pair == 0x22) {

@@ -4,6 +4,8 @@
 
 #include "core/builtin_registry.h"
 #include "core/builtin_variables.h"
+#include "core/counted_array.h"
+#include "core/value_convert.h"
 #include "core/current_arguments.h"
 #include "core/script_object.h"
 #include "core/value.h"
@@ -11,6 +13,8 @@
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_fast_paths.h"
+#include "script/bytecode/vm_object_arithmetic.h"
+#include "script/bytecode/vm_string_handles.h"
 #include "script/bytecode/vm_opcode_handlers.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/bytecode/vm_frames.h"
@@ -53,13 +57,36 @@ int32_t BranchTarget(const VMBuffer& buffer, const VMDecodedInstruction& instruc
     return buffer.instructionIndex[target / 4];
 }
 
-bool IsArithmetic(VMInstructionHandler handler) { return handler == VM_DoAdd || handler == VM_DoSub || handler == VM_DoMul; }
+bool IsArithmetic(VMInstructionHandler handler)
+{
+    return handler == VM_DoAdd || handler == VM_DoSub || handler == VM_DoMul || handler == VM_DoDiv ||
+           handler == VM_DoRem || handler == VM_DoMod;
+}
+
+// The object model's division and remainder check no divisor: those words keep their handler.
+bool ArithmeticInline(VMInstructionHandler handler, uint32_t word)
+{
+    return handler == VM_DoAdd || handler == VM_DoSub || handler == VM_DoMul || !VM_IsObjectModeWord(word);
+}
 
 // The kind a typed comparison runs as; 0 (never true) for the one kind that answers false.
 int32_t CompareKindAsRun(uint32_t word)
 {
     const uint32_t kind = VM_TypedCompareKind(VM_CompareKind(word));
     return kind == VMCompare::ObjectIn ? 0 : static_cast<int32_t>(kind);
+}
+
+// A variable operand that names an element of a local by an index on the stack (the instance in
+// the word). A pop's value is a variable.
+bool LocalElementOperand(const VMDecodedInstruction& instruction)
+{
+    const uint32_t word = instruction.word;
+    if (VM_FirstType(word) != VMType::Variable || !VM_HasOperand(word) || VM_Immediate(word) != VMInstance::Local)
+        return false;
+    if (VM_Opcode(word) == VMOp::Pop && VM_SecondType(word) != VMType::Variable)
+        return false;
+    const uint32_t bits = *instruction.operand;
+    return !(bits & kVMVarNoArrayIndex) && (bits & kVMVarInstanceInWord) && !(bits & kVMVarInstanceIdBias);
 }
 
 void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
@@ -72,6 +99,9 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
     if (handler == VM_DoPushShort) {
         instruction.form = VMForm::PushShort;
         instruction.detail = VM_Immediate(word);
+    } else if (handler == VM_Push && LocalElementOperand(instruction)) {
+        instruction.form = VMForm::PushLocalElement;
+        instruction.detail = slotOf();
     } else if (handler == VM_Push) {
         const uint32_t type = VM_FirstType(word);
         if (type == VMType::Int || type == VMType::Float || type == VMType::Bool)
@@ -80,6 +110,16 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
             instruction.form = VMForm::PushDouble;
         if (type == VMType::Int)
             instruction.detail = static_cast<int32_t>(*instruction.operand);
+    } else if (handler == VM_DoPopLocal && LocalElementOperand(instruction)) {
+        instruction.form = VMForm::PopLocalElement;
+        instruction.detail = slotOf();
+    } else if (handler == VM_DoPopNull && word < kVMBreakWord && VM_FirstType(word) == VMType::Variable) {
+        instruction.form = VMForm::PopDiscard;
+    } else if (handler == VM_DoConvIntToVar) {
+        instruction.form = VMForm::ConvertIntToVariable;
+    } else if (handler == VM_DoConv && !VM_HasOperand(word) && !VM_IsObjectModeWord(word) &&
+               VM_FirstType(word) == VMType::Variable && VM_SecondType(word) == VMType::Int) {
+        instruction.form = VMForm::ConvertToInt;
     } else if (handler == VM_DoPushLocal) {
         instruction.form = VMForm::PushLocal;
         instruction.detail = slotOf();
@@ -95,9 +135,15 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
             instruction.form = VMForm::PopLocal;
             instruction.detail = slotOf();
         }
+    } else if (IsArithmetic(handler) && VM_SecondType(word) == VMType::Variable && VM_FirstType(word) == VMType::Double) {
+        if (ArithmeticInline(handler, word)) {
+            instruction.form = VMForm::ArithmeticDouble;
+            instruction.detail = static_cast<int32_t>(VM_Opcode(word));
+        }
     } else if (IsArithmetic(handler) || handler == VM_DoSet) {
         const uint32_t right = VM_FirstType(word);
-        if (VM_SecondType(word) == VMType::Variable && (right == VMType::Variable || right == VMType::Int)) {
+        if (VM_SecondType(word) == VMType::Variable && (right == VMType::Variable || right == VMType::Int) &&
+            (handler == VM_DoSet || ArithmeticInline(handler, word))) {
             const bool variable = right == VMType::Variable;
             if (handler == VM_DoSet && VM_CompareKind(word) >= VMCompare::ObjectLess) {
                 // Object-model comparisons take the handler, which knows the mode.
@@ -133,19 +179,55 @@ bool PushesInt(const VMDecodedInstruction& instruction)
     return instruction.single == VMForm::PushShort ||
            (instruction.single == VMForm::PushWord && VM_FirstType(instruction.word) == VMType::Int);
 }
+bool PushesDouble(const VMDecodedInstruction& instruction)
+{
+    return instruction.single == VMForm::PushDouble && VM_FirstType(instruction.word) == VMType::Double;
+}
+bool PushesConstantString(const VMDecodedInstruction& instruction)
+{
+    return instruction.handler == VM_Push && VM_FirstType(instruction.word) == VMType::String;
+}
+// add.s.v: a string element added to a variable, not in the object model's mode.
+bool AddsStringToVariable(const VMDecodedInstruction& instruction)
+{
+    return instruction.handler == VM_DoAdd && VM_FirstType(instruction.word) == VMType::String &&
+           VM_SecondType(instruction.word) == VMType::Variable && !VM_IsObjectModeWord(instruction.word);
+}
+
+// The form of a two-instruction group at `at`: a constant push and the arithmetic that takes it.
+uint8_t ConstantGroupForm(const VMDecodedInstruction* at)
+{
+    if ((PushesInt(at[0]) && at[1].single == VMForm::ArithmeticInt) ||
+        (PushesDouble(at[0]) && at[1].single == VMForm::ArithmeticDouble))
+        return VMForm::ConstantArithmetic;
+    return at[0].form;
+}
 
 // The form of the group that starts at `at` (three instructions and one more entry follow it, the
 // end entry at worst), or the instruction's own form.
 uint8_t GroupForm(const VMDecodedInstruction* at)
 {
+    if (at[0].single == VMForm::PushLocal && PushesConstantString(at[1]) && AddsStringToVariable(at[2]) &&
+        at[3].single == VMForm::PopLocal && at[3].detail == at[0].detail)
+        return VMForm::AppendToLocal;
+    if (at[0].single == VMForm::PushLocal && at[1].single == VMForm::ConvertToInt) {
+        if (at[2].single == VMForm::PushLocalElement)
+            return VMForm::ReadElementByLocal;
+        if (at[2].single == VMForm::PopLocalElement)
+            return VMForm::WriteElementByLocal;
+    }
     if (!PushesVariable(at[0]))
         return at[0].single;
     const uint8_t taker = at[2].single;
     const bool variable = taker == VMForm::ArithmeticVariable || taker == VMForm::CompareVariable;
     const bool integer = taker == VMForm::ArithmeticInt || taker == VMForm::CompareInt;
-    if (!(variable && PushesVariable(at[1])) && !(integer && PushesInt(at[1])))
+    // A double's group reads its constant as a variable's push is read (PeekReal).
+    const bool real = taker == VMForm::ArithmeticDouble && PushesDouble(at[1]);
+    if (!(variable && PushesVariable(at[1])) && !(integer && PushesInt(at[1])) && !real)
         return at[0].single;
     const uint8_t after = at[3].single;
+    if (real)
+        return after == VMForm::PopLocal ? VMForm::PairArithmeticStore : VMForm::PairArithmetic;
     if (taker == VMForm::ArithmeticVariable || taker == VMForm::ArithmeticInt) {
         if (after == VMForm::PopLocal)
             return integer ? VMForm::PairArithmeticStoreConstant : VMForm::PairArithmeticStore;
@@ -156,12 +238,54 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
     return at[0].single;
 }
 
-double RealOperation(int32_t opcode, double left, double right)
+// The real result of an arithmetic form's opcode; false where the handler reports the divisor.
+bool RealOperation(int32_t opcode, double left, double right, double& out)
 {
-    return opcode == int32_t(VMOp::Add) ? left + right : opcode == int32_t(VMOp::Sub) ? left - right : left * right;
+    return VM_RealBinary(static_cast<uint32_t>(opcode), left, right, out);
 }
 
 bool IsPlain(const ScriptValue& value) { return !value.NeedsRelease() && !value.Is(ValueKind::Unset); }
+
+// The element a read of a local array's element finds, or null where the handler must read (not an
+// array, no such element). A record without owner is claimed by the local, as the handler's read
+// claims it.
+const ScriptValue* LocalElement(ScriptValue* local, int32_t packedIndex)
+{
+    if (!local || !local->Is(ValueKind::Array) || local->arr == nullptr || packedIndex == NoArrayIndex)
+        return nullptr;
+    CountedArray* record = local->arr;
+    const ScriptValue* element = CountedArray_Find(record, ArrayIndex_Row(packedIndex), ArrayIndex_Column(packedIndex));
+    if (element && record->owner == nullptr)
+        record->owner = local;
+    return element;
+}
+
+// The element a write to a local array's element replaces, when the write needs no copy of the
+// record, no block and no release: the local owns the record or alone holds it (which it then
+// claims, as the handler's write does), the old element is plain, and the
+// element lies in a row that exists, within its length or at its end with room to spare (the row
+// then grows by one, its new element real 0 as a grown row's are). Null otherwise.
+ScriptValue* WritableLocalElement(ScriptValue* local, int32_t packedIndex)
+{
+    if (!local || !local->Is(ValueKind::Array) || local->arr == nullptr || packedIndex == NoArrayIndex)
+        return nullptr;
+    CountedArray* record = local->arr;
+    if (record->owner != local && record->refCount != 1)
+        return nullptr;
+    const int32_t row = ArrayIndex_Row(packedIndex);
+    const int32_t column = ArrayIndex_Column(packedIndex);
+    if (row < 0 || row >= record->rowCount || column < 0)
+        return nullptr;
+    CountedArrayRow& r = record->rows[row];
+    if (column == r.length && column < r.capacity) {
+        std::memset(static_cast<void*>(r.values + column), 0, sizeof(ScriptValue));   // reads as real 0
+        ++r.length;
+    }
+    if (column >= r.length || r.values[column].NeedsRelease())
+        return nullptr;
+    local->ClaimArrayIfUnowned();
+    return &r.values[column];
+}
 
 // What the loop keeps in registers between handlers (a handler may change any of it): the frame's
 // record, the dense cells of its locals, the current arguments, the lowest stack pointer a push
@@ -206,6 +330,10 @@ struct LoopCache {
     // The real a group's push would leave: false when it would not be a real.
     bool PeekReal(const VMDecodedInstruction& push, double& out) const
     {
+        if (push.single == VMForm::PushDouble) {
+            out = VM_Load<double>(reinterpret_cast<const uint8_t*>(push.operand));
+            return true;
+        }
         if (push.single != VMForm::PushLocal && push.single != VMForm::PushArgument) {
             out = push.detail;
             return true;
@@ -231,6 +359,8 @@ void VM_SelectForms(VMBuffer& buffer)
     buffer.instructions[buffer.instructionCount].single = VMForm::End;
     for (int32_t i = 0; i + 3 <= buffer.instructionCount; ++i)
         buffer.instructions[i].form = GroupForm(buffer.instructions + i);
+    for (int32_t i = 0; i + 2 <= buffer.instructionCount; ++i)
+        buffer.instructions[i].form = ConstantGroupForm(buffer.instructions + i);
 }
 
 uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
@@ -240,7 +370,9 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&pushArgument, &&popLocal,   &&arithmeticVariable, &&arithmeticInt, &&compareVariable,  &&compareInt,
         &&branch,     &&branchTrue,   &&branchFalse,    &&pairArithmetic,  &&pairArithmeticStore, &&pairCompareBranch,
         &&callScript, &&returnVariable, &&pairArithmeticConstant, &&pairArithmeticStoreConstant,
-        &&pairCompareBranchConstant};
+        &&pairCompareBranchConstant, &&arithmeticDouble, &&constantArithmetic, &&appendToLocal,
+        &&convertToInt, &&convertIntToVariable, &&pushLocalElement, &&popLocalElement, &&popDiscard,
+        &&readElementByLocal, &&writeElementByLocal};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -326,17 +458,107 @@ arithmeticVariable: {
     if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
         VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
         goto handler;
-    VM_Store(left, ScriptValue::MakeReal(RealOperation(ip->detail, VM_Load<double>(left), VM_Load<double>(sp))));
+    double value;
+    if (!RealOperation(ip->detail, VM_Load<double>(left), VM_Load<double>(sp), value)) goto handler;
+    VM_Store(left, ScriptValue::MakeReal(value));
     sp = left;
     VM_NEXT();
 }
 
 arithmeticInt: {
     uint8_t* const left = sp + 4;
-    if (VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
+    double value;
+    if (VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
+        !RealOperation(ip->detail, VM_Load<double>(left), VM_Load<int32_t>(sp), value))
         goto handler;
-    VM_Store(left, ScriptValue::MakeReal(RealOperation(ip->detail, VM_Load<double>(left), VM_Load<int32_t>(sp))));
+    VM_Store(left, ScriptValue::MakeReal(value));
     sp = left;
+    VM_NEXT();
+}
+
+arithmeticDouble: {
+    uint8_t* const left = sp + 8;
+    double value;
+    if (VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
+        !RealOperation(ip->detail, VM_Load<double>(left), VM_Load<double>(sp), value))
+        goto handler;
+    VM_Store(left, ScriptValue::MakeReal(value));
+    sp = left;
+    VM_NEXT();
+}
+
+    // The variable on top takes the constant the group's push would leave; the result stands in
+    // its place.
+constantArithmetic: {
+    double right = 0, value;
+    cache.PeekReal(ip[0], right);
+    if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
+        !RealOperation(ip[1].detail, VM_Load<double>(sp), right, value))
+        VM_SINGLE();
+    VM_Store(sp, ScriptValue::MakeReal(value));
+    ip += 1;
+    VM_NEXT();
+}
+
+convertToInt:
+    if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real) goto handler;
+    sp = VM_PushRaw<int32_t>(sp + 16, Real_TruncateToInt32(VM_Load<double>(sp)));
+    VM_NEXT();
+
+convertIntToVariable:
+    if (!VM_ROOM_FOR(12)) goto handler;
+    sp = VM_PushReal(sp + 4, VM_Load<int32_t>(sp));
+    VM_NEXT();
+
+    // A real, bool or other plain element that exists; the handler reports the rest.
+pushLocalElement: {
+    const ScriptValue* element = LocalElement(cache.Local(ip->detail), VM_Load<int32_t>(sp));
+    if (!element || !IsPlain(*element) || !VM_ROOM_FOR(12)) goto handler;
+    sp = VM_PushValue(sp + 4, *element);
+    VM_NEXT();
+}
+
+    // A plain value over a plain element of an array the local alone holds (or owns), in a row
+    // with room for it: an element one past the row's end makes the row one longer.
+popLocalElement: {
+    if (VM_Load<ScriptValue>(sp + 4).NeedsRelease()) goto handler;
+    ScriptValue* element = WritableLocalElement(cache.Local(ip->detail), VM_Load<int32_t>(sp));
+    if (!element) goto handler;
+    std::memcpy(static_cast<void*>(element), sp + 4, sizeof(ScriptValue));
+    sp += 20;
+    VM_NEXT();
+}
+
+readElementByLocal: {
+    const ScriptValue* index = cache.Local(ip[0].detail);
+    if (!index || index->kindWord != ValueKind::Real) VM_SINGLE();
+    const ScriptValue* element = LocalElement(cache.Local(ip[2].detail), Real_TruncateToInt32(index->real));
+    if (!element || !IsPlain(*element) || !VM_ROOM_FOR(16)) VM_SINGLE();
+    sp = VM_PushValue(sp, *element);
+    ip += 2;
+    VM_NEXT();
+}
+
+writeElementByLocal: {
+    const ScriptValue* index = cache.Local(ip[0].detail);
+    if (!index || index->kindWord != ValueKind::Real || VM_Load<ScriptValue>(sp).NeedsRelease()) VM_SINGLE();
+    ScriptValue* element = WritableLocalElement(cache.Local(ip[2].detail), Real_TruncateToInt32(index->real));
+    if (!element) VM_SINGLE();
+    std::memcpy(static_cast<void*>(element), sp, sizeof(ScriptValue));
+    sp += 16;
+    ip += 2;
+    VM_NEXT();
+}
+
+popDiscard:
+    if (VM_Load<ScriptValue>(sp).NeedsRelease()) goto handler;
+    sp += 16;
+    VM_NEXT();
+
+appendToLocal: {
+    ScriptValue* cell = cache.Local(ip[0].detail);
+    if (!cell || !VM_AppendConstantInPlace(*cell, static_cast<int32_t>(*ip[1].operand))) VM_SINGLE();
+    ip += 3;
     VM_NEXT();
 }
 
@@ -384,35 +606,42 @@ branchFalse: {
 }
 
 pairArithmetic: {
-    double left, right;
-    if (!cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right) || !VM_ROOM_FOR(16)) VM_SINGLE();
-    sp = VM_PushReal(sp, RealOperation(ip[2].detail, left, right));
+    double left = 0, right = 0, value;
+    if (!cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right) || !VM_ROOM_FOR(16) ||
+        !RealOperation(ip[2].detail, left, right, value))
+        VM_SINGLE();
+    sp = VM_PushReal(sp, value);
     ip += 2;
     VM_NEXT();
 }
 
 pairArithmeticConstant: {
-    double left;
-    if (!cache.PeekVariable(ip[0], left) || !VM_ROOM_FOR(16)) VM_SINGLE();
-    sp = VM_PushReal(sp, RealOperation(ip[2].detail, left, ip[1].detail));
+    double left, value;
+    if (!cache.PeekVariable(ip[0], left) || !VM_ROOM_FOR(16) || !RealOperation(ip[2].detail, left, ip[1].detail, value))
+        VM_SINGLE();
+    sp = VM_PushReal(sp, value);
     ip += 2;
     VM_NEXT();
 }
 
 pairArithmeticStore: {
-    double left, right;
+    double left = 0, right = 0, value;
     ScriptValue* cell = cache.Local(ip[3].detail);
-    if (!cell || cell->NeedsRelease() || !cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
-    *cell = ScriptValue::MakeReal(RealOperation(ip[2].detail, left, right));
+    if (!cell || cell->NeedsRelease() || !cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right) ||
+        !RealOperation(ip[2].detail, left, right, value))
+        VM_SINGLE();
+    *cell = ScriptValue::MakeReal(value);
     ip += 3;
     VM_NEXT();
 }
 
 pairArithmeticStoreConstant: {
-    double left;
+    double left, value;
     ScriptValue* cell = cache.Local(ip[3].detail);
-    if (!cell || cell->NeedsRelease() || !cache.PeekVariable(ip[0], left)) VM_SINGLE();
-    *cell = ScriptValue::MakeReal(RealOperation(ip[2].detail, left, ip[1].detail));
+    if (!cell || cell->NeedsRelease() || !cache.PeekVariable(ip[0], left) ||
+        !RealOperation(ip[2].detail, left, ip[1].detail, value))
+        VM_SINGLE();
+    *cell = ScriptValue::MakeReal(value);
     ip += 3;
     VM_NEXT();
 }

@@ -20,8 +20,9 @@ constexpr uint8_t PushDouble = 4;          // push of a double or int64 constant
 constexpr uint8_t PushLocal = 5;           // push.l.v; detail: the slot
 constexpr uint8_t PushArgument = 6;        // push.b.v of argument0 to argument15; detail: the number
 constexpr uint8_t PopLocal = 7;            // pop.v.v local without an index; detail: the slot
-constexpr uint8_t ArithmeticVariable = 8;  // add, sub, mul of a variable and a variable; detail: the opcode
-constexpr uint8_t ArithmeticInt = 9;       // add, sub, mul of a variable and an int; detail: the opcode
+// Arithmetic: add, sub, mul, div, rem and mod (object-model words: add, sub and mul only).
+constexpr uint8_t ArithmeticVariable = 8;  // of a variable and a variable; detail: the opcode
+constexpr uint8_t ArithmeticInt = 9;       // of a variable and an int; detail: the opcode
 constexpr uint8_t CompareVariable = 10;    // set of a variable and a variable; detail: the kind as run
 constexpr uint8_t CompareInt = 11;         // set of a variable and an int; detail: the kind as run
 constexpr uint8_t Branch = 12;             // b; detail: the target instruction
@@ -37,11 +38,28 @@ constexpr uint8_t PairCompareBranch = 17;    // push, push, set, bt/bf
 // Script calls and returns: the same work as their handlers, with a dispatch of their own.
 constexpr uint8_t CallScript = 18;           // call.i of a script; detail: the script number
 constexpr uint8_t ReturnVariable = 19;       // ret.v
-// The groups above whose second push is an int constant: it is read from its detail at once.
+// The groups above whose second push is an int constant: it is read from its detail at once. (A
+// double constant's group takes the forms above: its value is read from the code.)
 constexpr uint8_t PairArithmeticConstant = 20;
 constexpr uint8_t PairArithmeticStoreConstant = 21;
 constexpr uint8_t PairCompareBranchConstant = 22;
-constexpr uint8_t Count = 23;
+constexpr uint8_t ArithmeticDouble = 23;     // arithmetic of a variable and a double; detail: the opcode
+// A push of an int or double constant, then the arithmetic that takes it with the variable below.
+constexpr uint8_t ConstantArithmetic = 24;
+// push.l.v of a local, push.s of a constant, add.s.v, pop.v.v to the same local: a text the local
+// alone holds takes the constant at its end, in place.
+constexpr uint8_t AppendToLocal = 25;
+constexpr uint8_t ConvertToInt = 26;         // conv.v.i of a real
+constexpr uint8_t ConvertIntToVariable = 27; // conv.i.v
+// push.v / pop.v.v of an element of a local array, the index taken from the stack; detail: the slot
+constexpr uint8_t PushLocalElement = 28;
+constexpr uint8_t PopLocalElement = 29;
+constexpr uint8_t PopDiscard = 30;          // popz.v
+// Groups: push.l.v of a real local, conv.v.i, then the push or pop of a local array's element
+// that takes the index.
+constexpr uint8_t ReadElementByLocal = 31;
+constexpr uint8_t WriteElementByLocal = 32;
+constexpr uint8_t Count = 33;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after

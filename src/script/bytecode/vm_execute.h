@@ -62,6 +62,11 @@ void VM_StopRun(VMContext* context);
 
 // Frees the cached records of the container's string table (when the game data goes).
 void VM_FreeConstantStrings();
+// add of the container's string constant `index` to a string variable that alone holds its text,
+// with the sum stored back in the same variable: the text grows in place (the same text, length
+// and kind as a new record would hold). False, with nothing changed, where the variable is not
+// such a string or the sum would be too long: the instructions then run one by one.
+bool VM_AppendConstantInPlace(ScriptValue& variable, int32_t index);
 
 // Tells the function-name lookup that "script_execute" is the interpreter's own. Once per pass of a
 // game that runs bytecode.

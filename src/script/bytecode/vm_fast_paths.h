@@ -9,7 +9,9 @@
 
 #include "core/value.h"
 #include "core/value_compare.h"
+#include "core/value_convert.h"
 #include "script/bytecode/opcodes.h"
+#include "script/bytecode/vm_object_arithmetic.h"
 #include "script/bytecode/vm_stack.h"
 
 // The answer of a comparison of kind `kind` (typed kinds) from the difference of its operands.
@@ -63,21 +65,84 @@ inline bool VM_RealRightOperand(uint32_t rightType, const uint8_t* sp, double& r
     return false;
 }
 
-// add, sub and mul (`word`'s opcode and types): the real result replaces both operands.
+// fmod of two reals. Whole numbers below 2^53 (what game code mostly takes the remainder of) give
+// the same value through an integer remainder, which costs a fraction of the library's fmod; the
+// sign of a zero remainder is the dividend's, as fmod gives it.
+inline double VM_RealRemainder(double a, double b)
+{
+    constexpr double kExact = 9007199254740992.0;   // 2^53
+    if (std::fabs(a) < kExact && std::fabs(b) < kExact) {
+        const auto ia = static_cast<int64_t>(a);
+        const auto ib = static_cast<int64_t>(b);
+        if (static_cast<double>(ia) == a && static_cast<double>(ib) == b && ib != 0) {
+            const int64_t remainder = ia % ib;
+            return remainder != 0 ? static_cast<double>(remainder) : std::copysign(0.0, a);
+        }
+    }
+    return std::fmod(a, b);
+}
+
+// The opcodes a real left operand takes inline with a real or int right one.
+inline bool VM_IsRealArithmeticOpcode(uint32_t opcode)
+{
+    return opcode == VMOp::Add || opcode == VMOp::Sub || opcode == VMOp::Mul || opcode == VMOp::Div ||
+           opcode == VMOp::Rem || opcode == VMOp::Mod;
+}
+
+// add, sub, mul, div (/), rem (div) and mod of a real left operand and a right one that reads as a
+// real (a real, or an int that converts exactly): the general path's value. False, with `out`
+// untouched, where the general path reports a divisor of zero, and for any other opcode.
+inline bool VM_RealBinary(uint32_t opcode, double left, double right, double& out)
+{
+    switch (opcode) {
+    case VMOp::Add: out = left + right; return true;
+    case VMOp::Sub: out = left - right; return true;
+    case VMOp::Mul: out = left * right; return true;
+    case VMOp::Div: out = left / right; return true;
+    case VMOp::Rem: {
+        const int64_t divisor = Real_TruncateToInt64(right);
+        if (divisor == 0)
+            return false;
+        const int64_t dividend = Real_TruncateToInt64(left);
+        // The most negative dividend over -1 wraps to itself, as the general path's division does.
+        const int64_t quotient =
+            divisor == -1 ? static_cast<int64_t>(uint64_t(0) - static_cast<uint64_t>(dividend)) : dividend / divisor;
+        out = static_cast<double>(quotient);
+        return true;
+    }
+    case VMOp::Mod:
+        if (std::fabs(right) < 1e-10)
+            return false;
+        out = VM_RealRemainder(left, right);
+        return true;
+    default: return false;
+    }
+}
+
+// add, sub, mul, div, rem and mod (`word`'s opcode and types) of a real variable and a real
+// variable, an int or a double: the real result replaces both operands.
 inline bool VM_RealArithmeticFastPath(uint32_t word, uint8_t*& sp)
 {
+    if (VM_SecondType(word) != VMType::Variable)
+        return false;
+    // The object model divides without a check of the divisor: its own path takes those.
     const uint32_t opcode = VM_Opcode(word);
-    if (VM_SecondType(word) != VMType::Variable || (opcode != VMOp::Add && opcode != VMOp::Sub && opcode != VMOp::Mul))
+    if (opcode != VMOp::Add && opcode != VMOp::Sub && opcode != VMOp::Mul && VM_IsObjectModeWord(word))
         return false;
     double right;
     int32_t rightSize;
-    if (!VM_RealRightOperand(VM_FirstType(word), sp, right, rightSize))
+    if (VM_FirstType(word) == VMType::Double) {
+        right = VM_Load<double>(sp);
+        rightSize = 8;
+    } else if (!VM_RealRightOperand(VM_FirstType(word), sp, right, rightSize)) {
         return false;
+    }
     uint8_t* const left = sp + rightSize;
     if (VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
         return false;
-    const double l = VM_Load<double>(left);
-    const double value = opcode == VMOp::Add ? l + right : opcode == VMOp::Sub ? l - right : l * right;
+    double value;
+    if (!VM_RealBinary(opcode, VM_Load<double>(left), right, value))
+        return false;
     VM_Store(left, ScriptValue::MakeReal(value));
     sp = left;
     return true;

@@ -306,6 +306,19 @@ CountedString* ConstantString(int32_t index)
 
 }  // namespace
 
+bool VM_AppendConstantInPlace(ScriptValue& variable, int32_t index)
+{
+    if (!variable.Is(ValueKind::String) || variable.str == nullptr || variable.str->refCount != 1)
+        return false;
+    const char* text = index >= 0 ? VM_Host().ConstantString(uint32_t(index)) : nullptr;
+    if (!text)   // the null string adds nothing
+        return variable.str->text != nullptr;
+    CountedString* constant = ConstantString(index);
+    const bool appended = CountedString_AppendInPlace(variable.str, constant->text, constant->length);
+    constant->Release();
+    return appended;
+}
+
 void VM_FreeConstantStrings()
 {
     for (int32_t i = 0; i < g_constantStrings.capacity; ++i) CountedString_SafeRelease(g_constantStrings.entries[i].record);

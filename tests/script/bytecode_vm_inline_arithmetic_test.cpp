@@ -1,0 +1,404 @@
+// Real arithmetic of every operator (add, sub, mul, /, div, mod) with a real, int or double right
+// operand, in each shape the dispatch loop runs inline (a variable and its constant, a local and a
+// pushed constant, the same stored to a local, two variables), and the in-place append of a
+// constant to a text one local alone holds: each must give the general path's value, bit for bit,
+// and its divide-by-zero report.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bytecode_vm_test_support.h"
+#include "core/counted_array.h"
+#include "core/memory_manager.h"
+
+using namespace vm_test;
+
+namespace {
+
+constexpr int32_t kLeft = 100000;    // local slot 0
+constexpr int32_t kRight = 100001;   // local slot 1
+constexpr int32_t kOut = 100002;     // local slot 2
+
+uint64_t BlocksInUse()
+{
+    uint64_t blocks = MemoryManager::Stats().heapBlocks;
+    for (size_t c = 0; c < 5; ++c) blocks += MemoryManager::PoolStats(c).used;
+    return blocks;
+}
+
+// What the general path gives for two reals; false where it reports a divisor of zero.
+bool Expected(uint32_t opcode, double l, double r, double& out)
+{
+    switch (opcode) {
+    case VMOp::Add: out = l + r; return true;
+    case VMOp::Sub: out = l - r; return true;
+    case VMOp::Mul: out = l * r; return true;
+    case VMOp::Div: out = l / r; return true;
+    case VMOp::Rem:
+        if (std::trunc(r) == 0)
+            return false;
+        out = static_cast<double>(static_cast<int64_t>(l) / static_cast<int64_t>(r));
+        return true;
+    default:
+        if (std::fabs(r) < 1e-10)
+            return false;
+        out = std::fmod(l, r);
+        return true;
+    }
+}
+
+const char* ZeroText(uint32_t opcode) { return opcode == VMOp::Rem ? "DoRem :: Divide by zero" : "DoMod :: Divide by zero"; }
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// How the right operand is written.
+enum class Right { Short, Int, Double, Variable };
+
+class VMInlineArithmeticTest : public VMFixture {
+public:
+    static void StoreReal(Asm& a, int32_t local, double value)
+    {
+        a.PushD(value).Conv(VMType::Double, VMType::Variable).PopV(-7, local);
+    }
+    static uint32_t RightType(Right right)
+    {
+        return right == Right::Double ? VMType::Double : right == Right::Variable ? VMType::Variable : VMType::Int;
+    }
+    static void PushRight(Asm& a, Right right, double r)
+    {
+        switch (right) {
+        case Right::Short: a.PushShort(static_cast<int16_t>(r)); break;
+        case Right::Int: a.PushI(static_cast<int32_t>(r)); break;
+        case Right::Double: a.PushD(r); break;
+        case Right::Variable: a.PushLocal(kRight); break;
+        }
+    }
+};
+
+TEST_F(VMInlineArithmeticTest, EveryOperatorAndShapeGivesTheGeneralValueOrItsReport)
+{
+    struct Shape {
+        const char* name;
+        // Leaves the result on top; the locals hold l and r.
+        std::function<void(Asm&, uint32_t, Right, double, double)> build;
+    };
+    const std::vector<Shape> shapes = {
+        {"a variable below its constant",
+         [](Asm& a, uint32_t op, Right right, [[maybe_unused]] double l, double r) {
+             a.PushD(l).Conv(VMType::Double, VMType::Variable);   // not a local's push
+             PushRight(a, right, r);
+             a.Op(op, RightType(right), VMType::Variable);
+         }},
+        {"a local and a pushed right operand",
+         [](Asm& a, uint32_t op, Right right, [[maybe_unused]] double l, double r) {
+             a.PushLocal(kLeft);
+             PushRight(a, right, r);
+             a.Op(op, RightType(right), VMType::Variable);
+         }},
+        {"the same stored to a local",
+         [](Asm& a, uint32_t op, Right right, [[maybe_unused]] double l, double r) {
+             a.PushLocal(kLeft);
+             PushRight(a, right, r);
+             a.Op(op, RightType(right), VMType::Variable).PopV(-7, kOut).PushLocal(kOut);
+         }},
+        {"entered at the operator by a branch",
+         [](Asm& a, uint32_t op, Right right, [[maybe_unused]] double l, double r) {
+             a.PushLocal(kLeft);
+             PushRight(a, right, r);
+             const int32_t skip = a.BranchLater(VMOp::Branch);
+             a.PushLocal(kLeft);
+             PushRight(a, right, r);
+             a.Patch(skip, a.Here());
+             a.Op(op, RightType(right), VMType::Variable).PopV(-7, kOut).PushLocal(kOut);
+         }},
+    };
+    struct Operands {
+        double l, r;
+    };
+    // Whole and fractional, signed, a remainder of zero from a negative dividend, dividends beyond
+    // 2^53 and divisors that truncate to zero or are zero.
+    const std::vector<Operands> operands = {{7.5, 2},    {-7.5, 2},  {7, -3},    {-6, 3},  {1e17 + 8, 7},
+                                            {2.5, 0.25}, {-9, 0.5},  {5, 0},     {0, -4},  {4503599627370497.0, 2}};
+    const uint32_t ops[] = {VMOp::Add, VMOp::Sub, VMOp::Mul, VMOp::Div, VMOp::Rem, VMOp::Mod};
+    int checked = 0;
+    for (const Shape& shape : shapes) {
+        for (const Right right : {Right::Short, Right::Int, Right::Double, Right::Variable}) {
+            for (const Operands& o : operands) {
+                if (right != Right::Double && right != Right::Variable && std::trunc(o.r) != o.r)
+                    continue;
+                for (const uint32_t op : ops) {
+                    SCOPED_TRACE(std::string(shape.name) + ", right kind " + std::to_string(int(right)) + ", op " +
+                                 std::to_string(op) + ", " + std::to_string(o.l) + " and " + std::to_string(o.r));
+                    Asm a;
+                    StoreReal(a, kLeft, o.l);
+                    StoreReal(a, kRight, o.r);
+                    shape.build(a, op, right, o.l, o.r);
+                    a.Ret();
+                    errors.Clear();
+                    ScriptValue result = Run(a);
+                    double expected = 0;
+                    const bool computes = Expected(op, o.l, o.r, expected);
+                    ASSERT_TRUE(result.Is(ValueKind::Real)) << result.Kind();
+                    if (computes) {
+                        EXPECT_TRUE(SameBits(result.real, expected)) << result.real << " against " << expected;
+                        EXPECT_TRUE(errors.Texts().empty()) << errors.Texts()[0];
+                    } else {
+                        EXPECT_EQ(result.real, 0.0);
+                        ASSERT_EQ(errors.Texts().size(), 1u);
+                        EXPECT_NE(errors.Texts()[0].find(ZeroText(op)), std::string::npos) << errors.Texts()[0];
+                    }
+                    result.Release();
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 600);
+}
+
+// A left operand that is not a real leaves the inline shapes to the handler: its value and report.
+TEST_F(VMInlineArithmeticTest, ALeftOperandOtherThanARealTakesTheGeneralPath)
+{
+    {
+        Asm a;
+        a.PushL(9).Conv(VMType::Long, VMType::Variable).PopV(-7, kLeft);
+        a.PushLocal(kLeft).PushShort(4).Op(VMOp::Mod, VMType::Int, VMType::Variable).Ret();
+        ScriptValue result = Run(a);
+        ASSERT_TRUE(result.Is(ValueKind::Int64));
+        EXPECT_EQ(result.i64, 1);
+    }
+    {
+        Asm a;
+        a.PushS(String("7")).Conv(VMType::String, VMType::Variable).PopV(-7, kLeft);
+        a.PushLocal(kLeft).PushD(2).Op(VMOp::Div, VMType::Double, VMType::Variable).Ret();
+        errors.Clear();
+        ScriptValue result = Run(a);
+        ASSERT_EQ(errors.Texts().size(), 1u);
+        EXPECT_NE(errors.Texts()[0].find("DoDiv :: Execution Engine - Cannot operate on string type"), std::string::npos)
+            << errors.Texts()[0];
+        result.Release();
+    }
+}
+
+// Elements of a local array written and read by index (conv.v.i of a real index), the values
+// discarded by popz.v: the values, the copy a shared array takes before a write, rows that grow,
+// and the index errors, as the handlers give them.
+class VMLocalArrayTest : public VMInlineArithmeticTest {
+public:
+    static constexpr uint32_t kElement = kVMVarInstanceInWord;   // an index on the stack
+    // The index as an int: from a local (the shape of a loop over an array) or a pushed real.
+    static void PushIndex(Asm& a, double index, bool fromLocal)
+    {
+        if (fromLocal) {
+            StoreReal(a, kOut, index);
+            a.PushLocal(kOut);
+        } else {
+            a.PushD(index).Conv(VMType::Double, VMType::Variable);
+        }
+        a.Conv(VMType::Variable, VMType::Int);
+    }
+    // a[index] = value, both reals.
+    static void Write(Asm& a, int32_t local, double index, double value, bool fromLocal = false)
+    {
+        a.PushD(value).Conv(VMType::Double, VMType::Variable);
+        PushIndex(a, index, fromLocal);
+        a.PopV(-7, local, VMType::Variable, kElement);
+    }
+    static void Read(Asm& a, int32_t local, double index, bool fromLocal = false)
+    {
+        PushIndex(a, index, fromLocal);
+        a.PushV(-7, local, kElement);
+    }
+};
+
+TEST_F(VMLocalArrayTest, ElementsWrittenAndReadByIndexKeepTheirValuesAndCopies)
+{
+    Asm a;
+    for (int i = 0; i < 40; ++i) Write(a, kLeft, i, i * 1.5, i % 2 == 0);   // each one past the end
+    a.PushLocal(kLeft).PopV(-7, kRight);                             // kRight shares kLeft's array
+    Write(a, kRight, 3, 99);                                         // kRight takes its own copy
+    Write(a, kRight, 4, 50);                                         // and then writes its own
+    Write(a, kLeft, ArrayIndex_Pack(2, 1), 7);                       // a new row: the handler
+    const std::vector<std::pair<int32_t, int32_t>> reads = {
+        {kLeft, 3}, {kRight, 3}, {kLeft, 39}, {kLeft, ArrayIndex_Pack(2, 1)}, {kLeft, ArrayIndex_Pack(2, 0)},
+        {kRight, 4}, {kLeft, 4}};
+    Read(a, reads[0].first, reads[0].second);
+    for (size_t i = 1; i < reads.size(); ++i) {
+        Read(a, reads[i].first, reads[i].second, i % 2 == 0);
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    }
+    Read(a, kRight, 5);
+    a.PopZ(VMType::Variable);
+    a.Ret();
+    // A first run prepares the code; the second must give back every block it takes.
+    CCode code(Add(a), 0);
+    ScriptValue warm = ScriptValue::MakeUndefined();
+    VM_Execute(code, self, other, &warm, nullptr, 0, nullptr, nullptr);
+    warm.Release();
+    const uint64_t blocksBefore = BlocksInUse();
+    errors.Clear();
+    ScriptValue result = ScriptValue::MakeUndefined();
+    VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+    ASSERT_TRUE(result.Is(ValueKind::Real));
+    // a[3] b[3] a[39] a[2,1] a[2,0] (a grown row reads 0) b[4] a[4]
+    EXPECT_EQ(result.real, 4.5 + 99 + 39 * 1.5 + 7 + 0 + 50 + 6);
+    EXPECT_EQ(BlocksInUse(), blocksBefore);
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts()[0];
+}
+
+TEST_F(VMLocalArrayTest, IndicesOutsideTheArrayAndUnsetElementsAreReportedByTheHandlers)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Asm&)> build;   // leaves one variable on top
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"a read past the row's end",
+         [](Asm& a) {
+             Write(a, kLeft, 0, 1);
+             Read(a, kLeft, 1);
+         },
+         "Push :: Execution Error - Variable Index [0,1]"},
+        {"a read past the row's end by a local index",
+         [](Asm& a) {
+             Write(a, kLeft, 0, 1, true);
+             Read(a, kLeft, 1, true);
+         },
+         "Push :: Execution Error - Variable Index [0,1]"},
+        {"an element read by a local index that holds a string",
+         [](Asm& a) {
+             Write(a, kLeft, 0, 1);
+             a.PushS(0).Conv(VMType::String, VMType::Variable).PopV(-7, kOut);
+             a.PushLocal(kOut).Conv(VMType::Variable, VMType::Int).PushV(-7, kLeft, kElement);
+         },
+         nullptr},
+        {"a read of a negative index",
+         [](Asm& a) {
+             Write(a, kLeft, 0, 1);
+             Read(a, kLeft, -1);
+         },
+         "Push :: Execution Error - Variable Index"},
+        {"a read of a local that is not an array",
+         [](Asm& a) {
+             StoreReal(a, kLeft, 4);
+             Read(a, kLeft, 0);
+         },
+         "trying to index a variable which is not an array"},
+        {"a write of a negative index leaves the array as it was",
+         [](Asm& a) {
+             Write(a, kLeft, 0, 1);
+             Write(a, kLeft, -2, 5);
+             Read(a, kLeft, 0);
+         },
+         nullptr},
+        {"a conv of a string index",
+         [](Asm& a) {
+             Write(a, kLeft, 0, 1);
+             a.PushS(0).Conv(VMType::String, VMType::Variable).Conv(VMType::Variable, VMType::Int);
+             a.PushV(-7, kLeft, kElement);
+         },
+         nullptr},
+    };
+    String("0");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Asm a;
+        c.build(a);
+        a.Ret();
+        errors.Clear();
+        ScriptValue result = Run(a);
+        if (c.error) {
+            ASSERT_EQ(errors.Texts().size(), 1u);
+            EXPECT_NE(errors.Texts()[0].find(c.error), std::string::npos) << errors.Texts()[0];
+        } else {
+            EXPECT_TRUE(errors.Texts().empty()) << errors.Texts()[0];
+            EXPECT_EQ(result.real, 1.0);
+        }
+        result.Release();
+    }
+}
+
+class VMAppendTest : public VMInlineArithmeticTest {
+public:
+    // A text the run makes (so the local alone holds it), stored in `local`.
+    void StoreJoined(Asm& a, int32_t local, const std::string& left, const std::string& right)
+    {
+        a.PushS(String(left)).Conv(VMType::String, VMType::Variable);
+        a.PushS(String(right)).Conv(VMType::String, VMType::Variable);
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, local);
+    }
+    static void Append(Asm& a, int32_t local, uint32_t constant)
+    {
+        a.PushLocal(local).PushS(constant).Op(VMOp::Add, VMType::String, VMType::Variable).PopV(-7, local);
+    }
+};
+
+TEST_F(VMAppendTest, AppendsToATextALocalAloneHoldsGiveTheJoinedTextAndLeakNothing)
+{
+    const uint32_t piece = String("ab");
+    const uint32_t euro = String("\xE2\x82\xAC");
+    Asm a;
+    StoreJoined(a, kLeft, "x", "y");
+    for (int i = 0; i < 40; ++i) Append(a, kLeft, i % 4 == 3 ? euro : piece);
+    a.PushLocal(kLeft).Ret();
+    std::string expected = "xy";
+    for (int i = 0; i < 40; ++i) expected += i % 4 == 3 ? "\xE2\x82\xAC" : "ab";
+    CCode code(Add(a), 0);
+    ScriptValue warm = ScriptValue::MakeUndefined();
+    VM_Execute(code, self, other, &warm, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(TextOf(warm), expected);
+    const uint64_t blocksBefore = BlocksInUse();
+    ScriptValue result = ScriptValue::MakeUndefined();
+    VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+    ASSERT_TRUE(result.Is(ValueKind::String));
+    EXPECT_EQ(result.str->length, static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(TextOf(result), expected);
+    EXPECT_EQ(BlocksInUse(), blocksBefore);
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// A text another variable shares, or a constant's own record, is never written: the append makes
+// a new text and the other holder keeps what it had.
+TEST_F(VMAppendTest, ASharedTextIsNotWrittenByAnAppend)
+{
+    const uint32_t piece = String("++");
+    const uint32_t start = String("start");
+    {
+        Asm a;
+        StoreJoined(a, kLeft, "sha", "red");
+        a.PushLocal(kLeft).PopV(-7, kRight);   // both locals hold one text
+        Append(a, kLeft, piece);
+        a.PushLocal(kRight).PushS(String("|")).Op(VMOp::Add, VMType::String, VMType::Variable);
+        a.PushLocal(kLeft).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+        EXPECT_EQ(TextOf(Run(a)), "shared|shared++");
+    }
+    {
+        Asm a;
+        a.PushS(start).Conv(VMType::String, VMType::Variable).PopV(-7, kLeft);
+        Append(a, kLeft, piece);
+        Append(a, kLeft, piece);
+        a.PushS(start).Conv(VMType::String, VMType::Variable).PushLocal(kLeft);
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+        EXPECT_EQ(TextOf(Run(a)), "startstart++++");
+    }
+    {
+        // A local that holds a real: the handler's string report.
+        Asm a;
+        StoreReal(a, kLeft, 3);
+        Append(a, kLeft, piece);
+        a.PushLocal(kLeft).Ret();
+        errors.Clear();
+        ScriptValue result = Run(a);
+        EXPECT_EQ(errors.Texts().size(), 1u);
+        result.Release();
+    }
+}
+
+}  // namespace
