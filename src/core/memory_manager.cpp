@@ -446,11 +446,49 @@ void MemoryManager::FreeBlock(void* block)
     }
 }
 
+namespace {
+
+// A pooled block grown into a new one without the lock (while no event log is open): the pools'
+// page index names its class, and the new block comes from the thread's cache or the heap as any
+// allocation does. The new block reads as the old one's bytes and then zeros, as a cleared
+// allocation with the old bytes copied over it would.
+void* GrowPooledBlock(MemoryPool& pool, void* block, size_t newSize, const char* file, int line)
+{
+    const size_t oldSize = pool.BlockSize();
+    void* grown = MemoryManager::AllocBlock(newSize, file, line, false);
+    if (!grown) return nullptr;
+    pool.ExposeWhole(block);
+    std::memcpy(grown, block, oldSize);
+    if (newSize <= MemoryPoolSet::kLargestBlock) {
+        // The rest of the new pooled block, its unaddressable tail included.
+        const uint32_t grownSize = MemoryPoolSet::ClassBlockSize(MemoryPoolSet::ClassFor(newSize));
+        FreeBlock::Unpoison(static_cast<char*>(grown) + newSize, grownSize - newSize);
+        std::memset(static_cast<char*>(grown) + oldSize, 0, grownSize - oldSize);
+        FreeBlock::Poison(static_cast<char*>(grown) + newSize, grownSize - newSize);
+    } else {
+        std::memset(static_cast<char*>(grown) + oldSize, 0, newSize - oldSize);
+    }
+    MemoryManager::FreeBlock(block);
+    return grown;
+}
+
+}  // namespace
+
 void* MemoryManager::ResizeBlock(void* block, size_t newSize, const char* file, int line)
 {
     if (!block) return newSize ? AllocBlock(newSize, file, line, true) : nullptr;
 
     ManagerState& state = State();
+    if (newSize != 0 && newSize <= kLargestHeapBlock && !state.logOpen.load(std::memory_order_relaxed)) {
+        const MemoryPoolSet::Owner owner = state.pools.Find(block);
+        if (owner.pool && owner.blockStart) {
+            if (owner.pool->BlockSize() >= newSize) {
+                owner.pool->Extend(block, newSize);
+                return block;
+            }
+            return GrowPooledBlock(*owner.pool, block, newSize, file, line);
+        }
+    }
     StateLock lock(state);
     const BlockInfo info = Classify(state, block);
     size_t oldSize;

@@ -235,6 +235,29 @@ TEST(MemoryManager, ResizeBeyondTheBlockCopiesTheOldBlockAndZeroesTheRest)
     for (void* b : taken) MemFree(b);
 }
 
+// A pooled block grown into a larger class: its bytes, then zeros to the end of the new block, so a
+// later resize within that block finds zeros too.
+TEST(MemoryManager, ResizeFromOnePoolToALargerOneCopiesAndZeroesTheWholeNewBlock)
+{
+    for (const size_t from : {size_t(8), size_t(24), size_t(100)}) {
+        SCOPED_TRACE(from);
+        auto* block = static_cast<unsigned char*>(MemAlloc(from));
+        const uint32_t fromSize = MemoryManager::PoolBlockSizeOf(block);
+        for (size_t i = 0; i < from; ++i) block[i] = static_cast<unsigned char>(i + 1);
+        const size_t to = fromSize + 1;
+        auto* grown = static_cast<unsigned char*>(MemResize(block, to));
+        const uint32_t toSize = MemoryManager::PoolBlockSizeOf(grown);
+        if (to <= 128) {
+            ASSERT_EQ(toSize, 2 * fromSize);
+            EXPECT_EQ(MemResize(grown, toSize), grown);
+        }
+        const size_t size = to <= 128 ? toSize : to;
+        for (size_t i = 0; i < from; ++i) ASSERT_EQ(grown[i], i + 1) << i;
+        EXPECT_TRUE(AllBytesAre(grown + fromSize, size - fromSize, 0));
+        MemFree(grown);
+    }
+}
+
 TEST(MemoryManager, ResizeToZeroFreesAndResizeOfNullAllocatesCleared)
 {
     const MemoryStats before = MemoryManager::Stats();
