@@ -54,6 +54,13 @@ int32_t Holder::WholeCount(double bound)
     return count;
 }
 
+const CountedArray* Holder::Array(int32_t slot) const
+{
+    if (!m_instance) return nullptr;
+    const ScriptValue& array = Self_Cell(m_instance, slot);
+    return array.Is(ValueKind::Array) ? array.arr : nullptr;
+}
+
 ScriptValue* Holder::Column(int32_t slot, int32_t column, int32_t rows) const
 {
     if (!m_instance || rows <= 0) return nullptr;

@@ -2,8 +2,11 @@
 // What the level editors share: reaching a layer holder through an editor's `layer` array and a
 // group holder through the layer's `group` array, the cell arrays of a group holder indexed
 // [column, row], and the names of the level file's sections ("prefix" K "," G).
+#include <algorithm>
 #include <cstdint>
 #include <string>
+
+#include "core/counted_array.h"
 
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
@@ -52,10 +55,30 @@ public:
         }
     }
 
+    // Runs visit(column, row) for every true cell of the array with column below `columns` and
+    // row below `rows`, row by row from row 0 and by column within a row, as the editors' loops
+    // visit them; cells the array does not hold are false. The array is looked up once.
+    template <typename Visit>
+    void EachTrueCell(int32_t slot, double columns, double rows, Visit visit) const
+    {
+        const CountedArray* cells = Array(slot);
+        if (cells == nullptr) return;
+        const int32_t wholeRows = WholeCount(rows), wholeColumns = std::min(WholeCount(columns), cells->rowCount);
+        for (int32_t row = 0; row < wholeRows; ++row)
+            for (int32_t column = 0; column < wholeColumns; ++column) {
+                const CountedArrayRow& cellsOfColumn = cells->rows[column];
+                if (row >= cellsOfColumn.length) continue;
+                const ScriptValue& cell = cellsOfColumn.values[row];
+                if (Real_IsTrue(cell.Is(ValueKind::Real) ? cell.real : Cell_Real(cell))) visit(double(column), double(row));
+            }
+    }
+
     // The number of whole counters below `bound` a loop from 0 visits, at most the arrays' reach.
     static int32_t WholeCount(double bound);
 
 private:
+    // The array record of the holder's variable; null when there is no holder or it holds no array.
+    const CountedArray* Array(int32_t slot) const;
     // The first of `rows` cells of the array's column, the column grown to hold them; null when
     // there is no holder or no row.
     ScriptValue* Column(int32_t slot, int32_t column, int32_t rows) const;

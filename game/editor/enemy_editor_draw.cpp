@@ -33,11 +33,10 @@ void EachPlaced(GameCode& code, Drawn drawn, Cell cell)
         if (!drawn(k)) return;
         CountLoop(code, slot::g, groups, [&](double g) {
             const Holder group(GroupOf(code, k, g));
-            CountLoop(code, slot::i, rows, [&](double row) {
-                CountLoop(code, slot::j, columns, [&](double column) {
-                    if (group.CellTrue(slot::enemy_active, column, row)) cell(group, g, column, row);
-                });
-            });
+            group.EachTrueCell(slot::enemy_active, columns, rows, [&](double column, double row) { cell(group, g, column, row); });
+            // The counters as the loops over rows and columns leave them.
+            code.Set(slot::i, double(Holder::WholeCount(rows)));
+            code.Set(slot::j, double(Holder::WholeCount(columns)));
         });
     });
 }
