@@ -160,4 +160,21 @@ TEST(SpreadRing, SpinsWhenNotChargingInAnyStateAndLeavesTwoOutlines)
     EXPECT_EQ(gains.back().arguments[1], 0.5);
 }
 
+// With no body at all both turrets stay idle, hold their aim and raise no error.
+TEST(ChargeTurret, WithNoBodyNothingStartsAndNoErrorIsRaised)
+{
+    TurretWorld world(60);
+    CInstance* charge = world.Make(asset::obj_charge_spread, 500, 500, game_sprite::spr_circle64);
+    CInstance* ring = world.Make(asset::obj_spread_ring, 900, 500, game_sprite::spr_circle64);
+    const double ringStart = ring->direction;
+    world.Frames(60);
+    EXPECT_EQ(VarOf(charge, slot::attack), 0);
+    EXPECT_EQ(VarOf(ring, slot::attack), 0);
+    EXPECT_EQ(charge->direction, 0.0f);
+    EXPECT_NEAR(std::fmod(ring->direction - ringStart + 360, 360), 60 * VarOf(ring, slot::idle_spin_speed), 1e-3) << "only its idle spin";
+    ksl_Object_obj_charge_spread_Draw_0(charge, charge);
+    ksl_Object_obj_spread_ring_Draw_0(ring, ring);
+    EXPECT_FALSE(Error_Occurred());
+}
+
 }  // namespace

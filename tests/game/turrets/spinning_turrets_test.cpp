@@ -260,4 +260,17 @@ TEST(SpinTrailTurrets, LayeredTurretFollowsItsLayer)
     SetGameState("active");
 }
 
+// A first volley due outside play ends the chain: no shot ever, even once play resumes.
+TEST(SpinTrailTurrets, AFirstVolleyOutsidePlayMeansNoShotEver)
+{
+    TurretWorld world(kFamily, 60);
+    CInstance* turret = world.Make(asset::obj_slowerspin, 500, 500);
+    SetGameState("paused");
+    world.Frames(120);
+    SetGameState("active");
+    world.Frames(300);
+    EXPECT_TRUE(ScriptCallsTo(ksl_Script_projectile_spawn_trail).empty());
+    EXPECT_LE(turret->alarm[0], 0);
+}
+
 }  // namespace
