@@ -1,13 +1,19 @@
 #include "core/instance_list.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/instance.h"
 
-void InstanceList::InsertByDepth(CInstance* instance)
+std::vector<InstanceList::DepthTail>::iterator InstanceList::FirstTailAbove(float depth)
+{
+    return std::upper_bound(m_tails.begin(), m_tails.end(), depth,
+                            [](float value, const DepthTail& tail) { return value < tail.depth; });
+}
+
+void InstanceList::LinkAfter(CInstance* after, CInstance* instance)
 {
     ++count;
-    CInstance* after = last;
-    while (after && after->sortDepth > instance->depth)
-        after = after->previous;
     if (after) {
         instance->previous = after;
         instance->next = after->next;
@@ -25,16 +31,61 @@ void InstanceList::InsertByDepth(CInstance* instance)
             last = instance;
         first = instance;
     }
-    instance->sortDepth = instance->depth;
+}
+
+void InstanceList::InsertByDepth(CInstance* instance)
+{
+    const float depth = instance->depth;
+    if (count == 0) {
+        m_tails.clear();
+        m_walkOnly = false;
+    }
+    if (std::isnan(depth)) {
+        m_tails.clear();
+        m_walkOnly = true;
+    }
+    if (m_walkOnly) {
+        CInstance* after = last;
+        while (after && after->sortDepth > depth)
+            after = after->previous;
+        LinkAfter(after, instance);
+    } else {
+        auto above = FirstTailAbove(depth);
+        CInstance* after = above == m_tails.begin() ? nullptr : std::prev(above)->last;
+        LinkAfter(after, instance);
+        if (above != m_tails.begin() && std::prev(above)->depth == depth)
+            std::prev(above)->last = instance;
+        else
+            m_tails.insert(above, DepthTail{depth, instance});
+    }
+    instance->sortDepth = depth;
 }
 
 void InstanceList::Append(CInstance* instance)
 {
+    m_tails.clear();
+    m_walkOnly = true;
     instance->previous = last;
     instance->next = nullptr;
     (last ? last->next : first) = instance;
     last = instance;
     ++count;
+}
+
+void InstanceList::ForgetTail(CInstance* instance)
+{
+    if (m_walkOnly)
+        return;
+    auto above = FirstTailAbove(instance->sortDepth);
+    if (above == m_tails.begin())
+        return;
+    auto tail = std::prev(above);
+    if (tail->last != instance || tail->depth != instance->sortDepth)
+        return;
+    if (instance->previous && instance->previous->sortDepth == instance->sortDepth)
+        tail->last = instance->previous;
+    else
+        m_tails.erase(tail);
 }
 
 void InstanceList::Remove(CInstance* instance)
@@ -44,6 +95,7 @@ void InstanceList::Remove(CInstance* instance)
     const bool linkedHere = instance->previous ? instance->previous->next == instance : first == instance;
     if (!linkedHere)
         return;
+    ForgetTail(instance);
     if (instance->previous)
         instance->previous->next = instance->next;
     else

@@ -2,6 +2,7 @@
 // A room's list of instances in ascending sort depth from first to last, linked through the
 // instances' own next and previous fields.
 #include <cstdint>
+#include <vector>
 
 class CInstance;
 
@@ -18,4 +19,20 @@ struct InstanceList {
     void Append(CInstance* instance);
     // Unlinks the instance; its own links are left as they are.
     void Remove(CInstance* instance);
+
+private:
+    // The last element of each sort depth in the list, by ascending depth: an insertion finds its
+    // place by a binary search here instead of walking a list of thousands of instances. It holds
+    // only while every element came by InsertByDepth with a depth that is a number; after an
+    // Append or a NaN depth the list is walked, until it is empty again.
+    struct DepthTail {
+        float depth;
+        CInstance* last;
+    };
+    std::vector<DepthTail> m_tails;
+    bool m_walkOnly = false;
+
+    void LinkAfter(CInstance* after, CInstance* instance);
+    std::vector<DepthTail>::iterator FirstTailAbove(float depth);
+    void ForgetTail(CInstance* instance);
 };

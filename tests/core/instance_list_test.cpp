@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
+#include <random>
 #include <vector>
 
 #include "core/instance.h"
@@ -85,6 +87,94 @@ TEST_F(InstanceListTest, RemovingAnInstanceThatIsNotInTheListChangesNothing)
     auto stranger = MakeInstance(0, 0, 9);
     list.Remove(stranger.get());
     EXPECT_EQ(Ids(list), (std::vector<int32_t>{1, 3}));
+}
+
+// The order the list must keep, computed the plain way: a vector walked from its end.
+struct ReferenceList {
+    std::vector<CInstance*> order;
+    void InsertByDepth(CInstance* instance)
+    {
+        size_t at = order.size();
+        while (at > 0 && order[at - 1]->sortDepth > instance->depth)
+            --at;
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), instance);
+    }
+    void Remove(CInstance* instance) { std::erase(order, instance); }
+};
+
+// Thousands of insertions, removals and re-sorts over few and many depths (with equal depths, -0
+// beside 0, and in some runs appends and NaN depths, which the list then walks) give the order
+// the plain walk gives, forwards and backwards.
+TEST_F(InstanceListTest, ManyInsertionsAndRemovalsKeepThePlainWalksOrder)
+{
+    struct Case {
+        const char* name;
+        int distinctDepths;
+        bool appends;
+        bool nans;
+    };
+    for (const Case& run : {Case{"few depths", 4, false, false}, Case{"many depths", 1000, false, false},
+                            Case{"with appends", 6, true, false}, Case{"with NaN depths", 6, false, true}}) {
+        InstanceList tested;
+        ReferenceList reference;
+        std::vector<instance_test::InstancePtr> pool;
+        std::vector<CInstance*> linked;
+        std::mt19937 random(1234);
+        auto pickDepth = [&]() -> float {
+            const int value = static_cast<int>(random() % static_cast<unsigned>(run.distinctDepths));
+            if (run.nans && random() % 50 == 0) return std::nanf("");
+            return value == 0 && random() % 2 ? -0.0f : static_cast<float>(value - run.distinctDepths / 2);
+        };
+        for (int step = 0; step < 4000; ++step) {
+            const unsigned action = random() % 10;
+            if (action < 5 || linked.empty()) {
+                pool.push_back(MakeInstance(0, 0, 100000 + step));
+                CInstance* instance = pool.back().get();
+                instance->depth = pickDepth();
+                if (run.appends && random() % 20 == 0) {
+                    tested.Append(instance);
+                    reference.order.push_back(instance);
+                } else {
+                    reference.InsertByDepth(instance);
+                    tested.InsertByDepth(instance);
+                }
+                linked.push_back(instance);
+            } else {
+                const size_t pick = random() % linked.size();
+                CInstance* instance = linked[pick];
+                tested.Remove(instance);
+                reference.Remove(instance);
+                if (action < 8) {
+                    linked.erase(linked.begin() + static_cast<std::ptrdiff_t>(pick));
+                } else {   // a depth change: out and back in at the new depth
+                    instance->depth = pickDepth();
+                    reference.InsertByDepth(instance);
+                    tested.InsertByDepth(instance);
+                }
+            }
+            if (step % 500 == 0 || step == 3999) {
+                std::vector<CInstance*> forwards;
+                for (CInstance* i = tested.first; i; i = i->next) forwards.push_back(i);
+                ASSERT_EQ(forwards, reference.order) << run.name << " at step " << step;
+                std::vector<CInstance*> backwards;
+                for (CInstance* i = tested.last; i; i = i->previous) backwards.insert(backwards.begin(), i);
+                ASSERT_EQ(backwards, reference.order) << run.name << " at step " << step;
+                ASSERT_EQ(tested.count, static_cast<int32_t>(reference.order.size())) << run.name;
+            }
+        }
+        // Emptied, the list sorts by depth again from its first insertion.
+        for (CInstance* instance : linked) tested.Remove(instance);
+        EXPECT_EQ(tested.count, 0) << run.name;
+        EXPECT_EQ(tested.first, nullptr) << run.name;
+        CInstance* deep = pool[0].get();
+        CInstance* shallow = pool[1].get();
+        deep->depth = 5;
+        shallow->depth = -5;
+        tested.InsertByDepth(deep);
+        tested.InsertByDepth(shallow);
+        EXPECT_EQ(tested.first, shallow) << run.name;
+        EXPECT_EQ(tested.last, deep) << run.name;
+    }
 }
 
 class InstanceIdMapTest : public ::testing::Test {
