@@ -19,6 +19,7 @@
 #include "game/game_child.h"
 #include "game/lethal_lines/lethal_line_assets.h"
 #include "game/lethal_lines/lethal_line_slots.h"
+#include "game/obstacles/obstacle_assets.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/level_reader/level_text.h"
 
@@ -181,6 +182,12 @@ void TheLineTurnsAndHitsTheHeadItTouches(GameChild& game)
 void TheFencesRestThenFireOnTheHead(GameChild& game)
 {
     EnterLevel(game, game_room::room_electricfence, "room_electricfence.ini", 960, 540);
+    // The room's seeking circle hunts the head as well; the fences are watched alone.
+    std::vector<CInstance*> seekers;
+    for (CInstance* seeker = game.Find(obstacle_asset::obj_lethal_circle_seeker); seeker; seeker = seeker->next)
+        if (seeker->objectIndex == obstacle_asset::obj_lethal_circle_seeker) seekers.push_back(seeker);
+    game.CheckEqual(double(seekers.size()), 1.0, "the room's seeking circle");
+    for (CInstance* seeker : seekers) CallNamed(seeker, "instance_destroy");
     std::vector<CInstance*> fences;
     for (CInstance* fence = game.Find(obj::obj_electricfence_vert); fence; fence = fence->next)
         if (fence->objectIndex == obj::obj_electricfence_vert) fences.push_back(fence);
