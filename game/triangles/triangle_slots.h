@@ -4,14 +4,15 @@
 #include <cstdint>
 
 #include "game/path_enemies/path_enemy_slots.h"   // circ
-#include "game/turrets/turret_slots.h"            // pitch_start
+#include "game/turrets/turret_slots.h"            // pitch_start, the orb speeds
 
 namespace instance_slot {
 
 // triangles and orbs 2700-2749
 constexpr int32_t time_to_alpha = 2700;
-constexpr int32_t h_speed = 2701;
-constexpr int32_t v_speed = 2702;
+// The orb turret sets these on the orb it launches; its header numbers them.
+constexpr int32_t h_speed = turret_slot::orb_h_speed;
+constexpr int32_t v_speed = turret_slot::orb_v_speed;
 constexpr int32_t rad_decrease = 2703;
 constexpr int32_t circf = 2704;
 constexpr int32_t player_lock = 2705;
