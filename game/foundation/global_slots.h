@@ -129,11 +129,12 @@ constexpr int32_t particle2 = 142;
 constexpr int32_t emitter1 = 143;
 constexpr int32_t emitter2 = 144;
 
-// The highest slot named above; the rest up to 259 are chosen by area: projectiles 145-159,
-// cameras 160-169, path enemies 170-179, decorations 180-189, 190-199 unassigned, lethal lines
+// The highest slot named above; the rest up to 279 are chosen by area: projectiles 145-159,
+// cameras 160-169, path enemies 170-179, decorations 180-189, snakes 190-199, lethal lines
 // 200-209, turtles 210-219, obstacles 220-229, turrets 230-239, triangles and orbs 240-249, menus
-// 250-254, editor 255-259.
+// 250-254, editor 255-259, chapter select 260-264, story 265-279 (its first part 265-274, its
+// second 275-279).
 constexpr int32_t last_named = 144;
-constexpr int32_t slot_count = 260;
+constexpr int32_t slot_count = 280;
 
 }  // namespace global_slot

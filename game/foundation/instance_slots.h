@@ -815,9 +815,10 @@ constexpr int32_t alphaVar_increment = 2011;
 constexpr int32_t draw_num = 2012;
 constexpr int32_t draw_num_increment = 2013;
 // Chosen ranges still free: projectiles 1900-2039, cameras 2040-2099, path enemies 2100-2179,
-// decorations 2220-2239, 2240-2299 unassigned, lethal lines 2300-2399, turtles 2400-2499,
-// obstacles 2500-2599, turrets 2600-2699, triangles and orbs 2700-2749, menus 2750-2774, editor
-// 2775-2799.
-constexpr int32_t slot_count = 2800;
+// decorations 2220-2239, snakes 2240-2299, lethal lines 2300-2399, turtles 2400-2499,
+// obstacles 2500-2599, turrets 2600-2699, triangles and orbs 2700-2749 and 2800-2804, menus
+// 2750-2774, editor 2775-2799, chapter select 2805-2849, story 2850-2959 (its first part
+// 2850-2919, its second 2920-2959).
+constexpr int32_t slot_count = 2960;
 
 }  // namespace instance_slot
