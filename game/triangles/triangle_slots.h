@@ -1,6 +1,6 @@
 #pragma once
-// The triangles' and orbs' own game variables (instance slots 2700-2749, globals 240-249) and the
-// assets their code names that the shared index list does not carry.
+// The triangles' and orbs' own game variables (instance slots 2700-2749 and 2800-2804, globals
+// 240-249) and the assets their code names that the shared index list does not carry.
 #include <cstdint>
 
 #include "game/path_enemies/path_enemy_slots.h"   // circ
@@ -60,6 +60,9 @@ constexpr int32_t side_pos = 2746;
 constexpr int32_t baby = 2747;
 constexpr int32_t morphed = 2748;
 constexpr int32_t projectile = 2749;
+// triangles and orbs 2800-2804
+constexpr int32_t vertex_x = 2800;
+constexpr int32_t vertex_y = 2801;
 
 }  // namespace instance_slot
 

@@ -38,6 +38,9 @@ RECORDED(draw_primitive_begin)
 RECORDED(draw_vertex)
 RECORDED(draw_primitive_end)
 RECORDED(draw_triangle)
+RECORDED(draw_set_alpha)
+RECORDED(draw_set_colour)
+RECORDED(draw_set_blend_mode)
 #undef RECORDED
 
 // The prince's mask as its box (223 x 193, origin (111, 129)); sprites 0 to 3 are 16-pixel boxes.
@@ -65,6 +68,7 @@ std::vector<enemy_test::EventBinding> WithOrbEvents(std::vector<enemy_test::Even
     events.push_back({obj::obj_orb128_multi, EventType::Step, 0, ksl_Object_obj_orb128_multi_Step_0});
     events.push_back({obj_orb_projectile, EventType::Step, 1, ksl_Object_obj_orb_projectile_Step_1});
     events.push_back({obj_orb_projectile, EventType::Step, 0, ksl_Object_obj_orb_projectile_Step_0});
+    events.push_back({triangle_asset::obj_prince_circle, EventType::Step, 0, ksl_Object_obj_prince_circle_Step_0});
     return events;
 }
 
@@ -78,7 +82,8 @@ TriangleWorld::TriangleWorld(int roomSpeed, int width, int height, const std::ve
                {obj::obj_triangle_goon_multi, ksl_Object_obj_triangle_goon_multi_Create_0},
                {triangle_asset::obj_triangle_projectile, ksl_Object_obj_triangle_projectile_Create_0},
                {triangle_asset::obj_triangle_spin, ksl_Object_obj_triangle_spin_Create_0},
-               {obj::obj_triangle_prince_multi, ksl_Object_obj_triangle_prince_multi_Create_0}},
+               {obj::obj_triangle_prince_multi, ksl_Object_obj_triangle_prince_multi_Create_0},
+               {triangle_asset::obj_prince_circle, ksl_Object_obj_prince_circle_Create_0}},
               {{obj_orb_projectile, ksl_Object_obj_orb_projectile_Destroy_0},
                {obj::obj_triangle_goon_multi, ksl_Object_obj_triangle_goon_multi_Destroy_0},
                {triangle_asset::obj_triangle_projectile, ksl_Object_obj_triangle_projectile_Destroy_0},
@@ -99,6 +104,9 @@ TriangleWorld::TriangleWorld(int roomSpeed, int width, int height, const std::ve
     Code_Function_ReplaceHandler("draw_vertex", Spy_draw_vertex);
     Code_Function_ReplaceHandler("draw_primitive_end", Spy_draw_primitive_end);
     Code_Function_ReplaceHandler("draw_triangle", Spy_draw_triangle);
+    Code_Function_ReplaceHandler("draw_set_alpha", Spy_draw_set_alpha);
+    Code_Function_ReplaceHandler("draw_set_colour", Spy_draw_set_colour);
+    Code_Function_ReplaceHandler("draw_set_blend_mode", Spy_draw_set_blend_mode);
     g_draws = &enemies.builtins;
 }
 

@@ -4,8 +4,9 @@
 // Create, Step, Alarm and Destroy events bound (a Frame runs their steps and alarms), the orbs and
 // the goon under obj_invincible_enemy_parent, a wall set for the running layer, a record of the
 // script calls the entries make (the hit actions, the wall checks and the particle bursts among
-// them) and of the primitive-drawing built-ins, which draw nothing here. The triangle prince's
-// Create and Destroy are bound too, and its sprite's mask is its box.
+// them) and of the primitive-drawing built-ins and the alpha, colour and blend settings, which
+// draw nothing here. The triangle prince's Create and Destroy are bound too, and its sprite's mask
+// is its box; so are the prince circle's Create and Step.
 #include <cstdint>
 #include <utility>
 #include <vector>
