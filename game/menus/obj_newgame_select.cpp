@@ -191,8 +191,10 @@ void ksl_Object_obj_newgame_select_Alarm_1(CInstance* self, CInstance* other)
         for (WithBlock with(obj::obj_softmode_chapter_controller, code.self, code.other); with.Active(); with.Next()) {
             code.Set(slot::active, 1.0);
             code.Line(3);
-            const HeldValue screen(Cell_Element(code.Var(slot::chapter), Element(code.Real(slot::current_pos))));
-            Target_SetReal(screen.Real(), slot::drawing, 1.0);
+            // The hub keeps its chapters' level selects in `drawing`; each select shows itself while
+            // its own `chapter` is set.
+            const HeldValue select(Cell_Element(code.Var(slot::drawing), Element(code.Real(slot::current_pos))));
+            Target_SetReal(select.Real(), slot::chapter, 1.0);
             code.Line(4);
             Cell_Set(Global_Cell(global::room_type), Cell_Element(code.Var(slot::chap_room_type), Element(code.Real(slot::current_pos))));
         }

@@ -1,0 +1,37 @@
+#pragma once
+// What the chapter select's entries share: running the palettes on the set-up object, writing a
+// built-in variable through a target, the languages object's variables and a flag test.
+#include <cstdint>
+
+#include "core/value.h"
+#include "core/value_convert.h"
+#include "core/variable_access.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/game_calls.h"
+#include "script/with_iterator.h"
+
+namespace chapter_code {
+
+// color_palettes run inside obj_globalvars, so that the palette follows global.room_type.
+inline void RunPalettes(GameCode& code)
+{
+    for (WithBlock with(game_object::obj_globalvars, code.self, code.other); with.Active(); with.Next())
+        code.Run(ksl_Script_color_palettes);
+}
+
+// A built-in variable of every live instance a target reaches, as an assignment through the
+// target does it (with the runtime's error when it reaches none).
+inline void Target_SetBuiltinReal(double target, const GameLinkName& variable, double value,
+                                  int32_t packedIndex = NoArrayIndex)
+{
+    const ScriptValue real = ScriptValue::MakeReal(value);
+    Variable_SetOnTarget(Real_TruncateToInt32(target), variable.id, packedIndex, &real);
+}
+
+inline HeldValue Languages(int32_t variable) { return Target_Get(game_object::obj_languages, variable); }
+
+// Two flags tested together: each set when its whole part is at least 1.
+inline bool Whole(double value) { return Real_TruncateToInt32(value) >= 1; }
+
+}  // namespace chapter_code

@@ -1,0 +1,48 @@
+#pragma once
+// The chapter select's own game variables (instance slots 2805-2849, globals 260-264), beyond
+// those of game/foundation/instance_slots.h and game/menus/menu_slots.h.
+#include <cstdint>
+
+namespace instance_slot {
+
+// chapter select 2805-2849
+// The hub: the strength its inversion has reached.
+constexpr int32_t var_shader_strength = 2805;
+// The level selects of chapters 1 and 2: their trails, markers and progress.
+constexpr int32_t max_marker = 2806;
+constexpr int32_t markerx = 2807;
+constexpr int32_t markery = 2808;
+constexpr int32_t posx = 2809;
+constexpr int32_t posy = 2810;
+constexpr int32_t level_trail = 2811;
+constexpr int32_t levels_completed = 2812;
+constexpr int32_t completion_trail = 2813;
+constexpr int32_t sub_img = 2814;
+// Chapter 1's grid and the preview of the selected level.
+constexpr int32_t grid_start = 2815;
+constexpr int32_t grid_active_x = 2816;
+constexpr int32_t grid_active_y = 2817;
+constexpr int32_t grid_alpha = 2818;
+constexpr int32_t max_active_grid = 2819;
+// Chapter 2's lattice.
+constexpr int32_t ang1 = 2820;
+constexpr int32_t ang2 = 2821;
+constexpr int32_t lenn = 2822;
+constexpr int32_t base_lenn = 2823;
+constexpr int32_t xx1 = 2824;
+constexpr int32_t qm1 = 2825;
+
+}  // namespace instance_slot
+
+// The assets the chapter select names that the shared index list does not carry.
+namespace chapter_asset {
+
+constexpr int32_t obj_softgame_chapter1_select = 104;
+constexpr int32_t obj_softgame_chapter2_select = 105;
+constexpr int32_t obj_softgame_chapter3_gridcollision = 107;
+constexpr int32_t obj_softgame_chapter3_gridcollision_rooster = 108;
+constexpr int32_t shd_invert = 0;
+constexpr int32_t spr_levelmarker_played = 110;
+constexpr int32_t spr_chapter2_levelmarker = 111;
+
+}  // namespace chapter_asset

@@ -1,0 +1,105 @@
+#pragma once
+// What the chapter select tests share: the title room with its own input off, making an instance,
+// globals, alarms, held keys and a virtual gamepad 0.
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/game_child.h"
+#include "game/menus/menu_test_kit.h"
+
+namespace chapter_test {
+
+constexpr int32_t kVkEnter = 13;
+constexpr int32_t kVkEscape = 27;
+constexpr int32_t kVkSpace = 32;
+constexpr int32_t kVkLeft = 37;
+constexpr int32_t kVkRight = 39;
+
+using game_test::CallNamed;
+using menu_test::Var;
+
+inline void Press(CInstance* any, int32_t key) { CallNamed(any, "keyboard_key_press", key); }
+inline void Release(CInstance* any, int32_t key) { CallNamed(any, "keyboard_key_release", key); }
+inline void SetGlobal(int32_t slot, double value) { Cell_Set(Global_Cell(slot), value); }
+inline void SetVar(CInstance* self, int32_t slot, double value) { Cell_Set(Self_Cell(self, slot), value); }
+inline double Alarm(CInstance* self, int alarm) { return Builtin_Real(self, game_variable::alarm, Element(alarm)); }
+inline double ElementOf(CInstance* self, int32_t slot, double index) { return Cell_ElementReal(Self_Cell(self, slot), Element(index)); }
+
+inline CInstance* Make(CInstance* creator, int32_t object, double x = 0, double y = 0)
+{
+    return Instance_FindById(int32_t(CallNamed(creator, "instance_create", x, y, object).Real()));
+}
+
+// A cell that was never written (unset) as 0, else its number.
+inline double Flag(CInstance* self, int32_t slot)
+{
+    const ScriptValue& cell = Self_Cell(self, slot);
+    return cell.Kind() == ValueKind::Unset ? 0.0 : Cell_Real(cell);
+}
+
+// The current target filled with one colour (a clear outside a draw event would reach nothing).
+inline void Fill(CInstance* any, double colour)
+{
+    CallNamed(any, "draw_set_alpha", 1);
+    CallNamed(any, "draw_set_colour", colour);
+    CallNamed(any, "draw_rectangle", -10, -10, 4000, 4000, false);
+}
+
+// The level select drawing[index] of a hub names.
+inline CInstance* SelectOf(CInstance* hub, int index) { return Instance_FindById(int32_t(ElementOf(hub, instance_slot::drawing, index))); }
+
+// The title room with the title's and the new-game menu's input off, so that only the screens
+// under test read keys.
+inline CInstance* QuietTitle(game_test::GameChild& game)
+{
+    if (!game_test::EnterIntro(game)) return nullptr;
+    CInstance* title = game.Find(game_object::obj_title);
+    CInstance* newgame = game.Find(game_object::obj_newgame_select);
+    if (!title || !newgame) return game.Check(false, "the title and the new-game menu exist"), nullptr;
+    game.RunFrames(25);
+    SetVar(title, instance_slot::controls, 0.0);
+    SetVar(newgame, instance_slot::controls, 0.0);
+    return title;
+}
+
+inline void Unlock(double chapter1, double chapter2, double chapter3)
+{
+    SetGlobal(global_slot::chapter1_unlocked, chapter1);
+    SetGlobal(global_slot::chapter2_unlocked, chapter2);
+    SetGlobal(global_slot::chapter3_unlocked, chapter3);
+}
+
+// Runs frames one by one and gives the steps after which the variable changed, with the sign of
+// the change: "16 32 " or "-11 ".
+inline std::string ChangesOver(game_test::GameChild& game, CInstance* self, int32_t slot, int steps)
+{
+    std::string changes;
+    double before = Var(self, slot);
+    for (int step = 1; step <= steps; ++step) {
+        game.RunFrames(1);
+        const double now = Var(self, slot);
+        if (now != before) changes += std::to_string(now > before ? step : -step) + " ";
+        before = now;
+    }
+    return changes;
+}
+
+// Gamepad 0 as a virtual controller; null (with a failure) when it does not connect.
+inline SDL_Joystick* AttachPad(game_test::GameChild& game, CInstance* any)
+{
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return game.Check(false, "the joystick subsystem"), nullptr;
+    SDL_Joystick* pad = SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0));
+    for (int frame = 0; frame < 120 && !CallNamed(any, "gamepad_is_connected", 0).True(); ++frame) game.RunFrames(1);
+    if (!pad || !CallNamed(any, "gamepad_is_connected", 0).True()) return game.Check(false, "pad 0 connected"), nullptr;
+    return pad;
+}
+
+}  // namespace chapter_test
