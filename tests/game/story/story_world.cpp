@@ -1,0 +1,162 @@
+#include "story_world.h"
+
+#include "core/error_report.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/level_flow/room_code_world.h"
+#include "game/story/story_slots.h"
+#include "runner/input/gamepads.h"
+#include "runner/input/input_state.h"
+#include "runner/objects/frame_events.h"
+#include "runner/rooms/current_room.h"
+
+namespace story_test {
+
+namespace {
+
+namespace obj = game_object;
+namespace asset = story_asset;
+namespace var = game_variable;
+
+constexpr int32_t kObjectCount = 337;
+
+struct Binding {
+    int32_t object;
+    int32_t type;
+    int32_t number;
+    void (*entry)(CInstance*, CInstance*);
+};
+
+namespace ev = EventType;
+
+const Binding kBindings[] = {
+    {asset::obj_ending1, ev::Create, 0, ksl_Object_obj_ending1_Create_0},
+    {asset::obj_ending1, ev::Alarm, 0, ksl_Object_obj_ending1_Alarm_0},
+    {asset::obj_ending1, ev::Alarm, 1, ksl_Object_obj_ending1_Alarm_1},
+    {asset::obj_ending1, ev::Alarm, 2, ksl_Object_obj_ending1_Alarm_2},
+    {asset::obj_ending1, ev::Alarm, 4, ksl_Object_obj_ending1_Alarm_4},
+    {asset::obj_ending1, ev::Alarm, 5, ksl_Object_obj_ending1_Alarm_5},
+    {asset::obj_ending1, ev::Alarm, 7, ksl_Object_obj_ending1_Alarm_7},
+    {asset::obj_ending1, ev::Step, 0, ksl_Object_obj_ending1_Step_0},
+};
+
+}  // namespace
+
+StoryWorld::StoryWorld(const Place& place)
+{
+    std::vector<container_writer::ObjectRecord> objects;
+    for (int32_t index = 0; index < kObjectCount; ++index)
+        objects.push_back(event_test::Object("object_" + std::to_string(index)));
+    for (const Binding& binding : kBindings)
+        event_test::On(objects[binding.object], binding.type, binding.number, m_world.Bind(binding.entry));
+    m_world.Load(objects);
+    std::vector<room_test::RoomRecord> rooms;
+    for (const std::string& name : room_world::kRoomNames) {
+        room_test::RoomRecord record;
+        record.name = name;
+        rooms.push_back(record);
+    }
+    std::vector<int32_t> order;
+    for (int32_t index = 0; index < int32_t(room_world::kRoomNames.size()); ++index) order.push_back(index);
+    m_world.LoadRooms(rooms, order);
+    SetRoom(place.room);
+    m_world.room.width = place.width;
+    m_world.room.height = place.height;
+    m_world.room.speed = place.speed;
+    m_world.room.viewsEnabled = 1;
+    RoomView& view = m_world.room.views[0];
+    view.visible = 1;
+    view.viewX = place.viewX;
+    view.viewY = place.viewY;
+    view.viewWidth = place.viewWidth;
+    view.viewHeight = place.viewHeight;
+    Gamepad_Init(false);
+    IO_ClearAll();
+    g_RunnerOptions.showErrorDialogs = false;
+    Cell_Set(Global_Cell(global_slot::hard_mode), 0.0);
+    Cell_Set(Global_Cell(global_slot::hard_game_opening), 0.0);
+    m_reader = Make(obj::obj_load_save_old, -64, -64);
+    Game_RunScript(ksl_Script_music_list, m_reader, m_reader);
+}
+
+StoryWorld::~StoryWorld()
+{
+    IO_ClearAll();
+    Gamepad_Shutdown();
+}
+
+CInstance* StoryWorld::Make(int32_t object, double x, double y)
+{
+    return Command_CreateInstance(object, float(x), float(y));
+}
+
+void StoryWorld::Frame()
+{
+    HandleAlarm();
+    HandleStep(0);
+    m_world.room.RemoveDestroyedInstances();
+}
+
+void StoryWorld::Frames(int count)
+{
+    for (int frame = 0; frame < count; ++frame) Frame();
+}
+
+double StoryWorld::View(const GameLinkName& variable) const { return Builtin_Real(m_reader, variable, ::Element(0)); }
+
+void StoryWorld::Key(int32_t key, bool held) { IO_FrameInput().keyHeld[key] = held ? 1 : 0; }
+
+void StoryWorld::Pad(float lh, float lv, float rh, float rv, bool faceButton1)
+{
+    GamepadRecord* pad = Gamepad_Get(0);
+    pad->SetConnected(true);
+    const float axes[4] = {lh, lv, rh, rv};
+    m_buttons[12] = faceButton1 ? 1.0f : 0.0f;
+    pad->Update(m_buttons, 16, axes, 4);
+}
+
+int StoryWorld::CountOf(int32_t object) const
+{
+    int count = 0;
+    for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
+        count += instance->objectIndex == object && instance->IsLive() ? 1 : 0;
+    return count;
+}
+
+CInstance* StoryWorld::FirstOf(int32_t object) const
+{
+    for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
+        if (instance->objectIndex == object && instance->IsLive()) return instance;
+    return nullptr;
+}
+
+int32_t StoryWorld::PendingRoom() const { return RoomsState_Get().pendingRoomChange; }
+
+void StoryWorld::ClearPendingRoom() { RoomsState_Get().pendingRoomChange = kRoomChangeNone; }
+
+void StoryWorld::SetRoomSpeed(int speed) { m_world.room.speed = speed; }
+
+void StoryWorld::SetRoom(const std::string& name) { RoomsState_Get().currentRoomIndex = room_world::RoomIndex(name); }
+
+double Var(CInstance* instance, int32_t slot) { return Cell_Real(Self_Cell(instance, slot)); }
+double Element(CInstance* instance, int32_t slot, int index)
+{
+    return Cell_ElementReal(Self_Cell(instance, slot), ::Element(index));
+}
+void SetVar(CInstance* instance, int32_t slot, double value) { Cell_Set(Self_Cell(instance, slot), value); }
+double Global(int32_t slot) { return Global_Real(slot); }
+void SetGlobal(int32_t slot, double value) { Cell_Set(Global_Cell(slot), value); }
+double Alarm(CInstance* instance, int alarm) { return Builtin_Real(instance, var::alarm, ::Element(alarm)); }
+double BuiltinOf(CInstance* instance, const GameLinkName& variable) { return Builtin_Real(instance, variable); }
+
+std::string TakeError()
+{
+    const std::string text = Error_Occurred() ? Error_LastText() : std::string();
+    Error_SetOccurred(false);
+    Error_SetLastText("");
+    return text;
+}
+
+}  // namespace story_test
