@@ -1,5 +1,5 @@
-// The creation code of the level editor's test room, the seven new-age levels and the tutorial
-// rooms, and the instance creation code of the detach tutorial's text.
+// The creation code of the level editor's room and its test room, the seven new-age levels and
+// the tutorial rooms, and the instance creation code of the detach tutorial's text.
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -22,6 +22,7 @@ constexpr double kElectricCircleX = 1024;
 constexpr double kUpperCircleY = 192;
 constexpr double kLowerCircleY = 544;
 constexpr double kQuickCircleRadius = 208;
+constexpr double kEditorHeadSpeed = 20;
 
 void NewAgeProgress(RoomCode& room)
 {
@@ -31,6 +32,22 @@ void NewAgeProgress(RoomCode& room)
 }
 
 }  // namespace
+
+// The editor plays no level: any level controller goes, and a fast head is placed in the middle.
+void ksl_Room_room_level_editor_Create(CInstance* self, CInstance* other)
+{
+    RoomCode room(self, other, "ksl_Room_room_level_editor_Create");
+    room.code.Line(1);
+    if (room.code.Call(fn::instance_exists, obj::obj_level_controller).True())
+        for (WithBlock with(obj::obj_level_controller, room.code.self, room.code.other); with.Active(); with.Next())
+            room.code.Call(fn::instance_destroy);
+    room.Create(-500, -500, obj::obj_control_paintAllSurfaces);
+    const double head = room.Create(room.RoomWidth() / 2, room.RoomHeight() / 2, obj::obj_player);
+    room.SetOn(head, slot::moveSpeed, kEditorHeadSpeed);
+    room.VisibleOnEvery(obj::obj_bgCircles, 0);
+    room.Global(global::editor_room_width, room.RoomWidth());
+    room.Global(global::editor_room_height, room.RoomHeight());
+}
 
 void ksl_Room_room_level_editor_build_Create(CInstance* self, CInstance* other)
 {

@@ -114,7 +114,7 @@ TEST(NotesAndLines, NotesTrembleSwellAndEndAndTheLineDrawingsFade)
         game.RunFrames(5);
         game.Check(!Alive(erased), "destroyed");
         game.Check(!CallNamed(globals, "ds_exists", erasedList, 2).True(), "its lists freed by its destroy");
-        game.Check(game.EnterRoom(game_room::room_level_editor), "another room is entered");
+        game.Check(game.EnterRoom(game_room::room_load_save), "a room that makes no lists of its own is entered");
         for (const double list : lists)
             game.Check(!CallNamed(globals, "ds_exists", list, 2).True(), "a list freed by the room end");
     });

@@ -151,7 +151,10 @@ void CheckRow(const Row& row)
 TEST(RoomCode, EveryRoomDoesWhatItsRowSays)
 {
     const Row rows[] = {
-        // rooms_editor_newage_and_tutorials.cpp: the editor's test room, the new-age levels and the tutorials.
+        // rooms_editor_newage_and_tutorials.cpp: the editor's room and test room, the new-age levels and the tutorials.
+        {"", {.room = "room_level_editor"}, ksl_Room_room_level_editor_Create, "", kNoController, kKept,
+         {{global::editor_room_width, 1280}, {global::editor_room_height, 720}},
+         {{obj::obj_control_paintAllSurfaces, -500, -500}, {obj::obj_player, 640, 360, {{slot::moveSpeed, 20}}}}, Circles::Hidden},
         {"", {.room = "room_level_editor_build", .controller = false},
          ksl_Room_room_level_editor_build_Create, "music(1, 4000, 1, 1)", "\"room_test_group.ini\"", 0,
          {{global::current_chapter, 0}, {global::current_level, 0}, {global::new_age, 1}},
