@@ -1,0 +1,207 @@
+#include "snake_world.h"
+
+#include "core/builtin_registry.h"
+#include "core/event_numbers.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
+#include "game/snakes/snake_slots.h"
+#include "library/ds_state.h"
+#include "runner/instances/instance_geometry.h"
+
+namespace snake_test {
+
+namespace {
+
+namespace obj = game_object;
+using snake_asset::obj_queue_body;
+using snake_asset::obj_railBody_test;
+using snake_asset::obj_shmupsnake;
+using snake_asset::obj_snd_baby;
+using snake_asset::obj_threesnake_old;
+using triangle_asset::obj_pawn_down;
+using triangle_asset::obj_pawn_up;
+using triangle_asset::obj_snake_baby;
+
+std::vector<BuiltinCall>* g_draws = nullptr;
+
+#define RECORDED(name)                                                                                   \
+    void Spy_##name(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments) \
+    {                                                                                                    \
+        if (g_draws) {                                                                                   \
+            BuiltinCall call{#name, {}};                                                                 \
+            for (int32_t n = 0; n < count; ++n) call.arguments.push_back(Cell_Real(arguments[n]));        \
+            g_draws->push_back(call);                                                                    \
+        }                                                                                                \
+        result.SetReal(0.0);                                                                             \
+    }
+RECORDED(draw_primitive_begin)
+RECORDED(draw_vertex)
+RECORDED(draw_primitive_end)
+RECORDED(draw_circle)
+RECORDED(draw_line)
+RECORDED(draw_line_width)
+RECORDED(draw_set_colour)
+RECORDED(draw_set_alpha)
+RECORDED(draw_set_blend_mode)
+RECORDED(draw_path)
+#undef RECORDED
+
+struct Handler {
+    const char* name;
+    void (*spy)(ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*);
+};
+constexpr Handler kSpies[] = {
+    {"draw_primitive_begin", Spy_draw_primitive_begin}, {"draw_vertex", Spy_draw_vertex},
+    {"draw_primitive_end", Spy_draw_primitive_end},     {"draw_circle", Spy_draw_circle},
+    {"draw_line", Spy_draw_line},                       {"draw_line_width", Spy_draw_line_width},
+    {"draw_set_colour", Spy_draw_set_colour},           {"draw_set_alpha", Spy_draw_set_alpha},
+    {"draw_set_blend_mode", Spy_draw_set_blend_mode},   {"draw_path", Spy_draw_path},
+};
+
+using enemy_test::EventBinding;
+
+// The template snakes' events: begin step, step, alarms 0 to 5.
+#define SNAKE_EVENTS(object, name)                                                   \
+    {object, EventType::Step, 1, ksl_Object_##name##_Step_1},                        \
+        {object, EventType::Step, 0, ksl_Object_##name##_Step_0},                    \
+        {object, EventType::Alarm, 0, ksl_Object_##name##_Alarm_0}
+
+std::vector<EventBinding> Events()
+{
+    std::vector<EventBinding> events = {
+        SNAKE_EVENTS(obj_shmupsnake, obj_shmupsnake),
+        {obj_shmupsnake, EventType::Alarm, 1, ksl_Object_obj_shmupsnake_Alarm_1},
+        {obj_shmupsnake, EventType::Alarm, 2, ksl_Object_obj_shmupsnake_Alarm_2},
+        {obj_shmupsnake, EventType::Alarm, 3, ksl_Object_obj_shmupsnake_Alarm_3},
+        {obj_shmupsnake, EventType::Alarm, 4, ksl_Object_obj_shmupsnake_Alarm_4},
+        SNAKE_EVENTS(obj::obj_threesnake, obj_threesnake),
+        {obj::obj_threesnake, EventType::Alarm, 1, ksl_Object_obj_threesnake_Alarm_1},
+        {obj::obj_threesnake, EventType::Alarm, 2, ksl_Object_obj_threesnake_Alarm_2},
+        {obj::obj_threesnake, EventType::Alarm, 3, ksl_Object_obj_threesnake_Alarm_3},
+        {obj::obj_threesnake, EventType::Alarm, 4, ksl_Object_obj_threesnake_Alarm_4},
+        {obj::obj_threesnake, EventType::Alarm, 5, ksl_Object_obj_threesnake_Alarm_5},
+        SNAKE_EVENTS(obj_threesnake_old, obj_threesnake_old),
+        {obj_threesnake_old, EventType::Alarm, 1, ksl_Object_obj_threesnake_old_Alarm_1},
+        {obj_threesnake_old, EventType::Alarm, 2, ksl_Object_obj_threesnake_old_Alarm_2},
+        {obj_threesnake_old, EventType::Alarm, 3, ksl_Object_obj_threesnake_old_Alarm_3},
+        {obj_threesnake_old, EventType::Alarm, 4, ksl_Object_obj_threesnake_old_Alarm_4},
+        {obj_threesnake_old, EventType::Alarm, 5, ksl_Object_obj_threesnake_old_Alarm_5},
+        SNAKE_EVENTS(obj_railBody_test, obj_railBody_test),
+        {obj_railBody_test, EventType::Alarm, 1, ksl_Object_obj_railBody_test_Alarm_1},
+        {obj_railBody_test, EventType::Alarm, 2, ksl_Object_obj_railBody_test_Alarm_2},
+        {obj_railBody_test, EventType::Alarm, 3, ksl_Object_obj_railBody_test_Alarm_3},
+        {obj_railBody_test, EventType::Alarm, 4, ksl_Object_obj_railBody_test_Alarm_4},
+        SNAKE_EVENTS(obj_queue_body, obj_queue_body),
+        {obj::obj_three_snake_spawner, EventType::Step, 0, ksl_Object_obj_three_snake_spawner_Step_0},
+        {obj::obj_three_snake_spawner, EventType::Alarm, 5, ksl_Object_obj_three_snake_spawner_Alarm_5},
+        {obj_pawn_up, EventType::Step, 0, ksl_Object_obj_pawn_up_Step_0},
+        {obj_pawn_up, EventType::Alarm, 0, ksl_Object_obj_pawn_up_Alarm_0},
+        {obj_pawn_up, EventType::Alarm, 1, ksl_Object_obj_pawn_up_Alarm_1},
+        {obj_pawn_down, EventType::Step, 0, ksl_Object_obj_pawn_down_Step_0},
+        {obj_pawn_down, EventType::Alarm, 0, ksl_Object_obj_pawn_down_Alarm_0},
+        {obj_pawn_down, EventType::Alarm, 1, ksl_Object_obj_pawn_down_Alarm_1},
+        {obj_snake_baby, EventType::Step, 0, ksl_Object_obj_snake_baby_Step_0},
+        {obj_snake_baby, EventType::Alarm, 0, ksl_Object_obj_snake_baby_Alarm_0},
+        {obj_snd_baby, EventType::Alarm, 0, ksl_Object_obj_snd_baby_Alarm_0},
+        {obj::obj_projectileSeeking, EventType::Step, 1, ksl_Object_obj_projectileSeeking_Step_1},
+        {obj::obj_projectileSeeking, EventType::Step, 0, ksl_Object_obj_projectileSeeking_Step_0},
+        {obj::obj_projectileSeeking, EventType::Alarm, 0, ksl_Object_obj_projectileSeeking_Alarm_0},
+    };
+    return events;
+}
+#undef SNAKE_EVENTS
+
+enemy_test::Bindings Creates()
+{
+    return {{obj_shmupsnake, ksl_Object_obj_shmupsnake_Create_0},
+            {obj::obj_threesnake, ksl_Object_obj_threesnake_Create_0},
+            {obj_threesnake_old, ksl_Object_obj_threesnake_old_Create_0},
+            {obj_railBody_test, ksl_Object_obj_railBody_test_Create_0},
+            {obj_queue_body, ksl_Object_obj_queue_body_Create_0},
+            {obj::obj_three_snake_spawner, ksl_Object_obj_three_snake_spawner_Create_0},
+            {obj_pawn_up, ksl_Object_obj_pawn_up_Create_0},
+            {obj_pawn_down, ksl_Object_obj_pawn_down_Create_0},
+            {obj_snake_baby, ksl_Object_obj_snake_baby_Create_0},
+            {obj_snd_baby, ksl_Object_obj_snd_baby_Create_0},
+            {obj::obj_projectileSeeking, ksl_Object_obj_projectileSeeking_Create_0},
+            {obj::obj_triangle_prince_multi, ksl_Object_obj_triangle_prince_multi_Create_0}};
+}
+
+enemy_test::Bindings Destroys()
+{
+    return {{obj_shmupsnake, ksl_Object_obj_shmupsnake_Destroy_0},
+            {obj::obj_threesnake, ksl_Object_obj_threesnake_Destroy_0},
+            {obj_threesnake_old, ksl_Object_obj_threesnake_old_Destroy_0},
+            {obj_railBody_test, ksl_Object_obj_railBody_test_Destroy_0},
+            {obj_queue_body, ksl_Object_obj_queue_body_Destroy_0},
+            {obj::obj_three_snake_spawner, ksl_Object_obj_three_snake_spawner_Destroy_0},
+            {obj_snake_baby, ksl_Object_obj_snake_baby_Destroy_0},
+            {obj::obj_projectileSeeking, ksl_Object_obj_projectileSeeking_Destroy_0},
+            {obj::obj_triangle_prince_multi, ksl_Object_obj_triangle_prince_multi_Destroy_0}};
+}
+
+// The test world has room for 64 bound entries: only the objects asked for (and the seeking
+// bullet) get theirs.
+bool Wanted(const std::vector<int32_t>& objects, int32_t object)
+{
+    if (object == obj::obj_projectileSeeking) return true;
+    for (int32_t wanted : objects)
+        if (wanted == object) return true;
+    return false;
+}
+
+template <typename List>
+List Only(const std::vector<int32_t>& objects, const List& all)
+{
+    List kept;
+    for (const auto& item : all) {
+        int32_t object;
+        if constexpr (requires { item.object; })
+            object = item.object;
+        else
+            object = item.first;
+        if (Wanted(objects, object)) kept.push_back(item);
+    }
+    return kept;
+}
+
+}  // namespace
+
+SnakeWorld::SnakeWorld(std::vector<int32_t> objects, int roomSpeed, int width, int height)
+    : enemies({.room = "room_art", .width = width, .height = height, .speed = roomSpeed}, Only(objects, Creates()),
+              Only(objects, Destroys()), {}, Only(objects, Events())),
+      m_sprites(room_test::FindBoxSprite)
+{
+    for (const Handler& handler : kSpies) Code_Function_ReplaceHandler(handler.name, handler.spy);
+    g_draws = &enemies.builtins;
+}
+
+SnakeWorld::~SnakeWorld() { g_draws = nullptr; }
+
+CInstance* SnakeWorld::Body(int32_t object, double x, double y)
+{
+    CInstance* body = Make(object, x, y);
+    body->spriteIndex = 0;
+    body->bboxDirty = true;
+    return body;
+}
+
+void SnakeWorld::Move(CInstance* instance, double x, double y) { Instance_SetPosition(*instance, float(x), float(y)); }
+
+double At(CInstance* instance, int32_t slot, int n) { return Cell_ElementReal(Self_Cell(instance, slot), Element(n)); }
+
+int LiveQueues()
+{
+    int live = 0;
+    for (int32_t n = 0; n < g_DataStructures.queuePool.Count(); ++n)
+        if (g_DataStructures.queuePool.IsLive(n)) ++live;
+    return live;
+}
+
+double QueueSize(CInstance* self, double queue)
+{
+    return enemy_test::CallReal(self, game_function::ds_queue_size, {queue});
+}
+
+}  // namespace snake_test
