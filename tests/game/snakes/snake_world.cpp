@@ -1,5 +1,7 @@
 #include "snake_world.h"
 
+#include <cmath>
+
 #include "core/builtin_registry.h"
 #include "core/event_numbers.h"
 #include "game/foundation/asset_indices.h"
@@ -175,9 +177,27 @@ SnakeWorld::SnakeWorld(std::vector<int32_t> objects, int roomSpeed, int width, i
 {
     for (const Handler& handler : kSpies) Code_Function_ReplaceHandler(handler.name, handler.spy);
     g_draws = &enemies.builtins;
+    GameScriptCalls_Record(&scripts);
 }
 
-SnakeWorld::~SnakeWorld() { g_draws = nullptr; }
+SnakeWorld::~SnakeWorld()
+{
+    g_draws = nullptr;
+    GameScriptCalls_Record(nullptr);
+}
+
+std::vector<std::vector<double>> SnakeWorld::ScriptCalls(GameScriptEntry script) const
+{
+    std::vector<std::vector<double>> found;
+    for (const GameScriptCall& call : scripts) {
+        if (call.script != script) continue;
+        std::vector<double> arguments;
+        for (const HeldValue& argument : call.arguments)
+            arguments.push_back(argument.value.Is(ValueKind::Real) ? argument.Real() : std::nan(""));
+        found.push_back(arguments);
+    }
+    return found;
+}
 
 CInstance* SnakeWorld::Body(int32_t object, double x, double y)
 {

@@ -30,13 +30,20 @@ public:
     int CountOf(int32_t object) const { return enemies.CountOf(object); }
     std::vector<CInstance*> Instances(int32_t object) const { return enemies.Instances(object); }
     std::vector<BuiltinCall> CallsTo(const char* function) const { return enemies.CallsTo(function); }
-    void ClearRecords() { enemies.builtins.clear(); }
+    void ClearRecords()
+    {
+        enemies.builtins.clear();
+        scripts.clear();
+    }
+    // The recorded calls of one script, its arguments as reals (NaN for a non-number).
+    std::vector<std::vector<double>> ScriptCalls(GameScriptEntry script) const;
 
     // A player body (a 16 x 16 box from its position) of the given object.
     CInstance* Body(int32_t object, double x, double y);
     void Move(CInstance* instance, double x, double y);
 
     enemy_test::EnemyWorld enemies;
+    std::vector<GameScriptCall> scripts;
 
 private:
     sprite_test::SpriteTable m_sprites;
