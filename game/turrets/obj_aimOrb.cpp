@@ -135,11 +135,23 @@ void ksl_Object_obj_aimOrb_Alarm_0(CInstance* self, CInstance* other)
     code.Set(slot::grow, 0.0);
 }
 
+// Destroyed before its room ends (by a level's completion or the big snake's room controller), the
+// turret would never reach the room-end event that frees its emitter: it frees it here. After that
+// event (destroyed later in the same room end) it holds no emitter number (-1) and frees nothing.
+void ksl_Object_obj_aimOrb_Destroy_0(CInstance* self, CInstance* other)
+{
+    GameCode code(self, other, "ksl_Object_obj_aimOrb_Destroy_0");
+    code.Line(1);
+    code.Call(fn::audio_emitter_free, code.Var(slot::s_emit));
+}
+
 void ksl_Object_obj_aimOrb_Other_5(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_aimOrb_Other_5");
     code.Line(1);
     code.Call(fn::audio_emitter_free, code.Var(slot::s_emit));
+    // The number may go to another emitter now; a destroy later in this room's end must not free it.
+    code.Set(slot::s_emit, -1.0);
 }
 
 void ksl_Object_obj_aimOrb_Draw_0(CInstance* self, CInstance* other)

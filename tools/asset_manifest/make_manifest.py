@@ -52,11 +52,16 @@ OWN_EVENTS = {
 }
 
 # Events that an object's description gives in full but that its catalogue row leaves out of the
-# object's event list: the object has them all the same.
+# object's event list, or that the game adds where an object would otherwise leak what it holds:
+# the object has them all the same.
 UNLISTED_EVENTS = {
     # the spawn marker's begin step performs its normal Step event, and it draws its ring; it frees
     # the path of its ring when it ends, destroyed or with its room
     "obj_circleEnemy": ["Destroy_0", "Step_0", "Draw_0", "Other_5"],
+    # the aiming turrets free their audio emitter when destroyed before their room ends (at room
+    # end they free it themselves); without it each destroyed turret would hold its emitter
+    "obj_aim_multi": ["Destroy_0"],
+    "obj_aimOrb": ["Destroy_0"],
 }
 
 

@@ -1,7 +1,8 @@
 // The four-way turret in a whole level, in a game child: a fixture level of room_aim_multi whose
 // first group holds the turret (enemy type 109, kept as code 209) away from the middle, where the
 // head starts, and a square wall nobody reaches, played at 60 steps a second. Its volleys land in
-// the projectile pool.
+// the projectile pool. In the same run, aiming turrets made and destroyed in that room free their
+// emitters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/error_report.h"
+#include "core/event_numbers.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
@@ -20,8 +22,12 @@
 #include "game/game_child.h"
 #include "game/level_reader/level_text.h"
 #include "game/projectiles/projectile_slots.h"
+#include "game/turrets/turret_slots.h"
 #include "io/save_area.h"
 #include "runner/app/frame_tick.h"
+#include "runner/objects/event_dispatch.h"
+#include "runner/rooms/current_room.h"
+#include "runner/rooms/room.h"
 
 namespace {
 
@@ -80,6 +86,63 @@ void CheckVolley(GameChild& game, const std::vector<Shot>& shots, double cx, dou
         game.CheckNear(directions[size_t(n)], first + 90 * n, 1e-3, std::string(which) + ": the cross");
 }
 
+std::vector<CInstance*> LiveInstances(int32_t object)
+{
+    std::vector<CInstance*> found;
+    for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
+        if (instance->objectIndex == object && instance->IsLive()) found.push_back(instance);
+    return found;
+}
+
+bool EmitterExists(CInstance* caller, double emitter)
+{
+    return Game_Call(caller, caller, game_function::audio_emitter_exists, emitter).True();
+}
+
+// Each aiming turret destroyed in play frees its own emitter and no other; one whose room-end
+// event has freed its emitter already frees nothing when destroyed later, even when another
+// turret's emitter has taken that emitter's number since.
+void CheckAimingTurretsFreeTheirEmitters(GameChild& game, CInstance* caller)
+{
+    const int32_t kinds[] = {obj::obj_aim_multi, turret_asset::obj_aimOrb};
+    for (int32_t kind : kinds) {
+        const std::string name = kind == obj::obj_aim_multi ? "obj_aim_multi" : "obj_aimOrb";
+        std::vector<CInstance*> made;
+        const auto make = [&] {
+            Game_Call(caller, caller, game_function::instance_create, 600, 600, kind);
+            made.push_back(LiveInstances(kind).back());
+            return made.back();
+        };
+        const auto emitter = [](CInstance* turret) { return Self_Real(turret, slot::s_emit); };
+        const auto destroy = [](CInstance* turret) { Game_Call(turret, turret, game_function::instance_destroy); };
+        CInstance* first = make();
+        CInstance* second = make();
+        const double firstEmitter = emitter(first), secondEmitter = emitter(second);
+        game.Check(firstEmitter != secondEmitter && EmitterExists(caller, firstEmitter) &&
+                       EmitterExists(caller, secondEmitter),
+                   name + ": each turret has an emitter of its own");
+        destroy(first);
+        game.Check(!EmitterExists(caller, firstEmitter), name + ": the destroyed turret's emitter is freed");
+        game.Check(EmitterExists(caller, secondEmitter), name + ": the other turret's emitter stays");
+        Event_Perform(second, second, EventType::Other, 5);
+        game.Check(!EmitterExists(caller, secondEmitter), name + ": the room-end event frees it");
+        CInstance* heir = nullptr;
+        for (int n = 0; n < 64 && heir == nullptr; ++n)
+            if (CInstance* turret = make(); emitter(turret) == secondEmitter) heir = turret;
+        if (heir == nullptr) {
+            game.Check(false, name + ": a new turret takes the freed emitter number");
+            return;
+        }
+        destroy(second);
+        game.Check(EmitterExists(caller, secondEmitter), name + ": destroying the first holder leaves the heir's emitter");
+        for (CInstance* turret : made)
+            if (turret->IsLive()) destroy(turret);
+        game.Check(!EmitterExists(caller, secondEmitter), name + ": the heir frees it in turn");
+        game.RunFrames(1);
+        game.CheckEqual(double(LiveInstances(kind).size()), 0.0, name + ": all gone");
+    }
+}
+
 TEST(TurretsInPlay, FourWayTurretFillsThePoolWithTurningCrosses)
 {
     game_test::ExpectInGameChild([](GameChild& game) {
@@ -122,6 +185,7 @@ TEST(TurretsInPlay, FourWayTurretFillsThePoolWithTurningCrosses)
         for (const Shot& shot : ActiveShots(pool))
             if (std::fmod(shot.dir, 90.0) > 1) second.push_back(shot);
         CheckVolley(game, second, cx, cy, 45, "second volley");
+        CheckAimingTurretsFreeTheirEmitters(game, turret);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
         fs::remove_all(root);
     });
