@@ -156,15 +156,12 @@ namespace {
 
 // From a level of the hard game: the pause menu's Level Select unpauses, asks for the passage and
 // goes to the title room with the save file written; there the passage opens the hard-game select
-// on the level played.
-// Disabled: run alone, or first in a fresh save area, last_chapter reads -1 by the time the title
-// room's passage acts, so the passage opens the new-game page; it passes only after another test
-// has left a save file behind. What resets last_chapter on the way to the title room is not traced
-// yet.
-TEST(LevelSelectPassage, DISABLED_ThePauseMenusLevelSelectComesBackToTheHardGameSelectOnTheLevelPlayed)
+// on the level played. The chapter and level are set once the start-up load has applied the save
+// file (with none, its defaults of -1), as they would be by the time a level is played.
+TEST(LevelSelectPassage, ThePauseMenusLevelSelectComesBackToTheHardGameSelectOnTheLevelPlayed)
 {
     ExpectInGameChild([](GameChild& game) {
-        if (!game_test::EnterIntro(game)) return;
+        if (!menu_test::EnterIntroLoaded(game)) return;
         const std::string fixture = level_road::FixtureLevel({0});
         level_road::WriteSaveFile("room_niceslowline.ini", &fixture);
         Cell_Set(Global_Cell(global::last_chapter), 4.0);

@@ -1,10 +1,13 @@
 #pragma once
-// What the menu tests share: key taps in the game child, reading variables, and a surface into
-// which one draw event is run so that its pixels can be counted.
+// What the menu tests share: entering the title room with the save file loaded, key taps in the
+// game child, reading variables, and a surface into which one draw event is run so that its pixels
+// can be counted.
 #include <string>
 
 #include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
+#include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
 
 namespace menu_test {
@@ -20,6 +23,23 @@ inline void Tap(game_test::GameChild& game, CInstance* any, int32_t key)
     game.RunFrames(1);
     game_test::CallNamed(any, "keyboard_key_release", key);
     game.RunFrames(1);
+}
+
+// Enters room_intro as EnterIntro does, then runs frames until the save object's start-up load
+// has applied the save file (or, with none, its defaults: chapter and level -1), so that globals a
+// test sets afterwards are not overwritten by it; null, with a failure, when it does not finish.
+inline CInstance* EnterIntroLoaded(game_test::GameChild& game)
+{
+    CInstance* globals = game_test::EnterIntro(game);
+    if (!globals) return nullptr;
+    CInstance* saves = game.Find(game_object::obj_load_save);
+    if (!saves) {
+        game.Check(false, "the save object is there");
+        return nullptr;
+    }
+    for (int frame = 0; frame < 30 && Var(saves, instance_slot::loading) > 0; ++frame) game.RunFrames(1);
+    game.Check(Var(saves, instance_slot::loading) == 0, "the save object's start-up load finished");
+    return Var(saves, instance_slot::loading) == 0 ? globals : nullptr;
 }
 
 struct Band {
