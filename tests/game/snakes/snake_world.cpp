@@ -49,6 +49,31 @@ RECORDED(draw_set_blend_mode)
 RECORDED(draw_path)
 #undef RECORDED
 
+// The pawns' masks as their boxes (45 x 44, the apex at the origin); sprites 0 to 3 are 16-pixel
+// boxes.
+bool FindSprite(int32_t index, InstanceSpriteInfo& out)
+{
+    if (index != 13 && index != 14) return room_test::FindBoxSprite(index, out);
+    out = InstanceSpriteInfo{};
+    out.frameCount = 1;
+    out.width = 45;
+    out.height = 44;
+    out.originX = 22;
+    out.originY = index == 13 ? 0 : 44;
+    out.box = InstanceBox{0, 0, 44, 43};
+    return true;
+}
+
+// A sound is playing here once a test's world has started it.
+void IsPlaying(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
+{
+    bool playing = false;
+    if (g_draws && count > 0)
+        for (const BuiltinCall& call : *g_draws)
+            playing |= call.function == "audio_play_sound" && call.arguments[0] == Cell_Real(arguments[0]);
+    result.SetReal(playing ? 1.0 : 0.0);
+}
+
 struct Handler {
     const char* name;
     void (*spy)(ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*);
@@ -59,6 +84,7 @@ constexpr Handler kSpies[] = {
     {"draw_line", Spy_draw_line},                       {"draw_line_width", Spy_draw_line_width},
     {"draw_set_colour", Spy_draw_set_colour},           {"draw_set_alpha", Spy_draw_set_alpha},
     {"draw_set_blend_mode", Spy_draw_set_blend_mode},   {"draw_path", Spy_draw_path},
+    {"audio_is_playing", IsPlaying},
 };
 
 using enemy_test::EventBinding;
@@ -127,6 +153,7 @@ enemy_test::Bindings Creates()
             {obj_snake_baby, ksl_Object_obj_snake_baby_Create_0},
             {obj_snd_baby, ksl_Object_obj_snd_baby_Create_0},
             {obj::obj_projectileSeeking, ksl_Object_obj_projectileSeeking_Create_0},
+            {obj::obj_line_drawing, ksl_Object_obj_line_drawing_Create_0},
             {obj::obj_triangle_prince_multi, ksl_Object_obj_triangle_prince_multi_Create_0}};
 }
 
@@ -144,10 +171,10 @@ enemy_test::Bindings Destroys()
 }
 
 // The test world has room for 64 bound entries: only the objects asked for (and the seeking
-// bullet) get theirs.
+// bullet with its line drawing) get theirs.
 bool Wanted(const std::vector<int32_t>& objects, int32_t object)
 {
-    if (object == obj::obj_projectileSeeking) return true;
+    if (object == obj::obj_projectileSeeking || object == obj::obj_line_drawing) return true;
     for (int32_t wanted : objects)
         if (wanted == object) return true;
     return false;
@@ -173,7 +200,7 @@ List Only(const std::vector<int32_t>& objects, const List& all)
 SnakeWorld::SnakeWorld(std::vector<int32_t> objects, int roomSpeed, int width, int height)
     : enemies({.room = "room_art", .width = width, .height = height, .speed = roomSpeed}, Only(objects, Creates()),
               Only(objects, Destroys()), {}, Only(objects, Events())),
-      m_sprites(room_test::FindBoxSprite)
+      m_sprites(FindSprite)
 {
     for (const Handler& handler : kSpies) Code_Function_ReplaceHandler(handler.name, handler.spy);
     g_draws = &enemies.builtins;
