@@ -31,6 +31,9 @@ constexpr int32_t lenn = 2822;
 constexpr int32_t base_lenn = 2823;
 constexpr int32_t xx1 = 2824;
 constexpr int32_t qm1 = 2825;
+// The next-level rule of chapter 3, on the instance that runs it.
+constexpr int32_t next_level = 2826;
+constexpr int32_t level_beaten_bool = 2827;
 
 }  // namespace instance_slot
 
@@ -42,6 +45,17 @@ constexpr int32_t obj_softgame_chapter2_select = 105;
 constexpr int32_t obj_softgame_chapter3_gridcollision = 107;
 constexpr int32_t obj_softgame_chapter3_gridcollision_rooster = 108;
 constexpr int32_t shd_invert = 0;
+constexpr int32_t room_prayinghands = 54;
+constexpr int32_t room_foldinghands = 55;
+constexpr int32_t room_beautifulmusic = 56;
+constexpr int32_t room_6layers = 57;
+constexpr int32_t room_gleamofbrillianttwilight = 58;
+constexpr int32_t room_wayoflife = 59;
+constexpr int32_t room_newrose = 60;
+constexpr int32_t room_cross_sadness = 61;
+constexpr int32_t room_ilookedaway = 62;
+constexpr int32_t room_big_what = 63;
+constexpr int32_t room_thunder = 124;
 constexpr int32_t spr_levelmarker_played = 110;
 constexpr int32_t spr_chapter2_levelmarker = 111;
 

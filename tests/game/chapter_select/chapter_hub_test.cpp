@@ -107,6 +107,7 @@ CInstance* HubFromTheNewGameMenu(GameChild& game, CInstance* title, CInstance* m
     game.Check(Var(menu, slot::active) == 1.0, "the new-game menu is open");
     Unlock(1, 1, 1);
     SetGlobal(global::last_chapter, 0);
+    ClearNotices(game, menu);
     SetVar(menu, slot::check_unlocks, 1.0);
     game.RunFrames(1);
     SetVar(menu, slot::current_pos, 1.0);

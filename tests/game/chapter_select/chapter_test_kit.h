@@ -70,6 +70,17 @@ inline CInstance* QuietTitle(game_test::GameChild& game)
     return title;
 }
 
+// The new-game menu ready for keys: the chapter notices a save file may have queued are marked
+// shown and any open notice box is closed, as its own ending does.
+inline void ClearNotices(game_test::GameChild& game, CInstance* menu)
+{
+    for (int32_t notice : {global_slot::unlock_1_notice, global_slot::unlock_2_notice, global_slot::unlock_3_notice})
+        SetGlobal(notice, 1.0);
+    if (CInstance* box = game.Find(game_object::obj_notification_controller)) CallNamed(box, "instance_destroy");
+    SetVar(menu, instance_slot::notice_spawn, 1.0);
+    SetVar(menu, instance_slot::controls, 1.0);
+}
+
 inline void Unlock(double chapter1, double chapter2, double chapter3)
 {
     SetGlobal(global_slot::chapter1_unlocked, chapter1);
