@@ -214,6 +214,8 @@ TEST(LevelMoveOn, EnterAfterAWinMovesOnThroughAlarmNine)
         game.Check(game.EnterRoom(room::room_art), "room_art for chapter 3");
         level_controller = won();
         SetGlobal(global::current_chapter, 3.0);
+        // A level index past chapter 3's table: the rule goes back to the chapter 3 select.
+        SetGlobal(global::current_level, 20.0);
         {
             ScriptCallLog log;
             Press(game, level_controller, kEnter);
@@ -221,7 +223,7 @@ TEST(LevelMoveOn, EnterAfterAWinMovesOnThroughAlarmNine)
             game.RunFrames(7);
             game.CheckEqual(log.Of({{ksl_Script_chapter3_next_level, "chapter3_next_level"}}).size(), size_t(1),
                             "chapter3_next_level runs once");
-            game.CheckEqual(game.CurrentRoom(), room::room_art, "no room_goto_next in chapter 3");
+            game.CheckEqual(game.CurrentRoom(), room::room_softgame_chapter3, "the chapter 3 rule's room, not the next room");
         }
         SetGlobal(global::current_chapter, 1.0);
 
