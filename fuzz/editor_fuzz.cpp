@@ -1,6 +1,8 @@
-// Fuzzes the level editor's loaders (the wall editor's, the enemy editor's and both triangle
-// editors'): any level text is read without a crash, hang, leak or sanitizer report, and afterwards
-// no cell array holds a cell outside its editor's grid. The editor world is made once (its create events fill hundreds
+// Fuzzes the level editor's loaders (the wall editor's, the enemy editor's, both triangle
+// editors', the path editor's and the colour editor's palette): any text is read without a crash,
+// hang, leak or sanitizer report, and afterwards no cell array holds a cell outside its editor's
+// grid and every group's two point lists are as long as each other, within the loader's bound,
+// with origin set exactly when they hold points. The editor world is made once (its create events fill hundreds
 // of thousands of cells) and reset after each text, so every text meets the world as new. It has 4
 // layers of 4 groups where the game has 16 of 16: the loaders run the same statements for every
 // layer and group, and reading all 256 groups' sections four times over would make each text cost
@@ -17,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static editor_kit::EditorWorld* const world = new editor_kit::EditorWorld(4, 4);
     const std::string text(reinterpret_cast<const char*>(data), size);
     world->Load(text);
-    if (!world->CellsWithinGrids()) std::abort();
+    if (!world->CellsWithinGrids() || !world->PathsWellFormed()) std::abort();
     world->Reset();
     return 0;
 }

@@ -33,22 +33,26 @@ SaveFolder::SaveFolder(const std::string& name)
 
 SaveFolder::~SaveFolder() { fs::remove_all(m_root); }
 
-void SaveFolder::WriteLevel(const char* text) const
+void SaveFolder::Write(const fs::path& file, const char* text)
 {
     if (text == nullptr) {
-        fs::remove(LevelFile());
+        fs::remove(file);
         return;
     }
-    std::ofstream(LevelFile(), std::ios::binary) << text;
+    std::ofstream(file, std::ios::binary) << text;
 }
 
-std::string SaveFolder::ReadLevel() const
+std::string SaveFolder::Read(const fs::path& file)
 {
-    std::ifstream file(LevelFile(), std::ios::binary);
+    std::ifstream stream(file, std::ios::binary);
     std::stringstream text;
-    text << file.rdbuf();
+    text << stream.rdbuf();
     return text.str();
 }
+
+void SaveFolder::WriteLevel(const char* text) const { Write(LevelFile(), text); }
+
+std::string SaveFolder::ReadLevel() const { return Read(LevelFile()); }
 
 bool EnterEditor(GameChild& game)
 {

@@ -24,6 +24,10 @@ public:
     SaveFolder& operator=(const SaveFolder&) = delete;
 
     std::filesystem::path LevelFile() const { return m_root / "room_test_group.ini"; }
+    std::filesystem::path PaletteFile() const { return m_root / "room_new_work.ini"; }
+    // Writes a file of the folder (or removes it when the text is null); its text, empty when absent.
+    static void Write(const std::filesystem::path& file, const char* text);
+    static std::string Read(const std::filesystem::path& file);
     // Writes the level file (or removes it when the text is null).
     void WriteLevel(const char* text) const;
     std::string ReadLevel() const;

@@ -17,7 +17,9 @@
 #include "core/script_object.h"
 #include "core/value_string.h"
 #include "game/editor/editor_slots.h"
+#include "game/editor/color_editor.h"
 #include "game/editor/enemy_editor.h"
+#include "game/editor/path_editor.h"
 #include "game/editor/rectangle_editor.h"
 #include "game/editor/triangle_editor.h"
 #include "game/foundation/asset_indices.h"
@@ -95,10 +97,26 @@ bool EditorWithin(CInstance* editor, std::initializer_list<int32_t> arrays, int3
 // types, the groups' settings.
 constexpr int32_t kEditorVariables[] = {slot::k,          slot::g,           slot::i,            slot::a,
                                         slot::b,          slot::max_wall,    slot::max_tri_up,   slot::max_tri_down,
-                                        slot::max_tri_left, slot::max_tri_right, slot::max_enemy};
+                                        slot::max_tri_left, slot::max_tri_right, slot::max_enemy, slot::max_path};
 constexpr int32_t kHolderVariables[] = {slot::room_type,    slot::subgroup,           slot::subgroup_master,
                                         slot::delay,        slot::delay_sound,        slot::delay_leadup,
-                                        slot::delay_leadup_sound, slot::animation_type};
+                                        slot::delay_leadup_sound, slot::animation_type, slot::origin,
+                                        slot::path_type};
+
+// The group holders of the path editor (its layer holders left out).
+std::vector<CInstance*> PathGroups(CInstance* paths)
+{
+    std::vector<CInstance*> groups;
+    for (CInstance* holder : Holders(paths))
+        if (holder && holder->objectIndex == obj::obj_group) groups.push_back(holder);
+    return groups;
+}
+
+double ListSize(CInstance* any, double list)
+{
+    GameCode code(any, any, "editor_kit::ListSize");
+    return code.Call(game_function::ds_list_size, list).Real();
+}
 
 void AppendValue(std::string& text, const ScriptValue& value)
 {
@@ -158,6 +176,10 @@ EditorWorld::EditorWorld(int32_t layers, int32_t groups)
     event_test::On(objects[obj::obj_triangle_editor], EventType::Create, 0, m_world.Bind(ksl_Object_obj_triangle_editor_Create_0));
     event_test::On(objects[obj::obj_triangle_editor_90rotate], EventType::Create, 0,
                    m_world.Bind(ksl_Object_obj_triangle_editor_90rotate_Create_0));
+    event_test::On(objects[obj::obj_path_editor], EventType::Create, 0, m_world.Bind(ksl_Object_obj_path_editor_Create_0));
+    event_test::On(objects[obj::obj_color_editor], EventType::Create, 0, m_world.Bind(ksl_Object_obj_color_editor_Create_0));
+    event_test::On(objects[color_editor::obj_gradient_editor], EventType::Create, 0,
+                   m_world.Bind(ksl_Object_obj_gradient_editor_Create_0));
     m_world.Load(objects);
     m_world.room.width = 1280;
     m_world.room.height = 720;
@@ -175,6 +197,9 @@ EditorWorld::EditorWorld(int32_t layers, int32_t groups)
     enemies = Instance_FindById(int32_t(Self_Real(rectangle, slot::enemy_editor)));
     triangle = Command_CreateInstance(obj::obj_triangle_editor, 0.0f, 0.0f);
     rotated = Command_CreateInstance(obj::obj_triangle_editor_90rotate, 0.0f, 0.0f);
+    paths = Command_CreateInstance(obj::obj_path_editor, 0.0f, 0.0f);
+    colours = Command_CreateInstance(obj::obj_color_editor, 0.0f, 0.0f);
+    gradient = Instance_FindById(int32_t(Self_Real(colours, slot::gradient)));
     Remember();
 }
 
@@ -191,6 +216,11 @@ void EditorWorld::Remember()
                    {enemies, {slot::enemy_active, slot::enemy_type, slot::enemy_draw_image}},
                    {triangle, {slot::triangle_pointup_active, slot::triangle_pointdown_active}},
                    {rotated, {slot::triangle_left_active, slot::triangle_right_active}}};
+    for (CInstance* editor : {paths}) {
+        for (int32_t variable : kEditorVariables) save(editor, variable);
+        for (CInstance* holder : Holders(editor))
+            for (int32_t variable : kHolderVariables) save(holder, variable);
+    }
     for (const auto& row : editors) {
         for (int32_t variable : kEditorVariables) save(row.editor, variable);
         for (CInstance* holder : Holders(row.editor)) {
@@ -217,6 +247,14 @@ void EditorWorld::Remember()
 void EditorWorld::Reset()
 {
     for (const Saved& saved : m_saved) Cell_Set(Self_Cell(saved.instance, saved.variable), saved.value.value);
+    // The path editor's groups start with empty point lists; the palette is read whole by every load.
+    {
+        GameCode code(paths, paths, "editor_kit::Reset");
+        for (CInstance* group : PathGroups(paths)) {
+            code.Call(game_function::ds_list_clear, Self_Real(group, slot::path_point_x));
+            code.Call(game_function::ds_list_clear, Self_Real(group, slot::path_point_y));
+        }
+    }
     // Loading only switches cells on (and gives walls their types): a row whose bytes are those of
     // the row the create event made is passed over whole.
     for (const CellArray& cells : m_cellArrays) {
@@ -237,7 +275,7 @@ void EditorWorld::Reset()
 std::vector<std::string> EditorWorld::StateText() const
 {
     std::vector<std::string> lines;
-    for (CInstance* editor : {rectangle, enemies, triangle, rotated}) {
+    for (CInstance* editor : {rectangle, enemies, triangle, rotated, paths}) {
         std::vector<CInstance*> instances = Holders(editor);
         instances.insert(instances.begin(), editor);
         for (CInstance* instance : instances) {
@@ -247,6 +285,16 @@ std::vector<std::string> EditorWorld::StateText() const
                 if (cell == nullptr || cell->Is(ValueKind::Unset)) continue;
                 text += " " + std::to_string(variable) + "=";
                 AppendValue(text, *cell);
+                if (editor == paths && (variable == slot::path_point_x || variable == slot::path_point_y)) {
+                    GameCode code(paths, paths, "editor_kit::StateText");
+                    const double list = Cell_Real(*cell);
+                    text += "{";
+                    for (double n = 0; n < ListSize(paths, list); n += 1.0) {
+                        AppendValue(text, code.Call(game_function::ds_list_find_value, list, n).value);
+                        text += " ";
+                    }
+                    text += "}";
+                }
             }
             lines.push_back(std::move(text));
         }
@@ -276,6 +324,30 @@ void EditorWorld::Load(const std::string& levelText)
         triangle_editor::Load(code, *twin);
         code.Call(game_function::ini_close);
     }
+    {
+        GameCode code(paths, paths, "editor_kit::Load");
+        code.Call(game_function::ini_open_from_string, levelText.c_str());
+        path_editor::Read(code);
+        code.Call(game_function::ini_close);
+    }
+    {
+        GameCode code(colours, colours, "editor_kit::Load");
+        code.Call(game_function::ini_open_from_string, levelText.c_str());
+        color_editor::Read(code);
+        code.Call(game_function::ini_close);
+        color_editor::Fallback(code);
+    }
+}
+
+bool EditorWorld::PathsWellFormed() const
+{
+    for (CInstance* group : PathGroups(paths)) {
+        const double xs = ListSize(paths, Self_Real(group, slot::path_point_x));
+        const double ys = ListSize(paths, Self_Real(group, slot::path_point_y));
+        if (xs != ys || xs > path_editor::kMaxPathPoints) return false;
+        if ((Self_Real(group, slot::origin) > 0.5) != (xs > 0)) return false;
+    }
+    return true;
 }
 
 bool EditorWorld::CellsWithinGrids() const

@@ -1,10 +1,12 @@
 #pragma once
-// The four editors that read the level file (the wall editor, the enemy editor it makes and both
-// triangle editors), made by their own create events in a 1280 x 720 playing room with the game's object indices, the
-// built-ins registered and the editor globals as the game's set-up gives them; no level file is
-// found, so each starts empty. Load runs their loaders over a level text; Reset undoes what a
-// load changed, so that one world can read many texts as a new world would. Everything is put
-// back when the world goes.
+// The five editors that read the level file (the wall editor, the enemy editor it makes, both
+// triangle editors and the path editor) and the colour editor with the gradient editor it makes,
+// made by their own create events in a 1280 x 720 playing room with the game's object indices,
+// the built-ins registered and the editor globals as the game's set-up gives them; no level or
+// palette file is found, so each starts empty (the palette with its defaults). Load runs the
+// loaders over a text (the colour editor's over the same text as its palette file); Reset undoes
+// what a load changed, so that one world can read many texts as a new world would. Everything is
+// put back when the world goes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,22 +36,30 @@ public:
     EditorWorld(const EditorWorld&) = delete;
     EditorWorld& operator=(const EditorWorld&) = delete;
 
-    // Opens the text as the INI file and runs the four loaders over it, then closes it.
+    // Opens the text as the INI file and runs the five loaders and the palette's reading (with its
+    // fallback to the defaults) over it, then closes it.
     void Load(const std::string& levelText);
-    // True when every cell array of every group holder of the four editors holds no cell outside
-    // its editor's grid.
+    // True when every cell array of every group holder of the four grid editors holds no cell
+    // outside its editor's grid.
     bool CellsWithinGrids() const;
+    // True when every group holder of the path editor holds two point lists of the same length, at
+    // most the loader's bound, with origin 1 exactly when they are not empty.
+    bool PathsWellFormed() const;
     // Undoes a load: the cells it switched on go off (wall types back to 0), and every room type,
     // group setting, count and loop counter it wrote takes its value from before.
     void Reset();
-    // Every variable of the four editors and of all their layer and group holders, arrays
-    // element by element, as text, one line per instance: equal lines mean equal worlds.
+    // Every variable of the five editors and of all their layer and group holders, arrays
+    // element by element, and the path editor's point lists, as text, one line per instance: equal
+    // lines mean equal worlds.
     std::vector<std::string> StateText() const;
 
     CInstance* rectangle = nullptr;
     CInstance* enemies = nullptr;
     CInstance* triangle = nullptr;
     CInstance* rotated = nullptr;
+    CInstance* paths = nullptr;
+    CInstance* colours = nullptr;
+    CInstance* gradient = nullptr;
 
 private:
     // A variable as the world was made, to be written back by Reset.

@@ -106,8 +106,8 @@ void WithoutALevelFileEveryGroupIsEmptyAndEveryLayerOfRoomType99(GameChild& game
     const double firstSound = Cell_ElementReal(Global_Cell(global::delay_sound), ArrayIndex_Pack(0, 0));
     game.CheckEqual(Var(editor, slot::audio_delay), firstSound, "audio_delay is delay_sound[0]");
     game.CheckEqual(Var(editor, slot::audio_leadup), firstSound, "audio_leadup is delay_sound[0]");
-    game.CheckEqual(game.CountOf(game_object::obj_layer), 16 * 4, "layer holders of the four editors");
-    game.CheckEqual(game.CountOf(game_object::obj_group), 256 * 4, "group holders of the four editors");
+    game.CheckEqual(game.CountOf(game_object::obj_layer), 16 * 5, "layer holders of the five editors with a level file");
+    game.CheckEqual(game.CountOf(game_object::obj_group), 256 * 5, "group holders of the five editors with a level file");
     game.CheckEqual(game.CountOf(game_object::obj_enemy_editor_grid), 1, "the enemy editor");
     const double enemyEditor = Var(editor, slot::enemy_editor);
     game.CheckEqual(Target_GetBuiltin(enemyEditor, game_variable::x).Real(), -200.0, "the enemy editor's x");
