@@ -100,7 +100,7 @@ void Buttons(GameCode& code)
     code.Line(16);
     if (ButtonPressed(code, mb_left)) {
         const double column = std::trunc(mx), row = std::trunc(my);
-        const bool inTables = column >= 0.0 && row >= 0.0 && Real_Less(column, code.Real(slot::num_of_rect_wide)) &&
+        const bool inTables = mx >= 0.0 && my >= 0.0 && Real_Less(column, code.Real(slot::num_of_rect_wide)) &&
                               Real_Less(row, code.Real(slot::num_of_rect_high));
         const Holder editor(code.self->id);
         if (inTables) {

@@ -16,6 +16,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
+#include "runner/instances/instance_commands.h"
 
 namespace {
 
@@ -85,6 +86,13 @@ TEST(ColorPalette, WithoutAFileGroupZeroTakesTheDefaultsAndPublishesThem)
     EXPECT_EQ(Self_Real(gradient, slot::gradient_active), 0.0) << "the file's value, set over the create event's 1";
     EXPECT_EQ(Self_Real(gradient, slot::gradient_num), 0.0);
     EXPECT_EQ(Self_Real(gradient, slot::gradient_cycle), 0.0);
+
+    // Loading publishes the palette but leaves the room's background colour.
+    Builtin_SetReal(editor, game_variable::background_color, 255);
+    Cell_Set(Global_Cell(global::first_colour + palette::player1Color), 7.0);
+    Command_CreateInstance(game_object::obj_color_editor, 0.0f, 0.0f);
+    EXPECT_EQ(Builtin_Real(editor, game_variable::background_color), 255.0);
+    EXPECT_EQ(ColourGlobal(palette::player1Color), 3009002.0);
 }
 
 TEST(ColorPalette, TheLoadedPaletteAndItsFallback)
