@@ -2,7 +2,8 @@
 // 20) and a wall nobody paints brings the snake in through the wall-spawn animation; over 600
 // frames at 60 its 24 segments replay the head's recorded track, each standing where the one
 // before it stood `stepdelay` follows earlier, its 48 history queues are live, and no runtime
-// error is reported.
+// error is reported. Then a triangle prince made there and destroyed takes its visible pawns with
+// it at their next draw, while a pawn it had hidden stays.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/error_report.h"
+#include "core/game_state.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
@@ -18,6 +20,7 @@
 #include "game/level_flow/level_road_kit.h"
 #include "game/level_reader/level_text.h"
 #include "game/snakes/snake_slots.h"
+#include "game/triangles/triangle_slots.h"
 #include "library/ds_state.h"
 #include "runner/app/frame_tick.h"
 
@@ -30,6 +33,34 @@ using game_test::ExpectInGameChild;
 using game_test::GameChild;
 using namespace level_road;
 using Point = std::pair<double, double>;
+
+CInstance* Made(GameChild& game, CInstance* caller, double x, double y, int32_t object)
+{
+    const double id = game_test::CallNamed(caller, "instance_create", x, y, object).Real();
+    for (CInstance* instance = game.Find(object); instance; instance = instance->next)
+        if (double(instance->id) == id) return instance;
+    return nullptr;
+}
+
+int Pawns(GameChild& game) { return game.CountOf(triangle_asset::obj_pawn_up) + game.CountOf(triangle_asset::obj_pawn_down); }
+
+void APrincesPawnsLeaveWithIt(GameChild& game, CInstance* caller)
+{
+    CInstance* prince = Made(game, caller, 300, 500, obj::obj_triangle_prince_multi);
+    if (!prince) return game.Check(false, "a triangle prince is made");
+    game.RunFrames(1);
+    game.CheckEqual(Pawns(game), 22, "the prince's pawns");
+    CInstance* hidden = game.Find(triangle_asset::obj_pawn_down);
+    if (!hidden) return game.Check(false, "a down pawn");
+    Builtin_SetReal(hidden, game_variable::visible, 0);
+    game_test::CallNamed(prince, "instance_destroy");
+    // The pawns leave in their draw events: two frames are drawn, into the child's own surface.
+    g_GameState.drawEnabled = 1;
+    game.RunFrames(2);
+    g_GameState.drawEnabled = 0;
+    game.CheckEqual(Pawns(game), 1, "only the hidden pawn stays once its prince is gone");
+    game.Check(!Error_Occurred(), "no runtime error with the prince's pawns: " + Error_LastText());
+}
 
 double Element_(CInstance* snake, int32_t slot, int n) { return Cell_ElementReal(Self_Cell(snake, slot), Element(n)); }
 
@@ -74,6 +105,7 @@ void AThreeSnakeFromTheLevel(GameChild& game)
             live += g_DataStructures.queuePool.IsLive(int32_t(Element_(snake, queues, i)));
     game.CheckEqual(live, 48, "live history queues");
     game.Check(!Error_Occurred(), "no runtime error with the three-snake: " + Error_LastText());
+    APrincesPawnsLeaveWithIt(game, snake);
 }
 
 TEST(SnakesInGame, AThreeSnakeFromTheLevelReplaysItsHeadsTrack)
