@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/error_report.h"
 #include "core/instance.h"
@@ -163,8 +164,21 @@ TEST(TitleScreen, TheHiddenCodeIsTakenOnceAndLeadsToTheNewAgeRoom)
         if (!picture || !globals) return game.Check(false, "the title picture and the set-up object exist");
         Tap(game, title, 'A');
         game.CheckEqual(Text(title, slot::keyboard_inputs), Quoted(""), "another key is not collected");
+        std::vector<GameScriptCall> scripts;
+        GameScriptCalls_Record(&scripts);
         for (int32_t key : {'9', '3', '7'}) Tap(game, title, key);
+        GameScriptCalls_Record(nullptr);
         game.CheckEqual(Text(title, slot::keyboard_inputs), Quoted("739"), "the digits, latest first");
+        game.Check(CallNamed(title, "audio_is_playing", game_sound::snd_rattler4).True(), "the code's rattle plays");
+        int changes = 0;
+        for (const GameScriptCall& call : scripts) {
+            if (call.script != ksl_Script_music_change_track) continue;
+            ++changes;
+            game.Check(call.arguments.size() == 4 && call.arguments[1].Real() == 5000 && call.arguments[2].Real() == 1 &&
+                           call.arguments[3].Real() == 0,
+                       "the music changes over 5000 ms, at volume 1, with no fade-in");
+        }
+        game.CheckEqual(changes, 1, "one music change");
         game.CheckEqual(Var(title, slot::spooky_secret), 1.0, "the code is taken");
         game.CheckEqual(Global_Real(global::new_age), 1.0, "new_age");
         game.CheckEqual(Var(title, slot::controls), 0.0, "the menu's input is off");
