@@ -1,0 +1,118 @@
+// The options menu with a gamepad: a held stick moves the cursor first in the 11th step and then
+// every 11 steps, a d-pad press moves it at once while an arrow key waits for the timed gate, and
+// a stick pushed onto "res" changes the resolution once per push, the window waiting for the menu
+// to close.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/error_report.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/game_child.h"
+#include "game/menus/menu_test_kit.h"
+
+namespace {
+
+using game_test::CallNamed;
+using game_test::GameChild;
+using menu_test::Tap;
+using menu_test::Var;
+namespace global = global_slot;
+namespace slot = instance_slot;
+namespace obj = game_object;
+namespace var = game_variable;
+
+constexpr int32_t kVkEnter = 13;
+constexpr int32_t kVkDown = 40;
+
+// The steps (from 1) of `steps` in which the cursor moved.
+std::string Moves(GameChild& game, CInstance* options, int steps)
+{
+    std::string moves;
+    double before = Var(options, slot::current_pos);
+    for (int step = 1; step <= steps; ++step) {
+        game.RunFrames(1);
+        const double now = Var(options, slot::current_pos);
+        if (now != before) moves += std::to_string(step) + " ";
+        before = now;
+    }
+    return moves;
+}
+
+TEST(OptionsPad, TheStickIsPacedTheDpadIsNotAndResolutionChangesOncePerPush)
+{
+    game_test::ExpectInGameChild([](GameChild& game) {
+        if (!menu_test::EnterIntroLoaded(game)) return;
+        CInstance* title = game.Find(obj::obj_title);
+        if (!title) return game.Check(false, "the title controller exists");
+        CInstance* options = Instance_FindById(int32_t(Var(title, slot::options_select)));
+        if (!options) return game.Check(false, "the options menu exists");
+        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return game.Check(false, "the joystick subsystem");
+        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+        SDL_Joystick* pad = SDL_JoystickOpen(device);
+        for (int frame = 0; frame < 120 && !CallNamed(title, "gamepad_is_connected", 0).True(); ++frame) game.RunFrames(1);
+        if (!pad || !CallNamed(title, "gamepad_is_connected", 0).True()) return game.Check(false, "pad 0 connected");
+        game.RunFrames(45);
+        Tap(game, title, kVkDown);
+        Tap(game, title, kVkEnter);
+        for (int frame = 0; frame < 40 && Var(options, slot::active) != 1.0; ++frame) game.RunFrames(1);
+        if (Var(options, slot::active) != 1.0) return game.Check(false, "the options menu opens");
+
+        // The stick held down, from a fresh gate.
+        Cell_Set(Self_Cell(options, slot::current_pos), 1.0);
+        Cell_Set(Self_Cell(options, slot::counter), 0.0);
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000);
+        game.CheckEqual(Moves(game, options, 33), std::string("11 22 33 "), "the stick held down");
+        game.CheckEqual(Var(options, slot::current_pos), 4.0, "three items down");
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+        game.RunFrames(1);
+
+        // Right after a move the gate is shut: the arrow key waits, the d-pad does not.
+        const struct {
+            bool dpad;
+            double counter;   // before the step of the press
+            double moved;
+        } presses[] = {{true, 0, 1}, {false, 0, 0}, {false, 10, 1}, {true, 3, 1}};
+        for (const auto& press : presses) {
+            const std::string what = std::string(press.dpad ? "d-pad" : "arrow key") + " at counter " +
+                                     std::to_string(int(press.counter)) + ": ";
+            Cell_Set(Self_Cell(options, slot::counter), press.counter);
+            const double before = Var(options, slot::current_pos);
+            if (press.dpad) SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
+            else CallNamed(options, "keyboard_key_press", kVkDown);
+            game.RunFrames(1);
+            if (press.dpad) SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0);
+            else CallNamed(options, "keyboard_key_release", kVkDown);
+            game.CheckEqual(Var(options, slot::current_pos) - before, press.moved, what + "moves");
+            game.RunFrames(1);
+        }
+
+        // "res": each push of the stick to the right is one step, however long it is held.
+        Cell_Set(Self_Cell(options, slot::current_pos), 0.0);
+        Cell_Set(Self_Cell(options, slot::resolution_changed), 0.0);
+        const double width = CallNamed(title, "window_get_width").Real();
+        Cell_Set(Self_Cell(options, slot::current_res), 2.0);
+        const double first = 2.0;
+        for (int push = 1; push <= 2; ++push) {
+            SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+            game.RunFrames(20);
+            game.CheckEqual(Var(options, slot::current_res), first + push, "push " + std::to_string(push) + ": one step");
+            SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+            game.RunFrames(1);
+        }
+        game.CheckEqual(Var(options, slot::resolution_changed), 1.0, "the resolution is marked changed");
+        game.CheckEqual(Global_Real(global::game_window_width),
+                        Cell_ElementReal(Self_Cell(options, slot::res_w), Element(first + 2)), "the width to be");
+        game.CheckEqual(CallNamed(title, "window_get_width").Real(), width, "the window waits for the menu to close");
+        SDL_JoystickClose(pad);
+        game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+    });
+}
+
+}  // namespace
