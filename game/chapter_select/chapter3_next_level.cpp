@@ -6,9 +6,9 @@
 // Every read stays inside the table of ten levels and every search ends within its length: a
 // candidate outside the table, or a search that finds no unbeaten level (only possible on data
 // whose count of beaten levels disagrees with its flags), goes back to the chapter 3 select.
-#include "core/counted_array.h"
 #include "core/instance.h"
 #include "core/value.h"
+#include "game/chapter_select/chapter_code.h"
 #include "game/chapter_select/chapter_slots.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -33,14 +33,9 @@ constexpr int kTableLength = int(std::size(kLevelRooms));
 
 bool InTable(double index) { return index >= 0 && index < kTableLength; }
 
-// The beaten flag of chapter 3's level at the index; a flag the save lacks reads as not beaten.
-double BeatenFlag(double index)
-{
-    const ScriptValue& rooms = Global_Cell(global::chap_room);
-    if (!InTable(index) || !rooms.Is(ValueKind::Array)) return 0.0;
-    const ScriptValue* flag = CountedArray_Find(rooms.arr, 3, int32_t(index));
-    return flag ? Cell_Real(*flag) : 0.0;
-}
+// The beaten flag of chapter 3's level at the index; outside the table, or missing from the save,
+// a level reads as not beaten.
+double BeatenFlag(double index) { return InTable(index) ? chapter_code::BeatenFlag(3, index) : 0.0; }
 
 class NextLevel {
 public:

@@ -3,12 +3,14 @@
 // built-in variable through a target, the languages object's variables and a flag test.
 #include <cstdint>
 
+#include "core/counted_array.h"
 #include "core/value.h"
 #include "core/value_convert.h"
 #include "core/variable_access.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
 #include "script/with_iterator.h"
 
 namespace chapter_code {
@@ -33,5 +35,14 @@ inline HeldValue Languages(int32_t variable) { return Target_Get(game_object::ob
 
 // Two flags tested together: each set when its whole part is at least 1.
 inline bool Whole(double value) { return Real_TruncateToInt32(value) >= 1; }
+
+// The beaten flag of a level (chap_room[chapter, level]); a flag the save lacks reads as not beaten.
+inline double BeatenFlag(double chapter, double level)
+{
+    const ScriptValue& rooms = Global_Cell(global_slot::chap_room);
+    if (!rooms.Is(ValueKind::Array) || level < 0) return 0.0;
+    const ScriptValue* flag = CountedArray_Find(rooms.arr, int32_t(chapter), int32_t(level));
+    return flag ? Cell_Real(*flag) : 0.0;
+}
 
 }  // namespace chapter_code

@@ -34,6 +34,34 @@ constexpr int32_t qm1 = 2825;
 // The next-level rule of chapter 3, on the instance that runs it.
 constexpr int32_t next_level = 2826;
 constexpr int32_t level_beaten_bool = 2827;
+// Chapter 3's select screen.
+constexpr int32_t markerx_rooster_100 = 2828;
+constexpr int32_t markery_rooster_100 = 2829;
+constexpr int32_t level_complete = 2830;
+constexpr int32_t rooster_locked = 2831;
+constexpr int32_t rooster_grid_image = 2832;
+constexpr int32_t room_size_x = 2833;
+constexpr int32_t room_size_y = 2834;
+constexpr int32_t lengthh = 2835;
+constexpr int32_t f_diamond = 2836;
+constexpr int32_t secret_alpha = 2837;
+constexpr int32_t heart_length_min = 2838;
+constexpr int32_t fade_alpha = 2839;
+constexpr int32_t pitch_rel = 2840;
+// Names the story scenes and the path enemies numbered already keep their numbers (their headers
+// are not included beside this one).
+constexpr int32_t audio2 = 2119;
+constexpr int32_t max_coords = 2865;
+constexpr int32_t square_x = 2866;
+constexpr int32_t square_y = 2867;
+constexpr int32_t square_rot = 2868;
+constexpr int32_t square_rot_val = 2869;
+constexpr int32_t heart_length = 2871;
+constexpr int32_t heart_length_max = 2872;
+constexpr int32_t heart_alarm = 2873;
+constexpr int32_t heart_alpha_start = 2874;
+constexpr int32_t heart_alpha = 2875;
+constexpr int32_t heart_grow = 2876;
 
 }  // namespace instance_slot
 
@@ -56,6 +84,13 @@ constexpr int32_t room_cross_sadness = 61;
 constexpr int32_t room_ilookedaway = 62;
 constexpr int32_t room_big_what = 63;
 constexpr int32_t room_thunder = 124;
+constexpr int32_t spr_chapter3_grid_rooster = 162;
+constexpr int32_t spr_chapter3_island = 163;
+constexpr int32_t spr_chapter3_levelmarker = 164;
+constexpr int32_t spr_chapter3_underlay = 165;
+constexpr int32_t snd_heartsound = 81;
+constexpr int32_t snd_thunder = 83;
+constexpr int32_t snd_rain = 84;
 constexpr int32_t spr_levelmarker_played = 110;
 constexpr int32_t spr_chapter2_levelmarker = 111;
 

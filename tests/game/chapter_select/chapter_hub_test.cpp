@@ -220,9 +220,11 @@ void BackAndReopen(GameChild& game, CInstance* title, CInstance* menu, CInstance
     // Back clears the selectable chapters' selects only and hands the input to the new-game menu.
     SetVar(hub, slot::max_pos, 2);
     SetVar(hub, slot::current_pos, 1);
+    // The selects' own input is held off, so that only the hub answers the key.
     for (int index = 0; index < 3; ++index) {
         SetVar(SelectOf(hub, index), slot::active, 1);
         SetVar(SelectOf(hub, index), slot::chapter, 1);
+        SetVar(SelectOf(hub, index), slot::controls, 0);
     }
     game.CheckEqual(Var(menu, slot::chapter_active), 1.0, "the hub is open over the new-game menu");
     SetGlobal(global::room_type, 40);
@@ -243,6 +245,7 @@ void BackAndReopen(GameChild& game, CInstance* title, CInstance* menu, CInstance
     game.CheckEqual(Var(menu, slot::chapter_active), 0.0, "chapter_active cleared by alarm 4");
     SetVar(SelectOf(hub, 2), slot::active, 0);
     SetVar(SelectOf(hub, 2), slot::chapter, 0);
+    for (int index = 0; index < 3; ++index) SetVar(SelectOf(hub, index), slot::controls, 1);
 
     // The new-game menu reopens the hub on the chapter it left.
     game.RunFrames(12);

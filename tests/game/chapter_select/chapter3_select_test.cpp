@@ -1,0 +1,384 @@
+// Chapter 3's select screen: its set-up by progress, the barriers' masks, the markers found under
+// the cursor, the stick's dead zone, the hard-game discovery, the heartbeat's end, the exit to the
+// thunder room, the rooster level's start, hard mode and the drawing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/error_report.h"
+#include "core/instance.h"
+#include "game/chapter_select/chapter_slots.h"
+#include "game/chapter_select/chapter_test_kit.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/palette_colours.h"
+#include "game/menus/menu_slots.h"
+
+namespace {
+
+using namespace chapter_test;
+using game_test::ExpectInGameChild;
+using game_test::GameChild;
+namespace global = global_slot;
+namespace slot = instance_slot;
+namespace obj = game_object;
+namespace var = game_variable;
+
+constexpr int32_t kPlainBarrier = 107;
+constexpr int32_t kRoosterBarrier = 108;
+
+CInstance* MakeScreen(GameChild& game, CInstance* title, double complete, double dmg, double unlocked)
+{
+    SetGlobal(global::softgame_chapter3_levels_complete, complete);
+    SetGlobal(global::dmg, dmg);
+    SetGlobal(global::unlock_hardgame, unlocked);
+    for (int32_t barrier : {kPlainBarrier, kRoosterBarrier})
+        while (CInstance* old = game.Find(barrier)) {
+            CallNamed(old, "instance_destroy");
+            game.RunFrames(1);
+        }
+    return Make(title, obj::obj_softgame_chapter3_select);
+}
+
+void SetUpByProgress(GameChild& game, CInstance* title)
+{
+    const struct {
+        double complete, dmg, unlocked;
+        int32_t barrier;
+        double gridImage, markers, squares, hardgameEvent;
+    } rows[] = {{7, -1, 0, kRoosterBarrier, 1, 10, 50, 0}, {6, 1, 0, kPlainBarrier, 0, 10, 50, 0},
+                {6, 0, 0, kPlainBarrier, 0, 2, 2, 0},       {7, 0, 1, kRoosterBarrier, 1, 1, 1, 1},
+                {10, -1, 1, kRoosterBarrier, 1, 10, 50, 1}};
+    for (const auto& row : rows) {
+        const std::string what = std::to_string(int(row.complete)) + " complete, dmg " + std::to_string(int(row.dmg)) + ": ";
+        CInstance* screen = MakeScreen(game, title, row.complete, row.dmg, row.unlocked);
+        if (!screen) return game.Check(false, what + "made");
+        CInstance* barrier = game.Find(row.barrier);
+        game.Check(barrier && barrier->objectIndex == row.barrier, what + "the barrier");
+        game.CheckEqual(game.CountOf(kPlainBarrier) + game.CountOf(kRoosterBarrier), 1, what + "one barrier");
+        if (barrier) {
+            game.CheckEqual(Builtin_Real(barrier, var::x), 960.0, what + "the barrier's x");
+            game.CheckEqual(Builtin_Real(barrier, var::y), 498.0, what + "the barrier's y");
+            game.CheckEqual(Builtin_Real(barrier, var::image_alpha), 0.0, what + "the barrier is invisible");
+        }
+        game.CheckEqual(Var(screen, slot::rooster_grid_image), row.gridImage, what + "rooster_grid_image");
+        game.CheckEqual(Var(screen, slot::rooster_locked), 1.0 - row.gridImage, what + "rooster_locked");
+        game.CheckEqual(Var(screen, slot::max_marker), row.markers, what + "max_marker");
+        game.CheckEqual(Var(screen, slot::max_squares), row.squares, what + "max_squares");
+        game.CheckEqual(Var(screen, slot::hardgame_event), row.hardgameEvent, what + "hardgame_event");
+        game.CheckEqual(Builtin_Real(screen, var::x), 745.0, what + "the cursor's x");
+        game.CheckEqual(Builtin_Real(screen, var::y), 280.0, what + "the cursor's y");
+        CallNamed(screen, "instance_destroy");
+    }
+    game.Check(!Error_Occurred(), "no runtime error in the set-up: " + Error_LastText());
+}
+
+// Whether a pixel of a barrier mask lies at the room point.
+bool Blocked(CInstance* any, double x, double y)
+{
+    return CallNamed(any, "collision_point", x, y, kPlainBarrier, true, false).Real() >= 0;
+}
+
+// Points reachable from the start by unit steps through open pixels, on a 2-pixel lattice.
+std::vector<std::vector<bool>> Reachable(CInstance* any)
+{
+    const int left = 680, top = 220, width = 560, height = 560;
+    std::vector<std::vector<bool>> seen(width / 2, std::vector<bool>(height / 2, false));
+    std::vector<std::pair<int, int>> queue{{(745 - left) / 2, (280 - top) / 2}};
+    seen[queue[0].first][queue[0].second] = true;
+    for (size_t at = 0; at < queue.size(); ++at) {
+        const auto [cx, cy] = queue[at];
+        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& step : steps) {
+            const int nx = cx + step[0], ny = cy + step[1];
+            if (nx < 0 || ny < 0 || nx >= width / 2 || ny >= height / 2 || seen[nx][ny]) continue;
+            if (Blocked(any, left + nx * 2, top + ny * 2)) continue;
+            seen[nx][ny] = true;
+            queue.push_back({nx, ny});
+        }
+    }
+    return seen;
+}
+
+void BarrierMasks(GameChild& game, CInstance* title)
+{
+    const double markers[][2] = {{844, 398}, {894, 448}, {844, 497}, {927, 580}, {894, 614}, {844, 630},
+                                 {1010, 533}, {1010, 431}, {993, 349}, {927, 316}};
+    for (const double complete : {6.0, 7.0}) {
+        CInstance* screen = MakeScreen(game, title, complete, -1, 1);
+        const std::string what = complete < 7 ? "the plain barrier: " : "the rooster barrier: ";
+        CInstance* barrier = game.Find(complete < 7 ? kPlainBarrier : kRoosterBarrier);
+        if (!barrier) return game.Check(false, what + "exists");
+        const double sprite = complete < 7 ? 160 : 161;
+        game.CheckEqual(Builtin_Real(barrier, var::sprite_index), sprite, what + "its mask");
+        game.CheckEqual(CallNamed(title, "sprite_get_width", sprite).Real(), 528.0, what + "width");
+        game.CheckEqual(CallNamed(title, "sprite_get_height", sprite).Real(), 528.0, what + "height");
+        game.CheckEqual(CallNamed(title, "sprite_get_xoffset", sprite).Real(), 264.0, what + "x origin");
+        game.CheckEqual(CallNamed(title, "sprite_get_yoffset", sprite).Real(), 264.0, what + "y origin");
+        // The two blocks in which the masks differ.
+        game.CheckEqual(Blocked(title, 960, 498), complete < 7, what + "the centre block");
+        game.CheckEqual(Blocked(title, 926, 350), complete >= 7, what + "the block left of the rooster marker");
+        const auto reach = Reachable(title);
+        for (const auto& marker : markers) {
+            bool near = false;
+            for (int dx = -4; dx <= 4 && !near; dx += 2)
+                for (int dy = -4; dy <= 4 && !near; dy += 2) {
+                    const int gx = (int(marker[0]) + dx - 680) / 2, gy = (int(marker[1]) + dy - 220) / 2;
+                    near = reach[gx][gy];
+                }
+            game.Check(near, what + "a marker at " + std::to_string(int(marker[0])) + "," + std::to_string(int(marker[1])) + " is reachable");
+        }
+        bool centre = false;
+        for (int dx = -8; dx <= 8; dx += 2)
+            for (int dy = -8; dy <= 8; dy += 2)
+                if (dx * dx + dy * dy < 81) centre = centre || reach[(960 + dx - 680) / 2][(498 + dy - 220) / 2];
+        game.CheckEqual(centre, complete >= 7, what + "the centre marker within 9 pixels");
+        CallNamed(screen, "instance_destroy");
+    }
+}
+
+TEST(ChapterThreeSelect, ItsSetUpByProgressAndItsBarriers)
+{
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* title = QuietTitle(game);
+        if (!title) return;
+        SetUpByProgress(game, title);
+        BarrierMasks(game, title);
+    });
+}
+
+void Place(CInstance* screen, double x, double y)
+{
+    Builtin_SetReal(screen, var::x, x);
+    Builtin_SetReal(screen, var::y, y);
+}
+
+void MarkersStickAndHeartbeat(GameChild& game, CInstance* screen, SDL_Joystick* pad)
+{
+    // A marker is found within 9 pixels only; its arrival plays the cue once.
+    SetVar(screen, slot::collision, 0);
+    Cell_SetElement(Self_Cell(screen, slot::markerx), Element(0), 843.99);
+    Place(screen, 835, 398);
+    game.RunFrames(1);
+    game.CheckEqual(Var(screen, slot::collision), 1.0, "found at 8.99 pixels");
+    game.CheckEqual(Var(screen, slot::current_marker_pos), 0.0, "marker 0");
+    game.Check(CallNamed(screen, "audio_is_playing", game_sound::snd_hornet_highG).True(), "the arrival cue");
+    Cell_SetElement(Self_Cell(screen, slot::markerx), Element(0), 844.0);
+    Place(screen, 835, 398);
+    game.RunFrames(1);
+    game.CheckEqual(Var(screen, slot::collision), 0.0, "not found at 9 pixels");
+    // The rooster marker, and marker 9 only with the rooster grid.
+    Place(screen, 927, 316);
+    game.RunFrames(1);
+    game.CheckEqual(Var(screen, slot::current_marker_pos), 100.0, "the rooster marker");
+    SetVar(screen, slot::rooster_locked, 1);
+    Place(screen, 960, 498);
+    game.RunFrames(1);
+    game.CheckEqual(Var(screen, slot::collision), 0.0, "marker 9 is not looked at while locked");
+    SetVar(screen, slot::rooster_locked, 0);
+    Place(screen, 960, 498);
+    game.RunFrames(1);
+    game.CheckEqual(Var(screen, slot::current_marker_pos), 9.0, "marker 9 with the rooster grid");
+
+    // The stick: 0.2 on both axes is inside the dead zone; just past it on one axis moves on both.
+    Place(screen, 700, 250);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 6553);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 6553);
+    game.RunFrames(1);
+    game.CheckEqual(Builtin_Real(screen, var::x), 700.0, "0.2 on both axes: x");
+    game.CheckEqual(Builtin_Real(screen, var::y), 250.0, "0.2 on both axes: y");
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 6554);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 3277);
+    game.RunFrames(1);
+    const double h = CallNamed(screen, "gamepad_axis_value", 0, 32785).Real(), v = CallNamed(screen, "gamepad_axis_value", 0, 32786).Real();
+    game.CheckNear(Builtin_Real(screen, var::x), 700 + h, 1e-9, "past the dead zone: x");
+    game.CheckNear(Builtin_Real(screen, var::y), 250 + v, 1e-9, "past the dead zone on one axis: y");
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    game.RunFrames(1);
+
+    // The heartbeat ends for good when it fires with the screen neither shown nor in use.
+    SetVar(screen, slot::active, 0);
+    SetVar(screen, slot::chapter, 0);
+    Builtin_SetReal(screen, var::alarm, 1, Element(3));
+    game.RunFrames(2);
+    SetVar(screen, slot::active, 1);
+    SetVar(screen, slot::chapter, 1);
+    game.RunFrames(1);
+    game.CheckEqual(Alarm(screen, 3), -1.0, "no heartbeat after it stopped");
+}
+
+void Discovery(GameChild& game, CInstance* screen)
+{
+    SetVar(screen, slot::hardgame_event, 0);
+    SetGlobal(global::unlock_hardgame, 0);
+    Place(screen, 700, 300);
+    game.RunFrames(1);
+    game.CheckEqual(Global_Real(global::unlock_hardgame), 0.0, "outside the diamond");
+    Place(screen, 844, 398);
+    game.RunFrames(1);
+    game.CheckEqual(Global_Real(global::unlock_hardgame), 1.0, "the hard game is unlocked");
+    game.CheckEqual(Alarm(screen, 5), 60 * 16.5, "the markers are blocked for 16.5 seconds");
+    game.CheckEqual(Var(screen, slot::collision), 0.0, "no marker during the message");
+    game.Check(CallNamed(screen, "audio_is_playing", game_sound::snd_hardgame_hum).True(), "the hum");
+    game.CheckEqual(game.CountOf(obj::obj_radial_blur_moving), 1, "a moving blur");
+    game.CheckEqual(game.CountOf(obj::obj_screenShake), 1, "a shake");
+    CInstance* flash = Instance_FindById(int32_t(Var(screen, slot::f_diamond)));
+    game.Check(flash && flash->objectIndex == obj::obj_flash_diamond, "the diamond flash");
+    if (flash) game.CheckEqual(Var(flash, slot::size), 264.0, "the flash's size");
+    game.RunFrames(1);
+    game.CheckEqual(Alarm(screen, 5), 60 * 16.5 - 1, "the discovery happens once");
+    game.CheckEqual(game.CountOf(obj::obj_flash_diamond), 1, "one diamond flash");
+    SetVar(screen, slot::hardgame_text, 0);
+}
+
+void SecretExit(GameChild& game, CInstance* screen)
+{
+    // x 0 is inside; outside the darkness rises by 1/300 a step and comes back down by 1/60.
+    Place(screen, 0, 300);
+    game.RunFrames(3);
+    game.CheckEqual(Var(screen, slot::secret_alpha), 0.0, "x 0 is inside");
+    for (int step = 0; step < 30; ++step) {
+        Place(screen, -1, 300);
+        game.RunFrames(1);
+    }
+    game.CheckNear(Var(screen, slot::secret_alpha), 30.0 / 300, 1e-9, "30 steps outside");
+    Place(screen, 5, 300);
+    game.RunFrames(3);
+    game.CheckNear(Var(screen, slot::secret_alpha), 30.0 / 300 - 3.0 / 60, 1e-9, "3 steps back inside");
+    SetVar(screen, slot::secret_alpha, 0);
+    for (int step = 0; step < 300; ++step) {
+        Place(screen, -1, 300);
+        game.RunFrames(1);
+    }
+    game.CheckEqual(game.CurrentRoom(), game_room::room_intro, "still the title room after 5 seconds");
+    Place(screen, -1, 300);
+    game.RunFrames(2);
+    game.CheckEqual(game.CurrentRoom(), chapter_asset::room_thunder, "room_thunder on the next step");
+    game.CheckEqual(Var(game.Find(obj::obj_globalvars), slot::from_title_to_rain_room), 1.0, "the thunder room returns to the title");
+}
+
+TEST(ChapterThreeSelect, MarkersStickHardGameDiscoveryAndTheThunderExit)
+{
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* title = QuietTitle(game);
+        if (!title) return;
+        SDL_Joystick* pad = AttachPad(game, title);
+        if (!pad) return;
+        SetGlobal(global::hard_mode, 0);
+        CInstance* screen = MakeScreen(game, title, 7, -1, 1);
+        if (!screen) return game.Check(false, "the screen is made");
+        SetVar(screen, slot::active, 1);
+        SetVar(screen, slot::chapter, 1);
+        MarkersStickAndHeartbeat(game, screen, pad);
+        Discovery(game, screen);
+        SecretExit(game, screen);
+        game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+    });
+}
+
+// The rooster marker starts the rooster level; in hard mode it is never found and the GUI layer
+// shows the view inverted; the surface goes with the room.
+TEST(ChapterThreeSelect, TheRoosterLevelAndHardMode)
+{
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* title = QuietTitle(game);
+        if (!title) return;
+        SetGlobal(global::hard_mode, 1);
+        CInstance* screen = MakeScreen(game, title, 7, -1, 1);
+        if (!screen) return game.Check(false, "the screen is made");
+        SetVar(screen, slot::active, 1);
+        game.CheckEqual(Var(screen, slot::the_ngp), 1.0, "the_ngp in hard mode");
+        const double surface = Var(screen, slot::surf);
+        game.Check(CallNamed(screen, "surface_exists", surface).True(), "the hard-mode surface");
+        game.CheckEqual(Builtin_Real(screen, var::view_surface_id, Element(0)), surface, "view 0 draws into it");
+        Place(screen, 927, 316);
+        game.RunFrames(1);
+        game.CheckEqual(Var(screen, slot::collision), 0.0, "no rooster marker in hard mode");
+        // The GUI draw: the view's picture inverted at full strength.
+        CallNamed(screen, "surface_set_target", surface);
+        Fill(screen, 200 + 100 * 256 + 50 * 65536);
+        CallNamed(screen, "surface_reset_target");
+        menu_test::Picture picture(screen, 64, 64);
+        picture.Draw([&] { ksl_Object_obj_softgame_chapter3_select_Draw_64(screen, screen); });
+        const int pixel = int(picture.Pixel(10, 10));
+        game.Check(std::abs((pixel & 255) - 55) <= 1 && std::abs(((pixel >> 8) & 255) - 155) <= 1 && std::abs(((pixel >> 16) & 255) - 205) <= 1,
+                   "inverted at full strength: " + std::to_string(pixel));
+
+        SetGlobal(global::hard_mode, 0);
+        SetVar(screen, slot::the_ngp, 0);
+        Place(screen, 927, 316);
+        game.RunFrames(1);
+        game.CheckEqual(Var(screen, slot::current_marker_pos), 100.0, "the rooster marker");
+        Press(screen, kVkEnter);
+        game.RunFrames(1);
+        Release(screen, kVkEnter);
+        game.CheckEqual(Alarm(screen, 0), 90.0, "the start in 90 frames");
+        game.RunFrames(90);
+        game.CheckEqual(game.CurrentRoom(), game_room::rooster, "the rooster room");
+        game.CheckEqual(Global_Real(global::current_level), 1.0, "current_level");
+        game.CheckEqual(Global_Real(global::rooster100), 1.0, "rooster100");
+        game.CheckEqual(Global_Real(global::current_chapter), 3.0, "current_chapter");
+        game.CheckEqual(Global_Real(global::last_level), 100.0, "last_level");
+        game.Check(!CallNamed(game.Find(obj::obj_globalvars), "surface_exists", surface).True(), "the surface is freed at the room's end");
+    });
+}
+
+void Drawing(GameChild& game, CInstance* screen)
+{
+    const double bullet = 250 + 20 * 256 + 120 * 65536;
+    SetGlobal(global::first_colour + palette::bulletColor, bullet);
+    menu_test::Picture picture(screen);
+    const auto draw = [&] { ksl_Object_obj_softgame_chapter3_select_Draw_0(screen, screen); };
+    SetVar(screen, slot::alpha, 1);
+    SetVar(screen, slot::chapter, 1);
+    SetVar(screen, slot::active, 1);
+    SetVar(screen, slot::max_squares, 1);
+    // The island at alpha - 0.93 outside the grid picture.
+    picture.Draw(draw);
+    game.Check(std::abs(int(picture.Pixel(640, 498)) % 256 - 18) <= 1, "the island at 0.07: " + std::to_string(picture.Pixel(640, 498)));
+    game.CheckEqual(Var(screen, slot::sub_img), 2.0, "the rooster grid's marker frames");
+    // Marker 9's texts: name at 710, number at 800, best time at 900 only when there is one.
+    Cell_SetElement(Global_Cell(global::best_time), Element2(3, 9), 0.0);
+    SetVar(screen, slot::collision, 1);
+    SetVar(screen, slot::current_marker_pos, 9);
+    SetVar(screen, slot::rooster_grid_image, 0);
+    picture.Draw(draw);
+    game.CheckEqual(Var(screen, slot::sub_img), 0.0, "the locked grid's marker frames");
+    game.Check(picture.Count({600, 680, 1320, 740}, bullet) > 20, "the name at 710");
+    game.Check(picture.Count({800, 780, 1120, 820}, bullet) > 20, "the number at 800");
+    game.CheckEqual(picture.Count({700, 885, 1220, 915}, bullet), 0, "no best time at 0");
+    const int numberPixels = picture.Count({800, 780, 1120, 820}, bullet);
+    SetVar(screen, slot::current_marker_pos, 8);
+    picture.Draw(draw);
+    game.Check(picture.Count({800, 780, 1120, 820}, bullet) < numberPixels, "\"3 - 9\" is narrower than \"3 - 10\"");
+    Cell_SetElement(Global_Cell(global::best_time), Element2(3, 8), 31.0);
+    picture.Draw(draw);
+    game.Check(picture.Count({700, 885, 1220, 915}, bullet) > 10, "the best time at 900");
+    // The rooster marker: its name without number or time.
+    SetVar(screen, slot::current_marker_pos, 100);
+    picture.Draw(draw);
+    game.Check(picture.Count({600, 680, 1320, 740}, bullet) > 20, "the rooster marker's name");
+    game.CheckEqual(picture.Count({800, 780, 1120, 820}, bullet) + picture.Count({700, 885, 1220, 915}, bullet), 0,
+                    "no number or time for the rooster marker");
+    // Inactive but shown: the chapter's title with its arrow.
+    SetVar(screen, slot::active, 0);
+    picture.Draw(draw);
+    game.Check(picture.Count({620, 745, 720, 805}, bullet) > 10, "the arrow at 0.35 of the width");
+}
+
+TEST(ChapterThreeSelect, ItDrawsItsPicturesMarkersAndTexts)
+{
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* title = QuietTitle(game);
+        if (!title) return;
+        Cell_Set(Global_Cell(global::language), "english");
+        SetGlobal(global::hard_mode, 0);
+        CInstance* screen = MakeScreen(game, title, 7, -1, 1);
+        if (!screen) return game.Check(false, "the screen is made");
+        Drawing(game, screen);
+        game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+    });
+}
+
+}  // namespace
