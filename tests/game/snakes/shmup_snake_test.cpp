@@ -8,6 +8,7 @@
 
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/snakes/snake_slots.h"
 #include "runner/instances/instance_commands.h"
@@ -319,6 +320,35 @@ TEST(ShmupSnake, TheHeadRingLeavesSegmentZeroEveryTwoFourOrEightSeconds)
     EXPECT_EQ(world.CountOf(obj::obj_flashCircle), 1);
     const double next = BuiltinOf(snake, var::alarm, Element(4));
     EXPECT_TRUE(next == 120 || next == 240 || next == 480) << next;
+}
+
+TEST(ShmupSnake, InHardModeItTargetsTheNearestFirstBodyByIdAndAHitKeepsTheWarningGrowl)
+{
+    SnakeWorld world({obj_shmupsnake});
+    Cell_Set(Global_Cell(global_slot::hard_mode), 1.0);
+    CInstance* snake = StillSnake(world);
+    CInstance* near = world.Body(obj::obj_player, 700, 400);
+    world.Body(obj::obj_player, 1200, 400);
+    world.Frame();
+    EXPECT_EQ(VarOf(snake, slot::player), near->id) << "an instance id, not the object";
+    EXPECT_EQ(VarOf(snake, slot::aiming), 1);
+    for (int n = 0; n < 100; ++n) world.Frame();
+    SetVar(snake, slot::aiming, 1);
+    CInstance* second = world.Body(obj::obj_player2, 592, 392);
+    for (int i = 0; i < 34; ++i) Cell_SetElement(Self_Cell(snake, slot::vulnerable), Element(i), 1.0);
+    world.Frame();
+    Command_DestroyInstance(second);
+    EXPECT_EQ(VarOf(snake, slot::hp), 2);
+    EXPECT_EQ(VarOf(snake, slot::stun), 1);
+    EXPECT_EQ(BuiltinOf(snake, var::alarm, Element(3)), 198 - 101) << "the warning alarm runs on";
+    for (int n = 0; n < 96; ++n) world.Frame();
+    world.ClearRecords();
+    world.Frame();
+    const auto growls = world.CallsTo("audio_play_sound");
+    ASSERT_EQ(growls.size(), 1u);
+    EXPECT_GE(growls[0].arguments[0], snake_asset::snd_growl_0);
+    EXPECT_EQ(growls[0].arguments[1], 10);
+    Cell_Set(Global_Cell(global_slot::hard_mode), 0.0);
 }
 
 }  // namespace
