@@ -1,7 +1,7 @@
 // The options menu with a gamepad: a held stick moves the cursor first in the 11th step and then
 // every 11 steps, a d-pad press moves it at once while an arrow key waits for the timed gate, and
 // a stick pushed onto "res" changes the resolution once per push, the window waiting for the menu
-// to close.
+// to close. On a console the four items wrap.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
+#include "game/level_flow/level_road_kit.h"
 #include "game/menus/menu_test_kit.h"
 
 namespace {
@@ -29,6 +30,7 @@ namespace obj = game_object;
 namespace var = game_variable;
 
 constexpr int32_t kVkEnter = 13;
+constexpr int32_t kVkUp = 38;
 constexpr int32_t kVkDown = 40;
 
 // The steps (from 1) of `steps` in which the cursor moved.
@@ -111,6 +113,39 @@ TEST(OptionsPad, TheStickIsPacedTheDpadIsNotAndResolutionChangesOncePerPush)
                         Cell_ElementReal(Self_Cell(options, slot::res_w), Element(first + 2)), "the width to be");
         game.CheckEqual(CallNamed(title, "window_get_width").Real(), width, "the window waits for the menu to close");
         SDL_JoystickClose(pad);
+        game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+    });
+}
+
+// On a console the menu holds four items, and the cursor wraps from the fourth to the first and
+// back.
+TEST(OptionsPad, OnAConsoleTheCursorWrapsAtTheFourthItem)
+{
+    game_test::ExpectInGameChild([](GameChild& game) {
+        if (!menu_test::EnterIntroLoaded(game)) return;
+        CInstance* title = game.Find(obj::obj_title);
+        if (!title) return game.Check(false, "the title controller exists");
+        CInstance* options = Instance_FindById(int32_t(Var(title, slot::options_select)));
+        if (!options) return game.Check(false, "the options menu exists");
+        const level_road::PlatformAs console(14);
+        game.RunFrames(45);   // the menu's alarm 0 sets it up again, now for the console
+        game.CheckEqual(Var(options, slot::max_pos), 4.0, "four items");
+        Tap(game, title, kVkDown);
+        Tap(game, title, kVkEnter);
+        for (int frame = 0; frame < 40 && Var(options, slot::active) != 1.0; ++frame) game.RunFrames(1);
+        if (Var(options, slot::active) != 1.0) return game.Check(false, "the options menu opens");
+        std::string seen;
+        for (int move = 0; move < 4; ++move) {
+            game.RunFrames(11);
+            Tap(game, options, kVkDown);
+            seen += std::to_string(int(Var(options, slot::current_pos))) + " ";
+        }
+        game.CheckEqual(seen, std::string("1 2 3 0 "), "down through the items and round");
+        game.RunFrames(11);
+        Tap(game, options, kVkUp);
+        game.CheckEqual(Var(options, slot::current_pos), 3.0, "up from the first to the fourth");
+        game.CheckEqual(game_test::ValueText(Cell_Element(Self_Cell(options, slot::pos), Element(3))), menu_test::Quoted("credits"),
+                        "the fourth item");
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
 }
