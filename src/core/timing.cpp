@@ -1,6 +1,7 @@
 #include "core/timing.h"
 #include "platform/service_slot.h"
 
+#include "core/clock.h"
 #include "core/runner_options.h"
 #include "platform/clock.h"
 
@@ -15,9 +16,7 @@ const ServiceListing g_sleepListed{g_sleep};
 
 void Timing_Init() { g_clockStart = Platform_MonotonicMicros(); }
 
-int64_t Timing_GetTime() { return Platform_MonotonicMicros() - g_clockStart; }
-
-int64_t SystemSleep::Now() { return Timing_GetTime(); }
+int64_t Timing_SystemMicros() { return Platform_MonotonicMicros() - g_clockStart; }
 
 void SystemSleep::CoarseWait(int64_t ms) { Platform_WaitMillis(ms); }
 
@@ -29,12 +28,12 @@ void Timing_Sleep(int64_t us)
 {
     if (us <= 0) return;
     if (us > 3000000) us = 3000000;
-    const int64_t start = g_sleep.Get().Now();
+    const int64_t start = Clock().Now();
     const int64_t ms = (us - int64_t(g_RunnerOptions.sleepMarginMs) * 1000) / 1000;
     if (ms > 0) g_sleep.Get().CoarseWait(ms);
     for (;;) {
         g_sleep.Get().Pump();
-        const int64_t t = g_sleep.Get().Now();
+        const int64_t t = Clock().Now();
         if (t >= start + us || t < start) break;
     }
 }

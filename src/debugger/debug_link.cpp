@@ -6,7 +6,7 @@
 #include "core/console.h"
 #include "core/game_state.h"
 #include "core/thread.h"
-#include "core/timing.h"
+#include "core/clock.h"
 #include "debugger/debug_commands.h"
 #include "debugger/debug_game_view.h"
 #include "debugger/debug_packet_reader.h"
@@ -162,7 +162,7 @@ void Serve(int32_t waitMs)
 void Ping()
 {
     DebugLinkState& s = g_DebugLink;
-    const int64_t now = Timing_GetTime();
+    const int64_t now = Clock().Now();
     if (now - s.lastPingTime <= kPingInterval)
         return;
     s.lastPingTime = now;
@@ -259,7 +259,7 @@ void DebugLink_Tick()
     DebugLinkState& s = g_DebugLink;
     if (s.listenHandle == kNoSocket)
         return;
-    g_VMDebug.lastServiceTime = Timing_GetTime();
+    g_VMDebug.lastServiceTime = Clock().Now();
     Serve(0);
     if (s.waitForDebugger && !g_GameState.debuggerPaused) {
         // Released for the first time: the game enters its first room now.
@@ -288,7 +288,7 @@ void DebugLink_WaitWhilePaused()
     g_GameState.debuggerPaused = 1;
     for (;;) {
         PickInstance();
-        g_VMDebug.lastServiceTime = Timing_GetTime();
+        g_VMDebug.lastServiceTime = Clock().Now();
         DebugGame().ProcessMessages();
         // A short wait on the sockets instead of spinning: the loop still answers at once.
         Serve(kPausedPollMs);

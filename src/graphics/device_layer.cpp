@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/runner_options.h"
-#include "core/timing.h"
+#include "core/clock.h"
 #include "graphics/device_setup.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/gpu_state_setters.h"
@@ -229,9 +229,9 @@ bool End_Frame(bool present)
     if (!HasDevice()) return false;
     GraphicsFlush();
     Batch_EndFrame();
-    const int64_t before = Timing_GetTime();
+    const int64_t before = Clock().Now();
     if (present) DeviceSetup_PacePresent();
     Graphics_Device().EndFrame(present);
-    g_layer.presentMicroseconds = present ? Timing_GetTime() - before : 0;
+    g_layer.presentMicroseconds = present ? Clock().Now() - before : 0;
     return true;
 }

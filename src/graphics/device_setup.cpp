@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "core/clock.h"
 #include "core/console.h"
 #include "core/runner_options.h"
 #include "core/timing.h"
@@ -73,13 +74,13 @@ void DeviceSetup_PacePresent()
         period = 1000000.0f / float(display.adapters.front().refreshRate);
         if (display.adapters.front().interlaced) period *= 0.5f;
     }
-    const int64_t now = Sleepers().Now();
+    const int64_t now = Clock().Now();
     if (g_setup.lastPresent == -1) g_setup.lastPresent = now;
     const int64_t target = 1000000 / std::max(FrameRates().FrameRate(), 1);
     const double wait =
         double(target) - 0.9 * double(period) - double(now - g_setup.lastPresent) + double(g_setup.presentDrift);
     Timing_Sleep(std::clamp<int64_t>(int64_t(wait), 0, 1000000));
-    g_setup.lastPresent = Sleepers().Now();
+    g_setup.lastPresent = Clock().Now();
     if (g_setup.previousPresent != -1) {
         const int64_t limit = int64_t(period);
         g_setup.presentDrift += target - (g_setup.lastPresent - g_setup.previousPresent);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "core/clock.h"
 #include "platform/clock.h"
 #include "platform/local_time.h"
 
@@ -232,9 +233,7 @@ bool Date_FormatText(int64_t seconds, const char* format, char* out, size_t capa
     return true;
 }
 
-int64_t Date_NowSeconds() { return g_Date.clock(); }
-
-void Date_SetClock(DateClockFunction clock) { g_Date.clock = clock != nullptr ? clock : Platform_WallClockSeconds; }
+int64_t Date_NowSeconds() { return Clock().WallSeconds(); }
 
 void Date_ResetState() { g_Date = DateState{}; }
 

@@ -76,21 +76,16 @@ bool Date_Compose(const DateFields& fields, int64_t& seconds);
 // default locale. False, with out empty, when the instant cannot be broken down.
 bool Date_FormatText(int64_t seconds, const char* format, char* out, size_t capacity);
 
-// The current time in whole seconds since 1970 UTC: the system clock, or the replacement set here.
-using DateClockFunction = int64_t (*)();
+// The current time in whole seconds since 1970 UTC, by the runner's clock (core/clock.h).
 int64_t Date_NowSeconds();
-// Null puts the system clock back.
-void Date_SetClock(DateClockFunction clock);
 
 // The date built-ins' mutable state.
 struct DateState {
     // True (at start): break-downs and compositions use the local time zone; false: UTC.
     bool useLocalTime = true;
-    // Where the current time comes from: the system clock unless a test replaced it.
-    DateClockFunction clock = Platform_WallClockSeconds;
 };
 extern DateState g_Date;
-// The local time zone and the system clock again.
+// The local time zone again.
 void Date_ResetState();
 
 // The current broken-down time (by g_Date.useLocalTime), read by the current_* built-in variables.

@@ -9,7 +9,7 @@
 #include "core/builtin_registry.h"
 #include "core/console.h"
 #include "core/runner_options.h"
-#include "core/timing.h"
+#include "core/clock.h"
 #include "io/save_area.h"
 #include "script/code.h"
 
@@ -40,8 +40,6 @@ constexpr const char* kPlatformNames[] = {
 };
 // The system type the runner answers (os_type).
 constexpr int32_t kPlatformNumber = 0;
-
-int64_t RunnerClock() { return Timing_GetTime(); }
 
 uint32_t CategoryOf(uint32_t key) { return key >> kCategoryShift; }
 uint32_t IdOf(uint32_t key) { return key & kIdMask; }
@@ -85,7 +83,7 @@ const char* ProfileRoutine_Name(int32_t id)
     return id >= 0 && id < count ? kRoutineNames[id] : nullptr;
 }
 
-CProfiler::CProfiler() : m_clock(RunnerClock) {}
+CProfiler::CProfiler() = default;
 
 void CProfiler::AddRoot()
 {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "script/profiler_service.h"
 
 namespace ProfileCategory {
@@ -60,8 +61,6 @@ struct ProfileNode {
 
 class CProfiler final : public ProfilerService {
 public:
-    using ClockFunction = int64_t (*)();
-
     // (Re)starts: with a file the profile is dumped there (a name without a folder lands in the
     // save area) every `intervalSeconds` (0 or less: only at the end); without one, per-frame
     // samples are kept for the debugger.
@@ -82,9 +81,6 @@ public:
     void Reset();
     void Free();
 
-    // The microsecond clock it reads (the runner's timing by default).
-    void SetClock(ClockFunction clock) { m_clock = clock; }
-
     bool Started() const { return m_started; }
     bool Enabled() const { return m_enabled; }
     int32_t FrameCount() const { return m_frameCount; }
@@ -102,10 +98,10 @@ private:
         int32_t node;
         uint64_t start;
     };
-    uint64_t Clock() const { return static_cast<uint64_t>(m_clock()); }
+    // The runner's clock (core/clock.h), in microseconds.
+    static uint64_t Clock() { return static_cast<uint64_t>(::Clock().Now()); }
     void AddRoot();
 
-    ClockFunction m_clock;
     uint64_t m_overhead = 0;
     uint64_t m_previousOverhead = 0;
     std::vector<OpenSection> m_stack;

@@ -7,7 +7,7 @@
 #include "core/console.h"
 #include "core/error_report.h"
 #include "core/runner_options.h"
-#include "core/timing.h"
+#include "core/clock.h"
 #include "core/value.h"
 #include "core/value_string.h"
 #include "graphics/display_modes.h"
@@ -62,7 +62,7 @@ void Zero(ScriptValue& result, CInstance*, CInstance*, int32_t, Args) { result.S
 
 void GetTimer(ScriptValue& result, CInstance*, CInstance*, int32_t, Args)
 {
-    result.SetReal(static_cast<double>(Timing_GetTime()));
+    result.SetReal(static_cast<double>(Clock().Now()));
 }
 
 void GetDevice(ScriptValue& result, CInstance*, CInstance*, int32_t, Args) { result.SetReal(Platform_GetDevice()); }

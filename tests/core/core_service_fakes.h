@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/debugger_link_service.h"
 #include "core/error_host_service.h"
 #include "core/process_exit_service.h"
@@ -74,26 +75,62 @@ inline void TestConsoleSink_Install(void (*sink)(const char* text))
     DebuggerLinks_Install(sink ? &link : replaced);
 }
 
-// Makes the sleep wait with a test's clock, wait and pump; null for all three takes it out.
+// Makes the sleep wait with a test's clock, wait and pump; null for all three takes them out.
 inline void TestSleep_Install(int64_t (*now)(), void (*coarseWait)(int64_t ms), void (*pump)())
 {
-    class FunctionSleep final : public SleepService {
+    class FunctionClock final : public SystemClock {
     public:
         int64_t Now() override { return now(); }
+        int64_t (*now)() = nullptr;
+    };
+    class FunctionSleep final : public SleepService {
+    public:
         void CoarseWait(int64_t ms) override { coarseWait(ms); }
         void Pump() override { pump(); }
-        int64_t (*now)() = nullptr;
         void (*coarseWait)(int64_t) = nullptr;
         void (*pump)() = nullptr;
     };
+    static FunctionClock clock;
+    static ClockService* replacedClock = nullptr;
     static FunctionSleep sleep;
     static SleepService* replaced = nullptr;
+    if (&Clock() != &clock) replacedClock = &Clock();
     if (&Sleepers() != &sleep) replaced = &Sleepers();
-    sleep.now = now;
+    clock.now = now;
     sleep.coarseWait = coarseWait;
     sleep.pump = pump;
+    Clock_Install(now ? &clock : replacedClock);
     Sleepers_Install(now ? &sleep : replaced);
 }
+
+// For its lifetime, the clock's wall time stands at `seconds`; its other readings are the system's.
+class WallClockAt final : public SystemClock {
+public:
+    explicit WallClockAt(int64_t seconds) : m_seconds(seconds), m_replaced(&Clock()) { Clock_Install(this); }
+    ~WallClockAt() override { Clock_Install(m_replaced); }
+    WallClockAt(const WallClockAt&) = delete;
+    WallClockAt& operator=(const WallClockAt&) = delete;
+    int64_t WallSeconds() override { return m_seconds; }
+
+private:
+    int64_t m_seconds;
+    ClockService* m_replaced;
+};
+
+// For its lifetime, the clock's microseconds are what `now` answers; its other readings are the
+// system's.
+class MicrosClockFrom final : public SystemClock {
+public:
+    explicit MicrosClockFrom(int64_t (*now)()) : m_now(now), m_replaced(&Clock()) { Clock_Install(this); }
+    ~MicrosClockFrom() override { Clock_Install(m_replaced); }
+    MicrosClockFrom(const MicrosClockFrom&) = delete;
+    MicrosClockFrom& operator=(const MicrosClockFrom&) = delete;
+    int64_t Now() override { return m_now(); }
+
+private:
+    int64_t (*m_now)();
+    ClockService* m_replaced;
+};
 
 // Makes a fatal runtime error call `exit` with its exit code and return instead of ending the
 // process; null takes it out again.

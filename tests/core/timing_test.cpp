@@ -98,10 +98,10 @@ TEST_F(TimingSleepTest, ClockGoingBackwardsEndsTheWait)
 TEST(TimingClock, StartsNearZeroAndNeverGoesBack)
 {
     Timing_Init();
-    int64_t first = Timing_GetTime();
+    int64_t first = Timing_SystemMicros();
     EXPECT_GE(first, 0);
     EXPECT_LT(first, 1000000);
-    EXPECT_GE(Timing_GetTime(), first);
+    EXPECT_GE(Timing_SystemMicros(), first);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "container_writer/assembler.h"
+#include "core/clock.h"
 #include "core/value.h"
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/interpreter_state.h"
@@ -53,11 +54,16 @@ public:
         if (onStop)
             onStop(context);
     }
-    int64_t Now() override { return now; }
 
     std::vector<int32_t> stops;
     std::function<void(const VMContext*)> onStop;
     int32_t ticks = 0;
+};
+
+// A clock that stands still until the test moves it.
+class StandingClock final : public SystemClock {
+public:
+    int64_t Now() override { return now; }
     int64_t now = 0;
 };
 
@@ -69,6 +75,7 @@ protected:
         VMDebug_ResetState();
         VM_Host_Install(&host);
         VM_DebugLink_Install(&link);
+        Clock_Install(&clock);
         AssembledProgram out;
         std::string error;
         ASSERT_TRUE(AssembleProgram(BytecodeProgram{.entries = {{.name = "ksl_Script_lines", .source = kCode}}},
@@ -82,6 +89,7 @@ protected:
     {
         VM_Host_Install(nullptr);
         VM_DebugLink_Install(nullptr);
+        Clock_Install(nullptr);
         VMDebug_ResetState();
         InterpreterState_Reset();
     }
@@ -106,6 +114,7 @@ protected:
 
     DebuggingHost host;
     RecordingLink link;
+    StandingClock clock;
     std::vector<uint32_t> words;
     std::vector<int32_t> positions;
     const VMBuffer* buffer = nullptr;
@@ -166,7 +175,7 @@ TEST_F(VMDebugLoopTest, TheTimeCheckServesTheDebuggerOnlyAfterHalfASecond)
     // A run of 9 instructions, repeated: the clock is read once past 20,000 instructions.
     for (int i = 0; i < 2300; ++i) Run(false);
     EXPECT_EQ(link.ticks, 0);   // the clock stands at 0: no time has passed
-    link.now = 500001;
+    clock.now = 500001;
     for (int i = 0; i < 2300; ++i) Run(false);
     EXPECT_EQ(link.ticks, 1);
 }

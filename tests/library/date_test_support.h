@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/builtin_registry.h"
+#include "core/clock.h"
 #include "core/value_string.h"
 #include "core/value_test_support.h"
 #include "library/date_builtins.h"
@@ -84,6 +85,7 @@ protected:
     }
     void TearDown() override
     {
+        Clock_Install(nullptr);
         Date_ResetState();
         ValueTest::TearDown();
     }
@@ -93,7 +95,12 @@ protected:
     static void SetNow(int64_t seconds)
     {
         FakeNow() = seconds;
-        Date_SetClock([] { return FakeNow(); });
+        class FakeWallClock final : public SystemClock {
+        public:
+            int64_t WallSeconds() override { return FakeNow(); }
+        };
+        static FakeWallClock clock;
+        Clock_Install(&clock);
     }
 
     static ScriptValue Call(const char* name, std::vector<ScriptValue> args)

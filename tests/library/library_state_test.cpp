@@ -3,7 +3,6 @@
 #include "ds_list_map_support.h"
 #include "library/date_calendar.h"
 #include "library/library_state.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ TEST_F(LibraryStateTest, ResetEmptiesEveryPoolAndRestoresTheSettings)
     Call("ds_list_add", {Real(1), Text("a string the reset must free")});
     Call("ds_set_precision", {Real(0.5)});
     g_Date.useLocalTime = false;
-    Date_SetClock([]() -> int64_t { return 12345; });
 
     Library_ResetState();
 
@@ -38,7 +36,6 @@ TEST_F(LibraryStateTest, ResetEmptiesEveryPoolAndRestoresTheSettings)
         EXPECT_EQ(pool.count, 0) << pool.name;
     EXPECT_EQ(g_DataStructures.precision, kDsDefaultPrecision);
     EXPECT_TRUE(g_Date.useLocalTime);
-    EXPECT_NEAR(static_cast<double>(Date_NowSeconds()), static_cast<double>(Platform_WallClockSeconds()), 5.0);
     // Index allocation starts over.
     EXPECT_TRUE(IsReal(*Call("ds_list_create", {}), 0));
     EXPECT_TRUE(IsReal(*Call("ds_exists", {Real(1), Real(DsKind::List)}), 0));

@@ -18,7 +18,7 @@
 #include "runner/app/frame_tick.h"
 #include "runner/app/graphics_choice.h"
 #include "runner/app/services/drawing_service.h"
-#include "runner/app/services/frame_clock.h"
+#include "core/clock.h"
 #include "runner/app/services/window_focus_service.h"
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/input/input_pump.h"
@@ -30,7 +30,7 @@ namespace {
 
 
 // Sleeps last exactly what was asked; the step event moves the clock by the frame's work.
-class TestClock final : public FrameClock {
+class TestClock final : public SystemClock {
 public:
     int64_t Now() override { return now; }
     void Sleep(int64_t us) override { now += us; }
@@ -131,7 +131,6 @@ private:
     int64_t m_cost;
 };
 
-TestClock* g_profiledClock = nullptr;
 
 TEST_F(FrameMeasuresTest, TheParticleStepIsTimedUnderItsOwnProfilerSection)
 {
@@ -142,8 +141,6 @@ TEST_F(FrameMeasuresTest, TheParticleStepIsTimedUnderItsOwnProfilerSection)
     TimedParticles particles(clock, 7000);
     Drawing_Install(&particles);
     Profiler_ResetState();
-    g_profiledClock = &clock;
-    Profiler_Get().SetClock([] { return g_profiledClock->now; });
     Profiler_Get().Start(nullptr, 0);
     Profiler_Get().SetEnabled(true);
 
@@ -157,7 +154,6 @@ TEST_F(FrameMeasuresTest, TheParticleStepIsTimedUnderItsOwnProfilerSection)
         if (node.key == kStepKey) stepTime += node.time;
     }
     Profiler_ResetState();
-    g_profiledClock = nullptr;
     Drawing_Install(&previousDrawing);
 
     EXPECT_EQ(particles.steps, 2);

@@ -10,7 +10,7 @@
 #include "event_test_support.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/frame_timer.h"
-#include "runner/app/services/frame_clock.h"
+#include "core/clock.h"
 #include "runner/load/game_header.h"
 #include "runner/load/load_state.h"
 
@@ -91,7 +91,7 @@ void FakePump() { g_clock += 100; }
 
 // The frame tick reads the fake clock and sleeps through the runner's sleep, whose plan (coarse
 // wait, then pumps) runs on the fake clock too.
-class SleepPlanClock final : public FrameClock {
+class SleepPlanClock final : public SystemClock {
 public:
     int64_t Now() override { return g_clock; }
     void Sleep(int64_t us) override { Timing_Sleep(us); }
@@ -201,7 +201,7 @@ TEST_F(FrameTickPacing, StoppedGameReturns60WithoutAFrame)
 TEST_F(FrameTickPacing, FpsCountsTheFramesOfEachWholeSecond)
 {
     // Each sleep lasts exactly what was asked.
-    class ExactClock final : public FrameClock {
+    class ExactClock final : public SystemClock {
     public:
         int64_t Now() override { return g_clock; }
         void Sleep(int64_t us) override { g_clock += us; }

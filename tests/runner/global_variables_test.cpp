@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/core_service_fakes.h"
 #include "core/builtin_variables.h"
+#include "core/clock.h"
+#include "core/core_service_fakes.h"
 #include "core/console.h"
 #include "core/counted_string.h"
 #include "core/current_arguments.h"
 #include "core/error_report.h"
 #include "core/game_state.h"
-#include "core/timing.h"
 #include "event_test_support.h"
 #include "global_variables_test_support.h"
 #include "library/date_calendar.h"
@@ -524,9 +524,9 @@ TEST_F(GlobalVariablesTest, FrameRateRows)
 
 TEST_F(GlobalVariablesTest, CurrentTimeIsWholeMillisecondsOfTheRunnersClock)
 {
-    const int64_t before = Timing_GetTime() / 1000;
+    const int64_t before = Clock().Now() / 1000;
     const double read = Read("current_time");
-    const int64_t after = Timing_GetTime() / 1000;
+    const int64_t after = Clock().Now() / 1000;
     EXPECT_EQ(read, std::floor(read));
     EXPECT_GE(read, static_cast<double>(before));
     EXPECT_LE(read, static_cast<double>(after));
@@ -535,14 +535,13 @@ TEST_F(GlobalVariablesTest, CurrentTimeIsWholeMillisecondsOfTheRunnersClock)
 TEST_F(GlobalVariablesTest, DateRowsReadTheBrokenDownTime)
 {
     const bool savedLocal = g_Date.useLocalTime;
-    Date_SetClock([]() -> int64_t { return 1706745598; });   // Wednesday 2024-01-31 23:59:58 UTC
+    WallClockAt clock(1706745598);   // Wednesday 2024-01-31 23:59:58 UTC
     g_Date.useLocalTime = false;
     const std::pair<const char*, double> cases[] = {
         {"current_year", 2024}, {"current_month", 1},  {"current_day", 31},   {"current_weekday", 3},
         {"current_hour", 23},   {"current_minute", 59}, {"current_second", 58}};
     for (const auto& [name, value] : cases)
         EXPECT_EQ(Read(name), value) << name;
-    Date_SetClock(nullptr);
     g_Date.useLocalTime = savedLocal;
 }
 
@@ -566,7 +565,7 @@ TEST_F(GlobalVariablesTest, DateRowsFollowTheTimeZoneSwitch)
     const bool savedLocal = g_Date.useLocalTime;
     setenv("TZ", "IST-5:30", 1);
     tzset();
-    Date_SetClock([]() -> int64_t { return 1456747200; });   // 2016-02-29 12:00:00 UTC
+    WallClockAt clock(1456747200);   // 2016-02-29 12:00:00 UTC
     g_Date.useLocalTime = false;
     EXPECT_EQ(Read("current_hour"), 12.0);
     EXPECT_EQ(Read("current_minute"), 0.0);
@@ -574,7 +573,6 @@ TEST_F(GlobalVariablesTest, DateRowsFollowTheTimeZoneSwitch)
     EXPECT_EQ(Read("current_hour"), 17.0);
     EXPECT_EQ(Read("current_minute"), 30.0);
     EXPECT_EQ(Read("current_day"), 29.0);
-    Date_SetClock(nullptr);
     g_Date.useLocalTime = savedLocal;
     if (hadTz) setenv("TZ", savedTz.c_str(), 1); else unsetenv("TZ");
     tzset();

@@ -16,7 +16,7 @@
 #include "platform/sdl_joysticks.h"
 #include "room_test_support.h"
 #include "runner/app/frame_tick.h"
-#include "runner/app/services/frame_clock.h"
+#include "core/clock.h"
 #include "runner_test_support.h"
 #include "runner/input/input_builtins.h"
 #include "runner/input/input_frame.h"
@@ -127,7 +127,7 @@ TEST_F(InputBuiltinsTest, NumLockReadsBackWhatWasSet)
 
 // The pauses between the rounds of the message pump: each lasts 50 ms; in the pause numbered
 // `arrivesIn`, what the test waits for arrives.
-class WaitClock final : public FrameClock {
+class WaitClock final : public SystemClock {
 public:
     WaitClock(int arrivesIn, void (*arrive)()) : m_arrivesIn(arrivesIn), m_arrive(arrive) { Clock_Install(this); }
     ~WaitClock() override { Clock_Install(nullptr); }

@@ -15,7 +15,7 @@
 #include "runner/load/game_header.h"
 #include "runner/app/engine_state.h"
 #include "runner/app/game_options.h"
-#include "runner/app/services/frame_clock.h"
+#include "core/clock.h"
 #include "runner/load/language_table.h"
 #include "script/code.h"
 #include "script/script_table.h"
@@ -84,7 +84,7 @@ private:
 
 // A frame clock that moves only by what is slept on it and what the test adds to `time`; installed
 // while it lives.
-class ManualClock final : public FrameClock {
+class ManualClock final : public SystemClock {
 public:
     ManualClock() { Clock_Install(this); }
     ~ManualClock() override { Clock_Install(nullptr); }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/core_service_fakes.h"
 #include "object_lib_test_support.h"
 #include "script/object/lib/date_builtins.h"
 
@@ -117,6 +118,10 @@ TEST_F(ErrorDateLib, NowAndUnimplementedMethods)
     const double now = Static("Date", "now").real;
     EXPECT_EQ(std::fmod(now, 1000), 0);
     EXPECT_GT(now, 1.6e12);
+    {
+        const WallClockAt clock(1706745598);
+        EXPECT_EQ(Static("Date", "now").real, 1706745598000.0);
+    }
     Call("Date");
     EXPECT_EQ(Raised(), "ReferenceError: unimplemented function");
     Method(New("Date", {R(0)}), "getTime");

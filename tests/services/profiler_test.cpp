@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/console.h"
 #include "io/save_area.h"
 #include "services/profiler.h"
@@ -22,12 +23,16 @@ namespace fs = std::filesystem;
 // A clock that moves by `readCost` each time it is read, and by what the test adds.
 int64_t g_now = 0;
 int64_t g_readCost = 0;
-int64_t FakeClock()
-{
-    const int64_t now = g_now;
-    g_now += g_readCost;
-    return now;
-}
+class FakeClock final : public SystemClock {
+public:
+    int64_t Now() override
+    {
+        const int64_t now = g_now;
+        g_now += g_readCost;
+        return now;
+    }
+};
+FakeClock g_clock;
 
 constexpr int32_t kRoutine = ProfileCategory::Routine;
 constexpr int32_t kHandleStep = static_cast<int32_t>(ProfileRoutine::HandleStep);
@@ -40,7 +45,7 @@ protected:
         Profiler_ResetState();
         g_now = 1000;
         g_readCost = 0;
-        profiler().SetClock(FakeClock);
+        Clock_Install(&g_clock);
         root = fs::path(::testing::TempDir()) / ("profiler_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
@@ -49,6 +54,7 @@ protected:
     }
     void TearDown() override
     {
+        Clock_Install(nullptr);
         Profiler_ResetState();
         SaveArea_ResetState();
         fs::remove_all(root);
@@ -226,7 +232,6 @@ TEST_F(ProfilerTest, PeriodicDumpsFollowTheIntervalUnlessItOverflows32Bits)
     for (const Case& c : cases) {
         fs::remove(root / "periodic.txt");
         profiler().Start("periodic.txt", c.seconds);
-        profiler().SetClock(FakeClock);
         for (int frame = 0; frame < 3; ++frame) {
             profiler().FrameBegin();
             g_now += 3000000000LL;   // 3,000 seconds a frame

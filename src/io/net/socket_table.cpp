@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "core/timing.h"
+#include "core/clock.h"
 #include "io/async_request.h"
 #include "io/net/network_event_service.h"
 #include "io/net/reliable_datagrams.h"
@@ -79,7 +79,7 @@ void AddSenderOf(int32_t map, int32_t index)
 
 NetworkState& Network_State() { return g_table.state; }
 
-int64_t Network_Now() { return g_table.state.now ? g_table.state.now() : Timing_GetTime(); }
+int64_t Network_Now() { return Clock().Now(); }
 
 int32_t Network_NewSlot()
 {

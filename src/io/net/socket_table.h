@@ -34,11 +34,10 @@ struct NetworkState {
     int32_t lastError = 0;
     // The map every network event carries; -1 until the first event.
     int32_t eventMap = -1;
-    // Microseconds; the runner's clock (tests put their own).
-    int64_t (*now)() = nullptr;
 };
 
 NetworkState& Network_State();
+// Microseconds by the runner's clock (core/clock.h).
 int64_t Network_Now();
 
 // The first entry not in use, taken (no socket, no server, not a client); -1 when all are.

@@ -25,7 +25,7 @@
 #include "runner/app/virtual_key_drawing.h"
 #include "runner/app/services/audio_tick_service.h"
 #include "runner/app/services/drawing_service.h"
-#include "runner/app/services/frame_clock.h"
+#include "core/clock.h"
 #include "runner/app/services/collision_events_service.h"
 #include "runner/app/services/object_model_service.h"
 #include "runner/app/services/service_layer.h"

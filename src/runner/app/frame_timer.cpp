@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "runner/app/services/frame_clock.h"
+#include "core/clock.h"
 
 namespace {
 

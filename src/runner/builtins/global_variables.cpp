@@ -9,7 +9,7 @@
 #include "core/error_report.h"
 #include "core/event_numbers.h"
 #include "core/game_state.h"
-#include "core/timing.h"
+#include "core/clock.h"
 #include "core/value.h"
 #include "core/value_string.h"
 #include "library/date_calendar.h"
@@ -230,7 +230,7 @@ bool GetFpsReal(CInstance*, int32_t, ScriptValue* out)
 
 bool GetCurrentTime(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(static_cast<double>(Timing_GetTime() / 1000));
+    out->SetReal(static_cast<double>(Clock().Now() / 1000));
     return true;
 }
 

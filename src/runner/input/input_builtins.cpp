@@ -10,7 +10,7 @@
 #include "core/value_string.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_joysticks.h"
-#include "runner/app/services/frame_clock.h"
+#include "core/clock.h"
 #include "runner/objects/event_lists.h"
 #include "runner/objects/frame_events.h"
 #include "runner/input/input_messages.h"

@@ -1,6 +1,7 @@
 #include "script/bytecode/vm_debug.h"
 #include "platform/service_slot.h"
 
+#include "core/clock.h"
 #include "core/current_arguments.h"
 #include "core/value.h"
 #include "script/bytecode/interpreter_state.h"
@@ -21,7 +22,6 @@ class NoDebugLink final : public VMDebugLink {
 public:
     void Tick() override {}
     void WaitWhilePaused() override {}
-    int64_t Now() override { return 0; }
 };
 
 NoDebugLink g_noLink;
@@ -46,7 +46,7 @@ void TimeCheck()
     if (++s.instructionCounter <= static_cast<uint32_t>(kVMTimeCheckInstructions))
         return;
     s.instructionCounter = 0;
-    if (g_link.Get().Now() - s.lastServiceTime > kVMTimeCheckMicroseconds)
+    if (Clock().Now() - s.lastServiceTime > kVMTimeCheckMicroseconds)
         g_link.Get().Tick();
 }
 

@@ -22,8 +22,6 @@ public:
     virtual void Tick() = 0;
     // Holds the game until the debugger releases it or asks for a step.
     virtual void WaitWhilePaused() = 0;
-    // Microseconds of the clock the time check compares with the last service.
-    virtual int64_t Now() = 0;
 };
 VMDebugLink& VM_DebugLink();
 // Null puts back the null link.

@@ -2,6 +2,7 @@
 // configuration, name resolution and connects that fail or do not block.
 #include <gtest/gtest.h>
 
+#include "core/core_service_fakes.h"
 #include "core/runner_options.h"
 #include "io/net/local_http_server.h"
 #include "io/net/network_test_support.h"
@@ -153,7 +154,7 @@ TEST_F(NetworkBuiltins, ANonBlockingConnectRunsTheHandshakeOverFramesAndReportsO
 TEST_F(NetworkBuiltins, AHandshakeThatNeverAnswersFailsWhenTheConnectTimeoutPasses)
 {
     static int64_t now = 0;
-    Network_State().now = [] { return now; };
+    const MicrosClockFrom clock([] { return now; });
     const int port = ClosedLoopbackPort();
     // A listener that accepts (in the kernel) and never greets.
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -3,6 +3,9 @@
 // packets refused.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "core/core_service_fakes.h"
 #include "core/crc_hash.h"
 #include "io/net/local_http_server.h"
 #include "io/net/network_test_support.h"
@@ -81,7 +84,12 @@ protected:
     {
         NetworkTest::SetUp();
         g_now = 1'000'000;
-        Network_State().now = [] { return g_now; };
+        clock.emplace([] { return g_now; });
+    }
+    void TearDown() override
+    {
+        clock.reset();
+        NetworkTest::TearDown();
     }
 
     // A reliable UDP socket bound to a free port; its index.
@@ -102,6 +110,9 @@ protected:
         return sent;
     }
     void Advance(int64_t micros) { g_now += micros; }
+
+private:
+    std::optional<MicrosClockFrom> clock;
 };
 
 TEST_F(ReliableDatagrams, TenPacketsAreAcknowledgedTogetherAfterTheDelayAndLeaveNothingPending)

@@ -6,7 +6,7 @@
 #include "core/instance_list.h"
 #include "core/room_instances.h"
 #include "core/runner_options.h"
-#include "core/timing.h"
+#include "core/clock.h"
 #include "debugger/debug_game_view.h"
 #include "debugger/debug_link.h"
 #include "platform/main_window.h"
@@ -183,7 +183,6 @@ public:
 
     void Tick() override { DebugLink_Tick(); }
     void WaitWhilePaused() override { DebugLink_WaitWhilePaused(); }
-    int64_t Now() override { return Timing_GetTime(); }
 };
 
 RunnerDebugGame g_game;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/argument_getters.h"
+#include "core/clock.h"
 #include "core/script_object.h"
 #include "core/value.h"
 #include "core/value_string.h"
@@ -89,7 +90,7 @@ double TimeFromFields(int32_t count, ScriptValue* arguments, double defaultYear)
     return JS_Date_TimeClip(day * kMsPerDay + time);
 }
 
-double CurrentTime() { return static_cast<double>(std::time(nullptr)) * 1000.0; }
+double CurrentTime() { return static_cast<double>(Clock().WallSeconds()) * 1000.0; }
 
 QMObjectBase* NewDate(double time)
 {
