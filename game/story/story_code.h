@@ -2,6 +2,8 @@
 // Small helpers the story entries share.
 #include <cstdint>
 
+#include "core/value_convert.h"
+#include "core/variable_access.h"
 #include "game/foundation/game_calls.h"
 
 namespace story_code {
@@ -33,6 +35,14 @@ inline HeldValue GlobalAt(int32_t globalSlot, double i)
 inline double Create(GameCode& code, double x, double y, int32_t object)
 {
     return code.Call(game_function::instance_create, x, y, object).Real();
+}
+
+// target.variable[index] := value for a built-in variable (direction, speed, alarm, ...) of the
+// instance a target number names.
+inline void SetBuiltinOn(double target, const GameLinkName& variable, double value, int32_t packedIndex = NoArrayIndex)
+{
+    const ScriptValue real = ScriptValue::MakeReal(value);
+    Variable_SetOnTarget(Real_TruncateToInt32(target), variable.id, packedIndex, &real);
 }
 
 }  // namespace story_code

@@ -274,8 +274,7 @@ TEST(EndingHeartbeat, RingsRestartAtTheTopOfCircleTwoAndStopWhenAlarm5FallsInThe
 TEST(EndingFinale, GrowsSetsUpTheWormsOnceAndClosesOverTheNextRoom)
 {
     StoryWorld world;
-    CInstance* globals = world.Make(obj::obj_globalvars, -100, -100);
-    SetVar(globals, slot::current_room_type, 0);   // as its create event leaves it
+    CInstance* globals = world.Globals();
     CInstance* dots = world.Make(obj::obj_dots_drawing);
     SetVar(dots, slot::alpha, 1);
     CInstance* e = world.Make(asset::obj_ending1);

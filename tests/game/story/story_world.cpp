@@ -40,6 +40,39 @@ const Binding kBindings[] = {
     {asset::obj_ending1, ev::Alarm, 5, ksl_Object_obj_ending1_Alarm_5},
     {asset::obj_ending1, ev::Alarm, 7, ksl_Object_obj_ending1_Alarm_7},
     {asset::obj_ending1, ev::Step, 0, ksl_Object_obj_ending1_Step_0},
+    {asset::obj_circle_ender, ev::Create, 0, ksl_Object_obj_circle_ender_Create_0},
+    {asset::obj_circle_ender, ev::Alarm, 0, ksl_Object_obj_circle_ender_Alarm_0},
+    {asset::obj_circle_ender, ev::Alarm, 1, ksl_Object_obj_circle_ender_Alarm_1},
+    {asset::obj_circle_ender, ev::Alarm, 2, ksl_Object_obj_circle_ender_Alarm_2},
+    {asset::obj_circle_ender, ev::Alarm, 3, ksl_Object_obj_circle_ender_Alarm_3},
+    {asset::obj_circle_ender, ev::Step, 0, ksl_Object_obj_circle_ender_Step_0},
+    {asset::obj_banging_end, ev::Create, 0, ksl_Object_obj_banging_end_Create_0},
+    {asset::obj_banging_end, ev::Alarm, 1, ksl_Object_obj_banging_end_Alarm_1},
+    {asset::obj_banging_end, ev::Step, 0, ksl_Object_obj_banging_end_Step_0},
+    {asset::obj_banging_end, ev::Destroy, 0, ksl_Object_obj_banging_end_Destroy_0},
+    {asset::obj_hardgame_ending_fadeout, ev::Create, 0, ksl_Object_obj_hardgame_ending_fadeout_Create_0},
+    {asset::obj_growing_triangle, ev::Create, 0, ksl_Object_obj_growing_triangle_Create_0},
+    {asset::obj_growing_triangle, ev::Alarm, 0, ksl_Object_obj_growing_triangle_Alarm_0},
+    {asset::obj_growing_triangle, ev::Alarm, 1, ksl_Object_obj_growing_triangle_Alarm_1},
+    {asset::obj_growing_triangle, ev::Step, 0, ksl_Object_obj_growing_triangle_Step_0},
+    {asset::obj_drawn_vibrating_square, ev::Create, 0, ksl_Object_obj_drawn_vibrating_square_Create_0},
+    {asset::obj_drawn_vibrating_square, ev::Alarm, 0, ksl_Object_obj_drawn_vibrating_square_Alarm_0},
+    {asset::obj_drawn_vibrating_square, ev::Alarm, 1, ksl_Object_obj_drawn_vibrating_square_Alarm_1},
+    {asset::obj_drawn_vibrating_square, ev::Alarm, 2, ksl_Object_obj_drawn_vibrating_square_Alarm_2},
+    {asset::obj_drawn_vibrating_square, ev::Alarm, 3, ksl_Object_obj_drawn_vibrating_square_Alarm_3},
+    {asset::obj_drawn_vibrating_square, ev::Alarm, 4, ksl_Object_obj_drawn_vibrating_square_Alarm_4},
+    {asset::obj_drawn_vibrating_square, ev::Alarm, 5, ksl_Object_obj_drawn_vibrating_square_Alarm_5},
+    {asset::obj_drawn_vibrating_square, ev::Step, 0, ksl_Object_obj_drawn_vibrating_square_Step_0},
+    {asset::obj_brain2, ev::Create, 0, ksl_Object_obj_brain2_Create_0},
+    {asset::obj_brain2, ev::Alarm, 1, ksl_Object_obj_brain2_Alarm_1},
+    {asset::obj_brain2, ev::Alarm, 3, ksl_Object_obj_brain2_Alarm_3},
+    {asset::obj_brain2, ev::Step, 0, ksl_Object_obj_brain2_Step_0},
+    {asset::obj_brain_message, ev::Create, 0, ksl_Object_obj_brain_message_Create_0},
+    {asset::obj_brain_message, ev::Alarm, 0, ksl_Object_obj_brain_message_Alarm_0},
+    {asset::obj_brain_message, ev::Step, 0, ksl_Object_obj_brain_message_Step_0},
+    {asset::obj_path_lerp_animation, ev::Create, 0, ksl_Object_obj_path_lerp_animation_Create_0},
+    {asset::obj_path_lerp_animation, ev::Alarm, 0, ksl_Object_obj_path_lerp_animation_Alarm_0},
+    {asset::obj_path_lerp_animation, ev::Step, 0, ksl_Object_obj_path_lerp_animation_Step_0},
 };
 
 }  // namespace
@@ -79,6 +112,17 @@ StoryWorld::StoryWorld(const Place& place)
     Cell_Set(Global_Cell(global_slot::hard_game_opening), 0.0);
     m_reader = Make(obj::obj_load_save_old, -64, -64);
     Game_RunScript(ksl_Script_music_list, m_reader, m_reader);
+    Cell_Set(Global_Cell(global_slot::music_volume), 1.0);
+    Cell_Set(Global_Cell(global_slot::game_window_width), 1280.0);
+    Cell_Set(Global_Cell(global_slot::game_window_height), 720.0);
+    Cell_Set(Global_Cell(global_slot::global_blend_mode), 1.0);
+    Cell_Set(Global_Cell(global_slot::first_colour), 0x62EAFF + 0.0);
+    Cell_Set(Global_Cell(global_slot::music_current_track), -1.0);
+    // The set-up object as its create event leaves what the music and the palettes use of it.
+    m_globals = Make(obj::obj_globalvars, -128, -128);
+    for (const int32_t list : {instance_slot::sound_list, instance_slot::sound_list_timer, instance_slot::sound_list_count})
+        Cell_Set(Self_Cell(m_globals, list), Game_Call(m_globals, m_globals, game_function::ds_list_create).value);
+    Cell_Set(Self_Cell(m_globals, instance_slot::current_room_type), 0.0);
 }
 
 StoryWorld::~StoryWorld()

@@ -43,6 +43,8 @@ public:
     // pad reports them) and face button 1 held or not.
     void Pad(float lh, float lv, float rh, float rv, bool faceButton1 = false);
 
+    // The one obj_globalvars instance.
+    CInstance* Globals() const { return m_globals; }
     int CountOf(int32_t object) const;
     CInstance* FirstOf(int32_t object) const;
     int32_t PendingRoom() const;
@@ -54,7 +56,8 @@ private:
     level_kit::LevelWorldGuard m_guard;
     room_test::RoomWorld m_world;
     float m_buttons[16] = {};
-    CInstance* m_reader = nullptr;   // an instance without events, through which the view is read
+    CInstance* m_reader = nullptr;
+    CInstance* m_globals = nullptr;   // an instance without events, through which the view is read
 };
 
 double Var(CInstance* instance, int32_t slot);
