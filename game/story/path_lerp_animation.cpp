@@ -99,9 +99,8 @@ void ksl_Object_obj_path_lerp_animation_Alarm_0(CInstance* self, CInstance* othe
         Put(code, slot::qm, code.Real(slot::num), y0);
         code.Set(slot::num, code.Real(slot::num) + 1);
         code.Line(5);
-        for (code.Set(slot::m, 1.0); Real_Less(code.Real(slot::m), kPointsPerSegment);
-             code.Set(slot::m, code.Real(slot::m) + 1)) {
-            const double along = code.Real(slot::m) * 0.125 * distance;
+        for (int m = 1; m < kPointsPerSegment; ++m) {
+            const double along = m * 0.125 * distance;
             Put(code, slot::xx, code.Real(slot::num), x0 + code.Call(fn::lengthdir_x, along, direction).Real());
             Put(code, slot::qm, code.Real(slot::num), y0 + code.Call(fn::lengthdir_y, along, direction).Real());
             code.Set(slot::num, code.Real(slot::num) + 1);

@@ -63,9 +63,31 @@ constexpr int32_t path_y = 2897;
 constexpr int32_t pathID = 2898;
 constexpr int32_t time_to_destroy = 2899;
 constexpr int32_t alpha_subtract = 2900;
-constexpr int32_t m = 2901;
 
-// Names other areas numbered first (obstacles, path enemies, lethal lines, turrets).
+// The paint-all controller and the large egg.
+constexpr int32_t triggerEndSound = 2901;
+constexpr int32_t size_2 = 2902;
+constexpr int32_t size_3 = 2903;
+constexpr int32_t init_size = 2904;
+constexpr int32_t init_que = 2905;
+constexpr int32_t que_1 = 2906;
+constexpr int32_t que_2 = 2907;
+constexpr int32_t que_3 = 2908;
+constexpr int32_t init_timer = 2909;
+constexpr int32_t init_active = 2910;
+constexpr int32_t p_r = 2911;
+constexpr int32_t p_g = 2912;
+constexpr int32_t p_b = 2913;
+constexpr int32_t switch_to_black = 2914;
+// The rooster room.
+constexpr int32_t enemyMax = 2915;
+constexpr int32_t enemies = 2916;
+constexpr int32_t enemyCount = 2917;
+constexpr int32_t next_stage = 2918;
+constexpr int32_t bottles = 2919;
+
+// Names other areas numbered first (obstacles, path enemies, lethal lines, turrets, turtles); the
+// turtles lower the rooster controller's count through theirs.
 constexpr int32_t rad_2 = 2508;
 constexpr int32_t coll_dist = 2126;
 constexpr int32_t grow_increment = 2114;
@@ -74,6 +96,8 @@ constexpr int32_t qm1 = 2317;
 constexpr int32_t rot_speed = 2636;
 constexpr int32_t alpha2 = 2603;
 constexpr int32_t warning = 2626;
+constexpr int32_t total_rooster_enemies = 2423;
+constexpr int32_t audio2 = 2119;
 
 }  // namespace instance_slot
 
@@ -89,6 +113,7 @@ constexpr int32_t obj_drawn_vibrating_square = 93;
 constexpr int32_t obj_brain2 = 8;
 constexpr int32_t obj_brain_message = 9;
 constexpr int32_t obj_path_lerp_animation = 288;
+constexpr int32_t obj_egg_large = 113;
 
 constexpr int32_t room_ending = 65;
 constexpr int32_t room_hardmode = 67;

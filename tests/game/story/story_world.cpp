@@ -5,6 +5,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "game/level_flow/room_code_world.h"
 #include "game/story/story_slots.h"
 #include "runner/input/gamepads.h"
@@ -73,6 +74,18 @@ const Binding kBindings[] = {
     {asset::obj_path_lerp_animation, ev::Create, 0, ksl_Object_obj_path_lerp_animation_Create_0},
     {asset::obj_path_lerp_animation, ev::Alarm, 0, ksl_Object_obj_path_lerp_animation_Alarm_0},
     {asset::obj_path_lerp_animation, ev::Step, 0, ksl_Object_obj_path_lerp_animation_Step_0},
+    {obj::obj_control_paintAllSurfaces, ev::Create, 0, ksl_Object_obj_control_paintAllSurfaces_Create_0},
+    {obj::obj_control_paintAllSurfaces, ev::Alarm, 2, ksl_Object_obj_control_paintAllSurfaces_Alarm_2},
+    {obj::obj_control_paintAllSurfaces, ev::Step, 0, ksl_Object_obj_control_paintAllSurfaces_Step_0},
+    {asset::obj_egg_large, ev::Create, 0, ksl_Object_obj_egg_large_Create_0},
+    {asset::obj_egg_large, ev::Alarm, 0, ksl_Object_obj_egg_large_Alarm_0},
+    {asset::obj_egg_large, ev::Step, 0, ksl_Object_obj_egg_large_Step_0},
+    {obj::obj_control_rooster, ev::Create, 0, ksl_Object_obj_control_rooster_Create_0},
+    {obj::obj_control_rooster, ev::Alarm, 0, ksl_Object_obj_control_rooster_Alarm_0},
+    {obj::obj_control_rooster, ev::Alarm, 1, ksl_Object_obj_control_rooster_Alarm_1},
+    {obj::obj_control_rooster, ev::Alarm, 2, ksl_Object_obj_control_rooster_Alarm_2},
+    {obj::obj_control_rooster, ev::Step, 0, ksl_Object_obj_control_rooster_Step_0},
+    {obj::obj_circleEnemy, ev::Create, 0, ksl_Object_obj_circleEnemy_Create_0},
 };
 
 }  // namespace
@@ -113,9 +126,19 @@ StoryWorld::StoryWorld(const Place& place)
     m_reader = Make(obj::obj_load_save_old, -64, -64);
     Game_RunScript(ksl_Script_music_list, m_reader, m_reader);
     Cell_Set(Global_Cell(global_slot::music_volume), 1.0);
+    // The globals the story objects read, at the set-up object's start values.
+    for (const auto& [global, value] : {std::pair{global_slot::time_mode, 0.0}, {global_slot::rooster100, 0.0},
+                                        {global_slot::dmg, -1.0}, {global_slot::no_trophy, 0.0},
+                                        {global_slot::dt_steady, 1.0 / 60}, {global_slot::totalUnpaintedObjects, 0.0},
+                                        {global_slot::fullscreen_mode, 0.0}, {global_slot::current_chapter, 0.0},
+                                        {global_slot::current_level, 0.0}, {global_slot::coop_mode, 0.0}})
+        Cell_Set(Global_Cell(global), value);
+    Cell_Set(Global_Cell(global_slot::gameState), "active");
     Cell_Set(Global_Cell(global_slot::game_window_width), 1280.0);
     Cell_Set(Global_Cell(global_slot::game_window_height), 720.0);
     Cell_Set(Global_Cell(global_slot::global_blend_mode), 1.0);
+    for (int32_t colour = 0; colour < palette::kColourCount; ++colour)
+        Cell_Set(Global_Cell(global_slot::first_colour + colour), 0.0);
     Cell_Set(Global_Cell(global_slot::first_colour), 0x62EAFF + 0.0);
     Cell_Set(Global_Cell(global_slot::music_current_track), -1.0);
     // The set-up object as its create event leaves what the music and the palettes use of it.
