@@ -13,6 +13,7 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "graphics/device_setup.h"
 #include "room_code_world.h"
 #include "runner/rooms/rooms_state.h"
 
@@ -120,3 +121,27 @@ TEST(RoomCodeConsole, TheParallelsRoomDrawsItsBoundaryOnTheConsoleOnly)
 }
 
 }  // namespace
+
+// room_intro on the console with os_type 14 asks for a display reset with no multisampling and
+// vertical sync taken from the anti-aliasing setting (as written); elsewhere it leaves the display.
+TEST(RoomCodeConsole, TheTitleRoomResetsTheDisplayOnlyOnTheConsole)
+{
+    for (const double os : {kPs4, kPsVita, 0.0}) {
+        SCOPED_TRACE("os_type " + std::to_string(int(os)));
+        RoomCodeWorld world({.room = "room_intro", .width = 1920, .height = 1080});
+        const PlatformAs platform(os);
+        DeviceSetupState& setup = DeviceSetup_State();
+        const DeviceSetupState saved = setup;
+        setup.multisample = 8;
+        setup.verticalSync = false;
+        setup.displayChangeCountdown = 0;
+        Cell_Set(Global_Cell(global::anti_aliasing), 4.0);
+        world.RunRoomCode(ksl_Room_room_intro_Create);
+        const bool console = os == kPs4;
+        EXPECT_EQ(setup.multisample, console ? 0 : 8);
+        EXPECT_EQ(setup.verticalSync, console);
+        EXPECT_EQ(setup.displayChangeCountdown, console ? 1 : 0);
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+        setup = saved;
+    }
+}
