@@ -314,12 +314,20 @@ TEST(ChapterThreeSelect, TheRoosterLevelAndHardMode)
         game.RunFrames(1);
         Release(screen, kVkEnter);
         game.CheckEqual(Alarm(screen, 0), 90.0, "the start in 90 frames");
-        game.RunFrames(90);
-        game.CheckEqual(game.CurrentRoom(), game_room::rooster, "the rooster room");
+        game.RunFrames(89);
+        game.CheckEqual(Alarm(screen, 0), 1.0, "the start due in the next frame");
+        // The start run here, so that what it writes is read before the rooster room's controller
+        // (which sets the current chapter and level to 0 in the 100-enemy variant) is made.
+        Builtin_SetReal(screen, var::alarm, -1, Element(0));
+        ksl_Object_obj_softgame_chapter3_select_Alarm_0(screen, screen);
         game.CheckEqual(Global_Real(global::current_level), 1.0, "current_level");
         game.CheckEqual(Global_Real(global::rooster100), 1.0, "rooster100");
         game.CheckEqual(Global_Real(global::current_chapter), 3.0, "current_chapter");
         game.CheckEqual(Global_Real(global::last_level), 100.0, "last_level");
+        game.RunFrames(1);
+        game.CheckEqual(game.CurrentRoom(), game_room::rooster, "the rooster room");
+        game.CheckEqual(Global_Real(global::current_level), 0.0, "the 100-enemy rooster's controller sets current_level 0");
+        game.CheckEqual(Global_Real(global::current_chapter), 0.0, "and current_chapter 0");
         game.Check(!CallNamed(game.Find(obj::obj_globalvars), "surface_exists", surface).True(), "the surface is freed at the room's end");
     });
 }

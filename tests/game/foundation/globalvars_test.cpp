@@ -178,7 +178,8 @@ TEST(GlobalVars, RoomsStartAtSixtyStepsWithTheTutorialLockAndEndWithTheirResets)
         Cell_Set(Global_Cell(global::player_return_counter), 1.0);
         game.Check(game.EnterRoom(game_room::room_brain_exploration_2), "room_brain_exploration_2 is entered");
         game.CheckEqual(Global(global::ghost_spawn_swap), 0.0, "ghost_spawn_swap after the room end");
-        game.CheckEqual(Builtin_Real(Globals(game), game_variable::room_speed), 30.0, "room_brain_exploration_2 keeps its speed");
+        game.CheckEqual(Builtin_Real(Globals(game), game_variable::room_speed), 25.0,
+                       "room_brain_exploration_2 is not forced to 60 (its brain object sets 25)");
         game.CheckEqual(Global(global::player_return_counter), 0.0, "no lock outside the tutorial");
         game.Check(game.EnterRoom(game_room::room_pop_tut), "room_pop_tut is entered");
         game.CheckEqual(Global(global::player_return_counter), 1.0, "the lock in a tutorial room");

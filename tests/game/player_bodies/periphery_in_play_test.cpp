@@ -136,6 +136,7 @@ void SecondBodyStunSounds(GameChild& game)
     Cell_Set(Global_Cell(global::gameState), "active");
     for (const bool roosterScene : {false, true}) {
         CInstance* controller = roosterScene ? Command_CreateInstance(asset::obj_control_rooster, -100, -100) : nullptr;
+        Cell_Set(Global_Cell(global::gameState), "active");   // the rooster controller starts its scene paused
         SetVar(second, slot::stun, 0);
         const Voices voices;
         RunScript(ksl_Script_player2_collision_projectiles, second);
