@@ -20,31 +20,18 @@ using snake_code::Segment;
 void ksl_Object_obj_queue_body_Create_0(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_queue_body_Create_0");
-    const double roomSpeed = code.BuiltinReal(var::room_speed);
     code.Line(1);
     code.Set(slot::bodylength, 200.0);
     code.Set(slot::stepdelay, 3.0);
     code.Set(slot::size, 8.0);
     code.SetBuiltin(var::speed, 3);
     code.Set(slot::color, 16777215.0);
-    code.Set(slot::regular_speed, 3.0);
-    code.Set(slot::danger_speed, 6.0);
-    code.Set(slot::player, double(game_object::obj_player));
-    code.Set(slot::mode, 0.0);
-    code.Set(slot::aiming, 0.0);
-    code.Set(slot::charge_alpha, 0.0);
-    code.Set(slot::hp, 3.0);
-    code.Set(slot::stun, 0.0);
+    snake_code::SetFightState(code, 3);
     code.Set(slot::line_width, 0.0);
     code.Line(2);
     snake_code::BuildSegments(code, Chain::Queue);
     code.Line(3);
-    code.Set(slot::x_dest, code.Call(fn::random, code.BuiltinReal(var::room_width)).value);
-    code.Set(slot::y_dest, code.Call(fn::random, code.BuiltinReal(var::room_height)).value);
-    code.Set(slot::aim_time, roomSpeed * 4);
-    code.Set(slot::warning_time, roomSpeed * 3.7);
-    code.Set(slot::projectile_circle_time, roomSpeed * 4);
-    code.SetBuiltin(var::alarm, code.Real(slot::projectile_circle_time), Element(4));
+    snake_code::StartTimers(code, 4, 3.7);
     code.Set(slot::alpha, 0.5);
 }
 

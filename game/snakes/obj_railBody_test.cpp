@@ -60,14 +60,7 @@ void ksl_Object_obj_railBody_test_Create_0(CInstance* self, CInstance* other)
     code.Set(slot::size, 8.0);
     code.SetBuiltin(var::speed, 3);
     code.Set(slot::color, 16777215.0);
-    code.Set(slot::regular_speed, 3.0);
-    code.Set(slot::danger_speed, 6.0);
-    code.Set(slot::player, double(game_object::obj_player));
-    code.Set(slot::mode, 0.0);
-    code.Set(slot::aiming, 0.0);
-    code.Set(slot::charge_alpha, 0.0);
-    code.Set(slot::hp, 3.0);
-    code.Set(slot::stun, 0.0);
+    snake_code::SetFightState(code, 3);
     code.Line(2);
     code.Set(slot::path, code.Call(fn::path_add).value);
     code.Call(fn::path_set_closed, code.Var(slot::path), false);

@@ -37,14 +37,7 @@ void ksl_Object_obj_threesnake_Create_0(CInstance* self, CInstance* other)
     code.Set(slot::merge_color_value, 0.0);
     code.Set(slot::merge_color_increment, 1 / (roomSpeed * 4));
     code.Set(slot::merge_color_trigger, 1.0);
-    code.Set(slot::regular_speed, 3.0);
-    code.Set(slot::danger_speed, 6.0);
-    code.Set(slot::player, double(game_object::obj_player));
-    code.Set(slot::mode, 0.0);
-    code.Set(slot::aiming, 0.0);
-    code.Set(slot::charge_alpha, 0.0);
-    code.Set(slot::hp, 2.0);
-    code.Set(slot::stun, 0.0);
+    snake_code::SetFightState(code, 2);
     code.Set(slot::line_width, 0.0);
     code.Line(2);
     snake_code::BuildSegments(code, Chain::Snake);

@@ -124,6 +124,29 @@ void StunRecovery(GameCode& code)
     code.Set(slot::stepdelay, 14.0);
 }
 
+void SetFightState(GameCode& code, double hp)
+{
+    code.Set(slot::regular_speed, 3.0);
+    code.Set(slot::danger_speed, 6.0);
+    code.Set(slot::player, double(game_object::obj_player));
+    code.Set(slot::mode, 0.0);
+    code.Set(slot::aiming, 0.0);
+    code.Set(slot::charge_alpha, 0.0);
+    code.Set(slot::hp, hp);
+    code.Set(slot::stun, 0.0);
+}
+
+void StartTimers(GameCode& code, double aimSeconds, double warningSeconds)
+{
+    const double roomSpeed = code.BuiltinReal(var::room_speed);
+    code.Set(slot::x_dest, code.Call(fn::random, code.BuiltinReal(var::room_width)).value);
+    code.Set(slot::y_dest, code.Call(fn::random, code.BuiltinReal(var::room_height)).value);
+    code.Set(slot::aim_time, roomSpeed * aimSeconds);
+    code.Set(slot::warning_time, roomSpeed * warningSeconds);
+    code.Set(slot::projectile_circle_time, roomSpeed * 4);
+    code.SetBuiltin(var::alarm, code.Real(slot::projectile_circle_time), Element(4));
+}
+
 void ChooseDestination(GameCode& code)
 {
     code.Set(slot::rand, code.Call(fn::choose, 0, 1).value);

@@ -19,6 +19,13 @@ void BuildSegments(GameCode& code, Chain chain);
 // oldest entry of its queues once they hold more than `stepdelay`, then the stun jitter.
 void Follow(GameCode& code, Chain chain);
 
+// The create events' shared values: speeds 3 and 6, the target object obj_player, mode, aiming,
+// charge and stun cleared, `hp` as given.
+void SetFightState(GameCode& code, double hp);
+// The create events' random destination in the room, the aiming and warning times in seconds, the
+// head ring's four seconds, and alarm 4 armed with them.
+void StartTimers(GameCode& code, double aimSeconds, double warningSeconds);
+
 // Alarm 0 of every snake.
 void StunRecovery(GameCode& code);
 
