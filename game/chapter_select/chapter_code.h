@@ -11,6 +11,8 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/texts/text_kit.h"
 #include "script/with_iterator.h"
 
 namespace chapter_code {
@@ -31,7 +33,13 @@ inline void Target_SetBuiltinReal(double target, const GameLinkName& variable, d
     Variable_SetOnTarget(Real_TruncateToInt32(target), variable.id, packedIndex, &real);
 }
 
-inline HeldValue Languages(int32_t variable) { return Target_Get(game_object::obj_languages, variable); }
+using text_kit::Languages;
+
+// A variable of the texts holder the select keeps in `text`.
+inline HeldValue TextOf(GameCode& code, int32_t variable)
+{
+    return Target_Get(code.Real(instance_slot::text), variable);
+}
 
 // Two flags tested together: each set when its whole part is at least 1.
 inline bool Whole(double value) { return Real_TruncateToInt32(value) >= 1; }

@@ -24,6 +24,7 @@ namespace slot = instance_slot;
 namespace obj = game_object;
 using namespace menu_input;
 using chapter_code::Languages;
+using chapter_code::TextOf;
 
 constexpr double kPendingColour = 57 + 31 * 256 + 59 * 65536;
 constexpr int kRows = 13;
@@ -92,8 +93,6 @@ void DrawMarker(GameCode& code, double marker, double frame)
     code.Call(fn::draw_sprite_ext, chapter_asset::spr_chapter2_levelmarker, frame, At(code, slot::markerx, marker),
               At(code, slot::markery, marker), 1, 1, 0, c_white, code.Var(slot::alpha));
 }
-
-HeldValue TextOf(GameCode& code, int32_t variable) { return Target_Get(code.Real(slot::text), variable); }
 
 void DrawLevelTexts(GameCode& code)
 {

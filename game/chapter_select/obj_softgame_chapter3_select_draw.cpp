@@ -24,6 +24,7 @@ namespace slot = instance_slot;
 namespace obj = game_object;
 using namespace menu_input;
 using chapter_code::Languages;
+using chapter_code::TextOf;
 
 constexpr int32_t fa_middle = 1;
 constexpr int32_t pr_linestrip = 3;
@@ -31,7 +32,6 @@ constexpr int32_t pr_trianglefan = 6;
 
 double At(GameCode& code, int32_t array, double index) { return Cell_ElementReal(code.Var(array), Element(index)); }
 double Bullet() { return Global_Real(global::first_colour + palette::bulletColor); }
-HeldValue TextOf(GameCode& code, int32_t variable) { return Target_Get(code.Real(slot::text), variable); }
 
 void Picture(GameCode& code, int32_t sprite, double frame, double alpha)
 {

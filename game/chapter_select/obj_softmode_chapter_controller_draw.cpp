@@ -22,11 +22,10 @@ namespace slot = instance_slot;
 namespace obj = game_object;
 using namespace menu_input;
 using chapter_code::Languages;
+using chapter_code::TextOf;
 
 constexpr int32_t fa_middle = 1;
 constexpr double os_windows = 0.0;
-
-HeldValue TextOf(GameCode& code, int32_t variable) { return Target_Get(code.Real(slot::text), variable); }
 
 // The text drawn from the left of its centred part: the leading characters (a button token) are
 // left out of the width it is centred on.

@@ -13,6 +13,7 @@
 #include "game/foundation/palette_colours.h"
 #include "game/menus/menu_input.h"
 #include "game/menus/menu_slots.h"
+#include "game/texts/text_kit.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr int32_t fa_middle = 1;
 constexpr double kBestTimeRow = 4.0;
 constexpr double kBestTimeRowNewGamePlus = 5.0;
 
-HeldValue Languages(int32_t variable) { return Target_Get(obj::obj_languages, variable); }
+using text_kit::Languages;
 
 void DrawBestTime(GameCode& code, double row)
 {
