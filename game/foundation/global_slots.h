@@ -129,12 +129,13 @@ constexpr int32_t particle2 = 142;
 constexpr int32_t emitter1 = 143;
 constexpr int32_t emitter2 = 144;
 
-// The highest slot named above; the rest up to 279 are chosen by area: projectiles 145-159,
+// The highest slot named above; the rest up to 299 are chosen by area: projectiles 145-159,
 // cameras 160-169, path enemies 170-179, decorations 180-189, snakes 190-199, lethal lines
 // 200-209, turtles 210-219, obstacles 220-229, turrets 230-239, triangles and orbs 240-249, menus
-// 250-254, editor 255-259, chapter select 260-264, story 265-279 (its first part 265-274, its
-// second 275-279).
+// 250-254 and 295-299, editor 255-259, chapter select 260-264, story 265-294 (its first part
+// 265-274 and 280-284; its second 275-279 and 285-294: the endings, thunder and secrets 275-277
+// and 285-289, the new age, who-am-I and rooster death 278-279 and 290-294).
 constexpr int32_t last_named = 144;
-constexpr int32_t slot_count = 280;
+constexpr int32_t slot_count = 300;
 
 }  // namespace global_slot

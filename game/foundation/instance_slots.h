@@ -817,8 +817,10 @@ constexpr int32_t draw_num_increment = 2013;
 // Chosen ranges still free: projectiles 1900-2039, cameras 2040-2099, path enemies 2100-2179,
 // decorations 2220-2239, snakes 2240-2299, lethal lines 2300-2399, turtles 2400-2499,
 // obstacles 2500-2599, turrets 2600-2699, triangles and orbs 2700-2749 and 2800-2804, menus
-// 2750-2774, editor 2775-2799, chapter select 2805-2849, story 2850-2959 (its first part
-// 2850-2919, its second 2920-2959).
-constexpr int32_t slot_count = 2960;
+// 2750-2774 and 3070-3079, editor 2775-2799, chapter select 2805-2849, story 2850-2959 and
+// 2960-3059 (its first part 2850-2919 and 2960-2999; its second 2920-2959 and 3000-3059, the
+// endings, thunder and secrets 2920-2939 and 3000-3029, the new age, who-am-I and rooster death
+// 2940-2959 and 3030-3059), turtles 3060-3069; 3080-3099 are spare.
+constexpr int32_t slot_count = 3100;
 
 }  // namespace instance_slot

@@ -46,8 +46,8 @@ TEST(EntryTable, TheLinkRecordHandsTheTableToTheRunner)
     const GameLinkRecord* link = CompiledGame_LinkRecord();
     EXPECT_EQ(link->compiledEntries, CompiledGame_Entries().data());
     EXPECT_EQ(size_t(link->compiledEntryCount), CompiledGame_Entries().size());
-    EXPECT_EQ(link->globalVariableCount, 280);
-    EXPECT_EQ(link->instanceVariableCount, 2960);
+    EXPECT_EQ(link->globalVariableCount, 300);
+    EXPECT_EQ(link->instanceVariableCount, 3100);
     ASSERT_NE(link->variableNames, nullptr);
     ASSERT_NE(link->functionNames, nullptr);
 }
