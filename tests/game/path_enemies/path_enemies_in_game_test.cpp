@@ -1,10 +1,10 @@
 // In the game itself, in one child run: room_quotingourselves's two placed trackers lay their
-// mines every five of their steps, and a level whose first group holds a four-point rail makes the
-// rail enemy, which lays its four points and rides them. No runtime error.
+// mines into the level's projectile pool every five of their steps, and in room_aim_multi a level
+// whose first group holds a four-point rail makes the rail enemy, which lays its four points and
+// rides them. No runtime error.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "core/error_report.h"
 #include "core/instance.h"
@@ -16,6 +16,7 @@
 #include "game/level_flow/level_road_kit.h"
 #include "game/level_reader/level_text.h"
 #include "game/path_enemies/path_enemy_slots.h"
+#include "game/projectiles/projectile_slots.h"
 #include "runner/app/frame_tick.h"
 
 namespace {
@@ -28,19 +29,30 @@ using game_test::ExpectInGameChild;
 using game_test::GameChild;
 using namespace level_road;
 
-// Mines laid through one spawn script: their count, and whether each was laid with speed 0.
+// The pool slots claimed since the ring's cursor stood at `from`: how many hold a mine of each
+// kind, whether every one was laid still with the mines' life, and how many are still live (the
+// bodies pop the mines they come near).
 struct Mines {
-    int count = 0;
-    bool stillOnly = true;
+    int claimed = 0;
+    int ones = 0;
+    int twos = 0;
+    int live = 0;
+    bool stillWithMineLife = true;
 };
-Mines MinesOf(const ScriptCallLog& log, GameScriptEntry spawn)
+Mines MinesClaimedSince(CInstance* pool, int from, double life)
 {
     Mines mines;
-    for (const GameScriptCall& call : log.calls)
-        if (call.script == spawn) {
-            ++mines.count;
-            mines.stillOnly = mines.stillOnly && call.arguments.size() == 4 && call.arguments[2].Real() == 0.0;
-        }
+    const auto at = [pool](int32_t array, int k) { return Cell_ElementReal(Self_Cell(pool, array), Element(k)); };
+    const int slots = int(Var(pool, slot::projs_max));
+    for (int k = from; k != int(Var(pool, slot::num)); ) {
+        k = (k + 1) % slots;
+        ++mines.claimed;
+        const double kind = at(slot::projs_type, k);
+        mines.ones += kind == 3.0;
+        mines.twos += kind == 4.0;
+        mines.live += Real_IsTrue(at(slot::projs_active, k));
+        mines.stillWithMineLife = mines.stillWithMineLife && at(slot::projs_speed, k) == 0.0 && at(slot::projs_life, k) == life;
+    }
     return mines;
 }
 
@@ -51,13 +63,16 @@ void TrackersLayTheirMines(GameChild& game)
     if (!game.EnterRoom(room::room_quotingourselves)) return game.Check(false, "room_quotingourselves is entered");
     game.CheckEqual(game.CountOf(obj::obj_tracker), 1, "the placed obj_tracker");
     game.CheckEqual(game.CountOf(obj::obj_tracker_2), 1, "the placed obj_tracker_2");
-    ScriptCallLog log;
+    CInstance* pool = game.Find(obj::obj_projectile_controller);
+    if (!pool) return game.Check(false, "the level's projectile pool");
+    const int cursor = int(Var(pool, slot::num));
     game.RunFrames(600);
-    const Mines ones = MinesOf(log, ksl_Script_projectile_spawn_player1mine);
-    const Mines twos = MinesOf(log, ksl_Script_projectile_spawn_player2mine);
-    game.CheckEqual(ones.count, 120, "type-3 mines in 600 steps");
-    game.CheckEqual(twos.count, 120, "type-4 mines in 600 steps");
-    game.Check(ones.stillOnly && twos.stillOnly, "every mine laid at speed 0");
+    const Mines mines = MinesClaimedSince(pool, cursor, 60.0 * 120.0);
+    game.CheckEqual(mines.claimed, 240, "pool slots claimed in 600 steps");
+    game.CheckEqual(mines.ones, 120, "type-3 mines, one every five steps");
+    game.CheckEqual(mines.twos, 120, "type-4 mines, one every five steps");
+    game.Check(mines.stillWithMineLife, "every mine laid at speed 0 with a life of 120 seconds");
+    game.Check(mines.live > 0, "the pool still holds mines the bodies did not reach");
     game.Check(!Error_Occurred(), "no runtime error with the trackers: " + Error_LastText());
 }
 
@@ -73,8 +88,8 @@ void RailFromTheLevelIsLaidAndRidden(GameChild& game)
         text.Real(level_kit::PairName("y path ", 0, 0), std::to_string(n), points[n][1]);
     }
     const std::string level = text.Build();
-    WriteSaveFile("room_art.ini", &level);
-    if (!game.EnterRoom(room::room_art)) return game.Check(false, "room_art is entered");
+    WriteSaveFile("room_aim_multi.ini", &level);
+    if (!game.EnterRoom(room::room_aim_multi)) return game.Check(false, "room_aim_multi is entered");
     CInstance* rail = nullptr;
     for (int step = 0; step < 300 && !rail; ++step) {
         game.RunFrames(1);
