@@ -2,13 +2,19 @@
 // What the menu tests share: entering the title room with the save file loaded, key taps in the
 // game child, reading variables, and a surface into which one draw event is run so that its pixels
 // can be counted.
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
+#include "graphics/capture.h"
+#include "graphics/surface.h"
+#include "graphics/texture_table.h"
 
 namespace menu_test {
 
@@ -46,6 +52,53 @@ struct Band {
     int left, top, right, bottom;
 };
 
+inline int Red(uint32_t colour) { return int(colour & 0xFFu); }
+inline int Green(uint32_t colour) { return int((colour >> 8) & 0xFFu); }
+inline int Blue(uint32_t colour) { return int((colour >> 16) & 0xFFu); }
+
+// A band's pixels read back at once, as colours 0xBBGGRR (the game's colour values).
+class Block {
+public:
+    Block(int32_t surface, const Band& band) : m_band(band)
+    {
+        const int width = band.right - band.left, height = band.bottom - band.top;
+        const GRTextureHandle texture = Texture_GetDeviceTexture(Surface_GetTexture(surface));
+        for (const uint32_t p : GRTexture_ReadPixels(texture, band.left, band.top, width, height))
+            m_colours.push_back(((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16));
+    }
+    uint32_t At(int x, int y) const
+    {
+        const size_t i = size_t(y - m_band.top) * size_t(m_band.right - m_band.left) + size_t(x - m_band.left);
+        return i < m_colours.size() ? m_colours[i] : 0;
+    }
+    // The first and last rows and columns with a pixel that is not black; top -1 when none is.
+    Band LitBounds() const
+    {
+        Band lit{m_band.right, -1, m_band.left - 1, -1};
+        for (int y = m_band.top; y < m_band.bottom; ++y)
+            for (int x = m_band.left; x < m_band.right; ++x)
+                if (At(x, y) != 0) {
+                    if (lit.top < 0) lit.top = y;
+                    lit.bottom = y;
+                    lit.left = std::min(lit.left, x);
+                    lit.right = std::max(lit.right, x);
+                }
+        return lit;
+    }
+    // The pixel with the greatest sum of channels.
+    uint32_t Brightest() const
+    {
+        uint32_t best = 0;
+        for (const uint32_t c : m_colours)
+            if (Red(c) + Green(c) + Blue(c) > Red(best) + Green(best) + Blue(best)) best = c;
+        return best;
+    }
+
+private:
+    Band m_band;
+    std::vector<uint32_t> m_colours;
+};
+
 // A surface the size of the room into which draw events run.
 class Picture {
 public:
@@ -71,6 +124,7 @@ public:
         game_test::CallNamed(m_any, "draw_set_alpha", 1);
         game_test::CallNamed(m_any, "draw_set_blend_mode", 0);
     }
+    Block Read(const Band& band) const { return Block(int32_t(m_surface.Real()), band); }
     double Pixel(int x, int y) const { return game_test::CallNamed(m_any, "surface_getpixel", m_surface, x, y).Real(); }
     // Pixels of exactly this colour in the band, every second one in each direction.
     int Count(const Band& band, double colour) const

@@ -3,16 +3,19 @@
 // the items not yet open.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/error_report.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "draw/text_drawing.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "game/game_child.h"
 #include "game/menus/menu_test_kit.h"
 
@@ -87,6 +90,25 @@ TEST(NewGameSelect, TheProgressOpensItemsAndTheLastChapterPlacesTheHighlight)
             game.CheckEqual(Var(menu, slot::counter_time), 60 * 0.166666666666667, what + ": counter_time");
             Game_Call(menu, menu, game_function::instance_destroy);
         }
+
+        // The first active step makes the notification controller and still reads the keys in
+        // that step; the controller is made once per menu.
+        SetProgress(1, 0, 0);
+        CInstance* menu = MakeMenu(globals);
+        if (!menu) return game.Check(false, "a menu is made");
+        game.RunFrames(11);
+        game.CheckEqual(game.CountOf(obj::obj_notification_controller), 0, "no controller while the menu is inactive");
+        Cell_Set(Self_Cell(menu, slot::active), 1.0);
+        CallNamed(menu, "keyboard_key_press", kVkDown);
+        game.RunFrames(1);
+        CallNamed(menu, "keyboard_key_release", kVkDown);
+        game.CheckEqual(game.CountOf(obj::obj_notification_controller), 1, "the notification controller is made");
+        game.CheckEqual(Var(menu, slot::notice_spawn), 1.0, "notice_spawn");
+        game.CheckEqual(Var(menu, slot::current_pos), 1.0, "the key read in the controller's step");
+        // With no notice pending the controller ends itself a step later and gives the input back.
+        game.RunFrames(3);
+        game.CheckEqual(Var(menu, slot::controls), 1.0, "the controller's end gives the input back");
+        game.CheckEqual(game.CountOf(obj::obj_notification_controller), 0, "no second controller");
     });
 }
 
@@ -114,6 +136,22 @@ TEST(NewGameSelect, TheHighlightCyclesOverTheOpenItems)
         Cell_Set(Self_Cell(menu, slot::active), 1.0);
         game.RunFrames(1);
         game.CheckEqual(Var(menu, slot::max_pos), 3.0, "max_pos after returning");
+
+        // Item 2 with the hard-game opening: the select is made 12 steps after the choice.
+        Cell_Set(Global_Cell(global::hard_game_opening), 1.0);
+        Cell_Set(Self_Cell(menu, slot::current_pos), 2.0);
+        game.RunFrames(11);
+        Tap(game, menu, kVkEnter);
+        CInstance* title = game.Find(obj::obj_title);
+        game.CheckEqual(Var(menu, slot::active), 0.0, "the menu hides behind the hard-game select");
+        game.CheckEqual(Text(title, slot::currentScreen), Quoted("nothing2"), "the title's screen");
+        game.CheckEqual(Var(game.Find(obj::obj_gelshape_title), slot::fade_out), 1.0, "the title picture fades");
+        game.Check(CallNamed(menu, "audio_is_playing", game_sound::snd_elecRattle).True(), "the opening sound");
+        game.RunFrames(10);
+        game.CheckEqual(game.CountOf(obj::obj_hardgame_select), 0, "no select 11 steps after the choice");
+        game.RunFrames(1);
+        game.CheckEqual(game.CountOf(obj::obj_hardgame_select), 1, "the select 12 steps after the choice");
+        game.CheckEqual(Var(menu, slot::chapter_active), 1.0, "chapter_active");
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
 }
@@ -138,6 +176,10 @@ TEST(NewGameSelect, ChoosingAGameStartsItAfterADelay)
             game.CheckEqual(Builtin_Real(menu, var::alarm, Element(row.item == 0 ? 0 : 3)), 90.0 - 1.0, what + "the start's alarm");
             game.CheckEqual(Builtin_Real(menu, var::alarm, Element(5)), 48.0 - 1.0, what + "the blackout alarm");
             game.CheckEqual(game.CountOf(obj::obj_radial_blur_completion), 1, what + "the completion blur");
+            if (CInstance* blur = game.Find(obj::obj_radial_blur_completion)) {
+                game.CheckEqual(Builtin_Real(blur, var::x), 0.0, what + "the blur's x");
+                game.CheckEqual(Builtin_Real(blur, var::y), 0.0, what + "the blur's y");
+            }
             game.CheckEqual(Var(menu, slot::controls), 0.0, what + "the menu's input is off");
             game.CheckEqual(Var(game.Find(obj::obj_title), slot::controls), 0.0, what + "the title's input is off");
             game.Check(CallNamed(menu, "audio_is_playing", game_sound::snd_ender).True(), what + "the start sound");
@@ -161,10 +203,19 @@ TEST(NewGameSelect, TheChapterSelectOpensOnlyWhenChapterOneIsOpen)
         if (!menu) return;
         CInstance* title = game.Find(obj::obj_title);
         CInstance* picture = game.Find(obj::obj_gelshape_title);
+        // A locked item does nothing, without a sound.
+        CallNamed(menu, "audio_stop_all");
+        for (const double item : {1.0, 2.0}) {
+            const std::string what = "locked item " + std::to_string(int(item)) + ": ";
+            Cell_Set(Self_Cell(menu, slot::current_pos), item);
+            Tap(game, menu, kVkEnter);
+            game.CheckEqual(Var(menu, slot::active), 1.0, what + "not opened");
+            for (const int alarm : {1, 2, 3, 5})
+                game.CheckEqual(Builtin_Real(menu, var::alarm, Element(alarm)), -1.0, what + "alarm " + std::to_string(alarm));
+            for (const int32_t sound : {game_sound::snd_elecRattle, game_sound::snd_ender, game_sound::snd_blipBlop2})
+                game.Check(!CallNamed(menu, "audio_is_playing", sound).True(), what + "no sound " + std::to_string(sound));
+        }
         Cell_Set(Self_Cell(menu, slot::current_pos), 1.0);
-        Tap(game, menu, kVkEnter);
-        game.CheckEqual(Var(menu, slot::active), 1.0, "a locked item is not opened");
-        game.CheckEqual(Builtin_Real(menu, var::alarm, Element(1)), -1.0, "no alarm for a locked item");
         Cell_Set(Global_Cell(global::chapter1_unlocked), 1.0);
         Tap(game, menu, kVkEnter);
         game.CheckEqual(Var(menu, slot::active), 0.0, "the menu hides");
@@ -181,8 +232,20 @@ TEST(NewGameSelect, TheChapterSelectOpensOnlyWhenChapterOneIsOpen)
     });
 }
 
+// A channel-wise check of a drawn colour against the palette colour at an opacity, over black.
+void ExpectColourAt(GameChild& game, uint32_t drawn, double colour, double alpha, const std::string& what)
+{
+    const uint32_t c = uint32_t(colour);
+    const bool near = std::abs(menu_test::Red(drawn) - menu_test::Red(c) * alpha) <= 2 &&
+                      std::abs(menu_test::Green(drawn) - menu_test::Green(c) * alpha) <= 2 &&
+                      std::abs(menu_test::Blue(drawn) - menu_test::Blue(c) * alpha) <= 2;
+    game.Check(near, what + ": drawn " + std::to_string(drawn) + " for " + std::to_string(c) + " at " + std::to_string(alpha));
+}
+
 // Drawn with max_pos 1 the two locked items are faint with a lock each left of their titles;
-// with max_pos 3 no lock is drawn. Inactive, nothing is drawn.
+// with max_pos 3 no lock is drawn. Inactive, nothing is drawn and only the vertical alignment is
+// set. A locked item that is highlighted keeps the painted colour at a fifth of the opacity; the
+// languages' subtitles drop by their table; the lock follows the window's scale.
 TEST(NewGameSelect, LockedItemsAreFaintWithALock)
 {
     ExpectInGameChild([](GameChild& game) {
@@ -200,6 +263,18 @@ TEST(NewGameSelect, LockedItemsAreFaintWithALock)
 
         picture.Draw(draw);
         game.CheckEqual(picture.Lit(firstTitle) + picture.Lit(lockColumn), 0, "inactive: nothing drawn");
+        // Inactive, the event sets the vertical alignment and leaves the rest of the draw state.
+        CallNamed(menu, "draw_set_valign", 2);
+        CallNamed(menu, "draw_set_halign", 2);
+        CallNamed(menu, "draw_set_alpha", 0.5);
+        CallNamed(menu, "draw_set_colour", 255);
+        draw();
+        game.CheckEqual(TextState_Get().vertical, 0, "inactive: the vertical alignment is top");
+        game.CheckEqual(TextState_Get().horizontal, 2, "inactive: the horizontal alignment is left alone");
+        game.CheckNear(CallNamed(menu, "draw_get_alpha").Real(), 0.5, 0.01, "inactive: the alpha is left alone");
+        game.CheckEqual(CallNamed(menu, "draw_get_colour").Real(), 255.0, "inactive: the colour is left alone");
+        CallNamed(menu, "draw_set_alpha", 1);
+        CallNamed(menu, "draw_set_halign", 0);
 
         Cell_Set(Self_Cell(menu, slot::active), 1.0);
         Cell_Set(Self_Cell(menu, slot::max_pos), 1.0);
@@ -215,12 +290,68 @@ TEST(NewGameSelect, LockedItemsAreFaintWithALock)
         const double faint = picture.Pixel(lockX, 915);
         game.Check(faint > 0 && faint < 0x808080, "the lock is faint");
 
+        // The right halves of the titles, clear of the locks: item 0 open, item 1 locked and
+        // highlighted, item 2 locked.
+        const double wall = Global_Real(global::first_colour + palette::wallColor);
+        const double painted = Global_Real(global::first_colour + palette::wallPaintedColor);
+        const menu_test::Band titles[] = {{960, 560, 1240, 635}, {960, 715, 1240, 790}, {960, 870, 1240, 945}};
+        Cell_Set(Self_Cell(menu, slot::current_pos), 1.0);
+        picture.Draw(draw);
+        ExpectColourAt(game, picture.Read(titles[0]).Brightest(), wall, 1.0, "item 0, open");
+        ExpectColourAt(game, picture.Read(titles[1]).Brightest(), painted, 0.2, "item 1, locked and highlighted");
+        ExpectColourAt(game, picture.Read(titles[2]).Brightest(), wall, 0.2, "item 2, locked");
+
         // Drawn into a surface of its own: each picture starts from a fresh surface.
         Cell_Set(Self_Cell(menu, slot::max_pos), 3.0);
         menu_test::Picture open(menu);
         open.Draw(draw);
         game.CheckEqual(open.Lit(lock), 0, "no lock with every item open");
         game.Check(open.Lit(firstTitle) > 40, "item 0's title again");
+
+        // With the titles empty only the subtitles are drawn: their tops move down by the
+        // language's rows.
+        CInstance* languages = game.Find(obj::obj_languages);
+        if (!languages) return game.Check(false, "the language holder exists");
+        for (int i = 0; i < 3; ++i) {
+            Cell_Set(Self_Cell(languages, slot::newgame_text_0 + i), "");
+            Cell_Set(Self_Cell(languages, slot::newgame_text_0 + 3 + i), "SUBTITLE");
+        }
+        const menu_test::Band subtitles[] = {{560, 620, 1360, 700}, {560, 775, 1360, 860}, {560, 930, 1360, 1010}};
+        int englishTops[3] = {};  // the first row's
+        const struct {
+            const char* language;
+            int drops[3];
+        } languageRows[] = {{"english", {0, 0, 0}}, {"brazport", {0, 0, 0}}, {"french", {0, 8, 8}},
+                            {"german", {0, 8, 8}},  {"dutch", {7, 8, 8}},    {"russian", {7, 8, 8}}};
+        for (const auto& row : languageRows) {
+            Cell_Set(Global_Cell(global::language), row.language);
+            open.Draw(draw);
+            for (int item = 0; item < 3; ++item) {
+                const int top = open.Read(subtitles[item]).LitBounds().top;
+                if (&row == &languageRows[0]) englishTops[item] = top;
+                game.Check(top > 0, std::string(row.language) + ": subtitle " + std::to_string(item) + " drawn");
+                game.CheckEqual(top - englishTops[item], row.drops[item],
+                                std::string(row.language) + ": subtitle " + std::to_string(item) + " lowered by");
+            }
+        }
+
+        // The lock alone (every text empty): at scale 1 in a 1920 x 1080 window, at 2/3 in 1280 x 720.
+        Cell_Set(Global_Cell(global::language), "english");
+        for (int i = 3; i < 6; ++i) Cell_Set(Self_Cell(languages, slot::newgame_text_0 + i), "");
+        Cell_Set(Self_Cell(menu, slot::max_pos), 1.0);
+        const menu_test::Band emptyTitleLock{860, 850, 960, 975};
+        picture.Draw(draw);
+        const menu_test::Band full = picture.Read(emptyTitleLock).LitBounds();
+        Cell_Set(Global_Cell(global::game_window_width), 1280.0);
+        Cell_Set(Global_Cell(global::game_window_height), 720.0);
+        picture.Draw(draw);
+        const menu_test::Band small = picture.Read(emptyTitleLock).LitBounds();
+        game.Check(full.top >= 870 && full.bottom <= 961 && full.bottom - full.top > 30, "the lock at scale 1 spans rows " +
+                   std::to_string(full.top) + " to " + std::to_string(full.bottom));
+        game.CheckNear(small.top - 930, (full.top - 930) * 2.0 / 3.0, 1.5, "the lock's top at 2/3");
+        game.CheckNear(small.bottom - 930, (full.bottom - 930) * 2.0 / 3.0, 1.5, "the lock's bottom at 2/3");
+        game.CheckNear(small.left - 900, (full.left - 900) * 2.0 / 3.0, 1.5, "the lock's left at 2/3");
+        game.CheckNear(small.right - 900, (full.right - 900) * 2.0 / 3.0, 1.5, "the lock's right at 2/3");
     });
 }
 
