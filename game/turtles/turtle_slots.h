@@ -1,5 +1,5 @@
 #pragma once
-// The turtles' own game variables (instance slots 2400-2499, globals 210-219) and the assets their
+// The turtles' own game variables (instance slots 2400-2499 and 3060-3069, globals 210-219) and the assets their
 // code names that the shared index list does not carry.
 #include <cstdint>
 
@@ -48,6 +48,10 @@ constexpr int32_t spawnShrink = 2439;
 // The rooster level's count of its remaining enemies, kept by its controller and lowered by the
 // enemies that die there.
 constexpr int32_t total_rooster_enemies = 2423;
+
+// turtles 3060-3069: the straight shooter's
+constexpr int32_t move_accel = 3060;
+constexpr int32_t shot = 3061;
 
 }  // namespace instance_slot
 

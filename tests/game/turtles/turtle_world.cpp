@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/builtin_registry.h"
+#include "core/event_numbers.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -76,17 +77,21 @@ TurtleWorld::TurtleWorld(int roomSpeed, int width, int height, const std::string
               {{obj::obj_turtle, ksl_Object_obj_turtle_Create_0},
                {obj::obj_turtle_multi, ksl_Object_obj_turtle_multi_Create_0},
                {obj::obj_bigTurtle_multi, ksl_Object_obj_bigTurtle_multi_Create_0},
-               {obj::obj_orange_multi, ksl_Object_obj_orange_multi_Create_0}},
+               {obj::obj_orange_multi, ksl_Object_obj_orange_multi_Create_0},
+               {obj::obj_straightshot_multi, ksl_Object_obj_straightshot_multi_Create_0}},
               {{obj::obj_turtle, ksl_Object_obj_turtle_Destroy_0},
                {obj::obj_turtle_multi, ksl_Object_obj_turtle_multi_Destroy_0},
                {obj::obj_bigTurtle_multi, ksl_Object_obj_bigTurtle_multi_Destroy_0},
-               {obj::obj_orange_multi, ksl_Object_obj_orange_multi_Destroy_0}},
+               {obj::obj_orange_multi, ksl_Object_obj_orange_multi_Destroy_0},
+               {obj::obj_straightshot_multi, ksl_Object_obj_straightshot_multi_Destroy_0}},
               {{obj::obj_turtle, turtle_asset::obj_enemyMobile_Parent},
                {obj::obj_turtle_multi, turtle_asset::obj_enemyMobile_Parent},
                {obj::obj_bigTurtle_multi, turtle_asset::obj_enemyMobile_Parent},
                {obj::obj_orange_multi, obj::obj_turtle},
                {obj::obj_wall, obj::obj_wallParent},
-               {obj::obj_wall32_multi, obj::obj_wallParent_multi}}),
+               {obj::obj_wall32_multi, obj::obj_wallParent_multi}},
+              {{obj::obj_straightshot_multi, EventType::Step, 0, ksl_Object_obj_straightshot_multi_Step_0},
+               {obj::obj_straightshot_multi, EventType::Step, 2, ksl_Object_obj_straightshot_multi_Step_2}}),
       m_sprites(FindSprite)
 {
     Code_Function_ReplaceHandler("audio_emitter_create", Spy_audio_emitter_create);

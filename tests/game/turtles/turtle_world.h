@@ -1,6 +1,7 @@
 #pragma once
 // A playing room for the turtles' tests: the enemies' world (tests/game/path_enemies) with the
-// turtles' Create and Destroy events bound, the walls, masks and turrets under their parents, the
+// turtles' Create and Destroy events bound (and the straight shooter's step and end step, for
+// whole frames), the walls, masks and turrets under their parents, the
 // turtle sprites at their sizes (spr_turtle 128 x 128, spr_bigTurtle 256 x 256; sprites 0 to 3 are
 // the 16-pixel boxes) and a record of the emitter built-ins (the emitter made is number 7) and of
 // the drawing built-ins, which draw nothing here.
