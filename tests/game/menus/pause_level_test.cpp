@@ -1,5 +1,5 @@
 // The pause control in a level of chapter 0 and in the title room: the title room's pause key
-// resumes paused sounds; in the tutorial level the pause shows three lines, destroys the radial
+// resumes paused sounds; the tutorial is reached from the title by keys; there the pause shows three lines, destroys the radial
 // blurs, and a second press resumes as Resume does; Exit to Menu returns to the title room and
 // writes the save file.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 #include "core/error_report.h"
 #include "core/instance.h"
+#include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
@@ -31,6 +32,7 @@ namespace obj = game_object;
 
 constexpr int32_t kVkEnter = 13;
 constexpr int32_t kVkEscape = 27;
+constexpr int32_t kVkUp = 38;
 constexpr int32_t kVkDown = 40;
 
 std::string Lines(CInstance* pause)
@@ -54,11 +56,30 @@ TEST(PauseControl, ATutorialLevelPausesWithThreeLinesAndExitToMenuWritesTheSave)
         game.Check(!CallNamed(pause, "audio_is_paused", sound).True(), "the title room's pause key resumes the sound");
         CallNamed(pause, "audio_stop_sound", sound);
 
+        // Into the tutorial as a player goes: Enter on "new game", the highlight up to the first
+        // item of the new-game menu, Enter, and the tutorial's first room 90 steps later.
         const std::string fixture = level_road::FixtureLevel({0});
         level_road::WriteSaveFile("room_paint_walls_tut.ini", &fixture);
-        Cell_Set(Global_Cell(global::current_chapter), 0.0);
-        Cell_Set(Global_Cell(global::current_level), 0.0);
-        if (!game.EnterRoom(game_room::room_paint_walls_tut)) return game.Check(false, "room_paint_walls_tut is entered");
+        CInstance* title = game.Find(obj::obj_title);
+        CInstance* newgame = title ? Instance_FindById(int32_t(Var(title, slot::newgame_select))) : nullptr;
+        if (!newgame) return game.Check(false, "the title and its new-game menu");
+        for (int frame = 0; frame < 60 && menu_test::Text(title, slot::currentScreen) != Quoted("title"); ++frame) game.RunFrames(1);
+        Tap(game, title, kVkEnter);
+        const auto takesInput = [newgame] { return Var(newgame, slot::active) == 1.0 && Var(newgame, slot::controls) == 1.0; };
+        for (int frame = 0; frame < 120 && !takesInput(); ++frame) game.RunFrames(1);
+        if (!takesInput()) return game.Check(false, "the new-game menu takes input");
+        for (int move = 0; move < 3 && Var(newgame, slot::current_pos) != 0.0; ++move) {
+            game.RunFrames(11);
+            Tap(game, newgame, kVkUp);
+        }
+        game.CheckEqual(Var(newgame, slot::current_pos), 0.0, "the highlight on the tutorial");
+        Tap(game, newgame, kVkEnter);
+        int frames = 2;
+        for (; frames < 100 && game.CurrentRoom() != game_room::room_paint_walls_tut; ++frames) game.RunFrames(1);
+        game.CheckEqual(game.CurrentRoom(), game_room::room_paint_walls_tut, "the tutorial's first room");
+        game.Check(frames >= 90, "the tutorial starts after 90 steps: " + std::to_string(frames));
+        game.CheckEqual(Global_Real(global::current_chapter), 0.0, "chapter 0");
+        game.CheckEqual(Global_Real(global::current_level), 0.0, "level 0");
         game.RunFrames(5);
         pause = game.Find(obj::obj_pause_control);
         if (!pause) return game.Check(false, "the pause control came along");

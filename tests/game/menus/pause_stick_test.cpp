@@ -1,7 +1,8 @@
 // The pause menu with a gamepad's stick held: whatever the speed of the room being paused, the
 // highlight first moves in the 11th step of the pause and then every 11 steps (the wait was
 // computed once, in the title room), while an arrow key moves it at once; the cover fades in at
-// the paused room's own speed; the background circles stay while the level stands still.
+// the paused room's own speed; the background circles stay while the level stands still; the pause
+// stops the pad's rumble.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "game/level_flow/level_road_kit.h"
 #include "game/menus/menu_slots.h"
 #include "game/menus/menu_test_kit.h"
+#include "runner/input/gamepads.h"
 
 namespace {
 
@@ -75,10 +77,15 @@ TEST(PauseStick, AHeldStickMovesEveryElevenStepsAtAnyRoomSpeedAndAnArrowKeyAtOnc
             const std::string what = "at " + std::to_string(int(speed)) + " steps a second: ";
             Builtin_SetReal(pause, var::room_speed, speed);
             SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000);
+            CallNamed(pause, "gamepad_set_vibration", 0, 0.75, 0.5);
+            const GamepadRecord* record = Gamepad_Get(0);
+            if (!record) return game.Check(false, "pad 0's record");
+            game.Check(record->VibrationLeft() == 0.75f && record->VibrationRight() == 0.5f, what + "pad 0 rumbles");
             CallNamed(pause, "keyboard_key_press", kVkEscape);
             game.RunFrames(1);
             CallNamed(pause, "keyboard_key_release", kVkEscape);
             game.CheckEqual(Global_Real(global::vita), 1.0, what + "paused");
+            game.Check(record->VibrationLeft() == 0.0f && record->VibrationRight() == 0.0f, what + "the pause stops the rumble");
             game.CheckNear(Var(pause, slot::alpha), 1.0 / (speed * 0.5), 1e-12, what + "the cover's first step");
             game.Check(CallNamed(pause, "instance_exists", obj::obj_bgCircles).True(), what + "the circles stay active");
             game.Check(!CallNamed(pause, "instance_exists", obj::obj_level_controller).True(), what + "the level stands still");

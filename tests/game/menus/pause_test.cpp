@@ -23,6 +23,7 @@ using game_test::GameChild;
 using menu_test::Quoted;
 using menu_test::Tap;
 using menu_test::Var;
+namespace var = game_variable;
 namespace global = global_slot;
 namespace slot = instance_slot;
 namespace obj = game_object;
@@ -104,7 +105,8 @@ TEST(PauseControl, ThePauseKeyFreezesTheRoomAndTheMenuLeadsBackToTheTitle)
 }
 
 // The paused screen's lines over view 0: the highlighted one white, the others grey, at 0.30 and
-// 0.42 of the view's height; nothing while not paused. In the title room the pause key only ends
+// 0.42 of the view's height; four lines, a half-size view and a first step's faint cover against
+// pictures made from the layout; nothing while not paused. In the title room the pause key only ends
 // a pause.
 TEST(PauseControl, TheLinesAreDrawnOverTheViewAndTheTitleRoomsKeyEndsThePause)
 {
@@ -129,6 +131,56 @@ TEST(PauseControl, TheLinesAreDrawnOverTheViewAndTheTitleRoomsKeyEndsThePause)
         game.Check(picture.Count(second, 16777215) > 40, "the highlighted line in white");
         const menu_test::Band third{700, 583, 1220, 640};
         game.CheckEqual(picture.Count(third, 0x646464) + picture.Count(third, 16777215), 0, "no third line");
+
+        // Four lines against a picture made by hand from the layout: the cover over the view, the
+        // pause picture at 0.2 stretched over it, the lines centred at 0.30, 0.42, 0.54 and 0.66
+        // of the view's height and scaled with the view. A grey ground shows where the cover lies.
+        Cell_Set(Self_Cell(pause, slot::max_pos), 4.0);
+        const struct {
+            double width, height, alpha;
+            double rows[4];
+        } views[] = {{1920, 1080, 1, {324, 453.6, 583.2, 712.8}},
+                     {960, 540, 1, {162, 226.8, 291.6, 356.4}},
+                     {1920, 1080, 1.0 / 30.0, {324, 453.6, 583.2, 712.8}}};
+        constexpr double kGround = 0x808080;
+        const auto ground = [&] {
+            CallNamed(pause, "draw_set_alpha", 1);
+            CallNamed(pause, "draw_set_colour", kGround);
+            CallNamed(pause, "draw_rectangle", 0, 0, 1920, 1080, false);
+        };
+        menu_test::Picture expected(pause);
+        const menu_test::Band screen{0, 0, 1920, 1080};
+        for (const auto& view : views) {
+            const std::string what = std::to_string(int(view.width)) + " x " + std::to_string(int(view.height)) +
+                                     " view, alpha " + std::to_string(view.alpha) + ": ";
+            Builtin_SetReal(pause, var::view_wview, view.width, Element(0));
+            Builtin_SetReal(pause, var::view_hview, view.height, Element(0));
+            Cell_Set(Self_Cell(pause, slot::alpha), view.alpha);
+            picture.Draw(ground, draw);
+            const double scaleX = view.width / 1920.0, scaleY = view.height / 1080.0;
+            expected.Draw(ground, [&] {
+                CallNamed(pause, "draw_set_alpha", view.alpha);
+                CallNamed(pause, "draw_set_colour", 0);
+                CallNamed(pause, "draw_rectangle", 0, 0, view.width, view.height, false);
+                CallNamed(pause, "draw_sprite_ext", Builtin_Real(pause, var::sprite_index), 0, 0, 0, scaleX, scaleY, 0,
+                          16777215, 0.2);
+                CallNamed(pause, "draw_set_font", Var(pause, slot::font_36));
+                CallNamed(pause, "draw_set_halign", 1);
+                for (int line = 0; line < 4; ++line) {
+                    CallNamed(pause, "draw_set_colour", line == 1 ? 16777215 : 0x646464);
+                    CallNamed(pause, "draw_text_transformed", view.width / 2, view.rows[line],
+                              Cell_Element(Self_Cell(pause, slot::text), Element(line)), scaleX, scaleY, 0);
+                }
+            });
+            const menu_test::Block drawn = picture.Read(screen), wanted = expected.Read(screen);
+            int differing = 0;
+            for (int y = 0; y < 1080; ++y)
+                for (int x = 0; x < 1920; ++x) differing += drawn.At(x, y) != wanted.At(x, y) ? 1 : 0;
+            game.CheckEqual(differing, 0, what + "pixels unlike the layout's");
+            game.CheckEqual(drawn.At(1500, 900) == kGround, view.width < 1920, what + "the ground shows outside the view only");
+        }
+        Builtin_SetReal(pause, var::view_wview, 1920, Element(0));
+        Builtin_SetReal(pause, var::view_hview, 1080, Element(0));
 
         Tap(game, pause, kVkEscape);
         game.CheckEqual(Global_Real(global::vita), 0.0, "the title room's pause key ends the pause");

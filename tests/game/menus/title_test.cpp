@@ -48,6 +48,21 @@ CInstance* EnterTitle(GameChild& game)
 
 CInstance* Instance(double id) { return Instance_FindById(int32_t(id)); }
 
+std::vector<CInstance*> Circles(GameChild& game, CInstance* any)
+{
+    std::vector<CInstance*> circles;
+    for (int n = 0; n < game.CountOf(obj::obj_bgCircles); ++n)
+        if (CInstance* circle = Instance(CallNamed(any, "instance_find", obj::obj_bgCircles, n).Real())) circles.push_back(circle);
+    return circles;
+}
+
+int VisibleCount(const std::vector<CInstance*>& instances)
+{
+    int visible = 0;
+    for (CInstance* instance : instances) visible += Builtin_Real(instance, var::visible) > 0.5 ? 1 : 0;
+    return visible;
+}
+
 TEST(TitleScreen, TheControllerMakesItsMenusAndShowsTheTitleAfterTheIntroDelay)
 {
     ExpectInGameChild([](GameChild& game) {
@@ -133,8 +148,29 @@ TEST(TitleScreen, NewGameOpensTheMenuAfterHalfASecondAndCancelComesBack)
         Tap(game, title, kVkEscape);
         game.CheckEqual(Text(title, slot::currentScreen), Quoted("new game"), "cancel within half a second");
         game.CheckNear(Var(title, slot::alpha), -3 * 5.0 / 60.0, 1e-9, "the menu text fading out");
+        // The text's opacity is 1.25 + alpha, clamped: opaque for three steps of the fade, gone
+        // after fifteen.
+        menu_test::Picture picture(title);
+        const menu_test::Band entries{700, 620, 1220, 890};
+        const auto drawnAlpha = [&] {
+            double alpha = -1;
+            picture.Draw([&] {
+                ksl_Object_obj_title_Draw_0(title, title);
+                alpha = CallNamed(title, "draw_get_alpha").Real();
+            });
+            return alpha;
+        };
+        game.CheckNear(drawnAlpha(), 1.0, 0.003, "opaque after three steps of the fade");
+        game.RunFrames(1);
+        game.CheckNear(drawnAlpha(), 1.25 - 4 * 5.0 / 60.0, 0.003, "fading at the fourth step");
+        game.Check(picture.Lit(entries) > 40, "the entries still show at the fourth step");
+        game.RunFrames(10);
+        game.Check(drawnAlpha() > 0.05, "not gone after fourteen steps");
+        game.RunFrames(1);
+        game.CheckNear(drawnAlpha(), 0.0, 1e-9, "gone after fifteen steps");
+        game.CheckEqual(picture.Lit(entries), 0, "no entry drawn after fifteen steps");
 
-        game.RunFrames(27);   // alarm 8 fires 30 steps after the choice
+        game.RunFrames(15);   // alarm 8 fires 30 steps after the choice
         game.CheckEqual(Var(newgame, slot::active), 1.0, "the new-game menu is active");
         game.RunFrames(1);
         game.CheckEqual(Var(newgame, slot::notice_spawn), 1.0, "the notices are asked for once");
@@ -256,6 +292,40 @@ TEST(TitleScreen, TheEntriesAreDrawnInThePaletteColours)
         Cell_Set(Self_Cell(title, slot::alpha), -1.25);
         picture.Draw([&] { ksl_Object_obj_title_Draw_0(title, title); });
         game.CheckEqual(picture.Lit(rows[0]) + picture.Lit(rows[1]) + picture.Lit(rows[2]), 0, "faded out");
+
+        // Each draw moves the menu shown by currentScreen 0.01 towards opaque and the other
+        // towards transparent, stopping at 1 and 0.
+        CInstance* newgame = Instance(Var(title, slot::newgame_select));
+        CInstance* options = Instance(Var(title, slot::options_select));
+        if (!newgame || !options) return game.Check(false, "the two menus exist");
+        const struct {
+            const char* screen;
+            double newgameBefore, optionsBefore, newgameAfter, optionsAfter;
+        } fades[] = {{"new game", 0.5, 0.5, 0.51, 0.49}, {"options", 0.5, 0.5, 0.49, 0.51}, {"title", 0.5, 0.5, 0.49, 0.49},
+                     {"new game", 1.0, 0.0, 1.0, 0.0},   {"options", 0.0, 1.0, 0.0, 1.0}};
+        for (const auto& fade : fades) {
+            Cell_Set(Self_Cell(title, slot::currentScreen), fade.screen);
+            Cell_Set(Self_Cell(newgame, slot::alpha), fade.newgameBefore);
+            Cell_Set(Self_Cell(options, slot::alpha), fade.optionsBefore);
+            picture.Draw([&] { ksl_Object_obj_title_Draw_0(title, title); });
+            const std::string what = std::string(fade.screen) + " from " + std::to_string(fade.newgameBefore) + ", " +
+                                     std::to_string(fade.optionsBefore) + ": ";
+            game.CheckNear(Var(newgame, slot::alpha), fade.newgameAfter, 1e-12, what + "the new-game menu");
+            game.CheckNear(Var(options, slot::alpha), fade.optionsAfter, 1e-12, what + "the options menu");
+        }
+
+        // The room's end makes every background circle visible; the circles outlive the room, and
+        // B leads to room_load_save, which leaves them as they are.
+        if (game.CountOf(obj::obj_bgCircles) < 2) CallNamed(title, "instance_create", 0, 0, obj::obj_bgCircles);
+        std::vector<CInstance*> circles = Circles(game, title);
+        game.Check(circles.size() >= 2, "background circles in the title room");
+        for (CInstance* circle : circles) Builtin_SetReal(circle, var::visible, 0.0);
+        game.RunFrames(1);
+        game.CheckEqual(VisibleCount(circles), 0, "the circles hidden before the room ends");
+        Tap(game, title, 'B');
+        game.CheckEqual(game.CurrentRoom(), game_room::room_load_save, "B leaves the title room");
+        game.CheckEqual(int(Circles(game, circles[0]).size()), int(circles.size()), "the circles kept through the room change");
+        game.CheckEqual(VisibleCount(circles), int(circles.size()), "every circle visible after the room's end");
     });
 }
 
