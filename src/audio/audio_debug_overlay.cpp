@@ -1,6 +1,6 @@
 #include "audio/audio_debug_overlay.h"
 
-#include "audio/openal/openal_calls.h"
+#include "audio/audio_backend.h"
 
 #include <cinttypes>
 #include <cstdarg>
@@ -40,27 +40,27 @@ float Print(float x, float y, uint32_t outline, uint32_t colour, const char* for
     return AudioOverlay().TextWidth(text);
 }
 
-ALint SourceInt(ALuint source, ALenum what)
+int32_t SourceInt(uint32_t source, int32_t what)
 {
-    ALint value = 0;
-    alGetSourcei(source, what, &value);
+    int32_t value = 0;
+    Sound().GetSourceInt(source, what, &value);
     return value;
 }
 
-ALint BufferInt(ALint buffer, ALenum what)
+int32_t BufferInt(int32_t buffer, int32_t what)
 {
-    ALint value = 0;
-    if (buffer != 0) alGetBufferi(ALuint(buffer), what, &value);
+    int32_t value = 0;
+    if (buffer != 0) Sound().GetBufferInt(uint32_t(buffer), what, &value);
     return value;
 }
 
 // A box per queued buffer, the first with a 1-pixel mark at `marker` pixels into it; the text
 // `label` (when given) numbers each box.
-void QueuedBoxes(float x, float y, ALint queued, float marker, bool label)
+void QueuedBoxes(float x, float y, int32_t queued, float marker, bool label)
 {
     AudioOverlayCanvas& canvas = AudioOverlay();
     const float line = canvas.LineHeight();
-    for (ALint j = 0; j < queued; ++j, x += kBoxStep) {
+    for (int32_t j = 0; j < queued; ++j, x += kBoxStep) {
         canvas.FillRect(x, y, kBoxWidth, line, kWhite);
         if (label) Print(x + 40.0f, y, kBlack, kRed, "%d", int(j));
         if (j == 0) canvas.FillRect(x + marker, y, 1.0f, line, kRed);
@@ -91,19 +91,19 @@ void AudioDebug_Draw()
     const float middle = canvas.TextWidth("MMMMM");
     const float wide = canvas.TextWidth("MMMMMMMM");
     float y = kTop;
-    for (const ALuint source : AudioState_Get().sources) {
-        if (SourceInt(source, AL_SOURCE_STATE) != AL_PLAYING) continue;
-        const ALint buffer = SourceInt(source, AL_BUFFER);
-        const ALint queued = SourceInt(source, AL_BUFFERS_QUEUED);
-        const ALint offset = SourceInt(source, AL_SAMPLE_OFFSET);
-        ALfloat gain = 0.0f;
-        alGetSourcef(source, AL_GAIN, &gain);
+    for (const uint32_t source : AudioState_Get().sources) {
+        if (SourceInt(source, snd::kSourceState) != snd::kPlaying) continue;
+        const int32_t buffer = SourceInt(source, snd::kBuffer);
+        const int32_t queued = SourceInt(source, snd::kBuffersQueued);
+        const int32_t offset = SourceInt(source, snd::kSampleOffset);
+        float gain = 0.0f;
+        Sound().GetSourceFloat(source, snd::kGain, &gain);
         float x = kLeft;
         Print(x, y, kSourceOutline, kWhite, "%d", int(source));
         x += wide + 10.0f;
         Print(x, y, kSourceOutline, kWhite, "%d", int(buffer));
         x += wide;
-        Print(x, y, kSourceOutline, kWhite, "%d", int(SourceInt(source, AL_BUFFERS_PROCESSED)));
+        Print(x, y, kSourceOutline, kWhite, "%d", int(SourceInt(source, snd::kBuffersProcessed)));
         x += narrow;
         Print(x, y, kSourceOutline, kWhite, "%d", int(queued));
         x += narrow;
@@ -111,9 +111,9 @@ void AudioDebug_Draw()
         x += middle;
         Print(x, y, kSourceOutline, kWhite, "%08x", unsigned(offset));
         x += wide;
-        const ALint size = BufferInt(buffer, AL_SIZE);
-        const float marker = size > 0 ? float(int64_t(offset) * 100 * (BufferInt(buffer, AL_BITS) / 8) *
-                                              BufferInt(buffer, AL_CHANNELS) / size)
+        const int32_t size = BufferInt(buffer, snd::kSize);
+        const float marker = size > 0 ? float(int64_t(offset) * 100 * (BufferInt(buffer, snd::kBits) / 8) *
+                                              BufferInt(buffer, snd::kChannels) / size)
                                       : 0.0f;
         QueuedBoxes(x, y, queued, marker, true);
         y += canvas.LineHeight();
@@ -135,17 +135,17 @@ void Audio_DrawSyncDebug()
     Print(kLeft, kTop, kBlack, kWhite, "Audio Sync Count %d Debug %d, %d channels, %d fails",
           int(Audio_SyncGroupCount()), int(index), int(sounds), int(group->Underruns()));
     float y = kTop + 2.0f * line;
-    const ALuint source = group->Source();
-    const ALint queued = SourceInt(source, AL_BUFFERS_QUEUED);
+    const uint32_t source = group->Source();
+    const int32_t queued = SourceInt(source, snd::kBuffersQueued);
     const SyncGroup::SlotView first = group->Slot(0);
     const int32_t channels = first.sound ? first.sound->channels : 1;
-    const float marker = float(int64_t(SourceInt(source, AL_SAMPLE_OFFSET)) * 100 * 2 * channels /
+    const float marker = float(int64_t(SourceInt(source, snd::kSampleOffset)) * 100 * 2 * channels /
                                int64_t(SyncGroup::kBlockBytes));
     QueuedBoxes(kLeft, y, queued, marker, false);
     Print(kLeft, y, kBlack, kWhite, "%d buffers queued", int(queued));
     y += 2.0f * line;
 
-    const ALint state = SourceInt(source, AL_SOURCE_STATE);
+    const int32_t state = SourceInt(source, snd::kSourceState);
     const int64_t position = group->GroupPosition();
     for (int32_t k = 0; k < sounds; ++k) {
         const SyncGroup::SlotView slot = group->Slot(k);
@@ -156,9 +156,9 @@ void Audio_DrawSyncDebug()
             rate = sound->sampleRate;
         }
         uint32_t colour = sound && slot.gain > 0.01f ? kGreen : kRed;
-        if (state == AL_INITIAL) colour = 0xFF00FFFFu;
-        else if (state == AL_PAUSED) colour = 0xFFFF0000u;
-        else if (state == AL_STOPPED) colour = 0xFFFF00FFu;
+        if (state == snd::kInitial) colour = 0xFF00FFFFu;
+        else if (state == snd::kPaused) colour = 0xFFFF0000u;
+        else if (state == snd::kStopped) colour = 0xFFFF00FFu;
         const long long inSound = slot.lengthSamples > 0 ? position % slot.lengthSamples : 0;
         Print(kLeft, y, kBlack, colour, "Channel %d : %s : %lld bytes %d channels %d hz synclen %lld (%lld)", int(k),
               sound ? sound->fileName.c_str() : "NULL", (long long)slot.decoderSamples, sound ? int(sound->channels) : 1,

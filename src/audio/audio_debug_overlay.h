@@ -1,6 +1,6 @@
 #pragma once
 // The audio debug overlays, switched by bits of the debug-overlay flags word: 0x10 a table of the
-// playing OpenAL sources, 0x20 the state of one sync group. The frame's debug overlay pass draws
+// playing sound sources, 0x20 the state of one sync group. The frame's debug overlay pass draws
 // them after everything else.
 #include <cstdint>
 

@@ -1,7 +1,8 @@
 #pragma once
 // The sound hardware the audio systems play through. Back ends implement it: null/ opens nothing
-// and plays nothing (the audio system then makes no OpenAL call); openal/ opens an OpenAL device,
-// makes its context current and starts the audio system on it, which plays through that context.
+// and plays nothing (the audio system is never started on it); openal/ opens an OpenAL device,
+// makes its context current and its back end the current one (audio_backend.h), and starts the
+// audio system on it.
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;

@@ -1,6 +1,6 @@
 #include "audio/audio_emitters.h"
 
-#include "audio/openal/openal_calls.h"
+#include "audio/audio_backend.h"
 
 #include <memory>
 #include <utility>
@@ -16,14 +16,14 @@ namespace {
 
 constexpr size_t kEmitterTableGrowth = 8;
 
-constexpr ALenum kDistanceModels[] = {
-    AL_NONE,
-    AL_INVERSE_DISTANCE,
-    AL_INVERSE_DISTANCE_CLAMPED,
-    AL_LINEAR_DISTANCE,
-    AL_LINEAR_DISTANCE_CLAMPED,
-    AL_EXPONENT_DISTANCE,
-    AL_EXPONENT_DISTANCE_CLAMPED,
+constexpr int32_t kDistanceModels[] = {
+    snd::kNone,
+    snd::kInverseDistance,
+    snd::kInverseDistanceClamped,
+    snd::kLinearDistance,
+    snd::kLinearDistanceClamped,
+    snd::kExponentDistance,
+    snd::kExponentDistanceClamped,
 };
 
 // A voice that is active and not soft-stopping.
@@ -37,7 +37,7 @@ AudioListener* Listener(int32_t index)
 
 void ReportError(const char* format)
 {
-    if (const ALenum error = alGetError(); error != AL_NO_ERROR) DebugConsole.Output(format, int(error));
+    if (const int32_t error = Sound().TakeError(); error != snd::kNoError) DebugConsole.Output(format, int(error));
 }
 
 }  // namespace
@@ -105,15 +105,15 @@ void Audio_EmitterFalloff(int32_t index, float reference, float maximum, float f
     emitter->falloffReference = reference;
     emitter->falloffMaximum = maximum;
     emitter->falloffFactor = factor;
-    alGetError();
+    Sound().TakeError();
     for (AudioVoice* voice : emitter->voices) {
         if (!voice || !Audio_VoiceIsActive(*voice)) continue;
-        const ALuint source = Voice_Source(*voice);
-        alSourcef(source, AL_MAX_DISTANCE, maximum);
-        alSourcef(source, AL_REFERENCE_DISTANCE, reference);
-        alSourcef(source, AL_ROLLOFF_FACTOR, factor);
+        const uint32_t source = Voice_Source(*voice);
+        Sound().SetSourceFloat(source, snd::kMaxDistance, maximum);
+        Sound().SetSourceFloat(source, snd::kReferenceDistance, reference);
+        Sound().SetSourceFloat(source, snd::kRolloffFactor, factor);
     }
-    if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error updating emitter\n");
+    if (Sound().TakeError() != snd::kNoError) DebugConsole.Output("Error updating emitter\n");
 }
 
 void Audio_EmitterSetGain(int32_t index, float gain)
@@ -136,7 +136,7 @@ void Audio_EmitterSetPitch(int32_t index, float pitch)
     for (AudioVoice* voice : emitter->voices) {
         if (!voice || !Sounding(*voice)) continue;
         if (const AudioSound* sound = Audio_GetSound(voice->soundId))
-            alSourcef(Voice_Source(*voice), AL_PITCH, pitch * sound->pitch);
+            Sound().SetSourceFloat(Voice_Source(*voice), snd::kPitch, pitch * sound->pitch);
     }
 }
 
@@ -164,7 +164,7 @@ void Audio_SetFalloffModel(int32_t model)
         DebugConsole.Output("Attempting to set audio falloff to unknown model\n");
         return;
     }
-    alDistanceModel(kDistanceModels[model]);
+    Sound().SetDistanceModel(kDistanceModels[model]);
 }
 
 void Audio_ListenerSetPosition(int32_t listener, float x, float y, float z)
@@ -189,13 +189,13 @@ void Audio_ListenerApply()
 {
     const AudioListener* l = AudioState_Get().listener.get();
     if (!l || !AudioState_Get().contextLive) return;
-    alGetError();
-    alListener3f(AL_POSITION, l->x, l->y, l->z);
+    Sound().TakeError();
+    Sound().SetListenerVector(snd::kPosition, l->x, l->y, l->z);
     ReportError("Error setting listener position %d\n");
-    alListener3f(AL_VELOCITY, l->vx, l->vy, l->vz);
+    Sound().SetListenerVector(snd::kVelocity, l->vx, l->vy, l->vz);
     ReportError("Error setting listener velocity %d\n");
-    const ALfloat orientation[6] = {l->atX, l->atY, l->atZ, l->upX, l->upY, l->upZ};
-    alListenerfv(AL_ORIENTATION, orientation);
+    const float orientation[6] = {l->atX, l->atY, l->atZ, l->upX, l->upY, l->upZ};
+    Sound().SetListenerValues(snd::kOrientation, orientation);
     ReportError("Error setting listener orientation %d\n");
 }
 
@@ -258,11 +258,11 @@ void Audio_UpdateEmitters()
                 voice = nullptr;
                 continue;
             }
-            alGetError();
-            const ALuint source = Voice_Source(*voice);
-            alSource3f(source, AL_POSITION, emitter->x, emitter->y, emitter->z);
-            alSource3f(source, AL_VELOCITY, emitter->vx, emitter->vy, emitter->vz);
-            if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error updating emitter\n");
+            Sound().TakeError();
+            const uint32_t source = Voice_Source(*voice);
+            Sound().SetSourceVector(source, snd::kPosition, emitter->x, emitter->y, emitter->z);
+            Sound().SetSourceVector(source, snd::kVelocity, emitter->vx, emitter->vy, emitter->vz);
+            if (Sound().TakeError() != snd::kNoError) DebugConsole.Output("Error updating emitter\n");
         }
     }
 }

@@ -25,7 +25,7 @@ void Audio_SetFalloffModel(int32_t model);
 void Audio_ListenerSetPosition(int32_t listener, float x, float y, float z);
 void Audio_ListenerSetVelocity(int32_t listener, float vx, float vy, float vz);
 void Audio_ListenerSetOrientation(int32_t listener, float atX, float atY, float atZ, float upX, float upY, float upZ);
-// Sends the listener record to OpenAL.
+// Sends the listener record to the sound back end.
 void Audio_ListenerApply();
 // A new map of the listener's position, velocity and orientation (12 reals), or -1 for any
 // listener but 0.

@@ -1,6 +1,6 @@
 #include "audio/audio_gain.h"
 
-#include "audio/openal/openal_calls.h"
+#include "audio/audio_backend.h"
 
 #include <cmath>
 
@@ -100,13 +100,13 @@ void Audio_SoundPitch(int32_t id, float pitch)
         AudioVoice* voice = Audio_FindVoice(id);
         if (!voice) return;
         voice->pitch = pitch;
-        alSourcef(Voice_Source(*voice), AL_PITCH, pitch);
+        Sound().SetSourceFloat(Voice_Source(*voice), snd::kPitch, pitch);
         return;
     }
     if (AudioSound* sound = Audio_GetSound(id)) sound->pitch = pitch;
     for (auto& voice : AudioState_Get().voices) {
         if (voice->soundId != id || !Sounding(*voice)) continue;
-        alSourcef(Voice_Source(*voice), AL_PITCH, pitch * (voice->emitter ? voice->emitter->pitch : 1.0f));
+        Sound().SetSourceFloat(Voice_Source(*voice), snd::kPitch, pitch * (voice->emitter ? voice->emitter->pitch : 1.0f));
     }
 }
 
@@ -126,7 +126,7 @@ void Audio_SetMasterGain(int32_t listener, float gain)
     AudioState& state = AudioState_Get();
     if (listener != 0 || !Audio_Active() || !state.listener) return;
     state.listener->gain = gain > 0.0f ? gain : 0.0f;
-    alListenerf(AL_GAIN, state.listener->gain);
+    Sound().SetListenerFloat(snd::kGain, state.listener->gain);
 }
 
 float Audio_GetMasterGain(int32_t listener)
@@ -146,7 +146,7 @@ void Audio_SetTrackPos(int32_t id, float seconds)
         if (voice->decodedByStream) {
             AudioStreams().Seek(voice->sourceIndex, seconds);
         } else if (Audio_VoiceIsActive(*voice)) {
-            alSourcef(Voice_Source(*voice), AL_SEC_OFFSET, seconds);
+            Sound().SetSourceFloat(Voice_Source(*voice), snd::kSecOffset, seconds);
             Audio_CheckError("Set track position failed");
         }
         return;
@@ -171,7 +171,7 @@ float Audio_GetTrackPos(int32_t id)
         if (sound->sampleRate == 0) Audio_GetSoundInfo(*sound);
         return AudioStreams().Position(voice->sourceIndex, *sound, voice->loop);
     }
-    ALfloat seconds = 0.0f;
-    alGetSourcef(Voice_Source(*voice), AL_SEC_OFFSET, &seconds);
+    float seconds = 0.0f;
+    Sound().GetSourceFloat(Voice_Source(*voice), snd::kSecOffset, &seconds);
     return seconds;
 }

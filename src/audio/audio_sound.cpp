@@ -1,6 +1,6 @@
 #include "audio/audio_sound.h"
 
-#include "audio/openal/openal_calls.h"
+#include "audio/audio_backend.h"
 
 #include "audio/audio_state.h"
 
@@ -30,8 +30,8 @@ void AudioSound::Release()
 void AudioSound::ReleaseBuffer()
 {
     if (alBuffer != 0 && alBuffer != kNoAlBuffer && AudioState_Get().contextLive) {
-        const ALuint buffer = alBuffer;
-        if (alIsBuffer(buffer)) alDeleteBuffers(1, &buffer);
+        const uint32_t buffer = alBuffer;
+        if (Sound().IsBuffer(buffer)) Sound().DeleteBuffers(1, &buffer);
     }
     alBuffer = 0;
 }

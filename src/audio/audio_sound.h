@@ -6,7 +6,7 @@
 
 struct AudioVoice;
 
-// An OpenAL buffer name that names no buffer yet.
+// A sound buffer name that names no buffer yet.
 constexpr uint32_t kNoAlBuffer = 0xFFFFFFFFu;
 
 struct AudioSound {
@@ -19,7 +19,7 @@ struct AudioSound {
     uint32_t dataSize = 0;
     int32_t audoIndex = -1;
     // The buffer of wave and decode-on-load sounds: kNoAlBuffer when made, 0 after the SOND read
-    // (no buffer), else an OpenAL buffer the sound owns.
+    // (no buffer), else a sound buffer the sound owns.
     uint32_t alBuffer = kNoAlBuffer;
     float gainStep = 0.0f;
     int32_t fadeSteps = 0;
@@ -47,8 +47,8 @@ struct AudioSound {
     // 101 wave; 102 compressed Ogg; 103 Ogg decoded on load; above 103 a wave.
     void SetKind(int32_t kind);
     bool DecodedByStream() const { return streamed || compressed; }
-    // Frees the texts and the OpenAL buffer (which then names none) and forgets the queue voice.
+    // Frees the texts and the sound buffer (which then names none) and forgets the queue voice.
     void Release();
-    // Deletes the OpenAL buffer only: the sound has none until it is made ready again.
+    // Deletes the sound buffer only: the sound has none until it is made ready again.
     void ReleaseBuffer();
 };

@@ -44,8 +44,8 @@ struct AudioGroupRecord {
 };
 
 struct AudioState {
-    // An OpenAL context is current and the sources exist (Audio_Init ran); without it every
-    // operation returns its empty result and makes no OpenAL call.
+    // A sound context is current and the sources exist (Audio_Init ran); without it every
+    // operation returns its empty result and makes no sound call.
     bool contextLive = false;
     // The game uses this audio system (its options say so) rather than the legacy sounds.
     bool systemOn = false;

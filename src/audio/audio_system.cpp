@@ -1,6 +1,6 @@
 #include "audio/audio_system.h"
 
-#include "audio/openal/openal_calls.h"
+#include "audio/audio_backend.h"
 
 #include "audio/audio_emitters.h"
 #include "audio/audio_gain.h"
@@ -27,8 +27,8 @@ void DeleteSources()
     AudioState& state = AudioState_Get();
     AudioStreams().Shutdown();
     SyncGroups_DestroyAll();
-    for (ALuint source : state.sources) alSourcei(source, AL_BUFFER, 0);
-    if (!state.sources.empty()) alDeleteSources(ALsizei(state.sources.size()), state.sources.data());
+    for (uint32_t source : state.sources) Sound().SetSourceInt(source, snd::kBuffer, 0);
+    if (!state.sources.empty()) Sound().DeleteSources(int32_t(state.sources.size()), state.sources.data());
     state.sources.clear();
 }
 
@@ -49,8 +49,8 @@ int32_t Audio_SystemIsNew() { return AudioState_Get().systemOn ? 1 : 0; }
 
 void Audio_CheckError(const char* label)
 {
-    const ALenum error = alGetError();
-    if (error == AL_NO_ERROR) return;
+    const int32_t error = Sound().TakeError();
+    if (error == snd::kNoError) return;
     if (label) DebugConsole.Output("OpenAL error: %d (%s)\n", int(error), label);
     else DebugConsole.Output("OpenAL error: %d\n", int(error));
 }
@@ -63,13 +63,13 @@ void Audio_Init()
     if (!state.systemOn) return;
     if (!state.listener) state.listener = std::make_unique<AudioListener>();
     Audio_CreateSources(state.voiceLimit + 1);
-    alDistanceModel(AL_INVERSE_DISTANCE);
+    Sound().SetDistanceModel(snd::kInverseDistance);
     AudioListener& listener = *state.listener;
     listener.x = listener.y = listener.z = 0.0f;
     listener.atX = 0.0f, listener.atY = 0.0f, listener.atZ = 1.0f;
     listener.upX = 0.0f, listener.upY = 1.0f, listener.upZ = 0.0f;
     Audio_ListenerApply();
-    alListenerf(AL_GAIN, listener.gain);
+    Sound().SetListenerFloat(snd::kGain, listener.gain);
     Audio_CheckError("Audio_Init");
 }
 
@@ -79,9 +79,9 @@ void Audio_CreateSources(int32_t count)
     state.voiceLimit = count - 1;
     state.sourceCount = count;
     state.sources.assign(size_t(count), 0);
-    alGetError();
-    alGenSources(count, state.sources.data());
-    if (alGetError() != AL_NO_ERROR) {
+    Sound().TakeError();
+    Sound().GenSources(count, state.sources.data());
+    if (Sound().TakeError() != snd::kNoError) {
         DebugConsole.Output("Error creating audio sources %d\n", count);
         // No source was made: the pool stays empty and every play finds no voice.
         state.sources.clear();

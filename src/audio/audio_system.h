@@ -17,7 +17,7 @@ void Audio_SetSystemFlag(bool on);
 // audio_system: 1 when the game uses this audio system.
 int32_t Audio_SystemIsNew();
 
-// Starts the system on the current OpenAL context: the listener, the source pool, the inverse
+// Starts the system on the current sound context: the listener, the source pool, the inverse
 // distance model and the listener at the origin looking along +z.
 void Audio_Init();
 void Audio_CreateSources(int32_t count);

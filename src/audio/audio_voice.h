@@ -1,5 +1,5 @@
 #pragma once
-// One playing instance of a sound on the OpenAL source of the same index.
+// One playing instance of a sound on the sound source of the same index.
 #include <cstdint>
 
 struct AudioEmitter;

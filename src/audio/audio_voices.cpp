@@ -1,6 +1,6 @@
 #include "audio/audio_voices.h"
 
-#include "audio/openal/openal_calls.h"
+#include "audio/audio_backend.h"
 
 #include <memory>
 
@@ -15,14 +15,14 @@
 
 namespace {
 
-ALint SourceState(const AudioVoice& voice)
+int32_t SourceState(const AudioVoice& voice)
 {
-    ALint value = AL_INITIAL;
-    alGetSourcei(Voice_Source(voice), AL_SOURCE_STATE, &value);
+    int32_t value = snd::kInitial;
+    Sound().GetSourceInt(Voice_Source(voice), snd::kSourceState, &value);
     return value;
 }
 
-bool PendingError() { return alGetError() != AL_NO_ERROR; }
+bool PendingError() { return Sound().TakeError() != snd::kNoError; }
 
 void DetachFromEmitter(AudioVoice& voice)
 {
@@ -69,14 +69,14 @@ AudioVoice* Audio_AllocVoice(int32_t soundId, float priority)
         AudioVoice& voice = *owned;
         // The voice of a queue with buffers still queued is never taken.
         if (Audio_IsQueueId(voice.soundId)) {
-            ALint queued = 0;
-            alGetSourcei(Voice_Source(voice), AL_BUFFERS_QUEUED, &queued);
+            int32_t queued = 0;
+            Sound().GetSourceInt(Voice_Source(voice), snd::kBuffersQueued, &queued);
             if (queued > 0) continue;
         }
         if (!voice.active) return &voice;
         if (!voice.decodedByStream) {
-            const ALint sourceState = SourceState(voice);
-            if (sourceState == AL_STOPPED || sourceState == AL_INITIAL) {
+            const int32_t sourceState = SourceState(voice);
+            if (sourceState == snd::kStopped || sourceState == snd::kInitial) {
                 Audio_FinishVoice(voice);
                 return &voice;
             }
@@ -121,20 +121,20 @@ int32_t Audio_PlaySound(int32_t soundId, float priority, bool loop)
     AudioVoice* voice = Audio_AllocVoice(soundId, priority);
     if (!voice) return -1;
     // A running queue is not started again.
-    if (sound->isPlayQueue && SourceState(*voice) == AL_PLAYING) return -1;
+    if (sound->isPlayQueue && SourceState(*voice) == snd::kPlaying) return -1;
     if (PendingError()) DebugConsole.Output("Error before playing sample %d\n", soundId);
     ClaimVoice(*voice, soundId, priority, loop);
     voice->listenerMask = AudioState_Get().defaultListenerMask;
-    const ALuint source = Voice_Source(*voice);
-    alSourcef(source, AL_MAX_DISTANCE, kNonPositionalMaxDistance);
+    const uint32_t source = Voice_Source(*voice);
+    Sound().SetSourceFloat(source, snd::kMaxDistance, kNonPositionalMaxDistance);
     // Voices without a position never fade with distance, whatever falloff the source kept from
     // an earlier positional voice.
-    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    Sound().SetSourceFloat(source, snd::kRolloffFactor, 0.0f);
     Voice_SetSourceGain(*voice, sound->gain);
-    alSourcef(source, AL_PITCH, sound->pitch);
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    Sound().SetSourceFloat(source, snd::kPitch, sound->pitch);
+    Sound().SetSourceInt(source, snd::kSourceRelative, snd::kTrue);
+    Sound().SetSourceVector(source, snd::kPosition, 0.0f, 0.0f, 0.0f);
+    Sound().SetSourceVector(source, snd::kVelocity, 0.0f, 0.0f, 0.0f);
     Audio_StartVoice(*sound, *voice);
     if (PendingError()) DebugConsole.Output("Error playing simple sound %d\n", soundId);
     return voice->voiceId;
@@ -157,17 +157,17 @@ int32_t Audio_PlaySoundAt(int32_t soundId, float x, float y, float z, float fall
     if (!voice) return -1;
     if (PendingError()) DebugConsole.Output("Error prior to playing sample\n");
     ClaimVoice(*voice, soundId, priority, loop);
-    const ALuint source = Voice_Source(*voice);
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
+    const uint32_t source = Voice_Source(*voice);
+    Sound().SetSourceInt(source, snd::kSourceRelative, snd::kFalse);
     Voice_SetSourceGain(*voice, sound->gain);
-    alSourcef(source, AL_PITCH, sound->pitch);
+    Sound().SetSourceFloat(source, snd::kPitch, sound->pitch);
     if (PendingError()) DebugConsole.Output("Error setting sample buffer\n");
-    alSourcef(source, AL_MAX_DISTANCE, falloffMaximum);
+    Sound().SetSourceFloat(source, snd::kMaxDistance, falloffMaximum);
     if (PendingError()) DebugConsole.Output("Error playing sample\n");
-    alSourcef(source, AL_REFERENCE_DISTANCE, falloffReference);
-    alSourcef(source, AL_ROLLOFF_FACTOR, falloffFactor);
-    alSource3f(source, AL_POSITION, x, y, z);
-    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    Sound().SetSourceFloat(source, snd::kReferenceDistance, falloffReference);
+    Sound().SetSourceFloat(source, snd::kRolloffFactor, falloffFactor);
+    Sound().SetSourceVector(source, snd::kPosition, x, y, z);
+    Sound().SetSourceVector(source, snd::kVelocity, 0.0f, 0.0f, 0.0f);
     if (PendingError()) DebugConsole.Output("Error updating sample position\n");
     Audio_StartVoice(*sound, *voice);
     return voice->voiceId;
@@ -197,15 +197,15 @@ int32_t Audio_PlaySoundOn(int32_t emitterIndex, int32_t soundId, bool loop, floa
     ClaimVoice(*voice, soundId, priority, loop);
     emitter->AddVoice(voice);
     if (PendingError()) DebugConsole.Output("Error prior to playing sample %d\n", soundId);
-    const ALuint source = Voice_Source(*voice);
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSourcef(source, AL_MAX_DISTANCE, emitter->falloffMaximum);
+    const uint32_t source = Voice_Source(*voice);
+    Sound().SetSourceInt(source, snd::kSourceRelative, snd::kFalse);
+    Sound().SetSourceFloat(source, snd::kMaxDistance, emitter->falloffMaximum);
     Voice_SetSourceGain(*voice, sound->gain * emitter->gain);
-    alSourcef(source, AL_PITCH, emitter->pitch * sound->pitch);
-    alSourcef(source, AL_REFERENCE_DISTANCE, emitter->falloffReference);
-    alSourcef(source, AL_ROLLOFF_FACTOR, emitter->falloffFactor);
-    alSource3f(source, AL_POSITION, emitter->x, emitter->y, emitter->z);
-    alSource3f(source, AL_VELOCITY, emitter->vx, emitter->vy, emitter->vz);
+    Sound().SetSourceFloat(source, snd::kPitch, emitter->pitch * sound->pitch);
+    Sound().SetSourceFloat(source, snd::kReferenceDistance, emitter->falloffReference);
+    Sound().SetSourceFloat(source, snd::kRolloffFactor, emitter->falloffFactor);
+    Sound().SetSourceVector(source, snd::kPosition, emitter->x, emitter->y, emitter->z);
+    Sound().SetSourceVector(source, snd::kVelocity, emitter->vx, emitter->vy, emitter->vz);
     Audio_StartVoice(*sound, *voice);
     if (PendingError()) DebugConsole.Output("Error playing sample %d\n", soundId);
     return voice->voiceId;
@@ -214,21 +214,21 @@ int32_t Audio_PlaySoundOn(int32_t emitterIndex, int32_t soundId, bool loop, floa
 bool Audio_StartVoice(AudioSound& sound, AudioVoice& voice)
 {
     bool started = false;
-    const ALuint source = Voice_Source(voice);
+    const uint32_t source = Voice_Source(voice);
     if (sound.isPlayQueue) {
-        alSourcePlay(source);
+        Sound().Play(source);
         started = true;
     } else if (sound.DecodedByStream()) {
         started = AudioStreams().Play(voice.sourceIndex, sound, voice.loop, sound.startTrackPosition) != -1;
     } else if (sound.alBuffer != kNoAlBuffer && sound.alBuffer > 0) {
-        alSourcei(source, AL_BUFFER, ALint(sound.alBuffer));
+        Sound().SetSourceInt(source, snd::kBuffer, int32_t(sound.alBuffer));
         if (PendingError()) DebugConsole.Output("Error setting sample buffer\n");
-        alSourcei(source, AL_LOOPING, voice.loop ? AL_TRUE : AL_FALSE);
+        Sound().SetSourceInt(source, snd::kLooping, voice.loop ? snd::kTrue : snd::kFalse);
         if (sound.startTrackPosition > 0.0f) {
-            alSourcef(source, AL_SEC_OFFSET, sound.startTrackPosition);
+            Sound().SetSourceFloat(source, snd::kSecOffset, sound.startTrackPosition);
             Audio_CheckError("set track position offset failed");
         }
-        alSourcePlay(source);
+        Sound().Play(source);
         started = true;
     }
     if (started) {
@@ -248,9 +248,9 @@ void Audio_StopVoice(AudioVoice* voice, bool immediate)
             AudioStreams().Stop(voice->sourceIndex);
             return;
         }
-        alGetError();
-        alSourceStop(Voice_Source(*voice));
-        if (const ALenum error = alGetError(); error != AL_NO_ERROR)
+        Sound().TakeError();
+        Sound().Stop(Voice_Source(*voice));
+        if (const int32_t error = Sound().TakeError(); error != snd::kNoError)
             DebugConsole.Output("Error stopping sound %d error code %d\n", voice->soundId, int(error));
         Audio_FinishVoice(*voice);
         return;
@@ -270,7 +270,7 @@ void Audio_FinishVoice(AudioVoice& voice)
     DetachFromEmitter(voice);
     // A queue's played buffers go back (the decode threads own the buffers of stream voices).
     if (!voice.decodedByStream) Audio_ServiceQueue(&voice, voice.soundId, true);
-    alSourcei(Voice_Source(voice), AL_BUFFER, 0);
+    Sound().SetSourceInt(Voice_Source(voice), snd::kBuffer, 0);
 }
 
 void Audio_StopSound(int32_t id)
@@ -303,11 +303,11 @@ bool Audio_VoiceIsActive(const AudioVoice& voice)
 {
     if (!voice.active) return false;
     if (voice.decodedByStream) return true;
-    const ALint state = SourceState(voice);
-    return state == AL_PLAYING || state == AL_PAUSED;
+    const int32_t state = SourceState(voice);
+    return state == snd::kPlaying || state == snd::kPaused;
 }
 
-bool Audio_VoiceIsPaused(const AudioVoice& voice) { return voice.active && SourceState(voice) == AL_PAUSED; }
+bool Audio_VoiceIsPaused(const AudioVoice& voice) { return voice.active && SourceState(voice) == snd::kPaused; }
 
 bool Audio_IsPlaying(int32_t id)
 {
@@ -332,10 +332,10 @@ void Audio_PauseVoice(AudioVoice& voice)
         AudioStreams().Pause(voice.sourceIndex);
         return;
     }
-    if (SourceState(voice) != AL_PLAYING) return;
-    alGetError();
-    alSourcePause(Voice_Source(voice));
-    if (const ALenum error = alGetError(); error != AL_NO_ERROR)
+    if (SourceState(voice) != snd::kPlaying) return;
+    Sound().TakeError();
+    Sound().Pause(Voice_Source(voice));
+    if (const int32_t error = Sound().TakeError(); error != snd::kNoError)
         DebugConsole.Output("Error pausing sound %d error code %d\n", voice.soundId, int(error));
 }
 
@@ -346,10 +346,10 @@ void Audio_ResumeVoice(AudioVoice& voice)
         AudioStreams().Resume(voice.sourceIndex);
         return;
     }
-    if (SourceState(voice) != AL_PAUSED) return;
-    alGetError();
-    alSourcePlay(Voice_Source(voice));
-    if (const ALenum error = alGetError(); error != AL_NO_ERROR)
+    if (SourceState(voice) != snd::kPaused) return;
+    Sound().TakeError();
+    Sound().Play(Voice_Source(voice));
+    if (const int32_t error = Sound().TakeError(); error != snd::kNoError)
         DebugConsole.Output("Error resuming sound %d error code %d\n", voice.soundId, int(error));
 }
 

@@ -1,6 +1,6 @@
 #include "audio/buffer_sounds.h"
 
-#include "audio/openal/openal_calls.h"
+#include "audio/audio_backend.h"
 
 #include <algorithm>
 #include <memory>
@@ -21,11 +21,11 @@ constexpr float kQueuePriority = 10.0f;
 
 bool FormatKnown(int32_t format) { return format == kQueueFormatU8 || format == kQueueFormatS16; }
 
-ALenum AlFormat(int32_t format, int32_t channels)
+int32_t AlFormat(int32_t format, int32_t channels)
 {
     const bool stereo = channels == 1;
-    if (format == kQueueFormatU8) return stereo ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8;
-    return stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    if (format == kQueueFormatU8) return stereo ? snd::kFormatStereo8 : snd::kFormatMono8;
+    return stereo ? snd::kFormatStereo16 : snd::kFormatMono16;
 }
 
 // The lowest empty slot of the table, else the first of `growBy` new ones.
@@ -65,13 +65,13 @@ void PostPlayed(int32_t queueId, int32_t buffer, bool shutdown)
 // voice still plays the queue.
 void ReturnProcessed(AudioVoice& voice, int32_t queueId, bool shutdown)
 {
-    const ALuint source = Voice_Source(voice);
-    ALint processed = 0;
-    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    const uint32_t source = Voice_Source(voice);
+    int32_t processed = 0;
+    Sound().GetSourceInt(source, snd::kBuffersProcessed, &processed);
     auto& table = AudioState_Get().bufferSounds;
     for (; processed > 0; --processed) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(source, 1, &buffer);
+        uint32_t buffer = 0;
+        Sound().UnqueueBuffers(source, 1, &buffer);
         int32_t dataBuffer = -1;
         for (size_t i = 0; i < table.size(); ++i) {
             if (table[i] && table[i]->alBuffer == buffer) {
@@ -100,15 +100,15 @@ AudioVoice* QueueVoice(AudioSound& queue, int32_t queueId)
     voice->listenerMask = state.defaultListenerMask;
     voice->loop = false;
     voice->priority = kQueuePriority;
-    const ALuint source = Voice_Source(*voice);
+    const uint32_t source = Voice_Source(*voice);
     // Buffers queue only on a source that holds no single buffer.
-    if (!wasQueueVoice) alSourcei(source, AL_BUFFER, 0);
-    alSourcef(source, AL_MAX_DISTANCE, kNonPositionalMaxDistance);
+    if (!wasQueueVoice) Sound().SetSourceInt(source, snd::kBuffer, 0);
+    Sound().SetSourceFloat(source, snd::kMaxDistance, kNonPositionalMaxDistance);
     Voice_SetSourceGain(*voice, queue.gain);
-    alSourcef(source, AL_PITCH, queue.pitch);
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    Sound().SetSourceFloat(source, snd::kPitch, queue.pitch);
+    Sound().SetSourceInt(source, snd::kSourceRelative, snd::kTrue);
+    Sound().SetSourceVector(source, snd::kPosition, 0.0f, 0.0f, 0.0f);
+    Sound().SetSourceVector(source, snd::kVelocity, 0.0f, 0.0f, 0.0f);
     queue.queueVoice = voice;
     return voice;
 }
@@ -149,10 +149,10 @@ int32_t Audio_CreateBufferSound(int32_t buffer, int32_t format, int32_t rate, in
     AudioState& state = AudioState_Get();
     const int32_t slot = NewSlot(state.bufferSounds, 16);
     auto sound = std::make_unique<AudioSound>();
-    ALuint alBuffer = 0;
-    alGenBuffers(1, &alBuffer);
+    uint32_t alBuffer = 0;
+    Sound().GenBuffers(1, &alBuffer);
     Audio_CheckError("Audio_CreateBufferSound(1)");
-    alBufferData(alBuffer, AlFormat(format, channels), data + offset, length, rate);
+    Sound().BufferData(alBuffer, AlFormat(format, channels), data + offset, length, rate);
     Audio_CheckError("Audio_CreateBufferSound(2)");
     const int32_t bytesPerSample = format == kQueueFormatU8 ? 1 : 2;
     sound->alBuffer = alBuffer;
@@ -211,9 +211,9 @@ bool Audio_FreePlayQueue(int32_t id)
     if (!queue) return false;
     if (AudioVoice* voice = queue->queueVoice; voice && voice->soundId == id) {
         // Playing then stopping the source marks every queued buffer processed.
-        const ALuint source = Voice_Source(*voice);
-        alSourcePlay(source);
-        alSourceStop(source);
+        const uint32_t source = Voice_Source(*voice);
+        Sound().Play(source);
+        Sound().Stop(source);
         ReturnProcessed(*voice, id, true);
         Audio_StopVoice(voice, true);
     }
@@ -243,15 +243,15 @@ int32_t Audio_QueueSound(int32_t queueId, int32_t buffer, int32_t offset, int32_
         Audio_FreeBufferSound(soundId);
         return -1;
     }
-    const ALuint source = Voice_Source(*voice);
+    const uint32_t source = Voice_Source(*voice);
     if (sound->alBuffer != 0) {
-        alGetError();
-        const ALuint alBuffer = sound->alBuffer;
-        alSourceQueueBuffers(source, 1, &alBuffer);
-        if (alGetError() != AL_NO_ERROR) DebugConsole.Output("audio_queue_buffer_sound : OpenAL Error queueing buffer\n");
+        Sound().TakeError();
+        const uint32_t alBuffer = sound->alBuffer;
+        Sound().QueueBuffers(source, 1, &alBuffer);
+        if (Sound().TakeError() != snd::kNoError) DebugConsole.Output("audio_queue_buffer_sound : OpenAL Error queueing buffer\n");
     }
-    alSourcei(source, AL_LOOPING, AL_FALSE);
-    if (alGetError() != AL_NO_ERROR) DebugConsole.Output("audio_queue_buffer_sound : OpenAL Error playing queued sound\n");
+    Sound().SetSourceInt(source, snd::kLooping, snd::kFalse);
+    if (Sound().TakeError() != snd::kNoError) DebugConsole.Output("audio_queue_buffer_sound : OpenAL Error playing queued sound\n");
     return voice->voiceId;
 }
 

@@ -1,6 +1,6 @@
 #include "audio/ogg_streams.h"
 
-#include "audio/openal/openal_calls.h"
+#include "audio/audio_backend.h"
 #include <tremor/ivorbisfile.h>
 
 #include <chrono>
@@ -67,8 +67,8 @@ struct OggChannel {
     int32_t rate = 44100;
     std::vector<uint8_t> block = std::vector<uint8_t>(2 * kHalfBytes);
     int32_t half = 0;
-    ALuint buffers[2] = {0, 0};
-    ALuint source = 0;
+    uint32_t buffers[2] = {0, 0};
+    uint32_t source = 0;
     int32_t voiceIndex = -1;
 };
 
@@ -100,7 +100,7 @@ private:
     bool OpenDecoder(OggChannel& channel);
     void Start(OggChannel& channel, bool loop, int32_t seekMs, bool pause);
     void ApplyLateHold(OggChannel& channel);
-    size_t FillBuffer(OggChannel& channel, ALuint buffer);
+    size_t FillBuffer(OggChannel& channel, uint32_t buffer);
     bool FillAndPlay(OggChannel& channel);
     void SeekTo(OggChannel& channel, int32_t ms);
     void Service(OggChannel& channel);
@@ -123,7 +123,7 @@ OggDecodeThread::OggDecodeThread(int32_t index, int32_t step, int32_t count, con
         channel.voiceIndex = index + k * step;
         channel.source = sources[size_t(channel.voiceIndex)];
         Audio_CheckError("SOggChannel before alGenBuffers");
-        alGenBuffers(2, channel.buffers);
+        Sound().GenBuffers(2, channel.buffers);
         Audio_CheckError("SOggChannel alGenBuffers");
     }
     if (const int error = Platform_StartThread(m_thread, &OggDecodeThread::Entry, this); error != 0)
@@ -139,7 +139,7 @@ OggDecodeThread::~OggDecodeThread()
         }
         Platform_JoinThread(m_thread);
     }
-    for (OggChannel& channel : m_channels) alDeleteBuffers(2, channel.buffers);
+    for (OggChannel& channel : m_channels) Sound().DeleteBuffers(2, channel.buffers);
 }
 
 void* OggDecodeThread::Entry(void* self)
@@ -199,10 +199,10 @@ void OggDecodeThread::ApplyLateHold(OggChannel& channel)
         channel.lateHold = -1;
     }
     if (hold < 0 || channel.openState == kClosed) return;
-    ALint state = 0;
-    alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
-    if (hold == 1 && state == AL_PLAYING) alSourcePause(channel.source);
-    if (hold == 0 && state == AL_PAUSED) alSourcePlay(channel.source);
+    int32_t state = 0;
+    Sound().GetSourceInt(channel.source, snd::kSourceState, &state);
+    if (hold == 1 && state == snd::kPlaying) Sound().Pause(channel.source);
+    if (hold == 0 && state == snd::kPaused) Sound().Play(channel.source);
 }
 
 bool OggDecodeThread::Playing(int32_t k)
@@ -323,18 +323,18 @@ void OggDecodeThread::Start(OggChannel& channel, bool loop, int32_t seekMs, bool
     channel.channels = info ? info->channels : 1;
     channel.rate = info ? int32_t(info->rate) : 44100;
     SetBuffersCompleted(channel, 0);
-    alGetError();
-    alSourcei(channel.source, AL_BUFFER, 0);
-    if (const ALenum error = alGetError(); error != AL_NO_ERROR) Log("AL Error %x detaching buffer", unsigned(error));
-    alSourcei(channel.source, AL_LOOPING, AL_FALSE);
-    if (const ALenum error = alGetError(); error != AL_NO_ERROR) Log("AL Error %x set looping to false", unsigned(error));
+    Sound().TakeError();
+    Sound().SetSourceInt(channel.source, snd::kBuffer, 0);
+    if (const int32_t error = Sound().TakeError(); error != snd::kNoError) Log("AL Error %x detaching buffer", unsigned(error));
+    Sound().SetSourceInt(channel.source, snd::kLooping, snd::kFalse);
+    if (const int32_t error = Sound().TakeError(); error != snd::kNoError) Log("AL Error %x set looping to false", unsigned(error));
     if (seekMs > 0) ov_time_seek(&channel.decoder, seekMs);
     if (!FillAndPlay(channel)) return;
     // A pause that came with the play holds the voice at its start until it is resumed.
-    if (pause) alSourcePause(channel.source);
+    if (pause) Sound().Pause(channel.source);
 }
 
-size_t OggDecodeThread::FillBuffer(OggChannel& channel, ALuint buffer)
+size_t OggDecodeThread::FillBuffer(OggChannel& channel, uint32_t buffer)
 {
     const bool looping = channel.openState == kOpenLooping;
     char* out = reinterpret_cast<char*>(channel.block.data()) + size_t(channel.half) * kHalfBytes;
@@ -361,7 +361,7 @@ size_t OggDecodeThread::FillBuffer(OggChannel& channel, ALuint buffer)
         rewoundEmpty = true;
     }
     if (filled > 0) {
-        alBufferData(buffer, channel.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, out, ALsizei(filled),
+        Sound().BufferData(buffer, channel.channels == 1 ? snd::kFormatMono16 : snd::kFormatStereo16, out, int32_t(filled),
                      channel.rate);
     }
     channel.half ^= 1;
@@ -378,33 +378,33 @@ bool OggDecodeThread::FillAndPlay(OggChannel& channel)
         SetPlaying(channel, false);
         return false;
     }
-    const ALsizei queued = FillBuffer(channel, channel.buffers[1]) > 0 ? 2 : 1;
-    alSourceQueueBuffers(channel.source, queued, channel.buffers);
-    alSourcePlay(channel.source);
+    const int32_t queued = FillBuffer(channel, channel.buffers[1]) > 0 ? 2 : 1;
+    Sound().QueueBuffers(channel.source, queued, channel.buffers);
+    Sound().Play(channel.source);
     return true;
 }
 
 void OggDecodeThread::SeekTo(OggChannel& channel, int32_t ms)
 {
     if (channel.openState == kClosed) return;
-    ALint state = 0;
-    alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
-    alSourceStop(channel.source);
+    int32_t state = 0;
+    Sound().GetSourceInt(channel.source, snd::kSourceState, &state);
+    Sound().Stop(channel.source);
     UnqueueAll(channel);
     SetBuffersCompleted(channel, 0);
     ov_time_seek(&channel.decoder, ms);
     if (!FillAndPlay(channel)) return;
-    alSourcei(channel.source, AL_SAMPLE_OFFSET, 0);
-    if (state == AL_PAUSED) alSourcePause(channel.source);
+    Sound().SetSourceInt(channel.source, snd::kSampleOffset, 0);
+    if (state == snd::kPaused) Sound().Pause(channel.source);
 }
 
 void OggDecodeThread::Service(OggChannel& channel)
 {
-    ALint processed = 0;
-    alGetSourcei(channel.source, AL_BUFFERS_PROCESSED, &processed);
+    int32_t processed = 0;
+    Sound().GetSourceInt(channel.source, snd::kBuffersProcessed, &processed);
     for (; processed > 0; --processed) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(channel.source, 1, &buffer);
+        uint32_t buffer = 0;
+        Sound().UnqueueBuffers(channel.source, 1, &buffer);
         {
             ScopedLock lock(m_lock);
             ++channel.buffersCompleted;
@@ -412,35 +412,35 @@ void OggDecodeThread::Service(OggChannel& channel)
         if (channel.openState == kEnded || FillBuffer(channel, buffer) == 0) {
             channel.openState = kEnded;
         } else {
-            alSourceQueueBuffers(channel.source, 1, &buffer);
+            Sound().QueueBuffers(channel.source, 1, &buffer);
         }
     }
-    ALint state = 0;
-    alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
-    if (state != AL_STOPPED) return;
+    int32_t state = 0;
+    Sound().GetSourceInt(channel.source, snd::kSourceState, &state);
+    if (state != snd::kStopped) return;
     if (channel.openState == kEnded) {
         Close(channel);
         SetPlaying(channel, false);
     } else {
         // The source ran dry before its refill: it goes on.
-        alSourcePlay(channel.source);
+        Sound().Play(channel.source);
     }
 }
 
 void OggDecodeThread::UnqueueAll(OggChannel& channel)
 {
-    ALint queued = 0;
-    alGetSourcei(channel.source, AL_BUFFERS_QUEUED, &queued);
+    int32_t queued = 0;
+    Sound().GetSourceInt(channel.source, snd::kBuffersQueued, &queued);
     for (; queued > 0; --queued) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(channel.source, 1, &buffer);
+        uint32_t buffer = 0;
+        Sound().UnqueueBuffers(channel.source, 1, &buffer);
     }
 }
 
 void OggDecodeThread::Close(OggChannel& channel)
 {
     if (channel.openState == kClosed) return;
-    alSourceStop(channel.source);
+    Sound().Stop(channel.source);
     UnqueueAll(channel);
     ov_clear(&channel.decoder);
     channel.openState = kClosed;
@@ -508,14 +508,14 @@ void OggStreams::Pause(int32_t source)
     int32_t channel = 0;
     OggDecodeThread* thread = RunningThreadFor(source, channel);
     if (!thread) return;
-    const ALuint al = thread->Channel(channel).source;
-    ALint state = 0;
-    alGetSourcei(al, AL_SOURCE_STATE, &state);
-    if (state == AL_PLAYING) alSourcePause(al);
-    else if (state != AL_PAUSED && !thread->SetPendingPause(channel, true)) {
+    const uint32_t al = thread->Channel(channel).source;
+    int32_t state = 0;
+    Sound().GetSourceInt(al, snd::kSourceState, &state);
+    if (state == snd::kPlaying) Sound().Pause(al);
+    else if (state != snd::kPaused && !thread->SetPendingPause(channel, true)) {
         // The thread started the source since the state was read.
-        alGetSourcei(al, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING) alSourcePause(al);
+        Sound().GetSourceInt(al, snd::kSourceState, &state);
+        if (state == snd::kPlaying) Sound().Pause(al);
     }
 }
 
@@ -524,13 +524,13 @@ void OggStreams::Resume(int32_t source)
     int32_t channel = 0;
     OggDecodeThread* thread = RunningThreadFor(source, channel);
     if (!thread) return;
-    const ALuint al = thread->Channel(channel).source;
-    ALint state = 0;
-    alGetSourcei(al, AL_SOURCE_STATE, &state);
-    if (state == AL_PAUSED) alSourcePlay(al);
-    else if (state != AL_PLAYING && !thread->SetPendingPause(channel, false)) {
-        alGetSourcei(al, AL_SOURCE_STATE, &state);
-        if (state == AL_PAUSED) alSourcePlay(al);
+    const uint32_t al = thread->Channel(channel).source;
+    int32_t state = 0;
+    Sound().GetSourceInt(al, snd::kSourceState, &state);
+    if (state == snd::kPaused) Sound().Play(al);
+    else if (state != snd::kPlaying && !thread->SetPendingPause(channel, false)) {
+        Sound().GetSourceInt(al, snd::kSourceState, &state);
+        if (state == snd::kPaused) Sound().Play(al);
     }
 }
 
@@ -539,8 +539,8 @@ float OggStreams::Position(int32_t source, const AudioSound& sound, bool loop)
     int32_t channel = 0;
     OggDecodeThread* thread = RunningThreadFor(source, channel);
     if (!thread) return 0.0f;
-    ALint offset = 0;
-    alGetSourcei(thread->Channel(channel).source, AL_SAMPLE_OFFSET, &offset);
+    int32_t offset = 0;
+    Sound().GetSourceInt(thread->Channel(channel).source, snd::kSampleOffset, &offset);
     Audio_CheckError("Audio_GetTrackPos");
     if (sound.sampleRate <= 0 || sound.channels <= 0) return 0.0f;
     int32_t completed = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Decoded sound data ready for one OpenAL buffer: interleaved 16-bit (or unsigned 8-bit) samples.
+// Decoded sound data ready for one sound buffer: interleaved 16-bit (or unsigned 8-bit) samples.
 #include <cstdint>
 #include <vector>
 

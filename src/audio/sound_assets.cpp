@@ -1,4 +1,4 @@
-#include "audio/openal/openal_calls.h"
+#include "audio/audio_backend.h"
 
 #include <cstring>
 
@@ -13,32 +13,32 @@
 
 namespace {
 
-// One OpenAL buffer holding the PCM data, or 0 when OpenAL refused it.
-ALuint MakeBuffer(const PcmData& pcm, const char* label, tagIConsole& console)
+// One sound buffer holding the PCM data, or 0 when OpenAL refused it.
+uint32_t MakeBuffer(const PcmData& pcm, const char* label, tagIConsole& console)
 {
-    const ALenum format = pcm.channels == 1 ? (pcm.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16)
-                                            : (pcm.bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16);
-    alGetError();
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    if (alGetError() != AL_NO_ERROR) return 0;
-    alBufferData(buffer, format, pcm.bytes.data(), ALsizei(pcm.bytes.size()), pcm.sampleRate);
-    if (alGetError() != AL_NO_ERROR) {
+    const int32_t format = pcm.channels == 1 ? (pcm.bitsPerSample == 8 ? snd::kFormatMono8 : snd::kFormatMono16)
+                                            : (pcm.bitsPerSample == 8 ? snd::kFormatStereo8 : snd::kFormatStereo16);
+    Sound().TakeError();
+    uint32_t buffer = 0;
+    Sound().GenBuffers(1, &buffer);
+    if (Sound().TakeError() != snd::kNoError) return 0;
+    Sound().BufferData(buffer, format, pcm.bytes.data(), int32_t(pcm.bytes.size()), pcm.sampleRate);
+    if (Sound().TakeError() != snd::kNoError) {
         console.Output("OpenAL error: buffer data refused (%s)\n", label);
-        alDeleteBuffers(1, &buffer);
+        Sound().DeleteBuffers(1, &buffer);
         return 0;
     }
     return buffer;
 }
 
-ALuint DecompressOgg(const AudioSound& sound, tagIConsole& console)
+uint32_t DecompressOgg(const AudioSound& sound, tagIConsole& console)
 {
     PcmData pcm;
     if (!Ogg_DecodeWhole(sound.data, sound.dataSize, sound.fileName.c_str(), pcm, console)) return 0;
     return MakeBuffer(pcm, "DecompressOgg: alBufferData", console);
 }
 
-ALuint LoadWave(const AudioSound& sound, tagIConsole& console)
+uint32_t LoadWave(const AudioSound& sound, tagIConsole& console)
 {
     PcmData pcm;
     const char* failure = "";
@@ -128,13 +128,13 @@ float Audio_SoundLength(int32_t id)
     if (sound->DecodedByStream()) {
         Audio_GetSoundInfo(*sound);
     } else if (sound->alBuffer != kNoAlBuffer && sound->alBuffer != 0) {
-        ALint size = 0, bits = 0, channels = 0, frequency = 0;
-        alGetError();
-        alGetBufferi(sound->alBuffer, AL_SIZE, &size);
-        alGetBufferi(sound->alBuffer, AL_BITS, &bits);
-        alGetBufferi(sound->alBuffer, AL_CHANNELS, &channels);
-        alGetBufferi(sound->alBuffer, AL_FREQUENCY, &frequency);
-        if (alGetError() != AL_NO_ERROR || bits < 8 || channels < 1 || frequency < 1) return -1.0f;
+        int32_t size = 0, bits = 0, channels = 0, frequency = 0;
+        Sound().TakeError();
+        Sound().GetBufferInt(sound->alBuffer, snd::kSize, &size);
+        Sound().GetBufferInt(sound->alBuffer, snd::kBits, &bits);
+        Sound().GetBufferInt(sound->alBuffer, snd::kChannels, &channels);
+        Sound().GetBufferInt(sound->alBuffer, snd::kFrequency, &frequency);
+        if (Sound().TakeError() != snd::kNoError || bits < 8 || channels < 1 || frequency < 1) return -1.0f;
         sound->length = float(size / channels / (bits / 8)) / float(frequency);
     }
     return sound->length;

@@ -1,6 +1,6 @@
 #include "audio/sync_group.h"
 
-#include "audio/openal/openal_calls.h"
+#include "audio/audio_backend.h"
 #include <tremor/ivorbisfile.h>
 
 #include <algorithm>
@@ -51,9 +51,9 @@ struct SyncSlot {
 SyncGroup::SyncGroup(int32_t index, bool loop) : m_index(index), m_loop(loop), m_mix(2 * kBlockSamples, 0)
 {
     for (int32_t k = 0; k < kCapacity; ++k) m_slots.push_back(std::make_unique<SyncSlot>());
-    alGenSources(1, &m_source);
-    alSourcef(m_source, AL_GAIN, 0.0f);
-    alGenBuffers(2, m_buffers);
+    Sound().GenSources(1, &m_source);
+    Sound().SetSourceFloat(m_source, snd::kGain, 0.0f);
+    Sound().GenBuffers(2, m_buffers);
     if (const int error = Platform_StartThread(m_thread, &SyncGroup::Entry, this); error != 0)
         DebugConsole.Output("Error %d creating ogg thread\n", error);
 }
@@ -68,8 +68,8 @@ SyncGroup::~SyncGroup()
         Platform_JoinThread(m_thread);
     }
     PollFailed();
-    alDeleteSources(1, &m_source);
-    alDeleteBuffers(2, m_buffers);
+    Sound().DeleteSources(1, &m_source);
+    Sound().DeleteBuffers(2, m_buffers);
 }
 
 void* SyncGroup::Entry(void* self)
@@ -156,8 +156,8 @@ double SyncGroup::TrackPosition()
         rate = first->sampleRate;
     }
     if (rate <= 0) return 0.0;
-    ALint offset = 0;
-    alGetSourcei(m_source, AL_SAMPLE_OFFSET, &offset);
+    int32_t offset = 0;
+    Sound().GetSourceInt(m_source, snd::kSampleOffset, &offset);
     return double(m_positionAtLastQueue.load() + offset) / rate;
 }
 
@@ -224,34 +224,34 @@ void SyncGroup::Run()
         const auto passStart = std::chrono::steady_clock::now();
         Requests requests;
         if (!TakeRequests(requests)) break;
-        ALint state = 0;
-        alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+        int32_t state = 0;
+        Sound().GetSourceInt(m_source, snd::kSourceState, &state);
         if (requests.start) {
-            if (state == AL_PLAYING) {
+            if (state == snd::kPlaying) {
                 Log("OggSyncThread already playing, ignoring new play request\n");
                 continue;
             }
             if (!Begin()) continue;
-            alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+            Sound().GetSourceInt(m_source, snd::kSourceState, &state);
         }
         bool underrun = false;
         if (requests.stop) {
-            alSourceStop(m_source);
+            Sound().Stop(m_source);
             UnqueueAll();
             // A stopped group stays silent until it is started again.
             m_slotsInUse = 0;
-        } else if (m_slotsInUse > 0 && state == AL_STOPPED) {
+        } else if (m_slotsInUse > 0 && state == snd::kStopped) {
             underrun = true;
         }
-        if (state == AL_PLAYING || underrun) Refill(underrun);
-        alGetSourcei(m_source, AL_SOURCE_STATE, &state);
-        if (requests.pause && state == AL_PLAYING) alSourcePause(m_source);
-        if (requests.resume && state == AL_PAUSED) alSourcePlay(m_source);
+        if (state == snd::kPlaying || underrun) Refill(underrun);
+        Sound().GetSourceInt(m_source, snd::kSourceState, &state);
+        if (requests.pause && state == snd::kPlaying) Sound().Pause(m_source);
+        if (requests.resume && state == snd::kPaused) Sound().Play(m_source);
         const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - passStart);
         if (spent.count() < kPassMicroseconds)
             std::this_thread::sleep_for(std::chrono::microseconds(kPassMicroseconds) - spent);
     }
-    alSourceStop(m_source);
+    Sound().Stop(m_source);
     UnqueueAll();
     for (auto& slot : m_slots) CloseSlot(*slot);
 }
@@ -260,7 +260,7 @@ void SyncGroup::Run()
 // source playing. False when a sound did not open (the group has failed).
 bool SyncGroup::Begin()
 {
-    alSourceStop(m_source);
+    Sound().Stop(m_source);
     UnqueueAll();
     std::fill(m_mix.begin(), m_mix.end(), int16_t(0));
     m_groupPosition = 0;
@@ -284,10 +284,10 @@ bool SyncGroup::Begin()
     MixSlots();
     FillAlBuffer(m_buffers[1], 1);
     m_groupPosition += block;
-    alSourceQueueBuffers(m_source, 2, m_buffers);
+    Sound().QueueBuffers(m_source, 2, m_buffers);
     m_positionAtLastQueue = m_groupPosition.load();
-    alSourcePlay(m_source);
-    alSourcef(m_source, AL_GAIN, 1.0f);
+    Sound().Play(m_source);
+    Sound().SetSourceFloat(m_source, snd::kGain, 1.0f);
     m_mixHalf = 0;
     return true;
 }
@@ -327,21 +327,21 @@ bool SyncGroup::OpenSlots(int32_t count)
 
 void SyncGroup::Refill(bool underrun)
 {
-    ALint processed = 0;
-    alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
+    int32_t processed = 0;
+    Sound().GetSourceInt(m_source, snd::kBuffersProcessed, &processed);
     for (; processed > 0; --processed) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(m_source, 1, &buffer);
+        uint32_t buffer = 0;
+        Sound().UnqueueBuffers(m_source, 1, &buffer);
         m_positionAtLastQueue = m_groupPosition.load() + SamplesPerBlock();
         std::fill_n(m_mix.begin() + ptrdiff_t(size_t(m_mixHalf) * kBlockSamples), kBlockSamples, int16_t(0));
         MixSlots();
         FillAlBuffer(buffer, m_mixHalf);
         m_mixHalf ^= 1;
         m_groupPosition = m_positionAtLastQueue.load();
-        alSourceQueueBuffers(m_source, 1, &buffer);
+        Sound().QueueBuffers(m_source, 1, &buffer);
     }
     if (underrun) {
-        alSourcePlay(m_source);
+        Sound().Play(m_source);
         ++m_underruns;
     }
 }
@@ -415,17 +415,17 @@ void SyncGroup::MixInto(const int16_t* samples, size_t byteCount, float previous
 
 void SyncGroup::FillAlBuffer(uint32_t buffer, int32_t half)
 {
-    alBufferData(buffer, m_channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
-                 m_mix.data() + size_t(half) * kBlockSamples, ALsizei(kBlockBytes), m_rate);
+    Sound().BufferData(buffer, m_channels == 1 ? snd::kFormatMono16 : snd::kFormatStereo16,
+                 m_mix.data() + size_t(half) * kBlockSamples, int32_t(kBlockBytes), m_rate);
 }
 
 void SyncGroup::UnqueueAll()
 {
-    ALint queued = 0;
-    alGetSourcei(m_source, AL_BUFFERS_QUEUED, &queued);
+    int32_t queued = 0;
+    Sound().GetSourceInt(m_source, snd::kBuffersQueued, &queued);
     for (; queued > 0; --queued) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(m_source, 1, &buffer);
+        uint32_t buffer = 0;
+        Sound().UnqueueBuffers(m_source, 1, &buffer);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A sync group: up to 32 compressed or streamed sounds played in lockstep. One thread of its own
 // decodes every sound of the group, mixes them in software into 16-bit blocks of 16384 bytes and
-// feeds one OpenAL source of its own through two buffers in turn. Every sound is mixed at the
+// feeds one sound source of its own through two buffers in turn. Every sound is mixed at the
 // group's one position (modulo its own length), so they stay sample-aligned; each sound's gain
 // ramps it in or out across a block. The mix does not resample: the stream in slot 0 gives the
 // channels and rate of the whole group.

@@ -11,6 +11,7 @@
 
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
+#include "audio/audio_test_kit.h"
 #include "audio/console_lines.h"
 #include "audio/openal/openal_device.h"
 #include "audio/openal/openal_library.h"
@@ -32,6 +33,8 @@ protected:
     {
         Audio_ResetState();
         alcMakeContextCurrent(m_loopback);
+        // Its back end with it.
+        ASSERT_TRUE(Loopback().Open());
     }
 
 private:

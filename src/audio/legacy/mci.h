@@ -1,6 +1,6 @@
 #pragma once
 // Multimedia command texts: the music player ("mpegvideo": MP3 files decoded whole and played on an
-// OpenAL source of their own) and the CD drive ("cdaudio", which this machine does not have). The
+// sound source of their own) and the CD drive ("cdaudio", which this machine does not have). The
 // legacy music and the CD built-ins drive them only through these texts; scripts send their own with
 // MCI_command. Commands that would write files (save, record, capture) and devices other than these
 // two (naming one would load a driver, that is, run a program) are refused.

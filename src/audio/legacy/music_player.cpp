@@ -1,6 +1,6 @@
 #include "audio/legacy/music_player.h"
 
-#include "audio/openal/openal_calls.h"
+#include "audio/audio_backend.h"
 
 #include <algorithm>
 
@@ -9,11 +9,11 @@
 MusicPlayer::~MusicPlayer()
 {
     if (m_source) {
-        alSourceStop(m_source);
-        alSourcei(m_source, AL_BUFFER, 0);
-        alDeleteSources(1, &m_source);
+        Sound().Stop(m_source);
+        Sound().SetSourceInt(m_source, snd::kBuffer, 0);
+        Sound().DeleteSources(1, &m_source);
     }
-    if (m_buffer) alDeleteBuffers(1, &m_buffer);
+    if (m_buffer) Sound().DeleteBuffers(1, &m_buffer);
 }
 
 bool MusicPlayer::Open(const uint8_t* bytes, size_t size, const char*& failure)
@@ -25,15 +25,15 @@ bool MusicPlayer::Open(const uint8_t* bytes, size_t size, const char*& failure)
         failure = "the sound device refused the sound";
         return false;
     }
-    alGetError();
-    alGenSources(1, &m_source);
-    if (alGetError() != AL_NO_ERROR) {
+    Sound().TakeError();
+    Sound().GenSources(1, &m_source);
+    if (Sound().TakeError() != snd::kNoError) {
         m_source = 0;
         failure = "the sound device has no free voice";
         return false;
     }
-    alSourcei(m_source, AL_BUFFER, ALint(m_buffer));
-    alSourcei(m_source, AL_SOURCE_RELATIVE, AL_TRUE);
+    Sound().SetSourceInt(m_source, snd::kBuffer, int32_t(m_buffer));
+    Sound().SetSourceInt(m_source, snd::kSourceRelative, snd::kTrue);
     m_rate = pcm.sampleRate;
     m_frames = int64_t(pcm.bytes.size() / size_t(pcm.BytesPerFrame()));
     return true;
@@ -41,32 +41,32 @@ bool MusicPlayer::Open(const uint8_t* bytes, size_t size, const char*& failure)
 
 void MusicPlayer::Play(bool loop)
 {
-    alSourcei(m_source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    ALint state = 0;
-    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+    Sound().SetSourceInt(m_source, snd::kLooping, loop ? snd::kTrue : snd::kFalse);
+    int32_t state = 0;
+    Sound().GetSourceInt(m_source, snd::kSourceState, &state);
     // A stopped sound goes on from its position; a finished one starts again.
-    if (state != AL_PAUSED) {
-        alSourceRewind(m_source);
-        if (m_pendingFrame >= 0) alSourcei(m_source, AL_SAMPLE_OFFSET, ALint(m_pendingFrame));
+    if (state != snd::kPaused) {
+        Sound().Rewind(m_source);
+        if (m_pendingFrame >= 0) Sound().SetSourceInt(m_source, snd::kSampleOffset, int32_t(m_pendingFrame));
     }
     m_pendingFrame = -1;
-    alSourcePlay(m_source);
+    Sound().Play(m_source);
     m_stopped = false;
 }
 
 void MusicPlayer::Pause()
 {
-    ALint state = 0;
-    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
-    if (state == AL_PLAYING) alSourcePause(m_source);
+    int32_t state = 0;
+    Sound().GetSourceInt(m_source, snd::kSourceState, &state);
+    if (state == snd::kPlaying) Sound().Pause(m_source);
 }
 
 void MusicPlayer::Resume()
 {
-    ALint state = 0;
-    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
-    if (state != AL_PAUSED) return;
-    alSourcePlay(m_source);
+    int32_t state = 0;
+    Sound().GetSourceInt(m_source, snd::kSourceState, &state);
+    if (state != snd::kPaused) return;
+    Sound().Play(m_source);
     m_stopped = false;
 }
 
@@ -79,33 +79,33 @@ void MusicPlayer::Stop()
 void MusicPlayer::Seek(int64_t milliseconds)
 {
     const int64_t frame = std::clamp<int64_t>(milliseconds * m_rate / 1000, 0, m_frames > 0 ? m_frames - 1 : 0);
-    ALint state = 0;
-    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+    int32_t state = 0;
+    Sound().GetSourceInt(m_source, snd::kSourceState, &state);
     // A source that is not under way takes its position when it next plays.
-    if (state == AL_STOPPED || state == AL_INITIAL) m_pendingFrame = frame;
-    else alSourcei(m_source, AL_SAMPLE_OFFSET, ALint(frame));
+    if (state == snd::kStopped || state == snd::kInitial) m_pendingFrame = frame;
+    else Sound().SetSourceInt(m_source, snd::kSampleOffset, int32_t(frame));
 }
 
 void MusicPlayer::SetVolume(int32_t volume)
 {
     m_volume = std::clamp(volume, 0, 1000);
-    alSourcef(m_source, AL_GAIN, float(m_volume) / 1000.0f);
+    Sound().SetSourceFloat(m_source, snd::kGain, float(m_volume) / 1000.0f);
 }
 
 const char* MusicPlayer::Mode() const
 {
-    ALint state = 0;
-    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
-    if (state == AL_PLAYING) return "playing";
-    if (state == AL_PAUSED && !m_stopped) return "paused";
+    int32_t state = 0;
+    Sound().GetSourceInt(m_source, snd::kSourceState, &state);
+    if (state == snd::kPlaying) return "playing";
+    if (state == snd::kPaused && !m_stopped) return "paused";
     return "stopped";
 }
 
 int64_t MusicPlayer::PositionMs() const
 {
     if (m_pendingFrame >= 0) return m_rate > 0 ? m_pendingFrame * 1000 / m_rate : 0;
-    ALint offset = 0;
-    alGetSourcei(m_source, AL_SAMPLE_OFFSET, &offset);
+    int32_t offset = 0;
+    Sound().GetSourceInt(m_source, snd::kSampleOffset, &offset);
     return m_rate > 0 ? int64_t(offset) * 1000 / m_rate : 0;
 }
 

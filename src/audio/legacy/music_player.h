@@ -1,5 +1,5 @@
 #pragma once
-// One music file opened by the command set: decoded whole into one OpenAL buffer and played on a
+// One music file opened by the command set: decoded whole into one sound buffer and played on a
 // source of its own on the current context.
 #include <cstddef>
 #include <cstdint>

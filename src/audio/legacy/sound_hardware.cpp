@@ -1,6 +1,6 @@
 #include "audio/legacy/sound_hardware.h"
 
-#include "audio/openal/openal_calls.h"
+#include "audio/audio_backend.h"
 
 #include <algorithm>
 #include <memory>
@@ -34,10 +34,10 @@ HardwareState& State()
 
 void Delete(HardwareSound& sound)
 {
-    alSourceStopv(kLegacySourcesPerSound, sound.sources);
-    for (ALuint source : sound.sources) alSourcei(source, AL_BUFFER, 0);
-    alDeleteSources(kLegacySourcesPerSound, sound.sources);
-    alDeleteBuffers(1, &sound.buffer);
+    Sound().StopSources(kLegacySourcesPerSound, sound.sources);
+    for (uint32_t source : sound.sources) Sound().SetSourceInt(source, snd::kBuffer, 0);
+    Sound().DeleteSources(kLegacySourcesPerSound, sound.sources);
+    Sound().DeleteBuffers(1, &sound.buffer);
 }
 
 int32_t Append(int32_t kind, std::unique_ptr<HardwareSound> sound)
@@ -61,20 +61,20 @@ std::unique_ptr<HardwareSound> LoadOwned(const uint8_t* image, size_t size)
         DebugConsole.Output("AL error on load\n");
         return nullptr;
     }
-    alGetError();
-    alGenSources(kLegacySourcesPerSound, sound->sources);
-    if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+    Sound().TakeError();
+    Sound().GenSources(kLegacySourcesPerSound, sound->sources);
+    if (const int32_t error = Sound().TakeError(); error != snd::kNoError) {
         DebugConsole.Output("AL error on load %08x(%d)\n", unsigned(error), int(error));
-        alDeleteBuffers(1, &sound->buffer);
+        Sound().DeleteBuffers(1, &sound->buffer);
         return nullptr;
     }
-    for (ALuint source : sound->sources) alSourcei(source, AL_BUFFER, ALint(sound->buffer));
+    for (uint32_t source : sound->sources) Sound().SetSourceInt(source, snd::kBuffer, int32_t(sound->buffer));
     return sound;
 }
 
-void SetGain(ALuint source, const HardwareSound& sound)
+void SetGain(uint32_t source, const HardwareSound& sound)
 {
-    alSourcef(source, AL_GAIN, sound.volume * State().masterVolume);
+    Sound().SetSourceFloat(source, snd::kGain, sound.volume * State().masterVolume);
 }
 
 }  // namespace
@@ -107,26 +107,26 @@ HardwareSound* SoundList_Sound(int32_t handle)
 void SoundHardware_Play(HardwareSound* sound, bool loop)
 {
     if (!SoundHardware_Live() || !sound) return;
-    const ALuint source = sound->sources[sound->nextSource];
+    const uint32_t source = sound->sources[sound->nextSource];
     sound->nextSource = (sound->nextSource + 1) % kLegacySourcesPerSound;
     SetGain(source, *sound);
-    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcePlay(source);
+    Sound().SetSourceInt(source, snd::kLooping, loop ? snd::kTrue : snd::kFalse);
+    Sound().Play(source);
 }
 
 void SoundHardware_Stop(HardwareSound* sound)
 {
     if (!SoundHardware_Live() || !sound) return;
-    alSourceStopv(kLegacySourcesPerSound, sound->sources);
+    Sound().StopSources(kLegacySourcesPerSound, sound->sources);
 }
 
 bool SoundHardware_Playing(const HardwareSound* sound)
 {
     if (!SoundHardware_Live() || !sound) return false;
-    for (ALuint source : sound->sources) {
-        ALint state = 0;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING) return true;
+    for (uint32_t source : sound->sources) {
+        int32_t state = 0;
+        Sound().GetSourceInt(source, snd::kSourceState, &state);
+        if (state == snd::kPlaying) return true;
     }
     return false;
 }
@@ -163,10 +163,10 @@ void SoundHardware_Tick()
         if (!sound || sound->fadeFrames <= 0) continue;
         sound->volume = std::clamp(sound->volume + sound->fadeStep, 0.0f, 1.0f);
         --sound->fadeFrames;
-        for (ALuint source : sound->sources) {
-            ALint state = 0;
-            alGetSourcei(source, AL_SOURCE_STATE, &state);
-            if (state == AL_PLAYING) SetGain(source, *sound);
+        for (uint32_t source : sound->sources) {
+            int32_t state = 0;
+            Sound().GetSourceInt(source, snd::kSourceState, &state);
+            if (state == snd::kPlaying) SetGain(source, *sound);
         }
     }
     LegacyMusic_Tick();

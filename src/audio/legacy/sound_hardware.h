@@ -1,5 +1,5 @@
 #pragma once
-// The legacy sound system's hardware layer. A sound file image becomes one OpenAL buffer played on
+// The legacy sound system's hardware layer. A sound file image becomes one sound buffer played on
 // four sources in turn, so four plays of one sound overlap and a fifth restarts the oldest. The
 // sound list links each loaded legacy sound to its hardware sound; an entry's index is the sound's
 // handle. Volumes fade in frames, one step per tick. Everything plays on the current OpenAL

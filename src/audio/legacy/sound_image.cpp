@@ -1,6 +1,6 @@
 #include "audio/legacy/sound_image.h"
 
-#include "audio/openal/openal_calls.h"
+#include "audio/audio_backend.h"
 
 #include <cstring>
 
@@ -21,14 +21,14 @@ bool SoundImage_Decode(const uint8_t* bytes, size_t size, PcmData& out, const ch
 uint32_t SoundImage_MakeBuffer(const PcmData& pcm)
 {
     const bool eight = pcm.bitsPerSample == 8;
-    const ALenum format = pcm.channels == 1 ? (eight ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16)
-                                            : (eight ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16);
-    alGetError();
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    if (alGetError() != AL_NO_ERROR) return 0;
-    alBufferData(buffer, format, pcm.bytes.data(), ALsizei(pcm.bytes.size()), pcm.sampleRate);
-    if (alGetError() == AL_NO_ERROR) return buffer;
-    alDeleteBuffers(1, &buffer);
+    const int32_t format = pcm.channels == 1 ? (eight ? snd::kFormatMono8 : snd::kFormatMono16)
+                                            : (eight ? snd::kFormatStereo8 : snd::kFormatStereo16);
+    Sound().TakeError();
+    uint32_t buffer = 0;
+    Sound().GenBuffers(1, &buffer);
+    if (Sound().TakeError() != snd::kNoError) return 0;
+    Sound().BufferData(buffer, format, pcm.bytes.data(), int32_t(pcm.bytes.size()), pcm.sampleRate);
+    if (Sound().TakeError() == snd::kNoError) return buffer;
+    Sound().DeleteBuffers(1, &buffer);
     return 0;
 }

@@ -7,5 +7,5 @@
 
 // False with the reason when the image is neither, or is damaged beyond its first sample frame.
 bool SoundImage_Decode(const uint8_t* bytes, size_t size, PcmData& out, const char*& failure);
-// The OpenAL buffer of decoded PCM on the current context; 0 when OpenAL refused it.
+// The sound buffer of decoded PCM on the current context; 0 when OpenAL refused it.
 uint32_t SoundImage_MakeBuffer(const PcmData& pcm);

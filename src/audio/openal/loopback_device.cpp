@@ -1,6 +1,7 @@
 #include "audio/openal/loopback_device.h"
 
 #include "audio/audio_system.h"
+#include "audio/openal/openal_backend.h"
 #include "audio/openal/openal_calls.h"
 #include "core/console.h"
 
@@ -8,7 +9,11 @@ LoopbackAudioDevice::~LoopbackAudioDevice() { Close(); }
 
 bool LoopbackAudioDevice::Open()
 {
-    if (m_context) return true;
+    if (m_context) {
+        // Someone may have made another context current meanwhile and put this one back.
+        Sound_UseBackend(&OpenAl_Backend());
+        return true;
+    }
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         DebugConsole.Output("OpenAL has no loopback device\n");
         return false;
@@ -25,12 +30,14 @@ bool LoopbackAudioDevice::Open()
     }
     m_device = device;
     m_context = context;
+    Sound_UseBackend(&OpenAl_Backend());
     return true;
 }
 
 void LoopbackAudioDevice::Close()
 {
     if (!m_context) return;
+    Sound_UseBackend(nullptr);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(m_context));
     alcCloseDevice(static_cast<ALCdevice*>(m_device));

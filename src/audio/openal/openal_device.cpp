@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "audio/audio_system.h"
+#include "audio/openal/openal_backend.h"
 #include "audio/openal/openal_calls.h"
 #include "core/console.h"
 
@@ -71,6 +72,7 @@ bool OpenAlAudioDevice::InitHardware()
     if (const ALenum error = opening.alError; error != AL_NO_ERROR)
         DebugConsole.Output("AL Error : %08x(%d)\n", unsigned(error), int(error));
     m_running = true;
+    Sound_UseBackend(&OpenAl_Backend());
     Audio_Init();
     return true;
 }
@@ -80,6 +82,7 @@ void OpenAlAudioDevice::StopHardware()
     if (!m_running) return;
     Audio_Shutdown();
     alutExit();
+    Sound_UseBackend(nullptr);
     m_running = false;
 }
 
