@@ -233,14 +233,14 @@ void Audio_SetListenerMask(int32_t mask)
 
 int32_t Audio_GetVoiceListenerMask(int32_t voiceId)
 {
-    if (!Audio_Active() || voiceId < kVoiceIdBase) return 1;
+    if (voiceId < kVoiceIdBase) return 1;
     const AudioVoice* voice = Audio_FindVoice(voiceId);
     return voice ? voice->listenerMask : 1;
 }
 
 void Audio_SetVoiceListenerMask(int32_t voiceId, int32_t mask)
 {
-    if (!Audio_Active() || voiceId < kVoiceIdBase) return;
+    if (voiceId < kVoiceIdBase) return;
     if (AudioVoice* voice = Audio_FindVoice(voiceId)) voice->listenerMask = mask;
 }
 

@@ -178,7 +178,6 @@ std::string AudioGroup_GetName(int32_t index)
 
 void Audio_GroupStopAll(int32_t index)
 {
-    if (!Audio_Active()) return;
     for (auto& voice : AudioState_Get().voices) {
         if (!voice->active) continue;
         const AudioSound* sound = Audio_GetSound(voice->soundId);

@@ -44,8 +44,9 @@ struct AudioGroupRecord {
 };
 
 struct AudioState {
-    // A sound context is current and the sources exist (Audio_Init ran); without it every
-    // operation returns its empty result and makes no sound call.
+    // A sound context is current and the sources exist (Audio_Init ran); without it the operations
+    // that make something (voices, emitters, groups' plays, gains) answer their empty result, and
+    // those that only look for voices find none, since voices are made only on the sources.
     bool contextLive = false;
     // The game uses this audio system (its options say so) rather than the legacy sounds.
     bool systemOn = false;
@@ -76,7 +77,9 @@ AudioState& AudioState_Get();
 // stopped, sources and buffers deleted).
 void Audio_ResetState();
 
-// Whether operations act: a live context and the audio system in use.
+// Whether operations that make something act: a live context and the audio system in use. The
+// ones that only stop, pause, resume or ask about voices need no guard: without the system there
+// are no voices, and without a device the silent back end answers.
 inline bool Audio_Active()
 {
     const AudioState& state = AudioState_Get();

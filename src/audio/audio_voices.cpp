@@ -275,7 +275,6 @@ void Audio_FinishVoice(AudioVoice& voice)
 
 void Audio_StopSound(int32_t id)
 {
-    if (!Audio_Active()) return;
     if (id >= kVoiceIdBase) {
         Audio_StopVoice(Audio_FindVoice(id), false);
         return;
@@ -287,7 +286,6 @@ void Audio_StopSound(int32_t id)
 
 void Audio_StopAll(bool immediate)
 {
-    if (!Audio_Active()) return;
     for (auto& voice : AudioState_Get().voices) Audio_StopVoice(voice.get(), immediate);
 }
 
@@ -311,7 +309,6 @@ bool Audio_VoiceIsPaused(const AudioVoice& voice) { return voice.active && Sourc
 
 bool Audio_IsPlaying(int32_t id)
 {
-    if (!Audio_Active()) return false;
     bool playing = false;
     ForSoundOrVoice(id, [&](AudioVoice& voice) { playing = playing || Audio_VoiceIsActive(voice); });
     return playing;
@@ -319,7 +316,6 @@ bool Audio_IsPlaying(int32_t id)
 
 bool Audio_IsPaused(int32_t id)
 {
-    if (!Audio_Active()) return false;
     bool paused = false;
     ForSoundOrVoice(id, [&](AudioVoice& voice) { paused = paused || Audio_VoiceIsPaused(voice); });
     return paused;
@@ -355,24 +351,20 @@ void Audio_ResumeVoice(AudioVoice& voice)
 
 void Audio_PauseSound(int32_t id)
 {
-    if (!Audio_Active()) return;
     ForSoundOrVoice(id, [](AudioVoice& voice) { Audio_PauseVoice(voice); });
 }
 
 void Audio_ResumeSound(int32_t id)
 {
-    if (!Audio_Active()) return;
     ForSoundOrVoice(id, [](AudioVoice& voice) { Audio_ResumeVoice(voice); });
 }
 
 void Audio_PauseAll()
 {
-    if (!Audio_Active()) return;
     for (auto& voice : AudioState_Get().voices) Audio_PauseVoice(*voice);
 }
 
 void Audio_ResumeAll()
 {
-    if (!Audio_Active()) return;
     for (auto& voice : AudioState_Get().voices) Audio_ResumeVoice(*voice);
 }

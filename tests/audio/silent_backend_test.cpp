@@ -6,6 +6,8 @@
 #include <set>
 
 #include "audio/audio_backend.h"
+#include "audio/audio_emitters.h"
+#include "audio/audio_groups.h"
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
 #include "audio/audio_test_kit.h"
@@ -85,6 +87,34 @@ TEST_F(SilentSystemTest, TheAudioSystemRunsOnIt)
     Audio_StopAll(true);
     Audio_Tick();
     EXPECT_FALSE(console.Contains("rror")) << console.Text();
+}
+
+// Without a started system (no device, or a game on the legacy sounds) the calls that stop, pause,
+// resume or ask about voices find none, on a sound id or a voice id, and say nothing.
+TEST(SilentSystem, VoiceCallsWithoutTheSystemFindNoVoice)
+{
+    Audio_ResetState();
+    Audio_SetSystemFlag(true);
+    ConsoleLines console;
+    for (const int32_t id : {0, 3, kFirstVoiceId, kFirstVoiceId + 5}) {
+        EXPECT_FALSE(Audio_IsPlaying(id)) << id;
+        EXPECT_FALSE(Audio_IsPaused(id)) << id;
+        Audio_PauseSound(id);
+        Audio_ResumeSound(id);
+        Audio_StopSound(id);
+        Audio_GroupStopAll(id);
+        EXPECT_EQ(Audio_GetVoiceListenerMask(id), 1) << id;
+        Audio_SetVoiceListenerMask(id, 6);
+        EXPECT_EQ(Audio_GetVoiceListenerMask(id), 1) << id;
+    }
+    Audio_PauseAll();
+    Audio_ResumeAll();
+    Audio_StopAll(true);
+    Audio_StopAll(false);
+    EXPECT_EQ(Audio_PlaySound(0, 1.0f, false), -1);
+    EXPECT_TRUE(AudioState_Get().voices.empty());
+    EXPECT_EQ(console.Text(), "");
+    Audio_ResetState();
 }
 
 TEST_F(SilentSystemTest, TheOpenDevicesBackEndIsInUseUntilTheSilentOneIsPutBack)
