@@ -42,9 +42,13 @@ public:
     std::vector<enemy_test::BuiltinCall> Sounds() const { return enemies.CallsTo("audio_play_sound"); }
     std::vector<enemy_test::BuiltinCall> Pitches() const { return enemies.CallsTo("audio_sound_pitch"); }
     void ClearBuiltins() { enemies.builtins.clear(); }
+    // From now on the drawing built-ins the hazards call (colour, alpha, lines, circles, draw_self)
+    // draw nothing and are appended to `drawn` instead, in order.
+    void RecordDrawing();
 
     enemy_test::EnemyWorld enemies;
     std::vector<GameScriptCall> calls;
+    std::vector<enemy_test::BuiltinCall> drawn;
 };
 
 double Var(CInstance* instance, int32_t slot);
