@@ -1,7 +1,7 @@
 // The background circles over the game's own start-up: the set-up object's hundred, alive and
 // within their ranges through 400 frames of room_intro and on into the next room; their Step twice
 // a frame at 60 against their drift and alarm once; their alpha by room type; a gameState that is
-// not a string; the parallax of their drawing against view 0.
+// not a string; the parallax of their drawing against view 0; one circle on os_type 12.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "core/error_report.h"
 #include "game/effects/effects_test_kit.h"
 #include "game/foundation/palette_colours.h"
+#include "game/level_flow/level_road_kit.h"
 
 namespace {
 
@@ -173,6 +174,23 @@ TEST(BackgroundCirclePopulation, AHundredFromStartUpLiveThroughTheIntroAndBeyond
         if (!game.EnterRoom(game_room::room_triangleprince)) return game.Check(false, "room_triangleprince is entered");
         game.RunFrames(5);
         game.Check(CircleIds() == born, "the same hundred circles in the next room");
+
+        // The set-up object's create makes one circle when os_type is 12 and a hundred otherwise.
+        CInstance* setUp = game.Find(obj::obj_globalvars);
+        if (!setUp) return game.Check(false, "the set-up object in the next room");
+        const struct {
+            double os;
+            int made;
+        } platforms[] = {{12, 1}, {14, 100}, {0, 100}};
+        for (const auto& row : platforms) {
+            const int before = game.CountOf(obj::obj_bgCircles);
+            {
+                level_road::PlatformAs platform(row.os);
+                ksl_Object_obj_globalvars_Create_0(setUp, setUp);
+            }
+            game.CheckEqual(game.CountOf(obj::obj_bgCircles) - before, row.made,
+                            "circles made by the set-up's create on os_type " + std::to_string(int(row.os)));
+        }
         game.Check(!Error_Occurred(), "no runtime error at the end: " + Error_LastText());
     });
 }

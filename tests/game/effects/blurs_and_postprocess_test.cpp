@@ -1,16 +1,21 @@
 // The radial blurs (the shader's brightness and inversion read back from pixels, the pulse's
 // schedule, the completion blur's inversion cases, the moving blur's centre, alarms and skip, their
 // surfaces lost, borrowed and freed) and the post-process (its take-over of the runner's copy, the
-// doubled surface and its keys).
+// doubled surface, the picture it leaves in the window frame by frame, and its keys).
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "core/error_report.h"
 #include "core/game_state.h"
 #include "game/effects/effects_test_kit.h"
+#include "graphics/capture.h"
 #include "graphics/device_layer.h"
+#include "graphics/device_setup.h"
+#include "runner/rooms/room_render.h"
 
 namespace {
 
@@ -185,6 +190,63 @@ TEST(RadialBlurs, ShaderPulseCompletionAndMovingBlur)
     });
 }
 
+// The window as one frame of the room leaves it, read back before it is shown. A red disc covers
+// the whole room, so the room's picture is where the red is.
+struct WindowPicture {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    // The share of red pixels (red above 200, green and blue below 60) in a grid of every fourth
+    // pixel of the box [left, right) x [top, bottom).
+    double RedShare(int32_t left, int32_t top, int32_t right, int32_t bottom) const
+    {
+        int red = 0, all = 0;
+        for (int32_t y = top; y < bottom; y += 4)
+            for (int32_t x = left; x < right; x += 4) {
+                const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+                red += ((p >> 16) & 255) > 200 && ((p >> 8) & 255) < 60 && (p & 255) < 60 ? 1 : 0;
+                ++all;
+            }
+        return all ? double(red) / all : 0.0;
+    }
+};
+
+// A filled red disc far larger than the room, drawn above everything for its next few frames (one
+// frame run makes it one the room's drawing takes); answers its id.
+double RedFlash(GameChild& game, CInstance* any)
+{
+    const double cx = Builtin_Real(any, var::view_xview, Element(0)) + Builtin_Real(any, var::view_wview, Element(0)) / 2;
+    const double cy = Builtin_Real(any, var::view_yview, Element(0)) + Builtin_Real(any, var::view_hview, Element(0)) / 2;
+    const double flash = Create(any, cx, cy, obj::obj_flashCircle);
+    Target_SetReal(flash, slot::size, 5000);
+    Target_SetReal(flash, slot::color, 255);
+    Builtin_SetReal(Instance(flash), var::depth, -100000);
+    game.RunFrames(1);
+    return flash;
+}
+
+// The room drawn as the runner draws a frame, read from the window before it would be shown. What
+// room_intro draws over the whole window in its GUI pass is left out for that frame: the set-up
+// object's black-out overlay and the title screen.
+WindowPicture DrawnWindow(CInstance* globals)
+{
+    SetVar(globals, slot::bo_alpha, 0);
+    std::vector<CInstance*> titles;
+    for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next)
+        if (instance->objectIndex == obj::obj_gelshape_title && instance->visible) titles.push_back(instance);
+    for (CInstance* title : titles) title->visible = false;
+    Start_Frame();
+    Room_Draw();
+    for (CInstance* title : titles) title->visible = true;
+    const DeviceSetupState& setup = DeviceSetup_State();
+    WindowPicture picture;
+    picture.width = setup.backBufferWidth;
+    picture.height = setup.backBufferHeight;
+    picture.pixels = Screen_ReadPixels(picture.width, picture.height, 0, 0, picture.width, picture.height);
+    End_Frame(false);
+    if (picture.pixels.size() != size_t(picture.width) * size_t(picture.height)) picture = {};
+    return picture;
+}
+
 TEST(PostProcess, TakesOverTheCopyDoublesTheSurfaceAndKeepsItsKeys)
 {
     ExpectInGameChild([](GameChild& game) {
@@ -192,11 +254,28 @@ TEST(PostProcess, TakesOverTheCopyDoublesTheSurfaceAndKeepsItsKeys)
         if (!globals) return;
         const double width = Global_Real(global::game_window_width);
         const double height = Global_Real(global::game_window_height);
+        const double flash = RedFlash(game, globals);
         CInstance* post = Instance(Create(globals, 0, 0, obj::postprocess));
         game.CheckEqual(int(g_GameState.applicationSurfaceAutoDraw), 0, "the runner's copy is off");
         game.CheckEqual(Var(post, slot::fxaa_on), 1.0, "fxaa_on");
         game.CheckEqual(Var(post, slot::fxaa_strength), 4.0, "fxaa_strength");
         game.Check(Var(post, slot::sha_rubyTextureSize) >= 0, "the sharpening shader's uniform handle");
+        // The first frame still draws the surface at its old size: halved, into the window's top-left
+        // quarter only. The resize it asks for applies from the next frame, which fills the window.
+        const WindowPicture first = DrawnWindow(globals);
+        game.Check(first.width > 0 && first.height > 0, "the window is read back");
+        const double quarter = first.RedShare(0, 0, first.width / 2, first.height / 2);
+        game.Check(quarter > 0.9, "first frame: the picture in the top-left quarter (" + std::to_string(quarter) + ")");
+        game.CheckEqual(first.RedShare(first.width / 2 + 2, 0, first.width, first.height), 0.0,
+                        "first frame: nothing right of it");
+        game.CheckEqual(first.RedShare(0, first.height / 2 + 2, first.width, first.height), 0.0,
+                        "first frame: nothing below it");
+        const WindowPicture second = DrawnWindow(globals);
+        if (Alive(flash)) CallNamed(Instance(flash), "instance_destroy");
+        const double whole = second.RedShare(0, 0, second.width, second.height);
+        game.Check(whole > 0.9, "second frame: the picture fills the window (" + std::to_string(whole) + ")");
+        game.Check(second.RedShare(second.width / 2 + 2, second.height / 2 + 2, second.width, second.height) > 0.9,
+                   "second frame: the bottom-right quarter too");
         game.RunFrames(2);
         const HeldValue application = Builtin_Get(globals, var::application_surface);
         game.CheckEqual(CallNamed(globals, "surface_get_width", application).Real(), 2 * width, "twice the window's width");
@@ -227,12 +306,20 @@ TEST(PostProcess, TakesOverTheCopyDoublesTheSurfaceAndKeepsItsKeys)
         End_Frame(false);
         game.RunFrames(1);
         game.CheckEqual(CallNamed(globals, "surface_get_width", application).Real(), 2 * width, "the surface keeps its size");
+        game.Check(Error_LastText().find("Invalid surface dimensions") != std::string::npos,
+                   "the refused resize is reported: " + Error_LastText());
         Cell_Set(Global_Cell(global::game_window_width), width);
 
         CallNamed(post, "instance_destroy");
         game.CheckEqual(int(g_GameState.applicationSurfaceAutoDraw), 1, "the copy is the runner's again");
         game.RunFrames(1);
         game.CheckEqual(CallNamed(globals, "surface_get_width", application).Real(), 2 * width, "the surface stays doubled");
+        const double again = RedFlash(game, globals);
+        const WindowPicture after = DrawnWindow(globals);
+        if (Alive(again)) CallNamed(Instance(again), "instance_destroy");
+        game.Check(after.RedShare(0, 0, after.width, after.height) > 0.9,
+                   "the runner's copy scales the doubled surface over the whole window (" +
+                       std::to_string(after.RedShare(0, 0, after.width, after.height)) + ")");
     }, effects_test::kDrawnFrames);
 }
 

@@ -149,6 +149,22 @@ TEST(RailEnemy, EachEnemyOwnsAnEmitterAndTheWarningPlaysOutsideTheThirdArtRoom)
     }
 }
 
+// In room_art2 a rail enemy's start-up tells the secret gradient controller its emitter is there;
+// elsewhere the controller is left alone.
+TEST(RailEnemy, StartUpInTheSecondArtRoomMarksTheGradientControllersEmitter)
+{
+    for (const char* room : {"room_art2", "room_art"}) {
+        SCOPED_TRACE(room);
+        RailWorld rails(60, room);
+        CInstance* gradient = rails.world.Make(obj::obj_secret_gradient_controller, 0, 0);
+        SetVar(gradient, slot::emitter_spawned, 0);
+        rails.Rail({{200, 300}, {400, 300}}, 0);
+        rails.world.Frame();
+        EXPECT_EQ(VarOf(gradient, slot::emitter_spawned), std::string(room) == "room_art2" ? 1 : 0);
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    }
+}
+
 // The auto-moving rail: invisible at first, the global and the projectile controller's auto_rail
 // set, one collider following it; its destruction clears both flags.
 TEST(RailEnemy, AutoRailMakesOneColliderAndSetsTheFlagsItsDestructionClears)
@@ -273,6 +289,63 @@ TEST(RailBehaviours, AutoKindHoldsMinusOneAndAHalfUnderContactAndStopsAtExactlyZ
     segment->bboxDirty = true;
     for (int step = 0; step < 400; ++step) rails.world.Frame();
     EXPECT_EQ(BuiltinOf(rail, var::path_speed), 0.0);
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+// The spitter under steady contact: after its first chord, three trail shots (speed 4, a trail of 2,
+// from the rail's start toward the nearer body) and one chord every nine steps, the tick at 6 and
+// right after each chord.
+TEST(RailBehaviours, SpitterFiresThreeShotsAndOneChordEveryNineStepsOfContact)
+{
+    RailWorld rails(120);
+    CInstance* segment = nullptr;
+    CInstance* rail = Arrived(rails, 2, segment);
+    rails.world.Make(obj::obj_player, 100, 700);
+    struct Step {
+        int shots = 0, chords = 0, ticks = 0;
+    };
+    std::vector<Step> steps;
+    std::vector<std::vector<double>> shots;
+    std::vector<double> chordPitches;
+    for (int step = 0; step <= 36; ++step) {
+        Place(segment, rail);
+        rails.world.builtins.clear();
+        ScriptCallLog log;
+        rails.world.Frame();
+        Step seen;
+        for (const GameScriptCall& call : log.calls) {
+            if (call.script != ksl_Script_projectile_spawn_trail) continue;
+            ++seen.shots;
+            std::vector<double> arguments;
+            for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
+            shots.push_back(arguments);
+        }
+        const auto plays = rails.world.CallsTo("audio_play_sound");
+        const auto pitches = rails.world.CallsTo("audio_sound_pitch");
+        for (const auto& play : plays) {
+            seen.chords += play.arguments[0] == game_sound::snd_synthChord;
+            seen.ticks += play.arguments[0] == game_sound::snd_blipBlop1;
+        }
+        for (const auto& pitch : pitches)
+            if (pitch.arguments[0] != game_sound::snd_blipBlop1) chordPitches.push_back(pitch.arguments[1]);
+        steps.push_back(seen);
+    }
+    EXPECT_EQ(steps[0].chords, 1) << "the first contact finds hit clear";
+    EXPECT_EQ(steps[0].ticks, 1) << "the tick right after the chord";
+    for (int step = 1; step <= 36; ++step) {
+        const int phase = step % 9;
+        EXPECT_EQ(steps[size_t(step)].shots, phase % 3 == 0 ? 1 : 0) << step;
+        EXPECT_EQ(steps[size_t(step)].chords, phase == 0 ? 1 : 0) << step;
+        EXPECT_EQ(steps[size_t(step)].ticks, phase == 0 || phase == 6 ? 1 : 0) << step;
+    }
+    ASSERT_FALSE(shots.empty());
+    for (const auto& shot : shots) EXPECT_EQ(shot, (std::vector<double>{100, 300, 4, 270, 2}));
+    EXPECT_EQ(chordPitches.size(), 5u);
+    for (double pitch : chordPitches) {
+        EXPECT_GE(pitch, 0.75);
+        EXPECT_LT(pitch, 2);
+    }
+    EXPECT_EQ(VarOf(rail, slot::touched), 1);
     EXPECT_FALSE(Error_Occurred()) << Error_LastText();
 }
 

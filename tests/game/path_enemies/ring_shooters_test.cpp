@@ -3,7 +3,9 @@
 // path enemy's ride, breeding and tally.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "core/error_report.h"
@@ -234,6 +236,92 @@ TEST(StationaryRingShooter, HardBodyTriggersEveryProximityRingAndKillsWithin30Pi
     shooters.world.Frame();
     EXPECT_EQ(shooters.world.CountOf(obj::obj_motionless_circleBurst), 2);
     (void)fresh;
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+// The two kill tests of the head, each needing an active game and a calm head: the first also a
+// free hard body, the second no power-up. The touch box starts as a point and is 30 pixels
+// half-wide after 300 steps; an invulnerable head lets both calls be counted.
+TEST(StationaryRingShooter, KillTestsOfTheHeadByHardBodyStateAndPowerUp)
+{
+    struct Case {
+        const char* gameState;
+        double stun, powerup;
+        const char* hardState;
+        int steps;
+        int deaths;
+    };
+    const Case cases[] = {
+        {"active", 0, 0, "free", 300, 2},   {"active", 0, 1, "free", 300, 1}, {"active", 0, 0, "stuck", 300, 1},
+        {"active", 0, 1, "stuck", 300, 0},  {"active", 1, 0, "free", 300, 0}, {"dead", 0, 0, "free", 300, 0},
+        {"active", 0, 0, "free", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.gameState << " stun " << c.stun << " power-up " << c.powerup << " "
+                                          << c.hardState << " after " << c.steps);
+        ShooterWorld shooters(60);
+        CInstance* shooter = shooters.world.Make(obj::obj_motionless_circleBurst, 700, 400);
+        CInstance* hard = Body(shooters.world, obj::obj_player2, 1800, 1000);
+        Cell_Set(Self_Cell(hard, slot::state), c.hardState);
+        for (int step = 1; step < c.steps; ++step) shooters.world.Frame();
+        // 25 pixels right of the centre: inside the grown box only.
+        CInstance* head = Body(shooters.world, obj::obj_player, 725, 400);
+        SetVar(head, slot::stun, c.stun);
+        SetVar(head, slot::player2_powerup, c.powerup);
+        SetVar(head, slot::invulnerability, 1);
+        Cell_Set(Global_Cell(global_slot::gameState), c.gameState);
+        ScriptCallLog log;
+        shooters.world.Frame();
+        int deaths = 0;
+        for (const GameScriptCall& call : log.calls) deaths += call.script == ksl_Script_player_death;
+        EXPECT_EQ(deaths, c.deaths);
+        EXPECT_EQ(VarOf(shooter, slot::player), head->id);
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    }
+}
+
+// A killing touch of an ordinary head stuns it, so the second test of the same step finds it stunned.
+TEST(StationaryRingShooter, AKilledHeadIsStunnedBeforeTheSecondTest)
+{
+    ShooterWorld shooters(60);
+    shooters.world.Make(obj::obj_motionless_circleBurst, 700, 400);
+    CInstance* hard = Body(shooters.world, obj::obj_player2, 1800, 1000);
+    Cell_Set(Self_Cell(hard, slot::state), "free");
+    for (int step = 1; step < 300; ++step) shooters.world.Frame();
+    CInstance* head = Body(shooters.world, obj::obj_player, 700, 400);
+    SetVar(head, slot::stun, 0);
+    SetVar(head, slot::player2_powerup, 0);
+    SetVar(head, slot::invulnerability, 0);
+    SetVar(head, slot::life, 3);
+    ScriptCallLog log;
+    shooters.world.Frame();
+    int deaths = 0;
+    for (const GameScriptCall& call : log.calls) deaths += call.script == ksl_Script_player_death;
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(VarOf(head, slot::life), 2);
+    EXPECT_EQ(VarOf(head, slot::stun), 1);
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+// Its collision event with a projectile plays one of the four death sounds at priority 3 and
+// destroys it, with the Destroy event's wall flash.
+TEST(StationaryRingShooter, ProjectileCollisionEventPlaysADeathSoundAndDestroysIt)
+{
+    ShooterWorld shooters(60);
+    CInstance* shooter = shooters.world.Make(obj::obj_motionless_circleBurst, 700, 400);
+    const int flashes = shooters.world.CountOf(obj::obj_flashWall);
+    shooters.world.builtins.clear();
+    CInstance* shot = shooters.world.Make(obj::obj_projectile, 700, 400);
+    ksl_Object_obj_motionless_circleBurst_Collision_169(shooter, shot);
+    const auto plays = shooters.world.CallsTo("audio_play_sound");
+    ASSERT_EQ(plays.size(), 1u);
+    const double deaths[] = {game_sound::snd_enemyDeath1, game_sound::snd_enemyDeath2, game_sound::snd_enemyDeath3,
+                             game_sound::snd_enemyDeath4};
+    EXPECT_NE(std::find(std::begin(deaths), std::end(deaths), plays[0].arguments[0]), std::end(deaths));
+    EXPECT_EQ(plays[0].arguments[1], 3);
+    EXPECT_EQ(plays[0].arguments[2], 0);
+    EXPECT_EQ(shooters.world.CountOf(obj::obj_motionless_circleBurst), 0);
+    EXPECT_EQ(shooters.world.CountOf(obj::obj_flashWall), flashes + 1);
     EXPECT_FALSE(Error_Occurred()) << Error_LastText();
 }
 

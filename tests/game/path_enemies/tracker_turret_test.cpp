@@ -1,5 +1,6 @@
 // The trail-laying turret run frame by frame: three seconds of turning, one shot of 38 trail dots
-// and two rings, the cap on the trail, and the hard body erasing exactly the dots it touches.
+// and two rings, the cap on the trail, the hard body erasing exactly the dots it touches and the
+// dots killing the gel body.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/level_flow/level_road_kit.h"
 #include "game/path_enemies/path_enemy_slots.h"
 
 namespace {
@@ -133,3 +135,40 @@ TEST(TrackerTurret, HardBodyErasesExactlyTheDotsItTouchesKeepingTheOthersInOrder
 }
 
 }  // namespace
+
+// Every dot within 3 pixels of the gel body calls the death script; the first kills (one life,
+// stun, invulnerability, dmg), the second finds the body invulnerable. A dot the hard body also
+// reaches kills and is erased in the same step; a dot 15 pixels clear of the box kills nothing.
+TEST(TrackerTurret, DotsTouchingTheGelBodyCallItsDeathAndKillItOnce)
+{
+    EnemyWorld world({.room = "room_art", .width = 1920, .height = 1080, .speed = 60, .controller = false}, {}, {}, {},
+                     TurretEvents());
+    CInstance* turret = world.Make(obj::obj_tracker_turret_parent, 1800, 1000);
+    CInstance* head = Box(world, obj::obj_player, 300, 300);
+    SetVar(head, slot::life, 3);
+    SetVar(head, slot::stun, 0);
+    SetVar(head, slot::invulnerability, 0);
+    Box(world, obj::obj_player2, 300, 340);
+    // In the head's box, 38 from the hard body's; 15 right of the head's box; in the head's box and
+    // 32 from the hard body's.
+    const double dots[][2] = {{305, 294}, {323, 290}, {300, 300}};
+    for (const auto& dot : dots) {
+        CallReal(turret, fn::ds_list_add, {VarOf(turret, slot::xx), dot[0]});
+        CallReal(turret, fn::ds_list_add, {VarOf(turret, slot::qm), dot[1]});
+    }
+    Cell_Set(Global_Cell(global_slot::dmg), 0.0);
+    level_road::ScriptCallLog log;
+    world.Frame();
+    int deaths = 0;
+    for (const GameScriptCall& call : log.calls) deaths += call.script == ksl_Script_player_death;
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(VarOf(turret, slot::player), obj::obj_player);
+    EXPECT_EQ(VarOf(head, slot::life), 2) << "the second touch finds the body invulnerable";
+    EXPECT_EQ(VarOf(head, slot::stun), 1);
+    EXPECT_EQ(VarOf(head, slot::invulnerability), 1);
+    EXPECT_EQ(Global_Real(global_slot::dmg), 1);
+    ASSERT_EQ(Dots(turret), 2) << "the killing dot the hard body reaches is erased";
+    EXPECT_EQ(DotX(turret, 0), 305);
+    EXPECT_EQ(DotX(turret, 1), 323);
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
