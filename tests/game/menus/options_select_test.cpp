@@ -1,15 +1,18 @@
 // The options menu's input, opened from the title screen as a player opens it: the cursor and its
 // timed gate, each item's change of its game global with the wrap and the limits, the menu blip,
-// and the two commands (the unlock box takes the input until it is gone; the credits fade out
-// and leave for the credits room), and the drawing of the rows, the highlight and the volume bars.
+// and the two commands (the unlock box takes the input until it is gone; the credits fade the
+// window and the music out and leave for the credits room), and the drawing of the rows, the
+// highlight and the volume bars, each layout against a picture drawn from its table.
 // One game run takes these in turn, the commands last.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/error_report.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "draw/text_drawing.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
@@ -282,6 +285,137 @@ void CheckDrawing(GameChild& game, CInstance* options)
     Cell_Set(Self_Cell(cover, slot::b_alpha), coverBefore);
 }
 
+// One row of a layout: its offset below the menu's y, its label (a languages variable, or -1 for a
+// command row's own text), and its value (-1: none; drawn from the languages object when a slot,
+// else `value`).
+struct LayoutRow {
+    double dy;
+    int32_t label;
+    const char* command;
+    int32_t valueSlot;
+    const char* value;
+};
+
+// Draws the rows as the layout says: labels right-aligned 50 pixels left of the centre, values
+// left-aligned at the centre, command rows centred 30 pixels left of it; `painted` names the row
+// drawn in the painted colour.
+void DrawLayout(CInstance* any, CInstance* languages, const std::vector<LayoutRow>& rows, double font, double y,
+                double wall, double painted, size_t paintedRow)
+{
+    CallNamed(any, "draw_set_font", font);
+    CallNamed(any, "draw_set_alpha", 1);
+    for (size_t n = 0; n < rows.size(); ++n) {
+        const LayoutRow& row = rows[n];
+        CallNamed(any, "draw_set_colour", n == paintedRow ? painted : wall);
+        if (row.command) {
+            CallNamed(any, "draw_set_halign", 1);
+            if (row.label >= 0)
+                CallNamed(any, "draw_text", 930, y + row.dy, Self_Cell(languages, row.label));
+            else
+                CallNamed(any, "draw_text", 930, y + row.dy, row.command);
+            continue;
+        }
+        CallNamed(any, "draw_set_halign", 2);
+        CallNamed(any, "draw_text", 910, y + row.dy, Self_Cell(languages, row.label));
+        CallNamed(any, "draw_set_halign", 0);
+        if (row.valueSlot >= 0) CallNamed(any, "draw_text", 960, y + row.dy, Self_Cell(languages, row.valueSlot));
+        if (row.value) CallNamed(any, "draw_text", 960, y + row.dy, row.value);
+    }
+}
+
+// Pixels that differ between two pictures in the band, leaving out one rectangle.
+int Differing(const menu_test::Picture& a, const menu_test::Picture& b, const menu_test::Band& band,
+              const menu_test::Band& leftOut = {0, 0, 0, 0})
+{
+    const menu_test::Block first = a.Read(band), second = b.Read(band);
+    int differing = 0;
+    for (int y = band.top; y < band.bottom; ++y)
+        for (int x = band.left; x < band.right; ++x) {
+            const bool skipped = x >= leftOut.left && x < leftOut.right && y >= leftOut.top && y < leftOut.bottom;
+            differing += !skipped && first.At(x, y) != second.At(x, y) ? 1 : 0;
+        }
+    return differing;
+}
+
+constexpr int32_t OptionsText(int32_t n) { return slot::options_text_0 + n; }
+
+// Both layouts against pictures drawn from the layout tables: every row at its offset, the values'
+// texts (1376 x 774, the anti-aliasing levels with their "x", a dead zone of 0.2 as 0.20 and of 0 as
+// 0), "Credits" in every language, and the console rows in font_22. The effects track lies at
+// y + 272.5.
+void CheckLayout(GameChild& game, CInstance* options)
+{
+    CInstance* languages = game.Find(obj::obj_languages);
+    if (!languages) return game.Check(false, "the languages object exists");
+    constexpr double kWall = 65280;
+    constexpr double kPainted = 255;
+    const double y = Builtin_Real(options, var::y);
+    const auto draw = [options] { ksl_Object_obj_options_select_Draw_0(options, options); };
+    Cell_Set(Self_Cell(options, slot::alpha), 1.0);
+    Cell_Set(Self_Cell(options, slot::current_pos), double(kCredits));
+    Cell_Set(Self_Cell(options, slot::current_res), 5.0);
+    Cell_Set(Self_Cell(options, slot::fullscreen), 1.0);
+    Cell_Set(Self_Cell(options, slot::aa_current), 3.0);
+    Cell_Set(Self_Cell(options, slot::deadzone_left_current), 0.2);
+    Cell_Set(Self_Cell(options, slot::deadzone_right_current), 0.0);
+    SetGlobal(global::difficulty, 2);
+    SetGlobal(global::time_mode, 0);
+    SetGlobal(global::music_volume, 0.5);
+    SetGlobal(global::effects_volume, 0.25);
+    std::vector<LayoutRow> pc = {
+        {60, OptionsText(0), nullptr, -1, "1376 x 774"}, {85, OptionsText(1), nullptr, OptionsText(2), nullptr},
+        {110, OptionsText(4), nullptr, -1, "8x"},        {160, OptionsText(5), nullptr, -1, "0.20"},
+        {185, OptionsText(6), nullptr, -1, "0"},         {235, OptionsText(14), nullptr, -1, nullptr},
+        {260, OptionsText(15), nullptr, -1, nullptr},    {310, OptionsText(7), nullptr, -1, "2"},
+        {335, OptionsText(8), nullptr, OptionsText(3), nullptr}, {360, OptionsText(11), nullptr, OptionsText(12), nullptr},
+        {410, OptionsText(9), "", -1, nullptr},          {460, -1, "Credits", -1, nullptr}};
+    const double font16 = Var(languages, slot::font_16), font22 = Var(languages, slot::font_22);
+    menu_test::Picture drawn(options), wanted(options);
+    const menu_test::Band rows{300, int(y) + 50, 1600, int(y) + 500};
+    const menu_test::Band volumes{955, int(y) + 230, 1070, int(y) + 285};   // the bars, checked below
+    drawn.Draw(draw);
+    wanted.Draw([&] { DrawLayout(options, languages, pc, font16, y, kWall, kPainted, pc.size() - 1); });
+    game.CheckEqual(Differing(drawn, wanted, rows, volumes), 0, "the PC rows against the layout");
+    game.Check(drawn.Read(rows).LitBounds().top >= 0, "the PC rows are drawn");
+    game.Check(CountEvery(drawn, {970, int(y) + 270, 1050, int(y) + 275}, kWall) >= 60, "the effects track at y + 272.5");
+    game.Check(CountEvery(drawn, {983, int(y) + 266, 988, int(y) + 279}, kPainted) >= 8, "the effects knob at a quarter");
+
+    // The anti-aliasing levels and the dead zones, row by row.
+    const struct {
+        int32_t variable;
+        double value;
+        size_t row;
+        const char* text;
+    } values[] = {{slot::aa_current, 0, 2, "0x"},  {slot::aa_current, 1, 2, "2x"},
+                  {slot::aa_current, 2, 2, "4x"},  {slot::deadzone_left_current, 0, 3, "0"},
+                  {slot::deadzone_right_current, 0.2, 4, "0.20"}};
+    for (const auto& v : values) {
+        const double before = Var(options, v.variable);
+        Cell_Set(Self_Cell(options, v.variable), v.value);
+        std::vector<LayoutRow> changed = pc;
+        changed[v.row].value = v.text;
+        drawn.Draw(draw);
+        wanted.Draw([&] { DrawLayout(options, languages, changed, font16, y, kWall, kPainted, pc.size() - 1); });
+        const int top = int(y + pc[v.row].dy);
+        game.CheckEqual(Differing(drawn, wanted, {300, top - 4, 1600, top + 24}), 0, std::string("the row showing ") + v.text);
+        Cell_Set(Self_Cell(options, v.variable), before);
+    }
+
+    // The console layout: four rows in font_22, the credits 80 pixels below the language.
+    Cell_Set(Self_Cell(options, slot::os_pc), 0.0);
+    const std::vector<LayoutRow> console = {{80, OptionsText(7), nullptr, -1, "2"},
+                                            {120, OptionsText(8), nullptr, OptionsText(3), nullptr},
+                                            {160, OptionsText(11), nullptr, OptionsText(12), nullptr},
+                                            {240, -1, "Credits", -1, nullptr}};
+    drawn.Draw(draw);
+    wanted.Draw([&] { DrawLayout(options, languages, console, font22, y, kWall, kPainted, console.size() - 1); });
+    game.CheckEqual(Differing(drawn, wanted, rows), 0, "the console rows against the layout");
+    game.CheckEqual(double(Text_GetFont()), font22, "the console rows leave font_22 set");
+    Cell_Set(Self_Cell(options, slot::os_pc), 1.0);
+
+    Cell_Set(Self_Cell(options, slot::current_pos), 0.0);
+}
+
 void CheckUnlock(GameChild& game, CInstance* options, CInstance* title)
 {
     Press(game, options, kUnlock, kVkEnter);
@@ -300,7 +434,41 @@ void CheckCredits(GameChild& game, CInstance* options, CInstance* title)
 {
     CInstance* picture = game.Find(obj::obj_gelshape_title);
     if (!picture) return game.Check(false, "the title picture exists");
+    std::vector<GameScriptCall> scripts;
+    GameScriptCalls_Record(&scripts);
     Press(game, options, kCredits, kVkEnter);
+    GameScriptCalls_Record(nullptr);
+    int changes = 0;
+    for (const GameScriptCall& call : scripts) {
+        if (call.script != ksl_Script_music_change_track) continue;
+        ++changes;
+        game.Check(call.arguments.size() == 4 &&
+                       call.arguments[0].Real() == Cell_ElementReal(Global_Cell(global::music_track), Element(10)) &&
+                       call.arguments[1].Real() == 1500 && call.arguments[2].Real() == 1 && call.arguments[3].Real() == 0,
+                   "the music fades over 1500 ms to track 10 at gain 0");
+    }
+    game.CheckEqual(changes, 1, "one music change");
+    // Each drawn frame darkens the cover by 1/60: black over the window after one second.
+    menu_test::Picture window(options);
+    const auto coverOverLitGround = [&](const menu_test::Band& band) {
+        window.Draw(
+            [&] {
+                CallNamed(options, "draw_set_colour", 16777215);
+                CallNamed(options, "draw_rectangle", 0, 0, 1920, 1080, false);
+            },
+            [&] { ksl_Object_obj_gelshape_title_Draw_64(picture, picture); });
+        return window.Read(band).Brightest();
+    };
+    for (int frame = 1; frame <= 60; ++frame) {
+        ksl_Object_obj_options_select_Draw_0(options, options);
+        if (frame == 30) {
+            game.CheckNear(Var(picture, slot::b_alpha), 0.5, 1e-9, "the cover half dark after half a second");
+            const uint32_t grey = coverOverLitGround({900, 500, 1020, 580});
+            game.Check(menu_test::Red(grey) > 100 && menu_test::Red(grey) < 155, "the window half dark: " + std::to_string(grey));
+        }
+    }
+    game.CheckNear(Var(picture, slot::b_alpha), 1.0, 1e-9, "the cover opaque after one second");
+    game.CheckEqual(coverOverLitGround({0, 0, 1920, 1080}), uint32_t(0), "the window black after one second");
     game.CheckEqual(Var(options, slot::controls), 0.0, "the menu's input after credits");
     game.CheckEqual(Var(title, slot::controls), 0.0, "the title's input after credits");
     game.CheckEqual(Var(options, slot::blacking_out), 1.0, "blacking_out");
@@ -323,6 +491,7 @@ TEST(OptionsMenu, TheItemsChangeTheirSettingsAndTheCommandsHandOver)
         CInstance* title = game.Find(obj::obj_title);
         if (!options || !title) return;
         CheckDrawing(game, options);
+        CheckLayout(game, options);
         CheckCursor(game, options);
         CheckResolution(game, options);
         CheckOneShotItems(game, options);
