@@ -14,6 +14,13 @@ public:
     virtual void OpenAhead() {}
     // Makes the sound hardware and starts both audio systems on it; false on failure.
     virtual bool InitHardware() = 0;
+    // Starts both audio systems at once, even while an opening started ahead still runs: they then
+    // play on a stand-in that keeps what they ask, and Poll hands it all to the device once it has
+    // opened (or, when it did not, stops them as on a device that failed). A device with nothing
+    // opening starts as InitHardware does.
+    virtual bool InitHardwareWhileOpening() { return InitHardware(); }
+    // Called every frame: takes an opening that has ended meanwhile.
+    virtual void Poll() {}
     // Stops the sound hardware at the end of a run.
     virtual void StopHardware() = 0;
     virtual bool HardwareRunning() const = 0;

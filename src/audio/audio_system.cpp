@@ -2,6 +2,7 @@
 
 #include "audio/audio_backend.h"
 
+#include "audio/audio_device.h"
 #include "audio/audio_emitters.h"
 #include "audio/audio_gain.h"
 #include "audio/audio_groups.h"
@@ -92,6 +93,24 @@ void Audio_CreateSources(int32_t count)
     Audio_CheckError("Audio_CreateSources");
 }
 
+void Audio_DeviceFailed()
+{
+    AudioState& state = AudioState_Get();
+    if (!state.contextLive) return;
+    if (state.systemOn) {
+        Audio_StopAll(true);
+        DeleteSources();
+        for (auto& emitter : state.emitters) {
+            if (emitter) emitter->voices.clear();
+        }
+        for (auto& queue : state.playQueues) {
+            if (queue) queue->queueVoice = nullptr;
+        }
+        state.voices.clear();
+    }
+    state.contextLive = false;
+}
+
 void Audio_Shutdown()
 {
     AudioState& state = AudioState_Get();
@@ -178,6 +197,8 @@ void Audio_SetChannelCount(int32_t n)
 
 void Audio_Tick()
 {
+    // A device that was still opening may have opened since the last frame.
+    Audio_Device().Poll();
     AudioState& state = AudioState_Get();
     if (!Audio_Active()) return;
     AudioGroups_Tick();

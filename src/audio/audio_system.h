@@ -23,6 +23,9 @@ void Audio_Init();
 void Audio_CreateSources(int32_t count);
 // Prints a pending OpenAL error with the label.
 void Audio_CheckError(const char* label);
+// The device the system started on did not open after all: every voice stops, the sources go, and
+// the system answers as one never started; the sounds stay known.
+void Audio_DeviceFailed();
 // Stops every voice, deletes the sources and every sound's buffer, and empties the tables; the
 // context is no longer used afterwards.
 void Audio_Shutdown();

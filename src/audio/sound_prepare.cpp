@@ -8,7 +8,8 @@
 bool Sound_Prepare()
 {
     if (g_RunnerOptions.noAudio) return true;
-    return Audio_Device().InitHardware();
+    // The game's first room does not wait for a device still opening.
+    return Audio_Device().InitHardwareWhileOpening();
 }
 
 void Audio_Prepare() { Audio_PrepareSounds(); }

@@ -21,6 +21,7 @@ public:
         g_RunnerOptions.headless = m_headless;
     }
     const std::string& Text() const { return s_text; }
+    void Clear() { s_text.clear(); }
     bool Contains(const std::string& part) const { return s_text.find(part) != std::string::npos; }
 
 private:

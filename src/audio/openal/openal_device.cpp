@@ -28,8 +28,13 @@ OpenAlAudioDevice::Opening OpenDefaultDevice()
 
 }  // namespace
 
+OpenAlAudioDevice::OpenAlAudioDevice() : m_open(OpenDefaultDevice) {}
+
+OpenAlAudioDevice::OpenAlAudioDevice(Opener opener) : m_open(std::move(opener)) {}
+
 OpenAlAudioDevice::~OpenAlAudioDevice()
 {
+    if (m_waiting) Sound_UseBackend(nullptr);
     // A process that ends before its first pass reached its sounds closes what was opened for it.
     if (!m_opener.joinable()) return;
     m_opener.join();
@@ -39,8 +44,12 @@ OpenAlAudioDevice::~OpenAlAudioDevice()
 void OpenAlAudioDevice::OpenAhead()
 {
     if (m_running || m_openFailed || m_opener.joinable()) return;
+    m_aheadDone.store(false, std::memory_order_relaxed);
     try {
-        m_opener = std::thread([this] { m_ahead = OpenDefaultDevice(); });
+        m_opener = std::thread([this] {
+            m_ahead = m_open();
+            m_aheadDone.store(true, std::memory_order_release);
+        });
     } catch (const std::system_error&) {
         // No thread to spare: InitHardware opens the device itself, as it would without this.
     }
@@ -48,37 +57,90 @@ void OpenAlAudioDevice::OpenAhead()
 
 OpenAlAudioDevice::Opening OpenAlAudioDevice::TakeOpening()
 {
-    if (!m_opener.joinable()) return OpenDefaultDevice();
+    if (!m_opener.joinable()) return m_open();
     m_opener.join();
     Opening opening = std::move(m_ahead);
     m_ahead = Opening{};
     return opening;
 }
 
+bool OpenAlAudioDevice::Report(const Opening& opening)
+{
+    if (!opening.opened) {
+        const std::string& missing = opening.missingLibrary;
+        DebugConsole.Output("ALUT Error : %s\n", missing.empty() ? alutGetErrorString(opening.alutError) : missing.c_str());
+        m_openFailed = true;
+        return false;
+    }
+    if (const ALenum error = opening.alError; error != AL_NO_ERROR)
+        DebugConsole.Output("AL Error : %08x(%d)\n", unsigned(error), int(error));
+    return true;
+}
+
 bool OpenAlAudioDevice::InitHardware()
 {
+    if (m_waiting) {
+        // Started on the stand-in: what is left of the opening is waited for now.
+        FinishWaiting();
+        if (m_running) Audio_Init();
+        return true;
+    }
     if (m_running) {
         Audio_Init();
         return true;
     }
     if (m_openFailed) return true;
-    const Opening opening = TakeOpening();
-    if (!opening.opened) {
-        const std::string& missing = opening.missingLibrary;
-        DebugConsole.Output("ALUT Error : %s\n", missing.empty() ? alutGetErrorString(opening.alutError) : missing.c_str());
-        m_openFailed = true;
-        return true;
-    }
-    if (const ALenum error = opening.alError; error != AL_NO_ERROR)
-        DebugConsole.Output("AL Error : %08x(%d)\n", unsigned(error), int(error));
+    if (!Report(TakeOpening())) return true;
     m_running = true;
     Sound_UseBackend(&OpenAl_Backend());
     Audio_Init();
     return true;
 }
 
+bool OpenAlAudioDevice::InitHardwareWhileOpening()
+{
+    if (m_waiting) {
+        Audio_Init();
+        return true;
+    }
+    if (m_running || m_openFailed || !m_opener.joinable() || m_aheadDone.load(std::memory_order_acquire))
+        return InitHardware();
+    m_deferred = std::make_unique<DeferredAudioBackend>();
+    Sound_UseBackend(m_deferred.get());
+    m_waiting = true;
+    Audio_Init();
+    return true;
+}
+
+void OpenAlAudioDevice::Poll()
+{
+    if (m_waiting && m_aheadDone.load(std::memory_order_acquire)) FinishWaiting();
+}
+
+void OpenAlAudioDevice::FinishWaiting()
+{
+    m_waiting = false;
+    if (!Report(TakeOpening())) {
+        Audio_DeviceFailed();
+        Sound_UseBackend(nullptr);
+        return;
+    }
+    m_running = true;
+    // The stand-in stays the back end in use: it forwards to OpenAL under the names it gave.
+    m_deferred->Attach(OpenAl_Backend());
+}
+
 void OpenAlAudioDevice::StopHardware()
 {
+    if (m_waiting) {
+        // The run ends before the device has opened: what it asked for never plays.
+        m_waiting = false;
+        const bool opened = Report(TakeOpening());
+        Audio_Shutdown();
+        if (opened) alutExit();
+        Sound_UseBackend(nullptr);
+        return;
+    }
     if (!m_running) return;
     Audio_Shutdown();
     alutExit();

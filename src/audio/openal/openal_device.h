@@ -8,19 +8,39 @@
 // runner starts it on a thread of its own (OpenAhead) while the game's data loads; InitHardware
 // waits for that thread and reports its result exactly as if it had opened the device itself. Sound
 // libraries that cannot be loaded are reported the same way, as a device that does not open.
+// InitHardwareWhileOpening does not wait: the audio system starts on a stand-in back end (see
+// deferred_audio_backend.h) and the game's first room runs while the device opens; the first Poll
+// after the opening has ended reports it as InitHardware would and hands the stand-in's sources,
+// buffers and plays to the device. A run that ends first waits for the opening's rest at its end.
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "audio/audio_device.h"
+#include "audio/deferred_audio_backend.h"
 
 class OpenAlAudioDevice final : public AudioDevice {
 public:
+    struct Opening;
+    // What opens the device and makes its context current: the default device through freealut
+    // unless a test gives its own.
+    using Opener = std::function<Opening()>;
+
+    OpenAlAudioDevice();
+    explicit OpenAlAudioDevice(Opener opener);
     ~OpenAlAudioDevice() override;
     const char* Name() const override { return "openal"; }
     void OpenAhead() override;
     bool InitHardware() override;
+    bool InitHardwareWhileOpening() override;
+    void Poll() override;
     void StopHardware() override;
-    bool HardwareRunning() const override { return m_running; }
+    // Also while the audio system runs on the stand-in and the device is still opening.
+    bool HardwareRunning() const override { return m_running || m_waiting; }
+    // The audio system runs on the stand-in: the opening ahead has not been taken yet.
+    bool Waiting() const { return m_waiting; }
 
     // How one attempt to open the default device went, kept for the thread that reports it.
     struct Opening {
@@ -33,12 +53,20 @@ public:
 private:
     // The opening started ahead when there is one (waited for), otherwise one made now.
     Opening TakeOpening();
+    // Prints how the opening went, as the start reports it; whether the device opened.
+    bool Report(const Opening& opening);
+    // Takes the ended opening: the stand-in's sounds go to the device, or stop when it failed.
+    void FinishWaiting();
 
+    Opener m_open;
     bool m_running = false;
     bool m_openFailed = false;
-    // Written only by m_opener until it is joined.
+    bool m_waiting = false;
+    // Written only by m_opener until it is joined; m_aheadDone tells it has ended.
     Opening m_ahead;
+    std::atomic<bool> m_aheadDone{false};
     std::thread m_opener;
+    std::unique_ptr<DeferredAudioBackend> m_deferred;
 };
 
 // The program's OpenAL device.
