@@ -116,6 +116,13 @@ void WhoAmIDrawState(GameChild& game)
         game.CheckEqual(CallNamed(any, "draw_get_colour").Real(), double(0xFFFFFF), "white");
         game.CheckEqual(BlendMode(), 1.0, "additive blending");
     }
+    // A death: the rattle twice, the sound's own pitch put back to 1 afterwards.
+    Cell_Set(Self_Cell(whoami, slot::counter), 18.0);
+    Cell_Set(Global_Cell(global::gameState), "dead");
+    game.RunFrames(1);
+    game.CheckEqual(Var(whoami, slot::dead), 1.0, "the death effects ran");
+    game.Check(CallNamed(any, "audio_is_playing", game_sound::snd_elecRattle).True(), "the rattle plays");
+    game.CheckEqual(CallNamed(any, "audio_sound_get_pitch", game_sound::snd_elecRattle).Real(), 1.0, "its pitch is 1 again");
     Cell_Set(Global_Cell(global::gameState), "complete");
     Cell_Set(Self_Cell(whoami, slot::alpha), 0.4);
     ksl_Object_obj_whoami_Draw_0(whoami, whoami);
