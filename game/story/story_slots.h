@@ -1,7 +1,7 @@
 #pragma once
-// The story scenes' own game variables (instance slots 2850-2919; globals 265-274 are free). A
-// few names that other areas numbered already keep those numbers here, so that the range holds
-// the rest; this header is not included beside those areas' headers.
+// The story scenes' own game variables (instance slots 2850-2919 and 2960-2999; globals 265-274
+// and 280-284 are free). A few names that other areas numbered already keep those numbers here,
+// so that the range holds the rest; this header is not included beside those areas' headers.
 #include <cstdint>
 
 namespace instance_slot {
@@ -86,6 +86,12 @@ constexpr int32_t enemyCount = 2917;
 constexpr int32_t next_stage = 2918;
 constexpr int32_t bottles = 2919;
 
+// story, first part, continued: 2960-2999
+// The big snake fight.
+constexpr int32_t whoami = 2960;
+// The opera scene's figure.
+constexpr int32_t scale = 2961;
+
 // Names other areas numbered first (obstacles, path enemies, lethal lines, turrets, turtles); the
 // turtles lower the rooster controller's count through theirs.
 constexpr int32_t rad_2 = 2508;
@@ -98,6 +104,11 @@ constexpr int32_t alpha2 = 2603;
 constexpr int32_t warning = 2626;
 constexpr int32_t total_rooster_enemies = 2423;
 constexpr int32_t audio2 = 2119;
+// The snakes' and the chapter selects'.
+constexpr int32_t bodylength = 2240;
+constexpr int32_t stepdelay = 2241;
+constexpr int32_t line_width = 2247;
+constexpr int32_t fade_alpha = 2839;
 
 }  // namespace instance_slot
 
@@ -114,6 +125,16 @@ constexpr int32_t obj_brain2 = 8;
 constexpr int32_t obj_brain_message = 9;
 constexpr int32_t obj_path_lerp_animation = 288;
 constexpr int32_t obj_egg_large = 113;
+constexpr int32_t obj_control_whoami = 33;
+constexpr int32_t obj_shmupsnake = 242;
+constexpr int32_t obj_blackhole_new = 86;
+constexpr int32_t obj_chand = 87;
+constexpr int32_t obj_houses = 88;
+constexpr int32_t obj_opera_scene1 = 89;
+constexpr int32_t obj_stars = 90;
+constexpr int32_t obj_tri = 91;
+constexpr int32_t obj_woman = 92;
+constexpr int32_t obj_big_shmupsnake_controller = 109;
 
 constexpr int32_t room_ending = 65;
 constexpr int32_t room_hardmode = 67;
@@ -126,6 +147,11 @@ constexpr int32_t snd_thunder = 83;
 constexpr int32_t snd_rain = 84;
 constexpr int32_t snd_trianglecompletion = 135;
 constexpr int32_t snd_vibrating_square = 136;
+constexpr int32_t snd_growl_1 = 64;
+constexpr int32_t snd_growl_3 = 66;
+constexpr int32_t snd_opera0 = 104;
+constexpr int32_t snd_opera1 = 105;
+constexpr int32_t snd_opera2 = 107;
 
 constexpr int32_t spr_vibrating_square = 221;
 

@@ -86,6 +86,10 @@ const Binding kBindings[] = {
     {obj::obj_control_rooster, ev::Alarm, 2, ksl_Object_obj_control_rooster_Alarm_2},
     {obj::obj_control_rooster, ev::Step, 0, ksl_Object_obj_control_rooster_Step_0},
     {obj::obj_circleEnemy, ev::Create, 0, ksl_Object_obj_circleEnemy_Create_0},
+    {asset::obj_big_shmupsnake_controller, ev::Create, 0, ksl_Object_obj_big_shmupsnake_controller_Create_0},
+    {asset::obj_big_shmupsnake_controller, ev::Alarm, 0, ksl_Object_obj_big_shmupsnake_controller_Alarm_0},
+    {asset::obj_big_shmupsnake_controller, ev::Step, 0, ksl_Object_obj_big_shmupsnake_controller_Step_0},
+    {asset::obj_shmupsnake, ev::Create, 0, ksl_Object_obj_shmupsnake_Create_0},
 };
 
 }  // namespace
@@ -131,7 +135,8 @@ StoryWorld::StoryWorld(const Place& place)
                                         {global_slot::dmg, -1.0}, {global_slot::no_trophy, 0.0},
                                         {global_slot::dt_steady, 1.0 / 60}, {global_slot::totalUnpaintedObjects, 0.0},
                                         {global_slot::fullscreen_mode, 0.0}, {global_slot::current_chapter, 0.0},
-                                        {global_slot::current_level, 0.0}, {global_slot::coop_mode, 0.0}})
+                                        {global_slot::current_level, 0.0}, {global_slot::coop_mode, 0.0},
+                                        {global_slot::outline, 0.0}})
         Cell_Set(Global_Cell(global), value);
     Cell_Set(Global_Cell(global_slot::gameState), "active");
     Cell_Set(Global_Cell(global_slot::game_window_width), 1280.0);
