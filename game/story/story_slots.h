@@ -104,11 +104,10 @@ constexpr int32_t alpha2 = 2603;
 constexpr int32_t warning = 2626;
 constexpr int32_t total_rooster_enemies = 2423;
 constexpr int32_t audio2 = 2119;
-// The snakes' and the chapter selects'.
+// The snakes'.
 constexpr int32_t bodylength = 2240;
 constexpr int32_t stepdelay = 2241;
 constexpr int32_t line_width = 2247;
-constexpr int32_t fade_alpha = 2839;
 
 }  // namespace instance_slot
 

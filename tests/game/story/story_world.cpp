@@ -1,5 +1,8 @@
 #include "story_world.h"
 
+#include <map>
+#include <utility>
+
 #include "core/error_report.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -90,6 +93,31 @@ const Binding kBindings[] = {
     {asset::obj_big_shmupsnake_controller, ev::Alarm, 0, ksl_Object_obj_big_shmupsnake_controller_Alarm_0},
     {asset::obj_big_shmupsnake_controller, ev::Step, 0, ksl_Object_obj_big_shmupsnake_controller_Step_0},
     {asset::obj_shmupsnake, ev::Create, 0, ksl_Object_obj_shmupsnake_Create_0},
+    {asset::obj_opera_scene1, ev::Create, 0, ksl_Object_obj_opera_scene1_Create_0},
+    {asset::obj_opera_scene1, ev::Alarm, 0, ksl_Object_obj_opera_scene1_Alarm_0},
+    {asset::obj_opera_scene1, ev::Alarm, 1, ksl_Object_obj_opera_scene1_Alarm_1},
+    {asset::obj_opera_scene1, ev::Alarm, 2, ksl_Object_obj_opera_scene1_Alarm_2},
+    {asset::obj_opera_scene1, ev::Alarm, 3, ksl_Object_obj_opera_scene1_Alarm_3},
+    {asset::obj_opera_scene1, ev::Alarm, 4, ksl_Object_obj_opera_scene1_Alarm_4},
+    {asset::obj_opera_scene1, ev::Alarm, 5, ksl_Object_obj_opera_scene1_Alarm_5},
+    {asset::obj_opera_scene1, ev::Alarm, 6, ksl_Object_obj_opera_scene1_Alarm_6},
+    {asset::obj_opera_scene1, ev::Alarm, 7, ksl_Object_obj_opera_scene1_Alarm_7},
+    {asset::obj_opera_scene1, ev::Step, 0, ksl_Object_obj_opera_scene1_Step_0},
+    {asset::obj_woman, ev::Create, 0, ksl_Object_obj_woman_Create_0},
+    {asset::obj_woman, ev::Step, 0, ksl_Object_obj_woman_Step_0},
+    {asset::obj_blackhole_new, ev::Create, 0, ksl_Object_obj_blackhole_new_Create_0},
+    {asset::obj_blackhole_new, ev::Step, 0, ksl_Object_obj_blackhole_new_Step_0},
+    {asset::obj_stars, ev::Create, 0, ksl_Object_obj_stars_Create_0},
+    {asset::obj_stars, ev::Alarm, 0, ksl_Object_obj_stars_Alarm_0},
+    {asset::obj_stars, ev::Step, 0, ksl_Object_obj_stars_Step_0},
+    {asset::obj_tri, ev::Create, 0, ksl_Object_obj_tri_Create_0},
+    {asset::obj_tri, ev::Alarm, 0, ksl_Object_obj_tri_Alarm_0},
+    {asset::obj_tri, ev::Step, 0, ksl_Object_obj_tri_Step_0},
+    {asset::obj_houses, ev::Create, 0, ksl_Object_obj_houses_Create_0},
+    {asset::obj_houses, ev::Step, 0, ksl_Object_obj_houses_Step_0},
+    {asset::obj_chand, ev::Create, 0, ksl_Object_obj_chand_Create_0},
+    {asset::obj_chand, ev::Alarm, 0, ksl_Object_obj_chand_Alarm_0},
+    {asset::obj_chand, ev::Step, 0, ksl_Object_obj_chand_Step_0},
 };
 
 }  // namespace
@@ -99,8 +127,20 @@ StoryWorld::StoryWorld(const Place& place)
     std::vector<container_writer::ObjectRecord> objects;
     for (int32_t index = 0; index < kObjectCount; ++index)
         objects.push_back(event_test::Object("object_" + std::to_string(index)));
-    for (const Binding& binding : kBindings)
-        event_test::On(objects[binding.object], binding.type, binding.number, m_world.Bind(binding.entry));
+    // The test world has few code ids, so each event kind gets one, which runs the entry of the
+    // instance's own object.
+    std::map<std::pair<int32_t, int32_t>, int32_t> codes;
+    for (const Binding& binding : kBindings) {
+        const std::pair<int32_t, int32_t> event{binding.type, binding.number};
+        if (!codes.count(event))
+            codes[event] = m_world.Bind([event](CInstance* self, CInstance* other) {
+                for (const Binding& candidate : kBindings)
+                    if (candidate.object == self->objectIndex && candidate.type == event.first &&
+                        candidate.number == event.second)
+                        return candidate.entry(self, other);
+            });
+        event_test::On(objects[binding.object], binding.type, binding.number, codes[event]);
+    }
     m_world.Load(objects);
     std::vector<room_test::RoomRecord> rooms;
     for (const std::string& name : room_world::kRoomNames) {
