@@ -1,0 +1,221 @@
+// The story's rooms in the whole game, with keys pressed as a player presses them: the title's N
+// into the level editor's room and the paint-all controller's count and R there; the new game's
+// hard-game item through the vibrating square into the hard mode and the save that follows; the
+// big snake fight in room_shmupsnake; the opera scene's sounds.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/game_child.h"
+#include "game/level_flow/level_road_kit.h"
+#include "game/menus/menu_test_kit.h"
+#include "game/story/story_slots.h"
+#include "io/save_area.h"
+
+namespace {
+
+using game_test::CallNamed;
+using game_test::ExpectInGameChild;
+using game_test::GameChild;
+using menu_test::Tap;
+using menu_test::Var;
+namespace global = global_slot;
+namespace slot = instance_slot;
+namespace obj = game_object;
+namespace asset = story_asset;
+namespace var = game_variable;
+
+constexpr int32_t kVkEnter = 13;
+
+void HoldForOneFrame(GameChild& game, CInstance* any, int32_t key)
+{
+    CallNamed(any, "keyboard_key_press", key);
+    game.RunFrames(1);
+    CallNamed(any, "keyboard_key_release", key);
+}
+
+std::string SaveFileText()
+{
+    std::ifstream file(LoadSave_MapSavePath("asyncsavegroup/gelshapesave.sav"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The value of `key` in `section` of an INI text, as written ("" when absent).
+std::string IniValue(const std::string& text, const std::string& section, const std::string& key)
+{
+    std::istringstream lines(text);
+    std::string line;
+    bool inSection = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inSection = line == "[" + section + "]";
+            continue;
+        }
+        if (inSection && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return "";
+}
+
+// N on the title leads to the level editor's room; its paint-all controller counts down on its
+// alarm, and R held for one frame starts the room again with a new controller.
+void TheEditorRoomsCountAndRestart(GameChild& game, CInstance* globals)
+{
+    HoldForOneFrame(game, globals, 'N');
+    game.CheckEqual(game.CurrentRoom(), int32_t(game_room::room_level_editor), "N on the title");
+    if (game.CurrentRoom() != game_room::room_level_editor) return;
+    CInstance* control = game.Find(obj::obj_control_paintAllSurfaces);
+    if (!control) return game.Check(false, "the paint-all controller is there");
+    game.CheckEqual(Var(control, slot::counter), 3.0, "the count before the room's first frame");
+    game.RunFrames(1);
+    game.CheckEqual(Var(control, slot::counter), 2.0, "the count after the first frame");
+    game.RunFrames(59);
+    game.CheckEqual(Var(control, slot::counter), 2.0, "the count after frame 60");
+    game.RunFrames(1);
+    game.CheckEqual(Var(control, slot::counter), 1.0, "the count after frame 61");
+    game.RunFrames(60);
+    game.CheckEqual(Var(control, slot::counter), 0.0, "the count after frame 121");
+    const int32_t first = control->id;
+    HoldForOneFrame(game, globals, 'R');
+    game.CheckEqual(game.CurrentRoom(), int32_t(game_room::room_level_editor), "R keeps the room");
+    CInstance* again = game.Find(obj::obj_control_paintAllSurfaces);
+    if (!again) return game.Check(false, "a paint-all controller after R");
+    game.Check(again->id != first, "R makes a new paint-all controller");
+    game.CheckEqual(Var(again, slot::counter), 3.0, "the new controller's count");
+    game.CheckEqual(game.CountOf(obj::obj_control_paintAllSurfaces), 1, "one paint-all controller");
+}
+
+// With chapters 1 and 3 open and the hard-game opening not seen, the new game's third item plays
+// the vibrating square for 24 seconds and goes on to the hard mode; the save then records that
+// the opening was seen.
+void TheHardGameOpensThroughTheVibratingSquare(GameChild& game)
+{
+    if (!game.EnterRoom(game_room::room_intro)) return game.Check(false, "the title room again");
+    CInstance* title = game.Find(obj::obj_title);
+    if (!title) return game.Check(false, "the title exists");
+    CInstance* menu = Instance_FindById(int32_t(Var(title, slot::newgame_select)));
+    if (!menu) return game.Check(false, "the new-game menu exists");
+    game.RunFrames(25);
+    Tap(game, title, kVkEnter);
+    game.RunFrames(35);
+    game.Check(Var(menu, slot::active) == 1.0 && Var(menu, slot::controls) == 1.0, "the new-game menu is open");
+    Cell_Set(Global_Cell(global::chapter1_unlocked), 1.0);
+    Cell_Set(Global_Cell(global::chapter3_unlocked), 1.0);
+    Cell_Set(Global_Cell(global::hard_game_opening), 0.0);
+    Cell_Set(Self_Cell(menu, slot::check_unlocks), 1.0);
+    game.RunFrames(1);
+    Cell_Set(Self_Cell(menu, slot::current_pos), 2.0);
+    Tap(game, menu, kVkEnter);
+    // The choice's frame and the next are the tap's.
+    game.RunFrames(87);
+    game.CheckEqual(game.CurrentRoom(), int32_t(game_room::room_intro), "still the title 89 frames after the choice");
+    game.RunFrames(1);
+    game.CheckEqual(game.CurrentRoom(), int32_t(game_room::room_intro), "still the title 90 frames after the choice");
+    game.RunFrames(1);
+    game.CheckEqual(game.CurrentRoom(), int32_t(game_room::room_vibrating_square), "the vibrating square next");
+    if (game.CurrentRoom() != game_room::room_vibrating_square) return;
+    level_road::RemoveSaveFile();
+    game.RunFrames(1439);
+    game.CheckEqual(game.CurrentRoom(), int32_t(game_room::room_vibrating_square), "the square's 1,439th frame");
+    game.CheckEqual(Global_Real(global::hard_game_opening), 0.0, "the opening not yet seen");
+    game.RunFrames(1);
+    game.CheckEqual(game.CurrentRoom(), int32_t(asset::room_hardmode), "the hard mode 24 s after the square");
+    game.CheckEqual(Global_Real(global::hard_game_opening), 1.0, "the opening seen");
+    // The hard mode's room asks for no save of its own: the next request (a level's start, the
+    // pause menu, the title) writes it.
+    game.RunFrames(10);
+    CInstance* saves = game.Find(obj::obj_load_save);
+    if (!saves) return game.Check(false, "the save object");
+    Cell_Set(Self_Cell(saves, slot::game_saving), 1.0);
+    bool written = false;
+    for (int frame = 0; frame < 60 && !written; ++frame) {
+        game.RunFrames(1);
+        written = level_road::SaveFileWritten();
+    }
+    game.Check(written, "the save file is written");
+    game.CheckEqual(IniValue(SaveFileText(), "cutscenes", "hardgame"), std::string("\"1.000000\""),
+                    "the save's cutscenes/hardgame");
+}
+
+TEST(StoryRoad, FromTheTitleIntoTheEditorRoomAndThroughTheVibratingSquareIntoTheHardMode)
+{
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* globals = menu_test::EnterIntroLoaded(game);
+        if (!globals) return;
+        level_road::WriteSaveFile("room_hardmode.ini", nullptr);
+        const std::string level = level_road::FixtureLevel({0});
+        level_road::WriteSaveFile("room_hardmode.ini", &level);
+        TheEditorRoomsCountAndRestart(game, globals);
+        TheHardGameOpensThroughTheVibratingSquare(game);
+        level_road::WriteSaveFile("room_hardmode.ini", nullptr);
+    });
+}
+
+// room_shmupsnake's creation code makes the controller at its stored speed of 120: the snakes come
+// 48 frames later. A death shows the notice with the two rattles and leaves the rattle's pitch at
+// 1; Enter starts the fight again.
+void TheBigSnakeFight(GameChild& game, CInstance* globals)
+{
+    if (!game.EnterRoom(game_room::room_shmupsnake)) return game.Check(false, "room_shmupsnake");
+    CInstance* controller = game.Find(asset::obj_big_shmupsnake_controller);
+    if (!controller) return game.Check(false, "the big snake controller is there");
+    const double wait = Builtin_Real(controller, var::alarm, Element(0));
+    game.CheckEqual(wait, 48.0, "the snakes' alarm as the room starts");
+    game.RunFrames(int(wait) - 1);
+    game.CheckEqual(game.CountOf(asset::obj_shmupsnake), 0, "no snake a frame before the alarm");
+    game.RunFrames(1);
+    game.CheckEqual(game.CountOf(asset::obj_shmupsnake), 2, "two snakes");
+    game.Check(CallNamed(globals, "audio_is_playing", asset::snd_growl_3).True(), "the second growl");
+    Cell_Set(Global_Cell(global::gameState), "dead");
+    game.RunFrames(1);
+    game.CheckEqual(game.CountOf(obj::obj_youDied), 1, "the death notice");
+    game.Check(CallNamed(globals, "audio_is_playing", game_sound::snd_elecRattle).True(), "the rattles");
+    game.CheckEqual(CallNamed(globals, "audio_sound_get_pitch", game_sound::snd_elecRattle).Real(), 1.0,
+                    "the rattle's pitch left at 1");
+    const int32_t first = controller->id;
+    Tap(game, globals, kVkEnter);
+    game.CheckEqual(game.CurrentRoom(), int32_t(game_room::room_shmupsnake), "Enter starts the fight again");
+    CInstance* again = game.Find(asset::obj_big_shmupsnake_controller);
+    game.Check(again && again->id != first, "a new big snake controller");
+}
+
+// The first sound at 5 s; leaving the room stops it (a stopped voice still counts as playing until
+// the next frame's audio update).
+void TheOperaScenesSounds(GameChild& game, CInstance* globals)
+{
+    if (!game.EnterRoom(game_room::opera_scene1)) return game.Check(false, "opera_scene1");
+    CInstance* scene = game.Find(asset::obj_opera_scene1);
+    if (!scene) return game.Check(false, "the opera scene's controller is there");
+    const double wait = Builtin_Real(scene, var::alarm, Element(1));
+    game.CheckEqual(wait, 300.0, "the first sound's alarm as the room starts");
+    game.RunFrames(int(wait) - 1);
+    game.Check(!CallNamed(globals, "audio_is_playing", asset::snd_opera0).True(), "no sound before 5 s");
+    game.RunFrames(1);
+    game.Check(CallNamed(globals, "audio_is_playing", asset::snd_opera0).True(), "the first sound at 5 s");
+    game.CheckEqual(game.CountOf(asset::obj_woman), 1, "the woman");
+    if (!game.EnterRoom(game_room::room_intro)) return game.Check(false, "the title room");
+    game.RunFrames(1);
+    game.Check(!CallNamed(globals, "audio_is_playing", asset::snd_opera0).True(), "leaving the scene stops its sound");
+}
+
+TEST(StoryRoad, TheBigSnakeFightAndTheOperaSceneInTheGame)
+{
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* globals = menu_test::EnterIntroLoaded(game);
+        if (!globals) return;
+        TheBigSnakeFight(game, globals);
+        TheOperaScenesSounds(game, globals);
+    });
+}
+
+}  // namespace
