@@ -180,6 +180,13 @@ TEST(TitleScreen, NewGameOpensTheMenuAfterHalfASecondAndCancelComesBack)
         game.CheckEqual(Var(newgame, slot::alpha), 1.0, "the notice box's end shows the menu");
         game.Check(Var(title, slot::alpha) <= -1.25 + 1e-9, "the menu text is gone");
 
+        // While a sub-screen of the new-game menu is open the title leaves cancel to it.
+        Cell_Set(Self_Cell(newgame, slot::chapter_active), 1.0);
+        Tap(game, title, kVkEscape);
+        game.CheckEqual(Text(title, slot::currentScreen), Quoted("new game"), "cancel with chapter_active on");
+        game.CheckEqual(Var(newgame, slot::active), 1.0, "the new-game menu stays with chapter_active on");
+        Cell_Set(Self_Cell(newgame, slot::chapter_active), 0.0);
+
         Tap(game, title, kVkEscape);
         game.CheckEqual(Text(title, slot::currentScreen), Quoted("title"), "cancel after half a second");
         game.CheckEqual(Var(newgame, slot::active), 0.0, "the new-game menu is put away");
@@ -263,7 +270,8 @@ TEST(TitleScreen, ThePictureFadesInUnderACoverThatLifts)
 
 // The entries in font_60 around the room's middle column: the one under the cursor in the
 // painted-wall colour, the others in the wall colour; drawn additively over black they keep their
-// colours. Faded out, nothing shows.
+// colours. Faded out, nothing shows. Each draw fades the menus; the room's end shows the
+// background circles; the room keys B and N act with the menu's input off.
 TEST(TitleScreen, TheEntriesAreDrawnInThePaletteColours)
 {
     ExpectInGameChild([](GameChild& game) {
@@ -322,10 +330,20 @@ TEST(TitleScreen, TheEntriesAreDrawnInThePaletteColours)
         for (CInstance* circle : circles) Builtin_SetReal(circle, var::visible, 0.0);
         game.RunFrames(1);
         game.CheckEqual(VisibleCount(circles), 0, "the circles hidden before the room ends");
+        // The room keys act with the menu's input off.
+        Cell_Set(Self_Cell(title, slot::controls), 0.0);
         Tap(game, title, 'B');
         game.CheckEqual(game.CurrentRoom(), game_room::room_load_save, "B leaves the title room");
         game.CheckEqual(int(Circles(game, circles[0]).size()), int(circles.size()), "the circles kept through the room change");
         game.CheckEqual(VisibleCount(circles), int(circles.size()), "every circle visible after the room's end");
+
+        // N, also with the input off, goes to the room after room_intro.
+        if (!game.EnterRoom(game_room::room_intro)) return game.Check(false, "room_intro again");
+        title = game.Find(obj::obj_title);
+        if (!title) return game.Check(false, "a title again");
+        Cell_Set(Self_Cell(title, slot::controls), 0.0);
+        Tap(game, title, 'N');
+        game.CheckEqual(game.CurrentRoom(), game_room::room_level_editor, "N leads to room_level_editor");
     });
 }
 
