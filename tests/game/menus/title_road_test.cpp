@@ -1,6 +1,7 @@
 // A player's keys on the title screen, pressed as a player presses them: into options, down to
 // "language", right, and back out with Escape, which writes the save file with the next language
-// and leaves the window alone; then R for a fresh title and Down, Down, Enter, which ends the game.
+// and leaves the window alone; 9, 3, 7 typed with the options open lead to room_newage 300 frames
+// later; then R for a fresh title and Down, Down, Enter, which ends the game.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -115,6 +116,24 @@ TEST(TitleRoad, LanguageChangedInOptionsIsSavedOnTheWayOutAndQuitEndsTheGame)
         game_test::CallNamed(title, "keyboard_key_release", kVkEscape);
         game.CheckEqual(Builtin_Real(options, var::alarm, Element(1)), 1.0, "the options menu's window change one step later");
         game.RunFrames(1);
+
+        // With the options menu open again, 9, 3, 7 typed: room_newage 300 frames after the 7.
+        game.RunFrames(13);
+        Tap(game, title, kVkEnter);
+        for (int frame = 0; frame < 40 && Var(options, slot::active) != 1.0; ++frame) game.RunFrames(1);
+        if (Var(options, slot::active) != 1.0) return game.Check(false, "the options menu opens for the code");
+        Tap(game, title, '9');
+        Tap(game, title, '3');
+        game_test::CallNamed(title, "keyboard_key_press", '7');
+        game.RunFrames(1);
+        game_test::CallNamed(title, "keyboard_key_release", '7');
+        int frames = 0;
+        for (; frames < 310 && game.CurrentRoom() == game_room::room_intro; ++frames) game.RunFrames(1);
+        game.CheckEqual(game.CurrentRoom(), game_room::room_newage, "the code leads to room_newage");
+        game.CheckEqual(frames, 300, "frames from the code to room_newage");
+        if (!game.EnterRoom(game_room::room_intro)) return game.Check(false, "back in room_intro");
+        title = game.Find(obj::obj_title);
+        if (!title) return game.Check(false, "a title after room_newage");
 
         // R starts the title room afresh; there Down, Down, Enter: "quit" ends the game at the end
         // of that frame.
