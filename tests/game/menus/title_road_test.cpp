@@ -124,6 +124,9 @@ TEST(TitleRoad, LanguageChangedInOptionsIsSavedOnTheWayOutAndQuitEndsTheGame)
         if (Var(options, slot::active) != 1.0) return game.Check(false, "the options menu opens for the code");
         Tap(game, title, '9');
         Tap(game, title, '3');
+        // The once-a-second trim of the typed digits removes nothing.
+        game.RunFrames(61);
+        game.CheckEqual(Text(title, slot::keyboard_inputs), Quoted("39"), "the digits kept after a second");
         game_test::CallNamed(title, "keyboard_key_press", '7');
         game.RunFrames(1);
         game_test::CallNamed(title, "keyboard_key_release", '7');
