@@ -1,6 +1,8 @@
-// The new-game menu: which items the progress opens, where the highlight starts, how it moves,
+// The new-game menu: which items the progress opens, where the highlight starts, how it moves
+// (keys, the stick and the d-pad of pad 0),
 // what choosing each item does (the tutorial, the chapter select, the hard game), and the locks of
 // the items not yet open.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -136,6 +138,41 @@ TEST(NewGameSelect, TheHighlightCyclesOverTheOpenItems)
         Cell_Set(Self_Cell(menu, slot::active), 1.0);
         game.RunFrames(1);
         game.CheckEqual(Var(menu, slot::max_pos), 3.0, "max_pos after returning");
+
+        // Pad 0: a held stick moves every 11 steps after a move; a d-pad press moves at once, and
+        // in the step of a stick move it adds a second move.
+        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return game.Check(false, "the joystick subsystem");
+        SDL_Joystick* pad = SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0));
+        for (int frame = 0; frame < 120 && !CallNamed(menu, "gamepad_is_connected", 0).True(); ++frame) game.RunFrames(1);
+        if (!pad || !CallNamed(menu, "gamepad_is_connected", 0).True()) return game.Check(false, "pad 0 connected");
+        const auto dpadDown = [&] {
+            SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
+            game.RunFrames(1);
+            SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0);
+        };
+        game.RunFrames(11);
+        Tap(game, menu, kVkDown);
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000);
+        std::string stickMoves;
+        for (int step = 2; step <= 34; ++step) {
+            const double before = Var(menu, slot::current_pos);
+            game.RunFrames(1);
+            if (Var(menu, slot::current_pos) != before) stickMoves += std::to_string(step) + " ";
+        }
+        game.CheckEqual(stickMoves, std::string("11 22 33 "), "the steps after a key move in which the held stick moved");
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+        game.RunFrames(1);
+        double before = Var(menu, slot::current_pos);
+        dpadDown();
+        game.CheckEqual(Var(menu, slot::current_pos), before == 2 ? 0.0 : before + 1, "the d-pad three steps after a move");
+        game.RunFrames(12);
+        before = Var(menu, slot::current_pos);
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000);
+        dpadDown();
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+        game.CheckEqual(Var(menu, slot::current_pos), std::fmod(before + 2, 3), "stick and d-pad in one step: two moves");
+        game.RunFrames(1);
+        SDL_JoystickClose(pad);
 
         // Item 2 with the hard-game opening: the select is made 12 steps after the choice.
         Cell_Set(Global_Cell(global::hard_game_opening), 1.0);
