@@ -377,6 +377,20 @@ TEST(NewGameSelect, LockedItemsAreFaintWithALock)
         for (int i = 3; i < 6; ++i) Cell_Set(Self_Cell(languages, slot::newgame_text_0 + i), "");
         Cell_Set(Self_Cell(menu, slot::max_pos), 1.0);
         const menu_test::Band emptyTitleLock{860, 850, 960, 975};
+        // Which items carry a lock: both with max_pos 1, item 2 alone with 2, none with 3.
+        const menu_test::Band itemOneLock{860, 700, 960, 820};
+        const struct {
+            double maxPos;
+            bool first, second;
+        } locks[] = {{1, true, true}, {2, false, true}, {3, false, false}};
+        for (const auto& lock : locks) {
+            Cell_Set(Self_Cell(menu, slot::max_pos), lock.maxPos);
+            picture.Draw(draw);
+            const std::string what = "max_pos " + std::to_string(int(lock.maxPos)) + ": ";
+            game.CheckEqual(picture.Read(itemOneLock).LitBounds().top >= 0, lock.first, what + "item 1's lock");
+            game.CheckEqual(picture.Read(emptyTitleLock).LitBounds().top >= 0, lock.second, what + "item 2's lock");
+        }
+        Cell_Set(Self_Cell(menu, slot::max_pos), 1.0);
         picture.Draw(draw);
         const menu_test::Band full = picture.Read(emptyTitleLock).LitBounds();
         Cell_Set(Global_Cell(global::game_window_width), 1280.0);
