@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/builtin_registry.h"
 #include "core/instance.h"
 #include "game/foundation/game_calls.h"
 #include "game/level_flow/room_code_world.h"
@@ -57,6 +58,23 @@ public:
 private:
     level_kit::LevelWorldGuard m_guard;
     room_test::RoomWorld m_world;
+};
+
+// While it lives, the named built-ins (at most twelve) do nothing but record their calls, in
+// order, with their real arguments; the registered handlers come back when it ends. One at a time.
+class BuiltinSpy {
+public:
+    explicit BuiltinSpy(const std::vector<std::string>& names);
+    ~BuiltinSpy();
+    BuiltinSpy(const BuiltinSpy&) = delete;
+    BuiltinSpy& operator=(const BuiltinSpy&) = delete;
+
+    std::vector<BuiltinCall> CallsTo(const std::string& function) const;
+    std::vector<BuiltinCall> calls;
+
+private:
+    std::vector<std::string> m_names;
+    std::vector<BuiltinHandler> m_saved;
 };
 
 // Runs a script entry on self with real arguments.

@@ -1,6 +1,6 @@
 // The rail enemy run frame by frame through the runner's passes (its begin step repeats its step
 // at 60): laying its rail from path_main, the kinds' rides, pushes and releases, the shuttle's
-// rings, its emitter, the hint of path type 3 and its ends.
+// rings, its emitter, the hint of path type 3, its drawing and its ends.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/path_enemies/path_enemy_slots.h"
 
@@ -501,6 +502,85 @@ TEST(RailHint, ShowsAfterEightSecondsOfStepsUntilATouch)
         }
     }
     EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+// The rail enemy's Draw by its state: nothing before its start-up; then the rail (the laid path,
+// the copy once dead, path_main for the auto kind) shaken by grow / 4 and grow2 / 4, the start
+// square and marker, and the body: a disc with its contact ring, or the auto kind's wall-coloured
+// disc and ring; the death square once dead; the hint script for path type 3.
+TEST(RailEnemyDraw, TheRailTheSquaresAndTheBodyByKindAndState)
+{
+    struct Case {
+        double type;
+        bool dead;
+        bool collision;
+    };
+    const Case cases[] = {{0, false, true}, {0, true, false}, {5, false, false}, {5, true, false}, {3, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << (c.dead ? " dead" : "") << (c.collision ? " touched" : ""));
+        RailWorld rails(60);
+        CInstance* rail = rails.Rail({{200, 300}, {600, 300}, {600, 500}}, c.type);
+        {
+            enemy_test::BuiltinSpy spy({"draw_set_alpha", "draw_set_colour", "draw_rectangle", "draw_circle"});
+            ScriptCallLog log;
+            ksl_Object_obj_path_multi_Draw_0(rail, rail);
+            EXPECT_TRUE(spy.calls.empty()) << "nothing before the start-up";
+            EXPECT_TRUE(log.calls.empty());
+        }
+        for (int frame = 0; frame < 30; ++frame) rails.world.Frame();
+        SetVar(rail, slot::grow, 4);
+        SetVar(rail, slot::grow2, -8);
+        SetVar(rail, slot::alpha, 0.75);
+        SetVar(rail, slot::dead, c.dead);
+        SetVar(rail, slot::collision, c.collision);
+        const double width = VarOf(rail, slot::width), height = VarOf(rail, slot::height);
+        const double x = rail->x, y = rail->y;
+        enemy_test::BuiltinSpy spy({"draw_set_alpha", "draw_set_colour", "draw_rectangle", "draw_circle"});
+        ScriptCallLog log;
+        ksl_Object_obj_path_multi_Draw_0(rail, rail);
+        const auto colour = [](int32_t position) { return Global_Real(global_slot::first_colour + position); };
+        ASSERT_GE(spy.calls.size(), 6u);
+        EXPECT_EQ(spy.calls[0].function, "draw_set_alpha");
+        EXPECT_EQ(spy.calls[0].arguments, (std::vector<double>{0.75}));
+        EXPECT_EQ(spy.calls[1].arguments, (std::vector<double>{colour(palette::railColor)}));
+        EXPECT_EQ(spy.calls[2].function, "draw_rectangle");
+        EXPECT_EQ(spy.calls[2].arguments, (std::vector<double>{200 - 2 * width - 4, 300 - 2 * height - 4, 200 + 2 * width + 4,
+                                                               300 + 2 * height + 4, 1}))
+            << "the start square";
+        EXPECT_EQ(spy.calls[3].arguments, (std::vector<double>{200, 300, 200, 300, 1})) << "the marker, a point";
+        EXPECT_EQ(spy.calls[4].arguments, (std::vector<double>{colour(palette::player1Color)}));
+        std::vector<std::vector<double>> expected;
+        if (c.type == 5) {
+            const double radius = VarOf(rail, slot::player_2_color);
+            expected = {{colour(palette::wallColor)}, {x, y, radius, 0}, {colour(palette::wallPaintedColor)}};
+        } else {
+            expected = {{x, y, width * 0.5 + 4, 0}};
+        }
+        if (c.dead) expected.push_back({200 - 2 * width + 8, 300 - 2 * height + 8, 200 + 2 * width - 8, 300 + 2 * height - 8, 1});
+        ASSERT_EQ(spy.calls.size(), 5 + expected.size());
+        for (size_t n = 0; n < expected.size(); ++n) EXPECT_EQ(spy.calls[5 + n].arguments, expected[n]) << n;
+
+        const int32_t shown = c.dead ? slot::pathClone : c.type == 5 ? slot::path_main : slot::path;
+        std::vector<std::vector<double>> rings, laid, hints;
+        for (const GameScriptCall& call : log.calls) {
+            std::vector<double> arguments;
+            for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
+            if (call.script == ksl_Script_draw_path_workaround) laid.push_back(arguments);
+            if (call.script == ksl_Script_draw_circle_width) rings.push_back(arguments);
+            if (call.script == ksl_Script_path_detachghost_text) hints.push_back(arguments);
+        }
+        ASSERT_EQ(laid.size(), 1u);
+        EXPECT_EQ(laid[0], (std::vector<double>{VarOf(rail, shown), 200 + 1, 300 - 2, 0}));
+        if (c.type == 5) {
+            EXPECT_EQ(rings, (std::vector<std::vector<double>>{{x, y, VarOf(rail, slot::player_2_color), 3, 64}}));
+        } else if (c.collision) {
+            EXPECT_EQ(rings, (std::vector<std::vector<double>>{{x, y, width + 4, 1, 48}}));
+        } else {
+            EXPECT_TRUE(rings.empty());
+        }
+        EXPECT_EQ(hints.size(), c.type == 3 ? 1u : 0u);
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The trackers in a playing room run frame by frame through the runner's event passes (their
 // steps reach the parent's through event_inherited): the pulse, the speeds chosen at creation,
-// the mines and hums on their beats, the ends in "dead" and "complete"; and the two mine rings.
+// the mines and hums on their beats, the ends in "dead" and "complete", the drawn diamond and its
+// colour; and the two mine rings.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,8 +15,10 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/path_enemies/path_enemy_slots.h"
+#include "runner/objects/event_dispatch.h"
 
 namespace {
 
@@ -305,6 +308,66 @@ TEST(MineRings, OneHundredTwentyMinesAroundTheRoomsCentre)
     for (int frame = 0; frame < 10; ++frame) rings.world.Frame();
     EXPECT_EQ(log.calls.size(), 240u) << "each ring is laid once";
     EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+// Each tracker sets its colour (the gel body's colours by whether the hard body's variant exists;
+// obj_tracker_2 always player1Color) and then draws the parent's diamond at alpha 1: a closed
+// outline strip of radius head_size + grow from the top round to the top, and a fan of radius
+// head_size / 2 + grow.
+TEST(TrackerDraws, ColourByKindAndBodyThenTheParentsDiamond)
+{
+    struct Case {
+        int32_t object;
+        bool variant;
+        int32_t colour;
+    };
+    const Case cases[] = {
+        {obj::obj_tracker_enemy, false, palette::player2Color},
+        {obj::obj_tracker_enemy, true, palette::player3Color},
+        {obj::obj_tracker_anything_slower, false, palette::player2Color},
+        {obj::obj_tracker_anything_slower, true, palette::player3Color},
+        {obj::obj_tracker, false, palette::player2Color},
+        {obj::obj_tracker, true, palette::player3Color},
+        {obj::obj_tracker_2, false, palette::player1Color},
+        {obj::obj_tracker_2, true, palette::player1Color},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "object " << c.object << (c.variant ? " with" : " without") << " the variant");
+        TrackerWorld trackers;
+        if (c.variant) trackers.world.Make(obj::obj_gelShape_2, 900, 600);
+        CInstance* tracker = trackers.world.Make(c.object, 300, 200);
+        SetVar(tracker, slot::grow, 2.5);
+        const double outline = VarOf(tracker, slot::head_size) + 2.5;
+        const double fill = VarOf(tracker, slot::head_size) / 2 + 2.5;
+        enemy_test::BuiltinSpy spy(
+            {"draw_set_colour", "draw_set_alpha", "draw_primitive_begin", "draw_vertex", "draw_primitive_end"});
+        Event_Perform(tracker, tracker, EventType::Draw, 0);
+        ASSERT_EQ(spy.calls.size(), 15u);
+        EXPECT_EQ(spy.calls[0].function, "draw_set_colour");
+        EXPECT_EQ(spy.calls[0].arguments, (std::vector<double>{Global_Real(global_slot::first_colour + c.colour)}));
+        EXPECT_EQ(spy.calls[1].function, "draw_set_alpha");
+        EXPECT_EQ(spy.calls[1].arguments, (std::vector<double>{1}));
+        EXPECT_EQ(spy.calls[2].arguments, (std::vector<double>{3})) << "a line strip";
+        const double outlineAt[][2] = {{300, 200 - outline}, {300 - outline, 200}, {300, 200 + outline}, {300 + outline, 200},
+                                       {300, 200 - outline}};
+        for (int n = 0; n < 5; ++n) {
+            const auto& vertex = spy.calls[size_t(3 + n)];
+            ASSERT_EQ(vertex.function, "draw_vertex");
+            EXPECT_NEAR(vertex.arguments[0], outlineAt[n][0], 1e-9) << n;
+            EXPECT_NEAR(vertex.arguments[1], outlineAt[n][1], 1e-9) << n;
+        }
+        EXPECT_EQ(spy.calls[8].function, "draw_primitive_end");
+        EXPECT_EQ(spy.calls[9].arguments, (std::vector<double>{6})) << "a triangle fan";
+        const double fillAt[][2] = {{300, 200 - fill}, {300 - fill, 200}, {300, 200 + fill}, {300 + fill, 200}};
+        for (int n = 0; n < 4; ++n) {
+            const auto& vertex = spy.calls[size_t(10 + n)];
+            ASSERT_EQ(vertex.function, "draw_vertex");
+            EXPECT_NEAR(vertex.arguments[0], fillAt[n][0], 1e-9) << n;
+            EXPECT_NEAR(vertex.arguments[1], fillAt[n][1], 1e-9) << n;
+        }
+        EXPECT_EQ(spy.calls[14].function, "draw_primitive_end");
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    }
 }
 
 }  // namespace
