@@ -282,8 +282,21 @@ TEST_F(DeferredStartTest, AQueueMadeBeforeTheDeviceOpensPlaysOnUnderItsOwnNames)
     EXPECT_EQ(taken, buffers[0]) << "the buffer comes back under its own name";
     deferred.Stop(source);
     deferred.SetSourceInt(source, snd::kBuffer, 0);
-    deferred.DeleteSources(1, &source);
     deferred.DeleteBuffers(2, buffers);
+
+    // The device may give a deleted buffer's name to a buffer made later, which keeps that name.
+    uint32_t fresh = 0;
+    deferred.GenBuffers(1, &fresh);
+    deferred.BufferData(fresh, snd::kFormatMono16, samples.data(), int32_t(samples.size() * 2), 44100);
+    deferred.QueueBuffers(source, 1, &fresh);
+    deferred.Play(source);
+    Render(4410);
+    deferred.Stop(source);
+    taken = 0;
+    deferred.UnqueueBuffers(source, 1, &taken);
+    EXPECT_EQ(taken, fresh);
+    deferred.DeleteSources(1, &source);
+    deferred.DeleteBuffers(1, &fresh);
     EXPECT_EQ(deferred.TakeError(), snd::kNoError);
 }
 
