@@ -35,7 +35,7 @@ CInstance* Make(CInstance* any, int32_t object)
 }
 
 // Lit pixels in a band the height of a line of text around y, across the middle of the window.
-int LitAround(const menu_test::Picture& picture, int y) { return picture.Lit(Band{560, y - 20, 1360, y + 20}); }
+int LitAround(const menu_test::Picture& picture, int y) { return picture.Lit(Band{760, y - 16, 1160, y + 16}); }
 
 // The completion screen's three lines at a quarter, a half and three quarters of the window.
 void CompletionLines(GameChild& game, CInstance* any)
@@ -66,6 +66,25 @@ void CountdownRows(GameChild& game, CInstance* any)
     CallNamed(blackout, "instance_destroy");
 }
 
+// The opening's story lines at a quarter, a half and three quarters of the view's height, and its
+// frame 100 units in from the sides; the skip notice low on the right while it shows.
+void OpeningPicture(GameChild& game, CInstance* any, CInstance* opening)
+{
+    const double start[] = {0, -0.2, -0.4, -0.6};
+    const int32_t fades[] = {slot::alpha2, slot::alpha3, slot::alpha4, slot::alpha5};
+    for (const int32_t fade : fades) Cell_Set(Self_Cell(opening, fade), 1.0);
+    Cell_Set(Self_Cell(opening, slot::warning), 1.0);
+    menu_test::Picture picture(any, 1920, 1080);
+    picture.Draw([&] { ksl_Object_obj_spooky_control_Draw_0(opening, opening); });
+    for (const int y : {270, 540, 810}) game.Check(LitAround(picture, y) > 20, "a story line at y " + std::to_string(y));
+    game.CheckEqual(LitAround(picture, 405), 0, "nothing between the lines");
+    game.Check(picture.Pixel(101, 300) != 0 && picture.Pixel(1818, 300) != 0, "the frame's sides");
+    game.CheckEqual(picture.Pixel(95, 300), 0.0, "nothing outside the frame");
+    game.Check(picture.Lit(Band{1344, 950, 1900, 995}) > 5, "the skip notice");
+    for (int k = 0; k < 4; ++k) Cell_Set(Self_Cell(opening, fades[k]), start[k]);
+    Cell_Set(Self_Cell(opening, slot::warning), 0.0);
+}
+
 TEST(NewAgeInGame, TheHiddenCodeLeadsThroughTheOpeningToTheFirstLevel)
 {
     game_test::ExpectInGameChild([](GameChild& game) {
@@ -80,6 +99,7 @@ TEST(NewAgeInGame, TheHiddenCodeLeadsThroughTheOpeningToTheFirstLevel)
         CInstance* opening = game.Find(obj::obj_spooky_control);
         if (!opening) return game.Check(false, "the opening's controller");
         game.Check(!Playing(globals, asset::snd_bg_1), "the background sound starts afresh");
+        OpeningPicture(game, globals, opening);
         CompletionLines(game, globals);
         CountdownRows(game, globals);
 
@@ -100,6 +120,11 @@ TEST(NewAgeInGame, TheHiddenCodeLeadsThroughTheOpeningToTheFirstLevel)
         game.CheckEqual(game.CurrentRoom(), asset::room_newage_level4, "the first new-age level");
         game.Check(frame >= 3985 && frame <= 3997, "about 66.5 s after room_newage starts, frame " + std::to_string(frame));
         game.Check(Playing(globals, game_sound::snd_smooth_2), "the second sound, started after the blackout, fades out");
+        // The two room ends fade both sounds out over 5 s (the blackout's own fade of the
+        // background sound takes 10 s).
+        game.RunFrames(310);
+        game.Check(CallNamed(globals, "audio_sound_get_gain", asset::snd_bg_1).Real() < 0.05, "the background sound faded out");
+        game.Check(CallNamed(globals, "audio_sound_get_gain", game_sound::snd_smooth_2).Real() < 0.05, "the second sound faded out");
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
 }

@@ -116,6 +116,13 @@ void WhoAmIDrawState(GameChild& game)
         game.CheckEqual(CallNamed(any, "draw_get_colour").Real(), double(0xFFFFFF), "white");
         game.CheckEqual(BlendMode(), 1.0, "additive blending");
     }
+    // Alarm 1, once something arms it: one of the seven string sounds, and again 5 s later.
+    Builtin_SetReal(whoami, var::alarm, 1, Element(1));
+    game.RunFrames(1);
+    int strings = 0;
+    for (const int32_t sound : {25, 26, 27, 28, 29, 31, 32}) strings += CallNamed(any, "audio_is_playing", sound).True() ? 1 : 0;
+    game.CheckEqual(strings, 1, "string sounds playing");
+    game.CheckEqual(AlarmOf(whoami, 1), 300.0, "armed again");
     // A death: the rattle twice, the sound's own pitch put back to 1 afterwards.
     Cell_Set(Self_Cell(whoami, slot::counter), 18.0);
     Cell_Set(Global_Cell(global::gameState), "dead");
@@ -176,6 +183,28 @@ TEST(WhoAmIInGame, DeathMemoryDrawStateAndTheZoomsDiscs)
         WhoAmIDrawState(game);
         ZoomDiscs(game);
     });
+}
+
+// The zoom's last view size lies a little below 0 in both directions; the room is still drawn,
+// the fade's discs over it, without an error.
+TEST(WhoAmIInGame, AViewShrunkBelowZeroIsDrawn)
+{
+    game_test::ExpectInGameChild(
+        [](GameChild& game) {
+            if (!game_test::EnterIntro(game) || !game.EnterRoom(room::rooster)) return game.Check(false, "rooster is entered");
+            CInstance* any = game.Find(obj::obj_globalvars);
+            CInstance* zoom = Instance_FindById(int32_t(CallNamed(any, "instance_create", 0, 0, asset::obj_control_whoami).Real()));
+            if (!zoom) return game.Check(false, "the zoom is made");
+            Cell_Set(Self_Cell(zoom, slot::wv), -1.2);
+            Cell_Set(Self_Cell(zoom, slot::hv), -0.7);
+            Cell_Set(Self_Cell(zoom, slot::active), 1.0);
+            game.RunFrames(2);
+            game.Check(Builtin_Real(any, var::view_wview, Element(0)) < 0, "the view is narrower than nothing");
+            game.CheckEqual(Var(zoom, slot::bg_active), 1.0, "the fade runs");
+            game.RunFrames(30);
+            NoError(game, "drawing a view below 0");
+        },
+        {.drawsFrames = true});
 }
 
 }  // namespace
