@@ -1,7 +1,9 @@
 // The electric objects: the warm-up scripts, the following circle, the circle fences, the one-shot
 // rectangle and the straight fences' set-up, stepped by hand in a playing room.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +11,9 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "lethal_world.h"
+#include "runner/gamepad_test_support.h"
+#include "runner/input/gamepads.h"
+#include "runner/load/load_state.h"
 
 namespace {
 
@@ -219,6 +224,60 @@ TEST(ElectricCircle, TheStickModeApproachesTopSpeedATenthOfTheGapAStep)
     Event(ksl_Object_obj_electriccircle_follows_Step_0, circle);
     EXPECT_NEAR(Builtin(circle, var::speed), 0.38, 1e-6);
     EXPECT_EQ(Var(circle, slot::stickInput), 0.0);
+}
+
+// Gamepad 0's left stick, deflected on a virtual pad: its deflection is the length of the two
+// axes' magnitudes, and the circle closes a tenth of the gap to top + deflection x top a step,
+// never above its top speed.
+TEST(ElectricCircle, TheStickModeFollowsARealDeflectionOfTheLeftStick)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    struct Case {
+        const char* name;
+        int16_t horizontal, vertical;
+        double deflection;
+    };
+    const Case cases[] = {
+        {"at rest", 0, 0, 0},
+        {"half right", 16384, 0, 0.5},
+        {"full up", 0, -32768, 1},
+        {"half left, full down", -16384, 32767, std::sqrt(1.25)},
+        {"full up-left", -32768, -32768, std::sqrt(2.0)},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        LethalWorld world;
+        // The game's container has the runner scan the standard pad slots (feature bit 2).
+        LoadState_Get().header.featureSet |= 0x4;
+        gamepad_test::ConnectionLog connections;
+        Gamepad_Init(false);
+        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        Gamepad_Update();   // opens the device
+        SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+        ASSERT_NE(pad, nullptr);
+        SDL_JoystickSetVirtualAxis(pad, 0, row.horizontal);
+        SDL_JoystickSetVirtualAxis(pad, 1, row.vertical);
+        Gamepad_Update();
+        world.Make(obj::obj_player, 1500, 500);
+        CInstance* circle = world.Make(obj::obj_electriccircle_follows, 500, 500);
+        SetVar(circle, slot::player_speed, 1.0);
+        SetVar(circle, slot::follows, 0.0);
+        const double top = Var(circle, slot::move_speed_max);
+        ASSERT_EQ(top, 2.0);
+        double speed = 0;
+        for (int step = 1; step <= 30; ++step) {
+            Event(ksl_Object_obj_electriccircle_follows_Step_0, circle);
+            speed = std::min(speed + (top + row.deflection * top - speed) * 0.1, top);
+            EXPECT_NEAR(Builtin(circle, var::speed), speed, 1e-3) << step;
+        }
+        EXPECT_NEAR(Var(circle, slot::stickInput), row.deflection, 1e-3);
+        // Any deflection here brings it to the cap within 30 steps; none leaves it short.
+        EXPECT_EQ(Builtin(circle, var::speed) == top, row.deflection > 0.4);
+        Gamepad_Shutdown();
+        SDL_JoystickDetachVirtual(device);
+    }
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 TEST(CircleFences, AreArmedWithinRadPlus8AndHitStrictlyInsideRad)
