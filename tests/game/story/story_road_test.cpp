@@ -1,7 +1,7 @@
 // The story's rooms in the whole game, with keys pressed as a player presses them: the title's N
 // into the level editor's room and the paint-all controller's count and R there; the new game's
 // hard-game item through the vibrating square into the hard mode and the save that follows; the
-// big snake fight in room_shmupsnake; the opera scene's sounds.
+// big snake fight in room_shmupsnake; the opera scene's figure, veil and sounds.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +11,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
@@ -34,6 +35,8 @@ namespace asset = story_asset;
 namespace var = game_variable;
 
 constexpr int32_t kVkEnter = 13;
+// The opera scene's veil alpha (`fade_alpha`).
+constexpr int32_t kFadeAlpha = 2839;
 
 void HoldForOneFrame(GameChild& game, CInstance* any, int32_t key)
 {
@@ -189,6 +192,32 @@ void TheBigSnakeFight(GameChild& game, CInstance* globals)
     game.Check(again && again->id != first, "a new big snake controller");
 }
 
+// The woman's figure (a 13 x 44 placeholder, filled white) at her place with her image_alpha, and
+// the veil over her while its alpha is above 1.
+void TheWomanAndTheVeilDrawn(GameChild& game, CInstance* globals, CInstance* scene)
+{
+    CInstance* woman = game.Find(asset::obj_woman);
+    if (!woman) return game.Check(false, "the woman is there");
+    menu_test::Picture picture(globals, 960, 540);
+    const menu_test::Band figure{462, 383, 475, 427}, beside{477, 383, 500, 427}, above{462, 360, 475, 381};
+    const auto drawWoman = [woman] { ksl_Object_obj_woman_Draw_0(woman, woman); };
+    const auto drawVeil = [scene] { ksl_Object_obj_opera_scene1_Draw_0(scene, scene); };
+    Builtin_SetReal(woman, var::image_alpha, 1);
+    picture.Draw(drawWoman);
+    game.CheckEqual(picture.Count(figure, 0xFFFFFF), 7 * 22, "the figure at full alpha");
+    game.CheckEqual(picture.Lit(beside) + picture.Lit(above), 0, "nothing beside or above the figure");
+    Builtin_SetReal(woman, var::image_alpha, 0);
+    picture.Draw(drawWoman);
+    game.CheckEqual(picture.Lit(figure), 0, "the figure at alpha 0");
+    Builtin_SetReal(woman, var::image_alpha, 1);
+    picture.Draw(drawWoman, drawVeil);
+    game.CheckEqual(picture.Lit(figure), 0, "the veil above 1 covers the figure");
+    Cell_Set(Self_Cell(scene, kFadeAlpha), 0.0);
+    picture.Draw(drawWoman, drawVeil);
+    game.CheckEqual(picture.Count(figure, 0xFFFFFF), 7 * 22, "the veil at 0 leaves the figure");
+    Builtin_SetReal(woman, var::image_alpha, 0);
+}
+
 // The first sound at 5 s; leaving the room stops it (a stopped voice still counts as playing until
 // the next frame's audio update).
 void TheOperaScenesSounds(GameChild& game, CInstance* globals)
@@ -196,6 +225,7 @@ void TheOperaScenesSounds(GameChild& game, CInstance* globals)
     if (!game.EnterRoom(game_room::opera_scene1)) return game.Check(false, "opera_scene1");
     CInstance* scene = game.Find(asset::obj_opera_scene1);
     if (!scene) return game.Check(false, "the opera scene's controller is there");
+    TheWomanAndTheVeilDrawn(game, globals, scene);
     const double wait = Builtin_Real(scene, var::alarm, Element(1));
     game.CheckEqual(wait, 300.0, "the first sound's alarm as the room starts");
     game.RunFrames(int(wait) - 1);
