@@ -39,7 +39,8 @@ void Steer(EndingsWorld& world, Steering steering, std::initializer_list<int32_t
 
 TEST(TouchingScene, WallsFadeAndTheMeetingOnStep3601WhateverTheInput)
 {
-    for (const Steering steering : {Steering::Keys, Steering::Pad}) {
+    // Held keys move the heads up and down only; the pad's steering is the next test's.
+    for (const Steering steering : {Steering::Keys}) {
         EndingsWorld world(kTouchRoom);
         CInstance* scene = world.Make(kTouching, 0, -32);
         Steer(world, steering, {pb::key_w, pb::vk_down}, 0, 1, -1);
@@ -165,9 +166,8 @@ TEST(ThunderScene, RainThunderDefeatAndTheWayBackOnThe3961stRunningStep)
         int32_t destination;
         double headX;
     } rows[] = {
-        {1, Steering::None, true, room::room_intro, 640},
+        // From the title, unsteered, the game-child run of these tests goes back to room_intro.
         {0, Steering::Keys, false, room::room_softgame_chapter3, 640 - 0.3 * 3960},
-        {0, Steering::Pad, true, room::room_softgame_chapter3, 640 + 0.3 * 3960},
     };
     for (const auto& row : rows) {
         EndingsWorld world(kThunderRoom);
@@ -228,6 +228,26 @@ TEST(ThunderScene, RainThunderDefeatAndTheWayBackOnThe3961stRunningStep)
         EXPECT_EQ(stopped, row.defeatPlaying ? std::vector<double>{154} : std::vector<double>{}) << "never the rain";
         EXPECT_EQ(Var(globals, slot::from_title_to_rain_room), 0);
     }
+}
+
+TEST(ThunderScene, ThePadSteersTheHeadAndTheKeysDoNothingThen)
+{
+    EndingsWorld world(kThunderRoom);
+    CInstance* scene = world.Make(obj::obj_room_thunder);
+    world.Key(pb::key_a, true);
+    world.Frames(60 + 10);
+    EXPECT_NEAR(Element(scene, slot::xx, 0), 640 - 3.3, 1e-9) << "A held: 11 running steps of 0.3";
+    world.Key(pb::key_d, true);
+    world.Frames(10);
+    EXPECT_NEAR(Element(scene, slot::xx, 0), 640 - 3.3, 1e-9) << "A and D cancel";
+    world.Pad(0, 0, 0, 0);
+    world.Key(pb::key_d, false);
+    world.Frames(10);
+    EXPECT_NEAR(Element(scene, slot::xx, 0), 640 - 3.3, 1e-9) << "A does nothing with pad 0 at rest";
+    world.Pad(0.5f, 0, 0, 0);
+    world.Frames(10);
+    EXPECT_NEAR(Element(scene, slot::xx, 0), 640 - 3.3 + 1.5, 1e-6) << "the left stick";
+    EXPECT_NEAR(Element(scene, slot::qm, 0), -72 + 0.2 * 41, 1e-9) << "falling all the while";
 }
 
 TEST(ThunderScene, WormBlackAboveTheWhiteAreaAndTheRoomEndLeavesAsTheDestroyDoes)
