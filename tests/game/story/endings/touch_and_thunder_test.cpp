@@ -10,6 +10,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/level_flow/level_road_kit.h"
 #include "game/player_bodies/input_codes.h"
 #include "game/story/story_endings_slots.h"
 
@@ -151,10 +152,24 @@ TEST(TouchingScene, ASegmentIsBlackWhenItsNextPointIsInsideAWall)
     ksl_Object_obj_hardgame_touching_Draw_0(scene, scene);
     EXPECT_EQ(world.CallsTo("draw_rectangle").size(), 1u);
     EXPECT_TRUE(world.CallsTo("draw_line_width").empty());
-    // Off the console the room start and end leave the display alone.
-    ksl_Object_obj_hardgame_touching_Other_4(scene, scene);
-    ksl_Object_obj_hardgame_touching_Other_5(scene, scene);
-    EXPECT_TRUE(world.CallsTo("display_reset").empty());
+}
+
+TEST(TouchingScene, OnlyOnTheConsoleTheRoomStartAndEndResetTheDisplay)
+{
+    EndingsWorld world(kTouchRoom);
+    CInstance* scene = world.Make(kTouching);
+    Cell_Set(Global_Cell(global_slot::anti_aliasing), 4.0);
+    for (const double os : {14.0, 0.0}) {
+        const level_road::PlatformAs platform(os);
+        world.ClearCalls();
+        ksl_Object_obj_hardgame_touching_Other_4(scene, scene);
+        ksl_Object_obj_hardgame_touching_Other_5(scene, scene);
+        std::vector<std::vector<double>> resets;
+        for (const Call& call : world.CallsTo("display_reset")) resets.push_back(call.reals);
+        const std::vector<std::vector<double>> expected =
+            os == 14 ? std::vector<std::vector<double>>{{0, 0}, {4, 0}} : std::vector<std::vector<double>>{};
+        EXPECT_EQ(resets, expected) << "os_type " << os;
+    }
 }
 
 TEST(ThunderScene, RainThunderDefeatAndTheWayBackOnThe3961stRunningStep)
