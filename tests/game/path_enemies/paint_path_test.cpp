@@ -1,9 +1,10 @@
 // The paint path run frame by frame: the lay-out with its falling blips, the painting back from the
 // last point by the gel body's head, the end (sparks, shot, destruction reported to the wall
-// group once); and the point-painting touch script.
+// group once), its drawing; and the point-painting touch script.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/error_report.h"
@@ -13,6 +14,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/path_enemies/path_enemy_slots.h"
 
@@ -189,6 +191,63 @@ TEST(PaintTouch, PaintsThePointOnEveryCallWithin64Pixels)
         }
         EXPECT_FALSE(Error_Occurred()) << Error_LastText();
     }
+}
+
+// The paint path's Draw: each laid point a filled diamond, 8 wide while unpainted and 2 once
+// painted; while painting, an outline diamond of length + active_grow round the next point at
+// active_grow_alpha, left set; no marker once only point 0 is left.
+TEST(PaintPath, DrawsItsLaidPointsAndTheMarkerOfTheNextPoint)
+{
+    EnemyWorld world({.room = "room_art", .speed = 60, .controller = false}, {}, {}, {}, PaintPathEvents());
+    CInstance* path = SpawnedPath(world, {{100, 400}, {350, 400}, {450, 300}});
+    const auto setAt = [path](int32_t array, int k, double value) {
+        Cell_SetElement(Self_Cell(path, array), Element(double(k)), value);
+    };
+    // Points 0 and 1 laid, 1 painted; point 2 not laid yet.
+    setAt(slot::draw, 0, 1);
+    setAt(slot::draw, 1, 1);
+    setAt(slot::draw, 2, 0);
+    setAt(slot::active, 1, 0);
+    SetVar(path, slot::coll_active, 1);
+    SetVar(path, slot::active_num, 2);
+    SetVar(path, slot::active_grow, 5);
+    SetVar(path, slot::active_grow_alpha, 0.4);
+    const std::vector<std::string> drawing = {"draw_set_colour", "draw_set_alpha", "draw_primitive_begin", "draw_vertex",
+                                              "draw_primitive_end"};
+    std::vector<enemy_test::BuiltinCall> calls;
+    {
+        enemy_test::BuiltinSpy spy(drawing);
+        ksl_Object_obj_paintpath_Draw_0(path, path);
+        calls = spy.calls;
+    }
+    using Args = std::vector<double>;
+    const std::vector<std::pair<std::string, Args>> expected = {
+        {"draw_set_colour", {Global_Real(global_slot::first_colour + palette::player1Color)}},
+        {"draw_set_alpha", {1}},
+        {"draw_primitive_begin", {6}},
+        {"draw_vertex", {108, 400}}, {"draw_vertex", {100, 392}}, {"draw_vertex", {92, 400}}, {"draw_vertex", {100, 408}},
+        {"draw_primitive_end", {}},
+        {"draw_primitive_begin", {6}},
+        {"draw_vertex", {352, 400}}, {"draw_vertex", {350, 398}}, {"draw_vertex", {348, 400}}, {"draw_vertex", {350, 402}},
+        {"draw_primitive_end", {}},
+        {"draw_set_alpha", {0.4}},
+        {"draw_primitive_begin", {3}},
+        {"draw_vertex", {363, 400}}, {"draw_vertex", {350, 387}}, {"draw_vertex", {337, 400}}, {"draw_vertex", {350, 413}},
+        {"draw_vertex", {363, 400}},
+        {"draw_primitive_end", {}},
+    };
+    ASSERT_EQ(calls.size(), expected.size());
+    for (size_t n = 0; n < expected.size(); ++n) {
+        EXPECT_EQ(calls[n].function, expected[n].first) << n;
+        EXPECT_EQ(calls[n].arguments, expected[n].second) << n;
+    }
+    // With one point left to paint there is no marker.
+    SetVar(path, slot::active_num, 1);
+    enemy_test::BuiltinSpy spy(drawing);
+    ksl_Object_obj_paintpath_Draw_0(path, path);
+    EXPECT_EQ(spy.CallsTo("draw_primitive_begin").size(), 2u);
+    EXPECT_EQ(spy.CallsTo("draw_set_alpha").size(), 1u);
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
 }
 
 }  // namespace

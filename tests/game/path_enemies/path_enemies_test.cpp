@@ -1,8 +1,11 @@
 // The two spiral path enemies in a playing room: their creation, the ride out of the spawn point,
-// the pushes, shots and releases, the spawn timer, the retraction of a dead rail and the death.
+// the pushes, shots and releases, the spawn timer, the retraction of a dead rail, the death and the drawing.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/error_report.h"
 #include "enemy_world.h"
@@ -10,6 +13,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "game/level_flow/level_road_kit.h"
 #include "runner/instances/instance_commands.h"
 #include "runner/instances/instance_path.h"
@@ -475,6 +479,71 @@ TEST(PathEnemy, AWallSpawnedEnemyReportsToItsWallOnlyWithAController)
         int wallCalls = 0;
         for (const GameScriptCall& call : log.calls) wallCalls += call.script == ksl_Script_enemy_wall_destroy_logic;
         EXPECT_EQ(wallCalls, wall ? 1 : 0);
+    }
+}
+
+// The spiral path enemy's Draw: its rail twice and the centre box twice in railColor, the spawn
+// square while pathEnemy_spawn is set, the contact ring and ellipse in wallColor while touched, the
+// dead box in the colour then current with the rail's copy, and the three head rings.
+TEST(PathEnemy, DrawsRailBoxesContactAndHeadByState)
+{
+    struct Case {
+        bool dead, collision, spawnSquare;
+    };
+    for (const Case c : {Case{false, false, true}, Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << "dead " << c.dead << " touched " << c.collision << " spawn " << c.spawnSquare);
+        PathWorld path(60);
+        CInstance* enemy = path.world.Make(obj::obj_pathEnemy_multi, 500, 300);
+        for (int frame = 0; frame < 10; ++frame) path.Frame(kSpiral, enemy);
+        if (c.dead) SetVar(enemy, slot::pathClone, CallReal(enemy, fn::path_duplicate, {VarOf(enemy, slot::path)}));
+        SetVar(enemy, slot::dead, c.dead);
+        SetVar(enemy, slot::collision, c.collision);
+        SetVar(enemy, slot::grow, 4);
+        SetVar(enemy, slot::grow2, -8);
+        SetVar(enemy, slot::spawnGrow, 12);
+        Cell_Set(Global_Cell(global_slot::pathEnemy_spawn), c.spawnSquare ? 1.0 : 0.0);
+        const double w = VarOf(enemy, slot::width), h = VarOf(enemy, slot::height);
+        const double x = enemy->x, y = enemy->y;
+        enemy_test::BuiltinSpy spy({"draw_set_colour", "draw_set_alpha", "draw_path", "draw_rectangle", "draw_ellipse"});
+        level_road::ScriptCallLog log;
+        ksl_Object_obj_pathEnemy_multi_Draw_0(enemy, enemy);
+        const auto colour = [](int32_t position) { return Global_Real(global_slot::first_colour + position); };
+        using Args = std::vector<double>;
+        const double rail = VarOf(enemy, c.dead ? slot::pathClone : slot::path);
+        std::vector<std::pair<std::string, Args>> expected = {
+            {"draw_set_colour", {colour(palette::railColor)}},
+            {"draw_set_alpha", {1}},
+            {"draw_path", {rail, 500 + 1, 300 - 2, 0}},
+            {"draw_path", {rail, 500 + 1, 300 - 2, 0}},
+            {"draw_rectangle", {500 - 2 * w - 4, 300 - 2 * h - 4, 500 + 2 * w + 4, 300 + 2 * h + 4, 1}},
+            {"draw_rectangle", {500 - 2 * w - 4, 300 - 2 * h - 4, 500 + 2 * w + 4, 300 + 2 * h + 4, 1}},
+            {"draw_set_colour", {colour(palette::player1Color)}},
+        };
+        if (c.spawnSquare) expected.push_back({"draw_rectangle", {488, 288, 512, 312, 1}});
+        if (c.collision) {
+            expected.push_back({"draw_set_colour", {colour(palette::wallColor)}});
+            expected.push_back({"draw_ellipse", {x - w - 4, y - h - 4, x + w + 4, y + h + 4, 1}});
+        }
+        if (c.dead) expected.push_back({"draw_rectangle", {500 - 2 * w + 8, 300 - 2 * h + 8, 500 + 2 * w - 8, 300 + 2 * h - 8, 1}});
+        expected.push_back({"draw_set_colour", {colour(palette::player1Color)}});
+        ASSERT_EQ(spy.calls.size(), expected.size());
+        for (size_t n = 0; n < expected.size(); ++n) {
+            EXPECT_EQ(spy.calls[n].function, expected[n].first) << n;
+            EXPECT_EQ(spy.calls[n].arguments, expected[n].second) << n;
+        }
+        std::vector<Args> rings;
+        for (const GameScriptCall& call : log.calls) {
+            if (call.script != ksl_Script_draw_circle_width) continue;
+            Args arguments;
+            for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
+            rings.push_back(arguments);
+        }
+        std::vector<Args> expectedRings;
+        if (c.collision) expectedRings.push_back({x, y, w + 4, 1, 48});
+        const double head = w * 0.5 + 4;
+        for (double radius : {head, head + 3, head - 3}) expectedRings.push_back({x, y, radius, 1, 48});
+        EXPECT_EQ(rings, expectedRings);
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
     }
 }
 

@@ -1,8 +1,9 @@
 // The trail-laying turret run frame by frame: three seconds of turning, one shot of 38 trail dots
-// and two rings, the cap on the trail, the hard body erasing exactly the dots it touches and the
-// dots killing the gel body.
+// and two rings, the cap on the trail, the hard body erasing exactly the dots it touches, the
+// dots killing the gel body, and its drawing.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/error_report.h"
@@ -12,6 +13,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/path_enemies/path_enemy_slots.h"
 
@@ -25,6 +27,7 @@ using enemy_test::BuiltinOf;
 using enemy_test::CallReal;
 using enemy_test::EnemyWorld;
 using enemy_test::EventBinding;
+using enemy_test::SetBuiltin;
 using enemy_test::SetVar;
 using enemy_test::VarOf;
 
@@ -134,8 +137,6 @@ TEST(TrackerTurret, HardBodyErasesExactlyTheDotsItTouchesKeepingTheOthersInOrder
     EXPECT_FALSE(Error_Occurred()) << Error_LastText();
 }
 
-}  // namespace
-
 // Every dot within 3 pixels of the gel body calls the death script; the first kills (one life,
 // stun, invulnerability, dmg), the second finds the body invulnerable. A dot the hard body also
 // reaches kills and is erased in the same step; a dot 15 pixels clear of the box kills nothing.
@@ -172,3 +173,58 @@ TEST(TrackerTurret, DotsTouchingTheGelBodyCallItsDeathAndKillItOnce)
     EXPECT_EQ(DotX(turret, 1), 323);
     EXPECT_FALSE(Error_Occurred()) << Error_LastText();
 }
+
+// The turret's Draw: its dots in its colour as shimmering discs of radius 3 +- 1, the head's two
+// rings only while firing, then the base disc and the barrel of width 10 along its direction.
+TEST(TrackerTurret, DrawsDotsHeadBaseAndBarrelInThatOrder)
+{
+    for (const char* state : {"active", "firing"}) {
+        SCOPED_TRACE(state);
+        EnemyWorld world({.room = "room_art", .width = 1920, .height = 1080, .speed = 60, .controller = false}, {}, {}, {},
+                         TurretEvents());
+        CInstance* turret = world.Make(obj::obj_tracker_turret_parent, 500, 400);
+        for (double x : {100.0, 200.0}) {
+            CallReal(turret, fn::ds_list_add, {VarOf(turret, slot::xx), x});
+            CallReal(turret, fn::ds_list_add, {VarOf(turret, slot::qm), 50});
+        }
+        Cell_Set(Self_Cell(turret, slot::state), state);
+        SetVar(turret, slot::proj_x, 700);
+        SetVar(turret, slot::proj_y, 300);
+        SetVar(turret, slot::grow, 1.5);
+        SetBuiltin(turret, var::direction, 90);
+        enemy_test::BuiltinSpy spy({"draw_set_colour", "draw_set_alpha", "draw_circle", "draw_line_width"});
+        ksl_Object_obj_tracker_turret_parent_Draw_0(turret, turret);
+        const bool firing = std::string(state) == "firing";
+        ASSERT_EQ(spy.calls.size(), firing ? 10u : 8u);
+        const auto colour = [](int32_t position) { return Global_Real(global_slot::first_colour + position); };
+        EXPECT_EQ(spy.calls[0].arguments, (std::vector<double>{VarOf(turret, slot::color)}));
+        EXPECT_EQ(spy.calls[1].arguments, (std::vector<double>{1}));
+        for (size_t n = 0; n < 2; ++n) {
+            const auto& dot = spy.calls[2 + n].arguments;
+            ASSERT_EQ(dot.size(), 4u);
+            EXPECT_EQ(dot[0], 100.0 * double(n + 1));
+            EXPECT_EQ(dot[1], 50);
+            EXPECT_GE(dot[2], 2);
+            EXPECT_LE(dot[2], 4);
+            EXPECT_EQ(dot[3], 0) << "filled";
+        }
+        size_t next = 4;
+        if (firing) {
+            EXPECT_EQ(spy.calls[next++].arguments, (std::vector<double>{700, 300, 9 + 1.5, 1}));
+            EXPECT_EQ(spy.calls[next++].arguments, (std::vector<double>{700, 300, 6, 1}));
+        }
+        EXPECT_EQ(spy.calls[next++].arguments, (std::vector<double>{colour(palette::turretBaseColor)}));
+        EXPECT_EQ(spy.calls[next++].arguments, (std::vector<double>{500, 400, 32, 0}));
+        EXPECT_EQ(spy.calls[next++].arguments, (std::vector<double>{colour(palette::turretColor)}));
+        const auto& barrel = spy.calls[next].arguments;
+        ASSERT_EQ(barrel.size(), 5u);
+        EXPECT_EQ(barrel[0], 500);
+        EXPECT_EQ(barrel[1], 400);
+        EXPECT_NEAR(barrel[2], 500, 1e-9);
+        EXPECT_NEAR(barrel[3], 400 - 32, 1e-9) << "90 degrees is up";
+        EXPECT_EQ(barrel[4], 10);
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    }
+}
+
+}  // namespace
