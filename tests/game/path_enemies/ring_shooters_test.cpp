@@ -1,6 +1,6 @@
 // The ring shooters and the circle-burst path enemy run frame by frame through the runner's passes:
 // the hunter's spawn phase, speed and fan; the stationary one's clock, proximity ring and end; the
-// path enemy's ride, breeding and tally.
+// path enemy's ride, breeding and tally; the stationary one's drawing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/path_enemies/path_enemy_slots.h"
 
@@ -381,6 +382,55 @@ TEST(CircleBurstPathEnemy, RidesToItsOuterEndBreedsEveryTwentySecondsAndKeepsThe
     EXPECT_EQ(CallReal(rider, fn::path_exists, {clone}), 0) << "its copy of the rail is released";
     EXPECT_EQ(CallReal(rider, fn::path_exists, {2}), 1) << "the rail asset stays";
     EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+// The stationary shooter's Draw: circle_burst_color, its ring of radius 33, the six discs of radius
+// 20 - 3i plus up to 1 once its wait is over, the trail particle every fourth count, and the
+// yellow-teal blend at its colorMerge left set.
+TEST(StationaryRingShooter, DrawsItsRingDiscsAndTrailAndLeavesItsBlend)
+{
+    struct Case {
+        double wait, counter;
+    };
+    for (const Case c : {Case{1, 8}, Case{0, 8}, Case{0, 5}}) {
+        SCOPED_TRACE(::testing::Message() << "wait " << c.wait << " counter " << c.counter);
+        ShooterWorld shooters(60);
+        CInstance* shooter = shooters.world.Make(obj::obj_motionless_circleBurst, 700, 400);
+        SetVar(shooter, slot::wait, c.wait);
+        SetVar(shooter, slot::counter, c.counter);
+        enemy_test::BuiltinSpy spy({"draw_set_colour", "draw_set_alpha", "draw_circle"});
+        ScriptCallLog log;
+        ksl_Object_obj_motionless_circleBurst_Draw_0(shooter, shooter);
+        const double colour = Global_Real(global_slot::first_colour + palette::circle_burst_color);
+        const bool discs = c.wait < 0.5;
+        ASSERT_EQ(spy.calls.size(), discs ? 11u : 5u);
+        EXPECT_EQ(spy.calls[0].arguments, (std::vector<double>{colour}));
+        EXPECT_EQ(spy.calls[1].arguments, (std::vector<double>{1}));
+        EXPECT_EQ(spy.calls[2].arguments, (std::vector<double>{700, 400, 33, 1}));
+        if (discs)
+            for (int i = 1; i <= 6; ++i) {
+                const auto& disc = spy.calls[size_t(2 + i)].arguments;
+                ASSERT_EQ(disc.size(), 4u);
+                EXPECT_EQ(disc[0], 700);
+                EXPECT_EQ(disc[1], 400);
+                EXPECT_GE(disc[2], 20 - 3 * i) << i;
+                EXPECT_LT(disc[2], 21 - 3 * i) << i;
+                EXPECT_EQ(disc[3], 0) << "filled";
+            }
+        const double blend = CallReal(shooter, fn::merge_color, {65535, 8421376, VarOf(shooter, slot::colorMerge)});
+        EXPECT_EQ(spy.calls[spy.calls.size() - 2].arguments, (std::vector<double>{blend}));
+        EXPECT_EQ(spy.calls.back().arguments, (std::vector<double>{1}));
+        int trails = 0;
+        for (const GameScriptCall& call : log.calls)
+            if (call.script == ksl_Script_particle_trail) {
+                ++trails;
+                std::vector<double> arguments;
+                for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
+                EXPECT_EQ(arguments, (std::vector<double>{700, 400, 1, 1, colour}));
+            }
+        EXPECT_EQ(trails, c.counter == 8 ? 1 : 0);
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    }
 }
 
 }  // namespace
