@@ -174,6 +174,7 @@ void TheBigSnakeFight(GameChild& game, CInstance* globals)
     if (!controller) return game.Check(false, "the big snake controller is there");
     const double wait = Builtin_Real(controller, var::alarm, Element(0));
     game.CheckEqual(wait, 48.0, "the snakes' alarm as the room starts");
+    game.Check(CallNamed(globals, "audio_is_playing", asset::snd_growl_1).True(), "the first growl as the room starts");
     game.RunFrames(int(wait) - 1);
     game.CheckEqual(game.CountOf(asset::obj_shmupsnake), 0, "no snake a frame before the alarm");
     game.RunFrames(1);
@@ -232,6 +233,9 @@ void TheOperaScenesSounds(GameChild& game, CInstance* globals)
     game.Check(!CallNamed(globals, "audio_is_playing", asset::snd_opera0).True(), "no sound before 5 s");
     game.RunFrames(1);
     game.Check(CallNamed(globals, "audio_is_playing", asset::snd_opera0).True(), "the first sound at 5 s");
+    game.Check(!CallNamed(globals, "audio_is_playing", asset::snd_opera1).True() &&
+                   !CallNamed(globals, "audio_is_playing", asset::snd_opera2).True(),
+               "the other two sounds wait for 50 and 55 s");
     game.CheckEqual(game.CountOf(asset::obj_woman), 1, "the woman");
     if (!game.EnterRoom(game_room::room_intro)) return game.Check(false, "the title room");
     game.RunFrames(1);
