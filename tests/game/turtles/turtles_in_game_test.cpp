@@ -2,17 +2,23 @@
 // holds a layered turtle, a big turtle and a straight shooter (enemy types 1, 2 and 7) and a square
 // wall nobody reaches. Each raises the level's enemy count by one in the frame it appears; the big
 // turtle's grid is the room's size over 32 rounded up (40 x 23); the shooter grows in for 100 steps
-// and then travels at twice its speed; 600 frames pass without a runtime error.
+// and then travels at twice its speed; 600 frames pass without a runtime error. In a drawing run,
+// the shooter's two diamonds are read back from a surface.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/error_report.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
+#include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "game/game_child.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/level_reader/level_text.h"
@@ -24,17 +30,25 @@ namespace {
 namespace slot = instance_slot;
 namespace obj = game_object;
 namespace room = game_room;
+using game_test::CallNamed;
 using game_test::ExpectInGameChild;
 using game_test::GameChild;
 using namespace level_road;
 
-void TurtlesAndAShooterFromTheLevel(GameChild& game)
+// A level whose first group holds a square wall nobody reaches (so it never completes) and the
+// enemies given.
+std::string LevelWith(const std::vector<level_kit::Item>& enemies)
 {
     level_kit::LevelText text;
     text.Walls(0, 0, {level_kit::Item{1152.0, 640.0, 0.0}});
     text.RoomType(0, 0);
-    text.Enemies(0, 0, {{100, 100, 1}, {900, 80, 2}, {150, 600, 7}});
-    const std::string level = text.Build();
+    if (!enemies.empty()) text.Enemies(0, 0, enemies);
+    return text.Build();
+}
+
+void TurtlesAndAShooterFromTheLevel(GameChild& game)
+{
+    const std::string level = LevelWith({{100, 100, 1}, {900, 80, 2}, {150, 600, 7}});
     WriteSaveFile("room_aim_multi.ini", &level);
     if (!game.EnterRoom(room::room_aim_multi)) return game.Check(false, "room_aim_multi is entered");
     CInstance* controller = game.Find(obj::obj_level_controller);
@@ -97,6 +111,61 @@ TEST(TurtlesInGame, TurtlesAndAStraightShooterFromTheLevel)
         if (!game_test::EnterIntro(game)) return;
         TurtlesAndAShooterFromTheLevel(game);
     });
+}
+
+// The shooter's two diamonds read back from a surface: the outer one 45 pixels from the centre
+// along the axes in the first pair of seeker colours, the inner one 27 in the second, and the
+// corners of their bounding squares left clear.
+void TheShooterDrawsTwoDiamonds(GameChild& game)
+{
+    const std::string level = LevelWith({});
+    WriteSaveFile("room_aim_multi.ini", &level);
+    if (!game.EnterRoom(room::room_aim_multi)) return game.Check(false, "room_aim_multi is entered");
+    CInstance* controller = game.Find(obj::obj_level_controller);
+    if (!controller) return game.Check(false, "the level controller");
+    CallNamed(controller, "instance_create", 48, 48, obj::obj_straightshot_multi);
+    CInstance* shooter = game.Find(obj::obj_straightshot_multi);
+    if (!shooter) return game.Check(false, "the shooter made");
+    constexpr double kRed = 255, kBlue = 16711680;
+    for (const auto& [colour, value] : {std::pair{palette::seeker_color1, kRed}, std::pair{palette::seeker_color2, kRed},
+                                        std::pair{palette::seeker_color3, kBlue}, std::pair{palette::seeker_color4, kBlue}})
+        Cell_Set(Global_Cell(global_slot::first_colour + colour), value);
+    Cell_Set(Global_Cell(global_slot::global_blend_mode), 0.0);
+    Cell_Set(Self_Cell(shooter, slot::grow), 0.0);
+    Cell_Set(Self_Cell(shooter, slot::spawnGrow), 0.0);
+    Builtin_SetReal(shooter, game_variable::view_xview, 0.0, Element(0));
+    Builtin_SetReal(shooter, game_variable::view_yview, 0.0, Element(0));
+    const HeldValue surface = CallNamed(shooter, "surface_create", 96, 96);
+    CallNamed(shooter, "surface_set_target", surface);
+    CallNamed(shooter, "draw_clear", 0);
+    ksl_Object_obj_straightshot_multi_Draw_0(shooter, shooter);
+    CallNamed(shooter, "surface_reset_target");
+    const auto pixel = [&](int x, int y) { return CallNamed(shooter, "surface_getpixel", surface, x, y).Real(); };
+    struct Point {
+        int dx, dy;
+        double colour;
+        const char* what;
+    };
+    const Point points[] = {
+        {0, 0, kBlue, "the centre, inner diamond"},        {12, 12, kBlue, "inner, 24 along the axes"},
+        {-20, 0, kBlue, "inner, 20 left"},                 {35, 0, kRed, "outer, 35 right"},
+        {0, -40, kRed, "outer, 40 up"},                    {20, 20, kRed, "outer, 40 along the axes"},
+        {-16, 16, kRed, "inner edge passed: 32 along the axes"}, {30, 30, 0, "past the outer diamond: 60 along the axes"},
+        {-28, -28, 0, "the bounding square's corner"},    {-20, -20, kRed, "outer, up and left"},
+        {15, -25, kRed, "outer, up and right"},            {-10, -10, kBlue, "inner, up and left"},
+    };
+    for (const Point& point : points) game.CheckEqual(pixel(48 + point.dx, 48 + point.dy), point.colour, point.what);
+    CallNamed(shooter, "surface_free", surface);
+    game.Check(!Error_Occurred(), "no runtime error drawing the shooter: " + Error_LastText());
+}
+
+TEST(TurtlesInGame, TheStraightShooterDrawsTwoDiamonds)
+{
+    ExpectInGameChild([](GameChild& game) {
+        FrameTick_SetWaiting(false);
+        if (!game_test::EnterIntro(game)) return;
+        TheShooterDrawsTwoDiamonds(game);
+    }, {.drawsFrames = true});
 }
 
 }  // namespace
