@@ -73,8 +73,8 @@ struct AudioState {
 };
 
 AudioState& AudioState_Get();
-// Back to the values at process start: with a live context the system is shut down first (voices
-// stopped, sources and buffers deleted).
+// The whole audio area back to its values at process start: recording and the legacy sounds first,
+// then, with a live context, the system is shut down (voices stopped, sources and buffers deleted).
 void Audio_ResetState();
 
 // Whether operations that make something act: a live context and the audio system in use. The

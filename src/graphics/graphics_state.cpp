@@ -17,6 +17,7 @@
 #include "graphics/surface_render_targets.h"
 #include "graphics/texture_handles.h"
 #include "graphics/texture_objects.h"
+#include "graphics/texture_pages.h"
 #include "graphics/texture_table.h"
 #include "graphics/transform_stack.h"
 #include "graphics/user_primitive.h"
@@ -25,6 +26,7 @@
 
 void Graphics_ResetState()
 {
+    TexturePages_ResetState();
     GpuStates_ResetState();
     DeviceLayer_ResetState();
     Transform_ResetState();

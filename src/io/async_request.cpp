@@ -127,7 +127,7 @@ int32_t AsyncRequest_NextId()
     return g_requests.nextId;
 }
 
-void Io_ResetState()
+void AsyncRequests_ResetState()
 {
     AsyncRequest_DeleteAll();
     std::lock_guard<std::mutex> lock(g_listLock);

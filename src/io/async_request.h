@@ -58,9 +58,9 @@ int32_t AsyncRequest_NextId();
 int32_t AsyncRequest_TakeId();
 // Runs every request's clean-up and deletes it (the game ends).
 void AsyncRequest_DeleteAll();
-// The state of files and requests at process start: every request deleted as above (a map it
-// still holds is destroyed through AsyncMaps) and the request ids starting at 0 again.
-void Io_ResetState();
+// The requests at process start: every request deleted as above (a map it still holds is
+// destroyed through AsyncMaps) and the request ids starting at 0 again.
+void AsyncRequests_ResetState();
 
 // The data-structure maps the asynchronous results travel in. The wiring installs the data
 // structures' maps; the null service (nothing installed: a wiring mistake) makes no map, Create

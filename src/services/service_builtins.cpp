@@ -10,6 +10,7 @@
 #include "services/gui_builtins.h"
 #include "services/hash_builtins.h"
 #include "services/platform_builtins.h"
+#include "services/profiler.h"
 #include "services/service_callbacks.h"
 #include "services/service_host.h"
 #include "services/system_queries.h"
@@ -322,4 +323,5 @@ void Services_ResetState()
     Achievements_ResetState();
     Pause_ResetState();
     ServiceCallbacks_ResetState();
+    Profiler_ResetState();
 }

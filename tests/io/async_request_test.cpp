@@ -28,10 +28,10 @@ class AsyncRequestTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Io_ResetState();
+        AsyncRequests_ResetState();
         g_cleanUps = 0;
     }
-    void TearDown() override { Io_ResetState(); }
+    void TearDown() override { AsyncRequests_ResetState(); }
 
     static HTTP_REQ_CONTEXT* NewRequest(const char* url)
     {
@@ -59,7 +59,7 @@ TEST_F(AsyncRequestTest, ResetDeletesEveryRequestAndItsMapAndRestartsTheIds)
     Async_CreateMapEvent(42, 62);   // never delivered: the reset destroys its map
     NewRequest("b");
 
-    Io_ResetState();
+    AsyncRequests_ResetState();
 
     EXPECT_EQ(AsyncRequest_Head(), nullptr);
     EXPECT_EQ(g_cleanUps, 2);

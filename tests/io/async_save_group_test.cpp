@@ -50,14 +50,14 @@ protected:
         ValueTest::SetUp();
         int32_t id = -1;
         if (!Code_Function_IdFromName("buffer_create", id)) Buffer_RegisterBuiltins();
-        Io_ResetState();
+        AsyncRequests_ResetState();
         Buffers_ResetState();
         AsyncMaps_Install(&maps);
         Make();
     }
     void TearDown() override
     {
-        Io_ResetState();
+        AsyncRequests_ResetState();
         Buffers_ResetState();
         AsyncMaps_Install(nullptr);
         Remove();
@@ -282,7 +282,7 @@ TEST_F(AsyncSaveGroupTest, GroupRulesAreFatal)
         EXPECT_EQ(Raised()[0], c.message) << c.what;
     }
     AsyncSaveGroups_ResetState();
-    Io_ResetState();
+    AsyncRequests_ResetState();
 }
 
 TEST_F(AsyncSaveGroupTest, LoadingFromTheGamesFilesAndTheSaveAreaInOneGroupIsFatal)

@@ -356,7 +356,7 @@ struct RecordingMaps final : AsyncMapService {
 TEST_F(ExternalTest, RegisterCallbacksReceivesTheEntryPointsThatRaiseMapEvents)
 {
     RecordingMaps maps;
-    Io_ResetState();
+    AsyncRequests_ResetState();
     const bool reals[1] = {false};
     const int32_t raise = DLL_Define(TestLibrary(), "raise_event", 0, 1, reals, false);
     ScriptValue eventNumber = ScriptValue::MakeReal(70);
@@ -382,7 +382,7 @@ TEST_F(ExternalTest, RegisterCallbacksReceivesTheEntryPointsThatRaiseMapEvents)
     int32_t delivered = -1;
     EXPECT_EQ(event->resultCallback(event, event->userData, &delivered), 70);
     EXPECT_EQ(delivered, map);
-    Io_ResetState();
+    AsyncRequests_ResetState();
 }
 
 TEST_F(ExternalTest, TheHandOverDoesNotRunWithExternalCallsOff)

@@ -22,14 +22,14 @@ protected:
     void SetUp() override
     {
         FileBuiltinTest::SetUp();
-        Io_ResetState();
+        AsyncRequests_ResetState();
         Http_ResetState();
         Buffers_ResetState();
     }
     void TearDown() override
     {
         server.Stop();
-        Io_ResetState();
+        AsyncRequests_ResetState();
         Http_ResetState();
         Buffers_ResetState();
         EXPECT_TRUE(maps.live.empty()) << "a map outlived its request";
@@ -362,7 +362,7 @@ TEST_F(HttpRequests, ResettingStopsARequestWhoseAnswerNeverComes)
 {
     Get(server.Url("/hold/77"));
     ASSERT_TRUE(server.WaitForRequests(1));
-    Io_ResetState();
+    AsyncRequests_ResetState();
     EXPECT_EQ(AsyncRequest_Head(), nullptr);
     EXPECT_EQ(Http_RunningCount(), 0);
 }

@@ -50,7 +50,7 @@ protected:
         TestConsoleSink_Install([](const char* text) { s_log += text; });
         SteamLink_ResetState();
         Leaderboards_ResetState();
-        Io_ResetState();
+        AsyncRequests_ResetState();
         AsyncMaps_Install(&DataStructures_AsyncMaps());
         std::string error;
         m_library = DynamicLibrary_Open((ProgramFolder() + "/libsteam_api.so").c_str(), error);
@@ -72,7 +72,7 @@ protected:
     {
         SteamLink_ResetState();
         Leaderboards_ResetState();
-        Io_ResetState();
+        AsyncRequests_ResetState();
         DataStructures_ResetState();
         AsyncMaps_Install(nullptr);
         Code_Function_FreeAll();
