@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "audio/audio_state.h"
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
 #include "core/global_variables.h"
@@ -13,6 +14,8 @@
 #include "core/object_runtime.h"
 #include "core/runner_options.h"
 #include "core/variable_names.h"
+#include "draw/draw_area_state.h"
+#include "graphics/shaders.h"
 #include "kept_builtin_objects.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_data.h"
@@ -79,6 +82,11 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterL
     Code_DeleteCodeObjects();
     Code_Function_FreeAll();
     Code_Variable_FreeNameTables();
+    // The sprite, background, path, font, sound and shader tables hold names inside the game data
+    // just freed: the next container's load (its resource object lists them) must not meet them.
+    Draw_ResetState();
+    Shaders_ResetState();
+    Audio_ResetState();
     // Last, as at the end of a pass: the script objects still alive (the object model's
     // prototypes and "resource" object) and those kept for reuse.
     ObjectRuntime().DeleteRemainingObjects();

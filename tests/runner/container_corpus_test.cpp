@@ -12,6 +12,8 @@
 #include "core/gc_object_table.h"
 #include "core/memory_manager.h"
 #include "core/script_value_pool.h"
+#include "draw/path_table.h"
+#include "draw/sprite_table.h"
 #include "runner/rooms/layer_pools.h"
 #include "runner_test_support.h"
 #include "source_dir.h"
@@ -73,6 +75,42 @@ TEST(ContainerCorpusTest, ReaderRunsOverEveryKeptInputWithoutFaultOrLeak)
         ++inputs;
     }
     EXPECT_GE(inputs, 10u) << "the corpus holds the fuzzer's inputs";
+}
+
+// The asset tables hold names inside the game data: a container loaded after one with paths,
+// fonts, sprites and shaders, but holding none itself, must not list the earlier names when it
+// builds its resource object (under the sanitizers a name read from the freed data shows up).
+TEST(ContainerCorpusTest, AnObjectModelGameLoadedAfterAnotherListsOnlyItsOwnAssets)
+{
+    runner_test::RunnerStateScope state;
+    runner_test::ConsoleCapture console;
+    container_writer::ContainerWriter first;
+    first.Gen8({.formatVersion = 15});
+    container_writer::SpriteRecord dot{.name = "spr_earlier", .width = 2, .height = 2, .boxMode = 1};
+    dot.frames = {std::vector<uint32_t>(4, 0xFFFFFFFFu)};
+    first.Sprites({dot});
+    first.Paths({{.name = "pth_earlier", .points = {{0, 0, 100}, {8, 0, 100}}}});
+    first.Shaders({{.name = "shd_earlier", .glslVertex = "void main() {}", .glslFragment = "void main() {}"}});
+    const std::vector<uint8_t> earlier = first.Finish();
+    ASSERT_FALSE(earlier.empty()) << first.Error();
+    container_writer::ContainerWriter second;
+    second.Gen8({.formatVersion = 15, .infoFlags = 0x8000});
+    const std::vector<uint8_t> later = second.Finish();
+    ASSERT_FALSE(later.empty()) << second.Error();
+
+    static int32_t paths, sprites;
+    ContainerHarness_Run(earlier.data(), earlier.size(), [] {
+        paths = Path_Count();
+        sprites = Sprite_Count();
+    });
+    EXPECT_EQ(paths, 1);
+    EXPECT_EQ(sprites, 1);
+    ContainerHarness_Run(later.data(), later.size(), [] {
+        paths = Path_Count();
+        sprites = Sprite_Count();
+    });
+    EXPECT_EQ(paths, 0);
+    EXPECT_EQ(sprites, 0);
 }
 
 // A name the load cannot resolve ends the game, not the process, inside the harness: the fuzzer

@@ -99,7 +99,8 @@ TEST(LoadFailureTest, ADamagedGameFileSaysWhyOnStandardErrorAndEndsWithCode1)
             .write(reinterpret_cast<const char*>(damage.bytes.data()), std::streamsize(damage.bytes.size()));
         // Headless, and a run with no display at all: neither can show the box.
         for (const char* mode : {"-headless", "-noaudio"}) {
-            const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='" +
+            // No sound back end is probed: the libraries' own complaints would come first on stderr.
+            const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null HOME='" +
                                         root.string() + "' timeout 60 '" + built.string() + "' " + mode +
                                         " -game t.win > out.txt 2> err.txt";
             const int status = std::system(command.c_str());
