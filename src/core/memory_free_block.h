@@ -51,19 +51,32 @@ inline void HandOut(void* block, uint32_t blockSize, size_t requested, bool clea
     Unpoison(block, requested);
 }
 
-// Prepares a block in use for a free list (poisoned whole). False for a block that is free already:
-// in sanitizer builds that is reported as a use after poison and does not return.
-inline bool TakeBack([[maybe_unused]] void* block, [[maybe_unused]] uint32_t blockSize)
+// False for a block that is free: in sanitizer builds that is reported as a use after poison and
+// does not return. A block in use always has its first byte addressable.
+inline bool InUse([[maybe_unused]] void* block)
 {
 #if defined(GS_SANITIZE)
-    // A block in use always has its first byte addressable; touching a poisoned one reports the
-    // double release instead of letting the list break.
     if (__asan_address_is_poisoned(block)) {
         volatile const char* probe = static_cast<volatile const char*>(block);
         (void)*probe;
         return false;
     }
 #endif
+    return true;
+}
+
+// Makes a whole block in use readable, for copying it out before its release (a free block is
+// reported as by InUse).
+inline void ExposeInUse(void* block, size_t blockSize)
+{
+    if (InUse(block)) Unpoison(block, blockSize);
+}
+
+// Prepares a block in use for a free list (poisoned whole). False for a block that is free already
+// (reported as by InUse), which must not go on the list a second time.
+inline bool TakeBack(void* block, uint32_t blockSize)
+{
+    if (!InUse(block)) return false;
     Poison(block, blockSize);
     return true;
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <new>
 #include <string>
 #include <thread>
@@ -13,6 +12,7 @@
 #include "core/console.h"
 #include "core/current_builtin.h"
 #include "core/memory_free_block.h"
+#include "core/memory_heap_blocks.h"
 #include "core/memory_log.h"
 #include "core/memory_pool.h"
 #include "core/runner_options.h"
@@ -144,9 +144,7 @@ struct ManagerState {
     std::atomic<bool> logOpen{false};    // while the event log is open every call takes the lock
     ThreadBlockCache* caches = nullptr;  // the active caches
     uint64_t retiredHandedOut = 0;       // blocks handed out by caches of threads that ended
-    // The manager's heap blocks, header address -> size requested. Only addresses inside one of
-    // these are ever read to look for a header or an inside-pointer word.
-    std::map<uintptr_t, uint32_t> heapBlocks;
+    HeapBlockTable heapBlocks;
     uint64_t heapBytes = 0;
     uint64_t blocksHandedOut = 0;
     MemoryEventLog log;
@@ -262,6 +260,29 @@ inline ThreadBlockCache* ActiveCache(ManagerState& state)
     stack.count.store(kCacheBatch, std::memory_order_relaxed);
 }
 
+// A free block of the class from the thread's cache, counted as handed out; still poisoned.
+inline void* PopCached(ManagerState& state, ThreadBlockCache& cache, size_t classIndex)
+{
+    ThreadBlockCache::Stack& stack = cache.stacks[classIndex];
+    if (!stack.top) RefillStack(state, classIndex, stack);
+    void* block = stack.top;
+    stack.top = FreeBlock::Next(block);
+    Add(stack.count, uint32_t(-1));
+    Add(cache.handedOut, uint64_t(1));
+    return block;
+}
+
+// A pooled block in use onto the thread's cache (a block already free is reported, not taken).
+inline void PushCached(ManagerState& state, ThreadBlockCache& cache, size_t classIndex, void* block)
+{
+    if (!FreeBlock::TakeBack(block, MemoryPoolSet::ClassBlockSize(classIndex))) return;
+    ThreadBlockCache::Stack& stack = cache.stacks[classIndex];
+    FreeBlock::SetNext(block, stack.top);
+    if (!stack.top) stack.bottom = block;
+    stack.top = block;
+    if (Add(stack.count, 1u) >= kCacheLimit) TrimStack(state, classIndex, stack);
+}
+
 // Activity names; touched only on the thread with the runner's marker.
 struct ContextStack {
     int depth = 0;
@@ -299,27 +320,30 @@ struct BlockInfo {
     BlockKind kind = BlockKind::Foreign;
     MemoryPool* pool = nullptr;
     uintptr_t header = 0;
+    uint32_t heapSize = 0;   // the size recorded for the heap block
 };
 
 BlockInfo Classify(ManagerState& state, const void* block)
 {
     const MemoryPoolSet::Owner owner = state.pools.Find(block);
-    if (owner.pool) return {owner.blockStart ? BlockKind::Pooled : BlockKind::PoolInterior, owner.pool, 0};
+    if (owner.pool) return {owner.blockStart ? BlockKind::Pooled : BlockKind::PoolInterior, owner.pool, 0, 0};
 
     const uintptr_t address = reinterpret_cast<uintptr_t>(block);
-    auto after = state.heapBlocks.upper_bound(address);
-    if (after == state.heapBlocks.begin()) return {};
-    const auto& [header, size] = *std::prev(after);
-    if (address >= header + kHeaderBytes + size) return {};
-    if (address == header + kHeaderBytes) return {BlockKind::Heap, nullptr, header};
+    uint32_t size = 0;
+    if (address >= kHeaderBytes && state.heapBlocks.Find(address - kHeaderBytes, size))
+        return {BlockKind::Heap, nullptr, address - kHeaderBytes, size};
+    HeapBlockTable::Holder holder;
+    if (!state.heapBlocks.LastAtOrBelow(address, holder)) return {};
+    const uintptr_t header = holder.header;
+    if (address >= header + kHeaderBytes + holder.size) return {};
     if (address >= header + 4) {
         const uint32_t word = ReadWord(address - 4);
         const uint32_t distance = word & ~kInsideMarker;
         if ((word & kInsideMarker) && distance < kMaxBackDistance && address - distance == header &&
             HeaderGuardsIntact(header))
-            return {BlockKind::HeapInside, nullptr, header};
+            return {BlockKind::HeapInside, nullptr, header, holder.size};
     }
-    return {BlockKind::HeapInterior, nullptr, header};
+    return {BlockKind::HeapInterior, nullptr, header, holder.size};
 }
 
 void* RawAlloc(ManagerState& state, size_t size, bool clear)
@@ -332,7 +356,7 @@ void* RawAlloc(ManagerState& state, size_t size, bool clear)
     WriteWord(header + 4, kGuard0);
     WriteWord(header + 8, kGuard1);
     WriteWord(header + 12, 0);
-    state.heapBlocks.emplace(header, uint32_t(size));
+    state.heapBlocks.Add(header, uint32_t(size));
     state.heapBytes += size;
     return reinterpret_cast<void*>(header + kHeaderBytes);
 }
@@ -387,12 +411,7 @@ void* MemoryManager::AllocBlock(size_t size, const char*, int, bool clear)
     if (size <= MemoryPoolSet::kLargestBlock && !state.logOpen.load(std::memory_order_relaxed)) {
         if (ThreadBlockCache* cache = ActiveCache(state)) {
             const size_t classIndex = MemoryPoolSet::ClassFor(size);
-            ThreadBlockCache::Stack& stack = cache->stacks[classIndex];
-            if (!stack.top) RefillStack(state, classIndex, stack);
-            void* block = stack.top;
-            stack.top = FreeBlock::Next(block);
-            Add(stack.count, uint32_t(-1));
-            Add(cache->handedOut, uint64_t(1));
+            void* block = PopCached(state, *cache, classIndex);
             FreeBlock::HandOut(block, MemoryPoolSet::ClassBlockSize(classIndex), size, clear);
             return block;
         }
@@ -412,12 +431,7 @@ void MemoryManager::FreeBlock(void* block)
         const MemoryPoolSet::Owner owner = state.pools.Find(block);
         ThreadBlockCache* cache = owner.blockStart ? ActiveCache(state) : nullptr;
         if (cache) {
-            if (!FreeBlock::TakeBack(block, MemoryPoolSet::ClassBlockSize(owner.classIndex))) return;
-            ThreadBlockCache::Stack& stack = cache->stacks[owner.classIndex];
-            FreeBlock::SetNext(block, stack.top);
-            if (!stack.top) stack.bottom = block;
-            stack.top = block;
-            if (Add(stack.count, 1u) >= kCacheLimit) TrimStack(state, owner.classIndex, stack);
+            PushCached(state, *cache, owner.classIndex, block);
             return;
         }
     }
@@ -428,13 +442,11 @@ void MemoryManager::FreeBlock(void* block)
     case BlockKind::Pooled:
         info.pool->Free(block);
         break;
-    case BlockKind::Heap: {
-        auto entry = state.heapBlocks.find(info.header);
-        state.heapBytes -= entry->second;
-        state.heapBlocks.erase(entry);
+    case BlockKind::Heap:
+        state.heapBytes -= info.heapSize;
+        state.heapBlocks.Remove(info.header);
         std::free(reinterpret_cast<void*>(info.header));
         break;
-    }
     case BlockKind::Foreign:
         std::free(block);
         break;
@@ -448,27 +460,49 @@ void MemoryManager::FreeBlock(void* block)
 
 namespace {
 
+// The bytes of a pooled block of the class, copied with a size known at compile time.
+inline void CopyClassBytes(void* to, const void* from, size_t classIndex)
+{
+    switch (classIndex) {
+    case 0: std::memcpy(to, from, 8); break;
+    case 1: std::memcpy(to, from, 16); break;
+    case 2: std::memcpy(to, from, 32); break;
+    case 3: std::memcpy(to, from, 64); break;
+    default: std::memcpy(to, from, 128); break;
+    }
+}
+
 // A pooled block grown into a new one without the lock (while no event log is open): the pools'
 // page index names its class, and the new block comes from the thread's cache or the heap as any
 // allocation does. The new block reads as the old one's bytes and then zeros, as a cleared
-// allocation with the old bytes copied over it would.
-void* GrowPooledBlock(MemoryPool& pool, void* block, size_t newSize, const char* file, int line)
+// allocation with the old bytes copied over it would; of a pooled one the caller may touch the
+// first `newSize` bytes, as of one allocated with that size.
+void* GrowPooledBlock(ManagerState& state, size_t classIndex, void* block, size_t newSize, const char* file, int line)
 {
-    const size_t oldSize = pool.BlockSize();
-    void* grown = MemoryManager::AllocBlock(newSize, file, line, false);
-    if (!grown) return nullptr;
-    pool.ExposeWhole(block);
-    std::memcpy(grown, block, oldSize);
-    if (newSize <= MemoryPoolSet::kLargestBlock) {
-        // The rest of the new pooled block, its unaddressable tail included.
-        const uint32_t grownSize = MemoryPoolSet::ClassBlockSize(MemoryPoolSet::ClassFor(newSize));
-        FreeBlock::Unpoison(static_cast<char*>(grown) + newSize, grownSize - newSize);
+    ThreadBlockCache* cache = ActiveCache(state);
+    const size_t oldSize = MemoryPoolSet::ClassBlockSize(classIndex);
+    FreeBlock::ExposeInUse(block, oldSize);
+    void* grown;
+    if (newSize <= MemoryPoolSet::kLargestBlock && cache) {
+        const size_t grownClass = MemoryPoolSet::ClassFor(newSize);
+        const uint32_t grownSize = MemoryPoolSet::ClassBlockSize(grownClass);
+        grown = PopCached(state, *cache, grownClass);
+        FreeBlock::Unpoison(grown, grownSize);
+        CopyClassBytes(grown, block, classIndex);
         std::memset(static_cast<char*>(grown) + oldSize, 0, grownSize - oldSize);
         FreeBlock::Poison(static_cast<char*>(grown) + newSize, grownSize - newSize);
     } else {
-        std::memset(static_cast<char*>(grown) + oldSize, 0, newSize - oldSize);
+        grown = MemoryManager::AllocBlock(newSize, file, line, false);
+        const size_t zeroed = newSize <= MemoryPoolSet::kLargestBlock
+                                  ? MemoryPoolSet::ClassBlockSize(MemoryPoolSet::ClassFor(newSize))
+                                  : newSize;
+        FreeBlock::Unpoison(grown, zeroed);
+        CopyClassBytes(grown, block, classIndex);
+        std::memset(static_cast<char*>(grown) + oldSize, 0, zeroed - oldSize);
+        FreeBlock::Poison(static_cast<char*>(grown) + newSize, zeroed - newSize);
     }
-    MemoryManager::FreeBlock(block);
+    if (cache) PushCached(state, *cache, classIndex, block);
+    else MemoryManager::FreeBlock(block);
     return grown;
 }
 
@@ -486,7 +520,7 @@ void* MemoryManager::ResizeBlock(void* block, size_t newSize, const char* file, 
                 owner.pool->Extend(block, newSize);
                 return block;
             }
-            return GrowPooledBlock(*owner.pool, block, newSize, file, line);
+            return GrowPooledBlock(state, owner.classIndex, block, newSize, file, line);
         }
     }
     StateLock lock(state);
@@ -497,7 +531,7 @@ void* MemoryManager::ResizeBlock(void* block, size_t newSize, const char* file, 
         oldSize = info.pool->BlockSize();
         break;
     case BlockKind::Heap:
-        oldSize = state.heapBlocks.find(info.header)->second;
+        oldSize = info.heapSize;
         break;
     case BlockKind::HeapInside:
         return block;   // counts as larger than any request
@@ -609,7 +643,7 @@ MemoryStats MemoryManager::Stats()
     uint64_t handedOut = state.blocksHandedOut + state.retiredHandedOut;
     for (const ThreadBlockCache* cache = state.caches; cache; cache = cache->next)
         handedOut += cache->handedOut.load(std::memory_order_relaxed);
-    return {state.heapBytes, state.heapBlocks.size(), handedOut};
+    return {state.heapBytes, state.heapBlocks.Count(), handedOut};
 }
 
 MemoryPoolStats MemoryManager::PoolStats(size_t classIndex)

@@ -154,11 +154,11 @@ void MemoryPool::GiveBackChain(void* first, void* last, uint32_t count)
 void MemoryPool::Extend([[maybe_unused]] void* block, [[maybe_unused]] size_t requested)
 {
 #if defined(GS_SANITIZE)
-    if (requested > AddressableBytes(block, m_blockSize)) Unpoison(block, requested);
+    if (FreeBlock::InUse(block) && requested > AddressableBytes(block, m_blockSize)) Unpoison(block, requested);
 #endif
 }
 
-void MemoryPool::ExposeWhole(void* block) { Unpoison(block, m_blockSize); }
+void MemoryPool::ExposeWhole(void* block) { FreeBlock::ExposeInUse(block, m_blockSize); }
 
 MemoryPoolStats MemoryPool::Stats() const { return {m_blockSize, m_pageCount, m_used, m_free}; }
 

@@ -34,9 +34,10 @@ public:
     void GiveBackChain(void* first, void* last, uint32_t count);
 
     // In sanitizer builds: makes the first `requested` bytes of a block in use addressable
-    // (growing its addressable part, never shrinking it).
+    // (growing its addressable part, never shrinking it); a free block is reported.
     void Extend(void* block, size_t requested);
-    // In sanitizer builds: makes the whole block readable, for copying it out before release.
+    // In sanitizer builds: makes the whole block readable, for copying it out before release; a
+    // free block is reported.
     void ExposeWhole(void* block);
 
     uint32_t BlockSize() const { return m_blockSize; }

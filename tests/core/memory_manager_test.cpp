@@ -533,6 +533,87 @@ TEST(MemoryManagerSanitizer, PoolBlocksArePoisonedWhileFreeAndBeyondTheRequested
     EXPECT_EQ(__asan_region_is_poisoned(block, 32), block);
 }
 
+// A block grown into a larger class may be touched exactly over the size asked for; the block it
+// left is free.
+TEST(MemoryManagerSanitizer, GrownPoolBlockIsAddressableOverTheNewSizeAndTheOldOneIsPoisoned)
+{
+    struct Case {
+        size_t from, to, addressable;
+    } cases[] = {{8, 100, 100}, {20, 33, 33}, {64, 65, 65}, {100, 200, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        auto* block = static_cast<char*>(MemAlloc(c.from));
+        auto* grown = static_cast<char*>(MemResize(block, c.to));
+        ASSERT_NE(grown, block);
+        EXPECT_TRUE(__asan_address_is_poisoned(block));
+        EXPECT_EQ(__asan_region_is_poisoned(grown, c.addressable), nullptr);
+        EXPECT_TRUE(__asan_address_is_poisoned(grown + c.addressable));
+        MemFree(grown);
+        EXPECT_TRUE(__asan_address_is_poisoned(grown));
+    }
+}
+
+TEST(MemoryManagerSanitizerDeathTest, MisuseOfAResizedPoolBlockIsReported)
+{
+    struct Case {
+        const char* why;
+        void (*misuse)();
+        const char* report;
+    } cases[] = {
+        {"written past the size it grew to, inside its block",
+         [] {
+             auto* grown = static_cast<volatile char*>(MemResize(MemAlloc(8), 100));
+             grown[100] = 1;
+         },
+         "use-after-poison"},
+        {"written past the size it grew to within its own block",
+         [] {
+             auto* block = static_cast<volatile char*>(MemAlloc(20));
+             MemResize(const_cast<char*>(block), 30);
+             block[30] = 1;
+         },
+         "use-after-poison"},
+        {"grown onto the heap and written past its size",
+         [] {
+             auto* grown = static_cast<volatile char*>(MemResize(MemAlloc(100), 200));
+             grown[200] = 1;
+         },
+         "heap-buffer-overflow"},
+        {"the block it left, written after the resize",
+         [] {
+             auto* block = static_cast<volatile char*>(MemAlloc(8));
+             MemResize(const_cast<char*>(block), 50);
+             block[0] = 1;
+         },
+         "use-after-poison"},
+        {"read after its release",
+         [] {
+             auto* grown = static_cast<volatile char*>(MemResize(MemAlloc(8), 100));
+             MemFree(const_cast<char*>(grown));
+             (void)grown[10];
+         },
+         "use-after-poison"},
+        {"resized again after its release, to another class",
+         [] {
+             void* block = MemAlloc(16);
+             MemFree(block);
+             MemResize(block, 100);
+         },
+         "use-after-poison"},
+        {"resized again after its release, within its class",
+         [] {
+             void* block = MemAlloc(16);
+             MemFree(block);
+             MemResize(block, 12);
+         },
+         "use-after-poison"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_DEATH(c.misuse(), c.report);
+    }
+}
+
 TEST(MemoryManagerSanitizerDeathTest, UseAfterReleaseAndDoubleReleaseOfAPoolBlockAreReported)
 {
     EXPECT_DEATH(
