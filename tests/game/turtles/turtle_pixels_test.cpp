@@ -1,5 +1,6 @@
 // The turtles' drawing as it shows, read back from surfaces in one game child: the turtle's body
-// running past red into yellow for one frame of its colour cycle, the blend mode a calm turtle
+// running past red into yellow for one frame of its colour cycle, a panicking turtle's sprite in
+// the blend mode it finds, the blend mode a calm turtle
 // leaves for what is drawn next (subtractive in the rooster room, the palette's elsewhere), the
 // layered turtle's turning inner square, the big turtle's sprite in place of its body and ring
 // while it panics, and an orange that is not drawn.
@@ -128,6 +129,35 @@ void TheBodyColourCycle(GameChild& game, CInstance* any)
         CheckColour(game, block.At(20, 64), kWhite, what + "left of the body");
         CheckColour(game, block.At(100, 64), kWhite, what + "right of the body");
     }
+    CallNamed(turtle, "instance_destroy");
+}
+
+// A panicking turtle at (0, 0) with its quarters gone shows spr_turtle (128 x 128, a white
+// placeholder picture) and no body, in the blend mode the drawing before it left: over grey, white
+// after a normal draw, black after a subtractive one. Its colour cycle stands still.
+void APanickingTurtleKeepsTheBlendMode(GameChild& game, CInstance* any)
+{
+    CInstance* turtle = Create(any, obj::obj_turtle, 0, 0);
+    if (!turtle) return game.Check(false, "a turtle made");
+    OnlyTheBody(turtle);
+    SetVar(turtle, slot::panic, 1);
+    SetVar(turtle, slot::colorMerge, 0.5);
+    constexpr uint32_t kGround = 0x404040;
+    Picture picture(any, 160, 160);
+    for (const double before : {0.0, kBmSubtract}) {
+        picture.Draw([&] {
+            Fill(any, kGround, 160, 160);
+            CallNamed(any, "draw_set_blend_mode", before);
+            ksl_Object_obj_turtle_Draw_0(turtle, turtle);
+        });
+        const Block block = picture.Read({0, 0, 160, 160});
+        const std::string what = before == 0 ? "after a normal draw: " : "after a subtractive draw: ";
+        const uint32_t sprite = before == 0 ? kWhite : 0;
+        for (const auto& [x, y] : {std::pair{2, 2}, std::pair{64, 64}, std::pair{125, 125}})
+            CheckColour(game, block.At(x, y), sprite, what + "the sprite at " + std::to_string(x) + ", " + std::to_string(y));
+        CheckColour(game, block.At(140, 64), kGround, what + "right of the sprite");
+    }
+    game.CheckEqual(Cell_Real(Self_Cell(turtle, slot::colorMerge)), 0.5, "the panicking turtle's colour cycle stands still");
     CallNamed(turtle, "instance_destroy");
 }
 
@@ -302,6 +332,7 @@ TEST(TurtlePixels, BodyColoursBlendModesTheTurningSquareAndPanicSprites)
         CInstance* any = texts_test::StartInIntro(game);
         if (!any) return;
         TheBodyColourCycle(game, any);
+        APanickingTurtleKeepsTheBlendMode(game, any);
         TheBlendModeLeftForWhatFollows(game, false);
         TheInnerSquareTurns(game, any);
         TheBigTurtlePanicShowsItsSprite(game, any);
