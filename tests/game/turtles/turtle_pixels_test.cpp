@@ -1,9 +1,9 @@
 // The turtles' drawing as it shows, read back from surfaces in one game child: the turtle's body
 // running past red into yellow for one frame of its colour cycle, a panicking turtle's sprite in
-// the blend mode it finds, the blend mode a calm turtle
-// leaves for what is drawn next (subtractive in the rooster room, the palette's elsewhere), the
-// layered turtle's turning inner square, the big turtle's sprite in place of its body and ring
-// while it panics, and an orange that is not drawn.
+// the blend mode it finds, the blend mode a calm turtle leaves for what is drawn next (subtractive
+// in the rooster room, the palette's elsewhere), the layered turtle's turning inner square, the
+// big turtle's sprite in place of its body and ring while it panics, and an orange that is not
+// drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
