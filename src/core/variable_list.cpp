@@ -212,9 +212,13 @@ void CVariableList::CopyFrom(const CVariableList& other)
 
 VariableListNode* CVariableList::FindByName(const char* name) const
 {
-    const int32_t hash = static_cast<int32_t>(CRC_HashString(name));
-    for (VariableListNode* node = m_buckets[BucketOf(hash)]; node != nullptr; node = node->bucketNext) {
-        if (node->hash == hash && node->key.Is(ValueKind::String) && SameText(ScriptValue_GetText(node->key), name))
+    return FindByName(HashedName{name, static_cast<int32_t>(CRC_HashString(name))});
+}
+
+VariableListNode* CVariableList::FindByName(const HashedName& name) const
+{
+    for (VariableListNode* node = m_buckets[BucketOf(name.hash)]; node != nullptr; node = node->bucketNext) {
+        if (node->hash == name.hash && node->key.Is(ValueKind::String) && SameText(ScriptValue_GetText(node->key), name.text))
             return node;
     }
     return nullptr;

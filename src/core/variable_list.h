@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/access_result.h"
+#include "core/crc_hash.h"
 #include "core/value.h"
 
 class CByteStream;
@@ -68,6 +69,7 @@ public:
 
     // Each answers the newest matching node of the bucket, or null.
     VariableListNode* FindByName(const char* name) const;
+    VariableListNode* FindByName(const HashedName& name) const;
     // Nodes keyed by an int32 id only.
     VariableListNode* FindById(int32_t id) const;
     bool ContainsId(int32_t id) const { return FindById(id) != nullptr; }

@@ -3,18 +3,28 @@
 #include <cstring>
 
 #include "core/builtin_variables.h"
+#include "core/crc_hash.h"
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
 #include "core/object_model_mode.h"
 
 namespace {
 
-constexpr const char* kUnknownVariable = "<unknown variable>";
+constexpr HashedName kUnknownVariable = HashedName::Of("<unknown variable>");
 constexpr int32_t kPerScopeTablesVersion = 15;
+
+// Tables longer than this find a slot by its name through the index.
+constexpr int32_t kLongestScannedTable = 8;
 
 struct NameTable {
     char** names = nullptr;
+    int32_t* hashes = nullptr;   // CRC_HashString of each name (of "" where there is none)
     int32_t count = 0;
+    // The first slot of each name by its hash (open addressing, -1 empty), built on the first slot
+    // lookup after the table changed.
+    int32_t* index = nullptr;
+    uint32_t indexMask = 0;
+    bool indexStale = true;
 };
 
 struct LocalNameTable {
@@ -46,6 +56,8 @@ void FreeTable(NameTable& table)
     for (int32_t i = 0; i < table.count; ++i)
         MemFree(table.names[i]);
     MemFree(table.names);
+    MemFree(table.hashes);
+    MemFree(table.index);
     table = NameTable{};
 }
 
@@ -55,6 +67,9 @@ void MakeTable(NameTable& table, int32_t count)
     if (count <= 0)
         return;
     table.names = static_cast<char**>(MemAllocClear(sizeof(char*) * static_cast<size_t>(count)));
+    table.hashes = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * static_cast<size_t>(count)));
+    for (int32_t i = 0; i < count; ++i)
+        table.hashes[i] = static_cast<int32_t>(CRC_HashString(""));
     table.count = count;
 }
 
@@ -64,25 +79,74 @@ void NameSlot(NameTable& table, int32_t slot, const char* name)
         return;
     MemFree(table.names[slot]);
     table.names[slot] = CopyName(name);
+    table.hashes[slot] = static_cast<int32_t>(CRC_HashString(name));
+    table.indexStale = true;
 }
 
-int32_t FirstSlotNamed(const NameTable& table, const char* name)
+bool SlotHasName(const NameTable& table, int32_t slot, int32_t hash, const char* name)
 {
-    if (name == nullptr)
+    // A name handed out by this table is its own text: no compare.
+    return table.names[slot] != nullptr && table.hashes[slot] == hash &&
+           (table.names[slot] == name || std::strcmp(table.names[slot], name) == 0);
+}
+
+void BuildIndex(NameTable& table)
+{
+    uint32_t capacity = 16;
+    while (capacity < 2u * static_cast<uint32_t>(table.count)) capacity *= 2;
+    if (table.indexMask + 1 != capacity) {
+        MemFree(table.index);
+        table.index = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * capacity));
+        table.indexMask = capacity - 1;
+    }
+    for (uint32_t i = 0; i < capacity; ++i) table.index[i] = -1;
+    for (int32_t slot = 0; slot < table.count; ++slot) {
+        if (table.names[slot] == nullptr)
+            continue;
+        const int32_t hash = table.hashes[slot];
+        uint32_t at = static_cast<uint32_t>(hash) & table.indexMask;
+        // A name met again keeps its first slot.
+        while (table.index[at] >= 0 && !SlotHasName(table, table.index[at], hash, table.names[slot]))
+            at = (at + 1) & table.indexMask;
+        if (table.index[at] < 0)
+            table.index[at] = slot;
+    }
+    table.indexStale = false;
+}
+
+int32_t FirstSlotNamed(NameTable& table, const HashedName& name)
+{
+    if (name.text == nullptr)
         return -1;
-    for (int32_t i = 0; i < table.count; ++i) {
-        if (table.names[i] != nullptr && std::strcmp(table.names[i], name) == 0)
-            return i;
+    if (table.count <= kLongestScannedTable) {
+        for (int32_t i = 0; i < table.count; ++i) {
+            if (SlotHasName(table, i, name.hash, name.text))
+                return i;
+        }
+        return -1;
+    }
+    if (table.indexStale)
+        BuildIndex(table);
+    for (uint32_t at = static_cast<uint32_t>(name.hash) & table.indexMask; table.index[at] >= 0;
+         at = (at + 1) & table.indexMask) {
+        if (SlotHasName(table, table.index[at], name.hash, name.text))
+            return table.index[at];
     }
     return -1;
 }
 
-const char* EntryOrUnknown(const NameTable& table, int64_t k)
+int32_t FirstSlotNamed(NameTable& table, const char* name)
+{
+    return name == nullptr ? -1 : FirstSlotNamed(table, HashedName{name, static_cast<int32_t>(CRC_HashString(name))});
+}
+
+HashedName EntryOrUnknown(const NameTable& table, int64_t k)
 {
     if (k < 0 || k >= table.count || table.names[k] == nullptr)
         return kUnknownVariable;
-    return table.names[k];
+    return {table.names[k], table.hashes[k]};
 }
+
 
 void FreeLocalTables(LocalNameTable*& tables, int32_t& count)
 {
@@ -156,7 +220,9 @@ int32_t Code_Variable_InternName(const char* name)
         return found;
     const int32_t position = g_VariableNames.nameList.count;
     MemoryManager::ResizeBlockRef(g_VariableNames.nameList.names, sizeof(char*) * static_cast<size_t>(position + 1), __FILE__, __LINE__);
+    MemoryManager::ResizeBlockRef(g_VariableNames.nameList.hashes, sizeof(int32_t) * static_cast<size_t>(position + 1), __FILE__, __LINE__);
     g_VariableNames.nameList.names[position] = CopyName(name);
+    g_VariableNames.nameList.hashes[position] = static_cast<int32_t>(CRC_HashString(name));
     g_VariableNames.nameList.count = position + 1;
     return kGameVariableIdBase + position;
 }
@@ -232,8 +298,8 @@ bool Code_Variable_LoadLocalNames(const uint8_t* container, size_t containerSize
             uint32_t skipped = 0;
             const char* localName = nullptr;
             ok = reader.ReadWord(skipped) && reader.ReadName(localName);
-            if (ok)
-                table.locals.names[i] = CopyNameOrNull(localName);
+            if (ok && localName != nullptr)
+                NameSlot(table.locals, static_cast<int32_t>(i), localName);
         }
     }
     if (!ok) {
@@ -257,6 +323,13 @@ int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const char* name)
     return Code_Variable_InstanceSlotOf(name);
 }
 
+int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const HashedName& name)
+{
+    if (&object == GlobalVar_Object() && !ObjectModelMode)
+        return FirstSlotNamed(g_VariableNames.globalNames, name);
+    return FirstSlotNamed(g_VariableNames.instanceNames, name);
+}
+
 const char* Code_Variable_NameOf(const char* codeName, int32_t scope, int32_t id)
 {
     if (id < kGameVariableIdBase)
@@ -265,6 +338,20 @@ const char* Code_Variable_NameOf(const char* codeName, int32_t scope, int32_t id
 }
 
 const char* Code_Variable_NameOfId(const char* codeName, int32_t scope, int32_t id)
+{
+    return Code_Variable_HashedNameOfId(codeName, scope, id).text;
+}
+
+HashedName Code_Variable_HashedNameOf(const char* codeName, int32_t scope, int32_t id)
+{
+    if (id < kGameVariableIdBase) {
+        const char* name = BuiltinVariable_NameOf(id);
+        return {name, static_cast<int32_t>(CRC_HashString(name))};
+    }
+    return Code_Variable_HashedNameOfId(codeName, scope, id);
+}
+
+HashedName Code_Variable_HashedNameOfId(const char* codeName, int32_t scope, int32_t id)
 {
     const int64_t k = static_cast<int64_t>(id) - kGameVariableIdBase;
     if (g_VariableNames.formatVersion < kPerScopeTablesVersion)

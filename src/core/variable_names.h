@@ -4,9 +4,12 @@
 // list, which only grows. Bytecode games also name their global, instance and local slots per scope
 // (VARI and FUNC chunks) so that errors, listings and the object model can show and find names.
 // Script objects find their slots, and saved variable lists their names, through it.
-// All comparisons are exact and case-sensitive; lookups are linear and never on the slot path.
+// All comparisons are exact and case-sensitive. A name's slot is found through an index of the
+// table by name hash (longer tables); the name list is searched in order.
 #include <cstddef>
 #include <cstdint>
+
+#include "core/crc_hash.h"
 
 class QMObjectBase;
 
@@ -57,8 +60,13 @@ int32_t Code_Variable_GlobalSlotOf(const char* name);
 int32_t Code_Variable_InstanceSlotOf(const char* name);
 // The global table for the global object outside the object model, the instance table otherwise.
 int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const char* name);
+// The same for a name whose hash is known.
+int32_t Code_Variable_LookupSlot(const QMObjectBase& object, const HashedName& name);
 
 // Ids below 100000 name the built-in variable (BuiltinVariable_NameOf); others Code_Variable_NameOfId.
 const char* Code_Variable_NameOf(const char* codeName, int32_t scope, int32_t id);
 // The name of a game-variable id in a scope, "<unknown variable>" when it has none.
 const char* Code_Variable_NameOfId(const char* codeName, int32_t scope, int32_t id);
+// The same names with their CRC_HashString hashes (kept with the tables: nothing is hashed again).
+HashedName Code_Variable_HashedNameOf(const char* codeName, int32_t scope, int32_t id);
+HashedName Code_Variable_HashedNameOfId(const char* codeName, int32_t scope, int32_t id);

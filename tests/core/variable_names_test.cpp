@@ -218,3 +218,44 @@ TEST_F(VariableNamesTest, SlotLookupUsesTheGlobalTableOnlyForTheGlobalObjectOuts
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VariableNamesTest, LongTablesFindTheFirstSlotOfANameAndFollowRenaming)
+{
+    Code_Variable_SetFormatVersion(15);
+    constexpr int32_t kSlots = 40;
+    Code_Variable_InitNames(0, kSlots);
+    for (int32_t slot = 0; slot < kSlots; ++slot)
+        Code_Variable_SetName(("v" + std::to_string(slot)).c_str(), kScopeSelf, slot);
+    Code_Variable_SetName("twice", kScopeSelf, 31);
+    Code_Variable_SetName("twice", kScopeSelf, 17);
+    Code_Variable_SetName("twice", kScopeSelf, 35);
+
+    struct Case {
+        const char* name;
+        int32_t slot;
+    };
+    for (const Case& c : {Case{"v0", 0}, Case{"v16", 16}, Case{"v39", 39}, Case{"twice", 17}, Case{"v17", -1},
+                          Case{"v40", -1}, Case{"", -1}})
+        EXPECT_EQ(Code_Variable_InstanceSlotOf(c.name), c.slot) << c.name;
+
+    // A renamed slot is found by its new name only, and the next slot of the old name takes over.
+    Code_Variable_SetName("moved", kScopeSelf, 17);
+    EXPECT_EQ(Code_Variable_InstanceSlotOf("moved"), 17);
+    EXPECT_EQ(Code_Variable_InstanceSlotOf("twice"), 31);
+
+    // The hashed names are the names with their CRC_HashString hashes, in every scope.
+    for (const int32_t id : {100000 + 31, 100000 + 17, 100000 + 3, 100000 + 99, 7}) {
+        const HashedName hashed = Code_Variable_HashedNameOf("code", kScopeSelf, id);
+        EXPECT_STREQ(hashed.text, Code_Variable_NameOf("code", kScopeSelf, id));
+        EXPECT_EQ(hashed.hash, static_cast<int32_t>(CRC_HashString(hashed.text))) << id;
+    }
+    Code_Variable_SetFormatVersion(0);
+    const int32_t listed = Code_Variable_InternName("listed");
+    const HashedName old = Code_Variable_HashedNameOf(nullptr, kScopeSelf, listed);
+    EXPECT_STREQ(old.text, "listed");
+    EXPECT_EQ(old.hash, static_cast<int32_t>(CRC_HashString("listed")));
+}
+
+}  // namespace

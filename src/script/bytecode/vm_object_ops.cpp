@@ -19,6 +19,7 @@
 #include "script/object/conversions.h"
 #include "script/object/exceptions.h"
 #include "script/object/functions.h"
+#include "script/object/internal_names.h"
 #include "script/object/object_model.h"
 #include "script/object/operators.h"
 #include "script/object/runtime_state.h"
@@ -70,11 +71,11 @@ bool KeyText(const ScriptValue& key, ScriptValue& text)
 
 }  // namespace
 
-void VM_ReadObjectProperty(const VMObjectAccess& access, const ScriptValue& objectValue, const char* name, int32_t slot,
+void VM_ReadObjectProperty(const VMObjectAccess& access, const ScriptValue& objectValue, const HashedName& name, int32_t slot,
                            ScriptValue& result)
 {
     const int32_t packedIndex = access.index;
-    QMObjectBase* object = ObjectOf(objectValue, access, name);
+    QMObjectBase* object = ObjectOf(objectValue, access, name.text);
     result.Release();
     result = ScriptValue::MakeUnset();
     if (!object) {
@@ -125,7 +126,7 @@ void VM_ReadObjectKeyed(const VMObjectAccess& access, const ScriptValue& objectV
         result = ScriptValue::MakeUndefined();
 }
 
-void VM_WriteObjectProperty(const ScriptValue& objectValue, const char* name, int32_t slot, ScriptValue& value,
+void VM_WriteObjectProperty(const ScriptValue& objectValue, const HashedName& name, int32_t slot, ScriptValue& value,
                             bool deletion, bool& deleted)
 {
     deleted = false;
@@ -134,7 +135,7 @@ void VM_WriteObjectProperty(const ScriptValue& objectValue, const char* name, in
     QMObjectBase* object = objectValue.object;
     if (deletion) {
         ScriptValue answer = ScriptValue::MakeBool(false);
-        JS_Delete(object, answer, name, false);
+        JS_Delete(object, answer, name.text, false);
         deleted = answer.real != 0.0;
         return;
     }
@@ -144,6 +145,7 @@ void VM_WriteObjectProperty(const ScriptValue& objectValue, const char* name, in
         if (cell && cell->Is(ValueKind::Unset))
             cell = nullptr;
     }
+    const bool fromSlot = cell != nullptr;
     VariableListNode* node = nullptr;
     if (!cell && object->m_variables && (node = object->m_variables->FindByName(name)) != nullptr)
         cell = &node->value;
@@ -152,7 +154,7 @@ void VM_WriteObjectProperty(const ScriptValue& objectValue, const char* name, in
         JS_CallSetter(object, value, accessor);
         return;
     }
-    if (!JS_CanPut(object, name))
+    if (cell ? !JS_CanPutOwn(object, name, *cell, slot, !fromSlot) : !JS_CanPut(object, name.text))
         return;
     if (!cell) {
         if (!object->IsExtensible())
@@ -160,7 +162,7 @@ void VM_WriteObjectProperty(const ScriptValue& objectValue, const char* name, in
         if (slot >= 0 && static_cast<uint32_t>(slot) < object->SlotCount()) {
             cell = object->GetSlot(slot);
         } else if (object->m_variables) {
-            node = VariableListNode_CreateByName(name);
+            node = VariableListNode_CreateByName(name.text);
             object->m_variables->Add(node);
             cell = &node->value;
         } else {
@@ -283,9 +285,11 @@ uint8_t* VM_CallFunctionValue(int32_t argumentCount, uint8_t* sp, VMContext* con
     ScriptValue thisValue = VM_Load<ScriptValue>(sp + 16);
     sp += 32;
     QMObjectBase* function = callee.Is(ValueKind::Object) ? callee.object : nullptr;
-    const bool script = function && JS_ObjectIsCallable(function) && function->m_variables->FindByName("[[Call_Script]]");
+    const VariableListNode* scriptNode =
+        function && function->m_variables ? function->m_variables->FindByName(InternalName::CallScript) : nullptr;
+    const bool callable = scriptNode || JS_ObjectIsCallable(function);
     QMObjectBase* thisObject = nullptr;
-    if (function && JS_ObjectIsCallable(function)) {
+    if (callable) {
         if ((thisValue.Is(ValueKind::Object) || thisValue.Is(ValueKind::Pointer)))
             thisObject = thisValue.object;
         else {
@@ -297,9 +301,8 @@ uint8_t* VM_CallFunctionValue(int32_t argumentCount, uint8_t* sp, VMContext* con
         }
     }
     thisValue.Release();
-    if (script) {
-        const VariableListNode* node = function->m_variables->FindByName("[[Call_Script]]");
-        auto* target = node->value.Is(ValueKind::Pointer) ? static_cast<CScript*>(node->value.pointer) : nullptr;
+    if (scriptNode) {
+        auto* target = scriptNode->value.Is(ValueKind::Pointer) ? static_cast<CScript*>(scriptNode->value.pointer) : nullptr;
         if (target) {
             ScriptValue argumentsObject = ScriptValue::MakeUndefined();
             sp = VM_EnsureRoom(sp, context, 20);
@@ -315,8 +318,8 @@ uint8_t* VM_CallFunctionValue(int32_t argumentCount, uint8_t* sp, VMContext* con
             return calleeStack;
         }
     }
-    if (function && JS_ObjectIsCallable(function)) {
-        const VariableListNode* node = function->m_variables->FindByName("[[Call_Cpp]]");
+    if (callable) {
+        const VariableListNode* node = function->m_variables->FindByName(InternalName::CallCpp);
         if (node && node->value.Is(ValueKind::Pointer) && node->value.pointer) {
             sp = VM_EnsureRoom(sp, context, 20);
             uint8_t* arguments = VM_AlignCallArguments(sp, argumentCount);

@@ -5,6 +5,7 @@
 // are script exceptions: they unwind to the catching run (the instruction pushes nothing then).
 #include <cstdint>
 
+#include "core/crc_hash.h"
 #include "core/value.h"
 
 struct VMContext;
@@ -21,13 +22,13 @@ struct VMObjectAccess {
 
 // result := the property named `name` (an instance variable id's name) of the object value, its
 // prototypes and accessors resolved; unset becomes undefined.
-void VM_ReadObjectProperty(const VMObjectAccess& access, const ScriptValue& objectValue, const char* name, int32_t slot,
+void VM_ReadObjectProperty(const VMObjectAccess& access, const ScriptValue& objectValue, const HashedName& name, int32_t slot,
                            ScriptValue& result);
 // result := the property or element of the object value named by a key value.
 void VM_ReadObjectKeyed(const VMObjectAccess& access, const ScriptValue& objectValue, const ScriptValue& key,
                         ScriptValue& result);
 // Stores (or, with deletion, deletes and answers in deleted) a property named `name`.
-void VM_WriteObjectProperty(const ScriptValue& objectValue, const char* name, int32_t slot, ScriptValue& value,
+void VM_WriteObjectProperty(const ScriptValue& objectValue, const HashedName& name, int32_t slot, ScriptValue& value,
                             bool deletion, bool& deleted);
 // Stores (or deletes) a property by a key value.
 void VM_WriteObjectKeyed(const ScriptValue& objectValue, const ScriptValue& key, ScriptValue& value, bool deletion,

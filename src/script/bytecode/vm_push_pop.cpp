@@ -92,6 +92,12 @@ const char* VariableName(VMContext* context, int32_t code, int32_t id)
     return Code_Variable_NameOf(VM_CodeName(context), code, id);
 }
 
+// Properties of the object model are named by their instance-variable ids (no code's locals).
+HashedName PropertyName(int32_t id)
+{
+    return Code_Variable_HashedNameOf(nullptr, VMInstance::Self, id);
+}
+
 // The instance code as messages show it: self's instance id for self.
 int32_t ShownCode(VMContext* context, int32_t code)
 {
@@ -208,8 +214,7 @@ AccessResult ReadVariable(VMContext* context, const VariableReference& ref, Scri
         if (!ObjectModelMode)
             return AccessResult::Failed();
         // Properties are named by their instance-variable ids.
-        VM_ReadObjectProperty({ref.code, ref.id, ref.index}, ref.objectValue, VariableName(context, VMInstance::Self, ref.id),
-                              slot, result);
+        VM_ReadObjectProperty({ref.code, ref.id, ref.index}, ref.objectValue, PropertyName(ref.id), slot, result);
         return AccessResult::Done();
     case VMInstance::ObjectKeyed:
         if (!ObjectModelMode)
@@ -618,8 +623,8 @@ VM_HANDLER(VM_Pop)
         }
         bool deleted = false;
         if (ref.code == VMInstance::ObjectProperty)
-            VM_WriteObjectProperty(ref.objectValue, VariableName(context, VMInstance::Self, ref.id),
-                                   ref.id - kVMScriptVariableBase, value, deletion, deleted);
+            VM_WriteObjectProperty(ref.objectValue, PropertyName(ref.id), ref.id - kVMScriptVariableBase, value,
+                                   deletion, deleted);
         else
             VM_WriteObjectKeyed(ref.objectValue, ref.keyValue, value, deletion, deleted);
         value.Release();

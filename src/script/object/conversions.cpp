@@ -13,6 +13,7 @@
 #include "core/value_string.h"
 #include "core/variable_list.h"
 #include "script/object/functions.h"
+#include "script/object/internal_names.h"
 #include "script/object/lib/number_boolean_math.h"
 #include "script/object/lib/string_builtins.h"
 #include "script/object/object_model.h"
@@ -380,7 +381,7 @@ int32_t JS_Object_DefaultValue(QMObjectBase* object, ScriptValue& result, int32_
 bool JS_ObjectIsCallable(const QMObjectBase* object)
 {
     return object && object->m_variables &&
-           (object->m_variables->FindByName("[[Call_Script]]") || object->m_variables->FindByName("[[Call_Cpp]]"));
+           (object->m_variables->FindByName(InternalName::CallScript) || object->m_variables->FindByName(InternalName::CallCpp));
 }
 
 bool JS_IsCallable(const ScriptValue& value)

@@ -12,6 +12,7 @@
 #include "script/bytecode/vm_execute.h"
 #include "script/code.h"
 #include "script/object/conversions.h"
+#include "script/object/internal_names.h"
 #include "script/object/object_model.h"
 #include "script/object/runtime_state.h"
 #include "script/profiler_service.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int32_t kScriptIdBase = 100000;
 
 // The pointer held by the object's own internal property `name` (kind 3), or null.
-void* OwnPointer(const QMObjectBase* object, const char* name, bool* present = nullptr)
+void* OwnPointer(const QMObjectBase* object, const HashedName& name, bool* present = nullptr)
 {
     const VariableListNode* node = object && object->m_variables ? object->m_variables->FindByName(name) : nullptr;
     const bool isPointer = node && node->value.Is(ValueKind::Pointer);
@@ -77,7 +78,7 @@ QMObjectBase* AccessorFunction(const ScriptValue& accessor, int32_t slot)
 
 QMObjectBase* JS_FunctionScope(const QMObjectBase* function)
 {
-    const VariableListNode* node = function && function->m_variables ? function->m_variables->FindByName("[[Scope]]") : nullptr;
+    const VariableListNode* node = function && function->m_variables ? function->m_variables->FindByName(InternalName::Scope) : nullptr;
     return node && node->value.Is(ValueKind::Object) ? node->value.object : nullptr;
 }
 
@@ -164,10 +165,10 @@ int32_t JS_Call(QMObjectBase* thisObject, ScriptValue& result, QMObjectBase* fun
                 ScriptValue* arguments)
 {
     bool present = false;
-    void* target = OwnPointer(function, "[[Call_Script]]", &present);
+    void* target = OwnPointer(function, InternalName::CallScript, &present);
     if (present && target) {
         RunScript(static_cast<CScript*>(target), function, thisObject, result, argumentCount, arguments);
-    } else if ((target = OwnPointer(function, "[[Call_Cpp]]")) != nullptr) {
+    } else if ((target = OwnPointer(function, InternalName::CallCpp)) != nullptr) {
         auto* self = reinterpret_cast<CInstance*>(thisObject);
         reinterpret_cast<BuiltinHandler>(target)(result, self, self, argumentCount, arguments);
     }
@@ -194,12 +195,12 @@ void JS_CallGetter(QMObjectBase* thisObject, ScriptValue& result, const ScriptVa
     }
     void* target;
     bool present = false;
-    if ((target = OwnPointer(getter, "[[Call_Script]]", &present)) != nullptr) {
+    if ((target = OwnPointer(getter, InternalName::CallScript, &present)) != nullptr) {
         RunScript(static_cast<CScript*>(target), getter, thisObject, result, 0, nullptr);
-    } else if ((target = OwnPointer(getter, "[[Call_Cpp]]")) != nullptr) {
+    } else if ((target = OwnPointer(getter, InternalName::CallCpp)) != nullptr) {
         auto* self = reinterpret_cast<CInstance*>(thisObject);
         reinterpret_cast<BuiltinHandler>(target)(result, self, self, 0, nullptr);
-    } else if ((target = OwnPointer(getter, "[[Call_Cpp_Builtin]]")) != nullptr) {
+    } else if ((target = OwnPointer(getter, InternalName::CallCppBuiltin)) != nullptr) {
         result.Release();
         result = ScriptValue::MakeUndefined();
         reinterpret_cast<BuiltinVariableGetter>(target)(reinterpret_cast<CInstance*>(thisObject), 0, &result);
@@ -218,15 +219,15 @@ void JS_CallSetter(QMObjectBase* thisObject, ScriptValue& value, const ScriptVal
     }
     void* target;
     auto* self = reinterpret_cast<CInstance*>(thisObject);
-    if ((target = OwnPointer(setter, "[[Call_Script]]")) != nullptr) {
+    if ((target = OwnPointer(setter, InternalName::CallScript)) != nullptr) {
         ScriptValue scratch = ScriptValue::MakeUndefined();
         RunScript(static_cast<CScript*>(target), setter, thisObject, scratch, 1, &value);
         scratch.Release();
-    } else if ((target = OwnPointer(setter, "[[Call_Cpp]]")) != nullptr) {
+    } else if ((target = OwnPointer(setter, InternalName::CallCpp)) != nullptr) {
         ScriptValue scratch = ScriptValue::MakeUndefined();
         reinterpret_cast<BuiltinHandler>(target)(scratch, self, self, 1, &value);
         scratch.Release();
-    } else if ((target = OwnPointer(setter, "[[Call_Cpp_Builtin]]")) != nullptr) {
+    } else if ((target = OwnPointer(setter, InternalName::CallCppBuiltin)) != nullptr) {
         reinterpret_cast<BuiltinVariableSetter>(target)(self, 0, &value);
     }
 }
@@ -277,7 +278,7 @@ void JS_ScriptFunction_Construct(ScriptValue& result, CInstance* functionInstanc
         object->SetPropertyObject("[[Prototype]]", prototype->object, 0);
     else
         object->SetPropertyNull("[[Prototype]]", 0);
-    if (OwnPointer(function, "[[Call_Script]]")) {
+    if (OwnPointer(function, InternalName::CallScript)) {
         ScriptValue scratch = ScriptValue::MakeUndefined();
         JS_Call(object, scratch, function, argumentCount, arguments);
         scratch.Release();

@@ -13,6 +13,7 @@
 #include "script/object/conversions.h"
 #include "script/object/exceptions.h"
 #include "script/object/functions.h"
+#include "script/object/internal_names.h"
 #include "script/object/lib/array_object.h"
 #include "script/object/runtime_state.h"
 
@@ -22,6 +23,11 @@ namespace {
 constexpr int32_t kLongestChain = 10000;
 
 VariableListNode* NamedNode(const QMObjectBase* object, const char* name)
+{
+    return object && object->m_variables ? object->m_variables->FindByName(name) : nullptr;
+}
+
+VariableListNode* NamedNode(const QMObjectBase* object, const HashedName& name)
 {
     return object && object->m_variables ? object->m_variables->FindByName(name) : nullptr;
 }
@@ -41,7 +47,7 @@ void SetOwned(ScriptValue& out, const ScriptValue& value)
 }
 
 // The internal operation stored under `name` on the object or the first prototype that has it.
-void* FindOperation(QMObjectBase* object, const char* name, bool& found)
+void* FindOperation(QMObjectBase* object, const HashedName& name, bool& found)
 {
     found = false;
     for (int32_t depth = 0; object && depth < kLongestChain; ++depth) {
@@ -142,13 +148,13 @@ QMObjectBase* JS_NewAccessorPair()
 
 QMObjectBase* JS_PrototypeOf(const QMObjectBase* object)
 {
-    const VariableListNode* node = NamedNode(object, "[[Prototype]]");
+    const VariableListNode* node = NamedNode(object, InternalName::Prototype);
     return node && node->value.Is(ValueKind::Object) ? node->value.object : nullptr;
 }
 
 const char* JS_ClassOf(const QMObjectBase* object)
 {
-    const VariableListNode* node = NamedNode(object, "[[Class]]");
+    const VariableListNode* node = NamedNode(object, InternalName::Class);
     const char* text = node ? ScriptValue_GetText(node->value) : nullptr;
     return text ? text : "";
 }
@@ -174,7 +180,7 @@ bool JS_IsDataValue(const ScriptValue& value)
 void JS_GetOwnProperty(QMObjectBase* object, ScriptValue& out, const char* name)
 {
     bool found = false;
-    void* operation = FindOperation(object, "[[GetOwnProperty]]", found);
+    void* operation = FindOperation(object, InternalName::GetOwnProperty, found);
     if (!found) {
         out.Release();
         out = ScriptValue::MakeUnset();
@@ -290,6 +296,19 @@ bool JS_CanPut(QMObjectBase* object, const char* name)
     return answer;
 }
 
+bool JS_CanPutOwn(QMObjectBase* object, const HashedName& name, const ScriptValue& cell, int32_t slot, bool inNamedList)
+{
+    bool found = false;
+    const bool defaultLookup =
+        FindOperation(object, InternalName::GetOwnProperty, found) == reinterpret_cast<void*>(&JS_DefaultGetOwnProperty);
+    const bool sameCell = defaultLookup && (inNamedList || (slot >= 0 && static_cast<uint32_t>(slot) < object->SlotCount() &&
+                                                          !NamedNode(object, name) &&
+                                                          Code_Variable_LookupSlot(*object, name) == slot));
+    if (sameCell && JS_IsDataValue(cell))
+        return (cell.flags & ValueFlag::Writable) != 0;
+    return JS_CanPut(object, name.text);
+}
+
 void JS_Put(QMObjectBase* object, const ScriptValue& value, const char* name, bool throwFlag)
 {
     if (!JS_CanPut(object, name)) {
@@ -332,7 +351,7 @@ void JS_Put(QMObjectBase* object, const ScriptValue& value, const char* name, bo
 int32_t JS_DefineOwnProperty(QMObjectBase* object, const char* name, const ScriptValue& desc, bool throwFlag)
 {
     bool found = false;
-    void* operation = FindOperation(object, "[[DefineOwnProperty]]", found);
+    void* operation = FindOperation(object, InternalName::DefineOwnProperty, found);
     if (operation)
         return reinterpret_cast<JSDefineOwnPropertyOp>(operation)(object, name, desc, throwFlag);
     return JS_DefaultDefineOwnProperty(object, name, desc, throwFlag);

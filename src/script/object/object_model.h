@@ -16,6 +16,7 @@
 
 class CInstance;
 class QMObjectBase;
+struct HashedName;
 struct ScriptValue;
 
 // Internal operations stored as pointer values (kind 3) under their internal names.
@@ -47,6 +48,11 @@ void JS_GetProperty(QMObjectBase* object, ScriptValue& out, const char* name);
 void JS_Get(QMObjectBase* object, ScriptValue& out, const char* name);
 bool JS_GetOwnPropertyByKey(const ScriptValue& objectValue, const ScriptValue& key, ScriptValue& out);
 bool JS_CanPut(QMObjectBase* object, const char* name);
+// JS_CanPut for a caller that holds `cell`, the object's own property of that name from its named
+// list (`inNamedList`) or else from `slot`: when the object's [[GetOwnProperty]] is the default one
+// (named list first, then the first slot of the name) and would find that very cell holding a data
+// value, the answer is the cell's writable flag, read without a copy; otherwise JS_CanPut answers.
+bool JS_CanPutOwn(QMObjectBase* object, const HashedName& name, const ScriptValue& cell, int32_t slot, bool inNamedList);
 void JS_Put(QMObjectBase* object, const ScriptValue& value, const char* name, bool throwFlag);
 // 1 done, 0 rejected, 2 rejected while throwFlag was set.
 int32_t JS_DefineOwnProperty(QMObjectBase* object, const char* name, const ScriptValue& desc, bool throwFlag);

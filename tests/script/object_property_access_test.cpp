@@ -1,0 +1,230 @@
+// Property reads and writes of object-model code by variable id (push.v / pop.v.v on an object
+// value): the writes that answer [[CanPut]] from the property they already hold, and the reads and
+// writes that find names through the hashes kept with the name tables.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/crc_hash.h"
+#include "core/global_variables.h"
+#include "core/script_object.h"
+#include "core/variable_list.h"
+#include "core/variable_names.h"
+#include "object_runtime_test_support.h"
+#include "script/code.h"
+#include "script/object/internal_names.h"
+#include "script/object/object_model.h"
+#include "script/object/runtime_state.h"
+
+using namespace vm_test;
+using namespace object_test;
+
+namespace {
+
+constexpr int32_t kObjectGlobal = kVMScriptVariableBase + 5;
+
+class PropertyAccess : public VMFixture {
+protected:
+    void SetUp() override
+    {
+        VMFixture::SetUp();
+        m_scope = std::make_unique<ObjectModelScope>();
+        Code_Variable_SetFormatVersion(15);
+        Code_Variable_InitNames(0, kGlobalSlots);
+        // Slots 0 and 1 are the runtime's own; enough names that slots are found through the index.
+        for (int32_t slot = 2; slot < 16; ++slot)
+            Code_Variable_SetName(("filler" + std::to_string(slot)).c_str(), -1, slot);
+    }
+    void TearDown() override
+    {
+        m_scope.reset();
+        Code_Variable_FreeNameTables();
+        Code_Variable_SetFormatVersion(0);
+        VMFixture::TearDown();
+    }
+
+    static int32_t Name(const char* name, int32_t slot) { return Code_Variable_SetName(name, -1, slot); }
+    static void Hold(QMObjectBase* object) { GlobalVar_Object()->GetSlot(kObjectGlobal - kVMScriptVariableBase)->SetObject(object); }
+    static Asm& Object(Asm& a) { return a.PushV(VMInstance::Global, kObjectGlobal); }
+    static ScriptValue Data(double value, uint32_t flags)
+    {
+        ScriptValue v = ScriptValue::MakeReal(value);
+        v.flags = flags;
+        return v;
+    }
+    static void PutSlot(QMObjectBase* object, int32_t id, const ScriptValue& value)
+    {
+        ScriptValue* cell = object->GetSlot(id - kVMScriptVariableBase);
+        cell->Assign(value);
+        cell->flags = value.flags;
+    }
+    static void PutNamed(QMObjectBase* object, const char* name, const ScriptValue& value)
+    {
+        VariableListNode* node = VariableListNode_CreateByName(name);
+        node->value = value;
+        object->m_variables->Add(node);
+    }
+
+    // object.<id> = 7, then the value read back through the same id.
+    ScriptValue WriteSevenAndRead(int32_t id)
+    {
+        Asm code;
+        code.PushD(7).Conv(VMType::Double, VMType::Variable);
+        Object(code);
+        code.PopV(VMInstance::ObjectProperty, id);
+        Object(code);
+        code.PushV(VMInstance::ObjectProperty, id).Ret();
+        return Run(code);
+    }
+
+    std::unique_ptr<ObjectModelScope> m_scope;
+};
+
+// Every own property of these is answered read-only.
+void ReadOnlyOwnProperties(QMObjectBase* object, ScriptValue& out, const char* name)
+{
+    JS_DefaultGetOwnProperty(object, out, name);
+    out.flags &= ~ValueFlag::Writable;
+}
+
+TEST_F(PropertyAccess, WritesStoreExactlyWhenCanPutAllowsThem)
+{
+    const int32_t p = Name("p", 20);
+    const int32_t dupFirst = Name("dup", 21);
+    const int32_t dupSecond = Name("dup", 22);
+    ASSERT_EQ(dupFirst, kVMScriptVariableBase + 21);
+    struct Case {
+        const char* what;
+        int32_t id;
+        std::function<QMObjectBase*()> make;
+        std::optional<double> read;        // none: undefined
+        std::optional<double> slotAfter = {};   // what the id's slot holds after the write, where it matters
+    };
+    const Case cases[] = {
+        {"a writable own property in its slot", p,
+         [&] {
+             QMObjectBase* o = JS_NewOrdinaryObject();
+             PutSlot(o, p, Data(1, 7));
+             return o;
+         },
+         7.0, 7.0},
+        {"a read-only own property in its slot", p,
+         [&] {
+             QMObjectBase* o = JS_NewOrdinaryObject();
+             PutSlot(o, p, Data(1, ValueFlag::Enumerable | ValueFlag::Configurable));
+             return o;
+         },
+         1.0, 1.0},
+        {"a writable own property in the named list", p,
+         [&] {
+             QMObjectBase* o = JS_NewOrdinaryObject();
+             PutNamed(o, "p", Data(1, 7));
+             return o;
+         },
+         7.0},
+        {"a read-only named property over a writable slot", p,
+         [&] {
+             QMObjectBase* o = JS_NewOrdinaryObject();
+             PutSlot(o, p, Data(1, 7));
+             PutNamed(o, "p", Data(2, ValueFlag::Enumerable));
+             return o;
+         },
+         2.0, 1.0},
+        {"an own undefined on an object that takes no new properties", p,
+         [&] {
+             QMObjectBase* o = JS_NewOrdinaryObject();
+             PutSlot(o, p, ScriptValue::MakeUndefined());
+             o->GetSlot(p - kVMScriptVariableBase)->flags = 7;
+             o->SetPropertyBool("[[Extensible]]", false, 0);
+             return o;
+         },
+         std::nullopt},
+        {"an own [[GetOwnProperty]] that answers read-only", p,
+         [&] {
+             QMObjectBase* o = JS_NewOrdinaryObject();
+             PutSlot(o, p, Data(1, 7));
+             o->SetPropertyPointer("[[GetOwnProperty]]", reinterpret_cast<void*>(&ReadOnlyOwnProperties), 0);
+             return o;
+         },
+         1.0, 1.0},
+        {"the default [[GetOwnProperty]] found on the prototype", p,
+         [&] {
+             QMObjectBase* o = JS_NewBareObject();
+             o->SetPropertyObject("[[Prototype]]", JS_NewOrdinaryObject(), 0);
+             PutSlot(o, p, Data(1, 7));
+             return o;
+         },
+         7.0, 7.0},
+        {"a second slot of a name whose first slot is read-only", dupSecond,
+         [&] {
+             QMObjectBase* o = JS_NewOrdinaryObject();
+             PutSlot(o, dupFirst, Data(1, ValueFlag::Enumerable));
+             PutSlot(o, dupSecond, Data(2, 7));
+             return o;
+         },
+         2.0, 2.0},
+    };
+    for (const Case& c : cases) {
+        QMObjectBase* object = c.make();
+        Hold(object);
+        const ScriptValue result = WriteSevenAndRead(c.id);
+        if (c.slotAfter) {
+            const ScriptValue* cell = object->PeekSlot(c.id - kVMScriptVariableBase);
+            ASSERT_TRUE(cell && cell->Is(ValueKind::Real)) << c.what;
+            EXPECT_EQ(cell->real, *c.slotAfter) << c.what;
+        }
+        EXPECT_TRUE(errors.Texts().empty()) << c.what;
+        if (c.read) {
+            ASSERT_TRUE(result.Is(ValueKind::Real)) << c.what;
+            EXPECT_EQ(result.real, *c.read) << c.what;
+        } else {
+            EXPECT_TRUE(result.Is(ValueKind::Undefined)) << c.what;
+        }
+    }
+}
+
+TEST_F(PropertyAccess, ANewNameIsFoundAfterTheSlotIsRenamedAndAPropertyComesAndGoes)
+{
+    const int32_t p = Name("p", 20);
+    QMObjectBase* prototype = JS_NewOrdinaryObject();
+    prototype->SetPropertyReal("q", 3, 7);
+    QMObjectBase* object = JS_NewOrdinaryObject();
+    object->SetPropertyObject("[[Prototype]]", prototype, 0);
+    Hold(object);
+    EXPECT_EQ(WriteSevenAndRead(p).real, 7.0);
+
+    // The slot now names "q": the prototype's q shows through until the object has its own.
+    const int32_t q = Name("q", 20);
+    ASSERT_EQ(q, p);
+    QMObjectBase* fresh = JS_NewOrdinaryObject();
+    fresh->SetPropertyObject("[[Prototype]]", prototype, 0);
+    Hold(fresh);
+    Asm read;
+    Object(read);
+    read.PushV(VMInstance::ObjectProperty, q).Ret();
+    const int32_t readEntry = Add(read);
+    EXPECT_EQ(Run(readEntry).real, 3.0);
+    EXPECT_EQ(WriteSevenAndRead(q).real, 7.0);
+    EXPECT_EQ(Code_Variable_InstanceSlotOf("q"), 20);
+    EXPECT_EQ(Code_Variable_InstanceSlotOf("p"), -1);
+
+    Asm remove;
+    Object(remove);
+    remove.PopV(VMInstance::ObjectProperty, q, VMType::Delete).Ret();
+    Run(remove);
+    EXPECT_EQ(Run(readEntry).real, 3.0);
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+TEST_F(PropertyAccess, InternalNamesHashAsTheirTextDoes)
+{
+    for (const HashedName& name : {InternalName::Prototype, InternalName::Class, InternalName::Extensible,
+                                   InternalName::GetOwnProperty, InternalName::DefineOwnProperty, InternalName::Delete,
+                                   InternalName::CallScript, InternalName::CallCpp, InternalName::CallCppBuiltin,
+                                   InternalName::Scope})
+        EXPECT_EQ(name.hash, static_cast<int32_t>(CRC_HashString(name.text))) << name.text;
+}
+
+}  // namespace
