@@ -257,12 +257,11 @@ BENCHMARK(BM_Lua_MethodCall)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return bench::RunBenchmarks(argc, argv, [](const bench::RunTimes& times) {
-        // No ratio is asked of these programs: their rows go to the bench/run table with no goal.
         bench::RatioTable table(times, "Object-model code against Lua 5.4 (ms per million operations)",
                                 {.labelWidth = -44, .numberWidth = 12, .precision = 3, .unit = "ms"}, "program",
                                 "bytecode", "lua");
-        table.Row("object property get+set vs Lua, 8 properties", "BM_Bytecode_Property8", "BM_Lua_Property8", 1, "-");
-        table.Row("object property get+set vs Lua, 64 properties", "BM_Bytecode_Property64", "BM_Lua_Property64", 1, "-");
-        table.Row("object method call vs Lua", "BM_Bytecode_MethodCall", "BM_Lua_MethodCall", 1, "-");
+        table.Row("object property get+set vs Lua, 8 properties", "BM_Bytecode_Property8", "BM_Lua_Property8", 1, "at most 2x");
+        table.Row("object property get+set vs Lua, 64 properties", "BM_Bytecode_Property64", "BM_Lua_Property64", 1, "at most 2x");
+        table.Row("object method call vs Lua", "BM_Bytecode_MethodCall", "BM_Lua_MethodCall", 1, "at most 2x");
     });
 }
