@@ -5,6 +5,7 @@
 #include "core/byte_stream.h"
 #include "core/console.h"
 #include "core/counted_array.h"
+#include "core/counted_string.h"
 #include "core/crc_hash.h"
 #include "core/memory_manager.h"
 #include "core/value_compare.h"
@@ -215,10 +216,11 @@ VariableListNode* CVariableList::FindByName(const char* name) const
     return FindByName(HashedName{name, static_cast<int32_t>(CRC_HashString(name))});
 }
 
-VariableListNode* CVariableList::FindByName(const HashedName& name) const
+VariableListNode* CVariableList::FindInBucket(VariableListNode* head, const HashedName& name)
 {
-    for (VariableListNode* node = m_buckets[BucketOf(name.hash)]; node != nullptr; node = node->bucketNext) {
-        if (node->hash == name.hash && node->key.Is(ValueKind::String) && SameText(ScriptValue_GetText(node->key), name.text))
+    for (VariableListNode* node = head; node != nullptr; node = node->bucketNext) {
+        if (node->hash == name.hash && node->key.Is(ValueKind::String) &&
+            SameText(node->key.str != nullptr ? node->key.str->text : nullptr, name.text))
             return node;
     }
     return nullptr;

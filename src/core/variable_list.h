@@ -69,7 +69,12 @@ public:
 
     // Each answers the newest matching node of the bucket, or null.
     VariableListNode* FindByName(const char* name) const;
-    VariableListNode* FindByName(const HashedName& name) const;
+    // A name whose hash is known: an empty bucket answers at once.
+    VariableListNode* FindByName(const HashedName& name) const
+    {
+        VariableListNode* head = m_buckets[name.hash & (kVariableListBuckets - 1)];
+        return head != nullptr ? FindInBucket(head, name) : nullptr;
+    }
     // Nodes keyed by an int32 id only.
     VariableListNode* FindById(int32_t id) const;
     bool ContainsId(int32_t id) const { return FindById(id) != nullptr; }
@@ -93,6 +98,8 @@ public:
     VariableListNode* Bucket(int32_t index) const { return m_buckets[index]; }
 
 private:
+    static VariableListNode* FindInBucket(VariableListNode* head, const HashedName& name);
+
     VariableListNode* m_buckets[kVariableListBuckets] = {};
     int32_t m_count = 0;
 };

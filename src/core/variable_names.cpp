@@ -344,6 +344,12 @@ const char* Code_Variable_NameOfId(const char* codeName, int32_t scope, int32_t 
 
 HashedName Code_Variable_HashedNameOf(const char* codeName, int32_t scope, int32_t id)
 {
+    // The object model's properties: instance slots named through the per-scope table.
+    const NameTable& instances = g_VariableNames.instanceNames;
+    const int64_t k = static_cast<int64_t>(id) - kGameVariableIdBase;
+    if (scope == kScopeSelf && k >= 0 && k < instances.count && instances.names[k] != nullptr &&
+        g_VariableNames.formatVersion >= kPerScopeTablesVersion)
+        return {instances.names[k], instances.hashes[k]};
     if (id < kGameVariableIdBase) {
         const char* name = BuiltinVariable_NameOf(id);
         return {name, static_cast<int32_t>(CRC_HashString(name))};

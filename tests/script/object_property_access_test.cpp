@@ -14,6 +14,7 @@
 #include "core/variable_names.h"
 #include "object_runtime_test_support.h"
 #include "script/code.h"
+#include "script/object/functions.h"
 #include "script/object/internal_names.h"
 #include "script/object/object_model.h"
 #include "script/object/runtime_state.h"
@@ -89,6 +90,29 @@ void ReadOnlyOwnProperties(QMObjectBase* object, ScriptValue& out, const char* n
     out.flags &= ~ValueFlag::Writable;
 }
 
+// An accessor property over one stored number, through native functions.
+double g_stored = 0;
+void GetStored(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetReal(g_stored + 100); }
+void SetStored(ScriptValue&, CInstance*, CInstance*, int32_t count, ScriptValue* arguments)
+{
+    if (count > 0 && arguments[0].Is(ValueKind::Real))
+        g_stored = arguments[0].real;
+}
+ScriptValue StoredAccessor()
+{
+    QMObjectBase* pair = JS_NewAccessorPair();
+    const BuiltinHandler handlers[] = {GetStored, SetStored};
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        ScriptValue* cell = pair->GetSlot(slot);
+        cell->SetObject(JS_NewCppFunction(handlers[slot], slot, false));
+        cell->kindWord = ValueKind::Accessor;
+    }
+    ScriptValue value = ScriptValue::MakeUndefined();
+    value.SetObject(pair);
+    value.flags = 7;
+    return value;
+}
+
 TEST_F(PropertyAccess, WritesStoreExactlyWhenCanPutAllowsThem)
 {
     const int32_t p = Name("p", 20);
@@ -157,6 +181,14 @@ TEST_F(PropertyAccess, WritesStoreExactlyWhenCanPutAllowsThem)
              return o;
          },
          7.0, 7.0},
+        {"an accessor property in the slot", p,
+         [&] {
+             g_stored = 0;
+             QMObjectBase* o = JS_NewOrdinaryObject();
+             PutSlot(o, p, StoredAccessor());
+             return o;
+         },
+         107.0},
         {"a second slot of a name whose first slot is read-only", dupSecond,
          [&] {
              QMObjectBase* o = JS_NewOrdinaryObject();

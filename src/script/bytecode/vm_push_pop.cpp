@@ -26,6 +26,7 @@
 #include "script/bytecode/vm_string_handles.h"
 #include "script/object/exceptions.h"
 #include "script/object/lib/scope_variables.h"
+#include "script/object/object_model.h"
 #include "script/object/runtime_state.h"
 
 namespace {
@@ -242,8 +243,25 @@ AccessResult ReadVariable(VMContext* context, const VariableReference& ref, Scri
     }
 }
 
+// A property of an object value by variable id, the instance code in the word and no array index:
+// the object model's quick forms take the common cases.
+bool PlainPropertyOperand(uint32_t word, const uint32_t* operand)
+{
+    constexpr uint32_t kFormBits = kVMVarNoArrayIndex | kVMVarInstanceInWord | kVMVarInstanceIdBias;
+    return VM_Immediate(word) == VMInstance::ObjectProperty && VM_HasOperand(word) &&
+           (*operand & kFormBits) == (kVMVarNoArrayIndex | kVMVarInstanceInWord);
+}
+
 uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint32_t* operand, VMContext* context)
 {
+    if (ObjectModelMode && PlainPropertyOperand(word, operand)) {
+        const ScriptValue objectValue = VM_Load<ScriptValue>(sp);
+        const auto id = static_cast<int32_t>(*operand & kVMVarIdMask);
+        ScriptValue result = ScriptValue::MakeUnset();
+        if (objectValue.Is(ValueKind::Object) && objectValue.object &&
+            JS_ReadOwnSlotProperty(objectValue.object, PropertyName(id), id - kVMScriptVariableBase, result))
+            return VM_PushValue(sp + 16, result);
+    }
     VariableReference ref;
     sp = ReadReference(word, sp, operand, ref);
 
@@ -585,8 +603,19 @@ VM_HANDLER(VM_Pop)
         VM_ErrorInContext(context, "Pop :: Execution Error - Instruction malformed");
         return sp;
     }
-    sp = VM_EnsureRoom(sp, context, 16);
     const uint32_t valueType = VM_SecondType(word);
+    if (form == VMType::Variable && valueType == VMType::Variable && ObjectModelMode && PlainPropertyOperand(word, operand)) {
+        // pop.v.v: the object value on top, the value below it.
+        const ScriptValue objectValue = VM_Load<ScriptValue>(sp);
+        ScriptValue stored = VM_Load<ScriptValue>(sp + 16);
+        const auto id = static_cast<int32_t>(*operand & kVMVarIdMask);
+        if (objectValue.Is(ValueKind::Object) && objectValue.object && !stored.Is(ValueKind::Unset) &&
+            JS_WriteOwnSlotProperty(objectValue.object, PropertyName(id), id - kVMScriptVariableBase, stored)) {
+            stored.Release();
+            return sp + 32;
+        }
+    }
+    sp = VM_EnsureRoom(sp, context, 16);
     ScriptValue value = ScriptValue::MakeUndefined();
     bool deletion = false;
     if (form == VMType::Int) {

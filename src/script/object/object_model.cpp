@@ -32,6 +32,15 @@ VariableListNode* NamedNode(const QMObjectBase* object, const HashedName& name)
     return object && object->m_variables ? object->m_variables->FindByName(name) : nullptr;
 }
 
+// Assign, with numbers and other values that hold no record copied in place.
+void CopyValue(ScriptValue& to, const ScriptValue& from)
+{
+    if (!to.NeedsRelease() && !from.NeedsRelease())
+        to = from;
+    else
+        to.Assign(from);
+}
+
 // The variable slot of a name on this object, or -1.
 int32_t SlotIdOf(const QMObjectBase& object, const char* name)
 {
@@ -307,6 +316,31 @@ bool JS_CanPutOwn(QMObjectBase* object, const HashedName& name, const ScriptValu
     if (sameCell && JS_IsDataValue(cell))
         return (cell.flags & ValueFlag::Writable) != 0;
     return JS_CanPut(object, name.text);
+}
+
+bool JS_ReadOwnSlotProperty(const QMObjectBase* object, const HashedName& name, int32_t slot, ScriptValue& out)
+{
+    if (slot < 0 || NamedNode(object, name))
+        return false;
+    const ScriptValue* cell = object->PeekSlot(slot);
+    if (!cell || cell->Is(ValueKind::Unset) || cell->Is(ValueKind::Array) || JS_IsAccessorValue(*cell))
+        return false;
+    CopyValue(out, *cell);
+    return true;
+}
+
+bool JS_WriteOwnSlotProperty(QMObjectBase* object, const HashedName& name, int32_t slot, const ScriptValue& value)
+{
+    if (slot < 0 || slot >= object->SlotCapacity())
+        return false;
+    ScriptValue* cell = object->PeekSlot(slot);
+    if (!cell || !JS_IsDataValue(*cell) || !(cell->flags & ValueFlag::Writable) ||
+        !JS_CanPutOwn(object, name, *cell, slot, false))
+        return false;
+    const uint32_t flags = cell->flags;
+    CopyValue(*cell, value);
+    cell->flags = flags;
+    return true;
 }
 
 void JS_Put(QMObjectBase* object, const ScriptValue& value, const char* name, bool throwFlag)
