@@ -252,16 +252,8 @@ bool PlainPropertyOperand(uint32_t word, const uint32_t* operand)
            (*operand & kFormBits) == (kVMVarNoArrayIndex | kVMVarInstanceInWord);
 }
 
-uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint32_t* operand, VMContext* context)
+[[gnu::noinline]] uint8_t* PushVariableGeneral(uint32_t word, uint8_t* sp, const uint32_t* operand, VMContext* context)
 {
-    if (ObjectModelMode && PlainPropertyOperand(word, operand)) {
-        const ScriptValue objectValue = VM_Load<ScriptValue>(sp);
-        const auto id = static_cast<int32_t>(*operand & kVMVarIdMask);
-        ScriptValue result = ScriptValue::MakeUnset();
-        if (objectValue.Is(ValueKind::Object) && objectValue.object &&
-            JS_ReadOwnSlotProperty(objectValue.object, PropertyName(id), id - kVMScriptVariableBase, result))
-            return VM_PushValue(sp + 16, result);
-    }
     VariableReference ref;
     sp = ReadReference(word, sp, operand, ref);
 
@@ -290,6 +282,20 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint32_t* operand, VMCon
         break;
     }
     return VM_PushValue(sp, result);
+}
+
+// The quick read is tried before the general path, which is kept out of line.
+uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint32_t* operand, VMContext* context)
+{
+    if (ObjectModelMode && PlainPropertyOperand(word, operand)) {
+        const ScriptValue objectValue = VM_Load<ScriptValue>(sp);
+        const auto id = static_cast<int32_t>(*operand & kVMVarIdMask);
+        ScriptValue result = ScriptValue::MakeUnset();
+        if (objectValue.Is(ValueKind::Object) && objectValue.object &&
+            JS_ReadOwnSlotProperty(objectValue.object, PropertyName(id), id - kVMScriptVariableBase, result))
+            return VM_PushValue(sp + 16, result);
+    }
+    return PushVariableGeneral(word, sp, operand, context);
 }
 
 // The cached records of the container's string table: a push of a string constant takes one more
@@ -592,9 +598,7 @@ uint8_t* MoveElementDown(uint32_t word, uint8_t* sp, VMContext* context)
     return moved >= context->stackBlock && moved <= end ? moved : sp;
 }
 
-}  // namespace
-
-VM_HANDLER(VM_Pop)
+[[gnu::noinline]] uint8_t* PopGeneral(uint32_t word, uint8_t* sp, const uint32_t* operand, VMContext* context)
 {
     const uint32_t form = VM_FirstType(word);
     if (form == VMType::Immediate)
@@ -604,17 +608,6 @@ VM_HANDLER(VM_Pop)
         return sp;
     }
     const uint32_t valueType = VM_SecondType(word);
-    if (form == VMType::Variable && valueType == VMType::Variable && ObjectModelMode && PlainPropertyOperand(word, operand)) {
-        // pop.v.v: the object value on top, the value below it.
-        const ScriptValue objectValue = VM_Load<ScriptValue>(sp);
-        ScriptValue stored = VM_Load<ScriptValue>(sp + 16);
-        const auto id = static_cast<int32_t>(*operand & kVMVarIdMask);
-        if (objectValue.Is(ValueKind::Object) && objectValue.object && !stored.Is(ValueKind::Unset) &&
-            JS_WriteOwnSlotProperty(objectValue.object, PropertyName(id), id - kVMScriptVariableBase, stored)) {
-            stored.Release();
-            return sp + 32;
-        }
-    }
     sp = VM_EnsureRoom(sp, context, 16);
     ScriptValue value = ScriptValue::MakeUndefined();
     bool deletion = false;
@@ -726,6 +719,26 @@ VM_HANDLER(VM_Pop)
     }
     value.Release();
     return sp;
+}
+
+}  // namespace
+
+// The quick write is tried before the general path, which is kept out of line.
+VM_HANDLER(VM_Pop)
+{
+    if (VM_FirstType(word) == VMType::Variable && VM_SecondType(word) == VMType::Variable && ObjectModelMode &&
+        PlainPropertyOperand(word, operand)) {
+        // pop.v.v: the object value on top, the value below it.
+        const ScriptValue objectValue = VM_Load<ScriptValue>(sp);
+        ScriptValue stored = VM_Load<ScriptValue>(sp + 16);
+        const auto id = static_cast<int32_t>(*operand & kVMVarIdMask);
+        if (objectValue.Is(ValueKind::Object) && objectValue.object && !stored.Is(ValueKind::Unset) &&
+            JS_WriteOwnSlotProperty(objectValue.object, PropertyName(id), id - kVMScriptVariableBase, stored)) {
+            stored.Release();
+            return sp + 32;
+        }
+    }
+    return PopGeneral(word, sp, operand, context);
 }
 
 VM_HANDLER(VM_DoPopLocal)
