@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/error_report.h"
+#include "draw_calls.h"
 #include "enemy_world.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -543,6 +544,77 @@ TEST(PathEnemy, DrawsRailBoxesContactAndHeadByState)
         const double head = w * 0.5 + 4;
         for (double radius : {head, head + 3, head - 3}) expectedRings.push_back({x, y, radius, 1, 48});
         EXPECT_EQ(rings, expectedRings);
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    }
+}
+
+// The tilted twin's Draw, worked out from its centre (500, 300) with width 16, height 20, grow 4,
+// grow2 -8 and a spawn star of 12: the rail in railColor at alpha 1 (the instance's image_alpha back
+// at 1), the turned centre square and the two squares of the star as line strips at the spiral's
+// tilt, then by state the contact circle in wallColor and the dead block in player1Color, and the
+// head's three circles in whichever colour is left.
+TEST(PathEnemy, TheTiltedTwinDrawsItsTurnedSquaresStarContactBlockAndHeadByState)
+{
+    struct Case {
+        bool dead, collision;
+    };
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(::testing::Message() << "dead " << c.dead << " touched " << c.collision);
+        PathWorld path(60);
+        CInstance* enemy = path.world.Make(obj::obj_pathEnemy_30deg_multi, 500, 300);
+        for (int frame = 0; frame < 10; ++frame) path.Frame(kTilted, enemy);
+        const double railColour = 1001, bodyColour = 2002, contactColour = 3003;
+        Cell_Set(Global_Cell(global_slot::first_colour + palette::railColor), railColour);
+        Cell_Set(Global_Cell(global_slot::first_colour + palette::player1Color), bodyColour);
+        Cell_Set(Global_Cell(global_slot::first_colour + palette::wallColor), contactColour);
+        SetVar(enemy, slot::dead, c.dead);
+        SetVar(enemy, slot::collision, c.collision);
+        SetVar(enemy, slot::height, 20);
+        SetVar(enemy, slot::grow, 4);
+        SetVar(enemy, slot::grow2, -8);
+        SetVar(enemy, slot::spawnGrow, 12);
+        SetBuiltin(enemy, var::image_alpha, 0.25);
+        const double x = enemy->x, y = enemy->y;
+        ASSERT_NE(x, 500) << "the head has left the centre";
+        const double rail = VarOf(enemy, c.dead ? slot::pathClone : slot::path);
+        ASSERT_NE(VarOf(enemy, slot::pathClone), VarOf(enemy, slot::path));
+        enemy_test::BuiltinSpy spy({"draw_set_colour", "draw_set_alpha", "draw_path", "draw_primitive_begin", "draw_vertex",
+                                    "draw_primitive_end", "draw_circle", "draw_rectangle"});
+        ksl_Object_obj_pathEnemy_30deg_multi_Draw_0(enemy, enemy);
+
+        const double tilt = 135 + std::atan(0.333333333333333) * 180 / M_PI;
+        EXPECT_NEAR(tilt, 153.4349488, 1e-7);
+        std::vector<enemy_test::BuiltinCall> expected = {
+            {"draw_set_colour", {railColour}},
+            {"draw_set_alpha", {1}},
+            {"draw_path", {rail, 500 + 1, 300 - 2, 0}},
+        };
+        // A line strip through the corners at these distances from the centre, turned from `from`.
+        const auto square = [&](double across, double down, double from) {
+            expected.push_back({"draw_primitive_begin", {3}});
+            for (int k : {0, 1, 2, 3, 0}) {
+                const double at = (from + 90 * k) * M_PI / 180;
+                expected.push_back({"draw_vertex", {500 - across * std::cos(at), 300 + down * std::sin(at)}});
+            }
+            expected.push_back({"draw_primitive_end", {}});
+        };
+        square(16 - 4, 20 - 4, tilt);
+        expected.push_back({"draw_set_colour", {bodyColour}});
+        square(12, 12, tilt);
+        square(12, 12, tilt + 45);
+        if (c.collision) {
+            expected.push_back({"draw_set_colour", {contactColour}});
+            expected.push_back({"draw_circle", {x, y, 16 + 4, 1}});
+        }
+        if (c.dead) {
+            expected.push_back({"draw_set_colour", {bodyColour}});
+            expected.push_back({"draw_rectangle", {500 - 32 + 8, 300 - 40 + 8, 500 + 32 - 8, 300 + 40 - 8, 0}});
+        }
+        expected.push_back({"draw_circle", {x, y, 8 + 4, 1}});
+        expected.push_back({"draw_circle", {x, y, 8 + 4 + 3, 1}});
+        expected.push_back({"draw_circle", {x, y, 8 + 4 - 3, 0}});
+        enemy_test::ExpectCallsNear(spy.calls, expected, 1e-4);
+        EXPECT_EQ(BuiltinOf(enemy, var::image_alpha), 1);
         EXPECT_FALSE(Error_Occurred()) << Error_LastText();
     }
 }

@@ -1,6 +1,6 @@
 // The ring shooters and the circle-burst path enemy run frame by frame through the runner's passes:
 // the hunter's spawn phase, speed and fan; the stationary one's clock, proximity ring and end; the
-// path enemy's ride, breeding and tally; the stationary one's drawing.
+// path enemy's ride, breeding and tally; the drawing of all three.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "core/error_report.h"
 #include "core/event_numbers.h"
+#include "draw_calls.h"
 #include "enemy_world.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -429,6 +430,125 @@ TEST(StationaryRingShooter, DrawsItsRingDiscsAndTrailAndLeavesItsBlend)
                 EXPECT_EQ(arguments, (std::vector<double>{700, 400, 1, 1, colour}));
             }
         EXPECT_EQ(trails, c.counter == 8 ? 1 : 0);
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    }
+}
+
+// The circle-burst path enemy's Draw from its centre (500, 300) with width 16, height 20, grow 4,
+// grow2 -8 and a countdown square of 12: the rail and the centre frame in railColor, the countdown
+// square in player1Color, the contact ring in wallColor only while `collision` is exactly 1, the
+// filled block only while `dead` is exactly 1, then the body in player1Color; the draw alpha is left
+// alone. A `dead` of 0.7 counts as set for the choice of rail but not for the block.
+TEST(CircleBurstPathEnemy, DrawsRailFrameCountdownContactBlockAndBodyByState)
+{
+    struct Case {
+        double dead, collision;
+    };
+    for (const Case c : {Case{0, 0}, Case{0, 1}, Case{1, 0}, Case{1, 1}, Case{0.7, 0.7}}) {
+        SCOPED_TRACE(::testing::Message() << "dead " << c.dead << " collision " << c.collision);
+        ShooterWorld shooters(60);
+        MakeSpiral(shooters.world.Make(obj::obj_enemy_multi, 0, 0));
+        CInstance* rider = shooters.world.Make(obj::obj_pathEnemy_circleBurst, 500, 300);
+        for (int step = 0; step < 12; ++step) shooters.world.Frame();
+        const double railColour = 1001, bodyColour = 2002, contactColour = 3003;
+        Cell_Set(Global_Cell(global_slot::first_colour + palette::railColor), railColour);
+        Cell_Set(Global_Cell(global_slot::first_colour + palette::player1Color), bodyColour);
+        Cell_Set(Global_Cell(global_slot::first_colour + palette::wallColor), contactColour);
+        SetVar(rider, slot::dead, c.dead);
+        SetVar(rider, slot::collision, c.collision);
+        SetVar(rider, slot::height, 20);
+        SetVar(rider, slot::grow, 4);
+        SetVar(rider, slot::grow2, -8);
+        SetVar(rider, slot::spawnGrow, 12);
+        const double x = rider->x, y = rider->y;
+        ASSERT_NE(y, 300) << "the body has left the centre";
+        ASSERT_NE(VarOf(rider, slot::pathClone), VarOf(rider, slot::path));
+        const double rail = VarOf(rider, c.dead > 0.5 ? slot::pathClone : slot::path);
+        enemy_test::BuiltinSpy spy({"draw_set_colour", "draw_set_alpha", "draw_path", "action_draw_rectangle",
+                                    "action_draw_ellipse", "draw_rectangle", "draw_ellipse", "draw_circle"});
+        ksl_Object_obj_pathEnemy_circleBurst_Draw_0(rider, rider);
+        std::vector<enemy_test::BuiltinCall> expected = {
+            {"draw_set_colour", {railColour}},
+            {"draw_path", {rail, 500 + 1, 300 - 2, 0}},
+            {"action_draw_rectangle", {500 - 32 - 4, 300 - 40 - 4, 500 + 32 + 4, 300 + 40 + 4, 1}},
+            {"draw_set_colour", {bodyColour}},
+            {"action_draw_rectangle", {500 - 12, 300 - 12, 500 + 12, 300 + 12, 1}},
+        };
+        if (c.collision == 1) {
+            expected.push_back({"draw_set_colour", {contactColour}});
+            expected.push_back({"action_draw_ellipse", {x - 16 - 4, y - 20 - 4, x + 16 + 4, y + 20 + 4, 1}});
+        }
+        if (c.dead == 1)
+            expected.push_back({"action_draw_rectangle", {500 - 32 + 8, 300 - 40 + 8, 500 + 32 - 8, 300 + 40 - 8, 0}});
+        expected.push_back({"draw_set_colour", {bodyColour}});
+        expected.push_back({"action_draw_ellipse", {x - 8 - 4, y - 10 - 4, x + 8 + 4, y + 10 + 4, 0}});
+        enemy_test::ExpectCallsNear(spy.calls, expected, 0);
+        EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+    }
+}
+
+// The hunting shooter's Draw, made at (500, 300) and drawn at (600, 250): in make_colour_rgb(222,
+// 0, 85) the five octagons of circumradius 45, 40, ... 25, each link following the one before by a
+// tenth (the 0.3 of its creation replaced before use) and drawn with its centre a tenth of its
+// radius right of the link; then the yellow-teal blend at the colorMerge it found, left set, and
+// the blend stepped by 0.005 towards the end it is heading for, turning at 1 and 0.
+TEST(HuntingRingShooter, DrawsItsTrailingOctagonsAndStepsItsColourBlend)
+{
+    struct Case {
+        double merge, rising, mergeAfter, risingAfter;
+    };
+    const Case cases[] = {{0.5, 0, 0.505, 0}, {0.998, 0, 1.003, 1}, {0.5, 1, 0.495, 1}, {0.003, 1, 0.005, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "colorMerge " << c.merge << " colorSwitch " << c.rising);
+        ShooterWorld shooters(60);
+        CInstance* hunter = shooters.world.Make(obj::obj_circleBurst_multi, 500, 300);
+        ASSERT_EQ(VarOf(hunter, slot::lerpAmt), 0.3);
+        hunter->x = 600;
+        hunter->y = 250;
+        SetVar(hunter, slot::colorMerge, c.merge);
+        SetVar(hunter, slot::colorSwitch, c.rising);
+        const double blend = CallReal(hunter, fn::merge_color, {65535, 8421376, c.merge});
+        std::vector<double> paths;
+        for (int i = 0; i < 5; ++i) paths.push_back(Cell_ElementReal(Self_Cell(hunter, slot::path), Element(i)));
+        enemy_test::BuiltinSpy spy({"draw_set_colour", "draw_set_alpha", "draw_line"});
+        ScriptCallLog log;
+        ksl_Object_obj_circleBurst_multi_Draw_0(hunter, hunter);
+
+        std::vector<enemy_test::BuiltinCall> expected = {{"draw_set_colour", {222 + 85 * 65536.0}}};
+        std::vector<std::vector<double>> links;
+        double linkX = 600, linkY = 250;
+        for (int i = 0; i < 5; ++i) {
+            if (i > 0) {
+                linkX = 500 + 0.1 * (linkX - 500);
+                linkY = 300 + 0.1 * (linkY - 300);
+            }
+            links.push_back({paths[size_t(i)], linkX, linkY, 0});
+            const double len = 45 - 5 * i;
+            const double cx = linkX + len / 10, cy = linkY;
+            for (int d = 0; d < 360; d += 45) {
+                const double from = d * M_PI / 180, to = (d + 45) * M_PI / 180;
+                expected.push_back({"draw_line",
+                                    {cx + len * std::cos(from), cy - len * std::sin(from), cx + len * std::cos(to),
+                                     cy - len * std::sin(to)}});
+            }
+            EXPECT_NEAR(Cell_ElementReal(Self_Cell(hunter, slot::xx), Element(i)), linkX, 1e-9) << i;
+            EXPECT_NEAR(Cell_ElementReal(Self_Cell(hunter, slot::qm), Element(i)), linkY, 1e-9) << i;
+        }
+        expected.push_back({"draw_set_colour", {blend}});
+        enemy_test::ExpectCallsNear(spy.calls, expected, 1e-3);
+        std::vector<std::vector<double>> drawn;
+        for (const GameScriptCall& call : log.calls) {
+            if (call.script != ksl_Script_draw_path_circular_geometry) continue;
+            std::vector<double> arguments;
+            for (const HeldValue& argument : call.arguments) arguments.push_back(argument.Real());
+            drawn.push_back(arguments);
+        }
+        ASSERT_EQ(drawn.size(), links.size());
+        for (size_t i = 0; i < links.size(); ++i)
+            for (size_t a = 0; a < 4; ++a) EXPECT_NEAR(drawn[i][a], links[i][a], 1e-9) << "link " << i << " argument " << a;
+        EXPECT_EQ(VarOf(hunter, slot::lerpAmt), 0.1);
+        EXPECT_NEAR(VarOf(hunter, slot::colorMerge), c.mergeAfter, 1e-12);
+        EXPECT_EQ(VarOf(hunter, slot::colorSwitch), c.risingAfter);
         EXPECT_FALSE(Error_Occurred()) << Error_LastText();
     }
 }
