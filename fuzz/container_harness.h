@@ -16,6 +16,7 @@
 #include "core/variable_names.h"
 #include "draw/draw_area_state.h"
 #include "graphics/shaders.h"
+#include "graphics/texture_table.h"
 #include "kept_builtin_objects.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_data.h"
@@ -36,6 +37,20 @@ inline uint8_t* ContainerHarness_Copy(const uint8_t* data, size_t size)
     auto* block = static_cast<uint8_t*>(MemAlloc(size));
     if (size) std::memcpy(block, data, size);
     return block;
+}
+
+// Empties the built-in function table as freeing it would (no rows, no capacity, every row zero,
+// CurrentBuiltin cleared when it named a row) but keeps its storage: the next run's registrars
+// fill the same rows again instead of a new zero-filled block, the most costly step of a run after
+// the built-in objects were kept.
+inline void ContainerHarness_EmptyBuiltinTable()
+{
+    BuiltinTable& table = g_BuiltinTable;
+    if (CurrentBuiltin != nullptr && CurrentBuiltin >= table.rows && CurrentBuiltin < table.rows + table.stored)
+        CurrentBuiltin = nullptr;
+    if (table.rows != nullptr) std::memset(table.rows, 0, sizeof(BuiltinFunction) * size_t(table.count));
+    table.count = 0;
+    table.capacity = 0;
 }
 
 // The built-in objects kept across runs (kept_builtin_objects.h): one set per process.
@@ -80,13 +95,17 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterL
     TimeLine_FreeAll();
     Script_DeleteAll();
     Code_DeleteCodeObjects();
-    Code_Function_FreeAll();
-    Code_Variable_FreeNameTables();
+    ContainerHarness_EmptyBuiltinTable();
+    // The name list too, which a runner keeps across passes: ids a later input is given must not
+    // depend on the names earlier inputs brought.
+    VariableNames_ResetState();
     // The sprite, background, path, font, sound and shader tables hold names inside the game data
     // just freed: the next container's load (its resource object lists them) must not meet them.
     Draw_ResetState();
     Shaders_ResetState();
     Audio_ResetState();
+    // The texture pages' textures, which only a restart's reset releases otherwise.
+    Texture_FreeAll();
     // Last, as at the end of a pass: the script objects still alive (the object model's
     // prototypes and "resource" object) and those kept for reuse.
     ObjectRuntime().DeleteRemainingObjects();

@@ -234,10 +234,11 @@ private:
         m_inUse = int32_t(m_sets.size()) - 1;
     }
 
-    // The name tables are read per scope from format 15 on; before it no set is made.
+    // Slots are named per scope from format 15 on. Before it only the format-15 variable chunk
+    // fills those tables and every run frees them at its end, so no name finds a slot.
     static bool NoNamedSlots(const QMObjectBase& global)
     {
-        if (!Code_Build().bytecodeFormat15) return false;
+        if (!Code_Build().bytecodeFormat15) return true;
         const int32_t globalSlots = int32_t(global.SlotCount());
         const int32_t instanceSlots = globalSlots > BareSlotCount() ? globalSlots : BareSlotCount();
         for (int32_t slot = 0; slot < instanceSlots; ++slot)

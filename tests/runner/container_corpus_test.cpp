@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,8 @@
 #include "core/script_value_pool.h"
 #include "draw/path_table.h"
 #include "draw/sprite_table.h"
+#include "graphics/texture_pages.h"
+#include "graphics/texture_table.h"
 #include "runner/rooms/layer_pools.h"
 #include "runner_test_support.h"
 #include "source_dir.h"
@@ -111,6 +114,94 @@ TEST(ContainerCorpusTest, AnObjectModelGameLoadedAfterAnotherListsOnlyItsOwnAsse
     });
     EXPECT_EQ(paths, 0);
     EXPECT_EQ(sprites, 0);
+}
+
+// What a load leaves in the process-wide tables: the id of the container's first variable name,
+// the texture made for the first texture entry with the count in use, and the built-in function
+// table's rows, capacity and the id of one row.
+struct LoadedTables {
+    int32_t variableId = -1;
+    int32_t textureId = -1;
+    size_t texturesInUse = 0;
+    int32_t functions = 0;
+    int32_t capacity = 0;
+    int32_t rowId = -1;
+};
+LoadedTables g_loaded;
+const char* g_firstName = nullptr;
+
+void TakeLoadedTables()
+{
+    g_loaded = LoadedTables{};
+    g_loaded.variableId = Code_Variable_FindName(g_firstName);
+    if (!g_TexturePages.textureIds.empty()) g_loaded.textureId = g_TexturePages.textureIds[0];
+    for (const TextureTableEntry& entry : TextureTable_State().entries) g_loaded.texturesInUse += entry.inUse ? 1 : 0;
+    g_loaded.functions = Code_Function_Count();
+    g_loaded.capacity = Code_Function_Capacity();
+    Code_Function_IdFromName("show_debug_message", g_loaded.rowId);
+}
+
+// A format-14 container (its variable names go to the process-wide name list) with a sprite on a
+// texture page, whose code reads the variables in turn.
+std::vector<uint8_t> Format14WithSpriteAndVariables(const std::vector<std::string>& names)
+{
+    container_writer::ContainerWriter writer;
+    writer.Gen8({.formatVersion = 14});
+    container_writer::SpriteRecord dot{.name = "spr_dot", .width = 2, .height = 2, .boxMode = 1};
+    dot.frames = {std::vector<uint32_t>(4, 0xFF00FF00u)};
+    writer.Sprites({dot});
+    std::string source;
+    for (const std::string& name : names) source += "push.v self." + name + "\npopz.v\n";
+    writer.Bytecode({.formatVersion = 14, .entries = {{.name = "variables", .source = source + "exit.i"}}});
+    std::vector<uint8_t> bytes = writer.Finish();
+    EXPECT_FALSE(bytes.empty()) << writer.Error();
+    return bytes;
+}
+
+// Each run ends with the variable names, the textures and the built-in function table as a new
+// process has them, so a container loads after any other as it would load first: its variable and
+// texture ids do not count what earlier inputs brought, and libFuzzer's per-input count of
+// allocations against frees stays even (an uneven one costs a whole-heap leak scan).
+TEST(ContainerCorpusTest, EachRunLeavesTheTablesOfANewProcess)
+{
+    runner_test::RunnerStateScope state;
+    runner_test::ConsoleCapture console;
+    const struct {
+        const char* firstName;
+        std::vector<uint8_t> bytes;
+    } inputs[] = {
+        {"first_name", Format14WithSpriteAndVariables({"first_name", "second_name"})},
+        {"later_name", Format14WithSpriteAndVariables({"later_name"})},
+    };
+    VariableNames_ResetState();
+    Texture_FreeAll();
+    Code_Function_FreeAll();
+    LoadedTables first;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& input : inputs) {
+            ASSERT_FALSE(input.bytes.empty());
+            g_firstName = input.firstName;
+            ContainerHarness_Run(input.bytes.data(), input.bytes.size(), TakeLoadedTables);
+            if (first.functions == 0) first = g_loaded;
+            EXPECT_EQ(g_loaded.variableId, kGameVariableIdBase) << input.firstName << " is the first name as in a new process";
+            EXPECT_EQ(g_loaded.textureId, 0);
+            EXPECT_EQ(g_loaded.texturesInUse, 1u);
+            EXPECT_GT(g_loaded.functions, 1000);
+            EXPECT_EQ(g_loaded.functions, first.functions);
+            EXPECT_EQ(g_loaded.capacity, first.capacity);
+            EXPECT_GE(g_loaded.rowId, 0);
+            EXPECT_EQ(g_loaded.rowId, first.rowId);
+
+            EXPECT_EQ(Code_Variable_NameCount(), 0);
+            EXPECT_TRUE(TextureTable_State().entries.empty());
+            EXPECT_EQ(Code_Function_Count(), 0);
+            EXPECT_EQ(Code_Function_Capacity(), 0);
+            const BuiltinTable& table = g_BuiltinTable;
+            const auto* bytes = reinterpret_cast<const uint8_t*>(table.rows);
+            const size_t size = sizeof(BuiltinFunction) * size_t(table.stored);
+            EXPECT_EQ(std::count(bytes, bytes + size, uint8_t{0}), std::ptrdiff_t(size)) << "every kept row is zero";
+        }
+    }
 }
 
 // A name the load cannot resolve ends the game, not the process, inside the harness: the fuzzer

@@ -165,23 +165,32 @@ std::vector<uint8_t> Finished(container_writer::ContainerWriter& writer)
 // Object-model containers: plain; with a global and an instance variable (in slots, named as no
 // built-in property); with an instance variable named as a built-in method, which puts that method
 // into a slot of every new object (a kept set, whose methods are all named properties, must not
-// stand in for those, nor may such a making be kept).
+// stand in for those, nor may such a making be kept); then two of format 14, plain and with
+// variables, one named as a built-in method (before format 15 no variable has a slot of its own
+// name, so these make and use kept sets).
 std::vector<std::vector<uint8_t>> ObjectModelContainers()
 {
     std::vector<std::vector<uint8_t>> out;
-    const char* const sources[] = {
-        nullptr,
-        "push.v global.g\npush.v self.i\nexit.i",
-        "push.v self.toString\nexit.i",
+    const struct {
+        uint8_t formatVersion;
+        const char* source;
+    } kinds[] = {
+        {15, nullptr},
+        {15, "push.v global.g\npush.v self.i\nexit.i"},
+        {15, "push.v self.toString\nexit.i"},
+        {14, nullptr},
+        {14, "push.v global.g\npopz.v\npush.v self.toString\npopz.v\nexit.i"},
     };
-    for (const char* source : sources) {
+    for (const auto& kind : kinds) {
         container_writer::ContainerWriter writer;
-        writer.Gen8({.formatVersion = 15, .infoFlags = 0x8000});
-        if (source) writer.Bytecode({.entries = {{.name = "variables", .source = source}}});
+        writer.Gen8({.formatVersion = kind.formatVersion, .infoFlags = 0x8000});
+        if (kind.source)
+            writer.Bytecode({.formatVersion = kind.formatVersion, .entries = {{.name = "variables", .source = kind.source}}});
         out.push_back(Finished(writer));
     }
     return out;
 }
+constexpr size_t kFirstFormat14 = 3;
 
 uint64_t BlocksInUse()
 {
@@ -208,6 +217,7 @@ TEST(ContainerHarnessKeepTest, LoadsOverKeptBuiltinObjectsLeaveTheWorldOfFreshOn
     KeptBuiltinObjects& keeper = ContainerHarness_KeptObjects();
     keeper.Forget();
     int reusesOfConflicting = 0;
+    int reusesOfFormat14 = 0;
     for (size_t i = 0; i < inputs.size(); ++i) {
         const int before = keeper.Reuses();
         g_taken = &kept[i];
@@ -217,10 +227,12 @@ TEST(ContainerHarnessKeepTest, LoadsOverKeptBuiltinObjectsLeaveTheWorldOfFreshOn
             ContainerHarness_Run(inputs[i].data(), inputs[i].size(), TakeWorld, true);
         }
         if (i == conflicting) reusesOfConflicting = keeper.Reuses() - before;
+        if (i >= kFirstFormat14 && i < made) reusesOfFormat14 += keeper.Reuses() - before;
     }
     EXPECT_TRUE(keeper.Holding());
     EXPECT_GE(keeper.Reuses(), 3) << "the plain and variable containers load over the kept set";
     EXPECT_EQ(reusesOfConflicting, 0) << "a method name with an instance slot makes its objects afresh";
+    EXPECT_GE(reusesOfFormat14, 2) << "format-14 containers load over a kept set";
     // A run without keeping deletes the kept objects with the rest of its own.
     static const uint8_t kEmpty[] = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
     ContainerHarness_Run(kEmpty, sizeof kEmpty);
@@ -237,6 +249,22 @@ TEST(ContainerHarnessKeepTest, LoadsOverKeptBuiltinObjectsLeaveTheWorldOfFreshOn
         }
     }
     EXPECT_NE(fresh[0].find("\"isNaN\""), std::string::npos) << "the world text reaches the built-in objects";
+}
+
+// A format-14 container's making is kept when no set is held: its next run loads over it.
+TEST(ContainerHarnessKeepTest, AFormat14MakingIsKept)
+{
+    runner_test::RunnerStateScope state;
+    runner_test::ConsoleCapture console;
+    const std::vector<uint8_t> input = ObjectModelContainers()[kFirstFormat14];
+    KeptBuiltinObjects& keeper = ContainerHarness_KeptObjects();
+    keeper.Forget();
+    const int before = keeper.Reuses();
+    ContainerHarness_Run(input.data(), input.size(), nullptr, true);
+    EXPECT_TRUE(keeper.Holding());
+    ContainerHarness_Run(input.data(), input.size(), nullptr, true);
+    EXPECT_EQ(keeper.Reuses() - before, 1);
+    keeper.Forget();
 }
 
 // Runs over the kept set leave nothing behind: the kept objects stay, everything else goes.
