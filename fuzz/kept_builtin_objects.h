@@ -54,6 +54,7 @@ public:
         m_model.keeper = this;
         m_runtime.keeper = this;
         m_madeThisRun = false;
+        m_runStart = GCObjectTable::Hint();
         ObjectModel_Install(&m_model);
         ObjectRuntime_Install(&m_runtime);
     }
@@ -357,13 +358,17 @@ private:
             return;
         }
         JSRuntime_Reset();
-        // Nothing is freed while the kept set is loaded, so a table holding no more objects than
-        // the kept ones holds nothing else.
-        if (GCObjectTable::Count() > m_keptCount) {
-            for (int32_t i = 0; i < GCObjectTable::Capacity(); ++i) {
-                QMObjectBase* object = GCObjectTable::At(i);
-                if (object && object->ObjectKind != ObjectKindCode::Instance && !Kept(object)) QMObjectBase_Free(object);
-            }
+        // Nothing is freed while the kept set is loaded, so every object beyond the kept ones is
+        // the run's own. The table put them in free entries from where the run began on, so the
+        // walk starts there and ends once it has met them all (at worst after the whole table).
+        int32_t others = GCObjectTable::Count() - m_keptCount;
+        const int32_t capacity = GCObjectTable::Capacity();
+        int32_t index = capacity > 0 ? m_runStart % capacity : 0;
+        for (int32_t step = 0; others > 0 && step < capacity; ++step, index = index + 1 < capacity ? index + 1 : 0) {
+            QMObjectBase* object = GCObjectTable::At(index);
+            if (!object || Kept(object)) continue;
+            --others;
+            if (object->ObjectKind != ObjectKindCode::Instance) QMObjectBase_Free(object);
         }
         QMObjectBase_DeletePooled();
         VariableListNode_DeletePooled();
@@ -381,4 +386,5 @@ private:
     int m_reuses = 0;
     std::vector<QMObjectBase*> m_kept;   // the objects of every set, by collector index
     int32_t m_keptCount = 0;
+    int32_t m_runStart = 0;   // the collector table's search hint when the run began
 };
