@@ -30,6 +30,7 @@
 #include "core/builtin_registry.h"
 #include "core/runner_options.h"
 #include "core/value.h"
+#include "scoped_env.h"
 
 extern char** environ;
 
@@ -384,11 +385,12 @@ TEST_F(RecordingTest, TheOpenAlCaptureRecordsASoundServersToneIntoTheBuffers)
         setenv("GS_TEST_TONE_SERVER", server->Address().c_str(), 1);
     }
     setenv("PULSE_SERVER", std::getenv("GS_TEST_TONE_SERVER"), 1);
-    setenv("ALSOFT_DRIVERS", "pulse", 1);
-    EXPECT_EXIT(RecordTheTone(async, buffers), ::testing::ExitedWithCode(0), "samples enough loud 1 pitch 1 ");
+    {
+        const test_support::ScopedEnv pulseOnly("ALSOFT_DRIVERS", "pulse");
+        EXPECT_EXIT(RecordTheTone(async, buffers), ::testing::ExitedWithCode(0), "samples enough loud 1 pitch 1 ");
+    }
     unsetenv("GS_TEST_TONE_SERVER");
     unsetenv("PULSE_SERVER");
-    unsetenv("ALSOFT_DRIVERS");
 }
 
 }  // namespace

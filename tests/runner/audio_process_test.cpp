@@ -14,6 +14,7 @@
 #include "container_writer/container_writer.h"
 #include "container_writer/wave_tone.h"
 #include "runner_process.h"
+#include "scoped_env.h"
 
 namespace {
 
@@ -75,10 +76,8 @@ Bytes SoundGame(const std::string& endStep = kEndGame)
 runner_test::ProcessResult RunWithDrivers(const char* drivers, const std::string& options,
                                           const std::string& endStep = kEndGame)
 {
-    setenv("ALSOFT_DRIVERS", drivers, 1);
-    runner_test::ProcessResult result = runner_test::RunRunnerOn(SoundGame(endStep), "audio_process", options);
-    unsetenv("ALSOFT_DRIVERS");
-    return result;
+    const test_support::ScopedEnv limited("ALSOFT_DRIVERS", drivers);
+    return runner_test::RunRunnerOn(SoundGame(endStep), "audio_process", options);
 }
 
 TEST(AudioProcessTest, TheRunnerPlaysOnTheDeviceThatOpensAndRunsSilentWithout)
@@ -120,9 +119,10 @@ TEST(AudioProcessTest, AStartThatFailsBeforeTheSoundsEndsCleanlyWhileTheDeviceOp
     w.Chunk("GLOB").U32(1000);   // lists more initialisers than the chunk holds
     const Bytes damaged = w.Finish();
     ASSERT_FALSE(damaged.empty()) << w.Error();
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    const runner_test::ProcessResult result = runner_test::RunRunnerOn(damaged, "audio_process_fail", "-headless");
-    unsetenv("ALSOFT_DRIVERS");
+    const runner_test::ProcessResult result = [&] {
+        const test_support::ScopedEnv limited("ALSOFT_DRIVERS", "null");
+        return runner_test::RunRunnerOn(damaged, "audio_process_fail", "-headless");
+    }();
     EXPECT_EQ(result.exitCode, 1) << result.log;
     EXPECT_NE(result.log.find("GLOB"), std::string::npos) << result.log;
     EXPECT_EQ(result.log.find("Sound_Prepare()"), std::string::npos) << result.log;
