@@ -695,11 +695,15 @@ MemorySystemAllocator MemoryManager_SetSystemAllocator(MemorySystemAllocator all
 namespace {
 
 // Runs before main: failing allocations end the process through the handler, and "-memlog" on the
-// command line opens the event log before the first allocation of the runner.
+// command line opens the event log before the first allocation of the runner. The process's first
+// thread makes its block cache here, while it is the only thread: making one registers the cache's
+// end-of-thread release, which takes the dynamic loader's lock, and a thread loading a library
+// (the sound device's opening does, beside the start) holds that lock for tens of milliseconds.
 bool MemoryManager_StaticInit()
 {
     std::set_new_handler(MemoryManager_NewHandler);
     MemoryManager::Init(ProcessCommandLine().c_str());
+    ActiveCache(State());
     return true;
 }
 

@@ -14,6 +14,16 @@ LibraryTable<SdlLibrary> g_sdl;
 // Set once the table is filled: readers that must not wait for a load in progress look here.
 std::atomic<const SdlLibrary*> g_loaded{nullptr};
 
+// A program linked with SDL2 (the tests are) has it from the start: its table costs no load.
+bool LinkedAtStart()
+{
+    static const bool linked = DynamicLibrary_IsLoaded(GS_SDL_SONAME);
+    return linked;
+}
+// Asked before main, while the process has one thread: the question takes the dynamic loader's
+// lock, which a thread loading libraries (the sound device's opening) holds for tens of milliseconds.
+[[maybe_unused]] const bool g_linkedAsked = LinkedAtStart();
+
 bool LoadTable(SdlLibrary& library, std::string& error)
 {
     if (!SdlLibrary_Load(GS_SDL_SONAME, library, error)) return false;
@@ -41,9 +51,7 @@ const SdlLibrary* SdlLibrary_Get(std::string& error) { return LibraryTable_Get(g
 const SdlLibrary* SdlLibrary_IfLoaded()
 {
     if (const SdlLibrary* loaded = g_loaded.load(std::memory_order_acquire)) return loaded;
-    // A program linked with SDL2 (the tests are) has it from the start: its table costs no load.
-    static const bool linked = DynamicLibrary_IsLoaded(GS_SDL_SONAME);
-    if (!linked) return nullptr;
+    if (!LinkedAtStart()) return nullptr;
     std::string error;
     return SdlLibrary_Get(error);
 }
