@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <future>
+#include <string>
 #include <thread>
 
 #include "audio/audio_backend.h"
@@ -196,6 +199,68 @@ TEST_F(DeferredStartTest, ARunThatEndsBeforeTheDeviceOpensEndsWithoutPlaying)
     EXPECT_STREQ(Sound().Name(), "null");
     EXPECT_EQ(console.Text(), "");
     EXPECT_LT(Level(), 1e-4);
+}
+
+// A run that ends while the device is still opening: when the back ends OpenAL may try keep nothing
+// beyond the process, the stop leaves the opening to go on by itself and the next pass takes it (no
+// second opening); when JACK may be among them, the stop waits for the opening's end as before.
+TEST_F(DeferredStartTest, ARunThatEndsMidOpeningLeavesTheOpeningToTheNextPassUnlessJackMayBeTried)
+{
+    struct Case {
+        const char* drivers;
+        bool stopWaits;
+    } cases[] = {{"-jack,", false}, {"pulse,alsa", false}, {"jack,", true}, {"pulse,alsa,", true}};
+    const char* saved = std::getenv("ALSOFT_DRIVERS");
+    const std::string savedDrivers = saved ? saved : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drivers);
+        setenv("ALSOFT_DRIVERS", c.drivers, 1);
+        HeldOpening opening(Opened());
+        OpenAlAudioDevice::Opener held = opening.Opener();
+        std::atomic<int> openings{0};
+        std::atomic<bool> ended{false};
+        OpenAlAudioDevice device([&] {
+            ++openings;
+            OpenAlAudioDevice::Opening result = held();
+            ended = true;
+            return result;
+        });
+        device.OpenAhead();
+        ASSERT_TRUE(device.InitHardwareWhileOpening());
+        ASSERT_TRUE(device.Waiting());
+        LoadSounds({Tone("a")});
+        ASSERT_GE(Audio_PlaySound(0, 1.0f, true), kFirstVoiceId);
+        // A stop that waits is let go after a while; one that does not returns before that.
+        std::thread release([&opening] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            opening.Release();
+        });
+        ConsoleLines console;
+        device.StopHardware();
+        EXPECT_EQ(ended.load(), c.stopWaits);
+        EXPECT_FALSE(device.HardwareRunning());
+        EXPECT_FALSE(device.Waiting());
+        EXPECT_TRUE(AudioState_Get().sources.empty());
+        EXPECT_STREQ(Sound().Name(), "null");
+        EXPECT_EQ(console.Text(), "");
+        release.join();
+        if (c.stopWaits) continue;
+
+        // The next pass: asked to open ahead again, it takes the opening left under way.
+        Audio_ResetState();
+        Audio_SetSystemFlag(true);
+        device.OpenAhead();
+        ASSERT_TRUE(device.InitHardwareWhileOpening());
+        PollUntilOpened(device);
+        EXPECT_FALSE(device.Waiting());
+        EXPECT_TRUE(device.HardwareRunning());
+        EXPECT_EQ(openings.load(), 1);
+        EXPECT_EQ(console.Text(), "");
+        device.StopHardware();
+        alutGetError();
+    }
+    if (saved) setenv("ALSOFT_DRIVERS", savedDrivers.c_str(), 1);
+    else unsetenv("ALSOFT_DRIVERS");
 }
 
 // A sound decoded as it plays: its thread fills and queues its buffers on the stand-in while the

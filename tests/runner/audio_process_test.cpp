@@ -5,7 +5,12 @@
 // a fault or a leak on the way fails its exit code.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -128,6 +133,53 @@ TEST(AudioProcessTest, AStartThatFailsBeforeTheSoundsEndsCleanlyWhileTheDeviceOp
     EXPECT_EQ(result.log.find("Sound_Prepare()"), std::string::npos) << result.log;
     EXPECT_EQ(result.log.find("terminate"), std::string::npos) << result.log;
     EXPECT_EQ(result.log.find("Sanitizer"), std::string::npos) << result.log;
+}
+
+// A sound server that takes connections and never answers them: an opening that reaches it stays
+// under way until the sound library gives up on it (tens of seconds).
+class SilentSoundServer {
+public:
+    SilentSoundServer()
+    {
+        m_path = std::filesystem::path(::testing::TempDir()) / ("silent_sound_server_" + std::to_string(getpid()));
+        std::filesystem::remove(m_path);
+        m_socket = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", m_path.c_str());
+        EXPECT_EQ(bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << m_path;
+        EXPECT_EQ(listen(m_socket, 64), 0);
+    }
+    ~SilentSoundServer()
+    {
+        close(m_socket);
+        std::filesystem::remove(m_path);
+    }
+    std::string Address() const { return "unix:" + m_path.string(); }
+
+private:
+    std::filesystem::path m_path;
+    int m_socket = -1;
+};
+
+// Runs that end while the device is still opening (its sound server never answers) end at once,
+// each cleanly: no fault or leak report from the sanitizers while the opening is left inside the
+// sound library, and the opening is never taken (no line about the device).
+TEST(AudioProcessTest, RunsThatEndWhileTheDeviceIsStillOpeningEndCleanlyWithoutWaitingForIt)
+{
+    SilentSoundServer server;
+    setenv("PULSE_SERVER", server.Address().c_str(), 1);
+    for (int run = 0; run < 6; ++run) {
+        SCOPED_TRACE(run);
+        const runner_test::ProcessResult result = RunWithDrivers("pulse", "-headless");
+        EXPECT_EQ(result.exitCode, 0) << result.log;
+        EXPECT_NE(result.log.find("Audio_Load()\n"), std::string::npos) << result.log;
+        EXPECT_EQ(result.log.find("ALUT Error"), std::string::npos) << "the opening was waited for\n" << result.log;
+        EXPECT_EQ(result.log.find("Sanitizer"), std::string::npos) << result.log;
+        EXPECT_EQ(result.log.find("runtime error"), std::string::npos) << result.log;
+        EXPECT_EQ(result.log.find("terminate"), std::string::npos) << result.log;
+    }
+    unsetenv("PULSE_SERVER");
 }
 
 // A copy of zlib stands in for freealut: it loads, but has none of its functions. The sound

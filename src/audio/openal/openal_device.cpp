@@ -1,11 +1,13 @@
 #include "audio/openal/openal_device.h"
 
+#include <cstdlib>
 #include <system_error>
 #include <utility>
 
 #include "audio/audio_system.h"
 #include "audio/openal/openal_backend.h"
 #include "audio/openal/openal_calls.h"
+#include "audio/openal/openal_drivers.h"
 #include "core/console.h"
 
 namespace {
@@ -44,6 +46,9 @@ OpenAlAudioDevice::~OpenAlAudioDevice()
 void OpenAlAudioDevice::OpenAhead()
 {
     if (m_running || m_openFailed || m_opener.joinable()) return;
+    // Before the thread: the sound library reads the variable there.
+    OpenAlDrivers_ChooseForHeadless();
+    m_stopLeavesOpening = OpenAlDrivers_LeaveOutJack(std::getenv("ALSOFT_DRIVERS"));
     m_aheadDone.store(false, std::memory_order_relaxed);
     try {
         m_opener = std::thread([this] {
@@ -135,6 +140,15 @@ void OpenAlAudioDevice::StopHardware()
     if (m_waiting) {
         // The run ends before the device has opened: what it asked for never plays.
         m_waiting = false;
+        if (m_stopLeavesOpening && !m_aheadDone.load(std::memory_order_acquire)) {
+            // Nor is the opening waited for: it goes on by itself, and a later pass takes it. The
+            // process may end meanwhile; it ends at once (Platform_ExitProcess), with no library's
+            // clean-up running under the opening, and no back end it can be in keeps anything
+            // beyond the process (see openal_drivers.h).
+            Audio_Shutdown();
+            Sound_UseBackend(nullptr);
+            return;
+        }
         const bool opened = Report(TakeOpening());
         Audio_Shutdown();
         if (opened) alutExit();

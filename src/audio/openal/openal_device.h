@@ -11,7 +11,9 @@
 // InitHardwareWhileOpening does not wait: the audio system starts on a stand-in back end (see
 // deferred_audio_backend.h) and the game's first room runs while the device opens; the first Poll
 // after the opening has ended reports it as InitHardware would and hands the stand-in's sources,
-// buffers and plays to the device. A run that ends first waits for the opening's rest at its end.
+// buffers and plays to the device. A run that ends first leaves the opening to go on by itself when
+// the back ends it may try keep nothing beyond the process (openal_drivers.h), and otherwise waits
+// for the opening's rest at its end.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -62,6 +64,8 @@ private:
     bool m_running = false;
     bool m_openFailed = false;
     bool m_waiting = false;
+    // Set with the opening ahead: a stop while it is under way need not wait for it.
+    bool m_stopLeavesOpening = false;
     // Written only by m_opener until it is joined; m_aheadDone tells it has ended.
     Opening m_ahead;
     std::atomic<bool> m_aheadDone{false};
