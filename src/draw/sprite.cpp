@@ -106,15 +106,19 @@ void CSprite::ReadFrameEntries(const ByteSpan& data)
 
 void CSprite::ComputeCullRadius()
 {
-    const int64_t ox = originX;
-    const int64_t oy = originY;
-    const int64_t farX = int64_t{width} - ox;
-    const int64_t farY = int64_t{height} - oy;
-    const int64_t squares[4] = {ox * ox + oy * oy, farX * farX + oy * oy, ox * ox + farY * farY, farX * farX + farY * farY};
+    // In doubles: the sides and origins of a damaged container square past 64 bits. Every square an
+    // int32 size can give is exact there up to 2^53, so ordinary sprites round as before.
+    const double ox = originX;
+    const double oy = originY;
+    const double farX = static_cast<double>(width) - ox;
+    const double farY = static_cast<double>(height) - oy;
+    const double squares[4] = {ox * ox + oy * oy, farX * farX + oy * oy, ox * ox + farY * farY, farX * farX + farY * farY};
     int32_t radius = 0;
-    for (int64_t square : squares) {
+    for (double square : squares) {
         const float distance = std::ceil(std::sqrt(static_cast<float>(square)));
-        radius = std::max(radius, static_cast<int32_t>(distance));
+        // A corner farther than an int reaches is as far as the radius can say.
+        const int32_t reach = distance >= 2147483648.0f ? INT32_MAX : static_cast<int32_t>(distance);
+        radius = std::max(radius, reach);
     }
     cullRadius = radius;
 }

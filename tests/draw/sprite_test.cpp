@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ TEST(SpriteTest, CullRadiusIsTheFarthestCornerRoundedUp)
         {3, 4, 0, 0, 5},        // exactly 5
         {4, 3, 4, 3, 5},        // the origin in the far corner
         {8, 2, -6, 0, 15},      // origin outside: sqrt(14^2 + 2^2) = 14.1
+        // A damaged container's extremes: the corner lies past what an int holds.
+        {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX},
+        {INT32_MAX, 0, 0, 0, INT32_MAX},
     };
     for (const Case& c : cases) {
         CSprite sprite;
