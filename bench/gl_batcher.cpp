@@ -1,14 +1,18 @@
 // The primitive batcher on the GL device offscreen: a frame of 10,000 sprite quads, frames of one
 // texture page drawn through the page drawer as sprites are, against a raw GL loop that writes the
 // same quads into one vertex buffer and draws them with one call, with the page the batcher left
-// bound. Both wait for GL to finish each frame. Each is
-// timed twice: by the wall clock (the whole frame, GL rasterising on threads of its own) and by
-// this thread's CPU time (what submitting the frame costs here). Draw calls per frame are counted;
+// bound: once with the device's own program and states, and once with a minimal one-texture program
+// of the benchmark's own (the floor of drawing textured quads on this GL). All wait for GL to finish
+// each frame. Each is timed three ways: by the wall clock (the whole frame, GL rasterising on
+// threads of its own), by this thread's CPU time (what submitting the frame costs here), and by the
+// CPU time of all the process's threads (the rasterising work itself, which a loaded machine's
+// scheduling does not blur as it blurs the wall clock). Draw calls per frame are counted;
 // the batcher's frame must allocate nothing once warm.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "support/bench_support.h"
@@ -115,6 +119,7 @@ void BM_BatcherQuadsPerFrame(benchmark::State& state)
 }
 BENCHMARK(BM_BatcherQuadsPerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BatcherQuadsPerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BatcherQuadsPerFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The same quads written straight into one mapped vertex buffer and drawn with one call, with the
 // device's program and states.
@@ -152,16 +157,118 @@ void BM_RawGlQuadsPerFrame(benchmark::State& state)
 }
 BENCHMARK(BM_RawGlQuadsPerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawGlQuadsPerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawGlQuadsPerFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// A program that only places the vertex and multiplies its colour by the texel.
+constexpr const char* kMinimalVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_colour;
+layout(location = 2) in vec2 a_texcoord;
+uniform vec4 u_scale;
+out vec4 v_colour;
+out vec2 v_texcoord;
+void main()
+{
+    gl_Position = vec4(a_position.xy * u_scale.xy - 1.0, 0.0, 1.0);
+    v_colour = a_colour;
+    v_texcoord = a_texcoord;
+}
+)";
+constexpr const char* kMinimalFragmentShader = R"(#version 330 core
+in vec4 v_colour;
+in vec2 v_texcoord;
+uniform sampler2D u_texture;
+out vec4 o_colour;
+void main() { o_colour = v_colour * texture(u_texture, v_texcoord); }
+)";
+
+GLuint MinimalProgram()
+{
+    const GLuint program = glCreateProgram();
+    for (const auto& [stage, source] : {std::pair{GL_VERTEX_SHADER, kMinimalVertexShader},
+                                        std::pair{GL_FRAGMENT_SHADER, kMinimalFragmentShader}}) {
+        const GLuint shader = glCreateShader(stage);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// The same raw loop with the minimal program: the quads land mirrored top to bottom against the
+// device's, which covers the same number of pixels.
+void BM_RawGlMinimalShaderQuadsPerFrame(benchmark::State& state)
+{
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    SpritePage page = MakePage();
+    BatcherFrame(page);
+    const GLuint program = MinimalProgram();
+    if (program == 0) {
+        state.SkipWithError("the minimal program did not build");
+        bench::StopGlDevice();
+        return;
+    }
+    glUseProgram(program);
+    glUniform4f(glGetUniformLocation(program, "u_scale"), 2.0f / float(kWidth), 2.0f / float(kHeight), 0, 0);
+    glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+    GLuint vertexArray = 0, buffer = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizeiptr bytes = GLsizeiptr(kQuads) * 6 * GLsizeiptr(sizeof(BatchVertex24));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 24, reinterpret_cast<void*>(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(16));
+    for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
+    glBindFramebuffer(GL_FRAMEBUFFER, bench::GlDevice().BackBuffer());
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto* v = static_cast<BatchVertex24*>(
+            glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+        for (int32_t i = 0; i < kQuads; ++i) WriteQuad(v + i * 6, page, i);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        glDrawArrays(GL_TRIANGLES, 0, kQuads * 6);
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    glDeleteBuffers(1, &buffer);
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteProgram(program);
+    bench::StopGlDevice();
+}
+BENCHMARK(BM_RawGlMinimalShaderQuadsPerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawGlMinimalShaderQuadsPerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawGlMinimalShaderQuadsPerFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench::RunTimes& times)
 {
-    const bench::RatioTable table(times, "batcher against raw GL, 10,000 quads per frame (same run)", {-44, 12, 3, "us"},
+    const bench::RatioTable table(times, "batcher against raw GL, 10,000 quads per frame (same run)", {-60, 12, 3, "us"},
                                   "", "batcher us", "raw GL us");
     // Throughput is the inverse of the frame time: a time ratio of at most 1.25 is 0.8 of the throughput.
     table.Row("frame of 10,000 quads, wall clock", "BM_BatcherQuadsPerFrame/manual_time",
               "BM_RawGlQuadsPerFrame/manual_time", 1, "at most 1.25x (0.8 of the throughput)");
     table.Row("frame of 10,000 quads, CPU of this thread", "BM_BatcherQuadsPerFrame", "BM_RawGlQuadsPerFrame", 1,
               "at most 1.25x (0.8 of the throughput)");
+    // The device's program in the sprites' state against the minimal one, the same raw loop around both.
+    table.Row("raw quads, device program vs minimal, wall clock", "BM_RawGlQuadsPerFrame/manual_time",
+              "BM_RawGlMinimalShaderQuadsPerFrame/manual_time", 1, "close to 1x");
+    table.Row("raw quads, device program vs minimal, CPU of all threads", "BM_RawGlQuadsPerFrame/process_time",
+              "BM_RawGlMinimalShaderQuadsPerFrame/process_time", 1, "close to 1x");
+    // The issue's drawing row: sprites per frame through the batcher against the minimal raw loop.
+    table.Row("frame of 10,000 quads vs minimal raw GL, wall clock", "BM_BatcherQuadsPerFrame/manual_time",
+              "BM_RawGlMinimalShaderQuadsPerFrame/manual_time", 1, "at most 1.18x (0.85 of the throughput)");
+    table.Row("frame of 10,000 quads vs minimal raw GL, CPU of all threads", "BM_BatcherQuadsPerFrame/process_time",
+              "BM_RawGlMinimalShaderQuadsPerFrame/process_time", 1, "at most 1.18x (0.85 of the throughput)");
 }
 
 }  // namespace

@@ -820,10 +820,32 @@ TEST_F(TextureObjectTest, TheStageBlendReachesGlOnlyWhenItChanges)
     uint64_t before = g_GlCalls.calls;
     DrawTexels(texture, 0, 0, 1, 1, 4, 2);
     const uint64_t unchanged = g_GlCalls.calls - before;
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(GLuint(current), Device().BuiltinPrograms().Program(kGlProgramTextured));
+    before = g_GlCalls.calls;
+    DrawTexels(texture, 0, 0, 1, 1, 4, 2);
+    EXPECT_EQ(g_GlCalls.calls - before, unchanged) << "a draw with nothing changed costs the same";
+    // The texture alone is a program of its own: the change reaches GL as that program in use.
+    GR_D3D_SetTextureStageBlend(false);
+    DrawTexels(texture, 0, 0, 1, 1, 4, 2);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    const GLuint alone = Device().BuiltinPrograms().Program(kGlProgramTextured | kGlProgramTextureAlone);
+    EXPECT_NE(alone, 0u);
+    EXPECT_EQ(GLuint(current), alone);
+    // Both programs built and holding their uniforms, going back and forth sends nothing more.
+    GR_D3D_SetTextureStageBlend(true);
+    before = g_GlCalls.calls;
+    DrawTexels(texture, 0, 0, 1, 1, 4, 2);
+    EXPECT_EQ(g_GlCalls.calls - before, unchanged) << "back to the modulating program";
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(GLuint(current), Device().BuiltinPrograms().Program(kGlProgramTextured));
     GR_D3D_SetTextureStageBlend(false);
     before = g_GlCalls.calls;
     DrawTexels(texture, 0, 0, 1, 1, 4, 2);
-    EXPECT_EQ(g_GlCalls.calls - before, unchanged + 1) << "one uniform more";
+    EXPECT_EQ(g_GlCalls.calls - before, unchanged) << "and to the texture alone";
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(GLuint(current), alone);
 }
 
 }  // namespace

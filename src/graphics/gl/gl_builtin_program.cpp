@@ -7,23 +7,32 @@
 
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+// Both stages are built from these texts behind a "#version" line and the variant's #defines:
+// TEXTURED, TEXTURE_ALONE, ALPHA_TEST, FOG, FLAT, LIGHTING.
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_colour;
-layout(location = 2) in vec2 a_texcoord;
-layout(location = 3) in vec3 a_normal;
 uniform mat4 u_transform;
+#ifdef FLAT
+flat out vec4 v_colour;
+#else
+out vec4 v_colour;
+#endif
+#ifdef TEXTURED
+layout(location = 2) in vec2 a_texcoord;
+out vec2 v_texcoord;
+#endif
+#ifdef FOG
 uniform bool u_fogFromW;
-uniform bool u_lighting;
+out float v_fogDistance;
+#endif
+#ifdef LIGHTING
+layout(location = 3) in vec3 a_normal;
 uniform mat4 u_world;
 uniform vec4 u_ambient;
 uniform vec4 u_lightDirection[8];
 uniform vec4 u_lightPositionRange[8];
 uniform vec4 u_lightColour[8];
-out vec4 v_colour;
-flat out vec4 v_flatColour;
-out vec2 v_texcoord;
-out float v_fogDistance;
 // The vertex colour lit: the ambient colour plus the colour times what each light gives it. A
 // directional light (its stored direction points at the light, w 1) gives N.L; a point light
 // N.L / (1 + d / range) within its range, nothing beyond it, and without falloff for range 0.
@@ -50,38 +59,40 @@ vec4 Lit(vec4 colour)
     }
     return vec4(clamp(u_ambient.rgb + colour.rgb * sum, 0.0, 1.0), colour.a);
 }
+#endif
 void main()
 {
     vec4 position = u_transform * vec4(a_position, 1.0);
     gl_Position = position;
-    vec4 colour = u_lighting ? Lit(a_colour) : a_colour;
-    v_colour = colour;
-    v_flatColour = colour;
+#ifdef LIGHTING
+    v_colour = Lit(a_colour);
+#else
+    v_colour = a_colour;
+#endif
+#ifdef TEXTURED
     v_texcoord = a_texcoord;
+#endif
+#ifdef FOG
     // The device depth (0 near, 1 far) of an orthographic projection, or the eye distance (w) of a
     // perspective one.
     v_fogDistance = u_fogFromW ? position.w : (position.z + position.w) * 0.5 / position.w;
+#endif
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
+#ifdef FLAT
+flat in vec4 v_colour;
+#else
 in vec4 v_colour;
-flat in vec4 v_flatColour;
+#endif
+#ifdef TEXTURED
 in vec2 v_texcoord;
-in float v_fogDistance;
 uniform sampler2D u_texture;
-uniform bool u_textured;
-uniform bool u_textureModulate;
-uniform bool u_flat;
-uniform bool u_alphaTest;
+#endif
+#ifdef ALPHA_TEST
 uniform int u_alphaFunction;
 uniform float u_alphaReference;
-uniform bool u_fog;
-uniform vec4 u_fogColour;
-uniform int u_fogMode;
-uniform float u_fogStart;
-uniform float u_fogEnd;
-out vec4 o_colour;
 bool Passes(float value, float reference)
 {
     switch (u_alphaFunction) {
@@ -95,28 +106,53 @@ bool Passes(float value, float reference)
     default: return true;
     }
 }
+#endif
+#ifdef FOG
+in float v_fogDistance;
+uniform vec4 u_fogColour;
+uniform int u_fogMode;
+uniform float u_fogStart;
+uniform float u_fogEnd;
+#endif
+out vec4 o_colour;
 void main()
 {
-    vec4 colour = u_flat ? v_flatColour : v_colour;
-    if (u_textured) {
-        vec4 texel = texture(u_texture, v_texcoord);
-        colour = u_textureModulate ? colour * texel : texel;
-    }
-    if (u_alphaTest && !Passes(floor(colour.a * 255.0 + 0.5), u_alphaReference)) discard;
-    if (u_fog && u_fogMode != 0) {
-        float d = v_fogDistance;
-        float f = u_fogMode == 1 ? exp(-d) : u_fogMode == 2 ? exp(-d * d)
-                                                            : (u_fogEnd - d) / (u_fogEnd - u_fogStart);
-        colour.rgb = mix(u_fogColour.rgb, colour.rgb, clamp(f, 0.0, 1.0));
-    }
+    vec4 colour = v_colour;
+#if defined(TEXTURED) && defined(TEXTURE_ALONE)
+    colour = texture(u_texture, v_texcoord);
+#elif defined(TEXTURED)
+    colour = colour * texture(u_texture, v_texcoord);
+#endif
+#ifdef ALPHA_TEST
+    if (!Passes(floor(colour.a * 255.0 + 0.5), u_alphaReference)) discard;
+#endif
+#ifdef FOG
+    float d = v_fogDistance;
+    float f = u_fogMode == 1 ? exp(-d) : u_fogMode == 2 ? exp(-d * d) : (u_fogEnd - d) / (u_fogEnd - u_fogStart);
+    colour.rgb = mix(u_fogColour.rgb, colour.rgb, clamp(f, 0.0, 1.0));
+#endif
     o_colour = colour;
 }
 )";
 
-GLuint Compile(GLenum stage, const char* source)
+// The #defines of a variant, behind the version line.
+void VariantHeader(uint32_t variant, char (&out)[160])
+{
+    out[0] = 0;
+    std::strcat(out, "#version 330 core\n");
+    if (variant & kGlProgramTextured) std::strcat(out, "#define TEXTURED\n");
+    if (variant & kGlProgramTextureAlone) std::strcat(out, "#define TEXTURE_ALONE\n");
+    if (variant & kGlProgramAlphaTest) std::strcat(out, "#define ALPHA_TEST\n");
+    if (variant & kGlProgramFog) std::strcat(out, "#define FOG\n");
+    if (variant & kGlProgramFlat) std::strcat(out, "#define FLAT\n");
+    if (variant & kGlProgramLighting) std::strcat(out, "#define LIGHTING\n");
+}
+
+GLuint Compile(GLenum stage, const char* header, const char* body)
 {
     const GLuint shader = glCreateShader(stage);
-    GS_GL(glShaderSource(shader, 1, &source, nullptr));
+    const char* sources[2] = {header, body};
+    GS_GL(glShaderSource(shader, 2, sources, nullptr));
     GS_GL(glCompileShader(shader));
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -136,100 +172,138 @@ void UploadColour(GLint location, uint32_t argb)
 
 }  // namespace
 
-bool GlBuiltinProgram::Create()
+uint32_t GlProgramVariantOf(const FixedFunctionSettings& s)
 {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    uint32_t variant = 0;
+    if (s.textured) variant |= s.textureModulate ? kGlProgramTextured : kGlProgramTextured | kGlProgramTextureAlone;
+    if (s.alphaTest) variant |= kGlProgramAlphaTest;
+    if (s.fog && GlFogMode(s) != 0) variant |= kGlProgramFog;
+    if (s.flatShading) variant |= kGlProgramFlat;
+    if (s.lighting) variant |= kGlProgramLighting;
+    return variant;
+}
+
+bool GlBuiltinPrograms::Create()
+{
+    Destroy();
+    return Build(kGlProgramTextured);
+}
+
+void GlBuiltinPrograms::Destroy()
+{
+    for (Variant& v : m_variants) {
+        if (v.program) glDeleteProgram(v.program);
+        v = Variant{};
+    }
+    m_inUse = 0;
+}
+
+int32_t GlBuiltinPrograms::BuiltCount() const
+{
+    int32_t count = 0;
+    for (const Variant& v : m_variants) count += v.program != 0;
+    return count;
+}
+
+bool GlBuiltinPrograms::Build(uint32_t variant)
+{
+    Variant& v = m_variants[variant];
+    char header[160];
+    VariantHeader(variant, header);
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, header, kVertexShader);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, header, kFragmentShader);
     if (!vertex || !fragment) {
         if (vertex) glDeleteShader(vertex);
         if (fragment) glDeleteShader(fragment);
+        v.failed = true;
         return false;
     }
-    m_program = glCreateProgram();
-    GS_GL(glAttachShader(m_program, vertex));
-    GS_GL(glAttachShader(m_program, fragment));
-    GS_GL(glLinkProgram(m_program));
+    const GLuint program = glCreateProgram();
+    GS_GL(glAttachShader(program, vertex));
+    GS_GL(glAttachShader(program, fragment));
+    GS_GL(glLinkProgram(program));
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;
-    glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[1024] = {};
-        glGetProgramInfoLog(m_program, sizeof(log), nullptr, log);
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
         DebugConsole.Output("The built-in shader did not link: %s\n", log);
-        Destroy();
+        glDeleteProgram(program);
+        v.failed = true;
         return false;
     }
-    m_transform = glGetUniformLocation(m_program, "u_transform");
-    m_fogFromW = glGetUniformLocation(m_program, "u_fogFromW");
-    m_alphaTest = glGetUniformLocation(m_program, "u_alphaTest");
-    m_alphaFunction = glGetUniformLocation(m_program, "u_alphaFunction");
-    m_alphaReference = glGetUniformLocation(m_program, "u_alphaReference");
-    m_fog = glGetUniformLocation(m_program, "u_fog");
-    m_fogColour = glGetUniformLocation(m_program, "u_fogColour");
-    m_fogMode = glGetUniformLocation(m_program, "u_fogMode");
-    m_fogStart = glGetUniformLocation(m_program, "u_fogStart");
-    m_fogEnd = glGetUniformLocation(m_program, "u_fogEnd");
-    m_flat = glGetUniformLocation(m_program, "u_flat");
-    m_textured = glGetUniformLocation(m_program, "u_textured");
-    m_texture = glGetUniformLocation(m_program, "u_texture");
-    m_textureModulate = glGetUniformLocation(m_program, "u_textureModulate");
-    m_lighting = glGetUniformLocation(m_program, "u_lighting");
-    m_world = glGetUniformLocation(m_program, "u_world");
-    m_lights.direction = glGetUniformLocation(m_program, "u_lightDirection");
-    m_lights.positionRange = glGetUniformLocation(m_program, "u_lightPositionRange");
-    m_lights.colour = glGetUniformLocation(m_program, "u_lightColour");
-    m_lights.ambient = glGetUniformLocation(m_program, "u_ambient");
-    m_lightVersion = 0;
-    m_uploaded = false;
+    v.program = program;
+    // Uniforms a variant does not have are at -1 and never sent.
+    v.transform = glGetUniformLocation(program, "u_transform");
+    v.fogFromW = glGetUniformLocation(program, "u_fogFromW");
+    v.alphaFunction = glGetUniformLocation(program, "u_alphaFunction");
+    v.alphaReference = glGetUniformLocation(program, "u_alphaReference");
+    v.fogColour = glGetUniformLocation(program, "u_fogColour");
+    v.fogMode = glGetUniformLocation(program, "u_fogMode");
+    v.fogStart = glGetUniformLocation(program, "u_fogStart");
+    v.fogEnd = glGetUniformLocation(program, "u_fogEnd");
+    v.texture = glGetUniformLocation(program, "u_texture");
+    v.world = glGetUniformLocation(program, "u_world");
+    v.lights.direction = glGetUniformLocation(program, "u_lightDirection");
+    v.lights.positionRange = glGetUniformLocation(program, "u_lightPositionRange");
+    v.lights.colour = glGetUniformLocation(program, "u_lightColour");
+    v.lights.ambient = glGetUniformLocation(program, "u_ambient");
+    v.uploaded = false;
     return true;
 }
 
-void GlBuiltinProgram::Destroy()
+bool GlBuiltinPrograms::Use(const FixedFunctionSettings& s, const float (&transform)[16], bool fogFromW,
+                            const float (&world)[16])
 {
-    if (m_program) glDeleteProgram(m_program);
-    m_program = 0;
-    m_uploaded = false;
+    const uint32_t variant = GlProgramVariantOf(s);
+    Variant& v = m_variants[variant];
+    if (!v.program && (v.failed || !Build(variant))) {
+        m_inUse = 0;
+        return false;
+    }
+    GS_GL(glUseProgram(v.program));
+    m_inUse = v.program;
+    Upload(v, variant, s, transform, fogFromW, world);
+    return true;
 }
 
-void GlBuiltinProgram::Use(const FixedFunctionSettings& s, const float (&transform)[16], bool fogFromW,
-                           const float (&world)[16])
+void GlBuiltinPrograms::Upload(Variant& v, uint32_t variant, const FixedFunctionSettings& s,
+                               const float (&transform)[16], bool fogFromW, const float (&world)[16])
 {
-    GS_GL(glUseProgram(m_program));
-    const bool all = !m_uploaded;
-    const FixedFunctionSettings& old = m_settings;
-    if (all || std::memcmp(transform, m_matrix, sizeof(m_matrix)) != 0) {
-        GS_GL(glUniformMatrix4fv(m_transform, 1, GL_FALSE, transform));
-        std::memcpy(m_matrix, transform, sizeof(m_matrix));
+    const bool all = !v.uploaded;
+    const FixedFunctionSettings& old = v.settings;
+    if (all || std::memcmp(transform, v.matrix, sizeof(v.matrix)) != 0) {
+        GS_GL(glUniformMatrix4fv(v.transform, 1, GL_FALSE, transform));
+        std::memcpy(v.matrix, transform, sizeof(v.matrix));
     }
-    if (all || fogFromW != m_fogFromWValue) GS_GL(glUniform1i(m_fogFromW, fogFromW));
-    if (all || s.alphaTest != old.alphaTest) GS_GL(glUniform1i(m_alphaTest, s.alphaTest));
-    if (all || s.alphaFunction != old.alphaFunction) GS_GL(glUniform1i(m_alphaFunction, GLint(s.alphaFunction)));
-    if (all || s.alphaReference != old.alphaReference) GS_GL(glUniform1f(m_alphaReference, float(s.alphaReference & 0xFF)));
-    if (all || s.fog != old.fog) GS_GL(glUniform1i(m_fog, s.fog));
-    if (all || s.fogColour != old.fogColour) UploadColour(m_fogColour, s.fogColour);
-    // The table mode decides; with none, the vertex mode does.
-    const uint32_t mode = s.fogTableMode != 0 ? s.fogTableMode : s.fogVertexMode;
-    const uint32_t oldMode = old.fogTableMode != 0 ? old.fogTableMode : old.fogVertexMode;
-    if (all || mode != oldMode) GS_GL(glUniform1i(m_fogMode, GLint(mode)));
-    if (all || s.fogStart != old.fogStart) GS_GL(glUniform1f(m_fogStart, s.fogStart));
-    if (all || s.fogEnd != old.fogEnd) GS_GL(glUniform1f(m_fogEnd, s.fogEnd));
-    if (all || s.flatShading != old.flatShading) GS_GL(glUniform1i(m_flat, s.flatShading));
-    if (all || s.textured != old.textured) GS_GL(glUniform1i(m_textured, s.textured));
-    if (all || s.textureModulate != old.textureModulate) GS_GL(glUniform1i(m_textureModulate, s.textureModulate));
-    if (all) GS_GL(glUniform1i(m_texture, 0));
-    if (all || s.lighting != old.lighting) GS_GL(glUniform1i(m_lighting, s.lighting));
-    if (s.lighting) {
-        if (all || std::memcmp(world, m_worldMatrix, sizeof(m_worldMatrix)) != 0) {
-            GS_GL(glUniformMatrix4fv(m_world, 1, GL_FALSE, world));
-            std::memcpy(m_worldMatrix, world, sizeof(m_worldMatrix));
+    if (variant & kGlProgramTextured) {
+        if (all) GS_GL(glUniform1i(v.texture, 0));
+    }
+    if (variant & kGlProgramAlphaTest) {
+        if (all || s.alphaFunction != old.alphaFunction) GS_GL(glUniform1i(v.alphaFunction, GLint(s.alphaFunction)));
+        if (all || s.alphaReference != old.alphaReference)
+            GS_GL(glUniform1f(v.alphaReference, float(s.alphaReference & 0xFF)));
+    }
+    if (variant & kGlProgramFog) {
+        if (all || fogFromW != v.fogFromWValue) GS_GL(glUniform1i(v.fogFromW, fogFromW));
+        if (all || s.fogColour != old.fogColour) UploadColour(v.fogColour, s.fogColour);
+        if (all || GlFogMode(s) != GlFogMode(old)) GS_GL(glUniform1i(v.fogMode, GLint(GlFogMode(s))));
+        if (all || s.fogStart != old.fogStart) GS_GL(glUniform1f(v.fogStart, s.fogStart));
+        if (all || s.fogEnd != old.fogEnd) GS_GL(glUniform1f(v.fogEnd, s.fogEnd));
+    }
+    if (variant & kGlProgramLighting) {
+        if (all || std::memcmp(world, v.worldMatrix, sizeof(v.worldMatrix)) != 0) {
+            GS_GL(glUniformMatrix4fv(v.world, 1, GL_FALSE, world));
+            std::memcpy(v.worldMatrix, world, sizeof(v.worldMatrix));
         }
-        if (all || m_lightVersion != Lights_Cache().version) {
-            GlLights_Upload(m_lights);
-            m_lightVersion = Lights_Cache().version;
+        if (all || v.lightVersion != Lights_Cache().version) {
+            GlLights_Upload(v.lights);
+            v.lightVersion = Lights_Cache().version;
         }
     }
-    m_settings = s;
-    m_fogFromWValue = fogFromW;
-    m_uploaded = true;
+    v.settings = s;
+    v.fogFromWValue = fogFromW;
+    v.uploaded = true;
 }

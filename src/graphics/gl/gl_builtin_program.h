@@ -1,9 +1,15 @@
 #pragma once
-// The one built-in shader program of the GL device. It draws the device's vertices (position,
-// colour, texture coordinates) and does, per pixel, what GL core has no fixed-function state for:
-// the alpha test, fog, flat shading, how stage 0 combines the texture with the vertex colour, and the
-// fixed-function lights (per vertex, from the light cache). Their settings are uniforms, uploaded
-// when they changed; the lights only when lighting is on and the cache changed since.
+// The built-in shader programs of the GL device. They draw the device's vertices (position, colour,
+// texture coordinates) and do, per pixel, what GL core has no fixed-function state for: the alpha
+// test, fog, flat shading, how stage 0 combines the texture with the vertex colour, and the
+// fixed-function lights (per vertex, from the light cache).
+//
+// Each combination of those states that changes the shader's work has a program of its own, built
+// from one source with a #define per state the first time a draw needs it, and kept until the device
+// goes: a sprite draws through a program that samples its texture and does nothing else, instead of
+// through one that branches on every state per pixel. The settings within a state (the alpha
+// comparison, the fog's colour and range, the lights) are uniforms of the programs that have it,
+// uploaded to a program when they changed since that program last had them.
 #include <cstdint>
 
 #include "graphics/gl/gl_calls.h"
@@ -26,31 +32,60 @@ struct FixedFunctionSettings {
     bool lighting = false;
 };
 
-class GlBuiltinProgram {
+// The states that pick a program, one bit each.
+enum GlProgramFeature : uint32_t {
+    kGlProgramTextured = 1u << 0,
+    kGlProgramTextureAlone = 1u << 1,   // only with kGlProgramTextured
+    kGlProgramAlphaTest = 1u << 2,
+    kGlProgramFog = 1u << 3,            // fog on with a mode that fogs
+    kGlProgramFlat = 1u << 4,
+    kGlProgramLighting = 1u << 5,
+};
+constexpr uint32_t kGlProgramVariants = 1u << 6;
+
+// The fog mode in force: the table mode decides; with none, the vertex mode does.
+inline uint32_t GlFogMode(const FixedFunctionSettings& s) { return s.fogTableMode != 0 ? s.fogTableMode : s.fogVertexMode; }
+
+// The program the settings need.
+uint32_t GlProgramVariantOf(const FixedFunctionSettings& settings);
+
+class GlBuiltinPrograms {
 public:
-    // False when GL refused to build it (the log went to the console).
+    // Builds the program of textured drawing, which nearly every frame needs, so that a GL that
+    // cannot build the programs is known at once. False when GL refused (the log went to the console).
     bool Create();
     void Destroy();
-    GLuint Id() const { return m_program; }
-    // Makes it the current program with these settings and this transform (world x view x
-    // projection as GL takes it); `fogFromW` picks the clip w as the fog distance (perspective);
-    // lights work in the space the world matrix leads to.
-    void Use(const FixedFunctionSettings& settings, const float (&transform)[16], bool fogFromW,
+    // Makes the settings' program current with them and this transform (world x view x projection as
+    // GL takes it); `fogFromW` picks the clip w as the fog distance (perspective); lights work in the
+    // space the world matrix leads to. False, with nothing current to draw with, when that program
+    // could not be built (said once on the console).
+    bool Use(const FixedFunctionSettings& settings, const float (&transform)[16], bool fogFromW,
              const float (&world)[16]);
-    // Forgets what was uploaded, so the next Use sends everything.
-    void Invalidate() { m_uploaded = false; }
+    // The program the last Use made current (0 before any).
+    GLuint InUse() const { return m_inUse; }
+    // A variant's GL program, 0 while it is not built.
+    GLuint Program(uint32_t variant) const { return variant < kGlProgramVariants ? m_variants[variant].program : 0; }
+    int32_t BuiltCount() const;
 
 private:
-    GLuint m_program = 0;
-    GLint m_transform = -1, m_fogFromW = -1, m_alphaTest = -1, m_alphaFunction = -1, m_alphaReference = -1;
-    GLint m_fog = -1, m_fogColour = -1, m_fogMode = -1, m_fogStart = -1, m_fogEnd = -1, m_flat = -1;
-    GLint m_textured = -1, m_texture = -1, m_textureModulate = -1;
-    GLint m_lighting = -1, m_world = -1;
-    GlLightLocations m_lights;
-    uint64_t m_lightVersion = 0;
-    float m_worldMatrix[16] = {};
-    bool m_uploaded = false;
-    FixedFunctionSettings m_settings;
-    float m_matrix[16] = {};
-    bool m_fogFromWValue = false;
+    struct Variant {
+        GLuint program = 0;
+        bool failed = false;
+        bool uploaded = false;   // false: the next Use sends everything
+        GLint transform = -1, fogFromW = -1, alphaFunction = -1, alphaReference = -1;
+        GLint fogColour = -1, fogMode = -1, fogStart = -1, fogEnd = -1, texture = -1, world = -1;
+        GlLightLocations lights;
+        uint64_t lightVersion = 0;
+        // What this program holds.
+        FixedFunctionSettings settings;
+        float matrix[16] = {};
+        float worldMatrix[16] = {};
+        bool fogFromWValue = false;
+    };
+    bool Build(uint32_t variant);
+    void Upload(Variant& v, uint32_t variant, const FixedFunctionSettings& s, const float (&transform)[16],
+                bool fogFromW, const float (&world)[16]);
+
+    Variant m_variants[kGlProgramVariants];
+    GLuint m_inUse = 0;
 };

@@ -127,14 +127,14 @@ bool GlGraphicsDevice::Init(const DevicePresentation& presentation)
         if (GLint(samples) <= maxSamples) m_multisampleSupport |= samples;
     m_samples = AcceptedSamples(presentation.samples);
     m_keepAspect = presentation.keepAspect;
-    if (!m_program.Create() || !MakeBackBuffer(presentation.width, presentation.height)) {
-        m_program.Destroy();
+    if (!m_programs.Create() || !MakeBackBuffer(presentation.width, presentation.height)) {
+        m_programs.Destroy();
         FreeBackBuffer();
         Platform_GlRelease();
         return false;
     }
     if (!MakeStream()) {
-        m_program.Destroy();
+        m_programs.Destroy();
         FreeBackBuffer();
         Platform_GlRelease();
         return false;
@@ -167,7 +167,7 @@ void GlGraphicsDevice::Quit()
     m_multiTargetFramebuffer = m_readFramebuffer = m_copyFramebuffer = 0;
     for (uint32_t& target : m_targets) target = 0;
     ReleaseShaderPrograms();
-    m_program.Destroy();
+    m_programs.Destroy();
     GS_GL(glDeleteSamplers(kSamplerStageCount, m_samplers));
     FreeVertexBuffers();
     FreeStream();
@@ -580,22 +580,22 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     if (!m_initialised || !vertices || count < 1 || !layout || primitive < 1 || primitive > 6) return;
     const int64_t place = Stream(vertices, int64_t(count) * vertexSize, vertexSize);
     if (place < 0) return;
-    UseProgramForDraw();
+    if (!UseProgramForDraw()) return;
     GS_GL(glBindVertexArray(m_layouts[layout->slot]));
     GS_GL(glDrawArrays(PrimitiveMode(GlPrimitive(primitive)), GLint(place / vertexSize), count));
     ++g_GlCalls.draws;
 }
 
-void GlGraphicsDevice::UseProgramForDraw()
+bool GlGraphicsDevice::UseProgramForDraw()
 {
     if (m_userProgram != 0) {
         FeedShaderBuiltins();
-        return;
+        return true;
     }
     float transform[16];
     UploadTransform(transform);
     const bool perspective = m_matrices[1].At(3, 3) == 0.0f;
-    m_program.Use(m_fixed, transform, perspective, m_matrices[2].m);
+    return m_programs.Use(m_fixed, transform, perspective, m_matrices[2].m);
 }
 
 GLuint GlGraphicsDevice::ReadableBackBuffer()

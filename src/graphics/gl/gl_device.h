@@ -117,6 +117,8 @@ public:
     void SetShaderUniformFloats(const ShaderUniformInfo& uniform, const float* values, int32_t elements) override;
     void SetShaderUniformInts(const ShaderUniformInfo& uniform, const int32_t* values, int32_t elements) override;
     uint32_t ShaderProgramInUse() const { return m_userProgram; }
+    // The device's own programs, one per combination of the states that change its shader.
+    const GlBuiltinPrograms& BuiltinPrograms() const { return m_programs; }
     size_t ShaderProgramCount() const { return m_userPrograms.size(); }
 
     int32_t BackBufferWidth() const { return m_width; }
@@ -139,8 +141,9 @@ private:
     void UploadTransform(float (&out)[16]) const;
     // The projection as GL takes it: y turned over, depth 0..1 mapped to -1..1.
     Matrix GlProjection() const;
-    // Makes the program of the next draw current with what it needs.
-    void UseProgramForDraw();
+    // Makes the program of the next draw current with what it needs; false when there is none to
+    // draw with.
+    bool UseProgramForDraw();
     void FeedShaderBuiltins();
     void ReleaseShaderPrograms();
     void Present();
@@ -203,7 +206,7 @@ private:
     int64_t m_streamRestarts = 0;
     bool m_streamInvalidate = false;   // the next write starts on fresh storage
     GLuint m_samplers[kSamplerStageCount] = {};
-    GlBuiltinProgram m_program;
+    GlBuiltinPrograms m_programs;
     // A game shader's program and where its cl_ uniforms are, with what they last received.
     struct GlUserProgram {
         GLint matrices = -1;

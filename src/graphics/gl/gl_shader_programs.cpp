@@ -149,7 +149,7 @@ ShaderProgramBuild GlGraphicsDevice::BuildShaderProgram(const ShaderProgramSourc
     record.lights.colour = glGetUniformLocation(program, "cl_Lights_Colour");
     record.lights.ambient = glGetUniformLocation(program, "cl_AmbientColour");
     m_userPrograms[program] = record;
-    GS_GL(glUseProgram(m_userProgram != 0 ? m_userProgram : m_program.Id()));
+    GS_GL(glUseProgram(m_userProgram != 0 ? m_userProgram : m_programs.InUse()));
     build.program = program;
     return build;
 }
