@@ -63,6 +63,26 @@ uint32_t CrcOfBytes(const unsigned char* bytes, size_t length)
     return crc;
 }
 
+// CrcOfBytes over exactly eight bytes: one step of the slices.
+inline uint32_t CrcOfEightBytes(const void* bytes)
+{
+    const auto& t = kCrcSlices.table;
+    uint32_t low, high;
+    std::memcpy(&low, bytes, 4);
+    std::memcpy(&high, static_cast<const unsigned char*>(bytes) + 4, 4);
+    low ^= 0xFFFFFFFFu;
+    return t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^ t[4][low >> 24] ^
+           t[3][high & 0xFFu] ^ t[2][(high >> 8) & 0xFFu] ^ t[1][(high >> 16) & 0xFFu] ^ t[0][high >> 24];
+}
+
+// A key's hash, DS_HashValue's answer: a plain real, the commonest key after texts, is hashed here.
+inline uint32_t KeyHash(const ScriptValue& key)
+{
+    if (key.kindWord == ValueKind::Real) [[likely]]
+        return CrcOfEightBytes(&key.real);
+    return DS_HashValue(key);
+}
+
 // A text's bytes up to its terminator, as CRC_HashString reads them.
 uint32_t CrcOfText(const char* text)
 {
@@ -74,6 +94,8 @@ uint32_t CrcOfText(const char* text)
 // when either has no text.
 bool KeysEqual(const ScriptValue& held, const ScriptValue& key)
 {
+    if (held.kindWord == ValueKind::Real && key.kindWord == ValueKind::Real) [[likely]]
+        return std::fabs(held.real - key.real) <= g_DataStructures.precision;
     if (held.Is(ValueKind::String) && key.Is(ValueKind::String)) {
         const CountedString* a = held.str;
         const CountedString* b = key.str;
@@ -106,7 +128,7 @@ uint32_t DS_HashValue(const ScriptValue& key)
     case ValueKind::Unset:
         return 0;
     case ValueKind::Real:
-        return CrcOfBytes(reinterpret_cast<const unsigned char*>(&key.real), sizeof key.real);
+        return CrcOfEightBytes(&key.real);
     default: {
         // Numbers convert without touching the value; the copy keeps the conversion's signature.
         ScriptValue number = key;
@@ -155,7 +177,7 @@ CDS_Map::Node* CDS_Map::FindNode(const ScriptValue& key, uint32_t hash) const
 
 DsMapPair* CDS_Map::Find(const ScriptValue& key) const
 {
-    Node* node = FindNode(key, DS_HashValue(key));
+    Node* node = FindNode(key, KeyHash(key));
     return node != nullptr ? &node->pair : nullptr;
 }
 
@@ -234,7 +256,7 @@ void CDS_Map::FreeNode(Node* node)
 
 bool CDS_Map::Add(const ScriptValue& key, const ScriptValue& value)
 {
-    const uint32_t hash = DS_HashValue(key);
+    const uint32_t hash = KeyHash(key);
     if (FindNode(key, hash) != nullptr)
         return false;
     Append(hash, key, value);
@@ -243,7 +265,7 @@ bool CDS_Map::Add(const ScriptValue& key, const ScriptValue& value)
 
 void CDS_Map::Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue)
 {
-    const uint32_t hash = DS_HashValue(key);
+    const uint32_t hash = KeyHash(key);
     Node* node = FindNode(key, hash);
     if (node == nullptr) {
         if (oldValue != nullptr)
@@ -259,7 +281,7 @@ void CDS_Map::Set(const ScriptValue& key, const ScriptValue& value, ScriptValue*
 
 bool CDS_Map::Replace(const ScriptValue& key, const ScriptValue& value)
 {
-    const uint32_t hash = DS_HashValue(key);
+    const uint32_t hash = KeyHash(key);
     Node* node = FindNode(key, hash);
     if (node == nullptr) {
         Append(hash, key, value);
@@ -271,7 +293,7 @@ bool CDS_Map::Replace(const ScriptValue& key, const ScriptValue& value)
 
 bool CDS_Map::Delete(const ScriptValue& key)
 {
-    Node* node = FindNode(key, DS_HashValue(key));
+    Node* node = FindNode(key, KeyHash(key));
     if (node == nullptr)
         return false;
     Unlink(node);
@@ -319,7 +341,7 @@ DsMapPair* CDS_Map::FindLast() const { return m_tail != nullptr ? &m_tail->pair 
 CDS_Map::Node* CDS_Map::FindNodeByWalk(const ScriptValue& key) const
 {
     if (key.Is(ValueKind::String)) {
-        const Bucket& bucket = m_buckets[DS_HashValue(key) & m_mask];
+        const Bucket& bucket = m_buckets[KeyHash(key) & m_mask];
         for (Node* node = bucket.first; node != nullptr; node = NextInBucket(bucket, node)) {
             if (KeysEqual(node->pair.key, key))
                 return node;
@@ -509,7 +531,7 @@ void CDS_Map::ReadOldestText(const char* text)
         ScriptValue value = ScriptValue::MakeUndefined();
         DecodeField(keyField, keyLength, (flags & 1) != 0, key);
         DecodeField(valueField, valueLength, (flags & 2) != 0, value);
-        Append(DS_HashValue(key), key, value);
+        Append(KeyHash(key), key, value);
         key.Release();
         value.Release();
 

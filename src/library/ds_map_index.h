@@ -5,7 +5,14 @@
 // index only finds nodes. Nodes of one hash always share a bucket, so the caller chains them in
 // bucket order and the index holds the chain's first node. Slots come from the memory manager and
 // grow by doubling; removing leaves no tombstones (later slots of the run shift back).
+//
+// A slot is one word: the node's address in the low 48 bits and the top 16 bits of its hash above
+// them (0 for an empty slot). Probing compares those bits and reads a node's own hash only when
+// they match, which for a hit is the node the caller reads next anyway. Half-size slots keep large
+// maps' indexes twice as dense in the caches. Node must have a `uint32_t hash` member.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/memory_manager.h"
@@ -23,44 +30,45 @@ public:
     {
         if (m_slots == nullptr)
             return nullptr;
+        const uint64_t tag = TagOf(hash);
         for (uint32_t i = Home(hash);; i = (i + 1) & m_mask) {
-            const Slot& slot = m_slots[i];
-            if (slot.first == nullptr)
+            const uint64_t slot = m_slots[i];
+            if (slot == 0)
                 return nullptr;
-            if (slot.hash == hash)
-                return slot.first;
+            if ((slot & kTagBits) == tag) {
+                Node* node = NodeOf(slot);
+                if (node->hash == hash)
+                    return node;
+            }
         }
     }
 
-    // Makes `first` the first node of the hash, adding the hash when it has none.
+    // Makes `first` (a node of this hash) the first node of the hash, adding the hash when it has
+    // none.
     void SetFirst(uint32_t hash, Node* first)
     {
         if (m_slots == nullptr || (m_used + 1) * 2 > m_mask + 1)
             Grow();
-        uint32_t i = Home(hash);
-        while (m_slots[i].first != nullptr && m_slots[i].hash != hash)
-            i = (i + 1) & m_mask;
-        if (m_slots[i].first == nullptr)
+        const uint32_t i = Find(hash);
+        if (m_slots[i] == 0)
             ++m_used;
-        m_slots[i] = Slot{hash, first};
+        m_slots[i] = Pack(hash, first);
     }
 
-    // Forgets the hash (it must be present).
+    // Forgets the hash (it must be present; its node is still readable).
     void Remove(uint32_t hash)
     {
-        uint32_t hole = Home(hash);
-        while (m_slots[hole].hash != hash || m_slots[hole].first == nullptr)
-            hole = (hole + 1) & m_mask;
+        uint32_t hole = Find(hash);
         // Every later slot of the run whose home is not between the hole and itself moves back.
-        for (uint32_t i = (hole + 1) & m_mask; m_slots[i].first != nullptr; i = (i + 1) & m_mask) {
-            const uint32_t home = Home(m_slots[i].hash);
+        for (uint32_t i = (hole + 1) & m_mask; m_slots[i] != 0; i = (i + 1) & m_mask) {
+            const uint32_t home = Home(NodeOf(m_slots[i])->hash);
             const bool homeAfterHole = ((i - home) & m_mask) < ((i - hole) & m_mask);
             if (!homeAfterHole) {
                 m_slots[hole] = m_slots[i];
                 hole = i;
             }
         }
-        m_slots[hole] = Slot{};
+        m_slots[hole] = 0;
         --m_used;
     }
 
@@ -68,43 +76,65 @@ public:
     void Clear()
     {
         if (m_slots != nullptr)
-            std::memset(static_cast<void*>(m_slots), 0, sizeof(Slot) * (size_t(m_mask) + 1));
+            std::memset(static_cast<void*>(m_slots), 0, sizeof(uint64_t) * (size_t(m_mask) + 1));
         m_used = 0;
     }
 
 private:
-    struct Slot {
-        uint32_t hash = 0;
-        Node* first = nullptr;
-    };
+    static_assert(sizeof(void*) == 8, "a slot packs a 64-bit address");
+    static constexpr uint64_t kAddressBits = (uint64_t(1) << 48) - 1;
+    static constexpr uint64_t kTagBits = ~kAddressBits;
+
+    static uint64_t TagOf(uint32_t hash) { return uint64_t(hash >> 16) << 48; }
+    static Node* NodeOf(uint64_t slot) { return reinterpret_cast<Node*>(static_cast<uintptr_t>(slot & kAddressBits)); }
+    static uint64_t Pack(uint32_t hash, Node* node)
+    {
+        const uint64_t address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(node));
+        // User-space addresses on the 64-bit systems this runs on use at most 47 bits.
+        if ((address & kTagBits) != 0) [[unlikely]] {
+            std::fputs("map index: a node address above 48 bits\n", stderr);
+            std::abort();
+        }
+        return TagOf(hash) | address;
+    }
 
     // Fibonacci hashing spreads the bits the bucket mask already used over the index's top bits.
     uint32_t Home(uint32_t hash) const { return (hash * 2654435769u) >> m_shift; }
 
+    // The slot of the hash, or the empty slot that ends its run.
+    uint32_t Find(uint32_t hash) const
+    {
+        const uint64_t tag = TagOf(hash);
+        uint32_t i = Home(hash);
+        while (m_slots[i] != 0 && ((m_slots[i] & kTagBits) != tag || NodeOf(m_slots[i])->hash != hash))
+            i = (i + 1) & m_mask;
+        return i;
+    }
+
     void Grow()
     {
         const uint32_t capacity = m_slots == nullptr ? 16 : (m_mask + 1) * 2;
-        const size_t bytes = sizeof(Slot) * capacity;
-        Slot* slots = static_cast<Slot*>(MemAllocClear(bytes));
+        const size_t bytes = sizeof(uint64_t) * capacity;
+        auto* slots = static_cast<uint64_t*>(MemAllocClear(bytes));
         if (slots == nullptr)
             MemoryManager_OutOfMemory(bytes);
-        Slot* old = m_slots;
+        uint64_t* old = m_slots;
         const uint32_t oldCapacity = old == nullptr ? 0 : m_mask + 1;
         m_slots = slots;
         m_mask = capacity - 1;
         m_shift = 32 - static_cast<uint32_t>(__builtin_ctz(capacity));
         for (uint32_t k = 0; k < oldCapacity; ++k) {
-            if (old[k].first == nullptr)
+            if (old[k] == 0)
                 continue;
-            uint32_t i = Home(old[k].hash);
-            while (m_slots[i].first != nullptr)
+            uint32_t i = Home(NodeOf(old[k])->hash);
+            while (m_slots[i] != 0)
                 i = (i + 1) & m_mask;
             m_slots[i] = old[k];
         }
         MemFree(old);
     }
 
-    Slot* m_slots = nullptr;
+    uint64_t* m_slots = nullptr;
     uint32_t m_mask = 0;
     uint32_t m_shift = 32;
     uint32_t m_used = 0;

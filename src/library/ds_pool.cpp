@@ -48,7 +48,7 @@ bool DsPool_IsLive(int32_t kind, int32_t index)
 
 void DS_ReportMissingIndex() { Error_ReportRuntime(kDsMissingIndexMessage, false); }
 
-int32_t DS_ArgIndex(const ScriptValue* arguments, int position) { return Arg_GetInt32(arguments, position); }
+int32_t DS_ArgIndexSlow(const ScriptValue* arguments, int position) { return Arg_GetInt32(arguments, position); }
 
 void DS_ReturnCopy(ScriptValue& result, const ScriptValue& stored) { result.Assign(stored); }
 
@@ -58,12 +58,6 @@ void DS_ReturnSlot(ScriptValue& result, const ScriptValue* slot)
         result.Assign(*slot);
     else
         result.SetUndefined();
-}
-
-void DS_ReturnUnmarkedSlot(ScriptValue& result, const ScriptValue* slot)
-{
-    DS_ReturnSlot(result, slot);
-    result.kindWord &= ~kDsScriptHiddenBits;
 }
 
 bool DS_LegacyFlag(int32_t argumentCount, const ScriptValue* arguments)

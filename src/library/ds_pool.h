@@ -8,10 +8,13 @@
 // Also here: the conventions every ds_* built-in shares (reading and checking its index, the one
 // error message, handing a stored value back, the legacy flag of the read built-ins).
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "core/memory_manager.h"
 #include "core/value.h"
+#include "core/value_convert.h"
+#include "library/ds_value.h"
 
 // Kind numbers as the script constants ds_type_* give them.
 namespace DsKind {
@@ -144,7 +147,15 @@ void DS_ReportMissingIndex();
 inline bool DS_HasArguments(int32_t argumentCount, int32_t needed) { return argumentCount >= needed; }
 
 // The index argument: read with the int32 getter (truncation toward zero, NaN and infinities 0).
-int32_t DS_ArgIndex(const ScriptValue* arguments, int position);
+// A real, the index as scripts hold it, is read here without the getter's call.
+int32_t DS_ArgIndexSlow(const ScriptValue* arguments, int position);
+inline int32_t DS_ArgIndex(const ScriptValue* arguments, int position)
+{
+    const ScriptValue& a = arguments[position];
+    if (a.kindWord == ValueKind::Real) [[likely]]
+        return std::isfinite(a.real) ? Real_TruncateToInt32(a.real) : 0;
+    return DS_ArgIndexSlow(arguments, position);
+}
 
 // The live structure named by argument `position`; reports the message and answers null when the
 // index is not live.
@@ -164,7 +175,17 @@ T* DS_ArgLive(DsPool<T>& pool, const ScriptValue* arguments, int position)
 // outside a list, a missing key) makes the result undefined.
 void DS_ReturnCopy(ScriptValue& result, const ScriptValue& stored);
 void DS_ReturnSlot(ScriptValue& result, const ScriptValue* slot);
-void DS_ReturnUnmarkedSlot(ScriptValue& result, const ScriptValue* slot);
+// A number into a number result is copied here; anything else goes through Assign.
+inline void DS_ReturnUnmarkedSlot(ScriptValue& result, const ScriptValue* slot)
+{
+    if (slot != nullptr && !slot->NeedsRelease() && !result.NeedsRelease()) [[likely]] {
+        result = *slot;
+        result.kindWord &= ~kDsScriptHiddenBits;
+        return;
+    }
+    DS_ReturnSlot(result, slot);
+    result.kindWord &= ~kDsScriptHiddenBits;
+}
 
 // The legacy flag of the read built-ins: exactly 3 arguments and the third, as an int32, above 0.
 bool DS_LegacyFlag(int32_t argumentCount, const ScriptValue* arguments);

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "core/builtin_registry.h"
+#include "core/current_builtin.h"
+#include "core/script_trace.h"
 #include "core/builtin_variables.h"
 #include "core/counted_array.h"
 #include "core/value_convert.h"
@@ -21,6 +23,7 @@
 #include "script/bytecode/vm_stack.h"
 #include "script/object/exceptions.h"
 #include "script/object/runtime_state.h"
+#include "script/profiler_service.h"
 #include "script/script_table.h"
 
 namespace {
@@ -155,6 +158,16 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
                 instruction.form = variable ? VMForm::ArithmeticVariable : VMForm::ArithmeticInt;
                 instruction.detail = static_cast<int32_t>(VM_Opcode(word));
             }
+        }
+    } else if (handler == VM_CallBuiltin) {
+        // The row is looked up once here: a call that would need its arguments padded with
+        // undefined values (only malformed code makes one) keeps the handler.
+        const int32_t id = static_cast<int32_t>(*instruction.operand);
+        const BuiltinFunction* row = Code_Function_Row(id);
+        if (row != nullptr && row->handler != nullptr &&
+            row->argumentCount <= static_cast<int32_t>(VM_ImmediateUnsigned(word))) {
+            instruction.form = VMForm::CallBuiltin;
+            instruction.detail = id;
         }
     } else if (handler == VM_DoCallScript) {
         instruction.form = VMForm::CallScript;
@@ -372,7 +385,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&callScript, &&returnVariable, &&pairArithmeticConstant, &&pairArithmeticStoreConstant,
         &&pairCompareBranchConstant, &&arithmeticDouble, &&constantArithmetic, &&appendToLocal,
         &&convertToInt, &&convertIntToVariable, &&pushLocalElement, &&popLocalElement, &&popDiscard,
-        &&readElementByLocal, &&writeElementByLocal};
+        &&readElementByLocal, &&writeElementByLocal, &&callBuiltin};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -664,6 +677,56 @@ pairCompareBranchConstant: {
     ip += 3;
     if (answer == (ip->single == VMForm::BranchTrue)) VM_JUMP_TO(ip->detail);
     VM_NEXT();
+}
+
+    // As VM_CallBuiltin runs it: the arguments where they stand on the stack are the handler's
+    // array, and the result takes their place. A call whose arguments need aligning first, whose
+    // result needs the stack to grow, or that the profiler times takes the handler; so does a row
+    // the table no longer has or that now asks for more arguments.
+callBuiltin: {
+    const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
+    const BuiltinTable& table = g_BuiltinTable;
+    if (static_cast<uint32_t>(ip->detail) >= static_cast<uint32_t>(table.count) || g_ProfilerActive ||
+        (reinterpret_cast<uintptr_t>(sp) & 7u) != 0 || !VM_ROOM_FOR(20) ||
+        sp + 16 * static_cast<ptrdiff_t>(argumentCount) > VM_EmptyStack(context))
+        goto handler;
+    const BuiltinFunction& row = table.rows[ip->detail];
+    const BuiltinHandler function = row.handler;
+    if (function == nullptr || row.argumentCount > argumentCount) goto handler;
+    context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
+    context->mark = ip->pc;
+    context->pc = ip->next;
+    ScriptValue result = ScriptValue::MakeReal(0.0);
+    {
+        const BuiltinFunction* const previous = CurrentBuiltin;
+        CurrentBuiltin = &row;
+        ScriptTraceScope trace(row.name, -1);
+        function(result, context->self, context->other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
+        CurrentBuiltin = previous;
+    }
+    g_Interpreter.currentContext = context;
+    for (int32_t i = 0; i < argumentCount; ++i) {
+        ScriptValue* argument = reinterpret_cast<ScriptValue*>(sp + 16 * i);
+        if (argument->NeedsRelease()) [[unlikely]]
+            argument->Release();
+    }
+    if (JS_Unwinding()) [[unlikely]] {
+        // The exception moves the catching run's stack: the arguments go, and no result is left.
+        result.Release();
+        sp = JS_TakeException(context, sp);
+    } else {
+        // Moved as two halves: the handler has just stored the result that way, and a 16-byte
+        // load of two 8-byte stores waits for both to reach the cache.
+        uint64_t halves[2];
+        std::memcpy(halves, &result, sizeof halves);
+        sp += 16 * (argumentCount - 1);
+        VM_Store(sp, halves[0]);
+        VM_Store(sp + 8, halves[1]);
+    }
+    ip = context->instructions + context->handlerIndex;
+    inlineRun = nullptr;
+    cache.Load(context, budget);
+    goto* kForms[ip->form];
 }
 
     // As VM_DoCallScript runs it. An ordinary call enters the callee here; its frame starts with

@@ -2,8 +2,9 @@
 // The dispatch loop: runs a context's decoded instructions until the entry after the last one,
 // jumping from instruction to instruction (computed goto) instead of calling through a table. The
 // most frequent shapes (pushes of constants, locals and arguments, stores to locals, real
-// arithmetic and comparison, branches) run inline; any other instruction, and any of those whose
-// operands are not of the usual kind, runs through its handler, which also reports every error.
+// arithmetic and comparison, branches, script and built-in calls) run inline; any other
+// instruction, and any of those whose operands are not of the usual kind, runs through its
+// handler, which also reports every error.
 // Both give the same results, stack and messages.
 #include <cstdint>
 
@@ -59,7 +60,9 @@ constexpr uint8_t PopDiscard = 30;          // popz.v
 // that takes the index.
 constexpr uint8_t ReadElementByLocal = 31;
 constexpr uint8_t WriteElementByLocal = 32;
-constexpr uint8_t Count = 33;
+// call.i of a built-in whose row takes no more arguments than the call passes; detail: the id
+constexpr uint8_t CallBuiltin = 33;
+constexpr uint8_t Count = 34;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after

@@ -1,0 +1,250 @@
+// Built-in calls run by the dispatch loop itself and by their handler (with the profiler recording,
+// every call goes the handler's way) must be the same call: the values and count the built-in
+// sees, its self and other, the name its argument messages give, its result in the arguments'
+// place with whatever lay below them untouched, the arguments' texts given back, and the same
+// error texts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bytecode_vm_test_support.h"
+#include "core/argument_getters.h"
+#include "core/builtin_registry.h"
+#include "core/current_builtin.h"
+#include "core/memory_manager.h"
+#include "core/value_string.h"
+#include "script/profiler_service.h"
+
+using namespace vm_test;
+
+namespace {
+
+uint64_t BlocksInUse()
+{
+    uint64_t blocks = MemoryManager::Stats().heapBlocks;
+    for (size_t c = 0; c < 5; ++c) blocks += MemoryManager::PoolStats(c).used;
+    return blocks;
+}
+
+// What the probe built-in saw at its last call.
+struct Seen {
+    std::string name;   // CurrentBuiltin's
+    int32_t count = -1;
+    std::string arguments;   // each argument's kind and value
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+};
+Seen g_seen;
+
+std::string ValueText(const ScriptValue& value)
+{
+    if (value.Is(ValueKind::Real))
+        return "r" + std::to_string(value.real);
+    if (value.Is(ValueKind::String))
+        return std::string("s:") + (ScriptValue_GetText(value) ? ScriptValue_GetText(value) : "(null)");
+    return "k" + std::to_string(value.Kind());
+}
+
+// Records what it was given; the result joins the texts of its arguments (or sums their reals).
+void Probe(ScriptValue& result, CInstance* self, CInstance* other, int32_t count, ScriptValue* arguments)
+{
+    g_seen.name = CurrentBuiltin != nullptr ? CurrentBuiltin->name : "(none)";
+    g_seen.count = count;
+    g_seen.self = self;
+    g_seen.other = other;
+    g_seen.arguments.clear();
+    std::string joined;
+    double sum = 0;
+    bool texts = false;
+    const int32_t readable = count < 3 ? 3 : count;   // the row announces 3
+    for (int32_t i = 0; i < readable; ++i) {
+        g_seen.arguments += ValueText(arguments[i]) + " ";
+        if (arguments[i].Is(ValueKind::String)) {
+            texts = true;
+            joined += ScriptValue_GetText(arguments[i]);
+        } else if (arguments[i].Is(ValueKind::Real)) {
+            sum += arguments[i].real;
+        }
+    }
+    if (texts)
+        ScriptValue_SetString(result, joined.c_str());
+    else
+        result.SetReal(sum);
+}
+
+class VMBuiltinCallTest : public VMFixture {
+public:
+    void PushReal(Asm& a, double value) { a.PushD(value).Conv(VMType::Double, VMType::Variable); }
+    void PushText(Asm& a, const std::string& text) { a.PushS(String(text)).Conv(VMType::String, VMType::Variable); }
+    // A text the run makes ("<left><right>"), so that its release is the call's to do.
+    void PushMadeText(Asm& a, const std::string& left, const std::string& right)
+    {
+        PushText(a, left);
+        PushText(a, right);
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    }
+};
+
+TEST_F(VMBuiltinCallTest, CallsRunByTheLoopAndByTheHandlerSeeAndLeaveTheSame)
+{
+    const int32_t probe = Code_Function_Register("vm_test_probe", Probe, 3);
+    const int32_t number = Code_Function_Register("vm_test_int_argument", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                             int32_t, ScriptValue* arguments) {
+        result.SetReal(Arg_GetInt32(arguments, 1));
+    }, 2);
+    const int32_t undefined = Code_Function_Register("vm_test_undefined", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                             int32_t, ScriptValue*) { result.SetUndefined(); }, 0);
+    struct Case {
+        const char* name;
+        std::function<void(Asm&)> build;   // leaves one value on top
+        std::string result;                // ValueText of the run's result
+        int32_t count;                     // what the probe saw (-1: not called)
+        std::string arguments;
+    };
+    const Case cases[] = {
+        {"three reals",
+         [&](Asm& a) {
+             PushReal(a, 3);
+             PushReal(a, 2);
+             PushReal(a, 1);
+             a.Call(probe, 3);
+         },
+         "r6.000000", 3, "r1.000000 r2.000000 r3.000000 "},
+        {"texts the run made, given back after the call",
+         [&](Asm& a) {
+             PushMadeText(a, "e", "f");
+             PushMadeText(a, "c", "d");
+             PushMadeText(a, "a", "b");
+             a.Call(probe, 3);
+         },
+         "s:abcdef", 3, "s:ab s:cd s:ef "},
+        {"more arguments than the row announces",
+         [&](Asm& a) {
+             for (int i = 5; i >= 1; --i) PushReal(a, i);
+             a.Call(probe, 5);
+         },
+         "r15.000000", 5, "r1.000000 r2.000000 r3.000000 r4.000000 r5.000000 "},
+        {"fewer arguments than the row announces",
+         [&](Asm& a) {
+             PushText(a, "x");
+             a.Call(probe, 1);
+         },
+         "s:x", 1, "s:x k5 k5 "},
+        {"a value below the arguments stays under the result",
+         [&](Asm& a) {
+             PushReal(a, 100);
+             PushReal(a, 3);
+             PushReal(a, 2);
+             PushReal(a, 1);
+             a.Call(probe, 3);
+             a.Op(VMOp::Sub, VMType::Variable, VMType::Variable);
+         },
+         "r94.000000", 3, "r1.000000 r2.000000 r3.000000 "},
+        {"arguments after a 4-byte value",
+         [&](Asm& a) {
+             a.PushI(7);
+             PushReal(a, 3);
+             PushReal(a, 2);
+             PushReal(a, 1);
+             a.Call(probe, 3);
+         },
+         "r6.000000", 3, "r1.000000 r2.000000 r3.000000 "},
+        {"a result the caller passes on to the next call",
+         [&](Asm& a) {
+             PushReal(a, 10);
+             PushReal(a, 20);
+             PushReal(a, 1);
+             PushReal(a, 2);
+             PushReal(a, 3);
+             a.Call(probe, 3);
+             a.Call(probe, 3);
+         },
+         "r36.000000", 3, "r6.000000 r20.000000 r10.000000 "},
+        {"a text where a number is read",
+         [&](Asm& a) {
+             PushText(a, "12");
+             PushReal(a, 0);
+             a.Call(number, 2);
+         },
+         "r12.000000", -1, ""},
+        {"a wrong kind where a number is read",
+         [&](Asm& a) {
+             a.Call(undefined, 0);
+             PushReal(a, 0);
+             a.Call(number, 2);
+         },
+         "", -1, ""},
+    };
+    std::vector<int32_t> entries;
+    for (const Case& c : cases) {
+        Asm a;
+        c.build(a);
+        a.Ret();
+        entries.push_back(Add(a));
+    }
+
+    std::vector<std::string> errorsByWay[2];
+    for (const bool general : {false, true}) {
+        g_ProfilerActive = general;   // the null profiler is installed: nothing is recorded
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(std::string(c.name) + (general ? ", by the handler" : ", by the loop"));
+            CCode code(entries[i], 0);
+            uint64_t blocks = 0;
+            for (int pass = 0; pass < 2; ++pass) {
+                if (pass == 1)
+                    blocks = BlocksInUse();
+                g_seen = Seen{};
+                errors.Clear();
+                ScriptValue result = ScriptValue::MakeUndefined();
+                VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+                const std::string got = ValueText(result);
+                result.Release();
+                if (!c.result.empty()) {
+                    EXPECT_EQ(got, c.result);
+                }
+                if (c.count >= 0) {
+                    EXPECT_EQ(g_seen.name, "vm_test_probe");
+                    EXPECT_EQ(g_seen.count, c.count);
+                    EXPECT_EQ(g_seen.arguments, c.arguments);
+                    EXPECT_EQ(g_seen.self, self);
+                    EXPECT_EQ(g_seen.other, other);
+                }
+                if (pass == 1) {
+                    for (const std::string& text : errors.Texts()) errorsByWay[general ? 1 : 0].push_back(c.name + (": " + text));
+                }
+            }
+            EXPECT_EQ(BlocksInUse(), blocks) << "the arguments' and results' texts are given back";
+        }
+    }
+    g_ProfilerActive = false;
+    EXPECT_EQ(errorsByWay[0], errorsByWay[1]);
+    ASSERT_EQ(errorsByWay[0].size(), 1u);
+    EXPECT_NE(errorsByWay[0][0].find("a wrong kind where a number is read: "), std::string::npos) << errorsByWay[0][0];
+    EXPECT_NE(errorsByWay[0][0].find("vm_test_int_argument argument 2 incorrect type (5) expecting a Number (QMGI32)"),
+              std::string::npos)
+        << errorsByWay[0][0];
+}
+
+// The row is looked up as the code is prepared; a handler put in its place afterwards (as the
+// release-mode data-structure forms are) is the one the next call runs.
+TEST_F(VMBuiltinCallTest, AHandlerReplacedAfterTheCodeWasPreparedIsTheOneCalled)
+{
+    const int32_t id = Code_Function_Register("vm_test_replaced", [](ScriptValue& result, CInstance*, CInstance*, int32_t,
+                                                                     ScriptValue*) { result.SetReal(1); }, 0);
+    Asm a;
+    a.Call(id, 0).Ret();
+    CCode code(Add(a), 0);
+    for (const double expected : {1.0, 2.0}) {
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        EXPECT_EQ(result.real, expected);
+        Code_Function_ReplaceHandler("vm_test_replaced", [](ScriptValue& result, CInstance*, CInstance*, int32_t,
+                                                            ScriptValue*) { result.SetReal(2); });
+    }
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+}  // namespace
