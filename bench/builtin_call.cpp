@@ -4,15 +4,32 @@
 // order switching every iteration, so that the machine's load falls on both alike; the program
 // stays on one CPU. The call path must allocate nothing: any operator new or memory-manager block
 // taken inside the timed loop fails the run.
+//
+// The interpreter's call of a built-in is timed the same way: a bytecode loop that calls it with
+// two arguments, less the same loop with the call's pushes and pop but no call, against the
+// indirect call of the handler.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "container_writer/container_writer.h"
 #include "core/builtin_registry.h"
+#include "core/global_variables.h"
+#include "core/memory_manager.h"
+#include "core/runner_options.h"
 #include "core/value.h"
+#include "runner/app/wiring.h"
+#include "runner/builtins/builtin_variables_init.h"
+#include "runner/load/chunk_dispatch.h"
+#include "runner/load/game_data.h"
 #include "script/builtin_call.h"
+#include "script/bytecode/vm_execute.h"
+#include "script/code.h"
+#include "script/script_table.h"
 #include "support/bench_support.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
@@ -100,6 +117,133 @@ void BM_CallByIdAgainstDirect(benchmark::State& state)
 
 BENCHMARK(BM_CallByIdAgainstDirect)->Arg(0)->Arg(2)->Arg(6)->UseManualTime();
 
+constexpr int kLoopCalls = 100000;
+
+// i = 0; while i < 100000: sum_reals(i, i) (or the same two pushes dropped); i += 1. Answers i.
+std::string LoopSource(bool call)
+{
+    std::string source = R"(
+    push.d 0
+    pop.v.d local.i
+loop:
+    push.l.v i
+    push.i 100000
+    set.i.v lt
+    bf done
+    push.l.v i
+    push.l.v i
+)";
+    source += call ? "    call.i sum_reals 2\n    popz.v\n" : "    popz.v\n    popz.v\n";
+    source += R"(
+    push.l.v i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b loop
+done:
+    push.l.v i
+    ret.v
+)";
+    return source;
+}
+
+// The two loops, loaded as the runner loads a container (sum_reals registered first).
+struct CallLoops {
+    CCode* withCall = nullptr;
+    CCode* withoutCall = nullptr;
+
+    CallLoops()
+    {
+        using namespace container_writer;
+        SumRealsId();
+        g_RunnerOptions.headless = true;
+        ContainerWriter writer;
+        writer.Gen8({.formatVersion = 15, .name = "bench", .gameName = "bench"});
+        const std::string withSource = LoopSource(true);
+        const std::string withoutSource = LoopSource(false);
+        writer.Bytecode({.entries = {{.name = "with_call", .source = withSource.c_str()},
+                                     {.name = "without_call", .source = withoutSource.c_str()}}});
+        const std::vector<uint8_t> bytes = writer.Finish();
+        if (bytes.empty()) {
+            std::fprintf(stderr, "container: %s\n", writer.Error().c_str());
+            return;
+        }
+        auto* block = static_cast<uint8_t*>(MemAlloc(bytes.size()));
+        std::memcpy(block, bytes.data(), bytes.size());
+        GameData_Adopt(block, bytes.size());
+        BuiltinVariables_Init();
+        Runner_Wire();
+        Runner_ScanHeaderChunks();
+        if (!Runner_ProcessChunks() || !Script_Prepare(nullptr, 0, reinterpret_cast<CInstance*>(GlobalVar_Object())))
+            return;
+        VM_Install();
+        withCall = new CCode(0, 0);
+        withoutCall = new CCode(1, 0);
+    }
+
+    static double Run(CCode* code)
+    {
+        ScriptValue result = ScriptValue::MakeUndefined();
+        Code_Run(nullptr, nullptr, code, &result, 0);
+        const double value = result.Kind() == ValueKind::Real ? result.real : -1.0;
+        result.Release();
+        return value;
+    }
+};
+
+// The iteration's time is the interpreter's calls alone (the loop with them less the loop
+// without); the indirect calls of the handler, as many, go to the "direct_ns" counter.
+void BM_InterpreterCallAgainstDirect(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    static CallLoops loops;
+    if (loops.withCall == nullptr) {
+        state.SkipWithError("the bytecode loops did not load");
+        return;
+    }
+    if (CallLoops::Run(loops.withCall) != kLoopCalls || CallLoops::Run(loops.withoutCall) != kLoopCalls) {
+        state.SkipWithError("a bytecode loop computed another value");
+        return;
+    }
+    const int32_t id = SumRealsId();
+    ScriptValue values[2] = {ScriptValue::MakeReal(1), ScriptValue::MakeReal(2)};
+    ScriptValue result = ScriptValue::MakeUndefined();
+    const auto direct = [&] {
+        for (int i = 0; i < kLoopCalls; ++i) {
+            values[0].real = i;
+            g_BuiltinTable.rows[id].handler(result, nullptr, nullptr, 2, values);
+            benchmark::ClobberMemory();
+        }
+    };
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    double callSeconds = 0, directSeconds = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        double with = 0, without = 0, plain = 0;
+        for (int part = 0; part < 3; ++part) {
+            const int which = (part + turn) % 3;
+            const auto start = Clock::now();
+            if (which == 0)
+                benchmark::DoNotOptimize(CallLoops::Run(loops.withCall));
+            else if (which == 1)
+                benchmark::DoNotOptimize(CallLoops::Run(loops.withoutCall));
+            else
+                direct();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            (which == 0 ? with : which == 1 ? without : plain) = seconds;
+        }
+        turn = (turn + 1) % 3;
+        const double calls = with > without ? with - without : 0;
+        state.SetIterationTime(calls);
+        callSeconds += calls;
+        directSeconds += plain;
+    }
+    bench::FailIfAllocatedSince(state, before);
+    state.counters["direct_ns"] = benchmark::Counter(directSeconds * 1e9, benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_InterpreterCallAgainstDirect)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void PrintRatios(const bench::RunTimes& times)
 {
     const bench::RatioTable table(times, "built-in call by id against an indirect call of the handler (same iterations)",
@@ -108,6 +252,8 @@ void PrintRatios(const bench::RunTimes& times)
         table.RowAgainstCounter(std::string("built-in call by id vs indirect call, ") + count + " arguments",
                                 std::string("BM_CallByIdAgainstDirect/") + count + "/manual_time", "direct_ns", kBatch,
                                 "at most 2x");
+    table.RowAgainstCounter("interpreter's built-in call vs indirect call, 2 arguments",
+                            "BM_InterpreterCallAgainstDirect/manual_time", "direct_ns", kLoopCalls, "at most 2x");
 }
 
 }  // namespace

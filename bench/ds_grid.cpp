@@ -1,8 +1,10 @@
 // Grid cells read and written on the class (CDS_Grid::Cell and SetCell) against a vector of script
 // values indexed x + y * width with the same bounds check, and through the ds_grid_get and
 // ds_grid_set built-ins (by id, as compiled code calls them), in their guarded and their
-// release-mode forms, against a std::vector<double>, measured in the same run. Each iteration reads one cell and writes it back
-// plus one, walking the whole 64 x 64 grid. Nothing may be allocated inside the timed loops.
+// release-mode forms, against a std::vector<double>, measured in the same run; and the guarded
+// built-ins against what the calls alone cost (two calls of an empty built-in with the same
+// arguments) plus the class's get and set. Each iteration reads one cell and writes it back plus
+// one, walking the whole 64 x 64 grid. Nothing may be allocated inside the timed loops.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -136,6 +138,38 @@ void GridGetSet(benchmark::State& state, bool guarded)
     state.SetItemsProcessed(state.iterations());
 }
 
+// What a get and a set through the built-ins may cost at most: two calls by id of a built-in that
+// does nothing, with the same arguments, and the class's own get and set between them.
+void BM_EmptyCallsAndClassGetSet(benchmark::State& state)
+{
+    static const int32_t emptyId = Code_Function_Register(
+        "bench_empty", [](ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*) {}, -1);
+    CDS_Grid* grid = new CDS_Grid(kSide, kSide);
+    ScriptValue arguments[4] = {ScriptValue::MakeReal(0), ScriptValue::MakeReal(0), ScriptValue::MakeReal(0),
+                                ScriptValue::MakeReal(0)};
+    ScriptValue* pointers[4] = {&arguments[0], &arguments[1], &arguments[2], &arguments[3]};
+    ScriptValue ignored = ScriptValue::MakeUndefined();
+    int32_t x = 0, y = 0;
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    for (auto _ : state) {
+        arguments[1].real = x;
+        arguments[2].real = y;
+        Builtin_CallById(nullptr, nullptr, &ignored, 3, emptyId, pointers);
+        const ScriptValue* cell = grid->Cell(x, y);
+        arguments[3].real = cell->real + 1.0;
+        Builtin_CallById(nullptr, nullptr, &ignored, 4, emptyId, pointers);
+        grid->SetCell(x, y, arguments[3]);
+        benchmark::ClobberMemory();
+        if (++x == kSide) {
+            x = 0;
+            y = (y + 1) % kSide;
+        }
+    }
+    bench::FailIfAllocatedSince(state, before);
+    delete grid;
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_GridGetSetGuarded(benchmark::State& state) { GridGetSet(state, true); }
 void BM_GridGetSetRelease(benchmark::State& state) { GridGetSet(state, false); }
 
@@ -144,6 +178,7 @@ BENCHMARK(BM_GridGetSetGuarded);
 BENCHMARK(BM_GridGetSetRelease);
 BENCHMARK(BM_ValueVectorGetSet);
 BENCHMARK(BM_GridClassGetSet);
+BENCHMARK(BM_EmptyCallsAndClassGetSet);
 
 void PrintRatios(const bench::RunTimes& times)
 {
@@ -155,6 +190,11 @@ void PrintRatios(const bench::RunTimes& times)
         "grid ns", "vector ns");
     for (const char* form : {"Guarded", "Release"})
         table.Row(form, std::string("BM_GridGetSet") + form, "BM_VectorGetSet");
+    const bench::RatioTable callTable(
+        times, "ds_grid get + set through the built-ins against two empty built-in calls and the class's get + set",
+        {-40, 12, 3}, "", "built-ins ns", "calls ns");
+    callTable.Row("ds_grid get+set vs call overhead + class", "BM_GridGetSetGuarded", "BM_EmptyCallsAndClassGetSet", 1,
+                  "at most 1.0x");
 }
 
 }  // namespace

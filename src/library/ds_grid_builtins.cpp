@@ -99,7 +99,7 @@ inline int32_t CellArgument(const ScriptValue* arguments, int position)
 {
     const ScriptValue& a = arguments[position];
     if (a.kindWord == ValueKind::Real)
-        return std::isfinite(a.real) ? Real_TruncateToInt32(a.real) : 0;
+        return DS_RealToIndex(a.real);
     return Arg_GetInt32(arguments, position);
 }
 

@@ -175,9 +175,30 @@ CDS_Map::Node* CDS_Map::FindNode(const ScriptValue& key, uint32_t hash) const
     return nullptr;
 }
 
+CDS_Map::Node* CDS_Map::Remembered(const ScriptValue& key) const
+{
+    if (m_lastRealNode == nullptr || key.kindWord != ValueKind::Real ||
+        std::bit_cast<uint64_t>(key.real) != m_lastRealBits || g_DataStructures.precision != m_lastRealPrecision)
+        return nullptr;
+    return m_lastRealNode;
+}
+
+void CDS_Map::Remember(const ScriptValue& key, Node* node) const
+{
+    if (node == nullptr || key.kindWord != ValueKind::Real)
+        return;
+    m_lastRealNode = node;
+    m_lastRealBits = std::bit_cast<uint64_t>(key.real);
+    m_lastRealPrecision = g_DataStructures.precision;
+}
+
 DsMapPair* CDS_Map::Find(const ScriptValue& key) const
 {
-    Node* node = FindNode(key, KeyHash(key));
+    Node* node = Remembered(key);
+    if (node == nullptr) {
+        node = FindNode(key, KeyHash(key));
+        Remember(key, node);
+    }
     return node != nullptr ? &node->pair : nullptr;
 }
 
@@ -221,6 +242,8 @@ void CDS_Map::Unlink(Node* node)
 {
     if (node == m_walkNode)
         m_walkNode = nullptr;
+    if (node == m_lastRealNode)
+        m_lastRealNode = nullptr;
     Node* group = m_index.First(node->hash);
     if (group == node) {
         if (node->sameHash != nullptr)
@@ -265,17 +288,24 @@ bool CDS_Map::Add(const ScriptValue& key, const ScriptValue& value)
 
 void CDS_Map::Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue)
 {
-    const uint32_t hash = KeyHash(key);
-    Node* node = FindNode(key, hash);
+    Node* node = Remembered(key);
     if (node == nullptr) {
-        if (oldValue != nullptr)
-            oldValue->Assign(value);
-        Append(hash, key, value);
-        return;
+        const uint32_t hash = KeyHash(key);
+        node = FindNode(key, hash);
+        if (node == nullptr) {
+            if (oldValue != nullptr)
+                oldValue->Assign(value);
+            Append(hash, key, value);
+            return;
+        }
     }
     if (oldValue != nullptr)
         oldValue->Assign(node->pair.value);
+    // The entry takes the given key, which may compare unequal to keys its old one matched: the
+    // remembered look-up is this key's now (or none, for a key that is not a real).
+    m_lastRealNode = nullptr;
     DS_SlotCopy(node->pair.key, key);
+    Remember(key, node);
     DS_SlotCopy(node->pair.value, value);
 }
 
@@ -378,6 +408,7 @@ DsMapPair* CDS_Map::FindPrevious(const ScriptValue& key) const
 void CDS_Map::RemoveAll()
 {
     m_walkNode = nullptr;
+    m_lastRealNode = nullptr;
     // Last bucket first, each bucket in its own order.
     for (int64_t b = m_tail != nullptr ? OccupiedUpTo(m_mask) : -1; b >= 0; b = b > 0 ? OccupiedUpTo(uint32_t(b) - 1) : -1) {
         const Bucket bucket = m_buckets[b];

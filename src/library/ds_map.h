@@ -108,6 +108,10 @@ private:
     };
 
     Node* FindNode(const ScriptValue& key, uint32_t hash) const;
+    // The node the last look-up of the same plain real key found, under the same precision; null
+    // otherwise. Remember records a look-up of a plain real key that found its node.
+    Node* Remembered(const ScriptValue& key) const;
+    void Remember(const ScriptValue& key, Node* node) const;
     Node* FindNodeByWalk(const ScriptValue& key) const;
     static Node* NextInBucket(const Bucket& bucket, const Node* node) { return node == bucket.last ? nullptr : node->next; }
     // The last non-empty bucket at or before `upTo`, or -1: a new bucket's nodes go on the walk
@@ -133,4 +137,12 @@ private:
     // The entry FindFirst or FindNext last answered, so that a walk by string keys steps on from
     // it without finding its key again; null once that entry leaves the map.
     mutable Node* m_walkNode = nullptr;
+    // The last look-up of a plain real key that found its entry: a find after a set of the same
+    // key, or exists then find, is answered without hashing and probing again. Reals are values,
+    // so equal bits are the same key; a look-up of the same key finds the same node until that
+    // node leaves the map, the map is emptied, an entry takes another key (Set) or the precision
+    // changes. New entries go after every node of their hash, so they change no answer.
+    mutable Node* m_lastRealNode = nullptr;
+    mutable uint64_t m_lastRealBits = 0;
+    mutable double m_lastRealPrecision = 0;
 };

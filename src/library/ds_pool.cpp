@@ -50,9 +50,9 @@ void DS_ReportMissingIndex() { Error_ReportRuntime(kDsMissingIndexMessage, false
 
 int32_t DS_ArgIndexSlow(const ScriptValue* arguments, int position) { return Arg_GetInt32(arguments, position); }
 
-void DS_ReturnCopy(ScriptValue& result, const ScriptValue& stored) { result.Assign(stored); }
+void DS_ReturnCopySlow(ScriptValue& result, const ScriptValue& stored) { result.Assign(stored); }
 
-void DS_ReturnSlot(ScriptValue& result, const ScriptValue* slot)
+void DS_ReturnSlotSlow(ScriptValue& result, const ScriptValue* slot)
 {
     if (slot != nullptr)
         result.Assign(*slot);

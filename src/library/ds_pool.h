@@ -10,6 +10,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "core/memory_manager.h"
 #include "core/value.h"
@@ -149,11 +152,26 @@ inline bool DS_HasArguments(int32_t argumentCount, int32_t needed) { return argu
 // The index argument: read with the int32 getter (truncation toward zero, NaN and infinities 0).
 // A real, the index as scripts hold it, is read here without the getter's call.
 int32_t DS_ArgIndexSlow(const ScriptValue* arguments, int position);
+
+// A real truncated as the int32 getter reads it: toward zero, NaN and infinities 0, other reals
+// outside the range INT32_MIN (Real_TruncateToInt32). On x86 the conversion instruction itself
+// answers INT32_MIN there, so no range test is needed.
+inline int32_t DS_RealToIndex(double v)
+{
+    if (!std::isfinite(v)) [[unlikely]]
+        return 0;
+#if defined(__x86_64__)
+    return _mm_cvttsd_si32(_mm_set_sd(v));
+#else
+    return Real_TruncateToInt32(v);
+#endif
+}
+
 inline int32_t DS_ArgIndex(const ScriptValue* arguments, int position)
 {
     const ScriptValue& a = arguments[position];
     if (a.kindWord == ValueKind::Real) [[likely]]
-        return std::isfinite(a.real) ? Real_TruncateToInt32(a.real) : 0;
+        return DS_RealToIndex(a.real);
     return DS_ArgIndexSlow(arguments, position);
 }
 
@@ -173,16 +191,27 @@ T* DS_ArgLive(DsPool<T>& pool, const ScriptValue* arguments, int position)
 // and map read does, so that a nested-structure mark never reaches script code. The Slot forms
 // take what the structure yielded: null (an empty stack, queue or priority queue, a position
 // outside a list, a missing key) makes the result undefined.
-void DS_ReturnCopy(ScriptValue& result, const ScriptValue& stored);
-void DS_ReturnSlot(ScriptValue& result, const ScriptValue* slot);
 // A number into a number result is copied here; anything else goes through Assign.
-inline void DS_ReturnUnmarkedSlot(ScriptValue& result, const ScriptValue* slot)
+void DS_ReturnCopySlow(ScriptValue& result, const ScriptValue& stored);
+void DS_ReturnSlotSlow(ScriptValue& result, const ScriptValue* slot);
+inline void DS_ReturnCopy(ScriptValue& result, const ScriptValue& stored)
+{
+    if (!stored.NeedsRelease() && !result.NeedsRelease()) [[likely]] {
+        result = stored;
+        return;
+    }
+    DS_ReturnCopySlow(result, stored);
+}
+inline void DS_ReturnSlot(ScriptValue& result, const ScriptValue* slot)
 {
     if (slot != nullptr && !slot->NeedsRelease() && !result.NeedsRelease()) [[likely]] {
         result = *slot;
-        result.kindWord &= ~kDsScriptHiddenBits;
         return;
     }
+    DS_ReturnSlotSlow(result, slot);
+}
+inline void DS_ReturnUnmarkedSlot(ScriptValue& result, const ScriptValue* slot)
+{
     DS_ReturnSlot(result, slot);
     result.kindWord &= ~kDsScriptHiddenBits;
 }

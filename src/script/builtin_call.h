@@ -39,11 +39,25 @@ private:
     const BuiltinFunction* m_saved;
 };
 
+// One value copied bitwise as two 8-byte halves: callers most often have just stored the value
+// that way (a real's payload, then its kind), and a 16-byte load of two 8-byte stores waits for
+// both to reach the cache.
+inline void CopyValue(ScriptValue* to, const ScriptValue* from)
+{
+    uint64_t payload, kind;
+    std::memcpy(&payload, reinterpret_cast<const uint8_t*>(from), 8);
+    std::memcpy(&kind, reinterpret_cast<const uint8_t*>(from) + 8, 8);
+    // Kept in two registers: the compiler would otherwise join the halves into one 16-byte load.
+    asm("" : "+r"(payload), "+r"(kind));
+    std::memcpy(reinterpret_cast<uint8_t*>(to), &payload, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(to) + 8, &kind, 8);
+}
+
 // Copies the argumentCount values bitwise into values, then undefined values up to readable.
 inline void CopyArguments(int32_t argumentCount, int32_t readable, ScriptValue* values, ScriptValue** arguments)
 {
     for (int32_t i = 0; i < argumentCount; ++i)
-        std::memcpy(static_cast<void*>(&values[i]), arguments[i], sizeof(ScriptValue));
+        CopyValue(&values[i], arguments[i]);
     for (int32_t i = argumentCount; i < readable; ++i)
         new (&values[i]) ScriptValue(ScriptValue::MakeUndefined());
 }
@@ -52,7 +66,7 @@ inline void CopyArguments(int32_t argumentCount, int32_t readable, ScriptValue* 
 // call of a few arguments runs no copy loop.
 inline void CopyArgumentsOnFrame(int32_t argumentCount, int32_t readable, ScriptValue* values, ScriptValue** arguments)
 {
-    const auto copy = [&](int32_t i) { std::memcpy(static_cast<void*>(&values[i]), arguments[i], sizeof(ScriptValue)); };
+    const auto copy = [&](int32_t i) { CopyValue(&values[i], arguments[i]); };
     static_assert(kArgumentsOnFrame == 8, "one case per argument of the fixed array");
     switch (argumentCount) {
     case 8: copy(7); [[fallthrough]];

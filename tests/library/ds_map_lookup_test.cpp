@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,6 +88,61 @@ TEST_F(DsMapLookupTest, AKeyReadTwiceFindsItsFirstEntryThenItsSecond)
     ASSERT_TRUE(map.Delete(*Real(1)));
     EXPECT_EQ(map.Find(*Real(1)), nullptr);
     EXPECT_TRUE(IsReal(map.Find(*Real(5))->value, 4));
+}
+
+// A look-up of a real key is remembered so that the same key asked again skips the hash and the
+// index; each step below would give a stale answer if the remembered node outlived what changed.
+// The keys share one whole hash: base 1e6 + 0.93 is stored, 1e6 + 2.43 is asked, and under the
+// precision 1.6 they compare equal while 1e6 (and the int64 1000000) compare unequal to the asked key.
+TEST_F(DsMapLookupTest, ARepeatedRealKeyFollowsEveryChangeOfTheMap)
+{
+    const double defaultPrecision = g_DataStructures.precision;
+    const std::vector<double> reals = SameHashReals();   // 1e6, +0.93, +1.21, +2.43
+    const double stored = reals[1], asked = reals[3];
+    struct Step {
+        const char* name;
+        std::function<void(CDS_Map&)> change;   // after Find(asked) found the stored entry
+        bool found;                             // what Find(asked) answers then
+        double value;
+    };
+    const Step steps[] = {
+        {"nothing changed", [](CDS_Map&) {}, true, 10},
+        {"its value set by the asked key", [&](CDS_Map& map) { map.Set(*Real(asked), *Real(20), nullptr); }, true, 20},
+        {"the entry given an int64 key the asked key does not match",
+         [](CDS_Map& map) { map.Set(*Held(ScriptValue::MakeInt64(1000000)), *Real(30), nullptr); }, false, 0},
+        {"the entry given a real key the asked key does not match",
+         [&](CDS_Map& map) { map.Set(*Real(reals[0]), *Real(30), nullptr); }, false, 0},
+        {"the entry deleted and another added",
+         [&](CDS_Map& map) {
+             map.Delete(*Real(stored));
+             map.Add(*Real(7), *Real(70));
+         },
+         false, 0},
+        {"the map cleared and another entry added",
+         [](CDS_Map& map) {
+             map.Clear();
+             map.Add(*Real(7), *Real(70));
+         },
+         false, 0},
+        {"the map read from a text", [](CDS_Map& map) { map.ReadFromString("0:401C000000000000:4051800000000000", false); },
+         false, 0},
+        {"the precision narrowed", [](CDS_Map&) { g_DataStructures.precision = 0.25; }, false, 0},
+        {"an entry of a nearer key added after it", [&](CDS_Map& map) { map.Add(*Real(reals[2]), *Real(40)); }, true, 10},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        g_DataStructures.precision = 1.6;
+        CDS_Map map;
+        ASSERT_TRUE(map.Add(*Real(stored), *Real(10)));
+        ASSERT_NE(map.Find(*Real(asked)), nullptr);
+        step.change(map);
+        const DsMapPair* pair = map.Find(*Real(asked));
+        ASSERT_EQ(pair != nullptr, step.found);
+        if (pair != nullptr) {
+            EXPECT_TRUE(IsReal(pair->value, step.value));
+        }
+    }
+    g_DataStructures.precision = defaultPrecision;
 }
 
 // A plain model: entries in insertion order; the walk is that order stably sorted by bucket.

@@ -2,7 +2,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/argument_getters.h"
 #include "ds_list_map_support.h"
+#include "library/ds_pool.h"
 
 namespace {
 
@@ -115,6 +117,21 @@ TEST_F(DsPoolTest, IndexArgumentsAreTruncatedTowardZero)
     EXPECT_TRUE(IsReal(*Call("ds_list_size", {Real(-0.5)}), 2));
     EXPECT_TRUE(IsReal(*Call("ds_list_size", {Real(std::numeric_limits<double>::quiet_NaN())}), 2));
     EXPECT_FALSE(Reported());
+}
+
+// Index and cell arguments that are reals are read without the int32 getter: every real must
+// give the getter's answer, at the range's edges, beyond them and for NaN and the infinities.
+TEST_F(DsPoolTest, RealIndicesReadInlineGiveTheInt32GettersAnswer)
+{
+    const double reals[] = {0.0, -0.0, 2.9, -2.9, -0.5, 2147483647.0, 2147483647.9, 2147483648.0, 2147483648.5,
+                            -2147483648.0, -2147483648.5, -2147483648.9999, -2147483649.0, -2147483649.5, 1e300, -1e300,
+                            std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (const double real : reals) {
+        const ScriptValue argument = ScriptValue::MakeReal(real);
+        EXPECT_EQ(DS_ArgIndex(&argument, 0), Arg_GetInt32(&argument, 0)) << real;
+        EXPECT_EQ(DS_RealToIndex(real), Arg_GetInt32(&argument, 0)) << real;
+    }
 }
 
 TEST_F(DsPoolTest, DestroyingListsAndMapsTwiceIsSilentButOutsideThePoolReports)

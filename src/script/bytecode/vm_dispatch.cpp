@@ -717,11 +717,13 @@ callBuiltin: {
     } else {
         // Moved as two halves: the handler has just stored the result that way, and a 16-byte
         // load of two 8-byte stores waits for both to reach the cache.
-        uint64_t halves[2];
-        std::memcpy(halves, &result, sizeof halves);
+        uint64_t payload, kind;
+        std::memcpy(&payload, &result, 8);
+        std::memcpy(&kind, reinterpret_cast<const uint8_t*>(&result) + 8, 8);
+        asm("" : "+r"(payload), "+r"(kind));   // or the compiler joins them into one 16-byte load
         sp += 16 * (argumentCount - 1);
-        VM_Store(sp, halves[0]);
-        VM_Store(sp + 8, halves[1]);
+        VM_Store(sp, payload);
+        VM_Store(sp + 8, kind);
     }
     ip = context->instructions + context->handlerIndex;
     inlineRun = nullptr;
