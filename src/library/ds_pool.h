@@ -212,7 +212,14 @@ inline void DS_ReturnSlot(ScriptValue& result, const ScriptValue* slot)
 }
 inline void DS_ReturnUnmarkedSlot(ScriptValue& result, const ScriptValue* slot)
 {
-    DS_ReturnSlot(result, slot);
+    if (slot != nullptr && !slot->NeedsRelease() && !result.NeedsRelease()) [[likely]] {
+        // Unmarked before it is stored, so the result is written once.
+        ScriptValue copy = *slot;
+        copy.kindWord &= ~kDsScriptHiddenBits;
+        result = copy;
+        return;
+    }
+    DS_ReturnSlotSlow(result, slot);
     result.kindWord &= ~kDsScriptHiddenBits;
 }
 

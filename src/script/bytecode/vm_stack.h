@@ -28,7 +28,19 @@ inline uint8_t* VM_PushRaw(uint8_t* sp, const T& value)
     VM_Store(sp, value);
     return sp;
 }
-inline uint8_t* VM_PushValue(uint8_t* sp, const ScriptValue& value) { return VM_PushRaw(sp, value); }
+// The value is moved as two 8-byte halves: one just stored that way (a real's payload, then its
+// kind) would hold up a 16-byte load until both stores reach the cache.
+inline uint8_t* VM_PushValue(uint8_t* sp, const ScriptValue& value)
+{
+    uint64_t payload, kind;
+    std::memcpy(&payload, &value, 8);
+    std::memcpy(&kind, reinterpret_cast<const uint8_t*>(&value) + 8, 8);
+    asm("" : "+r"(payload), "+r"(kind));   // or the compiler joins them into one 16-byte load
+    sp -= 16;
+    std::memcpy(sp, &payload, 8);
+    std::memcpy(sp + 8, &kind, 8);
+    return sp;
+}
 inline uint8_t* VM_PushReal(uint8_t* sp, double value) { return VM_PushValue(sp, ScriptValue::MakeReal(value)); }
 
 // Fills value from the element of `type` at `element` and answers the address after it: double,
