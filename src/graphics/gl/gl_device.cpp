@@ -184,41 +184,29 @@ int32_t GlGraphicsDevice::AcceptedSamples(int32_t requested) const
     return level && (m_multisampleSupport & uint32_t(requested)) != 0 ? requested : 0;
 }
 
+// The old back buffer goes before the new one is made, so the two are never held at once. Depth and
+// stencil storage and a multisampled buffer's resolve target are made when first needed.
 bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
 {
     if (width < 1 || height < 1) return false;
-    GLuint frameBuffer = 0, colour = 0, depthStencil = 0;
+    FreeBackBuffer();
+    GLuint frameBuffer = 0, colour = 0;
     GS_GL(glGenFramebuffers(1, &frameBuffer));
     GS_GL(glGenRenderbuffers(1, &colour));
-    GS_GL(glGenRenderbuffers(1, &depthStencil));
     GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, colour));
     GS_GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, width, height));
-    GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, depthStencil));
-    GS_GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH24_STENCIL8, width, height));
     GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer));
     GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour));
-    GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil));
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         BindTargets();
         GS_GL(glDeleteFramebuffers(1, &frameBuffer));
         GS_GL(glDeleteRenderbuffers(1, &colour));
-        GS_GL(glDeleteRenderbuffers(1, &depthStencil));
         return false;
     }
-    FreeBackBuffer();
     m_frameBuffer = frameBuffer;
     m_colourBuffer = colour;
-    m_depthStencilBuffer = depthStencil;
     m_width = width;
     m_height = height;
-    if (m_samples > 0) {
-        GS_GL(glGenFramebuffers(1, &m_resolveFrameBuffer));
-        GS_GL(glGenRenderbuffers(1, &m_resolveColourBuffer));
-        GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, m_resolveColourBuffer));
-        GS_GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height));
-        GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFrameBuffer));
-        GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolveColourBuffer));
-    }
     BindTargets();
     return true;
 }
@@ -228,11 +216,11 @@ void GlGraphicsDevice::FreeBackBuffer()
     if (m_resolveFrameBuffer) GS_GL(glDeleteFramebuffers(1, &m_resolveFrameBuffer));
     if (m_resolveColourBuffer) GS_GL(glDeleteRenderbuffers(1, &m_resolveColourBuffer));
     m_resolveFrameBuffer = m_resolveColourBuffer = 0;
+    FreeDepthStencil(m_backDepthStencil);
     if (!m_frameBuffer) return;
     GS_GL(glDeleteFramebuffers(1, &m_frameBuffer));
     GS_GL(glDeleteRenderbuffers(1, &m_colourBuffer));
-    GS_GL(glDeleteRenderbuffers(1, &m_depthStencilBuffer));
-    m_frameBuffer = m_colourBuffer = m_depthStencilBuffer = 0;
+    m_frameBuffer = m_colourBuffer = 0;
 }
 
 bool GlGraphicsDevice::BeginFrame()
@@ -304,7 +292,10 @@ void GlGraphicsDevice::SendRenderState(int32_t index, uint32_t value)
     if (!m_initialised || index < 0 || index >= kRenderStateCount) return;
     m_states[index] = value;
     switch (index) {
-    case kRsDepthTest: Enable(GL_DEPTH_TEST, value != 0); break;
+    case kRsDepthTest:
+        if (value) EnsureDepthStencil();
+        Enable(GL_DEPTH_TEST, value != 0);
+        break;
     case kRsFillMode: GS_GL(glPolygonMode(GL_FRONT_AND_BACK, value == 1 ? GL_POINT : value == 2 ? GL_LINE : GL_FILL)); break;
     case kRsShading: m_fixed.flatShading = value == 1; break;
     case kRsLighting: m_fixed.lighting = value != 0; break;
@@ -328,7 +319,10 @@ void GlGraphicsDevice::SendRenderState(int32_t index, uint32_t value)
     case kRsFogEnd: m_fixed.fogEnd = std::bit_cast<float>(value); break;
     case kRsFogVertexMode: m_fixed.fogVertexMode = value; break;
     case kRsColourWriteMask: GS_GL(glColorMask(value & 1, (value >> 1) & 1, (value >> 2) & 1, (value >> 3) & 1)); break;
-    case kRsStencilTest: Enable(GL_STENCIL_TEST, value != 0); break;
+    case kRsStencilTest:
+        if (value) EnsureDepthStencil();
+        Enable(GL_STENCIL_TEST, value != 0);
+        break;
     case kRsStencilFail:
     case kRsStencilDepthFail:
     case kRsStencilPass: ApplyStencilOperations(); break;
@@ -422,6 +416,7 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
     if (flags & 1) bits |= GL_COLOR_BUFFER_BIT;
     if (flags & 2) bits |= GL_DEPTH_BUFFER_BIT;
     if (flags & 4) bits |= GL_STENCIL_BUFFER_BIT;
+    if (bits & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) bits = ClearDepthStencilLater(bits, depth, stencil);
     if (!bits) return;
     GS_GL(glEnable(GL_SCISSOR_TEST));
     GS_GL(glScissor(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]));
@@ -449,9 +444,12 @@ bool GlGraphicsDevice::ResetDevice(const DevicePresentation& presentation)
     }
     const int32_t samples = AcceptedSamples(presentation.samples), previousSamples = m_samples;
     if (presentation.width != m_width || presentation.height != m_height || samples != m_samples) {
+        const int32_t previousWidth = m_width, previousHeight = m_height;
         m_samples = samples;
         if (!MakeBackBuffer(presentation.width, presentation.height)) {
+            // The device keeps drawing into a back buffer of the size it had.
             m_samples = previousSamples;
+            MakeBackBuffer(previousWidth, previousHeight);
             return false;
         }
     }
@@ -588,6 +586,7 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
 
 bool GlGraphicsDevice::UseProgramForDraw()
 {
+    if (m_states[kRsDepthTest] || m_states[kRsStencilTest]) EnsureDepthStencil();
     if (m_userProgram != 0) {
         FeedShaderBuiltins();
         return true;
@@ -601,6 +600,14 @@ bool GlGraphicsDevice::UseProgramForDraw()
 GLuint GlGraphicsDevice::ReadableBackBuffer()
 {
     if (m_samples == 0) return m_frameBuffer;
+    if (!m_resolveFrameBuffer) {
+        GS_GL(glGenFramebuffers(1, &m_resolveFrameBuffer));
+        GS_GL(glGenRenderbuffers(1, &m_resolveColourBuffer));
+        GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, m_resolveColourBuffer));
+        GS_GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m_width, m_height));
+        GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFrameBuffer));
+        GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolveColourBuffer));
+    }
     GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer));
     GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFrameBuffer));
     GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST));

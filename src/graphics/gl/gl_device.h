@@ -124,6 +124,8 @@ public:
     int32_t BackBufferWidth() const { return m_width; }
     int32_t BackBufferHeight() const { return m_height; }
     GLuint BackBuffer() const { return m_frameBuffer; }
+    // Whether what slot 0 draws into has its depth and stencil storage yet.
+    bool TargetHasDepthStencil();
     GLuint Sampler(int32_t stage) const { return m_samplers[stage]; }
     uint32_t WindowColour() const { return m_windowColour; }
     int32_t FramesPresented() const { return m_framesPresented; }
@@ -162,13 +164,29 @@ private:
     void ReadTextureLimits();
     void ReleaseAllTextures();
 
+    // Depth and stencil storage of a back buffer or render target, made when depth or stencil
+    // testing is switched on or a draw tests them there (GL touches neither buffer otherwise), or
+    // by a clear of only part of it. Until then a clear of the whole target is kept as the values the storage starts with.
+    struct DepthStencil {
+        GLuint buffer = 0;
+        double depth = 0.0;
+        GLint stencil = 0;
+    };
+    // Slot 0's depth and stencil, with the framebuffer, size and samples its storage is made for.
+    DepthStencil& TargetDepthStencil(GLuint& framebuffer, int32_t& width, int32_t& height, int32_t& samples);
+    void EnsureDepthStencil();
+    // Keeps a clear of slot 0's depth or stencil that has no storage yet when it covers the whole
+    // target, else makes the storage; the bits the GL clear still has to do.
+    GLbitfield ClearDepthStencilLater(GLbitfield bits, float depth, uint32_t stencil);
+    void FreeDepthStencil(DepthStencil& store);
+
     struct GlTexture {
         int32_t width, height, levels;
         TextureFormat format;
         // Storage is made by the first write (from its pixels when it covers level 0) or bind.
         bool allocated;
         GLuint framebuffer = 0;    // render targets: where drawing into it goes
-        GLuint depthStencil = 0;
+        DepthStencil depthStencil;
     };
     bool MakeRenderTarget(uint32_t texture, GlTexture& t);
     void FreeRenderTarget(uint32_t texture, GlTexture& t);
@@ -187,7 +205,7 @@ private:
     int32_t m_height = 0;
     GLuint m_frameBuffer = 0;
     GLuint m_colourBuffer = 0;
-    GLuint m_depthStencilBuffer = 0;
+    DepthStencil m_backDepthStencil;
     // A multisampled back buffer is resolved into this one before it is read or shown.
     GLuint m_resolveFrameBuffer = 0;
     GLuint m_resolveColourBuffer = 0;

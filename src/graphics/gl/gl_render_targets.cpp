@@ -12,12 +12,8 @@ bool GlGraphicsDevice::MakeRenderTarget(uint32_t texture, GlTexture& t)
 {
     if (!t.allocated) AllocateTexture(texture, t, nullptr);
     GS_GL(glGenFramebuffers(1, &t.framebuffer));
-    GS_GL(glGenRenderbuffers(1, &t.depthStencil));
-    GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, t.depthStencil));
-    GS_GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height));
     GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer));
     GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0));
-    GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depthStencil));
     const bool complete = Complete();
     BindTargets();
     return complete;
@@ -32,8 +28,8 @@ void GlGraphicsDevice::FreeRenderTarget(uint32_t texture, GlTexture& t)
         wasTarget = true;
     }
     if (t.framebuffer) GS_GL(glDeleteFramebuffers(1, &t.framebuffer));
-    if (t.depthStencil) GS_GL(glDeleteRenderbuffers(1, &t.depthStencil));
-    t.framebuffer = t.depthStencil = 0;
+    FreeDepthStencil(t.depthStencil);
+    t.framebuffer = 0;
     // A target that goes away leaves the back buffer on slot 0.
     if (wasTarget) BindTargets();
 }
@@ -58,11 +54,11 @@ void GlGraphicsDevice::BindTargets()
     if (onTexture) {
         GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_targets[0], 0));
         GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                        slot0->second.depthStencil));
+                                        slot0->second.depthStencil.buffer));
     } else {
         GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colourBuffer));
         GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                        m_depthStencilBuffer));
+                                        m_backDepthStencil.buffer));
     }
     GLenum buffers[kGlTargetSlots] = {GL_COLOR_ATTACHMENT0, GL_NONE, GL_NONE, GL_NONE};
     for (int32_t slot = 1; slot < kGlTargetSlots; ++slot) {

@@ -74,7 +74,7 @@ uint32_t GlGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t 
         GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE));
     }
     GS_GL(glBindTexture(GL_TEXTURE_2D, m_boundTextures[0]));
-    m_textures[texture] = GlTexture{width, height, levels, format, false};
+    m_textures[texture] = GlTexture{width, height, levels, format, false, 0, {}};
     if (renderTarget && !MakeRenderTarget(texture, m_textures[texture])) {
         ReleaseTexture(texture);
         return 0;
