@@ -264,7 +264,11 @@ TEST(ContainerHarnessKeepTest, AFormat14MakingIsKept)
     EXPECT_TRUE(keeper.Holding());
     ContainerHarness_Run(input.data(), input.size(), nullptr, true);
     EXPECT_EQ(keeper.Reuses() - before, 1);
-    keeper.Forget();
+    // A run without keeping deletes the kept objects, which forgetting them alone would leave to the
+    // next test's world.
+    static const uint8_t kEmpty[] = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
+    ContainerHarness_Run(kEmpty, sizeof kEmpty);
+    EXPECT_FALSE(keeper.Holding());
 }
 
 // Runs over the kept set leave nothing behind: the kept objects stay, everything else goes.
