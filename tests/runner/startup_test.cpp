@@ -319,7 +319,13 @@ class StartUpInProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::path(::testing::TempDir()) / ("startup_inproc_" + std::to_string(getpid()));
+        // Earlier tests of this program can leave threads running (the sound device's opening goes
+        // on by itself after a run that ends first); a child forked from here would find their
+        // objects without the threads, so each child runs its test alone in a fresh process. That
+        // process runs this set-up again, so the folder is named after the test, not the process.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        dir = fs::path(::testing::TempDir()) /
+              ("startup_inproc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         WriteBytes(dir / "gel.win", SmallGame());
