@@ -121,14 +121,10 @@ BENCHMARK(BM_BatcherQuadsPerFrame)->UseManualTime()->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_BatcherQuadsPerFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BatcherQuadsPerFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-// The same quads written straight into one mapped vertex buffer and drawn with one call, with the
-// device's program and states.
-void BM_RawGlQuadsPerFrame(benchmark::State& state)
+// The raw loop both raw rows time: the page's quads written into a mapped stream buffer and drawn
+// with whatever program is in use.
+void RawQuadFrames(benchmark::State& state, const SpritePage& page)
 {
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    // A frame through the device leaves its program, its uniforms and the page in place.
-    SpritePage page = MakePage();
-    BatcherFrame(page);
     GLuint vertexArray = 0, buffer = 0;
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
@@ -153,6 +149,17 @@ void BM_RawGlQuadsPerFrame(benchmark::State& state)
     }
     glDeleteBuffers(1, &buffer);
     glDeleteVertexArrays(1, &vertexArray);
+}
+
+// The same quads written straight into one mapped vertex buffer and drawn with one call, with the
+// device's program and states.
+void BM_RawGlQuadsPerFrame(benchmark::State& state)
+{
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    // A frame through the device leaves its program, its uniforms and the page in place.
+    SpritePage page = MakePage();
+    BatcherFrame(page);
+    RawQuadFrames(state, page);
     bench::StopGlDevice();
 }
 BENCHMARK(BM_RawGlQuadsPerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -219,30 +226,7 @@ void BM_RawGlMinimalShaderQuadsPerFrame(benchmark::State& state)
     glUseProgram(program);
     glUniform4f(glGetUniformLocation(program, "u_scale"), 2.0f / float(kWidth), 2.0f / float(kHeight), 0, 0);
     glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
-    GLuint vertexArray = 0, buffer = 0;
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const GLsizeiptr bytes = GLsizeiptr(kQuads) * 6 * GLsizeiptr(sizeof(BatchVertex24));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 24, reinterpret_cast<void*>(12));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(16));
-    for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
-    glBindFramebuffer(GL_FRAMEBUFFER, bench::GlDevice().BackBuffer());
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        auto* v = static_cast<BatchVertex24*>(
-            glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
-        for (int32_t i = 0; i < kQuads; ++i) WriteQuad(v + i * 6, page, i);
-        glUnmapBuffer(GL_ARRAY_BUFFER);
-        glDrawArrays(GL_TRIANGLES, 0, kQuads * 6);
-        glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    glDeleteBuffers(1, &buffer);
-    glDeleteVertexArrays(1, &vertexArray);
+    RawQuadFrames(state, page);
     glDeleteProgram(program);
     bench::StopGlDevice();
 }
