@@ -31,9 +31,12 @@ constexpr uint32_t CRC_HashConstant(std::string_view text)
 struct HashedName {
     const char* text;
     int32_t hash;
+    // The text's byte length, or -1 where it was not measured.
+    int32_t length = -1;
 
     static consteval HashedName Of(const char* literal)
     {
-        return {literal, static_cast<int32_t>(CRC_HashConstant(literal))};
+        const std::string_view text(literal);
+        return {literal, static_cast<int32_t>(CRC_HashConstant(text)), static_cast<int32_t>(text.size())};
     }
 };

@@ -53,6 +53,30 @@ bool SameText(const char* a, const char* b)
     return std::strcmp(a, b) == 0;
 }
 
+// Whether two texts of `length` bytes each are the same: compared eight bytes at a time (the last
+// eight overlapping the ones before), so a short name costs a few loads and no call.
+bool SameBytes(const char* a, const char* b, int32_t length)
+{
+    if (length < 8) {
+        for (int32_t i = 0; i < length; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
+    uint64_t x = 0;
+    uint64_t y = 0;
+    for (int32_t at = 0; at < length - 8; at += 8) {
+        std::memcpy(&x, a + at, 8);
+        std::memcpy(&y, b + at, 8);
+        if (x != y)
+            return false;
+    }
+    std::memcpy(&x, a + length - 8, 8);
+    std::memcpy(&y, b + length - 8, 8);
+    return x == y;
+}
+
 // The name a node is saved under: its variable's name for an id key, its own text for a name key.
 // Keys of any other kind name no variable.
 const char* SavedNameOf(const VariableListNode& node)
@@ -219,8 +243,17 @@ VariableListNode* CVariableList::FindByName(const char* name) const
 VariableListNode* CVariableList::FindInBucket(VariableListNode* head, const HashedName& name)
 {
     for (VariableListNode* node = head; node != nullptr; node = node->bucketNext) {
-        if (node->hash == name.hash && node->key.Is(ValueKind::String) &&
-            SameText(node->key.str != nullptr ? node->key.str->text : nullptr, name.text))
+        if (node->hash != name.hash || !node->key.Is(ValueKind::String))
+            continue;
+        const CountedString* key = node->key.str;
+        const char* text = key != nullptr ? key->text : nullptr;
+        if (name.length >= 0 && text != nullptr && name.text != nullptr) {
+            // As strcmp answers: the key's text holds at least its length in bytes before its zero.
+            if (key->length >= name.length && SameBytes(text, name.text, name.length) && text[name.length] == '\0')
+                return node;
+            continue;
+        }
+        if (SameText(text, name.text))
             return node;
     }
     return nullptr;

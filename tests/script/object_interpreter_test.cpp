@@ -621,6 +621,104 @@ TEST_F(ObjectInterpreter, AFunctionReadsAndWritesTheLocalsOfTheRunItWasMadeIn)
     EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
 }
 
+// A call of a function value makes the callee's locals object only when its code first reaches a
+// local, and links it then to the function's scope: a call made before that point, a return into
+// such a frame and calls nested in each other must leave every frame its own scope and locals.
+TEST_F(ObjectInterpreter, LocalsMadeAtFirstUseKeepTheirScopeAcrossNestedCalls)
+{
+    constexpr int32_t kOuterGlobal = kVMScriptVariableBase + 5;
+    constexpr int32_t kInnerGlobal = kVMScriptVariableBase + 6;
+    constexpr int32_t kDepthGlobal = kVMScriptVariableBase + 7;
+    constexpr int32_t kRecursiveGlobal = kVMScriptVariableBase + 8;
+    auto callGlobal = [](Asm& a, int32_t global) {
+        a.PushV(VMInstance::Global, global);
+        a.PushV(VMInstance::Global, global);
+        a.Word(VM_Word(VMOp::Call, VMType::Variable, 0, 0, kVMOneTypeBit));
+    };
+    // script 0, inner: return the enclosing n.
+    Asm inner;
+    inner.PushV(VMInstance::ScopeWalk, Local(1)).Ret();
+    Add(inner);
+    // script 1, outer: r = inner(), made before this frame reaches a local; return r + the
+    // enclosing n, read after the return.
+    Asm outer;
+    callGlobal(outer, kInnerGlobal);
+    outer.PushV(VMInstance::ScopeWalk, Local(1));
+    outer.Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    Add(outer);
+    // scripts 2 and 3: var n = 7 (or 100); return the inner (or outer) function made here.
+    for (const auto& [value, script] : {std::pair{7.0, 0}, std::pair{100.0, 1}}) {
+        Asm maker;
+        Real(maker, value);
+        StoreLocal(maker, 1);
+        Int(maker, kFunctionIdScriptBase + script);
+        CallNamed(maker, "@@script_ref@@", 1).Ret();
+        Add(maker);
+    }
+    // script 4: return outer().
+    Asm caller;
+    callGlobal(caller, kOuterGlobal);
+    caller.Ret();
+    Add(caller);
+    // script 5, recursive: if depth > 0 { depth -= 1; a = recursive(); b = a + 1; return b + the
+    // enclosing n - n } else return 0. Each level reaches its locals only after the call returns.
+    Asm recursive;
+    recursive.PushV(VMInstance::Global, kDepthGlobal).PushD(0).Set(VMType::Double, VMType::Variable, VMCompare::Greater);
+    const int32_t bottom = recursive.BranchLater(VMOp::BranchFalse);
+    recursive.PushV(VMInstance::Global, kDepthGlobal).PushD(1).Op(VMOp::Sub, VMType::Double, VMType::Variable);
+    recursive.PopV(VMInstance::Global, kDepthGlobal);
+    callGlobal(recursive, kRecursiveGlobal);
+    StoreLocal(recursive, 1);
+    LoadLocal(recursive, 1).PushD(1).Op(VMOp::Add, VMType::Double, VMType::Variable);
+    StoreLocal(recursive, 2);
+    LoadLocal(recursive, 2);
+    recursive.PushV(VMInstance::ScopeWalk, Local(3)).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    recursive.PushV(VMInstance::ScopeWalk, Local(3)).Op(VMOp::Sub, VMType::Variable, VMType::Variable).Ret();
+    recursive.Patch(bottom, recursive.Here());
+    Real(recursive, 0).Ret();
+    Add(recursive);
+    // script 6: var n = 1000 (local 3); return the recursive function made here.
+    Asm recursiveMaker;
+    Real(recursiveMaker, 1000);
+    StoreLocal(recursiveMaker, 3);
+    Int(recursiveMaker, kFunctionIdScriptBase + 5);
+    CallNamed(recursiveMaker, "@@script_ref@@", 1).Ret();
+    Add(recursiveMaker);
+    // script 7: return recursive().
+    Asm recursiveCaller;
+    callGlobal(recursiveCaller, kRecursiveGlobal);
+    recursiveCaller.Ret();
+    Add(recursiveCaller);
+    MakeScripts();
+
+    ScriptValue innerFunction = Run(2);
+    ScriptValue outerFunction = Run(3);
+    ScriptValue recursiveFunction = Run(6);
+    ASSERT_TRUE(innerFunction.Is(ValueKind::Object));
+    ASSERT_TRUE(outerFunction.Is(ValueKind::Object));
+    ASSERT_TRUE(recursiveFunction.Is(ValueKind::Object));
+    GlobalVar_Set(kInnerGlobal, NoArrayIndex, &innerFunction);
+    GlobalVar_Set(kOuterGlobal, NoArrayIndex, &outerFunction);
+    GlobalVar_Set(kRecursiveGlobal, NoArrayIndex, &recursiveFunction);
+    struct Case {
+        const char* what;
+        int32_t entry;
+        double depth;
+        double expected;
+    };
+    for (const Case& c : {Case{"the caller's scope comes back after a nested call", 4, 0, 107},
+                          Case{"recursion without locals before the call", 7, 0, 0},
+                          Case{"recursion, each level its own locals", 7, 6, 6}}) {
+        SCOPED_TRACE(c.what);
+        ScriptValue depth = ScriptValue::MakeReal(c.depth);
+        GlobalVar_Set(kDepthGlobal, NoArrayIndex, &depth);
+        const ScriptValue result = Run(c.entry);
+        ASSERT_TRUE(result.Is(ValueKind::Real)) << static_cast<int>(result.Kind());
+        EXPECT_EQ(result.real, c.expected);
+    }
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+}
+
 TEST_F(ObjectInterpreter, EnclosingArgumentsAreReachedByTheirDepth)
 {
     // script 0, made inside script 1: outer argument 0 := 99; return outer argument 1.

@@ -33,6 +33,7 @@ struct VMFrame {
     int32_t callerFrameDistance;   // -1: none
     int32_t argumentCount;         // this frame's own arguments, just above the record
     int32_t callerWithCount;       // with-blocks open in the caller when it made the call
+    QMObjectBase* callerPendingScope;
     int32_t callerPendingLocals;
     uint8_t callerLocalsGiven;
     uint8_t argumentShift;         // bytes the arguments were moved down to align them (0 or 4)
@@ -46,8 +47,9 @@ struct VMContext {
     bool localsGiven = false;
     // The frame's locals object; read it through VM_FrameLocals, which makes a script call's
     // object on first use (pendingLocals slots; -1: none pending), so a call that touches no local
-    // makes none.
+    // makes none. pendingScope is the outer scope the object will link to when it is made.
     QMObjectBase* locals = nullptr;
+    QMObjectBase* pendingScope = nullptr;
     int32_t pendingLocals = -1;
     CInstance* self = nullptr;
     CInstance* other = nullptr;
@@ -88,8 +90,11 @@ static_assert(kVMFrameSize % 8 == 0 && alignof(VMFrame) <= 8, "records below 8-b
 // holds (malformed bytecode) reads zeros, and the loop stops the run right after it, so nothing
 // above the frame (the record, the arguments, the caller's stack) is ever read as a value.
 constexpr int32_t kVMStackGap = 64;
-// Makes the pending locals object of the current frame (VM_FrameLocals).
+// Makes the pending locals object of the current frame (VM_FrameLocals): in object mode its slot 0
+// holds a null object, as a call given no `this` object starts with, and it links to pendingScope.
 void VM_MakePendingLocals(VMContext* context);
+// Sets the outer scope of the current frame's locals, made or pending.
+void VM_SetFrameScope(VMContext* context, QMObjectBase* scope);
 // The current frame's locals object (made now when it is pending), or null.
 inline QMObjectBase* VM_FrameLocals(VMContext* context)
 {

@@ -167,8 +167,20 @@ const char* VM_CodeSource(const VMContext* context)
 
 void VM_MakePendingLocals(VMContext* context)
 {
-    context->locals = VM_NewLocals(context->pendingLocals);
+    QMObjectBase* locals = VM_NewLocals(context->pendingLocals);
+    locals->m_nextScope = context->pendingScope;
+    SetThisSlot(locals, nullptr);
+    context->locals = locals;
     context->pendingLocals = -1;
+    context->pendingScope = nullptr;
+}
+
+void VM_SetFrameScope(VMContext* context, QMObjectBase* scope)
+{
+    if (context->locals)
+        context->locals->m_nextScope = scope;
+    else if (context->pendingLocals >= 0)
+        context->pendingScope = scope;
 }
 
 QMObjectBase* VM_NewLocals(int32_t count)
@@ -321,11 +333,13 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     EnterBuffer(context);
 
     context->pendingLocals = -1;
+    context->pendingScope = nullptr;
     if (locals) {
         context->localsGiven = true;
         context->locals = locals;
-    } else if (ObjectModelMode) {
-        // Slot 0 holds the object the code runs for from the start.
+    } else if (ObjectModelMode && (thisObject || VM_Host().DebuggerConnected())) {
+        // Slot 0 holds the object the code runs for from the start; a debugger reads the locals
+        // of every frame as they are.
         context->localsGiven = false;
         context->locals = VM_NewLocals(code->localsCount);
     } else {

@@ -78,6 +78,7 @@ inline uint8_t* VM_WriteCallRecord(VMContext* context, uint8_t* sp, int32_t shif
     frame.callerFrameDistance = callerFrameDistance;
     frame.argumentCount = argumentCount;
     frame.callerWithCount = context->withCount;
+    frame.callerPendingScope = context->pendingScope;
     frame.callerPendingLocals = context->pendingLocals;
     frame.callerLocalsGiven = context->localsGiven ? 1 : 0;
     frame.argumentShift = static_cast<uint8_t>(shift);
@@ -134,6 +135,7 @@ inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uin
     context->handlerIndex = 0;
     context->localsGiven = false;
     context->locals = nullptr;
+    context->pendingScope = nullptr;
     context->pendingLocals = code.localsCount;
     ++context->depth;
     uint8_t* const stack = record - kVMStackGap;
@@ -174,6 +176,7 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record)
         QMObjectBase_Free(context->locals);
     context->localsGiven = frame.callerLocalsGiven != 0;
     context->locals = frame.callerLocals;
+    context->pendingScope = frame.callerPendingScope;
     context->pendingLocals = frame.callerPendingLocals;
 
     // The arguments go: what they own is released (nothing reads them after the return). Most
