@@ -1,14 +1,17 @@
 // One frame of a room on the GL device offscreen: 2,000 sprite instances (drawn by their sprites, no
 // draw events) and 5,000 tiles seen through one view of the whole room, drawn by the room pass
 // (view update, tile sort check, the depth merge, culling, the draw events' walks), against the
-// batcher drawing the same quads straight from the same page entries in the same order. Both wait
-// for GL to finish each frame; each is timed by the wall clock and by this thread's CPU time. The
-// room's frame must allocate nothing once warm.
+// batcher drawing the same quads straight from the same page entries in the same order. Both frames
+// are drawn in the same iterations, in turn (support/frame_pairs.h); each is timed by the wall clock
+// up to GL's finish and by this thread's CPU time, and its draw calls are counted. Neither may
+// allocate once warm.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "support/bench_support.h"
+#include "support/frame_pairs.h"
 #include "support/gl_bench_device.h"
 #include "core/game_state.h"
 #include "core/instance.h"
@@ -19,7 +22,9 @@
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/graphics_state.h"
+#include "graphics/presentation.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/surface.h"
 #include "graphics/texture_drawing.h"
 #include "runner/app/engine_state.h"
 #include "runner/rooms/room.h"
@@ -98,49 +103,49 @@ void Stop(RoomScene& scene)
     Engine_ResetState();
 }
 
-void BM_RoomFrame(benchmark::State& state)
+// The room pass against the same quads in the order the room draws them (tiles deepest first, then
+// the instances from the deepest), straight through the page drawers, in the same iterations. The
+// baseline frame does what the room pass does around its quads: the application surface as the
+// target, cleared to the room's colour, then copied to the window; so the two differ only by the
+// room pass's own work per frame and per instance and tile.
+void BM_RoomAgainstBatcher(benchmark::State& state)
 {
     RoomScene scene;
     if (!Start(state, scene)) return;
-    bench::DrawFrames(2, [] { Room_Draw(); });
-    bench::TimeGlFrames(state, [] { Room_Draw(); });
-    Stop(scene);
-}
-BENCHMARK(BM_RoomFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RoomFrame)->Unit(benchmark::kMicrosecond);
-
-// The same quads in the order the room draws them (tiles deepest first, then the instances from
-// the deepest), straight through the page drawer.
-void BM_BatcherSameQuads(benchmark::State& state)
-{
-    RoomScene scene;
-    if (!Start(state, scene)) return;
-    GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
     TexturePageEntry* spriteEntry = &Sprite_Get(scene.sprite)->pageEntries[0];
     CBackgroundImage* background = Background_Get(scene.background);
     CGameRoom& room = scene.room;
-    auto drawFrame = [&] {
+    auto roomFrame = [] { Room_Draw(); };
+    auto batcherFrame = [&] {
+        Surface_SetTarget(0, g_GameState.applicationSurface);
+        GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
+        GR_D3D_Clear(uint32_t(room.colour) | 0xFF000000u, 1.0f, 0, 7);
         for (const RoomTile& tile : room.tiles)
             background->DrawPart(float(tile.left), float(tile.top), float(tile.width), float(tile.height), tile.x,
                                  tile.y, 1.0f, 1.0f, 0xFFFFFF, 1.0f);
         for (CInstance* instance = room.activeInstances.last; instance != nullptr; instance = instance->previous)
             TexturePage_Draw(spriteEntry, instance->x, instance->y);
         GraphicsFlush();
+        Surface_ResetTarget();
+        GR_D3D_SetViewport(0, 0, kWidth, kHeight);
+        GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
+        AppSurface_DrawToWindow(g_GameState.applicationSurface, 0, 0, kWidth, kHeight,
+                                DeviceSetup_State().keepAspectRatio, true);
+        GraphicsFlush();
     };
-    bench::DrawFrames(2, drawFrame);
-    bench::TimeGlFrames(state, drawFrame);
+    bench::TimeGlFramePairs(state, roomFrame, batcherFrame);
     Stop(scene);
 }
-BENCHMARK(BM_BatcherSameQuads)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BatcherSameQuads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoomAgainstBatcher)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench::RunTimes& times)
 {
-    const bench::RatioTable table(times, "room frame against the batcher alone, 2,000 instances and 5,000 tiles (same run)",
+    const bench::RatioTable table(times, "room frame against the batcher alone, 2,000 instances and 5,000 tiles (same frames)",
                                   {-44, 12, 3, "us"}, "", "room us", "batcher us");
-    table.Row("frame through one view, wall clock", "BM_RoomFrame/manual_time", "BM_BatcherSameQuads/manual_time", 1,
-              "close to 1x");
-    table.Row("frame through one view, CPU of this thread", "BM_RoomFrame", "BM_BatcherSameQuads", 1, "close to 1x");
+    bench::PairRows(table, "frame through one view", "BM_RoomAgainstBatcher/min_time:2.000/manual_time", "close to 1x");
+    std::printf("draw calls per frame (room / batcher): %.0f / %.0f\n",
+                times.FindCounter("BM_RoomAgainstBatcher/min_time:2.000/manual_time", bench::kOursDraws),
+                times.FindCounter("BM_RoomAgainstBatcher/min_time:2.000/manual_time", bench::kBaseDraws));
 }
 
 }  // namespace

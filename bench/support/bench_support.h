@@ -262,6 +262,15 @@ public:
         PrintRow(label, m_times.Find(measured), m_times.FindCounter(measured, baselineCounter), items, goal);
     }
 
+    // The same for a benchmark that times both sides in its own iterations and reports each in a
+    // counter, in nanoseconds per iteration.
+    void RowOfCounters(const std::string& label, const std::string& benchmark, const std::string& measuredCounter,
+                       const std::string& baselineCounter, double items = 1, const char* goal = nullptr) const
+    {
+        PrintRow(label, m_times.FindCounter(benchmark, measuredCounter), m_times.FindCounter(benchmark, baselineCounter),
+                 items, goal);
+    }
+
 private:
     void PrintRow(const std::string& label, double measuredNs, double baselineNs, double items, const char* goal) const
     {
