@@ -12,24 +12,16 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "container_writer/container_writer.h"
 #include "core/builtin_registry.h"
-#include "core/global_variables.h"
-#include "core/memory_manager.h"
-#include "core/runner_options.h"
 #include "core/value.h"
-#include "runner/app/wiring.h"
-#include "runner/builtins/builtin_variables_init.h"
-#include "runner/load/chunk_dispatch.h"
-#include "runner/load/game_data.h"
 #include "script/builtin_call.h"
-#include "script/bytecode/vm_execute.h"
 #include "script/code.h"
 #include "script/script_table.h"
+#include "support/bench_game.h"
 #include "support/bench_support.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
@@ -156,38 +148,16 @@ struct CallLoops {
     {
         using namespace container_writer;
         SumRealsId();
-        g_RunnerOptions.headless = true;
         ContainerWriter writer;
         writer.Gen8({.formatVersion = 15, .name = "bench", .gameName = "bench"});
         const std::string withSource = LoopSource(true);
         const std::string withoutSource = LoopSource(false);
         writer.Bytecode({.entries = {{.name = "with_call", .source = withSource.c_str()},
                                      {.name = "without_call", .source = withoutSource.c_str()}}});
-        const std::vector<uint8_t> bytes = writer.Finish();
-        if (bytes.empty()) {
-            std::fprintf(stderr, "container: %s\n", writer.Error().c_str());
+        if (!LoadBenchGame(writer))
             return;
-        }
-        auto* block = static_cast<uint8_t*>(MemAlloc(bytes.size()));
-        std::memcpy(block, bytes.data(), bytes.size());
-        GameData_Adopt(block, bytes.size());
-        BuiltinVariables_Init();
-        Runner_Wire();
-        Runner_ScanHeaderChunks();
-        if (!Runner_ProcessChunks() || !Script_Prepare(nullptr, 0, reinterpret_cast<CInstance*>(GlobalVar_Object())))
-            return;
-        VM_Install();
         withCall = new CCode(0, 0);
         withoutCall = new CCode(1, 0);
-    }
-
-    static double Run(CCode* code)
-    {
-        ScriptValue result = ScriptValue::MakeUndefined();
-        Code_Run(nullptr, nullptr, code, &result, 0);
-        const double value = result.Kind() == ValueKind::Real ? result.real : -1.0;
-        result.Release();
-        return value;
     }
 };
 
@@ -201,7 +171,7 @@ void BM_InterpreterCallAgainstDirect(benchmark::State& state)
         state.SkipWithError("the bytecode loops did not load");
         return;
     }
-    if (CallLoops::Run(loops.withCall) != kLoopCalls || CallLoops::Run(loops.withoutCall) != kLoopCalls) {
+    if (RunCodeForReal(loops.withCall) != kLoopCalls || RunCodeForReal(loops.withoutCall) != kLoopCalls) {
         state.SkipWithError("a bytecode loop computed another value");
         return;
     }
@@ -224,9 +194,9 @@ void BM_InterpreterCallAgainstDirect(benchmark::State& state)
             const int which = (part + turn) % 3;
             const auto start = Clock::now();
             if (which == 0)
-                benchmark::DoNotOptimize(CallLoops::Run(loops.withCall));
+                benchmark::DoNotOptimize(RunCodeForReal(loops.withCall));
             else if (which == 1)
-                benchmark::DoNotOptimize(CallLoops::Run(loops.withoutCall));
+                benchmark::DoNotOptimize(RunCodeForReal(loops.withoutCall));
             else
                 direct();
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -9,22 +9,14 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "container_writer/container_writer.h"
-#include "core/global_variables.h"
-#include "core/memory_manager.h"
-#include "core/runner_options.h"
 #include "core/value.h"
 #include "core/variable_names.h"
-#include "runner/load/chunk_dispatch.h"
-#include "runner/load/game_data.h"
-#include "runner/app/wiring.h"
-#include "runner/builtins/builtin_variables_init.h"
-#include "script/bytecode/vm_execute.h"
 #include "script/code.h"
 #include "script/script_table.h"
+#include "support/bench_game.h"
 #include "support/bench_support.h"
 #include "support/lua_programs.h"
 
@@ -116,42 +108,17 @@ struct BytecodeGame {
     BytecodeGame()
     {
         using namespace container_writer;
-        g_RunnerOptions.headless = true;   // the loaders' console lines stay quiet
         ContainerWriter writer;
         writer.Gen8({.formatVersion = 15, .name = "bench", .gameName = "bench"});
         writer.Scripts({{.name = "fib", .codeIndex = 1}});
         writer.Bytecode({.entries = {{.name = "add_loop", .source = kAddLoop},
                                      {.name = "ksl_Script_fib", .source = kFib, .argumentCount = 1},
                                      {.name = "fib_25", .source = kFib25Call}}});
-        const std::vector<uint8_t> bytes = writer.Finish();
-        if (bytes.empty()) {
-            std::fprintf(stderr, "container: %s\n", writer.Error().c_str());
+        if (!LoadBenchGame(writer))
             return;
-        }
-        auto* block = static_cast<uint8_t*>(MemAlloc(bytes.size()));
-        std::memcpy(block, bytes.data(), bytes.size());
-        GameData_Adopt(block, bytes.size());
-
-        BuiltinVariables_Init();
-        Runner_Wire();
-        Runner_ScanHeaderChunks();
-        if (!Runner_ProcessChunks())
-            return;
-        if (!Script_Prepare(nullptr, 0, reinterpret_cast<CInstance*>(GlobalVar_Object())))
-            return;
-        VM_Install();
         addLoop = new CCode(0, 0);
         fib25 = new CCode(2, 0);
         ready = true;
-    }
-
-    static double Run(CCode* code)
-    {
-        ScriptValue result = ScriptValue::MakeUndefined();
-        Code_Run(nullptr, nullptr, code, &result, 0);
-        const double value = result.Kind() == ValueKind::Real ? result.real : -1.0;
-        result.Release();
-        return value;
     }
 };
 
@@ -179,7 +146,7 @@ void RunAgainstLua(benchmark::State& state, CCode* BytecodeGame::*program, const
         state.SkipWithError("the bytecode game did not load");
         return;
     }
-    if (BytecodeGame::Run(game.*program) != expected) {
+    if (RunCodeForReal(game.*program) != expected) {
         state.SkipWithError("the bytecode program computed another value");
         return;
     }
@@ -197,7 +164,7 @@ void RunAgainstLua(benchmark::State& state, CCode* BytecodeGame::*program, const
         for (int half = 0; half < 2; ++half) {
             const bool bytecodeNow = (half == 0) == bytecodeFirst;
             const auto start = Clock::now();
-            const double value = bytecodeNow ? BytecodeGame::Run(game.*program) : lua.Run(function);
+            const double value = bytecodeNow ? RunCodeForReal(game.*program) : lua.Run(function);
             const auto end = Clock::now();
             benchmark::DoNotOptimize(value);
             const double seconds = std::chrono::duration<double>(end - start).count();

@@ -12,29 +12,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "container_writer/container_writer.h"
-#include "core/global_variables.h"
-#include "core/memory_manager.h"
-#include "core/runner_options.h"
 #include "core/value.h"
 #include "core/object_runtime.h"
 #include "runner/app/builtin_registrars.h"
 #include "runner/app/services/object_model_service.h"
-#include "runner/app/wiring.h"
-#include "runner/builtins/builtin_variables_init.h"
-#include "runner/load/chunk_dispatch.h"
-#include "runner/load/game_data.h"
-#include "script/bytecode/vm_execute.h"
 #include "script/code.h"
 #include "script/object/builtin_objects.h"
 #include "script/object/gc.h"
 #include "script/object/lib/global_object.h"
 #include "script/object/runtime_service.h"
 #include "script/script_table.h"
+#include "support/bench_game.h"
 #include "support/bench_support.h"
 #include "support/lua_programs.h"
 
@@ -151,7 +143,6 @@ struct ObjectModelGame {
     ObjectModelGame()
     {
         using namespace container_writer;
-        g_RunnerOptions.headless = true;
         const std::string loop8 = PropertyLoop(8);
         const std::string loop64 = PropertyLoop(64);
         ContainerWriter writer;
@@ -161,27 +152,14 @@ struct ObjectModelGame {
                                      {.name = "property_64", .source = loop64},
                                      {.name = "method_calls", .source = kMethodLoop},
                                      {.name = "ksl_Script_scr_one", .source = kOne}}});
-        const std::vector<uint8_t> bytes = writer.Finish();
-        if (bytes.empty()) {
-            std::fprintf(stderr, "container: %s\n", writer.Error().c_str());
+        const BenchGameHooks hooks{.beforeWiring = [] { InitKSLFunctions(); },
+                                   .afterWiring = [] {
+                                       static BenchObjectModel objectModel;
+                                       ObjectRuntime_Install(&JS_ObjectRuntime());
+                                       ObjectModel_Install(&objectModel);
+                                   }};
+        if (!LoadBenchGame(writer, hooks))
             return;
-        }
-        auto* block = static_cast<uint8_t*>(MemAlloc(bytes.size()));
-        std::memcpy(block, bytes.data(), bytes.size());
-        GameData_Adopt(block, bytes.size());
-
-        BuiltinVariables_Init();
-        InitKSLFunctions();
-        Runner_Wire();
-        static BenchObjectModel objectModel;
-        ObjectRuntime_Install(&JS_ObjectRuntime());
-        ObjectModel_Install(&objectModel);
-        Runner_ScanHeaderChunks();
-        if (!Runner_ProcessChunks())
-            return;
-        if (!Script_Prepare(nullptr, 0, reinterpret_cast<CInstance*>(GlobalVar_Object())))
-            return;
-        VM_Install();
         property8 = new CCode(0, 0);
         property64 = new CCode(1, 0);
         methods = new CCode(2, 0);
@@ -190,10 +168,7 @@ struct ObjectModelGame {
 
     static double Run(CCode* code)
     {
-        ScriptValue result = ScriptValue::MakeUndefined();
-        Code_Run(nullptr, nullptr, code, &result, 0);
-        const double value = result.Kind() == ValueKind::Real ? result.real : -1.0;
-        result.Release();
+        const double value = RunCodeForReal(code);
         // What the run made and left behind goes, as at the start of the next frame.
         ObjectModel().CollectGarbage();
         return value;

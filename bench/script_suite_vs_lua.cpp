@@ -14,22 +14,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "container_writer/container_writer.h"
-#include "core/global_variables.h"
-#include "core/memory_manager.h"
-#include "core/runner_options.h"
 #include "core/value.h"
-#include "runner/app/wiring.h"
-#include "runner/builtins/builtin_variables_init.h"
-#include "runner/load/chunk_dispatch.h"
-#include "runner/load/game_data.h"
-#include "script/bytecode/vm_execute.h"
 #include "script/code.h"
 #include "script/script_table.h"
+#include "support/bench_game.h"
 #include "support/bench_support.h"
 #include "support/lua_programs.h"
 
@@ -456,7 +448,6 @@ struct BytecodeGame {
     BytecodeGame()
     {
         using namespace container_writer;
-        g_RunnerOptions.headless = true;   // the loaders' console lines stay quiet
         ContainerWriter writer;
         writer.Gen8({.formatVersion = 15, .name = "bench", .gameName = "bench"});
         writer.Scripts({{.name = "step", .codeIndex = 0}});
@@ -464,35 +455,11 @@ struct BytecodeGame {
         for (const Program& program : kPrograms)
             entries.push_back({.name = program.name, .source = program.source});
         writer.Bytecode({.entries = entries});
-        const std::vector<uint8_t> bytes = writer.Finish();
-        if (bytes.empty()) {
-            std::fprintf(stderr, "container: %s\n", writer.Error().c_str());
+        if (!LoadBenchGame(writer))
             return;
-        }
-        auto* block = static_cast<uint8_t*>(MemAlloc(bytes.size()));
-        std::memcpy(block, bytes.data(), bytes.size());
-        GameData_Adopt(block, bytes.size());
-
-        BuiltinVariables_Init();
-        Runner_Wire();
-        Runner_ScanHeaderChunks();
-        if (!Runner_ProcessChunks())
-            return;
-        if (!Script_Prepare(nullptr, 0, reinterpret_cast<CInstance*>(GlobalVar_Object())))
-            return;
-        VM_Install();
         for (int i = 0; i < kProgramCount; ++i)
             codes.push_back(new CCode(i + 1, 0));
         ready = true;
-    }
-
-    static double Run(CCode* code)
-    {
-        ScriptValue result = ScriptValue::MakeUndefined();
-        Code_Run(nullptr, nullptr, code, &result, 0);
-        const double value = result.Kind() == ValueKind::Real ? result.real : -1.0;
-        result.Release();
-        return value;
     }
 };
 
@@ -521,7 +488,7 @@ void RunAgainstLua(benchmark::State& state)
         return;
     }
     CCode* code = game.codes[size_t(which)];
-    const double ours = BytecodeGame::Run(code);
+    const double ours = RunCodeForReal(code);
     if (ours != program.expected) {
         std::fprintf(stderr, "%s: bytecode %.17g, expected %.17g\n", program.name, ours, program.expected);
         state.SkipWithError("the bytecode program computed another value");
@@ -539,7 +506,7 @@ void RunAgainstLua(benchmark::State& state)
         for (int half = 0; half < 2; ++half) {
             const bool bytecodeNow = (half == 0) == bytecodeFirst;
             const auto start = Clock::now();
-            const double value = bytecodeNow ? BytecodeGame::Run(code) : lua.Run(program.name);
+            const double value = bytecodeNow ? RunCodeForReal(code) : lua.Run(program.name);
             const auto end = Clock::now();
             benchmark::DoNotOptimize(value);
             (bytecodeNow ? bytecodeTime : luaSeconds) += std::chrono::duration<double>(end - start).count();
