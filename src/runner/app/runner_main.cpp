@@ -1,5 +1,7 @@
 #include "runner/app/runner_main.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -55,6 +57,13 @@
 #include "services/service_builtins.h"
 
 namespace {
+
+// Blocks this large and larger (surfaces, back buffers, decoded texture pages, the driver's texture
+// storage) are mapped for themselves and go back to the system when freed. Left to itself the C
+// library raises that bound to the size of each such block freed, after which the next ones come
+// from the heap and stay part of the process when freed: a surface remade at a display reset or a
+// resize kept its old pixels' memory for the rest of the run.
+constexpr int kLargeBlockBytes = 1 << 20;
 
 // "data.win" beside the program, when it can be opened for reading.
 void FindDataFileBesideProgram()
@@ -160,6 +169,7 @@ bool RunPass(const std::string& commandLine, const std::vector<std::string>& arg
 
 int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
 {
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
     const std::string commandLine = Runner_JoinCommandLine(argc, argv);
     MemoryManager::Init(commandLine.c_str());
     Platform_CatchTermination();
