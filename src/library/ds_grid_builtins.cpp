@@ -120,12 +120,52 @@ ScriptValue* GuardedCell(Args args)
     return cell;
 }
 
-void ds_grid_set(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+// The whole call when the grid, x and y are reals that fit an int32 and the cell is inside the
+// grid: no message can follow, so the handler's common path is a leaf. Null sends the call to the
+// general path, which reads the arguments again and reports what is wrong.
+inline ScriptValue* CommonCell(int32_t argc, int32_t needed, const ScriptValue* args, bool guarded)
+{
+    if (argc < needed || (args[0].kindWord | args[1].kindWord | args[2].kindWord) != ValueKind::Real)
+        return nullptr;
+    // INT32_MIN stands for a real the general path reads otherwise (NaN and the infinities as 0):
+    // as an index or a guarded coordinate it fails the range tests that follow anyway.
+    const int32_t index = DS_RealToIndexOrMin(args[0].real);
+    const int32_t x = DS_RealToIndexOrMin(args[1].real);
+    const int32_t y = DS_RealToIndexOrMin(args[2].real);
+    CDS_Grid* grid = g_DataStructures.gridPool.Get(index);
+    if (grid == nullptr)
+        return nullptr;
+    if (guarded)
+        return grid->Cell(x, y);
+    return x != INT32_MIN && y != INT32_MIN ? grid->CellAtPosition(x, y) : nullptr;
+}
+
+// A number stored over a number, and a number handed back into a number result: a copy of the
+// cell, the two halves moved apart (see DS_SlotCopy).
+inline bool CopyNumber(ScriptValue& to, const ScriptValue& from)
+{
+    if (to.NeedsRelease() || from.NeedsRelease())
+        return false;
+    to.i64 = from.i64;
+    to.flags = from.flags;
+    to.kindWord = from.kindWord;
+    return true;
+}
+
+__attribute__((noinline)) void GridSetGeneral(int32_t argc, Args args)
 {
     if (!DS_HasArguments(argc, 4))
         return;
     if (ScriptValue* cell = GuardedCell(args))
         DS_SlotCopy(*cell, args[3]);
+}
+
+void ds_grid_set(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    ScriptValue* cell = CommonCell(argc, 4, args, true);
+    if (cell != nullptr && CopyNumber(*cell, args[3])) [[likely]]
+        return;
+    GridSetGeneral(argc, args);
 }
 
 void ds_grid_set_pre(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
@@ -148,11 +188,19 @@ void ds_grid_set_post(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
     }
 }
 
-void ds_grid_get(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+__attribute__((noinline)) void GridGetGeneral(ScriptValue& result, int32_t argc, Args args)
 {
     if (!DS_HasArguments(argc, 3))
         return;
     DS_ReturnSlot(result, GuardedCell(args));
+}
+
+void ds_grid_get(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    const ScriptValue* cell = CommonCell(argc, 3, args, true);
+    if (cell != nullptr && CopyNumber(result, *cell)) [[likely]]
+        return;
+    GridGetGeneral(result, argc, args);
 }
 
 // Release-mode forms: no message and no bounds line. They act on position x + y * width without
@@ -163,7 +211,7 @@ ScriptValue* UncheckedCell(Args args)
     return grid != nullptr ? grid->CellAtPosition(CellArgument(args, 1), CellArgument(args, 2)) : nullptr;
 }
 
-void ds_grid_set_unchecked(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+__attribute__((noinline)) void GridSetUncheckedGeneral(int32_t argc, Args args)
 {
     if (!DS_HasArguments(argc, 4))
         return;
@@ -171,12 +219,28 @@ void ds_grid_set_unchecked(ScriptValue&, CInstance*, CInstance*, int32_t argc, A
         DS_SlotCopy(*cell, args[3]);
 }
 
-void ds_grid_get_unchecked(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+void ds_grid_set_unchecked(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    ScriptValue* cell = CommonCell(argc, 4, args, false);
+    if (cell != nullptr && CopyNumber(*cell, args[3])) [[likely]]
+        return;
+    GridSetUncheckedGeneral(argc, args);
+}
+
+__attribute__((noinline)) void GridGetUncheckedGeneral(ScriptValue& result, int32_t argc, Args args)
 {
     if (!DS_HasArguments(argc, 3))
         return;
     if (ScriptValue* cell = UncheckedCell(args))
         DS_ReturnCopy(result, *cell);
+}
+
+void ds_grid_get_unchecked(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+{
+    const ScriptValue* cell = CommonCell(argc, 3, args, false);
+    if (cell != nullptr && CopyNumber(result, *cell)) [[likely]]
+        return;
+    GridGetUncheckedGeneral(result, argc, args);
 }
 
 void OpCell(int32_t op, int32_t argc, Args args)

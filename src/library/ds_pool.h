@@ -153,18 +153,26 @@ inline bool DS_HasArguments(int32_t argumentCount, int32_t needed) { return argu
 // A real, the index as scripts hold it, is read here without the getter's call.
 int32_t DS_ArgIndexSlow(const ScriptValue* arguments, int position);
 
-// A real truncated as the int32 getter reads it: toward zero, NaN and infinities 0, other reals
-// outside the range INT32_MIN (Real_TruncateToInt32). On x86 the conversion instruction itself
-// answers INT32_MIN there, so no range test is needed.
-inline int32_t DS_RealToIndex(double v)
+// A real truncated toward zero where it fits an int32; INT32_MIN for every other real, NaN and
+// the infinities included. On x86 that is the conversion instruction alone.
+inline int32_t DS_RealToIndexOrMin(double v)
 {
-    if (!std::isfinite(v)) [[unlikely]]
-        return 0;
 #if defined(__x86_64__)
     return _mm_cvttsd_si32(_mm_set_sd(v));
 #else
-    return Real_TruncateToInt32(v);
+    return std::isfinite(v) ? Real_TruncateToInt32(v) : INT32_MIN;
 #endif
+}
+
+// A real truncated as the int32 getter reads it: toward zero, NaN and infinities 0, other reals
+// outside the range INT32_MIN (Real_TruncateToInt32). Only an answer of INT32_MIN needs the test
+// for NaN and the infinities.
+inline int32_t DS_RealToIndex(double v)
+{
+    const int32_t index = DS_RealToIndexOrMin(v);
+    if (index == INT32_MIN && !std::isfinite(v)) [[unlikely]]
+        return 0;
+    return index;
 }
 
 inline int32_t DS_ArgIndex(const ScriptValue* arguments, int position)

@@ -509,6 +509,81 @@ TEST_F(GridTest, SingleCellsAndTheBoundsLine)
     EXPECT_EQ(MissingIndexReports(), 0);
 }
 
+// Arguments that are not plain reals within the int32 range, in the guarded and the release
+// forms alike: each reads as the int32 getter reads it, naming the same cell for ds_grid_get and
+// ds_grid_set.
+TEST_F(GridTest, CellArgumentsOfEveryKindNameTheSameCellForGetAndSet)
+{
+    const int32_t other = NewGrid(2, 2);
+    const int32_t g = NewGrid(3, 2);
+    ASSERT_EQ(other, 0);
+    ASSERT_EQ(g, 1);
+    const double kInfinity = std::numeric_limits<double>::infinity();
+    Text one("1"), two("2");
+    const ScriptValue undefined = ScriptValue::MakeUndefined();
+    const struct {
+        const char* name;
+        std::vector<ScriptValue> at;   // grid, x, y (fewer: too few arguments)
+        int32_t grid, x, y;            // the cell named; grid -1: none
+        size_t raised;
+    } cases[] = {
+        {"reals", {Real(g), Real(2), Real(1)}, g, 2, 1, 0},
+        {"reals truncated toward zero", {Real(g + 0.9), Real(2.9), Real(-0.5)}, g, 2, 0, 0},
+        {"texts", {one, two, one}, g, 2, 1, 0},
+        {"a bool, an int32 and an int64",
+         {ScriptValue::MakeBool(true), ScriptValue::MakeInt32(1), ScriptValue::MakeInt64(1)}, g, 1, 1, 0},
+        {"NaN and the infinities read as 0", {Real(g), Real(kNaN), Real(kInfinity)}, g, 0, 0, 0},
+        {"minus infinity as x", {Real(g), Real(-kInfinity), Real(1)}, g, 0, 1, 0},
+        {"a NaN grid index is grid 0", {Real(kNaN), Real(1), Real(1)}, other, 1, 1, 0},
+        {"an undefined x reads as 0 after the message", {Real(g), undefined, Real(1)}, g, 0, 1, 1},
+        {"too few arguments", {Real(g), Real(1)}, -1, 0, 0, 0},
+    };
+    for (const bool guarded : {true, false}) {
+        DataStructures_RebindGridHandlers(guarded);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (guarded ? ", guarded" : ", release"));
+            Number(GridAt(other));
+            Number(GridAt(g));
+            value_test::RaisedMessages().clear();
+            Held got(c.at.size() == 3 ? Call("ds_grid_get", {c.at[0], c.at[1], c.at[2]})
+                                      : Call("ds_grid_get", {c.at[0], c.at[1]}));
+            if (c.grid < 0) {
+                EXPECT_TRUE(got->Is(ValueKind::Undefined));
+                Held(Call("ds_grid_set", {c.at[0], c.at[1], Real(77)}));
+                EXPECT_EQ(Reals(GridAt(g)), (std::vector<double>{0, 1, 2, 10, 11, 12}));
+            } else {
+                ASSERT_TRUE(got->Is(ValueKind::Real));
+                EXPECT_EQ(got->real, c.x + 10 * c.y);
+                Held(Call("ds_grid_set", {c.at[0], c.at[1], c.at[2], Real(77)}));
+                EXPECT_EQ(GridAt(c.grid).Cell(c.x, c.y)->real, 77);
+                GridAt(c.grid).SetCell(c.x, c.y, Real(c.x + 10 * c.y));
+                EXPECT_EQ(Reals(GridAt(g)), (std::vector<double>{0, 1, 2, 10, 11, 12}));
+                EXPECT_EQ(Reals(GridAt(other)), (std::vector<double>{0, 1, 10, 11}));
+            }
+            EXPECT_EQ(Raised().size(), 2 * c.raised);
+            for (const std::string& message : Raised())
+                EXPECT_NE(message.find("argument 2 incorrect type (5)"), std::string::npos) << message;
+        }
+
+        // A text stored over a number, read back, and a number stored over it: the cell holds a
+        // count of the text while it keeps it, and a read hands out one more.
+        SCOPED_TRACE(guarded ? "texts in cells, guarded" : "texts in cells, release");
+        Text text("t");
+        Held(Call("ds_grid_set", {Real(g), Real(1), Real(0), text}));
+        EXPECT_EQ(text.held->str->refCount, 2);
+        {
+            Held got(Call("ds_grid_get", {Real(g), Real(1), Real(0)}));
+            EXPECT_EQ(TextOf(*got), "t");
+            EXPECT_EQ(text.held->str->refCount, 3);
+        }
+        Held(Call("ds_grid_set", {Real(g), Real(1), Real(0), Real(5)}));
+        EXPECT_EQ(text.held->str->refCount, 1);
+        EXPECT_EQ(GridAt(g).Cell(1, 0)->real, 5);
+    }
+    EXPECT_EQ(MissingIndexReports(), 0);
+    EXPECT_EQ(Reports("index out of bounds"), 0);
+}
+
 TEST_F(GridTest, SetPreAndSetPost)
 {
     const int32_t g = NewGrid(2, 2);
@@ -538,6 +613,11 @@ TEST_F(GridTest, ReleaseModeChecksNothingYetStaysInsideTheStorage)
         EXPECT_TRUE(got->Is(ValueKind::Undefined)) << x;
     }
     Held(Call("ds_grid_set", {Real(g), Real(0), Real(INT32_MAX), Real(7)}));
+    // NaN reads as 0, so x + y * width is 3 * 715827883, past the storage; the conversion's own
+    // answer for NaN (INT32_MIN) would have landed on cell (1, 0).
+    Held(Call("ds_grid_set", {Real(g), Real(kNaN), Real(715827883), Real(7)}));
+    Held wrapped(Call("ds_grid_get", {Real(g), Real(kNaN), Real(715827883)}));
+    EXPECT_TRUE(wrapped->Is(ValueKind::Undefined));
     Held(Call("ds_grid_set", {Real(g + 5), Real(0), Real(0), Real(7)}));
     Held dead(Call("ds_grid_get", {Real(-1), Real(0), Real(0)}));
     EXPECT_TRUE(dead->Is(ValueKind::Undefined));

@@ -14,7 +14,11 @@
 #include "core/builtin_registry.h"
 #include "core/current_builtin.h"
 #include "core/memory_manager.h"
+#include "core/script_trace.h"
 #include "core/value_string.h"
+#include "script/bytecode/interpreter_state.h"
+#include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_execute.h"
 #include "script/profiler_service.h"
 
 using namespace vm_test;
@@ -244,6 +248,77 @@ TEST_F(VMBuiltinCallTest, AHandlerReplacedAfterTheCodeWasPreparedIsTheOneCalled)
         Code_Function_ReplaceHandler("vm_test_replaced", [](ScriptValue& result, CInstance*, CInstance*, int32_t,
                                                             ScriptValue*) { result.SetReal(2); });
     }
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// A built-in that ends its run (as a caught error does) or runs code of its own: the loop goes on
+// from where the run now stands, and the trace inside a built-in called from that nested code
+// names both built-ins, innermost first, whichever way each call is run.
+TEST_F(VMBuiltinCallTest, ABuiltInThatEndsItsRunOrRunsCodeOfItsOwn)
+{
+    static std::vector<std::string> trace;
+    static CCode* nested = nullptr;
+    const int32_t stopper = Code_Function_Register("vm_test_stopper", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                         int32_t, ScriptValue*) {
+        VM_StopRun(g_Interpreter.currentContext);
+        result.SetReal(1);
+    }, 0);
+    const int32_t inner = Code_Function_Register("vm_test_inner", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                     int32_t, ScriptValue* arguments) {
+        trace.clear();
+        for (const ScriptTraceFrame* frame = g_ScriptTraceHead; frame != nullptr; frame = frame->previous)
+            trace.push_back(std::string(frame->name) + ":" + std::to_string(frame->line));
+        result.SetReal(arguments[0].real * 10);
+    }, 1);
+    const int32_t outer = Code_Function_Register("vm_test_outer", [](ScriptValue& result, CInstance* self,
+                                                                     CInstance* other, int32_t, ScriptValue* arguments) {
+        ScriptValue value = ScriptValue::MakeUndefined();
+        ScriptValue given = arguments[0];
+        VM_Execute(*nested, self, other, &value, nullptr, 1, &given, nullptr);
+        result.SetReal(value.real + 1);
+        value.Release();
+    }, 1);
+
+    Asm stops;   // the stopper, then what the ended run must not reach
+    PushReal(stops, 7);
+    stops.Call(stopper, 0);
+    stops.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    stops.Ret();
+    Asm inside;   // inner(5)
+    PushReal(inside, 5);
+    inside.Call(inner, 1).Ret();
+    Asm calls;   // 1000 + outer(3) - 0.5: the run's own stack and code after the nested run
+    PushReal(calls, 1000);
+    PushReal(calls, 3);
+    calls.Call(outer, 1);
+    calls.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    PushReal(calls, 0.5);
+    calls.Op(VMOp::Sub, VMType::Variable, VMType::Variable);
+    calls.Ret();
+    CCode stopping(Add(stops), 0);
+    CCode nestedCode(Add(inside), 0);
+    CCode calling(Add(calls), 0);
+    nested = &nestedCode;
+
+    for (const bool general : {false, true}) {
+        SCOPED_TRACE(general ? "by the handler" : "by the loop");
+        g_ProfilerActive = general;
+        ScriptValue result = ScriptValue::MakeReal(-1);
+        VM_Execute(stopping, self, other, &result, nullptr, 0, nullptr, nullptr);
+        EXPECT_NE(result.real, 8) << "the run went on after the built-in ended it";
+        result.Release();
+
+        trace.clear();
+        result = ScriptValue::MakeUndefined();
+        VM_Execute(calling, self, other, &result, nullptr, 0, nullptr, nullptr);
+        EXPECT_EQ(ValueText(result), "r1050.500000");
+        result.Release();
+        EXPECT_EQ(trace, (std::vector<std::string>{"vm_test_inner:-1", "vm_test_outer:-1"}));
+        EXPECT_EQ(g_ScriptTraceHead, nullptr);
+        EXPECT_EQ(g_Interpreter.currentContext, nullptr);
+    }
+    g_ProfilerActive = false;
+    nested = nullptr;
     EXPECT_TRUE(errors.Texts().empty());
 }
 

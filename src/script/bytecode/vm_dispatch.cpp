@@ -688,14 +688,17 @@ callBuiltin: {
     const BuiltinTable& table = g_BuiltinTable;
     if (static_cast<uint32_t>(ip->detail) >= static_cast<uint32_t>(table.count) || g_ProfilerActive ||
         (reinterpret_cast<uintptr_t>(sp) & 7u) != 0 || !VM_ROOM_FOR(20) ||
-        sp + 16 * static_cast<ptrdiff_t>(argumentCount) > VM_EmptyStack(context))
+        sp + 16 * static_cast<ptrdiff_t>(argumentCount) > cache.frame - kVMStackGap)
         goto handler;
     const BuiltinFunction& row = table.rows[ip->detail];
     const BuiltinHandler function = row.handler;
     if (function == nullptr || row.argumentCount > argumentCount) goto handler;
-    context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
+    // Where a message raised inside the handler places itself, as for a handler.
+    const int32_t nextIndex = static_cast<int32_t>(ip - context->instructions) + 1;
+    context->handlerIndex = nextIndex;
     context->mark = ip->pc;
     context->pc = ip->next;
+    const uint32_t runsBefore = g_Interpreter.runsStarted;
     ScriptValue result = ScriptValue::MakeReal(0.0);
     {
         const BuiltinFunction* const previous = CurrentBuiltin;
@@ -704,7 +707,6 @@ callBuiltin: {
         function(result, context->self, context->other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
         CurrentBuiltin = previous;
     }
-    g_Interpreter.currentContext = context;
     for (int32_t i = 0; i < argumentCount; ++i) {
         ScriptValue* argument = reinterpret_cast<ScriptValue*>(sp + 16 * i);
         if (argument->NeedsRelease()) [[unlikely]]
@@ -712,9 +714,12 @@ callBuiltin: {
     }
     if (JS_Unwinding()) [[unlikely]] {
         // The exception moves the catching run's stack: the arguments go, and no result is left.
+        g_Interpreter.currentContext = context;
         result.Release();
         sp = JS_TakeException(context, sp);
-    } else {
+        goto afterBuiltinMoved;
+    }
+    {
         // Moved as two halves: the handler has just stored the result that way, and a 16-byte
         // load of two 8-byte stores waits for both to reach the cache.
         uint64_t payload, kind;
@@ -725,6 +730,19 @@ callBuiltin: {
         VM_Store(sp, payload);
         VM_Store(sp + 8, kind);
     }
+    // What the loop keeps (the frame, its locals and arguments, the stack block, the budget and
+    // the switches that allow direct calls) and the innermost run change only in a run nested
+    // inside the handler, or when the handler stops or moves this run: then they are read again.
+    // Nothing turns the profiler or the listing on while a run goes on, and a budget is set before
+    // its run starts.
+    if (context->handlerIndex != nextIndex || g_Interpreter.runsStarted != runsBefore) [[unlikely]] {
+        g_Interpreter.currentContext = context;
+        goto afterBuiltinMoved;
+    }
+    ++ip;
+    inlineRun = nullptr;
+    goto* kForms[ip->form];
+afterBuiltinMoved:
     ip = context->instructions + context->handlerIndex;
     inlineRun = nullptr;
     cache.Load(context, budget);

@@ -419,6 +419,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
         return;
     }
     ++g_Interpreter.nestedRuns;
+    ++g_Interpreter.runsStarted;
 
     VMContext context;
     // The arguments are copied to the top of the block; a run with very many of them gets a block
