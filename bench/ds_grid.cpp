@@ -3,10 +3,13 @@
 // ds_grid_set built-ins (by id, as compiled code calls them), in their guarded and their
 // release-mode forms, against a std::vector<double>, measured in the same run; and the guarded
 // built-ins against what the calls alone cost (two calls of an empty built-in with the same
-// arguments) plus the class's get and set. Each iteration reads one cell and writes it back plus
-// one, walking the whole 64 x 64 grid. Nothing may be allocated inside the timed loops.
+// arguments) plus the class's get and set, both timed in the same iterations. Each cell is read and
+// written back plus one, walking the whole 64 x 64 grid. Nothing may be allocated inside the timed
+// loops.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -139,35 +142,102 @@ void GridGetSet(benchmark::State& state, bool guarded)
 }
 
 // What a get and a set through the built-ins may cost at most: two calls by id of a built-in that
-// does nothing, with the same arguments, and the class's own get and set between them.
-void BM_EmptyCallsAndClassGetSet(benchmark::State& state)
-{
-    static const int32_t emptyId = Code_Function_Register(
-        "bench_empty", [](ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*) {}, -1);
-    CDS_Grid* grid = new CDS_Grid(kSide, kSide);
+// does nothing, with the same arguments, and the class's own get and set between them. Both are
+// timed in the same iteration, one sweep of the grid each, the order switching every iteration, so
+// that the machine's load falls on both alike; the program stays on one CPU.
+struct GridSweeps {
+    int32_t grid = -1;
+    int32_t getId = -1;
+    int32_t setId = -1;
+    int32_t emptyId = -1;
+    CDS_Grid* classGrid = nullptr;
     ScriptValue arguments[4] = {ScriptValue::MakeReal(0), ScriptValue::MakeReal(0), ScriptValue::MakeReal(0),
                                 ScriptValue::MakeReal(0)};
     ScriptValue* pointers[4] = {&arguments[0], &arguments[1], &arguments[2], &arguments[3]};
+    ScriptValue got = ScriptValue::MakeUndefined();
     ScriptValue ignored = ScriptValue::MakeUndefined();
-    int32_t x = 0, y = 0;
-    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    for (auto _ : state) {
-        arguments[1].real = x;
-        arguments[2].real = y;
-        Builtin_CallById(nullptr, nullptr, &ignored, 3, emptyId, pointers);
-        const ScriptValue* cell = grid->Cell(x, y);
-        arguments[3].real = cell->real + 1.0;
-        Builtin_CallById(nullptr, nullptr, &ignored, 4, emptyId, pointers);
-        grid->SetCell(x, y, arguments[3]);
-        benchmark::ClobberMemory();
-        if (++x == kSide) {
-            x = 0;
-            y = (y + 1) % kSide;
+
+    // Every cell read and written back plus one through ds_grid_get and ds_grid_set.
+    __attribute__((noinline)) void Builtins()
+    {
+        arguments[0].real = grid;
+        for (int32_t y = 0; y < kSide; ++y) {
+            for (int32_t x = 0; x < kSide; ++x) {
+                arguments[1].real = x;
+                arguments[2].real = y;
+                Builtin_CallById(nullptr, nullptr, &got, 3, getId, pointers);
+                arguments[3].real = got.real + 1.0;
+                Builtin_CallById(nullptr, nullptr, &ignored, 4, setId, pointers);
+                benchmark::ClobberMemory();
+            }
         }
     }
+    // The same with the empty built-in called in their place and the class doing the work.
+    __attribute__((noinline)) void CallsAndClass()
+    {
+        arguments[0].real = 0;
+        for (int32_t y = 0; y < kSide; ++y) {
+            for (int32_t x = 0; x < kSide; ++x) {
+                arguments[1].real = x;
+                arguments[2].real = y;
+                Builtin_CallById(nullptr, nullptr, &ignored, 3, emptyId, pointers);
+                const ScriptValue* cell = classGrid->Cell(x, y);
+                arguments[3].real = cell->real + 1.0;
+                Builtin_CallById(nullptr, nullptr, &ignored, 4, emptyId, pointers);
+                classGrid->SetCell(x, y, arguments[3]);
+                benchmark::ClobberMemory();
+            }
+        }
+    }
+    static double Sum(const CDS_Grid& cells)
+    {
+        double total = 0;
+        for (int32_t y = 0; y < kSide; ++y)
+            for (int32_t x = 0; x < kSide; ++x) total += cells.Cell(x, y)->real;
+        return total;
+    }
+};
+
+void BM_GridBuiltinsAgainstCallsAndClass(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    static const int32_t emptyId = Code_Function_Register(
+        "bench_empty", [](ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*) {}, -1);
+    DataStructures_RebindGridHandlers(true);
+    GridSweeps sweeps;
+    sweeps.grid = DsGrid_Create(kSide, kSide);
+    sweeps.getId = IdOf("ds_grid_get");
+    sweeps.setId = IdOf("ds_grid_set");
+    sweeps.emptyId = emptyId;
+    sweeps.classGrid = new CDS_Grid(kSide, kSide);
+    sweeps.Builtins();   // warm up
+    sweeps.CallsAndClass();
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    double builtinSeconds = 0, callSeconds = 0;
+    bool builtinsFirst = true;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        builtinsFirst ? sweeps.Builtins() : sweeps.CallsAndClass();
+        const auto middle = Clock::now();
+        builtinsFirst ? sweeps.CallsAndClass() : sweeps.Builtins();
+        const auto end = Clock::now();
+        const double first = std::chrono::duration<double>(middle - start).count();
+        const double second = std::chrono::duration<double>(end - middle).count();
+        const double builtins = builtinsFirst ? first : second;
+        state.SetIterationTime(builtins);
+        builtinSeconds += builtins;
+        callSeconds += builtinsFirst ? second : first;
+        builtinsFirst = !builtinsFirst;
+    }
     bench::FailIfAllocatedSince(state, before);
-    delete grid;
-    state.SetItemsProcessed(state.iterations());
+    state.counters["calls_ns"] = benchmark::Counter(callSeconds * 1e9, benchmark::Counter::kAvgIterations);
+    // Each sweep adds one to every cell.
+    const double sweepCount = static_cast<double>(state.iterations()) + 1;
+    if (GridSweeps::Sum(*g_DataStructures.gridPool.Get(sweeps.grid)) != sweepCount * kCells ||
+        GridSweeps::Sum(*sweeps.classGrid) != sweepCount * kCells)
+        state.SkipWithError("wrong cell values");
+    g_DataStructures.gridPool.Destroy(sweeps.grid);
+    delete sweeps.classGrid;
 }
 
 void BM_GridGetSetGuarded(benchmark::State& state) { GridGetSet(state, true); }
@@ -178,7 +248,7 @@ BENCHMARK(BM_GridGetSetGuarded);
 BENCHMARK(BM_GridGetSetRelease);
 BENCHMARK(BM_ValueVectorGetSet);
 BENCHMARK(BM_GridClassGetSet);
-BENCHMARK(BM_EmptyCallsAndClassGetSet);
+BENCHMARK(BM_GridBuiltinsAgainstCallsAndClass)->UseManualTime();
 
 void PrintRatios(const bench::RunTimes& times)
 {
@@ -193,14 +263,16 @@ void PrintRatios(const bench::RunTimes& times)
     const bench::RatioTable callTable(
         times, "ds_grid get + set through the built-ins against two empty built-in calls and the class's get + set",
         {-40, 12, 3}, "", "built-ins ns", "calls ns");
-    callTable.Row("ds_grid get+set vs call overhead + class", "BM_GridGetSetGuarded", "BM_EmptyCallsAndClassGetSet", 1,
-                  "at most 1.0x");
+    callTable.RowAgainstCounter("ds_grid get+set vs call overhead + class",
+                                "BM_GridBuiltinsAgainstCallsAndClass/manual_time", "calls_ns", kCells, "at most 1.0x");
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (!bench::PinToCurrentCpu())
+        std::fprintf(stderr, "note: the program could not be kept on one CPU\n");
     DsGrid_RegisterBuiltins();
     const int status = bench::RunBenchmarks(argc, argv, PrintRatios);
     g_DataStructures.gridPool.DestroyAll();
