@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/builtin_variables.h"
 #include "core/current_arguments.h"
 #include "core/memory_manager.h"
+#include "core/value_compare.h"
 #include "core/value_string.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/profiler_service.h"
@@ -493,6 +496,202 @@ TEST_F(VMDispatchTest, AReturnGivesTheCallerItsCodeAndItsPlaceInIt)
     }
     g_ProfilerActive = false;
     EXPECT_TRUE(errors.Texts().empty());
+}
+
+// What a run gave: the result's kind, its payload's bits or its text, and the reports.
+struct Outcome {
+    uint32_t kind = 0;
+    uint64_t bits = 0;
+    std::string text;
+    std::vector<std::string> reports;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome OutcomeOf(ScriptValue& result, const ErrorLog& errors)
+{
+    Outcome outcome{result.Kind(), 0, {}, errors.Texts()};
+    if (result.Is(ValueKind::String))
+        outcome.text = result.str && result.str->text ? result.str->text : "<no text>";
+    else if (!result.NeedsRelease())
+        std::memcpy(&outcome.bits, &result.real, sizeof outcome.bits);
+    return outcome;
+}
+
+// A store to a local of two locals, or of a local and an int constant, runs at once for reals and
+// otherwise as its instructions do one by one: the same value, reports and released blocks as the
+// same instructions with a branch between the arithmetic and the store (which keeps them apart).
+TEST_F(VMDispatchTest, AStoreOfTwoLocalsOrALocalAndAConstantGivesWhatItsInstructionsGiveOneByOne)
+{
+    constexpr int32_t kOut = 100002;
+    struct Case {
+        const char* name;
+        std::function<void(VMDispatchTest&, Asm&)> store;   // the operands, and what kOut holds first
+        bool rightIsLocal;                                  // kSecond; else the constant
+        int16_t constant;
+        uint32_t op;
+        int32_t destination;
+        const char* error;   // a part of the first error expected, or null for none
+    };
+    const auto reals = [](double first, double second) {
+        return [first, second](VMDispatchTest& t, Asm& a) {
+            t.StoreReal(a, kFirst, first);
+            t.StoreReal(a, kSecond, second);
+        };
+    };
+    const Case cases[] = {
+        {"two reals added", reals(2.5, 4), true, 0, VMOp::Add, kOut, nullptr},
+        {"two reals multiplied into the left one", reals(6, 1.5), true, 0, VMOp::Mul, kFirst, nullptr},
+        {"a real less a constant", reals(7, 0), false, 2, VMOp::Sub, kOut, nullptr},
+        {"a real over a local zero", reals(7, 0), true, 0, VMOp::Div, kOut, nullptr},
+        {"a real's remainder by a constant zero", reals(7, 0), false, 0, VMOp::Rem, kOut, "DoRem :: Divide by zero"},
+        {"a real mod a local zero", reals(7, 0), true, 0, VMOp::Mod, kOut, "DoMod :: Divide by zero"},
+        {"a product beyond the largest real", reals(1e308, 10), true, 0, VMOp::Mul, kOut, nullptr},
+        {"a real sum over a text the store releases",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreReal(a, kFirst, 1);
+             t.StoreReal(a, kSecond, 2);
+             t.StoreJoined(a, kOut, "go", "ne");
+         },
+         true, 0, VMOp::Add, kOut, nullptr},
+        {"a real and a text",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreReal(a, kFirst, 2);
+             t.StoreText(a, kSecond, "x");
+         },
+         true, 0, VMOp::Add, kOut, "DoAdd :: Execution Error"},
+        {"a real and an int64",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreReal(a, kFirst, 2);
+             a.PushL(5).Conv(VMType::Long, VMType::Variable).PopV(-7, kSecond);
+         },
+         true, 0, VMOp::Add, kOut, nullptr},
+        {"an int64 mod a constant",
+         [](VMDispatchTest&, Asm& a) { a.PushL(9).Conv(VMType::Long, VMType::Variable).PopV(-7, kFirst); },
+         false, 4, VMOp::Mod, kOut, nullptr},
+        {"a text and a constant", [](VMDispatchTest& t, Asm& a) { t.StoreText(a, kFirst, "a"); }, false, 1, VMOp::Add, kOut,
+         "DoAdd :: Execution Error"},
+        {"an unset left operand", [](VMDispatchTest&, Asm&) {}, false, 1, VMOp::Add, kOut, "not set before reading it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome outcomes[2];
+        for (int split = 0; split < 2; ++split) {
+            Asm a;
+            c.store(*this, a);
+            a.PushLocal(kFirst);
+            if (c.rightIsLocal)
+                a.PushLocal(kSecond).Op(c.op, VMType::Variable, VMType::Variable);
+            else
+                a.PushShort(c.constant).Op(c.op, VMType::Int, VMType::Variable);
+            if (split) {
+                const int32_t toStore = a.BranchLater(VMOp::Branch);
+                a.Patch(toStore, a.Here());
+            }
+            a.PopV(-7, c.destination).PushLocal(c.destination).Ret();
+            // A first run prepares the code; the second must give back every block it takes.
+            CCode code(Add(a), 0);
+            ScriptValue warm = ScriptValue::MakeUndefined();
+            VM_Execute(code, self, other, &warm, nullptr, 0, nullptr, nullptr);
+            warm.Release();
+            errors.Clear();
+            const uint64_t blocksBefore = BlocksInUse();
+            ScriptValue result = ScriptValue::MakeUndefined();
+            VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+            outcomes[split] = OutcomeOf(result, errors);
+            result.Release();
+            EXPECT_EQ(BlocksInUse(), blocksBefore) << (split ? "split" : "joined");
+        }
+        const std::vector<std::string>& reports = outcomes[0].reports;
+        EXPECT_TRUE(outcomes[0] == outcomes[1]) << outcomes[0].kind << " " << outcomes[0].bits << " against "
+                                                << outcomes[1].kind << " " << outcomes[1].bits;
+        if (c.error) {
+            ASSERT_FALSE(reports.empty());
+            EXPECT_NE(reports[0].find(c.error), std::string::npos) << reports[0];
+        } else {
+            EXPECT_TRUE(reports.empty()) << reports[0];
+        }
+    }
+}
+
+// A branch to a comparison of two pushes and its conditional branch (a loop's way back to its
+// condition) runs the comparison at once when both operands are reals: every kind answers as the
+// comparison reached without that branch, under the epsilon in force, and both branches count.
+// Operands that are not reals take the instructions one by one.
+TEST_F(VMDispatchTest, ABranchToAComparisonAnswersAsTheComparisonReachedDirectly)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VMDispatchTest&, Asm&)> storeFirst;
+        bool rightIsLocal;   // kSecond holds 2; else the constant 2
+        uint32_t kind;
+        uint32_t branch;
+        bool taken;
+        double epsilon;   // 0: the default
+    };
+    const auto real = [](double v) { return [v](VMDispatchTest& t, Asm& a) { t.StoreReal(a, kFirst, v); }; };
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"1 < 2", real(1), false, VMCompare::Less, VMOp::BranchTrue, true, 0},
+        {"2 - 1e-12 < 2, within epsilon", real(2 - 1e-12), false, VMCompare::Less, VMOp::BranchTrue, false, 0},
+        {"NaN < 2", real(nan), false, VMCompare::Less, VMOp::BranchTrue, false, 0},
+        {"NaN >= local 2, bf", real(nan), true, VMCompare::GreaterEqual, VMOp::BranchFalse, true, 0},
+        {"2 + 1e-12 <= local 2", real(2 + 1e-12), true, VMCompare::LessEqual, VMOp::BranchTrue, true, 0},
+        {"2.5 <= 2", real(2.5), false, VMCompare::LessEqual, VMOp::BranchTrue, false, 0},
+        {"2 + 1e-12 == 2", real(2 + 1e-12), false, VMCompare::Equal, VMOp::BranchTrue, true, 0},
+        {"2.001 == local 2, bf", real(2.001), true, VMCompare::Equal, VMOp::BranchFalse, true, 0},
+        {"2.001 != 2", real(2.001), false, VMCompare::NotEqual, VMOp::BranchTrue, true, 0},
+        {"2 - 1e-12 != local 2", real(2 - 1e-12), true, VMCompare::NotEqual, VMOp::BranchTrue, false, 0},
+        {"NaN != 2", real(nan), false, VMCompare::NotEqual, VMOp::BranchTrue, false, 0},
+        {"2 - 1e-12 >= 2", real(2 - 1e-12), false, VMCompare::GreaterEqual, VMOp::BranchTrue, true, 0},
+        {"1 >= local 2", real(1), true, VMCompare::GreaterEqual, VMOp::BranchTrue, false, 0},
+        {"3 > 2, bf", real(3), false, VMCompare::Greater, VMOp::BranchFalse, false, 0},
+        {"infinity > local 2", real(inf), true, VMCompare::Greater, VMOp::BranchTrue, true, 0},
+        {"-infinity > 2", real(-inf), false, VMCompare::Greater, VMOp::BranchTrue, false, 0},
+        {"2 + 1e-12 > 2", real(2 + 1e-12), false, VMCompare::Greater, VMOp::BranchTrue, false, 0},
+        {"2.25 <= 2 at epsilon 0.25", real(2.25), false, VMCompare::LessEqual, VMOp::BranchTrue, true, 0.25},
+        {"1.75 < local 2 at epsilon 0.25", real(1.75), true, VMCompare::Less, VMOp::BranchTrue, false, 0.25},
+        {"2.2 == 2 at epsilon 0.25", real(2.2), false, VMCompare::Equal, VMOp::BranchTrue, true, 0.25},
+        {"int64 5 > local 2",
+         [](VMDispatchTest&, Asm& a) { a.PushL(5).Conv(VMType::Long, VMType::Variable).PopV(-7, kFirst); }, true,
+         VMCompare::Greater, VMOp::BranchTrue, true, 0},
+        {"text \"1\" != 2", [](VMDispatchTest& t, Asm& a) { t.StoreText(a, kFirst, "1"); }, false, VMCompare::NotEqual,
+         VMOp::BranchTrue, true, 0},
+    };
+    const double savedEpsilon = MathEpsilon;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool throughBranch : {false, true}) {
+            SCOPED_TRACE(throughBranch ? "through a branch" : "reached directly");
+            Asm a;
+            c.storeFirst(*this, a);
+            StoreReal(a, kSecond, 2);
+            if (throughBranch) {
+                // Over a return the branch must not fall into.
+                const int32_t toComparison = a.BranchLater(VMOp::Branch);
+                a.PushD(30).Conv(VMType::Double, VMType::Variable).Ret();
+                a.Patch(toComparison, a.Here());
+            }
+            a.PushLocal(kFirst);
+            if (c.rightIsLocal)
+                a.PushLocal(kSecond).Set(VMType::Variable, VMType::Variable, c.kind);
+            else
+                a.PushShort(2).Set(VMType::Int, VMType::Variable, c.kind);
+            const int32_t jump = a.BranchLater(c.branch);
+            a.PushD(20).Conv(VMType::Double, VMType::Variable).Ret();
+            a.Patch(jump, a.Here());
+            a.PushD(10).Conv(VMType::Double, VMType::Variable).Ret();
+            MathEpsilon = c.epsilon != 0 ? c.epsilon : savedEpsilon;
+            errors.Clear();
+            const uint32_t countBefore = g_Interpreter.branchCount;
+            const ScriptValue result = Run(a);
+            MathEpsilon = savedEpsilon;
+            ASSERT_TRUE(result.Is(ValueKind::Real));
+            EXPECT_EQ(result.real, c.taken ? 10.0 : 20.0);
+            EXPECT_EQ(g_Interpreter.branchCount, countBefore + (throughBranch ? 2 : 1));
+            EXPECT_TRUE(errors.Texts().empty()) << errors.Texts()[0];
+        }
+    }
 }
 
 }  // namespace

@@ -242,6 +242,11 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
     if (real)
         return after == VMForm::PopLocal ? VMForm::PairArithmeticStore : VMForm::PairArithmetic;
     if (taker == VMForm::ArithmeticVariable || taker == VMForm::ArithmeticInt) {
+        const bool local = at[0].single == VMForm::PushLocal;
+        if (after == VMForm::PopLocal && local && integer)
+            return VMForm::LocalConstantArithmeticStore;
+        if (after == VMForm::PopLocal && local && at[1].single == VMForm::PushLocal)
+            return VMForm::LocalsArithmeticStore;
         if (after == VMForm::PopLocal)
             return integer ? VMForm::PairArithmeticStoreConstant : VMForm::PairArithmeticStore;
         return integer ? VMForm::PairArithmeticConstant : VMForm::PairArithmetic;
@@ -252,8 +257,13 @@ uint8_t GroupForm(const VMDecodedInstruction* at)
 }
 
 // The real result of an arithmetic form's opcode; false where the handler reports the divisor.
+// An addition, the commonest, is answered before the other opcodes are told apart.
 bool RealOperation(int32_t opcode, double left, double right, double& out)
 {
+    if (opcode == static_cast<int32_t>(VMOp::Add)) [[likely]] {
+        out = left + right;
+        return true;
+    }
     return VM_RealBinary(static_cast<uint32_t>(opcode), left, right, out);
 }
 
@@ -374,6 +384,14 @@ void VM_SelectForms(VMBuffer& buffer)
         buffer.instructions[i].form = GroupForm(buffer.instructions + i);
     for (int32_t i = 0; i + 2 <= buffer.instructionCount; ++i)
         buffer.instructions[i].form = ConstantGroupForm(buffer.instructions + i);
+    for (int32_t i = 0; i < buffer.instructionCount; ++i) {
+        VMDecodedInstruction& instruction = buffer.instructions[i];
+        if (instruction.single != VMForm::Branch || instruction.detail >= buffer.instructionCount)
+            continue;
+        const uint8_t target = buffer.instructions[instruction.detail].form;
+        if (target == VMForm::PairCompareBranch || target == VMForm::PairCompareBranchConstant)
+            instruction.form = VMForm::BranchToCompare;
+    }
 }
 
 uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
@@ -385,7 +403,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&callScript, &&returnVariable, &&pairArithmeticConstant, &&pairArithmeticStoreConstant,
         &&pairCompareBranchConstant, &&arithmeticDouble, &&constantArithmetic, &&appendToLocal,
         &&convertToInt, &&convertIntToVariable, &&pushLocalElement, &&popLocalElement, &&popDiscard,
-        &&readElementByLocal, &&writeElementByLocal, &&callBuiltin};
+        &&readElementByLocal, &&writeElementByLocal, &&callBuiltin, &&branchToCompare,
+        &&localsArithmeticStore, &&localConstantArithmeticStore};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -399,6 +418,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     // A branch counts against the message pump and the budget: the handler takes the branches that
     // pump messages or count against a budget.
 #define VM_BRANCH_INLINE() (cache.budget == 0 && ((g_Interpreter.branchCount + 1) & 0xFFFu) != 0)
+    // The same for two branches in a row.
+#define VM_TWO_BRANCHES_INLINE() (cache.budget == 0 && ((g_Interpreter.branchCount + 2) & 0xFFFu) >= 2)
 #define VM_NEXT()         \
     do {                  \
         inlineRun = ip++; \
@@ -659,6 +680,36 @@ pairArithmeticStoreConstant: {
     VM_NEXT();
 }
 
+    // As pairArithmeticStore, the operands read from the frame's locals at once.
+localsArithmeticStore: {
+    const uint32_t a = static_cast<uint32_t>(ip[0].detail);
+    const uint32_t b = static_cast<uint32_t>(ip[1].detail);
+    const uint32_t c = static_cast<uint32_t>(ip[3].detail);
+    if (a >= cache.localCount || b >= cache.localCount || c >= cache.localCount) VM_SINGLE();
+    ScriptValue* const locals = cache.locals;
+    double value;
+    if (locals[a].kindWord != ValueKind::Real || locals[b].kindWord != ValueKind::Real || locals[c].NeedsRelease() ||
+        !RealOperation(ip[2].detail, locals[a].real, locals[b].real, value))
+        VM_SINGLE();
+    locals[c] = ScriptValue::MakeReal(value);
+    ip += 3;
+    VM_NEXT();
+}
+
+localConstantArithmeticStore: {
+    const uint32_t a = static_cast<uint32_t>(ip[0].detail);
+    const uint32_t c = static_cast<uint32_t>(ip[3].detail);
+    if (a >= cache.localCount || c >= cache.localCount) VM_SINGLE();
+    ScriptValue* const locals = cache.locals;
+    double value;
+    if (locals[a].kindWord != ValueKind::Real || locals[c].NeedsRelease() ||
+        !RealOperation(ip[2].detail, locals[a].real, ip[1].detail, value))
+        VM_SINGLE();
+    locals[c] = ScriptValue::MakeReal(value);
+    ip += 3;
+    VM_NEXT();
+}
+
 pairCompareBranch: {
     double left, right;
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
@@ -675,6 +726,21 @@ pairCompareBranchConstant: {
     ++g_Interpreter.branchCount;
     const bool answer = VM_CompareAnswer(static_cast<uint32_t>(ip[2].detail), left - ip[1].detail, MathEpsilon);
     ip += 3;
+    if (answer == (ip->single == VMForm::BranchTrue)) VM_JUMP_TO(ip->detail);
+    VM_NEXT();
+}
+
+    // The branch, then the group it lands on, as pairCompareBranch runs it. Where the group cannot
+    // run at once (an operand that is not a real, a branch that pumps messages), the branch alone
+    // is taken and the group's first instruction runs by its own form.
+branchToCompare: {
+    const VMDecodedInstruction* const group = context->instructions + ip->detail;
+    double left, right;
+    if (!VM_TWO_BRANCHES_INLINE() || !cache.PeekVariable(group[0], left) || !cache.PeekReal(group[1], right))
+        goto branch;
+    g_Interpreter.branchCount += 2;
+    const bool answer = VM_CompareAnswer(static_cast<uint32_t>(group[2].detail), left - right, MathEpsilon);
+    ip = group + 3;
     if (answer == (ip->single == VMForm::BranchTrue)) VM_JUMP_TO(ip->detail);
     VM_NEXT();
 }
@@ -829,6 +895,7 @@ end:
 
 #undef VM_ROOM_FOR
 #undef VM_BRANCH_INLINE
+#undef VM_TWO_BRANCHES_INLINE
 #undef VM_NEXT
 #undef VM_JUMP_TO
 #undef VM_SINGLE

@@ -62,7 +62,14 @@ constexpr uint8_t ReadElementByLocal = 31;
 constexpr uint8_t WriteElementByLocal = 32;
 // call.i of a built-in whose row takes no more arguments than the call passes; detail: the id
 constexpr uint8_t CallBuiltin = 33;
-constexpr uint8_t Count = 34;
+// b to a compare-and-branch group (a loop's way back to its condition): the group runs at once
+// when both its pushes give reals, both branches counting; detail: the group's first instruction.
+constexpr uint8_t BranchToCompare = 34;
+// The groups above whose pushes are both of locals, or of a local and an int constant, and whose
+// result is stored to a local: the commonest shapes of a loop's counter and sums.
+constexpr uint8_t LocalsArithmeticStore = 35;          // push.l.v, push.l.v, arithmetic, pop to a local
+constexpr uint8_t LocalConstantArithmeticStore = 36;   // push.l.v, int constant, arithmetic, pop to a local
+constexpr uint8_t Count = 37;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after

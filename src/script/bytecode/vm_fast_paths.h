@@ -14,20 +14,28 @@
 #include "script/bytecode/vm_object_arithmetic.h"
 #include "script/bytecode/vm_stack.h"
 
-// The answer of a comparison of kind `kind` (typed kinds) from the difference of its operands.
+// The answer of a comparison of kind `kind` (typed kinds) from the difference of its operands:
+// below -epsilon is less, above epsilon greater, between them equal, and NaN answers false. With
+// epsilon not negative the difference falls in one class, (d <= epsilon) + 2 * (d >= -epsilon):
+// 0 NaN, 1 less, 2 greater, 3 equal; bit c of a kind's mask is its answer in class c.
 inline bool VM_CompareAnswer(uint32_t kind, double d, double epsilon)
 {
-    if (std::isnan(d))
-        return false;
-    switch (kind) {
-    case VMCompare::Less: return d < -epsilon;
-    case VMCompare::LessEqual: return d <= epsilon;
-    case VMCompare::Equal: return d >= -epsilon && d <= epsilon;
-    case VMCompare::NotEqual: return d < -epsilon || d > epsilon;
-    case VMCompare::GreaterEqual: return d >= -epsilon;
-    case VMCompare::Greater: return d > epsilon;
-    default: return false;
+    static constexpr uint8_t kClassMasks[8] = {0, 0b0010, 0b1010, 0b1000, 0b0110, 0b1100, 0b0100, 0};
+    if (epsilon < 0 || kind >= 8) [[unlikely]] {
+        if (std::isnan(d))
+            return false;
+        switch (kind) {
+        case VMCompare::Less: return d < -epsilon;
+        case VMCompare::LessEqual: return d <= epsilon;
+        case VMCompare::Equal: return d >= -epsilon && d <= epsilon;
+        case VMCompare::NotEqual: return d < -epsilon || d > epsilon;
+        case VMCompare::GreaterEqual: return d >= -epsilon;
+        case VMCompare::Greater: return d > epsilon;
+        default: return false;
+        }
     }
+    const uint32_t cls = static_cast<uint32_t>(d <= epsilon) + 2u * static_cast<uint32_t>(d >= -epsilon);
+    return (kClassMasks[kind] >> cls) & 1u;
 }
 
 // The object-model comparisons run as their typed counterparts: this runner has no script-object
