@@ -1,5 +1,6 @@
 // The bytecode interpreter on programs written as a game would write them, each against the same
-// program in Lua 5.4 (numbers are reals on both sides):
+// program in Lua 5.4 (numbers are reals on both sides), and in LuaJIT with its compiler off as a
+// second, higher anchor (no goal):
 //   arithmetic   2M steps of real constants, mod, div and division summed
 //   strings      2,000 texts built from 100 appends each, their lengths summed (string_length, #)
 //   arrays       a 1M-element array filled, then summed
@@ -7,14 +8,16 @@
 //   grids        500,000 ds_grid_get + ds_grid_set on a 64 x 64 grid, against a Lua table
 //   script calls 1M calls of a two-argument script
 // The bytecode is written in the listing's mnemonics, put in a container by the container writer
-// and loaded through the runner's own chunk loaders; each iteration runs both programs, the order
-// switching every iteration, and both must compute the value worked out here in C++.
+// and loaded through the runner's own chunk loaders; each iteration runs the three programs, the
+// order turning every iteration, and each must compute the value worked out here in C++.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "container_writer/container_writer.h"
@@ -24,6 +27,7 @@
 #include "support/bench_game.h"
 #include "support/bench_support.h"
 #include "support/lua_programs.h"
+#include "support/luajit_programs.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
 
@@ -475,7 +479,30 @@ LuaPrograms& Lua()
     return lua;
 }
 
-// The bytecode run's time is the iteration's; Lua's goes to the "lua_ns" counter.
+// The same programs in the Lua 5.1 dialect LuaJIT reads: its numbers are all reals, and it has no
+// floor division operator, so `a // b` is written floor(a / b) (every operand here is positive).
+std::string LuaJitSource()
+{
+    std::string source = std::string("local floor = math.floor\n") + kLuaPrograms;
+    const std::pair<const char*, const char*> rewrites[] = {{"i // 3", "floor(i / 3)"}, {"(r // 64)", "floor(r / 64)"}};
+    for (const auto& [from, to] : rewrites) {
+        const size_t at = source.find(from);
+        if (at != std::string::npos)
+            source.replace(at, std::strlen(from), to);
+    }
+    if (source.find("//") != std::string::npos)
+        std::fprintf(stderr, "luajit: a floor division is left in its programs\n");
+    return source;
+}
+
+LuaJitPrograms& LuaJit()
+{
+    static LuaJitPrograms luaJit(LuaJitSource().c_str());
+    return luaJit;
+}
+
+// The bytecode run's time is the iteration's; Lua's goes to the "lua_ns" counter, LuaJIT's to
+// "luajit_ns". The three take turns in an order that turns every iteration.
 void RunAgainstLua(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -498,25 +525,31 @@ void RunAgainstLua(benchmark::State& state)
         state.SkipWithError("the Lua program did not compute its value");
         return;
     }
-    double luaSeconds = 0;
-    bool bytecodeFirst = true;
+    LuaJitPrograms& luaJit = LuaJit();
+    if (!luaJit.Ready() || luaJit.Run(program.name) != program.expected) {
+        state.SkipWithError("the LuaJIT program did not compute its value");
+        return;
+    }
+    double seconds[3] = {0, 0, 0};   // bytecode, Lua, LuaJIT
+    int first = 0;
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
     for (auto _ : state) {
-        double bytecodeTime = 0;
-        for (int half = 0; half < 2; ++half) {
-            const bool bytecodeNow = (half == 0) == bytecodeFirst;
+        const double bytecodeBefore = seconds[0];
+        for (int turn = 0; turn < 3; ++turn) {
+            const int who = (first + turn) % 3;
             const auto start = Clock::now();
-            const double value = bytecodeNow ? RunCodeForReal(code) : lua.Run(program.name);
+            const double value = who == 0 ? RunCodeForReal(code) : who == 1 ? lua.Run(program.name) : luaJit.Run(program.name);
             const auto end = Clock::now();
             benchmark::DoNotOptimize(value);
-            (bytecodeNow ? bytecodeTime : luaSeconds) += std::chrono::duration<double>(end - start).count();
+            seconds[who] += std::chrono::duration<double>(end - start).count();
         }
-        state.SetIterationTime(bytecodeTime);
-        bytecodeFirst = !bytecodeFirst;
+        state.SetIterationTime(seconds[0] - bytecodeBefore);
+        first = (first + 1) % 3;
     }
     if (program.allocationFree)
         bench::FailIfAllocatedSince(state, before);
-    state.counters["lua_ns"] = benchmark::Counter(luaSeconds * 1e9, benchmark::Counter::kAvgIterations);
+    state.counters["lua_ns"] = benchmark::Counter(seconds[1] * 1e9, benchmark::Counter::kAvgIterations);
+    state.counters["luajit_ns"] = benchmark::Counter(seconds[2] * 1e9, benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(RunAgainstLua)->DenseRange(0, kProgramCount - 1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
@@ -528,7 +561,7 @@ int main(int argc, char** argv)
     if (!bench::PinToCurrentCpu())
         std::fprintf(stderr, "note: the program could not be kept on one CPU\n");
     return bench::RunBenchmarks(argc, argv, [](const bench::RunTimes& times) {
-        bench::RatioTable table(times, "Programs as a game writes them, bytecode against Lua 5.4 (ms per run)",
+        bench::RatioTable table(times, "Programs as a game writes them, bytecode against Lua 5.4 and LuaJIT -joff (ms per run)",
                                 {.labelWidth = -34, .numberWidth = 12, .precision = 3, .unit = "ms"}, "program", "bytecode",
                                 "lua");
         const char* const goals[kProgramCount] = {"at most 1.0x", "at most 1.0x", "at most 1.0x",
@@ -536,5 +569,9 @@ int main(int argc, char** argv)
         for (int i = 0; i < kProgramCount; ++i)
             table.RowAgainstCounter(std::string(kPrograms[i].name) + " vs Lua 5.4",
                                     "RunAgainstLua/" + std::to_string(i) + "/min_time:1.000/manual_time", "lua_ns", 1, goals[i]);
+        // The higher anchor: no goal, the distance to an interpreter tuned by hand.
+        for (int i = 0; i < kProgramCount; ++i)
+            table.RowAgainstCounter(std::string(kPrograms[i].name) + " vs LuaJIT -joff",
+                                    "RunAgainstLua/" + std::to_string(i) + "/min_time:1.000/manual_time", "luajit_ns", 1, "-");
     });
 }
