@@ -510,6 +510,7 @@ bool GlGraphicsDevice::MakeStream()
     }
     GS_GL(glGenVertexArrays(1, &m_formatLayout));
     m_formatLocations = 0;
+    m_formatBinding.valid = false;
     // A format without colours draws white, as vertices without a colour do.
     GS_GL(glVertexAttrib4f(GLuint(VertexAttribute_Location(VertexUsage::Colour, 0)), 1.0f, 1.0f, 1.0f, 1.0f));
     return true;
@@ -520,6 +521,7 @@ void GlGraphicsDevice::FreeStream()
     GS_GL(glDeleteVertexArrays(3, m_layouts));
     GS_GL(glDeleteVertexArrays(1, &m_formatLayout));
     m_formatLayout = 0;
+    m_formatBinding.valid = false;
     GS_GL(glDeleteBuffers(1, &m_streamBuffer));
     for (GLuint& layout : m_layouts) layout = 0;
     m_streamBuffer = 0;

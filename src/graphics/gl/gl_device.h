@@ -217,6 +217,23 @@ private:
     // The vertex array of scripts' formats and the attribute locations it has on.
     GLuint m_formatLayout = 0;
     uint32_t m_formatLocations = 0;
+    // What the format vertex array's attributes were last pointed at, so that a draw from the same
+    // buffer with the same layout and base sends GL nothing again. Forgotten whenever a buffer is
+    // deleted (GL may hand its name to a new buffer while the array still holds the old one).
+    struct FormatBinding {
+        static constexpr int32_t kKeptElements = 16;
+        bool valid = false;
+        GLuint buffer = 0;
+        size_t base = 0;
+        int32_t stride = 0;
+        int32_t count = 0;
+        struct Element {
+            int32_t offset, type, location;
+        } elements[kKeptElements];
+        bool Same(GLuint buffer, const DeviceVertexLayout& layout, size_t base) const;
+        void Keep(GLuint buffer, const DeviceVertexLayout& layout, size_t base);
+    };
+    FormatBinding m_formatBinding;
     std::vector<GLuint> m_vertexBuffers;
     int64_t m_streamCapacity = 0;
     int64_t m_streamOffset = 0;

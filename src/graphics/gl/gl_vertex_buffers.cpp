@@ -55,9 +55,36 @@ const DeviceVertexLayout* BatchLayout(int32_t vertexSize)
 
 }  // namespace
 
+bool GlGraphicsDevice::FormatBinding::Same(GLuint otherBuffer, const DeviceVertexLayout& layout, size_t otherBase) const
+{
+    if (!valid || buffer != otherBuffer || base != otherBase || stride != layout.stride || count != layout.count)
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        const VertexElement& e = layout.elements[i];
+        if (elements[i].offset != e.offset || elements[i].type != e.type || elements[i].location != e.location)
+            return false;
+    }
+    return true;
+}
+
+void GlGraphicsDevice::FormatBinding::Keep(GLuint newBuffer, const DeviceVertexLayout& layout, size_t newBase)
+{
+    // A layout longer than what is kept is sent again at every draw.
+    valid = layout.count <= kKeptElements;
+    if (!valid) return;
+    buffer = newBuffer;
+    base = newBase;
+    stride = layout.stride;
+    count = layout.count;
+    for (int32_t i = 0; i < count; ++i)
+        elements[i] = {layout.elements[i].offset, layout.elements[i].type, layout.elements[i].location};
+}
+
 void GlGraphicsDevice::BindLayout(GLuint buffer, const DeviceVertexLayout& layout, size_t base)
 {
     GS_GL(glBindVertexArray(m_formatLayout));
+    if (m_formatBinding.Same(buffer, layout, base)) return;
+    m_formatBinding.Keep(buffer, layout, base);
     GS_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
     uint32_t used = 0;
     for (int32_t i = 0; i < layout.count; ++i) {
@@ -119,6 +146,7 @@ void GlGraphicsDevice::ReleaseVertexBuffer(uint32_t buffer)
     const auto found = std::find(m_vertexBuffers.begin(), m_vertexBuffers.end(), buffer);
     if (found == m_vertexBuffers.end()) return;
     m_vertexBuffers.erase(found);
+    m_formatBinding.valid = false;
     GS_GL(glDeleteBuffers(1, &buffer));
 }
 
@@ -178,6 +206,7 @@ void GlGraphicsDevice::DrawBatchBuffer(int32_t primitive, int32_t vertexSize, ui
 
 void GlGraphicsDevice::FreeVertexBuffers()
 {
+    m_formatBinding.valid = false;
     if (!m_vertexBuffers.empty()) GS_GL(glDeleteBuffers(GLsizei(m_vertexBuffers.size()), m_vertexBuffers.data()));
     m_vertexBuffers.clear();
 }
