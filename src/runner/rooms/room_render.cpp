@@ -69,7 +69,9 @@ bool PerformOnDrawable(CGameRoom& room, int32_t type, int32_t number, BeforeFirs
 {
     bool ran = false;
     auto perform = [&](CInstance* instance) {
-        if (!Drawable(*instance) || !HasEvent(*instance, type, number)) return;
+        // The event first: most instances have no handler, and the object pointer lies in another
+        // part of the instance than its flags, so a walk that finds none reads less of each.
+        if (!HasEvent(*instance, type, number) || !Drawable(*instance)) return;
         if (!ran) beforeFirst();
         ran = true;
         Event_Perform(instance, instance, type, number);
