@@ -88,6 +88,25 @@ TEST_F(RoomRenderTest, AFrameRunsTheDrawEventsInOrderOnDrawableInstancesOnly)
     EXPECT_EQ(log, expected);
 }
 
+// A room with more instances than objects: the walks are skipped only when no object has the
+// event, and the one object that has them, last in the table, still gets every handler run.
+TEST_F(RoomRenderTest, WithMoreInstancesThanObjectsTheOnlyObjectWithDrawEventsStillGetsThemAll)
+{
+    const std::initializer_list<int32_t> numbers = {DrawEvent::PreDraw, DrawEvent::Begin,    DrawEvent::End,
+                                                    DrawEvent::PostDraw, DrawEvent::GuiBegin, DrawEvent::Gui,
+                                                    DrawEvent::GuiEnd};
+    ASSERT_TRUE(world.Load({Logger("plain", {}), Logger("last", numbers)}));
+    for (int i = 0; i < 3; ++i) world.Make(0);
+    world.Make(1);
+    CInstance* hidden = world.Make(1);
+    hidden->visible = false;
+
+    Room_Draw();
+    std::vector<std::string> expected;
+    for (int32_t number : numbers) expected.push_back("last:" + std::to_string(number) + "@0");
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(RoomRenderTest, InstancesDrawDeepestFirst)
 {
     ASSERT_TRUE(world.Load({Logger("near", {DrawEvent::Draw}), Logger("far", {DrawEvent::Draw})}));

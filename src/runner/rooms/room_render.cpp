@@ -23,6 +23,7 @@
 #include "runner/app/gui_pass_events.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
+#include "runner/objects/object_table.h"
 #include "runner/rooms/app_surface_frame.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/layer_room_pass.h"
@@ -62,11 +63,25 @@ void SetRegion(const IntRect& region)
 
 void SetDrawDepth(float depth) { GR_D3D_SetDepth(depth, Camera_Mode()); }
 
+// True when no object has the event, so that a walk over the instances would find no handler. The
+// objects are read only when the room holds more instances than there are objects, where they are
+// the shorter list.
+bool NoObjectHasEvent(const CGameRoom& room, int32_t type, int32_t number)
+{
+    const int32_t objects = Object_Count();
+    if (room.activeInstances.count <= objects) return false;
+    for (int32_t i = 0; i < objects; ++i)
+        if (const CGameObject* object = Object_Get(i); object != nullptr && object->HasEvent(type, number))
+            return false;
+    return true;
+}
+
 // Runs the event on every drawable instance whose object has it; `beforeFirst` runs once, just
 // before the first handler. True when a handler ran.
 template <typename BeforeFirst>
 bool PerformOnDrawable(CGameRoom& room, int32_t type, int32_t number, BeforeFirst&& beforeFirst)
 {
+    if (NoObjectHasEvent(room, type, number)) return false;
     bool ran = false;
     auto perform = [&](CInstance* instance) {
         // The event first: most instances have no handler, and the object pointer lies in another
