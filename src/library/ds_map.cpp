@@ -162,6 +162,7 @@ CDS_Map::~CDS_Map()
     Clear();
     MemFree(m_buckets);
     MemFree(m_occupied);
+    MemFree(m_whole);
 }
 
 // The nodes of one hash, in bucket order, are exactly the bucket's nodes a search by hash and
@@ -192,8 +193,81 @@ void CDS_Map::Remember(const ScriptValue& key, Node* node) const
     m_lastRealPrecision = g_DataStructures.precision;
 }
 
+int64_t CDS_Map::WholeSlot(const ScriptValue& key)
+{
+    if (key.kindWord != ValueKind::Real)
+        return -1;
+    const double real = key.real;
+    if (!(real >= 0 && real < 2147483648.0) || std::signbit(real))
+        return -1;
+    const auto whole = static_cast<int64_t>(real);
+    return static_cast<double>(whole) == real ? whole : -1;
+}
+
+CDS_Map::Node* CDS_Map::WholeFound(int64_t slot) const
+{
+    if (slot >= static_cast<int64_t>(m_wholeSize) || g_DataStructures.precision != m_wholePrecision)
+        return nullptr;
+    return m_whole[slot];
+}
+
+void CDS_Map::KeepWhole(int64_t slot, Node* node) const
+{
+    if (g_DataStructures.precision != m_wholePrecision) {
+        ForgetAllWhole();
+        m_wholePrecision = g_DataStructures.precision;
+    }
+    if (slot >= static_cast<int64_t>(m_wholeSize)) {
+        // Keys far beyond the entry count (sparse ids) stay with the index.
+        if (slot >= 2 * static_cast<int64_t>(m_count) + 64)
+            return;
+        uint32_t size = m_wholeSize == 0 ? 64 : m_wholeSize;
+        while (static_cast<int64_t>(size) <= slot) size *= 2;
+        const size_t bytes = sizeof(Node*) * size;
+        auto* grown = static_cast<Node**>(MemAllocClear(bytes));
+        if (grown == nullptr)
+            MemoryManager_OutOfMemory(bytes);
+        if (m_whole != nullptr)
+            std::memcpy(static_cast<void*>(grown), m_whole, sizeof(Node*) * m_wholeSize);
+        MemFree(m_whole);
+        m_whole = grown;
+        m_wholeSize = size;
+    }
+    m_whole[slot] = node;
+    m_wholeKept = true;
+}
+
+void CDS_Map::ForgetWhole(const Node* node)
+{
+    const int64_t slot = WholeSlot(node->pair.key);
+    if (slot >= 0 && slot < static_cast<int64_t>(m_wholeSize) && m_whole[slot] == node)
+        m_whole[slot] = nullptr;
+}
+
+void CDS_Map::ForgetAllWhole() const
+{
+    if (m_wholeKept)
+        std::memset(static_cast<void*>(m_whole), 0, sizeof(Node*) * m_wholeSize);
+    m_wholeKept = false;
+}
+
+CDS_Map::Node* CDS_Map::FindWholeKey(const ScriptValue& key, int64_t slot) const
+{
+    Node* node = FindNode(key, KeyHash(key));
+    if (node != nullptr && node->pair.key.kindWord == ValueKind::Real &&
+        std::bit_cast<uint64_t>(node->pair.key.real) == std::bit_cast<uint64_t>(key.real))
+        KeepWhole(slot, node);
+    return node;
+}
+
 DsMapPair* CDS_Map::Find(const ScriptValue& key) const
 {
+    if (const int64_t slot = WholeSlot(key); slot >= 0) {
+        Node* node = WholeFound(slot);
+        if (node == nullptr)
+            node = FindWholeKey(key, slot);
+        return node != nullptr ? &node->pair : nullptr;
+    }
     Node* node = Remembered(key);
     if (node == nullptr) {
         node = FindNode(key, KeyHash(key));
@@ -244,6 +318,7 @@ void CDS_Map::Unlink(Node* node)
         m_walkNode = nullptr;
     if (node == m_lastRealNode)
         m_lastRealNode = nullptr;
+    ForgetWhole(node);
     Node* group = m_index.First(node->hash);
     if (group == node) {
         if (node->sameHash != nullptr)
@@ -288,7 +363,8 @@ bool CDS_Map::Add(const ScriptValue& key, const ScriptValue& value)
 
 void CDS_Map::Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue)
 {
-    Node* node = Remembered(key);
+    const int64_t slot = WholeSlot(key);
+    Node* node = slot >= 0 ? WholeFound(slot) : Remembered(key);
     if (node == nullptr) {
         const uint32_t hash = KeyHash(key);
         node = FindNode(key, hash);
@@ -302,20 +378,33 @@ void CDS_Map::Set(const ScriptValue& key, const ScriptValue& value, ScriptValue*
     if (oldValue != nullptr)
         oldValue->Assign(node->pair.value);
     // The entry takes the given key, which may compare unequal to keys its old one matched: the
-    // remembered look-up is this key's now (or none, for a key that is not a real).
+    // remembered look-up is this key's now (or none, for a key that is not a real). A key of
+    // other bits or another kind may also change what whole-number keys find, save a text for
+    // a text (equal texts are the same text).
+    const ScriptValue& held = node->pair.key;
+    const bool sameKey = held.kindWord == key.kindWord &&
+                         (held.Is(ValueKind::String) || std::memcmp(&held.i64, &key.i64, sizeof key.i64) == 0);
+    if (!sameKey)
+        ForgetAllWhole();
     m_lastRealNode = nullptr;
     DS_SlotCopy(node->pair.key, key);
     Remember(key, node);
+    if (slot >= 0)
+        KeepWhole(slot, node);
     DS_SlotCopy(node->pair.value, value);
 }
 
 bool CDS_Map::Replace(const ScriptValue& key, const ScriptValue& value)
 {
-    const uint32_t hash = KeyHash(key);
-    Node* node = FindNode(key, hash);
+    const int64_t slot = WholeSlot(key);
+    Node* node = slot >= 0 ? WholeFound(slot) : nullptr;
     if (node == nullptr) {
-        Append(hash, key, value);
-        return false;
+        const uint32_t hash = KeyHash(key);
+        node = FindNode(key, hash);
+        if (node == nullptr) {
+            Append(hash, key, value);
+            return false;
+        }
     }
     DS_SlotCopy(node->pair.value, value);
     return true;
@@ -409,6 +498,7 @@ void CDS_Map::RemoveAll()
 {
     m_walkNode = nullptr;
     m_lastRealNode = nullptr;
+    ForgetAllWhole();
     // Last bucket first, each bucket in its own order.
     for (int64_t b = m_tail != nullptr ? OccupiedUpTo(m_mask) : -1; b >= 0; b = b > 0 ? OccupiedUpTo(uint32_t(b) - 1) : -1) {
         const Bucket bucket = m_buckets[b];

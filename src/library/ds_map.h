@@ -112,6 +112,19 @@ private:
     // otherwise. Remember records a look-up of a plain real key that found its node.
     Node* Remembered(const ScriptValue& key) const;
     void Remember(const ScriptValue& key, Node* node) const;
+    // The whole-number table: from a key that is a plain real holding a whole number (0 up, not
+    // -0) to the node a full look-up of that key found, when that node's key has the same bits.
+    // WholeSlot is such a key's slot, or -1. WholeFound answers a kept node, null otherwise;
+    // KeepWhole records one (the table grows to at most about twice the entry count); the Forget
+    // forms drop one node's slot, or every slot.
+    static int64_t WholeSlot(const ScriptValue& key);
+    Node* WholeFound(int64_t slot) const;
+    void KeepWhole(int64_t slot, Node* node) const;
+    void ForgetWhole(const Node* node);
+    void ForgetAllWhole() const;
+    // A full look-up of a key whose whole-number slot is `slot`, kept in the table when the node
+    // found holds the same bits.
+    Node* FindWholeKey(const ScriptValue& key, int64_t slot) const;
     Node* FindNodeByWalk(const ScriptValue& key) const;
     static Node* NextInBucket(const Bucket& bucket, const Node* node) { return node == bucket.last ? nullptr : node->next; }
     // The last non-empty bucket at or before `upTo`, or -1: a new bucket's nodes go on the walk
@@ -145,4 +158,13 @@ private:
     mutable Node* m_lastRealNode = nullptr;
     mutable uint64_t m_lastRealBits = 0;
     mutable double m_lastRealPrecision = 0;
+    // Whole-number keys (ids, counters, indices) are found by their value, as an array finds its
+    // elements: no hash, no probe. A slot keeps the node its key's look-up found, so it holds
+    // under the same rules as the remembered look-up above: a node that leaves forgets its slot,
+    // and emptying the map, an entry taking a key of other bits or kind, or a change of precision
+    // forgets every slot. m_wholeKept says whether any slot may be set.
+    mutable Node** m_whole = nullptr;
+    mutable uint32_t m_wholeSize = 0;
+    mutable bool m_wholeKept = false;
+    mutable double m_wholePrecision = 0;
 };

@@ -3,10 +3,12 @@
 // model of the map, walk order included, at bucket counts from one to the default.
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ds_list_map_support.h"
@@ -217,6 +219,170 @@ TEST_F(DsMapLookupTest, LongRunsOfChangesMatchAPlainModel)
              pair = map.FindNext(pair->key))
             walked.push_back(pair->value.real);
         EXPECT_EQ(walked, expected) << buckets;
+    }
+}
+
+// A whole number and reals just above it that share its whole hash (as SameHashReals, around
+// another base).
+std::vector<double> SameHashRealsAround(double base)
+{
+    std::vector<double> reals{base};
+    for (const uint64_t mask : {0x1db710641ull, 0x26d930ac3ull, 0x4db261586ull})
+        reals.push_back(std::bit_cast<double>(std::bit_cast<uint64_t>(base) ^ mask));
+    return reals;
+}
+
+// Whole-number keys are found through a table by their value; each step below would give a stale
+// answer (or read a freed entry) if the table outlived what changed. Around the key 8 the reals
+// of its hash lie 8 + a, 8 + b and 8 + c (a < b < c); a precision p with max(b, c - b) <= p < c
+// makes 8 + b equal to 8 and to 8 + c, which is not equal to 8; one between a and b makes 8 + a
+// equal to 8 and one below a does not.
+TEST_F(DsMapLookupTest, WholeNumberKeysFollowEveryChangeOfTheMap)
+{
+    const double defaultPrecision = g_DataStructures.precision;
+    const std::vector<double> reals = SameHashRealsAround(8);
+    const double a = reals[1] - 8, b = reals[2] - 8, c = reals[3] - 8;
+    ASSERT_TRUE(0 < a && a < b && b < c) << a << " " << b << " " << c;
+    for (size_t i = 1; i < reals.size(); ++i) ASSERT_EQ(DS_HashValue(*Real(reals[i])), DS_HashValue(*Real(8))) << i;
+    const double linking = (std::max(b, c - b) + c) / 2;   // 8 + b equals both, 8 + c not 8
+    const double narrow = a / 2, wide = (a + b) / 2;
+    struct Step {
+        const char* name;
+        double precision;
+        std::function<void(CDS_Map&)> fill;     // before the first look-ups
+        double asked;
+        std::function<void(CDS_Map&)> change;   // after them
+        bool found;                             // what Find(asked) answers then
+        double value;
+    };
+    const auto seven = [](CDS_Map& map) {
+        map.Add(*Real(6), *Real(60));
+        map.Add(*Real(7), *Real(70));
+    };
+    const Step steps[] = {
+        {"nothing changed", defaultPrecision, seven, 7, [](CDS_Map&) {}, true, 70},
+        {"its value set", defaultPrecision, seven, 7, [](CDS_Map& map) { map.Set(*Real(7), *Real(71), nullptr); }, true, 71},
+        {"its value replaced", defaultPrecision, seven, 7, [](CDS_Map& map) { map.Replace(*Real(7), *Real(72)); }, true, 72},
+        {"the entry deleted", defaultPrecision, seven, 7, [](CDS_Map& map) { map.Delete(*Real(7)); }, false, 0},
+        {"the entry deleted and added back", defaultPrecision, seven, 7,
+         [](CDS_Map& map) {
+             map.Delete(*Real(7));
+             map.Add(*Real(7), *Real(73));
+         },
+         true, 73},
+        {"the map cleared and the key added back", defaultPrecision, seven, 7,
+         [](CDS_Map& map) {
+             map.Clear();
+             map.Add(*Real(7), *Real(74));
+         },
+         true, 74},
+        {"the map read from a text", defaultPrecision, seven, 7,
+         [](CDS_Map& map) { map.ReadFromString("0:401C000000000000:4051800000000000", false); }, true, 70},
+        {"the map copied from another", defaultPrecision, seven, 7,
+         [](CDS_Map& map) {
+             CDS_Map other;
+             other.Add(*Real(7), *Real(75));
+             map.Assign(&other);
+         },
+         true, 75},
+        {"the entry given an int64 key", defaultPrecision, seven, 7,
+         [](CDS_Map& map) { map.Set(*Held(ScriptValue::MakeInt64(7)), *Real(76), nullptr); }, true, 76},
+        {"a key of -0 asked first, then 0", defaultPrecision, [](CDS_Map& map) { map.Add(*Real(-0.0), *Real(1)); }, -0.0,
+         [](CDS_Map& map) { ASSERT_NE(map.Find(*Real(-0.0)), nullptr); }, false, 0},
+        {"an earlier entry of its hash given a key equal to it", linking,
+         [&](CDS_Map& map) {
+             map.Add(*Real(reals[3]), *Real(10));
+             map.Add(*Real(8), *Real(20));
+         },
+         8, [&](CDS_Map& map) { map.Set(*Real(reals[2]), *Real(30), nullptr); }, true, 30},
+        {"the precision widened over an earlier entry of its hash", narrow,
+         [&](CDS_Map& map) {
+             map.Add(*Real(reals[1]), *Real(10));
+             map.Add(*Real(8), *Real(20));
+         },
+         8, [&](CDS_Map&) { g_DataStructures.precision = wide; }, true, 10},
+        {"a whole key far beyond the entry count", defaultPrecision,
+         [](CDS_Map& map) { map.Add(*Real(100000), *Real(5)); }, 100000, [](CDS_Map&) {}, true, 5},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        g_DataStructures.precision = step.precision;
+        CDS_Map map;
+        step.fill(map);
+        // Asked twice: the second answer comes from the table.
+        const DsMapPair* before = map.Find(*Real(step.asked));
+        EXPECT_EQ(map.Find(*Real(step.asked)), before);
+        step.change(map);
+        // The 0 of the -0 step is asked here, after -0 was.
+        const double asked = std::signbit(step.asked) ? 0.0 : step.asked;
+        const DsMapPair* pair = map.Find(*Real(asked));
+        ASSERT_EQ(pair != nullptr, step.found);
+        if (pair != nullptr) {
+            EXPECT_TRUE(IsReal(pair->value, step.value));
+        }
+    }
+    g_DataStructures.precision = defaultPrecision;
+}
+
+// Whole-number keys (and a few halves between them) through long runs of adds, sets, replaces,
+// deletes and clears, each answer checked against a plain model as it is given.
+TEST_F(DsMapLookupTest, LongRunsOfWholeNumberKeysMatchAPlainModel)
+{
+    CDS_Map map(64);
+    std::vector<std::pair<double, double>> model;   // key, value
+    std::mt19937 random(7);
+    const auto inModel = [&](double key) {
+        return std::find_if(model.begin(), model.end(), [&](const auto& e) { return e.first == key; });
+    };
+    for (int step = 0; step < 6000; ++step) {
+        const uint32_t pick = random() % 400;
+        const double key = pick < 360 ? double(pick) : (pick - 360) + 0.5;
+        const double value = step;
+        auto found = inModel(key);
+        switch (random() % 5) {
+        case 0:
+            ASSERT_EQ(map.Add(*Real(key), *Real(value)), found == model.end()) << step;
+            if (found == model.end())
+                model.emplace_back(key, value);
+            break;
+        case 1:
+            map.Set(*Real(key), *Real(value), nullptr);
+            if (found == model.end())
+                model.emplace_back(key, value);
+            else
+                found->second = value;
+            break;
+        case 2:
+            ASSERT_EQ(map.Replace(*Real(key), *Real(value)), found != model.end()) << step;
+            if (found == model.end())
+                model.emplace_back(key, value);
+            else
+                found->second = value;
+            break;
+        case 3:
+            ASSERT_EQ(map.Delete(*Real(key)), found != model.end()) << step;
+            if (found != model.end())
+                model.erase(found);
+            break;
+        default:
+            break;
+        }
+        found = inModel(key);
+        const DsMapPair* pair = map.Find(*Real(key));
+        ASSERT_EQ(pair != nullptr, found != model.end()) << step << " " << key;
+        if (pair != nullptr) {
+            ASSERT_TRUE(IsReal(pair->value, found->second)) << step << " " << key;
+        }
+        if (step % 1500 == 1499) {
+            map.Clear();
+            model.clear();
+        }
+    }
+    ASSERT_EQ(map.Size(), int32_t(model.size()));
+    for (const auto& [key, value] : model) {
+        const DsMapPair* pair = map.Find(*Real(key));
+        ASSERT_NE(pair, nullptr) << key;
+        EXPECT_TRUE(IsReal(pair->value, value)) << key;
     }
 }
 
