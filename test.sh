@@ -17,10 +17,11 @@ cmake --build "$top/build/asan" -j "$jobs"
 (cd "$top/build/asan" && GTEST_SHUFFLE=1 ctest --output-on-failure -j "$jobs" "$@")
 
 # ThreadSanitizer (it cannot share a build with AddressSanitizer) over the threaded tests only: the
-# audio and file-layer test programs and the memory manager's are the targets built there.
+# audio and file-layer test programs, the memory manager's and the texture-page decoders' are the
+# targets built there.
 cmake -S "$top" -B "$top/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGS_TSAN=ON -DGS_WERROR=ON >/dev/null
-cmake --build "$top/build/tsan" -j "$jobs" --target tests_audio tests_io tests_memory_threads
-(cd "$top/build/tsan" && GTEST_SHUFFLE=1 ctest --output-on-failure -R '^(audio_threads|audio_device_threads|http_threads|memory_threads)$')
+cmake --build "$top/build/tsan" -j "$jobs" --target tests_audio tests_io tests_memory_threads tests_page_decode_threads
+(cd "$top/build/tsan" && GTEST_SHUFFLE=1 ctest --output-on-failure -R '^(audio_threads|audio_device_threads|http_threads|memory_threads|page_decode_threads)$')
 
 cmake -S "$top" -B "$top/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGS_BENCH=ON -DGS_WERROR=ON >/dev/null
 cmake --build "$top/build/bench" -j "$jobs" --target benchmarks

@@ -1,18 +1,24 @@
 // Texture pages as the game data holds them: 24 PNG pages of 1024 x 1024. Made as textures and
 // bound once on the null device (a headless run: only the bytes of each page and its header are
 // read) against copying the same bytes; and one page decoded into a block that is not cleared
-// first against the decoder that clears its block before it writes it.
+// first against the decoder that clears its block before it writes it; and the first frame of a room
+// that needs 4 pages on the offscreen GL device, their decodes handed to the decoder threads against
+// each decoded where it is first drawn.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "graphics/graphics_device.h"
 #include "graphics/images/png_decoder.h"
 #include "graphics/images/png_writer.h"
+#include "graphics/gl/gl_calls.h"
 #include "graphics/texture_objects.h"
+#include "graphics/texture_page_decodes.h"
 #include "graphics/texture_table.h"
 #include "support/bench_support.h"
+#include "support/gl_bench_device.h"
 
 namespace {
 
@@ -107,6 +113,35 @@ void BM_PngPageDecodedIntoAClearedBlock(benchmark::State& state)
 }
 BENCHMARK(BM_PngPageDecodedIntoAClearedBlock)->Unit(benchmark::kMillisecond);
 
+constexpr int kRoomPages = 4;
+
+// The first frame of a room whose instances are on 4 pages never drawn before: each page bound once
+// (decoded, sent to GL and its pixels let go), up to GL's finish. With `ahead` the pages are handed to
+// the decoders first, as the room's start does.
+void RoomFirstFrame(benchmark::State& state, bool ahead)
+{
+    if (!bench::StartGlDevice(state, 640, 480)) return;
+    std::vector<int32_t> made(kRoomPages);
+    for (auto _ : state) {
+        for (int i = 0; i < kRoomPages; ++i)
+            made[size_t(i)] = Texture_CreateFromImage(Pages()[size_t(i)].data(), Pages()[size_t(i)].size(), false);
+        const auto start = std::chrono::steady_clock::now();
+        if (ahead) TexturePages_DecodeAhead(made.data(), made.size(), true);
+        for (int32_t index : made) GR_D3D_SetTexture(0, Texture_GetDeviceTexture(index));
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        for (int32_t index : made) Texture_Free(index);
+        TexturePages_StopDecodes();
+    }
+    bench::StopGlDevice();
+}
+
+void BM_RoomFirstFramePagesDecodedAhead(benchmark::State& state) { RoomFirstFrame(state, true); }
+BENCHMARK(BM_RoomFirstFramePagesDecodedAhead)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_RoomFirstFramePagesDecodedAtTheirDraw(benchmark::State& state) { RoomFirstFrame(state, false); }
+BENCHMARK(BM_RoomFirstFramePagesDecodedAtTheirDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void PrintRatios(const bench::RunTimes& times)
 {
     const bench::RatioTable table(times, "texture pages (24 PNG pages of 1024 x 1024; same run)", {-48, 12, 3, "ms"},
@@ -115,6 +150,8 @@ void PrintRatios(const bench::RunTimes& times)
               "BM_PngPageBytesCopied", 1, "at most 3x");
     table.Row("a page decoded uncleared vs cleared first", "BM_PngPageDecodedIntoAnUnclearedBlock",
               "BM_PngPageDecodedIntoAClearedBlock", 1, "at most 1x");
+    table.Row("a room's first frame on 4 pages (GL): decoded ahead vs at their draw",
+              "BM_RoomFirstFramePagesDecodedAhead", "BM_RoomFirstFramePagesDecodedAtTheirDraw", 1, "below 1x");
 }
 
 }  // namespace

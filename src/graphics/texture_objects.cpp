@@ -13,6 +13,7 @@
 #include "graphics/images/png_decoder.h"
 #include "graphics/primitive_batcher.h"
 #include "graphics/surface_render_targets.h"
+#include "graphics/texture_page_decodes.h"
 
 namespace {
 
@@ -256,11 +257,27 @@ bool MakeDeviceTextureOrSay(GRTexture& o)
     return false;
 }
 
-// Decodes the source; false (and the source let go) when it does not decode.
+GRTextureHandle HandleOf(const GRTexture& o) { return GRTextureHandle(&o - g_textures.objects.data()) + 1; }
+
+// A whole PNG whose first decode gives a texture its pixels; the format follows from the options.
+bool DecodesAsPng(const GRTexture& o)
+{
+    return !g_RunnerOptions.compressedTextures && IsPng(o.source.data(), o.source.size());
+}
+
+// Decodes the source, or takes the pixels a decoder made of it ahead; false (and the source let go)
+// when it does not decode.
 bool DecodeSource(GRTexture& o, DecodedPixels& image)
 {
     if (o.sourceScale == 0) o.sourceScale = g_textures.globalScale;
-    image = DecodeImage(o.source.data(), o.source.size(), o.sourceScale);
+    if (DecodesAsPng(o) && TexturePages_TakeDecoded(HandleOf(o), o.sourceScale, image.block)) {
+        image.width = image.block.width;
+        image.height = image.block.height;
+        image.levels = 1;
+        image.format = TextureFormat::Argb8888;
+    } else {
+        image = DecodeImage(o.source.data(), o.source.size(), o.sourceScale);
+    }
     if (image.levels < 1) {
         o.source.clear();
         o.copyInSource = false;
@@ -313,6 +330,7 @@ TextureObjectState& TextureObjects_State() { return g_textures; }
 
 void TextureObjects_ResetState()
 {
+    TexturePages_StopDecodes();
     for (GRTexture& o : g_textures.objects) ReleaseDeviceTexture(o);
     g_textures = TextureObjectState{};
 }
@@ -465,6 +483,19 @@ void GRTexture_EnsureCreated(GRTextureHandle texture)
     WriteAllLevels(*o, CopyBytes(*o));
 }
 
+bool GRTexture_ImageToDecode(GRTextureHandle texture, const uint8_t*& image, size_t& size, int32_t& scale)
+{
+    const GRTexture* o = Find(texture);
+    GraphicsDevice& device = Graphics_Device();
+    if (!o || o->imageUnreadable || o->source.empty() || !o->pixels.empty() || DeviceTextureLive(*o) ||
+        !DecodesAsPng(*o) || !device.IsInitialised() || !device.KeepsTexturePixels())
+        return false;
+    image = o->source.data();
+    size = o->source.size();
+    scale = o->sourceScale != 0 ? o->sourceScale : g_textures.globalScale;
+    return true;
+}
+
 void GRTexture_Prefetch(GRTextureHandle texture)
 {
     if (OnDemand()) GRTexture_EnsureCreated(texture);
@@ -530,6 +561,7 @@ void GRTexture_Free(GRTextureHandle texture)
     // What the open batch holds was asked for with this texture: it is drawn before the handle can
     // be given to another texture.
     if (Batcher_State().primitive >= 0 && Batcher_State().texture == texture) Batch_Draw();
+    TexturePages_ForgetDecode(texture);
     RenderTargets_Forget(texture);
     ReleaseDeviceTexture(*o);
     *o = GRTexture{};

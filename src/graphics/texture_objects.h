@@ -101,6 +101,9 @@ bool GRTexture_FillPixels(GRTextureHandle texture, int32_t level, int32_t width,
 // Sends a rectangle of the memory copy's level 0 to the device texture (clipped to the texture).
 // False without a memory copy; true when there is no device texture to send to.
 bool GRTexture_UpdateRect(GRTextureHandle texture, int32_t x, int32_t y, int32_t width, int32_t height);
+// True when the texture's first bind would decode a whole PNG now, for a device that keeps pixels:
+// the image (which stays the texture's until it is freed or its memory copy is taken) and the scale.
+bool GRTexture_ImageToDecode(GRTextureHandle texture, const uint8_t*& image, size_t& size, int32_t& scale);
 // Makes the device texture from the memory copy or source when it has none.
 void GRTexture_EnsureCreated(GRTextureHandle texture);
 // The same, only while textures are made on demand.

@@ -2,6 +2,7 @@
 
 #include "graphics/images/bitmap32.h"
 #include "graphics/surface.h"
+#include "graphics/texture_page_decodes.h"
 
 namespace {
 
@@ -150,4 +151,8 @@ void Texture_FreeAll()
 
 void Texture_FreeTable() { g_table.entries.clear(); }
 
-void Texture_Quit() { Texture_FreeAll(); }
+void Texture_Quit()
+{
+    Texture_FreeAll();
+    TexturePages_StopDecodes();
+}

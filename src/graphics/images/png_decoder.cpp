@@ -82,13 +82,30 @@ bool ReadRows(PngReader& reader, png_bytep* rows)
     return true;
 }
 
-bool OpenReader(PngReader& reader, const uint8_t* data, size_t size)
+// A quiet read notes that the library had something to say instead of printing it; its errors
+// still end the read.
+void NoteError(png_structp png, png_const_charp)
+{
+    *static_cast<bool*>(png_get_error_ptr(png)) = true;
+    png_longjmp(png, 1);
+}
+
+void NoteWarning(png_structp png, png_const_charp) { *static_cast<bool*>(png_get_error_ptr(png)) = true; }
+
+// With `said` null, the library's errors and warnings are printed as usual and a signature that is
+// not a PNG's says so on the console; otherwise nothing is printed and `said` is set instead.
+bool OpenReader(PngReader& reader, const uint8_t* data, size_t size, bool* said = nullptr)
 {
     if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-        ReleaseConsole.Output("Not a PNG\n");
+        if (said != nullptr)
+            *said = true;
+        else
+            ReleaseConsole.Output("Not a PNG\n");
         return false;
     }
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    reader.png = said != nullptr
+                     ? png_create_read_struct(PNG_LIBPNG_VER_STRING, said, NoteError, NoteWarning)
+                     : png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (reader.png == nullptr)
         return false;
     reader.info = png_create_info_struct(reader.png);
@@ -143,10 +160,10 @@ namespace {
 
 // Decodes into `words`, which `allocate` makes for the image's pixel count; false on failure.
 template <typename Allocate>
-bool DecodeInto(const uint8_t* data, size_t size, int& width, int& height, Allocate allocate)
+bool DecodeInto(const uint8_t* data, size_t size, int& width, int& height, Allocate allocate, bool* said = nullptr)
 {
     PngReader reader;
-    if (!OpenReader(reader, data, size))
+    if (!OpenReader(reader, data, size, said))
         return false;
     uint32_t w = 0, h = 0;
     if (!ReadHeader(reader, w, h) || w == 0 || h == 0 || uint64_t(w) * h > kMaxDecodedPixels)
@@ -193,6 +210,27 @@ PixelBlock Png_DecodeBlock(const uint8_t* data, size_t size, int scale)
         Failed();
         return {};
     }
+    block.width = width;
+    block.height = height;
+    for (int remaining = scale; remaining >= 2 && block.width >= 2 && block.height >= 2; remaining /= 2)
+        Png_HalvePixels(block.words.get(), block.width, block.height);
+    return block;
+}
+
+PixelBlock Png_DecodeBlockQuietly(const uint8_t* data, size_t size, int scale)
+{
+    PixelBlock block;
+    int width = -1, height = -1;
+    bool said = false;
+    const bool read = DecodeInto(
+        data, size, width, height,
+        [&block](size_t count) {
+            block.words.reset(new uint32_t[count]);
+            return block.words.get();
+        },
+        &said);
+    if (!read || said)
+        return {};
     block.width = width;
     block.height = height;
     for (int remaining = scale; remaining >= 2 && block.width >= 2 && block.height >= 2; remaining /= 2)

@@ -13,6 +13,11 @@ DecodedImage Png_Decode(const uint8_t* data, size_t size, int scale = 1);
 // The same into a block that is not cleared first; a block that is not Ok() on failure.
 PixelBlock Png_DecodeBlock(const uint8_t* data, size_t size, int scale = 1);
 
+// The same without a word on the console or from the library: a block that is not Ok() when the
+// image does not decode or the library warned about it, so that decoding it again the usual way
+// says what there is to say. Safe on any thread.
+PixelBlock Png_DecodeBlockQuietly(const uint8_t* data, size_t size, int scale = 1);
+
 // The length of the PNG at `data`: its signature and chunks up to and including IEND. 0 when the
 // chunks run past `size` or there is no IEND (nothing is decompressed or checked beyond lengths).
 size_t Png_ByteLength(const uint8_t* data, size_t size);

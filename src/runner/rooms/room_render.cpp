@@ -28,6 +28,7 @@
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/layer_room_pass.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/room_page_decodes.h"
 #include "runner/rooms/room_cursor.h"
 #include "runner/rooms/view_cameras.h"
 #include "runner/rooms/view_update.h"
@@ -190,6 +191,7 @@ void Room_Draw()
 {
     CGameRoom* room = Room_Current();
     if (room == nullptr) return;
+    Room_DecodePagesAhead(*room);
     const DeviceSetupState& setup = DeviceSetup_State();
     const int32_t windowWidth = setup.backBufferWidth, windowHeight = setup.backBufferHeight;
     const IntRect window{0, 0, windowWidth, windowHeight};

@@ -34,6 +34,7 @@
 #include "runner/objects/object_table.h"
 #include "runner/rooms/pending_room.h"
 #include "runner/rooms/room.h"
+#include "runner/rooms/room_page_decodes.h"
 #include "runner/rooms/view_cameras.h"
 #include "runner/rooms/room_layer_service.h"
 #include "runner/rooms/room_table.h"
@@ -187,6 +188,7 @@ void Run_StartRoom(int32_t index, bool first)
     if (!kept) RunRoomCreationCode(*room);
     PerformForAll(EventType::Other, OtherEvent::RoomStart);
     RemoveDestroyed();
+    Room_StartPageDecodes(*room);
 }
 
 void Run_EndRoom(bool ending)

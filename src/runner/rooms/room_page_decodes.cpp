@@ -1,0 +1,84 @@
+#include "runner/rooms/room_page_decodes.h"
+
+#include <vector>
+
+#include "core/float_to_int.h"
+#include "core/game_state.h"
+#include "core/instance.h"
+#include "draw/background.h"
+#include "draw/background_table.h"
+#include "draw/sprite.h"
+#include "draw/sprite_table.h"
+#include "graphics/graphics_device.h"
+#include "graphics/texture_page_decodes.h"
+#include "runner/rooms/layer_records.h"
+#include "runner/rooms/layer_room_pass.h"
+#include "runner/rooms/pending_room.h"
+#include "runner/rooms/room.h"
+#include "runner/rooms/rooms_state.h"
+
+namespace {
+
+// Kept between calls so that a warm frame allocates nothing.
+std::vector<int32_t> g_pages;
+
+// Neighbours often share a page (tiles of one background, instances of one object).
+void AddPage(int32_t texture)
+{
+    if (g_pages.empty() || g_pages.back() != texture) g_pages.push_back(texture);
+}
+
+void AddSpriteFrame(int32_t spriteIndex, float imageIndex)
+{
+    const CSprite* sprite = Sprite_Get(spriteIndex);
+    if (sprite == nullptr || sprite->type != kSpriteTypeBitmap || sprite->frameCount < 1) return;
+    int32_t frame = Float_ToInt32Trunc(imageIndex) % sprite->frameCount;
+    if (frame < 0) frame += sprite->frameCount;
+    if (size_t(frame) < sprite->pageEntries.size()) AddPage(sprite->pageEntries[size_t(frame)].texture);
+}
+
+void AddBackground(int32_t backgroundIndex)
+{
+    const CBackgroundImage* background = Background_Get(backgroundIndex);
+    if (background != nullptr && background->HasPage()) AddPage(background->page.texture);
+}
+
+void AddLayerElements(const CGameRoom& room)
+{
+    for (const CRoomLayer* layer = room.layers.first; layer != nullptr; layer = layer->next) {
+        if (!layer->visible) continue;
+        for (CLayerElement* element = layer->firstElement; element != nullptr; element = element->next) {
+            if (const auto* background = LayerElement_As<CLayerBackgroundElement>(element)) {
+                if (background->background != nullptr && background->background->drawn.visible)
+                    AddSpriteFrame(background->background->drawn.spriteIndex, background->background->drawn.imageIndex);
+            } else if (const auto* sprite = LayerElement_As<CLayerSpriteElement>(element)) {
+                AddSpriteFrame(sprite->drawn.spriteIndex, sprite->drawn.imageIndex);
+            }
+        }
+    }
+}
+
+void AskForPages(CGameRoom& room, bool drawFollows)
+{
+    GraphicsDevice& device = Graphics_Device();
+    if (!g_GameState.drawEnabled || !device.IsInitialised() || !device.KeepsTexturePixels()) return;
+    g_pages.clear();
+    for (const CInstance* instance = room.activeInstances.first; instance != nullptr; instance = instance->next)
+        if (instance->IsLive() && instance->visible) AddSpriteFrame(instance->spriteIndex, instance->imageIndex);
+    for (const RoomBackground& slot : room.backgrounds)
+        if (slot.visible) AddBackground(slot.backgroundIndex);
+    for (const RoomTile& tile : room.tiles)
+        if (tile.visible) AddBackground(tile.backgroundIndex);
+    if (Room_HasLayers(room)) AddLayerElements(room);
+    TexturePages_DecodeAhead(g_pages.data(), g_pages.size(), drawFollows);
+}
+
+}  // namespace
+
+void Room_StartPageDecodes(CGameRoom& room)
+{
+    TexturePages_StopDecodes();
+    if (RoomsState_Get().pendingRoomChange == kRoomChangeNone) AskForPages(room, false);
+}
+
+void Room_DecodePagesAhead(CGameRoom& room) { AskForPages(room, true); }

@@ -1,0 +1,161 @@
+// The pages a room is about to draw go to the page decoders when the room starts: the room drawn
+// from them shows what pages decoded at their first draw show; a device that keeps no pixels gets
+// nothing decoded.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "draw/sprite.h"
+#include "draw/sprite_table.h"
+#include "graphics/draw_state.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/graphics_state.h"
+#include "graphics/images/png_writer.h"
+#include "graphics/null/null_graphics_device.h"
+#include "graphics/pixel_test_kit.h"
+#include "graphics/texture_drawing.h"
+#include "graphics/texture_page_decodes.h"
+#include "graphics/texture_table.h"
+#include "room_test_support.h"
+#include "runner/rooms/room_page_decodes.h"
+#include "runner/rooms/room_render.h"
+
+using event_test::Object;
+
+namespace {
+
+constexpr int32_t kSide = 16;
+constexpr int32_t kPages = 4;
+
+// Pixel i of page `seed`, 0xAARRGGBB: every pixel its own opaque colour.
+uint32_t PageColour(int seed, int32_t i)
+{
+    const uint32_t red = uint8_t(i * 5 + seed * 60 + 1), green = uint8_t(i / kSide * 13 + seed), blue = uint8_t(i ^ (seed * 33));
+    return 0xFF000000u | red << 16 | green << 8 | blue;
+}
+
+std::vector<uint8_t> PagePng(int seed)
+{
+    std::vector<uint8_t> rgba;
+    for (int32_t i = 0; i < kSide * kSide; ++i) {
+        const uint32_t colour = PageColour(seed, i);
+        rgba.insert(rgba.end(), {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour), 0xFF});
+    }
+    std::vector<uint8_t> png;
+    Png_Encode(rgba.data(), kSide, kSide, png);
+    return png;
+}
+
+std::vector<int32_t> MakePages()
+{
+    std::vector<int32_t> made;
+    for (int i = 0; i < kPages; ++i) {
+        const std::vector<uint8_t> png = PagePng(i);
+        made.push_back(Texture_CreateFromImage(png.data(), png.size(), false));
+    }
+    return made;
+}
+
+TexturePageEntry WholePage(int32_t texture)
+{
+    TexturePageEntry entry;
+    entry.sourceWidth = entry.targetWidth = entry.frameWidth = kSide;
+    entry.sourceHeight = entry.targetHeight = entry.frameHeight = kSide;
+    entry.texture = int16_t(texture);
+    return entry;
+}
+
+// A one-frame sprite whose frame is the whole page.
+int32_t PageSprite(int32_t texture)
+{
+    const int32_t index = Sprite_CreateEmpty();
+    CSprite* sprite = Sprite_Get(index);
+    sprite->frameCount = 1;
+    sprite->width = sprite->height = kSide;
+    sprite->cullRadius = kSide;
+    sprite->pageEntries = {WholePage(texture)};
+    return index;
+}
+
+class RoomPageDecodesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Graphics_ResetState();
+        ASSERT_TRUE(world.Load({Object("plain")}));
+        world.room.width = 64;
+        world.room.height = 48;
+    }
+    void TearDown() override
+    {
+        SpriteTable_Reset();
+        Texture_FreeAll();
+        Graphics_SetDevice(nullptr);
+        Graphics_ResetState();
+    }
+
+    // One instance per page along the top row.
+    void PlaceInstances(const std::vector<int32_t>& pages)
+    {
+        for (int32_t i = 0; i < int32_t(pages.size()); ++i) world.Make(0, float(i * kSide), 0)->spriteIndex = PageSprite(pages[size_t(i)]);
+    }
+
+    room_test::RoomWorld world;
+};
+
+TEST_F(RoomPageDecodesTest, TheRoomDrawnFromPagesDecodedAheadShowsWhatPagesDecodedAtTheirDrawShow)
+{
+    Graphics_SetDevice(&pixel_test::Device());
+    ASSERT_TRUE(GR_D3D_Init(64, 48, 0)) << "no OpenGL device";
+    ASSERT_TRUE(pixel_test::Device().BeginFrame());
+    Draw_SetAlpha(1.0f);
+    GR_D3D_SetTextureInterpolation(false);
+    PlaceInstances(MakePages());
+    const PageDecodeCounts before = TexturePages_DecodeCounts();
+    Room_StartPageDecodes(world.room);
+    TexturePages_WaitForDecodes();
+    Room_Draw();
+    GraphicsFlush();
+    EXPECT_GE(TexturePages_DecodeCounts().taken - before.taken, 3u) << "the pages asked for at the start were drawn";
+
+    // The same pages again, decoded where they are drawn, below the room's row.
+    const std::vector<int32_t> again = MakePages();
+    for (int32_t i = 0; i < kPages; ++i) {
+        TexturePageEntry entry = WholePage(again[size_t(i)]);
+        ASSERT_TRUE(TexturePage_Draw(&entry, float(i * kSide), float(kSide)));
+    }
+    GraphicsFlush();
+    const pixel_test::Frame frame = pixel_test::ReadFrame();
+    int32_t differing = 0, unlike = 0;
+    for (int32_t y = 0; y < kSide; ++y) {
+        for (int32_t x = 0; x < kPages * kSide; ++x) {
+            if (frame.At(x, y) != frame.At(x, y + kSide)) ++differing;
+            if (frame.At(x, y) != PageColour(x / kSide, y * kSide + x % kSide)) ++unlike;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels unlike those of the pages decoded at their draw";
+    EXPECT_EQ(unlike, 0) << "pixels unlike the pages' own";
+    if (HasFailure()) pixel_test::SavePngIfFailed(frame);
+    pixel_test::Device().Quit();
+}
+
+TEST_F(RoomPageDecodesTest, NothingIsDecodedAheadForADeviceThatKeepsNoPixels)
+{
+    NullGraphicsDevice device;
+    Graphics_SetDevice(&device);
+    ASSERT_TRUE(device.Init(DevicePresentation{.width = 64, .height = 48}));
+    PlaceInstances(MakePages());
+    const PageDecodeCounts before = TexturePages_DecodeCounts();
+    Room_StartPageDecodes(world.room);
+    Room_Draw();
+    const PageDecodeCounts after = TexturePages_DecodeCounts();
+    EXPECT_EQ(TexturePages_DecodeThreads(), 0);
+    EXPECT_EQ(after.threadsStarted, before.threadsStarted);
+    EXPECT_EQ(after.taken + after.takenBeforeStart, before.taken + before.takenBeforeStart);
+    Texture_FreeAll();
+    device.Quit();
+    Graphics_SetDevice(nullptr);
+}
+
+}  // namespace
