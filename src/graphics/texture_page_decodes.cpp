@@ -112,11 +112,12 @@ public:
         m_jobs.clear();
         std::fill(m_asked.begin(), m_asked.end(), uint8_t(0));
         m_quit = true;
+        std::vector<std::thread> threads;
+        threads.swap(m_threads);
         lock.unlock();
         m_work.notify_all();
         // Each worker finishes the decode it is in, then ends.
-        for (std::thread& thread : m_threads) thread.join();
-        m_threads.clear();
+        for (std::thread& thread : threads) thread.join();
         lock.lock();
         m_quit = false;
     }

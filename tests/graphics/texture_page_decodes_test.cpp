@@ -214,8 +214,11 @@ TEST_F(PageDecodesTest, ABindWaitsForADecodeThatIsRunningAndDecodesOneNotStarted
     EXPECT_EQ(BoundPixels(made[2]), pages[2].words);
     EXPECT_EQ(TexturePages_DecodeCounts().takenBeforeStart - before.takenBeforeStart, 1u);
 
+    // Opened once the bind waits (or after a while, for a bind that wrongly does not).
     std::thread opener([before] {
-        while (TexturePages_DecodeCounts().waited == before.waited) std::this_thread::yield();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (TexturePages_DecodeCounts().waited == before.waited && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
         SetGate(true);
     });
     Bind(made[0]);
