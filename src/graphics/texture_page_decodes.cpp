@@ -75,7 +75,16 @@ public:
         std::shared_ptr<Job> job = *found;
         if (job->state == JobState::Running) {
             ++m_counts.waited;
-            m_done.wait(lock, [&job] { return job->state == JobState::Done; });
+            // Rather than idle, the drawing thread decodes what is queued behind it meanwhile: on a
+            // machine whose other cores are busy the workers may hardly run.
+            while (job->state != JobState::Done) {
+                const auto queued = NextQueued();
+                if (queued == m_jobs.end()) {
+                    m_done.wait(lock, [&job] { return job->state == JobState::Done; });
+                    break;
+                }
+                Decode(*queued, lock);
+            }
         }
         if (job->state != JobState::Done) ++m_counts.takenBeforeStart;
         const bool usable = job->state == JobState::Done && job->pixels.Ok() && job->scale == scale;
@@ -216,23 +225,27 @@ private:
         for (;;) {
             m_work.wait(lock, [this] { return m_quit || NextQueued() != m_jobs.end(); });
             if (m_quit) return;
-            std::shared_ptr<Job> job = *NextQueued();
-            job->state = JobState::Running;
-            ++m_running;
-            const PageDecodeStartHook hook = m_startHook;
-            lock.unlock();
-            if (hook != nullptr) hook(job->texture);
-            PixelBlock pixels = Png_DecodeBlockQuietly(job->image.data(), job->image.size(), job->scale);
-            lock.lock();
-            --m_running;
-            job->state = JobState::Done;
-            // A job dropped while it ran is no longer listed: its pixels go with it.
-            if (std::find(m_jobs.begin(), m_jobs.end(), job) != m_jobs.end()) {
-                if (pixels.Ok()) ++m_counts.decodedAhead;
-                job->pixels = std::move(pixels);
-            }
-            m_done.notify_all();
+            Decode(*NextQueued(), lock, m_startHook);
         }
+    }
+
+    // Decodes a queued job with the lock let go meanwhile.
+    void Decode(std::shared_ptr<Job> job, std::unique_lock<std::mutex>& lock, PageDecodeStartHook hook = nullptr)
+    {
+        job->state = JobState::Running;
+        ++m_running;
+        lock.unlock();
+        if (hook != nullptr) hook(job->texture);
+        PixelBlock pixels = Png_DecodeBlockQuietly(job->image.data(), job->image.size(), job->scale);
+        lock.lock();
+        --m_running;
+        job->state = JobState::Done;
+        // A job dropped while it ran is no longer listed: its pixels go with it.
+        if (std::find(m_jobs.begin(), m_jobs.end(), job) != m_jobs.end()) {
+            if (pixels.Ok()) ++m_counts.decodedAhead;
+            job->pixels = std::move(pixels);
+        }
+        m_done.notify_all();
     }
 
     std::vector<std::shared_ptr<Job>>::iterator NextQueued()

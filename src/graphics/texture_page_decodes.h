@@ -29,8 +29,9 @@ void TexturePages_DecodeAhead(const int32_t* textureIndices, size_t count, bool 
 void TexturePages_StopDecodes();
 
 // For the texture objects: the decoded pixels of the texture's image at `scale`, when a decode of it
-// was asked for (waited for while it runs; none when it was still queued, which the caller then
-// decodes itself). False when there is nothing usable: the caller decodes the image itself.
+// was asked for (waited for while it runs, the waiting thread decoding other queued pages
+// meanwhile; none when it was still queued, which the caller then decodes itself). False when there
+// is nothing usable: the caller decodes the image itself.
 bool TexturePages_TakeDecoded(GRTextureHandle texture, int32_t scale, PixelBlock& out);
 // The texture is freed or its image is gone: a decode of it is dropped.
 void TexturePages_ForgetDecode(GRTextureHandle texture);
