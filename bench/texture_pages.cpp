@@ -151,7 +151,8 @@ void PrintRatios(const bench::RunTimes& times)
     table.Row("a page decoded uncleared vs cleared first", "BM_PngPageDecodedIntoAnUnclearedBlock",
               "BM_PngPageDecodedIntoAClearedBlock", 1, "at most 1x");
     table.Row("a room's first frame on 4 pages (GL): decoded ahead vs at their draw",
-              "BM_RoomFirstFramePagesDecodedAhead", "BM_RoomFirstFramePagesDecodedAtTheirDraw", 1, "below 1x");
+              "BM_RoomFirstFramePagesDecodedAhead/manual_time", "BM_RoomFirstFramePagesDecodedAtTheirDraw/manual_time", 1,
+              "below 1x");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -23,6 +24,11 @@ struct Job {
     GRTextureHandle texture = kNoTexture;
     int32_t scale = 1;
     std::vector<uint8_t> image;   // a copy of the image: the texture's own may go while a worker reads
+    // The block the pixels go into, made by the drawing thread when the job is queued: a page is
+    // then decoded into memory that thread let go of before (a page decoded and sent to the device
+    // earlier), not into fresh pages each worker would fault in.
+    std::unique_ptr<uint32_t[]> block;
+    size_t blockPixels = 0;
     JobState state = JobState::Waiting;
     PixelBlock pixels;            // when done; not Ok() when the decode is not to be used
     bool dropAtNextAsk = false;
@@ -201,8 +207,24 @@ private:
             if (inFlight >= kMostInFlight) break;
             if (job->state != JobState::Waiting) continue;
             job->state = JobState::Queued;
+            MakeBlock(*job);
             ++inFlight;
         }
+    }
+
+    // The image's pixel count from its header chunk, when it is in its place and within the
+    // decoders' limit.
+    static void MakeBlock(Job& job)
+    {
+        const std::vector<uint8_t>& png = job.image;
+        if (png.size() < 24 || std::memcmp(png.data() + 12, "IHDR", 4) != 0) return;
+        auto word = [&png](size_t at) {
+            return uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3];
+        };
+        const uint64_t pixels = uint64_t(word(16)) * word(20);
+        if (pixels == 0 || pixels > kMaxDecodedPixels) return;
+        job.block.reset(new uint32_t[pixels]);   // left uncleared: the decoder writes every word it keeps
+        job.blockPixels = size_t(pixels);
     }
 
     // A thread that cannot be started leaves its share to the drawing thread, which decodes a
@@ -234,9 +256,11 @@ private:
     {
         job->state = JobState::Running;
         ++m_running;
+        std::unique_ptr<uint32_t[]> block = std::move(job->block);
         lock.unlock();
         if (hook != nullptr) hook(job->texture);
-        PixelBlock pixels = Png_DecodeBlockQuietly(job->image.data(), job->image.size(), job->scale);
+        PixelBlock pixels =
+            Png_DecodeBlockQuietly(job->image.data(), job->image.size(), job->scale, std::move(block), job->blockPixels);
         lock.lock();
         --m_running;
         job->state = JobState::Done;

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "core/runner_options.h"
 #include "graphics/graphics_device.h"
 #include "graphics/graphics_state.h"
+#include "graphics/images/png_decoder.h"
 #include "graphics/images/png_writer.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/texture_page_decodes.h"
@@ -168,6 +170,38 @@ std::vector<std::vector<uint8_t>> Images(const std::vector<Page>& pages)
     std::vector<std::vector<uint8_t>> images;
     for (const Page& page : pages) images.push_back(page.png);
     return images;
+}
+
+TEST_F(PageDecodesTest, TheDecodersReadQuietlyIntoTheBlockTheyAreGivenWhenItHoldsTheImage)
+{
+    const Page page = MakePage(7);
+    const std::vector<uint8_t> damaged = DamagedPage();
+    const std::vector<uint8_t> notPng(page.png.begin() + 8, page.png.end());
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>* image;
+        size_t capacity;
+        bool decodes;
+        bool intoTheGivenBlock;
+    };
+    const Case cases[] = {
+        {"a block of the image's size", &page.png, size_t(kSide) * kSide, true, true},
+        {"a block one pixel short", &page.png, size_t(kSide) * kSide - 1, true, false},
+        {"no block", &page.png, 0, true, false},
+        {"damaged pixel data", &damaged, size_t(kSide) * kSide, false, false},
+        {"no signature", &notPng, size_t(kSide) * kSide, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<uint32_t[]> given(c.capacity > 0 ? new uint32_t[c.capacity] : nullptr);
+        const uint32_t* givenAt = given.get();
+        const PixelBlock block = Png_DecodeBlockQuietly(c.image->data(), c.image->size(), 1, std::move(given), c.capacity);
+        ASSERT_EQ(block.Ok(), c.decodes);
+        EXPECT_TRUE(g_console.empty()) << g_console;
+        if (!c.decodes) continue;
+        EXPECT_EQ(block.words.get() == givenAt, c.intoTheGivenBlock);
+        EXPECT_EQ(std::vector<uint32_t>(block.words.get(), block.words.get() + block.Count()), page.words);
+    }
 }
 
 TEST_F(PageDecodesTest, PagesDecodedAheadGiveThePixelsOfPagesDecodedAtTheirBind)

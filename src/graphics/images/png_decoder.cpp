@@ -217,15 +217,16 @@ PixelBlock Png_DecodeBlock(const uint8_t* data, size_t size, int scale)
     return block;
 }
 
-PixelBlock Png_DecodeBlockQuietly(const uint8_t* data, size_t size, int scale)
+PixelBlock Png_DecodeBlockQuietly(const uint8_t* data, size_t size, int scale, std::unique_ptr<uint32_t[]> words,
+                                  size_t capacity)
 {
     PixelBlock block;
     int width = -1, height = -1;
     bool said = false;
     const bool read = DecodeInto(
         data, size, width, height,
-        [&block](size_t count) {
-            block.words.reset(new uint32_t[count]);
+        [&block, &words, capacity](size_t count) {
+            block.words = count <= capacity && words != nullptr ? std::move(words) : std::unique_ptr<uint32_t[]>(new uint32_t[count]);
             return block.words.get();
         },
         &said);

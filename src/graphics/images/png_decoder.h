@@ -2,6 +2,7 @@
 // PNG images held in memory into the decoded-pixel layout.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "graphics/images/decoded_image.h"
 
@@ -15,8 +16,10 @@ PixelBlock Png_DecodeBlock(const uint8_t* data, size_t size, int scale = 1);
 
 // The same without a word on the console or from the library: a block that is not Ok() when the
 // image does not decode or the library warned about it, so that decoding it again the usual way
-// says what there is to say. Safe on any thread.
-PixelBlock Png_DecodeBlockQuietly(const uint8_t* data, size_t size, int scale = 1);
+// says what there is to say. Safe on any thread. The pixels go into `words` when its `capacity` (in
+// pixels) holds the image, else into a new block.
+PixelBlock Png_DecodeBlockQuietly(const uint8_t* data, size_t size, int scale = 1,
+                                  std::unique_ptr<uint32_t[]> words = nullptr, size_t capacity = 0);
 
 // The length of the PNG at `data`: its signature and chunks up to and including IEND. 0 when the
 // chunks run past `size` or there is no IEND (nothing is decompressed or checked beyond lengths).
