@@ -3,6 +3,9 @@
 // nothing decoded.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "draw/sprite.h"
@@ -138,6 +141,49 @@ TEST_F(RoomPageDecodesTest, TheRoomDrawnFromPagesDecodedAheadShowsWhatPagesDecod
     EXPECT_EQ(unlike, 0) << "pixels unlike the pages' own";
     if (HasFailure()) pixel_test::SavePngIfFailed(frame);
     pixel_test::Device().Quit();
+}
+
+// Holds each decode at its start until the test lets the decoders go.
+std::atomic<bool> g_held{false};
+std::atomic<int32_t> g_started{0};
+void HoldDecode(GRTextureHandle)
+{
+    ++g_started;
+    while (g_held) std::this_thread::yield();
+}
+
+class PixelKeepingDevice final : public NullGraphicsDevice {
+public:
+    bool KeepsTexturePixels() const override { return true; }
+};
+
+TEST_F(RoomPageDecodesTest, TheNextRoomsStartEndsTheDecodesInFlightAndTheirThreads)
+{
+    PixelKeepingDevice device;
+    Graphics_SetDevice(&device);
+    ASSERT_TRUE(device.Init(DevicePresentation{.width = 64, .height = 48}));
+    PlaceInstances(MakePages());
+    g_held = true;
+    g_started = 0;
+    TexturePages_SetDecodeStartHook(HoldDecode);
+    const PageDecodeCounts before = TexturePages_DecodeCounts();
+    Room_StartPageDecodes(world.room);
+    while (g_started < 2) std::this_thread::yield();
+    EXPECT_EQ(TexturePages_DecodeThreads(), 2);
+    // The next room (as after a room change or a restart) has nothing to draw from pages.
+    CGameRoom next;
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        g_held = false;
+    });
+    Room_StartPageDecodes(next);
+    release.join();
+    TexturePages_SetDecodeStartHook(nullptr);
+    EXPECT_EQ(TexturePages_DecodeThreads(), 0);
+    EXPECT_EQ(TexturePages_DecodeCounts().dropped - before.dropped, 4u) << "every decode the room asked for went";
+    Texture_FreeAll();
+    device.Quit();
+    Graphics_SetDevice(nullptr);
 }
 
 TEST_F(RoomPageDecodesTest, NothingIsDecodedAheadForADeviceThatKeepsNoPixels)
