@@ -1,10 +1,13 @@
 #include "platform/process_priority.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace {
 
@@ -19,4 +22,13 @@ int Platform_GetThreadNice()
 {
     errno = 0;
     return getpriority(PRIO_PROCESS, CurrentThread());
+}
+
+int Platform_ProcessorsAvailable()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    // A machine with more CPUs than the set holds answers an error: then it has them all.
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::max(1, int(std::thread::hardware_concurrency()));
+    return std::max(1, CPU_COUNT(&allowed));
 }

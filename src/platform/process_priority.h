@@ -7,3 +7,6 @@
 bool Platform_SetThreadNice(int nice);
 // The calling thread's nice value.
 int Platform_GetThreadNice();
+
+// How many CPUs the calling thread may run on (its affinity), at least 1.
+int Platform_ProcessorsAvailable();

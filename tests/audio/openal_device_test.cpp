@@ -1,13 +1,20 @@
 // The machine's OpenAL device, opened ahead on a thread of its own, starts exactly as one opened
 // on demand: the same console lines, printed when the hardware is started and never earlier, the
 // same running state and source pool. A device opened ahead and never taken is closed with its
-// owner, so the next opening starts afresh. The sound libraries are opened by their run-time names,
-// and one that is missing, or lacks a function, is named.
+// owner, so the next opening starts afresh. The opening's first step (loading the libraries,
+// OpenAL's look over its back ends) runs on a thread of its own, at a low priority where the
+// process has one CPU only; the device opens on the opening's own thread at its priority, which the
+// device's mixing threads inherit. The sound libraries are opened by their run-time names, and one
+// that is missing, or lacks a function, is named.
 #include <gtest/gtest.h>
 
 #include <AL/alc.h>
+#include <sched.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "audio/audio_state.h"
 #include "audio/audio_system.h"
@@ -15,6 +22,7 @@
 #include "audio/console_lines.h"
 #include "audio/openal/openal_device.h"
 #include "audio/openal/openal_library.h"
+#include "platform/process_priority.h"
 
 namespace audio_test {
 namespace {
@@ -104,6 +112,99 @@ TEST_F(OpenAlDeviceTest, ADeviceOpenedAheadAndNeverTakenIsClosedWithItsOwner)
     const Outcome after = Pass(next, false);
     EXPECT_EQ(after.printed, before.printed);
     EXPECT_EQ(after.running, before.running);
+}
+
+// Keeps the calling thread (and the threads it starts) to the first CPU it may use, until its end.
+class OneCpu {
+public:
+    OneCpu()
+    {
+        sched_getaffinity(0, sizeof m_allowed, &m_allowed);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &m_allowed)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCpu() { sched_setaffinity(0, sizeof m_allowed, &m_allowed); }
+
+private:
+    cpu_set_t m_allowed;
+};
+
+TEST_F(OpenAlDeviceTest, TheFirstStepRunsLowerOnlyOnASharedCpuAndTheDeviceOpensOnTheCallersThread)
+{
+    struct Case {
+        bool oneCpu;
+        const char* missingLibrary;   // what the first step answers
+        bool opened;                  // what the second answers
+    };
+    const Case cases[] = {
+        {true, "", true},
+        {true, "", false},
+        {true, "libopenal.so.1: cannot open shared object file", false},
+        {false, "", true},
+        {false, "libopenal.so.1: cannot open shared object file", false},
+    };
+    const int callerNice = Platform_GetThreadNice();
+    // On a shared CPU the first step runs at nice 10, or the caller's own when that is lower still.
+    const int sharedCpuNice = std::max(callerNice, 10);
+    const bool severalCpus = Platform_ProcessorsAvailable() > 1;
+    for (const Case& c : cases) {
+        // A machine with one CPU has only the first kind.
+        if (!c.oneCpu && !severalCpus) continue;
+        SCOPED_TRACE(std::string(c.oneCpu ? "one CPU, " : "several CPUs, ") + c.missingLibrary);
+        struct Step {
+            int calls = 0;
+            std::thread::id thread;
+            int nice = 0;
+        };
+        Step prepared;
+        Step opened;
+        auto note = [](Step& step) {
+            ++step.calls;
+            step.thread = std::this_thread::get_id();
+            step.nice = Platform_GetThreadNice();
+        };
+        OpenAlAudioDevice::Opening opening;
+        {
+            std::optional<OneCpu> pinned;
+            if (c.oneCpu) pinned.emplace();
+            EXPECT_EQ(Platform_ProcessorsAvailable() == 1, c.oneCpu || !severalCpus);
+            opening = OpenAl_OpenInTwoSteps(
+                [&] {
+                    note(prepared);
+                    return std::string(c.missingLibrary);
+                },
+                [&] {
+                    note(opened);
+                    OpenAlAudioDevice::Opening result;
+                    result.opened = c.opened;
+                    result.alutError = c.opened ? 0 : ALUT_ERROR_OPEN_DEVICE;
+                    return result;
+                });
+        }
+
+        EXPECT_EQ(prepared.calls, 1);
+        EXPECT_NE(prepared.thread, std::this_thread::get_id()) << "the first step has a thread of its own";
+        EXPECT_EQ(prepared.nice, c.oneCpu ? sharedCpuNice : callerNice);
+        EXPECT_EQ(opening.missingLibrary, c.missingLibrary);
+        if (*c.missingLibrary != '\0') {
+            EXPECT_EQ(opened.calls, 0) << "no device is looked for without its libraries";
+            EXPECT_FALSE(opening.opened);
+            EXPECT_EQ(opening.alutError, 0);
+        } else {
+            EXPECT_EQ(opened.calls, 1);
+            EXPECT_EQ(opened.thread, std::this_thread::get_id()) << "the device opens on the caller's thread";
+            EXPECT_EQ(opened.nice, callerNice) << "at the caller's priority";
+            EXPECT_EQ(opening.opened, c.opened);
+            EXPECT_EQ(opening.alutError, c.opened ? 0 : ALUT_ERROR_OPEN_DEVICE);
+        }
+        EXPECT_EQ(Platform_GetThreadNice(), callerNice) << "the caller's priority stays";
+    }
 }
 
 TEST(OpenAlLibraryTest, TheLibrariesLoadByTheirRunTimeNamesAndAMissingOneOrFunctionIsNamed)

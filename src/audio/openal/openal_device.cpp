@@ -9,16 +9,37 @@
 #include "audio/openal/openal_calls.h"
 #include "audio/openal/openal_drivers.h"
 #include "core/console.h"
+#include "platform/process_priority.h"
 
 namespace {
 
-// Loads the sound libraries, opens the default device and makes its context current for the whole
-// process. Prints nothing: the errors are reported by whoever takes the result, on the main thread.
-OpenAlAudioDevice::Opening OpenDefaultDevice()
+// The first step's priority when it shares the one CPU with the game's start: low enough that the
+// start keeps nine tenths of the CPU while it is busy, and not so low that a busy game waits
+// seconds for its sounds.
+constexpr int kSharedCpuNice = 10;
+
+void LowerPriorityOnASharedCpu()
+{
+    if (Platform_ProcessorsAvailable() > 1) return;
+    // Never raised: a caller already below it keeps its own.
+    if (Platform_GetThreadNice() < kSharedCpuNice) Platform_SetThreadNice(kSharedCpuNice);
+}
+
+}  // namespace
+
+std::string OpenAl_PrepareDefaultDevice()
+{
+    std::string missing = OpenAlLibrary_Error();
+    if (!missing.empty()) return missing;
+    // OpenAL looks over its back ends at the first device opened. A loopback device is the one that
+    // can be opened for that alone: it has no output and starts no mixing.
+    if (ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr)) alcCloseDevice(device);
+    return {};
+}
+
+OpenAlAudioDevice::Opening OpenAl_OpenPreparedDefaultDevice()
 {
     OpenAlAudioDevice::Opening opening;
-    opening.missingLibrary = OpenAlLibrary_Error();
-    if (!opening.missingLibrary.empty()) return opening;
     opening.opened = alutInit(nullptr, nullptr) == AL_TRUE;
     if (!opening.opened) {
         opening.alutError = alutGetError();
@@ -28,9 +49,34 @@ OpenAlAudioDevice::Opening OpenDefaultDevice()
     return opening;
 }
 
-}  // namespace
+OpenAlAudioDevice::Opening OpenAl_OpenInTwoSteps(const std::function<std::string()>& prepare,
+                                                 const OpenAlAudioDevice::Opener& open)
+{
+    std::string missing;
+    try {
+        std::thread preparing([&] {
+            LowerPriorityOnASharedCpu();
+            missing = prepare();
+        });
+        preparing.join();
+    } catch (const std::system_error&) {
+        // No thread to spare: this one prepares, at its own priority.
+        missing = prepare();
+    }
+    if (!missing.empty()) {
+        OpenAlAudioDevice::Opening opening;
+        opening.missingLibrary = std::move(missing);
+        return opening;
+    }
+    return open();
+}
 
-OpenAlAudioDevice::OpenAlAudioDevice() : m_open(OpenDefaultDevice) {}
+OpenAlAudioDevice::Opening OpenAl_OpenDefaultDevice()
+{
+    return OpenAl_OpenInTwoSteps(OpenAl_PrepareDefaultDevice, OpenAl_OpenPreparedDefaultDevice);
+}
+
+OpenAlAudioDevice::OpenAlAudioDevice() : m_open(OpenAl_OpenDefaultDevice) {}
 
 OpenAlAudioDevice::OpenAlAudioDevice(Opener opener) : m_open(std::move(opener)) {}
 

@@ -5,7 +5,8 @@
 // again in later passes of the process.
 //
 // Opening the device can take long (OpenAL loads its back ends and asks the sound server), so the
-// runner starts it on a thread of its own (OpenAhead) while the game's data loads; InitHardware
+// runner starts it on a thread of its own (OpenAhead) while the game's data loads, the bulk of it
+// at a low priority when the two share one CPU (OpenAl_OpenInTwoSteps below); InitHardware
 // waits for that thread and reports its result exactly as if it had opened the device itself. Sound
 // libraries that cannot be loaded are reported the same way, as a device that does not open.
 // InitHardwareWhileOpening does not wait: the audio system starts on a stand-in back end (see
@@ -75,3 +76,22 @@ private:
 
 // The program's OpenAL device.
 OpenAlAudioDevice& OpenAl_Device();
+
+// The default device's opening, printing nothing: the two steps below, in OpenAl_OpenInTwoSteps.
+OpenAlAudioDevice::Opening OpenAl_OpenDefaultDevice();
+// Its first step, most of its work: loads the sound libraries and has OpenAL look over its back
+// ends (each one loads its client library and asks whether its server or card is there), which it
+// does once, at the first device opened. The reason the libraries cannot be loaded, or empty.
+std::string OpenAl_PrepareDefaultDevice();
+// Its second: opens the default device through freealut and makes its context current for the
+// whole process.
+OpenAlAudioDevice::Opening OpenAl_OpenPreparedDefaultDevice();
+
+// An opening in two steps. `prepare` (answering the reason the sound libraries cannot be loaded, or
+// empty) runs on a thread of its own and is waited for; then, unless it failed, `open` runs on the
+// calling thread at the caller's priority, which the threads the device starts for its mixing
+// inherit. Where the process may run on one CPU only, `prepare` runs there at a low priority, so
+// that it takes little of the time the game's start would have; with more, it runs on another CPU
+// beside the start, at the caller's priority, so that a busy machine does not hold it back.
+OpenAlAudioDevice::Opening OpenAl_OpenInTwoSteps(const std::function<std::string()>& prepare,
+                                                 const OpenAlAudioDevice::Opener& open);
