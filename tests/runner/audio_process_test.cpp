@@ -77,6 +77,34 @@ Bytes SoundGame(const std::string& endStep = kEndGame)
     return bytes;
 }
 
+// The End Step of a game that ends once it has run for a second: long enough for the device's
+// opening, going on beside the start, to end within the run however busy the machine is.
+const char* const kEndAfterASecond = R"(
+    call.i get_timer 0
+    push.i 1000000
+    set.i.v gt
+    bf later
+    call.i game_end 0
+    popz.v
+later:
+    exit.i
+)";
+
+// The device's error `line` is printed once: as the first line of the sounds' step when the
+// opening had ended by then, otherwise by the first frame after it ended.
+::testing::AssertionResult ReportedOnceBySoundsOrAFrame(const std::string& log, const std::string& line)
+{
+    const size_t at = log.find(line);
+    if (at == std::string::npos) return ::testing::AssertionFailure() << "never printed\n" << log;
+    if (log.find(line, at + 1) != std::string::npos) return ::testing::AssertionFailure() << "printed twice\n" << log;
+    const std::string sounds = "Sound_Prepare() \n";
+    const size_t prepare = log.find(sounds);
+    const size_t loop = log.find("Entering main loop.");
+    if (prepare != std::string::npos && at == prepare + sounds.size()) return ::testing::AssertionSuccess();
+    if (loop != std::string::npos && at > loop) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "neither the sounds' step's first line nor in a frame\n" << log;
+}
+
 // Runs the game with OpenAL's back ends limited to `drivers`.
 runner_test::ProcessResult RunWithDrivers(const char* drivers, const std::string& options,
                                           const std::string& endStep = kEndGame)
@@ -99,16 +127,18 @@ TEST(AudioProcessTest, TheRunnerPlaysOnTheDeviceThatOpensAndRunsSilentWithout)
         {"-noaudio looks for none", "no_such_driver", "-headless -noaudio", false},
     };
     for (const Case& c : cases) {
-        const runner_test::ProcessResult result = RunWithDrivers(c.drivers, c.options);
+        // A run that is to report the device's error lasts until the opening has surely ended.
+        const runner_test::ProcessResult result =
+            RunWithDrivers(c.drivers, c.options, c.deviceError ? kEndAfterASecond : kEndGame);
         EXPECT_EQ(result.exitCode, 0) << c.what << "\n" << result.log;
         EXPECT_NE(result.log.find("Audio_Load()\n"), std::string::npos) << c.what << "\n" << result.log;
         EXPECT_NE(result.log.find("Audio_WAVs()\n"), std::string::npos) << c.what;
-        // The device opens beside the loading of the game's data, but its error is reported by the
-        // sounds' step, as its first line.
-        EXPECT_EQ(result.log.find("Sound_Prepare() \nALUT Error : There was an error opening the ALC device\n") !=
-                      std::string::npos,
-                  c.deviceError)
-            << c.what << "\n" << result.log;
+        // The device opens beside the loading of the game's data; its error is reported by the
+        // sounds' step, as its first line, or when the opening ends later, by the next frame.
+        if (c.deviceError) {
+            EXPECT_TRUE(ReportedOnceBySoundsOrAFrame(result.log, "ALUT Error : There was an error opening the ALC device\n"))
+                << c.what;
+        }
         EXPECT_EQ(result.log.find("ALUT Error") != std::string::npos, c.deviceError) << c.what << "\n" << result.log;
         EXPECT_EQ(result.log.find("Error reading wave data"), std::string::npos) << c.what;
         EXPECT_EQ(result.log.find("OpenAL error"), std::string::npos) << c.what << "\n" << result.log;
@@ -197,12 +227,11 @@ TEST(AudioProcessTest, SoundLibrariesThatCannotBeLoadedAreReportedAsADeviceThatD
     fs::create_directories(libs);
     fs::copy_file(zlib, libs / "libalut.so.0");
     setenv("LD_LIBRARY_PATH", libs.c_str(), 1);
-    const runner_test::ProcessResult result = RunWithDrivers("null", "-headless");
+    const runner_test::ProcessResult result = RunWithDrivers("null", "-headless", kEndAfterASecond);
     unsetenv("LD_LIBRARY_PATH");
     fs::remove_all(libs);
     EXPECT_EQ(result.exitCode, 0) << result.log;
-    EXPECT_NE(result.log.find("Sound_Prepare() \nALUT Error : libalut.so.0 has no function alutExit\n"), std::string::npos)
-        << result.log;
+    EXPECT_TRUE(ReportedOnceBySoundsOrAFrame(result.log, "ALUT Error : libalut.so.0 has no function alutExit\n"));
     EXPECT_EQ(result.log.find("ALUT Error", result.log.find("ALUT Error") + 1), std::string::npos) << "said more than once";
     EXPECT_NE(result.log.find("Audio_Load()\n"), std::string::npos) << result.log;
 }
