@@ -13,6 +13,7 @@
 #include "graphics/draw_state.h"
 #include "graphics/surface.h"
 #include "core/builtin_registry.h"
+#include "runner/builtins/draw_builtin_args.h"
 #include "runner/builtins/draw_builtins.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
@@ -24,8 +25,8 @@ constexpr const char* kNoSprite = "Trying to draw non-existing sprite.";
 constexpr const char* kNoBackground = "Trying to draw non-existing background.";
 constexpr const char* kNoSurface = "Trying to use non-existing surface.";
 
-float F(const ScriptValue* args, int index) { return Arg_GetFloat(args, index); }
-uint32_t Colour(const ScriptValue* args, int index) { return static_cast<uint32_t>(Arg_GetInt32(args, index)); }
+float F(const ScriptValue* args, int index) { return DrawArg_Float(args, index); }
+uint32_t Colour(const ScriptValue* args, int index) { return static_cast<uint32_t>(DrawArg_Int32(args, index)); }
 
 // An image index as a frame number; a value outside the frame numbers' range gives frame 0.
 int32_t FrameOf(double imageIndex)
@@ -36,7 +37,7 @@ int32_t FrameOf(double imageIndex)
 // The subimage argument: below 0 it is the instance's own frame, image_index floored.
 int32_t SubimageArg(const CInstance* self, const ScriptValue* args, int index)
 {
-    const int32_t subimage = Arg_GetInt32(args, index);
+    const int32_t subimage = DrawArg_Int32(args, index);
     if (subimage >= 0 || self == nullptr) return subimage;
     return FrameOf(std::floor(static_cast<double>(self->imageIndex)));
 }
@@ -44,7 +45,7 @@ int32_t SubimageArg(const CInstance* self, const ScriptValue* args, int index)
 // The sprite of argument 0, or null after the report.
 CSprite* SpriteArg(const ScriptValue* args)
 {
-    CSprite* sprite = Sprite_Get(Arg_GetInt32(args, 0));
+    CSprite* sprite = Sprite_Get(DrawArg_Int32(args, 0));
     if (sprite == nullptr) Error_ReportRuntime(kNoSprite, false);
     return sprite;
 }
