@@ -33,7 +33,7 @@ struct VMFrame {
     int32_t callerFrameDistance;   // -1: none
     int32_t argumentCount;         // this frame's own arguments, just above the record
     int32_t callerWithCount;       // with-blocks open in the caller when it made the call
-    QMObjectBase* callerPendingScope;
+    QMObjectBase* callerPendingFunction;
     int32_t callerPendingLocals;
     uint8_t callerLocalsGiven;
     uint8_t argumentShift;         // bytes the arguments were moved down to align them (0 or 4)
@@ -47,9 +47,10 @@ struct VMContext {
     bool localsGiven = false;
     // The frame's locals object; read it through VM_FrameLocals, which makes a script call's
     // object on first use (pendingLocals slots; -1: none pending), so a call that touches no local
-    // makes none. pendingScope is the outer scope the object will link to when it is made.
+    // makes none. pendingFunction is the function value the call ran, whose scope the object
+    // links to when it is made (null: no scope).
     QMObjectBase* locals = nullptr;
-    QMObjectBase* pendingScope = nullptr;
+    QMObjectBase* pendingFunction = nullptr;
     int32_t pendingLocals = -1;
     CInstance* self = nullptr;
     CInstance* other = nullptr;
@@ -91,10 +92,12 @@ static_assert(kVMFrameSize % 8 == 0 && alignof(VMFrame) <= 8, "records below 8-b
 // above the frame (the record, the arguments, the caller's stack) is ever read as a value.
 constexpr int32_t kVMStackGap = 64;
 // Makes the pending locals object of the current frame (VM_FrameLocals): in object mode its slot 0
-// holds a null object, as a call given no `this` object starts with, and it links to pendingScope.
+// holds a null object, as a call given no `this` object starts with, and it links to the scope of
+// pendingFunction.
 void VM_MakePendingLocals(VMContext* context);
-// Sets the outer scope of the current frame's locals, made or pending.
-void VM_SetFrameScope(VMContext* context, QMObjectBase* scope);
+// Links the current frame's locals to the scope `function` was made in: at once where they are
+// made, else when they are. (A function's scope is set when it is made and never changes.)
+void VM_SetFrameFunction(VMContext* context, QMObjectBase* function);
 // The current frame's locals object (made now when it is pending), or null.
 inline QMObjectBase* VM_FrameLocals(VMContext* context)
 {

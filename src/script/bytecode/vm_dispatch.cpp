@@ -121,6 +121,9 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
     } else if (handler == VM_DoConvIntToVar) {
         instruction.form = VMForm::ConvertIntToVariable;
     } else if (handler == VM_DoConv && !VM_HasOperand(word) && !VM_IsObjectModeWord(word) &&
+               VM_FirstType(word) == VMType::Double && VM_SecondType(word) == VMType::Variable) {
+        instruction.form = VMForm::ConvertDoubleToVariable;
+    } else if (handler == VM_DoConv && !VM_HasOperand(word) && !VM_IsObjectModeWord(word) &&
                VM_FirstType(word) == VMType::Variable && VM_SecondType(word) == VMType::Int) {
         instruction.form = VMForm::ConvertToInt;
     } else if (handler == VM_DoPushLocal) {
@@ -324,6 +327,7 @@ struct LoopCache {
     const uint8_t* stackEnd = nullptr;
     uint64_t budget = 0;
     bool directCalls = false;
+    bool directReturns = false;
 
     void Load(const VMContext* context, const uint64_t& runBudget)
     {
@@ -332,6 +336,7 @@ struct LoopCache {
         stackEnd = context->stackBlock + context->stackSize;
         budget = runBudget;
         directCalls = VM_DirectCallsAllowed();
+        directReturns = VM_DirectFramesAllowed();
     }
     // The frame's part alone: its record, locals and arguments.
     void LoadFrame(const VMContext* context)
@@ -404,7 +409,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&pairCompareBranchConstant, &&arithmeticDouble, &&constantArithmetic, &&appendToLocal,
         &&convertToInt, &&convertIntToVariable, &&pushLocalElement, &&popLocalElement, &&popDiscard,
         &&readElementByLocal, &&writeElementByLocal, &&callBuiltin, &&branchToCompare,
-        &&localsArithmeticStore, &&localConstantArithmeticStore};
+        &&localsArithmeticStore, &&localConstantArithmeticStore, &&convertDoubleToVariable};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -542,6 +547,11 @@ convertToInt:
 convertIntToVariable:
     if (!VM_ROOM_FOR(12)) goto handler;
     sp = VM_PushReal(sp + 4, VM_Load<int32_t>(sp));
+    VM_NEXT();
+
+convertDoubleToVariable:
+    if (!VM_ROOM_FOR(8)) goto handler;
+    sp = VM_PushReal(sp + 8, VM_Load<double>(sp));
     VM_NEXT();
 
     // A real, bool or other plain element that exists; the handler reports the rest.
@@ -861,7 +871,7 @@ returnVariable: {
     const uint64_t payload = VM_Load<uint64_t>(sp);
     const uint64_t kind = VM_Load<uint64_t>(sp + 8);
     uint8_t* const record = cache.frame;
-    if (cache.directCalls && VM_ReturnLeavesDirectly(context, record)) [[likely]] {
+    if (cache.directReturns && VM_ReturnLeavesDirectly(context, record)) [[likely]] {
         ip = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;
         --context->depth;
         sp = VM_LeaveFrame(context, record);

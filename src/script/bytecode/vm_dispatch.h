@@ -69,7 +69,8 @@ constexpr uint8_t BranchToCompare = 34;
 // result is stored to a local: the commonest shapes of a loop's counter and sums.
 constexpr uint8_t LocalsArithmeticStore = 35;          // push.l.v, push.l.v, arithmetic, pop to a local
 constexpr uint8_t LocalConstantArithmeticStore = 36;   // push.l.v, int constant, arithmetic, pop to a local
-constexpr uint8_t Count = 37;
+constexpr uint8_t ConvertDoubleToVariable = 37; // conv.d.v
+constexpr uint8_t Count = 38;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after

@@ -27,6 +27,7 @@
 #include "script/bytecode/vm_with.h"
 #include "script/code.h"
 #include "script/object/exceptions.h"
+#include "script/object/functions.h"
 #include "script/profiler_service.h"
 #include "script/script_table.h"
 
@@ -168,19 +169,19 @@ const char* VM_CodeSource(const VMContext* context)
 void VM_MakePendingLocals(VMContext* context)
 {
     QMObjectBase* locals = VM_NewLocals(context->pendingLocals);
-    locals->m_nextScope = context->pendingScope;
+    locals->m_nextScope = context->pendingFunction ? JS_FunctionScope(context->pendingFunction) : nullptr;
     SetThisSlot(locals, nullptr);
     context->locals = locals;
     context->pendingLocals = -1;
-    context->pendingScope = nullptr;
+    context->pendingFunction = nullptr;
 }
 
-void VM_SetFrameScope(VMContext* context, QMObjectBase* scope)
+void VM_SetFrameFunction(VMContext* context, QMObjectBase* function)
 {
     if (context->locals)
-        context->locals->m_nextScope = scope;
+        context->locals->m_nextScope = JS_FunctionScope(function);
     else if (context->pendingLocals >= 0)
-        context->pendingScope = scope;
+        context->pendingFunction = function;
 }
 
 QMObjectBase* VM_NewLocals(int32_t count)
@@ -302,6 +303,16 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
         ReleaseArguments(reinterpret_cast<ScriptValue*>(sp), argumentCount);
         return VM_PushReal(sp + 16 * argumentCount, 0.0);
     }
+    // The common call enters as the dispatch loop's direct call does: its locals wait for their
+    // first use (in the object model only where no `this` object is given and no debugger reads
+    // the frames).
+    if (!locals && !thisObject && context->frame && VM_DirectFramesAllowed() &&
+        VM_CallEntersDirectly(code, context, sp, argumentCount, context->stackBlock + kVMStackHeadroom,
+                              VM_EmptyStack(context)) &&
+        !(ObjectModelMode && VM_Host().DebuggerConnected()))
+        return VM_EnterFrameDirectly(context, *code, sp, argumentCount, context->instructions + context->handlerIndex,
+                                     context->stackBlock + context->stackSize);
+
     if (g_RunnerOptions.trace)
         DebugConsole.Output("script call = %s\n", script->name);
 
@@ -333,7 +344,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     EnterBuffer(context);
 
     context->pendingLocals = -1;
-    context->pendingScope = nullptr;
+    context->pendingFunction = nullptr;
     if (locals) {
         context->localsGiven = true;
         context->locals = locals;

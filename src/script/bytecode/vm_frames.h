@@ -78,7 +78,7 @@ inline uint8_t* VM_WriteCallRecord(VMContext* context, uint8_t* sp, int32_t shif
     frame.callerFrameDistance = callerFrameDistance;
     frame.argumentCount = argumentCount;
     frame.callerWithCount = context->withCount;
-    frame.callerPendingScope = context->pendingScope;
+    frame.callerPendingFunction = context->pendingFunction;
     frame.callerPendingLocals = context->pendingLocals;
     frame.callerLocalsGiven = context->localsGiven ? 1 : 0;
     frame.argumentShift = static_cast<uint8_t>(shift);
@@ -93,14 +93,18 @@ inline uint8_t* VM_WriteFrameRecord(VMContext* context, uint8_t* sp, int32_t shi
                               context->frame ? VM_DistanceFromEnd(context, context->frame) : -1);
 }
 
-// Whether calls and returns may take the direct way at all: no trace, listing, object model,
-// profiler or budget asks for more. Only a handler or the code around a run changes these, so the
-// dispatch loop reads them again after each handler.
-inline bool VM_DirectCallsAllowed()
+// Whether frames may be entered and left the direct way at all: no trace, listing, profiler or
+// budget asks for more. Only a handler or the code around a run changes these, so the dispatch
+// loop reads them again after each handler.
+inline bool VM_DirectFramesAllowed()
 {
-    return !g_RunnerOptions.trace && !g_Interpreter.listingEnabled && !ObjectModelMode && !g_ProfilerActive &&
+    return !g_RunnerOptions.trace && !g_Interpreter.listingEnabled && !g_ProfilerActive &&
            VM_Budget().branchesAndCalls == 0;
 }
+
+// The same for the dispatch loop's own calls, which the object model's calls do not take: those
+// go through VM_CallScript, which enters the direct way where the call gives no `this` object.
+inline bool VM_DirectCallsAllowed() { return VM_DirectFramesAllowed() && !ObjectModelMode; }
 
 // Whether a call of `code` with argumentCount arguments at sp can enter at once, where
 // VM_DirectCallsAllowed holds: its code is prepared from the entry it starts at and was not
@@ -135,7 +139,7 @@ inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uin
     context->handlerIndex = 0;
     context->localsGiven = false;
     context->locals = nullptr;
-    context->pendingScope = nullptr;
+    context->pendingFunction = nullptr;
     context->pendingLocals = code.localsCount;
     ++context->depth;
     uint8_t* const stack = record - kVMStackGap;
@@ -176,7 +180,7 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record)
         QMObjectBase_Free(context->locals);
     context->localsGiven = frame.callerLocalsGiven != 0;
     context->locals = frame.callerLocals;
-    context->pendingScope = frame.callerPendingScope;
+    context->pendingFunction = frame.callerPendingFunction;
     context->pendingLocals = frame.callerPendingLocals;
 
     // The arguments go: what they own is released (nothing reads them after the return). Most

@@ -313,7 +313,7 @@ uint8_t* VM_CallFunctionValue(int32_t argumentCount, uint8_t* sp, VMContext* con
             uint8_t* calleeStack = VM_CallScript(target, argumentCount, arguments, context, nullptr, argumentsObject.object);
             context->self = reinterpret_cast<CInstance*>(thisObject);
             // The function's variables reach out into the scope it was made in.
-            VM_SetFrameScope(context, JS_FunctionScope(function));
+            VM_SetFrameFunction(context, function);
             return calleeStack;
         }
     }
