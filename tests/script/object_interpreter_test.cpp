@@ -13,6 +13,7 @@
 #include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/vm_context.h"
+#include "script/bytecode/vm_execute.h"
 #include "script/code.h"
 #include "object_runtime_test_support.h"
 #include "script/object/conversions.h"
@@ -934,6 +935,60 @@ TEST_F(ArgumentsObjectUse, MadeExactlyForCodeThatCanSeeIt)
 }
 
 // A connected debugger shows a frame's locals: every call makes the object then.
+// Whether the running frame's locals object exists, as a debugger reading the frame finds it.
+bool g_probeFoundLocals = false;
+void ProbeLocalsMade(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*)
+{
+    g_probeFoundLocals = g_Interpreter.currentContext && g_Interpreter.currentContext->locals;
+    result.SetReal(0);
+}
+
+// A connected debugger that lets every run go on through the plain loop.
+class RunningDebuggerHost : public NullInterpreterHost {
+public:
+    bool DebuggerConnected() override { return true; }
+    void ExecuteDebug(VMContext* context, ScriptValue* result, bool) override { VM_Run(context, result); }
+};
+
+TEST_F(ArgumentsObjectUse, WhileADebuggerIsConnectedEveryCallMakesItsLocalsAtOnce)
+{
+    ScriptValue probe = ScriptValue::MakeUndefined();
+    probe.SetObject(JS_NewCppFunction(ProbeLocalsMade, 0, false));
+    GlobalVar_Set(kProbeGlobal, NoArrayIndex, &probe);
+    // script 0: looks at its own frame before it reaches any local.
+    Asm callee;
+    CallProbe(callee);
+    Real(callee, 1).Ret();
+    Add(callee);
+    // script 1 calls it by its id; script 2 through a function value.
+    Asm byId;
+    byId.Call(kFunctionIdScriptBase + 0, 0).Ret();
+    Add(byId);
+    Asm byValue;
+    Int(byValue, kFunctionIdScriptBase + 0);
+    CallNamed(byValue, "@@script_ref@@", 1);
+    StoreLocal(byValue, 1);
+    LoadLocal(byValue, 1);
+    LoadLocal(byValue, 1);
+    byValue.Word(VM_Word(VMOp::Call, VMType::Variable, 0, 0, kVMOneTypeBit)).Ret();
+    Add(byValue);
+    MakeScripts();
+    RunningDebuggerHost host;
+    for (const bool debugger : {false, true}) {
+        for (const int32_t entry : {1, 2}) {
+            SCOPED_TRACE(std::string(debugger ? "debugger, " : "no debugger, ") + (entry == 1 ? "by id" : "by value"));
+            VM_Host_Install(debugger ? &host : nullptr);
+            g_probeFoundLocals = !debugger;
+            const ScriptValue result = Run(entry);
+            VM_Host_Install(nullptr);
+            ASSERT_TRUE(result.Is(ValueKind::Real));
+            EXPECT_EQ(result.real, 1.0);
+            EXPECT_EQ(g_probeFoundLocals, debugger);
+        }
+    }
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+}
+
 TEST_F(ArgumentsObjectUse, EveryCallMakesItWhileADebuggerIsConnected)
 {
     Asm unused;
