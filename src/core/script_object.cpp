@@ -315,6 +315,7 @@ namespace {
 // The property's cell when the object takes new values, else null.
 ScriptValue* WritableProperty(QMObjectBase& object, const char* name)
 {
+    NamedList_Changed();
     return object.IsExtensible() ? object.FindSlotByName(name) : nullptr;
 }
 

@@ -53,30 +53,6 @@ bool SameText(const char* a, const char* b)
     return std::strcmp(a, b) == 0;
 }
 
-// Whether two texts of `length` bytes each are the same: compared eight bytes at a time (the last
-// eight overlapping the ones before), so a short name costs a few loads and no call.
-bool SameBytes(const char* a, const char* b, int32_t length)
-{
-    if (length < 8) {
-        for (int32_t i = 0; i < length; ++i) {
-            if (a[i] != b[i])
-                return false;
-        }
-        return true;
-    }
-    uint64_t x = 0;
-    uint64_t y = 0;
-    for (int32_t at = 0; at < length - 8; at += 8) {
-        std::memcpy(&x, a + at, 8);
-        std::memcpy(&y, b + at, 8);
-        if (x != y)
-            return false;
-    }
-    std::memcpy(&x, a + length - 8, 8);
-    std::memcpy(&y, b + length - 8, 8);
-    return x == y;
-}
-
 // The name a node is saved under: its variable's name for an id key, its own text for a name key.
 // Keys of any other kind name no variable.
 const char* SavedNameOf(const VariableListNode& node)
@@ -110,6 +86,8 @@ const char* ReadSavedName(CByteStream& stream)
 }
 
 }  // namespace
+
+uint64_t g_NamedListEpoch = 1;
 
 void* VariableListNode::operator new(size_t size) { return MemAlloc(size); }
 
@@ -194,6 +172,7 @@ CVariableList::~CVariableList() { Clear(); }
 
 void CVariableList::Add(VariableListNode* node)
 {
+    NamedList_Changed();
     VariableListNode*& head = m_buckets[BucketOf(node->hash)];
     node->bucketNext = head;
     head = node;
@@ -204,6 +183,7 @@ void CVariableList::Remove(VariableListNode* node)
 {
     for (VariableListNode** link = &m_buckets[BucketOf(node->hash)]; *link != nullptr; link = &(*link)->bucketNext) {
         if (*link == node) {
+            NamedList_Changed();
             *link = node->bucketNext;
             --m_count;
             VariableListNode_Free(node);
@@ -214,6 +194,7 @@ void CVariableList::Remove(VariableListNode* node)
 
 void CVariableList::Clear()
 {
+    NamedList_Changed();
     for (VariableListNode*& head : m_buckets) {
         while (head != nullptr) {
             VariableListNode* node = head;
@@ -240,24 +221,7 @@ VariableListNode* CVariableList::FindByName(const char* name) const
     return FindByName(HashedName{name, static_cast<int32_t>(CRC_HashString(name))});
 }
 
-VariableListNode* CVariableList::FindInBucket(VariableListNode* head, const HashedName& name)
-{
-    for (VariableListNode* node = head; node != nullptr; node = node->bucketNext) {
-        if (node->hash != name.hash || !node->key.Is(ValueKind::String))
-            continue;
-        const CountedString* key = node->key.str;
-        const char* text = key != nullptr ? key->text : nullptr;
-        if (name.length >= 0 && text != nullptr && name.text != nullptr) {
-            // As strcmp answers: the key's text holds at least its length in bytes before its zero.
-            if (key->length >= name.length && SameBytes(text, name.text, name.length) && text[name.length] == '\0')
-                return node;
-            continue;
-        }
-        if (SameText(text, name.text))
-            return node;
-    }
-    return nullptr;
-}
+bool CVariableList::SameTextSlow(const char* a, const char* b) { return SameText(a, b); }
 
 VariableListNode* CVariableList::FindById(int32_t id) const
 {

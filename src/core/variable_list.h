@@ -6,14 +6,23 @@
 // to the system.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/access_result.h"
+#include "core/counted_string.h"
 #include "core/crc_hash.h"
 #include "core/value.h"
 
 class CByteStream;
 
 constexpr int32_t kVariableListBuckets = 64;
+
+// Counts the changes that can alter what objects' named lists answer: a node added or removed, a
+// list emptied, a property set through an object's named setters, a variable-name table changed.
+// A cache of such answers (the object model's quick property access) holds while it stays the
+// same. It starts at 1, so a cache entry of epoch 0 never holds.
+extern uint64_t g_NamedListEpoch;
+inline void NamedList_Changed() { ++g_NamedListEpoch; }
 
 struct VariableListNode {
     VariableListNode* bucketNext;  // next node of the same bucket
@@ -98,7 +107,51 @@ public:
     VariableListNode* Bucket(int32_t index) const { return m_buckets[index]; }
 
 private:
-    static VariableListNode* FindInBucket(VariableListNode* head, const HashedName& name);
+    // Walks a bucket for a node keyed by exactly that text: inline, as every property access and
+    // call of the object model looks up names.
+    static VariableListNode* FindInBucket(VariableListNode* head, const HashedName& name)
+    {
+        for (VariableListNode* node = head; node != nullptr; node = node->bucketNext) {
+            if (node->hash != name.hash || !node->key.Is(ValueKind::String))
+                continue;
+            const CountedString* key = node->key.str;
+            const char* text = key != nullptr ? key->text : nullptr;
+            if (name.length >= 0 && text != nullptr && name.text != nullptr) {
+                // As strcmp answers: the key's text holds at least its length in bytes before its zero.
+                if (key->length >= name.length && SameBytes(text, name.text, name.length) && text[name.length] == '\0')
+                    return node;
+                continue;
+            }
+            if (SameTextSlow(text, name.text))
+                return node;
+        }
+        return nullptr;
+    }
+    // Whether two texts of `length` bytes each are the same: compared eight bytes at a time (the
+    // last eight overlapping the ones before), so a short name costs a few loads and no call.
+    static bool SameBytes(const char* a, const char* b, int32_t length)
+    {
+        if (length < 8) {
+            for (int32_t i = 0; i < length; ++i) {
+                if (a[i] != b[i])
+                    return false;
+            }
+            return true;
+        }
+        uint64_t x = 0;
+        uint64_t y = 0;
+        for (int32_t at = 0; at < length - 8; at += 8) {
+            std::memcpy(&x, a + at, 8);
+            std::memcpy(&y, b + at, 8);
+            if (x != y)
+                return false;
+        }
+        std::memcpy(&x, a + length - 8, 8);
+        std::memcpy(&y, b + length - 8, 8);
+        return x == y;
+    }
+    // strcmp's answer, where either text may be null (two nulls are the same).
+    static bool SameTextSlow(const char* a, const char* b);
 
     VariableListNode* m_buckets[kVariableListBuckets] = {};
     int32_t m_count = 0;

@@ -7,6 +7,7 @@
 #include "core/global_variables.h"
 #include "core/memory_manager.h"
 #include "core/object_model_mode.h"
+#include "core/variable_list.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ char* CopyName(const char* name)
 
 void FreeTable(NameTable& table)
 {
+    NamedList_Changed();
     for (int32_t i = 0; i < table.count; ++i)
         MemFree(table.names[i]);
     MemFree(table.names);
@@ -77,6 +79,7 @@ void NameSlot(NameTable& table, int32_t slot, const char* name)
 {
     if (slot < 0 || slot >= table.count)
         return;
+    NamedList_Changed();
     MemFree(table.names[slot]);
     table.names[slot] = CopyName(name);
     table.hashes[slot] = static_cast<int32_t>(CRC_HashString(name));
@@ -247,7 +250,11 @@ void VariableNames_ResetState()
 
 int32_t Code_Variable_NameCount() { return g_VariableNames.nameList.count; }
 
-void Code_Variable_SetFormatVersion(int32_t version) { g_VariableNames.formatVersion = version; }
+void Code_Variable_SetFormatVersion(int32_t version)
+{
+    NamedList_Changed();
+    g_VariableNames.formatVersion = version;
+}
 
 void Code_Variable_InitNames(int32_t globalCount, int32_t instanceCount)
 {

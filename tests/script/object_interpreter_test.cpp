@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/variable_list.h"
 #include "core/variable_names.h"
 #include "script/bytecode/arguments_object_use.h"
 #include "script/bytecode/interpreter_host.h"
@@ -15,6 +16,7 @@
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/code.h"
+#include "script/script_table.h"
 #include "object_runtime_test_support.h"
 #include "script/object/conversions.h"
 #include "script/object/functions.h"
@@ -717,6 +719,45 @@ TEST_F(ObjectInterpreter, LocalsMadeAtFirstUseKeepTheirScopeAcrossNestedCalls)
         ASSERT_TRUE(result.Is(ValueKind::Real)) << static_cast<int>(result.Kind());
         EXPECT_EQ(result.real, c.expected);
     }
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+}
+
+// A call of a function value keeps what it found as the function's script; changing or removing
+// that property afterwards must change what the next call runs.
+TEST_F(ObjectInterpreter, ACallRunsTheScriptTheFunctionHoldsNow)
+{
+    constexpr int32_t kFunctionGlobal = kVMScriptVariableBase + 5;
+    for (const double value : {1.0, 2.0}) {
+        Asm script;
+        Real(script, value).Ret();
+        Add(script);
+    }
+    Asm caller;
+    caller.PushV(VMInstance::Global, kFunctionGlobal);
+    caller.PushV(VMInstance::Global, kFunctionGlobal);
+    caller.Word(VM_Word(VMOp::Call, VMType::Variable, 0, 0, kVMOneTypeBit)).Ret();
+    const int32_t callerEntry = Add(caller);
+    MakeScripts();
+
+    ScriptValue reference = ScriptValue::MakeReal(kFunctionIdScriptBase + 0);
+    ScriptValue function = ScriptValue::MakeUndefined();
+    JS_ScriptRef(function, nullptr, nullptr, 1, &reference);
+    ASSERT_TRUE(function.Is(ValueKind::Object));
+    GlobalVar_Set(kFunctionGlobal, NoArrayIndex, &function);
+    ScriptValue result = Run(callerEntry);
+    ASSERT_TRUE(result.Is(ValueKind::Real));
+    EXPECT_EQ(result.real, 1.0);
+
+    function.object->SetPropertyPointer("[[Call_Script]]", Script_Get(1), 0);
+    result = Run(callerEntry);
+    ASSERT_TRUE(result.Is(ValueKind::Real));
+    EXPECT_EQ(result.real, 2.0) << "the script set after the first call";
+
+    // Without a script the function calls its [[Call_Cpp]], which script functions leave empty.
+    CVariableList& named = *function.object->m_variables;
+    named.Remove(named.FindByName("[[Call_Script]]"));
+    result = Run(callerEntry);
+    EXPECT_TRUE(result.Is(ValueKind::Undefined)) << static_cast<int>(result.Kind());
     EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
 }
 

@@ -80,6 +80,18 @@ protected:
         return Run(code);
     }
 
+    // object.<id> = value, then the value read back through the same id.
+    ScriptValue WriteAndRead(int32_t id, double value)
+    {
+        Asm code;
+        code.PushD(value).Conv(VMType::Double, VMType::Variable);
+        Object(code);
+        code.PopV(VMInstance::ObjectProperty, id);
+        Object(code);
+        code.PushV(VMInstance::ObjectProperty, id).Ret();
+        return Run(code);
+    }
+
     std::unique_ptr<ObjectModelScope> m_scope;
 };
 
@@ -248,6 +260,66 @@ TEST_F(PropertyAccess, ANewNameIsFoundAfterTheSlotIsRenamedAndAPropertyComesAndG
     Run(remove);
     EXPECT_EQ(Run(readEntry).real, 3.0);
     EXPECT_TRUE(errors.Texts().empty());
+}
+
+// The quick forms keep what an object's named lists answered for a property; a change to the
+// object, its [[GetOwnProperty]] or the name tables made after a read and a write must give the
+// same results as on an object the quick forms never saw.
+TEST_F(PropertyAccess, WhatTheQuickFormsKeptGivesWayWhenTheObjectOrTheNamesChange)
+{
+    const int32_t p = Name("p", 20);
+    struct Case {
+        const char* what;
+        std::function<void(QMObjectBase*)> change;
+        double read;        // after writing 9
+        double slotAfter;   // what the slot holds then
+    };
+    const Case cases[] = {
+        {"a read-only named property of the name comes first",
+         [](QMObjectBase* o) { PutNamed(o, "p", Data(2, ValueFlag::Enumerable)); }, 2, 1},
+        {"a writable named property of the name takes the write",
+         [](QMObjectBase* o) { PutNamed(o, "p", Data(2, 7)); }, 9, 1},
+        {"the named property comes and goes again",
+         [](QMObjectBase* o) {
+             PutNamed(o, "p", Data(2, ValueFlag::Enumerable));
+             o->m_variables->Remove(o->m_variables->FindByName("p"));
+         },
+         9, 9},
+        {"its [[GetOwnProperty]] now answers read-only",
+         [](QMObjectBase* o) { o->SetPropertyPointer("[[GetOwnProperty]]", reinterpret_cast<void*>(&ReadOnlyOwnProperties), 0); },
+         1, 1},
+        {"an earlier read-only slot takes the name",
+         [](QMObjectBase* o) {
+             Name("p", 19);
+             PutSlot(o, kVMScriptVariableBase + 19, Data(3, ValueFlag::Enumerable));
+         },
+         1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Code_Variable_SetName("filler19", -1, 19);
+        QMObjectBase* seen = JS_NewOrdinaryObject();
+        PutSlot(seen, p, Data(0, 7));
+        Hold(seen);
+        // A write and a read by the quick forms before the change.
+        EXPECT_EQ(WriteAndRead(p, 1).real, 1.0);
+        c.change(seen);
+        const ScriptValue seenRead = WriteAndRead(p, 9);
+        // The same change on an object the quick forms meet only after it.
+        QMObjectBase* unseen = JS_NewOrdinaryObject();
+        PutSlot(unseen, p, Data(1, 7));
+        c.change(unseen);
+        Hold(unseen);
+        const ScriptValue unseenRead = WriteAndRead(p, 9);
+        for (const auto& [object, read] : {std::pair{seen, seenRead}, std::pair{unseen, unseenRead}}) {
+            ASSERT_TRUE(read.Is(ValueKind::Real));
+            EXPECT_EQ(read.real, c.read) << (object == seen ? "seen before the change" : "not seen before");
+            const ScriptValue* cell = object->PeekSlot(p - kVMScriptVariableBase);
+            ASSERT_TRUE(cell && cell->Is(ValueKind::Real));
+            EXPECT_EQ(cell->real, c.slotAfter) << (object == seen ? "seen before the change" : "not seen before");
+        }
+        EXPECT_TRUE(errors.Texts().empty());
+    }
 }
 
 TEST_F(PropertyAccess, InternalNamesHashAsTheirTextDoes)

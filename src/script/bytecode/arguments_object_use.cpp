@@ -83,7 +83,14 @@ bool VM_CodeSeesArgumentsObject(CCode& code)
 
 bool VM_CallMakesArgumentsObject(CCode* code)
 {
-    if (!code || VM_Host().DebuggerConnected())
+    if (!code)
         return true;
-    return VM_CodeSeesArgumentsObject(*code);
+    // The code's own answer, once known, costs no call.
+    const VMBuffer* buffer = code->bytecode;
+    const int8_t known = buffer ? buffer->argumentsObjectUse : 0;
+    if (known > 0)
+        return true;
+    if (VM_Host().DebuggerConnected())
+        return true;
+    return known == 0 ? false : VM_CodeSeesArgumentsObject(*code);
 }

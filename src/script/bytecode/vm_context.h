@@ -95,9 +95,17 @@ constexpr int32_t kVMStackGap = 64;
 // holds a null object, as a call given no `this` object starts with, and it links to the scope of
 // pendingFunction.
 void VM_MakePendingLocals(VMContext* context);
+// Links the current frame's made locals to the scope `function` was made in.
+void VM_LinkFrameScope(VMContext* context, QMObjectBase* function);
 // Links the current frame's locals to the scope `function` was made in: at once where they are
 // made, else when they are. (A function's scope is set when it is made and never changes.)
-void VM_SetFrameFunction(VMContext* context, QMObjectBase* function);
+inline void VM_SetFrameFunction(VMContext* context, QMObjectBase* function)
+{
+    if (context->locals)
+        VM_LinkFrameScope(context, function);
+    else if (context->pendingLocals >= 0)
+        context->pendingFunction = function;
+}
 // The current frame's locals object (made now when it is pending), or null.
 inline QMObjectBase* VM_FrameLocals(VMContext* context)
 {

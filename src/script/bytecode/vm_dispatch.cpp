@@ -22,6 +22,7 @@
 #include "script/bytecode/vm_frames.h"
 #include "script/bytecode/vm_stack.h"
 #include "script/object/exceptions.h"
+#include "script/object/object_model.h"
 #include "script/object/runtime_state.h"
 #include "script/profiler_service.h"
 #include "script/script_table.h"
@@ -92,6 +93,17 @@ bool LocalElementOperand(const VMDecodedInstruction& instruction)
     return !(bits & kVMVarNoArrayIndex) && (bits & kVMVarInstanceInWord) && !(bits & kVMVarInstanceIdBias);
 }
 
+// A property of an object value by variable id, the instance code in the word and no array index
+// (what the object model's quick forms take).
+bool ObjectPropertyOperand(const VMDecodedInstruction& instruction)
+{
+    constexpr uint32_t kFormBits = kVMVarNoArrayIndex | kVMVarInstanceInWord | kVMVarInstanceIdBias;
+    const uint32_t word = instruction.word;
+    return VM_FirstType(word) == VMType::Variable && VM_Immediate(word) == VMInstance::ObjectProperty &&
+           VM_HasOperand(word) && (*instruction.operand & kFormBits) == (kVMVarNoArrayIndex | kVMVarInstanceInWord) &&
+           (VM_Opcode(word) != VMOp::Pop || VM_SecondType(word) == VMType::Variable);
+}
+
 void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
 {
     const VMInstructionHandler handler = instruction.handler;
@@ -105,6 +117,9 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
     } else if (handler == VM_Push && LocalElementOperand(instruction)) {
         instruction.form = VMForm::PushLocalElement;
         instruction.detail = slotOf();
+    } else if ((handler == VM_Push || handler == VM_Pop) && ObjectPropertyOperand(instruction)) {
+        instruction.form = handler == VM_Push ? VMForm::PushObjectProperty : VMForm::PopObjectProperty;
+        instruction.detail = static_cast<int32_t>(*instruction.operand & kVMVarIdMask);
     } else if (handler == VM_Push) {
         const uint32_t type = VM_FirstType(word);
         if (type == VMType::Int || type == VMType::Float || type == VMType::Bool)
@@ -409,7 +424,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&pairCompareBranchConstant, &&arithmeticDouble, &&constantArithmetic, &&appendToLocal,
         &&convertToInt, &&convertIntToVariable, &&pushLocalElement, &&popLocalElement, &&popDiscard,
         &&readElementByLocal, &&writeElementByLocal, &&callBuiltin, &&branchToCompare,
-        &&localsArithmeticStore, &&localConstantArithmeticStore, &&convertDoubleToVariable};
+        &&localsArithmeticStore, &&localConstantArithmeticStore, &&convertDoubleToVariable,
+        &&pushObjectProperty, &&popObjectProperty};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -553,6 +569,28 @@ convertDoubleToVariable:
     if (!VM_ROOM_FOR(8)) goto handler;
     sp = VM_PushReal(sp + 8, VM_Load<double>(sp));
     VM_NEXT();
+
+    // The quick forms of the object model's property access; the handler takes everything else.
+pushObjectProperty: {
+    const ScriptValue objectValue = VM_Load<ScriptValue>(sp);
+    if (!ObjectModelMode || !objectValue.Is(ValueKind::Object) || !objectValue.object) goto handler;
+    ScriptValue result = ScriptValue::MakeUnset();
+    if (!JS_ReadOwnSlotProperty(objectValue.object, ip->detail, result)) goto handler;
+    sp = VM_PushValue(sp + 16, result);
+    VM_NEXT();
+}
+
+popObjectProperty: {
+    // The object value on top, the value below it.
+    const ScriptValue objectValue = VM_Load<ScriptValue>(sp);
+    ScriptValue stored = VM_Load<ScriptValue>(sp + 16);
+    if (!ObjectModelMode || !objectValue.Is(ValueKind::Object) || !objectValue.object || stored.Is(ValueKind::Unset))
+        goto handler;
+    if (!JS_WriteOwnSlotProperty(objectValue.object, ip->detail, stored)) goto handler;
+    stored.Release();
+    sp += 32;
+    VM_NEXT();
+}
 
     // A real, bool or other plain element that exists; the handler reports the rest.
 pushLocalElement: {
@@ -868,8 +906,9 @@ returnVariable: {
     if (context->depth <= 0) goto handler;
     // Moved as two halves: the value was most often just stored that way, and a 16-byte load of
     // two 8-byte stores waits for both to reach the cache.
-    const uint64_t payload = VM_Load<uint64_t>(sp);
-    const uint64_t kind = VM_Load<uint64_t>(sp + 8);
+    uint64_t payload = VM_Load<uint64_t>(sp);
+    uint64_t kind = VM_Load<uint64_t>(sp + 8);
+    asm("" : "+r"(payload), "+r"(kind));   // or the compiler joins them into one 16-byte load
     uint8_t* const record = cache.frame;
     if (cache.directReturns && VM_ReturnLeavesDirectly(context, record)) [[likely]] {
         ip = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;

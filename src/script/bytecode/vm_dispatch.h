@@ -70,7 +70,11 @@ constexpr uint8_t BranchToCompare = 34;
 constexpr uint8_t LocalsArithmeticStore = 35;          // push.l.v, push.l.v, arithmetic, pop to a local
 constexpr uint8_t LocalConstantArithmeticStore = 36;   // push.l.v, int constant, arithmetic, pop to a local
 constexpr uint8_t ConvertDoubleToVariable = 37; // conv.d.v
-constexpr uint8_t Count = 38;
+// push.v / pop.v.v of an object value's property by variable id (the object model's quick forms,
+// run while object-model mode is on); detail: the id
+constexpr uint8_t PushObjectProperty = 38;
+constexpr uint8_t PopObjectProperty = 39;
+constexpr uint8_t Count = 40;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after

@@ -131,6 +131,20 @@ inline void EnterBuffer(VMContext* context)
     VM_JumpInline(context, context->pc);
 }
 
+// Whether a call of `code` from a running frame can enter as the dispatch loop's direct call does.
+bool EntersDirectly(const CCode& code, int32_t argumentCount, const uint8_t* sp, const VMContext* context)
+{
+    return context->frame && VM_DirectFramesAllowed() &&
+           VM_CallEntersDirectly(&code, context, sp, argumentCount, context->stackBlock + kVMStackHeadroom,
+                                 VM_EmptyStack(context));
+}
+
+uint8_t* EnterDirectly(const CCode& code, int32_t argumentCount, uint8_t* sp, VMContext* context)
+{
+    return VM_EnterFrameDirectly(context, code, sp, argumentCount, context->instructions + context->handlerIndex,
+                                 context->stackBlock + context->stackSize);
+}
+
 }  // namespace
 
 bool VM_IsExceptionEntry(const VMContext* context, int32_t pc)
@@ -176,12 +190,9 @@ void VM_MakePendingLocals(VMContext* context)
     context->pendingFunction = nullptr;
 }
 
-void VM_SetFrameFunction(VMContext* context, QMObjectBase* function)
+void VM_LinkFrameScope(VMContext* context, QMObjectBase* function)
 {
-    if (context->locals)
-        context->locals->m_nextScope = JS_FunctionScope(function);
-    else if (context->pendingLocals >= 0)
-        context->pendingFunction = function;
+    context->locals->m_nextScope = JS_FunctionScope(function);
 }
 
 QMObjectBase* VM_NewLocals(int32_t count)
@@ -306,12 +317,9 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
     // The common call enters as the dispatch loop's direct call does: its locals wait for their
     // first use (in the object model only where no `this` object is given and no debugger reads
     // the frames).
-    if (!locals && !thisObject && context->frame && VM_DirectFramesAllowed() &&
-        VM_CallEntersDirectly(code, context, sp, argumentCount, context->stackBlock + kVMStackHeadroom,
-                              VM_EmptyStack(context)) &&
+    if (!locals && !thisObject && EntersDirectly(*code, argumentCount, sp, context) &&
         !(ObjectModelMode && VM_Host().DebuggerConnected()))
-        return VM_EnterFrameDirectly(context, *code, sp, argumentCount, context->instructions + context->handlerIndex,
-                                     context->stackBlock + context->stackSize);
+        return EnterDirectly(*code, argumentCount, sp, context);
 
     if (g_RunnerOptions.trace)
         DebugConsole.Output("script call = %s\n", script->name);
@@ -365,6 +373,14 @@ uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMCo
         Profiler().Begin(ProfileCategory::Code, code->index);
     std::memset(record - kVMStackGap, 0, kVMStackGap);
     return record - kVMStackGap;
+}
+
+uint8_t* VM_CallScriptUndebugged(CScript* script, int32_t argumentCount, uint8_t* sp, VMContext* context)
+{
+    const CCode* code = script ? script->GetCode() : nullptr;
+    if (code && EntersDirectly(*code, argumentCount, sp, context))
+        return EnterDirectly(*code, argumentCount, sp, context);
+    return VM_CallScript(script, argumentCount, sp, context, nullptr, nullptr);
 }
 
 uint8_t* VM_ReturnFromFrame(VMContext* context)

@@ -28,6 +28,9 @@ void VM_Run(VMContext* context, ScriptValue* result);
 // bytecode leaves one real 0 in place of its arguments; a null script is a runtime error.
 uint8_t* VM_CallScript(CScript* script, int32_t argumentCount, uint8_t* sp, VMContext* context,
                        QMObjectBase* locals, QMObjectBase* thisObject);
+// VM_CallScript with no locals and no `this` object given, for a caller that has just found no
+// debugger connected.
+uint8_t* VM_CallScriptUndebugged(CScript* script, int32_t argumentCount, uint8_t* sp, VMContext* context);
 // Leaves the current frame: answers the caller's stack as it was before it pushed the arguments.
 uint8_t* VM_ReturnFromFrame(VMContext* context);
 

@@ -285,8 +285,7 @@ uint8_t* VM_CallFunctionValue(int32_t argumentCount, uint8_t* sp, VMContext* con
     ScriptValue thisValue = VM_Load<ScriptValue>(sp + 16);
     sp += 32;
     QMObjectBase* function = callee.Is(ValueKind::Object) ? callee.object : nullptr;
-    const VariableListNode* scriptNode =
-        function && function->m_variables ? function->m_variables->FindByName(InternalName::CallScript) : nullptr;
+    const VariableListNode* scriptNode = JS_CallScriptNode(function);
     const bool callable = scriptNode || JS_ObjectIsCallable(function);
     QMObjectBase* thisObject = nullptr;
     if (callable) {
@@ -304,13 +303,18 @@ uint8_t* VM_CallFunctionValue(int32_t argumentCount, uint8_t* sp, VMContext* con
     if (scriptNode) {
         auto* target = scriptNode->value.Is(ValueKind::Pointer) ? static_cast<CScript*>(scriptNode->value.pointer) : nullptr;
         if (target) {
-            ScriptValue argumentsObject = ScriptValue::MakeUndefined();
             sp = VM_EnsureRoom(sp, context, 20);
             uint8_t* arguments = VM_AlignCallArguments(sp, argumentCount);
-            if (VM_CallMakesArgumentsObject(target->GetCode()))
+            uint8_t* calleeStack;
+            if (VM_CallMakesArgumentsObject(target->GetCode())) {
+                ScriptValue argumentsObject = ScriptValue::MakeUndefined();
                 JS_NewArgumentsObject(argumentsObject, function, argumentCount, reinterpret_cast<ScriptValue*>(arguments),
                                       false);
-            uint8_t* calleeStack = VM_CallScript(target, argumentCount, arguments, context, nullptr, argumentsObject.object);
+                calleeStack = VM_CallScript(target, argumentCount, arguments, context, nullptr, argumentsObject.object);
+            } else {
+                // No debugger is connected (one makes every call an arguments object).
+                calleeStack = VM_CallScriptUndebugged(target, argumentCount, arguments, context);
+            }
             context->self = reinterpret_cast<CInstance*>(thisObject);
             // The function's variables reach out into the scope it was made in.
             VM_SetFrameFunction(context, function);

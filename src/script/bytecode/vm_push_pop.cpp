@@ -292,7 +292,7 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint32_t* operand, VMCon
         const auto id = static_cast<int32_t>(*operand & kVMVarIdMask);
         ScriptValue result = ScriptValue::MakeUnset();
         if (objectValue.Is(ValueKind::Object) && objectValue.object &&
-            JS_ReadOwnSlotProperty(objectValue.object, PropertyName(id), id - kVMScriptVariableBase, result))
+            JS_ReadOwnSlotProperty(objectValue.object, id, result))
             return VM_PushValue(sp + 16, result);
     }
     return PushVariableGeneral(word, sp, operand, context);
@@ -733,7 +733,7 @@ VM_HANDLER(VM_Pop)
         ScriptValue stored = VM_Load<ScriptValue>(sp + 16);
         const auto id = static_cast<int32_t>(*operand & kVMVarIdMask);
         if (objectValue.Is(ValueKind::Object) && objectValue.object && !stored.Is(ValueKind::Unset) &&
-            JS_WriteOwnSlotProperty(objectValue.object, PropertyName(id), id - kVMScriptVariableBase, stored)) {
+            JS_WriteOwnSlotProperty(objectValue.object, id, stored)) {
             stored.Release();
             return sp + 32;
         }

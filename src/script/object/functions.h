@@ -11,6 +11,7 @@
 class CInstance;
 class QMObjectBase;
 struct ScriptValue;
+struct VariableListNode;
 
 QMObjectBase* JS_NewCppFunction(BuiltinHandler handler, int32_t length, bool constructible);
 // A getter (slot 0 of a pair, length 0) or a setter (length 1) of a built-in variable.
@@ -22,6 +23,9 @@ void JS_ScriptRef(ScriptValue& result, CInstance* self, CInstance* other, int32_
 
 // The scope a script function was made in (its "[[Scope]]" object), or null.
 QMObjectBase* JS_FunctionScope(const QMObjectBase* function);
+// The function object's own "[[Call_Script]]" node, or null. The answer for the last functions
+// asked about is kept until a named list changes (g_NamedListEpoch), as calls ask on every call.
+const VariableListNode* JS_CallScriptNode(const QMObjectBase* function);
 
 // 0 done, 2 an exception is pending.
 int32_t JS_Call(QMObjectBase* thisObject, ScriptValue& result, QMObjectBase* function, int32_t argumentCount,

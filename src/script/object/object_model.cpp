@@ -305,23 +305,66 @@ bool JS_CanPut(QMObjectBase* object, const char* name)
     return answer;
 }
 
-bool JS_CanPutOwn(QMObjectBase* object, const HashedName& name, const ScriptValue& cell, int32_t slot, bool inNamedList)
+namespace {
+
+// Whether the object's [[GetOwnProperty]] is the default one and finds the property `name` in
+// the cell the caller holds: its named-list node (`inNamedList`), or else `slot`, the first slot
+// of the name, with no node of that name coming first.
+bool DefaultLookupFindsCell(QMObjectBase* object, const HashedName& name, int32_t slot, bool inNamedList)
 {
     bool found = false;
     const bool defaultLookup =
         FindOperation(object, InternalName::GetOwnProperty, found) == reinterpret_cast<void*>(&JS_DefaultGetOwnProperty);
-    const bool sameCell = defaultLookup && (inNamedList || (slot >= 0 && static_cast<uint32_t>(slot) < object->SlotCount() &&
-                                                          !NamedNode(object, name) &&
-                                                          Code_Variable_LookupSlot(*object, name) == slot));
-    if (sameCell && JS_IsDataValue(cell))
+    return defaultLookup && (inNamedList || (slot >= 0 && static_cast<uint32_t>(slot) < object->SlotCount() &&
+                                             !NamedNode(object, name) && Code_Variable_LookupSlot(*object, name) == slot));
+}
+
+// What the quick forms found for an object and a property's variable id, kept while nothing that
+// could change it happens (g_NamedListEpoch): no node of the name in the object's named list, and
+// (`lookupFindsSlot`) DefaultLookupFindsCell for the name's slot. Direct-mapped by object and id.
+struct SlotAccessMemo {
+    const QMObjectBase* object = nullptr;
+    uint64_t epoch = 0;
+    int32_t id = 0;
+    bool lookupFindsSlot = false;
+};
+constexpr uint32_t kSlotAccessMemos = 64;
+SlotAccessMemo s_slotAccessMemos[kSlotAccessMemos];
+
+SlotAccessMemo& MemoFor(const QMObjectBase* object, int32_t id)
+{
+    const auto key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object) >> 4) ^ (static_cast<uint32_t>(id) * 0x9E3779B1u);
+    return s_slotAccessMemos[(key ^ (key >> 16)) & (kSlotAccessMemos - 1)];
+}
+
+bool MemoHolds(const SlotAccessMemo& memo, const QMObjectBase* object, int32_t id)
+{
+    return memo.object == object && memo.id == id && memo.epoch == g_NamedListEpoch;
+}
+
+// The object model's property names are the instance variables' names.
+HashedName PropertyNameOf(int32_t id) { return Code_Variable_HashedNameOf(nullptr, kScopeSelf, id); }
+
+}  // namespace
+
+bool JS_CanPutOwn(QMObjectBase* object, const HashedName& name, const ScriptValue& cell, int32_t slot, bool inNamedList)
+{
+    if (DefaultLookupFindsCell(object, name, slot, inNamedList) && JS_IsDataValue(cell))
         return (cell.flags & ValueFlag::Writable) != 0;
     return JS_CanPut(object, name.text);
 }
 
-bool JS_ReadOwnSlotProperty(const QMObjectBase* object, const HashedName& name, int32_t slot, ScriptValue& out)
+bool JS_ReadOwnSlotProperty(const QMObjectBase* object, int32_t id, ScriptValue& out)
 {
-    if (slot < 0 || NamedNode(object, name))
+    const int32_t slot = id - kGameVariableIdBase;
+    if (slot < 0)
         return false;
+    SlotAccessMemo& memo = MemoFor(object, id);
+    if (!MemoHolds(memo, object, id)) {
+        if (NamedNode(object, PropertyNameOf(id)))
+            return false;
+        memo = {object, g_NamedListEpoch, id, false};
+    }
     const ScriptValue* cell = object->PeekSlot(slot);
     if (!cell || cell->Is(ValueKind::Unset) || cell->Is(ValueKind::Array) || JS_IsAccessorValue(*cell))
         return false;
@@ -329,14 +372,29 @@ bool JS_ReadOwnSlotProperty(const QMObjectBase* object, const HashedName& name, 
     return true;
 }
 
-bool JS_WriteOwnSlotProperty(QMObjectBase* object, const HashedName& name, int32_t slot, const ScriptValue& value)
+bool JS_WriteOwnSlotProperty(QMObjectBase* object, int32_t id, const ScriptValue& value)
 {
-    if (slot < 0 || slot >= object->SlotCapacity())
+    const int32_t slot = id - kGameVariableIdBase;
+    if (slot < 0 || slot >= object->SlotCapacity() || static_cast<uint32_t>(slot) >= object->SlotCount())
         return false;
     ScriptValue* cell = object->PeekSlot(slot);
-    if (!cell || !JS_IsDataValue(*cell) || !(cell->flags & ValueFlag::Writable) ||
-        !JS_CanPutOwn(object, name, *cell, slot, false))
+    if (!cell || !JS_IsDataValue(*cell) || !(cell->flags & ValueFlag::Writable))
         return false;
+    SlotAccessMemo& memo = MemoFor(object, id);
+    if (!MemoHolds(memo, object, id) || !memo.lookupFindsSlot) {
+        const HashedName name = PropertyNameOf(id);
+        if (DefaultLookupFindsCell(object, name, slot, false)) {
+            // [[CanPut]] answers by the cell's writable flag, which is set.
+            memo = {object, g_NamedListEpoch, id, true};
+        } else if (!JS_CanPut(object, name.text)) {
+            return false;
+        } else {
+            // The general answer (it may have run a getter): the cell is read again.
+            cell = object->PeekSlot(slot);
+            if (!cell)
+                return false;
+        }
+    }
     const uint32_t flags = cell->flags;
     CopyValue(*cell, value);
     cell->flags = flags;

@@ -55,13 +55,14 @@ bool JS_CanPut(QMObjectBase* object, const char* name);
 bool JS_CanPutOwn(QMObjectBase* object, const HashedName& name, const ScriptValue& cell, int32_t slot, bool inNamedList);
 void JS_Put(QMObjectBase* object, const ScriptValue& value, const char* name, bool throwFlag);
 
-// The quick forms of code's property reads and writes by variable slot, for the common case: the
-// object's own data value in the slot of the name, with nothing of that name in its named list
-// (which would come first). Each answers false, having done nothing, where the general path is
-// needed (no such value, an accessor or an array value, and for the write a property that is not
-// writable, or that [[CanPut]] might answer otherwise than by its writable flag).
-bool JS_ReadOwnSlotProperty(const QMObjectBase* object, const HashedName& name, int32_t slot, ScriptValue& out);
-bool JS_WriteOwnSlotProperty(QMObjectBase* object, const HashedName& name, int32_t slot, const ScriptValue& value);
+// The quick forms of code's property reads and writes by variable id (the property named by the
+// instance variable, in its slot), for the common case: the object's own data value in that slot,
+// with nothing of that name in its named list (which would come first). Each answers false, having
+// done nothing, where the general path is needed (no such value, an accessor or an array value,
+// and for the write a property that is not writable, or that [[CanPut]] refuses). What the named
+// lists answered for an object and id is kept until a named list or a name table changes.
+bool JS_ReadOwnSlotProperty(const QMObjectBase* object, int32_t id, ScriptValue& out);
+bool JS_WriteOwnSlotProperty(QMObjectBase* object, int32_t id, const ScriptValue& value);
 // 1 done, 0 rejected, 2 rejected while throwFlag was set.
 int32_t JS_DefineOwnProperty(QMObjectBase* object, const char* name, const ScriptValue& desc, bool throwFlag);
 int32_t JS_DefaultDefineOwnProperty(QMObjectBase* object, const char* name, const ScriptValue& desc, bool throwFlag);
