@@ -753,9 +753,12 @@ TEST_F(ObjectInterpreter, ACallRunsTheScriptTheFunctionHoldsNow)
     ASSERT_TRUE(result.Is(ValueKind::Real));
     EXPECT_EQ(result.real, 2.0) << "the script set after the first call";
 
-    // Without a script the function calls its [[Call_Cpp]], which script functions leave empty.
+    // Without a script the function calls its [[Call_Cpp]], which script functions leave empty. The
+    // node that held the script goes to another object, holding a script there.
+    QMObjectBase* other = JS_NewOrdinaryObject();
     CVariableList& named = *function.object->m_variables;
     named.Remove(named.FindByName("[[Call_Script]]"));
+    other->SetPropertyPointer("elsewhere", Script_Get(1), 0);
     result = Run(callerEntry);
     EXPECT_TRUE(result.Is(ValueKind::Undefined)) << static_cast<int>(result.Kind());
     EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();

@@ -273,12 +273,19 @@ TEST_F(PropertyAccess, WhatTheQuickFormsKeptGivesWayWhenTheObjectOrTheNamesChang
         std::function<void(QMObjectBase*)> change;
         double read;        // after writing 9
         double slotAfter;   // what the slot holds then
+        std::function<void(QMObjectBase*)> prepare = [](QMObjectBase*) {};   // before the first write
+    };
+    // A prototype whose [[GetOwnProperty]] answers read-only: it shows once an object has none of its own.
+    const auto readOnlyPrototype = [](QMObjectBase* o) {
+        QMObjectBase* prototype = JS_NewOrdinaryObject();
+        prototype->SetPropertyPointer("[[GetOwnProperty]]", reinterpret_cast<void*>(&ReadOnlyOwnProperties), 0);
+        o->SetPropertyObject("[[Prototype]]", prototype, 0);
     };
     const Case cases[] = {
         {"a read-only named property of the name comes first",
          [](QMObjectBase* o) { PutNamed(o, "p", Data(2, ValueFlag::Enumerable)); }, 2, 1},
-        {"a writable named property of the name takes the write",
-         [](QMObjectBase* o) { PutNamed(o, "p", Data(2, 7)); }, 9, 1},
+        {"a writable named property of the name, read first, lets the slot take the write",
+         [](QMObjectBase* o) { PutNamed(o, "p", Data(2, 7)); }, 2, 9},
         {"the named property comes and goes again",
          [](QMObjectBase* o) {
              PutNamed(o, "p", Data(2, ValueFlag::Enumerable));
@@ -288,6 +295,9 @@ TEST_F(PropertyAccess, WhatTheQuickFormsKeptGivesWayWhenTheObjectOrTheNamesChang
         {"its [[GetOwnProperty]] now answers read-only",
          [](QMObjectBase* o) { o->SetPropertyPointer("[[GetOwnProperty]]", reinterpret_cast<void*>(&ReadOnlyOwnProperties), 0); },
          1, 1},
+        {"its own [[GetOwnProperty]] goes and its prototype's answers read-only",
+         [](QMObjectBase* o) { o->m_variables->Remove(o->m_variables->FindByName("[[GetOwnProperty]]")); }, 1, 1,
+         readOnlyPrototype},
         {"an earlier read-only slot takes the name",
          [](QMObjectBase* o) {
              Name("p", 19);
@@ -300,6 +310,7 @@ TEST_F(PropertyAccess, WhatTheQuickFormsKeptGivesWayWhenTheObjectOrTheNamesChang
         Code_Variable_SetName("filler19", -1, 19);
         QMObjectBase* seen = JS_NewOrdinaryObject();
         PutSlot(seen, p, Data(0, 7));
+        c.prepare(seen);
         Hold(seen);
         // A write and a read by the quick forms before the change.
         EXPECT_EQ(WriteAndRead(p, 1).real, 1.0);
@@ -308,6 +319,7 @@ TEST_F(PropertyAccess, WhatTheQuickFormsKeptGivesWayWhenTheObjectOrTheNamesChang
         // The same change on an object the quick forms meet only after it.
         QMObjectBase* unseen = JS_NewOrdinaryObject();
         PutSlot(unseen, p, Data(1, 7));
+        c.prepare(unseen);
         c.change(unseen);
         Hold(unseen);
         const ScriptValue unseenRead = WriteAndRead(p, 9);
