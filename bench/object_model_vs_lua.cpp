@@ -4,11 +4,10 @@
 // listing's mnemonics, put in an object-model container by the container writer and loaded through
 // the runner's own chunk loaders; Lua runs the programs as source in a state of its own.
 //
-// The table after the run gives our time over Lua's. Each run builds its object literal; each
-// method call takes its frame's locals from the free list and gives them back at its return (the
-// method cannot see an arguments object, so none is made). The collection after each run (as at
-// the next frame) gives the objects back to the free lists, and allocates its mark buffer, so
-// allocations are not refused.
+// The table after the run gives our time over Lua's. Each run builds its object literal; the
+// method reaches no local and cannot see an arguments object, so its calls make neither. The
+// collection after each run (as at the next frame) gives the objects back to the free lists, and
+// allocates its mark buffer, so allocations are not refused.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
