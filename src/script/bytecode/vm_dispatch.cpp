@@ -821,10 +821,13 @@ callBuiltin: {
         function(result, context->self, context->other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
         CurrentBuiltin = previous;
     }
+    // The arguments are given back; from the first that holds something on, out of line, so that
+    // the common walk over numbers keeps no value across a call.
     for (int32_t i = 0; i < argumentCount; ++i) {
-        ScriptValue* argument = reinterpret_cast<ScriptValue*>(sp + 16 * i);
-        if (argument->NeedsRelease()) [[unlikely]]
-            argument->Release();
+        if (reinterpret_cast<const ScriptValue*>(sp + 16 * i)->NeedsRelease()) [[unlikely]] {
+            VM_ReleaseCallArguments(sp + 16 * i, argumentCount - i);
+            break;
+        }
     }
     if (JS_Unwinding()) [[unlikely]] {
         // The exception moves the catching run's stack: the arguments go, and no result is left.
