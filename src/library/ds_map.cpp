@@ -221,7 +221,7 @@ void CDS_Map::KeepWhole(int64_t slot, Node* node) const
         // Keys far beyond the entry count (sparse ids) stay with the index.
         if (slot >= 2 * static_cast<int64_t>(m_count) + 64)
             return;
-        uint32_t size = m_wholeSize == 0 ? 64 : m_wholeSize;
+        uint32_t size = m_wholeSize == 0 ? 16 : m_wholeSize;
         while (static_cast<int64_t>(size) <= slot) size *= 2;
         const size_t bytes = sizeof(Node*) * size;
         auto* grown = static_cast<Node**>(MemAllocClear(bytes));
@@ -263,9 +263,16 @@ CDS_Map::Node* CDS_Map::FindWholeKey(const ScriptValue& key, int64_t slot) const
 DsMapPair* CDS_Map::Find(const ScriptValue& key) const
 {
     if (const int64_t slot = WholeSlot(key); slot >= 0) {
-        Node* node = WholeFound(slot);
-        if (node == nullptr)
-            node = FindWholeKey(key, slot);
+        if (Node* node = WholeFound(slot); node != nullptr) [[likely]]
+            return &node->pair;
+    }
+    return FindByLookUp(key);
+}
+
+DsMapPair* CDS_Map::FindByLookUp(const ScriptValue& key) const
+{
+    if (const int64_t slot = WholeSlot(key); slot >= 0) {
+        Node* node = FindWholeKey(key, slot);
         return node != nullptr ? &node->pair : nullptr;
     }
     Node* node = Remembered(key);
@@ -364,7 +371,23 @@ bool CDS_Map::Add(const ScriptValue& key, const ScriptValue& value)
 void CDS_Map::Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue)
 {
     const int64_t slot = WholeSlot(key);
-    Node* node = slot >= 0 ? WholeFound(slot) : Remembered(key);
+    if (slot >= 0) {
+        if (Node* node = WholeFound(slot); node != nullptr) {
+            // The entry's key holds these very bits: what every look-up finds stays as it is.
+            if (oldValue != nullptr)
+                oldValue->Assign(node->pair.value);
+            m_lastRealNode = nullptr;
+            DS_SlotCopy(node->pair.key, key);
+            DS_SlotCopy(node->pair.value, value);
+            return;
+        }
+    }
+    SetByLookUp(key, value, oldValue, slot);
+}
+
+void CDS_Map::SetByLookUp(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue, int64_t slot)
+{
+    Node* node = slot >= 0 ? nullptr : Remembered(key);
     if (node == nullptr) {
         const uint32_t hash = KeyHash(key);
         node = FindNode(key, hash);

@@ -108,6 +108,11 @@ private:
     };
 
     Node* FindNode(const ScriptValue& key, uint32_t hash) const;
+    // Find and Set past the whole-number table (kept out of line, so that its answers need no
+    // more than their own few registers).
+    [[gnu::noinline]] DsMapPair* FindByLookUp(const ScriptValue& key) const;
+    [[gnu::noinline]] void SetByLookUp(const ScriptValue& key, const ScriptValue& value, ScriptValue* oldValue,
+                                       int64_t slot);
     // The node the last look-up of the same plain real key found, under the same precision; null
     // otherwise. Remember records a look-up of a plain real key that found its node.
     Node* Remembered(const ScriptValue& key) const;

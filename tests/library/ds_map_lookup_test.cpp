@@ -261,7 +261,13 @@ TEST_F(DsMapLookupTest, WholeNumberKeysFollowEveryChangeOfTheMap)
     };
     const Step steps[] = {
         {"nothing changed", defaultPrecision, seven, 7, [](CDS_Map&) {}, true, 70},
-        {"its value set", defaultPrecision, seven, 7, [](CDS_Map& map) { map.Set(*Real(7), *Real(71), nullptr); }, true, 71},
+        {"its value set, the old one given back", defaultPrecision, seven, 7,
+         [](CDS_Map& map) {
+             Held old;
+             map.Set(*Real(7), *Real(71), &*old);
+             EXPECT_TRUE(IsReal(*old, 70));
+         },
+         true, 71},
         {"its value replaced", defaultPrecision, seven, 7, [](CDS_Map& map) { map.Replace(*Real(7), *Real(72)); }, true, 72},
         {"the entry deleted", defaultPrecision, seven, 7, [](CDS_Map& map) { map.Delete(*Real(7)); }, false, 0},
         {"the entry deleted and added back", defaultPrecision, seven, 7,
