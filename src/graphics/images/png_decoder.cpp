@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <utility>
 
 #include "core/console.h"
 
@@ -179,6 +180,16 @@ bool DecodeInto(const uint8_t* data, size_t size, int& width, int& height, Alloc
     return true;
 }
 
+// A decoded block given its size and halved once for each factor of two in `scale`.
+PixelBlock ScaledBlock(PixelBlock block, int width, int height, int scale)
+{
+    block.width = width;
+    block.height = height;
+    for (int remaining = scale; remaining >= 2 && block.width >= 2 && block.height >= 2; remaining /= 2)
+        Png_HalvePixels(block.words.get(), block.width, block.height);
+    return block;
+}
+
 }  // namespace
 
 DecodedImage Png_Decode(const uint8_t* data, size_t size, int scale)
@@ -210,11 +221,7 @@ PixelBlock Png_DecodeBlock(const uint8_t* data, size_t size, int scale)
         Failed();
         return {};
     }
-    block.width = width;
-    block.height = height;
-    for (int remaining = scale; remaining >= 2 && block.width >= 2 && block.height >= 2; remaining /= 2)
-        Png_HalvePixels(block.words.get(), block.width, block.height);
-    return block;
+    return ScaledBlock(std::move(block), width, height, scale);
 }
 
 PixelBlock Png_DecodeBlockQuietly(const uint8_t* data, size_t size, int scale, std::unique_ptr<uint32_t[]> words,
@@ -232,11 +239,7 @@ PixelBlock Png_DecodeBlockQuietly(const uint8_t* data, size_t size, int scale, s
         &said);
     if (!read || said)
         return {};
-    block.width = width;
-    block.height = height;
-    for (int remaining = scale; remaining >= 2 && block.width >= 2 && block.height >= 2; remaining /= 2)
-        Png_HalvePixels(block.words.get(), block.width, block.height);
-    return block;
+    return ScaledBlock(std::move(block), width, height, scale);
 }
 
 size_t Png_ByteLength(const uint8_t* data, size_t size)
