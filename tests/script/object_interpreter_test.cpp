@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/builtin_registry.h"
+#include "core/current_arguments.h"
 #include "core/variable_list.h"
 #include "core/variable_names.h"
 #include "script/bytecode/arguments_object_use.h"
@@ -762,6 +765,131 @@ TEST_F(ObjectInterpreter, ACallRunsTheScriptTheFunctionHoldsNow)
     result = Run(callerEntry);
     EXPECT_TRUE(result.Is(ValueKind::Undefined)) << static_cast<int>(result.Kind());
     EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+}
+
+// A call of a function value runs through its handler while its code is new, and the direct way
+// once the code is prepared and known to make no arguments object: every later call must find the
+// same `this`, arguments, arguments object and nested calls as the first.
+std::vector<double> g_recorded;
+
+TEST_F(ObjectInterpreter, AFunctionValueCalledAgainFindsWhatItsFirstCallFound)
+{
+    const int32_t difference = Code_Function_Register(
+        "object_test_argument_difference",
+        [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+            const ScriptValue* arguments = g_CurrentScriptArguments.values;
+            result.SetReal(g_CurrentScriptArguments.count == 2 ? arguments[0].real - arguments[1].real : -1000);
+        },
+        0);
+    const int32_t argumentsSeen = Code_Function_Register(
+        "object_test_arguments_seen",
+        [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
+            QMObjectBase* locals = VM_FrameLocals(g_Interpreter.currentContext);
+            const ScriptValue* slot = locals ? locals->PeekSlot(0) : nullptr;
+            result.SetReal(slot && slot->Is(ValueKind::Object) && slot->object &&
+                           std::strcmp(JS_ClassOf(slot->object), "Arguments") == 0);
+        },
+        0);
+    const int32_t record = Code_Function_Register(
+        "object_test_record", [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue* arguments) {
+            g_recorded.push_back(arguments[0].real);
+            result.SetReal(0);
+        }, 1);
+    g_recorded.clear();
+    // o.name(x, y): the arguments pushed last to first, then this, then the callee.
+    const auto callMethod = [](Asm& a, const std::vector<double>& arguments, const std::function<void(Asm&)>& pushThis,
+                               const char* name) {
+        for (auto it = arguments.rbegin(); it != arguments.rend(); ++it) Real(a, *it);
+        pushThis(a);
+        pushThis(a);
+        GetProperty(a, name);
+        a.Word(VM_Word(VMOp::Call, VMType::Variable, 0, static_cast<uint16_t>(arguments.size()), kVMOneTypeBit));
+    };
+    const auto local = [](int32_t slot) { return [slot](Asm& a) { LoadLocal(a, slot); }; };
+    const auto self = [](Asm& a) { CallNamed(a, "@@This@@", 0); };
+    // script 0, m(x, y): this.px * 10 + (x - y)
+    Asm m;
+    self(m);
+    GetProperty(m, "px");
+    m.PushI(10).Op(VMOp::Mul, VMType::Int, VMType::Variable);
+    m.Call(difference, 0).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    Add(m, 4, 2);
+    // script 1, n(): this.m(4, 4) + 1
+    Asm n;
+    callMethod(n, {4, 4}, self, "m");
+    n.PushD(1).Op(VMOp::Add, VMType::Double, VMType::Variable).Ret();
+    Add(n);
+    // script 2, k(x): reads its arguments object; 1 when it finds it.
+    Asm k;
+    LoadLocal(k, 0).PopZ(VMType::Variable);
+    k.Call(argumentsSeen, 0).Ret();
+    Add(k, 4, 1);
+    // script 3: objects a, b, c in locals 1 to 3, each with its px and the three methods; three
+    // times: record(k of c * 1000000 + a.m(5, 3) * 10000 + b.m(9, 1) * 100 + c.n()).
+    Asm main;
+    for (const int32_t slot : {1, 2, 3}) {
+        CallNamed(main, "@@NewObject@@", 0);
+        StoreLocal(main, slot);
+        Real(main, slot);
+        LoadLocal(main, slot);
+        SetProperty(main, "px");
+        for (const auto& [script, name] : {std::pair{0, "m"}, std::pair{1, "n"}, std::pair{2, "k"}}) {
+            Int(main, kFunctionIdScriptBase + script);
+            CallNamed(main, "@@script_ref@@", 1);
+            LoadLocal(main, slot);
+            SetProperty(main, name);
+        }
+    }
+    Real(main, 0);
+    StoreLocal(main, 4);
+    const int32_t loop = main.Here();
+    LoadLocal(main, 4).PushD(3).Set(VMType::Double, VMType::Variable, VMCompare::Less);
+    const int32_t done = main.BranchLater(VMOp::BranchFalse);
+    callMethod(main, {7}, local(3), "k");
+    main.PushD(1000000).Op(VMOp::Mul, VMType::Double, VMType::Variable);
+    callMethod(main, {5, 3}, local(1), "m");
+    main.PushD(10000).Op(VMOp::Mul, VMType::Double, VMType::Variable).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    callMethod(main, {9, 1}, local(2), "m");
+    main.PushD(100).Op(VMOp::Mul, VMType::Double, VMType::Variable).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    callMethod(main, {}, local(3), "n");
+    main.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    main.Call(record, 1).PopZ(VMType::Variable);
+    LoadLocal(main, 4).PushD(1).Op(VMOp::Add, VMType::Double, VMType::Variable);
+    StoreLocal(main, 4);
+    main.Branch(VMOp::Branch, loop);
+    main.Patch(done, main.Here());
+    LoadLocal(main, 4).Ret();
+    const int32_t entry = Add(main, 6);
+    MakeScripts();
+
+    const ScriptValue result = Run(entry);
+    EXPECT_TRUE(errors.Texts().empty()) << errors.Texts().front();
+    ASSERT_TRUE(result.Is(ValueKind::Real));
+    EXPECT_EQ(result.real, 3.0);
+    // k: 1; a.m: 1 * 10 + 2; b.m: 2 * 10 + 8; c.n: c.m(4, 4) + 1 = 3 * 10 + 0 + 1.
+    EXPECT_EQ(g_recorded, (std::vector<double>{1122831, 1122831, 1122831}));
+}
+
+// A function value that calls itself without end stops at the depth bound, as a script call does.
+TEST_F(ObjectInterpreter, RunawayRecursionThroughAFunctionValueEndsTheRun)
+{
+    constexpr int32_t kFunctionGlobal = kVMScriptVariableBase + 5;
+    Asm recurse;
+    recurse.PushV(VMInstance::Global, kFunctionGlobal);
+    recurse.PushV(VMInstance::Global, kFunctionGlobal);
+    recurse.Word(VM_Word(VMOp::Call, VMType::Variable, 0, 0, kVMOneTypeBit)).Ret();
+    Add(recurse);
+    MakeScripts();
+    ScriptValue reference = ScriptValue::MakeReal(kFunctionIdScriptBase + 0);
+    ScriptValue function = ScriptValue::MakeUndefined();
+    JS_ScriptRef(function, nullptr, nullptr, 1, &reference);
+    ASSERT_TRUE(function.Is(ValueKind::Object));
+    GlobalVar_Set(kFunctionGlobal, NoArrayIndex, &function);
+    const ScriptValue result = Run(0);
+    ASSERT_EQ(errors.Texts().size(), 1u);
+    EXPECT_NE(errors.Texts()[0].find("Stack overflow in entry0: script calls nested too deep"), std::string::npos)
+        << errors.Texts()[0];
+    EXPECT_TRUE(result.Is(ValueKind::Undefined)) << "the run ended before any ret";
 }
 
 TEST_F(ObjectInterpreter, EnclosingArgumentsAreReachedByTheirDepth)

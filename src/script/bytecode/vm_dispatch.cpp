@@ -11,6 +11,8 @@
 #include "core/current_arguments.h"
 #include "core/script_object.h"
 #include "core/value.h"
+#include "core/variable_list.h"
+#include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/interpreter_state.h"
 #include "script/bytecode/opcodes.h"
 #include "script/bytecode/vm_context.h"
@@ -22,6 +24,7 @@
 #include "script/bytecode/vm_frames.h"
 #include "script/bytecode/vm_stack.h"
 #include "script/object/exceptions.h"
+#include "script/object/functions.h"
 #include "script/object/object_model.h"
 #include "script/object/runtime_state.h"
 #include "script/profiler_service.h"
@@ -192,6 +195,8 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
         instruction.detail = static_cast<int32_t>(*instruction.operand) - kFunctionIdScriptBase;
     } else if (handler == VM_DoRet && VM_TypeByte(word) == VMType::Variable) {
         instruction.form = VMForm::ReturnVariable;
+    } else if (handler == VM_DoCall && VM_FirstType(word) == VMType::Variable) {
+        instruction.form = VMForm::CallFunctionValue;
     } else if (handler == VM_DoBranch || handler == VM_DoBranchTrue || handler == VM_DoBranchFalse) {
         instruction.form = handler == VM_DoBranch       ? VMForm::Branch
                            : handler == VM_DoBranchTrue ? VMForm::BranchTrue
@@ -343,6 +348,11 @@ struct LoopCache {
     uint64_t budget = 0;
     bool directCalls = false;
     bool directReturns = false;
+    // Object-model calls of function values: allowed as frames are, and asked of the host at the
+    // first such call after each load whether a debugger is connected (only a handler pumps the
+    // messages that could connect one).
+    bool functionCalls = false;
+    bool debuggerAsked = false;
 
     void Load(const VMContext* context, const uint64_t& runBudget)
     {
@@ -352,6 +362,17 @@ struct LoopCache {
         budget = runBudget;
         directCalls = VM_DirectCallsAllowed();
         directReturns = VM_DirectFramesAllowed();
+        functionCalls = directReturns && ObjectModelMode;
+        debuggerAsked = false;
+    }
+    // Whether function values may be called the direct way now.
+    bool FunctionCallsAllowed()
+    {
+        if (!debuggerAsked) [[unlikely]] {
+            debuggerAsked = true;
+            functionCalls = functionCalls && !VM_Host().DebuggerConnected();
+        }
+        return functionCalls;
     }
     // The frame's part alone: its record, locals and arguments.
     void LoadFrame(const VMContext* context)
@@ -425,7 +446,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&convertToInt, &&convertIntToVariable, &&pushLocalElement, &&popLocalElement, &&popDiscard,
         &&readElementByLocal, &&writeElementByLocal, &&callBuiltin, &&branchToCompare,
         &&localsArithmeticStore, &&localConstantArithmeticStore, &&convertDoubleToVariable,
-        &&pushObjectProperty, &&popObjectProperty};
+        &&pushObjectProperty, &&popObjectProperty, &&callFunctionValue};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -898,6 +919,38 @@ callScript: {
         cache.Load(context, budget);
         ip = context->instructions + context->handlerIndex;
     }
+    inlineRun = nullptr;
+    goto* kForms[ip->form];
+}
+
+    // As VM_DoCall runs a function value's call in the object model (VM_CallFunctionValue), for a
+    // callee given an object as its `this` whose script enters as an ordinary call does and makes
+    // no arguments object. Anything else takes the handler.
+callFunctionValue: {
+    const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
+    const ScriptValue* const callee = reinterpret_cast<const ScriptValue*>(sp);
+    const ScriptValue* const thisValue = callee + 1;
+    if (!cache.functionCalls || !callee->Is(ValueKind::Object) || !thisValue->Is(ValueKind::Object) ||
+        !cache.FunctionCallsAllowed())
+        goto handler;
+    QMObjectBase* const function = callee->object;
+    const VariableListNode* const node = JS_CallScriptNode(function);
+    if (!node || !node->value.Is(ValueKind::Pointer) || !node->value.pointer) goto handler;
+    const CCode* const code = static_cast<CScript*>(node->value.pointer)->GetCode();
+    uint8_t* const arguments = sp + 32;
+    if (!code || !code->bytecode || code->bytecode->argumentsObjectUse != 0 ||
+        !VM_CallEntersDirectly(code, context, arguments, argumentCount, cache.stackFloor, cache.frame - kVMStackGap))
+        goto handler;
+    QMObjectBase* const thisObject = thisValue->object;
+    cache.arguments = reinterpret_cast<const ScriptValue*>(arguments);
+    cache.argumentCount = argumentCount;
+    sp = VM_EnterFrameDirectly(context, *code, arguments, argumentCount, ip + 1, cache.stackEnd);
+    context->self = reinterpret_cast<CInstance*>(thisObject);
+    VM_SetFrameFunction(context, function);
+    cache.frame = sp + kVMStackGap;
+    cache.locals = nullptr;
+    cache.localCount = 0;
+    ip = code->bytecode->instructions;
     inlineRun = nullptr;
     goto* kForms[ip->form];
 }

@@ -2,9 +2,9 @@
 // The dispatch loop: runs a context's decoded instructions until the entry after the last one,
 // jumping from instruction to instruction (computed goto) instead of calling through a table. The
 // most frequent shapes (pushes of constants, locals and arguments, stores to locals, real
-// arithmetic and comparison, branches, script and built-in calls) run inline; any other
-// instruction, and any of those whose operands are not of the usual kind, runs through its
-// handler, which also reports every error.
+// arithmetic and comparison, branches, script and built-in calls, the object model's calls of
+// function values) run inline; any other instruction, and any of those whose operands are not of
+// the usual kind, runs through its handler, which also reports every error.
 // Both give the same results, stack and messages.
 #include <cstdint>
 
@@ -74,7 +74,9 @@ constexpr uint8_t ConvertDoubleToVariable = 37; // conv.d.v
 // run while object-model mode is on); detail: the id
 constexpr uint8_t PushObjectProperty = 38;
 constexpr uint8_t PopObjectProperty = 39;
-constexpr uint8_t Count = 40;
+// call.v in object-model mode: a function value whose script enters the direct way (vm_dispatch.cpp)
+constexpr uint8_t CallFunctionValue = 40;
+constexpr uint8_t Count = 41;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
