@@ -16,14 +16,17 @@ cmake --build "$top/build/asan" -j "$jobs"
 # orders with a seed of N"), and GTEST_RANDOM_SEED=N replays that order. A program that hangs is
 # ended after 20 minutes and fails (the longest takes about 3 on two busy cores).
 test_timeout=1200
-(cd "$top/build/asan" && GTEST_SHUFFLE=1 ctest --output-on-failure --timeout "$test_timeout" -j "$jobs" "$@")
+# A failure's cases are printed again at the end, where a log cut to its last lines still shows them.
+(cd "$top/build/asan" && GTEST_SHUFFLE=1 ctest --output-on-failure --timeout "$test_timeout" -j "$jobs" "$@") ||
+  { status=$?; "$top/tools/print_test_failures.sh" "$top/build/asan"; exit "$status"; }
 
 # ThreadSanitizer (it cannot share a build with AddressSanitizer) over the threaded tests only: the
 # audio and file-layer test programs, the memory manager's and the texture-page decoders' are the
 # targets built there.
 cmake -S "$top" -B "$top/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGS_TSAN=ON -DGS_WERROR=ON >/dev/null
 cmake --build "$top/build/tsan" -j "$jobs" --target tests_audio tests_io tests_memory_threads tests_page_decode_threads
-(cd "$top/build/tsan" && GTEST_SHUFFLE=1 ctest --output-on-failure --timeout "$test_timeout" -R '^(audio_threads|audio_device_threads|http_threads|memory_threads|page_decode_threads)$')
+(cd "$top/build/tsan" && GTEST_SHUFFLE=1 ctest --output-on-failure --timeout "$test_timeout" -R '^(audio_threads|audio_device_threads|http_threads|memory_threads|page_decode_threads)$') ||
+  { status=$?; "$top/tools/print_test_failures.sh" "$top/build/tsan"; exit "$status"; }
 
 cmake -S "$top" -B "$top/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGS_BENCH=ON -DGS_WERROR=ON >/dev/null
 cmake --build "$top/build/bench" -j "$jobs" --target benchmarks
