@@ -41,14 +41,22 @@ inline void SetNext(void* block, void* next)
 }
 
 // Makes a free block the caller's: the first `requested` bytes addressable, the link word reading
-// as the fill byte, all of it zero with `clear`.
-inline void HandOut(void* block, uint32_t blockSize, size_t requested, bool clear)
+// as the fill byte, all of it zero with `clear`. Answers the block.
+inline void* HandOut(void* block, uint32_t blockSize, [[maybe_unused]] size_t requested, bool clear)
 {
+#if defined(GS_SANITIZE)
     Unpoison(block, blockSize);
     std::memset(block, kFill, sizeof(void*));
     if (clear) std::memset(block, 0, blockSize);
     Poison(block, blockSize);
     Unpoison(block, requested);
+    return block;
+#else
+    // memset answers the block, so a cleared block's hand-out ends in a jump to it.
+    if (clear) return std::memset(block, 0, blockSize);
+    std::memset(block, kFill, sizeof(void*));
+    return block;
+#endif
 }
 
 // False for a block that is free: in sanitizer builds that is reported as a use after poison and

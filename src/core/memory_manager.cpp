@@ -277,8 +277,9 @@ inline void PushCached(ManagerState& state, ThreadBlockCache& cache, size_t clas
 {
     if (!FreeBlock::TakeBack(block, MemoryPoolSet::ClassBlockSize(classIndex))) return;
     ThreadBlockCache::Stack& stack = cache.stacks[classIndex];
-    FreeBlock::SetNext(block, stack.top);
-    if (!stack.top) stack.bottom = block;
+    void* top = stack.top;
+    FreeBlock::SetNext(block, top);
+    if (!top) stack.bottom = block;
     stack.top = block;
     if (Add(stack.count, 1u) >= kCacheLimit) TrimStack(state, classIndex, stack);
 }
@@ -404,7 +405,11 @@ std::string ProcessCommandLine()
 
 }  // namespace
 
-void* MemoryManager::AllocBlock(size_t size, const char*, int, bool clear)
+namespace {
+
+// Every allocation the thread's cache cannot answer from a block it holds: a cache to make or
+// refill, a heap block, an open event log, a size of 0 or too large, a thread that is ending.
+[[gnu::noinline]] void* AllocBlockSlow(size_t size, bool clear)
 {
     if (size == 0 || size > kLargestHeapBlock) return nullptr;
     ManagerState& state = State();
@@ -412,8 +417,7 @@ void* MemoryManager::AllocBlock(size_t size, const char*, int, bool clear)
         if (ThreadBlockCache* cache = ActiveCache(state)) {
             const size_t classIndex = MemoryPoolSet::ClassFor(size);
             void* block = PopCached(state, *cache, classIndex);
-            FreeBlock::HandOut(block, MemoryPoolSet::ClassBlockSize(classIndex), size, clear);
-            return block;
+            return FreeBlock::HandOut(block, MemoryPoolSet::ClassBlockSize(classIndex), size, clear);
         }
     }
     StateLock lock(state);
@@ -423,7 +427,47 @@ void* MemoryManager::AllocBlock(size_t size, const char*, int, bool clear)
     return block;
 }
 
+[[gnu::noinline]] void FreeBlockSlow(void* block);
+
+}  // namespace
+
+// The common calls, a small block taken from or given to the thread's cache, touch no more than they
+// must and save no registers; all else goes to the out-of-line forms, which do the same work and more.
+void* MemoryManager::AllocBlock(size_t size, const char*, int, bool clear)
+{
+    const ManagerState* state = g_createdState.load(std::memory_order_acquire);
+    ThreadBlockCache& cache = t_blockCache;
+    if (size - 1 < MemoryPoolSet::kLargestBlock && state && !state->logOpen.load(std::memory_order_relaxed) &&
+        cache.phase == ThreadBlockCache::Phase::Active) {
+        const size_t classIndex = MemoryPoolSet::ClassFor(size);
+        ThreadBlockCache::Stack& stack = cache.stacks[classIndex];
+        if (void* block = stack.top) {
+            stack.top = FreeBlock::Next(block);
+            Add(stack.count, uint32_t(-1));
+            Add(cache.handedOut, uint64_t(1));
+            return FreeBlock::HandOut(block, MemoryPoolSet::ClassBlockSize(classIndex), size, clear);
+        }
+    }
+    return AllocBlockSlow(size, clear);
+}
+
 void MemoryManager::FreeBlock(void* block)
+{
+    ManagerState* state = g_createdState.load(std::memory_order_acquire);
+    if (block && state && !state->logOpen.load(std::memory_order_relaxed)) {
+        const MemoryPoolSet::Owner owner = state->pools.Find(block);
+        ThreadBlockCache& cache = t_blockCache;
+        if (owner.blockStart && cache.phase == ThreadBlockCache::Phase::Active) {
+            PushCached(*state, cache, owner.classIndex, block);
+            return;
+        }
+    }
+    FreeBlockSlow(block);
+}
+
+namespace {
+
+void FreeBlockSlow(void* block)
 {
     if (!block) return;
     ManagerState& state = State();
@@ -457,8 +501,6 @@ void MemoryManager::FreeBlock(void* block)
         break;
     }
 }
-
-namespace {
 
 // The bytes of a pooled block of the class, copied with a size known at compile time.
 inline void CopyClassBytes(void* to, const void* from, size_t classIndex)

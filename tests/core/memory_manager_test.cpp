@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -149,6 +150,34 @@ TEST(MemoryManager, ReleasedPoolBlockIsReusedAndClearZeroesTheWholeBlock)
     auto* heap = static_cast<unsigned char*>(MemAllocClear(1000));
     EXPECT_TRUE(AllBytesAre(heap, 1000, 0));
     MemFree(heap);
+}
+
+// A block released and taken again on the same thread comes from the thread's cache: its first word,
+// the free list's link while it was free, reads as the fill byte and the rest as it was left, unless
+// it is taken cleared. For every class, with the whole block asked for and with one byte.
+TEST(MemoryManager, ABlockTakenAgainShowsTheFillWhereItsLinkWasOrZerosWhenCleared)
+{
+    for (const uint32_t blockSize : kClassSizes) {
+        for (const uint32_t requested : {blockSize, blockSize / 2 + 1}) {
+            SCOPED_TRACE(testing::Message() << blockSize << " bytes, " << requested << " asked for");
+            auto* block = static_cast<unsigned char*>(MemAlloc(blockSize));
+            std::memset(block, 0xAB, blockSize);
+            MemFree(block);
+
+            auto* again = static_cast<unsigned char*>(MemAlloc(requested));
+            ASSERT_EQ(again, block);
+            const size_t link = std::min<size_t>(requested, sizeof(void*));
+            EXPECT_TRUE(AllBytesAre(again, link, 0x78));
+            EXPECT_TRUE(AllBytesAre(again + link, requested - link, 0xAB));
+            std::memset(again, 0xCD, requested);
+            MemFree(again);
+
+            auto* cleared = static_cast<unsigned char*>(MemAllocClear(requested));
+            ASSERT_EQ(cleared, block);
+            EXPECT_TRUE(AllBytesAre(cleared, requested, 0));
+            MemFree(cleared);
+        }
+    }
 }
 
 // A cleared heap block is zero even where the system hands back memory that was written before:
@@ -415,6 +444,36 @@ TEST(MemoryManager, ReleasedBlocksComeBackLastReleasedFirstAcrossManyBlocks)
         for (void* block : blocks) MemFree(block);
         for (int i = kCount - 1; i >= 0; --i) ASSERT_EQ(MemAlloc(kClassSizes[classIndex]), blocks[size_t(i)]) << i;
         for (void* block : blocks) MemFree(block);
+    }
+}
+
+// Many blocks taken and released on one thread go through its cache's refills from the pool and its
+// trims back to it. Afterwards the counts are what they were, and every block the pool counts as
+// free can be taken: each once, each inside the pool, and only then does the pool open a page.
+TEST(MemoryManager, RefillsAndTrimsOfTheThreadsCacheKeepThePoolsCountsAndFreeBlocksWhole)
+{
+    for (size_t classIndex = 0; classIndex < 5; ++classIndex) {
+        const uint32_t blockSize = kClassSizes[classIndex];
+        SCOPED_TRACE(blockSize);
+        const MemoryPoolStats before = MemoryManager::PoolStats(classIndex);
+        std::vector<void*> blocks(1500);
+        for (void*& block : blocks) block = MemAlloc(blockSize);
+        EXPECT_EQ(MemoryManager::PoolStats(classIndex).used, before.used + 1500);
+        for (void* block : blocks) MemFree(block);
+        const MemoryPoolStats after = MemoryManager::PoolStats(classIndex);
+        EXPECT_EQ(after.used, before.used);
+
+        std::vector<void*> taken = DrainPool(classIndex);
+        EXPECT_EQ(taken.size(), after.free);
+        std::vector<void*> sorted = taken;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+        for (void* block : taken) ASSERT_EQ(MemoryManager::PoolBlockSizeOf(block), blockSize);
+        EXPECT_EQ(MemoryManager::PoolStats(classIndex).pages, after.pages);
+        void* onANewPage = MemAlloc(blockSize);
+        EXPECT_EQ(MemoryManager::PoolStats(classIndex).pages, after.pages + 1);
+        MemFree(onANewPage);
+        for (void* block : taken) MemFree(block);
     }
 }
 
