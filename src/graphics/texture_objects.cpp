@@ -265,23 +265,30 @@ bool DecodesAsPng(const GRTexture& o)
     return !g_RunnerOptions.compressedTextures && IsPng(o.source.data(), o.source.size());
 }
 
-// Decodes the source, or takes the pixels a decoder made of it ahead; false (and the source let go)
-// when it does not decode.
-bool DecodeSource(GRTexture& o, DecodedPixels& image)
+// The pixels a decoder made of the source ahead, when there are any.
+bool TakeDecodedAhead(GRTexture& o, DecodedPixels& image)
 {
-    if (o.sourceScale == 0) o.sourceScale = g_textures.globalScale;
-    if (DecodesAsPng(o) && TexturePages_TakeDecoded(HandleOf(o), o.sourceScale, image.block)) {
-        image.width = image.block.width;
-        image.height = image.block.height;
-        image.levels = 1;
-        image.format = TextureFormat::Argb8888;
-    } else {
-        image = DecodeImage(o.source.data(), o.source.size(), o.sourceScale);
-    }
+    if (!DecodesAsPng(o) || !TexturePages_TakeDecoded(HandleOf(o), o.sourceScale, image.block)) return false;
+    image.width = image.block.width;
+    image.height = image.block.height;
+    image.levels = 1;
+    image.format = TextureFormat::Argb8888;
+    return true;
+}
+
+// An image that did not decode: its source goes, and no device texture is made for it.
+void MarkUnreadable(GRTexture& o)
+{
+    o.source.clear();
+    o.copyInSource = false;
+    o.imageUnreadable = true;
+}
+
+// The object takes the decoded image's layout; false (and the source let go) when it did not decode.
+bool TakeLayout(GRTexture& o, const DecodedPixels& image)
+{
     if (image.levels < 1) {
-        o.source.clear();
-        o.copyInSource = false;
-        o.imageUnreadable = true;
+        MarkUnreadable(o);
         return false;
     }
     o.format = image.format;
@@ -289,6 +296,38 @@ bool DecodeSource(GRTexture& o, DecodedPixels& image)
     o.height = image.height;
     o.levels = image.levels;
     return true;
+}
+
+// Decodes the source, or takes the pixels a decoder made of it ahead; false (and the source let go)
+// when it does not decode.
+bool DecodeSource(GRTexture& o, DecodedPixels& image)
+{
+    if (o.sourceScale == 0) o.sourceScale = g_textures.globalScale;
+    if (!TakeDecodedAhead(o, image)) image = DecodeImage(o.source.data(), o.source.size(), o.sourceScale);
+    return TakeLayout(o, image);
+}
+
+// The device texture is made with the first strip, so an image that fails at its start gets none.
+bool WriteStrip(void* context, int firstRow, int rows, const uint32_t* pixels)
+{
+    GRTexture& o = *static_cast<GRTexture*>(context);
+    if (firstRow == 0 && !MakeDeviceTexture(o)) return false;
+    Graphics_Device().WriteTexture(o.deviceTexture, 0, 0, firstRow, o.width, rows, reinterpret_cast<const uint8_t*>(pixels),
+                                   size_t(o.width) * 4);
+    return true;
+}
+
+// A whole PNG at its own size goes to its device texture a strip of rows at a time. Whole when it
+// is to be decoded whole instead (scaled, compressed, interlaced), Stopped when the device refused
+// the texture (the whole decode then says what there is to say).
+PngStripDecode MakeInStrips(GRTexture& o)
+{
+    if (!DecodesAsPng(o) || o.sourceScale != 1 || o.levels != 1 || o.format != TextureFormat::Argb8888)
+        return PngStripDecode::Whole;
+    const PngStripDecode result = Png_DecodeInStrips(o.source.data(), o.source.size(), o.width, o.height,
+                                                     g_textures.stripPixels, g_textures.strip, WriteStrip, &o);
+    if (result != PngStripDecode::Done) ReleaseDeviceTexture(o);
+    return result;
 }
 
 // The device texture of an object whose pixels are in its source. A device that keeps no pixels
@@ -299,8 +338,23 @@ void MakeFromSource(GRTexture& o)
         MakeDeviceTextureOrSay(o);
         return;
     }
+    if (o.sourceScale == 0) o.sourceScale = g_textures.globalScale;
     DecodedPixels image;
-    if (!DecodeSource(o, image)) return;
+    if (!TakeDecodedAhead(o, image)) {
+        switch (MakeInStrips(o)) {
+        case PngStripDecode::Done:
+            o.copyInSource = true;
+            return;
+        case PngStripDecode::Failed:
+            MarkUnreadable(o);
+            return;
+        case PngStripDecode::Whole:
+        case PngStripDecode::Stopped:
+            image = DecodeImage(o.source.data(), o.source.size(), o.sourceScale);
+            break;
+        }
+    }
+    if (!TakeLayout(o, image)) return;
     if (MakeDeviceTextureOrSay(o)) WriteAllLevels(o, image.Bytes());
     if (TextureFormat_IsCompressed(o.format)) {
         // Block-compressed pixels are small: they are kept, and the source goes.
@@ -325,6 +379,37 @@ void TakeCopyFromSource(GRTexture& o)
 }
 
 }  // namespace
+
+void TextureImage::Keep(const uint8_t* data, size_t size, ImageKeeping keeping)
+{
+    clear();
+    if (keeping == ImageKeeping::InPlace && data != nullptr && size > 0) {
+        m_kept = data;
+        m_keptSize = size;
+    } else {
+        m_copy.assign(data, data + size);
+    }
+}
+
+void TextureImage::TakeCopy()
+{
+    if (m_kept == nullptr) return;
+    m_copy.assign(m_kept, m_kept + m_keptSize);
+    m_kept = nullptr;
+    m_keptSize = 0;
+}
+
+void TextureImage::clear()
+{
+    std::vector<uint8_t>().swap(m_copy);
+    m_kept = nullptr;
+    m_keptSize = 0;
+}
+
+bool TextureImage::operator==(const std::vector<uint8_t>& bytes) const
+{
+    return size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), data());
+}
 
 TextureObjectState& TextureObjects_State() { return g_textures; }
 
@@ -403,7 +488,8 @@ GRTextureHandle GRTexture_CreateFromPixels(const uint32_t* pixels, int32_t width
     return texture;
 }
 
-GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, TextureInfo* info, int32_t kind, bool)
+GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, TextureInfo* info, int32_t kind, bool,
+                                          ImageKeeping keeping)
 {
     if (!data || size == 0) return kNoTexture;
     if (size >= 4 && std::memcmp(data, "RAW ", 4) == 0) return CreateFromRaw(data, size, info);
@@ -421,7 +507,7 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
         o.width = width;
         o.height = height;
         o.flags = PoolFlag(false);
-        o.source.assign(data, data + size);
+        o.source.Keep(data, size, keeping);
         o.sourceScale = 1;
         o.copyInSource = true;
         FillInfo(info, o);
@@ -443,7 +529,7 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
         o.height = height;
         o.levels = levels;
         o.flags = PoolFlag(false);
-        o.source.assign(data, data + size);
+        o.source.Keep(data, size, keeping);
         FillInfo(info, o);
         return texture;
     }
@@ -460,7 +546,7 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
     FillInfo(info, o);
     if (!Dds_IsDds(data, size) && !TextureFormat_IsCompressed(o.format)) {
         // A decoded picture: the device gets its pixels, and the image stands for the memory copy.
-        o.source.assign(data, data + size);
+        o.source.Keep(data, size, keeping);
         o.sourceScale = 1;
         o.copyInSource = true;
         if (MakeDeviceTextureOrSay(o)) WriteAllLevels(o, image.Bytes());
@@ -469,6 +555,15 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
     o.pixels = image.TakeWords();
     GRTexture_EnsureCreated(texture);
     return texture;
+}
+
+void GRTexture_CopyImagesWithin(const uint8_t* data, size_t size)
+{
+    const auto begin = reinterpret_cast<uintptr_t>(data);
+    for (GRTexture& o : g_textures.objects) {
+        const auto image = reinterpret_cast<uintptr_t>(o.source.data());
+        if (o.inUse && o.source.InPlace() && image >= begin && image - begin < size) o.source.TakeCopy();
+    }
 }
 
 void GRTexture_EnsureCreated(GRTextureHandle texture)

@@ -23,6 +23,31 @@ constexpr uint32_t kTextureManagedPool = 0x20000;
 // The largest side a texture can have.
 constexpr int32_t kMaxTextureSide = 8192;
 
+// Whether a creator's image bytes may be kept where they are instead of copied.
+enum class ImageKeeping {
+    Copy,      // the bytes may go once the creator returns: the texture keeps a copy
+    InPlace,   // the bytes stay until the texture is freed or GRTexture_CopyImagesWithin names them
+};
+
+// The encoded image a texture is made from: its own copy, or bytes kept in place (the game data's).
+class TextureImage {
+public:
+    const uint8_t* data() const { return m_kept != nullptr ? m_kept : m_copy.data(); }
+    size_t size() const { return m_kept != nullptr ? m_keptSize : m_copy.size(); }
+    bool empty() const { return size() == 0; }
+    bool InPlace() const { return m_kept != nullptr; }
+    void Keep(const uint8_t* data, size_t size, ImageKeeping keeping);
+    // From bytes kept in place to a copy of them.
+    void TakeCopy();
+    void clear();
+    bool operator==(const std::vector<uint8_t>& bytes) const;
+
+private:
+    std::vector<uint8_t> m_copy;
+    const uint8_t* m_kept = nullptr;
+    size_t m_keptSize = 0;
+};
+
 struct GRTexture {
     bool inUse = false;
     int32_t kind = 0;                            // the format kind it was asked for
@@ -41,7 +66,7 @@ struct GRTexture {
     std::vector<uint32_t> pixels;
     // The encoded image it is made from; empty for none. Decoded when the device texture is made,
     // on a device that keeps pixels only.
-    std::vector<uint8_t> source;
+    TextureImage source;
     // The scale the source is decoded at; 0 takes the global scale at the first decode.
     int32_t sourceScale = 0;
     // The memory copy of a decoded image is not held: the source stands for it and is decoded
@@ -67,6 +92,10 @@ struct TextureObjectState {
     // The factor (a power of two) by which images of textures made on demand are reduced when they
     // are decoded; the texture_global_scale built-in sets it.
     int32_t globalScale = 1;
+    // The rows of a PNG decoded in strips: at most this many pixels at a time (at least a row), in
+    // a block kept for the next decode.
+    size_t stripPixels = 65536;
+    std::vector<uint32_t> strip;
 };
 TextureObjectState& TextureObjects_State();
 // Forgets every object; device textures of the device in use are released.
@@ -92,9 +121,14 @@ GRTextureHandle GRTexture_CreateFromPixels(const uint32_t* pixels, int32_t width
 // divided by the global scale, to which they are reduced when decoded at the first bind). A whole
 // PNG is decoded at its first bind too, without the scale. With "-compresstextures" decoded PNG,
 // JPEG and GIF images become DXT5 textures, kept in the memory copy; the 32-bit pixels of a decoded
-// image are let go once the device holds them (see `copyInSource`).
+// image are let go once the device holds them (see `copyInSource`). A whole PNG decoded at its first
+// bind on a device that keeps pixels (at its own size, not decoded ahead) goes to the device a strip
+// of rows at a time, so that its pixels are never held whole beside the device's copy.
 GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, TextureInfo* info, int32_t kind,
-                                          bool onDemandHint);
+                                          bool onDemandHint, ImageKeeping keeping = ImageKeeping::Copy);
+// The bytes [data, data + size) are about to go: textures whose images are kept in place there take
+// copies of them.
+void GRTexture_CopyImagesWithin(const uint8_t* data, size_t size);
 // Writes w x h pixels (the format's layout, rows w pixels apart) into the top-left of a level: the
 // memory copy first, then the device texture. False when the device texture did not take them.
 bool GRTexture_FillPixels(GRTextureHandle texture, int32_t level, int32_t width, int32_t height, const uint8_t* pixels);

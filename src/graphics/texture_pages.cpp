@@ -24,7 +24,8 @@ const char* TexturePages_Keep(const ByteSpan& data, size_t listOffset, uint32_t 
     return nullptr;
 }
 
-const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, uint32_t count, size_t imagesEnd)
+const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, uint32_t count, size_t imagesEnd,
+                                      ImageKeeping keeping)
 {
     struct Texture {
         uint32_t flags;
@@ -51,7 +52,7 @@ const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, u
         size_t end = t.image < imagesEnd ? std::min(imagesEnd, data.size) : data.size;
         const auto next = std::upper_bound(starts.begin(), starts.end(), t.image);
         if (next != starts.end() && *next < end) end = *next;
-        ids.push_back(Texture_CreateFromImage(data.data + t.image, end - t.image, (t.flags & 1) != 0));
+        ids.push_back(Texture_CreateFromImage(data.data + t.image, end - t.image, (t.flags & 1) != 0, keeping));
     }
     g_TexturePages.textureIds = std::move(ids);
     return nullptr;

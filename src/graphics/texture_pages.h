@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/byte_span.h"
+#include "graphics/texture_objects.h"
 
 constexpr size_t kTexturePageEntrySize = 22;
 constexpr size_t kTexturePageTextureField = 20;
@@ -33,8 +34,11 @@ const char* TexturePages_Keep(const ByteSpan& data, size_t listOffset, uint32_t 
 // `count` entry offsets at `listOffset`. An image that starts before `imagesEnd` (the end of the
 // chunk holding them) runs to the next image's start or to `imagesEnd`, whichever comes first; one
 // that starts at or after it runs to the next image's start or the end of the data. Null when every
-// entry lies inside the data (the ids are kept); otherwise what is wrong, and no id is kept.
-const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, uint32_t count, size_t imagesEnd);
+// entry lies inside the data (the ids are kept); otherwise what is wrong, and no id is kept. With
+// ImageKeeping::InPlace the textures read their images from the data, which must stay until they are
+// freed or GRTexture_CopyImagesWithin names it.
+const char* TexturePages_MakeTextures(const ByteSpan& data, size_t listOffset, uint32_t count, size_t imagesEnd,
+                                      ImageKeeping keeping = ImageKeeping::Copy);
 
 // Rewrites each kept texture-page entry's texture index, in `bytes` (the writable bytes behind
 // `data`), to the id of its texture. An index outside the textures, or an entry that an earlier

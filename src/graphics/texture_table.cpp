@@ -70,10 +70,10 @@ int32_t Texture_CreateFromPixels(int32_t width, int32_t height, const uint8_t* d
     return Fill(Texture_AllocEntry(), texture, width, height);
 }
 
-int32_t Texture_CreateFromImage(const uint8_t* data, size_t size, bool onDemandHint)
+int32_t Texture_CreateFromImage(const uint8_t* data, size_t size, bool onDemandHint, ImageKeeping keeping)
 {
     TextureInfo info;
-    const GRTextureHandle texture = GRTexture_CreateFromImage(data, size, &info, kTextureKindArgb, onDemandHint);
+    const GRTextureHandle texture = GRTexture_CreateFromImage(data, size, &info, kTextureKindArgb, onDemandHint, keeping);
     return Fill(Texture_AllocEntry(), texture, info.width, info.height);
 }
 

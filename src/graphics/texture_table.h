@@ -39,7 +39,8 @@ int32_t Texture_AddGRTexture(GRTextureHandle texture, int32_t width, int32_t hei
 // Raw 32-bit pixels when `bytes` is width x height x 4, else an encoded image.
 int32_t Texture_CreateFromPixels(int32_t width, int32_t height, const uint8_t* data, size_t bytes);
 // A texture from an encoded image in memory (the texture pages of the game data).
-int32_t Texture_CreateFromImage(const uint8_t* data, size_t size, bool onDemandHint);
+int32_t Texture_CreateFromImage(const uint8_t* data, size_t size, bool onDemandHint,
+                                ImageKeeping keeping = ImageKeeping::Copy);
 // -1 for an invalid bitmap.
 int32_t Texture_CreateFromBitmap(const CBitmap32& bitmap);
 // White pixels with the bytes as their alpha; -1 when the texture did not take them.

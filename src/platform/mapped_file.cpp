@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -93,6 +94,43 @@ bool Platform_PrepareWrites(uint8_t* bytes, size_t size)
     const uintptr_t start = reinterpret_cast<uintptr_t>(bytes) & ~(page - 1);
     const uintptr_t end = reinterpret_cast<uintptr_t>(bytes) + size;
     return ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0;
+}
+
+size_t Platform_ReleaseReadPages(const MappedFile& mapped)
+{
+    if (mapped.bytes == nullptr || mapped.size == 0) return 0;
+    const int pagemap = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (pagemap < 0) return 0;
+    // One word per page: bit 63 present, bit 61 a page of the file (not a private copy).
+    constexpr uint64_t kPresent = uint64_t(1) << 63;
+    constexpr uint64_t kFilePage = uint64_t(1) << 61;
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t first = reinterpret_cast<uintptr_t>(mapped.bytes - mapped.lead) / page;
+    const size_t pages = (mapped.lead + mapped.size + page - 1) / page;
+    size_t released = 0;
+    size_t runStart = 0, runLength = 0;
+    auto releaseRun = [&] {
+        if (runLength > 0 && ::madvise(reinterpret_cast<void*>((first + runStart) * page), runLength * page, MADV_DONTNEED) == 0)
+            released += runLength * page;
+        runLength = 0;
+    };
+    uint64_t words[512];
+    for (size_t at = 0; at < pages;) {
+        const size_t count = std::min(pages - at, sizeof words / sizeof words[0]);
+        const ssize_t read = ::pread(pagemap, words, count * sizeof(uint64_t), off_t((first + at) * sizeof(uint64_t)));
+        if (read != ssize_t(count * sizeof(uint64_t))) break;
+        for (size_t i = 0; i < count; ++i, ++at) {
+            if ((words[i] & (kPresent | kFilePage)) == (kPresent | kFilePage)) {
+                if (runLength == 0) runStart = at;
+                ++runLength;
+            } else {
+                releaseRun();
+            }
+        }
+    }
+    releaseRun();
+    ::close(pagemap);
+    return released;
 }
 
 void Platform_UnmapFile(MappedFile& mapped)

@@ -28,5 +28,12 @@ bool Platform_MapLoadedBytesPrivate(const void* address, size_t size, MappedFile
 // pages are present.
 bool Platform_PrepareWrites(uint8_t* bytes, size_t size);
 
+// Gives back the pages of a private mapping made above that the process only read: they leave its
+// resident memory, and the next read of them finds the file's bytes again in the page cache. Pages
+// written to keep their private copies and bytes; pages not present are left alone. No other thread
+// may write into the mapping meanwhile (a page it copied in between would lose the write). The bytes
+// given back; 0 where the system cannot tell written pages from read ones.
+size_t Platform_ReleaseReadPages(const MappedFile& mapped);
+
 // Unmaps what the functions above mapped (nothing for no bytes) and empties `mapped`.
 void Platform_UnmapFile(MappedFile& mapped);

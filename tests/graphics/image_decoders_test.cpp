@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,109 @@ TEST_F(ImageDecodersTest, PngBlocksHoldWhatTheDecodedImageHoldsAtEveryScale)
     EXPECT_FALSE(failed.Ok());
     EXPECT_EQ(failed.Count(), 0u);
     EXPECT_EQ(g_lines, (std::vector<std::string>{"Not a PNG\n", "ReadPNG :: a PNG error occured\n"}));
+}
+
+// What a decode in strips handed over, put back together, and the most rows one strip held.
+struct Strips {
+    int width = 0;
+    int nextRow = 0;
+    int mostRows = 0;
+    bool inOrder = true;
+    int stopAfter = 1 << 30;   // the row after which the taker asks to stop
+    std::vector<uint32_t> pixels;
+
+    static bool Take(void* context, int firstRow, int rows, const uint32_t* strip)
+    {
+        Strips& s = *static_cast<Strips*>(context);
+        s.inOrder = s.inOrder && firstRow == s.nextRow && rows > 0;
+        s.nextRow = firstRow + rows;
+        s.mostRows = std::max(s.mostRows, rows);
+        s.pixels.insert(s.pixels.end(), strip, strip + size_t(rows) * size_t(s.width));
+        return s.nextRow < s.stopAfter;
+    }
+};
+
+TEST_F(ImageDecodersTest, PngStripsHandOverEveryRowTheWholeDecodeGivesAStripAtATime)
+{
+    std::vector<PngCase> cases = PngLayoutCases();
+    PngSpec tall{7, 13, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}, {}};
+    for (int i = 0; i < 7 * 13 * 4; ++i) tall.samples.push_back(uint8_t(i * 37 + i / 5));
+    cases.push_back({"7 x 13 rgba", tall, {}});
+    PngSpec palette{5, 9, PNG_COLOR_TYPE_PALETTE, 4, false, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {0, 128}};
+    for (int i = 0; i < 3 * 9; ++i) palette.samples.push_back(uint8_t((i * 0x12 + i) & 0x33));
+    cases.push_back({"5 x 9 palette of 4 bits", palette, {}});
+    std::vector<uint32_t> strip(3, 0xDEADBEEF);   // one block for every decode, as the texture objects keep it
+    for (const PngCase& c : cases) {
+        if (c.spec.interlaced) continue;   // decoded whole: see the next test
+        const std::vector<uint8_t> file = WritePng(c.spec);
+        const DecodedImage whole = Png_Decode(file.data(), file.size());
+        ASSERT_TRUE(whole.Ok()) << c.name;
+        const size_t w = size_t(whole.width);
+        // One row, less than a row, rows that do not divide the height, exactly the image, more.
+        for (size_t budget : {w, w - 1, 2 * w + 1, 3 * w, w * size_t(whole.height), 1000 * w}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << budget << " pixels a strip");
+            Strips strips;
+            strips.width = whole.width;
+            EXPECT_EQ(Png_DecodeInStrips(file.data(), file.size(), whole.width, whole.height, budget, strip, Strips::Take,
+                                         &strips),
+                      PngStripDecode::Done);
+            EXPECT_TRUE(strips.inOrder);
+            EXPECT_EQ(strips.nextRow, whole.height);
+            EXPECT_EQ(strips.mostRows, std::clamp(int(budget / w), 1, whole.height));
+            EXPECT_EQ(strips.pixels, whole.pixels);
+        }
+    }
+    EXPECT_TRUE(g_lines.empty());
+}
+
+TEST_F(ImageDecodersTest, PngStripsLeaveInterlacedAndUnexpectedImagesWholeAndFailAsTheWholeDecodeFails)
+{
+    PngSpec spec{6, 5, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}};
+    for (int i = 0; i < 6 * 5 * 3; ++i) spec.samples.push_back(uint8_t(i * 29));
+    const std::vector<uint8_t> file = WritePng(spec);
+    spec.interlaced = true;
+    const std::vector<uint8_t> interlaced = WritePng(spec);
+    ASSERT_TRUE(Png_Decode(interlaced.data(), interlaced.size()).Ok());
+    // Cut in the middle of its pixel data.
+    const auto idat = std::search(file.begin(), file.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(idat, file.end());
+    const size_t idatLength = size_t(idat[-4]) << 24 | size_t(idat[-3]) << 16 | size_t(idat[-2]) << 8 | idat[-1];
+    const std::vector<uint8_t> cut(file.begin(), idat + 4 + std::ptrdiff_t(idatLength / 2));
+    const std::string text = "GIF89a this is not a PNG at all";
+    const std::vector<uint8_t> notPng(text.begin(), text.end());
+    const struct Case {
+        const char* name;
+        const std::vector<uint8_t>& file;
+        int width, height;
+        PngStripDecode result;
+    } cases[] = {
+        {"interlaced", interlaced, 6, 5, PngStripDecode::Whole},
+        {"narrower than expected", file, 7, 5, PngStripDecode::Whole},
+        {"shorter than expected", file, 6, 6, PngStripDecode::Whole},
+        {"cut short", cut, 6, 5, PngStripDecode::Failed},
+        {"stopped by its taker", file, 6, 5, PngStripDecode::Stopped},
+        {"not a PNG", notPng, 6, 5, PngStripDecode::Failed},
+    };
+    std::vector<uint32_t> strip;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_lines.clear();
+        if (c.result == PngStripDecode::Failed) ExpectFailed(Png_Decode(c.file.data(), c.file.size()));
+        const std::vector<std::string> wholeSaid = g_lines;
+        g_lines.clear();
+        Strips strips;
+        strips.width = c.width;
+        if (c.result == PngStripDecode::Stopped) strips.stopAfter = 2;
+        EXPECT_EQ(Png_DecodeInStrips(c.file.data(), c.file.size(), c.width, c.height, 2 * 6, strip, Strips::Take, &strips),
+                  c.result);
+        if (c.result == PngStripDecode::Stopped) {
+            EXPECT_EQ(strips.nextRow, 2) << "no strip after the one it stopped at";
+        }
+        EXPECT_EQ(g_lines, wholeSaid) << "a failure says what the whole decode says; leaving it whole says nothing";
+        if (c.result == PngStripDecode::Whole) {
+            EXPECT_EQ(strips.nextRow, 0) << "nothing is handed over";
+        }
+    }
 }
 
 TEST_F(ImageDecodersTest, APngsLengthRunsThroughItsEndChunkAndNoFurther)

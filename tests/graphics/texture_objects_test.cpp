@@ -575,6 +575,70 @@ TEST_F(TextureObjectTest, AWholePngIsDecodedAtItsFirstUseAndItsPixelsAreNotKeptO
     EXPECT_EQ(g_console.find("PNG"), std::string::npos) << g_console;
 }
 
+TEST_F(TextureObjectTest, AWholePngReachesTheDeviceAStripOfRowsAtATimeWithTheWholeDecodesPixels)
+{
+    // 5 x 11: strips of 2 rows leave one row for the last strip.
+    PngSpec spec{5, 11, 6, 8, false, {}, {}, {}};
+    for (int i = 0; i < 5 * 11 * 4; ++i) spec.samples.push_back(uint8_t(i % 4 == 3 ? 255 : i * 41 + i / 7));
+    const std::vector<uint8_t> plain = WritePng(spec);
+    spec.interlaced = true;
+    const std::vector<uint8_t> interlaced = WritePng(spec);
+    const DecodedImage expected = Png_Decode(plain.data(), plain.size());
+    ASSERT_TRUE(expected.Ok());
+    TextureObjects_State().stripPixels = 2 * 5 + 1;
+    for (bool onDemand : {false, true}) {
+        g_RunnerOptions.createTexturesOnDemand = onDemand;
+        for (const std::vector<uint8_t>* file : {&plain, &interlaced}) {
+            const bool inStrips = file == &plain;
+            SCOPED_TRACE(testing::Message() << (onDemand ? "on demand, " : "at once, ") << (inStrips ? "plain" : "interlaced"));
+            TextureObjects_State().strip.clear();
+            const GRTextureHandle texture = GRTexture_CreateFromImage(file->data(), file->size(), nullptr, 6, false);
+            ASSERT_NE(texture, kNoTexture);
+            GR_D3D_SetTexture(0, texture);
+            EXPECT_EQ(GRTexture_ReadPixels(texture, 0, 0, 5, 11), expected.pixels);
+            EXPECT_TRUE(GRTexture_Get(texture)->pixels.empty());
+            EXPECT_TRUE(GRTexture_Get(texture)->copyInSource);
+            // The rows went through the strip block, which held two rows, unless the image had to be
+            // decoded whole (an interlaced image completes its rows only in its last pass).
+            EXPECT_EQ(TextureObjects_State().strip.size(), inStrips ? 2u * 5u : 0u);
+            GRTexture_Free(texture);
+        }
+    }
+    EXPECT_EQ(g_console.find("PNG"), std::string::npos) << g_console;
+}
+
+TEST_F(TextureObjectTest, ImagesKeptInPlaceAreReadWhereTheyLieUntilTheirBytesAreAboutToGo)
+{
+    std::vector<uint8_t> container = SixColourPng();
+    const std::vector<uint8_t> elsewhere = SixColourPng();
+    for (bool onDemand : {false, true}) {
+        SCOPED_TRACE(onDemand ? "on demand" : "at once");
+        g_RunnerOptions.createTexturesOnDemand = onDemand;
+        container = SixColourPng();
+        const GRTextureHandle kept = GRTexture_CreateFromImage(container.data(), container.size(), nullptr, 6, false,
+                                                               ImageKeeping::InPlace);
+        const GRTextureHandle copied = GRTexture_CreateFromImage(container.data(), container.size(), nullptr, 6, false);
+        const GRTextureHandle keptElsewhere = GRTexture_CreateFromImage(elsewhere.data(), elsewhere.size(), nullptr, 6,
+                                                                        false, ImageKeeping::InPlace);
+        ASSERT_NE(kept, kNoTexture);
+        EXPECT_EQ(GRTexture_Get(kept)->source.data(), container.data());
+        EXPECT_NE(GRTexture_Get(copied)->source.data(), container.data());
+        EXPECT_EQ(GRTexture_Get(keptElsewhere)->source.data(), elsewhere.data());
+
+        GRTexture_CopyImagesWithin(container.data(), container.size());
+        EXPECT_NE(GRTexture_Get(kept)->source.data(), container.data());
+        EXPECT_EQ(GRTexture_Get(kept)->source, SixColourPng());
+        EXPECT_EQ(GRTexture_Get(keptElsewhere)->source.data(), elsewhere.data()) << "images outside the bytes stay";
+        std::fill(container.begin(), container.end(), uint8_t(0xAA));   // the bytes go
+        for (GRTextureHandle texture : {kept, copied, keptElsewhere}) {
+            DrawTexture(texture, 0, 0);
+            ExpectSixColoursAt(ReadFrame(), 0, 0);
+            GRTexture_Free(texture);
+        }
+    }
+    EXPECT_EQ(g_console.find("PNG"), std::string::npos) << g_console;
+}
+
 TEST_F(TextureObjectTest, PixelsWrittenIntoATextureOfAnImageOutliveTheImage)
 {
     const std::vector<uint8_t> png = SixColourPng();

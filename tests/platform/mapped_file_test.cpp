@@ -159,3 +159,55 @@ TEST(MappedFile, PreparedPagesAreCopiedAtOnceWithTheirBytesUnchanged)
 }
 
 }  // namespace
+
+// The kilobytes of the mapping that starts at `start` the process holds resident.
+int64_t ResidentKilobytes(const void* start)
+{
+    std::ifstream maps("/proc/self/smaps");
+    char name[32];
+    std::snprintf(name, sizeof name, "%lx-", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(start)));
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' '))
+            inside = line.rfind(name, 0) == 0;
+        if (inside && line.rfind("Rss:", 0) == 0) return std::stoll(line.substr(4));
+    }
+    return -1;
+}
+
+TEST(MappedFile, PagesOnlyReadAreGivenBackAndWrittenOnesKeepTheirBytes)
+{
+    const std::string path = testing::TempDir() + "mapped_file_release_test.bin";
+    std::vector<uint8_t> pattern(16 * 4096 + 100);
+    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = uint8_t(i * 7 + (i >> 12));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pattern.data()), std::streamsize(pattern.size()));
+
+    MappedFile mapped;
+    ASSERT_TRUE(Platform_MapFilePrivate(path.c_str(), mapped));
+    EXPECT_EQ(Platform_ReleaseReadPages(MappedFile{}), 0u);
+    unsigned sum = 0;
+    for (size_t i = 0; i < mapped.size; i += 512) sum += mapped.bytes[i];   // all 17 pages read
+    mapped.bytes[3 * 4096 + 5] ^= 0xFF;                                     // pages 3 and 9 written
+    mapped.bytes[9 * 4096] = 0x42;
+    ASSERT_EQ(ResidentKilobytes(mapped.bytes), 17 * 4) << sum;
+
+    EXPECT_EQ(Platform_ReleaseReadPages(mapped), size_t(15 * 4096)) << "the pages only read";
+    EXPECT_EQ(ResidentKilobytes(mapped.bytes), 2 * 4) << "the written pages stay";
+    EXPECT_EQ(CopiedKilobytes(mapped.bytes), 2 * 4);
+    std::vector<uint8_t> expected = pattern;
+    expected[3 * 4096 + 5] ^= 0xFF;
+    expected[9 * 4096] = 0x42;
+    EXPECT_EQ(std::vector<uint8_t>(mapped.bytes, mapped.bytes + mapped.size), expected)
+        << "pages given back read the file's bytes again, written ones what was written";
+    EXPECT_EQ(Platform_ReleaseReadPages(mapped), size_t(15 * 4096)) << "reading them brought all but the written back";
+    Platform_UnmapFile(mapped);
+
+    // A mapping that starts inside a page of the program's file: that page is given back too.
+    ASSERT_TRUE(Platform_MapLoadedBytesPrivate(kReadOnlyImage.data() + 4321, 5000, mapped));
+    ASSERT_EQ(std::memcmp(mapped.bytes, Pattern().data() + 4321, 5000), 0);
+    EXPECT_GE(Platform_ReleaseReadPages(mapped), size_t(4096));
+    EXPECT_EQ(ResidentKilobytes(mapped.bytes - mapped.lead), 0);
+    EXPECT_EQ(std::memcmp(mapped.bytes, Pattern().data() + 4321, 5000), 0);
+    Platform_UnmapFile(mapped);
+    std::remove(path.c_str());
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,11 +11,13 @@
 #include "core/script_object.h"
 #include "core/variable_names.h"
 #include "graphics/graphics_device.h"
+#include "graphics/images/png_writer.h"
 #include "graphics/null/null_graphics_device.h"
 #include "graphics/texture_pages.h"
 #include "graphics/texture_table.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/container.h"
+#include "runner/load/game_data.h"
 #include "runner/load/game_link_record.h"
 #include "runner/load/texture_pages.h"
 #include "runner_test_support.h"
@@ -452,6 +456,69 @@ TEST_F(ContainerTest, TexturesAreMadeAndBoundToTheirTexturePagesInPlace)
     EXPECT_EQ(index(1), 1);   // texture 0 has id 1
     EXPECT_EQ(index(2), 2) << "an index outside the textures keeps its value";
     EXPECT_TRUE(console.Contains("what!!!!\n"));
+    TextureTable_ResetState();
+    TextureObjects_ResetState();
+    Graphics_SetDevice(nullptr);
+}
+
+TEST_F(ContainerTest, AMappedContainerGivesBackWhatItsLoadersOnlyReadAndLeavesTexturesTheirImagesUntilItGoes)
+{
+    NullGraphicsDevice device;
+    device.Init(DevicePresentation{.width = 640, .height = 480});
+    Graphics_SetDevice(&device);
+    const uint32_t white = 0xFFFFFFFF;
+    Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&white), 4);   // ids start at 1
+    const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 10, 20, 30, 0};
+    const std::vector<uint32_t> pixels = {0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0x000A141E};
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(Png_Encode(rgba.data(), 2, 2, png));
+
+    ContainerBuilder b;
+    // Two texture-page entries whose texture index fields the loader rewrites to the ids 1 and 2.
+    b.Chunk("TPAG").U32(2).PlaceRef(12).PlaceRef(34);
+    for (uint16_t index : {0, 1}) b.Zeros(20).U16(index);
+    b.Chunk("TXTR").U32(2).PlaceRef(12).PlaceRef(20);
+    b.U32(0).PlaceRef(28).U32(0).PlaceRef(28 + png.size());
+    b.Bytes(png).Bytes(png);
+    b.Chunk("DAFL").Zeros(8 * 4096);
+    const Bytes bytes = b.Finish();
+    const std::string path = testing::TempDir() + "container_release_test.win";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    MappedFile mapping;
+    ASSERT_TRUE(Platform_MapFilePrivate(path.c_str(), mapping));
+    GameData_AdoptMapping(mapping);
+    ASSERT_TRUE(Runner_ProcessChunks()) << console.Text();
+    ASSERT_EQ(g_TexturePages.textureIds, (std::vector<int32_t>{1, 2}));
+    const ByteSpan data = GameData_Span();
+    ASSERT_EQ(Bytes(data.data, data.data + data.size).size(), bytes.size());   // every page read
+
+    EXPECT_GE(GameData_ReleaseReadPages(), size_t(7 * 4096));
+    const size_t pages = Payload(bytes, "TPAG");
+    auto index = [&](size_t entry) {
+        const uint8_t* field = data.data + pages + 12 + 22 * entry + 20;
+        return field[0] | field[1] << 8;
+    };
+    EXPECT_EQ(index(0), 1) << "what the loader wrote stays";
+    EXPECT_EQ(index(1), 2);
+    EXPECT_EQ(Bytes(data.data + pages + 12 + 44, data.data + data.size), Bytes(bytes.begin() + std::ptrdiff_t(pages + 12 + 44), bytes.end()))
+        << "what it only read reads the same";
+
+    const GRTexture* first = GRTexture_Get(Texture_GetDeviceTexture(1));
+    const GRTexture* second = GRTexture_Get(Texture_GetDeviceTexture(2));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_GE(first->source.data(), data.data) << "the page reads its image in the container";
+    EXPECT_LT(first->source.data(), data.data + data.size);
+    const uint8_t* decoded = GRTexture_Pixels(Texture_GetDeviceTexture(1));
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(std::vector<uint32_t>(reinterpret_cast<const uint32_t*>(decoded), reinterpret_cast<const uint32_t*>(decoded) + 4), pixels);
+
+    Runner_FreeGameData();   // unmapped
+    EXPECT_FALSE(second->source.InPlace()) << "the page took a copy of its image first";
+    decoded = GRTexture_Pixels(Texture_GetDeviceTexture(2));
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(std::vector<uint32_t>(reinterpret_cast<const uint32_t*>(decoded), reinterpret_cast<const uint32_t*>(decoded) + 4), pixels);
+    std::remove(path.c_str());
     TextureTable_ResetState();
     TextureObjects_ResetState();
     Graphics_SetDevice(nullptr);

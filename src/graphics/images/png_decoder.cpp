@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -240,6 +241,52 @@ PixelBlock Png_DecodeBlockQuietly(const uint8_t* data, size_t size, int scale, s
     if (!read || said)
         return {};
     return ScaledBlock(std::move(block), width, height, scale);
+}
+
+namespace {
+
+// Reads the rows a strip at a time into `rows` (which point into the strip). Free of C++ objects
+// with destructors, as a library error jumps back out of it.
+PngStripDecode ReadStrips(PngReader& reader, png_bytep* rows, const uint32_t* strip, uint32_t height, uint32_t stripRows,
+                          PngStripSink take, void* context)
+{
+    if (setjmp(png_jmpbuf(reader.png)))
+        return PngStripDecode::Failed;
+    for (uint32_t first = 0; first < height; first += stripRows) {
+        const uint32_t count = height - first < stripRows ? height - first : stripRows;
+        png_read_rows(reader.png, rows, nullptr, count);
+        if (!take(context, int(first), int(count), strip))
+            return PngStripDecode::Stopped;
+    }
+    return PngStripDecode::Done;
+}
+
+}  // namespace
+
+PngStripDecode Png_DecodeInStrips(const uint8_t* data, size_t size, int width, int height, size_t stripPixels,
+                                  std::vector<uint32_t>& strip, PngStripSink take, void* context)
+{
+    PngReader reader;
+    if (!OpenReader(reader, data, size)) {
+        Failed();
+        return PngStripDecode::Failed;
+    }
+    uint32_t w = 0, h = 0;
+    if (!ReadHeader(reader, w, h) || w == 0 || h == 0 || uint64_t(w) * h > kMaxDecodedPixels) {
+        Failed();
+        return PngStripDecode::Failed;
+    }
+    if (int64_t(w) != width || int64_t(h) != height || png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE)
+        return PngStripDecode::Whole;
+    const uint32_t stripRows = uint32_t(std::clamp<size_t>(stripPixels / w, 1, h));
+    strip.resize(size_t(w) * stripRows);   // left as it was: every word handed over is written first
+    std::vector<png_bytep> rows(stripRows);
+    for (uint32_t y = 0; y < stripRows; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(strip.data() + size_t(y) * w);
+    const PngStripDecode result = ReadStrips(reader, rows.data(), strip.data(), h, stripRows, take, context);
+    if (result == PngStripDecode::Failed)
+        Failed();
+    return result;
 }
 
 size_t Png_ByteLength(const uint8_t* data, size_t size)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "graphics/images/decoded_image.h"
 
@@ -20,6 +21,23 @@ PixelBlock Png_DecodeBlock(const uint8_t* data, size_t size, int scale = 1);
 // pixels) holds the image, else into a new block.
 PixelBlock Png_DecodeBlockQuietly(const uint8_t* data, size_t size, int scale = 1,
                                   std::unique_ptr<uint32_t[]> words = nullptr, size_t capacity = 0);
+
+// How a decode in strips ended.
+enum class PngStripDecode {
+    Done,      // every row was handed over
+    Failed,    // the reason is on the console, as Png_Decode prints it; rows before it were handed over
+    Whole,     // nothing was read or said: the image is to be decoded whole (see below)
+    Stopped,   // the taker asked to stop; nothing was said
+};
+// Decodes the image at its own size a strip of rows at a time, so that it is never held whole: the
+// rows go into `strip` (made to hold `stripPixels` pixels, at least one row, and kept for the next
+// decode), and each strip is handed to `take` (the image's first row in it, its rows, its pixels,
+// rows `width` words apart) before the next one overwrites it; `take` answers false to stop. The
+// same pixels and the same failures as Png_Decode. Whole, without a word, when the image is not
+// `width` x `height` or is interlaced (its rows are complete only after its last pass).
+using PngStripSink = bool (*)(void* context, int firstRow, int rows, const uint32_t* pixels);
+PngStripDecode Png_DecodeInStrips(const uint8_t* data, size_t size, int width, int height, size_t stripPixels,
+                                  std::vector<uint32_t>& strip, PngStripSink take, void* context);
 
 // The length of the PNG at `data`: its signature and chunks up to and including IEND. 0 when the
 // chunks run past `size` or there is no IEND (nothing is decompressed or checked beyond lengths).

@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "core/memory_manager.h"
+#include "graphics/texture_objects.h"
 #include "graphics/texture_pages.h"
 #include "runner/load/load_state.h"
 
@@ -21,6 +22,8 @@ bool KeepList(const ByteSpan& data, const ContainerChunk& chunk, ContainerList& 
 void ReleaseContainer()
 {
     GameData& data = LoadState_Get().gameData;
+    // Texture pages read their images from the container.
+    if (data.bytes != nullptr) GRTexture_CopyImagesWithin(data.bytes, data.size);
     if (data.Mapped()) {
         Platform_UnmapFile(data.mapping);
     } else {
@@ -57,6 +60,12 @@ void GameData_AdoptMapping(const MappedFile& mapping)
     LoadState_Get().gameData.bytes = mapping.bytes;
     LoadState_Get().gameData.size = mapping.bytes ? mapping.size : 0;
     LoadState_Get().gameData.mapping = mapping;
+}
+
+size_t GameData_ReleaseReadPages()
+{
+    const GameData& data = LoadState_Get().gameData;
+    return data.Mapped() ? Platform_ReleaseReadPages(data.mapping) : 0;
 }
 
 bool Runner_ReadDebugInfo(uint8_t* data, size_t length)

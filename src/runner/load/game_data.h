@@ -64,6 +64,11 @@ void GameData_Adopt(uint8_t* bytes, size_t size);
 // Takes over a private mapping of the container (releasing any earlier container).
 void GameData_AdoptMapping(const MappedFile& mapping);
 
+// Once the loaders are done with a mapped container: the pages they only read leave the process's
+// resident memory (they are read again from the file's pages when next touched); pages they wrote
+// keep their bytes. The bytes given back; 0 for a container in a memory-manager block.
+size_t GameData_ReleaseReadPages();
+
 // Walks the debug side file (same outer layout as the container, its tag not compared) when its
 // length is its size field plus 8, printing "Process Chunk: %s   %d\n" for each chunk and keeping
 // the DBGI, SCPT and INST lists. Lists that do not fit their chunk are not kept. True.

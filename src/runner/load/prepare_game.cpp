@@ -154,6 +154,9 @@ bool PrepareGame()
     GlobalVar_ResetDeclared();
     DebugConsole.Output("PrepareGame()\n");
     if (!Runner_PrepareAssets()) return false;
+    // What the loaders read of the container (nearly all of it) need not stay resident: the game
+    // reads little of it again, and those pages come back from the file when it does.
+    GameData_ReleaseReadPages();
     DebugConsole.Output("Run_Start\n");
     Run_Start();
     return true;

@@ -20,9 +20,11 @@ bool Runner_LoadTextures(const ByteSpan& data, size_t payloadOffset, size_t payl
 {
     ChunkFields fields(data, payloadOffset, payloadSize);
     const ContainerList textures = fields.List(0);
+    // The images stay in the container, which the game data keeps until the textures are gone (or
+    // hands them copies first).
     const char* damage = fields.Failed() ? fields.What()
                                          : TexturePages_MakeTextures(data, textures.firstEntry, textures.count,
-                                                                           payloadOffset + payloadSize);
+                                                                     payloadOffset + payloadSize, ImageKeeping::InPlace);
     if (damage != nullptr) {
         Chunk_ReportDamage("TXTR", damage);
         return false;
