@@ -895,8 +895,8 @@ callScript: {
     const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
     CScript* const script = Script_Get(ip->detail);
     const CCode* const code = script ? script->GetCode() : nullptr;
-    if (cache.directCalls && VM_CallEntersDirectly(code, context, sp, argumentCount, cache.stackFloor,
-                                                     cache.frame - kVMStackGap)) [[likely]] {
+    // The stack check this code passed puts the call's arguments within its frame.
+    if (cache.directCalls && VM_CodeEntersDirectly(code) && VM_FrameFitsDirectly(context, sp, cache.stackFloor)) [[likely]] {
         if (code->bytecode->instructions != entry) [[unlikely]] {
             ip->callee = code->bytecode->instructions;
             goto callScript;
@@ -937,9 +937,10 @@ callFunctionValue: {
     const VariableListNode* const node = JS_CallScriptNode(function);
     if (!node || !node->value.Is(ValueKind::Pointer) || !node->value.pointer) goto handler;
     const CCode* const code = static_cast<CScript*>(node->value.pointer)->GetCode();
+    // The stack check this code passed puts the callee, `this` and the arguments within its frame.
     uint8_t* const arguments = sp + 32;
-    if (!code || !code->bytecode || code->bytecode->argumentsObjectUse != 0 ||
-        !VM_CallEntersDirectly(code, context, arguments, argumentCount, cache.stackFloor, cache.frame - kVMStackGap))
+    if (!VM_CodeEntersDirectly(code) || code->bytecode->argumentsObjectUse != 0 ||
+        !VM_FrameFitsDirectly(context, arguments, cache.stackFloor))
         goto handler;
     QMObjectBase* const thisObject = thisValue->object;
     cache.arguments = reinterpret_cast<const ScriptValue*>(arguments);
@@ -969,7 +970,7 @@ returnVariable: {
     if (cache.directReturns && VM_ReturnLeavesDirectly(context, record)) [[likely]] {
         ip = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;
         --context->depth;
-        sp = VM_LeaveFrame(context, record);
+        sp = VM_LeaveFrame(context, record, cache.stackEnd);
         cache.LoadFrame(context);
         inlineRun = ip - 1;
     } else {

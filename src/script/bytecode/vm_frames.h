@@ -30,10 +30,6 @@ inline int32_t VM_DistanceFromEnd(const VMContext* context, const uint8_t* at)
 {
     return static_cast<int32_t>(context->stackBlock + context->stackSize - at);
 }
-inline uint8_t* VM_AtDistance(const VMContext* context, int32_t distance)
-{
-    return context->stackBlock + context->stackSize - distance;
-}
 
 // Points the context at a code object's bytecode.
 inline void VM_TakeCode(VMContext* context, const CCode& code)
@@ -106,19 +102,32 @@ inline bool VM_DirectFramesAllowed()
 // go through VM_CallScript, which enters the direct way where the call gives no `this` object.
 inline bool VM_DirectCallsAllowed() { return VM_DirectFramesAllowed() && !ObjectModelMode; }
 
+// Whether `code` can be entered the direct way: it is prepared from the entry it starts at and
+// was not refused.
+inline bool VM_CodeEntersDirectly(const CCode* code)
+{
+    return code && code->bytecode && code->bytecode->instructions && !code->bytecode->refusal &&
+           code->bytecodeOffset == code->bytecode->entry;
+}
+
+// Whether a frame for a call whose arguments start at sp fits the direct way: the depth bound is
+// not reached, the callee has its room without the stack growing (stackFloor: the stack block's
+// start plus its headroom) and the arguments are 8-byte aligned.
+inline bool VM_FrameFitsDirectly(const VMContext* context, const uint8_t* sp, const uint8_t* stackFloor)
+{
+    return context->depth < kVMMaxCallDepth && sp - stackFloor >= kVMCalleeRoom && (reinterpret_cast<uintptr_t>(sp) & 7u) == 0;
+}
+
 // Whether a call of `code` with argumentCount arguments at sp can enter at once, where
-// VM_DirectCallsAllowed holds: its code is prepared from the entry it starts at and was not
-// refused; the depth bound is not reached; the callee has its room without the stack growing
-// (stackFloor: the stack block's start plus its headroom); and the arguments are 8-byte aligned
-// and lie within the caller's stack (emptyStack: VM_EmptyStack of the context).
+// VM_DirectCallsAllowed holds: VM_CodeEntersDirectly and VM_FrameFitsDirectly, and the arguments
+// lie within the caller's stack (emptyStack: VM_EmptyStack of the context). (A call made by
+// running code needs no look at the last: the stack check its code passed puts the arguments
+// there.)
 inline bool VM_CallEntersDirectly(const CCode* code, const VMContext* context, const uint8_t* sp, int32_t argumentCount,
                                   const uint8_t* stackFloor, const uint8_t* emptyStack)
 {
-    if (!code || !code->bytecode || !code->bytecode->instructions || code->bytecode->refusal ||
-        code->bytecodeOffset != code->bytecode->entry)
-        return false;
-    return context->depth < kVMMaxCallDepth && sp - stackFloor >= kVMCalleeRoom &&
-           (reinterpret_cast<uintptr_t>(sp) & 7u) == 0 && sp + 16 * static_cast<ptrdiff_t>(argumentCount) <= emptyStack;
+    return VM_CodeEntersDirectly(code) && VM_FrameFitsDirectly(context, sp, stackFloor) &&
+           sp + 16 * static_cast<ptrdiff_t>(argumentCount) <= emptyStack;
 }
 
 // Enters `code` for a call that VM_CallEntersDirectly accepts, as VM_CallScript would with no
@@ -142,9 +151,9 @@ inline uint8_t* VM_EnterFrameDirectly(VMContext* context, const CCode& code, uin
     context->pendingFunction = nullptr;
     context->pendingLocals = code.localsCount;
     ++context->depth;
-    uint8_t* const stack = record - kVMStackGap;
-    std::memset(stack, 0, kVMStackGap);
-    return stack;
+    // The gap is not cleared: the callee's code passed the stack check, so it never pops past its
+    // own stack into the gap.
+    return record - kVMStackGap;
 }
 
 // Whether the current frame, whose record is at `record`, can return at once, where
@@ -160,9 +169,10 @@ inline bool VM_ReturnLeavesDirectly(const VMContext* context, const uint8_t* rec
 
 // Gives the caller of the frame whose record is at `record` back its instance pair, code, frame,
 // locals and arguments, freeing the callee's own locals and releasing its arguments; the caller's
-// place in its code is left to the caller of this (the record's returnInstruction). Answers the caller's
-// stack as it was before it pushed the arguments.
-inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record)
+// place in its code is left to the caller of this (the record's returnInstruction). stackEnd: the
+// end of the context's stack block. Answers the caller's stack as it was before it pushed the
+// arguments.
+inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t* stackEnd)
 {
     const VMFrame& frame = *std::launder(reinterpret_cast<const VMFrame*>(record));
     context->self = frame.callerSelf;
@@ -173,7 +183,7 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record)
     context->instructions = callerCode.bytecode->instructions;
     context->instructionIndex = callerCode.bytecode->instructionIndex;
     // A record with a caller always lies below the caller's own record.
-    uint8_t* const callerRecord = VM_AtDistance(context, frame.callerFrameDistance);
+    uint8_t* const callerRecord = const_cast<uint8_t*>(stackEnd) - frame.callerFrameDistance;
     context->frame = callerRecord;
 
     if (!context->localsGiven && context->locals)
@@ -186,19 +196,19 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record)
     // The arguments go: what they own is released (nothing reads them after the return). Most
     // hold nothing to release, which their kind words alone tell.
     uint8_t* const arguments = record + kVMFrameSize;
-    const int32_t argumentCount = frame.argumentCount;
-    for (int32_t i = 0; i < argumentCount; ++i) {
+    uint8_t* const argumentsEnd = arguments + 16 * static_cast<ptrdiff_t>(frame.argumentCount);
+    for (uint8_t* at = arguments; at < argumentsEnd; at += 16) {
         ScriptValue kindOnly;
-        kindOnly.kindWord = VM_Load<uint32_t>(arguments + 16 * i + offsetof(ScriptValue, kindWord));
+        kindOnly.kindWord = VM_Load<uint32_t>(at + offsetof(ScriptValue, kindWord));
         if (kindOnly.NeedsRelease()) [[unlikely]] {
-            VM_ReleaseCallArguments(arguments + 16 * i, argumentCount - i);
+            VM_ReleaseCallArguments(at, static_cast<int32_t>((argumentsEnd - at) / 16));
             break;
         }
     }
     // The caller's arguments lie just above its record, which counts them.
     g_CurrentScriptArguments.values = reinterpret_cast<ScriptValue*>(callerRecord + kVMFrameSize);
     g_CurrentScriptArguments.count = std::launder(reinterpret_cast<const VMFrame*>(callerRecord))->argumentCount;
-    return arguments + 16 * argumentCount + frame.argumentShift;
+    return argumentsEnd + frame.argumentShift;
 }
 
 // VM_LeaveFrame, with the caller going on after its call instruction: its mark and pc are the
@@ -206,7 +216,7 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record)
 inline uint8_t* VM_RestoreCaller(VMContext* context, uint8_t* record)
 {
     const VMDecodedInstruction* const next = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;
-    uint8_t* const sp = VM_LeaveFrame(context, record);
+    uint8_t* const sp = VM_LeaveFrame(context, record, context->stackBlock + context->stackSize);
     context->handlerIndex = static_cast<int32_t>(next - context->instructions);
     context->mark = next[-1].pc;
     context->pc = next[-1].next;

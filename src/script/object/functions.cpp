@@ -76,29 +76,13 @@ QMObjectBase* AccessorFunction(const ScriptValue& accessor, int32_t slot)
 
 }  // namespace
 
-namespace {
+JSCallScriptMemo g_JSCallScriptMemos[kJSCallScriptMemos];
 
-struct CallScriptMemo {
-    const QMObjectBase* function = nullptr;
-    const VariableListNode* node = nullptr;
-    uint64_t epoch = 0;
-};
-constexpr uint32_t kCallScriptMemos = 16;
-CallScriptMemo s_callScriptMemos[kCallScriptMemos];
-
-}  // namespace
-
-const VariableListNode* JS_CallScriptNode(const QMObjectBase* function)
+const VariableListNode* JS_FindCallScriptNode(const QMObjectBase* function, JSCallScriptMemo& memo)
 {
-    if (!function || !function->m_variables)
-        return nullptr;
-    const auto key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(function) >> 4);
-    CallScriptMemo& memo = s_callScriptMemos[(key ^ (key >> 8)) & (kCallScriptMemos - 1)];
-    if (memo.function != function || memo.epoch != g_NamedListEpoch) {
-        // The node stays in its list, and its value as it is, until the epoch moves on: only the
-        // list's own changes and the named setters touch either.
-        memo = {function, function->m_variables->FindByName(InternalName::CallScript), g_NamedListEpoch};
-    }
+    // The node stays in its list, and its value as it is, until the epoch moves on: only the
+    // list's own changes and the named setters touch either.
+    memo = {function, function->m_variables->FindByName(InternalName::CallScript), g_NamedListEpoch};
     return memo.node;
 }
 

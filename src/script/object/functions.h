@@ -7,6 +7,8 @@
 
 #include "core/builtin_variables.h"
 #include "core/current_builtin.h"
+#include "core/script_object.h"
+#include "core/variable_list.h"
 
 class CInstance;
 class QMObjectBase;
@@ -24,8 +26,27 @@ void JS_ScriptRef(ScriptValue& result, CInstance* self, CInstance* other, int32_
 // The scope a script function was made in (its "[[Scope]]" object), or null.
 QMObjectBase* JS_FunctionScope(const QMObjectBase* function);
 // The function object's own "[[Call_Script]]" node, or null. The answer for the last functions
-// asked about is kept until a named list changes (g_NamedListEpoch), as calls ask on every call.
-const VariableListNode* JS_CallScriptNode(const QMObjectBase* function);
+// asked about is kept until a named list changes (g_NamedListEpoch), as calls ask on every call:
+// a kept answer is read inline.
+struct JSCallScriptMemo {
+    const QMObjectBase* function = nullptr;
+    const VariableListNode* node = nullptr;
+    uint64_t epoch = 0;
+};
+constexpr uint32_t kJSCallScriptMemos = 16;
+extern JSCallScriptMemo g_JSCallScriptMemos[kJSCallScriptMemos];
+// Looks the node up and keeps the answer in `memo`.
+const VariableListNode* JS_FindCallScriptNode(const QMObjectBase* function, JSCallScriptMemo& memo);
+inline const VariableListNode* JS_CallScriptNode(const QMObjectBase* function)
+{
+    if (!function || !function->m_variables)
+        return nullptr;
+    const auto key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(function) >> 4);
+    JSCallScriptMemo& memo = g_JSCallScriptMemos[(key ^ (key >> 8)) & (kJSCallScriptMemos - 1)];
+    if (memo.function != function || memo.epoch != g_NamedListEpoch) [[unlikely]]
+        return JS_FindCallScriptNode(function, memo);
+    return memo.node;
+}
 
 // 0 done, 2 an exception is pending.
 int32_t JS_Call(QMObjectBase* thisObject, ScriptValue& result, QMObjectBase* function, int32_t argumentCount,
