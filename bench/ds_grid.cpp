@@ -100,26 +100,47 @@ void BM_GridClassGetSet(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void GridGetSet(benchmark::State& state, bool guarded)
-{
-    DataStructures_RebindGridHandlers(guarded);
-    const int32_t grid = DsGrid_Create(kSide, kSide);
-    const int32_t getId = IdOf("ds_grid_get");
-    const int32_t setId = IdOf("ds_grid_set");
-    ScriptValue arguments[4] = {ScriptValue::MakeReal(grid), ScriptValue::MakeReal(0), ScriptValue::MakeReal(0),
+// The arguments of a get and a set through the built-ins, called by id, and the one loop body
+// every row through them times: a cell read and written back plus one.
+struct GridCalls {
+    int32_t getId = IdOf("ds_grid_get");
+    int32_t setId = IdOf("ds_grid_set");
+    ScriptValue arguments[4] = {ScriptValue::MakeReal(0), ScriptValue::MakeReal(0), ScriptValue::MakeReal(0),
                                 ScriptValue::MakeReal(0)};
     ScriptValue* pointers[4] = {&arguments[0], &arguments[1], &arguments[2], &arguments[3]};
     ScriptValue got = ScriptValue::MakeUndefined();
     ScriptValue ignored = ScriptValue::MakeUndefined();
-    int32_t x = 0, y = 0;
-    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    for (auto _ : state) {
+
+    explicit GridCalls(int32_t grid) { arguments[0].real = grid; }
+    GridCalls(const GridCalls&) = delete;   // pointers aims at this object's own arguments
+    __attribute__((always_inline)) void GetAndSetPlusOne(int32_t x, int32_t y)
+    {
         arguments[1].real = x;
         arguments[2].real = y;
         Builtin_CallById(nullptr, nullptr, &got, 3, getId, pointers);
         arguments[3].real = got.real + 1.0;
         Builtin_CallById(nullptr, nullptr, &ignored, 4, setId, pointers);
         benchmark::ClobberMemory();
+    }
+};
+
+double SumOfCells(const CDS_Grid& cells)
+{
+    double total = 0;
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x) total += cells.Cell(x, y)->real;
+    return total;
+}
+
+void GridGetSet(benchmark::State& state, bool guarded)
+{
+    DataStructures_RebindGridHandlers(guarded);
+    const int32_t grid = DsGrid_Create(kSide, kSide);
+    GridCalls calls(grid);
+    int32_t x = 0, y = 0;
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    for (auto _ : state) {
+        calls.GetAndSetPlusOne(x, y);
         if (++x == kSide) {
             x = 0;
             y = (y + 1) % kSide;
@@ -127,14 +148,7 @@ void GridGetSet(benchmark::State& state, bool guarded)
     }
     bench::FailIfAllocatedSince(state, before);
     // Every cell was visited about equally often: the grid's sum is the number of writes.
-    const double sum = [&] {
-        double total = 0;
-        for (int32_t cy = 0; cy < kSide; ++cy)
-            for (int32_t cx = 0; cx < kSide; ++cx)
-                total += g_DataStructures.gridPool.Get(grid)->Cell(cx, cy)->real;
-        return total;
-    }();
-    if (sum != static_cast<double>(state.iterations()))
+    if (SumOfCells(*g_DataStructures.gridPool.Get(grid)) != static_cast<double>(state.iterations()))
         state.SkipWithError("wrong cell values");
     g_DataStructures.gridPool.Destroy(grid);
     DataStructures_RebindGridHandlers(true);
@@ -146,55 +160,32 @@ void GridGetSet(benchmark::State& state, bool guarded)
 // timed in the same iteration, one sweep of the grid each, the order switching every iteration, so
 // that the machine's load falls on both alike; the program stays on one CPU.
 struct GridSweeps {
-    int32_t grid = -1;
-    int32_t getId = -1;
-    int32_t setId = -1;
-    int32_t emptyId = -1;
-    CDS_Grid* classGrid = nullptr;
-    ScriptValue arguments[4] = {ScriptValue::MakeReal(0), ScriptValue::MakeReal(0), ScriptValue::MakeReal(0),
-                                ScriptValue::MakeReal(0)};
-    ScriptValue* pointers[4] = {&arguments[0], &arguments[1], &arguments[2], &arguments[3]};
-    ScriptValue got = ScriptValue::MakeUndefined();
-    ScriptValue ignored = ScriptValue::MakeUndefined();
+    GridCalls calls;
+    int32_t emptyId;
+    CDS_Grid* classGrid;
 
     // Every cell read and written back plus one through ds_grid_get and ds_grid_set.
     __attribute__((noinline)) void Builtins()
     {
-        arguments[0].real = grid;
-        for (int32_t y = 0; y < kSide; ++y) {
-            for (int32_t x = 0; x < kSide; ++x) {
-                arguments[1].real = x;
-                arguments[2].real = y;
-                Builtin_CallById(nullptr, nullptr, &got, 3, getId, pointers);
-                arguments[3].real = got.real + 1.0;
-                Builtin_CallById(nullptr, nullptr, &ignored, 4, setId, pointers);
-                benchmark::ClobberMemory();
-            }
-        }
+        for (int32_t y = 0; y < kSide; ++y)
+            for (int32_t x = 0; x < kSide; ++x) calls.GetAndSetPlusOne(x, y);
     }
     // The same with the empty built-in called in their place and the class doing the work.
     __attribute__((noinline)) void CallsAndClass()
     {
-        arguments[0].real = 0;
+        ScriptValue* const arguments = calls.arguments;
         for (int32_t y = 0; y < kSide; ++y) {
             for (int32_t x = 0; x < kSide; ++x) {
                 arguments[1].real = x;
                 arguments[2].real = y;
-                Builtin_CallById(nullptr, nullptr, &ignored, 3, emptyId, pointers);
+                Builtin_CallById(nullptr, nullptr, &calls.ignored, 3, emptyId, calls.pointers);
                 const ScriptValue* cell = classGrid->Cell(x, y);
                 arguments[3].real = cell->real + 1.0;
-                Builtin_CallById(nullptr, nullptr, &ignored, 4, emptyId, pointers);
+                Builtin_CallById(nullptr, nullptr, &calls.ignored, 4, emptyId, calls.pointers);
                 classGrid->SetCell(x, y, arguments[3]);
                 benchmark::ClobberMemory();
             }
         }
-    }
-    static double Sum(const CDS_Grid& cells)
-    {
-        double total = 0;
-        for (int32_t y = 0; y < kSide; ++y)
-            for (int32_t x = 0; x < kSide; ++x) total += cells.Cell(x, y)->real;
-        return total;
     }
 };
 
@@ -204,12 +195,8 @@ void BM_GridBuiltinsAgainstCallsAndClass(benchmark::State& state)
     static const int32_t emptyId = Code_Function_Register(
         "bench_empty", [](ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*) {}, -1);
     DataStructures_RebindGridHandlers(true);
-    GridSweeps sweeps;
-    sweeps.grid = DsGrid_Create(kSide, kSide);
-    sweeps.getId = IdOf("ds_grid_get");
-    sweeps.setId = IdOf("ds_grid_set");
-    sweeps.emptyId = emptyId;
-    sweeps.classGrid = new CDS_Grid(kSide, kSide);
+    const int32_t grid = DsGrid_Create(kSide, kSide);
+    GridSweeps sweeps{GridCalls(grid), emptyId, new CDS_Grid(kSide, kSide)};
     sweeps.Builtins();   // warm up
     sweeps.CallsAndClass();
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
@@ -233,10 +220,10 @@ void BM_GridBuiltinsAgainstCallsAndClass(benchmark::State& state)
     state.counters["calls_ns"] = benchmark::Counter(callSeconds * 1e9, benchmark::Counter::kAvgIterations);
     // Each sweep adds one to every cell.
     const double sweepCount = static_cast<double>(state.iterations()) + 1;
-    if (GridSweeps::Sum(*g_DataStructures.gridPool.Get(sweeps.grid)) != sweepCount * kCells ||
-        GridSweeps::Sum(*sweeps.classGrid) != sweepCount * kCells)
+    if (SumOfCells(*g_DataStructures.gridPool.Get(grid)) != sweepCount * kCells ||
+        SumOfCells(*sweeps.classGrid) != sweepCount * kCells)
         state.SkipWithError("wrong cell values");
-    g_DataStructures.gridPool.Destroy(sweeps.grid);
+    g_DataStructures.gridPool.Destroy(grid);
     delete sweeps.classGrid;
 }
 

@@ -150,8 +150,16 @@ void CDS_Grid::SetSize(int32_t width, int32_t height)
         memset(static_cast<void*>(m_cells), 0, static_cast<size_t>(count) * sizeof(ScriptValue));
     }
     m_cellCount = count;
+    SetShape(width, height);
+}
+
+void CDS_Grid::SetShape(int32_t width, int32_t height)
+{
     m_width = width;
     m_height = height;
+    const bool stored = m_cells != nullptr && m_cellCount > 0;
+    m_columns = stored ? static_cast<uint32_t>(width) : 0;
+    m_rows = stored ? static_cast<uint32_t>(height) : 0;
 }
 
 void CDS_Grid::Resize(int32_t width, int32_t height)
@@ -171,8 +179,7 @@ void CDS_Grid::Resize(int32_t width, int32_t height)
     m_cells = cells;
     m_cellCount = count;
     m_blockCells = count;
-    m_width = width;
-    m_height = height;
+    SetShape(width, height);
 }
 
 void CDS_Grid::Assign(const CDS_Grid* source)

@@ -51,21 +51,26 @@ public:
     int64_t CellCount() const { return m_cellCount; }
 
     // The cell at (x, y), or null outside the grid.
-    ScriptValue* Cell(int32_t x, int32_t y)
-    {
-        return Inside(x, y) ? &m_cells[x + static_cast<int64_t>(y) * m_width] : nullptr;
-    }
+    ScriptValue* Cell(int32_t x, int32_t y) { return Inside(x, y) ? &CellInside(x, y) : nullptr; }
     const ScriptValue* Cell(int32_t x, int32_t y) const { return const_cast<CDS_Grid*>(this)->Cell(x, y); }
+    // Two unsigned comparisons: a negative coordinate reads as a large one, and a grid without
+    // storage addresses nothing (m_columns and m_rows are 0).
     bool Inside(int32_t x, int32_t y) const
     {
-        return x >= 0 && y >= 0 && x < m_width && y < m_height && m_cells != nullptr;
+        return static_cast<uint32_t>(x) < m_columns && static_cast<uint32_t>(y) < m_rows;
+    }
+    // The cell at (x, y) once Inside(x, y) has said yes. Both coordinates are then below 2^31, and
+    // the width is m_columns.
+    ScriptValue& CellInside(int32_t x, int32_t y)
+    {
+        return m_cells[static_cast<uint32_t>(x) + static_cast<uint64_t>(static_cast<uint32_t>(y)) * m_columns];
     }
     // The cell at position x + y * width of the storage, whatever x alone says; null when that
     // position lies outside the storage. The unchecked release-mode cell built-ins use it.
     ScriptValue* CellAtPosition(int32_t x, int32_t y)
     {
         const int64_t position = x + static_cast<int64_t>(y) * m_width;
-        return position >= 0 && position < m_cellCount ? &m_cells[position] : nullptr;
+        return static_cast<uint64_t>(position) < static_cast<uint64_t>(m_cellCount) ? &m_cells[position] : nullptr;
     }
 
     // Releases every cell; then, when both sizes are above 0, holds width x height reals 0 (the
@@ -167,12 +172,16 @@ private:
         }
     }
     void ReleaseCells();
+    // The sizes as given, and the bounds Inside tests: the sizes when the grid has storage, else 0.
+    void SetShape(int32_t width, int32_t height);
 
     ScriptValue* m_cells = nullptr;
     int64_t m_cellCount = 0;
     int64_t m_blockCells = 0;  // cells the block can hold; SetSize reuses it when large enough
     int32_t m_width = 0;
     int32_t m_height = 0;
+    uint32_t m_columns = 0;
+    uint32_t m_rows = 0;
 };
 
 // The bounds line of the guarded cell built-ins and of OpCell.

@@ -120,39 +120,59 @@ ScriptValue* GuardedCell(Args args)
     return cell;
 }
 
-// The whole call when the grid, x and y are reals that fit an int32 and the cell is inside the
-// grid: no message can follow, so the handler's common path is a leaf. Null sends the call to the
-// general path, which reads the arguments again and reports what is wrong.
-inline ScriptValue* CommonCell(int32_t argc, int32_t needed, const ScriptValue* args, bool guarded)
+// The whole call when the grid, x and y are reals that fit an int32 and name a cell: act(cell)
+// runs and the answer is true. Anything else answers false, and the general path then reads the
+// arguments again and reports what is wrong. Strings and other counted values stored or handed
+// back go out of line from the cell found here.
+inline bool ThreeReals(int32_t argc, int32_t needed, const ScriptValue* args)
 {
-    if (argc < needed || (args[0].kindWord | args[1].kindWord | args[2].kindWord) != ValueKind::Real)
-        return nullptr;
-    // INT32_MIN stands for a real the general path reads otherwise (NaN and the infinities as 0):
-    // as an index or a guarded coordinate it fails the range tests that follow anyway.
-    const int32_t index = DS_RealToIndexOrMin(args[0].real);
-    const int32_t x = DS_RealToIndexOrMin(args[1].real);
-    const int32_t y = DS_RealToIndexOrMin(args[2].real);
-    CDS_Grid* grid = g_DataStructures.gridPool.Get(index);
-    if (grid == nullptr)
-        return nullptr;
-    if (guarded)
-        return grid->Cell(x, y);
-    return x != INT32_MIN && y != INT32_MIN ? grid->CellAtPosition(x, y) : nullptr;
+    return argc >= needed && (args[0].kindWord | args[1].kindWord | args[2].kindWord) == ValueKind::Real;
 }
 
-// A number stored over a number, and a number handed back into a number result: a copy of the
-// cell, the two halves moved apart (see DS_SlotCopy).
-inline bool CopyNumber(ScriptValue& to, const ScriptValue& from)
+// A real index that names no grid here (NaN and the infinities among them, which the general
+// path reads as 0) goes to the general path.
+inline CDS_Grid* GridOfReal(const ScriptValue& index) { return g_DataStructures.gridPool.GetByReal(index); }
+
+template <typename Act>
+inline bool OnCommonCell(int32_t argc, int32_t needed, const ScriptValue* args, Act act)
 {
-    if (to.NeedsRelease() || from.NeedsRelease())
+    if (!ThreeReals(argc, needed, args))
         return false;
-    to.i64 = from.i64;
-    to.flags = from.flags;
-    to.kindWord = from.kindWord;
+    CDS_Grid* grid = GridOfReal(args[0]);
+    if (grid == nullptr)
+        return false;
+    // INT32_MIN stands for a real the general path reads otherwise (NaN and the infinities as 0):
+    // as a coordinate it fails the range test that follows anyway.
+    const int32_t x = DS_RealToIndexOrMin(args[1].real);
+    const int32_t y = DS_RealToIndexOrMin(args[2].real);
+    if (!grid->Inside(x, y))
+        return false;
+    act(grid->CellInside(x, y));
     return true;
 }
 
-__attribute__((noinline)) void GridSetGeneral(int32_t argc, Args args)
+// The release forms read x + y * width whatever x says; only a NaN or infinite coordinate, read
+// as 0 by the general path, must not reach the position as INT32_MIN.
+template <typename Act>
+inline bool OnCommonPosition(int32_t argc, int32_t needed, const ScriptValue* args, Act act)
+{
+    if (!ThreeReals(argc, needed, args))
+        return false;
+    CDS_Grid* grid = GridOfReal(args[0]);
+    const int32_t x = DS_RealToIndexOrMin(args[1].real);
+    const int32_t y = DS_RealToIndexOrMin(args[2].real);
+    if (grid == nullptr || x == INT32_MIN || y == INT32_MIN)
+        return false;
+    ScriptValue* cell = grid->CellAtPosition(x, y);
+    if (cell == nullptr)
+        return false;
+    act(*cell);
+    return true;
+}
+
+// The general paths take the handler's parameters unchanged (noipa: the compiler may not drop the
+// unused ones), so that the common path leaves by a plain jump.
+__attribute__((noinline, noipa)) void GridSetGeneral(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
     if (!DS_HasArguments(argc, 4))
         return;
@@ -160,12 +180,11 @@ __attribute__((noinline)) void GridSetGeneral(int32_t argc, Args args)
         DS_SlotCopy(*cell, args[3]);
 }
 
-void ds_grid_set(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+void ds_grid_set(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
 {
-    ScriptValue* cell = CommonCell(argc, 4, args, true);
-    if (cell != nullptr && CopyNumber(*cell, args[3])) [[likely]]
+    if (OnCommonCell(argc, 4, args, [args](ScriptValue& cell) { DS_SlotCopy(cell, args[3]); })) [[likely]]
         return;
-    GridSetGeneral(argc, args);
+    GridSetGeneral(result, self, other, argc, args);
 }
 
 void ds_grid_set_pre(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
@@ -188,19 +207,19 @@ void ds_grid_set_post(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
     }
 }
 
-__attribute__((noinline)) void GridGetGeneral(ScriptValue& result, int32_t argc, Args args)
+__attribute__((noinline, noipa)) void GridGetGeneral(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
+                                                      Args args)
 {
     if (!DS_HasArguments(argc, 3))
         return;
     DS_ReturnSlot(result, GuardedCell(args));
 }
 
-void ds_grid_get(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+void ds_grid_get(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
 {
-    const ScriptValue* cell = CommonCell(argc, 3, args, true);
-    if (cell != nullptr && CopyNumber(result, *cell)) [[likely]]
+    if (OnCommonCell(argc, 3, args, [&result](const ScriptValue& cell) { DS_ReturnCopy(result, cell); })) [[likely]]
         return;
-    GridGetGeneral(result, argc, args);
+    GridGetGeneral(result, self, other, argc, args);
 }
 
 // Release-mode forms: no message and no bounds line. They act on position x + y * width without
@@ -211,7 +230,8 @@ ScriptValue* UncheckedCell(Args args)
     return grid != nullptr ? grid->CellAtPosition(CellArgument(args, 1), CellArgument(args, 2)) : nullptr;
 }
 
-__attribute__((noinline)) void GridSetUncheckedGeneral(int32_t argc, Args args)
+__attribute__((noinline, noipa)) void GridSetUncheckedGeneral(ScriptValue&, CInstance*, CInstance*, int32_t argc,
+                                                               Args args)
 {
     if (!DS_HasArguments(argc, 4))
         return;
@@ -219,15 +239,15 @@ __attribute__((noinline)) void GridSetUncheckedGeneral(int32_t argc, Args args)
         DS_SlotCopy(*cell, args[3]);
 }
 
-void ds_grid_set_unchecked(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+void ds_grid_set_unchecked(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
 {
-    ScriptValue* cell = CommonCell(argc, 4, args, false);
-    if (cell != nullptr && CopyNumber(*cell, args[3])) [[likely]]
+    if (OnCommonPosition(argc, 4, args, [args](ScriptValue& cell) { DS_SlotCopy(cell, args[3]); })) [[likely]]
         return;
-    GridSetUncheckedGeneral(argc, args);
+    GridSetUncheckedGeneral(result, self, other, argc, args);
 }
 
-__attribute__((noinline)) void GridGetUncheckedGeneral(ScriptValue& result, int32_t argc, Args args)
+__attribute__((noinline, noipa)) void GridGetUncheckedGeneral(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
+                                                       Args args)
 {
     if (!DS_HasArguments(argc, 3))
         return;
@@ -235,12 +255,12 @@ __attribute__((noinline)) void GridGetUncheckedGeneral(ScriptValue& result, int3
         DS_ReturnCopy(result, *cell);
 }
 
-void ds_grid_get_unchecked(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
+void ds_grid_get_unchecked(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
 {
-    const ScriptValue* cell = CommonCell(argc, 3, args, false);
-    if (cell != nullptr && CopyNumber(result, *cell)) [[likely]]
+    if (OnCommonPosition(argc, 3, args, [&result](const ScriptValue& cell) { DS_ReturnCopy(result, cell); }))
+        [[likely]]
         return;
-    GridGetUncheckedGeneral(result, argc, args);
+    GridGetUncheckedGeneral(result, self, other, argc, args);
 }
 
 void OpCell(int32_t op, int32_t argc, Args args)

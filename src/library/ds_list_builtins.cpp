@@ -34,7 +34,7 @@ void ds_list_insert(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args arg
     if (!DS_HasArguments(argc, 3))
         return;
     if (CDS_List* list = LiveList(args, 0))
-        list->Insert(Arg_GetInt32(args, 1), args[2]);
+        list->Insert(DS_ArgIndex(args, 1), args[2]);
 }
 
 void ds_list_replace(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
@@ -42,7 +42,7 @@ void ds_list_replace(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args ar
     if (!DS_HasArguments(argc, 3))
         return;
     if (CDS_List* list = LiveList(args, 0))
-        list->Replace(Arg_GetInt32(args, 1), args[2]);
+        list->Replace(DS_ArgIndex(args, 1), args[2]);
 }
 
 void ds_list_delete(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
@@ -50,7 +50,7 @@ void ds_list_delete(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args arg
     if (!DS_HasArguments(argc, 2))
         return;
     if (CDS_List* list = LiveList(args, 0))
-        list->Delete(Arg_GetInt32(args, 1));
+        list->Delete(DS_ArgIndex(args, 1));
 }
 
 void ds_list_find_index(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
@@ -68,7 +68,7 @@ void ds_list_find_value(ScriptValue& result, CInstance*, CInstance*, int32_t arg
     CDS_List* list = LiveList(args, 0);
     if (list == nullptr)
         return;
-    DS_ReturnUnmarkedSlot(result, list->GetItem(Arg_GetInt32(args, 1)));
+    DS_ReturnUnmarkedSlot(result, list->GetItem(DS_ArgIndex(args, 1)));
 }
 
 // Marks the element at the position as naming a nested structure and answers it unmarked;
@@ -80,7 +80,7 @@ void MarkElement(ScriptValue& result, int32_t argc, Args args, uint32_t mark)
     CDS_List* list = LiveList(args, 0);
     if (list == nullptr)
         return;
-    ScriptValue* item = list->GetItem(Arg_GetInt32(args, 1));
+    ScriptValue* item = list->GetItem(DS_ArgIndex(args, 1));
     if (item != nullptr)
         item->kindWord |= mark;
     DS_ReturnUnmarkedSlot(result, item);
@@ -127,7 +127,7 @@ void ds_list_set(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
     if (!DS_HasArguments(argc, 3))
         return;
     if (CDS_List* list = LiveList(args, 0))
-        list->Set(Arg_GetInt32(args, 1), args[2], nullptr);
+        list->Set(DS_ArgIndex(args, 1), args[2], nullptr);
 }
 
 void ds_list_set_post(ScriptValue& result, CInstance*, CInstance*, int32_t argc, Args args)
@@ -137,7 +137,7 @@ void ds_list_set_post(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
     CDS_List* list = LiveList(args, 0);
     if (list == nullptr)
         return;
-    if (!list->Set(Arg_GetInt32(args, 1), args[2], &result)) {
+    if (!list->Set(DS_ArgIndex(args, 1), args[2], &result)) {
         // A refused position stores nothing, so there is no earlier value to answer.
         result.SetUndefined();
         return;
@@ -153,7 +153,7 @@ void ds_list_set_pre(ScriptValue& result, CInstance*, CInstance*, int32_t argc, 
     CDS_List* list = LiveList(args, 0);
     if (list == nullptr)
         return;
-    list->Set(Arg_GetInt32(args, 1), args[2], nullptr);
+    list->Set(DS_ArgIndex(args, 1), args[2], nullptr);
     DS_ReturnCopy(result, args[2]);
 }
 

@@ -29,6 +29,28 @@ constexpr int32_t Grid = 5;
 constexpr int32_t Priority = 6;
 }  // namespace DsKind
 
+// A real truncated toward zero where it fits an int32; INT32_MIN for every other real, NaN and
+// the infinities included. On x86 that is the conversion instruction alone.
+inline int32_t DS_RealToIndexOrMin(double v)
+{
+#if defined(__x86_64__)
+    return _mm_cvttsd_si32(_mm_set_sd(v));
+#else
+    return std::isfinite(v) ? Real_TruncateToInt32(v) : INT32_MIN;
+#endif
+}
+
+// A real truncated as the int32 getter reads it: toward zero, NaN and infinities 0, other reals
+// outside the range INT32_MIN (Real_TruncateToInt32). Only an answer of INT32_MIN needs the test
+// for NaN and the infinities.
+inline int32_t DS_RealToIndex(double v)
+{
+    const int32_t index = DS_RealToIndexOrMin(v);
+    if (index == INT32_MIN && !std::isfinite(v)) [[unlikely]]
+        return 0;
+    return index;
+}
+
 constexpr int32_t kDsPoolGrowth = 16;
 
 template <typename T>
@@ -71,6 +93,7 @@ public:
     {
         const int32_t index = NewIndex();
         m_slots[index] = object;
+        Forget();
         return index;
     }
     // Stores the object in an index that NewIndex handed out.
@@ -79,15 +102,34 @@ public:
         if (!InRange(index))
             return;
         m_slots[index] = object;
+        Forget();
         if (object == nullptr && index < m_firstFree)
             m_firstFree = index;
     }
 
     // 0 <= index < the used count: the range the destroy built-ins of lists and maps accept.
-    bool InRange(int32_t index) const { return index >= 0 && index < m_count; }
+    // (One unsigned comparison: the count is never negative.)
+    bool InRange(int32_t index) const { return static_cast<uint32_t>(index) < static_cast<uint32_t>(m_count); }
     // The live structure of an index, or null.
-    T* Get(int32_t index) const { return InRange(index) ? m_slots[index] : nullptr; }
+    T* Get(int32_t index) const { return InRange(index) ? m_slots[static_cast<uint32_t>(index)] : nullptr; }
     bool IsLive(int32_t index) const { return Get(index) != nullptr; }
+    // Get of an index held as a real (a value of kind Real), read as DS_RealToIndexOrMin reads it:
+    // a real outside the int32 range, NaN and the infinities name nothing. The pool remembers the
+    // bits of the last real that named a live structure, and the structure, until any slot
+    // changes: scripts mostly name one structure call after call, and the answer then waits on no
+    // conversion and no table.
+    T* GetByReal(const ScriptValue& index)
+    {
+        const uint64_t bits = static_cast<uint64_t>(index.i64);
+        if (bits == m_lastBits) [[likely]]
+            return m_lastObject;
+        T* object = Get(DS_RealToIndexOrMin(index.real));
+        if (object != nullptr) {
+            m_lastBits = bits;
+            m_lastObject = object;
+        }
+        return object;
+    }
 
     // Empties the slot and hands its object to the caller (null when it was empty).
     T* Detach(int32_t index)
@@ -95,6 +137,7 @@ public:
         T* object = Get(index);
         if (object != nullptr) {
             m_slots[index] = nullptr;
+            Forget();
             if (index < m_firstFree)
                 m_firstFree = index;
         }
@@ -119,6 +162,7 @@ public:
             Destroy(i);
         MemFree(m_slots);
         m_slots = nullptr;
+        Forget();
         m_count = 0;
         m_capacity = 0;
         m_firstFree = 0;
@@ -131,7 +175,17 @@ public:
     T* const* Slots() const { return m_slots; }
 
 private:
+    // Bits of a NaN, which names nothing: GetByReal answering null for them is right.
+    static constexpr uint64_t kNoStructure = 0x7FF8000000000000u;
+    void Forget()
+    {
+        m_lastBits = kNoStructure;
+        m_lastObject = nullptr;
+    }
+
     T** m_slots = nullptr;
+    uint64_t m_lastBits = kNoStructure;
+    T* m_lastObject = nullptr;
     int32_t m_count = 0;
     int32_t m_capacity = 0;
     int32_t m_firstFree = 0;   // no slot below it is empty
@@ -153,28 +207,6 @@ inline bool DS_HasArguments(int32_t argumentCount, int32_t needed) { return argu
 // A real, the index as scripts hold it, is read here without the getter's call.
 int32_t DS_ArgIndexSlow(const ScriptValue* arguments, int position);
 
-// A real truncated toward zero where it fits an int32; INT32_MIN for every other real, NaN and
-// the infinities included. On x86 that is the conversion instruction alone.
-inline int32_t DS_RealToIndexOrMin(double v)
-{
-#if defined(__x86_64__)
-    return _mm_cvttsd_si32(_mm_set_sd(v));
-#else
-    return std::isfinite(v) ? Real_TruncateToInt32(v) : INT32_MIN;
-#endif
-}
-
-// A real truncated as the int32 getter reads it: toward zero, NaN and infinities 0, other reals
-// outside the range INT32_MIN (Real_TruncateToInt32). Only an answer of INT32_MIN needs the test
-// for NaN and the infinities.
-inline int32_t DS_RealToIndex(double v)
-{
-    const int32_t index = DS_RealToIndexOrMin(v);
-    if (index == INT32_MIN && !std::isfinite(v)) [[unlikely]]
-        return 0;
-    return index;
-}
-
 inline int32_t DS_ArgIndex(const ScriptValue* arguments, int position)
 {
     const ScriptValue& a = arguments[position];
@@ -188,6 +220,11 @@ inline int32_t DS_ArgIndex(const ScriptValue* arguments, int position)
 template <typename T>
 T* DS_ArgLive(DsPool<T>& pool, const ScriptValue* arguments, int position)
 {
+    const ScriptValue& a = arguments[position];
+    if (a.kindWord == ValueKind::Real) [[likely]] {
+        if (T* object = pool.GetByReal(a)) [[likely]]
+            return object;
+    }
     T* object = pool.Get(DS_ArgIndex(arguments, position));
     if (object == nullptr)
         DS_ReportMissingIndex();
@@ -205,7 +242,7 @@ void DS_ReturnSlotSlow(ScriptValue& result, const ScriptValue* slot);
 inline void DS_ReturnCopy(ScriptValue& result, const ScriptValue& stored)
 {
     if (!stored.NeedsRelease() && !result.NeedsRelease()) [[likely]] {
-        result = stored;
+        DS_CopyBits(result, stored);
         return;
     }
     DS_ReturnCopySlow(result, stored);
@@ -213,7 +250,7 @@ inline void DS_ReturnCopy(ScriptValue& result, const ScriptValue& stored)
 inline void DS_ReturnSlot(ScriptValue& result, const ScriptValue* slot)
 {
     if (slot != nullptr && !slot->NeedsRelease() && !result.NeedsRelease()) [[likely]] {
-        result = *slot;
+        DS_CopyBits(result, *slot);
         return;
     }
     DS_ReturnSlotSlow(result, slot);
@@ -222,9 +259,7 @@ inline void DS_ReturnUnmarkedSlot(ScriptValue& result, const ScriptValue* slot)
 {
     if (slot != nullptr && !slot->NeedsRelease() && !result.NeedsRelease()) [[likely]] {
         // Unmarked before it is stored, so the result is written once.
-        ScriptValue copy = *slot;
-        copy.kindWord &= ~kDsScriptHiddenBits;
-        result = copy;
+        DS_CopyBitsUnmarked(result, *slot);
         return;
     }
     DS_ReturnSlotSlow(result, slot);

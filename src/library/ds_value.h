@@ -3,6 +3,7 @@
 // value enters and leaves a slot, the marks that make a stored real own a nested map or list, and
 // slot blocks that grow and move without losing track of the array records they own.
 #include <cstdint>
+#include <cstring>
 
 #include "core/value.h"
 
@@ -21,11 +22,37 @@ constexpr uint32_t kDsMapMark = 0x80000000u;
 constexpr uint32_t kDsListMark = 0x40000000u;
 // The bits a value handed back to scripts loses, so that a mark never reaches script code.
 constexpr uint32_t kDsScriptHiddenBits = 0xFF000000u;
+static_assert(kDsScriptHiddenBits == 0xFF000000u, "DS_CopyBitsUnmarked clears these bits");
 
 // Marked: the low 16 bits of the kind word are 0 and the word, unsigned, is above 0x3FFFFFFF.
 inline bool DS_IsMarked(const ScriptValue& value)
 {
     return (value.kindWord & 0xFFFFu) == 0 && value.kindWord > 0x3FFFFFFFu;
+}
+
+// A bitwise copy of the value as two 8-byte moves, the payload and the flags with the kind word:
+// a value just built in two halves (MakeReal, an argument copied for a call) then feeds the moves
+// straight from its stores, where one 16-byte move would wait for both.
+inline void DS_CopyBits(ScriptValue& to, const ScriptValue& from)
+{
+    uint64_t payload, words;
+    std::memcpy(&payload, reinterpret_cast<const uint8_t*>(&from), 8);
+    std::memcpy(&words, reinterpret_cast<const uint8_t*>(&from) + 8, 8);
+    // Kept in two registers: the compiler would otherwise join the halves into one 16-byte move.
+    asm("" : "+r"(payload), "+r"(words));
+    std::memcpy(reinterpret_cast<uint8_t*>(&to), &payload, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(&to) + 8, &words, 8);
+}
+// The same with the top 8 bits of the kind word cleared (kDsScriptHiddenBits, below).
+inline void DS_CopyBitsUnmarked(ScriptValue& to, const ScriptValue& from)
+{
+    uint64_t payload, words;
+    std::memcpy(&payload, reinterpret_cast<const uint8_t*>(&from), 8);
+    std::memcpy(&words, reinterpret_cast<const uint8_t*>(&from) + 8, 8);
+    asm("" : "+r"(payload), "+r"(words));
+    words &= ~(static_cast<uint64_t>(0xFF000000u) << 32);
+    std::memcpy(reinterpret_cast<uint8_t*>(&to), &payload, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(&to) + 8, &words, 8);
 }
 
 // Slot copy: the slot's old content is released, then it takes a copy of value (a count of a
@@ -39,11 +66,7 @@ inline void DS_SlotCopy(ScriptValue& slot, const ScriptValue& value)
 {
     // Numbers in and out of a number slot: a plain copy, as Assign would do it, without the call.
     if (!slot.NeedsRelease() && !value.NeedsRelease()) [[likely]] {
-        // Payload and words moved apart: a value just built in two halves (MakeReal) then feeds
-        // the moves straight from its stores, where one 16-byte move would wait for both.
-        slot.i64 = value.i64;
-        slot.flags = value.flags;
-        slot.kindWord = value.kindWord;
+        DS_CopyBits(slot, value);
         return;
     }
     DS_SlotAssign(slot, value);

@@ -584,6 +584,65 @@ TEST_F(GridTest, CellArgumentsOfEveryKindNameTheSameCellForGetAndSet)
     EXPECT_EQ(Reports("index out of bounds"), 0);
 }
 
+// A grid without storage (a size of 0 or below, at creation or after a resize) addresses no cell
+// whatever its other size says; a grid with storage addresses 0 <= x < width, 0 <= y < height.
+// Checked on the class, through the guarded built-ins (the bounds line gives the sizes as they
+// were given) and through the release forms (position x + y * width within the storage).
+TEST_F(GridTest, OnlyAGridWithStorageAddressesCells)
+{
+    const struct {
+        int32_t width, height;
+        bool resized;   // a 5 x 5 grid resized by the class, else created at that size
+    } shapes[] = {{3, 2, false},         {-3, 2, false}, {2, -3, false}, {0, 4, false}, {4, 0, false},
+                  {INT32_MIN, 1, false}, {1, 1, false},  {-3, 2, true},  {3, 2, true},  {0, 0, true}};
+    const struct {
+        int32_t x, y;
+    } coordinates[] = {{0, 0},  {1, 1},  {2, 1},   {3, 0},         {0, 2},  {-1, 0},
+                       {0, -1}, {-3, 1}, {2, -2}, {INT32_MAX, 0}, {-1, -1}, {4, 4}};
+    for (const auto& shape : shapes) {
+        const int32_t g = NewGrid(shape.resized ? 5 : shape.width, shape.resized ? 5 : shape.height);
+        if (shape.resized)
+            GridAt(g).Resize(shape.width, shape.height);
+        Number(GridAt(g));
+        const bool stored = shape.width > 0 && shape.height > 0;
+        const int64_t cellCount = stored ? static_cast<int64_t>(shape.width) * shape.height : 0;
+        for (const auto& c : coordinates) {
+            SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height) +
+                         (shape.resized ? " by resize" : "") + " at " + std::to_string(c.x) + "," +
+                         std::to_string(c.y));
+            const bool inside = stored && c.x >= 0 && c.y >= 0 && c.x < shape.width && c.y < shape.height;
+            EXPECT_EQ(GridAt(g).Cell(c.x, c.y) != nullptr, inside);
+
+            ConsoleLines().clear();
+            Held got(Call("ds_grid_get", {Real(g), Real(c.x), Real(c.y)}));
+            EXPECT_EQ(got->Is(ValueKind::Real), inside);
+            if (inside) {
+                EXPECT_EQ(got->real, c.x + 10 * c.y);
+            }
+            const std::string line = "Grid " + std::to_string(g) + ", index out of bounds writing [" +
+                                     std::to_string(c.x) + "," + std::to_string(c.y) + "] - size is [" +
+                                     std::to_string(shape.width) + "," + std::to_string(shape.height) + "]\n";
+            EXPECT_EQ(Reports(line), inside ? 0 : 1);
+
+            DataStructures_RebindGridHandlers(false);
+            const int64_t position = c.x + static_cast<int64_t>(c.y) * shape.width;
+            const bool held = position >= 0 && position < cellCount;
+            Held unchecked(Call("ds_grid_get", {Real(g), Real(c.x), Real(c.y)}));
+            EXPECT_EQ(unchecked->Is(ValueKind::Real), held);
+            if (held) {
+                EXPECT_EQ(unchecked->real, position % shape.width + 10 * (position / shape.width));
+            }
+            Held(Call("ds_grid_set", {Real(g), Real(c.x), Real(c.y), Real(-1)}));
+            DataStructures_RebindGridHandlers(true);
+            const std::vector<double> cells = Reals(GridAt(g));
+            EXPECT_EQ(std::count(cells.begin(), cells.end(), -1.0), held ? 1 : 0);
+            Number(GridAt(g));
+        }
+        Held(Call("ds_grid_destroy", {Real(g)}));
+    }
+    EXPECT_EQ(MissingIndexReports(), 0);
+}
+
 TEST_F(GridTest, SetPreAndSetPost)
 {
     const int32_t g = NewGrid(2, 2);

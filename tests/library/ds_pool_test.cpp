@@ -1,9 +1,12 @@
 // Index pools and the conventions the list and map built-ins share.
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "core/argument_getters.h"
 #include "ds_list_map_support.h"
+#include "library/ds_grid.h"
 #include "library/ds_pool.h"
 
 namespace {
@@ -71,6 +74,111 @@ TEST_F(DsPoolTest, ALargePoolFillsAndReusesItsLowestHolesFirst)
     delete twelve;
     EXPECT_EQ(pool.NewIndex(), 12) << "a slot emptied through Store is found again";
     pool.DestroyAll();
+}
+
+// A real index is answered from what the pool remembers of the last real that named a live
+// structure. Before each change of the pool that memory is set on the slot the change touches;
+// after it, every real must name what Get names for its index (nothing for NaN, the infinities
+// and reals outside the int32 range).
+TEST_F(DsPoolTest, ARealIndexNamesWhatGetNamesAfterEveryChangeOfThePool)
+{
+    DsPool<CDS_List> pool;
+    CDS_List* const a = new CDS_List();
+    CDS_List* const b = new CDS_List();
+    CDS_List* const c = new CDS_List();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double probes[] = {0.0, -0.0, 0.9, -0.9, 1.0, 1.5, 2.0, -1.0, 3e9, -3e9, nan, -nan,
+                             std::bit_cast<double>(uint64_t{0x7FF0000000000001}),
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const auto byReal = [&](double real) { return pool.GetByReal(ScriptValue::MakeReal(real)); };
+    const struct {
+        const char* change;
+        double remembered;   // looked up just before the change
+        std::function<void()> run;
+    } steps[] = {
+        {"nothing yet", 0.0, [] {}},
+        {"a added", 0.0, [&] { pool.Add(a); }},
+        {"b added", 1.0, [&] { pool.Add(b); }},
+        {"c stored over b", 1.2, [&] { pool.Store(1, c); }},
+        {"a detached", 0.0, [&] { pool.Detach(0); }},
+        {"b stored where a was", -0.0, [&] { pool.Store(0, b); }},
+        {"c destroyed", 1.9, [&] { pool.Destroy(1); }},
+        {"a new list added where c was", 1.0, [&] { pool.Add(new CDS_List()); }},
+        {"b emptied through Store", 0.5, [&] { pool.Store(0, nullptr); }},
+        {"b stored again", 0.0, [&] { pool.Store(0, b); }},
+        {"everything destroyed", 0.0, [&] { pool.DestroyAll(); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        EXPECT_EQ(byReal(step.remembered), pool.Get(DS_RealToIndex(step.remembered)));
+        step.run();
+        EXPECT_EQ(byReal(step.remembered), pool.Get(DS_RealToIndex(step.remembered))) << "just after the change";
+        for (const double first : probes) {
+            for (const double then : probes) {
+                byReal(first);
+                const int32_t index = DS_RealToIndexOrMin(then);
+                EXPECT_EQ(byReal(then), pool.Get(index)) << then << " after " << first;
+            }
+        }
+    }
+    delete a;
+}
+
+// The built-ins read a real index through what the pool remembers: a structure destroyed after
+// its index was used is not reached again (AddressSanitizer would see it), the message comes as
+// for any missing index, and the structure made next in that index is the one named.
+TEST_F(DsPoolTest, ADestroyedStructureIsNotReachedThroughItsRememberedIndex)
+{
+    const struct {
+        const char* create;
+        std::vector<Held> createArguments;
+        const char* destroy;
+        const char* store;   // store 5 (at 0 / under "k" / by adding)
+        std::vector<Held> storeArguments;
+        const char* read;   // gives 5 back once stored
+        std::vector<Held> readArguments;
+    } families[] = {
+        {"ds_grid_create", {Real(2), Real(2)}, "ds_grid_destroy", "ds_grid_set", {Real(0), Real(1), Real(1), Real(5)},
+         "ds_grid_get", {Real(0), Real(1), Real(1)}},
+        {"ds_list_create", {}, "ds_list_destroy", "ds_list_add", {Real(0), Real(5)}, "ds_list_find_value",
+         {Real(0), Real(0)}},
+        {"ds_map_create", {}, "ds_map_destroy", "ds_map_set", {Real(0), Text("k"), Real(5)}, "ds_map_find_value",
+         {Real(0), Text("k")}},
+        {"ds_stack_create", {}, "ds_stack_destroy", "ds_stack_push", {Real(0), Real(5)}, "ds_stack_top", {Real(0)}},
+    };
+    const auto call = [](const char* name, const std::vector<Held>& arguments) {
+        int32_t id = -1;
+        EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
+        std::vector<Held> values(arguments);
+        std::vector<ScriptValue*> pointers;
+        for (Held& value : values)
+            pointers.push_back(&*value);
+        ScriptValue result = ScriptValue::MakeUndefined();
+        Builtin_CallById(nullptr, nullptr, &result, static_cast<int32_t>(pointers.size()), id, pointers.data());
+        Held held(result);
+        result.Release();
+        return held;
+    };
+    for (const auto& family : families) {
+        SCOPED_TRACE(family.create);
+        ASSERT_TRUE(IsReal(*call(family.create, family.createArguments), 0));
+        call(family.store, family.storeArguments);
+        EXPECT_TRUE(IsReal(*call(family.read, family.readArguments), 5));
+        call(family.destroy, {Real(0)});
+        ForgetErrors();
+        const Held gone = call(family.read, family.readArguments);
+        EXPECT_EQ(gone->kindWord, ValueKind::Undefined);
+        EXPECT_TRUE(Reported());
+        ForgetErrors();
+        // A new structure, of another size where there is one, takes the same index.
+        ASSERT_TRUE(IsReal(*call(family.create, {Real(3), Real(3)}), 0));
+        const Held fresh = call(family.read, family.readArguments);
+        EXPECT_FALSE(IsReal(*fresh, 5)) << "the destroyed one's value";
+        call(family.store, family.storeArguments);
+        EXPECT_TRUE(IsReal(*call(family.read, family.readArguments), 5));
+        EXPECT_FALSE(Reported());
+        call(family.destroy, {Real(0)});
+    }
 }
 
 TEST_F(DsPoolTest, ExistsAnswersPerKindAndNeverReports)
