@@ -108,6 +108,13 @@ public:
     // Keeps `count` packed masks (PackedMask_RowBytes(width) x height bytes each, leftmost pixel in
     // the top bit); they become byte masks on the first ExpandMasks.
     void SetPackedMasks(std::vector<uint8_t> packed, int32_t count);
+    // The same read where they lie: the bytes stay until the sprite is cleared or given other masks,
+    // or CopyPackedMasksWithin names them.
+    void KeepPackedMasksInPlace(const uint8_t* packed, size_t size, int32_t count);
+    // The bytes [data, data + size) are about to go: packed masks kept in place there are copied.
+    void CopyPackedMasksWithin(const uint8_t* data, size_t size);
+    // Where the packed masks are read (null for none).
+    const uint8_t* PackedMasks() const { return m_packedInPlace != nullptr ? m_packedInPlace : m_packed.data(); }
     // Expands the packed masks once; nothing when masks exist or none are packed.
     void ExpandMasks();
     // Run-time sprites: one mask per bitmap from its alpha, when precise and transparent.
@@ -214,5 +221,7 @@ private:
     std::vector<const uint8_t*> m_maskPointers;
     bool m_masksReady = false;
     std::vector<uint8_t> m_packed;
+    const uint8_t* m_packedInPlace = nullptr;   // masks read where they lie, m_packedSize bytes
+    size_t m_packedSize = 0;
     int32_t m_packedCount = 0;
 };

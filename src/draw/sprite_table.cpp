@@ -183,6 +183,13 @@ SpriteTableState& SpriteTable_Get() { return g_sprites; }
 
 void SpriteTable_Reset() { g_sprites = SpriteTableState{}; }
 
+void SpriteTable_CopyPackedMasksWithin(const uint8_t* data, size_t size)
+{
+    for (std::unique_ptr<CSprite>& sprite : g_sprites.sprites)
+        if (sprite)
+            sprite->CopyPackedMasksWithin(data, size);
+}
+
 void Sprite_InitTextures(const ByteSpan& data)
 {
     for (std::unique_ptr<CSprite>& sprite : g_sprites.sprites) {

@@ -23,6 +23,9 @@ SpriteTableState& SpriteTable_Get();
 // Empties the table (before game data is loaded, and at each restart).
 void SpriteTable_Reset();
 
+// The bytes [data, data + size) are about to go: sprites whose packed masks are read there copy them.
+void SpriteTable_CopyPackedMasksWithin(const uint8_t* data, size_t size);
+
 // Readies every sprite for drawing once the game data's textures are bound (the graphics start-up):
 // frames in the game data read their page entries from it, run-time frames get their textures.
 void Sprite_InitTextures(const ByteSpan& data);

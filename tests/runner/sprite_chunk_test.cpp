@@ -14,6 +14,7 @@
 #include "draw/sprite_table.h"
 #include "runner/instances/sprite_table_service.h"
 #include "runner/load/chunk_dispatch.h"
+#include "runner/load/game_data.h"
 #include "runner_test_support.h"
 
 namespace {
@@ -119,6 +120,36 @@ TEST_F(SpriteChunkTest, OlderRecordsGiveFramesBoxFlagsAndPackedMasks)
     EXPECT_EQ(std::vector<uint8_t>(info.masks[0], info.masks[0] + 20), expected);
     EXPECT_FALSE(Sprite_Get(1)->oneMaskPerFrame);
     EXPECT_FALSE(Sprites().Find(0, info));
+}
+
+TEST_F(SpriteChunkTest, PackedMasksAreReadInTheGameDataUntilItGoes)
+{
+    SpriteWords two;
+    two.maskCount = 2;
+    two.masks = {0x00, 0x80, 0x81, 0x40, 0xFF, 0xC0, 0x00, 0x00};
+    // Row 0 of the second mask: pixels 0 to 9; row 1: none.
+    const std::vector<uint8_t> second = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> first = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1};
+    for (bool expandFirst : {true, false}) {
+        SCOPED_TRACE(expandFirst ? "expanded before the game data goes" : "expanded after");
+        ASSERT_TRUE(Process(SpriteGame(two))) << console.Text();
+        const ByteSpan data = GameData_Span();
+        const CSprite* sprite = Sprite_Get(1);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_GE(sprite->PackedMasks(), data.data) << "read where they lie";
+        EXPECT_LT(sprite->PackedMasks(), data.data + data.size);
+        InstanceSpriteInfo info;
+        if (expandFirst) {
+            ASSERT_TRUE(Sprites().FindMasked(1, info));
+        }
+        Runner_FreeGameData();   // its block is freed (AddressSanitizer sees any read of it)
+        ASSERT_EQ(Sprite_Get(1), sprite);
+        ASSERT_TRUE(Sprites().FindMasked(1, info));
+        ASSERT_EQ(info.maskCount, 2);
+        EXPECT_EQ(std::vector<uint8_t>(info.masks[0], info.masks[0] + 20), first);
+        EXPECT_EQ(std::vector<uint8_t>(info.masks[1], info.masks[1] + 20), second);
+        SpriteTable_Reset();
+    }
 }
 
 TEST_F(SpriteChunkTest, NewerRecordsReadTheSpeedAndFramesOnlyFromMajorVersionTwo)

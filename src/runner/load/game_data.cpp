@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "core/memory_manager.h"
+#include "draw/sprite_table.h"
 #include "graphics/texture_objects.h"
 #include "graphics/texture_pages.h"
 #include "runner/load/load_state.h"
@@ -22,8 +23,11 @@ bool KeepList(const ByteSpan& data, const ContainerChunk& chunk, ContainerList& 
 void ReleaseContainer()
 {
     GameData& data = LoadState_Get().gameData;
-    // Texture pages read their images from the container.
-    if (data.bytes != nullptr) GRTexture_CopyImagesWithin(data.bytes, data.size);
+    // Texture pages read their images from the container, sprites their packed masks.
+    if (data.bytes != nullptr) {
+        GRTexture_CopyImagesWithin(data.bytes, data.size);
+        SpriteTable_CopyPackedMasksWithin(data.bytes, data.size);
+    }
     if (data.Mapped()) {
         Platform_UnmapFile(data.mapping);
     } else {

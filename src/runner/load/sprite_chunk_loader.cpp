@@ -105,7 +105,9 @@ const char* ReadRecord(const ByteSpan& data, size_t offset, CSprite& sprite, std
     const uint64_t packedBytes = uint64_t(PackedMask_RowBytes(sprite.width)) * uint64_t(sprite.height) * uint32_t(masks);
     if (packedBytes > data.size || !data.Contains(words.offset, size_t(packedBytes)))
         return "a sprite's masks lie outside the game data";
-    sprite.SetPackedMasks(std::vector<uint8_t>(data.data + words.offset, data.data + words.offset + packedBytes), masks);
+    // Read where they lie: the game data keeps the container until the sprites are gone, or hands
+    // them copies first.
+    sprite.KeepPackedMasksInPlace(data.data + words.offset, size_t(packedBytes), masks);
     return nullptr;
 }
 
