@@ -287,6 +287,11 @@ bool RealOperation(int32_t opcode, double left, double right, double& out)
         out = left + right;
         return true;
     }
+    // Then the next commonest (a counter or an argument stepped down), before the table.
+    if (opcode == static_cast<int32_t>(VMOp::Sub)) {
+        out = left - right;
+        return true;
+    }
     return VM_RealBinary(static_cast<uint32_t>(opcode), left, right, out);
 }
 
