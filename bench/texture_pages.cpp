@@ -3,7 +3,8 @@
 // read) against copying the same bytes; and one page decoded into a block that is not cleared
 // first against the decoder that clears its block before it writes it; and the first frame of a room
 // that needs 4 pages on the offscreen GL device, their decodes handed to the decoder threads against
-// each decoded where it is first drawn.
+// each decoded where it is first drawn; and one page's first bind on the GL device, decoded a strip
+// of rows at a time into its texture, against decoding it whole into a block and sending that.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -142,6 +143,46 @@ BENCHMARK(BM_RoomFirstFramePagesDecodedAhead)->UseManualTime()->Unit(benchmark::
 void BM_RoomFirstFramePagesDecodedAtTheirDraw(benchmark::State& state) { RoomFirstFrame(state, false); }
 BENCHMARK(BM_RoomFirstFramePagesDecodedAtTheirDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One page's first bind on the GL device, up to GL's finish: through the texture objects (decoded a
+// strip of rows at a time into the device texture), against the page decoded whole into a block that
+// is then sent to a device texture at once.
+void BM_PageFirstBindInStrips(benchmark::State& state)
+{
+    if (!bench::StartGlDevice(state, 640, 480)) return;
+    const std::vector<uint8_t>& page = Pages()[0];
+    for (auto _ : state) {
+        const int32_t made = Texture_CreateFromImage(page.data(), page.size(), false);
+        const auto start = std::chrono::steady_clock::now();
+        GR_D3D_SetTexture(0, Texture_GetDeviceTexture(made));
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        Texture_Free(made);
+    }
+    bench::StopGlDevice();
+}
+BENCHMARK(BM_PageFirstBindInStrips)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PageFirstBindDecodedWhole(benchmark::State& state)
+{
+    if (!bench::StartGlDevice(state, 640, 480)) return;
+    const std::vector<uint8_t>& page = Pages()[0];
+    GraphicsDevice& device = Graphics_Device();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const PixelBlock block = Png_DecodeBlock(page.data(), page.size());
+        const uint32_t texture = device.CreateTexture(block.width, block.height, 1, TextureFormat::Argb8888, false);
+        device.WriteTexture(texture, 0, 0, 0, block.width, block.height, reinterpret_cast<const uint8_t*>(block.words.get()),
+                            size_t(block.width) * 4);
+        device.BindTexture(0, texture);
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        device.BindTexture(0, 0);
+        device.ReleaseTexture(texture);
+    }
+    bench::StopGlDevice();
+}
+BENCHMARK(BM_PageFirstBindDecodedWhole)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void PrintRatios(const bench::RunTimes& times)
 {
     const bench::RatioTable table(times, "texture pages (24 PNG pages of 1024 x 1024; same run)", {-48, 12, 3, "ms"},
@@ -153,6 +194,8 @@ void PrintRatios(const bench::RunTimes& times)
     table.Row("a room's first frame on 4 pages (GL): decoded ahead vs at their draw",
               "BM_RoomFirstFramePagesDecodedAhead/manual_time", "BM_RoomFirstFramePagesDecodedAtTheirDraw/manual_time", 1,
               "below 1x");
+    table.Row("a page's first bind (GL): in strips vs decoded whole, then sent",
+              "BM_PageFirstBindInStrips/manual_time", "BM_PageFirstBindDecodedWhole/manual_time", 1, "about 1x");
 }
 
 }  // namespace
