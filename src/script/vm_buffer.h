@@ -28,6 +28,8 @@ struct VMDecodedInstruction {
     int32_t detail;
     uint8_t form;
     uint8_t single;
+    // This instruction's index plus one: the context's handlerIndex while it runs.
+    int32_t nextIndex = 0;
     // A script call's last callee entered inline: its first decoded instruction. The call jumps
     // there only once the script table shows that same code, so the jump need not wait for the
     // table's look-up (vm_dispatch.cpp).

@@ -322,4 +322,138 @@ TEST_F(VMBuiltinCallTest, ABuiltInThatEndsItsRunOrRunsCodeOfItsOwn)
     EXPECT_TRUE(errors.Texts().empty());
 }
 
+// Every argument count, with a text the run made at each place in turn, and the result kept or
+// dropped: the call gives back every argument's text and the dropped result's, by the loop (whose
+// calls of up to three arguments each have a form of their own) as by the handler.
+TEST_F(VMBuiltinCallTest, EachArgumentCountGivesBackWhatItsArgumentsAndResultHold)
+{
+    // Joins its arguments' texts and reals (as "t<text>" and "r<real>"), into a text the call makes.
+    const int32_t joiner = Code_Function_Register("vm_test_joiner", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                       int32_t count, ScriptValue* arguments) {
+        std::string joined = std::to_string(count) + ":";
+        for (int32_t i = 0; i < count; ++i)
+            joined += arguments[i].Is(ValueKind::String) ? std::string("t") + ScriptValue_GetText(arguments[i])
+                                                         : "r" + std::to_string(static_cast<int>(arguments[i].real));
+        ScriptValue_SetString(result, joined.c_str());
+    }, 0);
+    for (const bool general : {false, true}) {
+        g_ProfilerActive = general;
+        for (int32_t count = 0; count <= 5; ++count) {
+            for (int32_t text = -1; text < count; ++text) {
+                for (const bool keep : {true, false}) {
+                    SCOPED_TRACE(std::to_string(count) + " arguments, text at " + std::to_string(text) +
+                                 (keep ? ", kept" : ", dropped") + (general ? ", by the handler" : ", by the loop"));
+                    Asm a;
+                    PushReal(a, 100);   // below the arguments: must stay as it is
+                    std::string expected = std::to_string(count) + ":";
+                    for (int32_t i = count - 1; i >= 0; --i) {
+                        if (i == text)
+                            PushMadeText(a, "a", "b");
+                        else
+                            PushReal(a, i);
+                    }
+                    for (int32_t i = 0; i < count; ++i) expected += i == text ? "tab" : "r" + std::to_string(i);
+                    a.Call(joiner, static_cast<uint16_t>(count));
+                    if (!keep) {
+                        a.PopZ(VMType::Variable);
+                        PushText(a, "dropped");
+                    }
+                    a.Ret();
+                    CCode code(Add(a), 0);
+                    for (int pass = 0; pass < 2; ++pass) {
+                        const uint64_t blocks = BlocksInUse();
+                        ScriptValue result = ScriptValue::MakeUndefined();
+                        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+                        EXPECT_EQ(ValueText(result), "s:" + (keep ? expected : std::string("dropped")));
+                        result.Release();
+                        if (pass == 1) {
+                            EXPECT_EQ(BlocksInUse(), blocks);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    g_ProfilerActive = false;
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// The running built-in and the trace, as each call sees them and leaves them: a call after another
+// in the same run, a call from code that a built-in runs, and what stands after the run (a run
+// started from a built-in's handler has that built-in as the running one).
+TEST_F(VMBuiltinCallTest, EachCallNamesItselfAndPutsBackTheRunningBuiltInAndTheTrace)
+{
+    static std::vector<std::string> seen;
+    static CCode* nested = nullptr;
+    const auto record = [](const char* where) {
+        std::string line = std::string(where) + " running " + (CurrentBuiltin ? CurrentBuiltin->name : "(none)") + ", trace";
+        int32_t frames = 0;
+        for (const ScriptTraceFrame* frame = g_ScriptTraceHead; frame != nullptr && frames < 8; frame = frame->previous, ++frames)
+            line += std::string(" ") + frame->name + ":" + std::to_string(frame->line);
+        seen.push_back(line);
+    };
+    static void (*recordIt)(const char*) = nullptr;
+    recordIt = record;
+    const int32_t first = Code_Function_Register("vm_test_first", [](ScriptValue& result, CInstance*, CInstance*, int32_t,
+                                                                     ScriptValue*) {
+        recordIt("first");
+        result.SetReal(1);
+    }, 0);
+    const int32_t second = Code_Function_Register("vm_test_second", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                       int32_t, ScriptValue* arguments) {
+        recordIt("second");
+        result.SetReal(arguments[0].real + 1);
+    }, 1);
+    const int32_t runner = Code_Function_Register("vm_test_runs_code", [](ScriptValue& result, CInstance* self,
+                                                                         CInstance* other, int32_t, ScriptValue*) {
+        ScriptValue value = ScriptValue::MakeUndefined();
+        VM_Execute(*nested, self, other, &value, nullptr, 0, nullptr, nullptr);
+        recordIt("after its code");
+        result.SetReal(value.real * 100);
+        value.Release();
+    }, 0);
+
+    Asm inside;   // second(first()): two calls in a row in the nested run
+    inside.Call(first, 0).Call(second, 1).Ret();
+    Asm outside;   // first() + runs_code() + second(first())
+    outside.Call(first, 0).Call(runner, 0).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    outside.Call(first, 0).Call(second, 1).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    CCode nestedCode(Add(inside), 0);
+    CCode code(Add(outside), 0);
+    nested = &nestedCode;
+
+    const int32_t host = Code_Function_Register("vm_test_host", [](ScriptValue&, CInstance*, CInstance*, int32_t,
+                                                                   ScriptValue*) {}, 0);
+    const BuiltinFunction* const hostRow = Code_Function_Row(host);
+    ScriptTraceFrame hostFrame{nullptr, "vm_test_host", 4};
+    const std::vector<std::string> expected = {
+        "first running vm_test_first, trace vm_test_first:-1 vm_test_host:4",
+        "first running vm_test_first, trace vm_test_first:-1 vm_test_runs_code:-1 vm_test_host:4",
+        "second running vm_test_second, trace vm_test_second:-1 vm_test_runs_code:-1 vm_test_host:4",
+        "after its code running vm_test_runs_code, trace vm_test_runs_code:-1 vm_test_host:4",
+        "first running vm_test_first, trace vm_test_first:-1 vm_test_host:4",
+        "second running vm_test_second, trace vm_test_second:-1 vm_test_host:4",
+    };
+    for (const bool general : {false, true}) {
+        SCOPED_TRACE(general ? "by the handler" : "by the loop");
+        g_ProfilerActive = general;
+        seen.clear();
+        // As when a built-in's handler starts the run.
+        CurrentBuiltin = hostRow;
+        g_ScriptTraceHead = &hostFrame;
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        EXPECT_EQ(ValueText(result), "r203.000000");
+        result.Release();
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(CurrentBuiltin, hostRow);
+        EXPECT_EQ(g_ScriptTraceHead, &hostFrame);
+        CurrentBuiltin = nullptr;
+        g_ScriptTraceHead = nullptr;
+    }
+    g_ProfilerActive = false;
+    nested = nullptr;
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "script/bytecode/vm_dispatch.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "core/builtin_registry.h"
@@ -185,9 +186,9 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
         // undefined values (only malformed code makes one) keeps the handler.
         const int32_t id = static_cast<int32_t>(*instruction.operand);
         const BuiltinFunction* row = Code_Function_Row(id);
-        if (row != nullptr && row->handler != nullptr &&
-            row->argumentCount <= static_cast<int32_t>(VM_ImmediateUnsigned(word))) {
-            instruction.form = VMForm::CallBuiltin;
+        const uint32_t count = VM_ImmediateUnsigned(word);
+        if (row != nullptr && row->handler != nullptr && row->argumentCount <= static_cast<int32_t>(count)) {
+            instruction.form = count <= 3 ? static_cast<uint8_t>(VMForm::CallBuiltin0 + count) : VMForm::CallBuiltin;
             instruction.detail = id;
         }
     } else if (handler == VM_DoCallScript) {
@@ -297,6 +298,38 @@ bool RealOperation(int32_t opcode, double left, double right, double& out)
 
 bool IsPlain(const ScriptValue& value) { return !value.NeedsRelease() && !value.Is(ValueKind::Unset); }
 
+// Whether none of the count values from `arguments` holds anything to give back, out of line.
+[[gnu::noinline]] bool ArgumentsHoldNothingLoop(const uint8_t* arguments, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (reinterpret_cast<const ScriptValue*>(arguments + 16 * i)->NeedsRelease()) return false;
+    return true;
+}
+
+// The same inline for a count known where the call is compiled (kCount, up to 3), tested one by one.
+template <int32_t kCount>
+inline bool ArgumentsHoldNothing(const uint8_t* arguments, int32_t count)
+{
+    if constexpr (kCount < 0 || kCount > 3) {
+        return ArgumentsHoldNothingLoop(arguments, count);
+    } else {
+        for (int32_t i = 0; i < kCount; ++i)
+            if (reinterpret_cast<const ScriptValue*>(arguments + 16 * i)->NeedsRelease()) return false;
+        return true;
+    }
+}
+
+// Gives back what a value holds, out of line: for a rare path, so that the value's address need
+// not be kept where it is taken.
+[[gnu::noinline]] void DropValue(ScriptValue value) { value.Release(); }
+
+// A built-in's result before its handler runs: real 0, whose bits are all zero, in one store.
+inline void ClearToRealZero(ScriptValue& value)
+{
+    static_assert(ValueKind::Real == 0 && sizeof(ScriptValue) == 16);
+    std::memset(static_cast<void*>(&value), 0, sizeof(ScriptValue));
+}
+
 // The element a read of a local array's element finds, or null where the handler must read (not an
 // array, no such element). A record without owner is claimed by the local, as the handler's read
 // claims it.
@@ -351,6 +384,14 @@ struct LoopCache {
     const uint8_t* stackFloor = nullptr;
     const uint8_t* stackEnd = nullptr;
     uint64_t budget = 0;
+    // The count of runs started when this was read: a built-in that runs code of its own starts one.
+    uint32_t runsStarted = 0;
+    // What a built-in called inline puts back after its handler: the running built-in and the
+    // innermost trace frame as they stand while this run's own instructions run (only built-in
+    // calls change them, and each puts them back). The trace frame such a call pushes lives here,
+    // already linked to the innermost one; each call writes only its name.
+    const BuiltinFunction* outerBuiltin = nullptr;
+    ScriptTraceFrame builtinTrace{nullptr, nullptr, -1};
     bool directCalls = false;
     bool directReturns = false;
     // Object-model calls of function values: allowed as frames are, and asked of the host at the
@@ -365,6 +406,9 @@ struct LoopCache {
         stackFloor = context->stackBlock + kVMStackHeadroom;
         stackEnd = context->stackBlock + context->stackSize;
         budget = runBudget;
+        runsStarted = g_Interpreter.runsStarted;
+        outerBuiltin = CurrentBuiltin;
+        builtinTrace.previous = g_ScriptTraceHead;
         directCalls = VM_DirectCallsAllowed();
         directReturns = VM_DirectFramesAllowed();
         functionCalls = directReturns && ObjectModelMode;
@@ -420,6 +464,78 @@ struct LoopCache {
     }
 };
 
+// How an inline built-in call ended for the loop: done (go on with the next instruction), not run
+// (the handler runs the call), or moved (the loop reads its state again).
+enum class BuiltinCallEnd { Done, NotRun, Moved };
+
+constexpr int32_t kCountFromInstruction = -1;
+
+// As VM_CallBuiltin runs it: the arguments where they stand on the stack are the handler's array,
+// and the result takes their place. A call whose arguments need aligning first, whose result
+// needs the stack to grow, or that the profiler times is not run; nor is one whose row the table
+// no longer has or that now asks for more arguments. kCount is the call's argument count, or
+// kCountFromInstruction. Values needed after the handler returns are read again from the
+// instruction or the loop's cache rather than kept across the call.
+template <int32_t kCount>
+[[gnu::always_inline]] inline BuiltinCallEnd CallBuiltinInline(VMContext* context, const VMDecodedInstruction* ip,
+                                                               uint8_t*& sp, LoopCache& cache)
+{
+    const auto countOf = [ip] {
+        return kCount == kCountFromInstruction ? static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)) : kCount;
+    };
+    const int32_t argumentCount = countOf();
+    const BuiltinTable& table = g_BuiltinTable;
+    if (static_cast<uint32_t>(ip->detail) >= static_cast<uint32_t>(table.count) || g_ProfilerActive ||
+        (reinterpret_cast<uintptr_t>(sp) & 7u) != 0 || sp - cache.stackFloor < 20 ||
+        sp + 16 * static_cast<ptrdiff_t>(argumentCount) > cache.frame - kVMStackGap)
+        return BuiltinCallEnd::NotRun;
+    const BuiltinFunction& row = table.rows[ip->detail];
+    const BuiltinHandler function = row.handler;
+    if (function == nullptr || row.argumentCount > argumentCount) return BuiltinCallEnd::NotRun;
+    // Where a message raised inside the handler places itself, as for a handler.
+    context->handlerIndex = ip->nextIndex;
+    context->mark = ip->pc;
+    context->pc = ip->next;
+    ScriptValue result;
+    ClearToRealZero(result);
+    CurrentBuiltin = &row;
+    cache.builtinTrace.name = row.name;
+    g_ScriptTraceHead = &cache.builtinTrace;
+    function(result, context->self, context->other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
+    g_ScriptTraceHead = cache.builtinTrace.previous;
+    CurrentBuiltin = cache.outerBuiltin;
+    const int32_t count = countOf();
+    // The arguments are given back, out of line when one holds something.
+    if (!ArgumentsHoldNothing<kCount>(sp, count)) [[unlikely]]
+        VM_ReleaseCallArguments(sp, count);
+    if (JS_Unwinding()) [[unlikely]] {
+        // The exception moves the catching run's stack: the arguments go, and no result is left.
+        g_Interpreter.currentContext = context;
+        DropValue(result);
+        sp = JS_TakeException(context, sp);
+        return BuiltinCallEnd::Moved;
+    }
+    // Moved as two halves: the handler has just stored the result that way, and a 16-byte load of
+    // two 8-byte stores waits for both to reach the cache.
+    uint64_t payload, kind;
+    std::memcpy(&payload, &result, 8);
+    std::memcpy(&kind, reinterpret_cast<const uint8_t*>(&result) + 8, 8);
+    asm("" : "+r"(payload), "+r"(kind));   // or the compiler joins them into one 16-byte load
+    sp += 16 * (count - 1);
+    VM_Store(sp, payload);
+    VM_Store(sp + 8, kind);
+    // What the loop keeps (the frame, its locals and arguments, the stack block, the budget and
+    // the switches that allow direct calls) and the innermost run change only in a run nested
+    // inside the handler, or when the handler stops or moves this run. A handler that stops or
+    // moves the run changes the context's next instruction; one that runs code of its own starts
+    // a run, which the count of runs started, as the loop last read it, shows (a run started
+    // earlier without the loop reading it again only costs one reading). Nothing turns the
+    // profiler or the listing on while a run goes on, and a budget is set before its run starts.
+    if (context->handlerIndex != ip->nextIndex || g_Interpreter.runsStarted != cache.runsStarted) [[unlikely]]
+        return BuiltinCallEnd::Moved;
+    return BuiltinCallEnd::Done;
+}
+
 }  // namespace
 
 void VM_SelectForms(VMBuffer& buffer)
@@ -451,7 +567,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&convertToInt, &&convertIntToVariable, &&pushLocalElement, &&popLocalElement, &&popDiscard,
         &&readElementByLocal, &&writeElementByLocal, &&callBuiltin, &&branchToCompare,
         &&localsArithmeticStore, &&localConstantArithmeticStore, &&convertDoubleToVariable,
-        &&pushObjectProperty, &&popObjectProperty, &&callFunctionValue};
+        &&pushObjectProperty, &&popObjectProperty, &&callFunctionValue, &&callBuiltin0, &&callBuiltin1,
+        &&callBuiltin2, &&callBuiltin3};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -819,78 +936,50 @@ branchToCompare: {
     VM_NEXT();
 }
 
-    // As VM_CallBuiltin runs it: the arguments where they stand on the stack are the handler's
-    // array, and the result takes their place. A call whose arguments need aligning first, whose
-    // result needs the stack to grow, or that the profiler times takes the handler; so does a row
-    // the table no longer has or that now asks for more arguments.
-callBuiltin: {
-    const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
-    const BuiltinTable& table = g_BuiltinTable;
-    if (static_cast<uint32_t>(ip->detail) >= static_cast<uint32_t>(table.count) || g_ProfilerActive ||
-        (reinterpret_cast<uintptr_t>(sp) & 7u) != 0 || !VM_ROOM_FOR(20) ||
-        sp + 16 * static_cast<ptrdiff_t>(argumentCount) > cache.frame - kVMStackGap)
-        goto handler;
-    const BuiltinFunction& row = table.rows[ip->detail];
-    const BuiltinHandler function = row.handler;
-    if (function == nullptr || row.argumentCount > argumentCount) goto handler;
-    // Where a message raised inside the handler places itself, as for a handler.
-    const int32_t nextIndex = static_cast<int32_t>(ip - context->instructions) + 1;
-    context->handlerIndex = nextIndex;
-    context->mark = ip->pc;
-    context->pc = ip->next;
-    const uint32_t runsBefore = g_Interpreter.runsStarted;
-    ScriptValue result = ScriptValue::MakeReal(0.0);
-    {
-        const BuiltinFunction* const previous = CurrentBuiltin;
-        CurrentBuiltin = &row;
-        ScriptTraceScope trace(row.name, -1);
-        function(result, context->self, context->other, argumentCount, reinterpret_cast<ScriptValue*>(sp));
-        CurrentBuiltin = previous;
+    // A built-in's call, as CallBuiltinInline runs it: the forms of 0 to 3 arguments know their
+    // count. A call the loop does not run goes to the handler; after a call that stopped, moved or
+    // nested a run, or raised an exception, the loop reads its state again.
+callBuiltin0:
+    switch (CallBuiltinInline<0>(context, ip, sp, cache)) {
+    case BuiltinCallEnd::Done: goto afterBuiltin;
+    case BuiltinCallEnd::NotRun: goto handler;
+    case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
-    // The arguments are given back; from the first that holds something on, out of line, so that
-    // the common walk over numbers keeps no value across a call.
-    for (int32_t i = 0; i < argumentCount; ++i) {
-        if (reinterpret_cast<const ScriptValue*>(sp + 16 * i)->NeedsRelease()) [[unlikely]] {
-            VM_ReleaseCallArguments(sp + 16 * i, argumentCount - i);
-            break;
-        }
+callBuiltin1:
+    switch (CallBuiltinInline<1>(context, ip, sp, cache)) {
+    case BuiltinCallEnd::Done: goto afterBuiltin;
+    case BuiltinCallEnd::NotRun: goto handler;
+    case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
-    if (JS_Unwinding()) [[unlikely]] {
-        // The exception moves the catching run's stack: the arguments go, and no result is left.
-        g_Interpreter.currentContext = context;
-        result.Release();
-        sp = JS_TakeException(context, sp);
-        goto afterBuiltinMoved;
+callBuiltin2:
+    switch (CallBuiltinInline<2>(context, ip, sp, cache)) {
+    case BuiltinCallEnd::Done: goto afterBuiltin;
+    case BuiltinCallEnd::NotRun: goto handler;
+    case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
-    {
-        // Moved as two halves: the handler has just stored the result that way, and a 16-byte
-        // load of two 8-byte stores waits for both to reach the cache.
-        uint64_t payload, kind;
-        std::memcpy(&payload, &result, 8);
-        std::memcpy(&kind, reinterpret_cast<const uint8_t*>(&result) + 8, 8);
-        asm("" : "+r"(payload), "+r"(kind));   // or the compiler joins them into one 16-byte load
-        sp += 16 * (argumentCount - 1);
-        VM_Store(sp, payload);
-        VM_Store(sp + 8, kind);
+callBuiltin3:
+    switch (CallBuiltinInline<3>(context, ip, sp, cache)) {
+    case BuiltinCallEnd::Done: goto afterBuiltin;
+    case BuiltinCallEnd::NotRun: goto handler;
+    case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
-    // What the loop keeps (the frame, its locals and arguments, the stack block, the budget and
-    // the switches that allow direct calls) and the innermost run change only in a run nested
-    // inside the handler, or when the handler stops or moves this run: then they are read again.
-    // Nothing turns the profiler or the listing on while a run goes on, and a budget is set before
-    // its run starts.
-    if (context->handlerIndex != nextIndex || g_Interpreter.runsStarted != runsBefore) [[unlikely]] {
-        g_Interpreter.currentContext = context;
-        goto afterBuiltinMoved;
+callBuiltin:
+    switch (CallBuiltinInline<kCountFromInstruction>(context, ip, sp, cache)) {
+    case BuiltinCallEnd::Done: goto afterBuiltin;
+    case BuiltinCallEnd::NotRun: goto handler;
+    case BuiltinCallEnd::Moved: goto afterBuiltinMoved;
     }
+afterBuiltin:
+    // The context's mark and pc are the call's, as after a handler.
     ++ip;
     inlineRun = nullptr;
     goto* kForms[ip->form];
 afterBuiltinMoved:
+    g_Interpreter.currentContext = context;
     ip = context->instructions + context->handlerIndex;
     inlineRun = nullptr;
     cache.Load(context, budget);
     goto* kForms[ip->form];
-}
 
     // As VM_DoCallScript runs it. An ordinary call enters the callee here; its frame starts with
     // no locals object and the arguments just pushed, which the loop takes as they are. Other

@@ -76,7 +76,12 @@ constexpr uint8_t PushObjectProperty = 38;
 constexpr uint8_t PopObjectProperty = 39;
 // call.v in object-model mode: a function value whose script enters the direct way (vm_dispatch.cpp)
 constexpr uint8_t CallFunctionValue = 40;
-constexpr uint8_t Count = 41;
+// call.i of a built-in as CallBuiltin, with 0, 1, 2 or 3 arguments
+constexpr uint8_t CallBuiltin0 = 41;
+constexpr uint8_t CallBuiltin1 = 42;
+constexpr uint8_t CallBuiltin2 = 43;
+constexpr uint8_t CallBuiltin3 = 44;
+constexpr uint8_t Count = 45;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
