@@ -1,14 +1,13 @@
 // Grid cells read and written on the class (CDS_Grid::Cell and SetCell) against a vector of script
-// values indexed x + y * width with the same bounds check, and through the ds_grid_get and
-// ds_grid_set built-ins (by id, as compiled code calls them), in their guarded and their
-// release-mode forms, against a std::vector<double>, measured in the same run; and the guarded
-// built-ins against what the calls alone cost (two calls of an empty built-in with the same
+// values indexed x + y * width with the same bounds check, both timed in the same iterations; through
+// the ds_grid_get and ds_grid_set built-ins (by id, as compiled code calls them), in their guarded
+// and their release-mode forms, against a std::vector<double>, measured in the same run; and the
+// guarded built-ins against what the calls alone cost (two calls of an empty built-in with the same
 // arguments) plus the class's get and set, both timed in the same iterations. Each cell is read and
 // written back plus one, walking the whole 64 x 64 grid. Nothing may be allocated inside the timed
 // loops.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -52,52 +51,63 @@ void BM_VectorGetSet(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// Like with like for the class: cells are script values in both, read as a real and written back
-// plus one, the vector's index checked as the grid's is.
-void BM_ValueVectorGetSet(benchmark::State& state)
-{
-    std::vector<ScriptValue> cells(kCells, ScriptValue::MakeReal(0.0));
-    int32_t width = kSide, height = kSide;
-    benchmark::DoNotOptimize(width);
-    benchmark::DoNotOptimize(height);
-    int32_t x = 0, y = 0;
-    for (auto _ : state) {
-        if (x >= 0 && y >= 0 && x < width && y < height) {
-            ScriptValue& cell = cells[static_cast<size_t>(x + static_cast<int64_t>(y) * width)];
-            cell = ScriptValue::MakeReal(cell.real + 1.0);
-        }
-        benchmark::ClobberMemory();
-        if (++x == kSide) {
-            x = 0;
-            y = (y + 1) % kSide;
-        }
-    }
-    benchmark::DoNotOptimize(cells.data());
-    state.SetItemsProcessed(state.iterations());
-}
-
-void BM_GridClassGetSet(benchmark::State& state)
-{
+// Like with like for the class: cells are script values on both sides, read as a real and written
+// back plus one, the vector's index checked as the grid's is. Both sweep the whole grid once an
+// iteration, timed in turn (bench::TimeInTurn).
+struct ClassAndVectorSweeps {
     CDS_Grid* grid = new CDS_Grid(kSide, kSide);
-    benchmark::DoNotOptimize(grid);
-    int32_t x = 0, y = 0;
-    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    for (auto _ : state) {
-        const ScriptValue* cell = grid->Cell(x, y);
-        grid->SetCell(x, y, ScriptValue::MakeReal(cell->real + 1.0));
-        benchmark::ClobberMemory();
-        if (++x == kSide) {
-            x = 0;
-            y = (y + 1) % kSide;
+    std::vector<ScriptValue> cells = std::vector<ScriptValue>(kCells, ScriptValue::MakeReal(0.0));
+    int32_t width = kSide, height = kSide;
+
+    ClassAndVectorSweeps()
+    {
+        benchmark::DoNotOptimize(grid);
+        benchmark::DoNotOptimize(width);
+        benchmark::DoNotOptimize(height);
+    }
+    ~ClassAndVectorSweeps() { delete grid; }
+    ClassAndVectorSweeps(const ClassAndVectorSweeps&) = delete;
+
+    __attribute__((noinline)) void Class()
+    {
+        for (int32_t y = 0; y < kSide; ++y) {
+            for (int32_t x = 0; x < kSide; ++x) {
+                const ScriptValue* cell = grid->Cell(x, y);
+                grid->SetCell(x, y, ScriptValue::MakeReal(cell->real + 1.0));
+                benchmark::ClobberMemory();
+            }
         }
     }
+    __attribute__((noinline)) void Vector()
+    {
+        for (int32_t y = 0; y < kSide; ++y) {
+            for (int32_t x = 0; x < kSide; ++x) {
+                if (x >= 0 && y >= 0 && x < width && y < height) {
+                    ScriptValue& cell = cells[static_cast<size_t>(x + static_cast<int64_t>(y) * width)];
+                    cell = ScriptValue::MakeReal(cell.real + 1.0);
+                }
+                benchmark::ClobberMemory();
+            }
+        }
+    }
+};
+
+void BM_GridClassAgainstValueVector(benchmark::State& state)
+{
+    ClassAndVectorSweeps sweeps;
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    bench::TimeInTurn(state, [&sweeps] { sweeps.Class(); }, [&sweeps] { sweeps.Vector(); });
     bench::FailIfAllocatedSince(state, before);
-    double sum = 0;
-    for (int32_t cy = 0; cy < kSide; ++cy)
-        for (int32_t cx = 0; cx < kSide; ++cx) sum += grid->Cell(cx, cy)->real;
-    if (sum != static_cast<double>(state.iterations())) state.SkipWithError("wrong cell values");
-    delete grid;
-    state.SetItemsProcessed(state.iterations());
+    // Each sweep adds one to every cell, one untimed sweep included.
+    const double sweepCount = static_cast<double>(state.iterations()) + 1;
+    double vectorSum = 0;
+    for (const ScriptValue& cell : sweeps.cells) vectorSum += cell.real;
+    double gridSum = 0;
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x) gridSum += sweeps.grid->Cell(x, y)->real;
+    if (gridSum != sweepCount * kCells || vectorSum != sweepCount * kCells)
+        state.SkipWithError("wrong cell values");
+    state.SetItemsProcessed(state.iterations() * kCells);
 }
 
 // The arguments of a get and a set through the built-ins, called by id, and the one loop body
@@ -191,7 +201,6 @@ struct GridSweeps {
 
 void BM_GridBuiltinsAgainstCallsAndClass(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     static const int32_t emptyId = Code_Function_Register(
         "bench_empty", [](ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*) {}, -1);
     DataStructures_RebindGridHandlers(true);
@@ -200,26 +209,10 @@ void BM_GridBuiltinsAgainstCallsAndClass(benchmark::State& state)
     sweeps.Builtins();   // warm up
     sweeps.CallsAndClass();
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    double builtinSeconds = 0, callSeconds = 0;
-    bool builtinsFirst = true;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        builtinsFirst ? sweeps.Builtins() : sweeps.CallsAndClass();
-        const auto middle = Clock::now();
-        builtinsFirst ? sweeps.CallsAndClass() : sweeps.Builtins();
-        const auto end = Clock::now();
-        const double first = std::chrono::duration<double>(middle - start).count();
-        const double second = std::chrono::duration<double>(end - middle).count();
-        const double builtins = builtinsFirst ? first : second;
-        state.SetIterationTime(builtins);
-        builtinSeconds += builtins;
-        callSeconds += builtinsFirst ? second : first;
-        builtinsFirst = !builtinsFirst;
-    }
+    bench::TimeInTurn(state, [&sweeps] { sweeps.Builtins(); }, [&sweeps] { sweeps.CallsAndClass(); }, "calls_ns");
     bench::FailIfAllocatedSince(state, before);
-    state.counters["calls_ns"] = benchmark::Counter(callSeconds * 1e9, benchmark::Counter::kAvgIterations);
-    // Each sweep adds one to every cell.
-    const double sweepCount = static_cast<double>(state.iterations()) + 1;
+    // Each sweep adds one to every cell: two untimed ones here and one in TimeInTurn.
+    const double sweepCount = static_cast<double>(state.iterations()) + 2;
     if (SumOfCells(*g_DataStructures.gridPool.Get(grid)) != sweepCount * kCells ||
         SumOfCells(*sweeps.classGrid) != sweepCount * kCells)
         state.SkipWithError("wrong cell values");
@@ -233,15 +226,16 @@ void BM_GridGetSetRelease(benchmark::State& state) { GridGetSet(state, false); }
 BENCHMARK(BM_VectorGetSet);
 BENCHMARK(BM_GridGetSetGuarded);
 BENCHMARK(BM_GridGetSetRelease);
-BENCHMARK(BM_ValueVectorGetSet);
-BENCHMARK(BM_GridClassGetSet);
+BENCHMARK(BM_GridClassAgainstValueVector)->UseManualTime();
 BENCHMARK(BM_GridBuiltinsAgainstCallsAndClass)->UseManualTime();
 
 void PrintRatios(const bench::RunTimes& times)
 {
-    const bench::RatioTable classTable(times, "CDS_Grid get + set against a std::vector<ScriptValue> 2-D index (same run)",
-                                       {-40, 12, 3}, "", "grid ns", "vector ns");
-    classTable.Row("CDS_Grid get+set vs vector index", "BM_GridClassGetSet", "BM_ValueVectorGetSet", 1, "at most 1.5x");
+    const bench::RatioTable classTable(
+        times, "CDS_Grid get + set against a std::vector<ScriptValue> 2-D index (same iterations, in turn)",
+        {-40, 12, 3}, "", "grid ns", "vector ns");
+    classTable.RowAgainstCounter("CDS_Grid get+set vs vector index", "BM_GridClassAgainstValueVector/manual_time",
+                                 bench::kBaselineCounter, kCells, "at most 1.5x");
     const bench::RatioTable table(
         times, "ds_grid get + set through the built-ins against a std::vector<double> 2-D index (same run)", {}, "form",
         "grid ns", "vector ns");

@@ -7,11 +7,14 @@
 //   CDS_Map::Find at 100,000 string keys and at 100,000 real keys, in a shuffled order, in a map
 //   of the default bucket count                                vs unordered_map::find
 // Each list and map case also runs on the class directly (no built-in call path), to show what the
-// call path costs apart from the structure. The structures are warm before timing: any allocation
-// inside a timed loop fails the run.
+// call path costs apart from the structure; a class and its standard container are timed in the
+// same iterations, in turn, on one CPU (timed in benchmarks of their own, the two sides swung apart
+// on a loaded machine). The structures are warm before timing: any allocation inside a timed loop
+// fails the run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -136,23 +139,38 @@ void BM_DsListAdd(benchmark::State& state)
     destroy({&list});
 }
 
-void BM_ListAddDirect(benchmark::State& state)
+// The list class against vector::push_back, 10,000 adds and a clear a side, in turn.
+void BM_ListAddAgainstVector(benchmark::State& state)
 {
     CDS_List list;
     const ScriptValue warm = ScriptValue::MakeReal(0.0);
     for (int i = 0; i < kListValues; ++i)
         list.Add(warm);
     list.Clear();
+    std::vector<ScriptValue> values;
+    values.reserve(kListValues);
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    ScriptValue value = ScriptValue::MakeReal(0.0);
-    for (auto _ : state) {
-        for (int i = 0; i < kListValues; ++i) {
-            value.real = i;
-            benchmark::DoNotOptimize(value);
-            list.Add(value);
-        }
-        list.Clear();
-    }
+    bench::TimeInTurn(
+        state,
+        [&list] {
+            ScriptValue value = ScriptValue::MakeReal(0.0);
+            for (int i = 0; i < kListValues; ++i) {
+                value.real = i;
+                benchmark::DoNotOptimize(value);
+                list.Add(value);
+            }
+            list.Clear();
+        },
+        [&values] {
+            ScriptValue value = ScriptValue::MakeReal(0.0);
+            for (int i = 0; i < kListValues; ++i) {
+                value.real = i;
+                benchmark::DoNotOptimize(value);
+                values.push_back(value);
+            }
+            benchmark::DoNotOptimize(values.data());
+            values.clear();
+        });
     bench::FailIfAllocatedSince(state, before);
     state.SetItemsProcessed(state.iterations() * kListValues);
 }
@@ -217,15 +235,25 @@ void BM_DsMapFind(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kMapKeys);
 }
 
-void BM_MapFindDirect(benchmark::State& state)
+// The map class's Find against unordered_map::find, every key once a side, in turn.
+void BM_MapFindAgainstUnordered(benchmark::State& state)
 {
     const CDS_Map* map = g_DataStructures.mapPool.Get(static_cast<int32_t>(FilledMap().real));
-    double sum = 0;
-    for (auto _ : state) {
-        for (const ScriptValue& key : KeyValues())
-            sum += map->Find(key)->value.real;
-        benchmark::DoNotOptimize(sum);
-    }
+    const auto& stdMap = FilledStdMap();
+    // The set rows change the values, each map's its own way: the sums are not compared.
+    double sum = 0, stdSum = 0;
+    bench::TimeInTurn(
+        state,
+        [map, &sum] {
+            for (const ScriptValue& key : KeyValues())
+                sum += map->Find(key)->value.real;
+            benchmark::DoNotOptimize(sum);
+        },
+        [&stdMap, &stdSum] {
+            for (const std::string& key : KeyTexts())
+                stdSum += stdMap.find(key)->second;
+            benchmark::DoNotOptimize(stdSum);
+        });
     state.SetItemsProcessed(state.iterations() * kMapKeys);
 }
 
@@ -265,16 +293,26 @@ void BM_DsMapWalk(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kMapKeys);
 }
 
-void BM_MapWalkDirect(benchmark::State& state)
+// The map class's walk against unordered_map iteration, in turn.
+void BM_MapWalkAgainstUnordered(benchmark::State& state)
 {
     const CDS_Map* map = g_DataStructures.mapPool.Get(static_cast<int32_t>(FilledMap().real));
+    const auto& stdMap = FilledStdMap();
     int visited = 0;
-    for (auto _ : state) {
-        visited = 0;
-        for (const DsMapPair* pair = map->FindFirst(); pair != nullptr; pair = map->FindNext(pair->key))
-            ++visited;
-        benchmark::DoNotOptimize(visited);
-    }
+    double sum = 0;
+    bench::TimeInTurn(
+        state,
+        [map, &visited] {
+            visited = 0;
+            for (const DsMapPair* pair = map->FindFirst(); pair != nullptr; pair = map->FindNext(pair->key))
+                ++visited;
+            benchmark::DoNotOptimize(visited);
+        },
+        [&stdMap, &sum] {
+            for (const auto& entry : stdMap)
+                sum += entry.second;
+            benchmark::DoNotOptimize(sum);
+        });
     if (visited != kMapKeys)
         state.SkipWithError("the walk did not visit every key once");
     state.SetItemsProcessed(state.iterations() * kMapKeys);
@@ -338,101 +376,110 @@ LargeKeys& Large()
     return keys;
 }
 
-void BM_LargeMapFindText(benchmark::State& state)
+// Every large key looked up once a side, in the shuffled order, in turn.
+void BM_LargeFindTextAgainstUnordered(benchmark::State& state)
 {
     LargeKeys& large = Large();
-    double sum = 0;
-    for (auto _ : state) {
-        for (const int i : large.order)
-            sum += large.textMap.Find(large.textValues[size_t(i)])->value.real;
-        benchmark::DoNotOptimize(sum);
-    }
+    double sum = 0, stdSum = 0;
+    bench::TimeInTurn(
+        state,
+        [&large, &sum] {
+            for (const int i : large.order)
+                sum += large.textMap.Find(large.textValues[size_t(i)])->value.real;
+            benchmark::DoNotOptimize(sum);
+        },
+        [&large, &stdSum] {
+            for (const int i : large.order)
+                stdSum += large.stdTextMap.find(large.texts[size_t(i)])->second;
+            benchmark::DoNotOptimize(stdSum);
+        });
+    if (sum != stdSum)
+        state.SkipWithError("the maps found different values");
     state.SetItemsProcessed(state.iterations() * kLargeKeys);
 }
 
-void BM_LargeUnorderedMapFindText(benchmark::State& state)
+void BM_LargeFindRealAgainstUnordered(benchmark::State& state)
 {
     LargeKeys& large = Large();
-    double sum = 0;
-    for (auto _ : state) {
-        for (const int i : large.order)
-            sum += large.stdTextMap.find(large.texts[size_t(i)])->second;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kLargeKeys);
-}
-
-void BM_LargeMapFindReal(benchmark::State& state)
-{
-    LargeKeys& large = Large();
-    double sum = 0;
-    for (auto _ : state) {
-        for (const int i : large.order)
-            sum += large.realMap.Find(large.realValues[size_t(i)])->value.real;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kLargeKeys);
-}
-
-void BM_LargeUnorderedMapFindReal(benchmark::State& state)
-{
-    LargeKeys& large = Large();
-    double sum = 0;
-    for (auto _ : state) {
-        for (const int i : large.order)
-            sum += large.stdRealMap.find(large.reals[size_t(i)])->second;
-        benchmark::DoNotOptimize(sum);
-    }
+    double sum = 0, stdSum = 0;
+    bench::TimeInTurn(
+        state,
+        [&large, &sum] {
+            for (const int i : large.order)
+                sum += large.realMap.Find(large.realValues[size_t(i)])->value.real;
+            benchmark::DoNotOptimize(sum);
+        },
+        [&large, &stdSum] {
+            for (const int i : large.order)
+                stdSum += large.stdRealMap.find(large.reals[size_t(i)])->second;
+            benchmark::DoNotOptimize(stdSum);
+        });
+    if (sum != stdSum)
+        state.SkipWithError("the maps found different values");
     state.SetItemsProcessed(state.iterations() * kLargeKeys);
 }
 
 BENCHMARK(BM_VectorPushBack);
 BENCHMARK(BM_DsListAdd);
-BENCHMARK(BM_ListAddDirect);
+BENCHMARK(BM_ListAddAgainstVector)->UseManualTime();
 BENCHMARK(BM_UnorderedMapSet);
 BENCHMARK(BM_DsMapSet);
 BENCHMARK(BM_UnorderedMapFind);
 BENCHMARK(BM_DsMapFind);
-BENCHMARK(BM_MapFindDirect);
+BENCHMARK(BM_MapFindAgainstUnordered)->UseManualTime();
 BENCHMARK(BM_UnorderedMapWalk);
 BENCHMARK(BM_DsMapWalk);
-BENCHMARK(BM_MapWalkDirect);
-BENCHMARK(BM_LargeUnorderedMapFindText);
-BENCHMARK(BM_LargeMapFindText);
-BENCHMARK(BM_LargeUnorderedMapFindReal);
-BENCHMARK(BM_LargeMapFindReal);
+BENCHMARK(BM_MapWalkAgainstUnordered)->UseManualTime();
+BENCHMARK(BM_LargeFindTextAgainstUnordered)->UseManualTime();
+BENCHMARK(BM_LargeFindRealAgainstUnordered)->UseManualTime();
 
+// Through the built-ins against a standard container timed in a benchmark of its own: shown here only.
 struct Pair {
     const char* label;
     const char* measured;
     const char* baseline;
     int items;
-    const char* goal;   // null: shown here only
 };
 const Pair kPairs[] = {
-    {"ds_list_add vs vector::push_back", "BM_DsListAdd", "BM_VectorPushBack", kListValues, nullptr},
-    {"CDS_List::Add vs vector::push_back", "BM_ListAddDirect", "BM_VectorPushBack", kListValues, "at most 1.5x"},
-    {"ds_map_set vs unordered_map[]=", "BM_DsMapSet", "BM_UnorderedMapSet", kMapKeys, nullptr},
-    {"ds_map_find_value vs find", "BM_DsMapFind", "BM_UnorderedMapFind", kMapKeys, nullptr},
-    {"CDS_Map::Find vs unordered_map::find", "BM_MapFindDirect", "BM_UnorderedMapFind", kMapKeys, "at most 1.5x"},
-    {"find_first/next vs iteration", "BM_DsMapWalk", "BM_UnorderedMapWalk", kMapKeys, nullptr},
-    {"CDS_Map walk vs unordered_map iteration", "BM_MapWalkDirect", "BM_UnorderedMapWalk", kMapKeys, "at most 2x"},
-    {"CDS_Map::Find, 100,000 text keys", "BM_LargeMapFindText", "BM_LargeUnorderedMapFindText", kLargeKeys, "at most 2x"},
-    {"CDS_Map::Find, 100,000 real keys", "BM_LargeMapFindReal", "BM_LargeUnorderedMapFindReal", kLargeKeys, "at most 2x"},
+    {"ds_list_add vs vector::push_back", "BM_DsListAdd", "BM_VectorPushBack", kListValues},
+    {"ds_map_set vs unordered_map[]=", "BM_DsMapSet", "BM_UnorderedMapSet", kMapKeys},
+    {"ds_map_find_value vs find", "BM_DsMapFind", "BM_UnorderedMapFind", kMapKeys},
+    {"find_first/next vs iteration", "BM_DsMapWalk", "BM_UnorderedMapWalk", kMapKeys},
+};
+
+// The classes against a standard container, both timed in the same iterations.
+struct InTurn {
+    const char* label;
+    const char* benchmark;
+    int items;
+    const char* goal;
+};
+const InTurn kInTurn[] = {
+    {"CDS_List::Add vs vector::push_back", "BM_ListAddAgainstVector/manual_time", kListValues, "at most 1.5x"},
+    {"CDS_Map::Find vs unordered_map::find", "BM_MapFindAgainstUnordered/manual_time", kMapKeys, "at most 1.5x"},
+    {"CDS_Map walk vs unordered_map iteration", "BM_MapWalkAgainstUnordered/manual_time", kMapKeys, "at most 2x"},
+    {"CDS_Map::Find, 100,000 text keys", "BM_LargeFindTextAgainstUnordered/manual_time", kLargeKeys, "at most 2x"},
+    {"CDS_Map::Find, 100,000 real keys", "BM_LargeFindRealAgainstUnordered/manual_time", kLargeKeys, "at most 2x"},
 };
 
 void PrintRatios(const bench::RunTimes& times)
 {
-    const bench::RatioTable table(times, "lists and maps against standard containers (same run)", {-36, 12, 3}, "",
-                                  "ns/item", "baseline");
+    const bench::RatioTable table(times, "lists and maps through the built-ins against standard containers (same run)",
+                                  {-36, 12, 3}, "", "ns/item", "baseline");
     for (const Pair& pair : kPairs)
-        table.Row(pair.label, pair.measured, pair.baseline, pair.items, pair.goal);
+        table.Row(pair.label, pair.measured, pair.baseline, pair.items);
+    const bench::RatioTable inTurn(times, "list and map classes against standard containers (same iterations, in turn)",
+                                   {-36, 12, 3}, "", "ns/item", "baseline");
+    for (const InTurn& row : kInTurn)
+        inTurn.RowAgainstCounter(row.label, row.benchmark, bench::kBaselineCounter, row.items, row.goal);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (!bench::PinToCurrentCpu())
+        std::fprintf(stderr, "note: the program could not be kept on one CPU\n");
     const int status = bench::RunBenchmarks(argc, argv, PrintRatios);
     if (status != 0)
         return status;

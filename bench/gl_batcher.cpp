@@ -3,19 +3,25 @@
 // same quads into one vertex buffer and draws them with one call, with the page the batcher left
 // bound: once with the device's own program and states, and once with a minimal one-texture program
 // of the benchmark's own (the floor of drawing textured quads on this GL). All wait for GL to finish
-// each frame. Each is timed three ways: by the wall clock (the whole frame, GL rasterising on
-// threads of its own), by this thread's CPU time (what submitting the frame costs here), and by the
-// CPU time of all the process's threads (the rasterising work itself, which a loaded machine's
-// scheduling does not blur as it blurs the wall clock). Draw calls per frame are counted;
-// the batcher's frame must allocate nothing once warm.
+// each frame. Each row's two sides are drawn in the same iterations, a frame of each in turn, the
+// order swapped every iteration (bench::TimeWholeFramePairs), so both meet the same machine load;
+// timed in benchmarks of their own, they swung apart on a loaded machine. Each frame is timed three
+// ways: by the wall clock (the whole frame, GL rasterising on threads of its own), by this thread's
+// CPU time (what submitting the frame costs here), and by the CPU time of all the process's threads
+// (the rasterising work itself, which a loaded machine's scheduling does not blur as it blurs the
+// wall clock); the medians of the frames are compared. The program is not kept on one CPU: GL's
+// rasterising threads would inherit it. Draw calls per frame are counted; the frames must allocate
+// nothing once warm.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "support/bench_support.h"
+#include "support/frame_pairs.h"
 #include "support/gl_bench_device.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
@@ -84,10 +90,9 @@ void WriteQuad(BatchVertex24* v, const SpritePage& page, int32_t i)
     v[5] = v[0];
 }
 
-// One frame of sprites through the page drawer and the batcher; the draw calls it made.
-uint64_t BatcherFrame(SpritePage& page)
+// One frame of sprites through the page drawer and the batcher.
+void BatcherFrame(SpritePage& page)
 {
-    const uint64_t before = g_GlCalls.draws;
     Start_Frame();
     for (int32_t i = 0; i < kQuads; ++i) {
         float x, y;
@@ -95,76 +100,63 @@ uint64_t BatcherFrame(SpritePage& page)
         TexturePage_Draw(&page.entries[i % kFrames], x, y);
     }
     End_Frame(false);
-    glFinish();
-    return g_GlCalls.draws - before;
 }
 
-void BM_BatcherQuadsPerFrame(benchmark::State& state)
-{
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    SpritePage page = MakePage();
-    BatcherFrame(page);
-    BatcherFrame(page);
-    uint64_t draws = 0, frames = 0;
-    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        draws += BatcherFrame(page);
-        ++frames;
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+// The raw loop: the page's quads written into a mapped stream buffer of its own and drawn with one
+// call with `program`, on the device's back buffer. Its bindings are made again each frame, since
+// the device's frames drawn in turn with it bind their own.
+class RawQuads {
+public:
+    RawQuads(const SpritePage& page, GLuint program) : m_page(page), m_program(program)
+    {
+        glGenVertexArrays(1, &m_vertexArray);
+        glBindVertexArray(m_vertexArray);
+        glGenBuffers(1, &m_buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+        glBufferData(GL_ARRAY_BUFFER, kBytes, nullptr, GL_STREAM_DRAW);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 24, reinterpret_cast<void*>(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(16));
+        for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
     }
-    bench::FailIfAllocatedSince(state, before);
-    state.counters["draws_per_frame"] = double(draws) / double(frames);
-    bench::StopGlDevice();
-}
-BENCHMARK(BM_BatcherQuadsPerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BatcherQuadsPerFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BatcherQuadsPerFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+    ~RawQuads()
+    {
+        glDeleteBuffers(1, &m_buffer);
+        glDeleteVertexArrays(1, &m_vertexArray);
+    }
+    RawQuads(const RawQuads&) = delete;
+    RawQuads& operator=(const RawQuads&) = delete;
 
-// The raw loop both raw rows time: the page's quads written into a mapped stream buffer and drawn
-// with whatever program is in use.
-void RawQuadFrames(benchmark::State& state, const SpritePage& page)
-{
-    GLuint vertexArray = 0, buffer = 0;
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const GLsizeiptr bytes = GLsizeiptr(kQuads) * 6 * GLsizeiptr(sizeof(BatchVertex24));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 24, reinterpret_cast<void*>(12));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(16));
-    for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
-    glBindFramebuffer(GL_FRAMEBUFFER, bench::GlDevice().BackBuffer());
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    void operator()() const
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, bench::GlDevice().BackBuffer());
+        glUseProgram(m_program);
+        glBindVertexArray(m_vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
         auto* v = static_cast<BatchVertex24*>(
-            glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
-        for (int32_t i = 0; i < kQuads; ++i) WriteQuad(v + i * 6, page, i);
+            glMapBufferRange(GL_ARRAY_BUFFER, 0, kBytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+        for (int32_t i = 0; i < kQuads; ++i) WriteQuad(v + i * 6, m_page, i);
         glUnmapBuffer(GL_ARRAY_BUFFER);
         glDrawArrays(GL_TRIANGLES, 0, kQuads * 6);
-        glFinish();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    glDeleteBuffers(1, &buffer);
-    glDeleteVertexArrays(1, &vertexArray);
-}
 
-// The same quads written straight into one mapped vertex buffer and drawn with one call, with the
-// device's program and states.
-void BM_RawGlQuadsPerFrame(benchmark::State& state)
+private:
+    static constexpr GLsizeiptr kBytes = GLsizeiptr(kQuads) * 6 * GLsizeiptr(sizeof(BatchVertex24));
+    const SpritePage& m_page;
+    GLuint m_program;
+    GLuint m_vertexArray = 0;
+    GLuint m_buffer = 0;
+};
+
+// The program a frame through the device leaves in use, with its uniforms set for the sprites'
+// state, and the page bound.
+GLuint DeviceSpriteProgram(SpritePage& page)
 {
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    // A frame through the device leaves its program, its uniforms and the page in place.
-    SpritePage page = MakePage();
     BatcherFrame(page);
-    RawQuadFrames(state, page);
-    bench::StopGlDevice();
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    return GLuint(program);
 }
-BENCHMARK(BM_RawGlQuadsPerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawGlQuadsPerFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawGlQuadsPerFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // A program that only places the vertex and multiplies its colour by the texel.
 constexpr const char* kMinimalVertexShader = R"(#version 330 core
@@ -210,49 +202,93 @@ GLuint MinimalProgram()
     return program;
 }
 
-// The same raw loop with the minimal program: the quads land mirrored top to bottom against the
-// device's, which covers the same number of pixels.
-void BM_RawGlMinimalShaderQuadsPerFrame(benchmark::State& state)
+// The minimal program with its uniforms set; 0 (the benchmark skipped with an error) when it does not build.
+GLuint ReadyMinimalProgram(benchmark::State& state)
 {
-    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
-    SpritePage page = MakePage();
-    BatcherFrame(page);
     const GLuint program = MinimalProgram();
     if (program == 0) {
         state.SkipWithError("the minimal program did not build");
-        bench::StopGlDevice();
-        return;
+        return 0;
     }
     glUseProgram(program);
     glUniform4f(glGetUniformLocation(program, "u_scale"), 2.0f / float(kWidth), 2.0f / float(kHeight), 0, 0);
     glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
-    RawQuadFrames(state, page);
-    glDeleteProgram(program);
+    return program;
+}
+
+// The batcher's frame against the raw loop with the device's program and states.
+void BM_BatcherAgainstRaw(benchmark::State& state)
+{
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    SpritePage page = MakePage();
+    {
+        const RawQuads raw(page, DeviceSpriteProgram(page));
+        bench::TimeWholeFramePairs(state, [&page] { BatcherFrame(page); }, [&raw] { raw(); });
+    }
     bench::StopGlDevice();
 }
-BENCHMARK(BM_RawGlMinimalShaderQuadsPerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawGlMinimalShaderQuadsPerFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawGlMinimalShaderQuadsPerFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// The raw loop with the device's program against the same loop with the minimal program: the quads
+// land mirrored top to bottom against the device's, which covers the same number of pixels.
+void BM_RawDeviceProgramAgainstMinimal(benchmark::State& state)
+{
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    SpritePage page = MakePage();
+    const GLuint deviceProgram = DeviceSpriteProgram(page);
+    if (const GLuint minimal = ReadyMinimalProgram(state)) {
+        {
+            const RawQuads withDevice(page, deviceProgram), withMinimal(page, minimal);
+            bench::TimeWholeFramePairs(state, [&withDevice] { withDevice(); }, [&withMinimal] { withMinimal(); });
+        }
+        glDeleteProgram(minimal);
+    }
+    bench::StopGlDevice();
+}
+
+// The batcher's frame against the raw loop with the minimal program (the issue's drawing row).
+void BM_BatcherAgainstMinimal(benchmark::State& state)
+{
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    SpritePage page = MakePage();
+    BatcherFrame(page);
+    if (const GLuint minimal = ReadyMinimalProgram(state)) {
+        {
+            const RawQuads raw(page, minimal);
+            bench::TimeWholeFramePairs(state, [&page] { BatcherFrame(page); }, [&raw] { raw(); });
+        }
+        glDeleteProgram(minimal);
+    }
+    bench::StopGlDevice();
+}
+
+BENCHMARK(BM_BatcherAgainstRaw)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawDeviceProgramAgainstMinimal)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BatcherAgainstMinimal)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench::RunTimes& times)
 {
-    const bench::RatioTable table(times, "batcher against raw GL, 10,000 quads per frame (same run)", {-60, 12, 3, "us"},
-                                  "", "batcher us", "raw GL us");
+    using namespace bench;
+    const RatioTable table(times, "batcher against raw GL, 10,000 quads per frame (same iterations, in turn)",
+                           {-60, 12, 3, "us"}, "", "batcher us", "raw GL us");
+    const std::string batcherRaw = "BM_BatcherAgainstRaw/min_time:2.000/manual_time";
+    const std::string rawMinimal = "BM_RawDeviceProgramAgainstMinimal/min_time:2.000/manual_time";
+    const std::string batcherMinimal = "BM_BatcherAgainstMinimal/min_time:2.000/manual_time";
     // Throughput is the inverse of the frame time: a time ratio of at most 1.25 is 0.8 of the throughput.
-    table.Row("frame of 10,000 quads, wall clock", "BM_BatcherQuadsPerFrame/manual_time",
-              "BM_RawGlQuadsPerFrame/manual_time", 1, "at most 1.25x (0.8 of the throughput)");
-    table.Row("frame of 10,000 quads, CPU of this thread", "BM_BatcherQuadsPerFrame", "BM_RawGlQuadsPerFrame", 1,
-              "at most 1.25x (0.8 of the throughput)");
+    table.RowOfCounters("frame of 10,000 quads, wall clock", batcherRaw, kOursWall, kBaseWall, 1,
+                        "at most 1.25x (0.8 of the throughput)");
+    table.RowOfCounters("frame of 10,000 quads, CPU of this thread", batcherRaw, kOursCpu, kBaseCpu, 1,
+                        "at most 1.25x (0.8 of the throughput)");
     // The device's program in the sprites' state against the minimal one, the same raw loop around both.
-    table.Row("raw quads, device program vs minimal, wall clock", "BM_RawGlQuadsPerFrame/manual_time",
-              "BM_RawGlMinimalShaderQuadsPerFrame/manual_time", 1, "close to 1x");
-    table.Row("raw quads, device program vs minimal, CPU of all threads", "BM_RawGlQuadsPerFrame/process_time",
-              "BM_RawGlMinimalShaderQuadsPerFrame/process_time", 1, "close to 1x");
+    table.RowOfCounters("raw quads, device program vs minimal, wall clock", rawMinimal, kOursWall, kBaseWall, 1,
+                        "close to 1x");
+    table.RowOfCounters("raw quads, device program vs minimal, CPU of all threads", rawMinimal, kOursProcessCpu,
+                        kBaseProcessCpu, 1, "close to 1x");
     // The issue's drawing row: sprites per frame through the batcher against the minimal raw loop.
-    table.Row("frame of 10,000 quads vs minimal raw GL, wall clock", "BM_BatcherQuadsPerFrame/manual_time",
-              "BM_RawGlMinimalShaderQuadsPerFrame/manual_time", 1, "at most 1.18x (0.85 of the throughput)");
-    table.Row("frame of 10,000 quads vs minimal raw GL, CPU of all threads", "BM_BatcherQuadsPerFrame/process_time",
-              "BM_RawGlMinimalShaderQuadsPerFrame/process_time", 1, "at most 1.18x (0.85 of the throughput)");
+    table.RowOfCounters("frame of 10,000 quads vs minimal raw GL, wall clock", batcherMinimal, kOursWall, kBaseWall, 1,
+                        "at most 1.18x (0.85 of the throughput)");
+    table.RowOfCounters("frame of 10,000 quads vs minimal raw GL, CPU of all threads", batcherMinimal, kOursProcessCpu,
+                        kBaseProcessCpu, 1, "at most 1.18x (0.85 of the throughput)");
+    std::printf("draw calls per batcher frame: %.0f\n", times.FindCounter(batcherRaw, kOursDraws));
 }
 
 }  // namespace

@@ -116,6 +116,40 @@ private:
     double m_baselineSeconds = 0;
 };
 
+// The counter in which TimeInTurn reports its baseline's time, in nanoseconds per iteration.
+inline constexpr const char* kBaselineCounter = "baseline_ns";
+
+// Times a measured step and its baseline in the same iterations, in turn, the order swapped every
+// iteration, so that both meet the same machine load and neither always runs warm after the other
+// (two benchmarks timed one after the other swing apart on a loaded machine; keep the program on
+// one CPU as well). Each is run once, untimed, first. The measured step's time is the iteration's
+// (manual) time; the baseline's goes to `baselineCounter`, averaged over the iterations, so the
+// ratio of the two is the ratio of their sums. The benchmark must be registered UseManualTime().
+template <typename Measured, typename Baseline>
+void TimeInTurn(benchmark::State& state, Measured measured, Baseline baseline,
+                const char* baselineCounter = kBaselineCounter)
+{
+    using Clock = std::chrono::steady_clock;
+    measured();
+    baseline();
+    double baselineSeconds = 0;
+    bool measuredFirst = true;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        measuredFirst ? measured() : baseline();
+        const auto middle = Clock::now();
+        measuredFirst ? baseline() : measured();
+        const auto end = Clock::now();
+        const double first = std::chrono::duration<double>(middle - start).count();
+        const double second = std::chrono::duration<double>(end - middle).count();
+        const double measuredTime = measuredFirst ? first : second;
+        state.SetIterationTime(measuredTime);
+        baselineSeconds += measuredFirst ? second : first;
+        measuredFirst = !measuredFirst;
+    }
+    state.counters[baselineCounter] = benchmark::Counter(baselineSeconds * 1e9, benchmark::Counter::kAvgIterations);
+}
+
 // The console reporter, also keeping each benchmark's time per iteration (ns) by name: the median
 // of its repetitions (the reported median when aggregates are reported, else the median of the
 // repetitions seen). A benchmark with a failed repetition has no time. The time is the CPU time

@@ -4,7 +4,8 @@
 // side the counters give the median frame's wall clock and this thread's CPU time (medians, since a
 // loaded machine stretches a few frames far more than the rest) and the draw calls handed to GL per
 // frame; the ratio rows read them from the same benchmark, so both columns of a row come from the
-// same stretch of frames. The iteration's manual time is the pair's wall clock. Neither side may
+// same stretch of frames; the CPU time of all the process's threads (GL's rasterising threads among
+// them) is kept as well. The iteration's manual time is the pair's wall clock. Neither side may
 // allocate once warm. Header-only.
 #pragma once
 
@@ -23,20 +24,25 @@
 
 namespace bench {
 
-// Counter names: "<side>_wall_ns", "<side>_cpu_ns" and "<side>_draws", side "ours" or "base".
+// Counter names: "<side>_wall_ns", "<side>_cpu_ns", "<side>_process_cpu_ns" and "<side>_draws",
+// side "ours" or "base".
 inline constexpr const char* kOursWall = "ours_wall_ns";
 inline constexpr const char* kOursCpu = "ours_cpu_ns";
+inline constexpr const char* kOursProcessCpu = "ours_process_cpu_ns";
 inline constexpr const char* kOursDraws = "ours_draws";
 inline constexpr const char* kBaseWall = "base_wall_ns";
 inline constexpr const char* kBaseCpu = "base_cpu_ns";
+inline constexpr const char* kBaseProcessCpu = "base_process_cpu_ns";
 inline constexpr const char* kBaseDraws = "base_draws";
 
-inline double ThreadCpuSeconds()
+inline double CpuSeconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
+
+inline double ThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
 inline double MedianOf(std::vector<double>& values)
 {
@@ -51,46 +57,61 @@ inline double MedianOf(std::vector<double>& values)
 struct FrameSide {
     std::vector<double> wallSeconds;
     std::vector<double> cpuSeconds;
+    std::vector<double> processCpuSeconds;
     uint64_t draws = 0;
 
     explicit FrameSide(size_t frames)
     {
         wallSeconds.reserve(frames);
         cpuSeconds.reserve(frames);
+        processCpuSeconds.reserve(frames);
     }
 
-    // One whole frame of drawFrame's drawing up to GL's finish; answers its wall time.
+    // One whole frame of drawFrame's drawing, between the device's Start_Frame and End_Frame, up to
+    // GL's finish; answers its wall time.
     template <typename DrawFrame>
     double Time(DrawFrame& drawFrame)
     {
+        return TimeWhole([&drawFrame] {
+            Start_Frame();
+            drawFrame();
+            End_Frame(false);
+        });
+    }
+
+    // A frame that wholeFrame draws from start to end, up to GL's finish; answers its wall time.
+    template <typename WholeFrame>
+    double TimeWhole(WholeFrame&& wholeFrame)
+    {
         const uint64_t drawsBefore = g_GlCalls.draws;
+        const double processCpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const double cpuStart = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        Start_Frame();
-        drawFrame();
-        End_Frame(false);
+        wholeFrame();
         glFinish();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpuSeconds.push_back(ThreadCpuSeconds() - cpuStart);
+        processCpuSeconds.push_back(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart);
         wallSeconds.push_back(wall);
         draws += g_GlCalls.draws - drawsBefore;
         return wall;
     }
 
-    void Report(benchmark::State& state, const char* wall, const char* cpu, const char* drawCount)
+    void Report(benchmark::State& state, const char* wall, const char* cpu, const char* processCpu,
+                const char* drawCount)
     {
         const double frames = double(wallSeconds.size());
         state.counters[wall] = MedianOf(wallSeconds) * 1e9;
         state.counters[cpu] = MedianOf(cpuSeconds) * 1e9;
+        state.counters[processCpu] = MedianOf(processCpuSeconds) * 1e9;
         state.counters[drawCount] = frames > 0 ? double(draws) / frames : 0;
     }
 };
 
-template <typename Ours, typename Baseline>
-void TimeGlFramePairs(benchmark::State& state, Ours ours, Baseline baseline)
+// The pair loop: `timeOurs(side)` and `timeBaseline(side)` each time one frame on the side given.
+template <typename TimeOurs, typename TimeBaseline>
+void TimeFramePairsWith(benchmark::State& state, TimeOurs timeOurs, TimeBaseline timeBaseline)
 {
-    DrawFrames(2, ours);
-    DrawFrames(2, baseline);
     const size_t planned = size_t(state.max_iterations);
     FrameSide oursSide(planned), baseSide(planned);
     bool oursFirst = true;
@@ -98,18 +119,43 @@ void TimeGlFramePairs(benchmark::State& state, Ours ours, Baseline baseline)
     for (auto _ : state) {
         double wall = 0;
         if (oursFirst) {
-            wall += oursSide.Time(ours);
-            wall += baseSide.Time(baseline);
+            wall += timeOurs(oursSide);
+            wall += timeBaseline(baseSide);
         } else {
-            wall += baseSide.Time(baseline);
-            wall += oursSide.Time(ours);
+            wall += timeBaseline(baseSide);
+            wall += timeOurs(oursSide);
         }
         oursFirst = !oursFirst;
         state.SetIterationTime(wall);
     }
     FailIfAllocatedSince(state, before);
-    oursSide.Report(state, kOursWall, kOursCpu, kOursDraws);
-    baseSide.Report(state, kBaseWall, kBaseCpu, kBaseDraws);
+    oursSide.Report(state, kOursWall, kOursCpu, kOursProcessCpu, kOursDraws);
+    baseSide.Report(state, kBaseWall, kBaseCpu, kBaseProcessCpu, kBaseDraws);
+}
+
+// Pairs of frames each side draws whole, from its own start to its end (for a baseline that does
+// not go through the device's frame); each side is drawn twice untimed first.
+template <typename Ours, typename Baseline>
+void TimeWholeFramePairs(benchmark::State& state, Ours ours, Baseline baseline)
+{
+    for (int warm = 0; warm < 2; ++warm) {
+        ours();
+        baseline();
+    }
+    glFinish();
+    TimeFramePairsWith(
+        state, [&ours](FrameSide& side) { return side.TimeWhole(ours); },
+        [&baseline](FrameSide& side) { return side.TimeWhole(baseline); });
+}
+
+template <typename Ours, typename Baseline>
+void TimeGlFramePairs(benchmark::State& state, Ours ours, Baseline baseline)
+{
+    DrawFrames(2, ours);
+    DrawFrames(2, baseline);
+    TimeFramePairsWith(
+        state, [&ours](FrameSide& side) { return side.Time(ours); },
+        [&baseline](FrameSide& side) { return side.Time(baseline); });
 }
 
 // The two rows of a pair benchmark: wall clock and this thread's CPU time, ours over the baseline.
