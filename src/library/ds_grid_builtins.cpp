@@ -171,8 +171,14 @@ inline bool OnCommonPosition(int32_t argc, int32_t needed, const ScriptValue* ar
 }
 
 // The general paths take the handler's parameters unchanged (noipa: the compiler may not drop the
-// unused ones), so that the common path leaves by a plain jump.
-__attribute__((noinline, noipa)) void GridSetGeneral(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
+// unused ones), so that the common path leaves by a plain jump. Clang has no noipa; there they are
+// only kept out of line.
+#if defined(__clang__)
+#define GS_GENERAL_PATH __attribute__((noinline))
+#else
+#define GS_GENERAL_PATH __attribute__((noinline, noipa))
+#endif
+GS_GENERAL_PATH void GridSetGeneral(ScriptValue&, CInstance*, CInstance*, int32_t argc, Args args)
 {
     if (!DS_HasArguments(argc, 4))
         return;
@@ -207,7 +213,7 @@ void ds_grid_set_post(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
     }
 }
 
-__attribute__((noinline, noipa)) void GridGetGeneral(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
+GS_GENERAL_PATH void GridGetGeneral(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
                                                       Args args)
 {
     if (!DS_HasArguments(argc, 3))
@@ -230,7 +236,7 @@ ScriptValue* UncheckedCell(Args args)
     return grid != nullptr ? grid->CellAtPosition(CellArgument(args, 1), CellArgument(args, 2)) : nullptr;
 }
 
-__attribute__((noinline, noipa)) void GridSetUncheckedGeneral(ScriptValue&, CInstance*, CInstance*, int32_t argc,
+GS_GENERAL_PATH void GridSetUncheckedGeneral(ScriptValue&, CInstance*, CInstance*, int32_t argc,
                                                                Args args)
 {
     if (!DS_HasArguments(argc, 4))
@@ -246,7 +252,7 @@ void ds_grid_set_unchecked(ScriptValue& result, CInstance* self, CInstance* othe
     GridSetUncheckedGeneral(result, self, other, argc, args);
 }
 
-__attribute__((noinline, noipa)) void GridGetUncheckedGeneral(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
+GS_GENERAL_PATH void GridGetUncheckedGeneral(ScriptValue& result, CInstance*, CInstance*, int32_t argc,
                                                        Args args)
 {
     if (!DS_HasArguments(argc, 3))
