@@ -6,7 +6,6 @@
 // grows one block from 8 to 256 bytes a doubling at a time (MemResize against realloc).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,33 +20,6 @@ constexpr int kBatch = 256;
 // in the time.
 constexpr int kRounds = 8;
 constexpr const char* kMallocCounter = "malloc_ns";
-
-// Runs `pool` and `system` once each per iteration in alternating order, timing each; the pool
-// side's time is the iteration's (manual) time, the system allocator's goes to kMallocCounter.
-template <typename Pool, typename System>
-void TimeInTurn(benchmark::State& state, Pool pool, System system)
-{
-    using Clock = std::chrono::steady_clock;
-    pool();   // warm up: pages made, caches filled
-    system();
-    double poolSeconds = 0, systemSeconds = 0;
-    bool poolFirst = true;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        poolFirst ? pool() : system();
-        const auto middle = Clock::now();
-        poolFirst ? system() : pool();
-        const auto end = Clock::now();
-        const double first = std::chrono::duration<double>(middle - start).count();
-        const double second = std::chrono::duration<double>(end - middle).count();
-        const double poolTime = poolFirst ? first : second;
-        state.SetIterationTime(poolTime);
-        poolSeconds += poolTime;
-        systemSeconds += poolFirst ? second : first;
-        poolFirst = !poolFirst;
-    }
-    state.counters[kMallocCounter] = benchmark::Counter(systemSeconds * 1e9, benchmark::Counter::kAvgIterations);
-}
 
 template <typename Alloc, typename Free>
 void AllocFreeBatches(size_t size, Alloc alloc, Free release)
@@ -108,21 +80,22 @@ auto SystemFree = [](void* block) { std::free(block); };
 void BM_AllocFree(benchmark::State& state)
 {
     const size_t size = size_t(state.range(0));
-    TimeInTurn(state, [size] { AllocFreeBatches(size, PoolAlloc, PoolFree); },
-               [size] { AllocFreeBatches(size, SystemAlloc, SystemFree); });
+    bench::TimeInTurn(state, [size] { AllocFreeBatches(size, PoolAlloc, PoolFree); },
+                      [size] { AllocFreeBatches(size, SystemAlloc, SystemFree); }, kMallocCounter);
     state.SetItemsProcessed(state.iterations() * kBatch * kRounds);
 }
 
 void BM_MixedLifo(benchmark::State& state)
 {
-    TimeInTurn(state, [] { MixedLifoBatches(PoolAlloc, PoolFree); }, [] { MixedLifoBatches(SystemAlloc, SystemFree); });
+    bench::TimeInTurn(state, [] { MixedLifoBatches(PoolAlloc, PoolFree); }, [] { MixedLifoBatches(SystemAlloc, SystemFree); },
+                      kMallocCounter);
     state.SetItemsProcessed(state.iterations() * kBatch * kRounds);
 }
 
 void BM_ResizeGrow(benchmark::State& state)
 {
-    TimeInTurn(state, [] { GrowRuns(PoolAlloc, PoolResize, PoolFree); },
-               [] { GrowRuns(SystemAlloc, SystemResize, SystemFree); });
+    bench::TimeInTurn(state, [] { GrowRuns(PoolAlloc, PoolResize, PoolFree); },
+                      [] { GrowRuns(SystemAlloc, SystemResize, SystemFree); }, kMallocCounter);
     state.SetItemsProcessed(state.iterations() * kResizesPerRun * kRounds);
 }
 
