@@ -65,7 +65,6 @@ __attribute__((noinline)) void DirectBatch(int32_t id, int32_t count, ScriptValu
 
 void BM_CallByIdAgainstDirect(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const int32_t count = static_cast<int32_t>(state.range(0));
     ScriptValue values[kMaxArguments];
     ScriptValue* pointers[kMaxArguments];
@@ -81,27 +80,11 @@ void BM_CallByIdAgainstDirect(benchmark::State& state)
     const auto direct = [&] { DirectBatch(id, count, values, &directResult); };
     byId();   // warm up
     direct();
-
+    // The counter is made before the allocation count is taken; the timing only sets its value.
+    state.counters["direct_ns"] = 0;
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
-    double byIdSeconds = 0, directSeconds = 0;
-    bool byIdFirst = true;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        byIdFirst ? byId() : direct();
-        const auto middle = Clock::now();
-        byIdFirst ? direct() : byId();
-        const auto end = Clock::now();
-        const double first = std::chrono::duration<double>(middle - start).count();
-        const double second = std::chrono::duration<double>(end - middle).count();
-        const double byIdTime = byIdFirst ? first : second;
-        state.SetIterationTime(byIdTime);
-        byIdSeconds += byIdTime;
-        directSeconds += byIdFirst ? second : first;
-        byIdFirst = !byIdFirst;
-    }
+    bench::TimeInTurn(state, byId, direct, "direct_ns");
     bench::FailIfAllocatedSince(state, before);
-    state.counters["direct_ns"] = benchmark::Counter(directSeconds * 1e9, benchmark::Counter::kAvgIterations);
-    state.counters["x_direct"] = directSeconds > 0 ? byIdSeconds / directSeconds : 0;
     const double expected = count * (count + 1) / 2.0;
     if (byIdResult.real != expected || directResult.real != expected)
         state.SkipWithError("wrong result");
