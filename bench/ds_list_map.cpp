@@ -376,21 +376,24 @@ LargeKeys& Large()
     return keys;
 }
 
-// Every large key looked up once a side, in the shuffled order, in turn.
-void BM_LargeFindTextAgainstUnordered(benchmark::State& state)
+// Every large key looked up once a side, in the shuffled order, in turn: the class's keys as script
+// values, the standard map's as its own key type.
+template <typename StdKey>
+void LargeFindAgainstUnordered(benchmark::State& state, const CDS_Map& map, const std::vector<ScriptValue>& keys,
+                               const std::unordered_map<StdKey, double>& stdMap, const std::vector<StdKey>& stdKeys)
 {
-    LargeKeys& large = Large();
+    const std::vector<int>& order = Large().order;
     double sum = 0, stdSum = 0;
     bench::TimeInTurn(
         state,
-        [&large, &sum] {
-            for (const int i : large.order)
-                sum += large.textMap.Find(large.textValues[size_t(i)])->value.real;
+        [&map, &keys, &order, &sum] {
+            for (const int i : order)
+                sum += map.Find(keys[size_t(i)])->value.real;
             benchmark::DoNotOptimize(sum);
         },
-        [&large, &stdSum] {
-            for (const int i : large.order)
-                stdSum += large.stdTextMap.find(large.texts[size_t(i)])->second;
+        [&stdMap, &stdKeys, &order, &stdSum] {
+            for (const int i : order)
+                stdSum += stdMap.find(stdKeys[size_t(i)])->second;
             benchmark::DoNotOptimize(stdSum);
         });
     if (sum != stdSum)
@@ -398,25 +401,16 @@ void BM_LargeFindTextAgainstUnordered(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLargeKeys);
 }
 
+void BM_LargeFindTextAgainstUnordered(benchmark::State& state)
+{
+    const LargeKeys& large = Large();
+    LargeFindAgainstUnordered(state, large.textMap, large.textValues, large.stdTextMap, large.texts);
+}
+
 void BM_LargeFindRealAgainstUnordered(benchmark::State& state)
 {
-    LargeKeys& large = Large();
-    double sum = 0, stdSum = 0;
-    bench::TimeInTurn(
-        state,
-        [&large, &sum] {
-            for (const int i : large.order)
-                sum += large.realMap.Find(large.realValues[size_t(i)])->value.real;
-            benchmark::DoNotOptimize(sum);
-        },
-        [&large, &stdSum] {
-            for (const int i : large.order)
-                stdSum += large.stdRealMap.find(large.reals[size_t(i)])->second;
-            benchmark::DoNotOptimize(stdSum);
-        });
-    if (sum != stdSum)
-        state.SkipWithError("the maps found different values");
-    state.SetItemsProcessed(state.iterations() * kLargeKeys);
+    const LargeKeys& large = Large();
+    LargeFindAgainstUnordered(state, large.realMap, large.realValues, large.stdRealMap, large.reals);
 }
 
 BENCHMARK(BM_VectorPushBack);

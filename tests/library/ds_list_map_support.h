@@ -4,7 +4,6 @@
 // test; values that release themselves; and calling registered built-ins by name.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -86,12 +85,12 @@ protected:
         g_RunnerOptions = m_savedOptions;
     }
 
-    // Calls a registered built-in with copies of the arguments; the result is the caller's.
-    static Held Call(const char* name, std::initializer_list<Held> arguments)
+    // Calls a registered built-in with copies of the arguments (a braced list or a table's vector);
+    // the result is the caller's.
+    static Held Call(const char* name, std::vector<Held> values)
     {
         int32_t id = -1;
         EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
-        std::vector<Held> values(arguments);
         std::vector<ScriptValue*> pointers;
         for (Held& value : values)
             pointers.push_back(&*value);

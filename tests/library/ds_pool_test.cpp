@@ -146,38 +146,25 @@ TEST_F(DsPoolTest, ADestroyedStructureIsNotReachedThroughItsRememberedIndex)
          {Real(0), Text("k")}},
         {"ds_stack_create", {}, "ds_stack_destroy", "ds_stack_push", {Real(0), Real(5)}, "ds_stack_top", {Real(0)}},
     };
-    const auto call = [](const char* name, const std::vector<Held>& arguments) {
-        int32_t id = -1;
-        EXPECT_TRUE(Code_Function_IdFromName(name, id)) << name;
-        std::vector<Held> values(arguments);
-        std::vector<ScriptValue*> pointers;
-        for (Held& value : values)
-            pointers.push_back(&*value);
-        ScriptValue result = ScriptValue::MakeUndefined();
-        Builtin_CallById(nullptr, nullptr, &result, static_cast<int32_t>(pointers.size()), id, pointers.data());
-        Held held(result);
-        result.Release();
-        return held;
-    };
     for (const auto& family : families) {
         SCOPED_TRACE(family.create);
-        ASSERT_TRUE(IsReal(*call(family.create, family.createArguments), 0));
-        call(family.store, family.storeArguments);
-        EXPECT_TRUE(IsReal(*call(family.read, family.readArguments), 5));
-        call(family.destroy, {Real(0)});
+        ASSERT_TRUE(IsReal(*Call(family.create, family.createArguments), 0));
+        Call(family.store, family.storeArguments);
+        EXPECT_TRUE(IsReal(*Call(family.read, family.readArguments), 5));
+        Call(family.destroy, {Real(0)});
         ForgetErrors();
-        const Held gone = call(family.read, family.readArguments);
+        const Held gone = Call(family.read, family.readArguments);
         EXPECT_EQ(gone->kindWord, ValueKind::Undefined);
         EXPECT_TRUE(Reported());
         ForgetErrors();
         // A new structure, of another size where there is one, takes the same index.
-        ASSERT_TRUE(IsReal(*call(family.create, {Real(3), Real(3)}), 0));
-        const Held fresh = call(family.read, family.readArguments);
+        ASSERT_TRUE(IsReal(*Call(family.create, {Real(3), Real(3)}), 0));
+        const Held fresh = Call(family.read, family.readArguments);
         EXPECT_FALSE(IsReal(*fresh, 5)) << "the destroyed one's value";
-        call(family.store, family.storeArguments);
-        EXPECT_TRUE(IsReal(*call(family.read, family.readArguments), 5));
+        Call(family.store, family.storeArguments);
+        EXPECT_TRUE(IsReal(*Call(family.read, family.readArguments), 5));
         EXPECT_FALSE(Reported());
-        call(family.destroy, {Real(0)});
+        Call(family.destroy, {Real(0)});
     }
 }
 
