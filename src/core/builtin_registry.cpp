@@ -40,6 +40,7 @@ bool Grow()
             return false;
         g_BuiltinTable.rows = static_cast<BuiltinFunction*>(rows);
         g_BuiltinTable.stored = stored;
+        ++g_BuiltinTable.generation;
     }
     g_BuiltinTable.capacity = newCapacity;
     return true;
@@ -128,7 +129,9 @@ void Code_Function_FreeAll()
     if (CurrentBuiltin != nullptr && CurrentBuiltin >= g_BuiltinTable.rows && CurrentBuiltin < g_BuiltinTable.rows + g_BuiltinTable.capacity)
         CurrentBuiltin = nullptr;
     MemFree(g_BuiltinTable.rows);
+    const uint32_t generation = g_BuiltinTable.generation;
     g_BuiltinTable = BuiltinTable{};
+    g_BuiltinTable.generation = generation + 1;
 }
 
 int32_t Code_Function_Count() { return g_BuiltinTable.count; }

@@ -87,12 +87,17 @@ FunctionNameService& FunctionNames();
 void FunctionNames_Install(FunctionNameService* service);
 
 // The table's rows: `count` in use of `capacity` opened, in storage for `stored` rows (all zero
-// past the count).
+// past the count). `generation` changes whenever the storage moves or the table is freed, and
+// never goes back to a value it had: a row found at one generation lies at the same address, with
+// the same name and argument count and a handler, for as long as the generation stays (its
+// handler may be replaced by another; rows added meanwhile leave it alone). It starts at 1, so 0
+// can stand for "no row found".
 struct BuiltinTable {
     BuiltinFunction* rows = nullptr;
     int32_t count = 0;
     int32_t capacity = 0;
     int32_t stored = 0;
+    uint32_t generation = 1;
 };
 extern BuiltinTable g_BuiltinTable;
 

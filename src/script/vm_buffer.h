@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct BuiltinFunction;
 struct ScriptValue;
 struct VMContext;
 
@@ -23,17 +24,23 @@ struct VMDecodedInstruction {
     int32_t next;                   // where the next one starts
     // The dispatch loop's inline form of the instruction (vm_dispatch.h; 0 in the entry after the
     // last instruction) and what that form needs: a branch's target instruction, a local's slot,
-    // an argument's number. `form` may be that of a group the instruction starts; `single` is
+    // an argument's number, the built-in table's generation a built-in call's row was found at
+    // (which the loop updates). `form` may be that of a group the instruction starts; `single` is
     // always the instruction's own.
-    int32_t detail;
+    mutable int32_t detail;
     uint8_t form;
     uint8_t single;
     // This instruction's index plus one: the context's handlerIndex while it runs.
     int32_t nextIndex = 0;
-    // A script call's last callee entered inline: its first decoded instruction. The call jumps
-    // there only once the script table shows that same code, so the jump need not wait for the
-    // table's look-up (vm_dispatch.cpp).
-    mutable const VMDecodedInstruction* callee = nullptr;
+    union {
+        // A script call's last callee entered inline: its first decoded instruction. The call
+        // jumps there only once the script table shows that same code, so the jump need not wait
+        // for the table's look-up (vm_dispatch.cpp).
+        mutable const VMDecodedInstruction* callee = nullptr;
+        // A built-in call's row, as the built-in table's generation in `detail` found it
+        // (vm_dispatch.cpp).
+        mutable const BuiltinFunction* builtinRow;
+    };
 };
 
 class VMBuffer {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/builtin_registry.h"
 #include "core/value.h"
@@ -273,6 +274,43 @@ TEST_F(BuiltinRegistryTest, FreeAllLeavesACurrentBuiltinOutsideTheTableAlone)
     Code_Function_FreeAll();
     EXPECT_EQ(CurrentBuiltin, &outside);
     CurrentBuiltin = nullptr;
+}
+
+// What prepared code learnt of a row holds while the generation stays: rows added within the
+// storage and handlers replaced keep it; the storage moving and the table being freed change it,
+// each time to a value it never had.
+TEST_F(BuiltinRegistryTest, TheGenerationChangesOnlyWhenRowsMoveOrGo)
+{
+    std::vector<uint32_t> seen = {g_BuiltinTable.generation};
+    const auto expectSame = [&](const char* step) { EXPECT_EQ(g_BuiltinTable.generation, seen.back()) << step; };
+    const auto expectNew = [&](const char* step) {
+        for (const uint32_t earlier : seen) EXPECT_NE(g_BuiltinTable.generation, earlier) << step;
+        seen.push_back(g_BuiltinTable.generation);
+    };
+    EXPECT_NE(seen.back(), 0u) << "0 stands for no row found";
+
+    ASSERT_EQ(Code_Function_Register("first", HandlerA, 1), 0);
+    expectNew("the first storage");
+    const BuiltinFunction* const firstRows = g_BuiltinTable.rows;
+    Code_Function_ReplaceHandler("first", HandlerB);
+    expectSame("a handler replaced");
+    std::vector<std::string> names;
+    for (int i = 0; g_BuiltinTable.rows == firstRows; ++i) {
+        names.push_back("row_" + std::to_string(i));
+        ASSERT_LT(i, 100000);
+        const uint32_t before = g_BuiltinTable.generation;
+        Code_Function_Register(names.back().c_str(), HandlerC, 0);
+        if (g_BuiltinTable.rows == firstRows) {
+            ASSERT_EQ(g_BuiltinTable.generation, before) << "a row added within the storage (" << i << ")";
+        }
+    }
+    expectNew("the storage moved");
+    Code_Function_FreeAll();
+    expectNew("the table freed");
+    Code_Function_FreeAll();
+    expectNew("the empty table freed again");
+    ASSERT_EQ(Code_Function_Register("again", HandlerA, 1), 0);
+    expectNew("storage taken anew");
 }
 
 }  // namespace

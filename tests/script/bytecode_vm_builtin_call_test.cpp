@@ -14,6 +14,7 @@
 #include "core/builtin_registry.h"
 #include "core/current_builtin.h"
 #include "core/memory_manager.h"
+#include "core/runtime_error.h"
 #include "core/script_trace.h"
 #include "core/value_string.h"
 #include "script/bytecode/interpreter_state.h"
@@ -249,6 +250,116 @@ TEST_F(VMBuiltinCallTest, AHandlerReplacedAfterTheCodeWasPreparedIsTheOneCalled)
                                                             ScriptValue*) { result.SetReal(2); });
     }
     EXPECT_TRUE(errors.Texts().empty());
+}
+
+// A call's row is found as its code is prepared, and found again once the table has changed under
+// it: a call prepared before its built-in was registered runs the built-in once it is, and one
+// prepared before the table's storage moved runs the row where it now lies (its handler, and the
+// row named as the running built-in), by the loop as by the handler.
+TEST_F(VMBuiltinCallTest, ACallRunsTheRowTheTableHoldsWhenItRuns)
+{
+    static const BuiltinFunction* running = nullptr;
+    const int32_t late = Code_Function_Count();
+    Asm a;
+    PushReal(a, 21);
+    a.Call(late, 1).Ret();
+    CCode code(Add(a), 0);
+    const auto run = [&](bool general) {
+        g_ProfilerActive = general;
+        running = nullptr;
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        g_ProfilerActive = false;
+        const std::string text = ValueText(result);
+        result.Release();
+        return text;
+    };
+
+    EXPECT_EQ(run(false), "r0.000000") << "nothing is registered at that id yet";
+    ASSERT_EQ(errors.Texts().size(), 1u);
+    EXPECT_NE(errors.Texts()[0].find("Unable to find function with id " + std::to_string(late)), std::string::npos)
+        << errors.Texts()[0];
+    errors.Clear();
+
+    ASSERT_EQ(Code_Function_Register("vm_test_late", [](ScriptValue& result, CInstance*, CInstance*, int32_t,
+                                                        ScriptValue* arguments) {
+        running = CurrentBuiltin;
+        result.SetReal(arguments[0].real * 2);
+    }, 1), late);
+    for (const bool general : {false, true}) {
+        SCOPED_TRACE(general ? "registered, by the handler" : "registered, by the loop");
+        EXPECT_EQ(run(general), "r42.000000");
+        EXPECT_EQ(running, Code_Function_Row(late));
+    }
+
+    const BuiltinFunction* const rowsBefore = g_BuiltinTable.rows;
+    for (int32_t i = 0; g_BuiltinTable.rows == rowsBefore && i < 100000; ++i)
+        Code_Function_Register(("vm_test_filler_" + std::to_string(i)).c_str(),
+                               [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetReal(-1); }, 0);
+    ASSERT_NE(g_BuiltinTable.rows, rowsBefore) << "the table's storage moved";
+    for (const bool general : {false, true}) {
+        SCOPED_TRACE(general ? "moved, by the handler" : "moved, by the loop");
+        EXPECT_EQ(run(general), "r42.000000");
+        EXPECT_EQ(running, Code_Function_Row(late));
+    }
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// A built-in that takes any count and reports a wrong one itself: each report names the built-in
+// and comes from the call that made it, as the run reaches that call, in the same words by the
+// loop as by the handler; the calls with the right count go on as before.
+TEST_F(VMBuiltinCallTest, AWrongArgumentCountIsReportedByTheCallThatMadeIt)
+{
+    static int32_t calls = 0;
+    const int32_t pair = Code_Function_Register("vm_test_pair", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                   int32_t count, ScriptValue* arguments) {
+        ++calls;
+        if (count != 2) {
+            VM_Error("%s() - wrong number of arguments (call %d, given %d)", CurrentBuiltin->name, calls, count);
+            return;
+        }
+        result.SetReal(arguments[0].real - arguments[1].real);
+    }, -1);
+    // pair(1); pair(9, 4) + (pair(); pair(3, 2, 1); pair(8, 1)): what the wrong calls give is dropped.
+    Asm a;
+    PushReal(a, 1);
+    a.Call(pair, 1).PopZ(VMType::Variable);
+    PushReal(a, 4);
+    PushReal(a, 9);
+    a.Call(pair, 2);
+    a.Call(pair, 0).PopZ(VMType::Variable);
+    PushReal(a, 1);
+    PushReal(a, 2);
+    PushReal(a, 3);
+    a.Call(pair, 3).PopZ(VMType::Variable);
+    PushReal(a, 1);
+    PushReal(a, 8);
+    a.Call(pair, 2);
+    a.Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    CCode code(Add(a), 0);
+
+    std::vector<std::string> reports[2];
+    for (const bool general : {false, true}) {
+        SCOPED_TRACE(general ? "by the handler" : "by the loop");
+        g_ProfilerActive = general;
+        calls = 0;
+        errors.Clear();
+        ScriptValue result = ScriptValue::MakeUndefined();
+        VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+        g_ProfilerActive = false;
+        EXPECT_EQ(ValueText(result), "r12.000000");
+        result.Release();
+        EXPECT_EQ(calls, 5);
+        reports[general ? 1 : 0] = errors.Texts();
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    ASSERT_EQ(reports[0].size(), 3u);
+    const char* const expected[] = {"vm_test_pair() - wrong number of arguments (call 1, given 1)",
+                                    "vm_test_pair() - wrong number of arguments (call 3, given 0)",
+                                    "vm_test_pair() - wrong number of arguments (call 4, given 3)"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NE(reports[0][i].find(expected[i]), std::string::npos) << reports[0][i];
+    errors.Clear();
 }
 
 // A built-in that ends its run (as a caught error does) or runs code of its own: the loop goes on

@@ -108,6 +108,21 @@ bool ObjectPropertyOperand(const VMDecodedInstruction& instruction)
            (VM_Opcode(word) != VMOp::Pop || VM_SecondType(word) == VMType::Variable);
 }
 
+// Looks up the row of a built-in call (call.i of a built-in id) for the dispatch loop: where the
+// row exists, has a handler and asks for no more arguments than the call passes, the instruction
+// keeps it with the table's generation (in detail) and the answer is true; otherwise the
+// generation kept is 0 (never the table's) and the call goes to its handler, which reports an
+// unknown id and pads a short call with undefined values (only malformed code makes one).
+[[gnu::noinline]] bool FindBuiltinRow(const VMDecodedInstruction& instruction)
+{
+    const BuiltinFunction* row = Code_Function_Row(static_cast<int32_t>(*instruction.operand));
+    const bool runs = row != nullptr && row->handler != nullptr &&
+                      row->argumentCount <= static_cast<int32_t>(VM_ImmediateUnsigned(instruction.word));
+    instruction.builtinRow = runs ? row : nullptr;
+    instruction.detail = runs ? static_cast<int32_t>(g_BuiltinTable.generation) : 0;
+    return runs;
+}
+
 void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
 {
     const VMInstructionHandler handler = instruction.handler;
@@ -182,15 +197,11 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
             }
         }
     } else if (handler == VM_CallBuiltin) {
-        // The row is looked up once here: a call that would need its arguments padded with
-        // undefined values (only malformed code makes one) keeps the handler.
-        const int32_t id = static_cast<int32_t>(*instruction.operand);
-        const BuiltinFunction* row = Code_Function_Row(id);
+        // The row is looked at here, and again at the first call after the built-in table changed.
         const uint32_t count = VM_ImmediateUnsigned(word);
-        if (row != nullptr && row->handler != nullptr && row->argumentCount <= static_cast<int32_t>(count)) {
-            instruction.form = count <= 3 ? static_cast<uint8_t>(VMForm::CallBuiltin0 + count) : VMForm::CallBuiltin;
-            instruction.detail = id;
-        }
+        instruction.form = count <= 3 ? static_cast<uint8_t>(VMForm::CallBuiltin0 + count) : VMForm::CallBuiltin;
+        instruction.builtinRow = nullptr;
+        FindBuiltinRow(instruction);
     } else if (handler == VM_DoCallScript) {
         instruction.form = VMForm::CallScript;
         instruction.detail = static_cast<int32_t>(*instruction.operand) - kFunctionIdScriptBase;
@@ -473,9 +484,11 @@ constexpr int32_t kCountFromInstruction = -1;
 // As VM_CallBuiltin runs it: the arguments where they stand on the stack are the handler's array,
 // and the result takes their place. A call whose arguments need aligning first, whose result
 // needs the stack to grow, or that the profiler times is not run; nor is one whose row the table
-// no longer has or that now asks for more arguments. kCount is the call's argument count, or
-// kCountFromInstruction. Values needed after the handler returns are read again from the
-// instruction or the loop's cache rather than kept across the call.
+// does not have or that asks for more arguments (FindBuiltinRow, run again whenever the table has
+// changed since the row was found). The stack check the code passed puts the arguments within
+// the frame. kCount is the call's argument count, or kCountFromInstruction. Values needed after
+// the handler returns are read again from the instruction or the loop's cache rather than kept
+// across the call.
 template <int32_t kCount>
 [[gnu::always_inline]] inline BuiltinCallEnd CallBuiltinInline(VMContext* context, const VMDecodedInstruction* ip,
                                                                uint8_t*& sp, LoopCache& cache)
@@ -484,14 +497,13 @@ template <int32_t kCount>
         return kCount == kCountFromInstruction ? static_cast<int32_t>(VM_ImmediateUnsigned(ip->word)) : kCount;
     };
     const int32_t argumentCount = countOf();
-    const BuiltinTable& table = g_BuiltinTable;
-    if (static_cast<uint32_t>(ip->detail) >= static_cast<uint32_t>(table.count) || g_ProfilerActive ||
-        (reinterpret_cast<uintptr_t>(sp) & 7u) != 0 || sp - cache.stackFloor < 20 ||
-        sp + 16 * static_cast<ptrdiff_t>(argumentCount) > cache.frame - kVMStackGap)
+    if (static_cast<uint32_t>(ip->detail) != g_BuiltinTable.generation && !FindBuiltinRow(*ip)) [[unlikely]]
         return BuiltinCallEnd::NotRun;
-    const BuiltinFunction& row = table.rows[ip->detail];
+    // Only a call of no arguments needs room for its result: any other's takes an argument's place.
+    if (g_ProfilerActive || (reinterpret_cast<uintptr_t>(sp) & 7u) != 0 || (kCount == 0 && sp - cache.stackFloor < 20))
+        return BuiltinCallEnd::NotRun;
+    const BuiltinFunction& row = *ip->builtinRow;
     const BuiltinHandler function = row.handler;
-    if (function == nullptr || row.argumentCount > argumentCount) return BuiltinCallEnd::NotRun;
     // Where a message raised inside the handler places itself, as for a handler.
     context->handlerIndex = ip->nextIndex;
     context->mark = ip->pc;

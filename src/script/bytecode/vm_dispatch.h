@@ -60,7 +60,8 @@ constexpr uint8_t PopDiscard = 30;          // popz.v
 // that takes the index.
 constexpr uint8_t ReadElementByLocal = 31;
 constexpr uint8_t WriteElementByLocal = 32;
-// call.i of a built-in whose row takes no more arguments than the call passes; detail: the id
+// call.i of a built-in (of 4 arguments or more); detail: the built-in table's generation its row was
+// found at (0: none found; its handler runs the call)
 constexpr uint8_t CallBuiltin = 33;
 // b to a compare-and-branch group (a loop's way back to its condition): the group runs at once
 // when both its pushes give reals, both branches counting; detail: the group's first instruction.

@@ -85,9 +85,14 @@ void VM_PrepareBuffer(VMBuffer& buffer)
         const auto* operand = reinterpret_cast<const uint32_t*>(buffer.data + at + 4);
         const int32_t next = at + static_cast<int32_t>(VM_InstructionSize(word));
         buffer.instructionIndex[at / 4] = c;
-        buffer.instructions[c] = VMDecodedInstruction{
-            .handler = VM_SelectHandler(word, operand), .operand = operand, .word = word, .pc = at, .next = next,
-            .detail = 0, .form = 0, .single = 0, .nextIndex = c + 1};
+        VMDecodedInstruction& decoded = buffer.instructions[c];
+        decoded = VMDecodedInstruction{};
+        decoded.handler = VM_SelectHandler(word, operand);
+        decoded.operand = operand;
+        decoded.word = word;
+        decoded.pc = at;
+        decoded.next = next;
+        decoded.nextIndex = c + 1;
         buffer.valueOnTop[c] = verified.valueOnTop[size_t(c)];
         at = next;
     }
