@@ -49,8 +49,6 @@ void CSprite::Clear()
     bitmaps.clear();
     frameCount = 0;
     m_packed.clear();
-    m_packedInPlace = nullptr;
-    m_packedSize = 0;
     m_packedCount = 0;
     box = {};
     width = 1;
@@ -164,27 +162,20 @@ void CSprite::SetBoundingBox(const InstanceBox& newBox)
 void CSprite::SetPackedMasks(std::vector<uint8_t> packed, int32_t count)
 {
     FreeMasks();
-    m_packed = std::move(packed);
-    m_packedInPlace = nullptr;
-    m_packedSize = m_packed.size();
+    m_packed.Take(std::move(packed));
     m_packedCount = count;
 }
 
 void CSprite::KeepPackedMasksInPlace(const uint8_t* packed, size_t size, int32_t count)
 {
     FreeMasks();
-    std::vector<uint8_t>().swap(m_packed);
-    m_packedInPlace = size > 0 ? packed : nullptr;
-    m_packedSize = m_packedInPlace != nullptr ? size : 0;
+    m_packed.Borrow(packed, size);
     m_packedCount = count;
 }
 
 void CSprite::CopyPackedMasksWithin(const uint8_t* data, size_t size)
 {
-    const auto begin = reinterpret_cast<uintptr_t>(data), at = reinterpret_cast<uintptr_t>(m_packedInPlace);
-    if (m_packedInPlace == nullptr || at < begin || at - begin >= size) return;
-    m_packed.assign(m_packedInPlace, m_packedInPlace + m_packedSize);
-    m_packedInPlace = nullptr;
+    m_packed.CopyIfWithin(data, size);
 }
 
 void CSprite::SetMasks(std::vector<std::vector<uint8_t>> masks)
@@ -198,14 +189,14 @@ void CSprite::SetMasks(std::vector<std::vector<uint8_t>> masks)
 
 void CSprite::ExpandMasks()
 {
-    if (m_masksReady || m_packedCount <= 0 || m_packedSize == 0 || width <= 0 || height <= 0)
+    if (m_masksReady || m_packedCount <= 0 || m_packed.empty() || width <= 0 || height <= 0)
         return;
     const size_t rowBytes = static_cast<size_t>(PackedMask_RowBytes(width));
     const size_t w = static_cast<size_t>(width);
     const size_t h = static_cast<size_t>(height);
     const size_t packedSize = rowBytes * h;
     // SetPackedMasks' caller hands over whole masks; a short block expands only what it holds.
-    const size_t count = std::min(static_cast<size_t>(m_packedCount), m_packedSize / packedSize);
+    const size_t count = std::min(static_cast<size_t>(m_packedCount), m_packed.size() / packedSize);
     std::vector<std::vector<uint8_t>> masks(count);
     for (size_t k = 0; k < masks.size(); ++k) {
         masks[k].assign(w * h, 0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/borrowed_bytes.h"
 #include "core/byte_span.h"
 #include "core/instance_box.h"
 #include "core/instance_skeleton.h"
@@ -114,7 +115,7 @@ public:
     // The bytes [data, data + size) are about to go: packed masks kept in place there are copied.
     void CopyPackedMasksWithin(const uint8_t* data, size_t size);
     // Where the packed masks are read (null for none).
-    const uint8_t* PackedMasks() const { return m_packedInPlace != nullptr ? m_packedInPlace : m_packed.data(); }
+    const uint8_t* PackedMasks() const { return m_packed.data(); }
     // Expands the packed masks once; nothing when masks exist or none are packed.
     void ExpandMasks();
     // Run-time sprites: one mask per bitmap from its alpha, when precise and transparent.
@@ -220,8 +221,6 @@ private:
     std::vector<std::vector<uint8_t>> m_masks;
     std::vector<const uint8_t*> m_maskPointers;
     bool m_masksReady = false;
-    std::vector<uint8_t> m_packed;
-    const uint8_t* m_packedInPlace = nullptr;   // masks read where they lie, m_packedSize bytes
-    size_t m_packedSize = 0;
+    BorrowedBytes m_packed;   // borrowed from the game data when read where they lie
     int32_t m_packedCount = 0;
 };

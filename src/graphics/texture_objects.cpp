@@ -259,6 +259,14 @@ bool MakeDeviceTextureOrSay(GRTexture& o)
 
 GRTextureHandle HandleOf(const GRTexture& o) { return GRTextureHandle(&o - g_textures.objects.data()) + 1; }
 
+void KeepImage(BorrowedBytes& source, const uint8_t* data, size_t size, ImageKeeping keeping)
+{
+    if (keeping == ImageKeeping::InPlace)
+        source.Borrow(data, size);
+    else
+        source.Copy(data, size);
+}
+
 // A whole PNG whose first decode gives a texture its pixels; the format follows from the options.
 bool DecodesAsPng(const GRTexture& o)
 {
@@ -380,37 +388,6 @@ void TakeCopyFromSource(GRTexture& o)
 
 }  // namespace
 
-void TextureImage::Keep(const uint8_t* data, size_t size, ImageKeeping keeping)
-{
-    clear();
-    if (keeping == ImageKeeping::InPlace && data != nullptr && size > 0) {
-        m_kept = data;
-        m_keptSize = size;
-    } else {
-        m_copy.assign(data, data + size);
-    }
-}
-
-void TextureImage::TakeCopy()
-{
-    if (m_kept == nullptr) return;
-    m_copy.assign(m_kept, m_kept + m_keptSize);
-    m_kept = nullptr;
-    m_keptSize = 0;
-}
-
-void TextureImage::clear()
-{
-    std::vector<uint8_t>().swap(m_copy);
-    m_kept = nullptr;
-    m_keptSize = 0;
-}
-
-bool TextureImage::operator==(const std::vector<uint8_t>& bytes) const
-{
-    return size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), data());
-}
-
 TextureObjectState& TextureObjects_State() { return g_textures; }
 
 void TextureObjects_ResetState()
@@ -507,7 +484,7 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
         o.width = width;
         o.height = height;
         o.flags = PoolFlag(false);
-        o.source.Keep(data, size, keeping);
+        KeepImage(o.source, data, size, keeping);
         o.sourceScale = 1;
         o.copyInSource = true;
         FillInfo(info, o);
@@ -529,7 +506,7 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
         o.height = height;
         o.levels = levels;
         o.flags = PoolFlag(false);
-        o.source.Keep(data, size, keeping);
+        KeepImage(o.source, data, size, keeping);
         FillInfo(info, o);
         return texture;
     }
@@ -546,7 +523,7 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
     FillInfo(info, o);
     if (!Dds_IsDds(data, size) && !TextureFormat_IsCompressed(o.format)) {
         // A decoded picture: the device gets its pixels, and the image stands for the memory copy.
-        o.source.Keep(data, size, keeping);
+        KeepImage(o.source, data, size, keeping);
         o.sourceScale = 1;
         o.copyInSource = true;
         if (MakeDeviceTextureOrSay(o)) WriteAllLevels(o, image.Bytes());
@@ -559,11 +536,8 @@ GRTextureHandle GRTexture_CreateFromImage(const uint8_t* data, size_t size, Text
 
 void GRTexture_CopyImagesWithin(const uint8_t* data, size_t size)
 {
-    const auto begin = reinterpret_cast<uintptr_t>(data);
-    for (GRTexture& o : g_textures.objects) {
-        const auto image = reinterpret_cast<uintptr_t>(o.source.data());
-        if (o.inUse && o.source.InPlace() && image >= begin && image - begin < size) o.source.TakeCopy();
-    }
+    for (GRTexture& o : g_textures.objects)
+        if (o.inUse) o.source.CopyIfWithin(data, size);
 }
 
 void GRTexture_EnsureCreated(GRTextureHandle texture)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/borrowed_bytes.h"
 #include "graphics/texture_formats.h"
 
 using GRTextureHandle = uint32_t;
@@ -29,25 +30,6 @@ enum class ImageKeeping {
     InPlace,   // the bytes stay until the texture is freed or GRTexture_CopyImagesWithin names them
 };
 
-// The encoded image a texture is made from: its own copy, or bytes kept in place (the game data's).
-class TextureImage {
-public:
-    const uint8_t* data() const { return m_kept != nullptr ? m_kept : m_copy.data(); }
-    size_t size() const { return m_kept != nullptr ? m_keptSize : m_copy.size(); }
-    bool empty() const { return size() == 0; }
-    bool InPlace() const { return m_kept != nullptr; }
-    void Keep(const uint8_t* data, size_t size, ImageKeeping keeping);
-    // From bytes kept in place to a copy of them.
-    void TakeCopy();
-    void clear();
-    bool operator==(const std::vector<uint8_t>& bytes) const;
-
-private:
-    std::vector<uint8_t> m_copy;
-    const uint8_t* m_kept = nullptr;
-    size_t m_keptSize = 0;
-};
-
 struct GRTexture {
     bool inUse = false;
     int32_t kind = 0;                            // the format kind it was asked for
@@ -64,9 +46,9 @@ struct GRTexture {
     uint32_t priority = 0;
     // The memory copy as 32-bit words (a format of 16-bit pixels pads the last word); empty for none.
     std::vector<uint32_t> pixels;
-    // The encoded image it is made from; empty for none. Decoded when the device texture is made,
-    // on a device that keeps pixels only.
-    TextureImage source;
+    // The encoded image it is made from (its own copy, or borrowed from the game data); empty for
+    // none. Decoded when the device texture is made, on a device that keeps pixels only.
+    BorrowedBytes source;
     // The scale the source is decoded at; 0 takes the global scale at the first decode.
     int32_t sourceScale = 0;
     // The memory copy of a decoded image is not held: the source stands for it and is decoded

@@ -629,7 +629,9 @@ TEST_F(TextureObjectTest, ImagesKeptInPlaceAreReadWhereTheyLieUntilTheirBytesAre
         EXPECT_NE(GRTexture_Get(kept)->source.data(), container.data());
         EXPECT_EQ(GRTexture_Get(kept)->source, SixColourPng());
         EXPECT_EQ(GRTexture_Get(keptElsewhere)->source.data(), elsewhere.data()) << "images outside the bytes stay";
-        std::fill(container.begin(), container.end(), uint8_t(0xAA));   // the bytes go
+        // The bytes go: overwritten, then freed (AddressSanitizer sees any read of them).
+        std::fill(container.begin(), container.end(), uint8_t(0xAA));
+        std::vector<uint8_t>().swap(container);
         for (GRTextureHandle texture : {kept, copied, keptElsewhere}) {
             DrawTexture(texture, 0, 0);
             ExpectSixColoursAt(ReadFrame(), 0, 0);

@@ -514,7 +514,7 @@ TEST_F(ContainerTest, AMappedContainerGivesBackWhatItsLoadersOnlyReadAndLeavesTe
     EXPECT_EQ(std::vector<uint32_t>(reinterpret_cast<const uint32_t*>(decoded), reinterpret_cast<const uint32_t*>(decoded) + 4), pixels);
 
     Runner_FreeGameData();   // unmapped
-    EXPECT_FALSE(second->source.InPlace()) << "the page took a copy of its image first";
+    EXPECT_FALSE(second->source.Borrowed()) << "the page took a copy of its image first";
     decoded = GRTexture_Pixels(Texture_GetDeviceTexture(2));
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(std::vector<uint32_t>(reinterpret_cast<const uint32_t*>(decoded), reinterpret_cast<const uint32_t*>(decoded) + 4), pixels);
