@@ -52,6 +52,23 @@ std::string ValueText(const ScriptValue& value)
     return "k" + std::to_string(value.Kind());
 }
 
+// The trace as a built-in sees it, innermost first, "name:line" a frame. A head the loop failed to
+// put back can leave the frames in a ring: the walk stops after a few more frames than any run here
+// makes, with a last entry saying so, so that the comparison fails instead of the walk never ending.
+std::vector<std::string> TraceFrames()
+{
+    constexpr size_t kMostFrames = 8;
+    std::vector<std::string> frames;
+    for (const ScriptTraceFrame* frame = g_ScriptTraceHead; frame != nullptr; frame = frame->previous) {
+        if (frames.size() == kMostFrames) {
+            frames.push_back("(the trace goes on)");
+            break;
+        }
+        frames.push_back(std::string(frame->name) + ":" + std::to_string(frame->line));
+    }
+    return frames;
+}
+
 // Records what it was given; the result joins the texts of its arguments (or sums their reals).
 void Probe(ScriptValue& result, CInstance* self, CInstance* other, int32_t count, ScriptValue* arguments)
 {
@@ -376,9 +393,7 @@ TEST_F(VMBuiltinCallTest, ABuiltInThatEndsItsRunOrRunsCodeOfItsOwn)
     }, 0);
     const int32_t inner = Code_Function_Register("vm_test_inner", [](ScriptValue& result, CInstance*, CInstance*,
                                                                      int32_t, ScriptValue* arguments) {
-        trace.clear();
-        for (const ScriptTraceFrame* frame = g_ScriptTraceHead; frame != nullptr; frame = frame->previous)
-            trace.push_back(std::string(frame->name) + ":" + std::to_string(frame->line));
+        trace = TraceFrames();
         result.SetReal(arguments[0].real * 10);
     }, 1);
     const int32_t outer = Code_Function_Register("vm_test_outer", [](ScriptValue& result, CInstance* self,
@@ -498,9 +513,7 @@ TEST_F(VMBuiltinCallTest, EachCallNamesItselfAndPutsBackTheRunningBuiltInAndTheT
     static CCode* nested = nullptr;
     const auto record = [](const char* where) {
         std::string line = std::string(where) + " running " + (CurrentBuiltin ? CurrentBuiltin->name : "(none)") + ", trace";
-        int32_t frames = 0;
-        for (const ScriptTraceFrame* frame = g_ScriptTraceHead; frame != nullptr && frames < 8; frame = frame->previous, ++frames)
-            line += std::string(" ") + frame->name + ":" + std::to_string(frame->line);
+        for (const std::string& frame : TraceFrames()) line += " " + frame;
         seen.push_back(line);
     };
     static void (*recordIt)(const char*) = nullptr;
