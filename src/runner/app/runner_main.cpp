@@ -1,7 +1,5 @@
 #include "runner/app/runner_main.h"
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -29,6 +27,7 @@
 #include "services/steam/steam_link.h"
 #include "platform/crash_handlers.h"
 #include "platform/environment.h"
+#include "platform/large_blocks.h"
 #include "platform/process_exit.h"
 #include "runner/builtins/hiscore_table.h"
 #include "runner/app/audio_wiring.h"
@@ -57,13 +56,6 @@
 #include "services/service_builtins.h"
 
 namespace {
-
-// Blocks this large and larger (surfaces, back buffers, decoded texture pages, the driver's texture
-// storage) are mapped for themselves and go back to the system when freed. Left to itself the C
-// library raises that bound to the size of each such block freed, after which the next ones come
-// from the heap and stay part of the process when freed: a surface remade at a display reset or a
-// resize kept its old pixels' memory for the rest of the run.
-constexpr int kLargeBlockBytes = 1 << 20;
 
 // "data.win" beside the program, when it can be opened for reading.
 void FindDataFileBesideProgram()
@@ -169,7 +161,7 @@ bool RunPass(const std::string& commandLine, const std::vector<std::string>& arg
 
 int Runner_Main(int argc, char** argv, const GameLinkRecord* compiledGame)
 {
-    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    Platform_MapLargeBlocksApart();
     const std::string commandLine = Runner_JoinCommandLine(argc, argv);
     MemoryManager::Init(commandLine.c_str());
     Platform_CatchTermination();
