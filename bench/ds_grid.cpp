@@ -3,7 +3,9 @@
 // the ds_grid_get and ds_grid_set built-ins (by id, as compiled code calls them), in their guarded
 // and their release-mode forms, against a std::vector<double>, measured in the same run; and the
 // guarded built-ins against what the calls alone cost (two calls of an empty built-in with the same
-// arguments) plus the class's get and set, both timed in the same iterations. Each cell is read and
+// arguments) plus the class's get and set, both timed in the same iterations; and, to show what is
+// left, against the same calls with the class reached the way a script must reach it (the grid
+// found from its real id in the pool, the real coordinates converted). Each cell is read and
 // written back plus one, walking the whole 64 x 64 grid. Nothing may be allocated inside the timed
 // loops.
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@
 #include "core/value.h"
 #include "library/ds_grid.h"
 #include "library/ds_grid_builtins.h"
+#include "library/ds_pool.h"
 #include "library/ds_state.h"
 #include "library/ds_registrars.h"
 #include "script/builtin_call.h"
@@ -197,15 +200,42 @@ struct GridSweeps {
             }
         }
     }
+    // The same calls with reach's arguments (another grid of the pool), the class reached from them
+    // as a handler must: the grid looked up by its real id (what the pool remembers of the last
+    // one), the coordinates read by the getter's rule.
+    __attribute__((noinline)) void CallsAndScriptReach(GridCalls& reach)
+    {
+        ScriptValue* const arguments = reach.arguments;
+        DsPool<CDS_Grid>& pool = g_DataStructures.gridPool;
+        for (int32_t y = 0; y < kSide; ++y) {
+            for (int32_t x = 0; x < kSide; ++x) {
+                arguments[1].real = x;
+                arguments[2].real = y;
+                Builtin_CallById(nullptr, nullptr, &reach.ignored, 3, emptyId, reach.pointers);
+                const ScriptValue* cell = pool.GetByReal(arguments[0])
+                                              ->Cell(DS_RealToIndex(arguments[1].real), DS_RealToIndex(arguments[2].real));
+                arguments[3].real = cell->real + 1.0;
+                Builtin_CallById(nullptr, nullptr, &reach.ignored, 4, emptyId, reach.pointers);
+                pool.GetByReal(arguments[0])
+                    ->SetCell(DS_RealToIndex(arguments[1].real), DS_RealToIndex(arguments[2].real), arguments[3]);
+                benchmark::ClobberMemory();
+            }
+        }
+    }
 };
+
+int32_t EmptyBuiltinId()
+{
+    static const int32_t id = Code_Function_Register(
+        "bench_empty", [](ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*) {}, -1);
+    return id;
+}
 
 void BM_GridBuiltinsAgainstCallsAndClass(benchmark::State& state)
 {
-    static const int32_t emptyId = Code_Function_Register(
-        "bench_empty", [](ScriptValue&, CInstance*, CInstance*, int32_t, ScriptValue*) {}, -1);
     DataStructures_RebindGridHandlers(true);
     const int32_t grid = DsGrid_Create(kSide, kSide);
-    GridSweeps sweeps{GridCalls(grid), emptyId, new CDS_Grid(kSide, kSide)};
+    GridSweeps sweeps{GridCalls(grid), EmptyBuiltinId(), new CDS_Grid(kSide, kSide)};
     sweeps.Builtins();   // warm up
     sweeps.CallsAndClass();
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
@@ -220,6 +250,30 @@ void BM_GridBuiltinsAgainstCallsAndClass(benchmark::State& state)
     delete sweeps.classGrid;
 }
 
+// The built-ins against the calls with the class reached as a script must, in turn (an explanatory
+// figure: what the built-ins add beyond that reach).
+void BM_GridBuiltinsAgainstCallsAndScriptReach(benchmark::State& state)
+{
+    DataStructures_RebindGridHandlers(true);
+    const int32_t grid = DsGrid_Create(kSide, kSide);
+    const int32_t reachGrid = DsGrid_Create(kSide, kSide);
+    GridSweeps sweeps{GridCalls(grid), EmptyBuiltinId(), nullptr};
+    GridCalls reach(reachGrid);
+    sweeps.Builtins();   // warm up
+    sweeps.CallsAndScriptReach(reach);
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    bench::TimeInTurn(
+        state, [&sweeps] { sweeps.Builtins(); }, [&sweeps, &reach] { sweeps.CallsAndScriptReach(reach); },
+        "reach_ns");
+    bench::FailIfAllocatedSince(state, before);
+    const double sweepCount = static_cast<double>(state.iterations()) + 2;
+    if (SumOfCells(*g_DataStructures.gridPool.Get(grid)) != sweepCount * kCells ||
+        SumOfCells(*g_DataStructures.gridPool.Get(reachGrid)) != sweepCount * kCells)
+        state.SkipWithError("wrong cell values");
+    g_DataStructures.gridPool.Destroy(grid);
+    g_DataStructures.gridPool.Destroy(reachGrid);
+}
+
 void BM_GridGetSetGuarded(benchmark::State& state) { GridGetSet(state, true); }
 void BM_GridGetSetRelease(benchmark::State& state) { GridGetSet(state, false); }
 
@@ -228,6 +282,7 @@ BENCHMARK(BM_GridGetSetGuarded);
 BENCHMARK(BM_GridGetSetRelease);
 BENCHMARK(BM_GridClassAgainstValueVector)->UseManualTime();
 BENCHMARK(BM_GridBuiltinsAgainstCallsAndClass)->UseManualTime();
+BENCHMARK(BM_GridBuiltinsAgainstCallsAndScriptReach)->UseManualTime();
 
 void PrintRatios(const bench::RunTimes& times)
 {
@@ -246,6 +301,9 @@ void PrintRatios(const bench::RunTimes& times)
         {-40, 12, 3}, "", "built-ins ns", "calls ns");
     callTable.RowAgainstCounter("ds_grid get+set vs call overhead + class",
                                 "BM_GridBuiltinsAgainstCallsAndClass/manual_time", "calls_ns", kCells, "at most 1.0x");
+    // No goal: what the built-ins add once the class is reached from real arguments as they must.
+    callTable.RowAgainstCounter("ds_grid get+set vs calls + script reach",
+                                "BM_GridBuiltinsAgainstCallsAndScriptReach/manual_time", "reach_ns", kCells);
 }
 
 }  // namespace

@@ -158,8 +158,8 @@ void CDS_Grid::SetShape(int32_t width, int32_t height)
     m_width = width;
     m_height = height;
     const bool stored = m_cells != nullptr && m_cellCount > 0;
-    m_columns = stored ? static_cast<uint32_t>(width) : 0;
-    m_rows = stored ? static_cast<uint32_t>(height) : 0;
+    m_columns = stored ? static_cast<uint64_t>(width) : 0;
+    m_rows = stored ? static_cast<uint64_t>(height) : 0;
 }
 
 void CDS_Grid::Resize(int32_t width, int32_t height)

@@ -65,6 +65,16 @@ public:
     {
         return m_cells[static_cast<uint32_t>(x) + static_cast<uint64_t>(static_cast<uint32_t>(y)) * m_columns];
     }
+    // Inside and CellInside for coordinates held in 64 bits (reals truncated wide): a coordinate
+    // beyond the int32 range is outside like any other.
+    bool InsideWide(int64_t x, int64_t y) const
+    {
+        return static_cast<uint64_t>(x) < m_columns && static_cast<uint64_t>(y) < m_rows;
+    }
+    ScriptValue& CellInsideWide(int64_t x, int64_t y)
+    {
+        return m_cells[static_cast<uint64_t>(x) + static_cast<uint64_t>(y) * m_columns];
+    }
     // The cell at position x + y * width of the storage, whatever x alone says; null when that
     // position lies outside the storage. The unchecked release-mode cell built-ins use it.
     ScriptValue* CellAtPosition(int32_t x, int32_t y)
@@ -180,8 +190,9 @@ private:
     int64_t m_blockCells = 0;  // cells the block can hold; SetSize reuses it when large enough
     int32_t m_width = 0;
     int32_t m_height = 0;
-    uint32_t m_columns = 0;
-    uint32_t m_rows = 0;
+    // Held in 64 bits so that a coordinate held wide is compared with them in place.
+    uint64_t m_columns = 0;
+    uint64_t m_rows = 0;
 };
 
 // The bounds line of the guarded cell built-ins and of OpCell.

@@ -120,10 +120,9 @@ ScriptValue* GuardedCell(Args args)
     return cell;
 }
 
-// The whole call when the grid, x and y are reals that fit an int32 and name a cell: act(cell)
-// runs and the answer is true. Anything else answers false, and the general path then reads the
-// arguments again and reports what is wrong. Strings and other counted values stored or handed
-// back go out of line from the cell found here.
+// True when the call has its needed arguments and the grid, x and y are reals: the common call,
+// which the handlers answer without the getters. Anything else, and a call the common road cannot
+// finish, goes to the general path, which reads the arguments again and reports what is wrong.
 inline bool ThreeReals(int32_t argc, int32_t needed, const ScriptValue* args)
 {
     return argc >= needed && (args[0].kindWord | args[1].kindWord | args[2].kindWord) == ValueKind::Real;
@@ -133,6 +132,10 @@ inline bool ThreeReals(int32_t argc, int32_t needed, const ScriptValue* args)
 // path reads as 0) goes to the general path.
 inline CDS_Grid* GridOfReal(const ScriptValue& index) { return g_DataStructures.gridPool.GetByReal(index); }
 
+// act(cell) on the cell that reals grid, x and y name, answering true; false, having done nothing,
+// when the call is not that. The coordinates are truncated in 64 bits: a real that the getter reads
+// as INT32_MIN (beyond the int32 range) or as 0 (NaN and the infinities) is outside every grid
+// here, and the general path then reads it as the getter does.
 template <typename Act>
 inline bool OnCommonCell(int32_t argc, int32_t needed, const ScriptValue* args, Act act)
 {
@@ -141,13 +144,11 @@ inline bool OnCommonCell(int32_t argc, int32_t needed, const ScriptValue* args, 
     CDS_Grid* grid = GridOfReal(args[0]);
     if (grid == nullptr)
         return false;
-    // INT32_MIN stands for a real the general path reads otherwise (NaN and the infinities as 0):
-    // as a coordinate it fails the range test that follows anyway.
-    const int32_t x = DS_RealToIndexOrMin(args[1].real);
-    const int32_t y = DS_RealToIndexOrMin(args[2].real);
-    if (!grid->Inside(x, y))
+    const int64_t x = DS_RealToWideIndexOrMin(args[1].real);
+    const int64_t y = DS_RealToWideIndexOrMin(args[2].real);
+    if (!grid->InsideWide(x, y))
         return false;
-    act(grid->CellInside(x, y));
+    act(grid->CellInsideWide(x, y));
     return true;
 }
 
@@ -223,7 +224,14 @@ GS_GENERAL_PATH void GridGetGeneral(ScriptValue& result, CInstance*, CInstance*,
 
 void ds_grid_get(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
 {
-    if (OnCommonCell(argc, 3, args, [&result](const ScriptValue& cell) { DS_ReturnCopy(result, cell); })) [[likely]]
+    const auto hand = [&result](const ScriptValue& cell) {
+        // The caller cleared the result (it holds nothing to give back): a real is written over it.
+        if (cell.kindWord == ValueKind::Real) [[likely]]
+            DS_CopyBits(result, cell);
+        else
+            DS_ReturnCopySlow(result, cell);
+    };
+    if (OnCommonCell(argc, 3, args, hand)) [[likely]]
         return;
     GridGetGeneral(result, self, other, argc, args);
 }

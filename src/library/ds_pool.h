@@ -40,6 +40,18 @@ inline int32_t DS_RealToIndexOrMin(double v)
 #endif
 }
 
+// A real truncated toward zero in 64 bits; INT64_MIN for NaN, the infinities and reals beyond the
+// int64 range. On x86 that is the conversion instruction alone. A coordinate read this way lies in
+// 0 .. n - 1 (n below 2^31) exactly when the int32 getter reads it so, and as the same number.
+inline int64_t DS_RealToWideIndexOrMin(double v)
+{
+#if defined(__x86_64__)
+    return _mm_cvttsd_si64(_mm_set_sd(v));
+#else
+    return std::isfinite(v) && std::fabs(v) < 0x1p63 ? static_cast<int64_t>(v) : INT64_MIN;
+#endif
+}
+
 // A real truncated as the int32 getter reads it: toward zero, NaN and infinities 0, other reals
 // outside the range INT32_MIN (Real_TruncateToInt32). Only an answer of INT32_MIN needs the test
 // for NaN and the infinities.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builtin_call_fixture.h"
@@ -582,6 +583,112 @@ TEST_F(GridTest, CellArgumentsOfEveryKindNameTheSameCellForGetAndSet)
     }
     EXPECT_EQ(MissingIndexReports(), 0);
     EXPECT_EQ(Reports("index out of bounds"), 0);
+}
+
+// One cell takes values of every kind in turn through ds_grid_set, reals over reals and over
+// counted values and the other way round: each store gives back what the cell held and counts what
+// it takes (the texts' counts show it; AddressSanitizer sees a double release or a leak), and
+// ds_grid_get hands out what the cell holds with a count of its own. Guarded and release forms.
+TEST_F(GridTest, ValuesOfEveryKindReplaceEachOtherInACell)
+{
+    const int32_t g = NewGrid(3, 2);
+    Text a("a"), b("b");
+    const ScriptValue undefined = ScriptValue::MakeUndefined();
+    const struct {
+        const char* name;
+        ScriptValue value;
+    } steps[] = {
+        {"a real over a real", Real(5)},
+        {"a text over a real", a},
+        {"the same text over itself", a},
+        {"another text over a text", b},
+        {"a real over a text", Real(6)},
+        {"a text over a real again", a},
+        {"a bool over a text", ScriptValue::MakeBool(true)},
+        {"an int32 over a bool", ScriptValue::MakeInt32(3)},
+        {"a text over an int32", b},
+        {"undefined over a text", undefined},
+        {"a real over undefined", Real(7)},
+        {"an int64 over a real", ScriptValue::MakeInt64(9)},
+        {"a real over an int64", Real(8)},
+        {"a text to end with", a},
+    };
+    const auto counts = [&a, &b] { return std::make_pair(a.held->str->refCount, b.held->str->refCount); };
+    for (const bool guarded : {true, false}) {
+        DataStructures_RebindGridHandlers(guarded);
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(step.name) + (guarded ? ", guarded" : ", release"));
+            Held(Call("ds_grid_set", {Real(g), Real(1), Real(1), step.value}));
+            const ScriptValue& cell = *GridAt(g).Cell(1, 1);
+            ExpectSameValue(step.value, cell);
+            const bool holdsA = cell.Is(ValueKind::String) && cell.str == a.held->str;
+            const bool holdsB = cell.Is(ValueKind::String) && cell.str == b.held->str;
+            EXPECT_EQ(counts(), std::make_pair(1 + int32_t(holdsA), 1 + int32_t(holdsB)));
+            {
+                Held got(Call("ds_grid_get", {Real(g), Real(1), Real(1)}));
+                ExpectSameValue(step.value, *got);
+                EXPECT_EQ(counts(), std::make_pair(1 + 2 * int32_t(holdsA), 1 + 2 * int32_t(holdsB)));
+            }
+            EXPECT_EQ(counts(), std::make_pair(1 + int32_t(holdsA), 1 + int32_t(holdsB)));
+            GridAt(g).SetCell(1, 1, Real(0));
+            EXPECT_EQ(Reals(GridAt(g)), (std::vector<double>{0, 0, 0, 0, 0, 0})) << "another cell was written";
+            GridAt(g).SetCell(1, 1, step.value);
+        }
+        GridAt(g).SetCell(1, 1, Real(0));
+        EXPECT_EQ(counts(), std::make_pair(1, 1));
+    }
+    EXPECT_EQ(MissingIndexReports(), 0);
+    EXPECT_EQ(Reports("index out of bounds"), 0);
+}
+
+// Coordinates at the edges of a 3 x 2 grid, whole and not, and reals beyond the int32 range that
+// a conversion through a narrower or wider integer than the getter's could carry back inside the
+// grid: a coordinate names the cell its truncation toward zero names, and anything else gives the
+// bounds line with the coordinates as the int32 getter reads them (INT32_MIN beyond its range).
+TEST_F(GridTest, CoordinatesAtTheEdgesNameTheCellsTheGetterReads)
+{
+    const int32_t g = NewGrid(3, 2);
+    ASSERT_EQ(g, 0);
+    const struct {
+        double x, y;
+        int32_t readX, readY;   // as the getter reads them
+    } cases[] = {
+        {-0.999, 0, 0, 0},
+        {2.999, 1.999, 2, 1},
+        {0.5, -0.5, 0, 0},
+        {3, 0, 3, 0},
+        {2, 2, 2, 2},
+        {-1, 1, -1, 1},
+        {1, -1.0001, 1, -1},
+        {4294967297.0, 0, INT32_MIN, 0},      // 2^32 + 1: 1 once cut to 32 bits
+        {0, 4294967296.5, 0, INT32_MIN},      // 2^32: 0 once cut to 32 bits
+        {-4294967295.0, 1, INT32_MIN, 1},     // -2^32 + 1: 1 once cut to 32 bits
+        {2147483648.0, 0, INT32_MIN, 0},
+        {0x1p63, 0, INT32_MIN, 0},
+        {-0x1p63, 0, INT32_MIN, 0},
+        {1e300, 1, INT32_MIN, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        Number(GridAt(g));
+        ConsoleLines().clear();
+        const bool inside = c.readX >= 0 && c.readX < 3 && c.readY >= 0 && c.readY < 2;
+        Held got(Call("ds_grid_get", {Real(g), Real(c.x), Real(c.y)}));
+        Held(Call("ds_grid_set", {Real(g), Real(c.x), Real(c.y), Real(-1)}));
+        std::vector<double> expected{0, 1, 2, 10, 11, 12};
+        if (inside) {
+            ASSERT_TRUE(got->Is(ValueKind::Real));
+            EXPECT_EQ(got->real, c.readX + 10 * c.readY);
+            expected[size_t(c.readX + 3 * c.readY)] = -1;
+        } else {
+            EXPECT_TRUE(got->Is(ValueKind::Undefined));
+        }
+        EXPECT_EQ(Reals(GridAt(g)), expected);
+        const std::string line = "Grid 0, index out of bounds writing [" + std::to_string(c.readX) + "," +
+                                 std::to_string(c.readY) + "] - size is [3,2]\n";
+        EXPECT_EQ(Reports(line), inside ? 0 : 2);
+    }
+    EXPECT_EQ(MissingIndexReports(), 0);
 }
 
 // A grid without storage (a size of 0 or below, at creation or after a resize) addresses no cell
