@@ -11,6 +11,7 @@
 class CCode;
 class CInstance;
 class VMBuffer;
+struct VMDecodedInstruction;
 
 // Compiled entries of the game. An event (or creation code, or global initialiser) takes the
 // instance and the other instance; a script also takes its result and its argument values.
@@ -85,6 +86,10 @@ public:
     int32_t bytecodeOffset = 0;
     int32_t localsCount = 0;
     int32_t argumentCount = 0;
+    // The first decoded instruction of the bytecode, once the interpreter has found that calls may
+    // enter it the direct way (its bytecode prepared from the code's start and not refused); null
+    // until then. Set by the interpreter only, and it holds while the code and its bytecode live.
+    mutable const VMDecodedInstruction* directEntry = nullptr;
 
 private:
     CCode* m_previous = nullptr;

@@ -33,9 +33,10 @@ struct VMDecodedInstruction {
     // This instruction's index plus one: the context's handlerIndex while it runs.
     int32_t nextIndex = 0;
     union {
-        // A script call's last callee entered inline: its first decoded instruction. The call
-        // jumps there only once the script table shows that same code, so the jump need not wait
-        // for the table's look-up (vm_dispatch.cpp).
+        // A script call's last callee entered inline: its first decoded instruction (before the
+        // first, an entry no code has). The call jumps there only once the code the script table
+        // names has it as its direct entry, so the jump need not wait for the table's look-up
+        // (vm_dispatch.cpp).
         mutable const VMDecodedInstruction* callee = nullptr;
         // A built-in call's row, as the built-in table's generation in `detail` found it
         // (vm_dispatch.cpp).

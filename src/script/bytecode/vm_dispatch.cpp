@@ -77,11 +77,23 @@ bool ArithmeticInline(VMInstructionHandler handler, uint32_t word)
     return handler == VM_DoAdd || handler == VM_DoSub || handler == VM_DoMul || !VM_IsObjectModeWord(word);
 }
 
-// The kind a typed comparison runs as; 0 (never true) for the one kind that answers false.
-int32_t CompareKindAsRun(uint32_t word)
+// The kind a typed comparison runs as (0, never true, for the one kind that answers false), in
+// bits 0-7, and above them its answer for each class of difference (kVMCompareClassMasks): what
+// the loop's compare forms keep as their detail.
+int32_t CompareDetail(uint32_t word)
 {
     const uint32_t kind = VM_TypedCompareKind(VM_CompareKind(word));
-    return kind == VMCompare::ObjectIn ? 0 : static_cast<int32_t>(kind);
+    const uint32_t asRun = kind == VMCompare::ObjectIn || kind >= 8 ? 0 : kind;
+    return static_cast<int32_t>(asRun | uint32_t(kVMCompareClassMasks[asRun]) << 8);
+}
+
+// VM_CompareAnswer of a compare form's detail: the answer read from the detail's own bits.
+inline bool CompareAnswer(int32_t detail, double d, double epsilon)
+{
+    if (epsilon < 0) [[unlikely]]
+        return VM_CompareAnswer(static_cast<uint32_t>(detail) & 0xFFu, d, epsilon);
+    const uint32_t cls = static_cast<uint32_t>(d <= epsilon) + 2u * static_cast<uint32_t>(d >= -epsilon);
+    return (static_cast<uint32_t>(detail) >> (8 + cls)) & 1u;
 }
 
 // A variable operand that names an element of a local by an index on the stack (the instance in
@@ -122,6 +134,10 @@ bool ObjectPropertyOperand(const VMDecodedInstruction& instruction)
     instruction.detail = runs ? static_cast<int32_t>(g_BuiltinTable.generation) : 0;
     return runs;
 }
+
+// What a script call's callee is before the call first enters one: an entry no code has (a code's
+// directEntry is null or its own first instruction).
+const VMDecodedInstruction kNoCalleeYet{};
 
 void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
 {
@@ -190,7 +206,7 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
                 instruction.form = VMForm::Handler;
             } else if (handler == VM_DoSet) {
                 instruction.form = variable ? VMForm::CompareVariable : VMForm::CompareInt;
-                instruction.detail = CompareKindAsRun(word);
+                instruction.detail = CompareDetail(word);
             } else {
                 instruction.form = variable ? VMForm::ArithmeticVariable : VMForm::ArithmeticInt;
                 instruction.detail = static_cast<int32_t>(VM_Opcode(word));
@@ -205,6 +221,7 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
     } else if (handler == VM_DoCallScript) {
         instruction.form = VMForm::CallScript;
         instruction.detail = static_cast<int32_t>(*instruction.operand) - kFunctionIdScriptBase;
+        instruction.callee = &kNoCalleeYet;
     } else if (handler == VM_DoRet && VM_TypeByte(word) == VMType::Variable) {
         instruction.form = VMForm::ReturnVariable;
     } else if (handler == VM_DoCall && VM_FirstType(word) == VMType::Variable) {
@@ -450,7 +467,6 @@ struct LoopCache {
         argumentCount = arguments ? g_CurrentScriptArguments.count : 0;
     }
     ScriptValue* Local(int32_t slot) const { return static_cast<uint32_t>(slot) < localCount ? locals + slot : nullptr; }
-    const ScriptValue* Argument(int32_t number) const { return number < argumentCount ? arguments + number : nullptr; }
     // The real a group's push would leave: false when it would not be a real.
     bool PeekReal(const VMDecodedInstruction& push, double& out) const
     {
@@ -467,8 +483,18 @@ struct LoopCache {
     // The same for the push of a local or an argument.
     bool PeekVariable(const VMDecodedInstruction& push, double& out) const
     {
-        const ScriptValue* value = push.single == VMForm::PushLocal ? Local(push.detail) : Argument(push.detail);
-        if (!value || value->kindWord != ValueKind::Real)
+        const ScriptValue* value;
+        if (push.single == VMForm::PushLocal) {
+            if (static_cast<uint32_t>(push.detail) >= localCount)
+                return false;
+            value = locals + push.detail;
+        } else {
+            // A number within the count names an argument: the count is 0 without arguments.
+            if (push.detail >= argumentCount)
+                return false;
+            value = arguments + push.detail;
+        }
+        if (value->kindWord != ValueKind::Real)
             return false;
         out = value->real;
         return true;
@@ -648,8 +674,9 @@ pushLocal: {
 }
 
 pushArgument: {
-    const ScriptValue* argument = cache.Argument(ip->detail);
-    if (!argument || argument->NeedsRelease() || !VM_ROOM_FOR(16)) goto handler;
+    if (ip->detail >= cache.argumentCount) goto handler;
+    const ScriptValue* const argument = cache.arguments + ip->detail;
+    if (argument->NeedsRelease() || !VM_ROOM_FOR(16)) goto handler;
     sp = VM_PushValue(sp, *argument);
     VM_NEXT();
 }
@@ -805,7 +832,7 @@ compareVariable: {
     if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
         VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
         goto handler;
-    const bool answer = VM_CompareAnswer(static_cast<uint32_t>(ip->detail), VM_Load<double>(left) - VM_Load<double>(sp), MathEpsilon);
+    const bool answer = CompareAnswer(ip->detail, VM_Load<double>(left) - VM_Load<double>(sp), MathEpsilon);
     sp = VM_PushRaw<int32_t>(left + 16, answer ? 1 : 0);
     VM_NEXT();
 }
@@ -814,7 +841,7 @@ compareInt: {
     uint8_t* const left = sp + 4;
     if (VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real)
         goto handler;
-    const bool answer = VM_CompareAnswer(static_cast<uint32_t>(ip->detail), VM_Load<double>(left) - VM_Load<int32_t>(sp), MathEpsilon);
+    const bool answer = CompareAnswer(ip->detail, VM_Load<double>(left) - VM_Load<int32_t>(sp), MathEpsilon);
     sp = VM_PushRaw<int32_t>(left + 16, answer ? 1 : 0);
     VM_NEXT();
 }
@@ -917,7 +944,7 @@ pairCompareBranch: {
     double left, right;
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
     ++g_Interpreter.branchCount;
-    const bool answer = VM_CompareAnswer(static_cast<uint32_t>(ip[2].detail), left - right, MathEpsilon);
+    const bool answer = CompareAnswer(ip[2].detail, left - right, MathEpsilon);
     ip += 3;
     if (answer == (ip->single == VMForm::BranchTrue)) VM_JUMP_TO(ip->detail);
     VM_NEXT();
@@ -927,7 +954,7 @@ pairCompareBranchConstant: {
     double left;
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left)) VM_SINGLE();
     ++g_Interpreter.branchCount;
-    const bool answer = VM_CompareAnswer(static_cast<uint32_t>(ip[2].detail), left - ip[1].detail, MathEpsilon);
+    const bool answer = CompareAnswer(ip[2].detail, left - ip[1].detail, MathEpsilon);
     ip += 3;
     if (answer == (ip->single == VMForm::BranchTrue)) VM_JUMP_TO(ip->detail);
     VM_NEXT();
@@ -942,7 +969,7 @@ branchToCompare: {
     if (!VM_TWO_BRANCHES_INLINE() || !cache.PeekVariable(group[0], left) || !cache.PeekReal(group[1], right))
         goto branch;
     g_Interpreter.branchCount += 2;
-    const bool answer = VM_CompareAnswer(static_cast<uint32_t>(group[2].detail), left - right, MathEpsilon);
+    const bool answer = CompareAnswer(group[2].detail, left - right, MathEpsilon);
     ip = group + 3;
     if (answer == (ip->single == VMForm::BranchTrue)) VM_JUMP_TO(ip->detail);
     VM_NEXT();
@@ -1001,22 +1028,27 @@ callScript: {
     const int32_t argumentCount = static_cast<int32_t>(VM_ImmediateUnsigned(ip->word));
     CScript* const script = Script_Get(ip->detail);
     const CCode* const code = script ? script->GetCode() : nullptr;
-    // The stack check this code passed puts the call's arguments within its frame.
-    if (cache.directCalls && VM_CodeEntersDirectly(code) && VM_FrameFitsDirectly(context, sp, cache.stackFloor)) [[likely]] {
-        if (code->bytecode->instructions != entry) [[unlikely]] {
-            ip->callee = code->bytecode->instructions;
-            goto callScript;
-        }
-        // The entry stays the one loaded from the call: the compiler may not take the equal
-        // pointer that the look-up found instead.
-        asm("" : "+r"(entry));
+    // The callee this call last entered, whose code was then found to enter the direct way: the
+    // code keeps what was found (directEntry) as long as it lives, and the call's entry is never
+    // null. The stack check this code passed puts the call's arguments within its frame.
+    if (cache.directCalls && code && code->directEntry == entry && VM_FrameFitsDirectly(context, sp, cache.stackFloor)) [[likely]] {
         cache.arguments = reinterpret_cast<const ScriptValue*>(sp);
         cache.argumentCount = argumentCount;
         sp = VM_EnterFrameDirectly(context, *code, sp, argumentCount, ip + 1, cache.stackEnd);
         cache.frame = sp + kVMStackGap;
         cache.locals = nullptr;
         cache.localCount = 0;
+        // The entry stays the one loaded from the call: the compiler may not take the equal
+        // pointer that the look-up found instead.
+        asm("" : "+r"(entry));
         ip = entry;
+    } else if (cache.directCalls && VM_CodeEntersDirectly(code) &&
+               (code->directEntry != code->bytecode->instructions || entry != code->directEntry)) {
+        // A callee not entered from here before (or whose code is not yet known to enter directly):
+        // both learn its entry, and the call is made again.
+        code->directEntry = code->bytecode->instructions;
+        ip->callee = code->directEntry;
+        goto callScript;
     } else {
         context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
         context->mark = ip->pc;
@@ -1066,7 +1098,6 @@ callFunctionValue: {
     // that has to grow first take the handler. The caller goes on after its call, which stands as
     // the last instruction run inline.
 returnVariable: {
-    if (context->depth <= 0) goto handler;
     // Moved as two halves: the value was most often just stored that way, and a 16-byte load of
     // two 8-byte stores waits for both to reach the cache.
     uint64_t payload = VM_Load<uint64_t>(sp);
@@ -1082,7 +1113,7 @@ returnVariable: {
     } else {
         // The direct way needs no room: the value takes the place of the arguments, or of the
         // record, above the stack the caller's call found room under.
-        if (!VM_ROOM_FOR(16)) goto handler;
+        if (context->depth <= 0 || !VM_ROOM_FOR(16)) goto handler;
         context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
         context->mark = ip->pc;
         context->pc = ip->next;

@@ -14,13 +14,16 @@
 #include "script/bytecode/vm_object_arithmetic.h"
 #include "script/bytecode/vm_stack.h"
 
+// Per comparison kind below 8, bit c answers a difference of class c (see VM_CompareAnswer).
+inline constexpr uint8_t kVMCompareClassMasks[8] = {0, 0b0010, 0b1010, 0b1000, 0b0110, 0b1100, 0b0100, 0};
+
 // The answer of a comparison of kind `kind` (typed kinds) from the difference of its operands:
 // below -epsilon is less, above epsilon greater, between them equal, and NaN answers false. With
 // epsilon not negative the difference falls in one class, (d <= epsilon) + 2 * (d >= -epsilon):
 // 0 NaN, 1 less, 2 greater, 3 equal; bit c of a kind's mask is its answer in class c.
 inline bool VM_CompareAnswer(uint32_t kind, double d, double epsilon)
 {
-    static constexpr uint8_t kClassMasks[8] = {0, 0b0010, 0b1010, 0b1000, 0b0110, 0b1100, 0b0100, 0};
+    const auto& kClassMasks = kVMCompareClassMasks;
     if (epsilon < 0 || kind >= 8) [[unlikely]] {
         if (std::isnan(d))
             return false;

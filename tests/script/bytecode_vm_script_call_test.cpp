@@ -1,0 +1,202 @@
+// Script calls entered by the dispatch loop the direct way must be the calls VM_CallScript makes
+// (with the profiler recording, every call takes that way): the callee the script table names when
+// the call runs, the values its arguments and locals read, the stack it grows, and the errors it
+// reports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bytecode_vm_test_support.h"
+#include "core/builtin_registry.h"
+#include "core/value_compare.h"
+#include "core/current_arguments.h"
+#include "core/value_string.h"
+#include "script/bytecode/vm_fast_paths.h"
+#include "script/profiler_service.h"
+
+using namespace vm_test;
+
+namespace {
+
+class VMScriptCallTest : public VMFixture {
+public:
+    static std::string Text(const ScriptValue& value)
+    {
+        if (value.Is(ValueKind::Real))
+            return "r" + std::to_string(value.real);
+        if (value.Is(ValueKind::String))
+            return std::string("s:") + (ScriptValue_GetText(value) ? ScriptValue_GetText(value) : "(null)");
+        return "k" + std::to_string(value.Kind());
+    }
+    // Runs the entry once the loop's way and once the handler's; answers each way's result text
+    // and error texts, "|"-joined.
+    std::vector<std::string> BothWays(int32_t entry, std::vector<ScriptValue> arguments = {})
+    {
+        std::vector<std::string> ways;
+        for (const bool general : {false, true}) {
+            g_ProfilerActive = general;   // the null profiler is installed: nothing is recorded
+            errors.Clear();
+            ScriptValue result = Run(entry, arguments);
+            g_ProfilerActive = false;
+            std::string seen = Text(result);
+            result.Release();
+            for (const std::string& text : errors.Texts()) seen += "|" + text;
+            ways.push_back(seen);
+        }
+        errors.Clear();
+        return ways;
+    }
+};
+
+// A call that entered one script's code enters the code the script table names when it runs
+// again: the scripts loaded anew, the same script's number now runs another entry.
+TEST_F(VMScriptCallTest, ACallEntersTheCodeTheScriptHasWhenItRuns)
+{
+    Asm one;   // entry 0: 1
+    one.PushD(1).Conv(VMType::Double, VMType::Variable).Ret();
+    Asm two;   // entry 1: 2
+    two.PushD(2).Conv(VMType::Double, VMType::Variable).Ret();
+    Asm caller;   // entry 2: script0() * 10
+    caller.Call(kFunctionIdScriptBase + 0, 0).PushD(10).Op(VMOp::Mul, VMType::Double, VMType::Variable).Ret();
+    Add(one);
+    Add(two);
+    CCode callerCode(Add(caller), 0);
+    const auto load = [&](int32_t firstEntry) {
+        const script_test::GameDataImage image = script_test::MakeScriptChunk(
+            {{true, "script0", firstEntry, ""}, {true, "script1", 1 - firstEntry, ""}});
+        ASSERT_TRUE(Script_Load(image.Span(), image.payloadOffset, image.payloadSize));
+        for (int32_t i = 0; i < 2; ++i) ASSERT_TRUE(Script_Get(i)->Compile());
+    };
+    for (const int32_t firstEntry : {0, 1, 0}) {
+        load(firstEntry);
+        for (const bool general : {false, true, false}) {
+            SCOPED_TRACE("script0 runs entry " + std::to_string(firstEntry) + (general ? ", by the handler" : ", by the loop"));
+            g_ProfilerActive = general;
+            ScriptValue result = ScriptValue::MakeUndefined();
+            VM_Execute(callerCode, self, other, &result, nullptr, 0, nullptr, nullptr);
+            g_ProfilerActive = false;
+            EXPECT_EQ(Text(result), firstEntry == 0 ? "r10.000000" : "r20.000000");
+        }
+    }
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// Calls that read more arguments than they were given, recursion deep enough to grow the stack
+// several times (a text argument in every frame, given back), and an error raised three calls
+// deep: the same results and the same error texts whichever way the calls are made.
+TEST_F(VMScriptCallTest, CallsGiveTheSameResultsAndErrorsWhicheverWayTheyAreMade)
+{
+    const int32_t argumentAt = Code_Function_Register("vm_test_argument_at", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                               int32_t, ScriptValue* arguments) {
+        const int32_t at = static_cast<int32_t>(arguments[0].real);
+        if (at < g_CurrentScriptArguments.count)
+            result.Assign(g_CurrentScriptArguments.values[at]);
+        else
+            result.SetReal(-100 - at);
+    }, 1);
+    const auto pushArgumentAt = [&](Asm& a, int32_t at) {
+        a.PushD(at).Conv(VMType::Double, VMType::Variable).Call(argumentAt, 1);
+    };
+    const int32_t local = 100000;
+
+    // entry 0 (script0): argument0 + argument2 (one it was not given: -102) + a local set to 5
+    Asm reads;
+    pushArgumentAt(reads, 0);
+    pushArgumentAt(reads, 2);
+    reads.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    reads.PushD(5).Conv(VMType::Double, VMType::Variable).PopV(-7, local);
+    reads.PushLocal(local).Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    // entry 1 (script1, n, text): n <= 0 ? 0 : n + script1(n - 1, text)
+    Asm sum;
+    pushArgumentAt(sum, 0);
+    sum.PushD(0).Set(VMType::Double, VMType::Variable, VMCompare::LessEqual);
+    const int32_t recurse = sum.BranchLater(VMOp::BranchFalse);
+    sum.PushD(0).Conv(VMType::Double, VMType::Variable).Ret();
+    sum.Patch(recurse, sum.Here());
+    pushArgumentAt(sum, 1);
+    pushArgumentAt(sum, 0);
+    sum.PushD(1).Op(VMOp::Sub, VMType::Double, VMType::Variable).Call(kFunctionIdScriptBase + 1, 2);
+    pushArgumentAt(sum, 0);
+    sum.Op(VMOp::Add, VMType::Variable, VMType::Variable).Ret();
+    // entry 2 (script2): "x" - 1, an error; entry 3 (script3): script2() + 1; entry 4 (script4): script3()
+    Asm failing;
+    failing.PushS(String("x")).Conv(VMType::String, VMType::Variable).PushD(1);
+    failing.Op(VMOp::Sub, VMType::Double, VMType::Variable).Ret();
+    Asm middle;
+    middle.Call(kFunctionIdScriptBase + 2, 0).PushD(1).Op(VMOp::Add, VMType::Double, VMType::Variable).Ret();
+    Asm outer;
+    outer.Call(kFunctionIdScriptBase + 3, 0).Ret();
+    // entry 5: script0(40) ; entry 6: script1(depth, "deep")
+    Asm callsReads;
+    callsReads.PushD(40).Conv(VMType::Double, VMType::Variable).Call(kFunctionIdScriptBase + 0, 1).Ret();
+    Asm callsSum;
+    callsSum.PushS(String("deep")).Conv(VMType::String, VMType::Variable);
+    callsSum.PushS(String("e")).Conv(VMType::String, VMType::Variable).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    pushArgumentAt(callsSum, 0);
+    callsSum.Call(kFunctionIdScriptBase + 1, 2).Ret();
+    Add(reads, 2, 1);
+    Add(sum, 1, 2);
+    Add(failing);
+    Add(middle);
+    Add(outer);
+    const int32_t readsEntry = Add(callsReads);
+    const int32_t sumEntry = Add(callsSum);
+    MakeScripts();
+
+    struct Case {
+        const char* name;
+        int32_t entry;
+        std::vector<ScriptValue> arguments;
+        std::string result;   // what both ways give, before any error text
+        int32_t errors;
+    };
+    const Case cases[] = {
+        {"more arguments read than given", readsEntry, {}, "r-57.000000", 0},
+        {"deep enough to grow the stack", sumEntry, {ScriptValue::MakeReal(3000)}, "r4501500.000000", 0},
+        {"shallow", sumEntry, {ScriptValue::MakeReal(3)}, "r6.000000", 0},
+        {"an error three calls deep", 4, {}, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> ways = BothWays(c.entry, c.arguments);
+        EXPECT_EQ(ways[0], ways[1]);
+        const size_t bar = ways[0].find('|');
+        if (!c.result.empty()) {
+            EXPECT_EQ(ways[0].substr(0, bar), c.result);
+        }
+        EXPECT_EQ(std::count(ways[0].begin(), ways[0].end(), '|'), c.errors) << ways[0];
+        if (c.errors > 0) {
+            EXPECT_NE(ways[0].find("DoSub :: Execution Engine - Cannot operate on string type"), std::string::npos) << ways[0];
+        }
+    }
+}
+
+// The loop's comparisons answer from what they kept when prepared; with a negative epsilon (no
+// built-in sets one, but the value is the game's) they answer as VM_CompareAnswer does, for every
+// kind, a difference between the bounds, beyond them, and NaN.
+TEST_F(VMScriptCallTest, ComparisonsAtANegativeEpsilonAnswerAsTheHandlerDoes)
+{
+    const double savedEpsilon = MathEpsilon;
+    const double nan = std::nan("");
+    for (const uint32_t kind : {VMCompare::Less, VMCompare::LessEqual, VMCompare::Equal, VMCompare::NotEqual,
+                                VMCompare::GreaterEqual, VMCompare::Greater}) {
+        for (const double difference : {-1.0, -0.25, 0.0, 0.25, 1.0, nan}) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + ", difference " + std::to_string(difference));
+            Asm a;   // (2 + difference) <kind> 2
+            a.PushD(2 + difference).Conv(VMType::Double, VMType::Variable);
+            a.PushD(2).Conv(VMType::Double, VMType::Variable);
+            a.Set(VMType::Variable, VMType::Variable, kind);
+            RetAs(a, VMType::Bool);
+            MathEpsilon = -0.5;
+            ScriptValue result = Run(a);
+            MathEpsilon = savedEpsilon;
+            EXPECT_EQ(result.real != 0, VM_CompareAnswer(kind, difference, -0.5));
+        }
+    }
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+}  // namespace
