@@ -4,7 +4,8 @@
 // first against the decoder that clears its block before it writes it; and the first frame of a room
 // that needs 4 pages on the offscreen GL device, their decodes handed to the decoder threads against
 // each decoded where it is first drawn; and one page's first bind on the GL device, decoded a strip
-// of rows at a time into its texture, against decoding it whole into a block and sending that.
+// of rows at a time into its texture, against decoding it whole into a block and sending that. Large
+// blocks are handed out as the runner has them handed out: each fresh from the system.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "graphics/texture_objects.h"
 #include "graphics/texture_page_decodes.h"
 #include "graphics/texture_table.h"
+#include "platform/large_blocks.h"
 #include "support/bench_support.h"
 #include "support/gl_bench_device.h"
 
@@ -94,25 +96,26 @@ void BM_PngPageBytesCopied(benchmark::State& state)
 }
 BENCHMARK(BM_PngPageBytesCopied)->Unit(benchmark::kMillisecond);
 
+// One page decoded into a block that is not cleared first against the decoder that clears its block
+// before it writes it, timed in turn. As in the game, a block of a page's size comes fresh from the
+// system (see main), and the first write to each of its memory pages faults the page in, cleared by
+// the kernel: the uncleared decoder takes those faults between its rows, the other takes them all in
+// its clearing pass, a pass over pages the kernel has just cleared.
 void BM_PngPageDecodedIntoAnUnclearedBlock(benchmark::State& state)
 {
     const std::vector<uint8_t>& page = Pages()[0];
-    for (auto _ : state) {
-        PixelBlock block = Png_DecodeBlock(page.data(), page.size());
-        benchmark::DoNotOptimize(block.words.get());
-    }
+    bench::TimeInTurn(
+        state,
+        [&page] {
+            PixelBlock block = Png_DecodeBlock(page.data(), page.size());
+            benchmark::DoNotOptimize(block.words.get());
+        },
+        [&page] {
+            DecodedImage image = Png_Decode(page.data(), page.size());
+            benchmark::DoNotOptimize(image.pixels.data());
+        });
 }
-BENCHMARK(BM_PngPageDecodedIntoAnUnclearedBlock)->Unit(benchmark::kMillisecond);
-
-void BM_PngPageDecodedIntoAClearedBlock(benchmark::State& state)
-{
-    const std::vector<uint8_t>& page = Pages()[0];
-    for (auto _ : state) {
-        DecodedImage image = Png_Decode(page.data(), page.size());
-        benchmark::DoNotOptimize(image.pixels.data());
-    }
-}
-BENCHMARK(BM_PngPageDecodedIntoAClearedBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngPageDecodedIntoAnUnclearedBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 constexpr int kRoomPages = 4;
 
@@ -189,8 +192,8 @@ void PrintRatios(const bench::RunTimes& times)
                                   "", "ours ms", "baseline ms");
     table.Row("pages made and bound headless vs their bytes copied", "BM_PngPagesMadeAndBoundHeadless",
               "BM_PngPageBytesCopied", 1, "at most 3x");
-    table.Row("a page decoded uncleared vs cleared first", "BM_PngPageDecodedIntoAnUnclearedBlock",
-              "BM_PngPageDecodedIntoAClearedBlock", 1, "at most 1x");
+    table.RowAgainstCounter("a page decoded uncleared vs cleared first", "BM_PngPageDecodedIntoAnUnclearedBlock/manual_time",
+                            bench::kBaselineCounter, 1, "at most 1x");
     table.Row("a room's first frame on 4 pages (GL): decoded ahead vs at their draw",
               "BM_RoomFirstFramePagesDecodedAhead/manual_time", "BM_RoomFirstFramePagesDecodedAtTheirDraw/manual_time", 1,
               "below 1x");
@@ -200,4 +203,9 @@ void PrintRatios(const bench::RunTimes& times)
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, PrintRatios); }
+int main(int argc, char** argv)
+{
+    // Large blocks are handed out as the runner has them handed out.
+    Platform_MapLargeBlocksApart();
+    return bench::RunBenchmarks(argc, argv, PrintRatios);
+}
