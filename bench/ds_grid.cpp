@@ -57,6 +57,8 @@ void BM_VectorGetSet(benchmark::State& state)
 // Like with like for the class: cells are script values on both sides, read as a real and written
 // back plus one, the vector's index checked as the grid's is. Both sweep the whole grid once an
 // iteration, timed in turn (bench::TimeInTurn).
+// Both sweeps start on a 64-byte boundary: placed wherever the code before them ends, the
+// vector's took 1.1 or 1.4 ns a cell from one build to the next with its code unchanged.
 struct ClassAndVectorSweeps {
     CDS_Grid* grid = new CDS_Grid(kSide, kSide);
     std::vector<ScriptValue> cells = std::vector<ScriptValue>(kCells, ScriptValue::MakeReal(0.0));
@@ -71,7 +73,7 @@ struct ClassAndVectorSweeps {
     ~ClassAndVectorSweeps() { delete grid; }
     ClassAndVectorSweeps(const ClassAndVectorSweeps&) = delete;
 
-    __attribute__((noinline)) void Class()
+    __attribute__((noinline, aligned(64))) void Class()
     {
         for (int32_t y = 0; y < kSide; ++y) {
             for (int32_t x = 0; x < kSide; ++x) {
@@ -81,7 +83,7 @@ struct ClassAndVectorSweeps {
             }
         }
     }
-    __attribute__((noinline)) void Vector()
+    __attribute__((noinline, aligned(64))) void Vector()
     {
         for (int32_t y = 0; y < kSide; ++y) {
             for (int32_t x = 0; x < kSide; ++x) {
