@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 // How the C library hands out large blocks (surfaces, back buffers, decoded texture pages, the
 // driver's texture storage).
 
@@ -8,3 +10,8 @@
 // freed: a surface remade at a display reset or a resize kept its old pixels' memory for the rest
 // of the run.
 void Platform_MapLargeBlocksApart();
+
+// Faults in the memory pages of a block about to be written whole, in one pass, so that its writer
+// does not take a fault (and the kernel's clearing of a page) between every few rows it writes.
+// Blocks too small to span a memory page, and systems that cannot do it, are left as they are.
+void Platform_FaultInBlock(void* block, size_t bytes);

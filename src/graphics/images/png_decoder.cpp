@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/console.h"
+#include "platform/large_blocks.h"
 
 namespace {
 
@@ -216,6 +217,7 @@ PixelBlock Png_DecodeBlock(const uint8_t* data, size_t size, int scale)
     int width = -1, height = -1;
     const bool read = DecodeInto(data, size, width, height, [&block](size_t count) {
         block.words.reset(new uint32_t[count]);   // left uncleared: every word is written by the decoder
+        Platform_FaultInBlock(block.words.get(), count * sizeof(uint32_t));
         return block.words.get();
     });
     if (!read) {
@@ -235,6 +237,7 @@ PixelBlock Png_DecodeBlockQuietly(const uint8_t* data, size_t size, int scale, s
         data, size, width, height,
         [&block, &words, capacity](size_t count) {
             block.words = count <= capacity && words != nullptr ? std::move(words) : std::unique_ptr<uint32_t[]>(new uint32_t[count]);
+            Platform_FaultInBlock(block.words.get(), count * sizeof(uint32_t));
             return block.words.get();
         },
         &said);
