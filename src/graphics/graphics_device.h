@@ -195,6 +195,9 @@ public:
     // uniform holds them (columns x rows per element); the device converts them to its base type.
     virtual void SetShaderUniformFloats(const ShaderUniformInfo&, const float*, int32_t) {}
     virtual void SetShaderUniformInts(const ShaderUniformInfo&, const int32_t*, int32_t) {}
+    // Lets go of what the shader compiler keeps for building programs (not the programs built); the
+    // next build makes it again.
+    virtual void ReleaseShaderCompiler() {}
 
     // Changes each time a device is made, so what was made on an earlier one can be told apart.
     uint64_t Epoch() const { return m_epoch; }

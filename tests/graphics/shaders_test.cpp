@@ -255,6 +255,42 @@ TEST_F(ShaderTest, EmptySlotsKeepTheirIndicesAndProgramsAreBuiltAgainOnANewDevic
     EXPECT_TRUE(RectIs(ReadFrame(), 0, 0, 4, 4, 0xFF0000FF));
 }
 
+// Letting go of the compiler (start-up does, once the game's programs are built) keeps every
+// program built, and builds after it, the device's own programs included, work and fail as before.
+TEST_F(ShaderTest, ProgramsKeepDrawingOnceTheCompilerIsLetGoAndLaterBuildsWorkAndFailAsBefore)
+{
+    const ShaderTexts broken{"broken", kVertex, Fragment("", "undeclared")};
+    Load({{"red", kVertex, Fragment("", "vec4(1.0, 0.0, 0.0, 1.0)")}, broken});
+    ASSERT_FALSE(Shader_Get(0)->failed) << Shader_Get(0)->error;
+    ASSERT_TRUE(Shader_Get(1)->failed);
+    const std::string errorBefore = Shader_Get(1)->error;
+
+    Device().ReleaseShaderCompiler();
+    Use(0);
+    FillRect(0, 0, 8, 8, 0xFFFFFFFF);
+    Use(-1);
+    EXPECT_TRUE(RectIs(ReadFrame(), 0, 0, 8, 8, 0xFFFF0000)) << "a program built before still draws";
+
+    Load({{"blue", kVertex, Fragment("", "vec4(0.0, 0.0, 1.0, 1.0)")}, broken});
+    ASSERT_FALSE(Shader_Get(0)->failed) << Shader_Get(0)->error;
+    EXPECT_TRUE(Shader_Get(1)->failed);
+    EXPECT_EQ(Shader_Get(1)->error, errorBefore) << "the same compiler text";
+    Use(0);
+    FillRect(10, 0, 18, 8, 0xFFFFFFFF);
+    Use(-1);
+
+    // Alpha testing needs a program of the device's own not built so far.
+    Device().ReleaseShaderCompiler();
+    const int32_t builtBefore = Device().BuiltinPrograms().BuiltCount();
+    g_GPUStates.SetRenderState(kRsAlphaTest, 1);
+    FillRect(20, 0, 28, 8, 0xFF00FF00);
+    g_GPUStates.SetRenderState(kRsAlphaTest, 0);
+    EXPECT_EQ(Device().BuiltinPrograms().BuiltCount(), builtBefore + 1);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 10, 0, 18, 8, 0xFF0000FF)) << "a program built after draws";
+    EXPECT_TRUE(RectIs(frame, 20, 0, 28, 8, 0xFF00FF00)) << "so does the device's own one built after";
+}
+
 TEST(ShaderNullDeviceTest, TheNullDeviceBuildsEveryShaderSoHeadlessRunsCarryOn)
 {
     Graphics_ResetState();

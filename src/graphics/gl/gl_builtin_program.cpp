@@ -222,6 +222,9 @@ bool GlBuiltinPrograms::Build(uint32_t variant)
     GS_GL(glAttachShader(program, vertex));
     GS_GL(glAttachShader(program, fragment));
     GS_GL(glLinkProgram(program));
+    // Detached, the stages go when deleted: the program keeps only what its link made.
+    GS_GL(glDetachShader(program, vertex));
+    GS_GL(glDetachShader(program, fragment));
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;

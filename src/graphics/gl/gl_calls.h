@@ -46,6 +46,7 @@
     X(glDeleteVertexArrays, PFNGLDELETEVERTEXARRAYSPROC)                         \
     X(glDepthFunc, PFNGLDEPTHFUNCPROC)                                           \
     X(glDepthMask, PFNGLDEPTHMASKPROC)                                           \
+    X(glDetachShader, PFNGLDETACHSHADERPROC)                                     \
     X(glDisable, PFNGLDISABLEPROC)                                               \
     X(glDisableVertexAttribArray, PFNGLDISABLEVERTEXATTRIBARRAYPROC)             \
     X(glDrawArrays, PFNGLDRAWARRAYSPROC)                                         \
@@ -84,6 +85,7 @@
     X(glProvokingVertex, PFNGLPROVOKINGVERTEXPROC)                               \
     X(glReadBuffer, PFNGLREADBUFFERPROC)                                         \
     X(glReadPixels, PFNGLREADPIXELSPROC)                                         \
+    X(glReleaseShaderCompiler, PFNGLRELEASESHADERCOMPILERPROC)                   \
     X(glRenderbufferStorage, PFNGLRENDERBUFFERSTORAGEPROC)                       \
     X(glRenderbufferStorageMultisample, PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC) \
     X(glSamplerParameteri, PFNGLSAMPLERPARAMETERIPROC)                           \

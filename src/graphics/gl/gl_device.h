@@ -114,6 +114,7 @@ public:
     ShaderProgramBuild BuildShaderProgram(const ShaderProgramSource& source) override;
     void ReleaseShaderProgram(uint32_t program) override;
     void UseShaderProgram(uint32_t program) override;
+    void ReleaseShaderCompiler() override;
     void SetShaderUniformFloats(const ShaderUniformInfo& uniform, const float* values, int32_t elements) override;
     void SetShaderUniformInts(const ShaderUniformInfo& uniform, const int32_t* values, int32_t elements) override;
     uint32_t ShaderProgramInUse() const { return m_userProgram; }

@@ -126,6 +126,9 @@ ShaderProgramBuild GlGraphicsDevice::BuildShaderProgram(const ShaderProgramSourc
         if (location >= 0) GS_GL(glBindAttribLocation(program, GLuint(location), source.attributes[i]));
     }
     GS_GL(glLinkProgram(program));
+    // Detached, the stages go when deleted: the program keeps only what its link made.
+    GS_GL(glDetachShader(program, vertex));
+    GS_GL(glDetachShader(program, fragment));
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;
@@ -166,6 +169,13 @@ void GlGraphicsDevice::ReleaseShaderPrograms()
     for (const auto& [program, record] : m_userPrograms) GS_GL(glDeleteProgram(program));
     m_userPrograms.clear();
     m_userProgram = 0;
+}
+
+// The compiler's tables (its built-in function library is most of them, several MiB) are held
+// from the first compile on, even when the driver's cache spares the compile itself.
+void GlGraphicsDevice::ReleaseShaderCompiler()
+{
+    if (m_initialised) GS_GL(glReleaseShaderCompiler());
 }
 
 void GlGraphicsDevice::UseShaderProgram(uint32_t program)

@@ -11,6 +11,7 @@
 #include "runner/app/command_line.h"
 #include "runner/rooms/current_room.h"
 #include "runner/app/frame_tick.h"
+#include "runner/app/startup_memory.h"
 #include "runner/input/gamepads.h"
 #include "runner/input/input_pump.h"
 #include "runner/rooms/pending_room.h"
@@ -51,6 +52,7 @@ void Run_Start()
         Profiler_Get().Start(nullptr, 0);
         DebugConsole.Output("...Waiting for debugger to connect...\n");
     }
+    StartUp_ReleaseLoadMemory();
     if (RunState == 0) {
         RunState = 1;
         g_loop.gameStarted = true;
