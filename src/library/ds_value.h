@@ -59,14 +59,19 @@ inline void DS_CopyBitsUnmarked(ScriptValue& to, const ScriptValue& from)
 // string or array record; the array's ownership when the record has no owner). The kind word,
 // marks included, travels whole. An owned pointer is copied without its ownership, so a slot
 // never deletes a pointee that another value owns.
-// The slot copy of every pair but a real into a real (out of line; the value travels in registers,
-// so the real path does not first store it to memory).
+// The slot copy when either side holds a count or a pointer (out of line; the value travels in
+// registers, so the number paths do not first store it to memory).
 void DS_SlotAssign(ScriptValue& slot, ScriptValue value);
 inline void DS_SlotCopy(ScriptValue& slot, const ScriptValue& value)
 {
-    // A real into a real slot (unmarked, both kind words 0): a plain copy, as Assign would do it,
-    // without the call. Every other pair, numbers of other kinds among them, goes to Assign.
+    // A real into a real slot (unmarked, both kind words 0), tested first as the commonest pair.
     if ((slot.kindWord | value.kindWord) == ValueKind::Real) [[likely]] {
+        DS_CopyBits(slot, value);
+        return;
+    }
+    // Any other pair where neither side holds a count or a pointer (a number into a slot left
+    // undefined by a clear, say): a plain copy too, as Assign would do it.
+    if (!slot.NeedsRelease() && !value.NeedsRelease()) {
         DS_CopyBits(slot, value);
         return;
     }
