@@ -171,7 +171,10 @@ void GridGetSet(benchmark::State& state, bool guarded)
 }
 
 // What a get and a set through the built-ins may cost at most: two calls by id of a built-in that
-// does nothing, with the same arguments, and the class's own get and set between them. Both are
+// does nothing, with the same arguments, and the class's own get and set between them. The call
+// path answers the guarded get and set of reals in place (Builtin_SetInPlaceForm: no copy of the
+// arguments, no running built-in named), while the empty built-in takes the ordinary road with
+// its copy: a grid call must cost no more than an ordinary call and the class's work. Both are
 // timed in the same iteration, one sweep of the grid each, the order switching every iteration, so
 // that the machine's load falls on both alike; the program stays on one CPU.
 struct GridSweeps {

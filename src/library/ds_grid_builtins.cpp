@@ -17,6 +17,7 @@
 #include "library/ds_state.h"
 #include "library/ds_registrars.h"
 #include "library/ds_value.h"
+#include "script/builtin_call.h"
 
 namespace {
 
@@ -120,12 +121,19 @@ ScriptValue* GuardedCell(Args args)
     return cell;
 }
 
+// A call's values: in a row (the handler's copy) or where the caller holds them (an in-place form).
+inline const ScriptValue& ArgumentAt(const ScriptValue* args, int position) { return args[position]; }
+inline const ScriptValue& ArgumentAt(ScriptValue* const* args, int position) { return *args[position]; }
+
 // True when the call has its needed arguments and the grid, x and y are reals: the common call,
 // which the handlers answer without the getters. Anything else, and a call the common road cannot
 // finish, goes to the general path, which reads the arguments again and reports what is wrong.
-inline bool ThreeReals(int32_t argc, int32_t needed, const ScriptValue* args)
+template <typename Arguments>
+inline bool ThreeReals(int32_t argc, int32_t needed, Arguments args)
 {
-    return argc >= needed && (args[0].kindWord | args[1].kindWord | args[2].kindWord) == ValueKind::Real;
+    return argc >= needed &&
+           (ArgumentAt(args, 0).kindWord | ArgumentAt(args, 1).kindWord | ArgumentAt(args, 2).kindWord) ==
+               ValueKind::Real;
 }
 
 // A real index that names no grid here (NaN and the infinities among them, which the general
@@ -136,16 +144,16 @@ inline CDS_Grid* GridOfReal(const ScriptValue& index) { return g_DataStructures.
 // when the call is not that. The coordinates are truncated in 64 bits: a real that the getter reads
 // as INT32_MIN (beyond the int32 range) or as 0 (NaN and the infinities) is outside every grid
 // here, and the general path then reads it as the getter does.
-template <typename Act>
-inline bool OnCommonCell(int32_t argc, int32_t needed, const ScriptValue* args, Act act)
+template <typename Arguments, typename Act>
+inline bool OnCommonCell(int32_t argc, int32_t needed, Arguments args, Act act)
 {
     if (!ThreeReals(argc, needed, args))
         return false;
-    CDS_Grid* grid = GridOfReal(args[0]);
+    CDS_Grid* grid = GridOfReal(ArgumentAt(args, 0));
     if (grid == nullptr)
         return false;
-    const int64_t x = DS_RealToWideIndexOrMin(args[1].real);
-    const int64_t y = DS_RealToWideIndexOrMin(args[2].real);
+    const int64_t x = DS_RealToWideIndexOrMin(ArgumentAt(args, 1).real);
+    const int64_t y = DS_RealToWideIndexOrMin(ArgumentAt(args, 2).real);
     if (!grid->InsideWide(x, y))
         return false;
     act(grid->CellInsideWide(x, y));
@@ -154,14 +162,14 @@ inline bool OnCommonCell(int32_t argc, int32_t needed, const ScriptValue* args, 
 
 // The release forms read x + y * width whatever x says; only a NaN or infinite coordinate, read
 // as 0 by the general path, must not reach the position as INT32_MIN.
-template <typename Act>
-inline bool OnCommonPosition(int32_t argc, int32_t needed, const ScriptValue* args, Act act)
+template <typename Arguments, typename Act>
+inline bool OnCommonPosition(int32_t argc, int32_t needed, Arguments args, Act act)
 {
     if (!ThreeReals(argc, needed, args))
         return false;
-    CDS_Grid* grid = GridOfReal(args[0]);
-    const int32_t x = DS_RealToIndexOrMin(args[1].real);
-    const int32_t y = DS_RealToIndexOrMin(args[2].real);
+    CDS_Grid* grid = GridOfReal(ArgumentAt(args, 0));
+    const int32_t x = DS_RealToIndexOrMin(ArgumentAt(args, 1).real);
+    const int32_t y = DS_RealToIndexOrMin(ArgumentAt(args, 2).real);
     if (grid == nullptr || x == INT32_MIN || y == INT32_MIN)
         return false;
     ScriptValue* cell = grid->CellAtPosition(x, y);
@@ -275,6 +283,76 @@ void ds_grid_get_unchecked(ScriptValue& result, CInstance* self, CInstance* othe
         [[likely]]
         return;
     GridGetUncheckedGeneral(result, self, other, argc, args);
+}
+
+// The in-place forms of the get and set, guarded and release (Builtin_SetInPlaceForm): a real read
+// from or written into a real cell, with a result that holds no count or pointer (the call path
+// would release it first). Anything else is left to the handlers.
+template <bool Guarded, typename Act>
+inline bool OnCellInPlace(int32_t argc, int32_t needed, ScriptValue** args, Act act)
+{
+    if constexpr (Guarded)
+        return OnCommonCell(argc, needed, args, act);
+    else
+        return OnCommonPosition(argc, needed, args, act);
+}
+
+template <bool Guarded>
+bool GridGetInPlace(ScriptValue* result, int32_t argc, ScriptValue** args)
+{
+    if (result->NeedsRelease())
+        return false;
+    bool done = false;
+    OnCellInPlace<Guarded>(argc, 3, args, [result, &done](const ScriptValue& cell) {
+        if (cell.kindWord == ValueKind::Real) [[likely]] {
+            DS_CopyBits(*result, cell);
+            done = true;
+        }
+    });
+    return done;
+}
+
+template <bool Guarded>
+bool GridSetInPlace(ScriptValue* result, int32_t argc, ScriptValue** args)
+{
+    if (result->NeedsRelease())
+        return false;
+    bool done = false;
+    OnCellInPlace<Guarded>(argc, 4, args, [args, &done](ScriptValue& cell) {
+        const ScriptValue& value = *args[3];
+        if ((cell.kindWord | value.kindWord) == ValueKind::Real) [[likely]] {
+            DS_CopyBits(cell, value);
+            done = true;
+        }
+    });
+    // Written last: result may be one of the arguments.
+    if (done)
+        result->SetUndefined();
+    return done;
+}
+
+// The rows from firstId on that hold a cell get or set take the in-place form of their handler.
+void GiveCellRowsInPlaceForms(int32_t firstId)
+{
+    static constexpr struct {
+        BuiltinHandler handler;
+        BuiltinInPlaceForm form;
+    } kForms[] = {
+        {ds_grid_get, GridGetInPlace<true>},
+        {ds_grid_set, GridSetInPlace<true>},
+        {ds_grid_get_unchecked, GridGetInPlace<false>},
+        {ds_grid_set_unchecked, GridSetInPlace<false>},
+    };
+    for (int32_t id = firstId; id < Code_Function_Count(); ++id) {
+        const BuiltinFunction* row = nullptr;
+        BuiltinHandler handler = nullptr;
+        int32_t argumentCount = 0;
+        Code_Function_GetInfo(id, row, handler, argumentCount);
+        for (const auto& entry : kForms) {
+            if (handler == entry.handler)
+                Builtin_SetInPlaceForm(id, entry.handler, entry.form);
+        }
+    }
 }
 
 void OpCell(int32_t op, int32_t argc, Args args)
@@ -519,10 +597,12 @@ void DataStructures_RebindGridHandlers(bool guarded)
 {
     Code_Function_ReplaceHandler("ds_grid_set", guarded ? ds_grid_set : ds_grid_set_unchecked);
     Code_Function_ReplaceHandler("ds_grid_get", guarded ? ds_grid_get : ds_grid_get_unchecked);
+    GiveCellRowsInPlaceForms(0);
 }
 
 void DsGrid_RegisterBuiltins()
 {
+    const int32_t firstId = Code_Function_Count();
     static constexpr BuiltinRow kRows[] = {
         {"ds_grid_create", ds_grid_create, 2},
         {"ds_grid_destroy", DsBuiltin_Destroy<CDS_Grid>, 1},
@@ -568,4 +648,5 @@ void DsGrid_RegisterBuiltins()
         {"ds_grid_value_disk_y", ds_grid_value_disk_y, 5},
     };
     Code_Function_RegisterRows(kRows);
+    GiveCellRowsInPlaceForms(firstId);
 }

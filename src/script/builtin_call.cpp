@@ -2,6 +2,8 @@
 
 #include <alloca.h>
 
+#include <vector>
+
 #include "core/runtime_error.h"
 
 namespace builtin_call {
@@ -23,7 +25,25 @@ ScriptValue* CallWithManyArguments(const BuiltinFunction* row, CInstance* self, 
     return result;
 }
 
+// The in-place forms by id; the call path reads them through g_InPlaceForms.
+std::vector<InPlaceEntry>& InPlaceEntries()
+{
+    static std::vector<InPlaceEntry> entries;
+    return entries;
+}
+
 }  // namespace builtin_call
+
+void Builtin_SetInPlaceForm(int32_t id, BuiltinHandler handler, BuiltinInPlaceForm form)
+{
+    if (id < 0 || handler == nullptr || form == nullptr)
+        return;
+    std::vector<builtin_call::InPlaceEntry>& entries = builtin_call::InPlaceEntries();
+    if (static_cast<size_t>(id) >= entries.size())
+        entries.resize(static_cast<size_t>(id) + 1, builtin_call::InPlaceEntry{nullptr, nullptr});
+    entries[static_cast<size_t>(id)] = {handler, form};
+    builtin_call::g_InPlaceForms = {entries.data(), static_cast<uint32_t>(entries.size())};
+}
 
 ScriptValue* Builtin_Call(CInstance* self, CInstance* other, ScriptValue* result, int32_t argumentCount,
                           const BuiltinFunctionRef& function, ScriptValue** arguments)

@@ -20,7 +20,46 @@ struct BuiltinFunctionRef {
     int32_t id;
 };
 
+// A built-in's in-place form: the commonest call of one handler, answered from the values where
+// the caller holds them (no copy, CurrentBuiltin left alone). It answers true when it has done
+// exactly what the handler would, result included; false, having changed nothing, for any call it
+// does not finish (it then reports nothing: the call goes on the ordinary way, which reports).
+// result may be one of the arguments: a form reads every argument it needs before it writes.
+using BuiltinInPlaceForm = bool (*)(ScriptValue* result, int32_t argumentCount, ScriptValue** arguments);
+
+// Gives the built-in of row id an in-place form, used while the row's handler is `handler` (a
+// handler replaced later, as the release-mode switch does, takes every call again). Nothing for a
+// negative id or a null handler or form. The forms are kept by id across passes of the restart
+// loop: a form is only taken beside its own handler, so a row that another pass gives that id
+// finds no stale form.
+void Builtin_SetInPlaceForm(int32_t id, BuiltinHandler handler, BuiltinInPlaceForm form);
+
 namespace builtin_call {
+
+struct InPlaceEntry {
+    BuiltinHandler handler;   // the handler the form stands for (null: no form)
+    BuiltinInPlaceForm form;
+};
+struct InPlaceTable {
+    const InPlaceEntry* entries = nullptr;
+    uint32_t count = 0;
+};
+inline InPlaceTable g_InPlaceForms;
+
+// Runs the row's in-place form when it has one for its present handler; true when that finished
+// the call.
+inline bool RanInPlace(const BuiltinFunction& row, int32_t id, ScriptValue* result, int32_t argumentCount,
+                       ScriptValue** arguments)
+{
+    // Few rows have a form, and the table ends at the last that has one: most calls pass this
+    // one compare, and the look-up stays off their road.
+    const InPlaceTable& table = g_InPlaceForms;
+    if (static_cast<uint32_t>(id) < table.count) [[unlikely]] {
+        const InPlaceEntry& entry = table.entries[id];
+        return entry.handler == row.handler && entry.form(result, argumentCount, arguments);
+    }
+    return false;
+}
 
 // Arguments up to this many are copied into an array of fixed size on the caller's frame; more go
 // to a block sized on the stack as the call needs it.
@@ -109,6 +148,8 @@ ScriptValue* CallWithManyArguments(const BuiltinFunction* row, CInstance* self, 
 // nothing: it is reported as the runtime error "Unable to find function with id %d" and result is
 // left undefined. Allocates nothing. Answers result. Inline: compiled code makes a call at every
 // built-in it names, and the common call is a copy of a few values and the handler's own call.
+// A built-in with an in-place form (Builtin_SetInPlaceForm) answers its commonest calls without the
+// copy.
 inline ScriptValue* Builtin_CallById(CInstance* self, CInstance* other, ScriptValue* result, int32_t argumentCount,
                                      int32_t id, ScriptValue** arguments)
 {
@@ -118,6 +159,8 @@ inline ScriptValue* Builtin_CallById(CInstance* self, CInstance* other, ScriptVa
     if (static_cast<uint32_t>(id) >= static_cast<uint32_t>(table.count)) [[unlikely]]
         return builtin_call::CallUnknownId(result, id);
     const BuiltinFunction& row = table.rows[id];
+    if (builtin_call::RanInPlace(row, id, result, argumentCount, arguments))
+        return result;
     argumentCount = std::max(argumentCount, 0);
     // A handler may read as many arguments as its row announces whatever count it is given: a
     // shorter call gets the missing ones as undefined values, and the handler still sees the count

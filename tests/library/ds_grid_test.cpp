@@ -15,6 +15,7 @@
 #include "core/runner_options.h"
 #include "library/ds_grid_builtins.h"
 #include "library/ds_grid_queries.h"
+#include "script/builtin_call.h"
 
 namespace {
 
@@ -794,6 +795,120 @@ TEST_F(GridTest, ReleaseModeChecksNothingYetStaysInsideTheStorage)
     DataStructures_RebindGridHandlers(true);
     Held(Call("ds_grid_get", {Real(g), Real(3), Real(0)}));
     EXPECT_EQ(Reports("index out of bounds"), 1);
+}
+
+// ds_grid_get and ds_grid_set called by id, as compiled code calls them, answer exactly as their
+// handlers do when called on a copy of the arguments: the same result, the same cells, the same
+// lines and messages, the same counts of a text, for the calls the call path answers in place
+// (reals into and out of real cells) and for every other call, guarded and release forms alike.
+TEST_F(GridTest, CalledByIdGetAndSetAnswerAsTheirHandlers)
+{
+    const int32_t g = NewGrid(3, 2);
+    ASSERT_EQ(g, 0);
+    Text text("t");
+    const ScriptValue undefined = ScriptValue::MakeUndefined();
+    const struct {
+        const char* name;
+        const char* builtin;
+        std::vector<ScriptValue> arguments;
+    } cases[] = {
+        {"a real cell", "ds_grid_get", {Real(g), Real(2), Real(1)}},
+        {"coordinates truncated", "ds_grid_get", {Real(g + 0.5), Real(1.9), Real(-0.5)}},
+        {"a text cell", "ds_grid_get", {Real(g), Real(1), Real(0)}},
+        {"outside the grid", "ds_grid_get", {Real(g), Real(3), Real(0)}},
+        {"below the grid", "ds_grid_get", {Real(g), Real(0), Real(-1)}},
+        {"no such grid", "ds_grid_get", {Real(4), Real(0), Real(0)}},
+        {"NaN coordinates", "ds_grid_get", {Real(g), Real(kNaN), Real(1)}},
+        {"a text coordinate", "ds_grid_get", {Real(g), text, Real(1)}},
+        {"an undefined coordinate", "ds_grid_get", {Real(g), undefined, Real(1)}},
+        {"too few arguments", "ds_grid_get", {Real(g), Real(1)}},
+        {"one argument more", "ds_grid_get", {Real(g), Real(2), Real(0), Real(5)}},
+        {"a real into a real cell", "ds_grid_set", {Real(g), Real(2), Real(1), Real(9)}},
+        {"a real into a text cell", "ds_grid_set", {Real(g), Real(1), Real(0), Real(9)}},
+        {"a text into a real cell", "ds_grid_set", {Real(g), Real(0), Real(1), text}},
+        {"undefined into a real cell", "ds_grid_set", {Real(g), Real(0), Real(1), undefined}},
+        {"a real outside the grid", "ds_grid_set", {Real(g), Real(0), Real(2), Real(9)}},
+        {"a real into no grid", "ds_grid_set", {Real(-1), Real(0), Real(0), Real(9)}},
+        {"a bool coordinate", "ds_grid_set", {Real(g), ScriptValue::MakeBool(true), Real(1), Real(9)}},
+        {"three arguments", "ds_grid_set", {Real(g), Real(0), Real(1)}},
+    };
+    // What a call left behind: the result, every cell, the lines, the messages, the text's count.
+    const auto outcome = [&](const ScriptValue& result) {
+        std::string all = std::to_string(result.Kind()) + ":" + TextOf(result) + " | " + Texts(GridAt(g)) + " |";
+        for (const std::string& line : ConsoleLines())
+            all += " " + line;
+        for (const std::string& message : Raised())
+            all += " " + message;
+        return all;
+    };
+    const auto start = [&] {
+        Number(GridAt(g));
+        GridAt(g).SetCell(1, 0, text);
+        ConsoleLines().clear();
+        value_test::RaisedMessages().clear();
+    };
+    for (const bool guarded : {true, false}) {
+        DataStructures_RebindGridHandlers(guarded);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.builtin) + ", " + c.name + (guarded ? ", guarded" : ", release"));
+            int32_t id = -1;
+            ASSERT_TRUE(Code_Function_IdFromName(c.builtin, id));
+            start();
+            std::string byHandler;
+            int32_t countByHandler = 0;
+            {
+                Held result(c.arguments.size() == 2   ? Call(c.builtin, {c.arguments[0], c.arguments[1]})
+                            : c.arguments.size() == 3 ? Call(c.builtin, {c.arguments[0], c.arguments[1], c.arguments[2]})
+                                                      : Call(c.builtin, {c.arguments[0], c.arguments[1],
+                                                                         c.arguments[2], c.arguments[3]}));
+                byHandler = outcome(*result);
+                countByHandler = text.held->str->refCount;
+            }
+            start();
+            std::vector<ScriptValue> values(c.arguments);
+            std::vector<ScriptValue*> pointers;
+            for (ScriptValue& value : values)
+                pointers.push_back(&value);
+            Held result;
+            Builtin_CallById(nullptr, nullptr, &*result, static_cast<int32_t>(pointers.size()), id, pointers.data());
+            EXPECT_EQ(outcome(*result), byHandler);
+            EXPECT_EQ(text.held->str->refCount, countByHandler);
+        }
+    }
+}
+
+// The result of a call by id is released before anything is written to it, also when the call is
+// answered in place, and it may be one of the call's own arguments.
+TEST_F(GridTest, CalledByIdTheResultIsReleasedAndMayBeAnArgument)
+{
+    const int32_t g = NewGrid(3, 2);
+    Number(GridAt(g));
+    int32_t getId = -1, setId = -1;
+    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
+    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
+    Text text("t");
+    {
+        Held result(text.held.v.RetainedCopy());
+        ASSERT_EQ(text.held->str->refCount, 2);
+        Held grid(Real(g)), x(Real(2)), y(Real(1));
+        ScriptValue* arguments[] = {&*grid, &*x, &*y};
+        Builtin_CallById(nullptr, nullptr, &*result, 3, getId, arguments);
+        ASSERT_TRUE(result->Is(ValueKind::Real));
+        EXPECT_EQ(result->real, 12);
+        EXPECT_EQ(text.held->str->refCount, 1) << "the text the result held is given back";
+    }
+    // get: the result is the y argument; set: the result is the value stored.
+    Held grid(Real(g)), x(Real(1)), y(Real(1)), value(Real(40));
+    ScriptValue* getArguments[] = {&*grid, &*x, &*y};
+    Builtin_CallById(nullptr, nullptr, &*y, 3, getId, getArguments);
+    ASSERT_TRUE(y->Is(ValueKind::Real));
+    EXPECT_EQ(y->real, 11);
+    y->real = 0;
+    ScriptValue* setArguments[] = {&*grid, &*x, &*y, &*value};
+    Builtin_CallById(nullptr, nullptr, &*value, 4, setId, setArguments);
+    EXPECT_EQ(GridAt(g).Cell(1, 0)->real, 40);
+    EXPECT_TRUE(value->Is(ValueKind::Undefined));
+    EXPECT_EQ(Reports("index out of bounds"), 0);
 }
 
 TEST_F(GridTest, WholeGridBuiltins)

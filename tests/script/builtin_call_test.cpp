@@ -341,4 +341,93 @@ TEST_F(BuiltinCallTest, ACallAllocatesNothing)
 #endif
 }
 
+// A row with an in-place form: the form answers the calls it finishes (two reals) with no copy and
+// no handler, the handler answers the rest on its copy, and the form is left alone once the row
+// holds another handler or for a handler it does not stand for.
+struct InPlace {
+    static inline int formTaken = 0;
+    static inline int handlerRuns = 0;
+    static inline const BuiltinFunction* currentInForm = nullptr;
+};
+
+void SumHandler(ScriptValue& result, CInstance*, CInstance*, int32_t count, ScriptValue* args)
+{
+    ++InPlace::handlerRuns;
+    result.SetReal(count >= 2 ? Arg_GetReal(args, 0) + Arg_GetReal(args, 1) : -1.0);
+}
+
+void OtherSumHandler(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetReal(-2.0); }
+
+bool SumInPlace(ScriptValue* result, int32_t count, ScriptValue** args)
+{
+    if (count != 2 || !args[0]->Is(ValueKind::Real) || !args[1]->Is(ValueKind::Real) || result->NeedsRelease())
+        return false;
+    ++InPlace::formTaken;
+    InPlace::currentInForm = CurrentBuiltin;
+    *result = ScriptValue::MakeReal(args[0]->real + args[1]->real);
+    return true;
+}
+
+TEST_F(BuiltinCallTest, AnInPlaceFormAnswersTheCallsItFinishesAndTheHandlerTheRest)
+{
+    InPlace::formTaken = InPlace::handlerRuns = 0;
+    const int32_t sum = Code_Function_Register("sums_in_place", SumHandler, 2);
+    Builtin_SetInPlaceForm(sum, SumHandler, SumInPlace);
+    Builtin_SetInPlaceForm(-1, SumHandler, SumInPlace);   // ignored
+    Builtin_SetInPlaceForm(adds, SumHandler, SumInPlace);   // adds holds another handler: never taken
+    Builtin_SetInPlaceForm(recorder, Recorder, nullptr);   // ignored
+    Held two(ScriptValue::MakeReal(2)), three(ScriptValue::MakeReal(3)), text("4");
+    const struct {
+        const char* name;
+        int32_t count;
+        ScriptValue* arguments[2];
+        double answer;
+        bool inPlace;
+    } cases[] = {
+        {"two reals", 2, {&*two, &*three}, 5, true},
+        {"a text", 2, {&*two, &*text}, 6, false},
+        {"one argument", 1, {&*two, nullptr}, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InPlace::formTaken = InPlace::handlerRuns = 0;
+        Held result;
+        Builtin_CallById(nullptr, nullptr, &*result, c.count, sum, const_cast<ScriptValue**>(c.arguments));
+        ASSERT_TRUE(result->Is(ValueKind::Real));
+        EXPECT_EQ(result->real, c.answer);
+        EXPECT_EQ(InPlace::formTaken, c.inPlace ? 1 : 0);
+        EXPECT_EQ(InPlace::handlerRuns, c.inPlace ? 0 : 1);
+    }
+    EXPECT_EQ(text->str->refCount, 1);
+
+    // A result holding a text: this form leaves it to the handler, which gets it released.
+    InPlace::formTaken = InPlace::handlerRuns = 0;
+    Held earlier("earlier");
+    ScriptValue* reals[] = {&*two, &*three};
+    Builtin_CallById(nullptr, nullptr, &*earlier, 2, sum, reals);
+    EXPECT_EQ(earlier->real, 5);
+    EXPECT_EQ(InPlace::handlerRuns, 1);
+
+    // The same values through adds, whose handler is not the form's.
+    Held added;
+    Builtin_CallById(nullptr, nullptr, &*added, 2, adds, reals);
+    EXPECT_EQ(added->real, 5);
+    EXPECT_EQ(InPlace::formTaken, 0);
+
+    // Another handler in the row: the form stands aside until the row's handler is its own again.
+    Code_Function_ReplaceHandler("sums_in_place", OtherSumHandler);
+    Held replaced;
+    Builtin_CallById(nullptr, nullptr, &*replaced, 2, sum, reals);
+    EXPECT_EQ(replaced->real, -2);
+    EXPECT_EQ(InPlace::formTaken, 0);
+    Code_Function_ReplaceHandler("sums_in_place", SumHandler);
+    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0};
+    CurrentBuiltin = &outer;
+    Builtin_CallById(nullptr, nullptr, &*replaced, 2, sum, reals);
+    EXPECT_EQ(replaced->real, 5);
+    EXPECT_EQ(InPlace::formTaken, 1);
+    EXPECT_EQ(InPlace::currentInForm, &outer) << "a form names no row: it reports nothing";
+    EXPECT_EQ(CurrentBuiltin, &outer);
+}
+
 }  // namespace
