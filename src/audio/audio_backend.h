@@ -86,6 +86,13 @@ public:
     virtual void GenBuffers(int32_t count, uint32_t* buffers) = 0;
     virtual void DeleteBuffers(int32_t count, const uint32_t* buffers) = 0;
     virtual void BufferData(uint32_t buffer, int32_t format, const void* data, int32_t size, int32_t frequency) = 0;
+    // As BufferData, for samples that stay where they are, unchanged, for as long as the buffer
+    // lives (a sound's samples in the game data): a back end that only keeps them for later may
+    // keep where they lie instead of a copy.
+    virtual void BufferDataInPlace(uint32_t buffer, int32_t format, const void* data, int32_t size, int32_t frequency)
+    {
+        BufferData(buffer, format, data, size, frequency);
+    }
     virtual void GetBufferInt(uint32_t buffer, int32_t parameter, int32_t* value) = 0;
     virtual bool IsBuffer(uint32_t buffer) = 0;
 

@@ -109,8 +109,9 @@ void DeferredAudioBackend::Attach(AudioBackend& device)
         if (!buffer.live) continue;
         device.GenBuffers(1, &m_deviceBuffers[i]);
         if (buffer.format != 0)
-            device.BufferData(m_deviceBuffers[i], buffer.format, buffer.samples.data(), int32_t(buffer.samples.size()), buffer.frequency);
-        buffer.samples = {};
+            device.BufferData(m_deviceBuffers[i], buffer.format, buffer.Samples(), int32_t(buffer.Size()), buffer.frequency);
+        buffer.copy = {};
+        buffer.inPlace = nullptr;
         m_bufferLive[i].store(true, std::memory_order_relaxed);
         m_bufferNames.emplace_back(m_deviceBuffers[i], kFirstBuffer + uint32_t(i));
     }
@@ -358,7 +359,20 @@ void DeferredAudioBackend::BufferData(uint32_t buffer, int32_t format, const voi
     kept->format = format;
     kept->frequency = frequency;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    kept->samples.assign(bytes, bytes + size);
+    kept->copy.assign(bytes, bytes + size);
+    kept->inPlace = nullptr;
+}
+
+void DeferredAudioBackend::BufferDataInPlace(uint32_t buffer, int32_t format, const void* data, int32_t size, int32_t frequency)
+{
+    GS_FORWARD_OR_KEEP(return device->BufferDataInPlace(ToDevice(buffer), format, data, size, frequency))
+    Buffer* kept = FindBuffer(buffer);
+    if (!kept || size < 0) return;
+    kept->format = format;
+    kept->frequency = frequency;
+    kept->copy = {};
+    kept->inPlace = static_cast<const uint8_t*>(data);
+    kept->inPlaceSize = size_t(size);
 }
 
 void DeferredAudioBackend::GetBufferInt(uint32_t buffer, int32_t parameter, int32_t* value)
@@ -369,7 +383,7 @@ void DeferredAudioBackend::GetBufferInt(uint32_t buffer, int32_t parameter, int3
     const bool stereo = kept->format == snd::kFormatStereo8 || kept->format == snd::kFormatStereo16;
     const bool eight = kept->format == snd::kFormatMono8 || kept->format == snd::kFormatStereo8;
     switch (parameter) {
-        case snd::kSize: *value = int32_t(kept->samples.size() / size_t(BytesPerFrame(kept->format)) * size_t(BytesPerFrame(kept->format))); break;
+        case snd::kSize: *value = int32_t(kept->Size() / size_t(BytesPerFrame(kept->format)) * size_t(BytesPerFrame(kept->format))); break;
         case snd::kBits: *value = eight ? 8 : 16; break;
         case snd::kChannels: *value = stereo ? 2 : 1; break;
         case snd::kFrequency: *value = kept->frequency; break;

@@ -47,6 +47,7 @@ public:
     void GenBuffers(int32_t count, uint32_t* buffers) override;
     void DeleteBuffers(int32_t count, const uint32_t* buffers) override;
     void BufferData(uint32_t buffer, int32_t format, const void* data, int32_t size, int32_t frequency) override;
+    void BufferDataInPlace(uint32_t buffer, int32_t format, const void* data, int32_t size, int32_t frequency) override;
     void GetBufferInt(uint32_t buffer, int32_t parameter, int32_t* value) override;
     bool IsBuffer(uint32_t buffer) override;
 
@@ -59,7 +60,13 @@ private:
         bool live = true;
         int32_t format = 0;
         int32_t frequency = 0;
-        std::vector<uint8_t> samples;
+        std::vector<uint8_t> copy;
+        // Samples that stay where the caller keeps them, in place of a copy.
+        const uint8_t* inPlace = nullptr;
+        size_t inPlaceSize = 0;
+
+        const uint8_t* Samples() const { return inPlace ? inPlace : copy.data(); }
+        size_t Size() const { return inPlace ? inPlaceSize : copy.size(); }
     };
     struct Vector3 {
         float x = 0.0f, y = 0.0f, z = 0.0f;

@@ -13,16 +13,24 @@
 
 namespace {
 
-// One sound buffer holding the PCM data, or 0 when OpenAL refused it.
-uint32_t MakeBuffer(const PcmData& pcm, const char* label, tagIConsole& console)
+int32_t BufferFormat(int32_t channels, int32_t bitsPerSample)
 {
-    const int32_t format = pcm.channels == 1 ? (pcm.bitsPerSample == 8 ? snd::kFormatMono8 : snd::kFormatMono16)
-                                            : (pcm.bitsPerSample == 8 ? snd::kFormatStereo8 : snd::kFormatStereo16);
+    return channels == 1 ? (bitsPerSample == 8 ? snd::kFormatMono8 : snd::kFormatMono16)
+                         : (bitsPerSample == 8 ? snd::kFormatStereo8 : snd::kFormatStereo16);
+}
+
+// One sound buffer holding the samples, or 0 when OpenAL refused it. Samples that stay where they
+// lie for the buffer's life (in the game data) are handed over in place.
+enum class Samples { Transient, InPlace };
+uint32_t MakeBuffer(int32_t format, const uint8_t* bytes, size_t size, int32_t sampleRate, Samples samples,
+                    const char* label, tagIConsole& console)
+{
     Sound().TakeError();
     uint32_t buffer = 0;
     Sound().GenBuffers(1, &buffer);
     if (Sound().TakeError() != snd::kNoError) return 0;
-    Sound().BufferData(buffer, format, pcm.bytes.data(), int32_t(pcm.bytes.size()), pcm.sampleRate);
+    if (samples == Samples::InPlace) Sound().BufferDataInPlace(buffer, format, bytes, int32_t(size), sampleRate);
+    else Sound().BufferData(buffer, format, bytes, int32_t(size), sampleRate);
     if (Sound().TakeError() != snd::kNoError) {
         console.Output("OpenAL error: buffer data refused (%s)\n", label);
         Sound().DeleteBuffers(1, &buffer);
@@ -35,18 +43,21 @@ uint32_t DecompressOgg(const AudioSound& sound, tagIConsole& console)
 {
     PcmData pcm;
     if (!Ogg_DecodeWhole(sound.data, sound.dataSize, sound.fileName.c_str(), pcm, console)) return 0;
-    return MakeBuffer(pcm, "DecompressOgg: alBufferData", console);
+    return MakeBuffer(BufferFormat(pcm.channels, pcm.bitsPerSample), pcm.bytes.data(), pcm.bytes.size(), pcm.sampleRate,
+                      Samples::Transient, "DecompressOgg: alBufferData", console);
 }
 
 uint32_t LoadWave(const AudioSound& sound, tagIConsole& console)
 {
-    PcmData pcm;
+    // The sound's bytes stay in the game data (or its group's file) until its buffer is released.
+    WavSamples wav;
     const char* failure = "";
-    if (!Wav_Read(sound.data, sound.dataSize, pcm, failure)) {
+    if (!Wav_Find(sound.data, sound.dataSize, wav, failure)) {
         console.Output("Error reading wave data of %s: %s\n", sound.fileName.c_str(), failure);
         return 0;
     }
-    return MakeBuffer(pcm, "wave data", console);
+    return MakeBuffer(BufferFormat(wav.channels, wav.bitsPerSample), wav.bytes, wav.size, wav.sampleRate, Samples::InPlace,
+                      "wave data", console);
 }
 
 // A streamed sound's file among the game's own files; false (path unchanged) when it is missing.

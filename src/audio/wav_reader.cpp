@@ -21,7 +21,7 @@ uint16_t U16At(const ByteSpan& span, size_t offset)
 
 }  // namespace
 
-bool Wav_Read(const uint8_t* bytes, size_t size, PcmData& out, const char*& failure)
+bool Wav_Find(const uint8_t* bytes, size_t size, WavSamples& out, const char*& failure)
 {
     const ByteSpan span{bytes, size};
     if (!TagAt(span, 0, "RIFF") || !TagAt(span, 8, "WAVE")) {
@@ -64,8 +64,9 @@ bool Wav_Read(const uint8_t* bytes, size_t size, PcmData& out, const char*& fail
             out.bitsPerSample = bits;
             out.sampleRate = static_cast<int32_t>(rate);
             size_t length = span.Contains(body, chunkSize) ? chunkSize : size - std::min(size, body);
-            length -= length % size_t(out.BytesPerFrame());
-            out.bytes.assign(bytes + body, bytes + body + length);
+            length -= length % size_t(channels * (bits / 8));
+            out.bytes = bytes + body;
+            out.size = length;
             return true;
         }
         // Chunks are padded to an even size.
@@ -75,4 +76,15 @@ bool Wav_Read(const uint8_t* bytes, size_t size, PcmData& out, const char*& fail
     }
     failure = haveFormat ? "no data chunk" : "no format chunk";
     return false;
+}
+
+bool Wav_Read(const uint8_t* bytes, size_t size, PcmData& out, const char*& failure)
+{
+    WavSamples samples;
+    if (!Wav_Find(bytes, size, samples, failure)) return false;
+    out.channels = samples.channels;
+    out.bitsPerSample = samples.bitsPerSample;
+    out.sampleRate = samples.sampleRate;
+    out.bytes.assign(samples.bytes, samples.bytes + samples.size);
+    return true;
 }

@@ -67,6 +67,36 @@ TEST(WavReading, ADataChunkPastTheEndKeepsTheWholeFramesPresent)
     EXPECT_EQ(pcm.sampleRate, 8000);
 }
 
+TEST(WavReading, SamplesFoundInPlaceAreTheBytesReadOut)
+{
+    struct Case {
+        int channels, rate, bits;
+        size_t cut;   // bytes taken off the image's end
+        size_t frames;
+    };
+    for (const Case& c : {Case{1, 8000, 16, 0, 80}, Case{2, 22050, 8, 0, 220}, Case{2, 8000, 16, 7, 78}}) {
+        std::vector<uint8_t> bytes = MakeWav(c.channels, c.rate, c.bits, 0.01, 440.0, 0.5);
+        // A chunk before the samples, of odd size with its pad byte: the samples start at an odd offset
+        // from the image's start.
+        const uint8_t extra[] = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+        bytes.insert(bytes.begin() + 36, std::begin(extra), std::end(extra));
+        PutU32At(bytes, 4, uint32_t(bytes.size() - 8));
+        bytes.resize(bytes.size() - c.cut);
+        WavSamples found;
+        PcmData read;
+        const char* failure = "";
+        ASSERT_TRUE(Wav_Find(bytes.data(), bytes.size(), found, failure)) << failure;
+        ASSERT_TRUE(Wav_Read(bytes.data(), bytes.size(), read, failure)) << failure;
+        EXPECT_EQ(found.bytes, bytes.data() + 36 + sizeof extra + 8) << "the samples where they lie";
+        EXPECT_EQ(found.size, c.frames * size_t(c.channels * c.bits / 8));
+        EXPECT_EQ(std::vector<uint8_t>(found.bytes, found.bytes + found.size), read.bytes);
+        EXPECT_EQ(found.channels, read.channels);
+        EXPECT_EQ(found.bitsPerSample, read.bitsPerSample);
+        EXPECT_EQ(found.sampleRate, c.rate);
+        EXPECT_EQ(read.sampleRate, c.rate);
+    }
+}
+
 TEST(OggReading, DamagedStreamsGiveTheRunnersLines)
 {
     // Two audio pages: samples 0-21503 from byte 3381, the rest (to 33075) from byte 7585.

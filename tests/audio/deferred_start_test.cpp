@@ -365,5 +365,50 @@ TEST_F(DeferredStartTest, AQueueMadeBeforeTheDeviceOpensPlaysOnUnderItsOwnNames)
     EXPECT_EQ(deferred.TakeError(), snd::kNoError);
 }
 
+// Samples handed over in place are read where they lie when the device opens; samples handed over
+// as a copy are kept as they were when handed over.
+TEST_F(DeferredStartTest, InPlaceSamplesAreReadAtTheOpeningAndCopiedOnesAsTheyWere)
+{
+    std::vector<int16_t> square(4410);
+    for (size_t i = 0; i < square.size(); ++i) square[i] = int16_t(i % 100 < 50 ? 12000 : -12000);
+    struct Case {
+        const char* what;
+        bool inPlace;
+        bool squareWhenHanded;   // the bytes when handed over; the other way round at the opening
+        bool heard;
+    };
+    for (const Case& c : {Case{"in place, filled after", true, false, true}, Case{"in place, cleared after", true, true, false},
+                          Case{"copied, cleared after", false, true, true}, Case{"copied, filled after", false, false, false}}) {
+        DeferredAudioBackend deferred;
+        std::vector<int16_t> samples = c.squareWhenHanded ? square : std::vector<int16_t>(square.size());
+        uint32_t buffer = 0, source = 0;
+        deferred.GenBuffers(1, &buffer);
+        deferred.GenSources(1, &source);
+        const int32_t size = int32_t(samples.size() * 2);
+        if (c.inPlace) deferred.BufferDataInPlace(buffer, snd::kFormatMono16, samples.data(), size, 44100);
+        else deferred.BufferData(buffer, snd::kFormatMono16, samples.data(), size, 44100);
+        int32_t keptSize = 0;
+        deferred.GetBufferInt(buffer, snd::kSize, &keptSize);
+        EXPECT_EQ(keptSize, size) << c.what;
+        deferred.SetSourceInt(source, snd::kBuffer, int32_t(buffer));
+        deferred.Play(source);
+        // The caller's bytes change where they lie.
+        if (c.squareWhenHanded) std::fill(samples.begin(), samples.end(), int16_t(0));
+        else std::copy(square.begin(), square.end(), samples.begin());
+
+        deferred.Attach(OpenAl_Backend());
+        const double level = Rms(Render(2205));
+        if (c.heard) EXPECT_GT(level, 0.1) << c.what;
+        else EXPECT_LT(level, 0.001) << c.what;
+        int32_t deviceSize = 0;
+        deferred.GetBufferInt(buffer, snd::kSize, &deviceSize);
+        EXPECT_EQ(deviceSize, size) << c.what;
+        deferred.Stop(source);
+        deferred.DeleteSources(1, &source);
+        deferred.DeleteBuffers(1, &buffer);
+        EXPECT_EQ(deferred.TakeError(), snd::kNoError) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace audio_test
