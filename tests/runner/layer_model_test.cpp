@@ -79,6 +79,38 @@ TEST(LayerIdMap, GrowsOnTheHundredAndFourthInsertAndKeepsEveryKeyThroughRemovals
     EXPECT_EQ(map.Get(-1), nullptr);
 }
 
+TEST(LayerIdMap, AnEmptyMapFindsAndRemovesNothingAndTakesKeysAgain)
+{
+    std::vector<int> values(300);
+    IdMap<int> map(128);
+    const auto fill = [&](int count) {
+        for (int i = 0; i < count; ++i) map.Insert(i * 7, &values[size_t(i)]);
+    };
+    const auto expectEmpty = [&](const char* when, int32_t capacity) {
+        EXPECT_EQ(map.Count(), 0) << when;
+        EXPECT_EQ(map.Capacity(), capacity) << when;
+        for (int key : {0, 7, 14, 127, -5}) {
+            EXPECT_EQ(map.Get(key), nullptr) << when << " " << key;
+            EXPECT_EQ(map.Find(key), -1) << when << " " << key;
+            map.Remove(key);
+        }
+        EXPECT_EQ(map.Count(), 0) << when;
+    };
+    expectEmpty("fresh", 128);
+    fill(3);
+    map.Clear();
+    expectEmpty("cleared", 128);
+    fill(150);   // grows past 128 entries
+    for (int i = 0; i < 150; ++i) map.Remove(i * 7);
+    expectEmpty("every key removed", 256);
+    fill(150);
+    map.Clear();
+    expectEmpty("cleared after growing", 256);
+    fill(200);
+    EXPECT_EQ(map.Count(), 200);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(map.Get(i * 7), &values[size_t(i)]) << i;
+}
+
 TEST(LayerPoolsTest, GrowsByTheGrowthCountThenDoublesAndHandsBackFreshRecords)
 {
     LayerPool<CLayerSpriteElement> pool(4);

@@ -2,7 +2,8 @@
 // The integer-keyed map a room keeps for its layers and for its layer elements: open addressing
 // over a power-of-two table with Robin Hood displacement. The hash of key k is (k + 1) & 0x7FFFFFFF
 // and hash 0 marks an empty entry, so keys are compared through their hashes alone. Values are
-// records the map does not own.
+// records the map does not own. The table is made at the first insert: most rooms of a game are
+// loaded and never entered, and an empty map costs no memory.
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -21,9 +22,9 @@ public:
     void Init(int32_t capacity)
     {
         std::free(m_entries);
+        m_entries = nullptr;
         m_capacity = capacity;
         m_mask = capacity - 1;
-        m_entries = static_cast<Entry*>(std::calloc(size_t(capacity), sizeof(Entry)));
         m_threshold = int32_t(float(capacity) * 0.8f);
         m_count = 0;
     }
@@ -33,6 +34,7 @@ public:
     // The entry index holding the key, or -1.
     int32_t Find(int32_t key) const
     {
+        if (m_count == 0) return -1;
         const int32_t hash = IdMap_Hash(key);
         int32_t i = hash & m_mask;
         for (int32_t distance = 0; m_entries[i].hash != 0 && Distance(i, m_entries[i].hash) >= distance; ++distance) {
@@ -51,6 +53,7 @@ public:
     void Insert(int32_t key, T* value)
     {
         if (m_threshold < m_count) Grow();
+        if (m_entries == nullptr) m_entries = static_cast<Entry*>(std::calloc(size_t(m_capacity), sizeof(Entry)));
         Entry item{key, value, IdMap_Hash(key)};
         int32_t i = item.hash & m_mask;
         for (int32_t distance = 0;; ++distance, i = (i + 1) & m_mask) {
