@@ -12,6 +12,14 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(gs_options INTERFACE -Wno-restrict)
 endif()
+# Relative relocations (the addresses in the program's own pointer tables: built-in rows, entry
+# tables, vtables) packed into a bitmap the loader walks in one pass, instead of one 24-byte record
+# each that it reads and applies at every start.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" GS_LINKER_PACKS_RELATIVE_RELOCS)
+if(GS_LINKER_PACKS_RELATIVE_RELOCS)
+  target_link_options(gs_options INTERFACE -Wl,-z,pack-relative-relocs)
+endif()
 if(GS_SANITIZE)
   target_compile_options(gs_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
