@@ -72,12 +72,16 @@ void Object_Lists_BuildNumbered(int32_t type, int32_t last)
     ClearType(type);
     if (last >= kEventListNumbers)
         last = kEventListNumbers - 1;
+    // Objects in index order, so each list holds its objects in index order; an object with no
+    // event of the type in its chain is in none of them.
     const int32_t objectCount = Object_Count();
-    for (int32_t number = 0; number <= last; ++number) {
-        std::vector<int32_t>& list = Lists()[type][number];
-        for (int32_t i = 0; i < objectCount; ++i)
-            if (const CGameObject* object = Object_Get(i); object != nullptr && object->HasEvent(type, number))
-                list.push_back(i);
+    for (int32_t i = 0; i < objectCount; ++i) {
+        const CGameObject* object = Object_Get(i);
+        if (object == nullptr || !object->HasAnyEvent(type))
+            continue;
+        for (int32_t number = 0; number <= last; ++number)
+            if (object->HasEvent(type, number))
+                Lists()[type][number].push_back(i);
     }
 }
 
@@ -99,7 +103,7 @@ void Object_Lists_BuildCollisionPairs()
     const int32_t objectCount = Object_Count();
     for (int32_t i = 0; i < objectCount; ++i) {
         CGameObject* object = Object_Get(i);
-        if (object == nullptr)
+        if (object == nullptr || !object->HasAnyEvent(EventType::Collision))
             continue;
         for (int32_t j = 0; j < objectCount; ++j) {
             if (!object->HasEvent(EventType::Collision, j))

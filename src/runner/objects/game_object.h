@@ -121,6 +121,9 @@ public:
     // negative number is reported as by GetOwnEvent and finds nothing.
     CEvent* FindEvent(int32_t type, int32_t number, int32_t* owner = nullptr) const;
     bool HasEvent(int32_t type, int32_t number) const { return FindEvent(type, number) != nullptr; }
+    // Whether this object or an ancestor has a present event of the type, of any number: without
+    // one, HasEvent answers false for every number.
+    bool HasAnyEvent(int32_t type) const;
     // The size of the type's slot array (0 for a type outside 0..11).
     int32_t EventSlotCount(int32_t type) const;
     // The slot itself, present or not; null when empty or out of range.
