@@ -1,5 +1,6 @@
 // The GL function table: filled from the context's proc-address lookup only when every function is
-// found, each slot with the function of its own name.
+// found, each slot with the function of its own name; an optional function the context lacks is left
+// null.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -30,11 +31,13 @@ void* FakeLookup(const char* name)
 struct TableCopy {
 #define GS_GL_COPY_SLOT(name, type) type name = gl_functions::name;
     GS_GL_FUNCTIONS(GS_GL_COPY_SLOT)
+    GS_GL_OPTIONAL_FUNCTIONS(GS_GL_COPY_SLOT)
 #undef GS_GL_COPY_SLOT
     void Restore() const
     {
 #define GS_GL_RESTORE_SLOT(name, type) gl_functions::name = name;
         GS_GL_FUNCTIONS(GS_GL_RESTORE_SLOT)
+        GS_GL_OPTIONAL_FUNCTIONS(GS_GL_RESTORE_SLOT)
 #undef GS_GL_RESTORE_SLOT
     }
 };
@@ -58,11 +61,13 @@ TEST_F(GlCallsLoad, EverySlotTakesTheFunctionOfItsOwnName)
 #define GS_EXPECT_OWN(name, type) \
     EXPECT_EQ(reinterpret_cast<void*>(gl_functions::name), g_fake.given[#name]) << #name;
     GS_GL_FUNCTIONS(GS_EXPECT_OWN)
+    GS_GL_OPTIONAL_FUNCTIONS(GS_EXPECT_OWN)
 #undef GS_EXPECT_OWN
     // A name asked twice would mean another slot was never asked for.
     size_t slots = 0;
 #define GS_COUNT_SLOT(name, type) ++slots;
     GS_GL_FUNCTIONS(GS_COUNT_SLOT)
+    GS_GL_OPTIONAL_FUNCTIONS(GS_COUNT_SLOT)
 #undef GS_COUNT_SLOT
     EXPECT_EQ(g_fake.given.size(), slots);
 }
@@ -78,7 +83,24 @@ TEST_F(GlCallsLoad, AMissingFunctionIsNamedAndLeavesTheTableAsItWas)
 #define GS_EXPECT_KEPT(name, type) \
         EXPECT_EQ(gl_functions::name, saved.name) << #name << " changed when " << missing << " was missing";
         GS_GL_FUNCTIONS(GS_EXPECT_KEPT)
+        GS_GL_OPTIONAL_FUNCTIONS(GS_EXPECT_KEPT)
 #undef GS_EXPECT_KEPT
+    }
+}
+
+TEST_F(GlCallsLoad, AnOptionalFunctionTheContextLacksIsLeftNullAndTheRestAreLoaded)
+{
+    for (const char* missing : {"glGetProgramBinary", "glProgramBinary", "glProgramParameteri"}) {
+        g_fake = FakeContext{missing, {}};
+        std::string error;
+        EXPECT_TRUE(GlCalls_Load(FakeLookup, error)) << missing;
+        EXPECT_TRUE(error.empty()) << error;
+#define GS_EXPECT_OWN_OR_NULL(name, type)                                                         \
+        EXPECT_EQ(reinterpret_cast<void*>(gl_functions::name),                                    \
+                  g_fake.missing == #name ? nullptr : g_fake.given[#name]) << #name << " with " << missing << " missing";
+        GS_GL_FUNCTIONS(GS_EXPECT_OWN_OR_NULL)
+        GS_GL_OPTIONAL_FUNCTIONS(GS_EXPECT_OWN_OR_NULL)
+#undef GS_EXPECT_OWN_OR_NULL
     }
 }
 

@@ -1,6 +1,7 @@
 // Shaders built from GLSL texts on the GL device, read back: where they draw, how their uniforms
-// are found and filled from short value lists, arrays and matrices, the failure road, and programs
-// built again on a new device; the null device builds every shader.
+// are found and filled from short value lists, arrays and matrices, the failure road, programs
+// kept as binaries until chosen, and programs built again on a new device; the null device builds
+// every shader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -289,6 +290,104 @@ TEST_F(ShaderTest, ProgramsKeepDrawingOnceTheCompilerIsLetGoAndLaterBuildsWorkAn
     const pixel_test::Frame frame = ReadFrame();
     EXPECT_TRUE(RectIs(frame, 10, 0, 18, 8, 0xFF0000FF)) << "a program built after draws";
     EXPECT_TRUE(RectIs(frame, 20, 0, 28, 8, 0xFF00FF00)) << "so does the device's own one built after";
+}
+
+// A program waits as GL's binary of it from its build until it is first chosen. Linked from the
+// binary it draws as the program built: the second sampler reads stage 1 (on stage 0 it would read
+// the red texture there), the runner's matrices reach it (without them nothing lands in the
+// rectangle), and values the script sets from then on stay with it while other programs draw.
+TEST_F(ShaderTest, AProgramKeptAsItsBinaryIsLinkedWhenFirstChosenAndDrawsWithItsStagesMatricesAndUniforms)
+{
+    ASSERT_TRUE(Device().KeepsShaderProgramBinaries()) << "the offscreen GL offers a binary format";
+    Load({{"second", kVertex,
+           Fragment("uniform sampler2D cl_BaseTexture;\nuniform sampler2D u_second;\nuniform vec4 u_tint;",
+                    "texture(u_second, vec2(0.5)) * u_tint + texture(cl_BaseTexture, vec2(0.5)) * 0.0")}});
+    ASSERT_FALSE(Shader_Get(0)->failed) << Shader_Get(0)->error;
+    const uint32_t program = Shader_Get(0)->program;
+    ASSERT_EQ(Shader_GetSamplerIndex(*Shader_Get(0), "u_second"), 1);
+    EXPECT_EQ(Device().ShaderProgramName(program), 0u) << "kept as a binary until chosen";
+
+    const uint32_t red = 0xFFFF0000, green = 0xFF00FF00;
+    const uint32_t textures[2] = {Device().CreateTexture(1, 1, 1, TextureFormat::Argb8888, false),
+                                  Device().CreateTexture(1, 1, 1, TextureFormat::Argb8888, false)};
+    ASSERT_TRUE(Device().WriteTexture(textures[0], 0, 0, 0, 1, 1, reinterpret_cast<const uint8_t*>(&red), 4));
+    ASSERT_TRUE(Device().WriteTexture(textures[1], 0, 0, 0, 1, 1, reinterpret_cast<const uint8_t*>(&green), 4));
+    Device().BindTexture(0, textures[0]);
+    Device().BindTexture(1, textures[1]);
+
+    Use(0);
+    EXPECT_NE(Device().ShaderProgramName(program), 0u) << "linked from its binary";
+    EXPECT_EQ(Device().ShaderProgramInUse(), program);
+    const float tint[] = {1.0f, 0.6f, 1.0f, 1.0f};
+    EXPECT_TRUE(Shader_SetUniformFloat(Uniform("u_tint"), 4, tint));
+    FillRect(8, 4, 16, 12, 0xFFFFFFFF);
+    Use(-1);
+    FillRect(20, 4, 24, 8, 0xFFFFFFFF);
+    Use(0);
+    FillRect(30, 4, 34, 8, 0xFFFFFFFF);
+    Use(-1);
+    Device().BindTexture(1, 0);
+    for (const uint32_t texture : textures) Device().ReleaseTexture(texture);
+
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 8, 4, 16, 12, 0xFF009900)) << "stage 1's green, tinted";
+    EXPECT_TRUE(PixelIs(frame, 7, 4, 0));
+    EXPECT_TRUE(RectIs(frame, 20, 4, 24, 8, red)) << "the device's own program between, stage 0's texture";
+    EXPECT_TRUE(RectIs(frame, 30, 4, 34, 8, 0xFF009900)) << "the tint kept while it was not in use";
+    pixel_test::SavePngIfFailed(frame);
+}
+
+// The device names programs by handles of its own: GL hands the name of a deleted program (every
+// program's, once kept as a binary) to the next one it makes, so GL names cannot tell them apart.
+TEST_F(ShaderTest, ProgramHandlesStayWithTheirProgramsWhileGLHandsDeletedNamesToNewOnes)
+{
+    struct Source {
+        std::string fragment;
+        uint32_t colour;
+    };
+    const Source sources[] = {{Fragment("", "vec4(1.0, 0.0, 0.0, 1.0)"), 0xFFFF0000},
+                              {Fragment("", "vec4(0.0, 1.0, 0.0, 1.0)"), 0xFF00FF00},
+                              {Fragment("", "vec4(0.0, 0.0, 1.0, 1.0)"), 0xFF0000FF}};
+    const char* const attributes[] = {"in_Position", "in_Colour"};
+    const auto build = [&](const Source& source) {
+        ShaderProgramSource text;
+        text.name = "colour";
+        text.vertex = kVertex;
+        text.fragment = source.fragment.c_str();
+        text.attributes = attributes;
+        text.attributeCount = 2;
+        const ShaderProgramBuild built = Device().BuildShaderProgram(text);
+        EXPECT_NE(built.program, 0u) << built.error;
+        return built.program;
+    };
+    const auto drawWith = [&](uint32_t program, float left) {
+        Device().UseShaderProgram(program);
+        FillRect(left, 0, left + 4, 4, 0xFFFFFFFF);
+        Device().UseShaderProgram(0);
+    };
+
+    const uint32_t red = build(sources[0]), green = build(sources[1]);
+    drawWith(red, 0);
+    const GLuint redName = Device().ShaderProgramName(red);
+    EXPECT_NE(redName, 0u);
+    Device().ReleaseShaderProgram(red);
+    const uint32_t blue = build(sources[2]);
+    EXPECT_NE(blue, red) << "a released handle is not given out again";
+    EXPECT_NE(blue, green);
+    Device().UseShaderProgram(red);
+    EXPECT_EQ(Device().ShaderProgramInUse(), 0u) << "a released handle chooses nothing";
+    drawWith(blue, 8);
+    drawWith(green, 16);
+    drawWith(blue, 24);
+    EXPECT_NE(Device().ShaderProgramName(green), Device().ShaderProgramName(blue));
+    Device().ReleaseShaderProgram(blue);
+    Device().ReleaseShaderProgram(green);
+
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 0, 0, 4, 4, 0xFFFF0000));
+    EXPECT_TRUE(RectIs(frame, 8, 0, 12, 4, 0xFF0000FF));
+    EXPECT_TRUE(RectIs(frame, 16, 0, 20, 4, 0xFF00FF00));
+    EXPECT_TRUE(RectIs(frame, 24, 0, 28, 4, 0xFF0000FF));
 }
 
 TEST(ShaderNullDeviceTest, TheNullDeviceBuildsEveryShaderSoHeadlessRunsCarryOn)

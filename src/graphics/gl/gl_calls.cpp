@@ -28,6 +28,9 @@ bool GlCalls_Load(GlProcLookup lookup, std::string& error)
 #define GS_GL_STORE(name, type) gl_functions::name = reinterpret_cast<type>(found[index_##name]);
     GS_GL_FUNCTIONS(GS_GL_STORE)
 #undef GS_GL_STORE
+#define GS_GL_STORE_OPTIONAL(name, type) gl_functions::name = reinterpret_cast<type>(lookup(#name));
+    GS_GL_OPTIONAL_FUNCTIONS(GS_GL_STORE_OPTIONAL)
+#undef GS_GL_STORE_OPTIONAL
     return true;
 }
 

@@ -127,19 +127,29 @@
     X(glVertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC)                       \
     X(glViewport, PFNGLVIEWPORTPROC)
 
+// Functions beyond OpenGL 3.3 that the back end does without when the context lacks them: their
+// pointers stay null then, and the back end checks before it calls.
+#define GS_GL_OPTIONAL_FUNCTIONS(X)                        \
+    X(glGetProgramBinary, PFNGLGETPROGRAMBINARYPROC)       \
+    X(glProgramBinary, PFNGLPROGRAMBINARYPROC)             \
+    X(glProgramParameteri, PFNGLPROGRAMPARAMETERIPROC)
+
 namespace gl_functions {
 #define GS_GL_SLOT(name, type) inline type name = nullptr;
 GS_GL_FUNCTIONS(GS_GL_SLOT)
+GS_GL_OPTIONAL_FUNCTIONS(GS_GL_SLOT)
 #undef GS_GL_SLOT
 }  // namespace gl_functions
 
 #define GS_GL_USE(name, type) using gl_functions::name;
 GS_GL_FUNCTIONS(GS_GL_USE)
+GS_GL_OPTIONAL_FUNCTIONS(GS_GL_USE)
 #undef GS_GL_USE
 
 // Finds every function of the table through `lookup` (the current context's proc-address call). The
 // table changes only when every one is found; otherwise it stays as it was and `error` names the
-// first function missing, so no call goes through a null pointer.
+// first function missing, so no call goes through a null pointer. The optional functions are looked
+// up along with them, each null when not found.
 using GlProcLookup = void* (*)(const char* name);
 bool GlCalls_Load(GlProcLookup lookup, std::string& error);
 

@@ -147,6 +147,7 @@ bool GlGraphicsDevice::Init(const DevicePresentation& presentation)
     GS_GL(glFrontFace(GL_CCW));
     Platform_GlSetSwapInterval(presentation.swapInterval);
     ReadTextureLimits();
+    ReadProgramBinaryFormats();
     NewEpoch();
     m_fixed = FixedFunctionSettings{};
     for (Matrix& matrix : m_matrices) matrix = Matrix_Identity();

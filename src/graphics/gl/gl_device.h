@@ -111,6 +111,10 @@ public:
     // Shader programs from GLSL texts: the record's attribute names bound where the vertex feeders
     // put their elements (VertexAttribute_LocationOfName); samplers on stages from 0, cl_BaseTexture
     // on stage 0; the cl_ matrices and lights fed before each draw that needs them anew.
+    // A linked program is kept as GL's binary of it and deleted, until it is first chosen: a game
+    // builds every shader at load and may use few of them, and a linked program holds far more of
+    // the driver's memory than its binary. Programs are named by handles of the device's own, since
+    // GL hands a deleted program's name to the next program made.
     ShaderProgramBuild BuildShaderProgram(const ShaderProgramSource& source) override;
     void ReleaseShaderProgram(uint32_t program) override;
     void UseShaderProgram(uint32_t program) override;
@@ -118,6 +122,10 @@ public:
     void SetShaderUniformFloats(const ShaderUniformInfo& uniform, const float* values, int32_t elements) override;
     void SetShaderUniformInts(const ShaderUniformInfo& uniform, const int32_t* values, int32_t elements) override;
     uint32_t ShaderProgramInUse() const { return m_userProgram; }
+    // The GL program behind a handle; 0 while it is kept as a binary only (or for no such handle).
+    GLuint ShaderProgramName(uint32_t program) const;
+    // Whether built programs wait as binaries (GL offers a binary format) or stay linked.
+    bool KeepsShaderProgramBinaries() const { return m_programBinaryFormats > 0; }
     // The device's own programs, one per combination of the states that change its shader.
     const GlBuiltinPrograms& BuiltinPrograms() const { return m_programs; }
     size_t ShaderProgramCount() const { return m_userPrograms.size(); }
@@ -148,6 +156,8 @@ private:
     // draw with.
     bool UseProgramForDraw();
     void FeedShaderBuiltins();
+    // GL's program current as the device's state has it: the game's program chosen, else its own.
+    GLuint CurrentGlProgram() const;
     void ReleaseShaderPrograms();
     void Present();
     bool MakeStream();
@@ -163,6 +173,7 @@ private:
     bool OwnsVertexBuffer(uint32_t buffer) const;
     void FreeVertexBuffers();
     void ReadTextureLimits();
+    void ReadProgramBinaryFormats();
     void ReleaseAllTextures();
 
     // Depth and stencil storage of a back buffer or render target, made when depth or stencil
@@ -245,6 +256,15 @@ private:
     GlBuiltinPrograms m_programs;
     // A game shader's program and where its cl_ uniforms are, with what they last received.
     struct GlUserProgram {
+        GLuint name = 0;   // the linked GL program; 0 while only its binary is kept
+        GLenum binaryFormat = 0;
+        std::vector<uint8_t> binary;
+        // Samplers' stages, set again on a program made from its binary (its uniforms start over).
+        struct SamplerStages {
+            GLint location;
+            int32_t firstStage, count;
+        };
+        std::vector<SamplerStages> samplers;
         GLint matrices = -1;
         GLint lightingEnabled = -1;
         GlLightLocations lights;
@@ -252,8 +272,15 @@ private:
         uint64_t lightVersion = 0;
         int32_t lighting = -1;
     };
+    // Swaps a linked program for its binary.
+    void KeepAsBinary(GlUserProgram& record);
+    // Makes a kept program's GL program from its binary; false when GL refused it.
+    bool LinkFromBinary(GlUserProgram& record);
+    // By the device's handles, which are never used twice on one device.
     std::unordered_map<uint32_t, GlUserProgram> m_userPrograms;
-    uint32_t m_userProgram = 0;
+    uint32_t m_userProgram = 0;   // a handle
+    uint32_t m_nextProgramHandle = 1;
+    GLint m_programBinaryFormats = 0;
     uint64_t m_matrixVersion = 1;   // moves on with every matrix sent
     std::vector<float> m_uniformFloats;
     std::vector<GLint> m_uniformInts;

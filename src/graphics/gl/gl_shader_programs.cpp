@@ -125,6 +125,7 @@ ShaderProgramBuild GlGraphicsDevice::BuildShaderProgram(const ShaderProgramSourc
         const int32_t location = VertexAttribute_LocationOfName(source.attributes[i]);
         if (location >= 0) GS_GL(glBindAttribLocation(program, GLuint(location), source.attributes[i]));
     }
+    if (KeepsShaderProgramBinaries()) GS_GL(glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE));
     GS_GL(glLinkProgram(program));
     // Detached, the stages go when deleted: the program keeps only what its link made.
     GS_GL(glDetachShader(program, vertex));
@@ -145,30 +146,103 @@ ShaderProgramBuild GlGraphicsDevice::BuildShaderProgram(const ShaderProgramSourc
     }
     Reflect(program, build.uniforms);
     GlUserProgram record;
+    record.name = program;
+    for (const ShaderUniformInfo& uniform : build.uniforms)
+        if (uniform.base == UniformBase::Sampler)
+            record.samplers.push_back({uniform.location, uniform.samplerStage, uniform.elements});
     record.matrices = glGetUniformLocation(program, "cl_Matrices");
     record.lightingEnabled = glGetUniformLocation(program, "cl_LightingEnabled");
     record.lights.direction = glGetUniformLocation(program, "cl_Lights_Direction");
     record.lights.positionRange = glGetUniformLocation(program, "cl_Lights_PosRange");
     record.lights.colour = glGetUniformLocation(program, "cl_Lights_Colour");
     record.lights.ambient = glGetUniformLocation(program, "cl_AmbientColour");
-    m_userPrograms[program] = record;
-    GS_GL(glUseProgram(m_userProgram != 0 ? m_userProgram : m_programs.InUse()));
-    build.program = program;
+    if (KeepsShaderProgramBinaries()) KeepAsBinary(record);
+    const uint32_t handle = m_nextProgramHandle++;
+    m_userPrograms[handle] = std::move(record);
+    GS_GL(glUseProgram(CurrentGlProgram()));
+    build.program = handle;
     return build;
+}
+
+// The program stays linked when GL gives no binary of it.
+void GlGraphicsDevice::KeepAsBinary(GlUserProgram& record)
+{
+    GLint length = 0;
+    glGetProgramiv(record.name, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    record.binary.resize(size_t(length));
+    GLsizei written = 0;
+    GS_GL(glGetProgramBinary(record.name, length, &written, &record.binaryFormat, record.binary.data()));
+    if (written <= 0) {
+        record.binary = {};
+        return;
+    }
+    record.binary.resize(size_t(written));
+    record.binary.shrink_to_fit();
+    GS_GL(glDeleteProgram(record.name));
+    record.name = 0;
+}
+
+bool GlGraphicsDevice::LinkFromBinary(GlUserProgram& record)
+{
+    const GLuint program = glCreateProgram();
+    GS_GL(glProgramBinary(program, record.binaryFormat, record.binary.data(), GLsizei(record.binary.size())));
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GS_GL(glDeleteProgram(program));
+        return false;
+    }
+    // Uniforms start at their initial values: the stages as the build gave them, the cl_ values
+    // sent again at the next draw.
+    GS_GL(glUseProgram(program));
+    for (const GlUserProgram::SamplerStages& sampler : record.samplers)
+        for (int32_t element = 0; element < sampler.count && sampler.firstStage + element < kSamplerStageCount; ++element)
+            GS_GL(glUniform1i(sampler.location + element, sampler.firstStage + element));
+    record.name = program;
+    record.matrixVersion = 0;
+    record.lightVersion = 0;
+    record.lighting = -1;
+    record.binary = {};
+    return true;
 }
 
 void GlGraphicsDevice::ReleaseShaderProgram(uint32_t program)
 {
-    if (m_userPrograms.erase(program) == 0) return;
+    const auto found = m_userPrograms.find(program);
+    if (found == m_userPrograms.end()) return;
     if (m_userProgram == program) UseShaderProgram(0);
-    GS_GL(glDeleteProgram(program));
+    if (found->second.name != 0) GS_GL(glDeleteProgram(found->second.name));
+    m_userPrograms.erase(found);
 }
 
 void GlGraphicsDevice::ReleaseShaderPrograms()
 {
-    for (const auto& [program, record] : m_userPrograms) GS_GL(glDeleteProgram(program));
+    for (const auto& [program, record] : m_userPrograms)
+        if (record.name != 0) GS_GL(glDeleteProgram(record.name));
     m_userPrograms.clear();
     m_userProgram = 0;
+}
+
+GLuint GlGraphicsDevice::ShaderProgramName(uint32_t program) const
+{
+    const auto found = m_userPrograms.find(program);
+    return found != m_userPrograms.end() ? found->second.name : 0;
+}
+
+GLuint GlGraphicsDevice::CurrentGlProgram() const
+{
+    return m_userProgram != 0 ? ShaderProgramName(m_userProgram) : m_programs.InUse();
+}
+
+// Binaries need the three calls and a format to write them in; a core 3.3 context without them
+// answers the query with an error, taken off here.
+void GlGraphicsDevice::ReadProgramBinaryFormats()
+{
+    m_programBinaryFormats = 0;
+    if (!glGetProgramBinary || !glProgramBinary || !glProgramParameteri) return;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &m_programBinaryFormats);
+    while (glGetError() != GL_NO_ERROR) m_programBinaryFormats = 0;
 }
 
 // The compiler's tables (its built-in function library is most of them, several MiB) are held
@@ -178,9 +252,25 @@ void GlGraphicsDevice::ReleaseShaderCompiler()
     if (m_initialised) GS_GL(glReleaseShaderCompiler());
 }
 
+// A program kept as a binary is linked from it when first chosen, and stays linked from then on:
+// the uniforms the game sets while it is in use are GL's to keep.
 void GlGraphicsDevice::UseShaderProgram(uint32_t program)
 {
-    m_userProgram = m_userPrograms.count(program) != 0 ? program : 0;
+    const auto found = m_userPrograms.find(program);
+    if (found == m_userPrograms.end()) {
+        m_userProgram = 0;
+        return;
+    }
+    GlUserProgram& record = found->second;
+    if (record.name == 0) {
+        const bool linked = LinkFromBinary(record);
+        GS_GL(glUseProgram(CurrentGlProgram()));
+        if (!linked) {
+            m_userProgram = 0;
+            return;
+        }
+    }
+    m_userProgram = program;
 }
 
 // cl_Matrices: view, projection, world, world x view, world x view x projection, the projection
@@ -188,7 +278,7 @@ void GlGraphicsDevice::UseShaderProgram(uint32_t program)
 void GlGraphicsDevice::FeedShaderBuiltins()
 {
     GlUserProgram& record = m_userPrograms[m_userProgram];
-    GS_GL(glUseProgram(m_userProgram));
+    GS_GL(glUseProgram(record.name));
     if (record.matrices >= 0 && record.matrixVersion != m_matrixVersion) {
         Matrix set[5] = {m_matrices[0], GlProjection(), m_matrices[2], {}, {}};
         Matrix_Multiply(set[3], m_matrices[2], m_matrices[0]);
@@ -216,7 +306,7 @@ void GlGraphicsDevice::SetShaderUniformFloats(const ShaderUniformInfo& uniform, 
         SetShaderUniformInts(uniform, m_uniformInts.data(), elements);
         return;
     }
-    GS_GL(glUseProgram(m_userProgram));
+    GS_GL(glUseProgram(ShaderProgramName(m_userProgram)));
     const GLint at = uniform.location;
     switch (uniform.deviceType) {
     case GL_FLOAT: GS_GL(glUniform1fv(at, elements, values)); break;
@@ -246,7 +336,7 @@ void GlGraphicsDevice::SetShaderUniformInts(const ShaderUniformInfo& uniform, co
         SetShaderUniformFloats(uniform, m_uniformFloats.data(), elements);
         return;
     }
-    GS_GL(glUseProgram(m_userProgram));
+    GS_GL(glUseProgram(ShaderProgramName(m_userProgram)));
     const GLint at = uniform.location;
     if (uniform.base == UniformBase::Sampler) {
         // A sampler reads one of the device's stages.

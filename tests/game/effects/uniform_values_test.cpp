@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/effects/effects_test_kit.h"
+#include "graphics/gl/gl_device.h"
 #include "graphics/shaders.h"
 #include "platform/gl_context.h"
 
@@ -56,10 +57,13 @@ Four UniformValue(int32_t shaderIndex, const char* name)
     Four values = kUnread;
     static const auto getUniform = reinterpret_cast<PFNGLGETUNIFORMFVPROC>(Platform_GlProcAddress("glGetUniformfv"));
     const CShader* shader = Shader_Get(shaderIndex);
-    if (!getUniform || !shader || shader->program == 0) return values;
+    // The shader holds the device's handle of its program; GL knows it by the name beside it.
+    const auto* device = dynamic_cast<const GlGraphicsDevice*>(&Graphics_Device());
+    const GLuint program = device && shader ? device->ShaderProgramName(shader->program) : 0;
+    if (!getUniform || program == 0) return values;
     const int32_t uniform = Shader_GetUniformIndex(*shader, name);
     if (uniform < 0) return values;
-    getUniform(shader->program, shader->uniforms[size_t(uniform)].location, values.data());
+    getUniform(program, shader->uniforms[size_t(uniform)].location, values.data());
     return values;
 }
 
