@@ -72,8 +72,9 @@ const VertexLayout* LayoutOfSize(int32_t size)
     return nullptr;
 }
 
-// The ring starts at a frame of a few thousand sprites and grows to a frame's worth.
-constexpr int64_t kInitialStreamBytes = 1 << 20;
+// The ring starts at a frame of a few hundred sprites and grows to a frame's worth: its storage is
+// the driver's memory, written all over as the ring goes round, for the rest of the run.
+constexpr int64_t kInitialStreamBytes = 1 << 16;
 constexpr int64_t kMaxStreamBytes = int64_t(1) << 30;
 
 }  // namespace
