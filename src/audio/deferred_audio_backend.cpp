@@ -351,13 +351,21 @@ void DeferredAudioBackend::DeleteBuffers(int32_t count, const uint32_t* buffers)
     }
 }
 
+DeferredAudioBackend::Buffer* DeferredAudioBackend::TakeDataFormat(uint32_t buffer, int32_t format, int32_t size,
+                                                                    int32_t frequency)
+{
+    Buffer* kept = FindBuffer(buffer);
+    if (!kept || size < 0) return nullptr;
+    kept->format = format;
+    kept->frequency = frequency;
+    return kept;
+}
+
 void DeferredAudioBackend::BufferData(uint32_t buffer, int32_t format, const void* data, int32_t size, int32_t frequency)
 {
     GS_FORWARD_OR_KEEP(return device->BufferData(ToDevice(buffer), format, data, size, frequency))
-    Buffer* kept = FindBuffer(buffer);
-    if (!kept || size < 0) return;
-    kept->format = format;
-    kept->frequency = frequency;
+    Buffer* kept = TakeDataFormat(buffer, format, size, frequency);
+    if (!kept) return;
     const auto* bytes = static_cast<const uint8_t*>(data);
     kept->copy.assign(bytes, bytes + size);
     kept->inPlace = nullptr;
@@ -366,10 +374,8 @@ void DeferredAudioBackend::BufferData(uint32_t buffer, int32_t format, const voi
 void DeferredAudioBackend::BufferDataInPlace(uint32_t buffer, int32_t format, const void* data, int32_t size, int32_t frequency)
 {
     GS_FORWARD_OR_KEEP(return device->BufferDataInPlace(ToDevice(buffer), format, data, size, frequency))
-    Buffer* kept = FindBuffer(buffer);
-    if (!kept || size < 0) return;
-    kept->format = format;
-    kept->frequency = frequency;
+    Buffer* kept = TakeDataFormat(buffer, format, size, frequency);
+    if (!kept) return;
     kept->copy = {};
     kept->inPlace = static_cast<const uint8_t*>(data);
     kept->inPlaceSize = size_t(size);

@@ -90,6 +90,9 @@ private:
     void GetDeviceSourceInt(AudioBackend& device, uint32_t source, int32_t parameter, int32_t* value) const;
 
     Buffer* FindBuffer(uint32_t name);
+    // The kept buffer that takes new samples of this format, its format set; null for no such buffer
+    // or a negative size (the data is then ignored, as before the device opens).
+    Buffer* TakeDataFormat(uint32_t buffer, int32_t format, int32_t size, int32_t frequency);
     Source* FindSource(uint32_t name);
     // A name this back end gave, as the device knows it; a device's own name as it is.
     uint32_t ToDevice(uint32_t name) const;
