@@ -101,18 +101,24 @@ size_t Platform_ReleaseReadPages(const MappedFile& mapped)
     if (mapped.bytes == nullptr || mapped.size == 0) return 0;
     const int pagemap = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
     if (pagemap < 0) return 0;
-    // One word per page: bit 63 present, bit 61 a page of the file (not a private copy).
+    // One word per page: bit 63 present, bit 62 swapped out, bit 61 a page of the file (not a
+    // private copy).
     constexpr uint64_t kPresent = uint64_t(1) << 63;
+    constexpr uint64_t kSwapped = uint64_t(1) << 62;
     constexpr uint64_t kFilePage = uint64_t(1) << 61;
     const size_t page = size_t(::sysconf(_SC_PAGESIZE));
     const uintptr_t first = reinterpret_cast<uintptr_t>(mapped.bytes - mapped.lead) / page;
     const size_t pages = (mapped.lead + mapped.size + page - 1) / page;
+    // A run reaches over the pages not present between read ones (giving those back changes
+    // nothing) and ends only at a private copy: a few long calls instead of one per stretch of
+    // read pages. Short calls cost far more per page, as the system then drops the pages' cached
+    // translations one by one.
     size_t released = 0;
-    size_t runStart = 0, runLength = 0;
+    size_t runStart = 0, runEnd = 0, runRead = 0;
     auto releaseRun = [&] {
-        if (runLength > 0 && ::madvise(reinterpret_cast<void*>((first + runStart) * page), runLength * page, MADV_DONTNEED) == 0)
-            released += runLength * page;
-        runLength = 0;
+        if (runRead > 0 && ::madvise(reinterpret_cast<void*>((first + runStart) * page), (runEnd - runStart) * page, MADV_DONTNEED) == 0)
+            released += runRead * page;
+        runRead = 0;
     };
     uint64_t words[512];
     for (size_t at = 0; at < pages;) {
@@ -121,9 +127,10 @@ size_t Platform_ReleaseReadPages(const MappedFile& mapped)
         if (read != ssize_t(count * sizeof(uint64_t))) break;
         for (size_t i = 0; i < count; ++i, ++at) {
             if ((words[i] & (kPresent | kFilePage)) == (kPresent | kFilePage)) {
-                if (runLength == 0) runStart = at;
-                ++runLength;
-            } else {
+                if (runRead == 0) runStart = at;
+                runEnd = at + 1;
+                ++runRead;
+            } else if ((words[i] & (kPresent | kSwapped)) != 0) {
                 releaseRun();
             }
         }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "platform/mapped_file.h"
 
 namespace {
@@ -208,6 +210,40 @@ TEST(MappedFile, PagesOnlyReadAreGivenBackAndWrittenOnesKeepTheirBytes)
     EXPECT_GE(Platform_ReleaseReadPages(mapped), size_t(4096));
     EXPECT_EQ(ResidentKilobytes(mapped.bytes - mapped.lead), 0);
     EXPECT_EQ(std::memcmp(mapped.bytes, Pattern().data() + 4321, 5000), 0);
+    Platform_UnmapFile(mapped);
+    std::remove(path.c_str());
+}
+
+// Read pages with stretches not present between them (given back before) and written ones among
+// them: only the read pages go, however the give-back groups them; the others read the file's bytes.
+TEST(MappedFile, ReadPagesBetweenAbsentAndWrittenOnesAreGivenBackAlone)
+{
+    const std::string path = testing::TempDir() + "mapped_file_scattered_release_test.bin";
+    constexpr size_t kPages = 257;   // the last one partly
+    std::vector<uint8_t> pattern((kPages - 1) * 4096 + 7);
+    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = uint8_t(i * 11 + (i >> 12));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pattern.data()), std::streamsize(pattern.size()));
+
+    MappedFile mapped;
+    ASSERT_TRUE(Platform_MapFilePrivate(path.c_str(), mapped));
+    unsigned sum = 0;
+    for (size_t i = 0; i < mapped.size; i += 4096) sum += mapped.bytes[i];
+    ASSERT_EQ(::madvise(mapped.bytes + 20 * 4096, 70 * 4096, MADV_DONTNEED), 0);
+    ASSERT_EQ(::madvise(mapped.bytes + 150 * 4096, 100 * 4096, MADV_DONTNEED), 0);
+    std::vector<uint8_t> expected = pattern;
+    // Stores alone: a read would bring in the neighbours of an absent page.
+    for (size_t page : {101, 160, 256}) {   // among read pages, among absent ones, the last
+        expected[page * 4096 + 3] ^= 0x5A;
+        mapped.bytes[page * 4096 + 3] = expected[page * 4096 + 3];
+    }
+    const int64_t residentBefore = ResidentKilobytes(mapped.bytes);
+    ASSERT_EQ(CopiedKilobytes(mapped.bytes), 3 * 4) << sum;
+    ASSERT_EQ(residentBefore, int64_t(kPages - 170 + 1) * 4) << "all but the pages given back, and one copy";
+
+    EXPECT_EQ(Platform_ReleaseReadPages(mapped), size_t(residentBefore - 3 * 4) * 1024) << "the read pages, and only they";
+    EXPECT_EQ(ResidentKilobytes(mapped.bytes), 3 * 4) << "the written pages stay";
+    EXPECT_EQ(CopiedKilobytes(mapped.bytes), 3 * 4);
+    EXPECT_EQ(std::vector<uint8_t>(mapped.bytes, mapped.bytes + mapped.size), expected);
     Platform_UnmapFile(mapped);
     std::remove(path.c_str());
 }
