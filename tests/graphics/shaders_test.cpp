@@ -390,6 +390,62 @@ TEST_F(ShaderTest, ProgramHandlesStayWithTheirProgramsWhileGLHandsDeletedNamesTo
     EXPECT_TRUE(RectIs(frame, 24, 0, 28, 4, 0xFF0000FF));
 }
 
+// Uniform sets go to the program chosen as GL names it now: the one linked from its binary when it
+// was chosen, never a released program's (whose name GL hands on), and none once the device's own
+// program is back.
+TEST_F(ShaderTest, UniformSetsReachTheChosenProgramAsLinkedFromItsBinaryAndNoReleasedOne)
+{
+    const std::string fragment = Fragment("uniform vec4 u_tint;", "v_colour * u_tint");
+    const char* const attributes[] = {"in_Position", "in_Colour"};
+    const auto build = [&](ShaderUniformInfo& tint) {
+        ShaderProgramSource text;
+        text.name = "tinted";
+        text.vertex = kVertex;
+        text.fragment = fragment.c_str();
+        text.attributes = attributes;
+        text.attributeCount = 2;
+        const ShaderProgramBuild built = Device().BuildShaderProgram(text);
+        EXPECT_NE(built.program, 0u) << built.error;
+        for (const ShaderUniformInfo& uniform : built.uniforms)
+            if (uniform.name == "u_tint") tint = uniform;
+        EXPECT_GE(tint.location, 0);
+        return built.program;
+    };
+    const float green[] = {0.0f, 1.0f, 0.0f, 1.0f}, red[] = {1.0f, 0.0f, 0.0f, 1.0f}, blue[] = {0.0f, 0.0f, 1.0f, 1.0f};
+
+    ShaderUniformInfo firstTint, secondTint;
+    const uint32_t first = build(firstTint);
+    ASSERT_EQ(Device().ShaderProgramName(first), 0u) << "kept as a binary until chosen";
+    Device().UseShaderProgram(first);
+    Device().SetShaderUniformFloats(firstTint, green, 1);   // before anything is drawn with it
+    FillRect(0, 0, 4, 4, 0xFFFFFFFF);
+
+    Device().ReleaseShaderProgram(first);
+    EXPECT_EQ(Device().ShaderProgramInUse(), 0u);
+    Device().SetShaderUniformFloats(firstTint, red, 1);   // no program chosen: nothing to set
+    FillRect(8, 0, 12, 4, 0xFFFFFFFF);
+
+    const uint32_t second = build(secondTint);
+    Device().UseShaderProgram(second);
+    Device().SetShaderUniformFloats(secondTint, blue, 1);
+    FillRect(16, 0, 20, 4, 0xFFFFFFFF);
+    Device().UseShaderProgram(0);
+    Device().SetShaderUniformFloats(secondTint, red, 1);   // the device's own program: nothing to set
+    FillRect(24, 0, 28, 4, 0xFFFFFFFF);
+    Device().UseShaderProgram(second);
+    FillRect(32, 0, 36, 4, 0xFFFFFFFF);
+    Device().UseShaderProgram(0);
+    Device().ReleaseShaderProgram(second);
+
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 0, 0, 4, 4, 0xFF00FF00)) << "set on the program linked as it was chosen";
+    EXPECT_TRUE(RectIs(frame, 8, 0, 12, 4, 0xFFFFFFFF)) << "the device's own program after the release";
+    EXPECT_TRUE(RectIs(frame, 16, 0, 20, 4, 0xFF0000FF)) << "the next program, linked from its binary";
+    EXPECT_TRUE(RectIs(frame, 24, 0, 28, 4, 0xFFFFFFFF));
+    EXPECT_TRUE(RectIs(frame, 32, 0, 36, 4, 0xFF0000FF)) << "a set while it was not chosen did not reach it";
+    pixel_test::SavePngIfFailed(frame);
+}
+
 TEST(ShaderNullDeviceTest, TheNullDeviceBuildsEveryShaderSoHeadlessRunsCarryOn)
 {
     Graphics_ResetState();

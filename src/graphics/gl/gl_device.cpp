@@ -591,7 +591,7 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
 bool GlGraphicsDevice::UseProgramForDraw()
 {
     if (m_states[kRsDepthTest] || m_states[kRsStencilTest]) EnsureDepthStencil();
-    if (m_userProgram != 0) {
+    if (m_userRecord) {
         FeedShaderBuiltins();
         return true;
     }

@@ -279,6 +279,10 @@ private:
     // By the device's handles, which are never used twice on one device.
     std::unordered_map<uint32_t, GlUserProgram> m_userPrograms;
     uint32_t m_userProgram = 0;   // a handle
+    // The chosen handle's record, kept beside it so that uniform sets and draws find its GL program
+    // without a look-up; its name is the one linked from the binary, as the record holds it. Null
+    // exactly when no program is chosen (records are only erased once unchosen).
+    GlUserProgram* m_userRecord = nullptr;
     uint32_t m_nextProgramHandle = 1;
     GLint m_programBinaryFormats = 0;
     uint64_t m_matrixVersion = 1;   // moves on with every matrix sent

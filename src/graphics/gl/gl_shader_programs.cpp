@@ -222,6 +222,7 @@ void GlGraphicsDevice::ReleaseShaderPrograms()
         if (record.name != 0) GS_GL(glDeleteProgram(record.name));
     m_userPrograms.clear();
     m_userProgram = 0;
+    m_userRecord = nullptr;
 }
 
 GLuint GlGraphicsDevice::ShaderProgramName(uint32_t program) const
@@ -232,7 +233,7 @@ GLuint GlGraphicsDevice::ShaderProgramName(uint32_t program) const
 
 GLuint GlGraphicsDevice::CurrentGlProgram() const
 {
-    return m_userProgram != 0 ? ShaderProgramName(m_userProgram) : m_programs.InUse();
+    return m_userRecord ? m_userRecord->name : m_programs.InUse();
 }
 
 // Binaries need the three calls and a format to write them in; a core 3.3 context without them
@@ -259,6 +260,7 @@ void GlGraphicsDevice::UseShaderProgram(uint32_t program)
     const auto found = m_userPrograms.find(program);
     if (found == m_userPrograms.end()) {
         m_userProgram = 0;
+        m_userRecord = nullptr;
         return;
     }
     GlUserProgram& record = found->second;
@@ -267,17 +269,19 @@ void GlGraphicsDevice::UseShaderProgram(uint32_t program)
         GS_GL(glUseProgram(CurrentGlProgram()));
         if (!linked) {
             m_userProgram = 0;
+            m_userRecord = nullptr;
             return;
         }
     }
     m_userProgram = program;
+    m_userRecord = &record;
 }
 
 // cl_Matrices: view, projection, world, world x view, world x view x projection, the projection
 // as GL takes it; the lights and the lighting switch when they changed since this program had them.
 void GlGraphicsDevice::FeedShaderBuiltins()
 {
-    GlUserProgram& record = m_userPrograms[m_userProgram];
+    GlUserProgram& record = *m_userRecord;
     GS_GL(glUseProgram(record.name));
     if (record.matrices >= 0 && record.matrixVersion != m_matrixVersion) {
         Matrix set[5] = {m_matrices[0], GlProjection(), m_matrices[2], {}, {}};
@@ -299,14 +303,14 @@ void GlGraphicsDevice::FeedShaderBuiltins()
 
 void GlGraphicsDevice::SetShaderUniformFloats(const ShaderUniformInfo& uniform, const float* values, int32_t elements)
 {
-    if (m_userProgram == 0 || uniform.location < 0 || elements < 1) return;
+    if (!m_userRecord || uniform.location < 0 || elements < 1) return;
     if (uniform.base != UniformBase::Float) {
         m_uniformInts.resize(size_t(elements) * size_t(uniform.columns * uniform.rows));
         for (size_t i = 0; i < m_uniformInts.size(); ++i) m_uniformInts[i] = GLint(values[i]);
         SetShaderUniformInts(uniform, m_uniformInts.data(), elements);
         return;
     }
-    GS_GL(glUseProgram(ShaderProgramName(m_userProgram)));
+    GS_GL(glUseProgram(m_userRecord->name));
     const GLint at = uniform.location;
     switch (uniform.deviceType) {
     case GL_FLOAT: GS_GL(glUniform1fv(at, elements, values)); break;
@@ -328,7 +332,7 @@ void GlGraphicsDevice::SetShaderUniformFloats(const ShaderUniformInfo& uniform, 
 
 void GlGraphicsDevice::SetShaderUniformInts(const ShaderUniformInfo& uniform, const int32_t* values, int32_t elements)
 {
-    if (m_userProgram == 0 || uniform.location < 0 || elements < 1) return;
+    if (!m_userRecord || uniform.location < 0 || elements < 1) return;
     const size_t count = size_t(elements) * size_t(uniform.columns * uniform.rows);
     if (uniform.base == UniformBase::Float) {
         m_uniformFloats.resize(count);
@@ -336,7 +340,7 @@ void GlGraphicsDevice::SetShaderUniformInts(const ShaderUniformInfo& uniform, co
         SetShaderUniformFloats(uniform, m_uniformFloats.data(), elements);
         return;
     }
-    GS_GL(glUseProgram(ShaderProgramName(m_userProgram)));
+    GS_GL(glUseProgram(m_userRecord->name));
     const GLint at = uniform.location;
     if (uniform.base == UniformBase::Sampler) {
         // A sampler reads one of the device's stages.
