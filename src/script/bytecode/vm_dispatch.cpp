@@ -87,6 +87,42 @@ int32_t CompareDetail(uint32_t word)
     return static_cast<int32_t>(asRun | uint32_t(kVMCompareClassMasks[asRun]) << 8);
 }
 
+// A compare that a conditional branch follows in a group keeps, in bits 16-19 of its detail, its
+// jump case: its kind as run, plus 8 when the branch jumps on a false answer.
+constexpr int32_t kJumpCaseShift = 16;
+constexpr uint32_t kJumpOnFalse = 8;
+
+int32_t WithJumpCase(int32_t compareDetail, const VMDecodedInstruction& branch)
+{
+    const uint32_t kind = static_cast<uint32_t>(compareDetail) & 0xFFu;
+    const uint32_t jumpCase = kind + (branch.single == VMForm::BranchFalse ? kJumpOnFalse : 0);
+    return static_cast<int32_t>((static_cast<uint32_t>(compareDetail) & 0xFFFFu) | jumpCase << kJumpCaseShift);
+}
+
+// Whether the branch of a fused comparison jumps, from the compare's jump case: the comparison's
+// answer for a branch on true, its opposite for one on false. Each case ends in the compare of the
+// difference that decides the jump, which the branch waits on alone (VM_RealCompareAnswer).
+inline bool CompareBranchJumps(int32_t detail, double d, double epsilon)
+{
+    using namespace VMCompare;
+    switch (static_cast<uint32_t>(detail) >> kJumpCaseShift) {
+    case Less: return VM_RealCompareAnswer(Less, d, epsilon);
+    case LessEqual: return VM_RealCompareAnswer(LessEqual, d, epsilon);
+    case Equal: return VM_RealCompareAnswer(Equal, d, epsilon);
+    case NotEqual: return VM_RealCompareAnswer(NotEqual, d, epsilon);
+    case GreaterEqual: return VM_RealCompareAnswer(GreaterEqual, d, epsilon);
+    case Greater: return VM_RealCompareAnswer(Greater, d, epsilon);
+    case kJumpOnFalse + Less: return !VM_RealCompareAnswer(Less, d, epsilon);
+    case kJumpOnFalse + LessEqual: return !VM_RealCompareAnswer(LessEqual, d, epsilon);
+    case kJumpOnFalse + Equal: return !VM_RealCompareAnswer(Equal, d, epsilon);
+    case kJumpOnFalse + NotEqual: return !VM_RealCompareAnswer(NotEqual, d, epsilon);
+    case kJumpOnFalse + GreaterEqual: return !VM_RealCompareAnswer(GreaterEqual, d, epsilon);
+    case kJumpOnFalse + Greater: return !VM_RealCompareAnswer(Greater, d, epsilon);
+    case kJumpOnFalse: return true;   // the kind that answers false, before a branch on false
+    default: return false;
+    }
+}
+
 // VM_CompareAnswer of a compare form's detail: the answer read from the detail's own bits.
 inline bool CompareAnswer(int32_t detail, double d, double epsilon)
 {
@@ -580,8 +616,12 @@ void VM_SelectForms(VMBuffer& buffer)
 {
     for (int32_t i = 0; i < buffer.instructionCount; ++i) SelectForm(buffer, buffer.instructions[i]);
     buffer.instructions[buffer.instructionCount].single = VMForm::End;
-    for (int32_t i = 0; i + 3 <= buffer.instructionCount; ++i)
-        buffer.instructions[i].form = GroupForm(buffer.instructions + i);
+    for (int32_t i = 0; i + 3 <= buffer.instructionCount; ++i) {
+        VMDecodedInstruction* const group = buffer.instructions + i;
+        group[0].form = GroupForm(group);
+        if (group[0].form == VMForm::PairCompareBranch || group[0].form == VMForm::PairCompareBranchConstant)
+            group[2].detail = WithJumpCase(group[2].detail, group[3]);
+    }
     for (int32_t i = 0; i + 2 <= buffer.instructionCount; ++i)
         buffer.instructions[i].form = ConstantGroupForm(buffer.instructions + i);
     for (int32_t i = 0; i < buffer.instructionCount; ++i) {
@@ -944,9 +984,9 @@ pairCompareBranch: {
     double left, right;
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
     ++g_Interpreter.branchCount;
-    const bool answer = CompareAnswer(ip[2].detail, left - right, MathEpsilon);
+    const bool jumps = CompareBranchJumps(ip[2].detail, left - right, MathEpsilon);
     ip += 3;
-    if (answer == (ip->single == VMForm::BranchTrue)) VM_JUMP_TO(ip->detail);
+    if (jumps) VM_JUMP_TO(ip->detail);
     VM_NEXT();
 }
 
@@ -954,9 +994,9 @@ pairCompareBranchConstant: {
     double left;
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left)) VM_SINGLE();
     ++g_Interpreter.branchCount;
-    const bool answer = CompareAnswer(ip[2].detail, left - ip[1].detail, MathEpsilon);
+    const bool jumps = CompareBranchJumps(ip[2].detail, left - ip[1].detail, MathEpsilon);
     ip += 3;
-    if (answer == (ip->single == VMForm::BranchTrue)) VM_JUMP_TO(ip->detail);
+    if (jumps) VM_JUMP_TO(ip->detail);
     VM_NEXT();
 }
 
@@ -969,9 +1009,9 @@ branchToCompare: {
     if (!VM_TWO_BRANCHES_INLINE() || !cache.PeekVariable(group[0], left) || !cache.PeekReal(group[1], right))
         goto branch;
     g_Interpreter.branchCount += 2;
-    const bool answer = CompareAnswer(group[2].detail, left - right, MathEpsilon);
+    const bool jumps = CompareBranchJumps(group[2].detail, left - right, MathEpsilon);
     ip = group + 3;
-    if (answer == (ip->single == VMForm::BranchTrue)) VM_JUMP_TO(ip->detail);
+    if (jumps) VM_JUMP_TO(ip->detail);
     VM_NEXT();
 }
 

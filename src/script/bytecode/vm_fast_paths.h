@@ -41,6 +41,23 @@ inline bool VM_CompareAnswer(uint32_t kind, double d, double epsilon)
     return (kClassMasks[kind] >> cls) & 1u;
 }
 
+// The same answers as VM_CompareAnswer, for every kind and every epsilon, written out for each
+// kind: one compare of the difference with a bound (two for equal and not equal), each false for a
+// NaN difference or epsilon as the class rule answers them. A branch on the answer then waits on
+// that compare alone, not on the class and its mask.
+inline bool VM_RealCompareAnswer(uint32_t kind, double d, double epsilon)
+{
+    switch (kind) {
+    case VMCompare::Less: return d < -epsilon;
+    case VMCompare::LessEqual: return d <= epsilon;
+    case VMCompare::Equal: return d >= -epsilon && d <= epsilon;
+    case VMCompare::NotEqual: return d < -epsilon || d > epsilon;
+    case VMCompare::GreaterEqual: return d >= -epsilon;
+    case VMCompare::Greater: return d > epsilon;
+    default: return false;
+    }
+}
+
 // The object-model comparisons run as their typed counterparts: this runner has no script-object
 // runtime, and its games do not use the object model.
 inline uint32_t VM_TypedCompareKind(uint32_t kind)

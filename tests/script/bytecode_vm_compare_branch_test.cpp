@@ -1,0 +1,184 @@
+// A comparison that a conditional branch follows is answered by a compare written for its kind
+// (VM_RealCompareAnswer) when both operands are reals: its answers must be the general compare's,
+// for every kind, epsilon and edge value, and every operand that is not a real must still reach the
+// general compare.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "bytecode_vm_test_support.h"
+#include "core/builtin_registry.h"
+#include "core/value_compare.h"
+#include "script/bytecode/vm_fast_paths.h"
+
+using namespace vm_test;
+
+namespace {
+
+constexpr int32_t kLeft = 100000;    // local slot 0
+constexpr int32_t kRight = 100001;   // local slot 1
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+const uint32_t kTypedKinds[] = {VMCompare::Less,     VMCompare::LessEqual,    VMCompare::Equal,
+                                VMCompare::NotEqual, VMCompare::GreaterEqual, VMCompare::Greater};
+
+// Every kind number a compare word can hold (0, the typed kinds, the object model's), over
+// differences at, within, just beyond and far beyond each epsilon, signed zeros, the infinities and
+// NaN, at the default epsilon, none, a wide one, a negative one (the rule then changes), an
+// infinite one and NaN.
+TEST(VMRealCompareAnswer, AnswersAsTheClassRuleForEveryKindEpsilonAndDifference)
+{
+    const double epsilons[] = {kDefaultMathEpsilon, 0.0, 0.25, -0.5, kInfinity, kNaN};
+    for (const double epsilon : epsilons) {
+        const double e = std::fabs(epsilon);
+        const double differences[] = {0.0,   -0.0,      e,         -e,       e / 2,     -e / 2,
+                                      e * 2, -e * 2,    std::nextafter(e, 1.0), -std::nextafter(e, 1.0),
+                                      1.0,   -1.0,      1e-300,    -1e-300,  kInfinity, -kInfinity, kNaN};
+        for (uint32_t kind = 0; kind < 16; ++kind) {
+            for (const double d : differences) {
+                SCOPED_TRACE("kind " + std::to_string(kind) + ", epsilon " + std::to_string(epsilon) + ", difference " +
+                             std::to_string(d));
+                EXPECT_EQ(VM_RealCompareAnswer(kind, d, epsilon), VM_CompareAnswer(kind, d, epsilon));
+            }
+        }
+    }
+}
+
+class VMCompareBranchTest : public VMFixture {
+public:
+    using Store = std::function<void(VMCompareBranchTest&, Asm&)>;   // writes the left operand to kLeft
+
+    void StoreReal(Asm& a, int32_t local, double value)
+    {
+        a.PushD(value).Conv(VMType::Double, VMType::Variable).PopV(-7, local);
+    }
+    void StoreText(Asm& a, int32_t local, const std::string& text)
+    {
+        a.PushS(String(text)).Conv(VMType::String, VMType::Variable).PopV(-7, local);
+    }
+
+    // The general compare's answer: the right operand pushed as a double, a shape the loop leaves
+    // to the comparison's handler.
+    bool GeneralAnswer(const Store& storeLeft, uint32_t kind)
+    {
+        Asm a;
+        storeLeft(*this, a);
+        a.PushLocal(kLeft).PushD(2).Set(VMType::Double, VMType::Variable, kind);
+        RetAs(a, VMType::Bool);
+        ScriptValue result = Run(a);
+        EXPECT_TRUE(result.Is(ValueKind::Bool));
+        return result.real != 0;
+    }
+
+    // Whether the branch after `left <kind> 2` is taken, the 2 a constant or a local holding it, the
+    // comparison reached directly or by a branch to it.
+    bool BranchTaken(const Store& storeLeft, uint32_t kind, uint32_t branch, bool rightIsLocal, bool throughBranch)
+    {
+        Asm a;
+        storeLeft(*this, a);
+        StoreReal(a, kRight, 2);
+        if (throughBranch) {
+            const int32_t toComparison = a.BranchLater(VMOp::Branch);
+            a.PushD(30).Conv(VMType::Double, VMType::Variable).Ret();
+            a.Patch(toComparison, a.Here());
+        }
+        a.PushLocal(kLeft);
+        if (rightIsLocal)
+            a.PushLocal(kRight).Set(VMType::Variable, VMType::Variable, kind);
+        else
+            a.PushShort(2).Set(VMType::Int, VMType::Variable, kind);
+        const int32_t jump = a.BranchLater(branch);
+        a.PushD(20).Conv(VMType::Double, VMType::Variable).Ret();
+        a.Patch(jump, a.Here());
+        a.PushD(10).Conv(VMType::Double, VMType::Variable).Ret();
+        const ScriptValue result = Run(a);
+        EXPECT_TRUE(result.Is(ValueKind::Real));
+        EXPECT_NE(result.real, 30.0);
+        return result.real == 10.0;
+    }
+};
+
+// Every typed kind, on a branch on true and on false, against a constant and a local, reached
+// directly and by a branch: the branch is taken exactly when the general compare answers as it
+// asks. Left operands: reals at, within and beyond each epsilon from 2, NaN and the infinities, and
+// values the loop does not compare itself (int64, text, undefined).
+TEST_F(VMCompareBranchTest, EveryKindBranchesAsTheGeneralCompareAnswers)
+{
+    struct Left {
+        std::string name;
+        Store store;
+    };
+    std::vector<Left> lefts;
+    for (const double v : {2.0, 2 + 1e-12, 2 - 1e-12, 2.1, 1.9, 2.25, 1.75, 2.5, 1.5, 3.0, 1.0, -2.0, kNaN, kInfinity,
+                           -kInfinity}) {
+        lefts.push_back({"real " + std::to_string(v), [v](VMCompareBranchTest& t, Asm& a) { t.StoreReal(a, kLeft, v); }});
+    }
+    for (const int64_t v : {int64_t(1), int64_t(2), int64_t(5)}) {
+        lefts.push_back({"int64 " + std::to_string(v), [v](VMCompareBranchTest&, Asm& a) {
+                             a.PushL(v).Conv(VMType::Long, VMType::Variable).PopV(-7, kLeft);
+                         }});
+    }
+    lefts.push_back({"text \"2\"", [](VMCompareBranchTest& t, Asm& a) {
+t.StoreText(a, kLeft, "2"); }});
+    const int32_t undefinedId = Code_Function_Register(
+        "vm_test_gives_undefined",
+        [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetUndefined(); }, 0);
+    lefts.push_back({"undefined", [undefinedId](VMCompareBranchTest&, Asm& a) { a.Call(undefinedId, 0).PopV(-7, kLeft); }});
+
+    const double savedEpsilon = MathEpsilon;
+    for (const double epsilon : {savedEpsilon, 0.25, -0.5}) {
+        MathEpsilon = epsilon;
+        for (const uint32_t kind : kTypedKinds) {
+            for (const Left& left : lefts) {
+                const bool answer = GeneralAnswer(left.store, kind);
+                for (const uint32_t branch : {VMOp::BranchTrue, VMOp::BranchFalse}) {
+                    for (const bool rightIsLocal : {false, true}) {
+                        for (const bool throughBranch : {false, true}) {
+                            SCOPED_TRACE("epsilon " + std::to_string(epsilon) + ", kind " + std::to_string(kind) +
+                                         ", left " + left.name + (branch == VMOp::BranchTrue ? ", bt" : ", bf") +
+                                         (rightIsLocal ? ", local 2" : ", constant 2") +
+                                         (throughBranch ? ", through a branch" : ""));
+                            EXPECT_EQ(BranchTaken(left.store, kind, branch, rightIsLocal, throughBranch),
+                                      answer == (branch == VMOp::BranchTrue));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    MathEpsilon = savedEpsilon;
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
+// The answers the general compare gives at the default epsilon, written out, so that the table
+// above cannot agree with a general compare that has gone wrong as well.
+TEST_F(VMCompareBranchTest, TheGeneralCompareKeepsItsKnownAnswers)
+{
+    struct Case {
+        double left;
+        uint32_t kind;
+        bool answer;
+    };
+    const Case cases[] = {
+        {2 - 1e-12, VMCompare::Less, false},     {1.9, VMCompare::Less, true},
+        {2 + 1e-12, VMCompare::Equal, true},     {2.1, VMCompare::Equal, false},
+        {2 + 1e-12, VMCompare::NotEqual, false}, {kNaN, VMCompare::NotEqual, false},
+        {kNaN, VMCompare::Equal, false},         {2 - 1e-12, VMCompare::GreaterEqual, true},
+        {2 + 1e-12, VMCompare::Greater, false},  {kInfinity, VMCompare::Greater, true},
+        {2 + 1e-12, VMCompare::LessEqual, true}, {-kInfinity, VMCompare::LessEqual, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("left " + std::to_string(c.left) + ", kind " + std::to_string(c.kind));
+        const double v = c.left;
+        const Store store = [v](VMCompareBranchTest& t, Asm& a) { t.StoreReal(a, kLeft, v); };
+        EXPECT_EQ(GeneralAnswer(store, c.kind), c.answer);
+        EXPECT_EQ(BranchTaken(store, c.kind, VMOp::BranchTrue, false, false), c.answer);
+    }
+}
+
+}  // namespace
