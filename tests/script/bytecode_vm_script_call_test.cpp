@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bytecode_vm_test_support.h"
 #include "core/builtin_registry.h"
+#include "core/builtin_variables.h"
+#include "core/memory_manager.h"
 #include "core/value_compare.h"
 #include "core/current_arguments.h"
 #include "core/value_string.h"
@@ -20,6 +23,14 @@
 using namespace vm_test;
 
 namespace {
+
+// Memory-manager blocks in use, pooled and not.
+uint64_t BlocksInUse()
+{
+    uint64_t blocks = MemoryManager::Stats().heapBlocks;
+    for (size_t c = 0; c < 5; ++c) blocks += MemoryManager::PoolStats(c).used;
+    return blocks;
+}
 
 class VMScriptCallTest : public VMFixture {
 public:
@@ -172,6 +183,121 @@ TEST_F(VMScriptCallTest, CallsGiveTheSameResultsAndErrorsWhicheverWayTheyAreMade
             EXPECT_NE(ways[0].find("DoSub :: Execution Engine - Cannot operate on string type"), std::string::npos) << ways[0];
         }
     }
+}
+
+// A script that ends by returning a pushed local or argument, or the arithmetic of two variables,
+// hands the value to its caller at once where the return leaves the direct way; every other value
+// (one that holds a count, an unset local, operands that are not both reals, a divisor the
+// arithmetic reports) takes the push or the arithmetic, then the return, one by one. Both ways
+// give the same results and errors, and give back every text.
+TEST_F(VMScriptCallTest, ReturnsOfAPushOrOfArithmeticGiveWhatTheirInstructionsGiveOneByOne)
+{
+    BuiltinVariable_FreeAll();
+    BuiltinVariable_Register("argument0", [](CInstance*, int32_t, ScriptValue* out) {
+        out->Assign(g_CurrentScriptArguments.values[0]);
+        return true;
+    }, nullptr);
+    BuiltinVariable_Register("argument1", [](CInstance*, int32_t, ScriptValue* out) {
+        out->Assign(g_CurrentScriptArguments.values[1]);
+        return true;
+    }, nullptr);
+    const int32_t argument0 = BuiltinVariable_Find("argument0");
+    const int32_t argument1 = BuiltinVariable_Find("argument1");
+    const int32_t undefinedId = Code_Function_Register(
+        "vm_test_return_undefined",
+        [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetUndefined(); }, 0);
+    const int32_t local = 100000;
+
+    // Scripts of two arguments: 0 returns argument0; 1 stores it in a local and returns the local;
+    // 2 returns a local never set; 3 to 8 return argument0 <op> argument1.
+    Asm returnsArgument;
+    returnsArgument.PushBuiltin(argument0).Ret();
+    Asm returnsLocal;
+    returnsLocal.PushBuiltin(argument0).PopV(-7, local).PushLocal(local).Ret();
+    Asm returnsUnset;
+    returnsUnset.PushLocal(local).Ret();
+    Add(returnsArgument, 1, 2);
+    Add(returnsLocal, 1, 2);
+    Add(returnsUnset, 1, 2);
+    const uint32_t opcodes[] = {VMOp::Add, VMOp::Sub, VMOp::Mul, VMOp::Div, VMOp::Rem, VMOp::Mod};
+    for (const uint32_t opcode : opcodes) {
+        Asm arithmetic;
+        arithmetic.PushBuiltin(argument0).PushBuiltin(argument1);
+        arithmetic.Op(opcode, VMType::Variable, VMType::Variable).Ret();
+        Add(arithmetic, 1, 2);
+    }
+    // The callers' arguments, each pushed as a value.
+    using Push = std::function<void(Asm&)>;
+    const auto real = [](double v) -> Push { return [v](Asm& a) { a.PushD(v).Conv(VMType::Double, VMType::Variable); }; };
+    const Push madeText = [&](Asm& a) {   // "ab" + "cd", a text made by the run
+        a.PushS(String("ab")).Conv(VMType::String, VMType::Variable);
+        a.PushS(String("cd")).Conv(VMType::String, VMType::Variable);
+        a.Op(VMOp::Add, VMType::Variable, VMType::Variable);
+    };
+    const Push int64 = [](Asm& a) { a.PushL(5).Conv(VMType::Long, VMType::Variable); };
+    const Push undefined = [&](Asm& a) { a.Call(undefinedId, 0); };
+    // script<script>(first, second), then the answer returned as it is.
+    const auto call = [&](int32_t script, const Push& first, const Push& second) {
+        Asm a;
+        second(a);
+        first(a);
+        a.Call(kFunctionIdScriptBase + script, 2).Ret();
+        return Add(a);
+    };
+    struct Case {
+        std::string name;
+        int32_t entry;
+        std::string result;   // both ways, before any error text
+        int32_t errors;
+    };
+    std::vector<Case> cases = {
+        {"argument, real", call(0, real(7), real(2)), "r7.000000", 0},
+        {"argument, made text", call(0, madeText, real(2)), "s:abcd", 0},
+        {"argument, int64", call(0, int64, real(2)), "k", 0},
+        {"argument, undefined", call(0, undefined, real(2)), "k", 0},
+        {"local, real", call(1, real(7), real(2)), "r7.000000", 0},
+        {"local, made text", call(1, madeText, real(2)), "s:abcd", 0},
+        {"local, int64", call(1, int64, real(2)), "k", 0},
+        {"local never set", call(2, real(7), real(2)), "", 1},
+        {"7 + 2", call(3, real(7), real(2)), "r9.000000", 0},
+        {"7 - 2", call(4, real(7), real(2)), "r5.000000", 0},
+        {"7 * 2", call(5, real(7), real(2)), "r14.000000", 0},
+        {"7 / 2", call(6, real(7), real(2)), "r3.500000", 0},
+        {"7 div 2", call(7, real(7), real(2)), "r3.000000", 0},
+        {"7 mod 2", call(8, real(7), real(2)), "r1.000000", 0},
+        {"7 div 0", call(7, real(7), real(0)), "", 1},
+        {"7 mod 0", call(8, real(7), real(0)), "", 1},
+        {"text + text", call(3, madeText, madeText), "s:abcdabcd", 0},
+        {"int64 + real", call(3, int64, real(2)), "", 0},
+        {"real - text", call(4, real(7), madeText), "", 1},
+    };
+    MakeScripts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> ways = BothWays(c.entry);
+        EXPECT_EQ(ways[0], ways[1]);
+        // Run again on a code object of its own, after a first run that fills the run's caches
+        // (constant texts, spare stacks): the blocks in use are as they were.
+        CCode code(c.entry, 0);
+        uint64_t blocks = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1)
+                blocks = BlocksInUse();
+            ScriptValue value = ScriptValue::MakeUndefined();
+            VM_Execute(code, self, other, &value, nullptr, 0, nullptr, nullptr);
+            value.Release();
+        }
+        errors.Clear();
+        EXPECT_EQ(BlocksInUse(), blocks) << "every text made is given back";
+        const std::string result = ways[0].substr(0, ways[0].find('|'));
+        if (c.result == "k") {
+            EXPECT_EQ(result[0], 'k') << result;
+        } else if (!c.result.empty()) {
+            EXPECT_EQ(result, c.result);
+        }
+        EXPECT_EQ(std::count(ways[0].begin(), ways[0].end(), '|'), c.errors) << ways[0];
+    }
+    BuiltinVariable_FreeAll();
 }
 
 // The loop's comparisons answer from what they kept when prepared; with a negative epsilon (no

@@ -295,12 +295,17 @@ bool AddsStringToVariable(const VMDecodedInstruction& instruction)
            VM_SecondType(instruction.word) == VMType::Variable && !VM_IsObjectModeWord(instruction.word);
 }
 
-// The form of a two-instruction group at `at`: a constant push and the arithmetic that takes it.
+// The form of a two-instruction group at `at`: a constant push and the arithmetic that takes it,
+// or the push or arithmetic whose value a ret.v returns.
 uint8_t ConstantGroupForm(const VMDecodedInstruction* at)
 {
     if ((PushesInt(at[0]) && at[1].single == VMForm::ArithmeticInt) ||
         (PushesDouble(at[0]) && at[1].single == VMForm::ArithmeticDouble))
         return VMForm::ConstantArithmetic;
+    if (at[1].single == VMForm::ReturnVariable && PushesVariable(at[0]))
+        return VMForm::ReturnPushed;
+    if (at[1].single == VMForm::ReturnVariable && at[0].single == VMForm::ArithmeticVariable)
+        return VMForm::ReturnArithmetic;
     return at[0].form;
 }
 
@@ -516,6 +521,18 @@ struct LoopCache {
         }
         return PeekVariable(push, out);
     }
+    // The value the push of a local or an argument would leave, where it pushes it at once (a
+    // plain local; an argument that holds nothing to give back); null otherwise.
+    const ScriptValue* PlainPushed(const VMDecodedInstruction& push) const
+    {
+        if (push.single == VMForm::PushLocal) {
+            const ScriptValue* const cell = Local(push.detail);
+            return cell && IsPlain(*cell) ? cell : nullptr;
+        }
+        if (push.detail >= argumentCount || arguments[push.detail].NeedsRelease())
+            return nullptr;
+        return arguments + push.detail;
+    }
     // The same for the push of a local or an argument.
     bool PeekVariable(const VMDecodedInstruction& push, double& out) const
     {
@@ -646,7 +663,7 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&readElementByLocal, &&writeElementByLocal, &&callBuiltin, &&branchToCompare,
         &&localsArithmeticStore, &&localConstantArithmeticStore, &&convertDoubleToVariable,
         &&pushObjectProperty, &&popObjectProperty, &&callFunctionValue, &&callBuiltin0, &&callBuiltin1,
-        &&callBuiltin2, &&callBuiltin3};
+        &&callBuiltin2, &&callBuiltin3, &&returnPushed, &&returnArithmetic};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -675,6 +692,24 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     } while (0)
     // The instruction alone, by its own form (a group whose operands are not all reals).
 #define VM_SINGLE() goto* kForms[ip->single]
+    // Whether the running frame returns the direct way (VM_ReturnLeavesDirectly).
+#define VM_RETURNS_DIRECTLY() (cache.directReturns && VM_ReturnLeavesDirectly(context, cache.frame))
+    // The direct way of a return of the value in two halves: the caller's frame back, the value on
+    // its stack in place of the arguments, and the caller going on after its call, which stands as
+    // the last instruction run inline.
+#define VM_RETURN_DIRECTLY(payload, kind)                                                  \
+    do {                                                                                   \
+        uint8_t* const record = cache.frame;                                               \
+        ip = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;    \
+        --context->depth;                                                                  \
+        sp = VM_LeaveFrame(context, record, cache.stackEnd);                               \
+        cache.LoadFrame(context);                                                          \
+        inlineRun = ip - 1;                                                                \
+        sp -= 16;                                                                          \
+        VM_Store(sp, payload);                                                             \
+        VM_Store(sp + 8, kind);                                                            \
+        goto* kForms[ip->form];                                                            \
+    } while (0)
 
     goto* kForms[ip->form];
 
@@ -1143,29 +1178,46 @@ returnVariable: {
     uint64_t payload = VM_Load<uint64_t>(sp);
     uint64_t kind = VM_Load<uint64_t>(sp + 8);
     asm("" : "+r"(payload), "+r"(kind));   // or the compiler joins them into one 16-byte load
-    uint8_t* const record = cache.frame;
-    if (cache.directReturns && VM_ReturnLeavesDirectly(context, record)) [[likely]] {
-        ip = std::launder(reinterpret_cast<const VMFrame*>(record))->returnInstruction;
-        --context->depth;
-        sp = VM_LeaveFrame(context, record, cache.stackEnd);
-        cache.LoadFrame(context);
-        inlineRun = ip - 1;
-    } else {
-        // The direct way needs no room: the value takes the place of the arguments, or of the
-        // record, above the stack the caller's call found room under.
-        if (context->depth <= 0 || !VM_ROOM_FOR(16)) goto handler;
-        context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
-        context->mark = ip->pc;
-        context->pc = ip->next;
-        sp = VM_ReturnFromFrame(context);
-        cache.Load(context, budget);
-        ip = context->instructions + context->handlerIndex;
-        inlineRun = nullptr;
-    }
+    if (VM_RETURNS_DIRECTLY()) [[likely]]
+        VM_RETURN_DIRECTLY(payload, kind);
+    // The direct way needs no room: the value takes the place of the arguments, or of the
+    // record, above the stack the caller's call found room under.
+    if (context->depth <= 0 || !VM_ROOM_FOR(16)) goto handler;
+    context->handlerIndex = static_cast<int32_t>(ip - context->instructions) + 1;
+    context->mark = ip->pc;
+    context->pc = ip->next;
+    sp = VM_ReturnFromFrame(context);
+    cache.Load(context, budget);
+    ip = context->instructions + context->handlerIndex;
+    inlineRun = nullptr;
     sp -= 16;
     VM_Store(sp, payload);
     VM_Store(sp + 8, kind);
     goto* kForms[ip->form];
+}
+
+    // The value is read before the frame is left: leaving it frees the locals and gives back the
+    // arguments. Any other case runs the push, then the return, by their own forms.
+returnPushed: {
+    const ScriptValue* const value = cache.PlainPushed(*ip);
+    if (!value || !VM_RETURNS_DIRECTLY()) VM_SINGLE();
+    uint64_t payload = VM_Load<uint64_t>(reinterpret_cast<const uint8_t*>(value));
+    uint64_t kind = VM_Load<uint64_t>(reinterpret_cast<const uint8_t*>(value) + 8);
+    VM_RETURN_DIRECTLY(payload, kind);
+}
+
+returnArithmetic: {
+    uint8_t* const left = sp + 16;
+    double value;
+    if (VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
+        VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord)) != ValueKind::Real ||
+        !RealOperation(ip->detail, VM_Load<double>(left), VM_Load<double>(sp), value) || !VM_RETURNS_DIRECTLY())
+        VM_SINGLE();
+    const ScriptValue result = ScriptValue::MakeReal(value);
+    uint64_t payload, kind;
+    std::memcpy(&payload, &result, 8);
+    std::memcpy(&kind, reinterpret_cast<const uint8_t*>(&result) + 8, 8);
+    VM_RETURN_DIRECTLY(payload, kind);
 }
 
 end:
@@ -1182,4 +1234,6 @@ end:
 #undef VM_NEXT
 #undef VM_JUMP_TO
 #undef VM_SINGLE
+#undef VM_RETURNS_DIRECTLY
+#undef VM_RETURN_DIRECTLY
 }

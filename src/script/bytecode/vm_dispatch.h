@@ -82,7 +82,12 @@ constexpr uint8_t CallBuiltin0 = 41;
 constexpr uint8_t CallBuiltin1 = 42;
 constexpr uint8_t CallBuiltin2 = 43;
 constexpr uint8_t CallBuiltin3 = 44;
-constexpr uint8_t Count = 45;
+// Groups ending a script: a push of a local or an argument, or real arithmetic of a variable and a
+// variable, then ret.v. Where the return leaves the frame the direct way, the value goes to the
+// caller at once, without standing on the callee's stack first.
+constexpr uint8_t ReturnPushed = 45;
+constexpr uint8_t ReturnArithmetic = 46;
+constexpr uint8_t Count = 47;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
