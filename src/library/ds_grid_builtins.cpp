@@ -4,6 +4,7 @@
 #include "library/ds_grid_builtins.h"
 
 #include <cmath>
+#include <new>
 
 #include "core/argument_getters.h"
 #include "core/builtin_registry.h"
@@ -325,9 +326,10 @@ bool GridSetInPlace(ScriptValue* result, int32_t argc, ScriptValue** args)
             done = true;
         }
     });
-    // Written last: result may be one of the arguments.
+    // Written last: result may be one of the arguments. It held nothing to give back (tested
+    // above), and only the cell has changed since: the undefined value is written over it as it is.
     if (done)
-        result->SetUndefined();
+        new (result) ScriptValue(ScriptValue::MakeUndefined());
     return done;
 }
 
