@@ -99,30 +99,6 @@ int32_t WithJumpCase(int32_t compareDetail, const VMDecodedInstruction& branch)
     return static_cast<int32_t>((static_cast<uint32_t>(compareDetail) & 0xFFFFu) | jumpCase << kJumpCaseShift);
 }
 
-// Whether the branch of a fused comparison jumps, from the compare's jump case: the comparison's
-// answer for a branch on true, its opposite for one on false. Each case ends in the compare of the
-// difference that decides the jump, which the branch waits on alone (VM_RealCompareAnswer).
-inline bool CompareBranchJumps(int32_t detail, double d, double epsilon)
-{
-    using namespace VMCompare;
-    switch (static_cast<uint32_t>(detail) >> kJumpCaseShift) {
-    case Less: return VM_RealCompareAnswer(Less, d, epsilon);
-    case LessEqual: return VM_RealCompareAnswer(LessEqual, d, epsilon);
-    case Equal: return VM_RealCompareAnswer(Equal, d, epsilon);
-    case NotEqual: return VM_RealCompareAnswer(NotEqual, d, epsilon);
-    case GreaterEqual: return VM_RealCompareAnswer(GreaterEqual, d, epsilon);
-    case Greater: return VM_RealCompareAnswer(Greater, d, epsilon);
-    case kJumpOnFalse + Less: return !VM_RealCompareAnswer(Less, d, epsilon);
-    case kJumpOnFalse + LessEqual: return !VM_RealCompareAnswer(LessEqual, d, epsilon);
-    case kJumpOnFalse + Equal: return !VM_RealCompareAnswer(Equal, d, epsilon);
-    case kJumpOnFalse + NotEqual: return !VM_RealCompareAnswer(NotEqual, d, epsilon);
-    case kJumpOnFalse + GreaterEqual: return !VM_RealCompareAnswer(GreaterEqual, d, epsilon);
-    case kJumpOnFalse + Greater: return !VM_RealCompareAnswer(Greater, d, epsilon);
-    case kJumpOnFalse: return true;   // the kind that answers false, before a branch on false
-    default: return false;
-    }
-}
-
 // VM_CompareAnswer of a compare form's detail: the answer read from the detail's own bits.
 inline bool CompareAnswer(int32_t detail, double d, double epsilon)
 {
@@ -692,6 +668,27 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
     } while (0)
     // The instruction alone, by its own form (a group whose operands are not all reals).
 #define VM_SINGLE() goto* kForms[ip->single]
+    // Goes to `jump` where the branch of a fused comparison jumps, else to `next`, by the compare's
+    // jump case: the comparison's answer (VM_RealCompareAnswer) for a branch on true, its opposite
+    // for one on false. Each case ends in the compare of the difference that decides the jump.
+#define VM_COMPARE_CASE(kind, d, epsilon, jump, next)                                       \
+    case kind:                                                                              \
+        if (VM_RealCompareAnswer(kind, d, epsilon)) goto jump;                              \
+        goto next;                                                                          \
+    case kJumpOnFalse + kind:                                                               \
+        if (VM_RealCompareAnswer(kind, d, epsilon)) goto next;                              \
+        goto jump;
+#define VM_COMPARE_BRANCH(detail, d, epsilon, jump, next)                                   \
+    switch (static_cast<uint32_t>(detail) >> kJumpCaseShift) {                              \
+        VM_COMPARE_CASE(VMCompare::Less, d, epsilon, jump, next)                            \
+        VM_COMPARE_CASE(VMCompare::LessEqual, d, epsilon, jump, next)                       \
+        VM_COMPARE_CASE(VMCompare::Equal, d, epsilon, jump, next)                           \
+        VM_COMPARE_CASE(VMCompare::NotEqual, d, epsilon, jump, next)                        \
+        VM_COMPARE_CASE(VMCompare::GreaterEqual, d, epsilon, jump, next)                    \
+        VM_COMPARE_CASE(VMCompare::Greater, d, epsilon, jump, next)                         \
+    case kJumpOnFalse: goto jump;   /* the kind that answers false, before a branch on false */ \
+    default: goto next;                                                                     \
+    }
     // Whether the running frame returns the direct way (VM_ReturnLeavesDirectly).
 #define VM_RETURNS_DIRECTLY() (cache.directReturns && VM_ReturnLeavesDirectly(context, cache.frame))
     // The direct way of a return of the value in two halves: the caller's frame back, the value on
@@ -1019,9 +1016,13 @@ pairCompareBranch: {
     double left, right;
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left) || !cache.PeekReal(ip[1], right)) VM_SINGLE();
     ++g_Interpreter.branchCount;
-    const bool jumps = CompareBranchJumps(ip[2].detail, left - right, MathEpsilon);
+    const double d = left - right;
+    const double epsilon = MathEpsilon;
     ip += 3;
-    if (jumps) VM_JUMP_TO(ip->detail);
+    VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, pairCompareJumps, pairCompareGoesOn);
+pairCompareJumps:
+    VM_JUMP_TO(ip->detail);
+pairCompareGoesOn:
     VM_NEXT();
 }
 
@@ -1029,9 +1030,13 @@ pairCompareBranchConstant: {
     double left;
     if (!VM_BRANCH_INLINE() || !cache.PeekVariable(ip[0], left)) VM_SINGLE();
     ++g_Interpreter.branchCount;
-    const bool jumps = CompareBranchJumps(ip[2].detail, left - ip[1].detail, MathEpsilon);
+    const double d = left - ip[1].detail;
+    const double epsilon = MathEpsilon;
     ip += 3;
-    if (jumps) VM_JUMP_TO(ip->detail);
+    VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, constantCompareJumps, constantCompareGoesOn);
+constantCompareJumps:
+    VM_JUMP_TO(ip->detail);
+constantCompareGoesOn:
     VM_NEXT();
 }
 
@@ -1044,9 +1049,13 @@ branchToCompare: {
     if (!VM_TWO_BRANCHES_INLINE() || !cache.PeekVariable(group[0], left) || !cache.PeekReal(group[1], right))
         goto branch;
     g_Interpreter.branchCount += 2;
-    const bool jumps = CompareBranchJumps(group[2].detail, left - right, MathEpsilon);
+    const double d = left - right;
+    const double epsilon = MathEpsilon;
     ip = group + 3;
-    if (jumps) VM_JUMP_TO(ip->detail);
+    VM_COMPARE_BRANCH(ip[-1].detail, d, epsilon, branchedCompareJumps, branchedCompareGoesOn);
+branchedCompareJumps:
+    VM_JUMP_TO(ip->detail);
+branchedCompareGoesOn:
     VM_NEXT();
 }
 
@@ -1234,6 +1243,8 @@ end:
 #undef VM_NEXT
 #undef VM_JUMP_TO
 #undef VM_SINGLE
+#undef VM_COMPARE_CASE
+#undef VM_COMPARE_BRANCH
 #undef VM_RETURNS_DIRECTLY
 #undef VM_RETURN_DIRECTLY
 }
