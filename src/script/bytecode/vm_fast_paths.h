@@ -17,34 +17,10 @@
 // Per comparison kind below 8, bit c answers a difference of class c (see VM_CompareAnswer).
 inline constexpr uint8_t kVMCompareClassMasks[8] = {0, 0b0010, 0b1010, 0b1000, 0b0110, 0b1100, 0b0100, 0};
 
-// The answer of a comparison of kind `kind` (typed kinds) from the difference of its operands:
-// below -epsilon is less, above epsilon greater, between them equal, and NaN answers false. With
-// epsilon not negative the difference falls in one class, (d <= epsilon) + 2 * (d >= -epsilon):
-// 0 NaN, 1 less, 2 greater, 3 equal; bit c of a kind's mask is its answer in class c.
-inline bool VM_CompareAnswer(uint32_t kind, double d, double epsilon)
-{
-    const auto& kClassMasks = kVMCompareClassMasks;
-    if (epsilon < 0 || kind >= 8) [[unlikely]] {
-        if (std::isnan(d))
-            return false;
-        switch (kind) {
-        case VMCompare::Less: return d < -epsilon;
-        case VMCompare::LessEqual: return d <= epsilon;
-        case VMCompare::Equal: return d >= -epsilon && d <= epsilon;
-        case VMCompare::NotEqual: return d < -epsilon || d > epsilon;
-        case VMCompare::GreaterEqual: return d >= -epsilon;
-        case VMCompare::Greater: return d > epsilon;
-        default: return false;
-        }
-    }
-    const uint32_t cls = static_cast<uint32_t>(d <= epsilon) + 2u * static_cast<uint32_t>(d >= -epsilon);
-    return (kClassMasks[kind] >> cls) & 1u;
-}
-
-// The same answers as VM_CompareAnswer, for every kind and every epsilon, written out for each
-// kind: one compare of the difference with a bound (two for equal and not equal), each false for a
-// NaN difference or epsilon as the class rule answers them. A branch on the answer then waits on
-// that compare alone, not on the class and its mask.
+// A comparison's answer from the difference of its operands, written out for each kind: one compare
+// of the difference with a bound (two for equal and not equal), false for a NaN difference or
+// epsilon. It answers as VM_CompareAnswer's classes do for every kind and epsilon; a branch on it
+// waits on that compare alone, not on the class and its mask.
 inline bool VM_RealCompareAnswer(uint32_t kind, double d, double epsilon)
 {
     switch (kind) {
@@ -56,6 +32,19 @@ inline bool VM_RealCompareAnswer(uint32_t kind, double d, double epsilon)
     case VMCompare::Greater: return d > epsilon;
     default: return false;
     }
+}
+
+// The answer of a comparison of kind `kind` (typed kinds) from the difference of its operands:
+// below -epsilon is less, above epsilon greater, between them equal, and NaN answers false. With
+// epsilon not negative the difference falls in one class, (d <= epsilon) + 2 * (d >= -epsilon):
+// 0 NaN, 1 less, 2 greater, 3 equal; bit c of a kind's mask is its answer in class c.
+inline bool VM_CompareAnswer(uint32_t kind, double d, double epsilon)
+{
+    const auto& kClassMasks = kVMCompareClassMasks;
+    if (epsilon < 0 || kind >= 8) [[unlikely]]
+        return VM_RealCompareAnswer(kind, d, epsilon);
+    const uint32_t cls = static_cast<uint32_t>(d <= epsilon) + 2u * static_cast<uint32_t>(d >= -epsilon);
+    return (kClassMasks[kind] >> cls) & 1u;
 }
 
 // The object-model comparisons run as their typed counterparts: this runner has no script-object
