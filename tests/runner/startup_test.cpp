@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -305,6 +306,29 @@ public:
     bool HardwareRunning() const override { return false; }
 };
 
+// A device that notes how long the console log was when its opening was started, and fails to open.
+// Like a real device, it lets an opening started go on: later requests change nothing.
+class OpeningNotedAudio final : public AudioDevice {
+public:
+    OpeningNotedAudio(fs::path log, fs::path note) : log(std::move(log)), note(std::move(note)) {}
+    const char* Name() const override { return "noted"; }
+    void OpenAhead() override
+    {
+        if (opening) return;
+        opening = true;
+        std::error_code error;
+        const auto size = fs::file_size(log, error);
+        std::ofstream(note, std::ios::app) << (error ? 0 : size) << "\n";
+    }
+    bool InitHardware() override { return false; }
+    void StopHardware() override {}
+    bool HardwareRunning() const override { return false; }
+
+private:
+    fs::path log, note;
+    bool opening = false;
+};
+
 class FailingGraphics final : public NullGraphicsDevice {
 public:
     const char* Name() const override { return "failing"; }
@@ -355,6 +379,59 @@ TEST_F(StartUpInProcessTest, FailingSoundPreparationShowsItsMessageAndTheProcess
     EXPECT_NE(text.find("Sound_Prepare() \nFailed to prepare the sounds.\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("InitGraphics() "), std::string::npos);
     EXPECT_EQ(text.find("Run_Start"), std::string::npos);
+}
+
+// Runs a pass whose sound device fails to open, on one CPU or on all the process may use; the
+// console log's length when the device's opening was started.
+size_t ConsoleLengthAtOpening(const fs::path& dir, const fs::path& log, const std::vector<std::string>& arguments,
+                              bool oneCpu)
+{
+    const fs::path note = dir / "opening.txt";
+    EXPECT_EXIT(
+        {
+            if (oneCpu) {
+                cpu_set_t allowed;
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) std::exit(3);
+                for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+                    if (CPU_ISSET(cpu, &allowed)) {
+                        CPU_SET(cpu, &one);
+                        break;
+                    }
+                if (sched_setaffinity(0, sizeof one, &one) != 0) std::exit(3);
+            }
+            OpeningNotedAudio audio(log, note);
+            Audio_SetDevice(&audio);
+            std::exit(RunMain(arguments));
+        },
+        ::testing::ExitedWithCode(1), "");   // the device does not open
+    const std::string noted = ReadText(note);
+    return noted.empty() ? std::string::npos : std::stoul(noted);
+}
+
+// A process that may run on one CPU only starts the opening at the sounds' step, so that the start
+// before it does not share its CPU with the opening's work.
+TEST_F(StartUpInProcessTest, OnOneCpuTheSoundDeviceStartsOpeningAtTheSoundsStep)
+{
+    const size_t at = ConsoleLengthAtOpening(dir, log, Arguments(), true);
+    const std::string text = ReadText(log);
+    const std::string step = "Sound_Prepare() \n";
+    ASSERT_NE(text.find(step), std::string::npos) << text;
+    EXPECT_EQ(at, text.find(step) + step.size()) << text;
+    EXPECT_EQ(text.substr(text.find(step) + step.size()), "Failed to prepare the sounds.\n") << text;
+}
+
+// With several CPUs the opening runs beside the whole start: it starts before the start's first line.
+TEST_F(StartUpInProcessTest, WithSeveralCpusTheSoundDeviceStartsOpeningBeforeTheStart)
+{
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 2) GTEST_SKIP() << "this process may run on one CPU only";
+    EXPECT_EQ(ConsoleLengthAtOpening(dir, log, Arguments(), false), 0u);
+    const std::string text = ReadText(log);
+    EXPECT_EQ(text.rfind("\n***************************************\n", 0), 0u) << text;
+    EXPECT_NE(text.find("Sound_Prepare() \nFailed to prepare the sounds.\n"), std::string::npos) << text;
 }
 
 TEST_F(StartUpInProcessTest, NoAudioSkipsTheSoundHardware)

@@ -31,6 +31,7 @@
 #include "platform/process_exit.h"
 #include "runner/builtins/hiscore_table.h"
 #include "runner/app/audio_wiring.h"
+#include "platform/process_priority.h"
 #include "runner/app/command_line.h"
 #include "runner/app/engine_state.h"
 #include "runner/app/graphics_choice.h"
@@ -144,8 +145,9 @@ bool RunPass(const std::string& commandLine, const std::vector<std::string>& arg
     if (g_RunnerOptions.headless) Platform_InstallCrashHandlers("Exception detected during the unit tests!\n");
     MakeGameDataPathAbsolute();
     // The sound device opens on a thread of its own from here on, while the subsystems start and
-    // the game's data loads; the sounds' step waits for it.
-    if (!g_RunnerOptions.noAudio) Audio_OpenDeviceAhead();
+    // the game's data loads; the sounds' step waits for it. A process that may run on one CPU only
+    // would pay for that thread's work in its start: there the sounds' step starts the opening.
+    if (!g_RunnerOptions.noAudio && Platform_ProcessorsAvailable() > 1) Audio_OpenDeviceAhead();
     if (!Runner_InitSubsystems()) return false;
     const bool started = Runner_StartUp(compiledGame);
     Run_MainLoop();

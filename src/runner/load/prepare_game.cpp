@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_device.h"
 #include "audio/audio_system.h"
 #include "audio/legacy/legacy_sounds.h"
 #include "audio/sound_prepare.h"
@@ -60,6 +61,9 @@ public:
     bool Sounds() override
     {
         Audio_SetSystemFlag(g_GameOptions.Has(kOptionNewAudio));
+        // The device's opening starts here where the pass did not start it (nothing when it did):
+        // the first room does not wait for it.
+        if (!g_RunnerOptions.noAudio) Audio_Device().OpenAhead();
         if (!Sound_Prepare()) return false;
         LegacySound_Prepare();
         return true;
