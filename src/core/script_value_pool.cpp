@@ -43,7 +43,7 @@ ScriptValue* ReadFreeLink(ScriptValue* cell)
 {
     UnpoisonCells(cell, 1);
     ScriptValue* link;
-    std::memcpy(&link, cell, sizeof link);
+    std::memcpy(&link, static_cast<const void*>(cell), sizeof link);
     PoisonCells(cell, 1);
     return link;
 }
