@@ -138,8 +138,7 @@ ScriptValue* ScriptValuePool::Take(uint32_t kindWord)
 
 void ScriptValuePool::Give(ScriptValue* cell)
 {
-    std::memcpy(static_cast<void*>(cell), &m_givenBack, sizeof m_givenBack);
-    PoisonCells(cell, 1);
+    WriteFreeLink(cell, m_givenBack);
     m_givenBack = cell;
     ++m_freeCount;
     --m_usedCount;
