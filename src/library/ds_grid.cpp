@@ -16,6 +16,7 @@
 #include "core/script_object.h"
 #include "core/value_memory.h"
 #include "core/value_string.h"
+#include "library/ds_pool.h"
 #include "library/ds_value.h"
 #include "library/ds_value_text.h"
 
@@ -124,6 +125,9 @@ void SortRows(std::vector<int32_t>& order, Less less)
 }
 
 }  // namespace
+
+// Never given storage: only the pool's memory of its last real index holds it (ds_pool.h).
+constinit CDS_Grid g_EmptyGridStandIn{CDS_Grid::Empty{}};
 
 void* CDS_Grid::operator new(size_t size) { return MemAlloc(size); }
 void CDS_Grid::operator delete(void* block) { MemFree(block); }

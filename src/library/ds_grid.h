@@ -41,6 +41,9 @@ struct GridDisk {
 class CDS_Grid final {
 public:
     CDS_Grid(int32_t width, int32_t height) { SetSize(width, height); }
+    // A 0 x 0 grid made at compile time (the grid pool's stand-in, DsPoolStandIn).
+    struct Empty {};
+    constexpr explicit CDS_Grid(Empty) {}
     CDS_Grid(const CDS_Grid&) = delete;
     CDS_Grid& operator=(const CDS_Grid&) = delete;
     ~CDS_Grid() { SetSize(0, 0); }

@@ -4,6 +4,7 @@
 #include "library/ds_grid_builtins.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "core/argument_getters.h"
@@ -137,44 +138,62 @@ inline bool ThreeReals(int32_t argc, int32_t needed, Arguments args)
                ValueKind::Real;
 }
 
-// A real index that names no grid here (NaN and the infinities among them, which the general
-// path reads as 0) goes to the general path.
-inline CDS_Grid* GridOfReal(const ScriptValue& index) { return g_DataStructures.gridPool.GetByReal(index); }
+// The grid a real index names, or the pool's empty stand-in grid when it names none here (NaN and
+// the infinities among them, which the general path reads as 0): no coordinate is inside the
+// stand-in, so such a call goes to the general path with no test of its own.
+inline CDS_Grid* GridOfReal(const ScriptValue& index) { return g_DataStructures.gridPool.GetByRealOrStandIn(index); }
 
-// act(cell) on the cell that reals grid, x and y name, answering true; false, having done nothing,
-// when the call is not that. The coordinates are truncated in 64 bits: a real that the getter reads
-// as INT32_MIN (beyond the int32 range) or as 0 (NaN and the infinities) is outside every grid
-// here, and the general path then reads it as the getter does.
-template <typename Arguments, typename Act>
-inline bool OnCommonCell(int32_t argc, int32_t needed, Arguments args, Act act)
+// True, with the cell that reals grid, x and y name, when the call is that. The coordinates are
+// truncated in 64 bits: a real that the getter reads as INT32_MIN (beyond the int32 range) or as 0
+// (NaN and the infinities) is outside every grid here, and the general path then reads it as the
+// getter does.
+template <typename Arguments>
+inline bool CommonCell(int32_t argc, int32_t needed, Arguments args, ScriptValue*& cell)
 {
     if (!ThreeReals(argc, needed, args))
         return false;
     CDS_Grid* grid = GridOfReal(ArgumentAt(args, 0));
-    if (grid == nullptr)
-        return false;
     const int64_t x = DS_RealToWideIndexOrMin(ArgumentAt(args, 1).real);
     const int64_t y = DS_RealToWideIndexOrMin(ArgumentAt(args, 2).real);
     if (!grid->InsideWide(x, y))
         return false;
-    act(grid->CellInsideWide(x, y));
+    cell = &grid->CellInsideWide(x, y);
     return true;
 }
 
 // The release forms read x + y * width whatever x says; only a NaN or infinite coordinate, read
 // as 0 by the general path, must not reach the position as INT32_MIN.
-template <typename Arguments, typename Act>
-inline bool OnCommonPosition(int32_t argc, int32_t needed, Arguments args, Act act)
+template <typename Arguments>
+inline bool CommonPosition(int32_t argc, int32_t needed, Arguments args, ScriptValue*& cell)
 {
     if (!ThreeReals(argc, needed, args))
         return false;
     CDS_Grid* grid = GridOfReal(ArgumentAt(args, 0));
     const int32_t x = DS_RealToIndexOrMin(ArgumentAt(args, 1).real);
     const int32_t y = DS_RealToIndexOrMin(ArgumentAt(args, 2).real);
-    if (grid == nullptr || x == INT32_MIN || y == INT32_MIN)
+    if (x == INT32_MIN || y == INT32_MIN)
         return false;
-    ScriptValue* cell = grid->CellAtPosition(x, y);
-    if (cell == nullptr)
+    cell = grid->CellAtPosition(x, y);
+    return cell != nullptr;
+}
+
+// act(cell) on the common call's cell, answering true; false, having done nothing, when the call
+// is not that.
+template <typename Arguments, typename Act>
+inline bool OnCommonCell(int32_t argc, int32_t needed, Arguments args, Act act)
+{
+    ScriptValue* cell;
+    if (!CommonCell(argc, needed, args, cell))
+        return false;
+    act(*cell);
+    return true;
+}
+
+template <typename Arguments, typename Act>
+inline bool OnCommonPosition(int32_t argc, int32_t needed, Arguments args, Act act)
+{
+    ScriptValue* cell;
+    if (!CommonPosition(argc, needed, args, cell))
         return false;
     act(*cell);
     return true;
@@ -289,48 +308,67 @@ void ds_grid_get_unchecked(ScriptValue& result, CInstance* self, CInstance* othe
 // The in-place forms of the get and set, guarded and release (Builtin_SetInPlaceForm): a real read
 // from or written into a real cell, with a result that holds no count or pointer (the call path
 // would release it first). Anything else is left to the handlers.
-template <bool Guarded, typename Act>
-inline bool OnCellInPlace(int32_t argc, int32_t needed, ScriptValue** args, Act act)
+template <bool Guarded>
+inline bool CellInPlace(int32_t argc, int32_t needed, ScriptValue** args, ScriptValue*& cell)
 {
+    if (argc < needed) [[unlikely]]
+        return false;
     if constexpr (Guarded)
-        return OnCommonCell(argc, needed, args, act);
+        return CommonCell(argc, needed, args, cell);
     else
-        return OnCommonPosition(argc, needed, args, act);
+        return CommonPosition(argc, needed, args, cell);
 }
+
+// The cell's flags and kind word, read as one 8-byte word (the kind in its top half): the same load
+// tests the kind and copies the word.
+inline uint64_t KindWords(const ScriptValue& value)
+{
+    uint64_t words;
+    std::memcpy(&words, reinterpret_cast<const uint8_t*>(&value) + 8, 8);
+    return words;
+}
+inline bool WordsAreReal(uint64_t words) { return (words >> 32) == ValueKind::Real; }
 
 template <bool Guarded>
 bool GridGetInPlace(ScriptValue* result, int32_t argc, ScriptValue** args)
 {
-    if (result->NeedsRelease())
+    if (result->NeedsRelease()) [[unlikely]]
         return false;
-    bool done = false;
-    OnCellInPlace<Guarded>(argc, 3, args, [result, &done](const ScriptValue& cell) {
-        if (cell.kindWord == ValueKind::Real) [[likely]] {
-            DS_CopyBits(*result, cell);
-            done = true;
-        }
-    });
-    return done;
+    ScriptValue* cell;
+    if (!CellInPlace<Guarded>(argc, 3, args, cell)) [[unlikely]]
+        return false;
+    uint64_t words = KindWords(*cell);
+    if (!WordsAreReal(words)) [[unlikely]]
+        return false;
+    uint64_t payload;
+    std::memcpy(&payload, cell, 8);
+    asm("" : "+r"(payload), "+r"(words));   // two 8-byte stores, as DS_CopyBits makes them
+    std::memcpy(reinterpret_cast<uint8_t*>(result), &payload, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(result) + 8, &words, 8);
+    return true;
 }
 
 template <bool Guarded>
 bool GridSetInPlace(ScriptValue* result, int32_t argc, ScriptValue** args)
 {
-    if (result->NeedsRelease())
+    if (result->NeedsRelease()) [[unlikely]]
         return false;
-    bool done = false;
-    OnCellInPlace<Guarded>(argc, 4, args, [args, &done](ScriptValue& cell) {
-        const ScriptValue& value = *args[3];
-        if ((cell.kindWord | value.kindWord) == ValueKind::Real) [[likely]] {
-            DS_CopyBits(cell, value);
-            done = true;
-        }
-    });
+    ScriptValue* cell;
+    if (!CellInPlace<Guarded>(argc, 4, args, cell)) [[unlikely]]
+        return false;
+    const ScriptValue& value = *args[3];
+    if ((cell->kindWord | value.kindWord) != ValueKind::Real) [[unlikely]]
+        return false;
+    DS_CopyBits(*cell, value);
     // Written last: result may be one of the arguments. It held nothing to give back (tested
-    // above), and only the cell has changed since: the undefined value is written over it as it is.
-    if (done)
-        new (result) ScriptValue(ScriptValue::MakeUndefined());
-    return done;
+    // above), and only the cell has changed since: the undefined value is written over it as it is,
+    // its kind word from an immediate rather than from a constant in memory.
+    const uint64_t payload = 0;
+    uint64_t words = static_cast<uint64_t>(ValueKind::Undefined) << 32;
+    asm("" : "+r"(words));
+    std::memcpy(reinterpret_cast<uint8_t*>(result), &payload, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(result) + 8, &words, 8);
+    return true;
 }
 
 // The rows from firstId on that hold a cell get or set take the in-place form of their handler.

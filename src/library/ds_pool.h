@@ -65,6 +65,23 @@ inline int32_t DS_RealToIndex(double v)
 
 constexpr int32_t kDsPoolGrowth = 16;
 
+// What a pool's memory of the last real index holds while it remembers no structure: null for most
+// kinds. The grid pool holds an empty grid there instead (0 x 0 with no storage, so every
+// coordinate test fails on it and nothing is ever written into it): the cell built-ins' commonest
+// call then takes the remembered grid with no test for null (GetByRealOrStandIn).
+template <typename T>
+constexpr T* DsPoolStandIn()
+{
+    return nullptr;
+}
+class CDS_Grid;
+extern CDS_Grid g_EmptyGridStandIn;   // ds_grid.cpp
+template <>
+constexpr CDS_Grid* DsPoolStandIn<CDS_Grid>()
+{
+    return &g_EmptyGridStandIn;
+}
+
 template <typename T>
 class DsPool {
 public:
@@ -132,14 +149,22 @@ public:
     // conversion and no table.
     T* GetByReal(const ScriptValue& index)
     {
+        T* object = GetByRealOrStandIn(index);
+        // Nothing to compare for a kind whose stand-in is null.
+        return object != DsPoolStandIn<T>() ? object : nullptr;
+    }
+    // The same with the kind's stand-in (DsPoolStandIn) in place of null: for the grid pool an
+    // empty grid, which the remembered answer also is while the pool remembers nothing.
+    T* GetByRealOrStandIn(const ScriptValue& index)
+    {
         const uint64_t bits = static_cast<uint64_t>(index.i64);
         if (bits == m_lastBits) [[likely]]
             return m_lastObject;
         T* object = Get(DS_RealToIndexOrMin(index.real));
-        if (object != nullptr) {
-            m_lastBits = bits;
-            m_lastObject = object;
-        }
+        if (object == nullptr)
+            return DsPoolStandIn<T>();
+        m_lastBits = bits;
+        m_lastObject = object;
         return object;
     }
 
@@ -187,17 +212,18 @@ public:
     T* const* Slots() const { return m_slots; }
 
 private:
-    // Bits of a NaN, which names nothing: GetByReal answering null for them is right.
+    // Bits of a NaN, which names nothing: GetByReal answering null for them, and GetByRealOrStandIn
+    // the stand-in, is right.
     static constexpr uint64_t kNoStructure = 0x7FF8000000000000u;
     void Forget()
     {
         m_lastBits = kNoStructure;
-        m_lastObject = nullptr;
+        m_lastObject = DsPoolStandIn<T>();
     }
 
     T** m_slots = nullptr;
     uint64_t m_lastBits = kNoStructure;
-    T* m_lastObject = nullptr;
+    T* m_lastObject = DsPoolStandIn<T>();
     int32_t m_count = 0;
     int32_t m_capacity = 0;
     int32_t m_firstFree = 0;   // no slot below it is empty

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <utility>
@@ -909,6 +911,67 @@ TEST_F(GridTest, CalledByIdTheResultIsReleasedAndMayBeAnArgument)
     EXPECT_EQ(GridAt(g).Cell(1, 0)->real, 40);
     EXPECT_TRUE(value->Is(ValueKind::Undefined));
     EXPECT_EQ(Reports("index out of bounds"), 0);
+}
+
+// Called by id, the cell get and set follow the grid pool through its changes: a destroyed grid is
+// not reached (the guarded forms report its index, the release forms do nothing), a NaN index
+// with the very bits the pool keeps while it remembers nothing is read as index 0 as the getter
+// reads it, and a grid made again in an index is the one reached, with its own size.
+TEST_F(GridTest, CalledByIdGetAndSetFollowTheGridsOfAnIndex)
+{
+    int32_t getId = -1, setId = -1;
+    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_get", getId));
+    ASSERT_TRUE(Code_Function_IdFromName("ds_grid_set", setId));
+    const double forgottenNaN = std::bit_cast<double>(uint64_t{0x7FF8000000000000});
+    // One call by id: the result, or kNotAReal when it is not a real.
+    const auto byId = [](int32_t id, std::vector<ScriptValue> arguments) {
+        std::vector<ScriptValue*> pointers;
+        for (ScriptValue& value : arguments)
+            pointers.push_back(&value);
+        Held result;
+        Builtin_CallById(nullptr, nullptr, &*result, static_cast<int32_t>(pointers.size()), id, pointers.data());
+        return result->Is(ValueKind::Real) ? result->real : kNotAReal;
+    };
+    for (const bool guarded : {true, false}) {
+        SCOPED_TRACE(guarded ? "guarded" : "release");
+        DataStructures_RebindGridHandlers(guarded);
+        const int32_t first = NewGrid(2, 2);
+        const int32_t second = NewGrid(3, 1);
+        ASSERT_EQ(first, 0);
+        Number(GridAt(first));
+        Number(GridAt(second));
+        EXPECT_EQ(byId(getId, {Real(first), Real(1), Real(1)}), 11);
+        EXPECT_EQ(byId(getId, {Real(second), Real(2), Real(0)}), 2);
+
+        // The second grid goes: the pool remembers nothing, and the NaN of those bits names grid 0.
+        Held(Call("ds_grid_destroy", {Real(second)}));
+        EXPECT_EQ(byId(getId, {Real(forgottenNaN), Real(1), Real(0)}), 1);
+        byId(setId, {Real(forgottenNaN), Real(0), Real(1), Real(42)});
+        EXPECT_EQ(GridAt(first).Cell(0, 1)->real, 42);
+        EXPECT_EQ(CallReal("ds_grid_width", {Real(forgottenNaN)}), 2);
+        EXPECT_EQ(MissingIndexReports(), 0);
+
+        // A destroyed grid named again by its real index, just after it was reached that way.
+        EXPECT_EQ(byId(getId, {Real(first), Real(1), Real(1)}), 11);
+        Held(Call("ds_grid_destroy", {Real(first)}));
+        EXPECT_EQ(byId(getId, {Real(first), Real(1), Real(1)}), kNotAReal);
+        byId(setId, {Real(first), Real(0), Real(0), Real(5)});
+        EXPECT_EQ(MissingIndexReports(), guarded ? 2 : 0);
+
+        // A larger grid made again in index 0: its cells, its bounds.
+        ASSERT_EQ(NewGrid(3, 3), first);
+        byId(setId, {Real(first), Real(2), Real(2), Real(7)});
+        EXPECT_EQ(byId(getId, {Real(first), Real(2), Real(2)}), 7);
+        EXPECT_EQ(Reals(GridAt(first)), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 7}));
+        EXPECT_EQ(Reports("index out of bounds"), 0);
+        // x past the width: the guarded get prints the bounds line, the release get reads position
+        // 3 + 1 * 3, cell (0, 2).
+        EXPECT_EQ(byId(getId, {Real(first), Real(3), Real(1)}), guarded ? kNotAReal : 0);
+        EXPECT_EQ(Reports("Grid 0, index out of bounds writing [3,1] - size is [3,3]"), guarded ? 1 : 0);
+        Held(Call("ds_grid_destroy", {Real(first)}));
+        ConsoleLines().clear();
+        value_test::RaisedMessages().clear();
+    }
 }
 
 TEST_F(GridTest, WholeGridBuiltins)

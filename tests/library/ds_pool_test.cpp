@@ -1,5 +1,7 @@
 // Index pools and the conventions the list and map built-ins share.
 #include <bit>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -122,6 +124,55 @@ TEST_F(DsPoolTest, ARealIndexNamesWhatGetNamesAfterEveryChangeOfThePool)
         }
     }
     delete a;
+}
+
+// The grid pool remembers its empty stand-in grid where other pools remember nothing: through every
+// change of the pool, GetByReal still names exactly what Get names (null for nothing, also for
+// the bits of the NaN that marks "nothing remembered"), and GetByRealOrStandIn names the same or,
+// where that is null, the stand-in, which has no cell at any coordinate.
+TEST_F(DsPoolTest, TheGridPoolAnswersItsStandInWhereOtherPoolsAnswerNothing)
+{
+    DsPool<CDS_Grid> pool;
+    CDS_Grid* const standIn = DsPoolStandIn<CDS_Grid>();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(DsPoolStandIn<CDS_List>(), nullptr);
+    const double forgottenNaN = std::bit_cast<double>(uint64_t{0x7FF8000000000000});
+    const double probes[] = {0.0, -0.0, 0.7, 1.0, 1.9, 2.0, -1.0, 3e9, forgottenNaN, -forgottenNaN,
+                             std::bit_cast<double>(uint64_t{0x7FF0000000000001}),
+                             std::numeric_limits<double>::infinity()};
+    const auto byReal = [&](double real) { return pool.GetByReal(ScriptValue::MakeReal(real)); };
+    const auto orStandIn = [&](double real) { return pool.GetByRealOrStandIn(ScriptValue::MakeReal(real)); };
+    const struct {
+        const char* change;
+        std::function<void()> run;
+    } steps[] = {
+        {"nothing yet", [] {}},
+        {"a 3 x 2 grid added", [&] { pool.Add(new CDS_Grid(3, 2)); }},
+        {"a 1 x 1 grid added", [&] { pool.Add(new CDS_Grid(1, 1)); }},
+        {"the first destroyed", [&] { pool.Destroy(0); }},
+        {"a 4 x 4 grid made again in its index", [&] { pool.Add(new CDS_Grid(4, 4)); }},
+        {"the second detached", [&] { delete pool.Detach(1); }},
+        {"everything destroyed", [&] { pool.DestroyAll(); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.run();
+        for (const double first : probes) {
+            for (const double then : probes) {
+                orStandIn(first);   // what the pool remembers before the probe
+                CDS_Grid* const live = pool.Get(DS_RealToIndexOrMin(then));
+                EXPECT_EQ(byReal(then), live) << then << " after " << first;
+                EXPECT_EQ(orStandIn(then), live != nullptr ? live : standIn) << then << " after " << first;
+            }
+        }
+    }
+    EXPECT_EQ(standIn->Width(), 0);
+    EXPECT_EQ(standIn->Height(), 0);
+    EXPECT_EQ(standIn->CellCount(), 0);
+    for (const int64_t coordinate : {int64_t{0}, int64_t{1}, int64_t{-1}, INT64_MIN})
+        EXPECT_FALSE(standIn->InsideWide(coordinate, 0)) << coordinate;
+    EXPECT_EQ(standIn->Cell(0, 0), nullptr);
+    EXPECT_EQ(standIn->CellAtPosition(0, 0), nullptr);
 }
 
 // The built-ins read a real index through what the pool remembers: a structure destroyed after
