@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/console.h"
 #include "core/memory_manager.h"
@@ -15,13 +16,60 @@ NullFunctionNames g_nullNames;
 constinit ServiceSlot<FunctionNameService> g_names{"FunctionNames", g_nullNames};
 const ServiceListing g_namesListed{g_names};
 
+// The rows by name: an open-addressed table of row indices (-1 empty) holding the first row of each
+// name, made at the first look-up and kept up as rows are added. The game resolves hundreds of
+// names at load against some 2,400 rows: each was a walk comparing names row by row.
+struct NameIndex {
+    std::vector<int32_t> slots;
+    int32_t indexedRows = 0;   // rows 0 .. indexedRows - 1 are in the index
+};
+NameIndex g_nameIndex;
+
+uint64_t NameHash(const char* name)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c; ++c)
+        hash = (hash ^ *c) * 0x100000001b3ull;
+    return hash;
+}
+
+// The slot holding the first row of that name, or the empty slot where it would go.
+size_t NameSlot(const char* name)
+{
+    const size_t mask = g_nameIndex.slots.size() - 1;
+    for (size_t i = size_t(NameHash(name)) & mask;; i = (i + 1) & mask) {
+        const int32_t row = g_nameIndex.slots[i];
+        if (row < 0 || std::strcmp(g_BuiltinTable.rows[row].name, name) == 0)
+            return i;
+    }
+}
+
+// Brings the rows added since into the index, first row of a name kept; at most half full.
+void IndexNewRows()
+{
+    if (g_nameIndex.indexedRows == g_BuiltinTable.count)
+        return;
+    size_t wanted = 1024;
+    while (wanted < 2 * size_t(g_BuiltinTable.count)) wanted *= 2;
+    if (wanted != g_nameIndex.slots.size()) {
+        g_nameIndex.slots.assign(wanted, -1);
+        g_nameIndex.indexedRows = 0;
+    }
+    for (int32_t row = g_nameIndex.indexedRows; row < g_BuiltinTable.count; ++row) {
+        const size_t slot = NameSlot(g_BuiltinTable.rows[row].name);
+        if (g_nameIndex.slots[slot] < 0)
+            g_nameIndex.slots[slot] = row;
+    }
+    g_nameIndex.indexedRows = g_BuiltinTable.count;
+}
+
 // The first row of that name, or -1.
 int32_t FindRow(const char* name)
 {
-    for (int32_t i = 0; i < g_BuiltinTable.count; ++i)
-        if (std::strcmp(g_BuiltinTable.rows[i].name, name) == 0)
-            return i;
-    return -1;
+    IndexNewRows();
+    if (g_nameIndex.slots.empty())
+        return -1;
+    return g_nameIndex.slots[NameSlot(name)];
 }
 
 // Rows the table's first storage holds: more than the runner's registrars fill (some 2,400 rows), so
@@ -129,6 +177,7 @@ void Code_Function_FreeAll()
     if (CurrentBuiltin != nullptr && CurrentBuiltin >= g_BuiltinTable.rows && CurrentBuiltin < g_BuiltinTable.rows + g_BuiltinTable.capacity)
         CurrentBuiltin = nullptr;
     MemFree(g_BuiltinTable.rows);
+    g_nameIndex = NameIndex{};
     const uint32_t generation = g_BuiltinTable.generation;
     g_BuiltinTable = BuiltinTable{};
     g_BuiltinTable.generation = generation + 1;

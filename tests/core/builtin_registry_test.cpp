@@ -175,6 +175,36 @@ TEST_F(BuiltinRegistryTest, ASecondRowOfOneNameIsReachedByItsIdOnly)
     EXPECT_EQ(Code_Function_Row(1)->handler, &HandlerC);
 }
 
+// Look-ups made while rows are still being added, before and after the name index outgrows its first
+// size, find what a walk over the rows finds: the first row of the name, a later duplicate never.
+TEST_F(BuiltinRegistryTest, LookUpsBetweenRegistrationsFindTheFirstRowOfEachName)
+{
+    auto firstRowByWalk = [](const std::string& name) {
+        for (int32_t id = 0; id < Code_Function_Count(); ++id)
+            if (name == Code_Function_Row(id)->name) return id;
+        return kFunctionIdNone;
+    };
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) {
+        // Every seventh row repeats the name of a row registered well before it.
+        names.push_back(i % 7 == 6 ? names[size_t(i) / 3] : "fn_" + std::to_string(i));
+        ASSERT_EQ(Code_Function_Register(names.back().c_str(), HandlerA, 0), i);
+        if (i % 97 == 0 || i == 511 || i == 512 || i == 2999) {
+            for (int j = 0; j <= i; j += 13)
+                ASSERT_EQ(IdOf(names[size_t(j)].c_str()), firstRowByWalk(names[size_t(j)])) << i << " " << j;
+            ASSERT_EQ(IdOf(names.back().c_str()), firstRowByWalk(names.back())) << i;
+            ASSERT_EQ(IdOf("fn_missing"), kFunctionIdNone);
+        }
+    }
+    EXPECT_EQ(IdOf("fn_6"), kFunctionIdNone) << "row 6 took the name fn_2";
+    EXPECT_EQ(IdOf("fn_2"), 2);
+    EXPECT_EQ(IdOf("fn_2995"), kFunctionIdNone) << "row 2995 took the name of row 998";
+    EXPECT_EQ(IdOf("fn_2999"), 2999);
+    Code_Function_ReplaceHandler("fn_2", HandlerB);
+    EXPECT_EQ(Code_Function_Row(2)->handler, &HandlerB);
+    EXPECT_EQ(Code_Function_Row(6)->handler, &HandlerA) << "the duplicate keeps its handler";
+}
+
 // The lookup rules in their order: scripts, extension functions, "script_execute" of a bytecode
 // runner, then the rows.
 int32_t FakeScriptFind(const char* name)
