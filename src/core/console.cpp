@@ -4,20 +4,17 @@
 
 #include "core/debugger_link_service.h"
 #include "core/runner_options.h"
+#include "platform/file_system.h"
 
 TConsole DebugConsole(true);
 TConsole ReleaseConsole(false);
 
 namespace {
 
-// The file is opened and closed on every line so that a crash loses nothing already written.
-void AppendToLogFile(const std::string& fileName, const char* text)
-{
-    FILE* file = std::fopen(fileName.c_str(), "a+");
-    if (!file) return;
-    std::fputs(text, file);
-    std::fclose(file);
-}
+// The file is opened and closed on every line so that a crash loses nothing already written. The
+// line goes straight to the file: a buffered stream would cost a status call and two allocations more
+// per line, for the hundreds of lines the start prints.
+void AppendToLogFile(const std::string& fileName, const char* text) { File_AppendText(fileName, text); }
 
 }  // namespace
 

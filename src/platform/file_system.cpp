@@ -128,6 +128,24 @@ bool File_WriteAtomic(const std::string& path, const void* data, size_t size)
     return ok;
 }
 
+bool File_AppendText(const std::string& path, std::string_view text)
+{
+    const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (file < 0) return false;
+    bool whole = true;
+    for (size_t written = 0; written < text.size();) {
+        const ssize_t step = ::write(file, text.data() + written, text.size() - written);
+        if (step < 0 && errno == EINTR) continue;
+        if (step <= 0) {
+            whole = false;
+            break;
+        }
+        written += size_t(step);
+    }
+    ::close(file);
+    return whole;
+}
+
 bool File_Delete(const std::string& path) { return !path.empty() && unlink(path.c_str()) == 0; }
 
 bool File_Rename(const std::string& from, const std::string& to)

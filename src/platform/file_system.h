@@ -28,6 +28,10 @@ bool File_IsWriteTemporary(std::string_view name);
 // that File_IsWriteTemporary names (symbolic links are neither followed nor removed); answers how
 // many.
 int32_t Directory_RemoveWriteTemporaries(const std::string& path, int32_t depth);
+// Appends the text to the file (made, readable and writable by all the umask allows, when missing)
+// and closes it again: one open, write and close, no buffer. False when it cannot be opened or the
+// whole text cannot be written.
+bool File_AppendText(const std::string& path, std::string_view text);
 bool File_Delete(const std::string& path);
 // Renames, then syncs the folders involved so the new name survives a power cut.
 bool File_Rename(const std::string& from, const std::string& to);
