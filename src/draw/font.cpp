@@ -26,6 +26,7 @@ void CFontCL::Clear()
     texture = -1;
     m_cells.clear();
     glyphs.clear();
+    m_kerning.clear();
     alphaBitmap.clear();
     faceName.clear();
     size = 12;
@@ -61,6 +62,7 @@ void CFontCL::LoadFromRecord(FontRecord record)
     xScale = record.xScale;
     yScale = record.yScale;
     glyphs = std::move(record.glyphs);
+    m_kerning = std::move(record.kerning);
     for (const FontGlyph& glyph : glyphs)
         lineHeight = std::max<int32_t>(lineHeight, glyph.height);
 }
@@ -220,7 +222,10 @@ int32_t CFontCL::Kerning(uint16_t earlier, uint16_t later)
     const FontGlyph* glyph = Search(later);
     if (!glyph)
         return 0;
-    auto found = std::lower_bound(glyph->kerning.begin(), glyph->kerning.end(), earlier,
+    const size_t first = std::min<size_t>(glyph->kerningFirst, m_kerning.size());
+    const auto begin = m_kerning.begin() + ptrdiff_t(first);
+    const auto end = begin + ptrdiff_t(std::min<size_t>(glyph->kerningCount, m_kerning.size() - first));
+    auto found = std::lower_bound(begin, end, earlier,
                                   [](const FontKerning& pair, uint16_t c) { return pair.character < c; });
-    return found != glyph->kerning.end() && found->character == earlier ? found->amount : 0;
+    return found != end && found->character == earlier ? found->amount : 0;
 }

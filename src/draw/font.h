@@ -33,7 +33,11 @@ struct FontGlyph {
     int16_t height = 0;
     int16_t shift = 0;    // the pen advance
     int16_t offset = 0;   // from the pen to the image's left edge
-    std::vector<FontKerning> kerning;   // sorted by character (game-data fonts only)
+    // The glyph's kerning pairs (game-data fonts only): this many from this index on in the font's
+    // kerning list, sorted by character. Kept out of the glyph, which a font has hundreds of and
+    // which mostly has none.
+    uint16_t kerningCount = 0;
+    uint32_t kerningFirst = 0;
 };
 
 struct FreeTypeFace;   // font_freetype.cpp
@@ -51,6 +55,7 @@ struct FontRecord {
     float xScale = 1.0f;
     float yScale = 1.0f;
     std::vector<FontGlyph> glyphs;   // in the record's order, which is ascending by character
+    std::vector<FontKerning> kerning;   // every glyph's pairs, each glyph's run sorted by character
 };
 
 class CFontCL {
@@ -136,6 +141,7 @@ private:
     FontGlyph* Search(uint16_t character);
 
     std::vector<FontGlyph> glyphs;
+    std::vector<FontKerning> m_kerning;   // the glyphs' runs of kerning pairs
     std::unique_ptr<FreeTypeFace> m_face;
     std::unique_ptr<GlyphCache> m_cache;
     std::vector<int32_t> m_cells;   // the cache cell of each glyph, -1 none

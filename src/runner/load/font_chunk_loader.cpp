@@ -24,7 +24,8 @@ uint16_t U16(const ByteSpan& data, size_t offset)
 
 int16_t I16(const ByteSpan& data, size_t offset) { return int16_t(U16(data, offset)); }
 
-const char* ReadGlyph(const ByteSpan& data, size_t offset, FontGlyph& glyph)
+// Reads the glyph and appends its kerning pairs, sorted, to the record's list.
+const char* ReadGlyph(const ByteSpan& data, size_t offset, FontGlyph& glyph, std::vector<FontKerning>& kerning)
 {
     if (!data.Contains(offset, kGlyphHeaderSize))
         return "a font's glyph lies outside the game data";
@@ -39,10 +40,13 @@ const char* ReadGlyph(const ByteSpan& data, size_t offset, FontGlyph& glyph)
     const size_t pairsAt = offset + kGlyphHeaderSize;
     if (!data.Contains(pairsAt, size_t(pairs) * kKerningPairSize))
         return "a font's kerning pairs lie outside the game data";
-    glyph.kerning.resize(pairs);
+    glyph.kerningFirst = uint32_t(kerning.size());
+    glyph.kerningCount = pairs;
+    if (pairs == 0)
+        return nullptr;
     for (size_t k = 0; k < pairs; ++k)
-        glyph.kerning[k] = FontKerning{U16(data, pairsAt + k * 4), I16(data, pairsAt + k * 4 + 2)};
-    std::stable_sort(glyph.kerning.begin(), glyph.kerning.end(),
+        kerning.push_back(FontKerning{U16(data, pairsAt + k * 4), I16(data, pairsAt + k * 4 + 2)});
+    std::stable_sort(kerning.end() - pairs, kerning.end(),
                      [](const FontKerning& a, const FontKerning& b) { return a.character < b.character; });
     return nullptr;
 }
@@ -77,7 +81,7 @@ const char* ReadRecord(const ByteSpan& data, size_t offset, CFontCL& font, std::
         return "a font's glyph list lies outside the game data";
     record.glyphs.resize(glyphCount);
     for (uint32_t k = 0; k < glyphCount; ++k) {
-        if (const char* damage = ReadGlyph(data, words.Next(), record.glyphs[k]))
+        if (const char* damage = ReadGlyph(data, words.Next(), record.glyphs[k], record.kerning))
             return damage;
         // Glyphs are found by binary search: they must come in ascending order.
         if (k > 0 && record.glyphs[k].character < record.glyphs[k - 1].character)
