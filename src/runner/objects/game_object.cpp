@@ -1,5 +1,7 @@
 #include "runner/objects/game_object.h"
 
+#include <algorithm>
+
 #include "core/error_report.h"
 #include "core/memory_manager.h"
 #include "core/runtime_error.h"
@@ -154,12 +156,10 @@ void CGameObject::Clear()
 
 void CGameObject::DeleteEvents()
 {
-    for (std::vector<CEvent*>& slots : m_events) {
-        for (CEvent* event : slots)
-            delete event;
-        slots.clear();
-        slots.shrink_to_fit();
-    }
+    for (std::span<CEvent*>& slots : m_events)
+        slots = {};
+    m_slotBlock.reset();
+    m_eventBlock.reset();
 }
 
 void CGameObject::SetName(const char* text)
@@ -224,24 +224,47 @@ bool CGameObject::LoadEvents(const ByteSpan& container, size_t offset)
     ContainerList types;
     if (!Container_ListAt(container, offset, types) || types.count > uint32_t(kEventTypeCount))
         return false;
+    // A first walk checks the lists and sizes the blocks: each type's slots up to its highest event
+    // number, one handler for each listed event.
+    ContainerList events[kEventTypeCount];
+    size_t slotCounts[kEventTypeCount] = {};
+    size_t slotTotal = 0, eventTotal = 0;
     for (uint32_t type = 0; type < types.count; ++type) {
         const uint32_t listOffset = ContainerList_Entry(container, types, type);
         if (listOffset == 0)
             continue;
-        ContainerList events;
-        if (!Container_ListAt(container, listOffset, events))
+        if (!Container_ListAt(container, listOffset, events[type]))
             return false;
-        std::vector<CEvent*>& slots = m_events[type];
-        for (uint32_t e = 0; e < events.count; ++e) {
-            const uint32_t recordOffset = ContainerList_Entry(container, events, e);
+        for (uint32_t e = 0; e < events[type].count; ++e) {
+            const uint32_t recordOffset = ContainerList_Entry(container, events[type], e);
             int32_t number;
             if (recordOffset == 0 || !container.ReadI32(recordOffset, number) || number < 0 || number > kMaxEventNumber)
                 return false;
-            if (size_t(number) >= slots.size())
-                slots.resize(size_t(number) + 1, nullptr);
-            if (slots[number] == nullptr)
-                slots[number] = new CEvent();
-            if (!slots[number]->Load(container, size_t(recordOffset) + 4))
+            slotCounts[type] = std::max(slotCounts[type], size_t(number) + 1);
+        }
+        slotTotal += slotCounts[type];
+        eventTotal += events[type].count;
+    }
+    if (slotTotal == 0)
+        return true;
+    m_slotBlock = std::make_unique<CEvent*[]>(slotTotal);   // all null
+    m_eventBlock = std::make_unique<CEvent[]>(eventTotal);
+    CEvent** slotsAt = m_slotBlock.get();
+    CEvent* nextEvent = m_eventBlock.get();
+    for (int32_t type = 0; type < kEventTypeCount; ++type) {
+        m_events[type] = std::span<CEvent*>(slotsAt, slotCounts[type]);
+        slotsAt += slotCounts[type];
+    }
+    for (uint32_t type = 0; type < types.count; ++type) {
+        std::span<CEvent*> slots = m_events[type];
+        for (uint32_t e = 0; e < events[type].count; ++e) {
+            const uint32_t recordOffset = ContainerList_Entry(container, events[type], e);
+            int32_t number = 0;
+            container.ReadI32(recordOffset, number);
+            // A number listed twice loads into the same handler again.
+            if (slots[size_t(number)] == nullptr)
+                slots[size_t(number)] = nextEvent++;
+            if (!slots[size_t(number)]->Load(container, size_t(recordOffset) + 4))
                 return false;
         }
     }
@@ -251,7 +274,7 @@ bool CGameObject::LoadEvents(const ByteSpan& container, size_t offset)
 bool CGameObject::CompileEvents()
 {
     for (int32_t type = 0; type < kEventTypeCount; ++type) {
-        const std::vector<CEvent*>& slots = m_events[type];
+        const std::span<CEvent*> slots = m_events[type];
         for (size_t number = 0; number < slots.size(); ++number) {
             if (slots[number] == nullptr)
                 continue;

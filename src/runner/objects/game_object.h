@@ -5,6 +5,8 @@
 // object that runs it.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "core/byte_span.h"
@@ -169,7 +171,11 @@ private:
     void DeleteEvents();
 
     char* m_name = nullptr;
-    std::vector<CEvent*> m_events[kEventTypeCount];   // slot n: handler of event number n, owned
+    // Slot n of a type: its handler of event number n, or null. The slots of every type lie in one
+    // block and the handlers in another, each made once when the events are loaded.
+    std::span<CEvent*> m_events[kEventTypeCount];
+    std::unique_ptr<CEvent*[]> m_slotBlock;
+    std::unique_ptr<CEvent[]> m_eventBlock;
     ObjectInstanceList m_instances;
     ObjectInstanceList m_allInstances;
 };
