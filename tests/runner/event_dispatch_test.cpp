@@ -204,6 +204,72 @@ TEST(ObjectEvents, CollisionPairsEachUnorderedPairOnceInTheOrientationFirstFound
     g_GameOptions.flags = savedFlags;
 }
 
+// The pairs and the collision lists hold exactly what FindEvent answers for each two objects: a
+// handler of the object or an ancestor for the other object or any ancestor of it, and nothing for
+// a handler that no longer counts as present.
+TEST(ObjectEvents, CollisionPairsAndListsAgreeWithTheEventSearchThroughBothObjectsAncestors)
+{
+    EventWorld world;
+    const int32_t code = world.Bind(nullptr);
+    auto base = Object("base");                    // 0
+    On(base, EventType::Collision, 4, code);       //   with wall_base, so with every wall
+    auto enemy = Object("enemy", 0);               // 1
+    On(enemy, EventType::Collision, 7, code);      //   with the lone object
+    auto boss = Object("boss", 1);                 // 2: inherits both through enemy and base
+    auto player = Object("player");                // 3
+    On(player, EventType::Collision, 1, code);     //   with enemy, so with boss too
+    On(player, EventType::Collision, 9, code);     //   cleared below
+    auto wallBase = Object("wall_base");           // 4
+    auto wall = Object("wall", 4);                 // 5
+    auto thickWall = Object("thick_wall", 5);      // 6: grandchild of wall_base
+    auto lone = Object("lone");                    // 7
+    On(lone, EventType::Collision, 40, code);      //   a number past every object
+    auto gone = Object("gone");                    // 8
+    On(gone, EventType::Collision, 0, code);       //   cleared below
+    ASSERT_TRUE(world.Load({base, enemy, boss, player, wallBase, wall, thickWall, lone, gone, Object("spare")}));
+    Object_Get(3)->GetOwnEvent(EventType::Collision, 9)->text = nullptr;
+    Object_Get(8)->GetOwnEvent(EventType::Collision, 0)->text = nullptr;
+    Object_Lists_Build();
+
+    const int32_t count = Object_Count();
+    std::vector<std::pair<int32_t, int32_t>> expected;   // unordered, smaller index first
+    for (int32_t i = 0; i < count; ++i)
+        for (int32_t j = 0; j < count; ++j)
+            if (Object_Get(i)->HasEvent(EventType::Collision, j))
+                expected.emplace_back(std::min(i, j), std::max(i, j));
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    ASSERT_EQ(expected.size(), 13u) << "base, enemy and boss with the three walls each, enemy and boss with lone, "
+                                       "player with enemy and boss";
+
+    std::vector<std::pair<int32_t, int32_t>> listed;
+    const CollisionPair* pairs = Object_Lists_CollisionPairs();
+    for (int32_t k = 0; k < Object_Lists_CollisionPairCount(); ++k) {
+        EXPECT_TRUE(Object_Get(pairs[k].first)->HasEvent(EventType::Collision, pairs[k].second))
+            << "a pair is entered the way round it was found: " << pairs[k].first << "," << pairs[k].second;
+        listed.emplace_back(std::min(pairs[k].first, pairs[k].second), std::max(pairs[k].first, pairs[k].second));
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, expected);
+    // The flag is only ever set (the load's build, before the clearing, set it on 3, 8 and 9 too).
+    for (const auto& [first, second] : expected) {
+        EXPECT_NE(Object_Get(first)->flags & ObjectFlag::InCollisionPairs, 0u) << first;
+        EXPECT_NE(Object_Get(second)->flags & ObjectFlag::InCollisionPairs, 0u) << second;
+    }
+
+    // Listed by number, collisions take the same answers: object i under number j.
+    Object_Lists_BuildNumbered(EventType::Collision, count - 1);
+    for (int32_t j = 0; j < count; ++j) {
+        const EventObjectList list = Object_Lists_Get(EventType::Collision, j);
+        std::vector<int32_t> objects(list.objects, list.objects + list.count);
+        std::vector<int32_t> found;
+        for (int32_t i = 0; i < count; ++i)
+            if (Object_Get(i)->HasEvent(EventType::Collision, j)) found.push_back(i);
+        EXPECT_EQ(objects, found) << j;
+    }
+    Object_Lists_Build();
+}
+
 TEST(ObjectEvents, PerEventListsHoldOwnAndInheritedEventsUpToEachTypesBound)
 {
     EventWorld world;

@@ -1,5 +1,7 @@
 #include "runner/objects/event_lists.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "runner/objects/game_object.h"
@@ -13,6 +15,9 @@ namespace {
 // for, the table is never touched, so a reset before any list is built costs nothing.
 struct EventListTable {
     std::vector<int32_t> lists[kEventTypeCount][kEventListNumbers];
+    // Per type, the lists below this number may hold objects; those above it were never filled, and
+    // clearing leaves them untouched (the table is 72 KB: emptying every list reached all its pages).
+    int32_t filled[kEventTypeCount] = {};
     bool used = false;
 };
 EventListTable g_eventLists;
@@ -42,8 +47,15 @@ constexpr int32_t kLastListedNumber[kEventTypeCount] = {
 
 void ClearType(int32_t type)
 {
-    for (std::vector<int32_t>& list : Lists()[type])
-        list.clear();
+    for (int32_t number = 0; number < g_eventLists.filled[type]; ++number)
+        Lists()[type][number].clear();
+    g_eventLists.filled[type] = 0;
+}
+
+void ListObject(int32_t type, int32_t number, int32_t object)
+{
+    Lists()[type][number].push_back(object);
+    g_eventLists.filled[type] = std::max(g_eventLists.filled[type], number + 1);
 }
 
 bool SomeObjectWithoutPhysics()
@@ -72,16 +84,27 @@ void Object_Lists_BuildNumbered(int32_t type, int32_t last)
     ClearType(type);
     if (last >= kEventListNumbers)
         last = kEventListNumbers - 1;
-    // Objects in index order, so each list holds its objects in index order; an object with no
-    // event of the type in its chain is in none of them.
+    if (last < 0)
+        return;
+    // Objects in index order, so each list holds its objects in index order. The numbers an object
+    // has are marked in one walk over its chain's slots (FindEvent's answer for each number: for a
+    // collision also through the other object's ancestors) instead of a search per number.
     const int32_t objectCount = Object_Count();
+    std::vector<uint8_t> marks;
     for (int32_t i = 0; i < objectCount; ++i) {
         const CGameObject* object = Object_Get(i);
-        if (object == nullptr || !object->HasAnyEvent(type))
+        if (object == nullptr)
             continue;
-        for (int32_t number = 0; number <= last; ++number)
-            if (object->HasEvent(type, number))
-                Lists()[type][number].push_back(i);
+        marks.assign(size_t(last + 1), 0);
+        if (!object->MarkPresentEvents(type, marks))
+            continue;
+        for (int32_t number = 0; number <= last; ++number) {
+            bool listed = marks[size_t(number)] != 0;
+            if (!listed && type == EventType::Collision)
+                if (const CGameObject* other = Object_Get(number)) listed = other->AncestorMarked(marks);
+            if (listed)
+                ListObject(type, number, i);
+        }
     }
 }
 
@@ -101,14 +124,20 @@ void Object_Lists_BuildCollisionPairs()
     Pairs().clear();
     const bool flagsOnly = g_GameOptions.Has(kOptionCollisionTree) && SomeObjectWithoutPhysics();
     const int32_t objectCount = Object_Count();
+    // An object collides with j when its chain has a handler for j or for an ancestor of j (as
+    // FindEvent finds it): its chain's collision numbers are marked once, then each j is a look-up.
+    std::vector<uint8_t> marks;
     for (int32_t i = 0; i < objectCount; ++i) {
         CGameObject* object = Object_Get(i);
-        if (object == nullptr || !object->HasAnyEvent(EventType::Collision))
+        if (object == nullptr)
+            continue;
+        marks.assign(size_t(objectCount), 0);
+        if (!object->MarkPresentEvents(EventType::Collision, marks))
             continue;
         for (int32_t j = 0; j < objectCount; ++j) {
-            if (!object->HasEvent(EventType::Collision, j))
-                continue;
             CGameObject* other = Object_Get(j);
+            if (!marks[size_t(j)] && (other == nullptr || !other->AncestorMarked(marks)))
+                continue;
             object->flags |= ObjectFlag::InCollisionPairs;
             if (other != nullptr)
                 other->flags |= ObjectFlag::InCollisionPairs;
@@ -126,6 +155,7 @@ void Object_Lists_Free()
         for (int32_t type = 0; type < kEventTypeCount; ++type)
             for (std::vector<int32_t>& list : g_eventLists.lists[type])
                 std::vector<int32_t>().swap(list);
+        std::fill(std::begin(g_eventLists.filled), std::end(g_eventLists.filled), 0);
         g_eventLists.used = false;
     }
     std::vector<CollisionPair>().swap(Pairs());

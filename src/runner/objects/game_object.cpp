@@ -331,6 +331,37 @@ bool CGameObject::HasAnyEvent(int32_t type) const
     return false;
 }
 
+bool CGameObject::MarkPresentEvents(int32_t type, std::vector<uint8_t>& marks) const
+{
+    if (type < 0 || type >= kEventTypeCount)
+        return false;
+    bool marked = false;
+    const int32_t limit = ParentChainLimit();
+    int32_t steps = 0;
+    for (const CGameObject* object = this; object && steps < limit; object = object->parent, ++steps) {
+        const std::span<CEvent*> slots = object->m_events[type];
+        for (size_t number = 0; number < slots.size(); ++number) {
+            if (slots[number] == nullptr || !slots[number]->Present())
+                continue;
+            if (number >= marks.size())
+                marks.resize(number + 1, 0);
+            marks[number] = 1;
+            marked = true;
+        }
+    }
+    return marked;
+}
+
+bool CGameObject::AncestorMarked(const std::vector<uint8_t>& marks) const
+{
+    const int32_t limit = ParentChainLimit();
+    int32_t steps = 0;
+    for (const CGameObject* ancestor = parent; ancestor && steps < limit; ancestor = ancestor->parent, ++steps)
+        if (ancestor->index >= 0 && size_t(ancestor->index) < marks.size() && marks[size_t(ancestor->index)])
+            return true;
+    return false;
+}
+
 int32_t CGameObject::EventSlotCount(int32_t type) const
 {
     if (type < 0 || type >= kEventTypeCount)

@@ -126,6 +126,14 @@ public:
     // Whether this object or an ancestor has a present event of the type, of any number: without
     // one, HasEvent answers false for every number.
     bool HasAnyEvent(int32_t type) const;
+    // Sets marks[n] for every number n that this object or an ancestor (the chain FindEvent searches)
+    // has its own present event of the type for, the marks growing as far as those numbers need.
+    // Whether it marked any; nothing for a type outside 0..11.
+    bool MarkPresentEvents(int32_t type, std::vector<uint8_t>& marks) const;
+    // Whether an ancestor of this object (its parent, the parent's parent, and so on) has an index
+    // below marks.size() that is marked: where FindEvent looks for a collision with this object when
+    // the chain has no handler for this object itself.
+    bool AncestorMarked(const std::vector<uint8_t>& marks) const;
     // The size of the type's slot array (0 for a type outside 0..11).
     int32_t EventSlotCount(int32_t type) const;
     // The slot itself, present or not; null when empty or out of range.
