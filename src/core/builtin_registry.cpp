@@ -122,6 +122,7 @@ int32_t Code_Function_Register(const char* name, BuiltinHandler handler, int32_t
     row.handler = handler;
     row.argumentCount = argumentCount;
     row.flags = flags;
+    row.inPlace = nullptr;
     return g_BuiltinTable.count++;
 }
 
@@ -140,8 +141,10 @@ void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler)
     if (name == nullptr || handler == nullptr)
         return;
     const int32_t row = FindRow(name);
-    if (row >= 0)
+    if (row >= 0) {
         g_BuiltinTable.rows[row].handler = handler;
+        g_BuiltinTable.rows[row].inPlace = nullptr;
+    }
 }
 
 bool Code_Function_IdFromName(const char* name, int32_t& id)

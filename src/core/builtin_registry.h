@@ -46,8 +46,8 @@ void Code_Function_RegisterRows(std::span<const BuiltinRow> rows);
 void Code_Function_GetInfo(int32_t index, const BuiltinFunction*& row, BuiltinHandler& handler,
                            int32_t& argumentCount);
 
-// Gives the first row of that name the new handler; nothing when no row has the name or the
-// handler is null.
+// Gives the first row of that name the new handler, without the old one's in-place form; nothing
+// when no row has the name or the handler is null.
 void Code_Function_ReplaceHandler(const char* name, BuiltinHandler handler);
 
 // The function id of a name, first match wins: a script of that name, an extension function, in a

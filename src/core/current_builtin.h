@@ -11,12 +11,21 @@ class CInstance;
 using BuiltinHandler = void (*)(ScriptValue& result, CInstance* self, CInstance* other, int32_t argumentCount,
                                 ScriptValue* arguments);
 
+struct BuiltinFunction;
+
+// A built-in's in-place form: a road for the commonest calls of one handler that finishes the whole
+// call (script/builtin_call.h, Builtin_SetInPlaceForm).
+using BuiltinInPlaceForm = ScriptValue* (*)(const BuiltinFunction& row, CInstance* self, CInstance* other,
+                                            ScriptValue* result, int32_t argumentCount, ScriptValue** arguments);
+
 // One row of the built-in function table.
 struct BuiltinFunction {
     char name[64];  // at most 63 characters, zero-terminated
     BuiltinHandler handler;
     int32_t argumentCount;  // -1 for any number
     uint8_t flags;          // stored with the row and handed out with it; nothing decides by it
+    // Null but while the handler is the one the form was given for: replacing the handler drops it.
+    BuiltinInPlaceForm inPlace;
 };
 
 // Null before the first call.

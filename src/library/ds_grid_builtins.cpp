@@ -330,35 +330,33 @@ inline uint64_t KindWords(const ScriptValue& value)
 inline bool WordsAreReal(uint64_t words) { return (words >> 32) == ValueKind::Real; }
 
 template <bool Guarded>
-bool GridGetInPlace(ScriptValue* result, int32_t argc, ScriptValue** args)
+ScriptValue* GridGetInPlace(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
+                            int32_t argc, ScriptValue** args)
 {
-    if (result->NeedsRelease()) [[unlikely]]
-        return false;
     ScriptValue* cell;
-    if (!CellInPlace<Guarded>(argc, 3, args, cell)) [[unlikely]]
-        return false;
+    if (result->NeedsRelease() || !CellInPlace<Guarded>(argc, 3, args, cell)) [[unlikely]]
+        return Builtin_CallHandler(row, self, other, result, argc, args);
     uint64_t words = KindWords(*cell);
     if (!WordsAreReal(words)) [[unlikely]]
-        return false;
+        return Builtin_CallHandler(row, self, other, result, argc, args);
     uint64_t payload;
     std::memcpy(&payload, cell, 8);
     asm("" : "+r"(payload), "+r"(words));   // two 8-byte stores, as DS_CopyBits makes them
     std::memcpy(reinterpret_cast<uint8_t*>(result), &payload, 8);
     std::memcpy(reinterpret_cast<uint8_t*>(result) + 8, &words, 8);
-    return true;
+    return result;
 }
 
 template <bool Guarded>
-bool GridSetInPlace(ScriptValue* result, int32_t argc, ScriptValue** args)
+ScriptValue* GridSetInPlace(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
+                            int32_t argc, ScriptValue** args)
 {
-    if (result->NeedsRelease()) [[unlikely]]
-        return false;
     ScriptValue* cell;
-    if (!CellInPlace<Guarded>(argc, 4, args, cell)) [[unlikely]]
-        return false;
+    if (result->NeedsRelease() || !CellInPlace<Guarded>(argc, 4, args, cell)) [[unlikely]]
+        return Builtin_CallHandler(row, self, other, result, argc, args);
     const ScriptValue& value = *args[3];
     if ((cell->kindWord | value.kindWord) != ValueKind::Real) [[unlikely]]
-        return false;
+        return Builtin_CallHandler(row, self, other, result, argc, args);
     DS_CopyBits(*cell, value);
     // Written last: result may be one of the arguments. It held nothing to give back (tested
     // above), and only the cell has changed since: the undefined value is written over it as it is,
@@ -368,7 +366,7 @@ bool GridSetInPlace(ScriptValue* result, int32_t argc, ScriptValue** args)
     asm("" : "+r"(words));
     std::memcpy(reinterpret_cast<uint8_t*>(result), &payload, 8);
     std::memcpy(reinterpret_cast<uint8_t*>(result) + 8, &words, 8);
-    return true;
+    return result;
 }
 
 // The rows from firstId on that hold a cell get or set take the in-place form of their handler.

@@ -2,8 +2,6 @@
 
 #include <alloca.h>
 
-#include <vector>
-
 #include "core/runtime_error.h"
 
 namespace builtin_call {
@@ -25,24 +23,19 @@ ScriptValue* CallWithManyArguments(const BuiltinFunction* row, CInstance* self, 
     return result;
 }
 
-// The in-place forms by id; the call path reads them through g_InPlaceForms.
-std::vector<InPlaceEntry>& InPlaceEntries()
-{
-    static std::vector<InPlaceEntry> entries;
-    return entries;
-}
-
 }  // namespace builtin_call
 
 void Builtin_SetInPlaceForm(int32_t id, BuiltinHandler handler, BuiltinInPlaceForm form)
 {
-    if (id < 0 || handler == nullptr || form == nullptr)
-        return;
-    std::vector<builtin_call::InPlaceEntry>& entries = builtin_call::InPlaceEntries();
-    if (static_cast<size_t>(id) >= entries.size())
-        entries.resize(static_cast<size_t>(id) + 1, builtin_call::InPlaceEntry{nullptr, nullptr});
-    entries[static_cast<size_t>(id)] = {handler, form};
-    builtin_call::g_InPlaceForms = {entries.data(), static_cast<uint32_t>(entries.size())};
+    const BuiltinFunction* row = Code_Function_Row(id);
+    if (row != nullptr && form != nullptr && handler != nullptr && row->handler == handler)
+        g_BuiltinTable.rows[id].inPlace = form;
+}
+
+ScriptValue* Builtin_CallHandler(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
+                                 int32_t argumentCount, ScriptValue** arguments)
+{
+    return builtin_call::CallHandler(row, self, other, result, argumentCount, arguments);
 }
 
 ScriptValue* Builtin_Call(CInstance* self, CInstance* other, ScriptValue* result, int32_t argumentCount,

@@ -20,46 +20,24 @@ struct BuiltinFunctionRef {
     int32_t id;
 };
 
-// A built-in's in-place form: the commonest call of one handler, answered from the values where
-// the caller holds them (no copy, CurrentBuiltin left alone). It answers true when it has done
-// exactly what the handler would, result included; false, having changed nothing, for any call it
-// does not finish (it then reports nothing: the call goes on the ordinary way, which reports).
-// result may be one of the arguments: a form reads every argument it needs before it writes.
-using BuiltinInPlaceForm = bool (*)(ScriptValue* result, int32_t argumentCount, ScriptValue** arguments);
-
-// Gives the built-in of row id an in-place form, used while the row's handler is `handler` (a
-// handler replaced later, as the release-mode switch does, takes every call again). Nothing for a
-// negative id or a null handler or form. The forms are kept by id across passes of the restart
-// loop: a form is only taken beside its own handler, so a row that another pass gives that id
-// finds no stale form.
+// A built-in's in-place form (BuiltinInPlaceForm): it takes the calls of the row's handler and
+// answers the commonest ones from the values where the caller holds them (no copy, CurrentBuiltin
+// left alone), doing exactly what the handler would, result included. Any call it does not finish
+// it hands on unchanged to Builtin_CallHandler, which reports what the handler reports. result may
+// be one of the arguments: a form reads every argument it needs before it writes.
+//
+// Gives the built-in of row id an in-place form while the row's handler is `handler`: nothing when
+// it holds another, for an id outside the table, or a null handler or form. A handler replaced
+// later (Code_Function_ReplaceHandler, as the release-mode switch does) takes every call again
+// until the form is given anew; the form goes with the table when it is freed.
 void Builtin_SetInPlaceForm(int32_t id, BuiltinHandler handler, BuiltinInPlaceForm form);
 
+// Runs the row's handler the ordinary way (what Builtin_CallById does for a row without a form):
+// the road an in-place form hands its other calls to.
+ScriptValue* Builtin_CallHandler(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
+                                 int32_t argumentCount, ScriptValue** arguments);
+
 namespace builtin_call {
-
-struct InPlaceEntry {
-    BuiltinHandler handler;   // the handler the form stands for (null: no form)
-    BuiltinInPlaceForm form;
-};
-struct InPlaceTable {
-    const InPlaceEntry* entries = nullptr;
-    uint32_t count = 0;
-};
-inline InPlaceTable g_InPlaceForms;
-
-// Runs the row's in-place form when it has one for its present handler; true when that finished
-// the call.
-inline bool RanInPlace(const BuiltinFunction& row, int32_t id, ScriptValue* result, int32_t argumentCount,
-                       ScriptValue** arguments)
-{
-    // Few rows have a form, and the table ends at the last that has one: most calls pass this
-    // one compare, and the look-up stays off their road.
-    const InPlaceTable& table = g_InPlaceForms;
-    if (static_cast<uint32_t>(id) < table.count) [[unlikely]] {
-        const InPlaceEntry& entry = table.entries[id];
-        return entry.handler == row.handler && entry.form(result, argumentCount, arguments);
-    }
-    return false;
-}
 
 // Arguments up to this many are copied into an array of fixed size on the caller's frame; more go
 // to a block sized on the stack as the call needs it.
@@ -139,6 +117,23 @@ ScriptValue* CallUnknownId(ScriptValue* result, int32_t id);
 ScriptValue* CallWithManyArguments(const BuiltinFunction* row, CInstance* self, CInstance* other, ScriptValue* result,
                                    int32_t argumentCount, int32_t readable, ScriptValue** arguments);
 
+// The ordinary road: the arguments copied, the handler run on the copy.
+inline ScriptValue* CallHandler(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
+                                int32_t argumentCount, ScriptValue** arguments)
+{
+    argumentCount = std::max(argumentCount, 0);
+    // A handler may read as many arguments as its row announces whatever count it is given: a
+    // shorter call gets the missing ones as undefined values, and the handler still sees the count
+    // it was called with.
+    const int32_t readable = std::max(argumentCount, row.argumentCount);
+    if (readable > kArgumentsOnFrame) [[unlikely]]
+        return CallWithManyArguments(&row, self, other, result, argumentCount, readable, arguments);
+    ScriptValue values[kArgumentsOnFrame];
+    CopyArgumentsOnFrame(argumentCount, readable, values, arguments);
+    RunHandler(row, self, other, result, argumentCount, values);
+    return result;
+}
+
 }  // namespace builtin_call
 
 // Runs the built-in of row id: the argumentCount values that arguments point to are copied bitwise
@@ -159,19 +154,10 @@ inline ScriptValue* Builtin_CallById(CInstance* self, CInstance* other, ScriptVa
     if (static_cast<uint32_t>(id) >= static_cast<uint32_t>(table.count)) [[unlikely]]
         return builtin_call::CallUnknownId(result, id);
     const BuiltinFunction& row = table.rows[id];
-    if (builtin_call::RanInPlace(row, id, result, argumentCount, arguments))
-        return result;
-    argumentCount = std::max(argumentCount, 0);
-    // A handler may read as many arguments as its row announces whatever count it is given: a
-    // shorter call gets the missing ones as undefined values, and the handler still sees the count
-    // it was called with.
-    const int32_t readable = std::max(argumentCount, row.argumentCount);
-    if (readable > builtin_call::kArgumentsOnFrame) [[unlikely]]
-        return builtin_call::CallWithManyArguments(&row, self, other, result, argumentCount, readable, arguments);
-    ScriptValue values[builtin_call::kArgumentsOnFrame];
-    builtin_call::CopyArgumentsOnFrame(argumentCount, readable, values, arguments);
-    builtin_call::RunHandler(row, self, other, result, argumentCount, values);
-    return result;
+    // Few rows have a form: most calls pass this one test of a word of the row they read anyway.
+    if (row.inPlace != nullptr) [[unlikely]]
+        return row.inPlace(row, self, other, result, argumentCount, arguments);
+    return builtin_call::CallHandler(row, self, other, result, argumentCount, arguments);
 }
 
 // The same through a list entry, so that a built-in the loader could not resolve is named in its

@@ -298,7 +298,7 @@ TEST_F(BuiltinRegistryTest, FreeAllEmptiesTheTableUntilTheRegistrarsRunAgain)
 
 TEST_F(BuiltinRegistryTest, FreeAllLeavesACurrentBuiltinOutsideTheTableAlone)
 {
-    static const BuiltinFunction outside{"outside", HandlerA, 0, 0};
+    static const BuiltinFunction outside{"outside", HandlerA, 0, 0, nullptr};
     Code_Function_Register("abs", HandlerA, 1);
     CurrentBuiltin = &outside;
     Code_Function_FreeAll();

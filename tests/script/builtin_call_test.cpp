@@ -188,7 +188,7 @@ TEST_F(BuiltinCallTest, ResultIsReleasedAndUndefinedBeforeTheHandlerRuns)
 
 TEST_F(BuiltinCallTest, CurrentBuiltinNamesTheRowDuringTheCallAndIsPutBackAfter)
 {
-    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0};
+    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, nullptr};
     CurrentBuiltin = &outer;
     Held result;
     Builtin_CallById(nullptr, nullptr, &*result, 0, recorder, nullptr);
@@ -202,7 +202,7 @@ TEST_F(BuiltinCallTest, CurrentBuiltinNamesTheRowDuringTheCallAndIsPutBackAfter)
 
 TEST_F(BuiltinCallTest, AnIdOutsideTheTableIsARuntimeErrorAndRunsNothing)
 {
-    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0};
+    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, nullptr};
     const int32_t ids[] = {kFunctionIdNone, Code_Function_Count(), kFunctionIdScriptBase, kFunctionIdExtensionBase,
                            INT32_MIN};
     for (int32_t id : ids) {
@@ -342,8 +342,8 @@ TEST_F(BuiltinCallTest, ACallAllocatesNothing)
 }
 
 // A row with an in-place form: the form answers the calls it finishes (two reals) with no copy and
-// no handler, the handler answers the rest on its copy, and the form is left alone once the row
-// holds another handler or for a handler it does not stand for.
+// no handler, the handler answers the rest on its copy, and the form is dropped when the row takes
+// another handler and never given beside a handler it does not stand for.
 struct InPlace {
     static inline int formTaken = 0;
     static inline int handlerRuns = 0;
@@ -358,14 +358,15 @@ void SumHandler(ScriptValue& result, CInstance*, CInstance*, int32_t count, Scri
 
 void OtherSumHandler(ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) { result.SetReal(-2.0); }
 
-bool SumInPlace(ScriptValue* result, int32_t count, ScriptValue** args)
+ScriptValue* SumInPlace(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
+                        int32_t count, ScriptValue** args)
 {
     if (count != 2 || !args[0]->Is(ValueKind::Real) || !args[1]->Is(ValueKind::Real) || result->NeedsRelease())
-        return false;
+        return Builtin_CallHandler(row, self, other, result, count, args);
     ++InPlace::formTaken;
     InPlace::currentInForm = CurrentBuiltin;
     *result = ScriptValue::MakeReal(args[0]->real + args[1]->real);
-    return true;
+    return result;
 }
 
 TEST_F(BuiltinCallTest, AnInPlaceFormAnswersTheCallsItFinishesAndTheHandlerTheRest)
@@ -374,6 +375,7 @@ TEST_F(BuiltinCallTest, AnInPlaceFormAnswersTheCallsItFinishesAndTheHandlerTheRe
     const int32_t sum = Code_Function_Register("sums_in_place", SumHandler, 2);
     Builtin_SetInPlaceForm(sum, SumHandler, SumInPlace);
     Builtin_SetInPlaceForm(-1, SumHandler, SumInPlace);   // ignored
+    Builtin_SetInPlaceForm(Code_Function_Count(), SumHandler, SumInPlace);   // past the table: ignored
     Builtin_SetInPlaceForm(adds, SumHandler, SumInPlace);   // adds holds another handler: never taken
     Builtin_SetInPlaceForm(recorder, Recorder, nullptr);   // ignored
     Held two(ScriptValue::MakeReal(2)), three(ScriptValue::MakeReal(3)), text("4");
@@ -414,18 +416,25 @@ TEST_F(BuiltinCallTest, AnInPlaceFormAnswersTheCallsItFinishesAndTheHandlerTheRe
     EXPECT_EQ(added->real, 5);
     EXPECT_EQ(InPlace::formTaken, 0);
 
-    // Another handler in the row: the form stands aside until the row's handler is its own again.
+    // Another handler in the row drops the form, and the row's own handler put back does not bring
+    // it back until it is given again.
     Code_Function_ReplaceHandler("sums_in_place", OtherSumHandler);
     Held replaced;
     Builtin_CallById(nullptr, nullptr, &*replaced, 2, sum, reals);
     EXPECT_EQ(replaced->real, -2);
-    EXPECT_EQ(InPlace::formTaken, 0);
+    Builtin_SetInPlaceForm(sum, SumHandler, SumInPlace);   // not the row's handler now: ignored
     Code_Function_ReplaceHandler("sums_in_place", SumHandler);
-    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0};
+    Builtin_CallById(nullptr, nullptr, &*replaced, 2, sum, reals);
+    EXPECT_EQ(replaced->real, 5);
+    EXPECT_EQ(InPlace::formTaken, 0);
+    InPlace::handlerRuns = 0;
+    Builtin_SetInPlaceForm(sum, SumHandler, SumInPlace);
+    static const BuiltinFunction outer{"outer_row", WritesNothing, 0, 0, nullptr};
     CurrentBuiltin = &outer;
     Builtin_CallById(nullptr, nullptr, &*replaced, 2, sum, reals);
     EXPECT_EQ(replaced->real, 5);
     EXPECT_EQ(InPlace::formTaken, 1);
+    EXPECT_EQ(InPlace::handlerRuns, 0);
     EXPECT_EQ(InPlace::currentInForm, &outer) << "a form names no row: it reports nothing";
     EXPECT_EQ(CurrentBuiltin, &outer);
 }
