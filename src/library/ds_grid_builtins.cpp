@@ -177,31 +177,28 @@ inline bool CommonPosition(int32_t argc, int32_t needed, Arguments args, ScriptV
     return cell != nullptr;
 }
 
+// The common call's cell: by the grid's bounds (guarded) or by position x + y * width (release).
+template <bool Guarded, typename Arguments>
+inline bool CommonCellOf(int32_t argc, int32_t needed, Arguments args, ScriptValue*& cell)
+{
+    if constexpr (Guarded)
+        return CommonCell(argc, needed, args, cell);
+    else
+        return CommonPosition(argc, needed, args, cell);
+}
+
 // act(cell) on the common call's cell, answering true; false, having done nothing, when the call
 // is not that.
-template <typename Arguments, typename Act>
+template <bool Guarded, typename Arguments, typename Act>
 inline bool OnCommonCell(int32_t argc, int32_t needed, Arguments args, Act act)
 {
     ScriptValue* cell;
-    if (!CommonCell(argc, needed, args, cell))
+    if (!CommonCellOf<Guarded>(argc, needed, args, cell))
         return false;
     act(*cell);
     return true;
 }
 
-template <typename Arguments, typename Act>
-inline bool OnCommonPosition(int32_t argc, int32_t needed, Arguments args, Act act)
-{
-    ScriptValue* cell;
-    if (!CommonPosition(argc, needed, args, cell))
-        return false;
-    act(*cell);
-    return true;
-}
-
-// The general paths take the handler's parameters unchanged (noipa: the compiler may not drop the
-// unused ones), so that the common path leaves by a plain jump. Clang has no noipa; there they are
-// only kept out of line.
 #if defined(__clang__)
 #define GS_GENERAL_PATH __attribute__((noinline))
 #else
@@ -217,7 +214,7 @@ GS_GENERAL_PATH void GridSetGeneral(ScriptValue&, CInstance*, CInstance*, int32_
 
 void ds_grid_set(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
 {
-    if (OnCommonCell(argc, 4, args, [args](ScriptValue& cell) { DS_SlotCopy(cell, args[3]); })) [[likely]]
+    if (OnCommonCell<true>(argc, 4, args, [args](ScriptValue& cell) { DS_SlotCopy(cell, args[3]); })) [[likely]]
         return;
     GridSetGeneral(result, self, other, argc, args);
 }
@@ -259,7 +256,7 @@ void ds_grid_get(ScriptValue& result, CInstance* self, CInstance* other, int32_t
         else
             DS_ReturnCopySlow(result, cell);
     };
-    if (OnCommonCell(argc, 3, args, hand)) [[likely]]
+    if (OnCommonCell<true>(argc, 3, args, hand)) [[likely]]
         return;
     GridGetGeneral(result, self, other, argc, args);
 }
@@ -283,7 +280,7 @@ GS_GENERAL_PATH void GridSetUncheckedGeneral(ScriptValue&, CInstance*, CInstance
 
 void ds_grid_set_unchecked(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
 {
-    if (OnCommonPosition(argc, 4, args, [args](ScriptValue& cell) { DS_SlotCopy(cell, args[3]); })) [[likely]]
+    if (OnCommonCell<false>(argc, 4, args, [args](ScriptValue& cell) { DS_SlotCopy(cell, args[3]); })) [[likely]]
         return;
     GridSetUncheckedGeneral(result, self, other, argc, args);
 }
@@ -299,24 +296,10 @@ GS_GENERAL_PATH void GridGetUncheckedGeneral(ScriptValue& result, CInstance*, CI
 
 void ds_grid_get_unchecked(ScriptValue& result, CInstance* self, CInstance* other, int32_t argc, Args args)
 {
-    if (OnCommonPosition(argc, 3, args, [&result](const ScriptValue& cell) { DS_ReturnCopy(result, cell); }))
+    if (OnCommonCell<false>(argc, 3, args, [&result](const ScriptValue& cell) { DS_ReturnCopy(result, cell); }))
         [[likely]]
         return;
     GridGetUncheckedGeneral(result, self, other, argc, args);
-}
-
-// The in-place forms of the get and set, guarded and release (Builtin_SetInPlaceForm): a real read
-// from or written into a real cell, with a result that holds no count or pointer (the call path
-// would release it first). Anything else is left to the handlers.
-template <bool Guarded>
-inline bool CellInPlace(int32_t argc, int32_t needed, ScriptValue** args, ScriptValue*& cell)
-{
-    if (argc < needed) [[unlikely]]
-        return false;
-    if constexpr (Guarded)
-        return CommonCell(argc, needed, args, cell);
-    else
-        return CommonPosition(argc, needed, args, cell);
 }
 
 // The cell's flags and kind word, read as one 8-byte word (the kind in its top half): the same load
@@ -329,12 +312,15 @@ inline uint64_t KindWords(const ScriptValue& value)
 }
 inline bool WordsAreReal(uint64_t words) { return (words >> 32) == ValueKind::Real; }
 
+// The in-place forms of the get and set, guarded and release (Builtin_SetInPlaceForm): a real read
+// from or written into a real cell, with a result that holds no count or pointer (the call path
+// would release it first). Any other call is handed on to the handlers.
 template <bool Guarded>
 ScriptValue* GridGetInPlace(const BuiltinFunction& row, CInstance* self, CInstance* other, ScriptValue* result,
                             int32_t argc, ScriptValue** args)
 {
     ScriptValue* cell;
-    if (result->NeedsRelease() || !CellInPlace<Guarded>(argc, 3, args, cell)) [[unlikely]]
+    if (result->NeedsRelease() || !CommonCellOf<Guarded>(argc, 3, args, cell)) [[unlikely]]
         return Builtin_CallHandler(row, self, other, result, argc, args);
     uint64_t words = KindWords(*cell);
     if (!WordsAreReal(words)) [[unlikely]]
@@ -352,7 +338,7 @@ ScriptValue* GridSetInPlace(const BuiltinFunction& row, CInstance* self, CInstan
                             int32_t argc, ScriptValue** args)
 {
     ScriptValue* cell;
-    if (result->NeedsRelease() || !CellInPlace<Guarded>(argc, 4, args, cell)) [[unlikely]]
+    if (result->NeedsRelease() || !CommonCellOf<Guarded>(argc, 4, args, cell)) [[unlikely]]
         return Builtin_CallHandler(row, self, other, result, argc, args);
     const ScriptValue& value = *args[3];
     if ((cell->kindWord | value.kindWord) != ValueKind::Real) [[unlikely]]

@@ -17,10 +17,9 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
 {
     while (size > 0) {
         const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
+        if (written < 0 && errno == EINTR) continue;
+        // A write that takes nothing would be asked again for ever.
+        if (written <= 0) return false;
         data += written;
         size -= size_t(written);
     }
@@ -132,16 +131,7 @@ bool File_AppendText(const std::string& path, std::string_view text)
 {
     const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (file < 0) return false;
-    bool whole = true;
-    for (size_t written = 0; written < text.size();) {
-        const ssize_t step = ::write(file, text.data() + written, text.size() - written);
-        if (step < 0 && errno == EINTR) continue;
-        if (step <= 0) {
-            whole = false;
-            break;
-        }
-        written += size_t(step);
-    }
+    const bool whole = WriteAll(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     ::close(file);
     return whole;
 }

@@ -318,19 +318,6 @@ CEvent* CGameObject::FindEvent(int32_t type, int32_t number, int32_t* owner) con
     return nullptr;
 }
 
-bool CGameObject::HasAnyEvent(int32_t type) const
-{
-    if (type < 0 || type >= kEventTypeCount)
-        return false;
-    const int32_t limit = ParentChainLimit();
-    int32_t steps = 0;
-    for (const CGameObject* object = this; object && steps < limit; object = object->parent, ++steps)
-        for (const CEvent* event : object->m_events[type])
-            if (event != nullptr && event->Present())
-                return true;
-    return false;
-}
-
 bool CGameObject::MarkPresentEvents(int32_t type, std::vector<uint8_t>& marks) const
 {
     if (type < 0 || type >= kEventTypeCount)

@@ -123,9 +123,6 @@ public:
     // negative number is reported as by GetOwnEvent and finds nothing.
     CEvent* FindEvent(int32_t type, int32_t number, int32_t* owner = nullptr) const;
     bool HasEvent(int32_t type, int32_t number) const { return FindEvent(type, number) != nullptr; }
-    // Whether this object or an ancestor has a present event of the type, of any number: without
-    // one, HasEvent answers false for every number.
-    bool HasAnyEvent(int32_t type) const;
     // Sets marks[n] for every number n that this object or an ancestor (the chain FindEvent searches)
     // has its own present event of the type for, the marks growing as far as those numbers need.
     // Whether it marked any; nothing for a type outside 0..11.
