@@ -1,4 +1,4 @@
-// Every #include line of src/ points down: across src/ folders to a folder the including folder's
+// Every #include line of src/, in whatever form, points down: across src/ folders to a folder the including folder's
 // library depends on (as its CMakeLists.txt declares, followed through), and across the runner's
 // folders to a folder below in the README's floor plan. The includes that still go up are listed
 // in upward_includes.txt beside this file; the list may only shrink.
@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -102,10 +103,33 @@ struct Include {
 
 std::string Describe(const Include& include) { return include.from + " -> " + include.to; }
 
-// Every quoted include of a project header in src/, resolved against src/ or the including file's folder.
+// The project header an #include line names, relative to src/, or empty when the line names none
+// (not an include, or a header from outside src/). Every form the compiler takes counts: a quoted
+// name is looked for beside the including file first, then in src/ (an include path); an
+// angle-bracketed name in src/; a relative name ("../app/x.h") is normalised.
+std::string IncludedProjectHeader(const std::string& line, const std::string& from,
+                                  const std::function<bool(const std::string&)>& exists)
+{
+    static const std::regex includeLine(R"re(^\s*#\s*include\s*(["<])([^">]+)[">])re");
+    // The expression is slow in sanitizer builds: only lines that start a directive are given to it.
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] != '#') return {};
+    std::smatch match;
+    if (!std::regex_search(line, match, includeLine)) return {};
+    const std::string named = match[2].str();
+    if (match[1].str() == "\"") {
+        const std::string beside = (fs::path(from).parent_path() / named).lexically_normal().generic_string();
+        if (beside.rfind("..", 0) != 0 && exists(beside)) return beside;
+    }
+    const std::string fromSrc = fs::path(named).lexically_normal().generic_string();
+    if (fromSrc.rfind("..", 0) != 0 && exists(fromSrc)) return fromSrc;
+    return {};
+}
+
+// Every include of a project header in src/.
 std::vector<Include> SourceIncludes()
 {
-    const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    const auto exists = [](const std::string& path) { return fs::exists(kSrc / path); };
     std::vector<Include> includes;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kSrc)) {
         if (!entry.is_regular_file()) continue;
@@ -114,14 +138,8 @@ std::vector<Include> SourceIncludes()
         const std::string from = fs::relative(entry.path(), kSrc).generic_string();
         std::istringstream text(ReadText(entry.path()));
         for (std::string line; std::getline(text, line);) {
-            std::smatch match;
-            if (!std::regex_search(line, match, includeLine)) continue;
-            const std::string named = match[1].str();
-            if (fs::exists(kSrc / named)) {
-                includes.push_back({from, fs::path(named).lexically_normal().generic_string()});
-            } else if (const fs::path beside = entry.path().parent_path() / named; fs::exists(beside)) {
-                includes.push_back({from, fs::relative(beside, kSrc).lexically_normal().generic_string()});
-            }
+            const std::string to = IncludedProjectHeader(line, from, exists);
+            if (!to.empty()) includes.push_back({from, to});
         }
     }
     return includes;
@@ -231,6 +249,43 @@ TEST(IncludeDirection, RulesJudgeIncludesByFolderAndFloorPlan)
         {{"runner/rooms/room.cpp", "graphics/batcher.h"}, true},
     };
     for (const Case& c : cases) EXPECT_EQ(rules.Violation(c.include).empty(), c.allowed) << Describe(c.include);
+}
+
+// Each form of include line is read, and an upward one is caught whatever its form.
+TEST(IncludeDirection, EveryFormOfIncludeLineIsJudged)
+{
+    IncludeRules rules;
+    rules.reach = {{"platform", {}}, {"core", {"platform"}}, {"runner", {"core", "platform"}}};
+    rules.runnerRank = {{"app", 0}, {"rooms", 1}};
+    const std::set<std::string> headers = {"runner/app/options.h", "runner/rooms/room.h", "runner/rooms/view.h",
+                                           "core/value.h", "platform/window.h"};
+    const auto exists = [&headers](const std::string& path) { return headers.count(path) != 0; };
+    struct Case {
+        const char* line;
+        const char* from;
+        const char* to;   // "" when the line names no project header
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"#include \"runner/app/options.h\"", "runner/rooms/room.cpp", "runner/app/options.h", false},
+        {"#include <runner/app/options.h>", "runner/rooms/room.cpp", "runner/app/options.h", false},
+        {"#include \"../app/options.h\"", "runner/rooms/room.cpp", "runner/app/options.h", false},
+        {"  #  include   <runner/app/options.h>  // spaced", "runner/rooms/room.cpp", "runner/app/options.h", false},
+        {"#include <core/value.h>", "platform/window.cpp", "core/value.h", false},
+        {"#include \"../../core/value.h\"", "platform/sub/window.cpp", "core/value.h", false},
+        {"#include \"view.h\"", "runner/rooms/room.cpp", "runner/rooms/view.h", true},
+        {"#include <runner/rooms/room.h>", "runner/app/main.cpp", "runner/rooms/room.h", true},
+        {"#include \"../rooms/room.h\"", "runner/app/main.cpp", "runner/rooms/room.h", true},
+        {"#include <vector>", "runner/rooms/room.cpp", "", true},
+        {"#include \"no/such.h\"", "runner/rooms/room.cpp", "", true},
+        {"// #include \"runner/app/options.h\"", "runner/rooms/room.cpp", "", true},
+    };
+    for (const Case& c : cases) {
+        const std::string to = IncludedProjectHeader(c.line, c.from, exists);
+        EXPECT_EQ(to, c.to) << c.line;
+        if (to.empty()) continue;
+        EXPECT_EQ(rules.Violation({c.from, to}).empty(), c.allowed) << c.line << " in " << c.from;
+    }
 }
 
 TEST(IncludeDirection, NoIncludeGoesUpBeyondTheAllowList)
