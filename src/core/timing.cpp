@@ -20,6 +20,8 @@ int64_t Timing_SystemMicros() { return Platform_MonotonicMicros() - g_clockStart
 
 void SystemSleep::CoarseWait(int64_t ms) { Platform_WaitMillis(ms); }
 
+void SystemSleep::WaitForMessages(int64_t us) { Platform_WaitMicros(us); }
+
 SleepService& Sleepers() { return g_sleep.Get(); }
 
 void Sleepers_Install(SleepService* service) { g_sleep.Install(service); }
@@ -35,5 +37,6 @@ void Timing_Sleep(int64_t us)
         g_sleep.Get().Pump();
         const int64_t t = Clock().Now();
         if (t >= start + us || t < start) break;
+        g_sleep.Get().WaitForMessages(start + us - t);
     }
 }

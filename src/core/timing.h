@@ -20,11 +20,15 @@ public:
     virtual ~SleepService() = default;
     virtual void CoarseWait(int64_t ms) = 0;    // a plain timed wait
     virtual void Pump() = 0;                    // one round of the window message pump
+    // Waits until a window message arrives or `us` microseconds have passed, whichever is first,
+    // so the fine wait between pumps does not spin.
+    virtual void WaitForMessages(int64_t us) = 0;
 };
 class SystemSleep : public SleepService {
 public:
     void CoarseWait(int64_t ms) override;
     void Pump() override {}
+    void WaitForMessages(int64_t us) override;
 };
 SleepService& Sleepers();
 // Null puts back the system sleep.

@@ -20,6 +20,16 @@ void Platform_WaitMillis(int64_t ms)
     }
 }
 
+void Platform_WaitMicros(int64_t us)
+{
+    if (us <= 0) return;
+    timespec ts{};
+    ts.tv_sec = us / 1000000;
+    ts.tv_nsec = (us % 1000000) * 1000;
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
 int64_t Platform_WallClockSeconds()
 {
     timespec ts{};

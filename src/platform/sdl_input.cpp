@@ -3,6 +3,7 @@
 
 #include "platform/sdl_library.h"
 
+#include "platform/clock.h"
 #include "platform/gs_assert.h"
 #include "platform/main_window.h"
 #include "platform/process_exit.h"
@@ -261,4 +262,18 @@ bool Platform_PumpInputEvents()
     const bool quit = g_quitRequested;
     g_quitRequested = false;
     return quit;
+}
+
+void Platform_WaitForInputEvents(int64_t us)
+{
+    if (us <= 0) return;
+    // SDL's timed wait counts whole milliseconds: the part below one is slept plainly, so the wait
+    // never runs past its end.
+    const int64_t ms = us / 1000;
+    if (ms > 0 && Sdl_WasInit(SDL_INIT_EVENTS)) {
+        if (Sdl().WaitEventTimeout(nullptr, int(ms))) return;
+        Platform_WaitMicros(us - ms * 1000);
+        return;
+    }
+    Platform_WaitMicros(us);
 }

@@ -47,3 +47,6 @@ bool Platform_DispatchInputEvent(const SDL_Event& event);
 // (the desktop closing the program, or SIGTERM); the rest of the queue then stays for the next pump.
 // Without SDL's event queue started only SIGTERM is looked for.
 bool Platform_PumpInputEvents();
+// Blocks until an event waits in SDL's queue or `us` microseconds have passed (no-op for us <= 0);
+// the event stays queued for the next pump. Without SDL's event queue it is a plain wait.
+void Platform_WaitForInputEvents(int64_t us);

@@ -75,8 +75,10 @@ inline void TestConsoleSink_Install(void (*sink)(const char* text))
     DebuggerLinks_Install(sink ? &link : replaced);
 }
 
-// Makes the sleep wait with a test's clock, wait and pump; null for all three takes them out.
-inline void TestSleep_Install(int64_t (*now)(), void (*coarseWait)(int64_t ms), void (*pump)())
+// Makes the sleep wait with a test's clock, wait and pump; null for all three takes them out. The
+// wait for messages between pumps does nothing unless `waitForMessages` is given.
+inline void TestSleep_Install(int64_t (*now)(), void (*coarseWait)(int64_t ms), void (*pump)(),
+                              void (*waitForMessages)(int64_t us) = nullptr)
 {
     class FunctionClock final : public SystemClock {
     public:
@@ -87,8 +89,13 @@ inline void TestSleep_Install(int64_t (*now)(), void (*coarseWait)(int64_t ms), 
     public:
         void CoarseWait(int64_t ms) override { coarseWait(ms); }
         void Pump() override { pump(); }
+        void WaitForMessages(int64_t us) override
+        {
+            if (waitForMessages) waitForMessages(us);
+        }
         void (*coarseWait)(int64_t) = nullptr;
         void (*pump)() = nullptr;
+        void (*waitForMessages)(int64_t) = nullptr;
     };
     static FunctionClock clock;
     static ClockService* replacedClock = nullptr;
@@ -99,6 +106,7 @@ inline void TestSleep_Install(int64_t (*now)(), void (*coarseWait)(int64_t ms), 
     clock.now = now;
     sleep.coarseWait = coarseWait;
     sleep.pump = pump;
+    sleep.waitForMessages = waitForMessages;
     Clock_Install(now ? &clock : replacedClock);
     Sleepers_Install(now ? &sleep : replaced);
 }

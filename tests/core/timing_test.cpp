@@ -95,6 +95,40 @@ TEST_F(TimingSleepTest, ClockGoingBackwardsEndsTheWait)
     EXPECT_EQ(FakeClock::pumps, 1);
 }
 
+// Between pumps the fine wait waits for a message up to the time left instead of spinning: with a
+// wait that runs its whole time (no message comes), an 8 ms sleep pumps once before the wait and
+// once after it, and asks to wait exactly what is left.
+TEST_F(TimingSleepTest, FineWaitWaitsForMessagesBetweenPumps)
+{
+    static std::vector<int64_t> waits;
+    waits.clear();
+    TestSleep_Install(FakeClock::Now, FakeClock::CoarseWait, FakeClock::Pump, [](int64_t us) {
+        waits.push_back(us);
+        FakeClock::now += us;
+    });
+    Timing_Sleep(8000);
+    EXPECT_EQ(FakeClock::pumps, 2);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0], 8000 - FakeClock::pumpStep);
+    EXPECT_EQ(FakeClock::now, 9000 + FakeClock::pumpStep);
+
+    // A message that arrives 3 ms into the wait ends it early: it is pumped and the wait goes on
+    // for the rest.
+    waits.clear();
+    FakeClock::pumps = 0;
+    FakeClock::now = 1000;
+    TestSleep_Install(FakeClock::Now, FakeClock::CoarseWait, FakeClock::Pump, [](int64_t us) {
+        waits.push_back(us);
+        FakeClock::now += waits.size() == 1 ? 3000 : us;
+    });
+    Timing_Sleep(8000);
+    EXPECT_EQ(FakeClock::pumps, 3);
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_EQ(waits[0], 7900);
+    EXPECT_EQ(waits[1], 8000 - 3000 - 2 * FakeClock::pumpStep);
+    EXPECT_EQ(FakeClock::now, 9000 + FakeClock::pumpStep);
+}
+
 TEST(TimingClock, StartsNearZeroAndNeverGoesBack)
 {
     Timing_Init();

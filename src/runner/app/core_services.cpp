@@ -2,6 +2,7 @@
 
 #include "core/error_host_service.h"
 #include "core/timing.h"
+#include "platform/sdl_input.h"
 #include "core/game_state.h"
 #include "runner/app/game_options.h"
 #include "runner/input/input_pump.h"
@@ -33,6 +34,7 @@ public:
 class WindowSleep final : public SystemSleep {
 public:
     void Pump() override { IO_ProcessMessages(); }
+    void WaitForMessages(int64_t us) override { Platform_WaitForInputEvents(us); }
 };
 
 RunnerErrorHost g_errorHost;
