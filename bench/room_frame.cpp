@@ -1,13 +1,15 @@
-// One frame of a room on the GL device offscreen: 2,000 sprite instances (drawn by their sprites, no
+// One frame of a room on the GL device offscreen: 2,000 or 4,000 sprite instances (drawn by their sprites, no
 // draw events) and 5,000 tiles seen through one view of the whole room, drawn by the room pass
 // (view update, tile sort check, the depth merge, culling, the draw events' walks), against the
 // batcher drawing the same quads straight from the same page entries in the same order. Both frames
 // are drawn in the same iterations, in turn (support/frame_pairs.h); each is timed by the wall clock
 // up to GL's finish and by this thread's CPU time, and its draw calls are counted. Neither may
-// allocate once warm.
+// allocate once warm. The C library's heap is set up as the program sets it (large blocks mapped
+// apart, the heap's top kept), so the driver's frees cost what they cost in the game.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "support/bench_support.h"
@@ -29,6 +31,7 @@
 #include "runner/app/engine_state.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_render.h"
+#include "platform/large_blocks.h"
 
 GS_BENCH_COUNT_OPERATOR_NEW()
 
@@ -36,7 +39,6 @@ namespace {
 
 constexpr int32_t kWidth = 640;
 constexpr int32_t kHeight = 480;
-constexpr int32_t kInstances = 2000;
 constexpr int32_t kTiles = 5000;
 constexpr int32_t kSide = 16;
 
@@ -54,7 +56,7 @@ void Place(int32_t i, int32_t step, float& x, float& y)
     y = float((i * (step + 16)) % (kHeight - kSide));
 }
 
-bool Start(benchmark::State& state, RoomScene& scene)
+bool Start(benchmark::State& state, RoomScene& scene, int32_t instances)
 {
     Engine_ResetState();
     if (!bench::StartGlDevice(state, kWidth, kHeight)) return false;
@@ -83,7 +85,7 @@ bool Start(benchmark::State& state, RoomScene& scene)
         tile.depth = float(1000 + i % 7);   // behind every instance
         room.AddTile(tile);
     }
-    for (int32_t i = 0; i < kInstances; ++i) {
+    for (int32_t i = 0; i < instances; ++i) {
         float x, y;
         Place(i, 37, x, y);
         CInstance* instance = room.CreateInstanceAtDepth(x, y, float(-(i % 5)), 0);
@@ -111,7 +113,7 @@ void Stop(RoomScene& scene)
 void BM_RoomAgainstBatcher(benchmark::State& state)
 {
     RoomScene scene;
-    if (!Start(state, scene)) return;
+    if (!Start(state, scene, int32_t(state.range(0)))) return;
     TexturePageEntry* spriteEntry = &Sprite_Get(scene.sprite)->pageEntries[0];
     CBackgroundImage* background = Background_Get(scene.background);
     CGameRoom& room = scene.room;
@@ -136,18 +138,24 @@ void BM_RoomAgainstBatcher(benchmark::State& state)
     bench::TimeGlFramePairs(state, roomFrame, batcherFrame);
     Stop(scene);
 }
-BENCHMARK(BM_RoomAgainstBatcher)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoomAgainstBatcher)->Arg(2000)->Arg(4000)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench::RunTimes& times)
 {
-    const bench::RatioTable table(times, "room frame against the batcher alone, 2,000 instances and 5,000 tiles (same frames)",
+    const bench::RatioTable table(times, "room frame against the batcher alone, 5,000 tiles (same frames)",
                                   {-44, 12, 3, "us"}, "", "room us", "batcher us");
-    bench::PairRows(table, "frame through one view", "BM_RoomAgainstBatcher/min_time:2.000/manual_time", "close to 1x");
-    std::printf("draw calls per frame (room / batcher): %.0f / %.0f\n",
-                times.FindCounter("BM_RoomAgainstBatcher/min_time:2.000/manual_time", bench::kOursDraws),
-                times.FindCounter("BM_RoomAgainstBatcher/min_time:2.000/manual_time", bench::kBaseDraws));
+    for (const char* instances : {"2000", "4000"}) {
+        const std::string benchmark = std::string("BM_RoomAgainstBatcher/") + instances + "/min_time:2.000/manual_time";
+        bench::PairRows(table, std::string("frame through one view, ") + instances + " instances", benchmark, "close to 1x");
+        std::printf("draw calls per frame, %s instances (room / batcher): %.0f / %.0f\n", instances,
+                    times.FindCounter(benchmark, bench::kOursDraws), times.FindCounter(benchmark, bench::kBaseDraws));
+    }
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, PrintRatios); }
+int main(int argc, char** argv)
+{
+    Platform_MapLargeBlocksApart();
+    return bench::RunBenchmarks(argc, argv, PrintRatios);
+}

@@ -9,10 +9,19 @@
 namespace {
 
 constexpr int kLargeBlockBytes = 1 << 20;
+// Setting the mapping bound fixes the C library's trim bound too, at its small default (128 KB): the
+// GL driver frees and takes back a few hundred kilobytes at the heap's top every frame, and each
+// free then gave pages back to the system (a brk call and fresh page faults per frame). Free memory
+// at the top is kept up to this much.
+constexpr int kKeptTopBytes = 8 << 20;
 
 }  // namespace
 
-void Platform_MapLargeBlocksApart() { mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes); }
+void Platform_MapLargeBlocksApart()
+{
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    mallopt(M_TRIM_THRESHOLD, kKeptTopBytes);
+}
 
 void Platform_FaultInBlock(void* block, size_t bytes)
 {
