@@ -138,7 +138,8 @@ void ksl_Object_obj_threesnake_Draw_0(CInstance* self, CInstance* other)
 void ksl_Object_obj_threesnake_Destroy_0(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_threesnake_Destroy_0");
+    // No create_enemy counts a three-snake in, whether a level's spawn or a spawner's egg brings
+    // it, so its death leaves the level's enemy count alone: lowering it would take away the count
+    // of another enemy still alive, and a level could complete with enemies left.
     snake_code::DeathBurst(code);
-    code.Line(4);
-    code.Run(ksl_Script_destroy_enemy);
 }

@@ -102,8 +102,13 @@ void FadeIn(GameCode& code)
 
 void KillAs(GameCode& code, double target)
 {
-    for (WithBlock with(Real_TruncateToInt32(target), code.self, code.other); with.Active(); with.Next())
+    // player_death hurts whatever its caller's `player` names, and the caller here is the head
+    // itself: only the head's own projectile test sets that variable, so it is pointed at the head
+    // first, as that test does, or a head never hit by a projectile could not be hurt by an orb.
+    for (WithBlock with(Real_TruncateToInt32(target), code.self, code.other); with.Active(); with.Next()) {
+        code.Set(slot::player, code.BuiltinReal(var::id));
         code.Run(ksl_Script_player_death);
+    }
 }
 
 void PlayOrbSound(GameCode& code)

@@ -33,7 +33,8 @@ void CapCount(GameCode& code);
 // While alpha < 1, alpha += 1 / time_to_alpha.
 void FadeIn(GameCode& code);
 
-// player_death run as each instance the target designates.
+// player_death run as each instance the target designates, each pointing its own `player` at
+// itself first.
 void KillAs(GameCode& code, double target);
 
 // The pitched orb sound of the small orb and the orb projectile: snd_orb64 at priority 5, its

@@ -206,8 +206,13 @@ void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre)
     g_window.windowedWidth = width;
     g_window.windowedHeight = height;
     if (!g_window.window || g_window.fullScreen) return;
+    int oldWidth = 0, oldHeight = 0;
+    Sdl().GetWindowSize(g_window.window, &oldWidth, &oldHeight);
     Sdl().SetWindowSize(g_window.window, width, height);
-    if (centre) Sdl().SetWindowPosition(g_window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    // A window that changes size is centred again, as the first window is: kept at its old origin
+    // a larger window would run past the display's edges.
+    if (centre || oldWidth != width || oldHeight != height)
+        Sdl().SetWindowPosition(g_window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     g_window.clientWidth = width;
     g_window.clientHeight = height;
 }
@@ -288,6 +293,21 @@ void MainWindow_NoteButton(bool down)
 void MainWindow_AltEnter()
 {
     if (g_options.altEnterSwitch) MainWindow_SetFullScreen(!g_window.fullScreen);
+}
+
+bool MainWindow_TakeAltEnter(bool repeat)
+{
+    if (!g_options.altEnterSwitch) return false;
+    if (!repeat) MainWindow_AltEnter();
+    g_window.altEnterHeld = true;
+    return true;
+}
+
+bool MainWindow_TakeAltEnterRelease()
+{
+    const bool held = g_window.altEnterHeld;
+    g_window.altEnterHeld = false;
+    return held;
 }
 
 bool MainWindow_TakeActivationLost()

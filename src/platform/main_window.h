@@ -58,6 +58,8 @@ struct MainWindowState {
     // Mouse buttons pressed inside the window and not yet released: while any is held the window
     // keeps the mouse, so a release outside it still arrives.
     int32_t captureCount = 0;
+    // The Enter of an Alt+Enter that switched the window is down.
+    bool altEnterHeld = false;
 };
 const MainWindowState& MainWindow_State();
 
@@ -116,6 +118,11 @@ bool MainWindow_TakeResizeRequest(int32_t& width, int32_t& height);
 void MainWindow_NoteButton(bool down);
 // Alt+Enter: switches between full screen and the window when the options allow it.
 void MainWindow_AltEnter();
+// An Alt+Enter pressed in the window: when the options let it switch, switches (a held key's
+// repeats do not) and answers true, and the Enter is the window's, not the game's; its release
+// then answers MainWindow_TakeAltEnterRelease true once.
+bool MainWindow_TakeAltEnter(bool repeat);
+bool MainWindow_TakeAltEnterRelease();
 
 // Hands one event to the window when it is one of the window's own events; false for others.
 bool MainWindow_HandleEvent(const SDL_Event& event);

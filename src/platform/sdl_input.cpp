@@ -136,6 +136,7 @@ void KeyEvent(const SDL_KeyboardEvent& key, bool down)
     const int32_t code = Platform_VirtualKey(scancode, key.keysym.sym);
     if (code == 0) return;
     if (!down) {
+        if (code == kEnter && MainWindow_TakeAltEnterRelease()) return;
         g_sink.Get().KeyUp(code);
         return;
     }
@@ -144,7 +145,9 @@ void KeyEvent(const SDL_KeyboardEvent& key, bool down)
         RequestQuit();
         return;
     }
-    if (alt && code == kEnter && key.repeat == 0) MainWindow_AltEnter();
+    // An Alt+Enter that switches the window is the window's: the game never sees that Enter (on a
+    // menu it would also choose the highlighted line).
+    if (alt && code == kEnter && MainWindow_TakeAltEnter(key.repeat != 0)) return;
     g_sink.Get().KeyDown(code, key.repeat != 0);
     if (const uint16_t c = ControlCharacter(code)) g_sink.Get().Character(c);
 }

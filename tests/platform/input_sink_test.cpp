@@ -144,6 +144,30 @@ TEST_F(InputSinkTest, AltF4EndsALaunchedGameAndReportsF4OrElseAsksToQuit)
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+// An Alt+Enter that switches the window is the window's: the game gets neither the Enter nor its
+// release, and a later Enter is the game's again. When the options forbid the switch, the game
+// gets the Enter as any other key.
+TEST_F(InputSinkTest, AltEnterThatSwitchesTheWindowNeverReachesTheGame)
+{
+    SDL_Event release = Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
+    EXPECT_TRUE(Platform_DispatchInputEvent(AltKey(SDL_SCANCODE_RETURN, SDLK_RETURN)));
+    SDL_Event repeat = AltKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    repeat.key.repeat = 1;
+    EXPECT_TRUE(Platform_DispatchInputEvent(repeat));
+    EXPECT_TRUE(Platform_DispatchInputEvent(release));
+    EXPECT_EQ(sink.calls, std::vector<std::string>{});
+    EXPECT_TRUE(Platform_DispatchInputEvent(Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)));
+    EXPECT_TRUE(Platform_DispatchInputEvent(release));
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"down 13", "char 13", "up 13"}));
+
+    sink.calls.clear();
+    MainWindow_SetOptions(true, false);
+    Platform_DispatchInputEvent(AltKey(SDL_SCANCODE_RETURN, SDLK_RETURN));
+    Platform_DispatchInputEvent(release);
+    MainWindow_SetOptions(true, true);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"down 13", "char 13", "up 13"}));
+}
+
 #if defined(GS_SANITIZE)
 TEST(InputSinkDeathTest, WithNoSinkInstalledAnEventFailsLoudly)
 {

@@ -159,6 +159,34 @@ TEST_F(MainWindowTest, ASetClientSizeBecomesTheWindowedSize)
     EXPECT_EQ(MainWindow_State().windowedWidth, 400);
 }
 
+// A window moved aside and then given another size (as the options' resolution does) is centred
+// on the display and lies wholly on it; the same size asked again leaves it where it is.
+TEST_F(MainWindowTest, AWindowThatChangesSizeIsCentredWhollyOnTheDisplay)
+{
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &display), 0) << SDL_GetError();
+    const struct {
+        int32_t width, height;
+    } sizes[] = {{display.w / 2, display.h / 2}, {display.w * 3 / 4, display.h * 3 / 4}, {display.w, display.h}};
+    for (const auto& size : sizes) {
+        SDL_SetWindowPosition(MainWindow_Sdl(), display.x + display.w - 40, display.y + display.h - 30);
+        MainWindow_SetClientSize(size.width, size.height, false);
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(MainWindow_Sdl(), &x, &y);
+        SDL_GetWindowSize(MainWindow_Sdl(), &w, &h);
+        EXPECT_EQ(w, size.width);
+        EXPECT_EQ(x, display.x + (display.w - size.width) / 2) << size.width;
+        EXPECT_EQ(y, display.y + (display.h - size.height) / 2) << size.height;
+        EXPECT_TRUE(x >= display.x && y >= display.y && x + w <= display.x + display.w && y + h <= display.y + display.h);
+    }
+    SDL_SetWindowPosition(MainWindow_Sdl(), display.x + 10, display.y + 20);
+    MainWindow_SetClientSize(display.w, display.h, false);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(MainWindow_Sdl(), &x, &y);
+    EXPECT_EQ(x, display.x + 10) << "no size change, no move";
+    EXPECT_EQ(y, display.y + 20);
+}
+
 TEST_F(MainWindowTest, AltEnterSwitchesFullScreenOnlyWhenTheOptionsAllowIt)
 {
     MainWindow_AltEnter();

@@ -123,18 +123,19 @@ TEST_F(GamepadBuiltinsTest, IndicesOutsideTheTableGiveTheDefaultsAndChangeNothin
     EXPECT_EQ(Real("gamepad_get_button_threshold", {0}), 0.5);
 }
 
-TEST_F(GamepadBuiltinsTest, TheMissingPadLibraryIsReportedOnceAndThePadsStillAnswer)
+TEST_F(GamepadBuiltinsTest, WhereThePadsComeFromIsPrintedOnceAndThePadsAnswer)
 {
     runner_test::ConsoleCapture console;
     EXPECT_EQ(Real("gamepad_is_supported", {}), 0.0);
     EXPECT_EQ(Real("gamepad_is_connected", {0}), 0.0);
-    EXPECT_FALSE(console.Contains("xinput"));   // the connection query does not print it
+    EXPECT_EQ(console.Text(), "");   // the connection query does not print it
     AttachController();
     EXPECT_EQ(Real("gamepad_button_count", {0}), 16.0);
     EXPECT_EQ(Real("gamepad_axis_count", {0}), 4.0);
     EXPECT_EQ(Real("gamepad_button_check", {0, gp_face1}), 0.0);
-    const std::string line = "!!!!! xinput1_3.dll not found. Gamepad support disabled\n";
-    EXPECT_EQ(console.Text(), line);
+    // The line says where the pads come from, not which Windows library is missing.
+    EXPECT_EQ(console.Text(), "Gamepads are read through SDL game controllers\n");
+    EXPECT_FALSE(console.Contains("xinput"));
     EXPECT_EQ(Real("gamepad_is_connected", {0}), 1.0);
     EXPECT_EQ(Text("gamepad_get_description", {0}), "Virtual Controller");
 }

@@ -174,6 +174,38 @@ sprite_asset dot
     }
 }
 
+// The pen: drawings are white until a colour, then in that colour, each over what lies below.
+TEST(SpriteChunk, DrawingsTakeThePensColour)
+{
+    const Built b = Build(R"(sprite_asset dark
+  size 4 3
+  rect 0 0 1 1
+  colour 10 20 30
+  rect 1 0 3 3
+  colour 200 100 0
+  span 2 2 3
+)");
+    const size_t entry = U32(b.bytes, U32(b.bytes, b.sprt + 4) + 60);
+    const size_t page = U32(b.bytes, b.txtr + 4);
+    const size_t png = U32(b.bytes, page + 4);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, b.bytes.data() + png, b.bytes.size() - png));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    const uint16_t x0 = U16(b.bytes, entry), y0 = U16(b.bytes, entry + 2);
+    const auto rgba = [&](int x, int y) {
+        const size_t at = (size_t(y0 + y) * image.width + size_t(x0 + x)) * 4;
+        return std::vector<int>{pixels.at(at), pixels.at(at + 1), pixels.at(at + 2), pixels.at(at + 3)};
+    };
+    EXPECT_EQ(rgba(0, 0), (std::vector<int>{255, 255, 255, 255})) << "white before any colour";
+    EXPECT_EQ(rgba(0, 1)[3], 0) << "clear where nothing is drawn";
+    EXPECT_EQ(rgba(1, 1), (std::vector<int>{10, 20, 30, 255}));
+    EXPECT_EQ(rgba(2, 2), (std::vector<int>{200, 100, 0, 255})) << "the later drawing over the earlier";
+    EXPECT_EQ(rgba(1, 2), (std::vector<int>{10, 20, 30, 255}));
+}
+
 TEST(SpriteChunk, FaultsNameTheirLine)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -183,6 +215,8 @@ TEST(SpriteChunk, FaultsNameTheirLine)
         {"sprite_asset s\n  size 4 4\n  frames -1", "line 3: a sprite has 0 to 256 frames"},
         {"sprite_asset s\n  size 4 4\n  disc 1 1", "line 3: \"disc\" takes 3 values"},
         {"sprite_asset s\n  size 4 4\n  hue 3", "line 3: \"hue\" is not a sprite field"},
+        {"sprite_asset s\n  size 4 4\n  colour 0 256 0", "line 3: a colour's parts are 0 to 255"},
+        {"sprite_asset s\n  size 4 4\n  colour 0 0", "line 3: \"colour\" takes 3 values"},
         {"sprite_asset a\n  size 1 1\nsprite_asset s\n  origin 1 1", "line 3: sprite s has no size"},
     };
     for (const auto& [manifest, message] : cases) {

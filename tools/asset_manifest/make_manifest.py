@@ -292,7 +292,68 @@ SPRITE_PICTURES = {
     "spr_cross_mask_540": ["rect 539 0 4 1080", "rect 0 538 1080 4"],
     "spr_line_mask": ["fill"], "spr_line_mask_540": ["fill"], "sprite286": ["fill"], "spr_wall": ["fill"],
     "spr_pathEnemy": ["fill"],
+    # The two barriers of chapter 3's select differ in one block each (the rest of the grid is open).
+    "spr_chapter3_collision": ["rect 248 249 32 32  # the grid's barrier while the centre level is locked: the block over the centre marker"],
+    "spr_chapter3_grid": ["rect 215 100 32 32  # the rooster grid's barrier: the block left of the path to the rooster marker"],
 }
+# The pictures that a player needs to read, in the game's palette (chosen): a stand-in must show
+# what its picture is for and never lay a plain block over the screen.
+DARK = "colour 28 1 53"          # bgColor of the first palette
+LIGHT = "colour 234 233 45"      # wallPaintedColor
+WHITE = "colour 255 255 255"
+SPRITE_PICTURES.update({
+    # The unfinished-game screen: a dark full-screen picture with its words.
+    "spr_demo_endscreen": [DARK, "fill  # chosen: a dark screen", LIGHT,
+                           'text font_patua108 "GELSHAPE"  # chosen words: the game\'s name, as the start shows it too'],
+    # The picture laid faintly over a paused screen darkens it, so the menu's white lines stay readable.
+    "spr_paused": [DARK, "fill  # chosen: a dark cover"],
+    # The death picture of the new-age levels: a triangle with the death words.
+    "spr_drawn_triangle": ["colour 255 0 100", ("polygon", [(542, 0), (1084, 946), (0, 946)]), WHITE,
+                           'text font_patua108 "TRY AGAIN"  # chosen words'],
+})
+
+
+def chapter3_paths():
+    """The open paths of chapter 3's select in its grid picture's pixels (the grid's corner lies at
+    room (696, 234)): corridors from the cursor's start (49, 46) past every level marker to the
+    centre, drawn 6 pixels wide."""
+    corridors = [((49, 46), (231, 46)), ((148, 46), (148, 396)), ((148, 214), (198, 214)),
+                 ((148, 380), (231, 380)), ((231, 346), (231, 380)), ((231, 46), (231, 82)),
+                 ((231, 82), (297, 82)), ((297, 82), (297, 197)), ((297, 197), (314, 197)),
+                 ((314, 197), (314, 299)), ((264, 264), (314, 264))]
+    lines = []
+    for (x0, y0), (x1, y1) in corridors:
+        left, top = min(x0, x1) - 3, min(y0, y1) - 3
+        lines.append("rect %d %d %d %d" % (left, top, abs(x1 - x0) + 6, abs(y1 - y0) + 6))
+    return lines
+
+
+# Chapter 3's select: a light diamond under the grid, and the grid's paths dark upon it.
+SPRITE_PICTURES.update({
+    "spr_chapter3_underlay": [LIGHT, ("polygon", [(264, 0), (528, 264), (264, 528), (0, 264)])],
+    "spr_chapter3_grid_rooster": [DARK] + chapter3_paths(),
+})
+
+# The button-icon sprites: a dark key cap with a light rim and the key's name.
+KEY_NAMES = {"Bracket_Left": "[", "Bracket_Right": "]", "Backslash": "\\", "Question_Mark": "?", "Quote": "'",
+             "Semicolon": ";", "Tilda": "~", "Mark_Left": "<", "Mark_Right": ">", "DPad_None": "D-PAD",
+             "DPad_Up": "D-PAD UP", "DPad_Down": "D-PAD DOWN", "DPad_Left": "D-PAD LEFT", "DPad_Right": "D-PAD RIGHT",
+             "Left_Stick": "L STICK", "Right_Stick": "R STICK"}
+
+
+def key_icon(name, w, h):
+    family, _, key = name.partition("_")
+    words = KEY_NAMES.get(key, key.replace("_", " ").upper())
+    if family == "Mouse":
+        words = "MOUSE " + words
+    rim = max(2, min(w, h) // 16)
+    return [DARK, "fill  # chosen: a key cap", WHITE, "rect 0 0 %d %d" % (w, rim), "rect 0 %d %d %d" % (h - rim, w, rim),
+            "rect 0 0 %d %d" % (rim, h), "rect %d 0 %d %d" % (w - rim, rim, h),
+            "box %d %d %d %d  # chosen: the words keep within the rim" % (2 * rim, w - 1 - 2 * rim, h - 1 - 2 * rim, 2 * rim),
+            "text %s %s  # chosen: the key's name" % (WORD_FONT, quote(words))]
+
+
+KEY_FAMILIES = ("Keyboard_", "Mouse_", "PS3_", "PS4_", "Xbox360_", "XboxOne_")
 # Sprites whose names say they show a round thing; without a stated picture they get a disc.
 ROUND_WORDS = ("circle", "circ", "orb", "body", "bullet", "ball")
 
@@ -332,6 +393,8 @@ def sprite_lines(cat, row, index):
     elif row["mask"] == "":
         lines.append("  precise 0  # chosen")
     picture = SPRITE_PICTURES.get(row["name"])
+    if picture is None and row["name"].startswith(KEY_FAMILIES) and w > 1 and h > 1:
+        picture = key_icon(row["name"], w, h)
     if words:
         picture = ["text %s \"%s\"  # chosen words" % (WORD_FONT, words)]
     if picture is None:

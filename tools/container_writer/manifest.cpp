@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -156,9 +157,12 @@ bool DecodeUtf8(const std::string& text, std::u16string& out)
 }
 
 // Puts an alpha picture into the rectangle (left, top, width, height) of a sprite's picture,
-// centred, shrunk by averaging when it is larger; a pixel becomes white at the greater alpha.
+// centred, shrunk by averaging when it is larger, in `colour` (0xAABBGGRR with alpha 255). Over a
+// clear pixel or one of the same colour a pixel takes the greater alpha; over another colour the
+// words are laid on it by their alpha.
 void FitAlphaPicture(const std::vector<uint8_t>& alpha, int32_t width, int32_t height, std::vector<uint32_t>& picture,
-                     int32_t pictureWidth, int32_t left, int32_t top, int32_t boxWidth, int32_t boxHeight)
+                     int32_t pictureWidth, int32_t left, int32_t top, int32_t boxWidth, int32_t boxHeight,
+                     uint32_t colour)
 {
     if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0)
         return;
@@ -176,8 +180,20 @@ void FitAlphaPicture(const std::vector<uint8_t>& alpha, int32_t width, int32_t h
                 for (int32_t sx = sx0; sx < sx1; ++sx) sum += alpha[size_t(sy) * size_t(width) + size_t(sx)];
             const auto a = uint8_t(sum / uint32_t((sy1 - sy0) * (sx1 - sx0)));
             uint32_t& pixel = picture[size_t(y0 + oy) * size_t(pictureWidth) + size_t(x0 + ox)];
-            if (a > (pixel >> 24))
-                pixel = uint32_t(a) << 24 | 0xFFFFFFu;
+            const uint32_t below = pixel >> 24;
+            if (below == 0 || (pixel & 0xFFFFFFu) == (colour & 0xFFFFFFu)) {
+                if (a > below)
+                    pixel = uint32_t(a) << 24 | (colour & 0xFFFFFFu);
+                continue;
+            }
+            // Source over destination, channel by channel.
+            const double sa = a / 255.0, da = below / 255.0, outA = sa + da * (1 - sa);
+            uint32_t mixed = uint32_t(std::lround(outA * 255)) << 24;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const double sc = (colour >> shift) & 0xFFu, dc = (pixel >> shift) & 0xFFu;
+                mixed |= uint32_t(std::lround((sc * sa + dc * da * (1 - sa)) / outA)) << shift;
+            }
+            pixel = mixed;
         }
     }
 }
@@ -311,6 +327,7 @@ private:
         size_t font = 0;
         std::u16string words;
         size_t line = 0;
+        uint32_t colour = 0xFFFFFFFFu;
     };
     // Sprites with the one picture that every frame shows, and their frame counts.
     struct SpriteDrawing {
@@ -318,6 +335,7 @@ private:
         int32_t frames = 1;
         bool sized = false;
         size_t line = 0;   // where the sprite starts
+        uint32_t colour = 0xFFFFFFFFu;   // the pen of the drawings that follow: 0xAABBGGRR
         std::vector<TextDrawing> texts{};
     };
     // Fonts as the manifest describes them; rasterised when the manifest is complete.
@@ -810,7 +828,8 @@ bool ManifestBuilder::DrawTexts(std::string& error)
                 error = "line " + std::to_string(text.line) + ": " + problem;
                 return false;
             }
-            FitAlphaPicture(alpha, width, height, d.picture, s.width, left, top, right - left + 1, bottom - top + 1);
+            FitAlphaPicture(alpha, width, height, d.picture, s.width, left, top, right - left + 1, bottom - top + 1,
+                            text.colour);
         }
     }
     return true;
@@ -852,7 +871,7 @@ bool ManifestBuilder::SpriteField(const Tokens& t)
             return false;
         if (!d.sized)
             return Fail("\"text\" before the sprite's size");
-        TextDrawing text{.font = 0, .words = {}, .line = line};
+        TextDrawing text{.font = 0, .words = {}, .line = line, .colour = d.colour};
         auto font = std::find_if(m_fontBlocks.begin(), m_fontBlocks.end(),
                                  [&](const FontBlock& b) { return !b.emptySlot && b.source.name == t[1]; });
         if (font == m_fontBlocks.end())
@@ -863,7 +882,16 @@ bool ManifestBuilder::SpriteField(const Tokens& t)
         d.texts.push_back(std::move(text));
         return true;
     }
-    // Drawings: solid white pixels, clipped to the frame.
+    if (w == "colour") {
+        int32_t red = 0, green = 0, blue = 0;
+        if (!Count(t, 4, 4) || !Values(t, 1, red, green, blue))
+            return false;
+        if (red < 0 || red > 255 || green < 0 || green > 255 || blue < 0 || blue > 255)
+            return Fail("a colour's parts are 0 to 255");
+        d.colour = 0xFF000000u | uint32_t(blue) << 16 | uint32_t(green) << 8 | uint32_t(red);
+        return true;
+    }
+    // Drawings: solid pixels of the pen's colour (white until a "colour"), clipped to the frame.
     const bool drawing = w == "fill" || w == "rect" || w == "span" || w == "disc";
     if (!drawing)
         return Fail("\"" + w + "\" is not a sprite field");
@@ -871,12 +899,12 @@ bool ManifestBuilder::SpriteField(const Tokens& t)
         return Fail("\"" + w + "\" before the sprite's size");
     auto plot = [&](int64_t x, int64_t y) {
         if (x >= 0 && y >= 0 && x < s.width && y < s.height)
-            d.picture[size_t(y) * size_t(s.width) + size_t(x)] = 0xFFFFFFFF;
+            d.picture[size_t(y) * size_t(s.width) + size_t(x)] = d.colour;
     };
     if (w == "fill") {
         if (!Count(t, 1, 1))
             return false;
-        std::fill(d.picture.begin(), d.picture.end(), 0xFFFFFFFF);
+        std::fill(d.picture.begin(), d.picture.end(), d.colour);
         return true;
     }
     if (w == "rect" || w == "span") {

@@ -27,10 +27,11 @@
 //   timeline NAME        moment STEP CODE...
 //   sprite_asset NAME    size W H (first), origin X Y, frames N, box LEFT RIGHT BOTTOM TOP (manual
 //                        box), box_mode N, precise B, transparent B, smooth B, preload B; and its
-//                        picture, shown by every frame, in solid white on clear: fill, rect X Y W H,
-//                        span Y X0 X1 (X1 included), disc CX CY R (pixels whose centres x+0.5, y+0.5
-//                        lie within R of CX, CY), text FONT T (the words in a font declared earlier,
-//                        centred in the sprite's manual box or else its picture, shrunk to fit)
+//                        picture, shown by every frame, on clear: fill, rect X Y W H, span Y X0 X1
+//                        (X1 included), disc CX CY R (pixels whose centres x+0.5, y+0.5 lie within R
+//                        of CX, CY), text FONT T (the words in a font declared earlier, centred in
+//                        the sprite's manual box or else its picture, shrunk to fit, laid over what
+//                        is drawn), each in the pen's colour: solid white until colour R G B (0-255)
 //   sound NAME           kind N, type T, file T, volume F, group N, audio N (its AUDO entry), or
 //                        tone HZ SECONDS (a sine tone written as a new entry of its audio group's
 //                        AUDO list, which it names: the container's own for group 0, the group's

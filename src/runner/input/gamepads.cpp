@@ -231,7 +231,7 @@ void Gamepad_WarnWhenLibraryMissing()
 {
     if (InputLayer_Get().padLibraryLoaded || InputLayer_Get().padLibraryWarned) return;
     InputLayer_Get().padLibraryWarned = true;
-    DebugConsole.Output("!!!!! xinput1_3.dll not found. Gamepad support disabled\n");
+    DebugConsole.Output("Gamepads are read through SDL game controllers\n");
 }
 
 int32_t Gamepad_DeviceCount() { return static_cast<int32_t>(InputLayer_Get().pads.size()); }

@@ -71,11 +71,11 @@ void Gamepad_SetButtonThreshold(int32_t slot, double value);
 void Gamepad_SetAxisDeadZone(int32_t slot, double value);
 
 // There is no separate pad library on this platform: the gamepad built-ins answer as they do
-// without one (gamepad_is_supported false, a console line on first use), while the
-// pads themselves come from SDL.
+// without one (gamepad_is_supported false), while the pads themselves come from SDL's game
+// controllers, which the console line printed on first use says.
 void Gamepad_LoadLibrary();
 bool Gamepad_LibraryLoaded();
-// Prints the missing-library line, once per pass, when the library is missing.
+// Prints, once per pass, the line that says where the pads come from.
 void Gamepad_WarnWhenLibraryMissing();
 
 // Where connection changes go. The runner's own posts the asynchronous "System Event" with its map;

@@ -375,6 +375,42 @@ void Drawing(GameChild& game, CInstance* screen)
     game.Check(picture.Count({620, 745, 720, 805}, bullet) > 10, "the arrow at 0.35 of the width");
 }
 
+// The grid's paths, which the cursor follows from its start to the markers, stand out from the
+// room's background (chapter 3's palette: red) and from the light diamond under the grid.
+void Paths(GameChild& game, CInstance* screen)
+{
+    const double background = 255;   // red
+    menu_test::Picture picture(screen);
+    SetVar(screen, slot::alpha, 1);
+    SetVar(screen, slot::chapter, 1);
+    SetVar(screen, slot::active, 0);
+    SetVar(screen, slot::collision, 0);
+    SetVar(screen, slot::max_squares, 0);
+    SetVar(screen, slot::rooster_grid_image, 0);
+    SetVar(screen, slot::fade_in, 0);
+    SetVar(screen, slot::secret_alpha, 0);
+    const auto fillBackground = [&] {
+        CallNamed(screen, "draw_set_alpha", 1);
+        CallNamed(screen, "draw_set_colour", background);
+        CallNamed(screen, "draw_rectangle", 0, 0, 1920, 1080, false);
+    };
+    picture.Draw(fillBackground,
+                 [&] { ksl_Object_obj_softgame_chapter3_select_Draw_0(screen, screen); });
+    const auto dark = [&](int x, int y) {
+        const uint32_t c = uint32_t(picture.Pixel(x, y));
+        return menu_test::Red(c) < 80 && menu_test::Green(c) < 80 && menu_test::Blue(c) < 80;
+    };
+    const struct {
+        int x, y;
+        const char* where;
+    } onPaths[] = {{760, 280, "the path from the cursor's start, over the background"},
+                   {844, 450, "the path past markers 0 to 2, over the diamond"},
+                   {1010, 470, "the path past markers 7 and 6"}};
+    for (const auto& point : onPaths) game.Check(dark(point.x, point.y), std::string(point.where) + " is drawn dark");
+    game.Check(!dark(760, 300), "the background beside the start's path is not dark: " + std::to_string(picture.Pixel(760, 300)));
+    game.Check(!dark(870, 480), "the diamond beside a path is light: " + std::to_string(picture.Pixel(870, 480)));
+}
+
 TEST(ChapterThreeSelect, ItDrawsItsPicturesMarkersAndTexts)
 {
     ExpectInGameChild([](GameChild& game) {
@@ -385,6 +421,7 @@ TEST(ChapterThreeSelect, ItDrawsItsPicturesMarkersAndTexts)
         CInstance* screen = MakeScreen(game, title, 7, -1, 1);
         if (!screen) return game.Check(false, "the screen is made");
         Drawing(game, screen);
+        Paths(game, screen);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
 }

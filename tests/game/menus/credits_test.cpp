@@ -82,6 +82,18 @@ void UnfinishedGameMessage(GameChild& game)
         draws(second);
         game.CheckNear(Builtin(message, var::image_alpha), 1.0, 1e-9, what + "opaque after three");
         game.Check(picture.Lit({880, 500, 1040, 580}) > 0, what + "the picture shows");
+        // A dark full-screen picture with its words: no white block.
+        int darkPixels = 0, samples = 0, white = 0;
+        for (int y = 20; y < 1080; y += 80)
+            for (int x = 20; x < 1920; x += 80) {
+                const uint32_t c = uint32_t(picture.Pixel(x, y));
+                darkPixels += menu_test::Red(c) < 80 && menu_test::Green(c) < 80 && menu_test::Blue(c) < 80 ? 1 : 0;
+                white += c == 0xFFFFFFu ? 1 : 0;
+                ++samples;
+            }
+        game.Check(darkPixels * 10 >= samples * 9, what + "the picture is dark: " + std::to_string(darkPixels) + " of " +
+                                                        std::to_string(samples) + " samples");
+        game.CheckEqual(white, 0, what + "white samples");
 
         // The chime: not yet one step before a second, then once.
         const double untilChime = Alarm(message, 0);

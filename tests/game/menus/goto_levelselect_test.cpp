@@ -200,6 +200,15 @@ TEST(LevelSelectPassage, ThePauseMenusLevelSelectComesBackToTheHardGameSelectOnT
         game.CheckEqual(Var(select, slot::active), 1.0, "with the input");
         game.CheckEqual(Text(title, slot::currentScreen), Quoted("nothing2"), "the title's page");
         game.CheckEqual(Global_Real(global::goto_levelselect), 0.0, "the request is taken");
+        // The title's menu makes way for the select: screenPos 1 fades its text out within 15
+        // frames (drawn at 1.25 + alpha, so alpha -1.25 is gone) and keeps it out.
+        game.CheckEqual(Var(title, slot::screenPos), 1.0, "the title's screenPos");
+        game.RunFrames(15);
+        game.Check(Var(title, slot::alpha) <= -1.25 + 1e-9,
+                   "the title's text is gone 15 frames after the select opened: alpha " + std::to_string(Var(title, slot::alpha)));
+        game.RunFrames(60);
+        game.Check(Var(title, slot::alpha) <= -1.25 + 1e-9 && Var(title, slot::screenPos) == 1.0,
+                   "and stays gone: alpha " + std::to_string(Var(title, slot::alpha)));
         level_road::WriteSaveFile("room_niceslowline.ini", nullptr);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "core/error_report.h"
@@ -69,6 +70,47 @@ CInstance* OpenMenu(GameChild& game, double chapter1, double chapter3)
     Cell_Set(Self_Cell(menu, slot::check_unlocks), 1.0);
     game.RunFrames(1);
     return menu;
+}
+
+// What each language's new-game items must say, by the screen they open: item 1 the chapter hub
+// with its level selects, item 2 the hard-game select (title, then subtitle).
+struct ItemLabels {
+    const char* language;
+    const char* levelSelect[2];
+    const char* hardGame[2];
+};
+constexpr ItemLabels kItemLabels[] = {
+    {"english", {"Level select", "Play any level you have opened"}, {"Hard game", "One life per level"}},
+    {"spanish", {"Elegir nivel", "Juega cualquier nivel que hayas abierto"}, {"Partida difícil", "Una vida por nivel"}},
+    {"italian", {"Scegli livello", "Gioca qualsiasi livello che hai aperto"}, {"Partita difficile", "Una vita per livello"}},
+    {"french", {"Choix du niveau", "Jouez tout niveau déjà ouvert"}, {"Partie difficile", "Une vie par niveau"}},
+    {"german", {"Levelauswahl", "Spiele jedes Level, das du geöffnet hast"}, {"Schweres Spiel", "Ein Leben pro Level"}},
+    {"dutch", {"Level kiezen", "Speel elk level dat je hebt geopend"}, {"Moeilijk spel", "Eén leven per level"}},
+    {"brazport", {"Escolher fase", "Jogue qualquer fase que você abriu"}, {"Jogo difícil", "Uma vida por fase"}},
+    {"polish", {"Wybór poziomu", "Zagraj w dowolny otwarty poziom"}, {"Gra trudna", "Jedno życie na poziom"}},
+    {"russian", {"Выбор уровня", "Играйте в любой открытый уровень"}, {"Сложная игра", "Одна жизнь на уровень"}},
+};
+
+// The title and subtitle that the item that has just opened `screen` shows in every language,
+// read through the language holder as the menu's drawing reads them. The chapter hub's item must
+// also say what the pause menu's entry into the same level selects says. English is read last.
+void CheckItemLabels(GameChild& game, int32_t item, int32_t screen)
+{
+    CInstance* languages = game.Find(obj::obj_languages);
+    if (!languages) return game.Check(false, "the language holder exists");
+    const bool hub = screen == obj::obj_softmode_chapter_controller;
+    for (size_t n = std::size(kItemLabels); n-- > 0;) {
+        const ItemLabels& row = kItemLabels[n];
+        Cell_Set(Global_Cell(global::language), row.language);
+        Game_RunScript(ksl_Script_language_refresh, languages, languages);
+        const char* const* expected = hub ? row.levelSelect : row.hardGame;
+        const std::string what = std::string(row.language) + ", item " + std::to_string(item) + ": ";
+        game.CheckEqual(Text(languages, slot::newgame_text_0 + item), Quoted(expected[0]), what + "title");
+        game.CheckEqual(Text(languages, slot::newgame_text_0 + item + 3), Quoted(expected[1]), what + "subtitle");
+        if (hub)
+            game.CheckEqual(Text(languages, slot::newgame_text_0 + item), Text(languages, slot::pause_text_0 + 2),
+                            what + "the pause menu's level select says the same");
+    }
 }
 
 TEST(NewGameSelect, TheProgressOpensItemsAndTheLastChapterPlacesTheHighlight)
@@ -189,6 +231,7 @@ TEST(NewGameSelect, TheHighlightCyclesOverTheOpenItems)
         game.RunFrames(1);
         game.CheckEqual(game.CountOf(obj::obj_hardgame_select), 1, "the select 12 steps after the choice");
         game.CheckEqual(Var(menu, slot::chapter_active), 1.0, "chapter_active");
+        CheckItemLabels(game, 2, obj::obj_hardgame_select);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
 }
@@ -261,6 +304,7 @@ TEST(NewGameSelect, TheChapterSelectOpensOnlyWhenChapterOneIsOpen)
         game.RunFrames(11);
         game.CheckEqual(game.CountOf(obj::obj_softmode_chapter_controller), 1, "the chapter controller is made");
         game.CheckEqual(Var(menu, slot::chapter_active), 1.0, "chapter_active");
+        CheckItemLabels(game, 1, obj::obj_softmode_chapter_controller);
         // The controller hands back: the title ignores its cancel until alarm 4 clears the flag.
         Cell_Set(Self_Cell(menu, slot::active), 1.0);
         Builtin_SetReal(menu, var::alarm, 1, Element(4));

@@ -110,10 +110,11 @@ TEST(ThreeSnake, EachHitCutsElevenSegmentsAndTheSecondDestroysIt)
     ksl_Object_obj_threesnake_Alarm_0(snake, snake);
     EXPECT_EQ(BuiltinOf(snake, var::speed), 4);
     EXPECT_EQ(VarOf(controller, slot::enemy_count), 0) << "its create counted nothing";
+    SetVar(controller, slot::enemy_count, 1);   // another enemy of the level, still alive
     world.ClearRecords();
     HitAt(world, snake, 0);
     EXPECT_EQ(world.CountOf(obj::obj_threesnake), 0) << "destroyed in the step of its second hit";
-    EXPECT_EQ(VarOf(controller, slot::enemy_count), -1);
+    EXPECT_EQ(VarOf(controller, slot::enemy_count), 1) << "its death leaves the count its spawn left";
     EXPECT_EQ(LiveQueues(), queues) << "all 48 queues freed, the cut segments' too";
     const auto sounds = world.CallsTo("audio_play_sound");
     ASSERT_EQ(sounds.size(), 3u);

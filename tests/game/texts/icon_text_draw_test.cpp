@@ -1,5 +1,6 @@
 // draw_im_text read back from a surface: icons as high as the letter M, centred on y, with no gap
-// between pieces, in white at the caller's image_alpha whatever the draw colour and alpha.
+// between pieces, in their own colours at the caller's image_alpha whatever the draw colour and
+// alpha.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,7 +18,6 @@ using menu_test::Picture;
 using namespace texts_test;
 namespace var = game_variable;
 
-constexpr double kWhite = 16777215;
 constexpr double kRed = 255;
 constexpr int kWidth = 900;
 constexpr int kHeight = 200;
@@ -30,35 +30,39 @@ struct Span {
     int Length() const { return first < 0 ? 0 : last - first + 1; }
 };
 
-// The white pixels of one row (or column), from the first to the last.
-Span WhiteRow(const Picture& picture, int y)
+// An icon's pixel: the key icons are a dark cap with a white rim and white words, all with blue
+// in them; the text is drawn red on black, so its pixels have none.
+bool IconPixel(double pixel) { return menu_test::Blue(uint32_t(pixel)) >= 50; }
+
+// The icon pixels of one row (or column), from the first to the last.
+Span IconRow(const Picture& picture, int y)
 {
     Span run;
     for (int x = 0; x < kWidth; ++x)
-        if (picture.Pixel(x, y) == kWhite) {
+        if (IconPixel(picture.Pixel(x, y))) {
             if (run.first < 0) run.first = x;
             run.last = x;
         }
     return run;
 }
-Span WhiteColumn(const Picture& picture, int x)
+Span IconColumn(const Picture& picture, int x)
 {
     Span run;
     for (int y = 0; y < kHeight; ++y)
-        if (picture.Pixel(x, y) == kWhite) {
+        if (IconPixel(picture.Pixel(x, y))) {
             if (run.first < 0) run.first = y;
             run.last = y;
         }
     return run;
 }
-// Text pixels: lit but not white.
+// Text pixels: lit but not an icon's.
 Span TextRow(const Picture& picture, int fromX, int toX)
 {
     Span run;
     for (int y = int(kY) - 20; y < int(kY) + 20; y += 2)
         for (int x = fromX; x < toX; ++x) {
             const double pixel = picture.Pixel(x, y);
-            if (pixel == 0 || pixel == kWhite) continue;
+            if (pixel == 0 || IconPixel(pixel)) continue;
             if (run.first < 0 || x < run.first) run.first = x;
             if (x > run.last) run.last = x;
         }
@@ -92,10 +96,10 @@ TEST(IconText, IconsAreAsHighAsTheLetterMCentredOnTheLineAndFollowEachOtherWitho
         game.Check(h > 20, "the font has a height: " + std::to_string(h));
 
         draw("Hold [[PS4_R2]] to move slower");
-        const Span row = WhiteRow(picture, int(kY));
+        const Span row = IconRow(picture, int(kY));
         game.CheckNear(row.first, kX + hold, 1.5, "the icon starts where the first piece ends");
         game.CheckNear(row.Length(), h, 2, "the icon is H wide");
-        const Span column = WhiteColumn(picture, (row.first + row.last) / 2);
+        const Span column = IconColumn(picture, (row.first + row.last) / 2);
         game.CheckNear(column.Length(), h, 2, "the icon is H high");
         game.CheckNear((column.first + column.last + 1) / 2.0, kY, 1.5, "its middle lies on y");
         const Span text = TextRow(picture, row.last + 1, kWidth);
@@ -106,25 +110,25 @@ TEST(IconText, IconsAreAsHighAsTheLetterMCentredOnTheLineAndFollowEachOtherWitho
         game.Check(TextRow(picture, 0, int(kX) - 1).Length() == 0, "nothing before x");
 
         draw("[[VK_W]][[VK_A]][[VK_S]][[VK_D]]");
-        const Span keys = WhiteRow(picture, int(kY));
+        const Span keys = IconRow(picture, int(kY));
         game.CheckNear(keys.first, kX, 1.5, "the first key starts at x");
         game.CheckNear(keys.Length(), 4 * h, 3, "four keys side by side");
         int gaps = 0;
-        for (int x = keys.first; x <= keys.last; ++x) gaps += picture.Pixel(x, int(kY)) == kWhite ? 0 : 1;
+        for (int x = keys.first; x <= keys.last; ++x) gaps += IconPixel(picture.Pixel(x, int(kY))) ? 0 : 1;
         game.Check(gaps <= 4, "no gap between the keys: " + std::to_string(gaps));
 
         draw("[[VK_A]][[GEST_SWIPE_BTM_LEFT]][[VK_B]]");
-        game.CheckNear(WhiteRow(picture, int(kY)).Length(), 2 * h, 3, "the empty gesture icon takes no width");
+        game.CheckNear(IconRow(picture, int(kY)).Length(), 2 * h, 3, "the empty gesture icon takes no width");
 
         // Icons take image_alpha, text the draw alpha.
         drawAlpha = 0;
         draw("Hold [[PS4_R2]] to move slower");
-        game.Check(WhiteRow(picture, int(kY)).Length() > 0, "draw alpha 0: the icon shows");
+        game.Check(IconRow(picture, int(kY)).Length() > 0, "draw alpha 0: the icon shows");
         game.CheckEqual(TextRow(picture, 0, kWidth).Length(), 0, "draw alpha 0: no text");
         drawAlpha = 1;
         imageAlpha = 0;
         draw("Hold [[PS4_R2]] to move slower");
-        game.CheckEqual(WhiteRow(picture, int(kY)).Length(), 0, "image_alpha 0: no icon");
+        game.CheckEqual(IconRow(picture, int(kY)).Length(), 0, "image_alpha 0: no icon");
         game.Check(TextRow(picture, 0, kWidth).Length() > 0, "image_alpha 0: the text shows");
         imageAlpha = 1;
 
@@ -133,7 +137,7 @@ TEST(IconText, IconsAreAsHighAsTheLetterMCentredOnTheLineAndFollowEachOtherWitho
         game.CheckNear(TextRow(picture, 0, kWidth).Length(), CallNamed(self, "string_width", "Press jump").Real(), 4,
                        "a text without tokens is drawn as text");
         draw("[[NOPE]] x");
-        game.CheckEqual(WhiteRow(picture, int(kY)).Length(), 0, "a marker that is no token draws no icon");
+        game.CheckEqual(IconRow(picture, int(kY)).Length(), 0, "a marker that is no token draws no icon");
         game.CheckNear(TextRow(picture, 0, kWidth).Length(), CallNamed(self, "string_width", "[[NOPE]] x").Real(), 4,
                        "but its text");
     });

@@ -151,10 +151,12 @@ TEST(OrbObjects, AnOrbBouncesAtTheRoomsEdgesWhileTheViewFollowsThePlayerElseAtTh
     }
 }
 
+// A head as play leaves it before any projectile has touched it: its own `player`, which only
+// its projectile test sets, is unset.
 CInstance* Head(TriangleWorld& world, double x, double y)
 {
     CInstance* head = world.Make(obj::obj_player, x, y);
-    SetVar(head, slot::player, head->id);
+    EXPECT_TRUE(Self_Cell(head, slot::player).Is(ValueKind::Unset)) << "the head's player starts unset";
     SetVar(head, slot::life, 3);
     SetVar(head, slot::stun, 0);
     SetVar(head, slot::invulnerability, 0);
@@ -170,6 +172,11 @@ TEST(OrbObjects, ContactKillsBySize)
     ksl_Object_obj_orb64_multi_Collision_161(small, near);
     EXPECT_EQ(VarOf(near, slot::life), 2) << "before its first step the small orb hurts every head, fading or not";
     EXPECT_EQ(VarOf(far, slot::life), 2);
+    for (CInstance* head : {near, far}) {
+        EXPECT_EQ(VarOf(head, slot::stun), 1) << "a hurt head is stunned";
+        EXPECT_EQ(VarOf(head, slot::invulnerability), 1);
+        EXPECT_EQ(VarOf(head, slot::moveSpeed), 2.5) << "and slowed while lives remain";
+    }
     for (CInstance* head : {near, far}) SetVar(head, slot::stun, 0), SetVar(head, slot::invulnerability, 0);
     ksl_Object_obj_orb64_multi_Step_0(small, small);
     ksl_Object_obj_orb64_multi_Collision_161(small, near);
