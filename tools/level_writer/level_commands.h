@@ -4,6 +4,9 @@
 //       checks one level source and writes its level file (for designers, by hand)
 //   level_writer [--manifest MANIFEST] --out-dir DIR SOURCE.level...
 //       writes DIR/<room>.ini for every source (the build)
+//     with --previews FILE --preview-rooms ROOM,ROOM,... [--preview-fallback OLD]
+//       also writes the level select's previews file of those rooms' levels, in that order (a
+//       room without a source keeps its level's cells from OLD)
 // MANIFEST (the game's asset manifest, for the rooms' sizes) defaults to the one the tool was
 // built with. Answers 0 on success, 1 when a source or file fails (every message on `err`, as
 // "<file>:<line>: <message>"), 2 for a wrong command line.
