@@ -92,6 +92,8 @@ bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out)
     struct stat info;
     bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) <= kFileReadLimit;
     if (ok) {
+        // One byte to spare: readers of text end it with a zero without moving the whole file.
+        out.reserve(size_t(info.st_size) + 1);
         out.resize(size_t(info.st_size));
         size_t got = 0;
         while (got < out.size()) {
