@@ -18,6 +18,7 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/window_width.h"
 
 namespace {
 
@@ -335,6 +336,11 @@ void SaveObject::AsyncResult()
     ReadAll(kUnlocked);
     ReadAll(kLastPlayed);
     ReadAll(kOptions);
+    if (!Real_Equal(m_code.BuiltinReal(var::os_type), kOsPs4) && !Real_Equal(m_code.BuiltinReal(var::os_type), kOsPsVita)) {
+        const double display = m_code.Call(fn::display_get_width).Real();
+        SetGlobal(global::game_window_width, WindowWidth_Fitted(Global_Real(global::game_window_width), display,
+                                                                display > 0.0 ? display : kWidthWithoutDisplay));
+    }
     SetGlobal(global::game_window_height, Global_Real(global::game_window_width) * 0.5625);
     m_code.Call(fn::audio_master_gain, Global_Cell(global::effects_volume));
     Read(kNoticesSaved[5]);
