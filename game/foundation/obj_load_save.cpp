@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/console.h"
 #include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
@@ -19,6 +20,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/window_width.h"
+#include "io/ini_file.h"
 
 namespace {
 
@@ -327,8 +329,16 @@ void SaveObject::AsyncResult()
     if (!Cell_Equal(id.value, m_code.Var(slot::loadid)) || !TruncatedAboveZero(slot::loading)) return;
     if (m_old) return OldLoad();
     Print("load complete.");
-    const HeldValue text = m_code.Call(fn::buffer_read, m_code.Var(slot::loadbuff), kStringType);
-    m_code.Call(fn::ini_open_from_string, text);
+    // A save file past the INI bound is read as a missing one: its settings take their defaults.
+    const double size = m_code.Call(fn::buffer_get_size, m_code.Var(slot::loadbuff)).Real();
+    if (size > double(kIniFileLimit)) {
+        ReleaseConsole.Output("obj_load_save: \"%s\" is %.0f bytes, more than an INI file may hold (%lld); read as a missing file\n",
+                              kFile, size, static_cast<long long>(kIniFileLimit));
+        m_code.Call(fn::ini_open_from_string, "");
+    } else {
+        const HeldValue text = m_code.Call(fn::buffer_read, m_code.Var(slot::loadbuff), kStringType);
+        m_code.Call(fn::ini_open_from_string, text);
+    }
     Line(5);
     Read(kHue);
     Cell_Set(Global_Cell(global::language),

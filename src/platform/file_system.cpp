@@ -77,6 +77,13 @@ bool File_IsRegular(const std::string& path)
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+int64_t File_Size(const std::string& path)
+{
+    struct stat info;
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return int64_t(info.st_size);
+}
+
 bool File_IsDirectory(const std::string& path)
 {
     struct stat info;

@@ -13,6 +13,8 @@ constexpr uint64_t kFileReadLimit = uint64_t(1) << 30;
 // A regular file (links followed). Directories, devices and missing paths give false.
 bool File_IsRegular(const std::string& path);
 bool File_IsDirectory(const std::string& path);
+// The size in bytes of a regular file (links followed); -1 when it is missing or not regular.
+int64_t File_Size(const std::string& path);
 // Reads a regular file whole. False when it is missing, not a regular file, unreadable or larger
 // than kFileReadLimit; `out` is then empty.
 bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out);
