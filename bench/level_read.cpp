@@ -2,13 +2,23 @@
 // one triangle of each direction and a path per group, 4,096 records), read through
 // level_controller_read_level                    vs parsing the same text alone (ini_open_from_string
 //                                                   and ini_close), the reader's first step.
+// And the largest level the editor can write (every kind's grid full in all 16 layers and groups:
+// 1,125,632 records) entered: read, every layer's grid filed (alarm 0), then 60 frames of every
+// wall controller with layer 0 spawning      vs the same with the 4,096-record level.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/instance.h"
+#include "game/foundation/compiled_entries.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/instance_slots.h"
 #include "level_world.h"
+#include "wall_world.h"
 #include "io/file_state.h"
 #include "io/ini_file.h"
 #include "level_text.h"
@@ -47,6 +57,72 @@ const std::string& TheLevel()
     return level;
 }
 
+// The editor's grids (walls and enemies 40 x 23 cells of 32 pixels, upright triangles 32 x 18,
+// turned ones 39 x 18) full in every layer and group, written section by section as one file holds
+// them. Walls are squares (type 0), enemies the first kind.
+std::string LargestEditorLevel()
+{
+    std::map<std::string, std::string> sections;
+    const auto key = [&](const std::string& section, const std::string& name, double value) {
+        std::string& body = sections[section];
+        body += name + "=\"" + std::to_string(value) + "\"\n";
+    };
+    const auto pair = [](const char* prefix, int k, int g) { return prefix + std::to_string(k) + "," + std::to_string(g); };
+    const auto grid = [&](const char* countSection, const char* count, const char* xs, const char* ys, const char* types,
+                          int k, int g, int columns, int rows, double cell) {
+        key(countSection, pair(count, k, g), columns * rows);
+        for (int i = 0; i < columns * rows; ++i) {
+            key(pair(xs, k, g), std::to_string(i), cell * (i % columns));
+            key(pair(ys, k, g), std::to_string(i), cell * (i / columns));
+            if (types != nullptr) key(pair(types, k, g), std::to_string(i), 0);
+        }
+    };
+    for (int k = 0; k < kLayers; ++k) {
+        key("room type " + std::to_string(k), "0", k % 4);
+        for (int g = 0; g < kLayers; ++g) {
+            grid("max wall", "max wall ", "x wall ", "y wall ", "wall type ", k, g, 40, 23, 32);
+            grid("max enemy", "max enemy ", "x enemy ", "y enemy ", "enemy type ", k, g, 40, 23, 32);
+            grid("max triangle vert", "max tri up ", "x tri up ", "y tri up ", nullptr, k, g, 32, 18, 40);
+            grid("max triangle vert", "max tri down ", "x tri down ", "y tri down ", nullptr, k, g, 32, 18, 40);
+            grid("max triangle hor", "max tri left ", "x tri left ", "y tri left ", nullptr, k, g, 39, 18, 32);
+            grid("max triangle hor", "max tri right ", "x tri right ", "y tri right ", nullptr, k, g, 39, 18, 32);
+            key("max path", pair("max path ", k, g), 1);
+            key(pair("x path ", k, g), "0", 64);
+            key(pair("y path ", k, g), "0", 64);
+        }
+    }
+    std::string text;
+    for (const auto& [name, body] : sections) text += "[" + name + "]\n" + body;
+    return text;
+}
+
+const std::string& TheEditorLevel()
+{
+    static const std::string level = LargestEditorLevel();
+    return level;
+}
+
+// Reads the level, files every layer's walls, then runs 60 frames of every wall controller with
+// layer 0 spawning; answers the records read.
+double EnterAndRun(const std::string& text)
+{
+    wall_test::WallWorld walls;  // the globals the spawn reads; its own controller stays idle
+    level_kit::LevelWorld& world = walls.world;
+    world.Read(text);
+    std::vector<CInstance*> layers;
+    double records = 0;
+    for (const double layer : world.Layers()) {
+        const level_kit::ControllerRecords held = world.ControllerOf(int(layer));
+        records += held.num;
+        if (CInstance* controller = Instance_FindById(int32_t(held.id))) layers.push_back(controller);
+    }
+    for (CInstance* controller : layers) ksl_Object_obj_wall_controller_Alarm_0(controller, controller);
+    if (!layers.empty()) Cell_Set(Self_Cell(layers[0], instance_slot::state), "active");
+    for (int frame = 0; frame < 60; ++frame)
+        for (CInstance* controller : layers) ksl_Object_obj_wall_controller_Step_0(controller, controller);
+    return records;
+}
+
 void BM_ReadLevel(benchmark::State& state)
 {
     const std::string& text = TheLevel();
@@ -75,7 +151,24 @@ void BM_IniParseAlone(benchmark::State& state)
     }
 }
 
+void BM_EditorLargestLevelEntersAndRuns60Frames(benchmark::State& state)
+{
+    const std::string& text = TheEditorLevel();
+    double records = 0;
+    for (auto _ : state) records = EnterAndRun(text);
+    state.counters["records"] = records;
+    if (records != kLayers * kLayers * (920.0 * 2 + 576 * 2 + 702 * 2 + 1)) state.SkipWithError("wrong record count");
+}
+
+void BM_SmallLevelEntersAndRuns60Frames(benchmark::State& state)
+{
+    const std::string& text = TheLevel();
+    for (auto _ : state) benchmark::DoNotOptimize(EnterAndRun(text));
+}
+
 BENCHMARK(BM_ReadLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorLargestLevelEntersAndRuns60Frames)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SmallLevelEntersAndRuns60Frames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IniParseAlone)->Unit(benchmark::kMillisecond);
 
 void PrintRatios(const bench::RunTimes& times)
@@ -83,12 +176,14 @@ void PrintRatios(const bench::RunTimes& times)
     const bench::RatioTable table(times, "Level reading against parsing its text alone (same run)", {-34, 12, 3, "ms"},
                                   "", "ms", "baseline");
     table.Row("read the largest level vs INI parse", "BM_ReadLevel", "BM_IniParseAlone");
+    table.Row("editor's largest level: enter + 60 frames vs 4,096 records", "BM_EditorLargestLevelEntersAndRuns60Frames",
+              "BM_SmallLevelEntersAndRuns60Frames");
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::printf("Level text: %zu bytes\n", TheLevel().size());
+    std::printf("Level text: %zu bytes; the editor's largest: %zu bytes\n", TheLevel().size(), TheEditorLevel().size());
     return bench::RunBenchmarks(argc, argv, PrintRatios);
 }

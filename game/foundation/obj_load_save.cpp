@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/console.h"
 #include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
@@ -18,6 +19,8 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/window_width.h"
+#include "io/ini_file.h"
 
 namespace {
 
@@ -326,8 +329,16 @@ void SaveObject::AsyncResult()
     if (!Cell_Equal(id.value, m_code.Var(slot::loadid)) || !TruncatedAboveZero(slot::loading)) return;
     if (m_old) return OldLoad();
     Print("load complete.");
-    const HeldValue text = m_code.Call(fn::buffer_read, m_code.Var(slot::loadbuff), kStringType);
-    m_code.Call(fn::ini_open_from_string, text);
+    // A save file past the INI bound is read as a missing one: its settings take their defaults.
+    const double size = m_code.Call(fn::buffer_get_size, m_code.Var(slot::loadbuff)).Real();
+    if (size > double(kIniFileLimit)) {
+        ReleaseConsole.Output("obj_load_save: \"%s\" is %.0f bytes, more than an INI file may hold (%lld); read as a missing file\n",
+                              kFile, size, static_cast<long long>(kIniFileLimit));
+        m_code.Call(fn::ini_open_from_string, "");
+    } else {
+        const HeldValue text = m_code.Call(fn::buffer_read, m_code.Var(slot::loadbuff), kStringType);
+        m_code.Call(fn::ini_open_from_string, text);
+    }
     Line(5);
     Read(kHue);
     Cell_Set(Global_Cell(global::language),
@@ -335,6 +346,11 @@ void SaveObject::AsyncResult()
     ReadAll(kUnlocked);
     ReadAll(kLastPlayed);
     ReadAll(kOptions);
+    if (!Real_Equal(m_code.BuiltinReal(var::os_type), kOsPs4) && !Real_Equal(m_code.BuiltinReal(var::os_type), kOsPsVita)) {
+        const double display = m_code.Call(fn::display_get_width).Real();
+        SetGlobal(global::game_window_width, WindowWidth_Fitted(Global_Real(global::game_window_width), display,
+                                                                display > 0.0 ? display : kWidthWithoutDisplay));
+    }
     SetGlobal(global::game_window_height, Global_Real(global::game_window_width) * 0.5625);
     m_code.Call(fn::audio_master_gain, Global_Cell(global::effects_volume));
     Read(kNoticesSaved[5]);

@@ -7,6 +7,7 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/window_width.h"
 
 namespace {
 
@@ -77,7 +78,10 @@ void ksl_Script_save_game_load(CInstance* self, CInstance* other, ScriptValue&, 
         ReadOption(code, "left deadzone", global::left_stick_deadzone, 0.2);
         ReadOption(code, "right deadzone", global::right_stick_deadzone, 0.2);
         const double display = code.Call(fn::display_get_width).Real();
-        ReadOption(code, "window width", global::game_window_width, display > 0.0 ? display : kWidthWithoutDisplay);
+        const double fallback = display > 0.0 ? display : kWidthWithoutDisplay;
+        ReadOption(code, "window width", global::game_window_width, fallback);
+        Cell_Set(Global_Cell(global::game_window_width),
+                 WindowWidth_Fitted(Global_Real(global::game_window_width), display, fallback));
     }
     code.Line(4);
     Cell_Set(Global_Cell(global::game_window_height), Global_Real(global::game_window_width) * 9.0 / 16.0);

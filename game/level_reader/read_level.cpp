@@ -6,6 +6,7 @@
 // SetLine are the script's source lines, which error reports show.
 #include <string>
 
+#include "core/console.h"
 #include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
@@ -22,9 +23,15 @@ namespace fn = game_function;
 
 constexpr const char* kEntryName = "ksl_Script_level_controller_read_level";
 
-// A group reads at most this many walls, enemies or triangles of one kind, so that a damaged
-// level's huge count cannot keep the game in the reader for hours.
-constexpr double kMostItemsPerGroup = 10000.0;
+// A group reads at most as many items of one kind as the editor's grid for that kind has cells:
+// no save of the editor writes more, and a damaged or hand-made level's huge count would otherwise
+// fill the room with more instances than a frame can step. The editors work in a 1280 x 720 room:
+// walls and enemies on 32-pixel cells (40 columns, 23 rows counting the half row), upright
+// triangles on 32 x 18 cells, turned ones on 39 x 18.
+constexpr double kMostWallsPerGroup = 40.0 * 23.0;
+constexpr double kMostEnemiesPerGroup = kMostWallsPerGroup;
+constexpr double kMostUprightTrianglesPerGroup = 32.0 * 18.0;
+constexpr double kMostTurnedTrianglesPerGroup = 39.0 * 18.0;
 
 // The order in which a short wall entry appends to the lists: the types 8, 9, 11 and 12 append
 // `painted` after `outline`, the types 13, 14, 16 and 18 right after `draw`.
@@ -79,22 +86,31 @@ private:
         const char* masterSection;
         double code;
         int32_t firstLine;
+        double most;
     };
     static constexpr Triangles kUp{slot::max_tri_up, "max triangle vert", "max tri up ", "x tri up ", "y tri up ",
-                                   "tri subgroup ", "tri subgroup master ", 3.0, 250};
+                                   "tri subgroup ", "tri subgroup master ", 3.0, 250, kMostUprightTrianglesPerGroup};
     static constexpr Triangles kDown{slot::max_tri_down, "max triangle vert", "max tri down ", "x tri down ",
-                                     "y tri down ", "tri subgroup ", "tri subgroup master ", 4.0, 276};
+                                     "y tri down ", "tri subgroup ", "tri subgroup master ", 4.0, 276, kMostUprightTrianglesPerGroup};
     static constexpr Triangles kLeft{slot::max_tri_left, "max triangle hor", "max tri left ", "x tri left ",
-                                     "y tri left ", "tri90 subgroup ", "tri90 subgroup master ", 5.0, 302};
+                                     "y tri left ", "tri90 subgroup ", "tri90 subgroup master ", 5.0, 302, kMostTurnedTrianglesPerGroup};
     static constexpr Triangles kRight{slot::max_tri_right, "max triangle hor", "max tri right ", "x tri right ",
-                                      "y tri right ", "tri90 subgroup ", "tri90 subgroup master ", 6.0, 328};
+                                      "y tri right ", "tri90 subgroup ", "tri90 subgroup master ", 6.0, 328, kMostTurnedTrianglesPerGroup};
 
     void Line(int32_t line) { m_code.Line(line); }
-    // The item loop's test: i below the count (through the epsilon) and below the bound.
-    bool MoreItems(int32_t countSlot)
+    // The item loop's test: i below the count (through the epsilon) and below the kind's bound.
+    bool MoreItems(int32_t countSlot, double most)
     {
         const double index = Get(slot::i);
-        return Real_Less(index, Get(countSlot)) && index < kMostItemsPerGroup;
+        return Real_Less(index, Get(countSlot)) && index < most;
+    }
+    // A line in the debug output for a count past its kind's bound (the items past it are not read).
+    void ReportCut(const char* countPrefix, int32_t countSlot, double most)
+    {
+        const double count = Get(countSlot);
+        if (!Real_Above(count, most)) return;
+        ReleaseConsole.Output("level_controller_read_level: \"%s\" is %g; only %g are read (the editor's grid holds no more)\n",
+                              Section(countPrefix).c_str(), count, most);
     }
     double Get(int32_t variable) { return m_code.Real(variable); }
     void Set(int32_t variable, double value) { m_code.Set(variable, value); }
@@ -182,9 +198,10 @@ private:
         ReadCount(slot::max_wall, "max wall", "max wall ", 6);
         Line(15);
         if (Real_IsZero(Get(slot::max_wall))) return;
+        ReportCut("max wall ", slot::max_wall, kMostWallsPerGroup);
         Line(16);
         Set(slot::i, 0.0);
-        while (MoreItems(slot::max_wall)) {
+        while (MoreItems(slot::max_wall, kMostWallsPerGroup)) {
             Line(17);
             Set(slot::xx, ItemValue("x wall ", 0.0));
             Line(18);
@@ -320,9 +337,10 @@ private:
         ReadCount(slot::max_enemy, "max enemy", "max enemy ", 218);
         Line(227);
         if (Real_IsZero(Get(slot::max_enemy))) return;
+        ReportCut("max enemy ", slot::max_enemy, kMostEnemiesPerGroup);
         Line(228);
         Set(slot::i, 0.0);
-        while (MoreItems(slot::max_enemy)) {
+        while (MoreItems(slot::max_enemy, kMostEnemiesPerGroup)) {
             Line(229);
             Set(slot::xx, ItemValue("x enemy ", 0.0));
             Line(230);
@@ -353,9 +371,10 @@ private:
     {
         const int32_t first = direction.firstLine;
         ReadCount(direction.countSlot, direction.countSection, direction.countPrefix, first);
+        ReportCut(direction.countPrefix, direction.countSlot, direction.most);
         Line(first + 9);
         Set(slot::i, 0.0);
-        while (MoreItems(direction.countSlot)) {
+        while (MoreItems(direction.countSlot, direction.most)) {
             Line(first + 10);
             Set(slot::xx, ItemValue(direction.xSection, 0.0));
             Line(first + 11);

@@ -6,6 +6,7 @@
 // around its own and counts the walls to paint, or removes a controller that received no walls.
 // The controller is persistent: room end empties it and frees its grid, room start makes a new
 // grid and resets the group settings. The numbers passed to Line are the events' steps.
+#include "core/console.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -50,6 +51,10 @@ struct CellStep {
 constexpr CellStep kBlock[] = {{0, 0},   {1, 0},   {0, 1},   {1, 1},   {-1, 0},  {0, -1},  {-1, -1}, {1, -1}, {-1, 1},
                                {-2, -2}, {-1, -2}, {0, -2},  {1, -2},  {2, -2},  {-2, -1}, {-2, 0},  {-2, 1}, {2, -1},
                                {2, 0},   {2, 1},   {-2, 2},  {-1, 2},  {0, 2},   {1, 2},   {2, 2}};
+
+// A level file can place a wall anywhere (a hand-edited or shared file, a room smaller than the
+// editor's); only a cell inside the grid can be filed.
+bool CellOnGrid(double cell, double cells) { return cell >= 0.0 && cell < cells; }
 
 bool StepFits(int step, double cell, double cells)
 {
@@ -163,15 +168,20 @@ void ksl_Object_obj_wall_controller_Alarm_0(CInstance* self, CInstance* other)
     const double rows = code.Real(slot::grid_height);
     for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::num)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
         const double wall = code.Real(slot::i);
-        const double cx = code.Call(fn::round, code.Call(fn::ds_list_find_value, code.Var(slot::xx), wall).Real() /
-                                                   code.Real(slot::grid_size))
-                              .Real();
-        const double cy = code.Call(fn::round, code.Call(fn::ds_list_find_value, code.Var(slot::qm), wall).Real() /
-                                                   code.Real(slot::grid_size))
-                              .Real();
-        for (const CellStep step : kBlock) {
-            if (!StepFits(step.dx, cx, columns) || !StepFits(step.dy, cy, rows)) continue;
-            code.Call(fn::ds_list_add, Cell_Element(code.Var(slot::grid_num), Element2(cx + step.dx, cy + step.dy)), wall);
+        const double x = code.Call(fn::ds_list_find_value, code.Var(slot::xx), wall).Real();
+        const double cx = code.Call(fn::round, x / code.Real(slot::grid_size)).Real();
+        const double y = code.Call(fn::ds_list_find_value, code.Var(slot::qm), wall).Real();
+        const double cy = code.Call(fn::round, y / code.Real(slot::grid_size)).Real();
+        // Off the grid: the wall is not filed in any cell, and its count follows its type as
+        // before, so that what the spawn and the stand-ins give back still balances.
+        if (!CellOnGrid(cx, columns) || !CellOnGrid(cy, rows)) {
+            ReleaseConsole.Output("obj_wall_controller: wall %.0f at (%g, %g) lies outside the room's grid; not filed\n",
+                                  wall, x, y);
+        } else {
+            for (const CellStep step : kBlock) {
+                if (!StepFits(step.dx, cx, columns) || !StepFits(step.dy, cy, rows)) continue;
+                code.Call(fn::ds_list_add, Cell_Element(code.Var(slot::grid_num), Element2(cx + step.dx, cy + step.dy)), wall);
+            }
         }
         if (Real_Less(code.Call(fn::ds_list_find_value, code.Var(slot::wall_type), wall).Real(), 100.0))
             code.Set(slot::active_walls, code.Real(slot::active_walls) + 1.0);

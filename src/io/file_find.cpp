@@ -44,7 +44,7 @@ void ListInto(const std::string& folder, std::string_view pattern, int32_t wante
     if (folder.empty()) return;
     for (const DirectoryEntry& entry : Directory_List(folder)) {
         // A save being written (or one a killed process left) is not a file of the game's.
-        if (File_IsWriteTemporary(entry.name)) continue;
+        if (File_IsUnfinishedWrite(folder + "/" + entry.name)) continue;
         if (!File_MatchesWildcard(pattern, entry.name)) continue;
         if (!Passes(File_Attributes(folder + "/" + entry.name), wanted)) continue;
         if (std::find(names.begin(), names.end(), entry.name) == names.end()) names.push_back(entry.name);

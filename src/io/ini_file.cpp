@@ -177,6 +177,15 @@ void IniFile::OpenFromString(std::string_view text)
 
 bool IniFile::Open(const char* name)
 {
+    // A file past the bound is not read: its text would cost many times its size in memory.
+    const std::string path = name ? LoadSave_ReadPath(name) : std::string();
+    if (const int64_t size = File_Size(path); size > kIniFileLimit) {
+        ReleaseConsole.Output("ini_open: \"%s\" is %lld bytes, more than an INI file may hold (%lld); read as a missing file\n",
+                              name, static_cast<long long>(size), static_cast<long long>(kIniFileLimit));
+        OpenFromString("");
+        m_name = name;
+        return false;
+    }
     std::vector<uint8_t> bytes;
     const bool read = name && (LoadSave_SaveFileExists(name) ? LoadSave_ReadSaveFile(name, bytes)
                                                              : LoadSave_ReadBundleFile(name, bytes));

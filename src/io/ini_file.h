@@ -19,6 +19,10 @@
 #include <unordered_map>
 #include <vector>
 
+// The largest INI file ini_open reads (a save, language or level file is far smaller); a larger one
+// opens as a missing file would, with a line on the console naming it.
+constexpr int64_t kIniFileLimit = int64_t(16) << 20;
+
 struct IniKey {
     std::string name;
     std::string value;
@@ -48,7 +52,8 @@ public:
     // Replaces the contents with the parse of `text`; the file has no name and is never written.
     void OpenFromString(std::string_view text);
     // Reads `name` through the save area (the player's saved copy first, then the game's own file)
-    // and keeps the name for writing back. False, leaving an empty file, when neither exists.
+    // and keeps the name for writing back. False, leaving an empty file, when neither exists or the
+    // file is larger than kIniFileLimit.
     bool Open(const char* name);
 
     const IniSection* FindSection(std::string_view section) const;

@@ -21,7 +21,7 @@ class FileNameResolver;
 // Fixes the roots for a game: the folder of its data file and its name (the save area's folder).
 // A game name holding '/' or being "." or ".." has those characters replaced by '_'. Setting the
 // save area (here or below) removes the files in it that saves of a killed process left half
-// written (File_IsWriteTemporary).
+// written (File_IsUnfinishedWrite).
 void SaveArea_SetGame(const std::string& gameDirectory, const std::string& gameName);
 // Another folder (absolute) as the save area; an empty text leaves no save area.
 void SaveArea_SetSaveRoot(const std::string& root);

@@ -52,10 +52,33 @@ void FillRow(CDS_Grid* grid, int32_t row, const char* line)
 }
 
 // Every cell of a grid is allocated, while a file may fill only a few of them (one wide first line
-// over many short ones). A file's grid has at most this many cells per byte of the file, beyond a
-// floor, which leaves room for rows much shorter than the first.
-constexpr int64_t kCellsPerByte = 16;
+// over many short or empty ones). A file's grid has at most this many cells per cell its lines
+// hold, beyond a floor, which leaves room for rows a little shorter than the first.
+constexpr int64_t kGridCellsPerFilledCell = 4;
 constexpr int64_t kCellFloor = 65536;
+
+// Calls visit(row, line) for every line that is not empty, the line ended by a zero in place of its
+// line end (a CR, an LF or a CR LF) during the call; answers the number of rows, where a text
+// ending with a line end has no line after it. The text is as it was afterwards.
+template <typename Visit>
+int64_t ForEachLine(char* text, Visit visit)
+{
+    int64_t row = 0;
+    char* start = text;
+    for (char* p = text;; ++p) {
+        const char c = *p;
+        if (c != '\0' && c != '\r' && c != '\n') continue;
+        if (p > start) {
+            *p = '\0';
+            visit(row, start);
+            *p = c;
+        }
+        if (c == '\0') return p > start ? row + 1 : row;
+        ++row;
+        if (c == '\r' && p[1] == '\n') ++p;
+        start = p + 1;
+    }
+}
 
 bool ReadWholeFile(const char* name, std::vector<uint8_t>& bytes)
 {
@@ -108,27 +131,30 @@ int32_t CSV_LoadToGrid(const char* name)
     std::vector<uint8_t> bytes;
     if (name == nullptr || !ReadWholeFile(name, bytes) || bytes.empty())
         return -1;
-    std::vector<char> text(bytes.begin(), bytes.end());
-    text.push_back('\0');
+    bytes.push_back(0);
     // The text ends at its first zero byte.
-    const size_t length = strlen(text.data());
-    if (length == 0)
+    char* text = reinterpret_cast<char*>(bytes.data());
+    if (text[0] == '\0')
         return -1;
-    const int lineCount = Text_CountLineBreaks(text.data()) + 1;
-    // A text ending with a line end has no line after it.
-    const char last = text[length - 1];
-    const int rows = (last == '\n' || last == '\r') ? lineCount - 1 : lineCount;
-    char** lines = Text_SplitLines(text.data(), lineCount);
-    const int32_t width = std::max(CSV_CountFields(lines[0]), 1);
-    if (int64_t(width) * rows > kCellFloor + kCellsPerByte * int64_t(length)) {
-        DebugConsole.Output("load_csv: %s would make a grid of %d x %d cells, more than its %zu bytes fill; not loaded\n",
-                            name, width, rows, length);
-        MemFree(lines);
+    // The grid is as wide as the first line and as tall as the lines; a first pass finds both and
+    // the cells the lines fill, so that a grid far larger than what the file fills is refused
+    // before any of it is allocated.
+    int64_t width = 0;
+    int64_t filled = 0;
+    const int64_t rows = ForEachLine(text, [&](int64_t row, const char* line) {
+        const int64_t fields = CSV_CountFields(line);
+        if (row == 0) width = fields;
+        filled += std::min(fields, std::max<int64_t>(width, 1));
+    });
+    width = std::max<int64_t>(width, 1);
+    if (rows > INT32_MAX || width * rows > kCellFloor + kGridCellsPerFilledCell * filled) {
+        DebugConsole.Output("load_csv: %s would make a grid of %lld x %lld cells, far more than its lines fill; not loaded\n",
+                            name, static_cast<long long>(width), static_cast<long long>(rows));
         return -1;
     }
-    const int32_t grid = DsGrid_Create(width, rows);
-    CSV_FillGridRows(lines, rows, grid);
-    MemFree(lines);
+    const int32_t grid = DsGrid_Create(int32_t(width), int32_t(rows));
+    CDS_Grid* cells = g_DataStructures.gridPool.Get(grid);
+    ForEachLine(text, [&](int64_t row, const char* line) { FillRow(cells, int32_t(row), line); });
     return grid;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // load_csv: a comma-separated text file read into a new grid of strings (no number conversion),
-// one row per line and as many columns as the first line has fields. The lines come from
-// Text_SplitLines and the field count from CSV_CountFields (core/text_routines.h).
+// one row per line (CR, LF or CR LF ends one) and as many columns as the first line has fields
+// (CSV_CountFields, core/text_routines.h). A first pass over the text sizes the grid and counts the
+// cells the lines fill; a grid far larger than that (a wide first line over many empty ones) is
+// refused before it is allocated.
 //
 // Quoting along one line: a double quote opens a quoted part when it is the first character of the
 // line or follows a comma, and closes it when it is followed by a comma or the end of the line;

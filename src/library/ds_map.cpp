@@ -146,23 +146,40 @@ CDS_Map::CDS_Map(int32_t bucketCount)
 {
     if (bucketCount < 1)
         bucketCount = kDsMapDefaultBuckets;
-    const size_t bytes = static_cast<size_t>(bucketCount) * sizeof(Bucket);
-    m_buckets = static_cast<Bucket*>(MemAllocClear(bytes));
-    if (m_buckets == nullptr)
-        MemoryManager_OutOfMemory(bytes);
-    const size_t bitBytes = OccupancyWords(static_cast<uint32_t>(bucketCount)) * sizeof(uint64_t);
-    m_occupied = static_cast<uint64_t*>(MemAllocClear(bitBytes));
-    if (m_occupied == nullptr)
-        MemoryManager_OutOfMemory(bitBytes);
     m_mask = static_cast<uint32_t>(bucketCount - 1);
 }
 
 CDS_Map::~CDS_Map()
 {
     Clear();
-    MemFree(m_buckets);
+    if (m_pages != nullptr) {
+        for (uint32_t page = 0; page <= (m_mask >> kPageShift); ++page) MemFree(m_pages[page]);
+    }
+    MemFree(m_pages);
     MemFree(m_occupied);
     MemFree(m_whole);
+}
+
+CDS_Map::Bucket& CDS_Map::BucketMade(uint32_t b)
+{
+    if (m_pages == nullptr) {
+        const size_t pageBytes = (size_t(m_mask >> kPageShift) + 1) * sizeof(Bucket*);
+        m_pages = static_cast<Bucket**>(MemAllocClear(pageBytes));
+        if (m_pages == nullptr)
+            MemoryManager_OutOfMemory(pageBytes);
+        const size_t bitBytes = OccupancyWords(m_mask + 1) * sizeof(uint64_t);
+        m_occupied = static_cast<uint64_t*>(MemAllocClear(bitBytes));
+        if (m_occupied == nullptr)
+            MemoryManager_OutOfMemory(bitBytes);
+    }
+    Bucket*& page = m_pages[b >> kPageShift];
+    if (page == nullptr) {
+        constexpr size_t kBytes = sizeof(Bucket) << kPageShift;
+        page = static_cast<Bucket*>(MemAllocClear(kBytes));
+        if (page == nullptr)
+            MemoryManager_OutOfMemory(kBytes);
+    }
+    return page[b & kPageMask];
 }
 
 // The nodes of one hash, in bucket order, are exactly the bucket's nodes a search by hash and
@@ -293,14 +310,14 @@ void CDS_Map::Append(uint32_t hash, const ScriptValue& key, const ScriptValue& v
     node->pair.key.InitCopy(key);
     node->pair.value.InitCopy(value);
     const uint32_t b = hash & m_mask;
-    Bucket& bucket = m_buckets[b];
+    Bucket& bucket = BucketMade(b);
     // The new node follows its bucket's last one, or the last node of the nearest bucket below.
     Node* after = bucket.last;
     if (after == nullptr) {
         bucket.first = node;
         m_occupied[b >> 6] |= uint64_t(1) << (b & 63);
         const int64_t below = b > 0 ? OccupiedUpTo(b - 1) : -1;
-        after = below >= 0 ? m_buckets[below].last : nullptr;
+        after = below >= 0 ? BucketOf(uint32_t(below))->last : nullptr;
     }
     bucket.last = node;
     node->previous = after;
@@ -338,7 +355,7 @@ void CDS_Map::Unlink(Node* node)
         group->sameHash = node->sameHash;
     }
     const uint32_t b = node->hash & m_mask;
-    Bucket& bucket = m_buckets[b];
+    Bucket& bucket = *BucketOf(b);
     if (bucket.first == node && bucket.last == node) {
         bucket = Bucket{nullptr, nullptr};
         m_occupied[b >> 6] &= ~(uint64_t(1) << (b & 63));
@@ -458,6 +475,8 @@ bool CDS_Map::AddStringKey(const char* key, double real, const char* text)
 
 int64_t CDS_Map::OccupiedUpTo(uint32_t upTo) const
 {
+    if (m_occupied == nullptr)
+        return -1;
     uint32_t w = upTo >> 6;
     uint64_t bits = m_occupied[w] & (~uint64_t(0) >> (63 - (upTo & 63)));
     while (bits == 0) {
@@ -483,7 +502,10 @@ DsMapPair* CDS_Map::FindLast() const { return m_tail != nullptr ? &m_tail->pair 
 CDS_Map::Node* CDS_Map::FindNodeByWalk(const ScriptValue& key) const
 {
     if (key.Is(ValueKind::String)) {
-        const Bucket& bucket = m_buckets[KeyHash(key) & m_mask];
+        const Bucket* found = BucketOf(KeyHash(key) & m_mask);
+        if (found == nullptr)
+            return nullptr;
+        const Bucket& bucket = *found;
         for (Node* node = bucket.first; node != nullptr; node = NextInBucket(bucket, node)) {
             if (KeysEqual(node->pair.key, key))
                 return node;
@@ -524,8 +546,9 @@ void CDS_Map::RemoveAll()
     ForgetAllWhole();
     // Last bucket first, each bucket in its own order.
     for (int64_t b = m_tail != nullptr ? OccupiedUpTo(m_mask) : -1; b >= 0; b = b > 0 ? OccupiedUpTo(uint32_t(b) - 1) : -1) {
-        const Bucket bucket = m_buckets[b];
-        m_buckets[b] = Bucket{nullptr, nullptr};
+        Bucket& emptied = *BucketOf(uint32_t(b));
+        const Bucket bucket = emptied;
+        emptied = Bucket{nullptr, nullptr};
         m_occupied[b >> 6] &= ~(uint64_t(1) << (b & 63));
         for (Node* node = bucket.first; node != nullptr;) {
             Node* next = NextInBucket(bucket, node);

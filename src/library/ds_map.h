@@ -143,9 +143,23 @@ private:
     void RemoveAll();
     void ReadOldestText(const char* text);
 
-    Bucket* m_buckets = nullptr;
+    // The buckets in pages of 64, a page made when its first key arrives, so that an empty map
+    // holds no table and a small one a page or two (a map of 4,096 buckets would be 64 KB).
+    static constexpr uint32_t kPageShift = 6;
+    static constexpr uint32_t kPageMask = (uint32_t(1) << kPageShift) - 1;
+    // The bucket, or null while its page is not made.
+    const Bucket* BucketOf(uint32_t b) const
+    {
+        const Bucket* page = m_pages != nullptr ? m_pages[b >> kPageShift] : nullptr;
+        return page != nullptr ? &page[b & kPageMask] : nullptr;
+    }
+    Bucket* BucketOf(uint32_t b) { return const_cast<Bucket*>(static_cast<const CDS_Map*>(this)->BucketOf(b)); }
+    // The bucket, its page (and the page table and occupancy bits) made first when missing.
+    Bucket& BucketMade(uint32_t b);
+
+    Bucket** m_pages = nullptr;
     DsMapIndex<Node> m_index;
-    // One bit per bucket, set while the bucket holds an entry; it shares the buckets' block.
+    // One bit per bucket, set while the bucket holds an entry; made with the page table.
     uint64_t* m_occupied = nullptr;
     Node* m_head = nullptr;
     Node* m_tail = nullptr;

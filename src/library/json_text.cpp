@@ -374,7 +374,18 @@ int32_t DsMap_FromJSONText(const char* text, int32_t mapIndex)
 {
     if (text == nullptr)
         return -1;
-    json_object* root = json_tokener_parse(text);
+    // The reader takes every depth the writer gives (kMaxValueNesting structures, see OnPath), not
+    // the parser's default (31): what a game encoded or saved loads back. The parser's depth counts
+    // one more than the structures it lets nest.
+    json_tokener* tokener = json_tokener_new_ex(kMaxValueNesting + 1);
+    if (tokener == nullptr)
+        return -1;
+    json_object* root = json_tokener_parse_ex(tokener, text, -1);
+    if (json_tokener_get_error(tokener) != json_tokener_success) {
+        json_object_put(root);
+        root = nullptr;
+    }
+    json_tokener_free(tokener);
     if (root == nullptr)
         return -1;
     int32_t result = -1;

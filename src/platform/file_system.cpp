@@ -30,6 +30,10 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
 // and the six characters mkstemp fills in.
 constexpr std::string_view kTemporaryMark = ".partial~";
 constexpr size_t kTemporaryUnique = 6;
+// While it is written the fresh file may only be written by its owner: a mode no file the system
+// creates has (it would take a umask of 0466), so a file of the game's own named like one is never
+// taken for an unfinished write.
+constexpr mode_t kWritingMode = S_IWUSR;
 
 // Makes a rename or a removal in the folder holding `path` survive a power cut.
 void SyncFolderOf(const std::string& path)
@@ -55,6 +59,13 @@ bool File_IsWriteTemporary(std::string_view name)
     return true;
 }
 
+bool File_IsUnfinishedWrite(const std::string& path)
+{
+    struct stat info;
+    return File_IsWriteTemporary(path) && lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & 07777) == kWritingMode;
+}
+
 int32_t Directory_RemoveWriteTemporaries(const std::string& path, int32_t depth)
 {
     int32_t removed = 0;
@@ -64,7 +75,7 @@ int32_t Directory_RemoveWriteTemporaries(const std::string& path, int32_t depth)
         if (lstat(child.c_str(), &info) != 0) continue;
         if (S_ISDIR(info.st_mode)) {
             if (depth > 0) removed += Directory_RemoveWriteTemporaries(child, depth - 1);
-        } else if (S_ISREG(info.st_mode) && File_IsWriteTemporary(entry.name) && unlink(child.c_str()) == 0) {
+        } else if (File_IsUnfinishedWrite(child) && unlink(child.c_str()) == 0) {
             ++removed;
         }
     }
@@ -75,6 +86,13 @@ bool File_IsRegular(const std::string& path)
 {
     struct stat info;
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int64_t File_Size(const std::string& path)
+{
+    struct stat info;
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return int64_t(info.st_size);
 }
 
 bool File_IsDirectory(const std::string& path)
@@ -92,6 +110,8 @@ bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out)
     struct stat info;
     bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) <= kFileReadLimit;
     if (ok) {
+        // One byte to spare: readers of text end it with a zero without moving the whole file.
+        out.reserve(size_t(info.st_size) + 1);
         out.resize(size_t(info.st_size));
         size_t got = 0;
         while (got < out.size()) {
@@ -115,7 +135,8 @@ bool File_WriteAtomic(const std::string& path, const void* data, size_t size)
     std::string temporary = path + std::string(kTemporaryMark) + std::string(kTemporaryUnique, 'X');
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
+    bool ok = fchmod(fd, kWritingMode) == 0;
+    ok = ok && WriteAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
     // The new file gets the usual permissions of a created file rather than mkstemp's private ones.
     const mode_t mask = umask(0);
     umask(mask);

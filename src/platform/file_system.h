@@ -13,6 +13,8 @@ constexpr uint64_t kFileReadLimit = uint64_t(1) << 30;
 // A regular file (links followed). Directories, devices and missing paths give false.
 bool File_IsRegular(const std::string& path);
 bool File_IsDirectory(const std::string& path);
+// The size in bytes of a regular file (links followed); -1 when it is missing or not regular.
+int64_t File_Size(const std::string& path);
 // Reads a regular file whole. False when it is missing, not a regular file, unreadable or larger
 // than kFileReadLimit; `out` is then empty.
 bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out);
@@ -21,11 +23,14 @@ bool File_ReadWhole(const std::string& path, std::vector<uint8_t>& out);
 // on disk; the folder is synced after the rename so the new name survives a power cut. False (and
 // `path` untouched) on any failure.
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size);
-// Whether the last part of the path is named as File_WriteAtomic names its fresh files. One left
-// behind is a write that never finished (the process was killed).
+// Whether the last part of the path is named as File_WriteAtomic names its fresh files.
 bool File_IsWriteTemporary(std::string_view name);
-// Removes the regular files in the folder, and in its folders down to `depth` levels below it,
-// that File_IsWriteTemporary names (symbolic links are neither followed nor removed); answers how
+// A regular file (links not followed) so named that still has the mode File_WriteAtomic gives a
+// fresh file until it is complete: one a write in progress, or a killed process, left. A file of
+// the game's own with such a name has a file's usual mode and is not one.
+bool File_IsUnfinishedWrite(const std::string& path);
+// Removes the files in the folder, and in its folders down to `depth` levels below it, that
+// File_IsUnfinishedWrite takes (symbolic links are neither followed nor removed); answers how
 // many.
 int32_t Directory_RemoveWriteTemporaries(const std::string& path, int32_t depth);
 // Appends the text to the file (made, readable and writable by all the umask allows, when missing)

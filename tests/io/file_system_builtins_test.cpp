@@ -68,7 +68,8 @@ TEST_F(FileSystemBuiltinsTest, TheSearchListsSavedAndGameNamesOnceThroughTheFilt
     fs::permissions(save / "notes", fs::perms::owner_all);
 }
 
-// A save being written (or left by a killed process after the save area opened) is not listed.
+// A save being written (or left by a killed process after the save area opened) is not listed; a
+// game's own file named like one is.
 TEST_F(FileSystemBuiltinsTest, TheSearchSkipsSavesBeingWritten)
 {
     WriteFile(save / "big.bin", "whole");
@@ -76,9 +77,12 @@ TEST_F(FileSystemBuiltinsTest, TheSearchSkipsSavesBeingWritten)
     WriteFile(game / "pack.dat.partial~abcdef", "half");
     fs::create_directories(save / "slots");
     WriteFile(save / "slots" / "s.partial~qqqqqq", "half");
+    for (const fs::path& path : {save / "big.bin.partial~x1Y2z3", game / "pack.dat.partial~abcdef", save / "slots" / "s.partial~qqqqqq"})
+        fs::permissions(path, fs::perms::owner_write);
+    WriteFile(save / "slots" / "mine.partial~abcdef", "the game's own");
     EXPECT_EQ(FindAll("*", 0), (std::set<std::string>{"big.bin"}));
     EXPECT_EQ(FindAll("big.bin*", 0), (std::set<std::string>{"big.bin"}));
-    EXPECT_EQ(FindAll("slots/*", 0), (std::set<std::string>{}));
+    EXPECT_EQ(FindAll("slots/*", 0), (std::set<std::string>{"mine.partial~abcdef"}));
 }
 
 TEST_F(FileSystemBuiltinsTest, ExistenceDeletionRenamingAndCopyingStayInTheSaveArea)

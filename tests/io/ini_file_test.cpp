@@ -246,4 +246,28 @@ TEST_F(IniWriteBackTest, TextsFromStringsAndRefusedNamesAreNeverWritten)
     EXPECT_EQ(files, 0);
 }
 
+// A file past the bound (a save, language or level file grown to hundreds of megabytes) is not
+// read: it opens as a missing file, with a line naming it; one at the bound is read.
+TEST_F(IniWriteBackTest, AFileLargerThanTheBoundOpensAsMissing)
+{
+    WriteFile(save / "huge.ini", "[a]\nx=1\n");
+    fs::resize_file(save / "huge.ini", uintmax_t(kIniFileLimit) + 1);  // zeros after the text, not written
+    WriteFile(game / "bound.ini", "[a]\nx=1\n");
+    fs::resize_file(game / "bound.ini", uintmax_t(kIniFileLimit));
+    {
+        allocation_test::LargestAllocation largest;
+        IniFile ini;
+        EXPECT_FALSE(ini.Open("huge.ini"));
+        EXPECT_EQ(ini.ReadString("a", "x", "?"), "?");
+        EXPECT_EQ(ini.Name(), "huge.ini");
+        if (allocation_test::LargestAllocation::Available()) {
+            EXPECT_LT(largest.Bytes(), size_t(1) << 20);
+        }
+    }
+    EXPECT_EQ(Printed("\"huge.ini\" is 16777217 bytes, more than an INI file may hold"), 1);
+    IniFile bound;
+    EXPECT_TRUE(bound.Open("bound.ini"));
+    EXPECT_EQ(bound.ReadString("a", "x", "?"), "1");
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Where names lead: the save area and the game's folder, and what is refused.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -33,7 +35,8 @@ TEST_F(SaveAreaTest, SaveAreaIsTheGameNameUnderTheDataHome)
 }
 
 // A save ended by kill -9 leaves its fresh file beside the old one: opening the save area removes
-// such files (named as saves name them) in it and its folders, and nothing else.
+// such files (named as saves name them, still in the mode of a file being written) in it and its
+// folders, and nothing else: a game's own file of the same name shape stays.
 TEST_F(SaveAreaTest, OpeningTheSaveAreaRemovesUnfinishedSaves)
 {
     fs::create_directories(save / "slots" / "deep");
@@ -43,9 +46,12 @@ TEST_F(SaveAreaTest, OpeningTheSaveAreaRemovesUnfinishedSaves)
                                               save / "slots" / "deep" / ".x.partial~000000"};
     const std::vector<fs::path> kept = {save / "big.bin.a1B2c3",       save / "notes.partial~abc",
                                         save / "a.partial~abcdefg",    save / "b.partial~ab-def",
-                                        root / "outside" / "o.partial~abcdef"};
+                                        root / "outside" / "o.partial~abcdef", save / "mine.sav.partial~abcdef",
+                                        save / "slots" / "s.sav.partial~YYYYYY"};
     for (const fs::path& path : unfinished) WriteFile(path, "half");
+    for (const fs::path& path : unfinished) fs::permissions(path, fs::perms::owner_write);
     for (const fs::path& path : kept) WriteFile(path, "mine");
+    fs::permissions(root / "outside" / "o.partial~abcdef", fs::perms::owner_write);
     fs::create_directory_symlink(root / "outside", save / "link");
 
     SaveArea_SetGame(game.string(), "Game");
@@ -55,6 +61,7 @@ TEST_F(SaveAreaTest, OpeningTheSaveAreaRemovesUnfinishedSaves)
     EXPECT_EQ(Printed("Removed 3 unfinished save file(s)"), 1);
 
     WriteFile(save / "again.partial~qwerty", "half");
+    fs::permissions(save / "again.partial~qwerty", fs::perms::owner_write);
     SaveArea_SetSaveRoot(save.string());
     EXPECT_FALSE(fs::exists(save / "again.partial~qwerty"));
 }
@@ -80,6 +87,15 @@ TEST_F(SaveAreaTest, AnAtomicWriteLeavesOnlyItsFile)
     for (const auto& entry : fs::directory_iterator(save)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"slot.dat"});
     EXPECT_EQ(ReadFile(save / "slot.dat"), "new");
+    // The finished file has a created file's usual mode, so a copy of it under a temporary's name
+    // is not taken for an unfinished write; the same bytes in the writing mode are.
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(save / "slot.dat").permissions()), 0666 & ~mask);
+    fs::copy_file(save / "slot.dat", save / "slot.dat.partial~abc123");
+    EXPECT_FALSE(File_IsUnfinishedWrite((save / "slot.dat.partial~abc123").string()));
+    fs::permissions(save / "slot.dat.partial~abc123", fs::perms::owner_write);
+    EXPECT_TRUE(File_IsUnfinishedWrite((save / "slot.dat.partial~abc123").string()));
 }
 
 TEST_F(SaveAreaTest, NamesMapIntoTheirRootOrAreRefused)

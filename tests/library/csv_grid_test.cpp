@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,38 @@ TEST_F(CsvLoadTest, AGridTheFileCannotFillIsRefused)
     ExpectSize(g, 10, 5001, "a wide header over short rows");
     EXPECT_EQ(Cell(g, 9, 0), "j");
     EXPECT_EQ(Cell(g, 0, 5000), "x");
+}
+
+// The grid's size is weighed against the cells the lines fill, not the file's bytes: 14 commas over
+// 4 MiB of empty lines would be a grid of 15 x 4,194,305 cells (1 GB) that the file leaves empty
+// (over 100 MiB of them, 24 GB). It is refused with no allocation larger than the file itself; a
+// first line as wide over rows that fill it loads.
+TEST_F(CsvLoadTest, ATallFileOfEmptyLinesIsRefusedWithoutSizingItsGrid)
+{
+    constexpr size_t kNewlines = size_t(4) << 20;
+    {
+        std::string tall = std::string(14, ',');
+        tall.append(kNewlines, '\n');
+        tall += "x";
+        file_test::WriteFile(save / "tall.csv", tall);
+    }
+    {
+        allocation_test::LargestAllocation largest;
+        EXPECT_EQ(CSV_LoadToGrid("tall.csv"), -1);
+        if (allocation_test::LargestAllocation::Available()) {
+            EXPECT_LE(largest.Bytes(), 14 + kNewlines + 2);
+        }
+    }
+    EXPECT_EQ(g_DataStructures.gridPool.Count(), 0);
+    std::filesystem::remove(save / "tall.csv");
+
+    std::string filled = std::string(14, ',');
+    for (int row = 0; row < 20000; ++row) filled += "\n" + std::to_string(row) + ",a,b";
+    file_test::WriteFile(save / "filled.csv", filled);
+    const int32_t g = CSV_LoadToGrid("filled.csv");
+    ExpectSize(g, 15, 20001, "15 columns over rows of 3 fields");
+    EXPECT_EQ(Cell(g, 0, 20000), "19999");
+    EXPECT_EQ(Cell(g, 2, 1), "b");
 }
 
 TEST_F(CsvLoadTest, LoadCsvFillsCellsFromTheSaveAreaFirst)

@@ -13,6 +13,7 @@
 #include "library/ds_map_secure.h"
 #include "library/ds_native.h"
 #include "library/json_text.h"
+#include "core/value_nesting.h"
 
 namespace {
 
@@ -147,6 +148,21 @@ TEST_F(DsMapSecureTest, TheSignatureIsStableAndLowerCaseHex)
     ASSERT_EQ(signature.size(), 80u);
     EXPECT_EQ(signature.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_EQ(DsMap_SecureSignature(), signature);
+}
+
+// A map nested as deep as the saver writes loads back from the file as saved.
+TEST_F(DsMapSecureTest, EveryDepthTheSaverWritesLoadsBack)
+{
+    for (const int depth : {1, 32, 33, 200, kMaxValueNesting}) {
+        std::string text = "1";
+        for (int i = 0; i < depth; ++i) text = "{ \"a\": " + text + " }";
+        const int32_t map = DsMap_FromJSONText(text.c_str(), -1);
+        ASSERT_GE(map, 0) << depth;  // the decoder reads the parser's full depth
+        ASSERT_EQ(SaveFile(map, "deep.sav"), 0) << depth;
+        const int32_t loaded = LoadFile("deep.sav");
+        ASSERT_GE(loaded, 0) << depth;
+        EXPECT_EQ(Json(loaded), Json(map)) << depth;
+    }
 }
 
 }  // namespace

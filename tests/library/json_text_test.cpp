@@ -14,6 +14,7 @@
 #include "library/ds_native.h"
 #include "library/ds_nested.h"
 #include "library/json_text.h"
+#include "core/value_nesting.h"
 
 namespace {
 
@@ -232,6 +233,43 @@ TEST_F(JsonTextTest, NestingBeyondTheParsersDepthIsRefused)
     const std::string text = Encode(map);
     EXPECT_EQ(std::count(text.begin(), text.end(), '{'), 20) << text;
     EXPECT_NE(text.find("{ \"a\": 1.000000 }"), std::string::npos) << text;
+}
+
+// Maps nested `depth` deep (each under "a" in the one above, the innermost holding "v": 1).
+int32_t NestedMaps(int depth)
+{
+    const int32_t root = DsMap_Create();
+    int32_t last = root;
+    for (int i = 1; i < depth; ++i) {
+        const int32_t inner = DsMap_Create();
+        ScriptValue marked = Real(inner);
+        marked.kindWord |= kDsMapMark;
+        g_DataStructures.mapPool.Get(last)->Add(*Held("a"), marked);
+        last = inner;
+    }
+    g_DataStructures.mapPool.Get(last)->Add(*Held("v"), Real(1));
+    return root;
+}
+
+// Whatever depth the encoder writes (it stops at kMaxValueNesting structures, writing null below),
+// the decoder reads back to the same text.
+TEST_F(JsonTextTest, EveryDepthTheEncoderWritesDecodesBack)
+{
+    for (const int depth : {1, 32, 33, kMaxValueNesting, kMaxValueNesting + 1}) {
+        const int32_t map = NestedMaps(depth);
+        const std::string text = Encode(map);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '{'), std::min(depth, kMaxValueNesting)) << depth;
+        EXPECT_EQ(text.find("1.000000") != std::string::npos, depth <= kMaxValueNesting) << depth;
+        const int32_t again = Decode(text.c_str());
+        ASSERT_GE(again, 0) << depth;
+        // Past the bound the innermost map written holds "a": null, which decodes to no member.
+        std::string expected = text;
+        if (const size_t cut = expected.find("{ \"a\": null }"); cut != std::string::npos) expected.replace(cut, 13, "{ }");
+        EXPECT_EQ(expected.find("null"), std::string::npos) << depth;
+        EXPECT_EQ(Encode(again), expected) << depth;
+        g_DataStructures.mapPool.Destroy(map);
+        g_DataStructures.mapPool.Destroy(again);
+    }
 }
 
 }  // namespace

@@ -23,7 +23,9 @@
 #include "runner/instances/instance_geometry.h"
 #include "runner/rooms/game_save.h"
 #include "runner/rooms/game_save_record.h"
+#include "runner/rooms/room_render.h"
 #include "runner/rooms/room_switch.h"
+#include "runner/rooms/view_update.h"
 
 namespace {
 
@@ -427,6 +429,50 @@ TEST_F(GameSaveTest, APortPastTheIntegerRangeLoadsToAScreenTheWindowCanHold)
     EXPECT_EQ(Room_Current()->views[0].portX, 2147483600);
     EXPECT_EQ(DeviceSetup_State().screenWidth, 16384);
     EXPECT_EQ(DeviceSetup_State().screenHeight, 240);
+}
+
+// Extreme ports and views come back from a saved game as saved, and the view update after the
+// load takes their extent without overflow.
+TEST_F(GameSaveTest, ExtremePortsFromASavedGameUpdateTheViewsWithoutOverflow)
+{
+    struct Case {
+        int32_t firstX, firstWidth, secondX, secondWidth;
+        float viewX, viewWidth;
+        float scaleX;  // 640 / the ports' extent
+    };
+    const Case cases[] = {
+        {2147483600, 100, 0, 0, 0.0f, 640.0f, 640.0f / float(2147483700LL - 999999)},  // the extent starts at 999999
+        {-2147483000, 100, 2147483000, 100, 1.0e30f, -5.0f, 640.0f / float(2147483100LL + 2147483000LL)},
+        {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX, -3.0e38f, 3.0e38f, 640.0f / float(2LL * INT32_MAX - INT32_MIN)},
+    };
+    for (const Case& c : cases) {
+        CGameRoom* room = Room_Current();
+        room->viewsEnabled = 1;
+        RoomView& first = room->views[0];
+        RoomView& second = room->views[1];
+        first.visible = 1;
+        first.portX = c.firstX;
+        first.portWidth = c.firstWidth;
+        first.portY = 0;
+        first.portHeight = 480;
+        first.viewX = c.viewX;
+        first.viewWidth = c.viewWidth;
+        second.visible = c.secondWidth != 0 ? 1 : 0;
+        second.portX = c.secondX;
+        second.portWidth = c.secondWidth;
+        second.portY = 0;
+        second.portHeight = 480;
+        const int32_t buffer = SaveNow();
+        first.portX = second.portX = 0;
+        ASSERT_TRUE(GameSave_LoadFromBuffer(buffer)) << c.firstX;
+        room = Room_Current();
+        EXPECT_EQ(room->views[0].portX, c.firstX);
+        EXPECT_EQ(room->views[1].portX, c.secondX);
+        EXPECT_EQ(room->views[0].viewX, float(Float_TruncateToInt32(c.viewX)));  // stored truncated
+        Room_UpdateViews(*room, 640, 480);
+        EXPECT_EQ(RoomRender_State().portScaleX, c.scaleX) << c.firstX;
+        EXPECT_EQ(RoomRender_State().portScaleY, 1.0f) << c.firstX;
+    }
 }
 
 TEST_F(GameSaveTest, ARoomWithPhysicsEndsTheGameWithItsErrorAndIsWrittenAllTheSame)

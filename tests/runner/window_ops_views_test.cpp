@@ -3,6 +3,12 @@
 // no view is drawn to the screen, and the mouse devices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "core/game_state.h"
 #include "graphics/device_setup.h"
 #include "graphics/graphics_state.h"
@@ -264,6 +270,59 @@ TEST_F(WindowViews, TheViewUpdateEntersTheVisibleViewsOfTheRoom)
     room.viewsEnabled = 0;
     Room_UpdateViews(room, 640, 480);
     EXPECT_EQ(table.activeCount, 0);
+}
+
+// Ports anywhere in the 32-bit range: the extent of the ports and the port scale are computed
+// without overflow (in 64 bits), and a window point maps through such a port to a room point.
+TEST_F(WindowViews, ExtremePortsAndViewsScaleWithoutOverflow)
+{
+    constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+    struct Port {
+        int32_t x, y, width, height;
+    };
+    struct Case {
+        std::vector<Port> ports;
+        float viewX, viewWidth;
+    };
+    const Case cases[] = {
+        {{{2147483600, 0, 100, 240}}, 0.0f, 640.0f},
+        {{{-2147483000, 0, 100, 100}, {2147483000, 0, 100, 100}}, 0.0f, 640.0f},
+        {{{kMax, kMax, kMax, kMax}}, 3.0e38f, 3.0e38f},
+        {{{kMin, kMin, kMin, kMin}}, -3.0e38f, -1.0f},
+        {{{kMin, 0, kMax, 480}, {kMax, kMin, kMax, kMax}}, std::numeric_limits<float>::infinity(), 640.0f},
+        {{{0, 0, kMin, kMin}, {kMax, kMax, 1, 1}}, std::numeric_limits<float>::quiet_NaN(), 0.0f},
+    };
+    room.viewsEnabled = 1;
+    for (const Case& c : cases) {
+        for (RoomView& view : room.views) view.visible = 0;
+        int64_t left = 999999, top = 999999, right = -999999, bottom = -999999;
+        for (size_t i = 0; i < c.ports.size(); ++i) {
+            RoomView& view = room.views[i];
+            const Port& port = c.ports[i];
+            view.visible = 1;
+            view.portX = port.x;
+            view.portY = port.y;
+            view.portWidth = port.width;
+            view.portHeight = port.height;
+            view.viewX = c.viewX;
+            view.viewWidth = c.viewWidth;
+            left = std::min<int64_t>(left, port.x);
+            top = std::min<int64_t>(top, port.y);
+            right = std::max<int64_t>(right, int64_t(port.x) + port.width);
+            bottom = std::max<int64_t>(bottom, int64_t(port.y) + port.height);
+        }
+        Room_UpdateViews(room, 640, 480);
+        const std::string name = std::to_string(c.ports[0].x) + "," + std::to_string(c.ports[0].width);
+        EXPECT_EQ(RoomRender_State().portScaleX, 640.0f / float(right - left)) << name;
+        EXPECT_EQ(RoomRender_State().portScaleY, 480.0f / float(bottom - top)) << name;
+        EXPECT_EQ(WindowViews_State().entries[0].portX, float(c.ports[0].x)) << name;
+        // A window point through each view: computed without a fault, whatever it gives.
+        for (size_t i = 0; i < c.ports.size(); ++i) {
+            for (const Point window : {Point{0, 0}, Point{639, 479}}) ToRoom(int32_t(i), window.x, window.y);
+            ToWindow(int32_t(i), 100.0f, 100.0f);
+        }
+        ThroughViews(320, 240);
+    }
 }
 
 }  // namespace

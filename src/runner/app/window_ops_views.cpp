@@ -1,6 +1,8 @@
 #include "runner/app/window_ops_views.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/float_to_int.h"
 #include "core/game_state.h"
@@ -56,6 +58,14 @@ void SurfacePixel(int32_t x, int32_t y, int32_t& px, int32_t& py)
 }
 
 bool UsesCameras() { return LoadState_Get().layerModelActive; }
+
+// A surface pixel relative to a port edge anywhere in the 32-bit range: the difference is taken in
+// 64 bits and kept within an int's range.
+int32_t PortRelative(int32_t pixel, float portEdge)
+{
+    const int64_t relative = int64_t(pixel) - Float_ToInt32Trunc(portEdge);
+    return int32_t(std::clamp<int64_t>(relative, INT32_MIN, INT32_MAX));
+}
 
 // The room position of surface pixel (px, py), relative to the entry's port, through the entry.
 void PortPixelToRoom(const WindowViewEntry& view, int32_t px, int32_t py, int32_t& outX, int32_t& outY)
@@ -144,8 +154,8 @@ bool View_WindowToRoom(int32_t index, int32_t x, int32_t y, int32_t& outX, int32
     if (view == nullptr || view->portWidth == 0.0f || view->portHeight == 0.0f) return false;
     int32_t px = 0, py = 0;
     SurfacePixel(x, y, px, py);
-    px -= Float_ToInt32Trunc(view->portX);
-    py -= Float_ToInt32Trunc(view->portY);
+    px = PortRelative(px, view->portX);
+    py = PortRelative(py, view->portY);
     PortPixelToRoom(*view, px, py, outX, outY);
     return true;
 }

@@ -35,17 +35,19 @@ void Room_UpdateViews(CGameRoom& room, int32_t targetWidth, int32_t targetHeight
         else if (CViewCamera* camera = view.cameraId != -1 ? Cameras().GetCamera(view.cameraId) : nullptr)
             ViewCamera_Update(*camera, room);
     }
-    int32_t left = 999999, top = 999999, right = -999999, bottom = -999999;
+    // Ports are any 32-bit values (a game file, a script, a saved game): their edges and the extent
+    // between them are taken in 64 bits, where every sum and difference of two of them fits.
+    int64_t left = 999999, top = 999999, right = -999999, bottom = -999999;
     for (int32_t i = 0; i < kRoomViewCount; ++i) {
         const RoomView& view = room.views[i];
         WindowView_Clear(i);
         if (!view.visible) continue;
         WindowView_Set(i, float(view.portX), float(view.portY), float(view.portWidth), float(view.portHeight), view.viewX,
                        view.viewY, view.viewWidth, view.viewHeight, view.angle, view.surfaceId, view.cameraId);
-        left = std::min(left, view.portX);
-        top = std::min(top, view.portY);
-        right = std::max(right, view.portX + view.portWidth);
-        bottom = std::max(bottom, view.portY + view.portHeight);
+        left = std::min<int64_t>(left, view.portX);
+        top = std::min<int64_t>(top, view.portY);
+        right = std::max(right, int64_t(view.portX) + view.portWidth);
+        bottom = std::max(bottom, int64_t(view.portY) + view.portHeight);
     }
     RoomRenderState& state = RoomRender_State();
     state.portScaleX = float(targetWidth) / float(right - left);

@@ -96,9 +96,18 @@ TEST(SaveFile, ASavedGameLoadsBackInANewProcess)
     EXPECT_LT(bytes.size(), 2 * (text + 1));
     EXPECT_EQ(bytes.find_first_not_of('\0', text), std::string::npos) << "zeros after the text";
     EXPECT_NE(bytes.find("level 3 complete=\"1.000000\""), std::string::npos) << bytes.substr(0, text);
+    // A hostile window width in the file (same length, so the buffer's layout holds) is brought
+    // within what the display allows when loaded.
+    std::string edited = bytes;
+    const size_t width = edited.find("window width=\"1920.000000\"");
+    ASSERT_NE(width, std::string::npos) << bytes.substr(0, text);
+    edited.replace(width, 27, "window width=\"99999999999\"");
+    std::ofstream(files[0], std::ios::binary) << edited;
 
     ExpectInGameChild([](GameChild& game) {
         if (!Loaded(game)) return;
+        game.CheckEqual(Global_Real(global::game_window_width), 1920.0, "a saved width of 1e11 with no display");
+        game.CheckEqual(Global_Real(global::game_window_height), 1080.0, "the height that follows it");
         game.CheckEqual(Cell_ElementReal(Global_Cell(global::chap_room), Element2(1, 3)), 1.0, "chap_room 1,3");
         game.CheckEqual(Cell_ElementReal(Global_Cell(global::chap_room), Element2(1, 2)), 0.0, "chap_room 1,2");
         game.CheckEqual(Cell_ElementReal(Global_Cell(global::best_time), Element2(2, 4)), 12.5, "best_time 2,4");

@@ -54,9 +54,9 @@ TEST(LevelBadInput, HugeCountsReadABoundedNumberOfItems)
                    .Real("max enemy", "max enemy 0,0", 12000)
                    .Real("max path", "max path 0,0", 1e300)
                    .Build());
-    EXPECT_EQ(world.created.size(), 10000u);
+    EXPECT_EQ(world.created.size(), 920u);  // the wall editor's grid: 40 x 23 cells
     const auto records = world.ControllerOf(0);
-    EXPECT_EQ(records.num, 10001);  // 10000 enemies and one path
+    EXPECT_EQ(records.num, 921);  // 920 enemies and one path
     EXPECT_EQ(records.lists.at("wall_type").back(), 57);
 }
 

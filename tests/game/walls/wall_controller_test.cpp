@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/error_report.h"
 #include "game/game_child.h"
+#include "game/level_reader/level_text.h"
+#include "runner/event_test_support.h"
+#include "runner/runner_test_support.h"
 #include "wall_world.h"
 
 namespace {
@@ -70,14 +74,62 @@ TEST(WallController, AlarmZeroRemovesAControllerWithoutWalls)
     EXPECT_EQ(world.Count(obj::obj_wall_controller), 0);
 }
 
-TEST(WallController, AWallOutsideTheGridIsAnArrayError)
+// A wall whose own cell lies off the grid (a hand-edited or shared level) is filed nowhere, with a
+// line in the debug output; its count follows its type, the walls beside it are filed as ever and
+// the level goes on.
+TEST(WallController, AWallOutsideTheGridIsNotFiledAndTheLevelGoesOn)
 {
-    for (const Wall& wall : {Wall{-40, 100, 33}, Wall{100, 700, 33}, Wall{660, 100, 33}}) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const Wall offGrid[] = {
+        {-40, 100, 33},  {100, 700, 33},        {660, 100, 33},  {5000, 100, 33},  {-100, 100, 33},
+        {100, 2000, 33}, {1e300, 100, 33},      {inf, 100, 33},  {100, -inf, 33},  {2147483648.0, 100, 33},
+        {std::nan(""), 100, 33}, {624, 100, 33},  // 624 / 32 rounds to column 20, one past the last
+        {100, 5000, 100},                         // an enemy: not counted, off the grid or not
+    };
+    for (const Wall& wall : offGrid) {
         WallWorld world;
         event_test::ErrorsReturn errorsReturn;
-        world.Add(wall);
+        runner_test::ConsoleCapture console;
+        const int outside = world.Add(wall);
+        const int middle = world.Add({320, 240, 1});
         ksl_Object_obj_wall_controller_Alarm_0(world.controller, world.controller);
-        EXPECT_TRUE(Error_Occurred()) << wall.x << "," << wall.y;
+        EXPECT_FALSE(Error_Occurred()) << wall.x << "," << wall.y << ": " << Error_LastText();
+        EXPECT_TRUE(CellsHolding(world, outside).empty()) << wall.x << "," << wall.y;
+        EXPECT_EQ(CellsHolding(world, middle), Block(8, 12, 6, 10)) << wall.x << "," << wall.y;
+        EXPECT_EQ(world.Var(slot::active_walls), wall.type < 100 ? 2 : 1) << wall.x << "," << wall.y;
+        EXPECT_TRUE(console.Contains("obj_wall_controller: wall 0 at (")) << wall.x << "," << wall.y << ": " << console.Text();
+        EXPECT_FALSE(console.Contains("wall 1 at")) << console.Text();
+        world.SetState("active");
+        for (int step = 0; step < 40; ++step) world.Step();
+        EXPECT_FALSE(Error_Occurred()) << wall.x << "," << wall.y << ": " << Error_LastText();
+        EXPECT_EQ(world.Count(obj::obj_wall_controller), 1);
+    }
+}
+
+// The same through the level reader: a level file of one square wall off the room, beside one in it.
+TEST(WallController, AnOffGridWallFromALevelFileIsNotFiled)
+{
+    for (const char* x : {"5000", "-100", "1e300", "1e999", "2147483648", "nan"}) {
+        WallWorld world;
+        event_test::ErrorsReturn errorsReturn;
+        runner_test::ConsoleCapture console;
+        world.world.Read(level_kit::LevelText()
+                             .Real("max wall", "max wall 0,0", 2)
+                             .Text("x wall 0,0", "0", x)
+                             .Real("y wall 0,0", "0", 100)
+                             .Real("wall type 0,0", "0", 0)
+                             .Real("x wall 0,0", "1", 320)
+                             .Real("y wall 0,0", "1", 240)
+                             .Real("wall type 0,0", "1", 0)
+                             .Build());
+        ASSERT_EQ(world.world.Layers().size(), 1u) << x;
+        CInstance* layer = Instance_FindById(int32_t(world.world.ControllerOf(0).id));
+        ASSERT_NE(layer, nullptr) << x;
+        ksl_Object_obj_wall_controller_Alarm_0(layer, layer);
+        EXPECT_FALSE(Error_Occurred()) << x << ": " << Error_LastText();
+        EXPECT_EQ(Cell_Real(Self_Cell(layer, slot::active_walls)), 2) << x;
+        // "nan" reads as 0 (in the grid); every other text lies off it.
+        EXPECT_EQ(console.Contains("obj_wall_controller: wall 0 at ("), std::string(x) != "nan") << x << ": " << console.Text();
     }
 }
 
