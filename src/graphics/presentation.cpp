@@ -2,14 +2,33 @@
 
 #include "graphics/gpu_state_cache.h"
 #include "graphics/graphics_device.h"
+#include "graphics/shaders.h"
 #include "graphics/surface.h"
+#include "graphics/texture_objects.h"
 #include "graphics/texture_table.h"
+#include "graphics/transform_stack.h"
 
 namespace {
 
 // The states the copy is drawn without, each off in the cache's own codes.
 constexpr RenderStateIndex kStatesOff[] = {kRsCullMode, kRsDepthTest, kRsLighting, kRsFog,
                                            kRsAlphaBlending, kRsAlphaTest, kRsStencilTest};
+
+// The copy as a blit where it covers the back buffer one texel to a pixel (the device checks that
+// the quad would land so and change nothing); false when the quad is to be drawn.
+bool CopyOverWholeBackBuffer(int32_t surface, int32_t x, int32_t y, const PicturePlacement& place)
+{
+    const TextureTableEntry* entry = Texture_Entry(Surface_GetTexture(surface));
+    const int32_t sw = Surface_GetWidth(surface), sh = Surface_GetHeight(surface);
+    if (entry == nullptr || entry->width != sw || entry->height != sh || Shader_ChangePending()) return false;
+    if (x != 0 || y != 0 || place.left != 0.0f || place.top != 0.0f || place.right != float(sw) ||
+        place.bottom != float(sh))
+        return false;
+    GRTexture_EnsureCreated(entry->texture);
+    const GRTexture* texture = GRTexture_Get(entry->texture);
+    return texture != nullptr && texture->deviceTexture != 0 &&
+           Graphics_Device().CopyOverBackBuffer(texture->deviceTexture, Transform_State().depth);
+}
 
 }  // namespace
 
@@ -41,6 +60,10 @@ void AppSurface_DrawToWindow(int32_t surface, int32_t x, int32_t y, int32_t widt
         for (RenderStateIndex state : kStatesOff) Graphics_Device().SendRenderState(state, GpuState_DeviceValue(state, 0));
     }
     const PicturePlacement place = Picture_Place(sw, sh, float(width), float(height), keepAspect);
+    if (CopyOverWholeBackBuffer(surface, x, y, place)) {
+        if (setStates) g_GPUStates.FlushAll();
+        return;
+    }
     Surface_DrawStretched(surface, float(x) + place.left, float(y) + place.top, place.right - place.left,
                           place.bottom - place.top, 0xFFFFFF, 1.0f);
     GraphicsFlush();
