@@ -4,7 +4,9 @@
 // program: a texture's framebuffer cleared, the back buffer cleared, and one quad drawing the texture
 // over the whole back buffer. Both are drawn in the same iterations, in turn (support/frame_pairs.h),
 // on the device's back buffer, with the window single-sampled and with the 4 samples the game asks
-// for. Offscreen there is no window to present to, so neither side presents.
+// for. Offscreen there is no window to present to, so neither side presents. The raw frame keeps
+// the window's clear and draws the copy as a quad, as the room's frame did before it learned that
+// the copy hides the clear and that a single-sampled window takes the copy as a blit.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

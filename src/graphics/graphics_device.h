@@ -136,6 +136,10 @@ public:
     // texture, would land on the back buffer's pixels one for one and write them unchanged with the
     // states the device holds; false, and nothing done, otherwise (the quad is then drawn).
     virtual bool CopyOverBackBuffer(uint32_t, float) { return false; }
+    // Whether that quad would replace every pixel of the back buffer (every sample of a
+    // multisampled one) with its texel, unchanged; with `statesSwitchedOff`, as it would once
+    // culling, depth and stencil tests, lighting, fog, blending and the alpha test are off.
+    virtual bool CopyReplacesBackBuffer(uint32_t, float, bool) { return false; }
 
 
     // Draws `count` vertices of the batcher's layout `vertexSize` (16, 24 or 36 bytes) as primitive

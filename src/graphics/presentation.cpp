@@ -14,20 +14,25 @@ namespace {
 constexpr RenderStateIndex kStatesOff[] = {kRsCullMode, kRsDepthTest, kRsLighting, kRsFog,
                                            kRsAlphaBlending, kRsAlphaTest, kRsStencilTest};
 
-// The copy as a blit where it covers the back buffer one texel to a pixel (the device checks that
-// the quad would land so and change nothing); false when the quad is to be drawn.
-bool CopyOverWholeBackBuffer(int32_t surface, int32_t x, int32_t y, const PicturePlacement& place)
+// The surface's device texture when the copy puts it over the window one texel to a pixel, from
+// the window's corner; 0 otherwise.
+uint32_t TexelForPixelTexture(int32_t surface, int32_t x, int32_t y, const PicturePlacement& place)
 {
     const TextureTableEntry* entry = Texture_Entry(Surface_GetTexture(surface));
     const int32_t sw = Surface_GetWidth(surface), sh = Surface_GetHeight(surface);
-    if (entry == nullptr || entry->width != sw || entry->height != sh || Shader_ChangePending()) return false;
+    if (entry == nullptr || entry->width != sw || entry->height != sh || Shader_ChangePending()) return 0;
     if (x != 0 || y != 0 || place.left != 0.0f || place.top != 0.0f || place.right != float(sw) ||
         place.bottom != float(sh))
-        return false;
+        return 0;
     GRTexture_EnsureCreated(entry->texture);
     const GRTexture* texture = GRTexture_Get(entry->texture);
-    return texture != nullptr && texture->deviceTexture != 0 &&
-           Graphics_Device().CopyOverBackBuffer(texture->deviceTexture, Transform_State().depth);
+    return texture != nullptr ? texture->deviceTexture : 0;
+}
+
+PicturePlacement SurfacePlace(int32_t surface, int32_t width, int32_t height, bool keepAspect)
+{
+    return Picture_Place(float(Surface_GetWidth(surface)), float(Surface_GetHeight(surface)), float(width),
+                         float(height), keepAspect);
 }
 
 }  // namespace
@@ -54,13 +59,12 @@ void AppSurface_DrawToWindow(int32_t surface, int32_t x, int32_t y, int32_t widt
 {
     GraphicsFlush();
     if (Texture_GetDeviceTexture(Surface_GetTexture(surface)) == kNoTexture) return;
-    const float sw = float(Surface_GetWidth(surface));
-    const float sh = float(Surface_GetHeight(surface));
     if (setStates) {
         for (RenderStateIndex state : kStatesOff) Graphics_Device().SendRenderState(state, GpuState_DeviceValue(state, 0));
     }
-    const PicturePlacement place = Picture_Place(sw, sh, float(width), float(height), keepAspect);
-    if (CopyOverWholeBackBuffer(surface, x, y, place)) {
+    const PicturePlacement place = SurfacePlace(surface, width, height, keepAspect);
+    const uint32_t whole = TexelForPixelTexture(surface, x, y, place);
+    if (whole != 0 && Graphics_Device().CopyOverBackBuffer(whole, Transform_State().depth)) {
         if (setStates) g_GPUStates.FlushAll();
         return;
     }
@@ -68,4 +72,13 @@ void AppSurface_DrawToWindow(int32_t surface, int32_t x, int32_t y, int32_t widt
                           place.bottom - place.top, 0xFFFFFF, 1.0f);
     GraphicsFlush();
     if (setStates) g_GPUStates.FlushAll();
+}
+
+bool AppSurface_CopyReplacesWindow(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
+                                   bool keepAspect)
+{
+    GraphicsFlush();
+    if (Texture_GetDeviceTexture(Surface_GetTexture(surface)) == kNoTexture) return false;
+    const uint32_t whole = TexelForPixelTexture(surface, x, y, SurfacePlace(surface, width, height, keepAspect));
+    return whole != 0 && Graphics_Device().CopyReplacesBackBuffer(whole, Transform_State().depth, true);
 }

@@ -65,6 +65,7 @@ public:
     // A blit, where the copy's quad would change nothing of the texture's pixels
     // (gl_back_buffer_copy.cpp).
     bool CopyOverBackBuffer(uint32_t texture, float z) override;
+    bool CopyReplacesBackBuffer(uint32_t texture, float z, bool statesSwitchedOff) override;
     // The device texture on a slot (0 on slot 0: the back buffer).
     uint32_t RenderTarget(int32_t slot) const { return m_targets[slot]; }
 
