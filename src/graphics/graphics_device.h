@@ -131,6 +131,15 @@ public:
     // inside both); false when it cannot.
     virtual bool CopyTexture(uint32_t destination, int32_t dx, int32_t dy, uint32_t source, int32_t sx, int32_t sy,
                              int32_t width, int32_t height) = 0;
+    // Puts a texture over the whole back buffer texel for texel, when it is the back buffer's size
+    // and the quad from (0, 0) to the back buffer's size at depth z, white, textured with the whole
+    // texture, would land on the back buffer's pixels one for one and write them unchanged with the
+    // states the device holds; false, and nothing done, otherwise (the quad is then drawn).
+    virtual bool CopyOverBackBuffer(uint32_t, float) { return false; }
+    // Whether that quad would replace every pixel of the back buffer (every sample of a
+    // multisampled one) with its texel, unchanged; with `statesSwitchedOff`, as it would once
+    // culling, depth and stencil tests, lighting, fog, blending and the alpha test are off.
+    virtual bool CopyReplacesBackBuffer(uint32_t, float, bool) { return false; }
 
 
     // Draws `count` vertices of the batcher's layout `vertexSize` (16, 24 or 36 bytes) as primitive

@@ -19,3 +19,8 @@ PicturePlacement Picture_Place(float sourceWidth, float sourceHeight, float widt
 // every cached state is sent again afterwards. Nothing when the surface has no texture.
 void AppSurface_DrawToWindow(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height, bool keepAspect,
                              bool setStates);
+// Whether AppSurface_DrawToWindow with the same arguments and `setStates`, called with nothing
+// drawn in between, would replace every pixel of the back buffer: a clear of the window just
+// before it would show nowhere.
+bool AppSurface_CopyReplacesWindow(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
+                                   bool keepAspect);

@@ -3,6 +3,7 @@
 // replace the window's.
 #include <gtest/gtest.h>
 
+#include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/draw_state.h"
 #include "graphics/gpu_state_cache.h"
@@ -97,6 +98,43 @@ TEST_F(Presentation, WithTheStatesSetTheSurfaceReplacesTheWindowInsteadOfBlendin
     // The cached states reach the device again afterwards.
     EXPECT_FALSE(g_GPUStates.AnyDirty());
     EXPECT_EQ(g_GPUStates.DeviceRenderState(kRsAlphaBlending), 1u);
+}
+
+// A surface of the window's size, one texel to a pixel, is put over the window unchanged; where the
+// states or the view the game left would change what the copy's quad writes, the quad's result
+// stays (a red surface with a green square at its top-left corner, over a blue window).
+TEST_F(Presentation, ACopyOneTexelToAPixelShowsTheSurfaceAsTheQuadWould)
+{
+    constexpr uint32_t kShownGreen = 0x0000FF00, kShownBlack = 0x00000000;
+    struct Case {
+        const char* name;
+        void (*leave)();   // what the game leaves set before the copy
+        uint32_t topLeft, bottomRight;   // shown at (2, 2) and (60, 40)
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, kShownGreen, kShownRed},
+        {"red not written", [] { g_GPUStates.SetRenderState(kRsColourWriteMask, 0xE); }, kShownGreen, kShownBlack},
+        {"view 16 pixels to the right", [] { GR_D3D_SetView(16, 0, 64, 48, 0); }, kShownRed, kShownBlue},
+        {"view turned over", [] { GR_D3D_SetView(0, 48, 64, -48, 0); }, kShownRed, kShownRed},
+    };
+    Start(64, 48);
+    const int32_t surface = RedSurface(64, 48);
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    GR_D3D_SetViewport(0, 0, 8, 8);
+    Draw_Clear(0x00FF00);
+    ASSERT_TRUE(Surface_ResetTarget());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_GPUStates.SetDefaults();
+        GR_D3D_SetViewport(0, 0, 64, 48);
+        GR_D3D_SetView(0, 0, 64, 48, 0);
+        Draw_Clear(kWindowBlue);
+        c.leave();
+        AppSurface_DrawToWindow(surface, 0, 0, 64, 48, false, true);
+        const pixel_test::Frame frame = pixel_test::ReadFrame();
+        EXPECT_TRUE(PixelIs(frame, 2, 2, c.topLeft));
+        EXPECT_TRUE(PixelIs(frame, 60, 40, c.bottomRight));
+    }
 }
 
 TEST_F(Presentation, ASurfaceThatDoesNotExistDrawsNothing)

@@ -238,6 +238,33 @@ TEST_F(AppSurfaceFrameTest, AResizedSurfaceIsLetterboxedAndItsPlaceReadBackByApp
     position.Release();
 }
 
+// The window's clear before Post-Draw: it shows in the bars beside a letterboxed copy, and a copy
+// that covers the window leaves none of it (the window was black before each frame).
+TEST_F(AppSurfaceFrameTest, TheWindowsClearShowsWhereTheCopyLeavesTheWindowUncovered)
+{
+    ASSERT_TRUE(LoadRoom({{DrawEvent::Draw, [](CInstance* self) { Square(self->x, self->y, 0xFF0000); }}}));
+    world.room.width = 32;
+    world.room.height = 32;
+    world.room.clearDisplay = 1;
+    world.Make(0, 0, 0);
+    Window_SetColour(0xFF0000);   // blue window colour
+    Draw_Clear(0x000000);
+    Room_Draw();
+    pixel_test::Frame frame = Drawn();
+    EXPECT_EQ(Rgb(frame, 0, 47), kGreen & 0xFFFFFFu) << "the copy covers the window";
+    EXPECT_EQ(Rgb(frame, 63, 0), kGreen & 0xFFFFFFu) << "the copy covers the window";
+
+    DeviceSetup_State().keepAspectRatio = true;
+    Resize(32, 32);
+    Draw_Clear(0x000000);
+    Room_Draw();
+    frame = Drawn();
+    EXPECT_EQ(Rgb(frame, 7, 24), kBlue & 0xFFFFFFu) << "left bar";
+    EXPECT_TRUE(pixel_test::PixelIs(frame, 8, 47, kGreen));
+    EXPECT_EQ(Rgb(frame, 56, 24), kBlue & 0xFFFFFFu) << "right bar";
+    Window_SetColour(0x000000);
+}
+
 TEST_F(AppSurfaceFrameTest, TheGuiPassDrawsOverTheCopyInGuiSpaceFittedToTheSurfacesRectangle)
 {
     DeviceSetup_State().keepAspectRatio = true;

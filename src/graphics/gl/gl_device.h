@@ -62,6 +62,10 @@ public:
     bool ReadTexture(uint32_t texture, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) override;
     bool CopyTexture(uint32_t destination, int32_t dx, int32_t dy, uint32_t source, int32_t sx, int32_t sy,
                      int32_t width, int32_t height) override;
+    // A blit, where the copy's quad would change nothing of the texture's pixels
+    // (gl_back_buffer_copy.cpp).
+    bool CopyOverBackBuffer(uint32_t texture, float z) override;
+    bool CopyReplacesBackBuffer(uint32_t texture, float z, bool statesSwitchedOff) override;
     // The device texture on a slot (0 on slot 0: the back buffer).
     uint32_t RenderTarget(int32_t slot) const { return m_targets[slot]; }
 

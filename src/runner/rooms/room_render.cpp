@@ -181,6 +181,38 @@ void DrawView(CGameRoom& room, const RoomView& view)
     }
 }
 
+// Whether a Post-Draw handler would run: some drawable instance's object has one.
+bool AnyPostDrawHandler(CGameRoom& room)
+{
+    constexpr int32_t type = EventType::Draw, number = DrawEvent::PostDraw;
+    if (NoObjectHasEvent(room, type, number)) return false;
+    bool any = false;
+    auto look = [&any](CInstance* instance) { any = any || (HasEvent(*instance, type, number) && Drawable(*instance)); };
+    if (Room_HasLayers(room)) {
+        Room_ForEachLayerInstance(room, type, number, look);
+        return any;
+    }
+    for (CInstance* instance = room.activeInstances.last; instance != nullptr && !any; instance = instance->previous)
+        look(instance);
+    return any;
+}
+
+// The window's clear owed before Post-Draw. When no Post-Draw handler runs and the copy of the
+// application surface that follows replaces every pixel, the colour would show nowhere: only the
+// depth and stencil are cleared. On a software renderer a 1920 x 1080 window's colour clear is a
+// tenth of an empty frame, a quarter with 4 samples.
+void ClearWindowBeforePostDraw(CGameRoom& room, bool intoSurface, bool keepAspect)
+{
+    const DeviceSetupState& setup = DeviceSetup_State();
+    const bool copyReplaces = intoSurface && g_GameState.applicationSurfaceAutoDraw != 0 &&
+                              Surfaces_State().stack.empty() &&
+                              !AnyPostDrawHandler(room) &&
+                              AppSurface_CopyReplacesWindow(g_GameState.applicationSurface, 0, 0,
+                                                            setup.backBufferWidth, setup.backBufferHeight, keepAspect);
+    if (copyReplaces) GR_D3D_Clear(Window_GetColour() & 0xFFFFFF, 1.0f, 0, kClearDepth | kClearStencil);
+    else Draw_Clear(Window_GetColour());
+}
+
 }  // namespace
 
 RoomRenderState& RoomRender_State() { return g_render; }
@@ -239,7 +271,7 @@ void Room_Draw()
     GR_D3D_SetView(0.0f, 0.0f, float(windowWidth), float(windowHeight), 0.0f);
     const float savedScaleX = g_render.portScaleX, savedScaleY = g_render.portScaleY;
     g_render.portScaleX = g_render.portScaleY = 1.0f;
-    if (clearOwed) Draw_Clear(Window_GetColour());
+    if (clearOwed) ClearWindowBeforePostDraw(*room, intoSurface, setup.keepAspectRatio);
     Room_PerformDrawEvent(*room, window, EventType::Draw, DrawEvent::PostDraw);
     g_render.portScaleX = savedScaleX;
     g_render.portScaleY = savedScaleY;

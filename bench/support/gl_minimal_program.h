@@ -1,0 +1,56 @@
+// A GL program of the benchmarks' own, the floor of drawing textured quads on this GL: it places the
+// vertex (u_scale maps pixels to clip space) and multiplies its colour by the texel. Header-only.
+#pragma once
+
+#include <utility>
+
+#include "graphics/gl/gl_calls.h"
+
+namespace bench {
+
+// A program that only places the vertex and multiplies its colour by the texel.
+inline constexpr const char* kMinimalVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_colour;
+layout(location = 2) in vec2 a_texcoord;
+uniform vec4 u_scale;
+out vec4 v_colour;
+out vec2 v_texcoord;
+void main()
+{
+    gl_Position = vec4(a_position.xy * u_scale.xy - 1.0, 0.0, 1.0);
+    v_colour = a_colour;
+    v_texcoord = a_texcoord;
+}
+)";
+inline constexpr const char* kMinimalFragmentShader = R"(#version 330 core
+in vec4 v_colour;
+in vec2 v_texcoord;
+uniform sampler2D u_texture;
+out vec4 o_colour;
+void main() { o_colour = v_colour * texture(u_texture, v_texcoord); }
+)";
+
+// 0 when it does not build.
+inline GLuint MinimalProgram()
+{
+    const GLuint program = glCreateProgram();
+    for (const auto& [stage, source] : {std::pair{GL_VERTEX_SHADER, kMinimalVertexShader},
+                                        std::pair{GL_FRAGMENT_SHADER, kMinimalFragmentShader}}) {
+        const GLuint shader = glCreateShader(stage);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace bench

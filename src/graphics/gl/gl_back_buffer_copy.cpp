@@ -1,0 +1,65 @@
+// The application surface's copy to the window as a blit. On a software renderer the copy's quad
+// costs a shaded, textured fragment for every pixel of the window (most of an empty frame at
+// 1920 x 1080); a blit only moves the pixels. The blit stands in for the quad only where the quad
+// would write every texel unchanged onto the pixel under it: a quad corner-to-corner over the whole
+// back buffer, one texel to a pixel, not mirrored, not clipped, and nothing between the texel and
+// the pixel (no program of the game's, no blending, tests, fog, lighting or write mask). Such a
+// quad also replaces every pixel and sample the back buffer had, so a clear of the window just
+// before it shows nowhere.
+#include <cmath>
+
+#include "graphics/gl/gl_device.h"
+
+namespace {
+
+// How far from a pixel corner a quad corner may land: far less than the half pixel to any pixel
+// centre, so the same pixels are covered, each sampling its own texel.
+constexpr float kCornerTolerance = 1.0f / 1024.0f;
+
+}  // namespace
+
+bool GlGraphicsDevice::CopyReplacesBackBuffer(uint32_t texture, float z, bool statesSwitchedOff)
+{
+    if (!m_initialised || m_userRecord != nullptr) return false;
+    for (uint32_t target : m_targets)
+        if (target != 0) return false;
+    if ((m_states[kRsColourWriteMask] & 0xF) != 0xF || m_states[kRsFillMode] == 1 || m_states[kRsFillMode] == 2)
+        return false;
+    if (!statesSwitchedOff && (m_states[kRsAlphaBlending] || m_states[kRsDepthTest] || m_states[kRsStencilTest] ||
+                               m_states[kRsCullMode] == 2 || m_states[kRsCullMode] == 3 || m_fixed.alphaTest ||
+                               m_fixed.fog || m_fixed.lighting))
+        return false;
+    if (m_viewport[0] != 0 || m_viewport[1] != 0 || m_viewport[2] != m_width || m_viewport[3] != m_height) return false;
+    const auto found = m_textures.find(texture);
+    if (found == m_textures.end()) return false;
+    const GlTexture& t = found->second;
+    if (t.format != TextureFormat::Argb8888 || t.width != m_width || t.height != m_height) return false;
+
+    // Each corner of the quad must land on the same corner of the back buffer, in front of the eye
+    // and within the depth range.
+    float transform[16];
+    UploadTransform(transform);
+    const float w = float(m_width), h = float(m_height);
+    const float corners[4][2] = {{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}};
+    for (const auto& corner : corners) {
+        float clip[4];
+        for (int column = 0; column < 4; ++column)
+            clip[column] = corner[0] * transform[column] + corner[1] * transform[4 + column] +
+                           z * transform[8 + column] + transform[12 + column];
+        if (!(clip[3] > 0.0f) || std::fabs(clip[3] - 1.0f) > 1e-6f || std::fabs(clip[2]) > clip[3]) return false;
+        const float x = (clip[0] / clip[3] + 1.0f) * 0.5f * w, y = (clip[1] / clip[3] + 1.0f) * 0.5f * h;
+        if (std::fabs(x - corner[0]) > kCornerTolerance || std::fabs(y - corner[1]) > kCornerTolerance) return false;
+    }
+    return true;
+}
+
+bool GlGraphicsDevice::CopyOverBackBuffer(uint32_t texture, float z)
+{
+    // Into a multisampled back buffer this GL's blit cost what the quad costs: the quad is kept.
+    if (m_samples != 0 || !CopyReplacesBackBuffer(texture, z, false)) return false;
+    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableFramebuffer(texture, m_textures[texture])));
+    GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameBuffer));
+    GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+    BindTargets();
+    return true;
+}
