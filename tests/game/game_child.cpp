@@ -28,6 +28,9 @@ namespace game_test {
 
 namespace {
 
+// The child whose body is running in this process, if any.
+GameChild* g_runningChild = nullptr;
+
 LoopbackAudioDevice& LoopbackDevice()
 {
     static LoopbackAudioDevice device;
@@ -129,11 +132,19 @@ void ExpectInGameChild(const std::function<void(GameChild&)>& body, ChildOptions
             FrameTick_SetWaiting(false);
             g_GameState.drawEnabled = options.drawsFrames ? 1 : 0;
             GameChild child;
+            g_runningChild = &child;
             body(child);
+            g_runningChild = nullptr;
             std::fflush(stderr);
             std::_Exit(child.failures > 99 ? 99 : child.failures);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+void ReportFixtureFault(const std::string& what)
+{
+    if (g_runningChild) g_runningChild->Check(false, "fixture: " + what);
+    else ADD_FAILURE() << "fixture: " << what;
 }
 
 }  // namespace game_test

@@ -55,8 +55,12 @@ private:
 CInstance* EnterIntro(GameChild& game);
 
 // How a child runs its frames. Frames never wait for the frame clock (a room at 60 steps per
-// second runs as fast as the machine allows), and the room is drawn only in a child that reads the
-// frame's drawing back; draw events run into a surface of the test's own either way.
+// second runs as fast as the machine allows). Without drawsFrames a frame skips the room's whole
+// draw pass: no Pre-Draw, Draw, Draw GUI or Post-Draw event runs in it, so what the game does in
+// those events does not happen (a flash growing and ending, a dot removing itself, a fade, a
+// surface made again, a room change asked for there); a test that reads what one draw event draws
+// runs that event itself into a surface of its own. A test that needs the frames' draw events, or
+// reads what a frame drew, sets drawsFrames, and every frame of its child is then rendered.
 struct ChildOptions {
     bool drawsFrames = false;
 };
@@ -64,6 +68,10 @@ struct ChildOptions {
 // Starts the game in a child process, runs body on it there and expects the child to end
 // without a failure.
 void ExpectInGameChild(const std::function<void(GameChild&)>& body, ChildOptions options = {});
+
+// A fault in a test's own fixture (a level text asking for what the game ignores, for one): a
+// failure of the running game child, or of the current test outside one.
+void ReportFixtureFault(const std::string& what);
 
 // Runs the built-in function of that name with self as self and other; the tests use it for the
 // built-ins the game itself never calls (reading pixels of a surface, for one).

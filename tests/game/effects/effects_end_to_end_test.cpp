@@ -35,6 +35,32 @@ std::string RowLevel()
     return text.Build();
 }
 
+// The effects' lifetimes in frames, from their own events in a room of 60 steps a second, where
+// repeat_step runs an effect's step twice a frame (its begin step and its normal step).
+constexpr int kStepsPerFrame = 2;
+// obj_wallFade counts its steps from 0 and destroys itself in the step whose count equals the last
+// palette entry's step, 10 entries of `number` (4) steps: 40. Made in the frame's normal step (the
+// wall controller paints there), it steps from the next frame on, so the step counting 40 is the
+// begin step of frame 40 / 2 + 1 after it; its alarm 0 of 22 frames comes later.
+constexpr int kWallFadeLastStep = 10 * 4;
+constexpr int kWallFadeFrames = kWallFadeLastStep / kStepsPerFrame + 1;
+// obj_flashCircle grows its ring by grow2Rate (0.7) at the end of each draw and destroys itself in
+// the draw after which the ring is past grow2Max (6); the paint leaves both at their create values
+// (it sets growRate 1 and growMax 7, which end only a bullet's flash). It draws from its first frame.
+constexpr int FlashCircleDraws()
+{
+    int draws = 1;
+    double ring = 0.7;
+    while (!(ring > 6.0)) {
+        ring += 0.7;
+        ++draws;
+    }
+    return draws;
+}
+// Seen after every frame but the one whose draw destroys it.
+constexpr int kFlashCircleFrames = FlashCircleDraws() - 1;
+static_assert(kWallFadeFrames == 21 && kFlashCircleFrames == 8);
+
 // Each effect instance's first and last frame present.
 struct Lifetime {
     int first = -1;
@@ -80,19 +106,19 @@ TEST(EffectsEndToEnd, PaintingWallsInPlayLeavesEffectsThatEndOnTheirSchedules)
             }
             CallNamed(any, "keyboard_key_release", kRight);
             game.Check(headX > 900.0, "the head was steered past the row: x " + std::to_string(headX));
-            // Each paint leaves one wall fade, present for 21 frames at 60; the circles' flashes
-            // grow from 0 to their growMax of 7, one per frame; each paint's burst gives 8 dots
-            // that keep full alpha for 5 frames before fading.
+            // Each paint leaves one wall fade and, on a circle, one flash, each present for its
+            // frames above; each paint's burst gives 8 dots that keep full alpha for 5 frames
+            // before fading.
             std::vector<int> paints;
             for (const auto& [id, life] : seen[obj::obj_wallFade]) {
                 paints.push_back(life.first);
-                game.CheckEqual(life.last - life.first + 1, 21, "frames a wall fade is present");
+                game.CheckEqual(life.last - life.first + 1, kWallFadeFrames, "frames a wall fade is present");
             }
             game.CheckEqual(int(paints.size()), 5, "wall fades: one per painted wall (3 squares, 2 circles)");
             std::map<int, int> flashesFrom, dotsFrom;
             for (const auto& [id, life] : seen[obj::obj_flashCircle]) {
                 ++flashesFrom[life.first];
-                game.CheckEqual(life.last - life.first + 1, 8, "frames a circle flash is present");
+                game.CheckEqual(life.last - life.first + 1, kFlashCircleFrames, "frames a circle flash is present");
             }
             for (const auto& [id, life] : seen[obj::obj_wallParticles]) {
                 ++dotsFrom[life.first];

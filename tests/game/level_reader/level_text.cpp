@@ -3,6 +3,7 @@
 #include "core/builtin_registry.h"
 #include "core/value_string.h"
 #include "io/ini_builtins.h"
+#include "game/game_child.h"
 #include "script/builtin_call.h"
 
 namespace level_kit {
@@ -56,6 +57,14 @@ bool IsVertical(Direction direction) { return direction == Direction::Up || dire
 
 }  // namespace
 
+bool ReaderTakesWallType(double type)
+{
+    // Below 3 every type is a full wall (0 the square, others the circles); above, the reader
+    // acts on the whole numbers 5 to 18.
+    if (type < 3.0) return true;
+    return type < 19.0 && static_cast<int>(type) >= 5;
+}
+
 std::string PairName(const char* prefix, int k, int g)
 {
     return prefix + std::to_string(k) + "," + std::to_string(g);
@@ -76,6 +85,21 @@ LevelText& LevelText::Text(const std::string& section, const std::string& key, c
 LevelText& LevelText::RoomType(int k, double type) { return Real("room type " + std::to_string(k), "0", type); }
 
 LevelText& LevelText::Walls(int k, int g, const std::vector<Item>& walls)
+{
+    std::vector<Item> taken;
+    for (const Item& wall : walls) {
+        if (!wall.hasType || ReaderTakesWallType(wall.type)) {
+            taken.push_back(wall);
+            continue;
+        }
+        game_test::ReportFixtureFault("a wall record of type " + std::to_string(wall.type) + " at (" +
+                                      std::to_string(wall.x) + ", " + std::to_string(wall.y) +
+                                      ") places nothing: the level reader ignores that type");
+    }
+    return AnyWalls(k, g, taken);
+}
+
+LevelText& LevelText::AnyWalls(int k, int g, const std::vector<Item>& walls)
 {
     Real("max wall", PairName("max wall ", k, g), static_cast<double>(walls.size()));
     for (size_t i = 0; i < walls.size(); ++i) {

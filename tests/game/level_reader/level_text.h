@@ -37,7 +37,11 @@ public:
     LevelText& Text(const std::string& section, const std::string& key, const std::string& value);
 
     LevelText& RoomType(int k, double type);
+    // A wall record whose type the level reader ignores (3, 4 and from 19 up: a stored code such as
+    // 33 is not a record type) is refused: left out, and reported as a failure of the test.
     LevelText& Walls(int k, int g, const std::vector<Item>& walls);
+    // The records as given, whatever their types: for the reader's own tests of the types it ignores.
+    LevelText& AnyWalls(int k, int g, const std::vector<Item>& walls);
     LevelText& Group(int k, int g, const GroupSettings& settings);
     LevelText& Enemies(int k, int g, const std::vector<Item>& enemies);
     // Up to `count` is written as the count; the positions follow.
@@ -59,6 +63,9 @@ private:
     };
     std::vector<Entry> m_entries;
 };
+
+// Whether the level reader places something for a wall record of this type.
+bool ReaderTakesWallType(double type);
 
 // "prefix" + k + "," + g.
 std::string PairName(const char* prefix, int k, int g);

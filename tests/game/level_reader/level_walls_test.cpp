@@ -1,5 +1,6 @@
 // Wall records and what each wall type makes of them: a wall entry with the group's settings, a
 // shorter entry, an instance created at once, or nothing.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -43,8 +44,12 @@ TEST_P(WallTypes, EachTypeMakesItsEntryOrInstance)
     const WallCase& c = GetParam();
     LevelWorld world;
     world.SetGlobal(global_slot::outline_walls, 9);
+    // The kit refuses in Walls exactly the types that make neither an entry nor an instance (type
+    // 17 makes its instance only in the hard and the co-op game).
+    const bool placesSomething = c.entry != Entry::None || c.creates.has_value() || c.type == 17;
+    EXPECT_EQ(!c.hasType || level_kit::ReaderTakesWallType(c.type), placesSomething) << "type " << c.type;
     world.Read(LevelText()
-                   .Walls(c.layer, 2, {Item{48, 64, c.type, c.hasType}})
+                   .AnyWalls(c.layer, 2, {Item{48, 64, c.type, c.hasType}})
                    .Group(c.layer, 2, kSettings)
                    .RoomType(c.layer, 4)
                    .Build());
@@ -102,6 +107,21 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{18, true, 15, Entry::Short, 18, 1, {}},
                       WallCase{15, true, 0, Entry::None, 0, 0, asset::obj_lethal_circle},
                       WallCase{17, true, 0, Entry::None, 0, 0, {}}));
+
+// A fixture that writes a stored code (33, the square's) as a record type would hold no wall; the
+// kit refuses the record and fails the test that asked for it.
+TEST(WallTypes, TheKitRefusesARecordTypeTheReaderIgnores)
+{
+    LevelWorld world;
+    static std::string built;
+    EXPECT_NONFATAL_FAILURE(built = LevelText().Walls(0, 0, {{1, 1, 33}, {64, 64, 0}}).Build(),
+                            "the level reader ignores that type");
+    world.Read(built);
+    const auto records = world.ControllerOf(0);
+    EXPECT_EQ(records.num, 1);
+    EXPECT_EQ(records.lists.at("xx"), std::vector<double>{64});
+    EXPECT_EQ(records.lists.at("wall_type"), std::vector<double>{33});
+}
 
 TEST(WallTypes, HardBodySetsHardModeAndLaterGhostRecordsBecomeHardBodies)
 {

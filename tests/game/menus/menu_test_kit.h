@@ -59,12 +59,24 @@ inline int Blue(uint32_t colour) { return int((colour >> 16) & 0xFFu); }
 // A band's pixels read back at once, as colours 0xBBGGRR (the game's colour values).
 class Block {
 public:
+    // Pixels of the band off the surface read 0, as surface_getpixel answers there.
     Block(int32_t surface, const Band& band) : m_band(band)
     {
-        const int width = band.right - band.left, height = band.bottom - band.top;
+        const int width = std::max(band.right - band.left, 0), height = std::max(band.bottom - band.top, 0);
+        m_colours.assign(size_t(width) * size_t(height), 0);
+        const int left = std::max(band.left, 0), top = std::max(band.top, 0);
+        const int right = std::min(band.right, int(Surface_GetWidth(surface)));
+        const int bottom = std::min(band.bottom, int(Surface_GetHeight(surface)));
+        if (right <= left || bottom <= top) return;
         const GRTextureHandle texture = Texture_GetDeviceTexture(Surface_GetTexture(surface));
-        for (const uint32_t p : GRTexture_ReadPixels(texture, band.left, band.top, width, height))
-            m_colours.push_back(((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16));
+        const std::vector<uint32_t> read = GRTexture_ReadPixels(texture, left, top, right - left, bottom - top);
+        if (read.size() != size_t(right - left) * size_t(bottom - top)) return;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = read[size_t(y - top) * size_t(right - left) + size_t(x - left)];
+                m_colours[size_t(y - band.top) * size_t(width) + size_t(x - band.left)] =
+                    ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+            }
     }
     uint32_t At(int x, int y) const
     {
@@ -126,20 +138,23 @@ public:
     }
     Block Read(const Band& band) const { return Block(int32_t(m_surface.Real()), band); }
     double Pixel(int x, int y) const { return game_test::CallNamed(m_any, "surface_getpixel", m_surface, x, y).Real(); }
-    // Pixels of exactly this colour in the band, every second one in each direction.
+    // Pixels of exactly this colour in the band, every second one in each direction (the band
+    // read back at once).
     int Count(const Band& band, double colour) const
     {
+        const Block block = Read(band);
         int count = 0;
         for (int y = band.top; y < band.bottom; y += 2)
-            for (int x = band.left; x < band.right; x += 2) count += Pixel(x, y) == colour ? 1 : 0;
+            for (int x = band.left; x < band.right; x += 2) count += double(block.At(x, y)) == colour ? 1 : 0;
         return count;
     }
     // Pixels that are not black in the band.
     int Lit(const Band& band) const
     {
+        const Block block = Read(band);
         int count = 0;
         for (int y = band.top; y < band.bottom; y += 2)
-            for (int x = band.left; x < band.right; x += 2) count += Pixel(x, y) != 0 ? 1 : 0;
+            for (int x = band.left; x < band.right; x += 2) count += block.At(x, y) != 0 ? 1 : 0;
         return count;
     }
 

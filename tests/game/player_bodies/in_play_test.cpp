@@ -36,7 +36,7 @@ constexpr int kHeldFrames = 30;
 
 constexpr double kHeadType = 5;
 constexpr double kPowerUpType = 7;
-constexpr double kSquareType = 33;
+constexpr double kSquareType = 0;   // record type 0: the square wall
 
 std::string AimMultiLevel()
 {

@@ -169,6 +169,58 @@ TEST(SeashellTurret, SpiralOf30AndAVolleyOf29)
     EXPECT_EQ(precisions.back().arguments[0], 64);
 }
 
+// The body: a line strip of five vertices square_length from the centre at rot, rot + 90, rot +
+// 180, rot + 270 and rot + 90 again (three sides of the square and a diagonal), turning 0.1 a draw.
+// Each mark of a volley: a new copy of snd_hum_2 at priority 3, not looping, its gain 0.3 over 1
+// ms, its pitch lowered from the last by 0.2 to 0.3 thirtieths.
+TEST(SeashellTurret, ItsBodyStripAndItsMarksHum)
+{
+    TurretWorld world(kFamily, 60);
+    CInstance* head = world.Body(obj::obj_player, 500, 200);
+    CInstance* shell = world.Make(asset::obj_seashell, 500, 500);
+    const double side = VarOf(shell, slot::square_length);
+    EXPECT_NEAR(side, std::sqrt(16.0 * 16.0 * 2), 1e-9) << "the corner of a square of side rad (32)";
+    SetVar(shell, slot::rot, 10);
+    world.ClearCalls();
+    ksl_Object_obj_seashell_Draw_0(shell, shell);
+    ASSERT_EQ(world.CallsTo("draw_primitive_begin").size(), 1u);
+    EXPECT_EQ(world.CallsTo("draw_primitive_begin")[0].arguments[0], 3) << "pr_linestrip";
+    const auto vertices = world.CallsTo("draw_vertex");
+    const double turns[] = {0, 90, 180, 270, 90};
+    ASSERT_EQ(vertices.size(), 5u);
+    for (size_t n = 0; n < 5; ++n) {
+        const double angle = (10 + turns[n]) * M_PI / 180;
+        EXPECT_NEAR(vertices[n].arguments[0], 500 + side * std::cos(angle), 1e-3) << "vertex " << n;
+        EXPECT_NEAR(vertices[n].arguments[1], 500 - side * std::sin(angle), 1e-3) << "vertex " << n;
+    }
+    EXPECT_EQ(world.CallsTo("draw_primitive_end").size(), 1u);
+    EXPECT_NEAR(VarOf(shell, slot::rot), 10.1, 1e-9);
+
+    world.ClearCalls();
+    double pitch = VarOf(shell, slot::pitch);
+    int marks = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const size_t before = world.CallsTo("audio_play_sound").size();
+        world.Frame();
+        const auto plays = world.CallsTo("audio_play_sound");
+        if (plays.size() == before) continue;
+        ASSERT_EQ(plays.size(), before + 1) << "one mark a step at most";
+        ++marks;
+        EXPECT_EQ(plays.back().arguments, (std::vector<double>{double(game_sound::snd_hum_2), 3, 0}));
+        const auto gains = world.CallsTo("audio_sound_gain");
+        const auto pitches = world.CallsTo("audio_sound_pitch");
+        ASSERT_FALSE(gains.empty());
+        ASSERT_FALSE(pitches.empty());
+        EXPECT_EQ(gains.back().arguments, (std::vector<double>{gains.back().arguments[0], 0.3, 1}));
+        const double drop = pitch - pitches.back().arguments[1];
+        EXPECT_GE(drop, 0.2 / 30 - 1e-9) << "mark " << marks;
+        EXPECT_LE(drop, 0.3 / 30 + 1e-9) << "mark " << marks;
+        pitch = pitches.back().arguments[1];
+    }
+    EXPECT_GT(marks, 5) << "a volley marks its points with the hum";
+    EXPECT_LT(head->y, 500) << "the body stayed in range";
+}
+
 TEST(BigShellTurret, WaitsHalfASecondAndReleases120TicksAtRisingSpeeds)
 {
     TurretWorld world(kFamily, 60);
