@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/error_report.h"
+#include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
@@ -171,9 +172,13 @@ void ChapterOneHubCoversTheScreen(GameChild& game, const std::string& fixture)
     game.RunFrames(5);
     CInstance* pause = game.Find(obj::obj_pause_control);
     if (!pause) return game.Check(false, "chapter 1: the pause control came along");
-    for (const int32_t key : {27, 40, 40, 13}) menu_test::Tap(game, pause, key);
+    for (const int32_t key : {27, 40, 40}) menu_test::Tap(game, pause, key);
+    // Only the title room's frames are drawn, from its first.
+    g_GameState.drawEnabled = 1;
+    menu_test::Tap(game, pause, 13);
     game.CheckEqual(game.CurrentRoom(), game_room::room_intro, "chapter 1: the title room");
     game.RunFrames(4 + 30);
+    g_GameState.drawEnabled = 0;
     CInstance* hub = game.Find(obj::obj_softmode_chapter_controller);
     if (!hub) return game.Check(false, "chapter 1: the passage opened the chapter hub");
     const double surface = Var(hub, slot::surf);
@@ -249,8 +254,7 @@ TEST(LevelSelectPassage, ThePauseMenusLevelSelectComesBackToTheHardGameSelectOnT
         ChapterOneHubCoversTheScreen(game, fixture);
         level_road::WriteSaveFile("room_niceslowline.ini", nullptr);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
-    },
-                       game_test::ChildOptions{true});
+    });
 }
 
 }  // namespace
