@@ -266,10 +266,12 @@ def tri_up_counts():
 
 # The pictures that the game's texts describe, as drawings in the manifest's terms.
 SPRITE_PICTURES = {
-    # The title picture shows the game's name; the title's background picture, whose pixels are not
-    # known, stays empty.
+    # The title picture shows the game's name. The title's background picture, whose pixels are not
+    # known, is plain black but opaque: the title draws it multiplying what lies under it, so an empty
+    # picture would also empty the alpha of the target, and a view surface drawn over the screen
+    # (the chapter hub's) would then show whatever the screen held before it.
     "spr_title_test2": ['text font_patua108 "GELSHAPE"  # chosen words: the title picture shows the game\'s name'],
-    "spr_satur_test": [],
+    "spr_satur_test": ["colour 0 0 0", "fill  # chosen: an opaque black picture"],
     "spr_player": ["disc 15.5 15.5 3.5"],
     "spr_body_16": ["disc 7.5 7.5 7.4"],
     "spr_body_32": ["disc 31.5 31.5 31.5"],

@@ -4,9 +4,12 @@
 // anew or reopened as it stands.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/error_report.h"
+#include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
@@ -154,6 +157,45 @@ TEST(LevelSelectPassage, WithoutTheRequestItGoesAndWithItOpensTheNewGamePageOrTh
 
 namespace {
 
+// From a level of chapter 1 the passage opens the chapter hub, whose view is drawn into a surface
+// of its own and laid over the screen in the GUI pass. The screen underneath keeps the last frame
+// drawn before the hub took the view, with the title's menu at full strength, so the hub's picture
+// must cover it wherever the menu stood (the title's background picture must not empty its alpha).
+void ChapterOneHubCoversTheScreen(GameChild& game, const std::string& fixture)
+{
+    level_road::WriteSaveFile("room_niceslowline.ini", &fixture);
+    Cell_Set(Global_Cell(global::last_chapter), 1.0);
+    Cell_Set(Global_Cell(global::last_level), 3.0);
+    Cell_Set(Global_Cell(global::current_chapter), 1.0);
+    Cell_Set(Global_Cell(global::current_level), 3.0);
+    if (!game.EnterRoom(menu_asset::room_niceslowline)) return game.Check(false, "chapter 1: the level is entered");
+    game.RunFrames(5);
+    CInstance* pause = game.Find(obj::obj_pause_control);
+    if (!pause) return game.Check(false, "chapter 1: the pause control came along");
+    for (const int32_t key : {27, 40, 40}) menu_test::Tap(game, pause, key);
+    // Only the title room's frames are drawn, from its first.
+    g_GameState.drawEnabled = 1;
+    menu_test::Tap(game, pause, 13);
+    game.CheckEqual(game.CurrentRoom(), game_room::room_intro, "chapter 1: the title room");
+    game.RunFrames(4 + 30);
+    g_GameState.drawEnabled = 0;
+    CInstance* hub = game.Find(obj::obj_softmode_chapter_controller);
+    if (!hub) return game.Check(false, "chapter 1: the passage opened the chapter hub");
+    const double surface = Var(hub, slot::surf);
+    if (!CallNamed(hub, "surface_exists", surface).True()) return game.Check(false, "chapter 1: the hub's view surface");
+    // The title's three menu lines, centred, from 80 pixels below the room's middle.
+    const menu_test::Band menu{760, 620, 1160, 900};
+    const GRTextureHandle texture = Texture_GetDeviceTexture(Surface_GetTexture(int32_t(surface)));
+    const std::vector<uint32_t> pixels =
+        GRTexture_ReadPixels(texture, menu.left, menu.top, menu.right - menu.left, menu.bottom - menu.top);
+    int seeThrough = 0;
+    // The select's own words blend at their edges; the screen underneath must nowhere show at half
+    // strength or more.
+    for (const uint32_t p : pixels) seeThrough += (p >> 24) < 0x80u ? 1 : 0;
+    game.Check(!pixels.empty(), "chapter 1: the hub's picture is read");
+    game.CheckEqual(seeThrough, 0, "chapter 1: pixels of the hub's picture over the title's menu that let the screen under it through");
+}
+
 // From a level of the hard game: the pause menu's Level Select unpauses, asks for the passage and
 // goes to the title room with the save file written; there the passage opens the hard-game select
 // on the level played. The chapter and level are set once the start-up load has applied the save
@@ -209,6 +251,7 @@ TEST(LevelSelectPassage, ThePauseMenusLevelSelectComesBackToTheHardGameSelectOnT
         game.RunFrames(60);
         game.Check(Var(title, slot::alpha) <= -1.25 + 1e-9 && Var(title, slot::screenPos) == 1.0,
                    "and stays gone: alpha " + std::to_string(Var(title, slot::alpha)));
+        ChapterOneHubCoversTheScreen(game, fixture);
         level_road::WriteSaveFile("room_niceslowline.ini", nullptr);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
