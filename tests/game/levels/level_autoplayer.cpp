@@ -1,0 +1,285 @@
+#include "level_autoplayer.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "core/counted_array.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+
+namespace level_play {
+
+namespace {
+
+using game_test::CallNamed;
+using game_test::GameChild;
+namespace slot = instance_slot;
+namespace obj = game_object;
+namespace var = game_variable;
+
+constexpr int32_t kVkEnter = 13;
+// Wall records of this type and above are not walls to paint (the controller does not count them).
+constexpr double kFirstUncountedType = 100.0;
+constexpr double kCell = 32.0;
+// Frames the head stays on one target before it tries the next (a group that fades in, a
+// turtle that moved away).
+constexpr int kFramesPerTarget = 12;
+
+bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
+
+// element [index] of an array variable, or nullopt when the variable holds no such element (a read
+// through the game's own accessor would report a runtime error there).
+std::optional<double> ElementOf(CInstance* self, int32_t variable, int index)
+{
+    const ScriptValue& cell = Self_Cell(self, variable);
+    if (!cell.Is(ValueKind::Array) || !cell.arr || cell.arr->rowCount < 1) return std::nullopt;
+    const CountedArrayRow& row = cell.arr->rows[0];
+    if (index < 0 || index >= row.length || !row.values[index].Is(ValueKind::Real)) return std::nullopt;
+    return row.values[index].real;
+}
+
+struct Point {
+    double x, y;
+};
+
+// One wall record of a wall controller.
+struct Record {
+    double x, y, type, group;
+    bool painted;
+};
+
+double ListValue(CInstance* any, double list, int index)
+{
+    return CallNamed(any, "ds_list_find_value", list, index).Real();
+}
+
+std::vector<Record> RecordsOf(CInstance* controller)
+{
+    std::vector<Record> records;
+    const double xs = Self_Real(controller, slot::xx);
+    const int count = int(CallNamed(controller, "ds_list_size", xs).Real());
+    for (int i = 0; i < count; ++i)
+        records.push_back({ListValue(controller, xs, i), ListValue(controller, Self_Real(controller, slot::qm), i),
+                           ListValue(controller, Self_Real(controller, slot::wall_type), i),
+                           ListValue(controller, Self_Real(controller, slot::group), i),
+                           ListValue(controller, Self_Real(controller, slot::painted), i) > 0.5});
+    return records;
+}
+
+bool Counted(const Record& record) { return record.type < kFirstUncountedType; }
+
+// The circles (types 1 and 2) stand on their centre; every other record on its cell's corner.
+Point Centre(const Record& record)
+{
+    if (record.type == 1.0 || record.type == 2.0) return {record.x, record.y};
+    return {record.x + kCell / 2, record.y + kCell / 2};
+}
+double HalfSize(const Record& record)
+{
+    if (record.type == 1.0) return 32.0;
+    if (record.type == 2.0) return 64.0;
+    return kCell / 2;
+}
+
+std::vector<CInstance*> InstancesOf(GameChild& game, int32_t object)
+{
+    std::vector<CInstance*> found;
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (!any) return found;
+    const int count = int(CallNamed(any, "instance_number", object).Real());
+    for (int n = 0; n < count; ++n)
+        if (CInstance* instance = Instance_FindById(int32_t(CallNamed(any, "instance_find", object, n).Real())))
+            found.push_back(instance);
+    return found;
+}
+
+CInstance* RunningLayer(GameChild& game)
+{
+    CInstance* level = game.Find(obj::obj_level_controller);
+    if (!level) return nullptr;
+    const ScriptValue& layer = Self_Cell(level, slot::wall_controller);
+    if (!layer.Is(ValueKind::Real) || layer.real < 100000.0) return nullptr;
+    CInstance* controller = Instance_FindById(int32_t(layer.real));
+    return controller && controller->objectIndex == obj::obj_wall_controller ? controller : nullptr;
+}
+
+// Where the head should go to paint: the unpainted counted records of the running layer whose
+// group is open, then the unpainted layered wall instances.
+std::vector<Point> WallTargets(GameChild& game)
+{
+    std::vector<Point> targets;
+    if (CInstance* layer = RunningLayer(game)) {
+        for (const Record& record : RecordsOf(layer)) {
+            if (record.painted || !Counted(record)) continue;
+            const std::optional<double> open = ElementOf(layer, slot::group_active, int(record.group));
+            if (!open || *open < 0.5) continue;
+            targets.push_back(Centre(record));
+        }
+    }
+    for (CInstance* wall : InstancesOf(game, obj::obj_wallParent_multi)) {
+        if (Self_Real(wall, slot::painted) > 0.5) continue;
+        targets.push_back({wall->x + Builtin_Real(wall, var::sprite_width) / 2.0,
+                           wall->y + Builtin_Real(wall, var::sprite_height) / 2.0});
+    }
+    return targets;
+}
+
+// Turtle quarters the head has not scored yet.
+std::vector<Point> TurtleTargets(GameChild& game)
+{
+    std::vector<Point> targets;
+    for (CInstance* turtle : InstancesOf(game, obj::obj_turtle_multi)) {
+        const double size = Self_Real(turtle, slot::shellSize);
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const std::optional<double> scored = ElementOf(turtle, slot::shellScored, quarter);
+            const std::optional<double> x = ElementOf(turtle, slot::shellX, quarter);
+            const std::optional<double> y = ElementOf(turtle, slot::shellY, quarter);
+            if (scored && *scored < 0.5 && x && y) targets.push_back({*x + size / 2, *y + size / 2});
+        }
+    }
+    return targets;
+}
+
+// The enemies the second body destroys by touching them.
+constexpr int32_t kSecondBodyPrey[] = {obj::obj_orange_multi,       obj::obj_straightshot_multi,
+                                       obj::obj_circleBurst_multi,  obj::obj_motionless_circleBurst,
+                                       obj::obj_pathEnemy_multi,    obj::obj_pathEnemy_30deg_multi,
+                                       obj::obj_triangle_prince_multi};
+
+void Place(CInstance* body, Point at)
+{
+    Builtin_SetReal(body, var::x, at.x);
+    Builtin_SetReal(body, var::y, at.y);
+}
+
+class Player {
+public:
+    explicit Player(GameChild& game) : m_game(game) {}
+
+    // One frame of play.
+    void Step()
+    {
+        CInstance* head = m_game.Find(obj::obj_player);
+        if (head && StateIs("active")) {
+            std::vector<Point> targets = WallTargets(m_game);
+            for (const Point& quarter : TurtleTargets(m_game)) targets.push_back(quarter);
+            if (!targets.empty()) {
+                if (m_held >= kFramesPerTarget) {
+                    m_held = 0;
+                    ++m_turn;
+                }
+                Place(head, targets[size_t(m_turn) % targets.size()]);
+                ++m_held;
+            }
+            if (CInstance* second = m_game.Find(obj::obj_gelShape_2)) {
+                for (int32_t prey : kSecondBodyPrey) {
+                    std::vector<CInstance*> found = InstancesOf(m_game, prey);
+                    if (found.empty()) continue;
+                    Place(second, {found.front()->x, found.front()->y});
+                    break;
+                }
+            }
+        }
+        m_game.RunFrames(1);
+    }
+
+private:
+    GameChild& m_game;
+    int m_turn = 0;
+    int m_held = 0;
+};
+
+}  // namespace
+
+void TapKey(GameChild& game, int32_t key)
+{
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (any) CallNamed(any, "keyboard_key_press", key);
+    game.RunFrames(1);
+    if (any) CallNamed(any, "keyboard_key_release", key);
+    game.RunFrames(1);
+}
+
+bool WaitForActive(GameChild& game, int frameBound)
+{
+    for (int frame = 0; frame < frameBound && !StateIs("active"); ++frame) game.RunFrames(1);
+    return StateIs("active");
+}
+
+bool WaitToLeave(GameChild& game, int32_t room, int frameBound)
+{
+    for (int frame = 0; frame < frameBound && game.CurrentRoom() == room; ++frame) game.RunFrames(1);
+    return game.CurrentRoom() != room;
+}
+
+LevelRun PlayLevel(GameChild& game, int frameBound)
+{
+    LevelRun run;
+    Player player(game);
+    const int32_t room = game.CurrentRoom();
+    while (run.frames < frameBound && !StateIs("complete") && game.CurrentRoom() == room) {
+        if (StateIs("dead")) {
+            ++run.deaths;
+            TapKey(game, kVkEnter);
+            run.frames += 2;
+            continue;
+        }
+        player.Step();
+        ++run.frames;
+    }
+    run.completed = StateIs("complete");
+    if (!run.completed)
+        run.left = std::to_string(WallsToPaint(game)) + " walls to paint, " + std::to_string(TurtleTargets(game).size()) +
+                   " turtle quarters, enemy_count " +
+                   (game.Find(obj::obj_level_controller)
+                        ? std::to_string(Self_Real(game.Find(obj::obj_level_controller), slot::enemy_count))
+                        : std::string("(no level controller)")) +
+                   ", gameState " + game_test::ValueText(Global_Cell(global_slot::gameState));
+    return run;
+}
+
+int WallsToPaint(GameChild& game)
+{
+    int count = 0;
+    for (CInstance* layer : InstancesOf(game, obj::obj_wall_controller))
+        for (const Record& record : RecordsOf(layer)) count += !record.painted && Counted(record) ? 1 : 0;
+    for (CInstance* wall : InstancesOf(game, obj::obj_wallParent_multi)) count += Self_Real(wall, slot::painted) > 0.5 ? 0 : 1;
+    return count;
+}
+
+std::string MisplacedWall(GameChild& game)
+{
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (!any) return "";
+    const double width = Builtin_Real(any, var::room_width);
+    const double height = Builtin_Real(any, var::room_height);
+    auto where = [](const Record& record) {
+        return std::to_string(int(record.x)) + "," + std::to_string(int(record.y)) + " (type " +
+               std::to_string(int(record.type)) + ")";
+    };
+    for (CInstance* layer : InstancesOf(game, obj::obj_wall_controller)) {
+        std::vector<Record> records = RecordsOf(layer);
+        for (size_t a = 0; a < records.size(); ++a) {
+            if (!Counted(records[a])) continue;
+            const Point centre = Centre(records[a]);
+            const double half = HalfSize(records[a]);
+            if (centre.x - half < 0 || centre.y - half < 0 || centre.x + half > width || centre.y + half > height)
+                return where(records[a]) + " is off the room";
+            for (size_t b = a + 1; b < records.size(); ++b) {
+                if (!Counted(records[b])) continue;
+                const Point other = Centre(records[b]);
+                const double reach = half + HalfSize(records[b]);
+                if (std::fabs(centre.x - other.x) < reach && std::fabs(centre.y - other.y) < reach)
+                    return where(records[a]) + " overlaps " + where(records[b]);
+            }
+        }
+    }
+    return "";
+}
+
+}  // namespace level_play

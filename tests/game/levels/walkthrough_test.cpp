@@ -1,0 +1,263 @@
+// The game from a fresh save to both endings, as a new player reaches them: the new game from the
+// title into the tutorials, every level on the road finished by the automatic player, Enter after
+// each win, the chapters opening as their last levels are won, the first ending's first room after
+// chapter 3, then the hard game from the title to its own ending. Then every shipped level once
+// more, entered straight away: it starts without an error, has walls to paint and a body to steer,
+// does not kill the body in its first second and has every wall inside the room and apart.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "core/error_report.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/game_child.h"
+#include "game/level_flow/level_road_kit.h"
+#include "game/levels/level_autoplayer.h"
+#include "game/levels/shipped_levels.h"
+#include "game/menus/menu_test_kit.h"
+#include "io/save_area.h"
+
+namespace {
+
+using game_test::CallNamed;
+using game_test::ExpectInGameChild;
+using game_test::GameChild;
+namespace global = global_slot;
+namespace slot = instance_slot;
+namespace obj = game_object;
+namespace room = game_room;
+
+constexpr int32_t kVkEnter = 13;
+constexpr int32_t kVkDown = 40;
+// What one level may take: a minute of play.
+constexpr int kFramesPerLevel = 60 * 60;
+// A room that is no level (a scene, a select screen) must hand on within this many frames, with
+// Enter pressed now and then.
+constexpr int kFramesPerScene = 60 * 60;
+constexpr int kRoomsOnTheRoad = 160;
+// The first ending's first room and the hard game's.
+constexpr int32_t kFirstEnding = room::room_ending;
+constexpr int32_t kHardGameEnding = 125;
+// Rooms whose win does not move on with Enter: they lead on by themselves.
+const std::set<int32_t> kOwnEndings = {room::room_big, room::room_triangleprince, room::room_electricfence,
+                                       room::room_electricfence_ngp, room::room_newage_level2};
+
+std::string RoomName(CInstance* any, int32_t which)
+{
+    const std::string quoted = game_test::ValueText(CallNamed(any, "room_get_name", which).value);
+    return quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : quoted;
+}
+
+double Mark(int chapter, int level) { return Cell_ElementReal(Global_Cell(global::chap_room), Element2(chapter, level)); }
+
+std::string SaveFileText()
+{
+    std::ifstream file(LoadSave_MapSavePath("asyncsavegroup/gelshapesave.sav"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The value of `key` in `section` of an INI text, as written ("" when absent).
+std::string IniValue(const std::string& text, const std::string& section, const std::string& key)
+{
+    std::istringstream lines(text);
+    std::string line;
+    bool inSection = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inSection = line == "[" + section + "]";
+            continue;
+        }
+        if (inSection && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return "";
+}
+
+class Road {
+public:
+    Road(GameChild& game, CInstance* any, std::map<int32_t, std::string> levels)
+        : m_game(game), m_any(any), m_levels(std::move(levels))
+    {
+    }
+
+    // From the title's new-game menu, item `item` (0 the tutorials, 2 the hard game), by keys.
+    bool StartFromTitle(int item)
+    {
+        if (!m_game.EnterRoom(room::room_intro)) return Fail("the title room is entered");
+        CInstance* title = m_game.Find(obj::obj_title);
+        if (!title) return Fail("the title is there");
+        CInstance* menu = Instance_FindById(int32_t(menu_test::Var(title, slot::newgame_select)));
+        if (!menu) return Fail("the new-game menu is there");
+        m_game.RunFrames(25);
+        level_play::TapKey(m_game, kVkEnter);
+        m_game.RunFrames(35);
+        for (int down = 0; down < item; ++down) {
+            level_play::TapKey(m_game, kVkDown);
+            m_game.RunFrames(15);
+        }
+        m_game.CheckEqual(menu_test::Var(menu, slot::current_pos), double(item), "the new-game menu's item");
+        level_play::TapKey(m_game, kVkEnter);
+        return level_play::WaitToLeave(m_game, room::room_intro, 240) || Fail("the new game leaves the title");
+    }
+
+    // Plays on until the room `goal` is reached; false (with a failure) when the road stops.
+    bool WalkTo(int32_t goal)
+    {
+        for (int rooms = 0; rooms < kRoomsOnTheRoad; ++rooms) {
+            const int32_t here = m_game.CurrentRoom();
+            if (here == goal) return true;
+            if (m_levels.count(here)) {
+                if (!PlayLevelRoom(here)) return false;
+            } else if (!PassScene(here)) {
+                return false;
+            }
+        }
+        return Fail("the road reaches room " + RoomName(m_any, goal) + " within " + std::to_string(kRoomsOnTheRoad) + " rooms");
+    }
+
+    int levelsWon = 0;
+    int framesInLevels = 0;
+
+private:
+    bool Fail(const std::string& what)
+    {
+        m_game.Check(false, what);
+        return false;
+    }
+
+    bool PlayLevelRoom(int32_t here)
+    {
+        const std::string name = RoomName(m_any, here);
+        const int chapter = int(Global_Real(global::current_chapter));
+        const int level = int(Global_Real(global::current_level));
+        const level_play::LevelRun run = level_play::PlayLevel(m_game, kFramesPerLevel);
+        framesInLevels += run.frames;
+        if (!run.completed)
+            return Fail(name + " is won within " + std::to_string(kFramesPerLevel) + " frames (" + std::to_string(run.deaths) +
+                        " deaths; left: " + run.left + ")");
+        ++levelsWon;
+        m_game.Check(!Error_Occurred(), name + ": no runtime error: " + Error_LastText());
+        if (chapter >= 1 && chapter <= 5)
+            m_game.CheckEqual(Mark(chapter, level), 1.0, name + ": the mark of chapter " + std::to_string(chapter) +
+                                                             " level " + std::to_string(level));
+        if (here == room::room_altogether)
+            m_game.CheckEqual(Global_Real(global::chapter1_unlocked), 1.0, "room_altogether opens chapter 1");
+        if (here == room::room_triangleprince)
+            m_game.CheckEqual(Global_Real(global::chapter3_unlocked), 1.0, "room_triangleprince opens chapter 3");
+        if (kOwnEndings.count(here)) return true;
+        const bool chapterThree = int(Global_Real(global::current_chapter)) == 3;
+        level_play::TapKey(m_game, kVkEnter);
+        if (!level_play::WaitToLeave(m_game, here, 120)) return Fail(name + ": Enter after the win leaves the room");
+        const int32_t next = m_game.CurrentRoom();
+        if (!chapterThree && here != room::room_longg)
+            m_game.CheckEqual(RoomName(m_any, next), RoomName(m_any, here + 1), name + ": the room after the win");
+        return true;
+    }
+
+    // A room with no level of its own hands on by itself or with Enter. A level room (its level
+    // controller switched on) that has no shipped level is named as a failure and gets the small
+    // fixture level, so that the rest of the road is still walked.
+    bool PassScene(int32_t here)
+    {
+        m_game.RunFrames(20);
+        if (m_game.CurrentRoom() == here && m_game.Find(obj::obj_level_controller) && !m_game.Find(obj::obj_player) &&
+            Cell_TextIs(Global_Cell(global::gameState), "active")) {
+            m_game.Check(false, RoomName(m_any, here) + " is a level room on the road with no shipped level");
+            const std::string fixture = shipped_levels::SmallFixture();
+            level_road::WriteSaveFile(RoomName(m_any, here) + ".ini", &fixture);
+            m_levels[here] = fixture;
+            CallNamed(m_any, "room_restart");
+            m_game.RunFrames(2);
+            return PlayLevelRoom(here);
+        }
+        for (int frame = 0; frame < kFramesPerScene; frame += 60) {
+            level_play::TapKey(m_game, kVkEnter);
+            if (level_play::WaitToLeave(m_game, here, 58)) return true;
+        }
+        return Fail("the road goes on from " + RoomName(m_any, here) + " (a room without a shipped level)");
+    }
+
+    GameChild& m_game;
+    CInstance* m_any;
+    std::map<int32_t, std::string> m_levels;
+};
+
+// Each shipped level entered straight away.
+void EnterEveryLevel(GameChild& game, CInstance* any, const std::map<int32_t, std::string>& levels)
+{
+    for (const auto& [which, text] : levels) {
+        const std::string name = RoomName(any, which);
+        Error_ResetState();
+        Cell_Set(Global_Cell(global::gameState), "pause");
+        if (!game.EnterRoom(which)) {
+            game.Check(false, name + " is entered");
+            continue;
+        }
+        if (!level_play::WaitForActive(game, 120)) {
+            game.Check(false, name + ": gameState \"active\" is reached");
+            continue;
+        }
+        game.RunFrames(5);
+        game.Check(level_play::WallsToPaint(game) > 0, name + ": a wall to paint");
+        game.Check(game.Find(obj::obj_player) != nullptr, name + ": a body to steer");
+        const std::string misplaced = level_play::MisplacedWall(game);
+        game.Check(misplaced.empty(), name + ": " + misplaced);
+        game.RunFrames(55);
+        game.Check(Cell_TextIs(Global_Cell(global::gameState), "active") && game.Find(obj::obj_player),
+                   name + ": the body lives through its first second");
+        game.Check(!Error_Occurred(), name + ": no runtime error: " + Error_LastText());
+    }
+}
+
+TEST(Walkthrough, FromAFreshSaveThroughEveryShippedLevelToBothEndings)
+{
+    ExpectInGameChild([](GameChild& game) {
+        const auto start = std::chrono::steady_clock::now();
+        level_road::RemoveSaveFile();
+        CInstance* any = menu_test::EnterIntroLoaded(game);
+        if (!any) return;
+        std::map<int32_t, std::string> levels = shipped_levels::Read(any);
+        std::fprintf(stderr, "%zu shipped levels in %s\n", levels.size(), shipped_levels::Folder().c_str());
+        // The save area holds the shipped levels and nothing else of earlier runs.
+        for (int32_t which = 0; CallNamed(any, "room_exists", which).True(); ++which) {
+            const auto level = levels.find(which);
+            level_road::WriteSaveFile(RoomName(any, which) + ".ini", level == levels.end() ? nullptr : &level->second);
+        }
+        game.CheckEqual(Global_Real(global::chapter1_unlocked), 0.0, "a fresh save: chapter 1 closed");
+
+        Road road(game, any, levels);
+        if (road.StartFromTitle(0)) {
+            game.CheckEqual(game.CurrentRoom(), int32_t(room::room_paint_walls_tut), "the new game's first room");
+            if (road.WalkTo(kFirstEnding)) {
+                game.CheckEqual(Global_Real(global::chapter1_unlocked), 1.0, "chapter 1 open at the first ending");
+                game.CheckEqual(Global_Real(global::chapter3_unlocked), 1.0, "chapter 3 open at the first ending");
+                const std::string save = SaveFileText();
+                game.CheckEqual(IniValue(save, "chapter unlocked", "1"), std::string("\"1.000000\""), "the save: chapter 1 open");
+                game.CheckEqual(IniValue(save, "chapter unlocked", "3"), std::string("\"1.000000\""), "the save: chapter 3 open");
+                game.CheckEqual(IniValue(save, "chapter1", "level 1 complete"), std::string("\"1.000000\""),
+                                "the save: chapter 1 level 1 won");
+            }
+        }
+        if (road.StartFromTitle(2)) road.WalkTo(kHardGameEnding);
+        std::fprintf(stderr, "the road: %d levels won in %d frames\n", road.levelsWon, road.framesInLevels);
+
+        EnterEveryLevel(game, any, levels);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fprintf(stderr, "the walkthrough took %.1f s\n", seconds);
+    });
+}
+
+}  // namespace
