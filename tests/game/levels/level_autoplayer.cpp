@@ -1,5 +1,7 @@
 #include "level_autoplayer.h"
 
+#include "autoplayer_kit.h"
+
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -11,11 +13,16 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/turtles/turtle_slots.h"
+#include "runner/rooms/current_room.h"
+#include "runner/rooms/room_render.h"
+#include "runner/rooms/view_update.h"
 
 namespace level_play {
 
 namespace {
 
+using namespace autoplayer_kit;
 using game_test::CallNamed;
 using game_test::GameChild;
 namespace slot = instance_slot;
@@ -29,23 +36,23 @@ constexpr double kCell = 32.0;
 // Frames the head stays on one target before it tries the next (a group that fades in, a
 // turtle that moved away).
 constexpr int kFramesPerTarget = 12;
+// Pixels the head moves in a frame on its way to a target, and the frames a way may take.
+constexpr double kGlideStep = 48.0;
+constexpr int kMostTravelFrames = 120;
+// A room without a level gets Enter once in this many frames (a prompt, a scene to skip).
+constexpr int kFramesBetweenEnters = 60;
+
 
 bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
 
-// element [index] of an array variable, or nullopt when the variable holds no such element (a read
-// through the game's own accessor would report a runtime error there).
-std::optional<double> ElementOf(CInstance* self, int32_t variable, int index)
+// The level controller's latch: its completion has run (every room ending sets it).
+bool Won(GameChild& game)
 {
-    const ScriptValue& cell = Self_Cell(self, variable);
-    if (!cell.Is(ValueKind::Array) || !cell.arr || cell.arr->rowCount < 1) return std::nullopt;
-    const CountedArrayRow& row = cell.arr->rows[0];
-    if (index < 0 || index >= row.length || !row.values[index].Is(ValueKind::Real)) return std::nullopt;
-    return row.values[index].real;
+    CInstance* level = game.Find(obj::obj_level_controller);
+    return StateIs("complete") || (level && Self_Real(level, slot::shake) > 0.5 && !StateIs("dead"));
 }
 
-struct Point {
-    double x, y;
-};
+
 
 // One wall record of a wall controller.
 struct Record {
@@ -86,25 +93,16 @@ double HalfSize(const Record& record)
     return kCell / 2;
 }
 
-std::vector<CInstance*> InstancesOf(GameChild& game, int32_t object)
-{
-    std::vector<CInstance*> found;
-    CInstance* any = game.Find(obj::obj_globalvars);
-    if (!any) return found;
-    const int count = int(CallNamed(any, "instance_number", object).Real());
-    for (int n = 0; n < count; ++n)
-        if (CInstance* instance = Instance_FindById(int32_t(CallNamed(any, "instance_find", object, n).Real())))
-            found.push_back(instance);
-    return found;
-}
 
 CInstance* RunningLayer(GameChild& game)
 {
     CInstance* level = game.Find(obj::obj_level_controller);
     if (!level) return nullptr;
     const ScriptValue& layer = Self_Cell(level, slot::wall_controller);
-    if (!layer.Is(ValueKind::Real) || layer.real < 100000.0) return nullptr;
-    CInstance* controller = Instance_FindById(int32_t(layer.real));
+    if (!layer.Is(ValueKind::Real)) return nullptr;
+    const std::optional<double> id = ElementOf(level, slot::current_wall, int(layer.real));
+    if (!id) return nullptr;
+    CInstance* controller = Instance_FindById(int32_t(*id));
     return controller && controller->objectIndex == obj::obj_wall_controller ? controller : nullptr;
 }
 
@@ -151,10 +149,32 @@ constexpr int32_t kSecondBodyPrey[] = {obj::obj_orange_multi,       obj::obj_str
                                        obj::obj_pathEnemy_multi,    obj::obj_pathEnemy_30deg_multi,
                                        obj::obj_triangle_prince_multi};
 
-void Place(CInstance* body, Point at)
+
+// Moves the head at most one glide step towards the point; true when it is there. Rooms larger
+// than their view keep the head inside the view, which follows it: a longer jump would be undone.
+bool Glide(CInstance* head, Point to)
 {
-    Builtin_SetReal(body, var::x, at.x);
-    Builtin_SetReal(body, var::y, at.y);
+    const double dx = to.x - head->x, dy = to.y - head->y;
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (distance <= kGlideStep) {
+        Place(head, to);
+        return true;
+    }
+    Place(head, {head->x + dx / distance * kGlideStep, head->y + dy / distance * kGlideStep});
+    return false;
+}
+
+// The views follow their object in the frame's drawing stage, which the child does not run: a room
+// larger than its view would keep the head inside a view that never moves. The follow is done here
+// instead (the port scale the drawing stage keeps is left as it was).
+void FollowWithViews()
+{
+    CGameRoom* room = Room_Current();
+    if (!room) return;
+    RoomRenderState& render = RoomRender_State();
+    const RoomRenderState kept = render;
+    Room_UpdateViews(*room, 1920, 1080);
+    render = kept;
 }
 
 class Player {
@@ -169,13 +189,17 @@ public:
             std::vector<Point> targets = WallTargets(m_game);
             for (const Point& quarter : TurtleTargets(m_game)) targets.push_back(quarter);
             if (!targets.empty()) {
-                if (m_held >= kFramesPerTarget) {
+                if (m_held >= kFramesPerTarget || m_travel >= kMostTravelFrames) {
                     m_held = 0;
+                    m_travel = 0;
                     ++m_turn;
                 }
-                Place(head, targets[size_t(m_turn) % targets.size()]);
-                ++m_held;
+                if (Glide(head, targets[size_t(m_turn) % targets.size()]))
+                    ++m_held;
+                else
+                    ++m_travel;
             }
+            FightSnakes(m_game);
             if (CInstance* second = m_game.Find(obj::obj_gelShape_2)) {
                 for (int32_t prey : kSecondBodyPrey) {
                     std::vector<CInstance*> found = InstancesOf(m_game, prey);
@@ -186,12 +210,15 @@ public:
             }
         }
         m_game.RunFrames(1);
+        FollowWithViews();
     }
 
 private:
+
     GameChild& m_game;
     int m_turn = 0;
     int m_held = 0;
+    int m_travel = 0;
 };
 
 }  // namespace
@@ -222,7 +249,7 @@ LevelRun PlayLevel(GameChild& game, int frameBound)
     LevelRun run;
     Player player(game);
     const int32_t room = game.CurrentRoom();
-    while (run.frames < frameBound && !StateIs("complete") && game.CurrentRoom() == room) {
+    while (run.frames < frameBound && !Won(game) && game.CurrentRoom() == room) {
         if (StateIs("dead")) {
             ++run.deaths;
             TapKey(game, kVkEnter);
@@ -232,15 +259,30 @@ LevelRun PlayLevel(GameChild& game, int frameBound)
         player.Step();
         ++run.frames;
     }
-    run.completed = StateIs("complete");
+    run.completed = Won(game) && game.CurrentRoom() == room;
     if (!run.completed)
         run.left = std::to_string(WallsToPaint(game)) + " walls to paint, " + std::to_string(TurtleTargets(game).size()) +
                    " turtle quarters, enemy_count " +
                    (game.Find(obj::obj_level_controller)
                         ? std::to_string(Self_Real(game.Find(obj::obj_level_controller), slot::enemy_count))
                         : std::string("(no level controller)")) +
-                   ", gameState " + game_test::ValueText(Global_Cell(global_slot::gameState));
+                   ", gameState " + game_test::ValueText(Global_Cell(global_slot::gameState)) +
+                   (game.CurrentRoom() == room ? "" : ", left the room");
     return run;
+}
+
+bool PlayOn(GameChild& game, int frameBound)
+{
+    Player player(game);
+    const int32_t room = game.CurrentRoom();
+    for (int frame = 0; frame < frameBound && game.CurrentRoom() == room; ++frame) {
+        if (StateIs("dead") || frame % kFramesBetweenEnters == kFramesBetweenEnters - 1) {
+            TapKey(game, kVkEnter);
+            continue;
+        }
+        player.Step();
+    }
+    return game.CurrentRoom() != room;
 }
 
 int WallsToPaint(GameChild& game)

@@ -12,14 +12,19 @@
 namespace level_play {
 
 struct LevelRun {
-    bool completed = false;  // gameState "complete" reached
+    bool completed = false;  // the level's completion ran (its latch is set)
     int frames = 0;          // frames run
     int deaths = 0;
     std::string left;        // what was still to do when the bound ran out
 };
 
-// Plays the current room's level until gameState is "complete" or `frameBound` frames have run.
+// Plays the current room's level until its completion has run or `frameBound` frames have run.
 LevelRun PlayLevel(game_test::GameChild& game, int frameBound);
+
+// Plays on in a room until the room changes (true) or `frameBound` frames have run: the player's
+// moves where there is something to play, Enter after a death and once a second (a prompt, a
+// scene that waits for it).
+bool PlayOn(game_test::GameChild& game, int frameBound);
 
 // Runs frames until gameState is "active" (true) or `frameBound` frames have run (false).
 bool WaitForActive(game_test::GameChild& game, int frameBound);

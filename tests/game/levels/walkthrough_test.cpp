@@ -96,7 +96,8 @@ public:
     // From the title's new-game menu, item `item` (0 the tutorials, 2 the hard game), by keys.
     bool StartFromTitle(int item)
     {
-        if (!m_game.EnterRoom(room::room_intro)) return Fail("the title room is entered");
+        if (m_game.CurrentRoom() != room::room_intro && !m_game.EnterRoom(room::room_intro))
+            return Fail("the title room is entered");
         CInstance* title = m_game.Find(obj::obj_title);
         if (!title) return Fail("the title is there");
         CInstance* menu = Instance_FindById(int32_t(menu_test::Var(title, slot::newgame_select)));
@@ -157,7 +158,8 @@ private:
             m_game.CheckEqual(Global_Real(global::chapter1_unlocked), 1.0, "room_altogether opens chapter 1");
         if (here == room::room_triangleprince)
             m_game.CheckEqual(Global_Real(global::chapter3_unlocked), 1.0, "room_triangleprince opens chapter 3");
-        if (kOwnEndings.count(here)) return true;
+        if (kOwnEndings.count(here))
+            return level_play::PlayOn(m_game, kFramesPerScene) || Fail(name + ": its ending leads on from the room");
         const bool chapterThree = int(Global_Real(global::current_chapter)) == 3;
         level_play::TapKey(m_game, kVkEnter);
         if (!level_play::WaitToLeave(m_game, here, 120)) return Fail(name + ": Enter after the win leaves the room");
@@ -179,15 +181,13 @@ private:
             const std::string fixture = shipped_levels::SmallFixture();
             level_road::WriteSaveFile(RoomName(m_any, here) + ".ini", &fixture);
             m_levels[here] = fixture;
+            if (CInstance* level = m_game.Find(obj::obj_level_controller)) Cell_Set(Self_Cell(level, slot::file), "blank");
             CallNamed(m_any, "room_restart");
             m_game.RunFrames(2);
             return PlayLevelRoom(here);
         }
-        for (int frame = 0; frame < kFramesPerScene; frame += 60) {
-            level_play::TapKey(m_game, kVkEnter);
-            if (level_play::WaitToLeave(m_game, here, 58)) return true;
-        }
-        return Fail("the road goes on from " + RoomName(m_any, here) + " (a room without a shipped level)");
+        return level_play::PlayOn(m_game, kFramesPerScene) ||
+               Fail("the road goes on from " + RoomName(m_any, here) + " (a room without a shipped level)");
     }
 
     GameChild& m_game;

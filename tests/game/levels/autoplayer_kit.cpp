@@ -1,0 +1,72 @@
+#include "autoplayer_kit.h"
+
+#include "core/counted_array.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/instance_slots.h"
+#include "game/snakes/snake_slots.h"
+
+namespace autoplayer_kit {
+
+namespace {
+
+namespace slot = instance_slot;
+namespace obj = game_object;
+namespace var = game_variable;
+using game_test::CallNamed;
+
+// A snake starts the cycle that opens its weak point when its target comes within 150 pixels.
+constexpr double kSnakeBait = 120.0;
+
+}  // namespace
+
+std::optional<double> ElementOf(CInstance* self, int32_t variable, int index)
+{
+    const ScriptValue& cell = Self_Cell(self, variable);
+    if (!cell.Is(ValueKind::Array) || !cell.arr || cell.arr->rowCount < 1) return std::nullopt;
+    const CountedArrayRow& row = cell.arr->rows[0];
+    if (index < 0 || index >= row.length || !row.values[index].Is(ValueKind::Real)) return std::nullopt;
+    return row.values[index].real;
+}
+
+void Place(CInstance* body, Point at)
+{
+    Builtin_SetReal(body, var::x, at.x);
+    Builtin_SetReal(body, var::y, at.y);
+}
+
+std::vector<CInstance*> InstancesOf(game_test::GameChild& game, int32_t object)
+{
+    std::vector<CInstance*> found;
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (!any) return found;
+    const int count = int(CallNamed(any, "instance_number", object).Real());
+    for (int n = 0; n < count; ++n)
+        if (CInstance* instance = Instance_FindById(int32_t(CallNamed(any, "instance_find", object, n).Real())))
+            found.push_back(instance);
+    return found;
+}
+
+void FightSnakes(game_test::GameChild& game)
+{
+    std::vector<CInstance*> snakes = InstancesOf(game, snake_asset::obj_shmupsnake);
+    CInstance* second = game.Find(obj::obj_player2);
+    if (!second) second = game.Find(obj::obj_gelShape_2);
+    if (snakes.empty() || !second) return;
+    CInstance* snake = snakes.front();
+    for (int segment = 0;; ++segment) {
+        const std::optional<double> open = ElementOf(snake, slot::vulnerable, segment);
+        if (!open) break;
+        if (*open < 0.5) continue;
+        const std::optional<double> x = ElementOf(snake, slot::body_x, segment);
+        const std::optional<double> y = ElementOf(snake, slot::body_y, segment);
+        if (x && y) return Place(second, {*x, *y});
+    }
+    const std::optional<double> x = ElementOf(snake, slot::body_x, 0);
+    const std::optional<double> y = ElementOf(snake, slot::body_y, 0);
+    if (x && y) Place(second, {*x + kSnakeBait, *y});
+}
+
+}  // namespace autoplayer_kit

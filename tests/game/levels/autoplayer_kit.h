@@ -1,0 +1,31 @@
+#pragma once
+// What the automatic player's parts share: points, reading array elements without the game's
+// runtime error, placing a body, and the instances of an object (and of its children).
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "game/game_child.h"
+
+class CInstance;
+
+namespace autoplayer_kit {
+
+struct Point {
+    double x, y;
+};
+
+// element [index] of an array variable, or nullopt when the variable holds no such element (a read
+// through the game's own accessor would report a runtime error there).
+std::optional<double> ElementOf(CInstance* self, int32_t variable, int index);
+
+// Sets x and y as the game's code does (the box follows).
+void Place(CInstance* body, Point at);
+
+std::vector<CInstance*> InstancesOf(game_test::GameChild& game, int32_t object);
+
+// The shooting snakes are hurt only where the second body meets their open weak point: the second
+// body waits near the first snake's head until a weak point opens, then goes onto it.
+void FightSnakes(game_test::GameChild& game);
+
+}  // namespace autoplayer_kit
