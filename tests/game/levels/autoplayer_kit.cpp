@@ -19,6 +19,15 @@ using game_test::CallNamed;
 
 // A snake starts the cycle that opens its weak point when its target comes within 150 pixels.
 constexpr double kSnakeBait = 120.0;
+constexpr int32_t kVkLeft = 37;
+bool g_steering = false;
+
+int Length(CInstance* self, int32_t variable)
+{
+    const ScriptValue& cell = Self_Cell(self, variable);
+    if (!cell.Is(ValueKind::Array) || !cell.arr || cell.arr->rowCount < 1) return 0;
+    return cell.arr->rows[0].length;
+}
 
 }  // namespace
 
@@ -54,19 +63,24 @@ void FightSnakes(game_test::GameChild& game)
     std::vector<CInstance*> snakes = InstancesOf(game, snake_asset::obj_shmupsnake);
     CInstance* second = game.Find(obj::obj_player2);
     if (!second) second = game.Find(obj::obj_gelShape_2);
-    if (snakes.empty() || !second) return;
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (snakes.empty() || !second || !any) {
+        if (any && g_steering) CallNamed(any, "keyboard_key_release", kVkLeft);
+        g_steering = false;
+        return;
+    }
+    // An arrow key held keeps the second body free of the head, which it would otherwise rejoin.
+    if (!g_steering) CallNamed(any, "keyboard_key_press", kVkLeft);
+    g_steering = true;
     CInstance* snake = snakes.front();
-    for (int segment = 0;; ++segment) {
+    for (int segment = 0; segment < Length(snake, slot::vulnerable); ++segment) {
         const std::optional<double> open = ElementOf(snake, slot::vulnerable, segment);
-        if (!open) break;
-        if (*open < 0.5) continue;
+        if (!open || *open < 0.5) continue;
         const std::optional<double> x = ElementOf(snake, slot::body_x, segment);
         const std::optional<double> y = ElementOf(snake, slot::body_y, segment);
         if (x && y) return Place(second, {*x, *y});
     }
-    const std::optional<double> x = ElementOf(snake, slot::body_x, 0);
-    const std::optional<double> y = ElementOf(snake, slot::body_y, 0);
-    if (x && y) Place(second, {*x + kSnakeBait, *y});
+    Place(second, {snake->x + kSnakeBait, snake->y});
 }
 
 }  // namespace autoplayer_kit

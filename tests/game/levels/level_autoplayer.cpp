@@ -38,9 +38,10 @@ constexpr double kCell = 32.0;
 constexpr int kFramesPerTarget = 12;
 // Pixels the head moves in a frame on its way to a target, and the frames a way may take.
 constexpr double kGlideStep = 48.0;
-constexpr int kMostTravelFrames = 120;
+constexpr int kMostTravelFrames = 600;
 // A room without a level gets Enter once in this many frames (a prompt, a scene to skip).
 constexpr int kFramesBetweenEnters = 60;
+constexpr double kFarOut = 3.0;
 
 
 bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
@@ -179,15 +180,21 @@ void FollowWithViews()
 
 class Player {
 public:
-    explicit Player(GameChild& game) : m_game(game) {}
+    // A player that wanders goes round the room's corners when there is nothing to paint (a room
+    // that asks the head to travel).
+    Player(GameChild& game, bool wanders) : m_game(game), m_wanders(wanders) {}
 
     // One frame of play.
     void Step()
     {
         CInstance* head = m_game.Find(obj::obj_player);
-        if (head && StateIs("active")) {
-            std::vector<Point> targets = WallTargets(m_game);
+        if (head && (StateIs("active") || m_wanders)) {
+            // A power-up first: it brings the second body in.
+            std::vector<Point> targets;
+            for (CInstance* powerUp : InstancesOf(m_game, obj::obj_ghostbody_powerup)) targets.push_back({powerUp->x, powerUp->y});
+            if (targets.empty()) targets = WallTargets(m_game);
             for (const Point& quarter : TurtleTargets(m_game)) targets.push_back(quarter);
+            if (targets.empty() && m_wanders) targets = Corners(head);
             if (!targets.empty()) {
                 if (m_held >= kFramesPerTarget || m_travel >= kMostTravelFrames) {
                     m_held = 0;
@@ -214,8 +221,17 @@ public:
     }
 
 private:
+    // Points far out beyond each corner of the room: the head goes as far as the room lets it (a
+    // room whose view opens out as the head travels lets it leave the room).
+    static std::vector<Point> Corners(CInstance* any)
+    {
+        const double width = Builtin_Real(any, var::room_width), height = Builtin_Real(any, var::room_height);
+        const double reachX = width * kFarOut, reachY = height * kFarOut;
+        return {{-reachX, -reachY}, {width + reachX, -reachY}, {width + reachX, height + reachY}, {-reachX, height + reachY}};
+    }
 
     GameChild& m_game;
+    bool m_wanders;
     int m_turn = 0;
     int m_held = 0;
     int m_travel = 0;
@@ -247,7 +263,7 @@ bool WaitToLeave(GameChild& game, int32_t room, int frameBound)
 LevelRun PlayLevel(GameChild& game, int frameBound)
 {
     LevelRun run;
-    Player player(game);
+    Player player(game, false);
     const int32_t room = game.CurrentRoom();
     while (run.frames < frameBound && !Won(game) && game.CurrentRoom() == room) {
         if (StateIs("dead")) {
@@ -273,7 +289,7 @@ LevelRun PlayLevel(GameChild& game, int frameBound)
 
 bool PlayOn(GameChild& game, int frameBound)
 {
-    Player player(game);
+    Player player(game, true);
     const int32_t room = game.CurrentRoom();
     for (int frame = 0; frame < frameBound && game.CurrentRoom() == room; ++frame) {
         if (StateIs("dead") || frame % kFramesBetweenEnters == kFramesBetweenEnters - 1) {

@@ -1,5 +1,6 @@
 #include "shipped_levels.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,11 +35,14 @@ std::map<int32_t, std::string> Read(CInstance* any)
     return levels;
 }
 
-std::string SmallFixture()
+std::string SmallFixture(double left, double top, double width, double height)
 {
+    // On the 32-pixel grid, around the middle of the area.
+    const double x = std::floor((left + width / 2.0) / 32.0) * 32.0;
+    const double y = std::floor((top + height / 2.0) / 32.0) * 32.0;
     level_kit::LevelText text;
-    text.Walls(0, 0, {level_kit::Item{480.0, 320.0, 0.0}, level_kit::Item{768.0, 320.0, 0.0},
-                      level_kit::Item{640.0, 448.0, 0.0}, level_kit::Item{640.0, 256.0, 5.0}});
+    text.Walls(0, 0, {level_kit::Item{x - 160.0, y + 64.0, 0.0}, level_kit::Item{x + 128.0, y + 64.0, 0.0},
+                      level_kit::Item{x, y + 192.0, 0.0}, level_kit::Item{x, y, 5.0}});
     return text.Build();
 }
 

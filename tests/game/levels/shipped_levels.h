@@ -16,8 +16,8 @@ std::map<int32_t, std::string> Read(CInstance* any);
 // The folder the files are read from.
 std::string Folder();
 
-// A level of one layer: the first body and three square walls around the middle of a room of at
-// least 1280 x 720, nothing else.
-std::string SmallFixture();
+// A level of one layer for the area a room shows (its view 0, or the room): the first body in its
+// middle and three square walls near it, nothing else.
+std::string SmallFixture(double left, double top, double width, double height);
 
 }  // namespace shipped_levels

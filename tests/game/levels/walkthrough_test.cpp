@@ -27,6 +27,8 @@
 #include "game/levels/shipped_levels.h"
 #include "game/menus/menu_test_kit.h"
 #include "io/save_area.h"
+#include "runner/rooms/current_room.h"
+#include "runner/rooms/room.h"
 
 namespace {
 
@@ -162,7 +164,9 @@ private:
             return level_play::PlayOn(m_game, kFramesPerScene) || Fail(name + ": its ending leads on from the room");
         const bool chapterThree = int(Global_Real(global::current_chapter)) == 3;
         level_play::TapKey(m_game, kVkEnter);
-        if (!level_play::WaitToLeave(m_game, here, 120)) return Fail(name + ": Enter after the win leaves the room");
+        // room_longg's win closes with a scene of its own in the room.
+        if (!level_play::WaitToLeave(m_game, here, 120) && !level_play::PlayOn(m_game, kFramesPerScene))
+            return Fail(name + ": Enter after the win leads on from the room");
         const int32_t next = m_game.CurrentRoom();
         if (!chapterThree && here != room::room_longg)
             m_game.CheckEqual(RoomName(m_any, next), RoomName(m_any, here + 1), name + ": the room after the win");
@@ -178,7 +182,7 @@ private:
         if (m_game.CurrentRoom() == here && m_game.Find(obj::obj_level_controller) && !m_game.Find(obj::obj_player) &&
             Cell_TextIs(Global_Cell(global::gameState), "active")) {
             m_game.Check(false, RoomName(m_any, here) + " is a level room on the road with no shipped level");
-            const std::string fixture = shipped_levels::SmallFixture();
+            const std::string fixture = SmallFixtureForThisRoom();
             level_road::WriteSaveFile(RoomName(m_any, here) + ".ini", &fixture);
             m_levels[here] = fixture;
             if (CInstance* level = m_game.Find(obj::obj_level_controller)) Cell_Set(Self_Cell(level, slot::file), "blank");
@@ -188,6 +192,16 @@ private:
         }
         return level_play::PlayOn(m_game, kFramesPerScene) ||
                Fail("the road goes on from " + RoomName(m_any, here) + " (a room without a shipped level)");
+    }
+
+    std::string SmallFixtureForThisRoom()
+    {
+        namespace var = game_variable;
+        const CGameRoom* shown = Room_Current();
+        if (!shown || !shown->viewsEnabled)
+            return shipped_levels::SmallFixture(0, 0, Builtin_Real(m_any, var::room_width), Builtin_Real(m_any, var::room_height));
+        return shipped_levels::SmallFixture(Builtin_Real(m_any, var::view_xview, Element(0)), Builtin_Real(m_any, var::view_yview, Element(0)),
+                                            Builtin_Real(m_any, var::view_wview, Element(0)), Builtin_Real(m_any, var::view_hview, Element(0)));
     }
 
     GameChild& m_game;
