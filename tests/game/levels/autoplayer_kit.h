@@ -28,4 +28,8 @@ std::vector<CInstance*> InstancesOf(game_test::GameChild& game, int32_t object);
 // body waits near the first snake's head until a weak point opens, then goes onto it.
 void FightSnakes(game_test::GameChild& game);
 
+// On chapter 3's select screen, the cursor goes onto the marker of the first level of the chapter
+// not yet won (Enter then starts it).
+void PointAtChapterThreeLevel(game_test::GameChild& game);
+
 }  // namespace autoplayer_kit

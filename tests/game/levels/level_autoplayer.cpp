@@ -216,6 +216,7 @@ public:
                 }
             }
         }
+        PointAtChapterThreeLevel(m_game);
         m_game.RunFrames(1);
         FollowWithViews();
     }

@@ -48,8 +48,10 @@ constexpr int kFramesPerLevel = 60 * 60;
 // Enter pressed now and then.
 constexpr int kFramesPerScene = 60 * 60;
 constexpr int kRoomsOnTheRoad = 160;
-// The first ending's first room and the hard game's.
-constexpr int32_t kFirstEnding = room::room_ending;
+// Rooms the walk may step over after a failure before it gives up.
+constexpr int kMostSkips = 8;
+// The first ending's first room (its credits roll, which leads to room_ending) and the hard game's.
+constexpr int32_t kFirstEnding = 119;
 constexpr int32_t kHardGameEnding = 125;
 // Rooms whose win does not move on with Enter: they lead on by themselves.
 const std::set<int32_t> kOwnEndings = {room::room_big, room::room_triangleprince, room::room_electricfence,
@@ -121,18 +123,21 @@ public:
     {
         for (int rooms = 0; rooms < kRoomsOnTheRoad; ++rooms) {
             const int32_t here = m_game.CurrentRoom();
+            road += (road.empty() ? "" : " > ") + RoomName(m_any, here);
             if (here == goal) return true;
-            if (m_levels.count(here)) {
-                if (!PlayLevelRoom(here)) return false;
-            } else if (!PassScene(here)) {
-                return false;
-            }
+            const bool ledOn = m_levels.count(here) ? PlayLevelRoom(here) : PassScene(here);
+            if (ledOn) continue;
+            // The failure is recorded; the walk goes on from the next room so that the rest of the
+            // road is still seen.
+            if (++m_skips > kMostSkips || !m_game.EnterRoom(here + 1)) return false;
+            std::fprintf(stderr, "the walk skips from %s to %s\n", RoomName(m_any, here).c_str(), RoomName(m_any, here + 1).c_str());
         }
         return Fail("the road reaches room " + RoomName(m_any, goal) + " within " + std::to_string(kRoomsOnTheRoad) + " rooms");
     }
 
     int levelsWon = 0;
     int framesInLevels = 0;
+    std::string road;
 
 private:
     bool Fail(const std::string& what)
@@ -206,6 +211,7 @@ private:
 
     GameChild& m_game;
     CInstance* m_any;
+    int m_skips = 0;
     std::map<int32_t, std::string> m_levels;
 };
 
@@ -266,7 +272,7 @@ TEST(Walkthrough, FromAFreshSaveThroughEveryShippedLevelToBothEndings)
             }
         }
         if (road.StartFromTitle(2)) road.WalkTo(kHardGameEnding);
-        std::fprintf(stderr, "the road: %d levels won in %d frames\n", road.levelsWon, road.framesInLevels);
+        std::fprintf(stderr, "the road: %s\n%d levels won in %d frames\n", road.road.c_str(), road.levelsWon, road.framesInLevels);
 
         EnterEveryLevel(game, any, levels);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
