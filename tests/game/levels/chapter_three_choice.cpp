@@ -1,8 +1,6 @@
 // The automatic player on chapter 3's select screen (apart from the other parts: the chapter
 // select's slot names meet the snakes').
 #include "autoplayer_kit.h"
-#include <cstdio>
-#include <cstdlib>
 #include "core/instance.h"
 #include "game/chapter_select/chapter_slots.h"
 #include "game/foundation/asset_indices.h"
@@ -26,7 +24,6 @@ void PointAtChapterThreeLevel(game_test::GameChild& game)
             marker = i;
             break;
         }
-    if (getenv("L5DEBUG")) { static int n; if (n++ % 60 == 0) { fprintf(stderr, "DBG hub count %d marker %d locked %f max %f marks", count, marker, Self_Real(select, slot::rooster_locked), Self_Real(select, slot::max_marker)); for (int i = 0; i < 10; ++i) fprintf(stderr, " %g", Cell_ElementReal(Global_Cell(global_slot::chap_room), Element2(3, i))); fprintf(stderr, " dmg %g cur %g\n", Global_Real(global_slot::dmg), Global_Real(global_slot::current_level)); } }
     const std::optional<double> x = ElementOf(select, slot::markerx, marker);
     const std::optional<double> y = ElementOf(select, slot::markery, marker);
     if (x && y) Place(select, {*x, *y});

@@ -2,6 +2,7 @@
 
 #include "autoplayer_kit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -109,6 +110,23 @@ CInstance* RunningLayer(GameChild& game)
 
 // Where the head should go to paint: the unpainted counted records of the running layer whose
 // group is open, then the unpainted layered wall instances.
+bool IsCircle(const Record& record) { return record.type == 1.0 || record.type == 2.0; }
+
+// Two walls share ground: two cells by their squares, a circle and a cell when the cell's nearest
+// point lies inside the circle, two circles by their radii.
+bool Overlap(const Record& a, const Record& b)
+{
+    const Point ca = Centre(a), cb = Centre(b);
+    const double ha = HalfSize(a), hb = HalfSize(b);
+    if (!IsCircle(a) && !IsCircle(b)) return std::fabs(ca.x - cb.x) < ha + hb && std::fabs(ca.y - cb.y) < ha + hb;
+    if (IsCircle(a) && IsCircle(b)) return std::hypot(ca.x - cb.x, ca.y - cb.y) < ha + hb;
+    const Point circle = IsCircle(a) ? ca : cb, cell = IsCircle(a) ? cb : ca;
+    const double radius = IsCircle(a) ? ha : hb, half = IsCircle(a) ? hb : ha;
+    const double nearX = std::clamp(circle.x, cell.x - half, cell.x + half);
+    const double nearY = std::clamp(circle.y, cell.y - half, cell.y + half);
+    return std::hypot(circle.x - nearX, circle.y - nearY) < radius;
+}
+
 std::vector<Point> WallTargets(GameChild& game)
 {
     std::vector<Point> targets;
@@ -330,10 +348,7 @@ std::string MisplacedWall(GameChild& game)
             if (centre.x - half < 0 || centre.y - half < 0 || centre.x + half > width || centre.y + half > height)
                 return where(records[a]) + " is off the room";
             for (size_t b = a + 1; b < records.size(); ++b) {
-                if (!Counted(records[b])) continue;
-                const Point other = Centre(records[b]);
-                const double reach = half + HalfSize(records[b]);
-                if (std::fabs(centre.x - other.x) < reach && std::fabs(centre.y - other.y) < reach)
+                if (Counted(records[b]) && Overlap(records[a], records[b]))
                     return where(records[a]) + " overlaps " + where(records[b]);
             }
         }

@@ -42,14 +42,16 @@ namespace room = game_room;
 
 constexpr int32_t kVkEnter = 13;
 constexpr int32_t kVkDown = 40;
-// What one level may take: a minute of play.
-constexpr int kFramesPerLevel = 60 * 60;
+// What one level may take: half a minute of play (the player places the bodies, it does not travel).
+constexpr int kFramesPerLevel = 30 * 60;
 // A room that is no level (a scene, a select screen) must hand on within this many frames, with
 // Enter pressed now and then.
 constexpr int kFramesPerScene = 60 * 60;
 constexpr int kRoomsOnTheRoad = 160;
 // Rooms the walk may step over after a failure before it gives up.
-constexpr int kMostSkips = 8;
+constexpr int kMostSkips = 4;
+// Visits of one room on one walk (chapter 3's select screen is seen between its levels).
+constexpr int kMostVisits = 12;
 // The first ending's first room (its credits roll, which leads to room_ending) and the hard game's.
 constexpr int32_t kFirstEnding = 119;
 constexpr int32_t kHardGameEnding = 125;
@@ -113,7 +115,9 @@ public:
             level_play::TapKey(m_game, kVkDown);
             m_game.RunFrames(15);
         }
-        m_game.CheckEqual(menu_test::Var(menu, slot::current_pos), double(item), "the new-game menu's item");
+        if (menu_test::Var(menu, slot::current_pos) != double(item))
+            return Fail("the new-game menu's item " + std::to_string(item) + " can be chosen (it is at " +
+                        std::to_string(int(menu_test::Var(menu, slot::current_pos))) + ")");
         level_play::TapKey(m_game, kVkEnter);
         return level_play::WaitToLeave(m_game, room::room_intro, 240) || Fail("the new game leaves the title");
     }
@@ -125,6 +129,7 @@ public:
             const int32_t here = m_game.CurrentRoom();
             road += (road.empty() ? "" : " > ") + RoomName(m_any, here);
             if (here == goal) return true;
+            if (++m_visits[here] > kMostVisits) return Fail("the road comes back to " + RoomName(m_any, here) + " again and again");
             const bool ledOn = m_levels.count(here) ? PlayLevelRoom(here) : PassScene(here);
             if (ledOn) continue;
             // The failure is recorded; the walk goes on from the next room so that the rest of the
@@ -212,6 +217,7 @@ private:
     GameChild& m_game;
     CInstance* m_any;
     int m_skips = 0;
+    std::map<int32_t, int> m_visits;
     std::map<int32_t, std::string> m_levels;
 };
 
