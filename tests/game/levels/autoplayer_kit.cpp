@@ -83,4 +83,17 @@ void FightSnakes(game_test::GameChild& game)
     Place(second, {snake->x + kSnakeBait, snake->y});
 }
 
+std::vector<Point> PaintPathTargets(game_test::GameChild& game)
+{
+    std::vector<Point> targets;
+    for (CInstance* path : InstancesOf(game, obj::obj_paintpath)) {
+        const int next = int(Self_Real(path, slot::active_num)) - 1;
+        if (next < 0 || Self_Real(path, slot::coll_active) < 0.5) continue;
+        const std::optional<double> x = ElementOf(path, slot::xx, next);
+        const std::optional<double> y = ElementOf(path, slot::qm, next);
+        if (x && y) targets.push_back({*x, *y});
+    }
+    return targets;
+}
+
 }  // namespace autoplayer_kit

@@ -32,4 +32,7 @@ void FightSnakes(game_test::GameChild& game);
 // not yet won (Enter then starts it).
 void PointAtChapterThreeLevel(game_test::GameChild& game);
 
+// The next point of each paint path (the head paints a path back from its last point to its first).
+std::vector<Point> PaintPathTargets(game_test::GameChild& game);
+
 }  // namespace autoplayer_kit

@@ -210,6 +210,7 @@ public:
             // A power-up first: it brings the second body in.
             std::vector<Point> targets;
             for (CInstance* powerUp : InstancesOf(m_game, obj::obj_ghostbody_powerup)) targets.push_back({powerUp->x, powerUp->y});
+            if (targets.empty()) targets = PaintPathTargets(m_game);
             if (targets.empty()) targets = WallTargets(m_game);
             for (const Point& quarter : TurtleTargets(m_game)) targets.push_back(quarter);
             if (targets.empty() && m_wanders) targets = Corners(head);
