@@ -58,20 +58,21 @@ std::vector<CInstance*> InstancesOf(game_test::GameChild& game, int32_t object)
     return found;
 }
 
+void KeepSecondBodyFree(game_test::GameChild& game, bool free)
+{
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (!any || free == g_steering) return;
+    CallNamed(any, free ? "keyboard_key_press" : "keyboard_key_release", kVkLeft);
+    g_steering = free;
+}
+
 void FightSnakes(game_test::GameChild& game)
 {
     std::vector<CInstance*> snakes = InstancesOf(game, snake_asset::obj_shmupsnake);
     CInstance* second = game.Find(obj::obj_player2);
     if (!second) second = game.Find(obj::obj_gelShape_2);
-    CInstance* any = game.Find(obj::obj_globalvars);
-    if (snakes.empty() || !second || !any) {
-        if (any && g_steering) CallNamed(any, "keyboard_key_release", kVkLeft);
-        g_steering = false;
-        return;
-    }
-    // An arrow key held keeps the second body free of the head, which it would otherwise rejoin.
-    if (!g_steering) CallNamed(any, "keyboard_key_press", kVkLeft);
-    g_steering = true;
+    if (snakes.empty() || !second) return;
+    KeepSecondBodyFree(game, true);
     CInstance* snake = snakes.front();
     for (int segment = 0; segment < Length(snake, slot::vulnerable); ++segment) {
         const std::optional<double> open = ElementOf(snake, slot::vulnerable, segment);

@@ -24,6 +24,10 @@ void Place(CInstance* body, Point at);
 
 std::vector<CInstance*> InstancesOf(game_test::GameChild& game, int32_t object);
 
+// While an arrow key is held the second body stays free of the head, which it would otherwise
+// rejoin; the key goes up again when it is no longer wanted free.
+void KeepSecondBodyFree(game_test::GameChild& game, bool free);
+
 // The shooting snakes are hurt only where the second body meets their open weak point: the second
 // body waits near the first snake's head until a weak point opens, then goes onto it.
 void FightSnakes(game_test::GameChild& game);

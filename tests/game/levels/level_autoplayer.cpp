@@ -225,14 +225,16 @@ public:
                 else
                     ++m_travel;
             }
+            KeepSecondBodyFree(m_game, false);
             FightSnakes(m_game);
-            if (CInstance* second = m_game.Find(obj::obj_gelShape_2)) {
-                for (int32_t prey : kSecondBodyPrey) {
-                    std::vector<CInstance*> found = InstancesOf(m_game, prey);
-                    if (found.empty()) continue;
-                    Place(second, {found.front()->x, found.front()->y});
-                    break;
-                }
+            CInstance* second = m_game.Find(obj::obj_gelShape_2);
+            if (!second) second = m_game.Find(obj::obj_player2);
+            for (int32_t prey : kSecondBodyPrey) {
+                std::vector<CInstance*> found = InstancesOf(m_game, prey);
+                if (found.empty() || !second) continue;
+                if (second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
+                Place(second, {found.front()->x, found.front()->y});
+                break;
             }
         }
         PointAtChapterThreeLevel(m_game);
