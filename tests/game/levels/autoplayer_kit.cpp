@@ -6,6 +6,7 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
+#include "game/path_enemies/path_enemy_slots.h"
 #include "game/snakes/snake_slots.h"
 
 namespace autoplayer_kit {
@@ -82,6 +83,15 @@ void FightSnakes(game_test::GameChild& game)
         if (x && y) return Place(second, {*x, *y});
     }
     Place(second, {snake->x + kSnakeBait, snake->y});
+}
+
+std::vector<Point> RailHeads(game_test::GameChild& game)
+{
+    std::vector<Point> heads;
+    for (CInstance* rail : InstancesOf(game, obj::obj_path_multi))
+        if (Self_Real(rail, slot::spawned) > 0.5 && Self_Real(rail, slot::attack) > 0.5 && Self_Real(rail, slot::dead) < 0.5)
+            heads.push_back({rail->x, rail->y});
+    return heads;
 }
 
 std::vector<Point> PaintPathTargets(game_test::GameChild& game)

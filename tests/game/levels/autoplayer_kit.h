@@ -32,6 +32,10 @@ void KeepSecondBodyFree(game_test::GameChild& game, bool free);
 // body waits near the first snake's head until a weak point opens, then goes onto it.
 void FightSnakes(game_test::GameChild& game);
 
+// The heads of the rails that have reached their far end and can be pushed back (a rail goes back
+// while the second body's trail touches its head, and is destroyed at its start).
+std::vector<Point> RailHeads(game_test::GameChild& game);
+
 // On chapter 3's select screen, the cursor goes onto the marker of the first level of the chapter
 // not yet won (Enter then starts it).
 void PointAtChapterThreeLevel(game_test::GameChild& game);

@@ -210,6 +210,9 @@ public:
             // A power-up first: it brings the second body in.
             std::vector<Point> targets;
             for (CInstance* powerUp : InstancesOf(m_game, obj::obj_ghostbody_powerup)) targets.push_back({powerUp->x, powerUp->y});
+            // A rail that has reached its far end is pushed back by the head with the second body on it.
+            const std::vector<Point> rails = RailHeads(m_game);
+            if (targets.empty()) targets = rails;
             if (targets.empty()) targets = PaintPathTargets(m_game);
             if (targets.empty()) targets = WallTargets(m_game);
             for (const Point& quarter : TurtleTargets(m_game)) targets.push_back(quarter);
@@ -229,6 +232,7 @@ public:
             FightSnakes(m_game);
             CInstance* second = m_game.Find(obj::obj_gelShape_2);
             if (!second) second = m_game.Find(obj::obj_player2);
+            if (second && !rails.empty()) Place(second, rails.front());
             for (int32_t prey : kSecondBodyPrey) {
                 std::vector<CInstance*> found = InstancesOf(m_game, prey);
                 if (found.empty() || !second) continue;
