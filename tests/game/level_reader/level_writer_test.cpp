@@ -10,6 +10,7 @@
 
 #include "game/foundation/asset_indices.h"
 #include "level_world.h"
+#include "level_writer/chapter_previews.h"
 #include "level_writer/level_commands.h"
 #include "level_writer/level_ini.h"
 #include "level_writer/level_source.h"
@@ -208,6 +209,26 @@ TEST(LevelWriter, CommandWritesAFileOrNamesTheFault)
     EXPECT_EQ(level_writer::RunLevelWriter(2, wrong, manifest, out, err), 2);
     std::fclose(out);
     std::fclose(err);
+}
+
+TEST(LevelWriter, PreviewShowsTheLevelsWallsOnTheSelectsGrid)
+{
+    // A 1280 x 720 room on the 35 x 18 grid: a cell is about 36.6 x 40 pixels; a wall's centre
+    // decides its cell, walls sharing a cell count once, and bodies and enemies are left out.
+    const level_writer::RoomSizes sizes = {{"room_wide", {1280, 720}}};
+    Level level;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(level_writer::LevelSource_Parse("room room_wide\nmap\n#P.............................#\n\nend\n"
+                                                "wall 1 px 1248 688\nwall 0 px 0 34\nenemy 1 5 5\nlayer 3\nwall 2 px 640 360\n",
+                                                "room_wide.level", sizes, level, errors));
+    const level_writer::PreviewCells cells = level_writer::ChapterPreviews_Cells(level);
+    EXPECT_EQ(cells, (level_writer::PreviewCells{{0, 0}, {27, 0}, {0, 1}, {17, 9}, {34, 17}}));
+    const std::string text = level_writer::ChapterPreviews_Text({cells, {{3, 4}}}, {"note"});
+    const std::string head = "; note\n[max wall]\nmax wall 0,0=5\nmax wall 1,0=1\n\n[width wall 0,0 active]\n0=0\n1=27\n";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    const auto read = level_writer::ChapterPreviews_Read(text);
+    EXPECT_EQ(read.at(0), cells);
+    EXPECT_EQ(read.at(1), (level_writer::PreviewCells{{3, 4}}));
 }
 
 TEST(LevelWriter, RoomSizesComeFromTheManifest)
