@@ -168,6 +168,13 @@ constexpr int32_t kSecondBodyPrey[] = {obj::obj_orange_multi,       obj::obj_str
                                        obj::obj_pathEnemy_multi,    obj::obj_pathEnemy_30deg_multi,
                                        obj::obj_triangle_prince_multi};
 
+std::vector<Point> PreyPlaces(GameChild& game)
+{
+    std::vector<Point> places;
+    for (int32_t prey : kSecondBodyPrey)
+        for (CInstance* enemy : InstancesOf(game, prey)) places.push_back({enemy->x, enemy->y});
+    return places;
+}
 
 // Moves the head at most one glide step towards the point; true when it is there. Rooms larger
 // than their view keep the head inside the view, which follows it: a longer jump would be undone.
@@ -213,6 +220,10 @@ public:
             // A rail that has reached its far end is pushed back by the head with the second body on it.
             const std::vector<Point> rails = RailHeads(m_game);
             if (targets.empty()) targets = rails;
+            // Where the second body is held on the head (the first tutorials), the head itself
+            // carries it onto the enemies.
+            const bool secondOnHead = Cell_True(Global_Cell(global_slot::player_return_counter));
+            if (targets.empty() && secondOnHead) targets = PreyPlaces(m_game);
             if (targets.empty()) targets = PaintPathTargets(m_game);
             if (targets.empty()) targets = WallTargets(m_game);
             for (const Point& quarter : TurtleTargets(m_game)) targets.push_back(quarter);
@@ -235,7 +246,7 @@ public:
             if (second && !rails.empty()) Place(second, rails.front());
             for (int32_t prey : kSecondBodyPrey) {
                 std::vector<CInstance*> found = InstancesOf(m_game, prey);
-                if (found.empty() || !second) continue;
+                if (found.empty() || !second || secondOnHead) continue;
                 if (second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
                 Place(second, {found.front()->x, found.front()->y});
                 break;

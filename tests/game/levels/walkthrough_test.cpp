@@ -232,11 +232,12 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 }
 
 // The road as far as the automatic player plays it today: from the title's new game through
-// room_paint_walls_tut, room_ghost_push_tut (a rail pushed back), room_turret_tut and room_pop_tut
-// to room_kill_enemies, whose hunters it does not yet beat. The road goes on from there to the
-// tutorials' end (chapter 1 opening), the chapters, the first ending's credits room and the hard
-// game's ending once the player has the skills those levels ask.
-constexpr int32_t kRoadEnd = room::room_kill_enemies;
+// room_paint_walls_tut, room_ghost_push_tut (a rail pushed back), room_turret_tut, room_pop_tut,
+// room_kill_enemies (the head carries the merged ghost onto the hunters) and room_tut_halfway to
+// room_detach_ghost. The road goes on from there to the tutorials' end (chapter 1 opening), the
+// chapters, the first ending's credits room and the hard game's ending once the player has the
+// skills those levels ask.
+constexpr int32_t kRoadEnd = room::room_detach_ghost;
 
 TEST(Walkthrough, FromAFreshSaveTheTutorialsAreWonInOrder)
 {
