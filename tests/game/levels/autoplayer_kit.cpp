@@ -94,6 +94,17 @@ std::vector<Point> RailHeads(game_test::GameChild& game)
     return heads;
 }
 
+std::string RailReport(game_test::GameChild& game)
+{
+    std::string report;
+    for (CInstance* rail : InstancesOf(game, obj::obj_path_multi))
+        report += ", a rail's head at " + std::to_string(int(rail->x)) + "," + std::to_string(int(rail->y)) + " (attack " +
+                  std::to_string(int(Self_Real(rail, slot::attack))) + ", dead " + std::to_string(int(Self_Real(rail, slot::dead))) +
+                  ", speed " + std::to_string(Builtin_Real(rail, var::path_speed)) + ", position " +
+                  std::to_string(Builtin_Real(rail, var::path_position)) + ")";
+    return report;
+}
+
 std::vector<Point> PaintPathTargets(game_test::GameChild& game)
 {
     std::vector<Point> targets;

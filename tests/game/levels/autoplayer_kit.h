@@ -3,6 +3,7 @@
 // runtime error, placing a body, and the instances of an object (and of its children).
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/game_child.h"
@@ -35,6 +36,9 @@ void FightSnakes(game_test::GameChild& game);
 // The heads of the rails that have reached their far end and can be pushed back (a rail goes back
 // while the second body's trail touches its head, and is destroyed at its start).
 std::vector<Point> RailHeads(game_test::GameChild& game);
+
+// Where each rail's head is and how it moves (for a failure's message).
+std::string RailReport(game_test::GameChild& game);
 
 // On chapter 3's select screen, the cursor goes onto the marker of the first level of the chapter
 // not yet won (Enter then starts it).

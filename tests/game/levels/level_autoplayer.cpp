@@ -217,12 +217,12 @@ public:
             // A power-up first: it brings the second body in.
             std::vector<Point> targets;
             for (CInstance* powerUp : InstancesOf(m_game, obj::obj_ghostbody_powerup)) targets.push_back({powerUp->x, powerUp->y});
-            // A rail that has reached its far end is pushed back by the head with the second body on it.
-            const std::vector<Point> rails = RailHeads(m_game);
-            if (targets.empty()) targets = rails;
             // Where the second body is held on the head (the first tutorials), the head itself
-            // carries it onto the enemies.
+            // carries it onto the rails and the enemies; elsewhere the second body goes free.
             const bool secondOnHead = Cell_True(Global_Cell(global_slot::player_return_counter));
+            // A rail that has reached its far end is pushed back by the second body on its head.
+            const std::vector<Point> rails = RailHeads(m_game);
+            if (targets.empty() && secondOnHead) targets = rails;
             if (targets.empty() && secondOnHead) targets = PreyPlaces(m_game);
             if (targets.empty()) targets = PaintPathTargets(m_game);
             if (targets.empty()) targets = WallTargets(m_game);
@@ -243,7 +243,10 @@ public:
             FightSnakes(m_game);
             CInstance* second = m_game.Find(obj::obj_gelShape_2);
             if (!second) second = m_game.Find(obj::obj_player2);
-            if (second && !rails.empty()) Place(second, rails.front());
+            if (second && !rails.empty()) {
+                if (!secondOnHead && second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
+                Place(second, rails.front());
+            }
             for (int32_t prey : kSecondBodyPrey) {
                 std::vector<CInstance*> found = InstancesOf(m_game, prey);
                 if (found.empty() || !second || secondOnHead) continue;
@@ -273,6 +276,41 @@ private:
     int m_held = 0;
     int m_travel = 0;
 };
+
+// Where the first unpainted wall, the bodies, the rails and the view are, and of the running
+// layer's unpainted records how many wait for their group to open and how many are outside the
+// view (a wall outside the view is neither drawn nor painted): what a failure's message shows.
+std::string WhyUnpainted(GameChild& game)
+{
+    CInstance* layer = RunningLayer(game);
+    if (!layer) return "no running layer";
+    int closed = 0, hidden = 0, waiting = 0;
+    const std::vector<Record> records = RecordsOf(layer);
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i].painted || !Counted(records[i])) continue;
+        ++waiting;
+        const std::optional<double> open = ElementOf(layer, slot::group_active, int(records[i].group));
+        if (!open || *open < 0.5) ++closed;
+        if (ListValue(layer, Self_Real(layer, slot::draw), int(i)) < 0.5) ++hidden;
+    }
+    std::string first;
+    for (const Record& record : records)
+        if (!record.painted && Counted(record)) {
+            first = "the first at " + std::to_string(int(record.x)) + "," + std::to_string(int(record.y));
+            break;
+        }
+    CInstance* head = game.Find(obj::obj_player);
+    if (head) first += ", the head at " + std::to_string(int(head->x)) + "," + std::to_string(int(head->y));
+    CInstance* second = game.Find(obj::obj_player2);
+    if (second)
+        first += ", the second body at " + std::to_string(int(second->x)) + "," + std::to_string(int(second->y)) + " " +
+                 game_test::ValueText(Self_Cell(second, slot::state));
+    first += RailReport(game);
+    first += ", the view from " + std::to_string(int(Builtin_Real(layer, var::view_xview, Element(0)))) + "," +
+             std::to_string(int(Builtin_Real(layer, var::view_yview, Element(0))));
+    return first + ": " + std::to_string(waiting) + " in the running layer, " + std::to_string(closed) + " of a closed group, " +
+           std::to_string(hidden) + " not shown";
+}
 
 }  // namespace
 
@@ -314,7 +352,7 @@ LevelRun PlayLevel(GameChild& game, int frameBound)
     }
     run.completed = Won(game) && game.CurrentRoom() == room;
     if (!run.completed)
-        run.left = std::to_string(WallsToPaint(game)) + " walls to paint, " + std::to_string(TurtleTargets(game).size()) +
+        run.left = std::to_string(WallsToPaint(game)) + " walls to paint (" + WhyUnpainted(game) + "), " + std::to_string(TurtleTargets(game).size()) +
                    " turtle quarters, enemy_count " +
                    (game.Find(obj::obj_level_controller)
                         ? std::to_string(Self_Real(game.Find(obj::obj_level_controller), slot::enemy_count))

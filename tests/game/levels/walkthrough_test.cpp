@@ -234,9 +234,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 // The road as far as the automatic player plays it today: from the title's new game through
 // room_paint_walls_tut, room_ghost_push_tut (a rail pushed back), room_turret_tut, room_pop_tut,
 // room_kill_enemies (the head carries the merged ghost onto the hunters) and room_tut_halfway to
-// room_detach_ghost. The road goes on from there to the tutorials' end (chapter 1 opening), the
-// chapters, the first ending's credits room and the hard game's ending once the player has the
-// skills those levels ask.
+// room_detach_ghost, whose short rails run to their very end and stop there for good, so that no
+// push moves them back. The road goes on from there to the tutorials' end (chapter 1 opening), the
+// chapters, the first ending's credits room and the hard game's ending once those levels can be won.
 constexpr int32_t kRoadEnd = room::room_detach_ghost;
 
 TEST(Walkthrough, FromAFreshSaveTheTutorialsAreWonInOrder)
