@@ -1,0 +1,121 @@
+#include "autoplayer_kit.h"
+
+#include "core/counted_array.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/instance_slots.h"
+#include "game/path_enemies/path_enemy_slots.h"
+#include "game/snakes/snake_slots.h"
+
+namespace autoplayer_kit {
+
+namespace {
+
+namespace slot = instance_slot;
+namespace obj = game_object;
+namespace var = game_variable;
+using game_test::CallNamed;
+
+// A snake starts the cycle that opens its weak point when its target comes within 150 pixels.
+constexpr double kSnakeBait = 120.0;
+constexpr int32_t kVkLeft = 37;
+bool g_steering = false;
+
+int Length(CInstance* self, int32_t variable)
+{
+    const ScriptValue& cell = Self_Cell(self, variable);
+    if (!cell.Is(ValueKind::Array) || !cell.arr || cell.arr->rowCount < 1) return 0;
+    return cell.arr->rows[0].length;
+}
+
+}  // namespace
+
+std::optional<double> ElementOf(CInstance* self, int32_t variable, int index)
+{
+    const ScriptValue& cell = Self_Cell(self, variable);
+    if (!cell.Is(ValueKind::Array) || !cell.arr || cell.arr->rowCount < 1) return std::nullopt;
+    const CountedArrayRow& row = cell.arr->rows[0];
+    if (index < 0 || index >= row.length || !row.values[index].Is(ValueKind::Real)) return std::nullopt;
+    return row.values[index].real;
+}
+
+void Place(CInstance* body, Point at)
+{
+    Builtin_SetReal(body, var::x, at.x);
+    Builtin_SetReal(body, var::y, at.y);
+}
+
+std::vector<CInstance*> InstancesOf(game_test::GameChild& game, int32_t object)
+{
+    std::vector<CInstance*> found;
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (!any) return found;
+    const int count = int(CallNamed(any, "instance_number", object).Real());
+    for (int n = 0; n < count; ++n)
+        if (CInstance* instance = Instance_FindById(int32_t(CallNamed(any, "instance_find", object, n).Real())))
+            found.push_back(instance);
+    return found;
+}
+
+void KeepSecondBodyFree(game_test::GameChild& game, bool free)
+{
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (!any || free == g_steering) return;
+    CallNamed(any, free ? "keyboard_key_press" : "keyboard_key_release", kVkLeft);
+    g_steering = free;
+}
+
+void FightSnakes(game_test::GameChild& game)
+{
+    std::vector<CInstance*> snakes = InstancesOf(game, snake_asset::obj_shmupsnake);
+    CInstance* second = game.Find(obj::obj_player2);
+    if (!second) second = game.Find(obj::obj_gelShape_2);
+    if (snakes.empty() || !second) return;
+    KeepSecondBodyFree(game, true);
+    CInstance* snake = snakes.front();
+    for (int segment = 0; segment < Length(snake, slot::vulnerable); ++segment) {
+        const std::optional<double> open = ElementOf(snake, slot::vulnerable, segment);
+        if (!open || *open < 0.5) continue;
+        const std::optional<double> x = ElementOf(snake, slot::body_x, segment);
+        const std::optional<double> y = ElementOf(snake, slot::body_y, segment);
+        if (x && y) return Place(second, {*x, *y});
+    }
+    Place(second, {snake->x + kSnakeBait, snake->y});
+}
+
+std::vector<Point> RailHeads(game_test::GameChild& game)
+{
+    std::vector<Point> heads;
+    for (CInstance* rail : InstancesOf(game, obj::obj_path_multi))
+        if (Self_Real(rail, slot::spawned) > 0.5 && Self_Real(rail, slot::attack) > 0.5 && Self_Real(rail, slot::dead) < 0.5)
+            heads.push_back({rail->x, rail->y});
+    return heads;
+}
+
+std::string RailReport(game_test::GameChild& game)
+{
+    std::string report;
+    for (CInstance* rail : InstancesOf(game, obj::obj_path_multi))
+        report += ", a rail's head at " + std::to_string(int(rail->x)) + "," + std::to_string(int(rail->y)) + " (attack " +
+                  std::to_string(int(Self_Real(rail, slot::attack))) + ", dead " + std::to_string(int(Self_Real(rail, slot::dead))) +
+                  ", speed " + std::to_string(Builtin_Real(rail, var::path_speed)) + ", position " +
+                  std::to_string(Builtin_Real(rail, var::path_position)) + ")";
+    return report;
+}
+
+std::vector<Point> PaintPathTargets(game_test::GameChild& game)
+{
+    std::vector<Point> targets;
+    for (CInstance* path : InstancesOf(game, obj::obj_paintpath)) {
+        const int next = int(Self_Real(path, slot::active_num)) - 1;
+        if (next < 0 || Self_Real(path, slot::coll_active) < 0.5) continue;
+        const std::optional<double> x = ElementOf(path, slot::xx, next);
+        const std::optional<double> y = ElementOf(path, slot::qm, next);
+        if (x && y) targets.push_back({*x, *y});
+    }
+    return targets;
+}
+
+}  // namespace autoplayer_kit

@@ -1,0 +1,50 @@
+#pragma once
+// What the automatic player's parts share: points, reading array elements without the game's
+// runtime error, placing a body, and the instances of an object (and of its children).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/game_child.h"
+
+class CInstance;
+
+namespace autoplayer_kit {
+
+struct Point {
+    double x, y;
+};
+
+// element [index] of an array variable, or nullopt when the variable holds no such element (a read
+// through the game's own accessor would report a runtime error there).
+std::optional<double> ElementOf(CInstance* self, int32_t variable, int index);
+
+// Sets x and y as the game's code does (the box follows).
+void Place(CInstance* body, Point at);
+
+std::vector<CInstance*> InstancesOf(game_test::GameChild& game, int32_t object);
+
+// While an arrow key is held the second body stays free of the head, which it would otherwise
+// rejoin; the key goes up again when it is no longer wanted free.
+void KeepSecondBodyFree(game_test::GameChild& game, bool free);
+
+// The shooting snakes are hurt only where the second body meets their open weak point: the second
+// body waits near the first snake's head until a weak point opens, then goes onto it.
+void FightSnakes(game_test::GameChild& game);
+
+// The heads of the rails that have reached their far end and can be pushed back (a rail goes back
+// while the second body's trail touches its head, and is destroyed at its start).
+std::vector<Point> RailHeads(game_test::GameChild& game);
+
+// Where each rail's head is and how it moves (for a failure's message).
+std::string RailReport(game_test::GameChild& game);
+
+// On chapter 3's select screen, the cursor goes onto the marker of the first level of the chapter
+// not yet won (Enter then starts it).
+void PointAtChapterThreeLevel(game_test::GameChild& game);
+
+// The next point of each paint path (the head paints a path back from its last point to its first).
+std::vector<Point> PaintPathTargets(game_test::GameChild& game);
+
+}  // namespace autoplayer_kit

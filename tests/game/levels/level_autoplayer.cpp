@@ -1,0 +1,415 @@
+#include "level_autoplayer.h"
+
+#include "autoplayer_kit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "core/counted_array.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/turtles/turtle_slots.h"
+#include "runner/rooms/current_room.h"
+#include "runner/rooms/room_render.h"
+#include "runner/rooms/view_update.h"
+
+namespace level_play {
+
+namespace {
+
+using namespace autoplayer_kit;
+using game_test::CallNamed;
+using game_test::GameChild;
+namespace slot = instance_slot;
+namespace obj = game_object;
+namespace var = game_variable;
+
+constexpr int32_t kVkEnter = 13;
+// Wall records of this type and above are not walls to paint (the controller does not count them).
+constexpr double kFirstUncountedType = 100.0;
+constexpr double kCell = 32.0;
+// Frames the head stays on one target before it tries the next (a group that fades in, a
+// turtle that moved away).
+constexpr int kFramesPerTarget = 12;
+// Pixels the head moves in a frame on its way to a target, and the frames a way may take.
+constexpr double kGlideStep = 48.0;
+constexpr int kMostTravelFrames = 600;
+// A room without a level gets Enter once in this many frames (a prompt, a scene to skip).
+constexpr int kFramesBetweenEnters = 60;
+constexpr double kFarOut = 3.0;
+
+
+bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
+
+// The level controller's latch: its completion has run (every room ending sets it).
+bool Won(GameChild& game)
+{
+    CInstance* level = game.Find(obj::obj_level_controller);
+    return StateIs("complete") || (level && Self_Real(level, slot::shake) > 0.5 && !StateIs("dead"));
+}
+
+
+
+// One wall record of a wall controller.
+struct Record {
+    double x, y, type, group;
+    bool painted;
+};
+
+double ListValue(CInstance* any, double list, int index)
+{
+    return CallNamed(any, "ds_list_find_value", list, index).Real();
+}
+
+std::vector<Record> RecordsOf(CInstance* controller)
+{
+    std::vector<Record> records;
+    const double xs = Self_Real(controller, slot::xx);
+    const int count = int(CallNamed(controller, "ds_list_size", xs).Real());
+    for (int i = 0; i < count; ++i)
+        records.push_back({ListValue(controller, xs, i), ListValue(controller, Self_Real(controller, slot::qm), i),
+                           ListValue(controller, Self_Real(controller, slot::wall_type), i),
+                           ListValue(controller, Self_Real(controller, slot::group), i),
+                           ListValue(controller, Self_Real(controller, slot::painted), i) > 0.5});
+    return records;
+}
+
+bool Counted(const Record& record) { return record.type < kFirstUncountedType; }
+
+// The circles (types 1 and 2) stand on their centre; every other record on its cell's corner.
+Point Centre(const Record& record)
+{
+    if (record.type == 1.0 || record.type == 2.0) return {record.x, record.y};
+    return {record.x + kCell / 2, record.y + kCell / 2};
+}
+double HalfSize(const Record& record)
+{
+    if (record.type == 1.0) return 32.0;
+    if (record.type == 2.0) return 64.0;
+    return kCell / 2;
+}
+
+
+CInstance* RunningLayer(GameChild& game)
+{
+    CInstance* level = game.Find(obj::obj_level_controller);
+    if (!level) return nullptr;
+    const ScriptValue& layer = Self_Cell(level, slot::wall_controller);
+    if (!layer.Is(ValueKind::Real)) return nullptr;
+    const std::optional<double> id = ElementOf(level, slot::current_wall, int(layer.real));
+    if (!id) return nullptr;
+    CInstance* controller = Instance_FindById(int32_t(*id));
+    return controller && controller->objectIndex == obj::obj_wall_controller ? controller : nullptr;
+}
+
+// Where the head should go to paint: the unpainted counted records of the running layer whose
+// group is open, then the unpainted layered wall instances.
+bool IsCircle(const Record& record) { return record.type == 1.0 || record.type == 2.0; }
+
+// Two walls share ground: two cells by their squares, a circle and a cell when the cell's nearest
+// point lies inside the circle, two circles by their radii.
+bool Overlap(const Record& a, const Record& b)
+{
+    const Point ca = Centre(a), cb = Centre(b);
+    const double ha = HalfSize(a), hb = HalfSize(b);
+    if (!IsCircle(a) && !IsCircle(b)) return std::fabs(ca.x - cb.x) < ha + hb && std::fabs(ca.y - cb.y) < ha + hb;
+    if (IsCircle(a) && IsCircle(b)) return std::hypot(ca.x - cb.x, ca.y - cb.y) < ha + hb;
+    const Point circle = IsCircle(a) ? ca : cb, cell = IsCircle(a) ? cb : ca;
+    const double radius = IsCircle(a) ? ha : hb, half = IsCircle(a) ? hb : ha;
+    const double nearX = std::clamp(circle.x, cell.x - half, cell.x + half);
+    const double nearY = std::clamp(circle.y, cell.y - half, cell.y + half);
+    return std::hypot(circle.x - nearX, circle.y - nearY) < radius;
+}
+
+std::vector<Point> WallTargets(GameChild& game)
+{
+    std::vector<Point> targets;
+    if (CInstance* layer = RunningLayer(game)) {
+        for (const Record& record : RecordsOf(layer)) {
+            if (record.painted || !Counted(record)) continue;
+            const std::optional<double> open = ElementOf(layer, slot::group_active, int(record.group));
+            if (!open || *open < 0.5) continue;
+            targets.push_back(Centre(record));
+        }
+    }
+    for (CInstance* wall : InstancesOf(game, obj::obj_wallParent_multi)) {
+        if (Self_Real(wall, slot::painted) > 0.5) continue;
+        targets.push_back({wall->x + Builtin_Real(wall, var::sprite_width) / 2.0,
+                           wall->y + Builtin_Real(wall, var::sprite_height) / 2.0});
+    }
+    return targets;
+}
+
+// Turtle quarters the head has not scored yet.
+std::vector<Point> TurtleTargets(GameChild& game)
+{
+    std::vector<Point> targets;
+    for (CInstance* turtle : InstancesOf(game, obj::obj_turtle_multi)) {
+        const double size = Self_Real(turtle, slot::shellSize);
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const std::optional<double> scored = ElementOf(turtle, slot::shellScored, quarter);
+            const std::optional<double> x = ElementOf(turtle, slot::shellX, quarter);
+            const std::optional<double> y = ElementOf(turtle, slot::shellY, quarter);
+            if (scored && *scored < 0.5 && x && y) targets.push_back({*x + size / 2, *y + size / 2});
+        }
+    }
+    return targets;
+}
+
+// The enemies the second body destroys by touching them.
+constexpr int32_t kSecondBodyPrey[] = {obj::obj_orange_multi,       obj::obj_straightshot_multi,
+                                       obj::obj_circleBurst_multi,  obj::obj_motionless_circleBurst,
+                                       obj::obj_pathEnemy_multi,    obj::obj_pathEnemy_30deg_multi,
+                                       obj::obj_triangle_prince_multi};
+
+std::vector<Point> PreyPlaces(GameChild& game)
+{
+    std::vector<Point> places;
+    for (int32_t prey : kSecondBodyPrey)
+        for (CInstance* enemy : InstancesOf(game, prey)) places.push_back({enemy->x, enemy->y});
+    return places;
+}
+
+// Moves the head at most one glide step towards the point; true when it is there. Rooms larger
+// than their view keep the head inside the view, which follows it: a longer jump would be undone.
+bool Glide(CInstance* head, Point to)
+{
+    const double dx = to.x - head->x, dy = to.y - head->y;
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (distance <= kGlideStep) {
+        Place(head, to);
+        return true;
+    }
+    Place(head, {head->x + dx / distance * kGlideStep, head->y + dy / distance * kGlideStep});
+    return false;
+}
+
+// The views follow their object in the frame's drawing stage, which the child does not run: a room
+// larger than its view would keep the head inside a view that never moves. The follow is done here
+// instead (the port scale the drawing stage keeps is left as it was).
+void FollowWithViews()
+{
+    CGameRoom* room = Room_Current();
+    if (!room) return;
+    RoomRenderState& render = RoomRender_State();
+    const RoomRenderState kept = render;
+    Room_UpdateViews(*room, 1920, 1080);
+    render = kept;
+}
+
+class Player {
+public:
+    // A player that wanders goes round the room's corners when there is nothing to paint (a room
+    // that asks the head to travel).
+    Player(GameChild& game, bool wanders) : m_game(game), m_wanders(wanders) {}
+
+    // One frame of play.
+    void Step()
+    {
+        CInstance* head = m_game.Find(obj::obj_player);
+        if (head && (StateIs("active") || m_wanders)) {
+            // A power-up first: it brings the second body in.
+            std::vector<Point> targets;
+            for (CInstance* powerUp : InstancesOf(m_game, obj::obj_ghostbody_powerup)) targets.push_back({powerUp->x, powerUp->y});
+            // Where the second body is held on the head (the first tutorials), the head itself
+            // carries it onto the rails and the enemies; elsewhere the second body goes free.
+            const bool secondOnHead = Cell_True(Global_Cell(global_slot::player_return_counter));
+            // A rail that has reached its far end is pushed back by the second body on its head.
+            const std::vector<Point> rails = RailHeads(m_game);
+            if (targets.empty() && secondOnHead) targets = rails;
+            if (targets.empty() && secondOnHead) targets = PreyPlaces(m_game);
+            if (targets.empty()) targets = PaintPathTargets(m_game);
+            if (targets.empty()) targets = WallTargets(m_game);
+            for (const Point& quarter : TurtleTargets(m_game)) targets.push_back(quarter);
+            if (targets.empty() && m_wanders) targets = Corners(head);
+            if (!targets.empty()) {
+                if (m_held >= kFramesPerTarget || m_travel >= kMostTravelFrames) {
+                    m_held = 0;
+                    m_travel = 0;
+                    ++m_turn;
+                }
+                if (Glide(head, targets[size_t(m_turn) % targets.size()]))
+                    ++m_held;
+                else
+                    ++m_travel;
+            }
+            KeepSecondBodyFree(m_game, false);
+            FightSnakes(m_game);
+            CInstance* second = m_game.Find(obj::obj_gelShape_2);
+            if (!second) second = m_game.Find(obj::obj_player2);
+            if (second && !rails.empty()) {
+                if (!secondOnHead && second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
+                Place(second, rails.front());
+            }
+            for (int32_t prey : kSecondBodyPrey) {
+                std::vector<CInstance*> found = InstancesOf(m_game, prey);
+                if (found.empty() || !second || secondOnHead) continue;
+                if (second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
+                Place(second, {found.front()->x, found.front()->y});
+                break;
+            }
+        }
+        PointAtChapterThreeLevel(m_game);
+        m_game.RunFrames(1);
+        FollowWithViews();
+    }
+
+private:
+    // Points far out beyond each corner of the room: the head goes as far as the room lets it (a
+    // room whose view opens out as the head travels lets it leave the room).
+    static std::vector<Point> Corners(CInstance* any)
+    {
+        const double width = Builtin_Real(any, var::room_width), height = Builtin_Real(any, var::room_height);
+        const double reachX = width * kFarOut, reachY = height * kFarOut;
+        return {{-reachX, -reachY}, {width + reachX, -reachY}, {width + reachX, height + reachY}, {-reachX, height + reachY}};
+    }
+
+    GameChild& m_game;
+    bool m_wanders;
+    int m_turn = 0;
+    int m_held = 0;
+    int m_travel = 0;
+};
+
+// Where the first unpainted wall, the bodies, the rails and the view are, and of the running
+// layer's unpainted records how many wait for their group to open and how many are outside the
+// view (a wall outside the view is neither drawn nor painted): what a failure's message shows.
+std::string WhyUnpainted(GameChild& game)
+{
+    CInstance* layer = RunningLayer(game);
+    if (!layer) return "no running layer";
+    int closed = 0, hidden = 0, waiting = 0;
+    const std::vector<Record> records = RecordsOf(layer);
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i].painted || !Counted(records[i])) continue;
+        ++waiting;
+        const std::optional<double> open = ElementOf(layer, slot::group_active, int(records[i].group));
+        if (!open || *open < 0.5) ++closed;
+        if (ListValue(layer, Self_Real(layer, slot::draw), int(i)) < 0.5) ++hidden;
+    }
+    std::string first;
+    for (const Record& record : records)
+        if (!record.painted && Counted(record)) {
+            first = "the first at " + std::to_string(int(record.x)) + "," + std::to_string(int(record.y));
+            break;
+        }
+    CInstance* head = game.Find(obj::obj_player);
+    if (head) first += ", the head at " + std::to_string(int(head->x)) + "," + std::to_string(int(head->y));
+    CInstance* second = game.Find(obj::obj_player2);
+    if (second)
+        first += ", the second body at " + std::to_string(int(second->x)) + "," + std::to_string(int(second->y)) + " " +
+                 game_test::ValueText(Self_Cell(second, slot::state));
+    first += RailReport(game);
+    first += ", the view from " + std::to_string(int(Builtin_Real(layer, var::view_xview, Element(0)))) + "," +
+             std::to_string(int(Builtin_Real(layer, var::view_yview, Element(0))));
+    return first + ": " + std::to_string(waiting) + " in the running layer, " + std::to_string(closed) + " of a closed group, " +
+           std::to_string(hidden) + " not shown";
+}
+
+}  // namespace
+
+void TapKey(GameChild& game, int32_t key)
+{
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (any) CallNamed(any, "keyboard_key_press", key);
+    game.RunFrames(1);
+    if (any) CallNamed(any, "keyboard_key_release", key);
+    game.RunFrames(1);
+}
+
+bool WaitForActive(GameChild& game, int frameBound)
+{
+    for (int frame = 0; frame < frameBound && !StateIs("active"); ++frame) game.RunFrames(1);
+    return StateIs("active");
+}
+
+bool WaitToLeave(GameChild& game, int32_t room, int frameBound)
+{
+    for (int frame = 0; frame < frameBound && game.CurrentRoom() == room; ++frame) game.RunFrames(1);
+    return game.CurrentRoom() != room;
+}
+
+LevelRun PlayLevel(GameChild& game, int frameBound)
+{
+    LevelRun run;
+    Player player(game, false);
+    const int32_t room = game.CurrentRoom();
+    while (run.frames < frameBound && !Won(game) && game.CurrentRoom() == room) {
+        if (StateIs("dead")) {
+            ++run.deaths;
+            TapKey(game, kVkEnter);
+            run.frames += 2;
+            continue;
+        }
+        player.Step();
+        ++run.frames;
+    }
+    run.completed = Won(game) && game.CurrentRoom() == room;
+    if (!run.completed)
+        run.left = std::to_string(WallsToPaint(game)) + " walls to paint (" + WhyUnpainted(game) + "), " + std::to_string(TurtleTargets(game).size()) +
+                   " turtle quarters, enemy_count " +
+                   (game.Find(obj::obj_level_controller)
+                        ? std::to_string(Self_Real(game.Find(obj::obj_level_controller), slot::enemy_count))
+                        : std::string("(no level controller)")) +
+                   ", gameState " + game_test::ValueText(Global_Cell(global_slot::gameState)) +
+                   (game.CurrentRoom() == room ? "" : ", left the room");
+    return run;
+}
+
+bool PlayOn(GameChild& game, int frameBound)
+{
+    Player player(game, true);
+    const int32_t room = game.CurrentRoom();
+    for (int frame = 0; frame < frameBound && game.CurrentRoom() == room; ++frame) {
+        if (StateIs("dead") || frame % kFramesBetweenEnters == kFramesBetweenEnters - 1) {
+            TapKey(game, kVkEnter);
+            continue;
+        }
+        player.Step();
+    }
+    return game.CurrentRoom() != room;
+}
+
+int WallsToPaint(GameChild& game)
+{
+    int count = 0;
+    for (CInstance* layer : InstancesOf(game, obj::obj_wall_controller))
+        for (const Record& record : RecordsOf(layer)) count += !record.painted && Counted(record) ? 1 : 0;
+    for (CInstance* wall : InstancesOf(game, obj::obj_wallParent_multi)) count += Self_Real(wall, slot::painted) > 0.5 ? 0 : 1;
+    return count;
+}
+
+std::string MisplacedWall(GameChild& game)
+{
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (!any) return "";
+    const double width = Builtin_Real(any, var::room_width);
+    const double height = Builtin_Real(any, var::room_height);
+    auto where = [](const Record& record) {
+        return std::to_string(int(record.x)) + "," + std::to_string(int(record.y)) + " (type " +
+               std::to_string(int(record.type)) + ")";
+    };
+    for (CInstance* layer : InstancesOf(game, obj::obj_wall_controller)) {
+        std::vector<Record> records = RecordsOf(layer);
+        for (size_t a = 0; a < records.size(); ++a) {
+            if (!Counted(records[a])) continue;
+            const Point centre = Centre(records[a]);
+            const double half = HalfSize(records[a]);
+            if (centre.x - half < 0 || centre.y - half < 0 || centre.x + half > width || centre.y + half > height)
+                return where(records[a]) + " is off the room";
+            for (size_t b = a + 1; b < records.size(); ++b) {
+                if (Counted(records[b]) && Overlap(records[a], records[b]))
+                    return where(records[a]) + " overlaps " + where(records[b]);
+            }
+        }
+    }
+    return "";
+}
+
+}  // namespace level_play

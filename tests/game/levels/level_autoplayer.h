@@ -1,0 +1,46 @@
+#pragma once
+// An automatic player for the game child: it finishes the level of the current room the way a
+// player does, by bringing the head onto each unpainted wall of the running layer in turn (and
+// onto each unscored quarter of a turtle), and the second body onto the enemies only it can kill.
+// The bodies are placed, not steered: what a completion needs is the head at the wall, not the
+// road there. A death is answered with Enter, which starts the level again.
+#include <cstdint>
+#include <string>
+
+#include "game/game_child.h"
+
+namespace level_play {
+
+struct LevelRun {
+    bool completed = false;  // the level's completion ran (its latch is set)
+    int frames = 0;          // frames run
+    int deaths = 0;
+    std::string left;        // what was still to do when the bound ran out
+};
+
+// Plays the current room's level until its completion has run or `frameBound` frames have run.
+LevelRun PlayLevel(game_test::GameChild& game, int frameBound);
+
+// Plays on in a room until the room changes (true) or `frameBound` frames have run: the player's
+// moves where there is something to play, Enter after a death and once a second (a prompt, a
+// scene that waits for it).
+bool PlayOn(game_test::GameChild& game, int frameBound);
+
+// Runs frames until gameState is "active" (true) or `frameBound` frames have run (false).
+bool WaitForActive(game_test::GameChild& game, int frameBound);
+
+// One frame with the key down, then one with it up.
+void TapKey(game_test::GameChild& game, int32_t key);
+
+// Runs frames until the current room is no longer `room` (true) or `frameBound` frames have run.
+bool WaitToLeave(game_test::GameChild& game, int32_t room, int frameBound);
+
+// The walls to paint left in the level: unpainted wall records of every layer and unpainted
+// layered wall instances.
+int WallsToPaint(game_test::GameChild& game);
+
+// "x,y" of a wall record or instance that starts inside another of its layer or off the room, or
+// "" when every wall has a place of its own inside the room.
+std::string MisplacedWall(game_test::GameChild& game);
+
+}  // namespace level_play
