@@ -71,8 +71,11 @@ void ksl_Script_player2_collision_projectiles(CInstance* self, CInstance* other,
 {
     GameCode code(self, other, "ksl_Script_player2_collision_projectiles");
     code.Line(1);
+    // The hazards run this over every obj_player2, the hard body (its child) included, which has no
+    // stun of its own: its hits are its own rule's (hardbody_popcollision), so it is not stunned here.
+    const bool secondBody = !code.Var(slot::stun).Is(ValueKind::Unset);
     if (Real_Equal(Target_Real(game_object::obj_player, slot::player2_powerup), 1.0) &&
-        Cell_TextIs(Global_Cell(global::gameState), "active") && Real_IsZero(code.Real(slot::stun))) {
+        Cell_TextIs(Global_Cell(global::gameState), "active") && secondBody && Real_IsZero(code.Real(slot::stun))) {
         code.Line(2);
         Cell_SetElement(code.Var(slot::sound), Element(0), double(game_sound::snd_ghostDeath1));
         Cell_SetElement(code.Var(slot::sound), Element(1), double(game_sound::snd_ghostDeath2));
