@@ -19,6 +19,7 @@
 #include "graphics/shaders.h"
 #include "graphics/surface.h"
 #include "graphics/surface_render_targets.h"
+#include "graphics/window_ops.h"
 #include "platform/main_window.h"
 
 namespace {
@@ -234,6 +235,11 @@ void DeviceSetup_RequestSize(int32_t width, int32_t height)
 
 void DeviceSetup_FrameTick()
 {
+    // An Alt+Enter switched the window by itself: the device takes the mode as it takes
+    // window_set_fullscreen's, or its next reset (the window's own size change asks for one) would
+    // switch the window back.
+    bool fullScreen = false;
+    if (MainWindow_TakeFullScreenSwitch(fullScreen)) Window_SetFullScreen(fullScreen);
     int32_t width = 0, height = 0;
     if (MainWindow_TakeResizeRequest(width, height)) {
         g_setup.resizePending = true;

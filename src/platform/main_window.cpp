@@ -48,6 +48,33 @@ void ApplySizeLimits()
                              g_window.maxHeight > 0 ? g_window.maxHeight : kNoMaximum);
 }
 
+// The window's frame as SDL knows it; all 0 when the window manager has not reported it (or does
+// not frame windows).
+WindowFrameSizes FrameSizes()
+{
+    WindowFrameSizes frame;
+    if (Sdl().GetWindowBordersSize(g_window.window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        frame = WindowFrameSizes{};
+    return frame;
+}
+
+bool Framed(const WindowFrameSizes& frame) { return frame.left > 0 || frame.top > 0 || frame.right > 0 || frame.bottom > 0; }
+
+bool UsableArea(DesktopArea& area)
+{
+    SDL_Rect usable{};
+    if (Sdl().GetDisplayUsableBounds(0, &usable) != 0) return false;
+    area = DesktopArea{usable.x, usable.y, usable.w, usable.h};
+    return true;
+}
+
+// A decorated window in a window: its frame comes from the window manager, some time after the
+// window was made or left full screen.
+void NoteWhetherFramed()
+{
+    g_window.frameUnknown = !g_window.fullScreen && !g_window.borderless && !Framed(FrameSizes());
+}
+
 void NoteSizeChange(int32_t width, int32_t height)
 {
     // Full screen the window covers the display: its size is taken as it is, never as a request.
@@ -125,6 +152,7 @@ bool MainWindow_Create(const MainWindowRequest& request)
                                              : Sdl().CreateSystemCursor(static_cast<SDL_SystemCursor>(kSystemCursors[i]));
     g_window.cursor = request.showCursor && g_options.cursorShown ? 0 : -1;
     ApplyCursor();
+    NoteWhetherFramed();
     return true;
 }
 
@@ -177,15 +205,38 @@ void MainWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWi
     ApplySizeLimits();
 }
 
+DesktopArea MainWindow_PlaceOnArea(const DesktopArea& area, const WindowFrameSizes& frame, int32_t width,
+                                   int32_t height)
+{
+    DesktopArea placed;
+    placed.width = std::max(1, std::min(width, area.width - frame.left - frame.right));
+    placed.height = std::max(1, std::min(height, area.height - frame.top - frame.bottom));
+    // A frame wider or taller than the area keeps its top-left corner, the title bar, on it.
+    placed.x = area.x + std::max(0, (area.width - (placed.width + frame.left + frame.right)) / 2) + frame.left;
+    placed.y = area.y + std::max(0, (area.height - (placed.height + frame.top + frame.bottom)) / 2) + frame.top;
+    return placed;
+}
+
 void MainWindow_FitToScreen(int32_t& width, int32_t& height)
 {
     if (!g_window.window) return;
-    SDL_Rect usable{0, 0, width, height};
-    if (Sdl().GetDisplayUsableBounds(0, &usable) != 0) return;
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (Sdl().GetWindowBordersSize(g_window.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-    width = std::max(1, std::min(width, usable.w - left - right));
-    height = std::max(1, std::min(height, usable.h - top - bottom));
+    DesktopArea area;
+    if (!UsableArea(area)) return;
+    const DesktopArea placed = MainWindow_PlaceOnArea(area, FrameSizes(), width, height);
+    width = placed.width;
+    height = placed.height;
+}
+
+void MainWindow_FitOnceFramed()
+{
+    if (!g_window.window || !g_window.frameUnknown) return;
+    if (g_window.fullScreen || g_window.borderless) {
+        g_window.frameUnknown = false;
+        return;
+    }
+    if (!Framed(FrameSizes())) return;
+    g_window.frameUnknown = false;
+    MainWindow_SetClientSize(g_window.windowedWidth, g_window.windowedHeight, true);
 }
 
 bool MainWindow_GetClientSize(int32_t& width, int32_t& height)
@@ -210,11 +261,20 @@ void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre)
     Sdl().GetWindowSize(g_window.window, &oldWidth, &oldHeight);
     Sdl().SetWindowSize(g_window.window, width, height);
     // A window that changes size is centred again, as the first window is: kept at its old origin
-    // a larger window would run past the display's edges.
-    if (centre || oldWidth != width || oldHeight != height)
-        Sdl().SetWindowPosition(g_window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    // a larger window would run past the display's edges. The frame is centred, not only the
+    // client area, so the title bar stays on the display too.
+    if (centre || oldWidth != width || oldHeight != height) {
+        DesktopArea area;
+        if (UsableArea(area)) {
+            const DesktopArea placed = MainWindow_PlaceOnArea(area, FrameSizes(), width, height);
+            Sdl().SetWindowPosition(g_window.window, placed.x, placed.y);
+        } else {
+            Sdl().SetWindowPosition(g_window.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
     g_window.clientWidth = width;
     g_window.clientHeight = height;
+    NoteWhetherFramed();
 }
 
 void MainWindow_SetFullScreen(bool on)
@@ -292,7 +352,18 @@ void MainWindow_NoteButton(bool down)
 
 void MainWindow_AltEnter()
 {
-    if (g_options.altEnterSwitch) MainWindow_SetFullScreen(!g_window.fullScreen);
+    if (!g_options.altEnterSwitch) return;
+    const bool wasFullScreen = g_window.fullScreen;
+    MainWindow_SetFullScreen(!wasFullScreen);
+    if (g_window.fullScreen != wasFullScreen) g_window.fullScreenSwitched = true;
+}
+
+bool MainWindow_TakeFullScreenSwitch(bool& fullScreen)
+{
+    fullScreen = g_window.fullScreen;
+    const bool switched = g_window.fullScreenSwitched;
+    g_window.fullScreenSwitched = false;
+    return switched;
 }
 
 bool MainWindow_TakeAltEnter(bool repeat)
@@ -330,5 +401,6 @@ bool MainWindow_HandleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_SIZE_CHANGED: NoteSizeChange(event.window.data1, event.window.data2); break;
     default: break;
     }
+    MainWindow_FitOnceFramed();
     return true;
 }

@@ -60,6 +60,11 @@ struct MainWindowState {
     int32_t captureCount = 0;
     // The Enter of an Alt+Enter that switched the window is down.
     bool altEnterHeld = false;
+    // The window was sized and placed while its frame was not known yet (just made, or just out of
+    // full screen, before the window manager framed it): it is fitted again once the frame is known.
+    bool frameUnknown = false;
+    // An Alt+Enter switched between full screen and the window since the device last asked.
+    bool fullScreenSwitched = false;
 };
 const MainWindowState& MainWindow_State();
 
@@ -93,6 +98,23 @@ void MainWindow_SetClientSize(int32_t width, int32_t height, bool centre);
 // Cuts a client size to what fits on the first display's usable area beside the window's frame;
 // nothing without a window.
 void MainWindow_FitToScreen(int32_t& width, int32_t& height);
+
+// A rectangle of the desktop, and the widths of a window's frame (border and title bar) on each side.
+struct DesktopArea {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+struct WindowFrameSizes {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+// Where a window with that frame goes on that area: its client size cut so that the client area
+// and the frame around it fit (each side at least 1), and the client area's top-left corner placed
+// so that the whole window, frame included, is centred on the area (a frame larger than the area
+// keeps its top-left corner on it).
+DesktopArea MainWindow_PlaceOnArea(const DesktopArea& area, const WindowFrameSizes& frame, int32_t width,
+                                   int32_t height);
+// A window placed before its frame was known is fitted and centred again once the window manager
+// has framed it (MainWindowState::frameUnknown); the pump and the window's events call it.
+void MainWindow_FitOnceFramed();
 // The client area's size as the window has it now; false (0, 0) without a window.
 bool MainWindow_GetClientSize(int32_t& width, int32_t& height);
 // Full screen covers the desktop at its current mode (the desktop's mode is never changed).
@@ -123,6 +145,9 @@ void MainWindow_AltEnter();
 // then answers MainWindow_TakeAltEnterRelease true once.
 bool MainWindow_TakeAltEnter(bool repeat);
 bool MainWindow_TakeAltEnterRelease();
+// True once after an Alt+Enter switched the window, with the mode it switched to: the graphics
+// device takes it as its own full-screen setting, so that its next reset keeps the window so.
+bool MainWindow_TakeFullScreenSwitch(bool& fullScreen);
 
 // Hands one event to the window when it is one of the window's own events; false for others.
 bool MainWindow_HandleEvent(const SDL_Event& event);

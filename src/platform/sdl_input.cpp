@@ -262,6 +262,8 @@ bool Platform_PumpInputEvents()
         if (MainWindow_HandleEvent(event)) continue;
         Platform_DispatchInputEvent(event);
     }
+    // The window manager's frame can arrive without a window event of its own.
+    MainWindow_FitOnceFramed();
     const bool quit = g_quitRequested;
     g_quitRequested = false;
     return quit;

@@ -187,6 +187,59 @@ TEST_F(MainWindowTest, AWindowThatChangesSizeIsCentredWhollyOnTheDisplay)
     EXPECT_EQ(y, display.y + 20);
 }
 
+// The window's frame (a window manager's border and title bar) counts in the fit and the centring:
+// a client area as large as the display shrinks by the frame, and the whole window, frame
+// included, lies centred on the display's usable area; a frame larger than the area keeps its
+// top-left corner (the title bar) on it.
+TEST(MainWindowPlacementTest, TheWindowWithItsFrameFitsAndIsCentredOnTheArea)
+{
+    const struct {
+        DesktopArea area;
+        WindowFrameSizes frame;
+        int32_t width, height;
+        DesktopArea placed;
+    } cases[] = {
+        {{0, 0, 1920, 1080}, {1, 20, 1, 1}, 1920, 1080, {1, 20, 1918, 1059}},
+        {{0, 0, 1920, 1080}, {}, 1920, 1080, {0, 0, 1920, 1080}},
+        {{0, 0, 1920, 1080}, {1, 20, 1, 1}, 1280, 720, {320, 189, 1280, 720}},
+        {{0, 0, 1920, 1080}, {4, 30, 4, 4}, 3000, 2000, {4, 30, 1912, 1046}},
+        {{100, 40, 1280, 1000}, {2, 24, 2, 2}, 1280, 1000, {102, 64, 1276, 974}},
+        {{0, 0, 1920, 1080}, {1, 20, 1, 1}, 1919, 1061, {1, 20, 1918, 1059}},
+        {{0, 0, 10, 10}, {8, 30, 8, 8}, 640, 360, {8, 30, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        const DesktopArea placed = MainWindow_PlaceOnArea(c.area, c.frame, c.width, c.height);
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " frame top " << c.frame.top);
+        EXPECT_EQ(placed.width, c.placed.width);
+        EXPECT_EQ(placed.height, c.placed.height);
+        EXPECT_EQ(placed.x, c.placed.x);
+        EXPECT_EQ(placed.y, c.placed.y);
+        if (placed.width + c.frame.left + c.frame.right > c.area.width) continue;
+        EXPECT_GE(placed.x - c.frame.left, c.area.x);
+        EXPECT_GE(placed.y - c.frame.top, c.area.y);
+        EXPECT_LE(placed.x + placed.width + c.frame.right, c.area.x + c.area.width);
+        EXPECT_LE(placed.y + placed.height + c.frame.bottom, c.area.y + c.area.height);
+    }
+}
+
+// Without a frame from the window manager (the offscreen driver frames nothing) a decorated window
+// waits for one; full screen and a borderless window wait for none.
+TEST_F(MainWindowTest, ADecoratedWindowWaitsForItsFrameAndAFullScreenOneDoesNot)
+{
+    EXPECT_TRUE(MainWindow_State().frameUnknown);
+    MainWindow_FitOnceFramed();
+    EXPECT_TRUE(MainWindow_State().frameUnknown);
+    EXPECT_EQ(MainWindow_State().clientWidth, 320);
+    MainWindow_SetFullScreen(true);
+    MainWindow_FitOnceFramed();
+    EXPECT_FALSE(MainWindow_State().frameUnknown);
+    MainWindow_SetFullScreen(false);
+    EXPECT_TRUE(MainWindow_State().frameUnknown) << "out of full screen the frame comes later";
+    MainWindow_Destroy();
+    ASSERT_TRUE(MainWindow_Create(MainWindow_RequestFromFlags(320, 200, kWindowFlagBorderless)));
+    EXPECT_FALSE(MainWindow_State().frameUnknown);
+}
+
 TEST_F(MainWindowTest, AltEnterSwitchesFullScreenOnlyWhenTheOptionsAllowIt)
 {
     MainWindow_AltEnter();
@@ -198,6 +251,26 @@ TEST_F(MainWindowTest, AltEnterSwitchesFullScreenOnlyWhenTheOptionsAllowIt)
     MainWindow_SetOptions(true, false);
     MainWindow_AltEnter();
     EXPECT_FALSE(MainWindow_State().fullScreen);
+    MainWindow_SetOptions(true, true);
+}
+
+// The device hears of each switch once, with the mode switched to, so that its own full-screen
+// setting follows the window; an Alt+Enter the options refuse switches nothing and tells nothing.
+TEST_F(MainWindowTest, EachAltEnterSwitchIsHandedToTheDeviceOnceWithItsMode)
+{
+    bool fullScreen = false;
+    EXPECT_FALSE(MainWindow_TakeFullScreenSwitch(fullScreen));
+    for (const bool expected : {true, false}) {
+        MainWindow_AltEnter();
+        ASSERT_TRUE(MainWindow_TakeFullScreenSwitch(fullScreen)) << expected;
+        EXPECT_EQ(fullScreen, expected);
+        EXPECT_FALSE(MainWindow_TakeFullScreenSwitch(fullScreen));
+    }
+    MainWindow_SetFullScreen(true);
+    EXPECT_FALSE(MainWindow_TakeFullScreenSwitch(fullScreen)) << "the device's own switch is not handed back";
+    MainWindow_SetOptions(true, false);
+    MainWindow_AltEnter();
+    EXPECT_FALSE(MainWindow_TakeFullScreenSwitch(fullScreen));
     MainWindow_SetOptions(true, true);
 }
 
