@@ -111,4 +111,28 @@ TEST_F(GlWindowTest, LeavingFullScreenResetsToTheWindowedSizeAroundAnOpenFrame)
     EXPECT_EQ(Device().BackBufferHeight(), 64);
 }
 
+// Alt+Enter switches the window itself; the device takes the switch as its own setting, so the
+// reset that the window's size change then asks for keeps the mode the player chose instead of
+// switching back.
+TEST_F(GlWindowTest, AnAltEnterSwitchIsKeptThroughTheResetThatFollows)
+{
+    SizeChanged(96, 64);   // the placement
+    MainWindow_AltEnter();
+    ASSERT_TRUE(MainWindow_State().fullScreen);
+    DeviceSetup_FrameTick();
+    EXPECT_TRUE(DeviceSetup_State().fullScreen);
+    EXPECT_TRUE(MainWindow_State().fullScreen);
+
+    MainWindow_AltEnter();
+    ASSERT_FALSE(MainWindow_State().fullScreen);
+    SizeChanged(96, 64);
+    for (int frame = 0; frame < 12; ++frame) DeviceSetup_FrameTick();
+    EXPECT_FALSE(DeviceSetup_State().fullScreen);
+    EXPECT_FALSE(MainWindow_State().fullScreen) << "the reset left the window as Alt+Enter made it";
+    EXPECT_FALSE(SDL_GetWindowFlags(MainWindow_Sdl()) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_EQ(DeviceSetup_State().displayChangeCountdown, 0);
+    EXPECT_EQ(Device().BackBufferWidth(), 96);
+    EXPECT_EQ(Device().BackBufferHeight(), 64);
+}
+
 }  // namespace
