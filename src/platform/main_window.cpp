@@ -68,8 +68,8 @@ bool UsableArea(DesktopArea& area)
     return true;
 }
 
-// A decorated window in a window: its frame comes from the window manager, some time after the
-// window was made or left full screen.
+// A decorated window (neither full screen nor borderless) gets its frame from the window manager,
+// some time after it was made or left full screen.
 void NoteWhetherFramed()
 {
     g_window.frameUnknown = !g_window.fullScreen && !g_window.borderless && !Framed(FrameSizes());
