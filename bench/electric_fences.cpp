@@ -15,7 +15,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
-#include "game/lethal_lines/lethal_line_slots.h"
 #include "level_world.h"
 #include "runner/instances/instance_commands.h"
 #include "support/bench_support.h"

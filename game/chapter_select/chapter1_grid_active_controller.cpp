@@ -2,12 +2,10 @@
 // of "chapter1.ini" that the set-up object keeps. Each preview cell is stored as its column and
 // row times the cell size; a missing entry reads 0 and a missing level has no cells.
 #include "core/instance.h"
-#include "game/chapter_select/chapter_slots.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
-#include "game/menus/menu_slots.h"
 
 #include <string>
 

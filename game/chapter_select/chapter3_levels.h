@@ -4,11 +4,10 @@
 #include <cstdint>
 
 #include "game/chapter_select/chapter_code.h"
-#include "game/chapter_select/chapter_slots.h"
+#include "game/chapter_select/chapter_assets.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
-#include "game/menus/menu_slots.h"
 
 namespace chapter3 {
 

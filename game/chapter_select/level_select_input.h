@@ -5,13 +5,11 @@
 #include <cstdint>
 
 #include "game/chapter_select/chapter_code.h"
-#include "game/chapter_select/chapter_slots.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/menus/menu_input.h"
-#include "game/menus/menu_slots.h"
 #include "script/with_iterator.h"
 
 namespace level_select {

@@ -4,7 +4,6 @@
 // confirm starts the level 1.5 seconds later and back hands the input to the hub again.
 #include "core/instance.h"
 #include "game/chapter_select/chapter_code.h"
-#include "game/chapter_select/chapter_slots.h"
 #include "game/chapter_select/level_select_input.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -12,7 +11,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/menus/menu_input.h"
-#include "game/menus/menu_slots.h"
 
 namespace {
 

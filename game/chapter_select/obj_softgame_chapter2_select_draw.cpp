@@ -5,7 +5,7 @@
 #include "core/instance.h"
 #include "core/value_compare.h"
 #include "game/chapter_select/chapter_code.h"
-#include "game/chapter_select/chapter_slots.h"
+#include "game/chapter_select/chapter_assets.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
@@ -13,7 +13,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/menus/menu_input.h"
-#include "game/menus/menu_slots.h"
 
 namespace {
 

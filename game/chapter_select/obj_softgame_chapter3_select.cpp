@@ -4,7 +4,7 @@
 // surface), the level's start, the hand-back to the hub, the heartbeat and the room's end.
 #include "core/instance.h"
 #include "game/chapter_select/chapter_code.h"
-#include "game/chapter_select/chapter_slots.h"
+#include "game/chapter_select/chapter_assets.h"
 #include "game/chapter_select/chapter3_levels.h"
 #include "game/chapter_select/level_select_input.h"
 #include "game/foundation/asset_indices.h"
@@ -13,7 +13,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/menus/menu_input.h"
-#include "game/menus/menu_slots.h"
 #include "script/with_iterator.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/instance.h"
 #include "game/chapter_select/chapter3_levels.h"
 #include "game/chapter_select/chapter_code.h"
-#include "game/chapter_select/chapter_slots.h"
+#include "game/chapter_select/chapter_assets.h"
 #include "game/chapter_select/level_select_input.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -15,7 +15,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/menus/menu_input.h"
-#include "game/menus/menu_slots.h"
 #include "script/with_iterator.h"
 
 namespace {

@@ -4,14 +4,13 @@
 // inversion shader at the strength the hub has faded to.
 #include "core/instance.h"
 #include "game/chapter_select/chapter_code.h"
-#include "game/chapter_select/chapter_slots.h"
+#include "game/chapter_select/chapter_assets.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/menus/menu_input.h"
-#include "game/menus/menu_slots.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "game/editor/color_editor.h"
 #include "game/editor/editor_holders.h"
-#include "game/editor/editor_slots.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"

@@ -5,7 +5,6 @@
 // stay set after the event.
 #include "core/instance.h"
 #include "game/editor/editor_holders.h"
-#include "game/editor/editor_slots.h"
 #include "game/editor/enemy_editor.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

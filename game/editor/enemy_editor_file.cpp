@@ -6,7 +6,6 @@
 #include <string>
 
 #include "game/editor/editor_holders.h"
-#include "game/editor/editor_slots.h"
 #include "game/editor/enemy_editor.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

@@ -8,7 +8,6 @@
 
 #include "core/instance.h"
 #include "game/editor/editor_holders.h"
-#include "game/editor/editor_slots.h"
 #include "game/editor/enemy_editor.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

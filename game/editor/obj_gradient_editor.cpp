@@ -6,7 +6,6 @@
 #include "core/instance.h"
 #include "game/editor/color_editor.h"
 #include "game/editor/editor_holders.h"
-#include "game/editor/editor_slots.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -8,7 +8,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/lethal_lines/lethal_line_assets.h"
-#include "game/lethal_lines/lethal_line_slots.h"
 
 namespace hazard_code {
 

@@ -10,7 +10,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/menus/credits_text.h"
 #include "game/menus/menu_input.h"
-#include "game/menus/menu_slots.h"
+#include "game/menus/menu_assets.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/menus/menu_input.h"
-#include "game/menus/menu_slots.h"
 #include "script/with_iterator.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/menus/menu_input.h"
-#include "game/menus/menu_slots.h"
 #include "game/texts/text_kit.h"
 
 namespace {

@@ -7,8 +7,6 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
-#include "game/obstacles/obstacle_slots.h"
-#include "game/path_enemies/path_enemy_slots.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/lethal_lines/hazard_code.h"
 #include "game/obstacles/obstacle_assets.h"
-#include "game/obstacles/obstacle_slots.h"
 
 namespace obstacle_code {
 

@@ -10,7 +10,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"
-#include "game/path_enemies/path_enemy_slots.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
-#include "game/path_enemies/path_enemy_slots.h"
 
 namespace {
 

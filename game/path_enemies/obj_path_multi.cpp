@@ -11,7 +11,6 @@
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"
 #include "game/path_enemies/path_enemy_parts.h"
-#include "game/path_enemies/path_enemy_slots.h"
 
 namespace {
 

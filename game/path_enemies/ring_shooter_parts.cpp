@@ -6,7 +6,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/path_enemies/enemy_code.h"
-#include "game/path_enemies/path_enemy_slots.h"
 
 namespace ring_shooter {
 

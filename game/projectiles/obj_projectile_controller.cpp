@@ -63,7 +63,7 @@ void ksl_Object_obj_projectile_controller_Create_0(CInstance* self, CInstance* o
     code.Line(5);
     code.Set(slot::hardmode, 0.0);
     code.Line(6);
-    code.Set(pool_slot::collider, 0.0);
+    code.Set(slot::collider, 0.0);
     code.Line(7);
     code.Set(slot::move_per_sec_delta, pool_code::StepDelta(code));
     code.Line(8);
@@ -105,7 +105,7 @@ void ksl_Object_obj_projectile_controller_Other_4(CInstance* self, CInstance* ot
     code.Line(3);
     code.Set(slot::move_per_sec_delta, pool_code::StepDelta(code));
     code.Line(4);
-    if (!Cell_True(Global_Cell(global::auto_rail))) code.Set(pool_slot::collider, 0.0);
+    if (!Cell_True(Global_Cell(global::auto_rail))) code.Set(slot::collider, 0.0);
 }
 
 void ksl_Object_obj_projectile_controller_Other_5(CInstance* self, CInstance* other)

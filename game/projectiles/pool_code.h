@@ -7,7 +7,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
-#include "game/projectiles/projectile_slots.h"
 
 namespace pool_code {
 

@@ -42,7 +42,7 @@ void DrawSlot(GameCode& code, double k, bool ps4)
         return;
     case 3:
         code.Line(8);
-        code.Call(fn::draw_set_colour, code.Var(pool_slot::player_2_color));
+        code.Call(fn::draw_set_colour, code.Var(slot::player_2_color));
         Stroke(code, x, y, At(code, slot::projs_dir, k));
         code.Call(fn::draw_set_colour, Colour(palette::bulletColor));
         return;
@@ -76,9 +76,9 @@ void ksl_Object_obj_projectile_controller_Draw_0(CInstance* self, CInstance* oth
     code.Call(fn::draw_set_colour, Colour(palette::bulletColor));
     code.Call(fn::draw_set_alpha, 1);
     code.Line(4);
-    code.Set(pool_slot::player_2_color, Colour(palette::player2Color));
+    code.Set(slot::player_2_color, Colour(palette::player2Color));
     code.Line(5);
-    if (code.True(slot::hardmode)) code.Set(pool_slot::player_2_color, Colour(palette::player3Color));
+    if (code.True(slot::hardmode)) code.Set(slot::player_2_color, Colour(palette::player3Color));
     code.Line(6);
     for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::projs_max)); code.Set(slot::i, code.Real(slot::i) + 1)) {
         const double k = code.Real(slot::i);

@@ -114,7 +114,7 @@ void ksl_Object_obj_projectile_controller_Step_0(CInstance* self, CInstance* oth
     code.Call(fn::ds_list_clear, code.Var(slot::projs_collision_list));
     code.Call(fn::ds_list_clear, code.Var(slot::projs_collision2_list));
     RunLiveSlots(code);
-    if (code.True(pool_slot::collider)) AbsorbByPathBall(code);
+    if (code.True(slot::collider)) AbsorbByPathBall(code);
 }
 
 void ksl_Script_projectile_movement_controller(CInstance* self, CInstance* other, ScriptValue&, int32_t, ScriptValue**)

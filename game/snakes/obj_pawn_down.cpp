@@ -5,7 +5,6 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
 #include "game/snakes/pawn_code.h"
-#include "game/snakes/snake_slots.h"
 
 void ksl_Object_obj_pawn_down_Create_0(CInstance* self, CInstance* other)
 {

@@ -9,7 +9,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/snakes/snake_code.h"
-#include "game/snakes/snake_slots.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
-#include "game/snakes/snake_slots.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"
-#include "game/snakes/snake_slots.h"
+#include "game/snakes/snake_assets.h"
 
 namespace {
 

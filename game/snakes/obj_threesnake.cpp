@@ -9,7 +9,6 @@
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"
 #include "game/snakes/snake_code.h"
-#include "game/snakes/snake_slots.h"
 #include "game/snakes/three_snake_code.h"
 
 namespace {

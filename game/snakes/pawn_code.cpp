@@ -4,7 +4,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"
-#include "game/snakes/snake_slots.h"
 
 namespace pawn_code {
 

@@ -5,7 +5,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/path_enemies/enemy_code.h"
-#include "game/snakes/snake_slots.h"
+#include "game/snakes/snake_assets.h"
 
 namespace snake_code {
 

@@ -5,7 +5,6 @@
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"
 #include "game/snakes/snake_code.h"
-#include "game/snakes/snake_slots.h"
 
 namespace three_snake_code {
 

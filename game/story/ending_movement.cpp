@@ -7,7 +7,6 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
 #include "game/player_bodies/input_codes.h"
-#include "game/story/story_slots.h"
 
 namespace {
 

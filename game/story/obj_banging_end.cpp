@@ -9,7 +9,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/story/story_code.h"
-#include "game/story/story_slots.h"
 
 namespace {
 

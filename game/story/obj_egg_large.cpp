@@ -12,7 +12,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/story/story_code.h"
-#include "game/story/story_slots.h"
+#include "game/story/story_assets.h"
 #include "script/with_iterator.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/player_bodies/input_codes.h"
 #include "game/story/story_code.h"
-#include "game/story/story_slots.h"
+#include "game/story/story_assets.h"
 #include "script/with_iterator.h"
 
 namespace {

@@ -12,7 +12,8 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
 #include "game/story/story_code.h"
-#include "game/story/story_endings_slots.h"
+#include "game/story/story_endings_assets.h"
+#include "game/story/story_assets.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/player_bodies/input_codes.h"
 #include "game/story/story_code.h"
-#include "game/story/story_endings_slots.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
-#include "game/story/story_newage_slots.h"
+#include "game/story/story_newage_assets.h"
 #include "script/with_iterator.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/player_bodies/input_codes.h"
 #include "game/story/story_code.h"
-#include "game/story/story_endings_slots.h"
+#include "game/story/story_assets.h"
 
 namespace {
 

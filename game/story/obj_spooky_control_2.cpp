@@ -13,7 +13,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/story/story_code.h"
-#include "game/story/story_newage_slots.h"
+#include "game/story/story_newage_assets.h"
 #include "script/with_iterator.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/story/story_code.h"
-#include "game/story/story_newage_slots.h"
 #include "script/with_iterator.h"
 
 namespace {

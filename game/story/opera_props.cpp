@@ -9,7 +9,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/story/story_code.h"
-#include "game/story/story_slots.h"
+#include "game/story/story_assets.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"
 #include "game/triangles/orb_code.h"
-#include "game/triangles/triangle_slots.h"
 
 namespace {
 

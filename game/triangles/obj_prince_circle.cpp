@@ -9,9 +9,8 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
-#include "game/obstacles/obstacle_slots.h"   // rot_increment
+#include "game/triangles/triangle_assets.h"
 #include "game/path_enemies/enemy_code.h"
-#include "game/triangles/triangle_slots.h"
 
 namespace {
 

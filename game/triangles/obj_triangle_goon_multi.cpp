@@ -9,7 +9,7 @@
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"
 #include "game/triangles/triangle_path_code.h"
-#include "game/triangles/triangle_slots.h"
+#include "game/triangles/triangle_assets.h"
 
 namespace {
 

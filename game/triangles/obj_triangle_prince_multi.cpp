@@ -13,7 +13,7 @@
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"
 #include "game/triangles/prince_code.h"
-#include "game/triangles/triangle_slots.h"
+#include "game/triangles/triangle_assets.h"
 #include "script/with_iterator.h"
 
 using prince_code::Along;

@@ -3,7 +3,7 @@
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/instance_slots.h"
-#include "game/triangles/triangle_slots.h"
+#include "game/triangles/triangle_assets.h"
 #include "script/with_iterator.h"
 
 namespace orb_code {

@@ -15,7 +15,6 @@
 #include "game/level_flow/level_layers.h"
 #include "game/path_enemies/enemy_code.h"
 #include "game/triangles/orb_code.h"
-#include "game/triangles/triangle_slots.h"
 #include "script/with_iterator.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "game/foundation/instance_slots.h"
-#include "game/triangles/triangle_slots.h"
 
 namespace prince_code {
 

@@ -8,7 +8,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"
-#include "game/triangles/triangle_slots.h"
 
 namespace triangle_path {
 

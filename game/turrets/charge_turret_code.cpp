@@ -3,7 +3,7 @@
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/turrets/turret_code.h"
-#include "game/turrets/turret_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/path_enemies/enemy_code.h"
 
 namespace turret_code {

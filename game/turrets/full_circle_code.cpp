@@ -5,7 +5,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/turrets/turret_code.h"
-#include "game/turrets/turret_slots.h"
+#include "game/turrets/turret_assets.h"
 
 namespace turret_code {
 

@@ -9,7 +9,7 @@
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"
 #include "game/turrets/turret_code.h"
-#include "game/turrets/turret_slots.h"
+#include "game/turrets/turret_assets.h"
 
 namespace {
 
@@ -126,8 +126,8 @@ void ksl_Object_obj_aimOrb_Alarm_0(CInstance* self, CInstance* other)
     code.Set(slot::a, code.Call(fn::instance_create, X(code), Y(code), turret_asset::obj_orb_projectile).value);
     code.Line(9);
     const double orb = code.Real(slot::a);
-    Target_SetReal(orb, turret_slot::orb_h_speed, 6.0);
-    Target_SetReal(orb, turret_slot::orb_v_speed, 6.0);
+    Target_SetReal(orb, slot::h_speed, 6.0);
+    Target_SetReal(orb, slot::v_speed, 6.0);
     Target_SetReal(orb, slot::move_speed, 6.0);
     enemy_code::Target_SetBuiltinReal(orb, var::direction, aim);
     code.Line(10);

@@ -9,7 +9,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/turrets/shell_code.h"
 #include "game/turrets/turret_code.h"
-#include "game/turrets/turret_slots.h"
 
 namespace {
 

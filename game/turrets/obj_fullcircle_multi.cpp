@@ -10,7 +10,6 @@
 #include "game/foundation/palette_colours.h"
 #include "game/turrets/full_circle_code.h"
 #include "game/turrets/turret_code.h"
-#include "game/turrets/turret_slots.h"
 
 namespace {
 
@@ -56,10 +55,10 @@ void ksl_Object_obj_fullcircle_multi_Step_0(CInstance* self, CInstance* other)
             code.Line(4);
             FullCircleChargeStart(code);
             code.Line(12);
-            code.Set(turret_slot::flash, code.Call(fn::instance_create, code.BuiltinReal(var::x), code.BuiltinReal(var::y),
+            code.Set(slot::flash, code.Call(fn::instance_create, code.BuiltinReal(var::x), code.BuiltinReal(var::y),
                                             obj::obj_flashCircle)
                                       .value);
-            const double flash = code.Real(turret_slot::flash);
+            const double flash = code.Real(slot::flash);
             Target_SetReal(flash, slot::color, 16777215.0);
             Target_SetReal(flash, slot::size, code.Real(slot::range) - 30);
             Target_SetReal(flash, slot::outline, 1.0);

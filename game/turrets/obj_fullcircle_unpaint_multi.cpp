@@ -11,7 +11,7 @@
 #include "game/path_enemies/enemy_code.h"
 #include "game/turrets/full_circle_code.h"
 #include "game/turrets/turret_code.h"
-#include "game/turrets/turret_slots.h"
+#include "game/turrets/turret_assets.h"
 #include "script/with_iterator.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/turrets/spin_trail_code.h"
 #include "game/turrets/turret_code.h"
-#include "game/turrets/turret_slots.h"
+#include "game/turrets/turret_assets.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/path_enemies/enemy_code.h"
 #include "game/turrets/spin_trail_code.h"
 #include "game/turrets/turret_code.h"
-#include "game/turrets/turret_slots.h"
+#include "game/turrets/turret_assets.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/turrets/spin_burst_code.h"
 #include "game/turrets/turret_code.h"
-#include "game/turrets/turret_slots.h"
 
 namespace {
 

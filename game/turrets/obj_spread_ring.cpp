@@ -9,7 +9,6 @@
 #include "game/foundation/palette_colours.h"
 #include "game/turrets/charge_turret_code.h"
 #include "game/turrets/turret_code.h"
-#include "game/turrets/turret_slots.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
-#include "game/turrets/turret_slots.h"
+#include "game/turrets/turret_assets.h"
 #include "script/with_iterator.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
-#include "game/turrets/turret_slots.h"
 
 namespace {
 

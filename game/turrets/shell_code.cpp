@@ -5,7 +5,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/path_enemies/enemy_code.h"
 #include "game/turrets/turret_code.h"
-#include "game/turrets/turret_slots.h"
 
 namespace turret_code {
 

@@ -3,7 +3,6 @@
 #include "core/instance.h"
 #include "game/foundation/instance_slots.h"
 #include "game/turrets/turret_code.h"
-#include "game/turrets/turret_slots.h"
 
 namespace turret_code {
 

@@ -8,7 +8,6 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
 #include "game/turtles/turtle_code.h"
-#include "game/turtles/turtle_slots.h"
 
 void ksl_Script_bigturtle_wall_collision_controller(CInstance* self, CInstance* other, ScriptValue&, int32_t,
                                                     ScriptValue**)

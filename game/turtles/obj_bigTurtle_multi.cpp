@@ -13,7 +13,7 @@
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"
 #include "game/turtles/turtle_code.h"
-#include "game/turtles/turtle_slots.h"
+#include "game/turtles/turtle_assets.h"
 
 using namespace turtle_code;
 

@@ -11,7 +11,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/turtles/turtle_code.h"
-#include "game/turtles/turtle_slots.h"
+#include "game/turtles/turtle_assets.h"
 
 using namespace turtle_code;
 

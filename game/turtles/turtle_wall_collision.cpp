@@ -6,7 +6,6 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
 #include "game/turtles/turtle_code.h"
-#include "game/turtles/turtle_slots.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/game_child.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/level_reader/level_text.h"
-#include "game/menus/menu_slots.h"
+#include "game/menus/menu_assets.h"
 
 namespace {
 

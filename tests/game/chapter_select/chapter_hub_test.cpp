@@ -9,10 +9,10 @@
 
 #include "core/error_report.h"
 #include "core/instance.h"
-#include "game/chapter_select/chapter_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/chapter_select/chapter_assets.h"
 #include "game/chapter_select/chapter_test_kit.h"
 #include "game/foundation/compiled_entries.h"
-#include "game/menus/menu_slots.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "editor_test_kit.h"
 #include "editor_world.h"
 #include "game/editor/color_editor.h"
-#include "game/editor/editor_slots.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

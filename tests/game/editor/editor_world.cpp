@@ -16,7 +16,6 @@
 #include "core/instance_record_state.h"
 #include "core/script_object.h"
 #include "core/value_string.h"
-#include "game/editor/editor_slots.h"
 #include "game/editor/color_editor.h"
 #include "game/editor/enemy_editor.h"
 #include "game/editor/path_editor.h"

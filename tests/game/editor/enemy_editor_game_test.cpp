@@ -13,7 +13,6 @@
 
 #include "core/instance.h"
 #include "core/instance_id_map.h"
-#include "game/editor/editor_slots.h"
 #include "game/editor/enemy_editor.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

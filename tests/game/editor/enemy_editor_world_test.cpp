@@ -14,7 +14,6 @@
 #include "core/value_string.h"
 #include "editor_test_kit.h"
 #include "editor_world.h"
-#include "game/editor/editor_slots.h"
 #include "game/editor/enemy_editor.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

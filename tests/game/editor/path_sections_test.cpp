@@ -13,7 +13,6 @@
 #include "core/instance_id_map.h"
 #include "editor_test_kit.h"
 #include "editor_world.h"
-#include "game/editor/editor_slots.h"
 #include "game/editor/path_editor.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"

@@ -14,7 +14,6 @@
 #include "core/instance_id_map.h"
 #include "editor_test_kit.h"
 #include "game/editor/color_editor.h"
-#include "game/editor/editor_slots.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"

@@ -12,7 +12,6 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/lethal_lines/lethal_line_assets.h"
-#include "game/lethal_lines/lethal_line_slots.h"
 #include "game/path_enemies/enemy_world.h"
 
 namespace lethal_test {

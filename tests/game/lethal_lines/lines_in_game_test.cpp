@@ -18,7 +18,6 @@
 #include "game/foundation/palette_colours.h"
 #include "game/game_child.h"
 #include "game/lethal_lines/lethal_line_assets.h"
-#include "game/lethal_lines/lethal_line_slots.h"
 #include "game/obstacles/obstacle_assets.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/level_reader/level_text.h"

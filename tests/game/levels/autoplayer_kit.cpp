@@ -6,8 +6,7 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
-#include "game/path_enemies/path_enemy_slots.h"
-#include "game/snakes/snake_slots.h"
+#include "game/snakes/snake_assets.h"
 
 namespace autoplayer_kit {
 

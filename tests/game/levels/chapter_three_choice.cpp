@@ -2,7 +2,6 @@
 // select's slot names meet the snakes').
 #include "autoplayer_kit.h"
 #include "core/instance.h"
-#include "game/chapter_select/chapter_slots.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -18,7 +18,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
-#include "game/menus/menu_slots.h"
+#include "game/menus/menu_assets.h"
 #include "game/menus/menu_test_kit.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "game/foundation/palette_colours.h"
 #include "game/game_child.h"
 #include "game/level_flow/level_road_kit.h"
-#include "game/menus/menu_slots.h"
+#include "game/menus/menu_assets.h"
 #include "game/menus/menu_test_kit.h"
 
 namespace {

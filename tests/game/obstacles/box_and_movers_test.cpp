@@ -9,8 +9,6 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
-#include "game/lethal_lines/lethal_line_slots.h"
-#include "game/obstacles/obstacle_slots.h"
 #include "obstacle_world.h"
 
 namespace {

@@ -18,9 +18,7 @@
 #include "game/game_child.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/level_reader/level_text.h"
-#include "game/lethal_lines/lethal_line_slots.h"
 #include "game/obstacles/obstacle_assets.h"
-#include "game/obstacles/obstacle_slots.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/level_flow/level_road_kit.h"
-#include "game/path_enemies/path_enemy_slots.h"
 
 namespace {
 

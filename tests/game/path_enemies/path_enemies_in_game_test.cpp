@@ -15,8 +15,6 @@
 #include "game/game_child.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/level_reader/level_text.h"
-#include "game/path_enemies/path_enemy_slots.h"
-#include "game/projectiles/projectile_slots.h"
 #include "runner/app/frame_tick.h"
 
 namespace {

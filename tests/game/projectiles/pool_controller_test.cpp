@@ -35,7 +35,7 @@ TEST(PoolController, CreateMakesAnEmptyStoreOfAThousandSlotsAndATrailController)
         EXPECT_EQ(world.Var(slot::num), 0.0);
         EXPECT_EQ(world.Var(slot::size), 6.0);
         EXPECT_EQ(world.Var(slot::grid_size), 32.0);
-        EXPECT_EQ(world.Var(slot::hardmode) + world.Var(pool_slot::collider), 0.0);
+        EXPECT_EQ(world.Var(slot::hardmode) + world.Var(slot::collider), 0.0);
         EXPECT_EQ(world.Var(slot::move_per_sec_delta), speed / 60.0);
         EXPECT_EQ(Game_Call(pool, pool, game_function::array_length_1d, Self_Cell(pool, slot::projs_life)).Real(), 1000.0) << "one element per slot, no more";
         for (const int k : {0, 1, 500, 999}) {
@@ -114,13 +114,13 @@ TEST(PoolController, RoomStartSetsItGoingAndKeepsTheColliderOnlyWithAutoRail)
         PoolWorld world(60);
         world.MakeRunningPool();
         world.Set(slot::active, 0);
-        world.Set(pool_slot::collider, 1);
+        world.Set(slot::collider, 1);
         Cell_Set(Global_Cell(global::auto_rail), c.autoRail);
         for (CInstance* trails : world.All(obj::obj_projectile_trail_controller)) Game_Call(trails, trails, game_function::instance_destroy);
         world.SetRoomSpeed(120);
         world.RoomStart(world.pool);
         EXPECT_EQ(world.Var(slot::active), 1.0);
-        EXPECT_EQ(world.Var(pool_slot::collider), c.collider) << "auto_rail " << c.autoRail;
+        EXPECT_EQ(world.Var(slot::collider), c.collider) << "auto_rail " << c.autoRail;
         EXPECT_EQ(world.Var(slot::move_per_sec_delta), 2.0);
         ASSERT_EQ(world.Count(obj::obj_projectile_trail_controller), 1) << "a new trail controller";
         EXPECT_EQ(world.Var(slot::trail_controller), double(world.All(obj::obj_projectile_trail_controller)[0]->id));

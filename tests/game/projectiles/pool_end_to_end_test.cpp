@@ -10,7 +10,7 @@
 #include "game/effects/effects_test_kit.h"
 #include "game/foundation/palette_colours.h"
 #include "game/level_flow/level_road_kit.h"
-#include "game/projectiles/projectile_slots.h"
+#include "game/foundation/instance_slots.h"
 
 namespace {
 

@@ -144,7 +144,7 @@ TEST(PoolStep, ThePathBallTakesDrawnBulletsWithinItsSizeAndTheBulletsWithoutABur
     world.MakeRunningPool();
     CInstance* ball = world.Make(obj::obj_path_multi, 300, 200);
     SetVarOf(ball, slot::ball_size, 64);
-    world.Set(pool_slot::collider, 1);
+    world.Set(slot::collider, 1);
     world.Bullet(1, 369.9, 200);          // within 70
     world.Bullet(2, 300, 270.1);          // beyond
     world.Bullet(3, 300, 230, 0, 0, 0, 0);   // undrawn... but the view test draws it this step
@@ -164,10 +164,10 @@ TEST(PoolStep, ThePathBallTakesDrawnBulletsWithinItsSizeAndTheBulletsWithoutABur
 
     // Without the flag, or without a ball, nothing is taken.
     world.Bullet(5, 300, 200);
-    world.Set(pool_slot::collider, 0);
+    world.Set(slot::collider, 0);
     world.Step(world.pool);
     EXPECT_EQ(world.At(slot::projs_active, 5), 1.0);
-    world.Set(pool_slot::collider, 1);
+    world.Set(slot::collider, 1);
     Game_Call(ball, ball, game_function::instance_destroy);
     world.Bullet(6, 2, 2);
     world.Step(world.pool);

@@ -284,7 +284,7 @@ TEST(PoolDraw, EachTypeIsDrawnInItsShapeAndColourAndNothingWhileInactive)
             EXPECT_GE(stroke.arguments[4], 3.0);
             EXPECT_LT(stroke.arguments[4], 5.0);
         }
-        EXPECT_EQ(world.Var(pool_slot::player_2_color), double(second));
+        EXPECT_EQ(world.Var(slot::player_2_color), double(second));
     }
 }
 

@@ -17,7 +17,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/level_reader/level_world.h"
-#include "game/projectiles/projectile_slots.h"
 
 namespace pool_kit {
 

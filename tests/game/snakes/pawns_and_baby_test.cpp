@@ -9,7 +9,8 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
-#include "game/snakes/snake_slots.h"
+#include "game/snakes/snake_assets.h"
+#include "game/triangles/triangle_assets.h"
 #include "runner/instances/instance_commands.h"
 #include "snake_world.h"
 

@@ -7,7 +7,8 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/instance_slots.h"
-#include "game/snakes/snake_slots.h"
+#include "game/snakes/snake_assets.h"
+#include "game/triangles/triangle_assets.h"
 #include "library/ds_state.h"
 #include "runner/instances/instance_geometry.h"
 

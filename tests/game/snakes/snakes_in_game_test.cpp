@@ -19,8 +19,7 @@
 #include "game/game_child.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/level_reader/level_text.h"
-#include "game/snakes/snake_slots.h"
-#include "game/triangles/triangle_slots.h"
+#include "game/triangles/triangle_assets.h"
 #include "library/ds_state.h"
 #include "runner/app/frame_tick.h"
 

@@ -10,7 +10,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
-#include "game/snakes/snake_slots.h"
 #include "runner/instances/instance_commands.h"
 #include "snake_world.h"
 

@@ -10,7 +10,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/level_flow/room_code_world.h"
-#include "game/story/story_slots.h"
+#include "game/story/story_assets.h"
 #include "runner/rooms/pending_room.h"
 #include "story_world.h"
 

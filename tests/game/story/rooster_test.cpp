@@ -10,7 +10,6 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
-#include "game/story/story_slots.h"
 #include "runner/input/input_state.h"
 #include "runner/rooms/pending_room.h"
 #include "story_world.h"

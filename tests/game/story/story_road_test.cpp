@@ -18,7 +18,7 @@
 #include "game/game_child.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/menus/menu_test_kit.h"
-#include "game/story/story_slots.h"
+#include "game/story/story_assets.h"
 #include "io/save_area.h"
 
 namespace {

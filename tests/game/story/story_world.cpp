@@ -10,7 +10,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/level_flow/room_code_world.h"
-#include "game/story/story_slots.h"
+#include "game/story/story_assets.h"
 #include "runner/input/gamepads.h"
 #include "runner/input/input_state.h"
 #include "runner/objects/frame_events.h"

@@ -14,7 +14,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/triangles/triangle_path_code.h"
-#include "game/triangles/triangle_slots.h"
+#include "game/triangles/triangle_assets.h"
 #include "triangle_world.h"
 
 namespace triangle_test {

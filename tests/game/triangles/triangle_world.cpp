@@ -8,7 +8,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
-#include "game/triangles/triangle_slots.h"
+#include "game/triangles/triangle_assets.h"
 #include "core/event_numbers.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"

@@ -15,7 +15,6 @@
 #include "game/game_child.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/level_reader/level_text.h"
-#include "game/triangles/triangle_slots.h"
 #include "runner/app/frame_tick.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/instance_slots.h"
-#include "game/turrets/turret_slots.h"
+#include "game/turrets/turret_assets.h"
 #include "turret_world.h"
 
 namespace {
@@ -185,8 +185,8 @@ TEST(OrbTurret, LaunchesAnOrbAtTheNearerBodyAndHoldsItsAimWithNone)
     ASSERT_EQ(world.CountOf(asset::obj_orb_projectile), 1);
     CInstance* orb = world.Instances(asset::obj_orb_projectile)[0];
     EXPECT_EQ(VarOf(turret, slot::a), orb->id);
-    EXPECT_EQ(VarOf(orb, turret_slot::orb_h_speed), 6);
-    EXPECT_EQ(VarOf(orb, turret_slot::orb_v_speed), 6);
+    EXPECT_EQ(VarOf(orb, slot::h_speed), 6);
+    EXPECT_EQ(VarOf(orb, slot::v_speed), 6);
     EXPECT_EQ(VarOf(orb, slot::move_speed), 6);
     EXPECT_EQ(orb->direction, 270.0f);
     // The body goes while the next charge runs: the turret holds its aim and the orb leaves along it.

@@ -10,7 +10,7 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/instance_slots.h"
-#include "game/turrets/turret_slots.h"
+#include "game/turrets/turret_assets.h"
 #include "turret_world.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
-#include "game/turrets/turret_slots.h"
+#include "game/turrets/turret_assets.h"
 #include "turret_world.h"
 
 namespace {

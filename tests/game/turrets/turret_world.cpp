@@ -10,7 +10,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
-#include "game/turrets/turret_slots.h"
+#include "game/turrets/turret_assets.h"
 
 namespace turret_test {
 

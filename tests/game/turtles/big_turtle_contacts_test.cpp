@@ -9,7 +9,7 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/instance_slots.h"
-#include "game/turtles/turtle_slots.h"
+#include "game/turtles/turtle_assets.h"
 #include "turtle_world.h"
 
 namespace {

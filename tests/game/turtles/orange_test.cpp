@@ -10,7 +10,6 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
-#include "game/turtles/turtle_slots.h"
 #include "turtle_world.h"
 
 namespace {

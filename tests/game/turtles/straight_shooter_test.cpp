@@ -15,7 +15,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
-#include "game/turtles/turtle_slots.h"
 #include "turtle_world.h"
 
 namespace {

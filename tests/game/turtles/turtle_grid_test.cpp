@@ -6,7 +6,6 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/instance_slots.h"
-#include "game/turtles/turtle_slots.h"
 #include "turtle_world.h"
 
 namespace {

@@ -21,7 +21,6 @@
 #include "game/foundation/palette_colours.h"
 #include "game/menus/menu_test_kit.h"
 #include "game/texts/texts_test_kit.h"
-#include "game/turtles/turtle_slots.h"
 
 namespace {
 

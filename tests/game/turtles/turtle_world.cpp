@@ -9,7 +9,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
-#include "game/turtles/turtle_slots.h"
+#include "game/turtles/turtle_assets.h"
 
 namespace turtle_test {
 

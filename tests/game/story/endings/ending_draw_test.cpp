@@ -9,7 +9,6 @@
 #include "endings_world.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/instance_slots.h"
-#include "game/story/story_endings_slots.h"
 
 namespace {
 

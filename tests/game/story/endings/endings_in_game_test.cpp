@@ -10,7 +10,8 @@
 #include "core/game_state.h"
 #include "game/chapter_select/chapter_test_kit.h"
 #include "game/foundation/compiled_entries.h"
-#include "game/story/story_endings_slots.h"
+#include "game/foundation/instance_slots.h"
+#include "game/story/story_assets.h"
 
 namespace {
 

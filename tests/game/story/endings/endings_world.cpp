@@ -10,7 +10,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/level_flow/room_code_world.h"
-#include "game/story/story_endings_slots.h"
 #include "runner/input/gamepads.h"
 #include "runner/input/input_state.h"
 #include "runner/objects/frame_events.h"

@@ -9,7 +9,6 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
-#include "game/story/story_endings_slots.h"
 
 namespace {
 

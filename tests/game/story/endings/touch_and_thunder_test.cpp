@@ -12,7 +12,6 @@
 #include "game/foundation/instance_slots.h"
 #include "game/level_flow/level_road_kit.h"
 #include "game/player_bodies/input_codes.h"
-#include "game/story/story_endings_slots.h"
 
 namespace {
 

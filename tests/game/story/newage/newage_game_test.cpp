@@ -13,7 +13,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
 #include "game/menus/menu_test_kit.h"
-#include "game/story/story_newage_slots.h"
+#include "game/story/story_newage_assets.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
-#include "game/story/story_newage_slots.h"
+#include "game/story/story_newage_assets.h"
 #include "runner/rooms/pending_room.h"
 #include "newage_world.h"
 

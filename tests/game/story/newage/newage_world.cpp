@@ -6,7 +6,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/level_flow/room_code_world.h"
-#include "game/story/story_newage_slots.h"
+#include "game/story/story_newage_assets.h"
 #include "runner/input/gamepads.h"
 #include "runner/input/input_state.h"
 #include "runner/objects/frame_events.h"

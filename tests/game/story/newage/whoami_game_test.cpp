@@ -14,7 +14,7 @@
 #include "game/foundation/palette_colours.h"
 #include "game/game_child.h"
 #include "game/menus/menu_test_kit.h"
-#include "game/story/story_newage_slots.h"
+#include "game/story/story_newage_assets.h"
 #include "graphics/gpu_state_cache.h"
 
 namespace {
