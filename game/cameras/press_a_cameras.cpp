@@ -4,6 +4,7 @@
 // itself off again in every held step at full size. obj_camera_pressA_zoomsout, persistent, starts
 // an endless zoom-out on face button 4, hands view 0 to the player camera on face button 3, and
 // starts over at every room start.
+#include "core/event_numbers.h"
 #include "core/instance.h"
 #include "game/cameras/zoom_step.h"
 #include "game/foundation/asset_indices.h"
@@ -25,7 +26,6 @@ using namespace zoom_camera;
 
 constexpr int32_t gp_face3 = 32771;
 constexpr int32_t gp_face4 = 32772;
-constexpr int32_t ev_create = 0;
 
 void SetGlobalViewSize(double width, double height)
 {
@@ -141,7 +141,7 @@ void ksl_Object_obj_camera_pressA_zoomsout_Other_4(CInstance* self, CInstance* o
 {
     GameCode code(self, other, "ksl_Object_obj_camera_pressA_zoomsout_Other_4");
     code.Line(1);
-    code.Call(fn::event_perform, ev_create, 0);
+    code.Call(fn::event_perform, EventType::Create, 0);
     code.Line(2);
     if (Real_Equal(code.BuiltinReal(var::room), game_room::room_intro)) {
         SetView(code, var::view_xview, 0.0);

@@ -2,6 +2,7 @@
 // where its owner (ID) is, runs its step twice per frame (its begin step performs it once more),
 // and draws the listed segments in the owner's colour: as filled circles, as one closed outline
 // in the brain-exploration room, hollow for the second and third bodies in palette kinds 8 and 9.
+#include "core/event_numbers.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
@@ -21,7 +22,6 @@ using player_bodies::SetAt;
 constexpr double kBodyMax = 60.0;
 constexpr double kStartCharge = 4.0;
 constexpr double kHollowRim = 2.0;
-constexpr int32_t kEventStep = 3;
 constexpr int32_t kLineStrip = 3;
 constexpr double kBlendNormal = 0.0;
 constexpr double kBlendSubtract = 3.0;
@@ -138,7 +138,7 @@ void ksl_Object_obj_body_emptiness_Step_1(CInstance* self, CInstance* other)
 {
     GameCode code(self, other, "ksl_Object_obj_body_emptiness_Step_1");
     code.Line(1);
-    if (!code.True(slot::wall_collision)) code.Call(fn::event_perform, kEventStep, 0);
+    if (!code.True(slot::wall_collision)) code.Call(fn::event_perform, EventType::Step, 0);
 }
 
 void ksl_Object_obj_body_emptiness_Step_0(CInstance* self, CInstance* other)
