@@ -2,7 +2,6 @@
 // limit grow from 1 pixel a step to 8: obj_camera_follow_multi by 0.02 a step, with the player
 // camera easing in from where it is; obj_camera_follow_multi_faster by 0.1 a step, with the player
 // camera put on obj_player at once. The runner keeps the pan limit as the nearest whole number.
-#include "core/instance.h"
 #include "game/cameras/zoom_step.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

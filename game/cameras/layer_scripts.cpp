@@ -2,7 +2,6 @@
 // object while its layer waits in "queue" and shows the running instance only while the layer is
 // "active" or "complete"; layer_dead_animations flashes a layer's walls and circles while it is
 // "active".
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -3,7 +3,6 @@
 // exactly one active item left, and takes that item off the group's count when it ends;
 // obj_camera_1280to1920_corner_multi sizes the view at once and zooms about its top-left corner
 // from its alarm on.
-#include "core/instance.h"
 #include "game/cameras/zoom_step.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -2,7 +2,6 @@
 // in the 16 : 9 shape; the player camera, which tests for it, centres the view between them.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/cameras/zoom_step.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

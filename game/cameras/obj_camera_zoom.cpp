@@ -1,7 +1,6 @@
 // obj_camera_zoom closes the credits: from its alarm on it shrinks view 0 in the 16 : 9 shape and
 // ever faster from 1920 x 1080, about the view's top-left corner, and once the view is narrower
 // than 5 it moves the game to room_ending.
-#include "core/instance.h"
 #include "game/cameras/zoom_step.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

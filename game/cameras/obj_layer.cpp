@@ -1,6 +1,5 @@
 // obj_layer holds one editor layer's values; the level editor fills its variables through
 // with-blocks, so its create event has nothing to set.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 

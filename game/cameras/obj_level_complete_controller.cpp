@@ -1,7 +1,6 @@
 // obj_level_complete_controller, made beside the death message, owns four audio emitters for as
 // long as it lives and frees them when it goes or its room ends. Its two alarms run one after the
 // other and start no sound; it draws nothing.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

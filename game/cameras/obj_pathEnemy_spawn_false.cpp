@@ -1,6 +1,5 @@
 // obj_pathEnemy_spawn_false switches the path enemies' spawning off for the room it is placed in,
 // restarts included, and on again when the room ends.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

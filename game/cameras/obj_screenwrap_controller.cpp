@@ -2,7 +2,6 @@
 // is made: a body reaching an edge comes back just inside the opposite one. In "vertical mixed" a
 // crossing at the top or bottom also moves the body by half the room across, in "horizontal mixed"
 // a crossing at the left or right by half the room down; "regular" only wraps.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -5,7 +5,6 @@
 // an endless zoom-out on face button 4, hands view 0 to the player camera on face button 3, and
 // starts over at every room start.
 #include "core/event_numbers.h"
-#include "core/instance.h"
 #include "game/cameras/zoom_step.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -1,7 +1,6 @@
 // The moments of timeline_colorTrail, one every 4 steps: the running instance's color goes from
 // white through the wall colour and eight yellows to the first player's colour. The two palette
 // colours are read when their moment runs.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

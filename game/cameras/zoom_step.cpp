@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/foundation/asset_indices.h"
+#include "game/foundation/instance_slots.h"
 #include "game/level_flow/level_layers.h"
 #include "script/with_iterator.h"
 

@@ -8,7 +8,6 @@
 //   view at least that wide;
 // - obj_camera_1280_1920 and obj_camera_rooster_1280to1920 widen 1280 x 720 to 1920 x 1080; the
 //   rooster's camera starts the credits whenever it goes.
-#include "core/instance.h"
 #include "game/cameras/zoom_step.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -1,7 +1,6 @@
 // chapter1_grid_active_controller: loads the preview of the level under the marker from the text
 // of "chapter1.ini" that the set-up object keeps. Each preview cell is stored as its column and
 // row times the cell size; a missing entry reads 0 and a missing level has no cells.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

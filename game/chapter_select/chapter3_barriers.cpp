@@ -1,6 +1,5 @@
 // The two invisible barriers of chapter 3's select screen: the walls of its grid while the centre
 // level is locked, and the rooster grid's walls once it is open (its create replaces its parent's).
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 

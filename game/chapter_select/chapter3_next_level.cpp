@@ -6,7 +6,6 @@
 // Every read stays inside the table of ten levels and every search ends within its length: a
 // candidate outside the table, or a search that finds no unbeaten level (only possible on data
 // whose count of beaten levels disagrees with its flags), goes back to the chapter 3 select.
-#include "core/instance.h"
 #include "core/value.h"
 #include "game/chapter_select/chapter_code.h"
 #include "game/chapter_select/chapter_assets.h"

@@ -3,7 +3,6 @@
 // complete. While it has the input the marker moves over the reached levels (each move fades the
 // preview of the level out and loads the next one), a confirm starts the level 1.5 seconds later
 // and back hands the input to the hub again.
-#include "core/instance.h"
 #include "game/chapter_select/chapter_code.h"
 #include "game/chapter_select/level_select_input.h"
 #include "game/foundation/asset_indices.h"

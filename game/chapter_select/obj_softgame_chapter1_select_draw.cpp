@@ -2,7 +2,6 @@
 // has the input), the trail in the done colour up to the completion point, a marker per level
 // (reached or locked, the selected one marked over it), and the level's title, number and best
 // time, or the chapter's caption with its arrow while the hub shows the chapter.
-#include "core/instance.h"
 #include "core/value_compare.h"
 #include "game/chapter_select/chapter_code.h"
 #include "game/chapter_select/chapter_assets.h"

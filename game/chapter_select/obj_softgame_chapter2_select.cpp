@@ -2,7 +2,6 @@
 // lattice of triangles below the room's centre, joined in play order by a trail of 48 points, done
 // up to the first open level. While it has the input the marker moves over the reached levels, a
 // confirm starts the level 1.5 seconds later and back hands the input to the hub again.
-#include "core/instance.h"
 #include "game/chapter_select/chapter_code.h"
 #include "game/chapter_select/level_select_input.h"
 #include "game/foundation/asset_indices.h"

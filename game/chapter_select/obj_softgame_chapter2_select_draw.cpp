@@ -2,7 +2,6 @@
 // triangle of 14 rows of small outlined triangles in the wall colour and the trail over it, done in
 // the bullet colour up to the completion point; always the eleven markers at the page's alpha;
 // then the selected level's title, number and best time, or the caption between two arrows.
-#include "core/instance.h"
 #include "core/value_compare.h"
 #include "game/chapter_select/chapter_code.h"
 #include "game/chapter_select/chapter_assets.h"

@@ -2,7 +2,6 @@
 // grid picture with ten level markers and the rooster marker. This file holds its set-up (the
 // cursor's start, the barrier it keeps out of, the level table, the falling squares, the hard-mode
 // surface), the level's start, the hand-back to the hub, the heartbeat and the room's end.
-#include "core/instance.h"
 #include "game/chapter_select/chapter_code.h"
 #include "game/chapter_select/chapter_assets.h"
 #include "game/chapter_select/chapter3_levels.h"

@@ -2,7 +2,6 @@
 // heartbeat diamond, the markers, the texts of the marker under the cursor or the chapter's title,
 // the cursor's trail, the entry fade and the darkness outside the room, the hard-game message; in
 // hard mode the view's surface is shown inverted in the GUI layer.
-#include "core/instance.h"
 #include "game/chapter_select/chapter3_levels.h"
 #include "game/chapter_select/chapter_code.h"
 #include "game/chapter_select/chapter_assets.h"

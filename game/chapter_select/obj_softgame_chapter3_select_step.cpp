@@ -4,7 +4,6 @@
 // back, the falling squares, the heartbeat and the fades.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/chapter_select/chapter3_levels.h"
 #include "game/chapter_select/chapter_code.h"
 #include "game/chapter_select/chapter_assets.h"

@@ -2,7 +2,6 @@
 // chapters and keeps them, moves the highlight over the unlocked chapters, hands the input to the
 // highlighted chapter's select or back to the new-game menu, switches new game plus, slides its two
 // strips in and out and fades the inversion of the whole picture.
-#include "core/instance.h"
 #include "game/chapter_select/chapter_code.h"
 #include "game/chapter_select/chapter_assets.h"
 #include "game/foundation/asset_indices.h"

@@ -2,7 +2,6 @@
 // from the layout three further on in new game plus), the new-game-plus band while a select has
 // the input in new game plus, and the room's whole picture put on the screen through the
 // inversion shader at the strength the hub has faded to.
-#include "core/instance.h"
 #include "game/chapter_select/chapter_code.h"
 #include "game/chapter_select/chapter_assets.h"
 #include "game/foundation/asset_indices.h"

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "core/instance.h"
 #include "core/counted_array.h"
 #include "core/instance_id_map.h"
 #include "core/value_convert.h"
 #include "core/value_elements.h"
 #include "core/value_string.h"
 #include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 
 namespace editor_holders {
 

@@ -3,7 +3,6 @@
 // and of every layer below it, without numbers; while active, the selected kind's name beside the
 // pointer. A cell whose kind is not in the catalogue is not drawn. Alpha 1, font_arial10 and white
 // stay set after the event.
-#include "core/instance.h"
 #include "game/editor/editor_holders.h"
 #include "game/editor/enemy_editor.h"
 #include "game/foundation/asset_indices.h"

@@ -6,7 +6,6 @@
 // the level file in every step, active or not.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/editor/editor_holders.h"
 #include "game/editor/enemy_editor.h"
 #include "game/foundation/compiled_entries.h"

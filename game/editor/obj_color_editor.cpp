@@ -7,7 +7,6 @@
 // controller hides it, so its panel is drawn only when something shows it.
 #include <string>
 
-#include "core/instance.h"
 #include "game/editor/color_editor.h"
 #include "game/editor/editor_holders.h"
 #include "game/foundation/asset_indices.h"

@@ -4,7 +4,6 @@
 // another), keeps the current layer, group and subgroup in the editor globals, sizes the room and
 // the view, and keeps the game "active"; its draw event shows the status block in the lower right
 // of view 0.
-#include "core/instance.h"
 #include "game/editor/editor_holders.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

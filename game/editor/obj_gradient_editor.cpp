@@ -3,7 +3,6 @@
 // press the loaded one, every later press the next of 0-6): kinds 0-5 build a room-sized gradient
 // shown as background 0, kind 6 shows the plain background colour. F12 builds the current kind
 // again. Each build makes a new background; the one it replaces, made by this editor, is freed.
-#include "core/instance.h"
 #include "game/editor/color_editor.h"
 #include "game/editor/editor_holders.h"
 #include "game/foundation/asset_indices.h"

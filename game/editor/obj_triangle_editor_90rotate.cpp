@@ -1,6 +1,5 @@
 // obj_triangle_editor_90rotate: the triangle editor of triangles pointing left and right (its events are the twins' shared code,
 // triangle_editor.h).
-#include "core/instance.h"
 #include "game/editor/triangle_editor.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

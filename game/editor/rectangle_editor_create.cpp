@@ -5,7 +5,6 @@
 #include <cmath>
 #include <iterator>
 
-#include "core/instance.h"
 #include "game/editor/editor_holders.h"
 #include "game/editor/rectangle_editor.h"
 #include "game/foundation/asset_indices.h"

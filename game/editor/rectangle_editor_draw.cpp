@@ -4,7 +4,6 @@
 // group's settings in the upper left of view 0.
 #include <string>
 
-#include "core/instance.h"
 #include "game/editor/editor_holders.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -4,7 +4,6 @@
 // type, and the mouse paints (left) and clears (right) the cells under the pointer; every key test
 // runs in every step in a fixed order. While it is inactive the enemy editor is kept off. F4
 // saves the level file in every step, active or not.
-#include "core/instance.h"
 #include "game/editor/editor_holders.h"
 #include "game/editor/rectangle_editor.h"
 #include "game/foundation/asset_indices.h"

@@ -2,7 +2,6 @@
 // each followed by its group number in white at its apex point; while the editor is active with
 // its grid on, the grid lines (rows for the up/down twin, columns for the rotated one) and the
 // current group's subgroup note. The rotated twin gives the blend mode back to the game's.
-#include "core/instance.h"
 #include "core/value_string.h"
 #include "core/value_convert.h"
 #include "game/editor/editor_holders.h"

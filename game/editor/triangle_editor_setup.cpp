@@ -4,7 +4,6 @@
 // file when there is one.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/editor/editor_holders.h"
 #include "game/editor/triangle_editor.h"
 #include "game/foundation/asset_indices.h"

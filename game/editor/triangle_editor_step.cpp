@@ -2,7 +2,6 @@
 // group as a subgroup, F9 and F10 choose its master group, F3 shows or hides the grid) and then
 // its mouse (the left button places, the right removes every triangle the pointer touches, each
 // once until a button is released); F4 saves in every step, active or not.
-#include "core/instance.h"
 #include "game/editor/editor_holders.h"
 #include "game/editor/triangle_editor.h"
 #include "game/foundation/game_calls.h"

@@ -2,7 +2,6 @@
 // the mouse position with the room's size and type while a player exists.
 #include <string>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

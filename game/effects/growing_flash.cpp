@@ -1,7 +1,7 @@
 #include "game/effects/growing_flash.h"
 
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
+#include "game/foundation/instance_slots.h"
 
 namespace growing_flash {
 

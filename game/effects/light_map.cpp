@@ -1,7 +1,6 @@
 // The light map: a surface the size of view 0, black under a faint white, onto which every light
 // adds its own image; laid over view 0 with a multiplying blend, it darkens the picture everywhere
 // the lights do not reach.
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -1,6 +1,5 @@
 // The lights: each renders a glow that fades to black at its rim, darkened over and behind every
 // shadow caster, into a square surface of its own, which the light map adds onto itself.
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

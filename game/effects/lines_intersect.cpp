@@ -1,6 +1,5 @@
 // lines_intersect: where two lines (or, with the segment flag, two segments) cross, as the
 // fraction t along the first; 0 when they do not.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 

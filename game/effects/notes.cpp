@@ -2,7 +2,6 @@
 // faster and faster while it fades (the growing note, and the ding note with four fixed pitches);
 // the note that waits for its wall to be painted; the controller that holds ding_end short; and
 // the drawing of the turning music piece, whose corners are its shadow outline.
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -2,7 +2,6 @@
 // turning slowly while the engine moves it upward; drawn with parallax against the view, or as a
 // triangle in room_triangleprince. A completed level makes them spin up and rise, and when play
 // goes on they burst upward and settle back to their calm drift.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,12 +1,10 @@
 // obj_bombCircle: the blast of a bomb. It sounds, shakes the gamepad, starts a radial blur when
 // none runs, draws a white ring growing 20 pixels a step, clears every projectile one frame
 // after it was made, starts a dots drawing and ends after a second (carried into a new room).
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
-#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "script/with_iterator.h"
@@ -15,7 +13,6 @@ namespace {
 
 namespace fn = game_function;
 namespace var = game_variable;
-namespace global = global_slot;
 namespace slot = instance_slot;
 using effect_code::Random;
 

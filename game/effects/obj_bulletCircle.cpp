@@ -1,8 +1,6 @@
 // obj_bulletCircle: a filled disc where a projectile hit or an enemy appeared; it grows in each
 // draw and ends once its growth passes its maximum.
-#include "core/instance.h"
 #include "game/effects/growing_flash.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -1,8 +1,6 @@
 // obj_bulletWall: a filled square in the wall colour where a projectile struck a wall; it drifts
 // and grows in each draw until its growth passes its maximum.
-#include "core/instance.h"
 #include "game/effects/growing_flash.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

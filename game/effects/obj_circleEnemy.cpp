@@ -3,7 +3,6 @@
 // particles. Its ring is a path of its own, freed when the marker ends.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -3,7 +3,6 @@
 // itself.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/effects/dash_lines.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/compiled_entries.h"

@@ -2,7 +2,6 @@
 // it removes itself once something else has lowered its alpha to 0.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/effects/dash_lines.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/compiled_entries.h"

@@ -3,7 +3,6 @@
 // dashes over its first 35 steps that fades to a floor.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/effects/dash_lines.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/compiled_entries.h"

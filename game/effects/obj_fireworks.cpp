@@ -1,9 +1,7 @@
 // obj_fireworks: one spark of a ring burst. It flies straight, draws a bright streak at its head
 // and eleven diagonal strokes trailing behind that first close up and then fly apart, and ends
 // half a second after it was made.
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

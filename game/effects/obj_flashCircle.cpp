@@ -1,8 +1,6 @@
 // obj_flashCircle: a filled disc that grows for a few draws and a one-pixel ring that grows on
 // a little longer, both in its own colour; bullet mode drops the ring, outline mode the disc.
-#include "core/instance.h"
 #include "game/effects/growing_flash.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

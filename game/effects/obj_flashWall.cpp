@@ -1,8 +1,6 @@
 // obj_flashWall: a filled square in the first player colour that grows from where something
 // flashed, drifting a little, and ends once its growth passes its maximum (grown per step).
-#include "core/instance.h"
 #include "game/effects/growing_flash.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -1,11 +1,8 @@
 // obj_flash_diamond: a white diamond outline that grows around the position it was made at
 // (kept in xx and yy, so it stays there when the instance moves); grown per step.
-#include "core/instance.h"
 #include "game/effects/growing_flash.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
-#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 

@@ -1,8 +1,6 @@
 // obj_flash_rect: a fading rectangle outline in the dots-and-lines colour around a stored
 // rectangle (a fence sets it to its whole band); grown per step, faded per draw.
-#include "core/instance.h"
 #include "game/effects/growing_flash.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -4,7 +4,6 @@
 // fades in and plays a string note every eight seconds, never the same one twice in a row.
 #include <cmath>
 
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/asset_indices.h"

@@ -1,7 +1,6 @@
 // obj_light_control: the director of the lit rooms. It makes the room's light map, fades the room
 // in from black and, on a timer (the first room) or once every wall is painted (the third), zooms
 // view 0 in, fades to black and changes room; Select on gamepad 0 leaves for the title.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

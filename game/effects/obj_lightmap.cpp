@@ -1,7 +1,6 @@
 // obj_lightmap: the lit room's compositor. Each frame every light renders itself with the casters'
 // shadows, the light map is filled with the ambient level plus every light, and the map is
 // multiplied onto the frame over view 0.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -3,7 +3,6 @@
 // ten dims to a faint floor and stays, the others drop their points oldest first and then go.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/effects/dash_lines.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/compiled_entries.h"

@@ -4,7 +4,6 @@
 // bg_spawn_lines, which places a dots drawing at a random point of a band of the room.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -1,8 +1,6 @@
 // obj_particle: a faint square mote of the editor room that drifts up and sideways and wraps
 // around the top and left edges.
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

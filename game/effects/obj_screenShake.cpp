@@ -1,6 +1,5 @@
 // obj_screenShake: view 0's size jitters around the resting size held in the globals, anew every
 // step, until its alarm 0 ends it and its Destroy puts the resting size back.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

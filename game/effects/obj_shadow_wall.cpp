@@ -1,6 +1,5 @@
 // The wall square of the lit room: a shadow caster drawn as an outline until the worm comes near,
 // then painted for good; the light controller counts the walls still unpainted.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,11 +1,8 @@
 // obj_triangle_flash: a filled triangle whose apex rises and whose base corners move out while
 // its growth roughly doubles in each draw, until the growth passes its maximum.
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
-#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 
@@ -13,7 +10,6 @@ namespace {
 
 namespace fn = game_function;
 namespace var = game_variable;
-namespace global = global_slot;
 namespace slot = instance_slot;
 using effect_code::Random;
 

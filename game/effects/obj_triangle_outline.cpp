@@ -1,8 +1,6 @@
 // obj_triangle_outline: a thin triangle outline (a wing of the spread ring's shot) that trembles
 // for a second, then swells and fades within a few steps.
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -1,6 +1,5 @@
 // obj_vibration: both motors of gamepad 0 at `vib` from the step after its creation until its alarm
 // 1 runs out; a room starting or ending stops them and ends it.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

@@ -1,9 +1,7 @@
 // obj_wallFade: the flash over a wall piece that is painted, first drawn or destroyed: its shape
 // filled in a colour that steps through the eleven-colour palette of the room type, from one
 // frame after creation until its step count reaches 40 or 22 frames have passed.
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -1,7 +1,6 @@
 // obj_wall_growfade: an outline (square, circle, triangle or diamond) that grows outward from
 // a destroyed wall piece, a painted path point or an enemy's shot cue while it fades and
 // drifts; five times faster until the level is complete.
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

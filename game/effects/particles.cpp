@@ -4,7 +4,6 @@
 // else each dot is an instance.
 #include <cmath>
 
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/asset_indices.h"

@@ -1,12 +1,9 @@
 // Paths drawn by joining their defining points with lines (absolute, or moved so that the first
 // point lies at a given position), and the filled and outlined shape of a triangle goon.
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
-#include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 
 namespace {
@@ -14,7 +11,6 @@ namespace {
 namespace fn = game_function;
 namespace var = game_variable;
 namespace global = global_slot;
-namespace slot = instance_slot;
 using effect_code::Random;
 
 constexpr double kTriangleFan = 6;

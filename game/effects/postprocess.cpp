@@ -1,7 +1,6 @@
 // postprocess: renders the game at twice the window's size and draws the application surface to
 // the window itself through the halving shader, in place of the runner's own copy; it also keeps
 // an anti-aliasing switch and strength that three keys change.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -4,7 +4,6 @@
 // obj_radial_blur is a short pulse, obj_radial_blur_completion pulls ever harder until its room
 // ends, obj_radial_blur_moving drifts its centre across the view and can be skipped with Start.
 // A blur frees only a surface it made itself (surf_own), never the one it borrows.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/asset_indices.h"

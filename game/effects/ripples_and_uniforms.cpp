@@ -1,7 +1,6 @@
 // The ripple controller (the settings and running time of one ripple drawn through the ripple
 // shader by the text that owns it), the empty obj_player_ripple, the screen-shake script and the
 // scripts that pass a colour to a shader uniform as normalised floats.
-#include "core/instance.h"
 #include "core/value_operators.h"
 #include "game/effects/effect_code.h"
 #include "game/foundation/asset_indices.h"

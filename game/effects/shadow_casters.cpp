@@ -1,12 +1,9 @@
 // The shadow casters: squares of a few sizes and grey bars turned toward the room's centre that
 // fade out, a grey trail behind another instance, and the wall square; each keeps its polygon
 // in cast_points, cast_x and cast_y for the lights to project.
-#include "core/instance.h"
 #include "game/effects/effect_code.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
-#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 
@@ -14,7 +11,6 @@ namespace {
 
 namespace fn = game_function;
 namespace var = game_variable;
-namespace global = global_slot;
 namespace slot = instance_slot;
 using effect_code::Random;
 

@@ -1,12 +1,9 @@
 // Outlines wider than a pixel: a circle as a ring of wide bands along the chords of an inscribed
 // polygon, and a rectangular frame as four filled bands.
-#include "core/instance.h"
 #include "core/value_operators.h"
 #include "game/effects/effect_code.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
-#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 
@@ -14,7 +11,6 @@ namespace {
 
 namespace fn = game_function;
 namespace var = game_variable;
-namespace global = global_slot;
 namespace slot = instance_slot;
 using effect_code::Random;
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 
 namespace chapters {

@@ -3,7 +3,6 @@
 // when the room type changed, the background circles and the wall outlines follow it.
 // color_palette_merge: every step, the game-wide colours move from the starting colours (c_) to
 // the targets over room_type_transition_timer steps. Both run on the set-up object.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -1,6 +1,5 @@
 // The music table and its cross-fading track change, the walls' paint sounds, the four notes of
 // obj_start_sound after a level and obj_whatisthislevel's fade of the background sound.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -2,7 +2,6 @@
 // options menu's confirmation before everything is unlocked, and obj_notification_controller,
 // which shows the queued chapter notices one after another. While one is open the menu behind it
 // fades with the box's width and takes no input.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

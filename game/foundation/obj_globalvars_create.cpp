@@ -2,7 +2,6 @@
 // variables (level titles, timed-sound lists, overlay and title state, palette copies), the text of
 // "chapter1.ini", the languages object and the background circles. The lines are the event's
 // steps in order.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

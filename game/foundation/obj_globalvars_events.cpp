@@ -2,7 +2,6 @@
 // sounds, the button layout, the co-op check, the level title's fade, the palette merge (step),
 // per-room set-up and clean-up (room start and end), the level title (draw), the overlay (draw
 // GUI and alarm 5) and the alarms. The lines are the steps of each event in order.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

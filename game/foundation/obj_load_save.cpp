@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "core/console.h"
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/chapters.h"

@@ -1,6 +1,5 @@
 // obj_unlock_1: a single notice that fades in half a second after it appears, stays three
 // seconds and fades out; shown once, as unlock_1_notice records.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

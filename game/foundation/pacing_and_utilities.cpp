@@ -2,7 +2,6 @@
 // built-ins, which answer it with the runner's built-in stand-in), step and draw repetition for
 // rooms that run at another speed than 120, boxstep, the fixed time step of obj_SteadyDeltaTime
 // and the counter reset of obj_control_reset_globals.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -1,7 +1,6 @@
 // The progress and options file "save_game.ini": saving_game writes the options and progress
 // (the completed-level counts recounted first), save_game_load reads them back with their defaults
 // and applies the display options. Nothing in the game calls either; they are script assets.
-#include "core/instance.h"
 #include "game/foundation/chapters.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

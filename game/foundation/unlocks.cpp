@@ -1,6 +1,5 @@
 // unlock_everything: every chapter open and every level complete, the notices seen and the
 // further unlocks set; no_trophy becomes 1 for good, which turns most achievement grants off.
-#include "core/instance.h"
 #include "game/foundation/chapters.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

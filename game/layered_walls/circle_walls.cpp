@@ -1,6 +1,5 @@
 #include "game/layered_walls/circle_walls.h"
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"

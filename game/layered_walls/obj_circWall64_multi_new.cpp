@@ -2,7 +2,6 @@
 // body's segments, which also push the first body's head back from obj_circWall64 (the
 // single-layer rooms' circle, not this one). Projectiles get a hit effect and are left alone. At
 // room end an unpainted one lowers its layer's count.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

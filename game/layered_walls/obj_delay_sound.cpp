@@ -1,7 +1,6 @@
 // obj_delay_sound: plays a group's delay sound (alarm 9) and lead-up sound (alarm 10), both looked
 // up in the global table delay_sound, and removes itself after fifteen seconds (alarm 0). An
 // alarm that falls on the removal step or later never plays.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

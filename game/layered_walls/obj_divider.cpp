@@ -2,7 +2,6 @@
 // the level is complete); at rest a press of face button 4 on pad 0 starts a two-second quarter
 // turn, counter-clockwise, through the orientations 90, 180, 270 and 0. Alarm 0 ends the turn at
 // the exact goal; the collision shape's angle keeps the last turning step's.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

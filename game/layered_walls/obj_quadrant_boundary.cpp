@@ -5,7 +5,6 @@
 // there: the boundary holds them as a wall of no layer, inactive and unpainted, which every such
 // reader passes over. The cross is drawn through the room's centre wherever the boundary stands;
 // its collision bands are its sprite's and move with it.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -1,7 +1,6 @@
 // obj_rail_wall: an invisible wall of a controller's group standing for an entry of kind 14. Armed
 // five seconds after creation, it destroys itself when a path walker comes within 32 pixels; its
 // destruction books the wall as gone with the spawning logic and plays a note at a chosen pitch.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

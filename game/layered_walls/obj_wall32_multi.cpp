@@ -2,7 +2,6 @@
 // destroys it at once; its destroy event throws a square wall's break-up there (the fade, the
 // particles and the flash). obj_wall32_destroyed: the faint mark of a square wall's place, of
 // which one stays at a point.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -3,7 +3,6 @@
 // and runs the wall's timed cues: alarm 9 shows it with its delay sound, alarm 10 plays its
 // lead-up sound, alarm 11 plays the delay sound and destroys it. It draws nothing; what a wall
 // looks like and which body paints it belong to the children.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

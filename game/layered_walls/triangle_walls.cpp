@@ -1,8 +1,6 @@
 #include "game/layered_walls/triangle_walls.h"
 
-#include "core/instance.h"
 #include "core/value_convert.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"

@@ -2,8 +2,10 @@
 // it then warms up for a second (or half a second) with one of two sounds at a random pitch. While
 // the global engage_all_electric_objects is set, every electric object is sent into a one-second
 // warm-up with it (nothing in the game sets that global).
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/lethal_lines/hazard_code.h"
 #include "script/with_iterator.h"
 

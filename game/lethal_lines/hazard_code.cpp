@@ -1,6 +1,9 @@
 #include "game/lethal_lines/hazard_code.h"
 
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "script/with_iterator.h"
 

@@ -3,10 +3,7 @@
 // and contact reactions, and the drawn bar through a point.
 #include <cstdint>
 
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
-#include "game/foundation/global_slots.h"
-#include "game/foundation/instance_slots.h"
 #include "game/lethal_lines/lethal_line_assets.h"
 
 namespace hazard_code {

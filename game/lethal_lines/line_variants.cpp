@@ -1,5 +1,8 @@
 #include "game/lethal_lines/line_variants.h"
 
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/lethal_lines/hazard_code.h"
 

@@ -1,6 +1,5 @@
 // obj_electric_parent: the parent of the electric objects; at the end of a room it clears the
 // global that would send every electric object into warm-up at once.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

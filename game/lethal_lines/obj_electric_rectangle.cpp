@@ -1,8 +1,10 @@
 // obj_electric_rectangle: a one-shot zap. Born warming up (with its sound), it fires a second later,
 // hits every body inside the 320-pixel square centred on it in that one step, draws the square's
 // outline and destroys itself in the same frame's draw.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/lethal_lines/electric_family.h"
 #include "game/lethal_lines/hazard_code.h"

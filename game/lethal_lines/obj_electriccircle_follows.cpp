@@ -6,8 +6,9 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/lethal_lines/electric_family.h"
 #include "game/lethal_lines/hazard_code.h"
 #include "game/player_bodies/input_codes.h"

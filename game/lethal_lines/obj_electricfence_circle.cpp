@@ -1,8 +1,9 @@
 // obj_electricfence_circle: a ring of 80 ticks of radius 160 that a body within 168 pixels sets off; after a second's warm-up it discharges for an eighth of a second and hits every body strictly inside the ring.
 #include <initializer_list>
 
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/lethal_lines/electric_family.h"
 #include "game/lethal_lines/hazard_code.h"
 

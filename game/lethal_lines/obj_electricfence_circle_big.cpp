@@ -1,8 +1,9 @@
 // obj_electricfence_circle_big: the big circle fence, a ring of 128 ticks of radius 256, set off by the head or the body read as obj_player2 (the hard body only through that test).
 #include <initializer_list>
 
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/lethal_lines/electric_family.h"
 #include "game/lethal_lines/hazard_code.h"
 

@@ -1,5 +1,4 @@
 // obj_electricfence_horiz: a straight electric fence across the room at the instance's y: ticks every 5 pixels from the left edge, armed by touching its bar, lethal while firing in a band 32 pixels high across the room.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/lethal_lines/straight_fences.h"
 

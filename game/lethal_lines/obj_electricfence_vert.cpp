@@ -1,5 +1,4 @@
 // obj_electricfence_vert: the upright twin of obj_electricfence_horiz at the instance's x: ticks every 5 pixels from the top, a bar turned by image_angle 90, a band 32 pixels wide down the room.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/lethal_lines/straight_fences.h"
 

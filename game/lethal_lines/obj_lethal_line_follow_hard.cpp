@@ -1,8 +1,10 @@
 // obj_lethal_line_follow_hard: a short white line turning 0.5 degrees a step clockwise at the room's
 // centre inside a ring of radius 270. Besides killing on contact it hits the head whenever the head's
 // box strays more than 270 pixels from the line's box.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/lethal_lines/hazard_code.h"
 #include "game/lethal_lines/line_variants.h"

@@ -1,5 +1,4 @@
 // obj_lethal_line_slow: a long lethal line through the room's centre, turning 0.28 degrees a step counter-clockwise from its first step.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/lethal_lines/hazard_code.h"
 #include "game/lethal_lines/line_variants.h"

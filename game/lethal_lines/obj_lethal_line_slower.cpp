@@ -1,5 +1,4 @@
 // obj_lethal_line_slower: a long lethal line turning 0.2 degrees a step clockwise about the point where it was placed.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/lethal_lines/hazard_code.h"
 #include "game/lethal_lines/line_variants.h"

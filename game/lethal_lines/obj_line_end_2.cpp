@@ -2,9 +2,10 @@
 // is inside it the turn is driven down to -1.5 a step (the bar slows and turns back), and outside it
 // climbs back to 1.0. Entering and leaving play a blip each. The pivot creeps after the head, holds
 // still while `follows` is set (until the head first enters), or rides on the instance `followID`.
-#include "core/instance.h"
 #include "core/value_convert.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/lethal_lines/hazard_code.h"
 #include "game/lethal_lines/turning_bars.h"
 

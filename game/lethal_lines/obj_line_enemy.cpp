@@ -1,8 +1,10 @@
 // obj_line_enemy: a lethal line through the room's centre. It waits until the level has run for
 // 60 steps, then turns 0.3 degrees a step counter-clockwise for as long as the room lasts; it fades
 // in from its creation and out once the level is complete, and kills from its first frame.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/lethal_lines/hazard_code.h"
 

@@ -1,6 +1,7 @@
 // obj_line_enemy_540: a lethal line 540 pixels long turning clockwise on screen (direction += rot of -0.5).
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/lethal_lines/hazard_code.h"
 #include "game/lethal_lines/line_540.h"
 

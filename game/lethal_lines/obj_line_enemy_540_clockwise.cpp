@@ -1,5 +1,4 @@
 // obj_line_enemy_540_clockwise: the twin of obj_line_enemy_540 that subtracts its rot, so it turns counter-clockwise on screen whatever its name says.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/lethal_lines/hazard_code.h"
 #include "game/lethal_lines/line_540.h"

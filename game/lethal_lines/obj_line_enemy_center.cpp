@@ -1,6 +1,5 @@
 // obj_line_enemy_center: a lethal bar turning about its midpoint; the pivot creeps after the head.
 // An optional hastening circle about the pivot speeds the turn up while the head is inside it.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/lethal_lines/hazard_code.h"
 #include "game/lethal_lines/turning_bars.h"

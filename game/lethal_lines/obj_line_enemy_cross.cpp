@@ -1,5 +1,4 @@
 // obj_line_enemy_cross: a long lethal line through the room's centre that starts level and turns 0.3 degrees a step counter-clockwise.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/lethal_lines/hazard_code.h"
 #include "game/lethal_lines/line_variants.h"

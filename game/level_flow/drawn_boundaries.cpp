@@ -2,7 +2,6 @@
 // the rail colour, published in the bound globals while drawn_bound is on. The plain one stands
 // inset from the room's edges at once; the fade one closes in from the room's edges over half a
 // second, publishing its rectangle in every step of it.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

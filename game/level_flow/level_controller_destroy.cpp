@@ -1,7 +1,6 @@
 // level_controller_destroy: a room that is no level removes the persistent controllers a level
 // leaves behind (the level, wall and projectile controllers and the projectile trail controller),
 // running each one's destroy event.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

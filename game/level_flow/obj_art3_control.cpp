@@ -1,5 +1,4 @@
 // obj_art3_control: keeps room_art3 silent by stopping every sound in each step.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 

@@ -2,7 +2,6 @@
 // to the middle line while three wait there unseen; once the four have arrived the three fade in
 // under a red veil, a circle appears, and seventeen seconds later everything fades to black before
 // the game moves on. In the hard game the view is drawn inverted.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,6 +1,5 @@
 // obj_destroy_obstacles: made by a wall entry to clear the room's obstacles; it tells every
 // obstacle to go and removes itself in its create event.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

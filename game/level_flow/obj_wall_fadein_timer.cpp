@@ -1,7 +1,6 @@
 // obj_wall_fadein_timer: the one-shot timer of a wall group's fade-in. The wall controller that
 // makes it gives it its own id (ID), the group's index (_spawned) and the group's delay as alarm 0;
 // the alarm sets the group's element of that controller's group_fade.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

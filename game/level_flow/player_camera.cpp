@@ -4,7 +4,6 @@
 // body that the target closes in on by a share per step. The camera sits on obj_player while it
 // is parked and, once switched on, eases towards its target over four seconds and then stays on
 // it. player_camera_start_following hands view 0 to the camera.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

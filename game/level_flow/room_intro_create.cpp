@@ -1,7 +1,6 @@
 // The creation code of room_intro, the front end: the background circles shown again, the
 // housekeeping objects made, the intro music started unless it still plays, the progress globals
 // of a new visit set, any level's controllers removed and co-op switched off without a second pad.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,7 +1,6 @@
 // The creation code of the chapter rooms of the second series: the last chapter 2 level, the
 // chapter 3 select room and levels, the colour-change scene, the rooster challenge, the ending
 // and the vibrating square.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"

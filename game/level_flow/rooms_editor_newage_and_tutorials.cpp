@@ -1,6 +1,5 @@
 // The creation code of the level editor's room and its test room, the seven new-age levels and
 // the tutorial rooms, and the instance creation code of the detach tutorial's text.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"

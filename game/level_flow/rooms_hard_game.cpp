@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"

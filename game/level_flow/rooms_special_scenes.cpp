@@ -2,7 +2,6 @@
 // brain-exploration rooms, the opera, the thunder, the hard game's two ending rooms, the credits
 // and the trapped room), and the instance creation code of the brain-exploration rooms' placed
 // light control and worms.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"

@@ -1,6 +1,5 @@
 // The creation code of the tutorial's finale, of the chapter 1 rooms and of the three rooms that
 // lead into chapter 2.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"

@@ -2,7 +2,6 @@
 // fade in over it after eight seconds and scroll up with the picture and the logo below them; once
 // the text's end passes the middle of the view the picture and logo fade out, and then one zoom
 // camera takes over and leads on to the ending. Music left playing from before fades out and stops.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,7 +1,6 @@
 // The title picture, obj_gelshape_title: it fades in under a black cover that lifts after the
 // title screen opens; other screens fade it out and in again, and the options menu reuses the
 // cover to fade the window to black.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -4,7 +4,6 @@
 // the select of chapter 1, 2 or 3, or the hard-game select. Without the request it removes itself.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

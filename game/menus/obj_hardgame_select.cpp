@@ -3,7 +3,6 @@
 // without wrap, paced by a step counter; confirming starts the level 1.5 seconds later with the
 // chapter and level globals set; cancel hands the input back to the new-game menu and leaves the
 // screen dormant, ready to reopen as it was; the toggle switches new game plus and its palette.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

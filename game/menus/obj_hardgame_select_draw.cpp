@@ -4,8 +4,6 @@
 // of it in the palette's wall colour at the screen's fading opacity; a dormant screen draws nothing.
 #include <string>
 
-#include "core/instance.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
@@ -20,7 +18,6 @@ namespace fn = game_function;
 namespace var = game_variable;
 namespace global = global_slot;
 namespace slot = instance_slot;
-namespace obj = game_object;
 using namespace menu_input;
 
 constexpr int32_t fa_middle = 1;

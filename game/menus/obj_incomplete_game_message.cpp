@@ -1,7 +1,6 @@
 // The unfinished-game message, obj_incomplete_game_message: a full-screen picture that fades in
 // slowly (invisible for a second, opaque after three), a chime after one second, and any key or
 // the first or third face button of gamepad 0 back to the title room, from the first step on.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

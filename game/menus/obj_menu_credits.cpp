@@ -4,11 +4,9 @@
 // the speed, stops, fades its text and returns to the title. Escape, face button 1 or Start leave
 // at any time. Arriving from the hard game's end (its sound emitter present) shortens the run: no
 // music change at four seconds, always the plain credits track, and no history page.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
-#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/menus/credits_text.h"
 #include "game/menus/menu_input.h"

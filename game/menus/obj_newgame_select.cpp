@@ -2,7 +2,6 @@
 // the hard game, each offered once the progress that opens it is there. It shows the pending
 // notices first, moves its highlight with the stick, the pad and the arrow keys, and starts a
 // game or opens a sub-screen after a short delay.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -3,7 +3,6 @@
 // not yet open faint, with a lock left of its title. Some languages need their subtitles lower.
 #include <initializer_list>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

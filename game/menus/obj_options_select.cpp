@@ -2,7 +2,6 @@
 // resolutions, anti-aliasing levels and languages, all taken from the game globals at creation
 // and again 40 steps later; alarm 1 finishes a display change and reloads the texts, alarm 2
 // leaves for the credits.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -5,7 +5,6 @@
 // picture's cover a step.
 #include <string>
 
-#include "core/instance.h"
 #include "core/value_string.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -5,7 +5,6 @@
 // and leaves for the credits room.
 #include <cstring>
 
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "core/value_string.h"
 #include "game/foundation/asset_indices.h"

@@ -2,7 +2,6 @@
 // instance but a few is deactivated, every sound but the music paused), the pause menu runs while
 // the game stands still, and the chosen line resumes, restarts the level, or leaves for the level
 // select or the title menu. unpause_game ends every pause. The paused screen's drawing is here too.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

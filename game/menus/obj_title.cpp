@@ -4,7 +4,6 @@
 // the new-age mode, and the room keys R, N and B.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

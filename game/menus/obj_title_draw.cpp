@@ -1,7 +1,6 @@
 // The title screen's drawing: the animated background picture, the three menu entries in the
 // current language (the one under the cursor in the painted-wall colour), and the fades of the
 // new-game and options menus that the title opens.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

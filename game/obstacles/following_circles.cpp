@@ -1,6 +1,8 @@
 #include "game/obstacles/following_circles.h"
 
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/obstacle_code.h"
 
 namespace following_circles {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/obstacles/obstacle_code.h"
 

@@ -1,8 +1,10 @@
 // obj_bouncing_circ: a hollow circle of radius 128 drifting diagonally at 1.6 pixels a step and
 // bouncing off the playing area (the room while view 0 follows the head or the player camera,
 // view 0 otherwise); the head must stay inside it.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/obstacles/obstacle_code.h"
 

@@ -1,5 +1,4 @@
 // obj_circ_follows_soft: the following circles; the inner circle turns towards the head (room_insidetwocircles).
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/obstacles/following_circles.h"
 

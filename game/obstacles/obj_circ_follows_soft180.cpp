@@ -1,5 +1,4 @@
 // obj_circ_follows_soft180: the following circles; the inner circle turns away from the head, to the far side of the fixed point (room_insidetwocircles_ngp).
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/obstacles/following_circles.h"
 

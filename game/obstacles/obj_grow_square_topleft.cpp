@@ -1,7 +1,6 @@
 // obj_grow_square_topleft: a drawn square of 256 pixels that rolls diagonally by its own size in a
 // second and back; a second square grows out of its far corner as it shrinks. It touches nothing.
 // The motion advances once per Draw.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/palette_colours.h"
 #include "game/foundation/game_calls.h"

@@ -1,6 +1,5 @@
 // obj_large_lethal_circ: the large ring of room_threecircles, turning anticlockwise about the room
 // centre; the head must stay inside it and the hard body out of it. Two laps complete the level.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/obstacles/orbit_rings.h"
 #include "game/obstacles/three_circle_rings.h"

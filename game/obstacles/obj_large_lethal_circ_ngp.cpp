@@ -1,8 +1,9 @@
 // obj_large_lethal_circ_ngp: the large ring of room_threecircles_ngp. Besides the ring it moves a
 // second, undrawn circle (radius 67.5, 337.5 from the room centre, turning clockwise); a head inside
 // that circle only gets player = obj_player, which hurts nobody.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/obstacle_code.h"
 #include "game/obstacles/orbit_rings.h"
 #include "game/obstacles/three_circle_rings.h"

@@ -4,8 +4,10 @@
 // The margin of its side tests is moveSpeed. Nothing gives the box one of its own, so before each
 // body's tests it takes that body's own moveSpeed, the margin the bodies' movement keeps inside a
 // drawn box.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/obstacles/obstacle_code.h"
 

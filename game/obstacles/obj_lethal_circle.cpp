@@ -1,8 +1,9 @@
 // obj_lethal_circle: the circle the level reader makes for wall type 15. From its first alarm it
 // sits on the head (kept inside the view), pops a hard body whose mask touches its disc, and pulls
 // a head that the view limits left farther than 192 pixels back to just inside that.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/lethal_circles.h"
 #include "game/obstacles/obstacle_code.h"
 #include "script/with_iterator.h"

@@ -1,7 +1,7 @@
 // obj_lethal_circle_304 (room_lethal_circle_ngp): the growing circle on the head with a full radius
 // of 304; a head farther than that from its centre dies instead of being pulled back.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/lethal_circles.h"
 #include "game/obstacles/obstacle_code.h"
 

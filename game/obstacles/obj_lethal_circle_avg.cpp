@@ -1,8 +1,9 @@
 // obj_lethal_circle_avg (room_pizza and its twin): a circle midway between the head and the hard
 // body. Each body dies (head) or is popped (hard body) beyond 192 + grow from the centre, where
 // grow widens as the bodies draw apart.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/lethal_circles.h"
 #include "game/obstacles/obstacle_code.h"
 

@@ -1,5 +1,4 @@
 // obj_lethal_circle_seeker: the seeker of room_stareatthecircle and others.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/obstacles/obstacle_code.h"
 #include "game/obstacles/seekers.h"

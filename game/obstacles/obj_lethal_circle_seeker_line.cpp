@@ -1,7 +1,8 @@
 // obj_lethal_circle_seeker_line: a seeker without ticks that aims a lethal spoke, twice its radius
 // long, from its centre at the hard body; the spoke hurts the head and pops the hard body it meets.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/obstacle_code.h"
 #include "game/obstacles/seekers.h"
 

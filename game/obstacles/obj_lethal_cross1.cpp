@@ -1,7 +1,8 @@
 // obj_lethal_cross1: the invisible anchor of the homing cross. It makes its obj_lethal_cross2 and
 // creeps one pixel a step towards the head.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/obstacle_code.h"
 #include "script/with_iterator.h"
 

@@ -1,8 +1,9 @@
 // obj_lethal_cross2: the homing cross, two lines of 1080 pixels crossing at the anchor that made
 // it, turning a quarter of a degree a step clockwise on screen. It fades as the lethal lines do and
 // takes its contact events from its parent obj_line_enemy_540.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/obstacles/obstacle_code.h"
 

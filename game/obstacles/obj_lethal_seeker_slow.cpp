@@ -1,5 +1,4 @@
 // obj_lethal_seeker_slow: the slow seeker of room_soughtafter.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/obstacles/obstacle_code.h"
 #include "game/obstacles/seekers.h"

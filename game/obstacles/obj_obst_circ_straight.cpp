@@ -1,8 +1,8 @@
 // obj_obst_circ_straight: a circle of radius 135 that leaves the room centre in straight legs
 // between turning coordinates one radius in from the edges, resting a fifth of a second at each
 // end. The hard body must stay inside it and the head out of it.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/obstacle_code.h"
 
 namespace {

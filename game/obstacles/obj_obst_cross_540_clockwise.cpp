@@ -1,5 +1,4 @@
 // obj_obst_cross_540_clockwise: the turning cross of two 540-pixel lines (clockwise on screen, wall type 115).
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/lethal_lines/hazard_code.h"
 #include "game/obstacles/rotating_cross.h"

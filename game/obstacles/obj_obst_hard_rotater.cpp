@@ -1,5 +1,4 @@
 // obj_obst_hard_rotater: the stick-turned bar through the room centre; the right stick turns it; drawn in player3Color.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/palette_colours.h"
 #include "game/obstacles/obstacle_assets.h"

@@ -1,6 +1,7 @@
 // obj_obst_rot_circle_gelshape: the fast gel ring; the head must stay inside it.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/obstacle_code.h"
 #include "game/obstacles/orbit_rings.h"
 

@@ -1,14 +1,13 @@
 // obj_obst_rot_circle_hardbody: the fast hard ring; the hard body must stay inside it and the head
 // out of it.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/obstacle_code.h"
 #include "game/obstacles/orbit_rings.h"
 
 namespace {
 
 namespace slot = instance_slot;
-namespace obj = game_object;
 using namespace obstacle_code;
 
 }  // namespace

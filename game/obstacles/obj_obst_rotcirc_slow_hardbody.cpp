@@ -1,13 +1,12 @@
 // obj_obst_rotcirc_slow_hardbody: the slow hard ring.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/obstacle_code.h"
 #include "game/obstacles/orbit_rings.h"
 
 namespace {
 
 namespace slot = instance_slot;
-namespace obj = game_object;
 using namespace obstacle_code;
 
 }  // namespace

@@ -1,5 +1,4 @@
 // obj_obst_soft_rotater: the stick-turned bar through the room centre; the left stick turns it; drawn in player1Color.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/palette_colours.h"
 #include "game/obstacles/obstacle_assets.h"

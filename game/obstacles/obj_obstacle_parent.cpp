@@ -1,7 +1,7 @@
 // obj_obstacle_parent: the common end of the obstacles made its children. Told to "destroy" (by
 // obj_destroy_obstacles), a child shrinks to nothing in three seconds and fades in half a second.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/obstacle_code.h"
 
 namespace {

@@ -1,6 +1,5 @@
 // obj_small_lethal_circ: the small ring of room_threecircles, turning clockwise about the room
 // centre; the hard body must stay inside it and the head out of it.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/obstacles/orbit_rings.h"
 #include "game/obstacles/three_circle_rings.h"

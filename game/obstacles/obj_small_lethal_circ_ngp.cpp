@@ -1,8 +1,9 @@
 // obj_small_lethal_circ_ngp: the small ring of room_threecircles_ngp with an inner circle of half
 // its radius, touching it from inside and turning at a quarter of its rate, that the hard body must
 // stay inside as well.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/obstacle_code.h"
 #include "game/obstacles/orbit_rings.h"
 #include "game/obstacles/three_circle_rings.h"

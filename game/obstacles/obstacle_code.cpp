@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 
 namespace obstacle_code {

@@ -4,10 +4,7 @@
 // their tick ring, and the outline drawing.
 #include <cstdint>
 
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
-#include "game/foundation/global_slots.h"
-#include "game/foundation/instance_slots.h"
 #include "game/lethal_lines/hazard_code.h"
 #include "game/obstacles/obstacle_assets.h"
 

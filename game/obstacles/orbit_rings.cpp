@@ -1,5 +1,7 @@
 #include "game/obstacles/orbit_rings.h"
 
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/obstacle_code.h"
 
 namespace orbit_rings {

@@ -1,5 +1,7 @@
 #include "game/obstacles/rotating_cross.h"
 
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/obstacles/obstacle_code.h"
 

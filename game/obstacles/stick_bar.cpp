@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/obstacle_code.h"
 
 namespace stick_bar {

@@ -1,5 +1,7 @@
 #include "game/obstacles/three_circle_rings.h"
 
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/instance_slots.h"
 #include "game/obstacles/obstacle_code.h"
 #include "game/obstacles/orbit_rings.h"
 

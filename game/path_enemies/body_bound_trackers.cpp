@@ -2,7 +2,6 @@
 // body's head and lays a long-lived mine with a hum every five steps (its counter runs twice as
 // fast); obj_tracker_2 chases the hard body's variant, laying a mine every five steps and humming
 // every ten. Both end when the player dies or the level is won.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

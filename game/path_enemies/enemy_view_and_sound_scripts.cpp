@@ -1,6 +1,5 @@
 // Small scripts enemies of other families call on themselves: drawing culled outside the view,
 // an off-screen flag, the shot cue, the bounce blip and a move along the instance's direction.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

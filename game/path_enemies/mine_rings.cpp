@@ -1,7 +1,6 @@
 // obj_tracker2_circle and obj_tracker1_circle lay, three steps after their creation, a ring of
 // 120 mines 256 pixels around the centre of the room (wherever they stand); obj_enemy_multi is a
 // placeholder that carries a few enemy fields and does nothing.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

@@ -1,10 +1,10 @@
 // obj_tracker_enemy and its slower twin obj_tracker_anything_slower: trackers that chase the nearer
 // player body and lay a short-lived mine every five steps, humming every ten. Their egg phase is
 // kept as it stands: nothing raises egg_trigger, so it never runs.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"

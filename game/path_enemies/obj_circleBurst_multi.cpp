@@ -2,7 +2,6 @@
 // towards a point offset from the gel body's head, stops now and then to charge and fire a volley
 // of five shots, and turns back at the room's edges; it is drawn as a trailing chain of octagons.
 // Its touch box kills the head, and the hard body kills it.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -2,7 +2,6 @@
 // rings of small shots on its clock (the first three seconds after its creation, then every six,
 // each followed fifteen steps later by a second ring), and a ring of twenty from every one of its
 // kind when the hard body first comes near. The hard body kills it within 30 pixels.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,7 +1,6 @@
 // obj_paintpath: a wall's path of points that lays itself out one point a step and is then painted
 // back, from its last point to its first, by the gel body's head; once every point is painted it
 // bursts, shoots and is destroyed, which counts as one enemy of its wall group gone.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -2,7 +2,6 @@
 // centre by the player's body segments while it fires at the gel body's head, and dies there; every
 // twenty seconds, alive or dead, it breeds a hunting ring shooter at the spiral's centre. It keeps
 // the game-wide tally totalEnemies.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

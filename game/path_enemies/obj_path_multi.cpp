@@ -2,7 +2,6 @@
 // path_main, it lays its rail one point at a time, rides it with the behaviour its path_type
 // chooses (or shuttles to and fro, firing rings, for type 4), and when pushed back to the start
 // retracts its rail, bursts and is destroyed, telling its wall group.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,8 +1,8 @@
 // obj_tracker_parent: what the four trackers share: their defaults, the step that moves them,
 // counts, pulses and ends them when the level is won, and the pulsing diamond they are drawn as.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -1,7 +1,6 @@
 // The square-spiral path enemy's step scripts: the start of its ride, the outer end and the
 // centre, the push by the gel body, the retraction of a dead enemy's rail with the spawn
 // countdown, and the spawn at the spiral's centre that its tilted twin uses.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -1,6 +1,5 @@
 #include "game/path_enemies/ring_shooter_parts.h"
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"

@@ -2,7 +2,6 @@
 // choice of the player body an enemy aims at, and a bounded turn towards a direction.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,6 +1,5 @@
 // The touch that paints one point of the caller: a body within 64 pixels of point i marks it
 // painted and shows a burst and a flash there, on every call (the caller tests the flag itself).
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,6 +1,5 @@
 // The ring of six obj_body2 colliders a body drops behind it for the path enemies to touch, one
 // every ninth call, and the jitter those enemies give the second player's trail.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

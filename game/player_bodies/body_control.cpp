@@ -2,7 +2,6 @@
 // shrinks once alarm0 comes due, dies away once alarm2 does, removes itself below radius 0.1,
 // jitters once a 1-in-51 draw hits, and is flung apart when the game is lost or its owner is
 // stunned. The two wall contact scripts of the layered walls have no statements.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

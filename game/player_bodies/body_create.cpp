@@ -2,7 +2,6 @@
 // shrinking and dying away by 2.2, shrinking 8 steps after the first active step, dying two
 // seconds in), with its own countdowns cleared and its motion stopped. Position, alpha and owner
 // are kept.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

@@ -2,7 +2,6 @@
 // come to, every live segment aged, sized, jittered, scattered and retired, the shrink deadline,
 // and the one-off shake of the second player's bodies. Each loop keeps its counter in the body's
 // instance variable i, which it leaves at body_max.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,7 +1,6 @@
 // The small objects of the bodies: the head's contact disc (obj_body), which reveals the hidden
 // walls of the layered rooms it touches; the trail collider (obj_body2), which draws nothing; and
 // the three single-circle puffs, whose set-up, control and alarm scripts they run.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

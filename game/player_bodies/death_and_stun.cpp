@@ -1,7 +1,6 @@
 // Hits on the player shapes: the head loses a life and is stunned (shaken, rumbled and slowed
 // while lives remain); the hard body either ends the level one step later or, outside the
 // "normal" difficulty mode, is knocked off the room for a second.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

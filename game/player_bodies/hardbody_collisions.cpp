@@ -1,7 +1,6 @@
 // The hard body's collisions, twins of the head's: pushed out of the listed walls (smaller
 // triangle probes, no wall flag) and popped by projectiles, hazards and the first player's
 // pooled mines, while it pops the first player's mines.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,7 +1,6 @@
 // obj_body2_art: obj_body_art's disc with faster timing (growth 1 a step, shrinking from its 9th
 // frame by 2.2). Its draw makes two alpha settings that the colour step overrides, so it is drawn
 // as obj_body_art is. Nothing in the game makes one.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -3,7 +3,6 @@
 // its shrinking stops re-arming alarm 1, drifts once a dice roll says so, scatters when the game
 // is lost, and is flung by the gamepad's lower left shoulder (along the left stick) and second
 // face button (against it).
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -3,7 +3,6 @@
 // and draws the listed segments in the owner's colour: as filled circles, as one closed outline
 // in the brain-exploration room, hollow for the second and third bodies in palette kinds 8 and 9.
 #include "core/event_numbers.h"
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

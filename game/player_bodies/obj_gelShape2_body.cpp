@@ -2,7 +2,6 @@
 // colour. Its shrink timing runs on its own countdowns (body2_alarms), its step runs twice a frame
 // outside 120-step rooms, and it scatters once when stunned and once when the game is lost. Its
 // alarm 3 sets it going again where it is. Nothing in the game makes one.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -1,7 +1,6 @@
 // obj_gelShape_2: the hard body, a third body steered on its own (the right stick in one-player
 // games, gamepad 1's left stick in co-op play, else the arrow keys). A hit ends the level one step
 // later, or outside the "normal" difficulty mode knocks it off the room for a second.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,6 +1,5 @@
 // obj_gelshape_animation: the shape that circles beside the rescue pick-up, leaving one art body
 // a step. It stops when its pick-up is collected and goes when the game is lost.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -5,7 +5,6 @@
 // rising charge sound follows the head until the pick-up goes a second later.
 #include <cmath>
 
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -2,7 +2,6 @@
 // shape (obj_ghostbody_powerup_animation, a trail of the second body's look) that loops beside
 // it. A head's touch powers every head, puts every second body on the first head and sends the
 // ghost to the second body; a second later both are gone. A rising charge sound follows the head.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -2,7 +2,6 @@
 // create event builds the rest of the player (camera, contact disc, optional collider ring,
 // trail, second body); its step resolves a hit into a short stun or the end of the level and
 // then, while the level is active, runs the head's per-step scripts in their fixed order.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

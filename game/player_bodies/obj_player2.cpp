@@ -1,7 +1,6 @@
 // obj_player2: the second body. It rides on the first body's head until the player steers it
 // away, and takes part in play only while the head's player2_powerup is 1; with it at 0 it waits
 // off the room. Outside co-op games it has a trail of its own, coloured "player2".
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -3,7 +3,6 @@
 // first body's colour with a disc at each end; it carries a visible obj_body on the head. Both
 // snakes freeze while the left shoulder button of pad 0 is held, and end with the head's snake
 // flag.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

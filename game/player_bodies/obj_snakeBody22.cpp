@@ -1,7 +1,6 @@
 // obj_snakeBody22: the second body's snake, 60 points closing 20 / room_speed of each gap (read
 // every step), drawn in the second body's colour with both end discs always shown. It ends with
 // the first head's snake flag, not the second body's.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -3,7 +3,6 @@
 // the way a step; the first segment is pulled once more towards 12 pixels. Each point has a shadow
 // caster of its own (those of entries 0 to 5 are kept out of play) and the head one more. The
 // body object itself stays where the worm started.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -1,7 +1,6 @@
 // The head's collisions: pushed out of the walls listed near it and out of turrets, and hurt by
 // bullets, seeking projectiles, invincible enemies and the projectile controller's pooled
 // projectiles, whose second-player mines it pops instead.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -2,7 +2,6 @@
 // trigger or shoulder) or by W, A, S, D; the size of its trail's newest segment; its grid cell;
 // and the clamps that keep it inside view 0 and the level's drawn boundary. Also the eight-way
 // keyboard mover every body shares.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,7 +1,6 @@
 // The second body's contacts: hits from projectiles, hazards and the pooled projectiles listed
 // near it (a hit stuns it, or loses the level in hard mode and co-op play), the mines it pops,
 // the turret push shared with the hard body, the room margin and its trail's newest segment.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,7 +1,6 @@
 // The second body's steering: glued to the head in co-op games and where the tutorial locks it,
 // otherwise steered away by the arrow keys or gamepad 0's right stick; released, it waits, flies
 // back and re-attaches; stunned, it flies home and its stun ends once cooled down.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -2,7 +2,6 @@
 // instance, growing faster while flung by a stun) and body22 (destroyed when spent, flung again
 // once its stun clears). They grow by 0.5, shrink by 1.1 from 15 steps after their first step
 // and are flung by the second player's stun as well as by a lost game.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -1,9 +1,7 @@
 #pragma once
 // The include block and names the drifting bullets' entry files share.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/effects/effect_code.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -1,5 +1,7 @@
 // obj_largeProjectile: a bullet without a sprite, moved by the engine at 2 pixels a frame, whose
 // trail widens towards the back behind a small head.
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/instance_slots.h"
 #include "game/projectile_objects/drifting_bullet_entries.h"
 
 using namespace drifting_bullet;

@@ -2,10 +2,8 @@
 // it; the first step takes the speed over and from then on the bullet moves itself, twice a
 // frame below 120 steps a second. obj_projectileParent, the family's parent, only repeats the
 // step of the children that have no begin step of their own.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/effects/effect_code.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -3,6 +3,9 @@
 // until the player has dodged it. It tests nothing itself and lives three seconds.
 #include <cmath>
 
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/projectile_objects/drifting_bullet_entries.h"
 #include "script/with_iterator.h"
 

@@ -1,5 +1,6 @@
 // obj_projectile_speedup: a drifting bullet that starts almost still and speeds up for its first
 // 0.8 seconds, to a little over 4 pixels a frame; a wall of a layered room parks it with a blip.
+#include "game/foundation/instance_slots.h"
 #include "game/projectile_objects/drifting_bullet_entries.h"
 
 using namespace drifting_bullet;

@@ -1,5 +1,6 @@
 // obj_projectile_surfaceTrail: a bullet at 2 pixels a frame that ends with a blip at the first
 // wall of either room kind it touches.
+#include "game/foundation/instance_slots.h"
 #include "game/projectile_objects/drifting_bullet_entries.h"
 
 using namespace drifting_bullet;

@@ -2,7 +2,6 @@
 // chain of points whose head sits on its bullet and whose other points ease after the point in
 // front, drawn as shrinking, fading discs behind a bright head disc. All its work is in its draw.
 // draw_check_boundaries_trail switches one trail's draw flag by the view.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -1,5 +1,6 @@
 // obj_projectile_unpaint: a drifting bullet at 2 pixels a frame that gives a painted wall of a
 // layered room back to its layer and group, then parks itself with a blip.
+#include "game/foundation/instance_slots.h"
 #include "game/projectile_objects/drifting_bullet_entries.h"
 
 using namespace drifting_bullet;

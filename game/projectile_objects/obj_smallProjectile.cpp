@@ -1,6 +1,7 @@
 // obj_smallProjectile: the turtles' small bullet. Below 120 steps a second it takes its speed
 // over and moves itself, twice a frame, so that it flies as far a second as at 120; the first
 // wall it touches ends it, and a thin ring circles it for its first two seconds.
+#include "game/foundation/instance_slots.h"
 #include "game/projectile_objects/drifting_bullet_entries.h"
 
 using namespace drifting_bullet;

@@ -3,6 +3,8 @@
 // and plays the wall kind's effect; the loop goes on, so every wall of the cell under the bullet
 // plays its effect. Walls are read, never changed.
 #include "core/value_convert.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/instance_slots.h"
 #include "game/projectiles/pool_code.h"
 
 namespace {

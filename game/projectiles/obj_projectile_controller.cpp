@@ -2,6 +2,9 @@
 // parallel arrays, and the two lists of bullets near the player bodies. Its create makes the
 // trail controller when none exists and keeps itself single; alarm 0 and every room start set it
 // going; room end frees every slot and ends the trails of the slots that had one.
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/projectiles/pool_code.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 // What the pool controller's events and the scripts it runs for one slot share: reading and
 // writing element k of one of its per-slot arrays, and the palette colours.
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

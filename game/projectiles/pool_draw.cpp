@@ -2,6 +2,7 @@
 // bullets, the second body's mines) or a short thick stroke along its direction (the first body's
 // mines and the trackers' mines), in the palette's colours. An inactive pool draws nothing.
 #include "core/value_convert.h"
+#include "game/foundation/instance_slots.h"
 #include "game/projectiles/pool_code.h"
 
 namespace {

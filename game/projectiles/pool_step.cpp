@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core/value_convert.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/instance_slots.h"
 #include "game/projectiles/pool_code.h"
 
 namespace {

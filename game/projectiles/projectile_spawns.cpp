@@ -5,6 +5,8 @@
 // They run in the firing instance.
 #include "core/value_operators.h"
 #include "core/variable_access.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/instance_slots.h"
 #include "game/projectiles/pool_code.h"
 
 namespace {

@@ -1,6 +1,5 @@
 // obj_queue_body: the bare body chain, 200 small discs joined by thick lines, that trails the
 // first player body with a lag of three steps per link. It has no behaviour of its own.
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"

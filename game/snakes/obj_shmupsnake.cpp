@@ -2,7 +2,6 @@
 // travels, starts an aiming cycle when its target comes within 150 pixels (a weak point, about
 // half of its segments as guns, a volley 3.7 seconds later), sends rings of slow shots from its
 // first segment, and is hurt only where the second body touches its weak point.
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"

@@ -4,7 +4,6 @@
 // vanishes when the level is complete.
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
-#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"

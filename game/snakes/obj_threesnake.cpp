@@ -2,7 +2,6 @@
 // entry or hatched from a spawner's egg. It aims at a body nearer than 250 pixels, loses its last
 // 11 segments and speeds up at each hit on its weak point, dies at the second, and its body's
 // colour swings between the dots-and-lines colour and the second player's.
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"

@@ -2,7 +2,6 @@
 
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
-#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/path_enemies/enemy_code.h"
 #include "game/snakes/snake_assets.h"

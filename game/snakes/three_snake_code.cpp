@@ -1,6 +1,5 @@
 #include "game/snakes/three_snake_code.h"
 
-#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/path_enemies/enemy_code.h"

@@ -2,7 +2,6 @@
 // variables (a circle's centre or a worm's head) the way the bodies' eight-way keyboard mover
 // moves `x` and `y`. Arguments 0 and 1 are not read; 2 is the speed, 3 enables W/A/S/D, 4 the
 // arrow keys.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

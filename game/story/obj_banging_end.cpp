@@ -1,7 +1,6 @@
 // obj_banging_end closes room_ilookedaway: on the step the level state first reads "complete" it
 // jumps to the view's centre and fires 36 sparks in a full circle; a tenth of a second later it
 // destroys itself, and its destroy event sets off a rumble, a shake and four flash circles there.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

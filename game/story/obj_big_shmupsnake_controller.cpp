@@ -4,7 +4,6 @@
 // and turrets and hands over to the story (or, in time mode, to the prompt to go on). A death
 // outside time mode shakes the screen and shows the death notice once; a button restarts the
 // fight in room_shmupsnake.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

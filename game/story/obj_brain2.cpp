@@ -2,7 +2,6 @@
 // starts the room's music; thirty seconds in it cross-fades to the next track, dims every light
 // and closes a black veil over the view, and once the veil is opaque it goes to
 // room_color_change.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

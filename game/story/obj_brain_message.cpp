@@ -2,7 +2,6 @@
 // creation, fades out and goes. A new message removes the one already there. The game gives it
 // no font or placement, so it draws nothing; its draw event only leaves white and its alpha as
 // the draw state.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

@@ -1,7 +1,6 @@
 // obj_circle_ender closes room_longg: a white ring as wide as the view shrinks to the view's
 // centre, a pale green triangle grows out of that point and turns, a black cover closes over the
 // window, and at 5.5 s the next room is requested with a low sound and the first music track.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -3,7 +3,6 @@
 // the three completion sounds once and the gamepad's first face button going on; a death's notice
 // and the same button restart the room. R, N and B restart the room or go to the next or previous
 // room in every step they are held.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -4,7 +4,6 @@
 // completes when no enemy is left: the zoom-out camera with thunder and rain in the normal
 // variant, the jazz and the completion script in every step in the 100 variant. After completion
 // a confirm press blacks out and leaves for the title room.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

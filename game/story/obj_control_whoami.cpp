@@ -4,7 +4,6 @@
 // moves on (to the title from the rooster room, to the large egg from anywhere else).
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

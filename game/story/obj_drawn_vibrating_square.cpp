@@ -3,7 +3,6 @@
 // to room_hardmode. Pad 0's A button skips: a first press shows a notice for three seconds, a
 // second press while it shows ends the room. The room's end stops the music, shows the
 // background circles and marks the hard game's opening as seen.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -4,7 +4,6 @@
 // black, and the game moves on to room_art2. The room's end restores the palette.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

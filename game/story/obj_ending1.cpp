@@ -1,7 +1,6 @@
 // obj_ending1, the first ending in room_ending: its create event (the two circles at the view's
 // centre, the weather sounds, the squares, the first heartbeat ring) and the alarms that switch
 // its phases. The step event is in obj_ending1_step.cpp.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

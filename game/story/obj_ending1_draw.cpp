@@ -3,7 +3,6 @@
 // the closing and opening veils; and its room end, which stops the heartbeat and the thunder.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

@@ -5,7 +5,6 @@
 // to the fourth chapter in hard mode, and the two worms kept inside the disc.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -2,7 +2,6 @@
 // where the prince fell; once the level controller arms it, it shrinks view 0 step by step and
 // moves on to room_lineplay, where it regrows at the room's centre with spokes and moves on to
 // room_art3 when the completion sound has stopped. At any other room start it removes itself.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

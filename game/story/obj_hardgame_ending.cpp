@@ -3,7 +3,6 @@
 // the outermost square shrinks to the centre (2,100 steps), turns inside out and opens again
 // upright; 30 seconds later the picture fades to black and the game goes on to
 // room_brain_exploration_3. Its sound is the emitter object it creates.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

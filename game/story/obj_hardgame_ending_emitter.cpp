@@ -6,7 +6,6 @@
 // 2 elsewhere), freeing the emitter and stopping both sounds.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -2,7 +2,6 @@
 // music away and, in its GUI draw, covers the window with black over five seconds; the first draw
 // that finds the cover opaque requests its room (room_hardgame_ending unless the creator chose
 // another).
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

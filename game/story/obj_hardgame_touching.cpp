@@ -2,7 +2,6 @@
 // and right edges while the player steers their heads up and down; walls close in from 30 seconds
 // (segments inside them turn black and thicker), the screen fades to black from 58 seconds, and
 // when the heads meet (step 3,601 at 60, whatever the input) the game goes to the credits.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

@@ -2,7 +2,6 @@
 // closing lines one after another, then the title picture over them, removes the completion
 // prompt, and fades the window to black before leaving for the title room. It draws in the GUI
 // layer, laid out by the window's size.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -3,7 +3,6 @@
 // goes black and the black hole and the triangle fade away. After 90 seconds it goes on to the
 // next chapter-three level, or to the room held in the global `scale`. Its image_alpha is only
 // the scene's phase clock; its sprite is never drawn.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -1,7 +1,6 @@
 // obj_opera_secret: the message over a hard-mode level restarted often enough, the offer (sorry 0)
 // or the apology (sorry 1); it fades in over a quarter of a second, holds until its alarm at
 // 4 seconds, fades out over one second and goes.
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -4,7 +4,6 @@
 // Thunder at 4 seconds, snd_defeat at 6. When the head passes the bottom edge the instance destroys
 // itself; its destroy event (and its room end, should the room be left another way) goes back to
 // the title or to chapter 3's select and clears the flag that chose between them.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -2,7 +2,6 @@
 // there: it is persistent, and at each start of the rooster room it arms its alarm for the next
 // step, which after a death cuts the rooster controller's opening wait to one step. In any other
 // room it removes itself, so a later visit starts without the memory.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

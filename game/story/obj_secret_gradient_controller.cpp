@@ -2,7 +2,6 @@
 // deep (y / 4500); at full darkness room_art2 leads to the first brain room and room_art3 to the
 // second. In room_art2 it also fades out the path spawner's emitter over six seconds once the
 // spawner has started it.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

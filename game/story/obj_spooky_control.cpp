@@ -3,7 +3,6 @@
 // background sound rises; once the picture is in it hands over to obj_spooky_control_2, which
 // blacks the screen out and leaves for the first new-age level. Two face-button presses within
 // three seconds skip the scene.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -6,7 +6,6 @@
 // under a black veil that closes over the last seconds; the word "1" changes the room.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

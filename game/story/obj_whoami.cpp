@@ -5,7 +5,6 @@
 // state (additive blending, colour, font, alpha) to what is drawn after it.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

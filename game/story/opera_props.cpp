@@ -3,7 +3,6 @@
 // after their creation. The black hole and the triangle fade away once the scene's controller
 // sets their `fade_out`. The pictures have no draw event: the runner draws their sprites with
 // their image_alpha. The stars bring in the houses 40 seconds after they arrive.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -2,7 +2,6 @@
 // its creation the object reads the path's points and lays a polyline of eight points per
 // segment; then every step each point closes part of the gap to the point before it, so the line
 // contracts onto the path's first point while it fades. It never removes itself.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -1,7 +1,6 @@
 // The button-icon table: im_initialize builds the map from every token ("[[PS4_R2]]") to its icon
 // sprite and the array of its tokens; add_im_pair, im_strings, is_im_string and get_im_sprite
 // extend and read it.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,7 +1,6 @@
 // The drawn shapes: the square and the triangle appear when the level reaches their wall group
 // and fade away again, the checkboxes fade in to half opacity and stay, each drawn in the draw end
 // event through the ripple shader; the two ticks sound when made; the hard-mode picture is inert.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -2,7 +2,6 @@
 // as the letter M and centred on y, in the frame that button_layout names and at the caller's
 // image_alpha. draw_iml_text_colour: the same with four corner colours and an alpha, icons twice
 // as large and always their first frame.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

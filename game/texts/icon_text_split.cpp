@@ -1,7 +1,6 @@
 // Cutting a text with button-icon tokens into its pieces: find_im_next (the first "[[...]]"
 // marker), string_count_im (how many different tokens it holds), string_explode (at every
 // occurrence of a delimiter) and string_explode_im (text, marker, text, ..., marker, text).
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -3,7 +3,6 @@
 // get the fonts that suit the language's alphabet.
 #include <string>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

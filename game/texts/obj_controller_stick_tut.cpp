@@ -1,6 +1,5 @@
 // The stick lesson overlay: the drawn gamepad picture on the GUI layer with two markers that follow
 // gamepad 0's sticks up to 10 pixels from their rest points; it fades in while play runs.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

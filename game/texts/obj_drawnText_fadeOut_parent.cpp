@@ -1,11 +1,9 @@
 // The drawn texts that end by themselves (3.5 seconds after creation, with a string sound) and the
 // titles' silent variant, which also draws its sprite through the ripple shader at the top of
 // view 0 in its draw end event.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
-#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/texts/text_kit.h"
 

@@ -1,7 +1,6 @@
 // The parent of the drawn texts: a fade driven by the game state, a one-shot string sound half a
 // second in, and a draw of either the sprite through the ripple shader or a line of text in the
 // current language's font. Setting fade_out ends it, together with its ripple controller.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,7 +1,6 @@
 // The level-complete prompt's state: created when a level is complete, it fades its elements in on
 // a fixed timeline while its ripple settles; the time display adds a two-voice string sound and
 // a radial blur. Only a face button in room_longg fades it out.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,7 +1,6 @@
 // The level-complete prompt's drawing on the GUI layer: the level time, the best time and the
 // continue line with its button icon, or the rippling congratulations and continue pictures (a
 // square in the new-age levels), laid out for 1920 x 1080 and scaled to the window.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,7 +1,5 @@
 // The chapter titles: the chapter's name in the current language, centred near the top of view 0
 // in the draw end event, so it keeps its place on screen while the view scrolls.
-#include "core/instance.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

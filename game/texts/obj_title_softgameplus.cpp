@@ -1,6 +1,5 @@
 // The hard-mode title of the push-tutorial room: gone at once without hard mode, otherwise a drawn
 // text that starts its fade-out five seconds in.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -1,8 +1,6 @@
 // The brain level's title card: its sprite rendered once into a window-size surface, drawn each
 // frame over the whole window through the ripple shader; outside English a dark band with the
 // translated title lies across the lower part of the window.
-#include "core/instance.h"
-#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"

@@ -1,7 +1,6 @@
 // The detach prompts: with a gamepad an ordinary drawn text; with a keyboard only, the detach
 // prompt draws nothing but the four arrow keys as icons. In English the text shows only in
 // room_nothingness.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

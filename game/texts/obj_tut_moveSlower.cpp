@@ -1,7 +1,6 @@
 // The move-slower prompt: stays for the whole room; in English without a gamepad at creation it
 // draws "Hold [[PS4_R2]] to move slower" with the R2 icon, in other languages its translated
 // line through the icon drawer, otherwise its picture.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,7 +1,6 @@
 // The paint-walls prompt: below its picture or text a row of key icons (W A S D, Z Q S D in
 // French) while no gamepad is connected; it fades out once the level's wall group in play is no
 // longer group 0.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

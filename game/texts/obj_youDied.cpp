@@ -1,7 +1,6 @@
 // The death screen: the try-again picture fades in over the level through the ripple shader (a
 // triangle in the new-age levels, the word "tryagain" in rooster) and falls away quickly while the
 // level controller restarts.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

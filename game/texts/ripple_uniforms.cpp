@@ -1,5 +1,7 @@
 // The ripple shader's uniforms as the drawn texts give them from their controller.
 #include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/texts/text_kit.h"
 
 namespace text_kit {

@@ -7,7 +7,6 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
-#include "game/foundation/instance_slots.h"
 
 namespace text_kit {
 

@@ -1,7 +1,6 @@
 // The tutorial prompts that add only creation rules to the drawn text (push, pop, avoid the
 // projectiles, use the ghost) and the plain use-the-ghost picture. In English a prompt shows its
 // picture, in any other language its translated line; most leave in hard mode.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,6 +1,5 @@
 #include "game/turrets/charge_turret_code.h"
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/turrets/turret_code.h"
 #include "game/foundation/instance_slots.h"

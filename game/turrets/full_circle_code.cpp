@@ -1,6 +1,5 @@
 #include "game/turrets/full_circle_code.h"
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"

@@ -1,7 +1,6 @@
 // obj_3sec_simul_multi: the timed turret. Its barrel turns towards the nearer body by at most 5
 // degrees a step; 3.5 seconds after its creation, then every 3.9 seconds, it fires ten shots at
 // once in a fan from 45 degrees on one side of the barrel to 36 on the other.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

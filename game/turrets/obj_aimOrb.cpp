@@ -1,7 +1,6 @@
 // obj_aimOrb: the aiming turret that launches an orb. It aims at the nearer body in every active
 // step, charges while that body is within 400 pixels and launches an obj_orb_projectile at it;
 // its gunshot's pitch slides down while any low gunshot plays.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -2,7 +2,6 @@
 // for 3.6 seconds (the warning line for the last 0.8), then fires one trailed bullet of the pool at
 // the nearer body with a low gunshot on its own emitter, whose pitch rises with the head's distance
 // and slides back down.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

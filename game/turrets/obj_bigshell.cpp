@@ -2,7 +2,6 @@
 // 500 pixels starts a volley: a flash ring at its range, a ring of 120 ticks laid through two
 // turns, a cross spinning two turns while a tone glides down, then every tick shoots towards the
 // centre, the later ticks faster.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

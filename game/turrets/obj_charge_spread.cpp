@@ -1,7 +1,6 @@
 // obj_charge_spread: the charge turret. A body within 400 pixels starts a charge of 3.6 seconds in
 // which the barrel turns towards it by at most 4 degrees a step; then a fan of ten accelerating
 // bullets (six in room_easydecisions) leaves the rim along the barrel.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,9 +1,7 @@
 // obj_dual_spin: the spinning trail turret with two opposite barrels, turning 0.8 degrees a step
 // and firing from both muzzles six times a second.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
-#include "game/foundation/instance_slots.h"
 #include "game/turrets/spin_trail_code.h"
 #include "game/turrets/turret_code.h"
 

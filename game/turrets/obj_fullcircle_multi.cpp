@@ -2,7 +2,6 @@
 // seconds with a growing disc and a brightened range ring; then a ring of 50 pool projectiles
 // leaves outward, the screen shakes and a growl plays on the turret's emitter, which follows the
 // tracked body.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

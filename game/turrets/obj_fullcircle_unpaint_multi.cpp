@@ -2,7 +2,6 @@
 // tracks the head, fires 25 projectile instances, keeps its emitter on itself, follows the state of
 // the layer `layerID` names, and its contact with the head pushes the head out of any full-circle
 // turret within its moveSpeed.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,7 +1,6 @@
 // obj_seashell: the seashell turret. A body within 500 pixels turns its spiral of 30 points
 // towards it; for two seconds it marks the points one by one to a falling hum, then shoots from
 // every point but the first back at its own centre. Its body is a slowly turning square outline.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

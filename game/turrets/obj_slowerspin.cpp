@@ -1,9 +1,7 @@
 // obj_slowerspin: the spinning trail turret that turns clockwise on screen, 1.6 degrees a step,
 // firing trailed shots of speed 0.75 twelve times a second.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
-#include "game/foundation/instance_slots.h"
 #include "game/turrets/spin_trail_code.h"
 #include "game/turrets/turret_code.h"
 

@@ -1,7 +1,6 @@
 // obj_spin_multi: the spinning trail turret of the layered rooms. It lays its block over its own
 // square, starts invisible and follows the state of the layer `layerID` names: deactivated while
 // the layer queues (unless the player is dead), shown while it is active or complete.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

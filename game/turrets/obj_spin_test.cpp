@@ -3,7 +3,6 @@
 // twelve times a second; in room_wayoflife its shots are slower and live six seconds.
 #include <limits>
 
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

@@ -1,6 +1,5 @@
 // obj_spinburst_infinite: the spin-burst turret that, once its count first passes four seconds'
 // worth of runs, bursts for as long as it exists. Its barrel turns 0.5 degrees a run in every room.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

@@ -1,7 +1,6 @@
 // obj_spinburst_turret: a turret whose barrel turns without pause. Two seconds after its creation
 // it fires once along the barrel; in each cycle of its step count it bursts, one shot every third
 // step run, laying a spiral, then rests. Its step runs twice a frame outside rooms of speed 120.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

@@ -1,7 +1,6 @@
 // obj_spread_ring: the spread-ring turret. It spins slowly while idle; a body within 200 pixels
 // starts a charge of 0.3 seconds in which it snaps its aim to the body; then six bullets of
 // constant speed leave the rim and each wing leaves an expanding triangle outline.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,6 +1,5 @@
 // obj_turretParent: the invisible block a spin turret lays over its own square. A player body that
 // touches it is pushed back out, one axis and one side at a time, by its own moveSpeed.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -1,7 +1,6 @@
 // obj_turret_4way_multi: the four-way turret. It ignores the bodies: every 1.8 seconds it fires a
 // cross of four bullets 30 pixels out, and between volleys turns the cross by 45 degrees (0.375 a
 // step run from 0.5 s to 1.5 s). Its step runs twice a frame outside rooms of speed 120.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

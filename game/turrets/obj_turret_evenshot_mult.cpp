@@ -1,7 +1,6 @@
 // obj_turret_evenshot_mult: the even-shot turret. It aims at the nearer body for three seconds, then
 // jumps its barrel 30 degrees to one side and sweeps back across in 6-degree steps for 0.9 seconds,
 // one bullet every tenth step run. Its step runs twice a frame outside rooms of speed 120.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/turrets/even_shot_code.h"
 

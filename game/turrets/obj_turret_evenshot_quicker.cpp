@@ -1,6 +1,5 @@
 // obj_turret_evenshot_quicker: the even-shot turret with faster bullets (speed 2) and a step count
 // that wraps at room_speed x 15 instead of x 35; otherwise as obj_turret_evenshot_mult.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/turrets/even_shot_code.h"
 

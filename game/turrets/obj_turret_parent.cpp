@@ -2,7 +2,6 @@
 // 32-pixel margin) and gives the family one object the player's bodies step back out of. Beside it,
 // the separate mask object the layered turtles bounce off, and the circular colliders that make
 // another enemy solid for the bodies by standing on its position.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

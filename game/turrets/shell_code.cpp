@@ -1,6 +1,5 @@
 #include "game/turrets/shell_code.h"
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/instance_slots.h"
 #include "game/path_enemies/enemy_code.h"

@@ -1,6 +1,5 @@
 #include "game/turrets/spin_burst_code.h"
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/instance_slots.h"

@@ -1,6 +1,5 @@
 #include "game/turrets/spin_trail_code.h"
 
-#include "core/instance.h"
 #include "game/foundation/instance_slots.h"
 #include "game/turrets/turret_code.h"
 

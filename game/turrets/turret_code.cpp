@@ -1,6 +1,5 @@
 #include "game/turrets/turret_code.h"
 
-#include "core/instance.h"
 #include "core/value_convert.h"
 #include "core/variable_access.h"
 #include "game/foundation/asset_indices.h"

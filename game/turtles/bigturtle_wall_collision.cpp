@@ -3,7 +3,6 @@
 // pixels each way (the sideways probes against a square lifted by that step at the bottom).
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

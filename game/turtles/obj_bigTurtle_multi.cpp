@@ -4,7 +4,6 @@
 // room and keeps out of the wall grid.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -3,7 +3,6 @@
 // contracts, cues and fires one homing shot. At an edge of the room it stops and turns back in.
 // The head is hurt by touching the outer diamond; the second body (the hard body in hard mode)
 // destroys it by touching it.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

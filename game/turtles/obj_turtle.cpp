@@ -3,7 +3,6 @@
 // break it. Its children run its handlers for the events they do not define.
 #include <cmath>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

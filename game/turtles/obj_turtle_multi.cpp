@@ -2,7 +2,6 @@
 // is scored by the head coming near a quarter, freezes at its panic, counts in the level's enemy
 // count (not in the rooster level), can stand in for a wall, keeps out of the wall grid and
 // inside view 0, and fires its rings into the projectile pool outside the rooster level.
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

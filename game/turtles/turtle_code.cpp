@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"

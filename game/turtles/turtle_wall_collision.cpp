@@ -1,7 +1,6 @@
 // The layered-room turtle's wall avoidance: the controller walks the twelve border cells of the
 // turtle's 4 x 4 block of grid cells and the check tests the active walls listed in one cell
 // against the turtle's box moved one small step each way, turning and pushing it back on a touch.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"

@@ -2,8 +2,9 @@
 // self (and as other). A body test paints a visible circular wall that the first body's contact
 // disc overlaps; a projectile test destroys one overlapping projectile per step and shows a flash
 // and particles by the wall's painted state. Projectiles never paint.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/layered_walls/layered_wall_support.h"
 #include "game/walls/wall_code.h"
 

@@ -2,8 +2,9 @@
 // of obj_wallParent), discs of radius 32 and 64 about their position. Like the square wall they are
 // painted by a segment of the first body and answer projectiles; every contact also pushes the head
 // back out of any wall of the same size; they draw with the alpha the drawing before them left.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/walls/wall_code.h"
 #include "script/with_iterator.h"
 

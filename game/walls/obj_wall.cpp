@@ -2,8 +2,9 @@
 // its scale. A segment of the first body paints it once, with a blip whose pitch is stored on the
 // sound itself, particles and a flash; a projectile makes a flash and two particles in every step
 // of overlap; its draw fills its box and plays its first appearance; its destroy leaves a burst.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/walls/wall_code.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // obj_circWall128). Every existing unpainted wall counts 1 in the global totalEnemies: a wall adds
 // 1 when it is created and takes it away when it is painted, or when it is destroyed or its room
 // ends while still unpainted. A wall starts invisible; the step does nothing.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/walls/wall_code.h"
 
 namespace {

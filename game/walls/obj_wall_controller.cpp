@@ -7,7 +7,6 @@
 // The controller is persistent: room end empties it and frees its grid, room start makes a new
 // grid and resets the group settings. The numbers passed to Line are the events' steps.
 #include "core/console.h"
-#include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"

@@ -2,8 +2,10 @@
 // picks the look for the whole event: outlined (every wall in wallColor; a square or circle as an
 // outline while its outline entry is set, a triangle filled once painted) or filled (painted walls
 // in wallPaintedColor). Unpainted walls of a group of animation type 1 take the group's alpha.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/walls/wall_code.h"
 
 namespace {

@@ -3,8 +3,9 @@
 // fade timer once per group and room) and tests every wall of an active group through the script
 // of its kind; "destroy" takes the spawned walls down one per step, last first, and turns
 // "complete"; "complete" empties the contact lists once. Every state ends with the hard-body check.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/walls/wall_code.h"
 
 namespace {

@@ -1,5 +1,4 @@
 // The drawing of a triangle wall at an anchor, outlined or filled, in the current colour and alpha.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/walls/wall_code.h"
 

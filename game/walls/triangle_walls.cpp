@@ -1,8 +1,9 @@
 // The triangle walls of the controller (types 3 to 6, one per orientation, apex at the entry's
 // point): the contact test, listing a triangle near a body and painting it when the head comes
 // within 96 of its test point; the paint effects; and the exit animation.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/walls/wall_code.h"
 
 namespace {

@@ -2,8 +2,9 @@
 // step calls a contact script for its current wall (i, xxx, qmy, w_type): the wall goes into the
 // contact lists once for every body within reach (the head first, then the hard body), and the
 // head paints it when it comes close enough. Only the head paints.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/walls/wall_code.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // The delayed appearance and the delayed destruction of a wall that keeps its own timing (a layered
 // room's wall): alarm 9 shows it, alarm 10 plays its lead-up sound, alarm 11 destroys it. Each
 // script acts once per instance.
-#include "core/instance.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/walls/wall_code.h"
 
 namespace {

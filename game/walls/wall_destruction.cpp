@@ -1,8 +1,9 @@
 // Walls leaving play: the level-end teardown (one entry per step, last first), the teardown of a
 // cleared group (one wall per step, in registration order), the exit animations of the square and
 // circular walls, and the death of an object that stands in for a wall.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/walls/wall_code.h"
 
 namespace {

@@ -2,9 +2,11 @@
 // level, opens the subgroups of a finished group and closes the group (numbers below 11), and
 // takes in a wall the spawn walk had not registered yet. Also the unused reversal of a paint and
 // the activation of a wall instance, kept as the game's scripts.
-#include "core/instance.h"
 #include "core/value_operators.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
+#include "game/foundation/instance_slots.h"
 #include "game/walls/wall_code.h"
 #include "script/with_iterator.h"
 

@@ -3,8 +3,9 @@
 // the layer being run (the level controller's wall_controller) and the entry's group.
 #include <string>
 
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/walls/wall_code.h"
 
 namespace {

@@ -2,8 +2,9 @@
 // its subgroup is held back, plays its entry animation; the entry animation marks an entry present
 // and plays what belongs to its type (particles, flash and sound for walls, the object for entries
 // that stand for one).
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/walls/wall_code.h"
 #include "script/with_iterator.h"
 

@@ -1,8 +1,9 @@
 // The view flag of the controller's current wall (shown while its point lies within view 0 widened
 // by 32 on every side; a wall exactly on a bound keeps its flag), and the drawing of a layered
 // room's square wall instance with its first appearance.
-#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/instance_slots.h"
 #include "game/walls/wall_code.h"
 
 namespace {
