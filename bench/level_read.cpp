@@ -108,6 +108,9 @@ double EnterAndRun(const std::string& text)
 {
     wall_test::WallWorld walls;  // the globals the spawn reads; its own controller stays idle
     level_kit::LevelWorld& world = walls.world;
+    // The game's levels play in the editor's 1280 x 720 room: every record is on the grid.
+    world.room().room.width = 1280;
+    world.room().room.height = 720;
     world.Read(text);
     std::vector<CInstance*> layers;
     double records = 0;

@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/io/ini_file.h"
 
@@ -31,20 +34,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     IniFile ini;
     ini.OpenFromString(text);
     bool writable = true;
-    for (const IniSection& section : ini.Sections()) {
-        const IniSection* found = ini.FindSection(section.name);
-        if (!found || found->name != section.name) std::abort();
+    const std::vector<IniSectionView> sections = ini.Sections();
+    // Lookups find the last section of a name, and in it the last key of a name.
+    std::map<std::string_view, size_t> lastSection;
+    for (size_t s = 0; s < sections.size(); ++s) lastSection[sections[s].name] = s;
+    for (size_t s = 0; s < sections.size(); ++s) {
+        const IniSectionView& section = sections[s];
+        if (!ini.HasSection(section.name)) std::abort();
         writable = writable && Writable(section.name, true);
-        for (const IniKey& key : section.keys) {
+        std::map<std::string_view, std::string_view> lastValue;
+        for (const IniKeyView& key : section.keys) {
             writable = writable && Writable(key.name, true) && Writable(key.value, false);
-            if (found == &section && !ini.FindKey(section.name, key.name)) std::abort();
+            lastValue[key.name] = key.value;
+        }
+        if (lastSection[section.name] != s) continue;
+        for (const auto& [name, value] : lastValue) {
+            const std::optional<IniKeyView> found = ini.FindKey(section.name, name);
+            if (!found || found->value != value || found->value.data()[found->value.size()] != '\0') std::abort();
         }
     }
     ini.ReadInt("a", "b", 0);
-    if (!ini.Sections().empty()) {
-        const IniSection& first = ini.Sections().front();
-        if (!first.keys.empty()) ini.DeleteKey(first.name.c_str(), first.keys.front().name.c_str());
-        ini.DeleteSection(ini.Sections().back().name.c_str());
+    if (!sections.empty()) {
+        const std::string firstName(sections.front().name);
+        const std::string firstKey = sections.front().keys.empty() ? "" : std::string(sections.front().keys.front().name);
+        const std::string lastName(sections.back().name);
+        if (!sections.front().keys.empty()) ini.DeleteKey(firstName.c_str(), firstKey.c_str());
+        ini.DeleteSection(lastName.c_str());
     }
     ini.WriteString("fuzz", "key", "value");
     const std::string written = ini.GetText();

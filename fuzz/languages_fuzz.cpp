@@ -81,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ini.OpenFromString(std::string_view(file));
     std::set<std::string> values;
     const std::string prefix = std::string(language ? language : "5") + " ";
-    for (const IniSection& section : ini.Sections())
+    for (const IniSectionView& section : ini.Sections())
         if (section.name.compare(0, prefix.size(), prefix) == 0)
-            for (const IniKey& key : section.keys) values.insert(key.value.substr(0, key.value.find('\0')));
+            for (const IniKeyView& key : section.keys) values.insert(std::string(key.value.substr(0, key.value.find('\0'))));
     int32_t texts = 0;
     for (const SlotRun& run : kTexts)
         for (int32_t n = 0; n < run.count; ++n, ++texts) {

@@ -9,6 +9,7 @@
 #include "game/editor/enemy_editor.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
+#include "io/ini_builtins.h"
 
 namespace enemy_editor {
 
@@ -32,9 +33,10 @@ struct GroupSections {
     std::string x, y, column, row, drawImage, type;
 };
 
-double ReadReal(GameCode& code, const std::string& section, const std::string& key)
+double ReadReal(GameCode&, const std::string& section, const std::string& key)
 {
-    return code.Call(fn::ini_read_real, section.c_str(), key.c_str(), 0).Real();
+    // ini_read_real's own reading, without making script strings of the names for the call.
+    return ini_read_real_typed(section.c_str(), key.c_str(), 0.0);
 }
 
 void Write(GameCode& code, const std::string& section, const std::string& key, double value)

@@ -8,6 +8,7 @@
 #include "game/editor/path_editor.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
+#include "io/ini_builtins.h"
 
 namespace path_editor {
 
@@ -31,9 +32,10 @@ struct PathSections {
     std::string count;
 };
 
-double ReadReal(GameCode& code, const std::string& section, const char* key)
+double ReadReal(GameCode&, const std::string& section, const char* key)
 {
-    return code.Call(fn::ini_read_real, section.c_str(), key, 0).Real();
+    // ini_read_real's own reading, without making script strings of the names for the call.
+    return ini_read_real_typed(section.c_str(), key, 0.0);
 }
 
 void Write(GameCode& code, const std::string& section, const char* key, double value)

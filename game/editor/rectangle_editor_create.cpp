@@ -12,6 +12,7 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "io/ini_builtins.h"
 #include "script/with_iterator.h"
 
 namespace {
@@ -53,9 +54,10 @@ constexpr SettingSection kSettingSections[] = {
 };
 
 
-double ReadReal(GameCode& code, const std::string& section, const std::string& key)
+double ReadReal(GameCode&, const std::string& section, const std::string& key)
 {
-    return code.Call(fn::ini_read_real, section.c_str(), key.c_str(), 0).Real();
+    // ini_read_real's own reading, without making script strings of the names for the call.
+    return ini_read_real_typed(section.c_str(), key.c_str(), 0.0);
 }
 
 // A sound index the delay_sound table holds; any other reads as sound 0.

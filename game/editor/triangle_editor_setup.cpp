@@ -10,6 +10,7 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "io/ini_builtins.h"
 #include "script/with_iterator.h"
 
 namespace triangle_editor {
@@ -39,9 +40,10 @@ constexpr Kind kRight{slot::triangle_right_xx, slot::triangle_right_qm, slot::tr
                       "y tri right ", "max tri right ", slot::num_right, slot::max_tri_right, {30.0f, 330.0f}, -1.0,
                       {26.56f, 333.44f}, -1.0, true};
 
-double ReadReal(GameCode& code, const std::string& section, const std::string& key)
+double ReadReal(GameCode&, const std::string& section, const std::string& key)
 {
-    return code.Call(fn::ini_read_real, section.c_str(), key.c_str(), 0).Real();
+    // ini_read_real's own reading, without making script strings of the names for the call.
+    return ini_read_real_typed(section.c_str(), key.c_str(), 0.0);
 }
 
 double Dsin(GameCode& code, int32_t angle) { return code.Call(fn::dsin, code.Var(angle)).Real(); }

@@ -4,6 +4,7 @@
 // one record in the lists of the layer's wall controller, made the first time a count of the layer
 // is not zero. A few wall types create their instance at once instead. The numbers passed to
 // SetLine are the script's source lines, which error reports show.
+#include <cstring>
 #include <string>
 
 #include "core/console.h"
@@ -117,14 +118,32 @@ private:
     double Element(int32_t array, double index) { return Cell_ElementReal(m_code.Var(array), ::Element(index)); }
     void SetElement(int32_t array, double index, double value) { Cell_SetElement(m_code.Var(array), ::Element(index), value); }
     double Controller() { return Element(slot::current_wall, Get(slot::k)); }
-    // prefix + string(k) + "," + string(g)
-    std::string Section(const char* prefix)
+    // prefix + string(k) + "," + string(g), in a buffer kept for the next name: a level reads a
+    // million of them. The text of k and g is made again only when their values change.
+    const std::string& Section(const char* prefix)
     {
-        return prefix + Game_NumberText(Get(slot::k)) + "," + Game_NumberText(Get(slot::g));
+        const double k = Get(slot::k), g = Get(slot::g);
+        if (!m_groupKnown || !SameBits(k, m_groupK) || !SameBits(g, m_groupG)) {
+            m_groupSuffix = Game_NumberText(k) + "," + Game_NumberText(g);
+            m_groupK = k;
+            m_groupG = g;
+            m_groupKnown = true;
+        }
+        m_section.assign(prefix).append(m_groupSuffix);
+        return m_section;
     }
+    static bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     static double IniReal(const std::string& section, const std::string& key, double fallback)
     {
         return ini_read_real_typed(section.c_str(), key.c_str(), fallback);
+    }
+    static double IniReal(const std::string& section, const char* key, double fallback)
+    {
+        return ini_read_real_typed(section.c_str(), key, fallback);
+    }
+    static double IniReal(const char* section, const std::string& key, double fallback)
+    {
+        return ini_read_real_typed(section, key.c_str(), fallback);
     }
     // The key is built before the section, as the script does.
     double GroupValue(const char* prefix) { return IniReal(Section(prefix), "0", 0.0); }
@@ -424,6 +443,11 @@ private:
     GameCode m_code;
     const ScriptValue& m_layers;
     double m_outline = 0.0;
+    std::string m_section;
+    std::string m_groupSuffix;
+    double m_groupK = 0.0;
+    double m_groupG = 0.0;
+    bool m_groupKnown = false;
 };
 
 }  // namespace

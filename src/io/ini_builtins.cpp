@@ -1,6 +1,7 @@
 #include "io/ini_builtins.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "core/argument_getters.h"
@@ -37,9 +38,11 @@ std::string CloseOpenFile()
     return text;
 }
 
-const IniKey* Find(const char* section, const char* key)
+// The value's text is followed by a '\0' in the file's storage.
+std::optional<IniKeyView> Find(const char* section, const char* key)
 {
-    return section && key ? OpenFile()->FindKey(section, key) : nullptr;
+    if (!section || !key) return std::nullopt;
+    return OpenFile()->FindKey(section, key);
 }
 
 // The text a default value reads as when the key is absent.
@@ -75,8 +78,8 @@ void ini_read_string(ScriptValue& result, CInstance*, CInstance*, int32_t, Args 
     const char* section = Arg_GetString(args, 0);
     const char* key = Arg_GetString(args, 1);
     if (!OpenFileOrReport(kNoFileToRead)) return;
-    const IniKey* found = Find(section, key);
-    ScriptValue_SetString(result, found ? found->value.c_str() : DefaultText(args[2]).c_str());
+    const std::optional<IniKeyView> found = Find(section, key);
+    ScriptValue_SetString(result, found ? found->value.data() : DefaultText(args[2]).c_str());
 }
 
 void ini_read_real(ScriptValue& result, CInstance*, CInstance*, int32_t, Args args)
@@ -109,7 +112,7 @@ void ini_section_exists(ScriptValue& result, CInstance*, CInstance*, int32_t, Ar
 {
     const char* section = Arg_GetString(args, 0);
     if (!OpenFileOrReport(kNoFileToRead)) return;
-    result = ScriptValue::MakeReal(section && OpenFile()->FindSection(section) ? 1.0 : 0.0);
+    result = ScriptValue::MakeReal(section && OpenFile()->HasSection(section) ? 1.0 : 0.0);
 }
 
 void ini_key_delete(ScriptValue&, CInstance*, CInstance*, int32_t, Args args)
@@ -139,8 +142,8 @@ void ini_open_typed(const char* name)
 double ini_read_real_typed(const char* section, const char* key, double fallback)
 {
     if (!OpenFileOrReport(kNoFileToRead)) return fallback;
-    const IniKey* found = Find(section, key);
-    return found ? Number_ParseRealPrefix(found->value.c_str()) : fallback;
+    const std::optional<IniKeyView> found = Find(section, key);
+    return found ? Number_ParseRealPrefix(found->value.data()) : fallback;
 }
 
 void ini_write_real_typed(const char* section, const char* key, double value)

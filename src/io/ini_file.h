@@ -13,33 +13,33 @@
 // The written text lists sections and keys newest first: what was last in the text comes first,
 // and sections and keys added by writes come before everything read. Values are written between
 // double quotes, nothing escaped.
+//
+// Storage: every name and value lives in one buffer (each followed by a '\0'), a key is a record
+// of 16 bytes and a section one of 16, and lookups go through a table of 4-byte positions for
+// the sections and one per section for its keys, made at the first lookup. A text costs about its own size
+// plus 24 to 32 bytes per key once looked up; text left behind by changes is dropped when it
+// outgrows what is in use.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // The largest INI file ini_open reads (a save, language or level file is far smaller); a larger one
 // opens as a missing file would, with a line on the console naming it.
 constexpr int64_t kIniFileLimit = int64_t(16) << 20;
 
-struct IniKey {
-    std::string name;
-    std::string value;
+// A key as a lookup or a listing gives it. The value is followed by a '\0' in the file's storage;
+// both views last until the file is next changed.
+struct IniKeyView {
+    std::string_view name;
+    std::string_view value;
 };
 
-// Where the last occurrence of each name is in a list: made by the first lookup in a long list,
-// kept up to date as names are added, dropped when one is removed.
-struct IniNameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
-};
-using IniNameIndex = std::unordered_map<std::string, size_t, IniNameHash, std::equal_to<>>;
-
-struct IniSection {
-    std::string name;           // exactly as written between the brackets
-    std::vector<IniKey> keys;   // in text order
-    mutable IniNameIndex keyIndex;   // empty until a lookup needs it
+// A section as the listing gives it: its name and its keys in text order.
+struct IniSectionView {
+    std::string_view name;
+    std::vector<IniKeyView> keys;
 };
 
 class IniFile {
@@ -50,14 +50,15 @@ public:
     explicit IniFile(const std::string& path);
 
     // Replaces the contents with the parse of `text`; the file has no name and is never written.
+    // A text too long for the storage's 32-bit positions (4 GB) reads as empty, with a console line.
     void OpenFromString(std::string_view text);
     // Reads `name` through the save area (the player's saved copy first, then the game's own file)
     // and keeps the name for writing back. False, leaving an empty file, when neither exists or the
     // file is larger than kIniFileLimit.
     bool Open(const char* name);
 
-    const IniSection* FindSection(std::string_view section) const;
-    const IniKey* FindKey(std::string_view section, std::string_view key) const;
+    bool HasSection(std::string_view section) const;
+    std::optional<IniKeyView> FindKey(std::string_view section, std::string_view key) const;
     // The value text, or `fallback` when the key is absent.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
     // The value read as a decimal integer (blanks and a sign first, up to the first non-digit,
@@ -65,9 +66,9 @@ public:
     int32_t ReadInt(std::string_view section, std::string_view key, int32_t fallback) const;
 
     // Sets the key's value (a null value stores the empty text), creating the section and the key
-    // when absent. False for a null section or key. Every call marks the file changed; section
-    // "SYSTEM_COMMAND" stores nothing, and its key "INI_FILE_FLUSH" with the value "NOW" writes the
-    // file at once.
+    // when absent. False for a null section or key, or when the storage is full. Every call marks
+    // the file changed; section "SYSTEM_COMMAND" stores nothing, and its key "INI_FILE_FLUSH" with
+    // the value "NOW" writes the file at once.
     bool WriteString(const char* section, const char* key, const char* value);
     // Remove the key (the section with its keys) that a lookup finds. False when there is none.
     bool DeleteKey(const char* section, const char* key);
@@ -78,15 +79,69 @@ public:
     // and the file counts as unchanged from then on.
     std::string GetText();
 
-    const std::vector<IniSection>& Sections() const { return m_sections; }
+    // Every section still held, in text order (repeated names included), with its keys: a copy of
+    // the structure, for tests and tools.
+    std::vector<IniSectionView> Sections() const;
+    bool Empty() const { return m_liveSections == 0; }
     const std::string& Name() const { return m_name; }
     bool Changed() const { return m_changed; }
+    // The heap bytes the file holds (buffer, records and lookup tables, by their capacities).
+    size_t MemoryBytes() const;
 
 private:
-    IniSection* FindSectionToChange(std::string_view section);
+    struct Key {
+        uint32_t text;         // where the name starts in the buffer; the value follows the name's '\0'
+        uint32_t nameLength;
+        uint32_t valueLength;
+        uint32_t section;      // kGone once deleted
+    };
+    struct Section {
+        uint32_t text;         // kGone once deleted
+        uint32_t nameLength;
+        uint32_t keys;         // live keys, and their bytes in the buffer
+        uint32_t keyBytes;
+        bool Gone() const { return text == UINT32_MAX; }
+    };
 
-    std::vector<IniSection> m_sections;   // in text order; new ones at the end
-    mutable IniNameIndex m_sectionIndex;   // empty until a lookup needs it
-    std::string m_name;                   // empty for a text opened from a string
+    std::string_view NameOf(const Key& key) const { return {m_text.data() + key.text, key.nameLength}; }
+    std::string_view ValueOf(const Key& key) const
+    {
+        return {m_text.data() + key.text + key.nameLength + 1, key.valueLength};
+    }
+    bool Live(const Key& key) const { return key.section != UINT32_MAX && !m_sections[key.section].Gone(); }
+    std::string_view NameOf(const Section& section) const { return {m_text.data() + section.text, section.nameLength}; }
+
+    // Positions of the last live occurrence, or -1.
+    int64_t FindSectionIndex(std::string_view section) const;
+    int64_t FindKeyIndex(uint32_t section, std::string_view key) const;
+    void IndexSections() const;
+    void IndexKeys() const;
+    void NoteSection(uint32_t index) const;
+    void NoteKey(uint32_t index) const;
+    void NoteNewKey(uint32_t index);
+    void DropKeyTables() const;
+    // Puts `name` and '\0' (then `value` and '\0') at the buffer's end; false when the buffer is full.
+    bool Store(std::string_view name, uint32_t& at);
+    bool Store(std::string_view name, std::string_view value, uint32_t& at);
+    // Drops deleted records and unused text once they outweigh what is in use.
+    void DropUnusedWhenLarge();
+
+    std::string m_text;             // names and values, each followed by '\0'
+    std::vector<Section> m_sections;   // in text order; new ones at the end
+    std::vector<Key> m_keys;           // in text order within each section; new ones at the end
+    mutable std::vector<uint32_t> m_sectionTable;   // open addressing: section index + 1, 0 empty
+    mutable size_t m_sectionTableUsed = 0;           // slots taken
+    // Each section's key table (open addressing: key index + 1, 0 empty) is a run of m_keySlots.
+    struct KeyRegion {
+        uint32_t at;
+        uint32_t size;
+    };
+    mutable std::vector<KeyRegion> m_keyRegions;   // per section; empty until a lookup needs them
+    mutable std::vector<uint32_t> m_keySlots;
+    mutable size_t m_unusedKeySlots = 0;           // slots of tables a section has moved out of
+    uint32_t m_liveSections = 0;
+    uint32_t m_liveKeys = 0;
+    size_t m_unusedText = 0;   // bytes of the buffer no record points at any more
+    std::string m_name;        // empty for a text opened from a string
     bool m_changed = false;
 };

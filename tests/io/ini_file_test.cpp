@@ -2,6 +2,7 @@
 // back through the save area.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,12 @@ TEST(IniFileTest, ParsesValuesCommentsQuotesAndRepeatsByTheReaderRules)
         IniFile ini;
         ini.OpenFromString(c.text);
         for (const Lookup& l : c.lookups) {
-            const IniKey* key = ini.FindKey(l.section, l.key);
+            const std::optional<IniKeyView> key = ini.FindKey(l.section, l.key);
             if (!l.value) {
-                EXPECT_EQ(key, nullptr) << c.name << ": " << l.key;
+                EXPECT_FALSE(key.has_value()) << c.name << ": " << l.key;
                 continue;
             }
-            EXPECT_NE(key, nullptr) << c.name << ": " << l.key;
+            EXPECT_TRUE(key.has_value()) << c.name << ": " << l.key;
             if (key) {
                 EXPECT_EQ(key->value, l.value) << c.name << ": " << l.key;
             }
@@ -150,8 +151,8 @@ TEST(IniFileTest, LongListsFindTheSameOccurrencesAsShortOnes)
     EXPECT_EQ(ini.ReadInt("s19", "v", -1), 19);
     EXPECT_EQ(ini.ReadInt("many", "k0", -1), 29) << "the later of two keys";
     EXPECT_EQ(ini.ReadInt("many", "k28", -1), 28);
-    EXPECT_EQ(ini.FindKey("many", "k29"), nullptr);
-    EXPECT_EQ(ini.FindSection("s5"), nullptr);
+    EXPECT_FALSE(ini.FindKey("many", "k29").has_value());
+    EXPECT_FALSE(ini.HasSection("s5"));
 
     // Additions after the lookups are found; removals bring back the earlier occurrence.
     ini.WriteString("many", "added", "1");
@@ -192,6 +193,79 @@ TEST(IniFileTest, StorageFollowsWhatIsReadNotWhatTheTextCounts)
     }
 }
 
+// What a text costs held in memory, its lookup tables made: a small multiple of its size for any
+// shape of text, the many tiny keys and empty sections of a hostile file included (these cost the
+// most for their bytes), and no more than that on the way.
+TEST(IniFileTest, HeldMemoryIsASmallMultipleOfTheText)
+{
+    if (!allocation_test::LargestAllocation::Available()) GTEST_SKIP() << "needs AddressSanitizer's heap counts";
+    const auto repeat = [](size_t count, auto line) {
+        std::string text = "[s]\n";
+        for (size_t i = 0; i < count; ++i) text += line(i);
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::string section, key;   // a lookup that finds a key
+        double most;                // bytes held per byte of text
+    } cases[] = {
+        {"one short key repeated", repeat(125000, [](size_t) { return std::string("k=v\n"); }), "s", "k", 8},
+        {"short keys", repeat(50000, [](size_t i) { return "k" + std::to_string(i) + "=v\n"; }), "s", "k7", 8},
+        {"a level file's lines", repeat(25000, [](size_t i) { return std::to_string(i) + "=\"416.000000\"\r\n"; }), "s", "12",
+         3},
+        {"a section per key", repeat(25000, [](size_t i) { return "[x" + std::to_string(i) + "]\nk=1\n"; }), "x9", "k", 8},
+        {"empty sections", repeat(150000, [](size_t) { return std::string("[]\n"); }), "s", "", 12},
+        {"long values", repeat(1000, [](size_t i) { return "k" + std::to_string(i) + "=" + std::string(500, 'v') + "\n"; }),
+         "s", "k3", 1.2},
+    };
+    for (const auto& c : cases) {
+        const size_t before = allocation_test::LargestAllocation::HeapBytes();
+        size_t held = 0, peak = 0;
+        {
+            allocation_test::LargestAllocation watch;
+            IniFile ini;
+            ini.OpenFromString(c.text);
+            if (!c.key.empty()) {
+                EXPECT_TRUE(ini.FindKey(c.section, c.key).has_value()) << c.name;
+            }
+            EXPECT_FALSE(ini.FindKey(c.section, "absent").has_value()) << c.name;
+            held = allocation_test::LargestAllocation::HeapBytes() - before;
+            peak = watch.PeakHeapBytes() - before;
+            EXPECT_LE(ini.MemoryBytes(), held) << c.name << ": the file's own count of what it holds";
+        }
+        const double size = double(c.text.size());
+        EXPECT_LE(double(held) / size, c.most) << c.name << ": " << held << " bytes held for " << c.text.size();
+        EXPECT_LE(double(peak) / size, c.most) << c.name << ": " << peak << " bytes at the highest";
+    }
+}
+
+// Text and records left behind by changes are dropped once they outweigh what is in use, and the
+// file reads and writes as before afterwards: replaced values, deleted sections and the earlier
+// occurrences they uncover.
+TEST(IniFileTest, ChangesLeaveNoGrowingStorageBehind)
+{
+    IniFile ini;
+    ini.OpenFromString("[keep]\na=1\n[d]\nv=early\n[s]\nk=first\nk=0\n[d]\nv=late\n");
+    size_t mostHeld = 0;
+    std::string last;
+    for (int i = 0; i < 20000; ++i) {
+        last = std::string(size_t(50 + i % 200), 'x') + std::to_string(i);   // often longer than the value it replaces
+        ASSERT_TRUE(ini.WriteString("s", "k", last.c_str()));
+        ASSERT_TRUE(ini.WriteString(("gone" + std::to_string(i)).c_str(), "g", "v"));
+        ASSERT_TRUE(ini.DeleteSection(("gone" + std::to_string(i)).c_str()));
+        if (ini.MemoryBytes() > mostHeld) mostHeld = ini.MemoryBytes();
+    }
+    EXPECT_LT(mostHeld, size_t(512) << 10) << "20,000 replaced values of up to 255 bytes (5 MB) and 20,000 deleted sections";
+    EXPECT_EQ(ini.ReadString("s", "k", "?"), last);
+    EXPECT_EQ(ini.ReadString("d", "v", "?"), "late");
+    EXPECT_TRUE(ini.DeleteSection("d"));
+    EXPECT_EQ(ini.ReadString("d", "v", "?"), "early") << "the earlier section comes back";
+    EXPECT_TRUE(ini.DeleteKey("s", "k"));
+    EXPECT_EQ(ini.ReadString("s", "k", "?"), "first") << "the earlier key comes back";
+    EXPECT_EQ(ini.GetText(), "[s]\r\nk=\"first\"\r\n[d]\r\nv=\"early\"\r\n[keep]\r\na=\"1\"\r\n");
+}
+
 class IniWriteBackTest : public FileTest {};
 
 TEST_F(IniWriteBackTest, AChangedNamedFileIsWrittenToTheSaveAreaWhenItsTextIsTaken)
@@ -226,7 +300,7 @@ TEST_F(IniWriteBackTest, TheFlushCommandWritesAtOnceAndIsNeverStored)
     EXPECT_FALSE(fs::exists(save / "fresh.ini"));
     EXPECT_TRUE(ini.WriteString("SYSTEM_COMMAND", "INI_FILE_FLUSH", "NOW"));
     EXPECT_EQ(ReadFile(save / "fresh.ini"), "[s]\r\nk=\"v\"\r\n");
-    EXPECT_EQ(ini.FindSection("SYSTEM_COMMAND"), nullptr);
+    EXPECT_FALSE(ini.HasSection("SYSTEM_COMMAND"));
 }
 
 TEST_F(IniWriteBackTest, TextsFromStringsAndRefusedNamesAreNeverWritten)

@@ -19,6 +19,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
+#include "io/ini_file.h"
 
 namespace {
 
@@ -120,6 +121,19 @@ TEST(SaveFile, ASavedGameLoadsBackInANewProcess)
         game.CheckEqual(Global_Real(global::rooster_return), 1.0, "rooster_return");
         game.CheckEqual(Global_Real(global::softgame_chapter1_levels_complete), 2.0, "chapter 1's stored count");
         game.CheckEqual(Global_Real(global::chap1_max_levels), 15.0, "chap1_max_levels");
+    });
+
+    // The same save grown past the INI bound (16 MB, zeros after the text) is read as a missing
+    // file: the game goes on with every setting at its default.
+    fs::resize_file(files[0], uintmax_t(kIniFileLimit) + 1);
+    ExpectInGameChild([](GameChild& game) {
+        if (!Loaded(game)) return;
+        game.CheckEqual(Cell_ElementReal(Global_Cell(global::chap_room), Element2(1, 3)), 0.0, "chap_room 1,3 at its default");
+        game.CheckEqual(Cell_ElementReal(Global_Cell(global::best_time), Element2(2, 4)), 0.0, "best_time 2,4 at its default");
+        game.Check(!Cell_TextIs(Global_Cell(global::language), "german"), "the language at its default");
+        game.CheckEqual(Global_Real(global::unlock_hardgame), 0.0, "unlock_hardgame at its default");
+        game.CheckEqual(Global_Real(global::game_window_width), 1920.0, "window width at its default");
+        game.CheckEqual(Global_Real(global::right_stick_deadzone), 0.2, "right dead zone at its default");
     });
     RemoveSaveFiles();
 }

@@ -32,7 +32,7 @@ namespace slot = instance_slot;
 namespace asset = game_object;
 
 constexpr int32_t kInstanceSlots = instance_slot::slot_count;
-constexpr int kLayers = 16;
+constexpr int kLayers = 16;   // the game's editor_maxlayers
 
 struct Named {
     const char* name;
@@ -127,7 +127,7 @@ LevelWorldGuard::~LevelWorldGuard()
     Engine_ResetState();
 }
 
-LevelWorld::LevelWorld(int32_t objectCount)
+LevelWorld::LevelWorld(int32_t objectCount, int32_t layers) : m_layers(layers)
 {
     std::vector<container_writer::ObjectRecord> objects;
     for (int32_t index = 0; index < objectCount; ++index)
@@ -146,10 +146,14 @@ LevelWorld::LevelWorld(int32_t objectCount)
         if (object < objectCount) event_test::On(objects[object], EventType::Create, 0, code);
     }
     m_world.Load(objects);
+    Populate();
+}
 
+void LevelWorld::Populate()
+{
     levelController = Command_CreateInstance(asset::obj_level_controller, 320.0f, 240.0f);
     m_wallList = DsList_Create();
-    levelController->GetSlot(slot::max_layers)->SetReal(kLayers);
+    levelController->GetSlot(slot::max_layers)->SetReal(m_layers);
     for (int k = 0; k < kLayers; ++k) {
         SetElement(*levelController->GetSlot(slot::current_wall), k, 0.0);
         SetElement(*levelController->GetSlot(slot::wall_check), k, 0.0);
@@ -157,10 +161,21 @@ LevelWorld::LevelWorld(int32_t objectCount)
     for (int32_t global : {global_slot::outline_walls, global_slot::hard_mode, global_slot::coop_mode,
                            global_slot::ghost_spawn_swap})
         SetGlobal(global, 0.0);
-    SetGlobal(global_slot::editor_max_subgroups, kLayers);
+    SetGlobal(global_slot::editor_max_subgroups, m_layers);
 }
 
 LevelWorld::~LevelWorld() = default;
+
+void LevelWorld::Reset()
+{
+    for (CInstance* instance = Room_Current()->activeInstances.first; instance; instance = instance->next)
+        Command_DestroyInstance(instance);
+    Room_Current()->RemoveDestroyedInstances();
+    Command_ResetDestroyedCount();
+    g_DataStructures.listPool.Destroy(m_wallList);
+    created.clear();
+    Populate();
+}
 
 void LevelWorld::Read(const std::string& levelText)
 {
@@ -185,7 +200,21 @@ ControllerRecords LevelWorld::ControllerOf(int layer) const
     records.activeWalls = ScriptValue_ToReal(controller->GetSlot(slot::active_walls));
     for (const Named& list : kLists) records.lists[list.name] = ListValues(ScriptValue_ToReal(controller->GetSlot(list.slot)));
     for (const Named& array : kGroupArrays)
-        for (int g = 0; g < kLayers; ++g) records.groups[array.name].push_back(ElementOf(*controller->GetSlot(array.slot), g));
+        for (int g = 0; g < m_layers; ++g) records.groups[array.name].push_back(ElementOf(*controller->GetSlot(array.slot), g));
+    return records;
+}
+
+RecordListLengths LevelWorld::ListLengthsOf(int layer) const
+{
+    RecordListLengths records;
+    records.controller = InstanceOf(SelfElement(slot::current_wall, layer));
+    if (records.controller == nullptr) return records;
+    records.num = ScriptValue_ToReal(records.controller->GetSlot(slot::num));
+    for (const Named& list : kLists) {
+        const CDS_List* values =
+            g_DataStructures.listPool.Get(static_cast<int32_t>(ScriptValue_ToReal(records.controller->GetSlot(list.slot))));
+        records.lengths.push_back(values == nullptr ? -1 : values->GetLength());
+    }
     return records;
 }
 
