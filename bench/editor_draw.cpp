@@ -1,6 +1,8 @@
-// The triangle editors' draw events over a full current layer: 16 groups with every triangle of
+// Each triangle editor's draw event over a full current layer: 16 groups with every triangle of
 // both kinds placed (576 cells in the up/down editor, 702 in the rotated one), each frame on the
-// offscreen GL device, vs a draw event that does nothing in the same kind of frame. The enemy
+// offscreen GL device, vs a draw event that does nothing in the same kind of frame. A frame's
+// budget at 60 frames a second is 16.7 ms; a full layer is far from it (each placed triangle is a
+// strip and its group number's glyphs, two draws that cannot share a batch). The enemy
 // editor's draw at current layer 15, which looks at every cell of every group of the 16 layers
 // (16 x 16 x 920) in every frame for turrets to draw, against the same baseline; the world has no
 // sprites, so its cells stay empty and the figure is the cost of the visit (about 1.9 ms, some
@@ -57,16 +59,21 @@ void TimeFrames(benchmark::State& state, DrawFrame drawFrame)
     bench::TimeGlFrames(state, drawFrame);
 }
 
-void BM_TriangleEditorsDraw(benchmark::State& state)
+void BM_TriangleEditorDraw(benchmark::State& state)
 {
     auto world = std::make_unique<editor_kit::EditorWorld>();
     if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
     FillLayer(world->triangle, slot::triangle_pointup_active, slot::triangle_pointdown_active);
+    TimeFrames(state, [&] { ksl_Object_obj_triangle_editor_Draw_0(world->triangle, world->triangle); });
+    bench::StopGlDevice();
+}
+
+void BM_RotatedTriangleEditorDraw(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
     FillLayer(world->rotated, slot::triangle_left_active, slot::triangle_right_active);
-    TimeFrames(state, [&] {
-        ksl_Object_obj_triangle_editor_Draw_0(world->triangle, world->triangle);
-        ksl_Object_obj_triangle_editor_90rotate_Draw_0(world->rotated, world->rotated);
-    });
+    TimeFrames(state, [&] { ksl_Object_obj_triangle_editor_90rotate_Draw_0(world->rotated, world->rotated); });
     bench::StopGlDevice();
 }
 
@@ -91,7 +98,8 @@ void BM_EmptyDrawEvent(benchmark::State& state)
     bench::StopGlDevice();
 }
 
-BENCHMARK(BM_TriangleEditorsDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangleEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotatedTriangleEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnemyEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyDrawEvent)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -99,7 +107,9 @@ void PrintRatios(const bench::RunTimes& times)
 {
     const bench::RatioTable table(times, "Level editors' draw events against an empty draw event (same run)",
                                   {-40, 12, 4, "ms"}, "", "ms", "baseline");
-    table.Row("both triangle editors, 16 full groups", "BM_TriangleEditorsDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
+    table.Row("up/down triangle editor, 16 full groups", "BM_TriangleEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
+    table.Row("rotated triangle editor, 16 full groups", "BM_RotatedTriangleEditorDraw/manual_time",
+              "BM_EmptyDrawEvent/manual_time");
     table.Row("enemy editor at current layer 15, 16 x 16 groups", "BM_EnemyEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
 }
 
