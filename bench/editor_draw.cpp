@@ -1,8 +1,11 @@
 // Each triangle editor's draw event over a full current layer: 16 groups with every triangle of
 // both kinds placed (576 cells in the up/down editor, 702 in the rotated one), each frame on the
-// offscreen GL device, vs a draw event that does nothing in the same kind of frame. A frame's
-// budget at 60 frames a second is 16.7 ms; a full layer is far from it (each placed triangle is a
-// strip and its group number's glyphs, two draws that cannot share a batch). The enemy
+// offscreen GL device, vs a draw event that does nothing in the same kind of frame; each row also
+// counts the draws a frame hands to the device. A frame's budget at 60 frames a second is 16.7 ms;
+// a full layer is far from it. Each placed triangle is a strip and its group number's glyphs: the
+// strips go to the batch as triangle lists and join the glyphs' batch, so a frame is some twenty
+// draws (some 37,000 before), and the time is the software rasteriser filling the 16 groups'
+// triangles, each drawn over the others. The enemy
 // editor's draw at current layer 15, which looks at every cell of every group of the 16 layers
 // (16 x 16 x 920) in every frame for turrets to draw, against the same baseline; the world has no
 // sprites, so its cells stay empty and the figure is the cost of the visit (about 1.9 ms, some
@@ -52,11 +55,20 @@ void FillLayer(CInstance* editor, int32_t first, int32_t second)
 
 void EmptyDraw(CInstance* self, CInstance* other) { GameCode code(self, other, "empty draw"); }
 
+// Also reports the draws handed to the device in a frame of the draw event.
 template <typename DrawFrame>
 void TimeFrames(benchmark::State& state, DrawFrame drawFrame)
 {
-    bench::DrawFrames(2, drawFrame);
-    bench::TimeGlFrames(state, drawFrame);
+    int64_t draws = 0;
+    const auto counted = [&] {
+        const int64_t before = Batcher_State().drawsThisFrame;
+        drawFrame();
+        GraphicsFlush();
+        draws = Batcher_State().drawsThisFrame - before;
+    };
+    bench::DrawFrames(2, counted);
+    bench::TimeGlFrames(state, counted);
+    state.counters["draws"] = double(draws);
 }
 
 void BM_TriangleEditorDraw(benchmark::State& state)
