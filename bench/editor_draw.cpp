@@ -1,6 +1,11 @@
-// The triangle editors' draw events over a full current layer: 16 groups with every triangle of
+// Each triangle editor's draw event over a full current layer: 16 groups with every triangle of
 // both kinds placed (576 cells in the up/down editor, 702 in the rotated one), each frame on the
-// offscreen GL device, vs a draw event that does nothing in the same kind of frame. The enemy
+// offscreen GL device, vs a draw event that does nothing in the same kind of frame; each row also
+// counts the draws a frame hands to the device. A frame's budget at 60 frames a second is 16.7 ms;
+// a full layer is far from it. Each placed triangle is a strip and its group number's glyphs: the
+// strips go to the batch as triangle lists and join the glyphs' batch, so a frame is some twenty
+// draws (some 37,000 before), and the time is the software rasteriser filling the 16 groups'
+// triangles, each drawn over the others. The enemy
 // editor's draw at current layer 15, which looks at every cell of every group of the 16 layers
 // (16 x 16 x 920) in every frame for turrets to draw, against the same baseline; the world has no
 // sprites, so its cells stay empty and the figure is the cost of the visit (about 1.9 ms, some
@@ -50,23 +55,37 @@ void FillLayer(CInstance* editor, int32_t first, int32_t second)
 
 void EmptyDraw(CInstance* self, CInstance* other) { GameCode code(self, other, "empty draw"); }
 
+// Also reports the draws handed to the device in a frame of the draw event.
 template <typename DrawFrame>
 void TimeFrames(benchmark::State& state, DrawFrame drawFrame)
 {
-    bench::DrawFrames(2, drawFrame);
-    bench::TimeGlFrames(state, drawFrame);
+    int64_t draws = 0;
+    const auto counted = [&] {
+        const int64_t before = Batcher_State().drawsThisFrame;
+        drawFrame();
+        GraphicsFlush();
+        draws = Batcher_State().drawsThisFrame - before;
+    };
+    bench::DrawFrames(2, counted);
+    bench::TimeGlFrames(state, counted);
+    state.counters["draws"] = double(draws);
 }
 
-void BM_TriangleEditorsDraw(benchmark::State& state)
+void BM_TriangleEditorDraw(benchmark::State& state)
 {
     auto world = std::make_unique<editor_kit::EditorWorld>();
     if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
     FillLayer(world->triangle, slot::triangle_pointup_active, slot::triangle_pointdown_active);
+    TimeFrames(state, [&] { ksl_Object_obj_triangle_editor_Draw_0(world->triangle, world->triangle); });
+    bench::StopGlDevice();
+}
+
+void BM_RotatedTriangleEditorDraw(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
     FillLayer(world->rotated, slot::triangle_left_active, slot::triangle_right_active);
-    TimeFrames(state, [&] {
-        ksl_Object_obj_triangle_editor_Draw_0(world->triangle, world->triangle);
-        ksl_Object_obj_triangle_editor_90rotate_Draw_0(world->rotated, world->rotated);
-    });
+    TimeFrames(state, [&] { ksl_Object_obj_triangle_editor_90rotate_Draw_0(world->rotated, world->rotated); });
     bench::StopGlDevice();
 }
 
@@ -91,7 +110,8 @@ void BM_EmptyDrawEvent(benchmark::State& state)
     bench::StopGlDevice();
 }
 
-BENCHMARK(BM_TriangleEditorsDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangleEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotatedTriangleEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnemyEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyDrawEvent)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -99,7 +119,9 @@ void PrintRatios(const bench::RunTimes& times)
 {
     const bench::RatioTable table(times, "Level editors' draw events against an empty draw event (same run)",
                                   {-40, 12, 4, "ms"}, "", "ms", "baseline");
-    table.Row("both triangle editors, 16 full groups", "BM_TriangleEditorsDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
+    table.Row("up/down triangle editor, 16 full groups", "BM_TriangleEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
+    table.Row("rotated triangle editor, 16 full groups", "BM_RotatedTriangleEditorDraw/manual_time",
+              "BM_EmptyDrawEvent/manual_time");
     table.Row("enemy editor at current layer 15, 16 x 16 groups", "BM_EnemyEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
 }
 

@@ -46,7 +46,10 @@ public:
     Hash(const Hash&) = delete;
     Hash& operator=(const Hash&) = delete;
 
-    void Insert(int32_t key, T* value)
+    void Insert(int32_t key, T* value) { InsertNode(key, value); }
+
+    // Insert, answering the new node.
+    Node* InsertNode(int32_t key, T* value)
     {
         Node* node = new (MemAlloc(sizeof(Node))) Node{nullptr, nullptr, key, value};
         Bucket& bucket = m_buckets[key & m_mask];
@@ -57,6 +60,14 @@ public:
             bucket.first = node;
         bucket.last = node;
         ++m_count;
+        return node;
+    }
+
+    // Removes a node filed here; its value is left alone.
+    void DeleteNode(Node* node)
+    {
+        Unlink(node);
+        MemFree(node);
     }
 
     // The value of the first node of key, or null.

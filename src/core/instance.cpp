@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/gc_object_table.h"
+#include "core/instance_queue.h"
 #include "core/instance_record_state.h"
 #include "core/slot_map.h"
 #include "core/variable_list.h"
@@ -23,6 +24,7 @@ CInstance::~CInstance()
     delete skeleton;
     skeleton = nullptr;
     GCObjectTable::Remove(this);
+    InstanceQueue_Forget(this);
 }
 
 int32_t CInstance::GetAlarm(int32_t index) const
@@ -115,6 +117,9 @@ void CInstance::CopyFrom(CInstance& source)
 
     markedForDestruction = source.markedForDestruction;
     deactivated = source.deactivated;
+    // Flags that came without their queues: the next room passes walk.
+    if (markedForDestruction || deactivated)
+        InstanceQueue_RequestWalk();
     pathIndex = source.pathIndex;
     pathPosition = source.pathPosition;
     pathPositionPrevious = source.pathPositionPrevious;

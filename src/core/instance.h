@@ -11,12 +11,14 @@
 #include <cstdint>
 
 #include "core/instance_box.h"
+#include "core/instance_queue.h"
 #include "core/instance_skeleton.h"
 #include "core/script_object.h"
 
 class CCode;
 class CGameObject;
 class CPhysicsObject;
+struct InstanceList;
 
 constexpr int32_t kInstanceAlarmCount = 12;
 
@@ -29,6 +31,28 @@ struct InstanceListLink {
     InstanceListLink() : next(this), previous(this), owner(nullptr) {}
     InstanceListLink(const InstanceListLink&) = delete;
     InstanceListLink& operator=(const InstanceListLink&) = delete;
+};
+
+// A flag of an instance that the room passes must hear of: the instance joins the queue when the
+// flag turns on (kOnlyOn) or changes at all, however the flag is set.
+template <InstanceQueue kQueue, bool kOnlyOn>
+class QueuedFlag {
+public:
+    explicit QueuedFlag(CInstance* owner) : m_owner(owner) {}
+    // A copy reads as the flag did (a lambda answering the flag returns one).
+    QueuedFlag(const QueuedFlag&) = default;
+    QueuedFlag& operator=(const QueuedFlag& other) { return *this = static_cast<bool>(other); }
+    QueuedFlag& operator=(bool value)
+    {
+        if (value != m_value && (value || !kOnlyOn)) InstanceQueue_Add(kQueue, m_owner);
+        m_value = value;
+        return *this;
+    }
+    operator bool() const { return m_value; }
+
+private:
+    bool m_value = false;
+    CInstance* m_owner;
 };
 
 class CInstance : public QMObjectBase {
@@ -63,8 +87,8 @@ public:
     bool visible = true;
     bool solid = false;
     bool persistent = false;
-    bool markedForDestruction = false;
-    bool deactivated = false;
+    QueuedFlag<InstanceQueue::Destroyed, true> markedForDestruction{this};
+    QueuedFlag<InstanceQueue::Switched, false> deactivated{this};
     bool destroyEventPerformed = false;
     bool noCreateAtRoomStart = false;
     bool createEventPerformed = false;
@@ -124,6 +148,13 @@ public:
     CInstance* previous = nullptr;
     float depth = 0.0f;
     float sortDepth = 0.0f;
+    // The room list the instance is linked in (null when none) and when it was linked there, in
+    // the order of every link made (instance_list.h).
+    const InstanceList* roomList = nullptr;
+    uint64_t roomListStamp = 0;
+    // Where the instance sits in each of the room passes' queues, -1 when not held
+    // (instance_queue.h).
+    int32_t queueSlots[2] = {-1, -1};
     int32_t collisionStamp = -1;
     InstanceListLink collisionLinks[3];
 };

@@ -1,10 +1,12 @@
 #pragma once
 // InstanceIdMap: instance id to instance, a Hash<CInstance> of 512 buckets. A node goes to bucket
 // id AND 511 and is appended at the bucket's tail, so a walk visits bucket by bucket from 0 and,
-// within a bucket, in insertion order.
+// within a bucket, in insertion order. Beside the buckets an index holds the first instance of
+// each id, so a look-up does not walk a chain that grows with the room.
 #include <cstdint>
 
 #include "core/hash_table.h"
+#include "core/pointer_index.h"
 
 class CInstance;
 
@@ -28,9 +30,12 @@ public:
     InstanceHash();
     ~InstanceHash();
 
-    using Hash<CInstance>::Insert;
+    void Insert(int32_t id, CInstance* instance);
     // The first instance filed under id, or null.
-    using Hash<CInstance>::Find;
+    CInstance* Find(int32_t id) const
+    {
+        return m_indexed ? m_first.Find(Key(id), 0) : Hash<CInstance>::Find(id);
+    }
     using Hash<CInstance>::Count;
     // A walk bucket by bucket from 0, each bucket in chain order. The map must not change during it.
     using Hash<CInstance>::GetIterator;
@@ -47,6 +52,25 @@ public:
     // Removes every node, disposing of the instances by mode. Each node leaves the map before its
     // instance is disposed of; the nodes not yet reached stay filed until their turn.
     void Clear(int32_t mode);
+
+private:
+    static uintptr_t Key(int32_t id) { return uintptr_t(uint32_t(id)); }
+    // The value of the first node of id after `skipped`, or of the first when skipped is null.
+    CInstance* Following(int32_t id, const Node* skipped) const;
+    // The first node of id.
+    const Node* FirstNode(int32_t id) const;
+    // The index's entry for id becomes the instance, or goes when it is null.
+    void FileFirst(int32_t id, CInstance* instance);
+
+    PointerIndex<CInstance> m_first;
+    // False once a null instance was filed: the index cannot tell such a node, so look-ups walk.
+    bool m_indexed = true;
+    // The node of each (instance, id), so a removal does not walk the bucket; false once one pair
+    // was filed twice.
+    PointerIndex<Node> m_nodes;
+    bool m_nodesIndexed = true;
+    // Whether two nodes ever shared an id: until then the first node of an id is its only one.
+    bool m_idsRepeated = false;
 };
 
 // Built before main and never destroyed (see instance_id_map.cpp).

@@ -5,6 +5,19 @@
 
 #include "core/instance.h"
 
+namespace {
+
+// Counts every link made into any list: a later link has a larger stamp.
+uint64_t g_linkStamp = 0;
+
+}  // namespace
+
+void InstanceList::Stamp(CInstance* instance)
+{
+    instance->roomList = this;
+    instance->roomListStamp = ++g_linkStamp;
+}
+
 std::vector<InstanceList::DepthTail>::iterator InstanceList::FirstTailAbove(float depth)
 {
     return std::upper_bound(m_tails.begin(), m_tails.end(), depth,
@@ -31,6 +44,7 @@ void InstanceList::LinkAfter(CInstance* after, CInstance* instance)
             last = instance;
         first = instance;
     }
+    Stamp(instance);
 }
 
 void InstanceList::InsertByDepth(CInstance* instance)
@@ -39,12 +53,14 @@ void InstanceList::InsertByDepth(CInstance* instance)
     if (count == 0) {
         m_tails.clear();
         m_walkOnly = false;
+        m_order = Order::ByDepth;
     }
     if (std::isnan(depth)) {
         m_tails.clear();
         m_walkOnly = true;
     }
     if (m_walkOnly) {
+        m_order = Order::Unknown;
         CInstance* after = last;
         while (after && after->sortDepth > depth)
             after = after->previous;
@@ -63,6 +79,8 @@ void InstanceList::InsertByDepth(CInstance* instance)
 
 void InstanceList::Append(CInstance* instance)
 {
+    if (count == 0) m_order = Order::ByArrival;
+    else if (m_order != Order::ByArrival) m_order = Order::Unknown;
     m_tails.clear();
     m_walkOnly = true;
     instance->previous = last;
@@ -70,6 +88,22 @@ void InstanceList::Append(CInstance* instance)
     (last ? last->next : first) = instance;
     last = instance;
     ++count;
+    Stamp(instance);
+}
+
+void InstanceList::SortInListOrder(std::vector<CInstance*>& instances) const
+{
+    if (m_order == Order::ByArrival) {
+        std::sort(instances.begin(), instances.end(),
+                  [](const CInstance* a, const CInstance* b) { return a->roomListStamp < b->roomListStamp; });
+        return;
+    }
+    // Inserted by depth, each after the last of its depth: the list runs by sort depth, and equal
+    // depths by arrival.
+    std::sort(instances.begin(), instances.end(), [](const CInstance* a, const CInstance* b) {
+        if (a->sortDepth != b->sortDepth) return a->sortDepth < b->sortDepth;
+        return a->roomListStamp < b->roomListStamp;
+    });
 }
 
 void InstanceList::ForgetTail(CInstance* instance)
@@ -95,6 +129,8 @@ void InstanceList::Remove(CInstance* instance)
     const bool linkedHere = instance->previous ? instance->previous->next == instance : first == instance;
     if (!linkedHere)
         return;
+    if (instance->roomList == this)
+        instance->roomList = nullptr;
     ForgetTail(instance);
     if (instance->previous)
         instance->previous->next = instance->next;

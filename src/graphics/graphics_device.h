@@ -162,6 +162,12 @@ public:
     // the batcher's own layouts (16, 24 or 36 bytes).
     virtual void DrawVertexBuffer(int32_t, const DeviceVertexLayout&, uint32_t, size_t, int32_t) {}
     virtual void DrawBatchBuffer(int32_t, int32_t, uint32_t, size_t, int32_t) {}
+    // Whether a batch of 24-byte triangles under a texture may also hold untextured vertices, each
+    // marked by an infinite u, and draw them with the vertex colour alone as an untextured draw
+    // would (the built-in program with a modulating stage 0); the next draws hold such vertices
+    // while MarkUntexturedRuns is on.
+    virtual bool TakesUntexturedRuns() const { return false; }
+    virtual void MarkUntexturedRuns(bool) {}
 
     // Texture storage on the device. A device texture is a number the device gives out (0 is none),
     // valid while the device lives: it is gone once the device quits, and an epoch other than the

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <new>
 
 #include "core/error_report.h"
@@ -99,6 +101,7 @@ int32_t VerticesDrawn(int32_t primitive, int32_t primitives)
 
 void CloseBatch()
 {
+    g_batcher.untexturedRuns.clear();
     g_batcher.primitive = -1;
     g_batcher.closed = true;
     g_batcher.texture = kBatchNoTexture;
@@ -197,6 +200,42 @@ bool RingReady(int64_t bytes, int32_t stride)
     return true;
 }
 
+// Whether a request of that texture joins the open batch of another: untextured triangles beside
+// textured ones in the 24-byte layout, drawn by the built-in program.
+bool JoinsAcrossTexture(int32_t primitive, BatchTexture texture, int32_t vertexSize)
+{
+    const BatcherState& b = g_batcher;
+    return primitive == kBatchTriangles && vertexSize == 24 && b.baseTextureStage == 0 &&
+           (texture == kBatchNoTexture || b.texture == kBatchNoTexture) && Graphics_Device().TakesUntexturedRuns();
+}
+
+// Notes the request's vertices, which start at `first` in the open batch, where the request's
+// texture is not the batch's (one of the two is none): an untextured request is a run; a textured
+// one gives the batch its texture, and all before it is a run.
+void NoteTexture(BatchTexture texture, int32_t first, int32_t count)
+{
+    BatcherState& b = g_batcher;
+    if (texture == b.texture) return;
+    auto& runs = b.untexturedRuns;
+    if (b.texture == kBatchNoTexture) {
+        b.texture = texture;
+        if (first > 0) runs.emplace_back(0, first);
+        return;
+    }
+    if (!runs.empty() && runs.back().first + runs.back().second == first) runs.back().second += count;
+    else runs.emplace_back(first, count);
+}
+
+// Writes the mark into the untextured vertices of the open batch, which are all written by now.
+void MarkUntexturedVertices(uint8_t* vertices, int32_t count)
+{
+    constexpr float kMark = std::numeric_limits<float>::infinity();
+    for (const auto& [first, length] : g_batcher.untexturedRuns) {
+        const int32_t end = std::min(count, first + length);
+        for (int32_t i = first; i < end; ++i) std::memcpy(vertices + size_t(i) * 24 + 16, &kMark, sizeof(kMark));
+    }
+}
+
 void ReleaseBuffers()
 {
     BatcherState& b = g_batcher;
@@ -256,18 +295,22 @@ void* Batch_AllocVerts(int32_t primitive, BatchTexture texture, int32_t vertexSi
 {
     if (count < 1 || primitive < kBatchPoints || primitive > kBatchTriangleFan) return nullptr;
     BatcherState& b = g_batcher;
-    if (!b.closed && b.primitive == primitive && b.texture == texture && b.vertexSize == vertexSize &&
-        !g_GPUStates.AnyDirty()) {
+    if (!b.closed && b.primitive == primitive && b.vertexSize == vertexSize && !g_GPUStates.AnyDirty() &&
+        (b.texture == texture || JoinsAcrossTexture(primitive, texture, vertexSize))) {
         const int64_t bytes = int64_t(count) * b.stride;
         if (b.method == kBatchArray) {
             if (b.array && int64_t(b.arrayCount) * b.stride + bytes <= int64_t(b.arrayCapacity)) {
                 uint8_t* room = b.array + size_t(b.arrayCount) * size_t(b.stride);
+                NoteTexture(texture, b.arrayCount, count);
                 b.arrayCount += count;
                 return room;
             }
         } else if (b.current && b.current->Locked() && b.current->used + count <= b.current->capacity &&
                    (!b.current->ByteAddressed() || b.current->used + bytes <= b.current->capacity)) {
-            return TakeFromBuffer(count);
+            const int32_t first = Batch_OpenVertexCount();
+            void* room = TakeFromBuffer(count);
+            if (room) NoteTexture(texture, first, count);
+            return room;
         }
     }
     const int32_t format = FormatOfSize(vertexSize);
@@ -322,17 +365,31 @@ const uint8_t* Batch_OpenVertices()
     return b.current ? b.current->lockPointer : nullptr;
 }
 
+namespace {
+
+// Runs end where the open batch now ends: vertices handed out again later are the new request's.
+void TrimUntexturedRuns()
+{
+    auto& runs = g_batcher.untexturedRuns;
+    const int32_t end = Batch_OpenVertexCount();
+    while (!runs.empty() && runs.back().first >= end) runs.pop_back();
+    if (!runs.empty()) runs.back().second = std::min(runs.back().second, end - runs.back().first);
+}
+
+}  // namespace
+
 void Batch_Unalloc(int32_t count)
 {
     BatcherState& b = g_batcher;
     if (count < 1 || b.primitive < 0) return;
     if (b.method == kBatchArray) {
         b.arrayCount = count < b.arrayCount ? b.arrayCount - count : 0;
-        return;
+        return TrimUntexturedRuns();
     }
     if (!b.current) return;
     const int64_t back = b.current->ByteAddressed() ? int64_t(count) * b.stride : count;
     b.current->used = std::max(b.current->batchStart, b.current->used - back);
+    TrimUntexturedRuns();
 }
 
 void Batch_Draw()
@@ -343,6 +400,10 @@ void Batch_Draw()
     const bool fromArray = b.method == kBatchArray;
     DeviceVertexBuffer* buffer = fromArray ? nullptr : b.current;
     int32_t vertices = b.arrayCount;
+    if (!b.untexturedRuns.empty()) {
+        uint8_t* open = fromArray ? b.array : buffer ? buffer->lockPointer : nullptr;
+        if (open) MarkUntexturedVertices(open, fromArray ? b.arrayCount : Batch_OpenVertexCount());
+    }
     if (buffer) {
         vertices = Batch_OpenVertexCount();
         if (!buffer->ByteAddressed()) b.largestUse = std::max(b.largestUse, buffer->used);
@@ -356,6 +417,8 @@ void Batch_Draw()
         FlexibleLayout scratch;
         DeviceVertexLayout layout;
         const bool described = ownSize != 0 || LayoutOfFormat(b.format, scratch, layout);
+        const bool marked = !b.untexturedRuns.empty();
+        if (marked) device.MarkUntexturedRuns(true);
         if (described && fromArray) {
             if (ownSize) device.DrawVertices(b.primitive, ownSize, b.array, drawn);
             else device.DrawLayoutVertices(b.primitive, layout, b.array, drawn);
@@ -364,6 +427,7 @@ void Batch_Draw()
             if (ownSize) device.DrawBatchBuffer(b.primitive, ownSize, buffer->buffer, offset, drawn);
             else device.DrawVertexBuffer(b.primitive, layout, buffer->buffer, offset, drawn);
         }
+        if (marked) device.MarkUntexturedRuns(false);
         if (b.primitive >= kBatchTriangles) b.trianglesThisFrame += primitives;
         ++b.drawsThisFrame;
     }

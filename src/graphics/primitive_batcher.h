@@ -4,7 +4,9 @@
 // texture and vertex layout, writes every vertex into the memory it gets, and returns. Requests with
 // the same type, texture and layout follow each other in one batch while no render or sampler state
 // has changed; anything else draws the open batch first (GraphicsFlush). Strips and fans are never
-// extended, so each is its own draw.
+// extended, so each is its own draw. Where the device takes them, untextured 24-byte triangles join
+// a batch of textured ones (and the other way round): the batch draws under the texture, with the
+// untextured vertices marked by an infinite u when it is drawn.
 //
 // The batch memory is chosen by the vertex-buffer method: 0 one dynamic device buffer used as a ring
 // (appended without waiting, discarded only when it wraps to the front), 1 a pool of device buffers
@@ -14,6 +16,7 @@
 #include <cstdint>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "graphics/device_vertex_buffer.h"
@@ -90,6 +93,8 @@ struct BatcherState {
     int64_t buffersMade = 0;
     int64_t bufferBytes = 0;
     int64_t largestUse = 0;               // vertices, of a pool buffer
+    // Runs of untextured vertices (first, count) in the open batch, which has a texture.
+    std::vector<std::pair<int32_t, int32_t>> untexturedRuns;
     int64_t trianglesThisFrame = 0;       // drawn in triangle lists, strips and fans
     int64_t drawsThisFrame = 0;           // draws handed to the device
 };

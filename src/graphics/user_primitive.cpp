@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/draw_state.h"
+#include "graphics/graphics_device.h"
 #include "graphics/texture_table.h"
 #include "graphics/transform_stack.h"
 
@@ -83,10 +84,37 @@ void Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colou
     Add(x, y, u, v, Colour_PackARGB(colour, Colour_AlphaToByte(alpha)));
 }
 
+namespace {
+
+// A strip or fan handed over as the triangle list it draws, so that it joins the open batch. Each
+// triangle keeps its winding and its first vertex is the one a strip or fan gives it for flat
+// shading (the device takes the first vertex's): strip triangle i (i, i+1, i+2), an odd one turned
+// (i, i+2, i+1); fan triangle i (i+1, i+2, 0).
+void HandOverAsList(const UserPrimitiveState& p, BatchTexture texture)
+{
+    const int32_t triangles = p.count - 2;
+    auto* room = static_cast<BatchVertex24*>(Batch_AllocVerts(kBatchTriangles, texture, 24, triangles * 3));
+    if (!room) return;
+    const BatchVertex24* v = p.vertices;
+    for (int32_t i = 0; i < triangles; ++i, room += 3) {
+        if (p.kind == kBatchTriangleFan) {
+            room[0] = v[i + 1], room[1] = v[i + 2], room[2] = v[0];
+        } else {
+            const int32_t odd = i & 1;
+            room[0] = v[i], room[1] = v[i + 1 + odd], room[2] = v[i + 2 - odd];
+        }
+    }
+}
+
+}  // namespace
+
 void Draw_PrimitiveEnd()
 {
     const UserPrimitiveState& p = g_primitive;
     if (p.kind < kBatchPoints || p.kind > kBatchTriangleFan || Batch_PrimitiveCount(p.kind, p.count) < 1) return;
-    void* room = Batch_AllocVerts(p.kind, Texture_GetDeviceTexture(p.texture), 24, p.count);
+    const BatchTexture texture = Texture_GetDeviceTexture(p.texture);
+    if ((p.kind == kBatchTriangleStrip || p.kind == kBatchTriangleFan) && Graphics_Device().TakesUntexturedRuns())
+        return HandOverAsList(p, texture);
+    void* room = Batch_AllocVerts(p.kind, texture, 24, p.count);
     if (room) std::memcpy(room, p.vertices, sizeof(BatchVertex24) * size_t(p.count));
 }

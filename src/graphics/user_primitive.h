@@ -1,7 +1,8 @@
 #pragma once
 // The user primitive: a script begins a primitive of one of the batcher's types with a texture,
 // adds vertices one at a time and ends it, which hands every vertex held to the batcher in the
-// 24-byte layout at the draw depth. At most 1,001 vertices are held (later ones are dropped); the
+// 24-byte layout at the draw depth (a triangle strip or fan as the triangle list it draws, where the
+// device draws with its built-in program, so it joins the open batch). At most 1,001 vertices are held (later ones are dropped); the
 // vertices stay held after the end, until the next begin.
 #include <cstdint>
 

@@ -123,7 +123,13 @@ TEST_P(BatcherTest, RequestsShareADrawCallOnlyWhileTypeTextureLayoutAndStatesSta
         {"a blend change between two quads", {{4, 3, 24, 6}, {4, 3, 24, 6, 1}}, 2},
         {"a blend set to the mode in force", {{4, 3, 24, 6}, {4, 3, 24, 6, 0}}, 1},
         {"two textures", {{4, 3, 24, 6}, {4, 4, 24, 6}}, 2},
-        {"no texture and a texture", {{4, kBatchNoTexture, 24, 6}, {4, 3, 24, 6}}, 2},
+        // Untextured triangles join a textured batch and the other way round; only in the 24-byte
+        // layout's triangle lists, and never a second texture.
+        {"no texture and a texture", {{4, kBatchNoTexture, 24, 6}, {4, 3, 24, 6}}, 1},
+        {"a texture, no texture, the texture", {{4, 3, 24, 6}, {4, kBatchNoTexture, 24, 6}, {4, 3, 24, 3}}, 1},
+        {"a texture, no texture, another texture", {{4, 3, 24, 6}, {4, kBatchNoTexture, 24, 6}, {4, 4, 24, 6}}, 2},
+        {"no texture and a texture in lines", {{2, kBatchNoTexture, 24, 2}, {2, 3, 24, 2}}, 2},
+        {"no texture and a texture in 36-byte triangles", {{4, kBatchNoTexture, 36, 3}, {4, 3, 36, 3}}, 2},
         {"two layouts", {{4, 3, 24, 6}, {4, 3, 16, 6}}, 2},
         {"triangles then lines", {{4, 3, 24, 6}, {2, 3, 24, 2}}, 2},
         {"lines after lines", {{2, 3, 16, 2}, {2, 3, 16, 4}}, 1},
@@ -422,6 +428,42 @@ TEST_P(BatcherTest, TexturedQuadsOfOneTextureAreOneDrawAndShowTheirTexels)
         EXPECT_TRUE(PixelIs(frame, x + 1, y + 1, 0xFFFFFF00));
     }
     pixel_test::SavePngIfFailed(frame);
+    GRTexture_Free(texture);
+}
+
+// Untextured quads between textured ones share their draw and keep their vertex colour; vertices
+// given back from an untextured request and handed out again to a textured one show the texture.
+// With the texture alone on stage 0 they keep draws of their own.
+TEST_P(BatcherTest, UntexturedQuadsAmongTexturedOnesKeepTheirColourInTheTexturedDraw)
+{
+    const uint32_t texels[4] = {kGreen, kGreen, kGreen, kGreen};
+    const GRTextureHandle texture = GRTexture_CreateFromPixels(texels, 2, 2, nullptr);
+    ASSERT_NE(texture, kNoTexture);
+    for (const bool modulate : {true, false}) {
+        SCOPED_TRACE(modulate ? "texture times colour" : "texture alone");
+        GR_D3D_Clear(kBlack, 1.0f, 0, 1);
+        GR_D3D_SetTextureBlending(modulate);
+        GraphicsFlush();
+        const uint64_t before = g_GlCalls.draws;
+        Quad(kBatchNoTexture, 0, 0, 8, 8, kRed);
+        TexelQuad(texture, 10, 0, 8, 8, 1, 1);
+        void* room = Batch_AllocVerts(kBatchTriangles, kBatchNoTexture, 24, 12);
+        ASSERT_NE(room, nullptr);
+        WriteQuad(room, 24, 20, 0, 28, 8, kBlue);
+        WriteQuad(static_cast<BatchVertex24*>(room) + 6, 24, 30, 0, 38, 8, kRed);
+        Batch_Unalloc(6);
+        TexelQuad(texture, 40, 0, 8, 8, 1, 1);
+        GraphicsFlush();
+        EXPECT_EQ(g_GlCalls.draws - before, modulate ? 1u : 4u);
+        const pixel_test::Frame frame = ReadFrame();
+        EXPECT_TRUE(RectIs(frame, 0, 0, 8, 8, kRed));
+        EXPECT_TRUE(RectIs(frame, 10, 0, 18, 8, kGreen));
+        EXPECT_TRUE(RectIs(frame, 20, 0, 28, 8, kBlue));
+        EXPECT_TRUE(RectIs(frame, 30, 0, 38, 8, kBlack)) << "given back";
+        EXPECT_TRUE(RectIs(frame, 40, 0, 48, 8, kGreen));
+        pixel_test::SavePngIfFailed(frame);
+    }
+    GR_D3D_SetTextureBlending(true);
     GRTexture_Free(texture);
 }
 

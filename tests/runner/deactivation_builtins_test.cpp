@@ -3,6 +3,7 @@
 // the stage, after which they get no events until they are activated again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/instance_id_map.h"
@@ -197,6 +198,85 @@ TEST_F(Deactivation, ALargeRoomSwitchedBackAndForthIsRecordedOnceEachInTheOrderF
     EXPECT_FALSE(ActivationChanged_Contains(listOrder.front()));
     Call("instance_activate_object", nullptr, {Real(2)});
     EXPECT_EQ(ActivationChanged_Count(), kCount / 3);
+}
+
+// The lists after a stage's switches and destructions, made in an order unlike the lists': the
+// deactivated instances leave in the active list's order, the activated ones come back by depth
+// (each after the last of its depth, in the deactivated list's order) and the destroyed ones go,
+// in a room large enough that the passes read what changed rather than walk.
+TEST_F(Deactivation, SwitchesAndDestructionsOfAStageKeepTheListsOrder)
+{
+    constexpr int kCount = 400;
+    for (int i = 0; i < kCount; ++i)
+        world.room.CreateInstanceAtDepth(0, 0, static_cast<float>(i * 7 % 5), i % 3);
+    auto listed = [](const InstanceList& list) {
+        std::vector<CInstance*> order;
+        for (CInstance* instance = list.first; instance != nullptr; instance = instance->next)
+            order.push_back(instance);
+        return order;
+    };
+    auto without = [](std::vector<CInstance*> order, const std::vector<CInstance*>& taken) {
+        std::erase_if(order, [&](CInstance* i) { return std::find(taken.begin(), taken.end(), i) != taken.end(); });
+        return order;
+    };
+    // A stage's passes with nothing to do: the game's start had them walk; from here they read
+    // their queues.
+    world.room.RemoveDestroyedInstances();
+    world.room.ApplyActivation();
+    const std::vector<CInstance*> start = listed(world.room.activeInstances);
+    // Picked from the back, every 13th: not in list order.
+    std::vector<CInstance*> switched;
+    for (int i = kCount - 1; i >= 0; i -= 13)
+        switched.push_back(start[size_t(i * 5 % kCount)]);
+    for (CInstance* instance : switched)
+        Call("instance_deactivate_object", nullptr, {Real(instance->id)});
+    world.room.ApplyActivation();
+    const std::vector<CInstance*> away = without(start, without(start, switched));
+    EXPECT_EQ(listed(world.room.deactivatedInstances), away);
+    std::vector<CInstance*> expected = without(start, switched);
+    EXPECT_EQ(listed(world.room.activeInstances), expected);
+
+    // Every other one back, the later half first; each goes after the last active one of its depth.
+    std::vector<CInstance*> back;
+    for (size_t i = away.size(); i-- > 0;)
+        if (i % 2 == 0) back.push_back(away[i]);
+    for (CInstance* instance : back)
+        Call("instance_activate_object", nullptr, {Real(instance->id)});
+    world.room.ApplyActivation();
+    for (CInstance* instance : away) {
+        if (std::find(back.begin(), back.end(), instance) == back.end()) continue;
+        auto after = std::find_if(expected.rbegin(), expected.rend(),
+                                  [&](CInstance* i) { return i->depth <= instance->depth; });
+        expected.insert(after.base(), instance);
+    }
+    EXPECT_EQ(listed(world.room.activeInstances), expected);
+    EXPECT_EQ(listed(world.room.deactivatedInstances), without(away, back));
+
+    // Destroyed from the back, and one deactivated instance: it stays until it is active again.
+    std::vector<CInstance*> destroyed;
+    for (int i = static_cast<int>(expected.size()) - 1; i >= 0; i -= 9)
+        destroyed.push_back(expected[static_cast<size_t>(i)]);
+    CInstance* asleep = without(away, back).front();
+    const int32_t asleepId = asleep->id;
+    Call("instance_destroy", asleep, {}, asleep);
+    for (CInstance* instance : destroyed)
+        Call("instance_destroy", instance, {}, instance);
+    std::vector<int32_t> ids;
+    for (CInstance* instance : destroyed) ids.push_back(instance->id);
+    world.room.RemoveDestroyedInstances();
+    EXPECT_EQ(listed(world.room.activeInstances), without(expected, destroyed));
+    for (int32_t id : ids) EXPECT_EQ(Instance_FindById(id), nullptr) << id;
+    EXPECT_EQ(Instance_FindById(asleepId), asleep);
+    for (int32_t object = 0; object < 3; ++object) {
+        int32_t active = 0;
+        for (CInstance* instance : listed(world.room.activeInstances))   // a brick is a wall too
+            active += instance->objectIndex == object || (object == 0 && instance->objectIndex == 1);
+        EXPECT_EQ(GameWorld::CallReal("instance_number", nullptr, nullptr, {Real(object)}), active) << object;
+    }
+    Instance_Activate(asleep);
+    world.room.ApplyActivation();
+    world.room.RemoveDestroyedInstances();
+    EXPECT_EQ(Instance_FindById(asleepId), nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 // Both stages are built from these texts behind a "#version" line and the variant's #defines:
-// TEXTURED, TEXTURE_ALONE, ALPHA_TEST, FOG, FLAT, LIGHTING.
+// TEXTURED, TEXTURE_ALONE, ALPHA_TEST, FOG, FLAT, LIGHTING, UNTEXTURED_RUNS.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_colour;
@@ -21,6 +21,9 @@ out vec4 v_colour;
 #ifdef TEXTURED
 layout(location = 2) in vec2 a_texcoord;
 out vec2 v_texcoord;
+#endif
+#ifdef UNTEXTURED_RUNS
+flat out int v_untextured;
 #endif
 #ifdef FOG
 uniform bool u_fogFromW;
@@ -72,6 +75,9 @@ void main()
 #ifdef TEXTURED
     v_texcoord = a_texcoord;
 #endif
+#ifdef UNTEXTURED_RUNS
+    v_untextured = isinf(a_texcoord.x) ? 1 : 0;
+#endif
 #ifdef FOG
     // The device depth (0 near, 1 far) of an orthographic projection, or the eye distance (w) of a
     // perspective one.
@@ -89,6 +95,9 @@ in vec4 v_colour;
 #ifdef TEXTURED
 in vec2 v_texcoord;
 uniform sampler2D u_texture;
+#endif
+#ifdef UNTEXTURED_RUNS
+flat in int v_untextured;
 #endif
 #ifdef ALPHA_TEST
 uniform int u_alphaFunction;
@@ -120,6 +129,12 @@ void main()
     vec4 colour = v_colour;
 #if defined(TEXTURED) && defined(TEXTURE_ALONE)
     colour = texture(u_texture, v_texcoord);
+#elif defined(TEXTURED) && defined(UNTEXTURED_RUNS)
+    // Times one: the colour an untextured program gives, to the bit. The mark is the same over a
+    // triangle, so its pixels skip the texture together.
+    vec4 texel = vec4(1.0);
+    if (v_untextured == 0) texel = texture(u_texture, v_texcoord);
+    colour = colour * texel;
 #elif defined(TEXTURED)
     colour = colour * texture(u_texture, v_texcoord);
 #endif
@@ -146,6 +161,7 @@ void VariantHeader(uint32_t variant, char (&out)[160])
     if (variant & kGlProgramFog) std::strcat(out, "#define FOG\n");
     if (variant & kGlProgramFlat) std::strcat(out, "#define FLAT\n");
     if (variant & kGlProgramLighting) std::strcat(out, "#define LIGHTING\n");
+    if (variant & kGlProgramUntexturedRuns) std::strcat(out, "#define UNTEXTURED_RUNS\n");
 }
 
 GLuint Compile(GLenum stage, const char* header, const char* body)
@@ -176,6 +192,7 @@ uint32_t GlProgramVariantOf(const FixedFunctionSettings& s)
 {
     uint32_t variant = 0;
     if (s.textured) variant |= s.textureModulate ? kGlProgramTextured : kGlProgramTextured | kGlProgramTextureAlone;
+    if (s.textured && s.textureModulate && s.untexturedRuns) variant |= kGlProgramUntexturedRuns;
     if (s.alphaTest) variant |= kGlProgramAlphaTest;
     if (s.fog && GlFogMode(s) != 0) variant |= kGlProgramFog;
     if (s.flatShading) variant |= kGlProgramFlat;

@@ -30,6 +30,9 @@ struct FixedFunctionSettings {
     // Stage 0 of the texture stages: the texture times the vertex colour, or the texture alone.
     bool textureModulate = true;
     bool lighting = false;
+    // The batch being drawn holds untextured vertices among textured ones, each marked by an
+    // infinite u (only with a modulating stage 0): they take the vertex colour alone.
+    bool untexturedRuns = false;
 };
 
 // The states that pick a program, one bit each.
@@ -40,8 +43,9 @@ enum GlProgramFeature : uint32_t {
     kGlProgramFog = 1u << 3,            // fog on with a mode that fogs
     kGlProgramFlat = 1u << 4,
     kGlProgramLighting = 1u << 5,
+    kGlProgramUntexturedRuns = 1u << 6,  // only with kGlProgramTextured, not with kGlProgramTextureAlone
 };
-constexpr uint32_t kGlProgramVariants = 1u << 6;
+constexpr uint32_t kGlProgramVariants = 1u << 7;
 
 // The fog mode in force: the table mode decides; with none, the vertex mode does.
 inline uint32_t GlFogMode(const FixedFunctionSettings& s) { return s.fogTableMode != 0 ? s.fogTableMode : s.fogVertexMode; }

@@ -106,6 +106,8 @@ public:
     void DrawVertexBuffer(int32_t primitive, const DeviceVertexLayout& layout, uint32_t buffer, size_t offset,
                           int32_t count) override;
     void DrawBatchBuffer(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset, int32_t count) override;
+    bool TakesUntexturedRuns() const override { return m_initialised && !m_userRecord && m_fixed.textureModulate; }
+    void MarkUntexturedRuns(bool on) override { m_fixed.untexturedRuns = on; }
     size_t VertexBufferCount() const { return m_vertexBuffers.size(); }
     int64_t StreamCapacity() const { return m_streamCapacity; }
     int64_t StreamOffset() const { return m_streamOffset; }

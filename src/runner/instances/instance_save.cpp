@@ -5,6 +5,7 @@
 #include "core/byte_stream.h"
 #include "core/console.h"
 #include "core/instance.h"
+#include "core/instance_queue.h"
 #include "runner/instances/instance_bbox.h"
 #include "core/script_value_pool.h"
 #include "core/slot_map.h"
@@ -120,6 +121,9 @@ bool Instance_Load(CInstance& instance, CByteStream& stream, bool addToLists)
     for (int32_t& counter : instance.alarm)
         counter = stream.ReadInt32();
     instance.markedForDestruction = ReadFlag(stream);
+    // Flags read without their queues: the next room passes walk.
+    if (instance.markedForDestruction || instance.deactivated)
+        InstanceQueue_RequestWalk();
     instance.pathIndex = stream.ReadInt32();
     for (float* field : {&instance.pathPosition, &instance.pathPositionPrevious, &instance.pathSpeed,
                          &instance.pathScale, &instance.pathOrientation})

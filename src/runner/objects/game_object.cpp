@@ -4,6 +4,7 @@
 
 #include "core/error_report.h"
 #include "core/memory_manager.h"
+#include "core/pointer_index.h"
 #include "core/runtime_error.h"
 #include "runner/objects/object_table.h"
 #include "runner/load/record_words.h"
@@ -88,6 +89,20 @@ bool CEvent::Execute(CInstance* self, CInstance* other)
 
 // ---- ObjectInstanceList ----
 
+namespace {
+
+// The node of each instance in each indexed list. Never destroyed: lists torn down by static
+// destructors at exit still reach it.
+PointerIndex<ObjectInstanceList::Node>& InstanceNodes()
+{
+    static auto* index = new PointerIndex<ObjectInstanceList::Node>;
+    return *index;
+}
+
+uintptr_t Key(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+}  // namespace
+
 void ObjectInstanceList::Append(CInstance* instance)
 {
     Node* node = static_cast<Node*>(MemAlloc(sizeof(Node)));
@@ -95,20 +110,33 @@ void ObjectInstanceList::Append(CInstance* instance)
     (m_last ? m_last->next : m_first) = node;
     m_last = node;
     ++m_count;
+    if (!m_indexed) return;
+    if (InstanceNodes().Find(Key(this), Key(instance)) == nullptr) {
+        InstanceNodes().Set(Key(this), Key(instance), node);
+        return;
+    }
+    // Held twice: the index keeps one node per instance, so this list walks from now on.
+    for (Node* held = m_first; held; held = held->next) InstanceNodes().Erase(Key(this), Key(held->instance));
+    m_indexed = false;
 }
 
 bool ObjectInstanceList::Remove(CInstance* instance)
 {
-    for (Node* node = m_first; node; node = node->next) {
-        if (node->instance != instance)
-            continue;
-        (node->previous ? node->previous->next : m_first) = node->next;
-        (node->next ? node->next->previous : m_last) = node->previous;
-        MemFree(node);
-        --m_count;
-        return true;
+    Node* node = nullptr;
+    if (m_indexed) {
+        node = InstanceNodes().Find(Key(this), Key(instance));
+        if (node) InstanceNodes().Erase(Key(this), Key(instance));
+    } else {
+        for (node = m_first; node && node->instance != instance; node = node->next) {}
     }
-    return false;
+    if (!node)
+        return false;
+    (node->previous ? node->previous->next : m_first) = node->next;
+    (node->next ? node->next->previous : m_last) = node->previous;
+    MemFree(node);
+    --m_count;
+    if (m_count == 0) m_indexed = true;
+    return true;
 }
 
 void ObjectInstanceList::Clear()
@@ -116,11 +144,13 @@ void ObjectInstanceList::Clear()
     Node* node = m_first;
     while (node) {
         Node* next = node->next;
+        if (m_indexed) InstanceNodes().Erase(Key(this), Key(node->instance));
         MemFree(node);
         node = next;
     }
     m_first = m_last = nullptr;
     m_count = 0;
+    m_indexed = true;
 }
 
 // ---- CGameObject ----

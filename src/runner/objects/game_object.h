@@ -52,7 +52,9 @@ public:
 };
 
 // The instances of one object, in order of addition. The list holds the instances without owning
-// them; its nodes come from the memory manager.
+// them; its nodes come from the memory manager. Each instance's node is also filed in an index,
+// so a removal does not walk the list (an instance added twice sends the list back to walking
+// until it is empty).
 class ObjectInstanceList {
 public:
     struct Node {
@@ -80,6 +82,7 @@ private:
     Node* m_first = nullptr;
     Node* m_last = nullptr;
     int32_t m_count = 0;
+    bool m_indexed = true;
 };
 
 struct PhysicsShapePoint {

@@ -226,6 +226,11 @@ private:
     void EnterInstance(CInstance* instance);
     // Takes the instance off its layer and out of the instance-id map, and deletes it.
     void DestroyInstance(CInstance* instance);
+    // The removal pass's work on one marked active instance.
+    void RemoveDestroyed(CInstance* instance);
+    // Between the active and deactivated lists, and into or out of the object's lists.
+    void Activate(CInstance* instance);
+    void Deactivate(CInstance* instance);
 
     char* m_name = nullptr;
     char* m_ownCodeText = nullptr;   // set by SetCreationCodeText

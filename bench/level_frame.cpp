@@ -1,0 +1,187 @@
+// The game's level frame at 1920 x 1080 on the offscreen GL device: the game runs in this process
+// with its own container (no sound), in room_niceslowline (1920 x 1080, 60 steps a second) with the
+// window, the GUI and the application surface at 1920 x 1080, and a fixture level written into the
+// save area as the room's level file. Each frame is a whole frame tick (the step, the draw, the
+// application surface copied to the window) up to GL's finish; the figure is the median of 60
+// frames after the first 240 (4 s: the walls have risen and the enemies are at work; the room then
+// holds some 1,700 instances with 200 walls, against 270 at the 20th frame). A
+// level of 200 square walls and 20 enemies, and one of 400 and 40, each against the same room
+// with a level of one wall (the empty room: a level without a wall nobody paints completes) in the
+// same iteration. The budget of a frame at 60 frames a second is 16.7 ms. The same levels' frames
+// with the draw events off (draw_enable_drawevent, which leaves the frame undrawn) show what the
+// frame's logic takes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/game_state.h"
+#include "core/instance.h"
+#include "core/instance_list.h"
+#include "core/room_instances.h"
+#include "core/runner_options.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/global_slots.h"
+#include "game/menus/menu_slots.h"
+#include "io/save_area.h"
+#include "core/builtin_registry.h"
+#include "level_text.h"
+#include "runner/app/frame_tick.h"
+#include "runner/app/runner_main.h"
+#include "runner/app/startup.h"
+#include "runner/load/game_link_record.h"
+#include "runner/rooms/rooms_state.h"
+#include "support/bench_support.h"
+#include "support/gl_bench_device.h"
+
+namespace {
+
+namespace global = global_slot;
+using level_kit::Item;
+
+constexpr int32_t kRoom = menu_asset::room_niceslowline;
+constexpr int32_t kWidth = 1920;
+constexpr int32_t kHeight = 1080;
+constexpr int kWarmFrames = 240;
+constexpr int kTimedFrames = 60;
+
+// Runs the built-in function of that name with self as self and other.
+template <typename... Arguments>
+void CallNamed(CInstance* self, const char* name, const Arguments&... arguments)
+{
+    GameLinkName row{name, -1};
+    Code_Function_IdFromName(name, row.id);
+    Game_Call(self, self, row, arguments...);
+}
+
+bool EnterRoom(int32_t room)
+{
+    RoomsState_Get().pendingRoomChange = room;
+    for (int frame = 0; frame < 10 && RoomsState_Get().currentRoomIndex != room; ++frame) Run_FrameTick();
+    return RoomsState_Get().currentRoomIndex == room;
+}
+
+// The game started once for the program, in room_intro with a 1920 x 1080 window; its set-up
+// object, or null when the game did not start.
+CInstance* Game()
+{
+    static CInstance* const self = []() -> CInstance* {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("EGL_PLATFORM", "surfaceless", 0);
+        g_RunnerOptions.headless = false;
+        g_RunnerOptions.noAudio = true;
+        if (!Runner_InitSubsystems() || !Runner_StartUp(CompiledGame_LinkRecord())) return nullptr;
+        FrameTick_SetWaiting(false);
+        if (!EnterRoom(game_room::room_intro)) return nullptr;
+        CInstance* globals = nullptr;
+        for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next)
+            if (instance->objectIndex == game_object::obj_globalvars) globals = instance;
+        if (!globals) return nullptr;
+        Cell_Set(Global_Cell(global::game_window_width), double(kWidth));
+        Cell_Set(Global_Cell(global::game_window_height), double(kHeight));
+        CallNamed(globals, "window_set_size", kWidth, kHeight);
+        CallNamed(globals, "display_set_gui_size", kWidth, kHeight);
+        CallNamed(globals, "surface_resize", Builtin_Get(globals, game_variable::application_surface), kWidth, kHeight);
+        return globals;
+    }();
+    return self;
+}
+
+// `walls` square walls on a grid clear of the middle, where the player starts, and `enemies`
+// enemies of the first kinds along the top and bottom edges; one wall when both are 0.
+std::string Level(int walls, int enemies)
+{
+    level_kit::LevelText text;
+    std::vector<Item> placed;
+    for (int i = 0; placed.size() < size_t(std::max(walls, 1)); ++i) {
+        const double x = 64.0 + 64.0 * (i % 28), y = 160.0 + 48.0 * (i / 28 % 16);
+        if (std::abs(x - 960.0) < 200.0 && std::abs(y - 540.0) < 160.0) continue;
+        placed.push_back({x, y, 0.0});
+    }
+    text.Walls(0, 0, placed);
+    std::vector<Item> foes;
+    for (int i = 0; i < enemies; ++i) foes.push_back({96.0 + 88.0 * (i % 20), i / 20 % 2 ? 1000.0 : 80.0, double(i % 3)});
+    if (!foes.empty()) text.Enemies(0, 0, foes);
+    text.RoomType(0, 1);
+    return text.Build();
+}
+
+int InstancesInRoom()
+{
+    int count = 0;
+    for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next) ++count;
+    return count;
+}
+
+// Enters the room with the level and answers its median frame in nanoseconds (0 when the room
+// could not be entered), and the instances in the room after the frames.
+double MedianFrame(const std::string& level, int frames, int& instances)
+{
+    const std::string path = LoadSave_MapSavePath("room_niceslowline.ini");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << level;
+    if (!EnterRoom(game_room::room_intro) || !EnterRoom(kRoom)) return 0.0;
+    for (int i = 0; i < kWarmFrames; ++i) Run_FrameTick();
+    glFinish();
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        Run_FrameTick();
+        glFinish();
+        times.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    }
+    instances = InstancesInRoom();
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void BM_LevelFrame(benchmark::State& state)
+{
+    if (!Game()) return state.SkipWithError("the game did not start");
+    const int walls = int(state.range(0)), enemies = int(state.range(1));
+    double level = 0.0, empty = 0.0, undrawn = 0.0;
+    int emptyInstances = 0, levelInstances = 0;
+    for (auto _ : state) {
+        empty = MedianFrame(Level(0, 0), kTimedFrames, emptyInstances);
+        level = MedianFrame(Level(walls, enemies), kTimedFrames, levelInstances);
+        g_GameState.drawEnabled = 0;
+        undrawn = MedianFrame(Level(walls, enemies), kTimedFrames, levelInstances);
+        g_GameState.drawEnabled = 1;
+        if (empty <= 0.0 || level <= 0.0) return state.SkipWithError("the level room was not entered");
+        state.SetIterationTime(level * 1e-9);
+    }
+    state.counters["level_ns"] = benchmark::Counter(level);
+    state.counters["empty_ns"] = benchmark::Counter(empty);
+    state.counters["undrawn_ns"] = benchmark::Counter(undrawn);
+    state.counters["instances"] = benchmark::Counter(levelInstances);
+    state.counters["empty_instances"] = benchmark::Counter(emptyInstances);
+}
+
+BENCHMARK(BM_LevelFrame)->Args({200, 20})->Args({400, 40})->Iterations(1)->Repetitions(3)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void PrintRatios(const bench::RunTimes& times)
+{
+    const bench::RatioTable table(times, "The level frame at 1920 x 1080 against the same room with one wall (median frames, same run)",
+                                  {-40, 12, 3, "ms"}, "", "ms", "one wall");
+    table.RowOfCounters("200 walls, 20 enemies (budget 16.7 ms)", "BM_LevelFrame/200/20/iterations:1/repeats:3/manual_time",
+                        "level_ns", "empty_ns");
+    table.RowOfCounters("400 walls, 40 enemies", "BM_LevelFrame/400/40/iterations:1/repeats:3/manual_time", "level_ns",
+                        "empty_ns");
+    const bench::RatioTable undrawn(times, "The same levels' frames without their draw events against the drawn frames (same run)",
+                                    {-40, 12, 3, "ms"}, "", "ms", "drawn");
+    undrawn.RowOfCounters("200 walls, 20 enemies", "BM_LevelFrame/200/20/iterations:1/repeats:3/manual_time",
+                          "undrawn_ns", "level_ns");
+    undrawn.RowOfCounters("400 walls, 40 enemies", "BM_LevelFrame/400/40/iterations:1/repeats:3/manual_time",
+                          "undrawn_ns", "level_ns");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, PrintRatios); }
