@@ -104,6 +104,22 @@ std::string RailReport(game_test::GameChild& game)
     return report;
 }
 
+std::vector<Point> Shots(game_test::GameChild& game)
+{
+    std::vector<Point> shots;
+    CInstance* pool = game.Find(obj::obj_projectile_controller);
+    if (!pool) return shots;
+    const int count = Length(pool, slot::projs_active);
+    for (int k = 0; k < count; ++k) {
+        const std::optional<double> active = ElementOf(pool, slot::projs_active, k);
+        if (!active || *active < 0.5) continue;
+        const std::optional<double> x = ElementOf(pool, slot::projs_x, k);
+        const std::optional<double> y = ElementOf(pool, slot::projs_y, k);
+        if (x && y) shots.push_back({*x, *y});
+    }
+    return shots;
+}
+
 std::vector<Point> PaintPathTargets(game_test::GameChild& game)
 {
     std::vector<Point> targets;

@@ -44,6 +44,9 @@ std::string RailReport(game_test::GameChild& game);
 // not yet won (Enter then starts it).
 void PointAtChapterThreeLevel(game_test::GameChild& game);
 
+// Where the pooled shots in flight are.
+std::vector<Point> Shots(game_test::GameChild& game);
+
 // The next point of each paint path (the head paints a path back from its last point to its first).
 std::vector<Point> PaintPathTargets(game_test::GameChild& game);
 

@@ -42,6 +42,10 @@ constexpr int kMostTravelFrames = 600;
 // A room without a level gets Enter once in this many frames (a prompt, a scene to skip).
 constexpr int kFramesBetweenEnters = 60;
 constexpr double kFarOut = 3.0;
+// A shot this near the head's centre is too near (it hurts within its size of the head's box).
+constexpr double kShotReach = 40.0;
+// The same for the middle of an enemy that kills the head it touches.
+constexpr double kBodyReach = 64.0;
 
 
 bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
@@ -155,7 +159,11 @@ std::vector<Point> TurtleTargets(GameChild& game)
             const std::optional<double> scored = ElementOf(turtle, slot::shellScored, quarter);
             const std::optional<double> x = ElementOf(turtle, slot::shellX, quarter);
             const std::optional<double> y = ElementOf(turtle, slot::shellY, quarter);
-            if (scored && *scored < 0.5 && x && y) targets.push_back({*x + size / 2, *y + size / 2});
+            // The quarter's outer half: the shell's middle kills the head that comes into it.
+            const Point middle = {turtle->x + size, turtle->y + size};
+            const Point centre = {*x + size / 2, *y + size / 2};
+            if (scored && *scored < 0.5 && x && y)
+                targets.push_back({centre.x + (centre.x - middle.x) * 0.75, centre.y + (centre.y - middle.y) * 0.75});
         }
     }
     return targets;
@@ -167,25 +175,79 @@ constexpr int32_t kSecondBodyPrey[] = {obj::obj_orange_multi,       obj::obj_str
                                        obj::obj_pathEnemy_multi,    obj::obj_pathEnemy_30deg_multi,
                                        obj::obj_triangle_prince_multi};
 
+// Where the second body goes to destroy them: each prey, and the middle of each turtle whose four
+// quarters the head has scored (its shell then breaks under the second body).
 std::vector<Point> PreyPlaces(GameChild& game)
 {
     std::vector<Point> places;
     for (int32_t prey : kSecondBodyPrey)
         for (CInstance* enemy : InstancesOf(game, prey)) places.push_back({enemy->x, enemy->y});
+    for (CInstance* turtle : InstancesOf(game, obj::obj_turtle_multi)) {
+        const double size = Self_Real(turtle, slot::shellSize);
+        if (Self_Real(turtle, slot::wallsDestroyed) >= 4.0) places.push_back({turtle->x + size, turtle->y + size});
+    }
     return places;
 }
 
 // Moves the head at most one glide step towards the point; true when it is there. Rooms larger
 // than their view keep the head inside the view, which follows it: a longer jump would be undone.
-bool Glide(CInstance* head, Point to)
+// Places the head must keep away from: the shots in flight, and the bodies of the enemies that
+// kill the head on contact (a turtle's middle, and the hunters unless the head carries the second
+// body onto them).
+struct Danger {
+    Point at;
+    double reach;
+};
+
+std::vector<Danger> Dangers(GameChild& game)
+{
+    std::vector<Danger> dangers;
+    for (const Point& shot : Shots(game)) dangers.push_back({shot, kShotReach});
+    if (!Cell_True(Global_Cell(global_slot::player_return_counter)))
+        for (int32_t prey : kSecondBodyPrey)
+        for (CInstance* enemy : InstancesOf(game, prey)) dangers.push_back({{enemy->x, enemy->y}, kBodyReach});
+    for (CInstance* turtle : InstancesOf(game, obj::obj_turtle_multi)) {
+        const double size = Self_Real(turtle, slot::shellSize);
+        dangers.push_back({{turtle->x + size, turtle->y + size}, kBodyReach});
+    }
+    return dangers;
+}
+
+bool Endangered(const std::vector<Danger>& dangers, Point at)
+{
+    for (const Danger& danger : dangers)
+        if (std::fabs(danger.at.x - at.x) < danger.reach && std::fabs(danger.at.y - at.y) < danger.reach &&
+            std::hypot(danger.at.x - at.x, danger.at.y - at.y) < danger.reach)
+            return true;
+    return false;
+}
+
+// Moves the head at most one glide step towards the point; true when it is there. Rooms larger
+// than their view keep the head inside the view, which follows it: a longer jump would be undone.
+// A step that would end in danger is not taken: of the places one glide step around the head (and
+// the head's own), the safe one nearest the point is taken instead.
+bool Glide(GameChild& game, CInstance* head, Point to)
 {
     const double dx = to.x - head->x, dy = to.y - head->y;
     const double distance = std::sqrt(dx * dx + dy * dy);
-    if (distance <= kGlideStep) {
-        Place(head, to);
-        return true;
+    const Point step = distance <= kGlideStep ? to : Point{head->x + dx / distance * kGlideStep, head->y + dy / distance * kGlideStep};
+    const std::vector<Danger> dangers = Dangers(game);
+    if (!Endangered(dangers, step)) {
+        Place(head, step);
+        return distance <= kGlideStep;
     }
-    Place(head, {head->x + dx / distance * kGlideStep, head->y + dy / distance * kGlideStep});
+    Point best = {head->x, head->y};
+    double bestLeft = Endangered(dangers, best) ? 1e12 : distance;
+    for (int turn = 0; turn < 16; ++turn) {
+        const double angle = turn * 3.14159265358979 / 8;
+        const Point aside = {head->x + std::cos(angle) * kGlideStep, head->y + std::sin(angle) * kGlideStep};
+        const double left = std::hypot(to.x - aside.x, to.y - aside.y);
+        if (left < bestLeft && !Endangered(dangers, aside)) {
+            best = aside;
+            bestLeft = left;
+        }
+    }
+    Place(head, best);
     return false;
 }
 
@@ -233,7 +295,7 @@ public:
                     m_travel = 0;
                     ++m_turn;
                 }
-                if (Glide(head, targets[size_t(m_turn) % targets.size()]))
+                if (Glide(m_game, head, targets[size_t(m_turn) % targets.size()]))
                     ++m_held;
                 else
                     ++m_travel;
@@ -246,12 +308,10 @@ public:
                 if (!secondOnHead && second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
                 Place(second, rails.front());
             }
-            for (int32_t prey : kSecondBodyPrey) {
-                std::vector<CInstance*> found = InstancesOf(m_game, prey);
-                if (found.empty() || !second || secondOnHead) continue;
+            const std::vector<Point> prey = PreyPlaces(m_game);
+            if (!prey.empty() && second && !secondOnHead) {
                 if (second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
-                Place(second, {found.front()->x, found.front()->y});
-                break;
+                Place(second, prey.front());
             }
         }
         PointAtChapterThreeLevel(m_game);

@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "core/error_report.h"
@@ -23,6 +25,7 @@
 #include "game/levels/level_autoplayer.h"
 #include "game/levels/shipped_levels.h"
 #include "game/menus/menu_test_kit.h"
+#include "io/save_area.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
 
@@ -56,7 +59,37 @@ std::string RoomName(CInstance* any, int32_t which)
     return quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : quoted;
 }
 
+std::string SaveFileText()
+{
+    std::ifstream file(LoadSave_MapSavePath("asyncsavegroup/gelshapesave.sav"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The value of `key` in `section` of an INI text, as written ("" when absent).
+std::string IniValue(const std::string& text, const std::string& section, const std::string& key)
+{
+    std::istringstream lines(text);
+    std::string line;
+    bool inSection = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inSection = line == "[" + section + "]";
+            continue;
+        }
+        if (inSection && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return "";
+}
+
 double Mark(int chapter, int level) { return Cell_ElementReal(Global_Cell(global::chap_room), Element2(chapter, level)); }
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 class Road {
 public:
@@ -118,8 +151,10 @@ private:
         const std::string name = RoomName(m_any, here);
         const int chapter = int(Global_Real(global::current_chapter));
         const int level = int(Global_Real(global::current_level));
+        const auto started = std::chrono::steady_clock::now();
         const level_play::LevelRun run = level_play::PlayLevel(m_game, kFramesPerLevel);
         framesInLevels += run.frames;
+        road += " (" + std::to_string(run.frames) + " frames, " + std::to_string(int(SecondsSince(started) * 10) / 10.0).substr(0, 4) + " s)";
         if (!run.completed)
             return Fail(name + " is won within " + std::to_string(kFramesPerLevel) + " frames (" + std::to_string(run.deaths) +
                         " deaths; left: " + run.left + ")");
@@ -226,20 +261,12 @@ CInstance* FreshGameWithShippedLevels(GameChild& game, std::map<int32_t, std::st
     return any;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
-// The road as far as the automatic player plays it today: from the title's new game through
-// room_paint_walls_tut, room_ghost_push_tut (a rail pushed back), room_turret_tut, room_pop_tut,
-// room_kill_enemies (the head carries the merged ghost onto the hunters) and room_tut_halfway to
-// room_detach_ghost, whose short rails run to their very end and stop there for good, so that no
-// push moves them back. The road goes on from there to the tutorials' end (chapter 1 opening), the
-// chapters, the first ending's credits room and the hard game's ending once those levels can be won.
-constexpr int32_t kRoadEnd = room::room_detach_ghost;
+// The road as far as the automatic player plays it today: from the title's new game through the
+// ten tutorials (room_altogether's win opens chapter 1) to chapter 1's first room, room_art.
+constexpr int32_t kRoadEnd = room::room_art;
 
-TEST(Walkthrough, FromAFreshSaveTheTutorialsAreWonInOrder)
+TEST(Walkthrough, FromAFreshSaveTheTutorialsAreWonInOrderAndOpenChapterOne)
 {
     ExpectInGameChild([](GameChild& game) {
         const auto start = std::chrono::steady_clock::now();
@@ -254,7 +281,10 @@ TEST(Walkthrough, FromAFreshSaveTheTutorialsAreWonInOrder)
         }
         std::fprintf(stderr, "the road: %s\n%d levels won in %d frames\n", road.road.c_str(), road.levelsWon, road.framesInLevels);
         game.CheckEqual(game.CurrentRoom(), kRoadEnd, "the road's last room");
-        game.CheckEqual(Global_Real(global::chapter1_unlocked), 0.0, "chapter 1 still closed before the tutorials' end");
+        game.CheckEqual(Global_Real(global::chapter1_unlocked), 1.0, "chapter 1 open after the tutorials");
+        // Entering a level room asks for the save, which is written within a few frames.
+        game.RunFrames(10);
+        game.CheckEqual(IniValue(SaveFileText(), "chapter unlocked", "1"), std::string("\"1.000000\""), "the save: chapter 1 open");
         std::fprintf(stderr, "the road took %.1f s\n", SecondsSince(start));
     });
 }
