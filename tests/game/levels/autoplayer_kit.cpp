@@ -1,5 +1,8 @@
 #include "autoplayer_kit.h"
 
+#include <map>
+#include <string>
+
 #include "core/counted_array.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
@@ -15,7 +18,6 @@ namespace {
 namespace slot = instance_slot;
 namespace obj = game_object;
 namespace var = game_variable;
-using game_test::CallNamed;
 
 // A snake starts the cycle that opens its weak point when its target comes within 150 pixels.
 constexpr double kSnakeBait = 120.0;
@@ -30,6 +32,18 @@ int Length(CInstance* self, int32_t variable)
 }
 
 }  // namespace
+
+const GameLinkName& Function(const char* name)
+{
+    static std::map<std::string, GameLinkName> rows;
+    auto row = rows.find(name);
+    if (row == rows.end()) {
+        row = rows.emplace(name, GameLinkName{nullptr, -1}).first;
+        row->second.name = row->first.c_str();
+        Code_Function_IdFromName(name, row->second.id);
+    }
+    return row->second;
+}
 
 std::optional<double> ElementOf(CInstance* self, int32_t variable, int index)
 {
@@ -51,9 +65,9 @@ std::vector<CInstance*> InstancesOf(game_test::GameChild& game, int32_t object)
     std::vector<CInstance*> found;
     CInstance* any = game.Find(obj::obj_globalvars);
     if (!any) return found;
-    const int count = int(CallNamed(any, "instance_number", object).Real());
+    const int count = int(Call(any, "instance_number", object).Real());
     for (int n = 0; n < count; ++n)
-        if (CInstance* instance = Instance_FindById(int32_t(CallNamed(any, "instance_find", object, n).Real())))
+        if (CInstance* instance = Instance_FindById(int32_t(Call(any, "instance_find", object, n).Real())))
             found.push_back(instance);
     return found;
 }
@@ -62,7 +76,7 @@ void KeepSecondBodyFree(game_test::GameChild& game, bool free)
 {
     CInstance* any = game.Find(obj::obj_globalvars);
     if (!any || free == g_steering) return;
-    CallNamed(any, free ? "keyboard_key_press" : "keyboard_key_release", kVkLeft);
+    Call(any, free ? "keyboard_key_press" : "keyboard_key_release", kVkLeft);
     g_steering = free;
 }
 

@@ -6,11 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "game/foundation/game_calls.h"
 #include "game/game_child.h"
 
 class CInstance;
 
 namespace autoplayer_kit {
+
+// CallNamed with the function looked up once per name: the automatic player calls a few built-ins
+// many times a frame, and the look-up by name would cost more than the calls.
+const GameLinkName& Function(const char* name);
+template <typename... Arguments>
+HeldValue Call(CInstance* self, const char* name, const Arguments&... arguments)
+{
+    return Game_Call(self, self, Function(name), arguments...);
+}
 
 struct Point {
     double x, y;

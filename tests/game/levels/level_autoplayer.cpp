@@ -23,7 +23,6 @@ namespace level_play {
 namespace {
 
 using namespace autoplayer_kit;
-using game_test::CallNamed;
 using game_test::GameChild;
 namespace slot = instance_slot;
 namespace obj = game_object;
@@ -38,14 +37,22 @@ constexpr double kCell = 32.0;
 constexpr int kFramesPerTarget = 12;
 // Pixels the head moves in a frame on its way to a target, and the frames a way may take.
 constexpr double kGlideStep = 48.0;
-constexpr int kMostTravelFrames = 600;
+constexpr int kMostTravelFrames = 90;
+// A wandering head's way far past a corner (a view that opens out as the head travels) takes longer.
+constexpr int kMostWanderFrames = 600;
 // A room without a level gets Enter once in this many frames (a prompt, a scene to skip).
 constexpr int kFramesBetweenEnters = 60;
 constexpr double kFarOut = 3.0;
 // A shot this near the head's centre is too near (it hurts within its size of the head's box).
 constexpr double kShotReach = 40.0;
-// The same for the middle of an enemy that kills the head it touches.
-constexpr double kBodyReach = 64.0;
+// The same for the middle of an enemy that kills the head it touches: a hunter's square reaches
+// 30 pixels from its middle (more while it grows), a turtle's deadly middle about 26.
+constexpr double kBodyReach = 56.0;
+constexpr double kShellReach = 40.0;
+// The same for the collision shape of a lethal line, fence or circle (as a circle round the head).
+constexpr double kHazardReach = 40.0;
+// How near the room's edge a place to step aside to may be.
+constexpr double kEdgeMargin = 24.0;
 
 
 bool StateIs(const char* word) { return Cell_TextIs(Global_Cell(global_slot::gameState), word); }
@@ -67,14 +74,14 @@ struct Record {
 
 double ListValue(CInstance* any, double list, int index)
 {
-    return CallNamed(any, "ds_list_find_value", list, index).Real();
+    return Call(any, "ds_list_find_value", list, index).Real();
 }
 
 std::vector<Record> RecordsOf(CInstance* controller)
 {
     std::vector<Record> records;
     const double xs = Self_Real(controller, slot::xx);
-    const int count = int(CallNamed(controller, "ds_list_size", xs).Real());
+    const int count = int(Call(controller, "ds_list_size", xs).Real());
     for (int i = 0; i < count; ++i)
         records.push_back({ListValue(controller, xs, i), ListValue(controller, Self_Real(controller, slot::qm), i),
                            ListValue(controller, Self_Real(controller, slot::wall_type), i),
@@ -205,16 +212,81 @@ std::vector<Danger> Dangers(GameChild& game)
     for (const Point& shot : Shots(game)) dangers.push_back({shot, kShotReach});
     if (!Cell_True(Global_Cell(global_slot::player_return_counter)))
         for (int32_t prey : kSecondBodyPrey)
-        for (CInstance* enemy : InstancesOf(game, prey)) dangers.push_back({{enemy->x, enemy->y}, kBodyReach});
+            for (CInstance* enemy : InstancesOf(game, prey)) dangers.push_back({{enemy->x, enemy->y}, kBodyReach});
     for (CInstance* turtle : InstancesOf(game, obj::obj_turtle_multi)) {
         const double size = Self_Real(turtle, slot::shellSize);
-        dangers.push_back({{turtle->x + size, turtle->y + size}, kBodyReach});
+        dangers.push_back({{turtle->x + size, turtle->y + size}, kShellReach});
     }
     return dangers;
 }
 
-bool Endangered(const std::vector<Danger>& dangers, Point at)
+// The hazards that kill the head their shape touches (lethal lines and crosses, orbs, lethal circles
+// and seekers): the head keeps its reach away from their collision shapes. Electric fences are
+// crossed: touched, they fire only a moment later; the turning crosses harm only the second body.
+const char* const kHazardNames[] = {
+    "obj_line_enemy",         "obj_line_enemy_540",       "obj_line_enemy_540_clockwise", "obj_line_enemy_center",
+    "obj_line_enemy_cross",   "obj_line_enemy_faster",    "obj_line_enemy_end",           "obj_line_end_2",
+    "obj_lethal_line_slow",   "obj_lethal_line_slower",   "obj_lethal_line_follow_hard",  "obj_lethal_cross2",
+    "obj_orb64_multi",        "obj_orb128_multi",         "obj_orb_projectile",           "obj_lethal_circle",
+    "obj_lethal_circle_seeker", "obj_lethal_seeker_slow", "obj_lethal_circle_seeker_line"};
+
+// A hazard's collision box as its sprite gives it (unscaled), turned with the instance: the box of
+// a line is the line. The room's own circle test would take the box of a turned line as the
+// upright box around it, which covers most of the room. A hazard without a sprite is asked the
+// room's circle test.
+struct Hazard {
+    CInstance* instance;
+    double object;
+    bool hasBox;
+    double left, top, right, bottom;  // the box about the instance's origin, unturned
+};
+
+std::vector<Hazard> HazardsPresent(GameChild& game)
 {
+    static std::vector<double> objects;
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (!any) return {};
+    if (objects.empty())
+        for (const char* name : kHazardNames) {
+            const double index = Call(any, "asset_get_index", name).Real();
+            if (index >= 0) objects.push_back(index);
+        }
+    std::vector<Hazard> present;
+    for (double object : objects)
+        for (CInstance* instance : InstancesOf(game, int32_t(object))) {
+            Hazard hazard{instance, object, false, 0, 0, 0, 0};
+            const double sprite = Builtin_Real(instance, var::sprite_index);
+            if (sprite >= 0) {
+                const double x0 = Call(any, "sprite_get_xoffset", sprite).Real();
+                const double y0 = Call(any, "sprite_get_yoffset", sprite).Real();
+                hazard.hasBox = true;
+                hazard.left = Call(any, "sprite_get_bbox_left", sprite).Real() - x0;
+                hazard.right = Call(any, "sprite_get_bbox_right", sprite).Real() + 1 - x0;
+                hazard.top = Call(any, "sprite_get_bbox_top", sprite).Real() - y0;
+                hazard.bottom = Call(any, "sprite_get_bbox_bottom", sprite).Real() + 1 - y0;
+            }
+            present.push_back(hazard);
+        }
+    return present;
+}
+
+bool Touches(GameChild& game, const Hazard& hazard, Point at)
+{
+    if (!hazard.hasBox)
+        return Call(game.Find(obj::obj_globalvars), "collision_circle", at.x, at.y, kHazardReach, hazard.object, true, false).Real() >= 0;
+    const double angle = Builtin_Real(hazard.instance, var::image_angle) * 3.14159265358979 / 180.0;
+    const double dx = at.x - hazard.instance->x, dy = at.y - hazard.instance->y;
+    // Into the sprite's frame: turned back by the angle (counter-clockwise on the screen, y down).
+    const double u = dx * std::cos(angle) - dy * std::sin(angle);
+    const double v = dx * std::sin(angle) + dy * std::cos(angle);
+    return u > hazard.left - kHazardReach && u < hazard.right + kHazardReach && v > hazard.top - kHazardReach &&
+           v < hazard.bottom + kHazardReach;
+}
+
+bool Endangered(GameChild& game, const std::vector<Danger>& dangers, const std::vector<Hazard>& hazards, Point at)
+{
+    for (const Hazard& hazard : hazards)
+        if (Touches(game, hazard, at)) return true;
     for (const Danger& danger : dangers)
         if (std::fabs(danger.at.x - at.x) < danger.reach && std::fabs(danger.at.y - at.y) < danger.reach &&
             std::hypot(danger.at.x - at.x, danger.at.y - at.y) < danger.reach)
@@ -232,20 +304,29 @@ bool Glide(GameChild& game, CInstance* head, Point to)
     const double distance = std::sqrt(dx * dx + dy * dy);
     const Point step = distance <= kGlideStep ? to : Point{head->x + dx / distance * kGlideStep, head->y + dy / distance * kGlideStep};
     const std::vector<Danger> dangers = Dangers(game);
-    if (!Endangered(dangers, step)) {
+    const std::vector<Hazard> hazards = HazardsPresent(game);
+    if (!Endangered(game, dangers, hazards, step)) {
         Place(head, step);
         return distance <= kGlideStep;
     }
+    // Places off the room are pulled back into it (the head would be).
+    const double width = Builtin_Real(head, var::room_width), height = Builtin_Real(head, var::room_height);
+    const auto inside = [&](Point at) {
+        return Point{std::clamp(at.x, kEdgeMargin, width - kEdgeMargin), std::clamp(at.y, kEdgeMargin, height - kEdgeMargin)};
+    };
     Point best = {head->x, head->y};
-    double bestLeft = Endangered(dangers, best) ? 1e12 : distance;
-    for (int turn = 0; turn < 16; ++turn) {
-        const double angle = turn * 3.14159265358979 / 8;
-        const Point aside = {head->x + std::cos(angle) * kGlideStep, head->y + std::sin(angle) * kGlideStep};
-        const double left = std::hypot(to.x - aside.x, to.y - aside.y);
-        if (left < bestLeft && !Endangered(dangers, aside)) {
-            best = aside;
-            bestLeft = left;
+    double bestLeft = Endangered(game, dangers, hazards, best) ? 1e12 : distance;
+    for (double reach : {kGlideStep, 2 * kGlideStep}) {
+        for (int turn = 0; turn < 16; ++turn) {
+            const double angle = turn * 3.14159265358979 / 8;
+            const Point aside = inside({head->x + std::cos(angle) * reach, head->y + std::sin(angle) * reach});
+            const double left = std::hypot(to.x - aside.x, to.y - aside.y);
+            if (left < bestLeft && !Endangered(game, dangers, hazards, aside)) {
+                best = aside;
+                bestLeft = left;
+            }
         }
+        if (bestLeft < 1e12) break;
     }
     Place(head, best);
     return false;
@@ -290,7 +371,7 @@ public:
             for (const Point& quarter : TurtleTargets(m_game)) targets.push_back(quarter);
             if (targets.empty() && m_wanders) targets = Corners(head);
             if (!targets.empty()) {
-                if (m_held >= kFramesPerTarget || m_travel >= kMostTravelFrames) {
+                if (m_held >= kFramesPerTarget || m_travel >= (m_wanders ? kMostWanderFrames : kMostTravelFrames)) {
                     m_held = 0;
                     m_travel = 0;
                     ++m_turn;
@@ -376,9 +457,9 @@ std::string WhyUnpainted(GameChild& game)
 void TapKey(GameChild& game, int32_t key)
 {
     CInstance* any = game.Find(obj::obj_globalvars);
-    if (any) CallNamed(any, "keyboard_key_press", key);
+    if (any) Call(any, "keyboard_key_press", key);
     game.RunFrames(1);
-    if (any) CallNamed(any, "keyboard_key_release", key);
+    if (any) Call(any, "keyboard_key_release", key);
     game.RunFrames(1);
 }
 
