@@ -7,215 +7,26 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <set>
-#include <sstream>
 #include <string>
 
 #include "core/error_report.h"
 #include "core/instance.h"
-#include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
-#include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
-#include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
-#include "game/level_flow/level_road_kit.h"
+#include "game/levels/walk_road.h"
 #include "game/levels/level_autoplayer.h"
-#include "game/levels/shipped_levels.h"
-#include "game/menus/menu_test_kit.h"
-#include "io/save_area.h"
-#include "runner/rooms/current_room.h"
-#include "runner/rooms/room.h"
 
 namespace {
 
 using game_test::CallNamed;
 using game_test::ExpectInGameChild;
 using game_test::GameChild;
+using namespace walk_road;
 namespace global = global_slot;
-namespace slot = instance_slot;
-namespace obj = game_object;
 namespace room = game_room;
-
-constexpr int32_t kVkEnter = 13;
-constexpr int32_t kVkDown = 40;
-// What one level may take: half a minute of play (the player places the bodies, it does not travel).
-constexpr int kFramesPerLevel = 30 * 60;
-// A room that is no level (a scene, a select screen) must hand on within this many frames, with
-// Enter pressed now and then.
-constexpr int kFramesPerScene = 60 * 60;
-constexpr int kRoomsOnTheRoad = 160;
-// Visits of one room on one walk (chapter 3's select screen is seen between its levels).
-constexpr int kMostVisits = 12;
-// Rooms whose win does not move on with Enter: they lead on by themselves.
-const std::set<int32_t> kOwnEndings = {room::room_big, room::room_triangleprince, room::room_electricfence,
-                                       room::room_electricfence_ngp, room::room_newage_level2};
-
-std::string RoomName(CInstance* any, int32_t which)
-{
-    const std::string quoted = game_test::ValueText(CallNamed(any, "room_get_name", which).value);
-    return quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : quoted;
-}
-
-std::string SaveFileText()
-{
-    std::ifstream file(LoadSave_MapSavePath("asyncsavegroup/gelshapesave.sav"), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The value of `key` in `section` of an INI text, as written ("" when absent).
-std::string IniValue(const std::string& text, const std::string& section, const std::string& key)
-{
-    std::istringstream lines(text);
-    std::string line;
-    bool inSection = false;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '[') {
-            inSection = line == "[" + section + "]";
-            continue;
-        }
-        if (inSection && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    }
-    return "";
-}
-
-double Mark(int chapter, int level) { return Cell_ElementReal(Global_Cell(global::chap_room), Element2(chapter, level)); }
-
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-class Road {
-public:
-    Road(GameChild& game, CInstance* any, std::map<int32_t, std::string> levels)
-        : m_game(game), m_any(any), m_levels(std::move(levels))
-    {
-    }
-
-    // From the title's new-game menu, item `item` (0 the tutorials, 2 the hard game), by keys.
-    bool StartFromTitle(int item)
-    {
-        if (m_game.CurrentRoom() != room::room_intro && !m_game.EnterRoom(room::room_intro))
-            return Fail("the title room is entered");
-        CInstance* title = m_game.Find(obj::obj_title);
-        if (!title) return Fail("the title is there");
-        CInstance* menu = Instance_FindById(int32_t(menu_test::Var(title, slot::newgame_select)));
-        if (!menu) return Fail("the new-game menu is there");
-        m_game.RunFrames(25);
-        level_play::TapKey(m_game, kVkEnter);
-        m_game.RunFrames(35);
-        for (int down = 0; down < item; ++down) {
-            level_play::TapKey(m_game, kVkDown);
-            m_game.RunFrames(15);
-        }
-        if (menu_test::Var(menu, slot::current_pos) != double(item))
-            return Fail("the new-game menu's item " + std::to_string(item) + " can be chosen (it is at " +
-                        std::to_string(int(menu_test::Var(menu, slot::current_pos))) + ")");
-        level_play::TapKey(m_game, kVkEnter);
-        return level_play::WaitToLeave(m_game, room::room_intro, 240) || Fail("the new game leaves the title");
-    }
-
-    // Plays on until the room `goal` is reached; false (with a failure) when the road stops.
-    bool WalkTo(int32_t goal)
-    {
-        for (int rooms = 0; rooms < kRoomsOnTheRoad; ++rooms) {
-            const int32_t here = m_game.CurrentRoom();
-            road += (road.empty() ? "" : " > ") + RoomName(m_any, here);
-            if (here == goal) return true;
-            if (++m_visits[here] > kMostVisits) return Fail("the road comes back to " + RoomName(m_any, here) + " again and again");
-            const bool ledOn = m_levels.count(here) ? PlayLevelRoom(here) : PassScene(here);
-            if (!ledOn) return false;
-        }
-        return Fail("the road reaches room " + RoomName(m_any, goal) + " within " + std::to_string(kRoomsOnTheRoad) + " rooms");
-    }
-
-    int levelsWon = 0;
-    int framesInLevels = 0;
-    std::string road;
-
-private:
-    bool Fail(const std::string& what)
-    {
-        m_game.Check(false, what);
-        return false;
-    }
-
-    bool PlayLevelRoom(int32_t here)
-    {
-        const std::string name = RoomName(m_any, here);
-        const int chapter = int(Global_Real(global::current_chapter));
-        const int level = int(Global_Real(global::current_level));
-        const auto started = std::chrono::steady_clock::now();
-        const level_play::LevelRun run = level_play::PlayLevel(m_game, kFramesPerLevel);
-        framesInLevels += run.frames;
-        road += " (" + std::to_string(run.frames) + " frames, " + std::to_string(int(SecondsSince(started) * 10) / 10.0).substr(0, 4) + " s)";
-        if (!run.completed)
-            return Fail(name + " is won within " + std::to_string(kFramesPerLevel) + " frames (" + std::to_string(run.deaths) +
-                        " deaths; left: " + run.left + ")");
-        ++levelsWon;
-        m_game.Check(!Error_Occurred(), name + ": no runtime error: " + Error_LastText());
-        if (chapter >= 1 && chapter <= 5)
-            m_game.CheckEqual(Mark(chapter, level), 1.0, name + ": the mark of chapter " + std::to_string(chapter) +
-                                                             " level " + std::to_string(level));
-        if (here == room::room_altogether)
-            m_game.CheckEqual(Global_Real(global::chapter1_unlocked), 1.0, "room_altogether opens chapter 1");
-        if (here == room::room_triangleprince)
-            m_game.CheckEqual(Global_Real(global::chapter3_unlocked), 1.0, "room_triangleprince opens chapter 3");
-        if (kOwnEndings.count(here))
-            return level_play::PlayOn(m_game, kFramesPerScene) || Fail(name + ": its ending leads on from the room");
-        const bool chapterThree = int(Global_Real(global::current_chapter)) == 3;
-        level_play::TapKey(m_game, kVkEnter);
-        // room_longg's win closes with a scene of its own in the room.
-        if (!level_play::WaitToLeave(m_game, here, 120) && !level_play::PlayOn(m_game, kFramesPerScene))
-            return Fail(name + ": Enter after the win leads on from the room");
-        const int32_t next = m_game.CurrentRoom();
-        if (!chapterThree && here != room::room_longg)
-            m_game.CheckEqual(RoomName(m_any, next), RoomName(m_any, here + 1), name + ": the room after the win");
-        return true;
-    }
-
-    // A room with no level of its own hands on by itself or with Enter. A level room (its level
-    // controller switched on) that has no shipped level is named as a failure and gets the small
-    // fixture level, so that the rest of the road is still walked.
-    bool PassScene(int32_t here)
-    {
-        m_game.RunFrames(20);
-        if (m_game.CurrentRoom() == here && m_game.Find(obj::obj_level_controller) && !m_game.Find(obj::obj_player) &&
-            Cell_TextIs(Global_Cell(global::gameState), "active")) {
-            m_game.Check(false, RoomName(m_any, here) + " is a level room on the road with no shipped level");
-            const std::string fixture = SmallFixtureForThisRoom();
-            level_road::WriteSaveFile(RoomName(m_any, here) + ".ini", &fixture);
-            m_levels[here] = fixture;
-            if (CInstance* level = m_game.Find(obj::obj_level_controller)) Cell_Set(Self_Cell(level, slot::file), "blank");
-            CallNamed(m_any, "room_restart");
-            m_game.RunFrames(2);
-            return PlayLevelRoom(here);
-        }
-        return level_play::PlayOn(m_game, kFramesPerScene) ||
-               Fail("the road goes on from " + RoomName(m_any, here) + " (a room without a shipped level)");
-    }
-
-    std::string SmallFixtureForThisRoom()
-    {
-        namespace var = game_variable;
-        const CGameRoom* shown = Room_Current();
-        if (!shown || !shown->viewsEnabled)
-            return shipped_levels::SmallFixture(0, 0, Builtin_Real(m_any, var::room_width), Builtin_Real(m_any, var::room_height));
-        return shipped_levels::SmallFixture(Builtin_Real(m_any, var::view_xview, Element(0)), Builtin_Real(m_any, var::view_yview, Element(0)),
-                                            Builtin_Real(m_any, var::view_wview, Element(0)), Builtin_Real(m_any, var::view_hview, Element(0)));
-    }
-
-    GameChild& m_game;
-    CInstance* m_any;
-    std::map<int32_t, int> m_visits;
-    std::map<int32_t, std::string> m_levels;
-};
+namespace obj = game_object;
 
 // Each shipped level entered straight away.
 void EnterEveryLevel(GameChild& game, CInstance* any, const std::map<int32_t, std::string>& levels)
@@ -244,24 +55,6 @@ void EnterEveryLevel(GameChild& game, CInstance* any, const std::map<int32_t, st
     }
 }
 
-// A fresh save whose save area holds the shipped levels and nothing else of earlier runs; the
-// title room entered. Returns any instance to call through (nullptr when the title failed).
-CInstance* FreshGameWithShippedLevels(GameChild& game, std::map<int32_t, std::string>& levels)
-{
-    level_road::RemoveSaveFile();
-    CInstance* any = menu_test::EnterIntroLoaded(game);
-    if (!any) return nullptr;
-    levels = shipped_levels::Read(any);
-    std::fprintf(stderr, "%zu shipped levels in %s\n", levels.size(), shipped_levels::Folder().c_str());
-    game.Check(!levels.empty(), "shipped levels are found in " + shipped_levels::Folder());
-    for (int32_t which = 0; CallNamed(any, "room_exists", which).True(); ++which) {
-        const auto level = levels.find(which);
-        level_road::WriteSaveFile(RoomName(any, which) + ".ini", level == levels.end() ? nullptr : &level->second);
-    }
-    return any;
-}
-
-
 // The road as far as the automatic player plays it today: from the title's new game through the
 // ten tutorials (room_altogether's win opens chapter 1) to chapter 1's first room, room_art.
 constexpr int32_t kRoadEnd = room::room_art;
@@ -285,6 +78,7 @@ TEST(Walkthrough, FromAFreshSaveTheTutorialsAreWonInOrderAndOpenChapterOne)
         // Entering a level room asks for the save, which is written within a few frames.
         game.RunFrames(10);
         game.CheckEqual(IniValue(SaveFileText(), "chapter unlocked", "1"), std::string("\"1.000000\""), "the save: chapter 1 open");
+        road.CheckSavedMarks();
         std::fprintf(stderr, "the road took %.1f s\n", SecondsSince(start));
     });
 }

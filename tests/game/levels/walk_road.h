@@ -1,0 +1,68 @@
+#pragma once
+// The road a new player walks through the game, for the walkthrough tests: from the title's new
+// game (or a chapter's first room) room after room, each level won by the automatic player and
+// left with Enter, each scene passed, the room after each win, the marks and the save checked.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/game_child.h"
+
+class CInstance;
+
+namespace walk_road {
+
+std::string RoomName(CInstance* any, int32_t which);
+// The save file's text, and the value of `key` in `section` of an INI text ("" when absent).
+std::string SaveFileText();
+std::string IniValue(const std::string& text, const std::string& section, const std::string& key);
+double SecondsSince(std::chrono::steady_clock::time_point start);
+
+// A fresh save whose save area holds the shipped levels (read into `levels`) and nothing else of
+// earlier runs; the title room entered. Returns any instance to call through (nullptr when the
+// title failed).
+CInstance* FreshGameWithShippedLevels(game_test::GameChild& game, std::map<int32_t, std::string>& levels);
+
+class Road {
+public:
+    Road(game_test::GameChild& game, CInstance* any, std::map<int32_t, std::string> levels)
+        : m_game(game), m_any(any), m_levels(std::move(levels))
+    {
+    }
+
+    // From the title's new-game menu, item `item` (0 the tutorials, 2 the hard game), by keys.
+    bool StartFromTitle(int item);
+
+    // Plays on until the room `goal` is reached; false (with a failure) when the road stops.
+    bool WalkTo(int32_t goal);
+
+    // The save file holds the mark of every chapter level won on the road.
+    void CheckSavedMarks();
+
+    int levelsWon = 0;
+    int framesInLevels = 0;
+    std::string road;
+    std::vector<std::pair<int, int>> marks;
+
+private:
+    bool Fail(const std::string& what);
+
+    bool PlayLevelRoom(int32_t here);
+
+    // A room with no level of its own hands on by itself or with Enter. A level room (its level
+    // controller switched on) that has no shipped level is named as a failure and gets the small
+    // fixture level, so that the rest of the road is still walked.
+    bool PassScene(int32_t here);
+
+    std::string SmallFixtureForThisRoom();
+
+    game_test::GameChild& m_game;
+    CInstance* m_any;
+    std::map<int32_t, int> m_visits;
+    std::map<int32_t, std::string> m_levels;
+};
+
+}  // namespace walk_road
