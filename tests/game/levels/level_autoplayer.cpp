@@ -156,6 +156,22 @@ std::vector<Point> WallTargets(GameChild& game)
     return targets;
 }
 
+// The triangle prince's pawns the head has not painted yet (the body's touch paints one).
+std::vector<Point> PawnTargets(GameChild& game)
+{
+    static std::vector<double> pawns;
+    std::vector<Point> targets;
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (!any) return targets;
+    if (pawns.empty())
+        for (const char* name : {"obj_pawn_up", "obj_pawn_down"}) pawns.push_back(Call(any, "asset_get_index", name).Real());
+    for (double object : pawns)
+        for (CInstance* pawn : InstancesOf(game, int32_t(object)))
+            if (Self_Real(pawn, slot::painted) < 0.5)
+                targets.push_back({pawn->x + Builtin_Real(pawn, var::sprite_width) / 2, pawn->y + Builtin_Real(pawn, var::sprite_height) / 2});
+    return targets;
+}
+
 // Turtle quarters the head has not scored yet.
 std::vector<Point> TurtleTargets(GameChild& game)
 {
@@ -369,6 +385,7 @@ public:
             if (targets.empty()) targets = PaintPathTargets(m_game);
             if (targets.empty()) targets = WallTargets(m_game);
             for (const Point& quarter : TurtleTargets(m_game)) targets.push_back(quarter);
+            for (const Point& pawn : PawnTargets(m_game)) targets.push_back(pawn);
             if (targets.empty() && m_wanders) targets = Corners(head);
             if (!targets.empty()) {
                 if (m_held >= kFramesPerTarget || m_travel >= (m_wanders ? kMostWanderFrames : kMostTravelFrames)) {
