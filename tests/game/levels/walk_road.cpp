@@ -1,6 +1,7 @@
 #include "walk_road.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -92,6 +93,12 @@ CInstance* FreshGameWithShippedLevels(GameChild& game, std::map<int32_t, std::st
     level_road::RemoveSaveFile();
     CInstance* any = menu_test::EnterIntroLoaded(game);
     if (!any) return nullptr;
+    // The game seeds its random numbers from the clock at start-up: the walk starts from a seed of
+    // its own (GS_WALK_SEED, else 1; printed), so that a walk is the same every time.
+    const char* seedText = std::getenv("GS_WALK_SEED");
+    const double seed = seedText ? std::atof(seedText) : 1.0;
+    CallNamed(any, "random_set_seed", seed);
+    std::fprintf(stderr, "random seed %g\n", seed);
     levels = shipped_levels::Read(any);
     std::fprintf(stderr, "%zu shipped levels in %s\n", levels.size(), shipped_levels::Folder().c_str());
     game.Check(!levels.empty(), "shipped levels are found in " + shipped_levels::Folder());

@@ -22,7 +22,7 @@ std::string IniValue(const std::string& text, const std::string& section, const 
 double SecondsSince(std::chrono::steady_clock::time_point start);
 
 // A fresh save whose save area holds the shipped levels (read into `levels`) and nothing else of
-// earlier runs; the title room entered. Returns any instance to call through (nullptr when the
+// earlier runs; the title room entered, the random numbers seeded (GS_WALK_SEED, else 1). Returns any instance to call through (nullptr when the
 // title failed).
 CInstance* FreshGameWithShippedLevels(game_test::GameChild& game, std::map<int32_t, std::string>& levels);
 
