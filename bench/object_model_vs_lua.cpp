@@ -154,7 +154,7 @@ struct ObjectModelGame {
         const BenchGameHooks hooks{.beforeWiring = [] { InitKSLFunctions(); },
                                    .afterWiring = [] {
                                        static BenchObjectModel objectModel;
-                                       ObjectRuntime_Install(&JS_ObjectRuntime());
+                                       ObjectRuntime.Install(&JS_ObjectRuntime());
                                        ObjectModel_Install(&objectModel);
                                    }};
         if (!LoadBenchGame(writer, hooks))

@@ -37,7 +37,7 @@ std::vector<CInstance*>& Instances()
             g_room.InsertByDepth(instance);
             made.push_back(instance);
         }
-        RoomInstances_Install(&g_benchRoom);
+        RoomInstances.Install(&g_benchRoom);
         g_GameState.currentRoom = reinterpret_cast<CGameRoom*>(&g_room);
         return made;
     }();

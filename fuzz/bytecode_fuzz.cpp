@@ -299,7 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static StayAfterCreationCode stay;
     RoomSwitch_InstallHeadlessExit(&stay);
     static ErrorsGoOn goOn;
-    ProcessExits_Install(&goOn);
+    ProcessExits.Install(&goOn);
     char program[] = "runner", headless[] = "-headless", noAudio[] = "-noaudio";
     char* argv[] = {program, headless, noAudio, nullptr};
     Runner_Main(3, argv, &link);

@@ -56,13 +56,13 @@ public:
         m_madeThisRun = false;
         m_runStart = GCObjectTable::Hint();
         ObjectModel_Install(&m_model);
-        ObjectRuntime_Install(&m_runtime);
+        ObjectRuntime.Install(&m_runtime);
     }
     // Puts back the two the wiring installed.
     void Uninstall()
     {
         ObjectModel_Install(m_model.inner);
-        ObjectRuntime_Install(m_runtime.inner);
+        ObjectRuntime.Install(m_runtime.inner);
     }
 
     // Drops the kept set without deleting its objects: for a run whose own deletion of every

@@ -13,8 +13,6 @@ BuiltinTable g_BuiltinTable;
 namespace {
 
 NullFunctionNames g_nullNames;
-constinit ServiceSlot<FunctionNameService> g_names{"FunctionNames", g_nullNames};
-const ServiceListing g_namesListed{g_names};
 
 // The rows by name: an open-addressed table of row indices (-1 empty) holding the first row of each
 // name, made at the first look-up and kept up as rows are added. The game resolves hundreds of
@@ -96,6 +94,9 @@ bool Grow()
 
 }  // namespace
 
+constinit ServiceSlot<FunctionNameService> FunctionNames{"FunctionNames", g_nullNames};
+const ServiceListing g_namesListed{FunctionNames};
+
 void Code_Function_RegisterRows(std::span<const BuiltinRow> rows)
 {
     for (const BuiltinRow& row : rows)
@@ -153,7 +154,7 @@ bool Code_Function_IdFromName(const char* name, int32_t& id)
     if (name == nullptr || name[0] == '\0')
         return false;
 
-    FunctionNameService& names = g_names.Get();
+    FunctionNameService& names = FunctionNames();
     const int32_t script = names.ScriptFind(name);
     if (script >= 0) {
         id = kFunctionIdScriptBase + script;
@@ -188,7 +189,3 @@ void Code_Function_FreeAll()
 
 int32_t Code_Function_Count() { return g_BuiltinTable.count; }
 int32_t Code_Function_Capacity() { return g_BuiltinTable.capacity; }
-
-FunctionNameService& FunctionNames() { return g_names.Get(); }
-
-void FunctionNames_Install(FunctionNameService* service) { g_names.Install(service); }

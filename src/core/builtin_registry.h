@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/current_builtin.h"
+#include "platform/service_slot.h"
 
 // Function ids.
 constexpr int32_t kFunctionIdNone = -1;
@@ -82,9 +83,8 @@ public:
     bool ScriptExecuteByInterpreter() override { return false; }
 };
 // The installed service, or the null one.
-FunctionNameService& FunctionNames();
-// Null puts back the null service.
-void FunctionNames_Install(FunctionNameService* service);
+// Installing null puts back the null service.
+extern constinit ServiceSlot<FunctionNameService> FunctionNames;
 
 // The table's rows: `count` in use of `capacity` opened, in storage for `stored` rows (all zero
 // past the count). `generation` changes whenever the storage moves or the table is freed, and

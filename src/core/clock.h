@@ -4,6 +4,8 @@
 // to step network and debugger timeouts, or to fix the date.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class ClockService {
 public:
     virtual ~ClockService() = default;
@@ -25,6 +27,5 @@ public:
 };
 
 // The installed clock, or the system's.
-ClockService& Clock();
-// Null puts back the system's clock.
-void Clock_Install(ClockService* clock);
+// Installing null puts back the system's clock.
+extern constinit ServiceSlot<ClockService> Clock;

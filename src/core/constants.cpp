@@ -13,8 +13,6 @@
 namespace {
 
 NullConstantService g_nullService;
-constinit ServiceSlot<ConstantService> g_service{"Constants", g_nullService};
-const ServiceListing g_serviceListed{g_service};
 
 // The table: `count` names and their values, in the order they were defined, in storage for
 // `capacity` of each.
@@ -46,17 +44,16 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+constinit ServiceSlot<ConstantService> Constants{"Constants", g_nullService};
+const ServiceListing g_serviceListed{Constants};
+
 void NullConstantService::ShowMessage(const char* text) { Platform_ShowMessageBox("", text, MessageBoxKind::Information); }
-
-ConstantService& Constants() { return g_service.Get(); }
-
-void Constants_Install(ConstantService* service) { g_service.Install(service); }
 
 void Code_Constant_Init()
 {
     for (int32_t i = 0; i < kBuiltinConstantCount; ++i)
         Code_Constant_DefineReal(kBuiltinConstants[i].name, kBuiltinConstants[i].value);
-    g_service.Get().RegisterServiceConstants();
+    Constants().RegisterServiceConstants();
 }
 
 void Code_Constant_Define(const char* name, const ScriptValue& value)
@@ -100,7 +97,7 @@ bool Code_Constant_Add(const char* name, const char* /*valueText*/)
     if (!Code_Constant_IsIdentifier(trimmed)) {
         char message[1024];
         std::snprintf(message, sizeof(message), "Constant name %s  is not valid.", trimmed != nullptr ? trimmed : "");
-        g_service.Get().ShowMessage(message);
+        Constants().ShowMessage(message);
         MemFree(trimmed);
         return false;
     }
@@ -112,7 +109,7 @@ bool Code_Constant_Add(const char* name, const char* /*valueText*/)
 bool Code_Constant_Prepare()
 {
     const GameConstantText* list = nullptr;
-    const int32_t count = g_service.Get().GameConstants(list);
+    const int32_t count = Constants().GameConstants(list);
     for (int32_t i = 0; list != nullptr && i < count; ++i) {
         if (!Code_Constant_Add(list[i].name, list[i].value))
             return false;
@@ -137,7 +134,7 @@ bool Code_Constant_ResolveName(const char* name, ScriptValue* out)
     if (name == nullptr)
         return false;
     for (int32_t kind = 0; kind < static_cast<int32_t>(ConstantAssetKind::Count); ++kind) {
-        const int32_t index = g_service.Get().FindAsset(static_cast<ConstantAssetKind>(kind), name);
+        const int32_t index = Constants().FindAsset(static_cast<ConstantAssetKind>(kind), name);
         if (index >= 0) {
             out->SetReal(index);
             return true;

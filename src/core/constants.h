@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/value.h"
+#include "platform/service_slot.h"
 
 // One constant of the game data's options: its name and its value text.
 struct GameConstantText {
@@ -56,9 +57,8 @@ public:
     void ShowMessage(const char* text) override;   // a message box
 };
 // The installed service, or the null one.
-ConstantService& Constants();
-// Null puts back the null service.
-void Constants_Install(ConstantService* service);
+// Installing null puts back the null service.
+extern constinit ServiceSlot<ConstantService> Constants;
 
 // The runner's built-in constants, in their fixed order, then the service layer's.
 void Code_Constant_Init();

@@ -12,11 +12,8 @@ public:
 };
 
 NotConnected g_notConnected;
-constinit ServiceSlot<DebuggerLinkService> g_link{"DebuggerLinks", g_notConnected};
-const ServiceListing g_linkListed{g_link};
 
 }  // namespace
 
-DebuggerLinkService& DebuggerLinks() { return g_link.Get(); }
-
-void DebuggerLinks_Install(DebuggerLinkService* link) { g_link.Install(link); }
+constinit ServiceSlot<DebuggerLinkService> DebuggerLinks{"DebuggerLinks", g_notConnected};
+const ServiceListing g_linkListed{DebuggerLinks};

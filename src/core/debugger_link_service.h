@@ -1,6 +1,7 @@
 #pragma once
 // The remote debugger as the error report and the consoles reach it. The null link is a debugger
 // that is not connected: errors go to the dialog and the console, lines go nowhere else.
+#include "platform/service_slot.h"
 class DebuggerLinkService {
 public:
     virtual ~DebuggerLinkService() = default;
@@ -10,6 +11,5 @@ public:
     virtual bool OwnsErrorOutput() = 0;   // the debugger prints errors instead of the console
     virtual void ConsoleLine(const char* text) = 0;   // a copy of every console line
 };
-DebuggerLinkService& DebuggerLinks();
-// Null puts back the null link.
-void DebuggerLinks_Install(DebuggerLinkService* link);
+// Installing null puts back the null link.
+extern constinit ServiceSlot<DebuggerLinkService> DebuggerLinks;

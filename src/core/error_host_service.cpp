@@ -33,11 +33,8 @@ private:
 };
 
 NullErrorHost g_nullHost;
-constinit ServiceSlot<ErrorHostService> g_host{"ErrorHosts", g_nullHost};
-const ServiceListing g_hostListed{g_host};
 
 }  // namespace
 
-ErrorHostService& ErrorHosts() { return g_host.Get(); }
-
-void ErrorHosts_Install(ErrorHostService* host) { g_host.Install(host); }
+constinit ServiceSlot<ErrorHostService> ErrorHosts{"ErrorHosts", g_nullHost};
+const ServiceListing g_hostListed{ErrorHosts};

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/service_slot.h"
+
 // The running code object's position, as the source-line lookup finds it.
 struct RunningCodePosition {
     std::string codeName;           // the code object's name
@@ -28,6 +30,5 @@ public:
     virtual void PostQuit() = 0;
     virtual bool EveryErrorAborts() = 0;   // the game's option that makes every error end the game
 };
-ErrorHostService& ErrorHosts();
-// Null puts back the null host.
-void ErrorHosts_Install(ErrorHostService* host);
+// Installing null puts back the null host.
+extern constinit ServiceSlot<ErrorHostService> ErrorHosts;

@@ -13,11 +13,8 @@ public:
 };
 
 NamesAsPaths g_namesAsPaths;
-constinit ServiceSlot<FileNameResolver> g_resolver{"FileNames", g_namesAsPaths};
-const ServiceListing g_resolverListed{g_resolver};
 
 }  // namespace
 
-FileNameResolver& FileNames() { return g_resolver.Get(); }
-
-void FileNames_Install(FileNameResolver* resolver) { g_resolver.Install(resolver); }
+constinit ServiceSlot<FileNameResolver> FileNames{"FileNames", g_namesAsPaths};
+const ServiceListing g_resolverListed{FileNames};

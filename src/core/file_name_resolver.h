@@ -4,12 +4,13 @@
 // here; without one a name is taken as the path.
 #include <string>
 
+#include "platform/service_slot.h"
+
 class FileNameResolver {
 public:
     virtual ~FileNameResolver() = default;
     virtual bool Resolve(const char* name, std::string& path) = 0;
 };
 // The installed resolver, or the one that takes names as paths.
-FileNameResolver& FileNames();
-// Null puts back the one that takes names as paths.
-void FileNames_Install(FileNameResolver* resolver);
+// Installing null puts back the one that takes names as paths.
+extern constinit ServiceSlot<FileNameResolver> FileNames;

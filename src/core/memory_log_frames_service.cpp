@@ -9,11 +9,8 @@ public:
 };
 
 NoFrames g_noFrames;
-constinit ServiceSlot<MemoryLogFrameService> g_service{"MemoryLogFrames", g_noFrames};
-const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-MemoryLogFrameService& MemoryLogFrames() { return g_service.Get(); }
-
-void MemoryLogFrames_Install(MemoryLogFrameService* service) { g_service.Install(service); }
+constinit ServiceSlot<MemoryLogFrameService> MemoryLogFrames{"MemoryLogFrames", g_noFrames};
+const ServiceListing g_serviceListed{MemoryLogFrames};

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 // One frame of the running code's call stack, written with each ALLC record of the event log.
 struct MemoryLogFrame {
     const char* codeName;   // name of the code object (null: none)
@@ -17,6 +19,5 @@ public:
     // frame outwards; answers the total number of frames (0 when no code object is running).
     virtual size_t CallStack(MemoryLogFrame* frames, size_t capacity) = 0;
 };
-MemoryLogFrameService& MemoryLogFrames();
-// Null puts back the null service.
-void MemoryLogFrames_Install(MemoryLogFrameService* service);
+// Installing null puts back the null service.
+extern constinit ServiceSlot<MemoryLogFrameService> MemoryLogFrames;

@@ -30,11 +30,8 @@ public:
 };
 
 NoObjectInstances g_none;
-constinit ServiceSlot<ObjectInstanceService> g_installed{"ObjectInstances", g_none};
-const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-ObjectInstanceService& ObjectInstances() { return g_installed.Get(); }
-
-void ObjectInstances_Install(ObjectInstanceService* service) { g_installed.Install(service); }
+constinit ServiceSlot<ObjectInstanceService> ObjectInstances{"ObjectInstances", g_none};
+const ServiceListing g_installedListed{ObjectInstances};

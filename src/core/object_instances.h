@@ -6,6 +6,8 @@
 // mistake.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class CInstance;
 
 // A walk's visit: answers false to stop the walk.
@@ -29,6 +31,5 @@ public:
 };
 
 // The installed service, or the null one.
-ObjectInstanceService& ObjectInstances();
-// Null puts back the null service.
-void ObjectInstances_Install(ObjectInstanceService* service);
+// Installing null puts back the null service.
+extern constinit ServiceSlot<ObjectInstanceService> ObjectInstances;

@@ -18,11 +18,8 @@ void ObjectRuntimeAbsent::DeleteRemainingObjects() {}
 namespace {
 
 ObjectRuntimeAbsent g_absent;
-constinit ServiceSlot<ObjectRuntimeService> g_installed{"ObjectRuntime", g_absent};
-const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-ObjectRuntimeService& ObjectRuntime() { return g_installed.Get(); }
-
-void ObjectRuntime_Install(ObjectRuntimeService* runtime) { g_installed.Install(runtime); }
+constinit ServiceSlot<ObjectRuntimeService> ObjectRuntime{"ObjectRuntime", g_absent};
+const ServiceListing g_installedListed{ObjectRuntime};

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/current_builtin.h"
+#include "platform/service_slot.h"
 
 struct ScriptValue;
 class QMObjectBase;
@@ -46,6 +47,5 @@ public:
 };
 
 // The installed runtime, or the absent one.
-ObjectRuntimeService& ObjectRuntime();
-// Null puts back the absent one.
-void ObjectRuntime_Install(ObjectRuntimeService* runtime);
+// Installing null puts back the absent one.
+extern constinit ServiceSlot<ObjectRuntimeService> ObjectRuntime;

@@ -11,11 +11,8 @@ public:
 };
 
 PlatformExit g_platformExit;
-constinit ServiceSlot<ProcessExitService> g_service{"ProcessExits", g_platformExit, ServiceFallback::TheService};
-const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-ProcessExitService& ProcessExits() { return g_service.Get(); }
-
-void ProcessExits_Install(ProcessExitService* service) { g_service.Install(service); }
+constinit ServiceSlot<ProcessExitService> ProcessExits{"ProcessExits", g_platformExit, ServiceFallback::TheService};
+const ServiceListing g_serviceListed{ProcessExits};

@@ -16,14 +16,11 @@ public:
 };
 
 NoRoomInstances g_none;
-constinit ServiceSlot<RoomInstanceService> g_installed{"RoomInstances", g_none};
-const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-RoomInstanceService& RoomInstances() { return g_installed.Get(); }
-
-void RoomInstances_Install(RoomInstanceService* service) { g_installed.Install(service); }
+constinit ServiceSlot<RoomInstanceService> RoomInstances{"RoomInstances", g_none};
+const ServiceListing g_installedListed{RoomInstances};
 
 InstanceList* RoomInstances_CurrentList()
 {

@@ -3,6 +3,7 @@
 // with-iterators walk that list through this service.
 // The runner installs it (Runner_Wire); without it a room has no list, and in test builds a call
 // reaching the null service is a wiring mistake.
+#include "platform/service_slot.h"
 class CGameRoom;
 struct InstanceList;
 
@@ -14,9 +15,8 @@ public:
 };
 
 // The installed service, or the null one.
-RoomInstanceService& RoomInstances();
-// Null puts back the null service.
-void RoomInstances_Install(RoomInstanceService* service);
+// Installing null puts back the null service.
+extern constinit ServiceSlot<RoomInstanceService> RoomInstances;
 
 // The current room's active list; null between rooms.
 InstanceList* RoomInstances_CurrentList();

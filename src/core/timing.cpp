@@ -9,10 +9,11 @@ namespace {
 
 int64_t g_clockStart = 0;
 SystemSleep g_systemSleep;
-constinit ServiceSlot<SleepService> g_sleep{"Sleepers", g_systemSleep, ServiceFallback::TheService};
-const ServiceListing g_sleepListed{g_sleep};
 
 }  // namespace
+
+constinit ServiceSlot<SleepService> Sleepers{"Sleepers", g_systemSleep, ServiceFallback::TheService};
+const ServiceListing g_sleepListed{Sleepers};
 
 void Timing_Init() { g_clockStart = Platform_MonotonicMicros(); }
 
@@ -22,21 +23,17 @@ void SystemSleep::CoarseWait(int64_t ms) { Platform_WaitMillis(ms); }
 
 void SystemSleep::WaitForMessages(int64_t us) { Platform_WaitMicros(us); }
 
-SleepService& Sleepers() { return g_sleep.Get(); }
-
-void Sleepers_Install(SleepService* service) { g_sleep.Install(service); }
-
 void Timing_Sleep(int64_t us)
 {
     if (us <= 0) return;
     if (us > 3000000) us = 3000000;
     const int64_t start = Clock().Now();
     const int64_t ms = (us - int64_t(g_RunnerOptions.sleepMarginMs) * 1000) / 1000;
-    if (ms > 0) g_sleep.Get().CoarseWait(ms);
+    if (ms > 0) Sleepers().CoarseWait(ms);
     for (;;) {
-        g_sleep.Get().Pump();
+        Sleepers().Pump();
         const int64_t t = Clock().Now();
         if (t >= start + us || t < start) break;
-        g_sleep.Get().WaitForMessages(start + us - t);
+        Sleepers().WaitForMessages(start + us - t);
     }
 }

@@ -2,6 +2,8 @@
 // The runner's microsecond clock and the frame sleep with its margin.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 // Starts the clock: Timing_SystemMicros counts from here.
 void Timing_Init();
 // Microseconds since Timing_Init by the system's monotonic clock. Only the system clock reads it;
@@ -30,6 +32,5 @@ public:
     void Pump() override {}
     void WaitForMessages(int64_t us) override;
 };
-SleepService& Sleepers();
-// Null puts back the system sleep.
-void Sleepers_Install(SleepService* service);
+// Installing null puts back the system sleep.
+extern constinit ServiceSlot<SleepService> Sleepers;

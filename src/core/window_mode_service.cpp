@@ -9,11 +9,8 @@ public:
 };
 
 NeverFullScreen g_windowed;
-constinit ServiceSlot<WindowModeService> g_service{"WindowModes", g_windowed};
-const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-WindowModeService& WindowModes() { return g_service.Get(); }
-
-void WindowModes_Install(WindowModeService* service) { g_service.Install(service); }
+constinit ServiceSlot<WindowModeService> WindowModes{"WindowModes", g_windowed};
+const ServiceListing g_serviceListed{WindowModes};

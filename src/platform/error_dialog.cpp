@@ -79,8 +79,6 @@ public:
 };
 
 NullDesktop g_nullDesktop;
-constinit ServiceSlot<ErrorDialogDesktop> g_desktop{"ErrorDesktop", g_nullDesktop};
-const ServiceListing g_desktopListed{g_desktop};
 
 // A dialog that cannot be shown still says what it would have shown.
 bool PrintInstead(const char* text)
@@ -91,9 +89,8 @@ bool PrintInstead(const char* text)
 
 }  // namespace
 
-ErrorDialogDesktop& ErrorDesktop() { return g_desktop.Get(); }
-
-void ErrorDesktop_Install(ErrorDialogDesktop* desktop) { g_desktop.Install(desktop); }
+constinit ServiceSlot<ErrorDialogDesktop> ErrorDesktop{"ErrorDesktop", g_nullDesktop};
+const ServiceListing g_desktopListed{ErrorDesktop};
 
 ErrorDialogDesktop& ErrorDesktop_Sdl()
 {
@@ -108,11 +105,11 @@ bool Platform_ShowErrorDialog(const char* text, bool canIgnore)
     std::optional<std::string> held;
     if (text) held = text;
     for (;;) {
-        switch (g_desktop.Get().ShowBox(held ? *held : std::string(" "), canIgnore)) {
+        switch (ErrorDesktop().ShowBox(held ? *held : std::string(" "), canIgnore)) {
         case ErrorDialogButton::Unavailable: return PrintInstead(text);
         case ErrorDialogButton::Abort: return true;
         case ErrorDialogButton::Copy:
-            if (held) g_desktop.Get().SetClipboard(*held);
+            if (held) ErrorDesktop().SetClipboard(*held);
             break;
         case ErrorDialogButton::Clear: held.reset(); break;
         case ErrorDialogButton::Ignore:

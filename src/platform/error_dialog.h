@@ -2,6 +2,8 @@
 // The modal "Code Error" dialog of runtime errors.
 #include <string>
 
+#include "platform/service_slot.h"
+
 // Shows the text with the buttons "Abort", "Ignore" (only when `canIgnore`), "Copy" and "Clear".
 // Copy puts the text shown on the clipboard and Clear blanks it; both keep the dialog up. Answers
 // true exactly when the dialog ended with Abort. When no box can be shown (no display, or the
@@ -20,8 +22,7 @@ public:
     virtual ErrorDialogButton ShowBox(const std::string& message, bool canIgnore) = 0;
     virtual void SetClipboard(const std::string& text) = 0;
 };
-ErrorDialogDesktop& ErrorDesktop();
-// Null puts back the null desktop.
-void ErrorDesktop_Install(ErrorDialogDesktop* desktop);
+// Installing null puts back the null desktop.
+extern constinit ServiceSlot<ErrorDialogDesktop> ErrorDesktop;
 // The SDL message box and clipboard.
 ErrorDialogDesktop& ErrorDesktop_Sdl();

@@ -18,8 +18,6 @@ public:
 };
 
 NoFileDialog g_noDialog;
-constinit ServiceSlot<FileDialogService> g_dialog{"FileDialogs", g_noDialog};
-const ServiceListing g_dialogListed{g_dialog};
 char g_result[kNameBufferBytes];
 
 std::string CurrentDirectory()
@@ -55,7 +53,7 @@ const char* AskForFile(bool save, const char* filter, const char* defaultName,
 
     const std::string savedDirectory = CurrentDirectory();
     std::string chosen;
-    const bool picked = g_dialog.Get().Show(request, chosen);
+    const bool picked = FileDialogs().Show(request, chosen);
     if (!savedDirectory.empty() && chdir(savedDirectory.c_str()) != 0) {
         // The folder went away while the dialog was up; nothing better to go back to.
     }
@@ -67,9 +65,8 @@ const char* AskForFile(bool save, const char* filter, const char* defaultName,
 
 }  // namespace
 
-FileDialogService& FileDialogs() { return g_dialog.Get(); }
-
-void FileDialogs_Install(FileDialogService* dialog) { g_dialog.Install(dialog); }
+constinit ServiceSlot<FileDialogService> FileDialogs{"FileDialogs", g_noDialog};
+const ServiceListing g_dialogListed{FileDialogs};
 
 const char* Platform_GetOpenFileName(const char* filter, const char* defaultName,
                                      const char* initialDirectory, const char* title)

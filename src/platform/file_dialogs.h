@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 struct FileFilterChoice {
     std::string description;
     std::string pattern;
@@ -30,9 +32,8 @@ public:
     virtual bool Show(const FileDialogRequest& request, std::string& chosen) = 0;
 };
 // The installed dialog, or the null one (nothing is ever picked).
-FileDialogService& FileDialogs();
-// Null puts back the null dialog.
-void FileDialogs_Install(FileDialogService* dialog);
+// Installing null puts back the null dialog.
+extern constinit ServiceSlot<FileDialogService> FileDialogs;
 
 const char* Platform_GetOpenFileName(const char* filter, const char* defaultName,
                                      const char* initialDirectory, const char* title);

@@ -29,8 +29,6 @@ public:
 };
 
 NullInputSink g_nullSink;
-constinit ServiceSlot<PlatformInputSink> g_sink{"InputSink", g_nullSink};
-const ServiceListing g_sinkListed{g_sink};
 
 constexpr int32_t kShift = 16, kControl = 17, kAlt = 18;
 constexpr int32_t kLeftShift = 160, kRightShift = 161, kLeftControl = 162, kRightControl = 163;
@@ -125,11 +123,11 @@ void KeyEvent(const SDL_KeyboardEvent& key, bool down)
     int32_t generic = 0, sided = 0;
     if (ModifierCodes(scancode, generic, sided)) {
         if (down) {
-            g_sink.Get().KeyDown(generic, key.repeat != 0);
-            g_sink.Get().KeyDown(sided, key.repeat != 0);
+            InputSink().KeyDown(generic, key.repeat != 0);
+            InputSink().KeyDown(sided, key.repeat != 0);
         } else {
-            g_sink.Get().KeyUp(generic);
-            g_sink.Get().KeyUp(sided);
+            InputSink().KeyUp(generic);
+            InputSink().KeyUp(sided);
         }
         return;
     }
@@ -137,19 +135,19 @@ void KeyEvent(const SDL_KeyboardEvent& key, bool down)
     if (code == 0) return;
     if (!down) {
         if (code == kEnter && MainWindow_TakeAltEnterRelease()) return;
-        g_sink.Get().KeyUp(code);
+        InputSink().KeyUp(code);
         return;
     }
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-    if (alt && code == kF4 && !g_sink.Get().EndLaunchedGame()) {
+    if (alt && code == kF4 && !InputSink().EndLaunchedGame()) {
         RequestQuit();
         return;
     }
     // An Alt+Enter that switches the window is the window's: the game never sees that Enter (on a
     // menu it would also choose the highlighted line).
     if (alt && code == kEnter && MainWindow_TakeAltEnter(key.repeat != 0)) return;
-    g_sink.Get().KeyDown(code, key.repeat != 0);
-    if (const uint16_t c = ControlCharacter(code)) g_sink.Get().Character(c);
+    InputSink().KeyDown(code, key.repeat != 0);
+    if (const uint16_t c = ControlCharacter(code)) InputSink().Character(c);
 }
 
 // UTF-8 text as UTF-16 units; a malformed byte is skipped.
@@ -170,10 +168,10 @@ void TextEvent(const char* text)
         p += extra + 1;
         if (c >= 0x10000) {
             c -= 0x10000;
-            g_sink.Get().Character(static_cast<uint16_t>(0xD800 + (c >> 10)));
-            g_sink.Get().Character(static_cast<uint16_t>(0xDC00 + (c & 0x3FF)));
+            InputSink().Character(static_cast<uint16_t>(0xD800 + (c >> 10)));
+            InputSink().Character(static_cast<uint16_t>(0xDC00 + (c & 0x3FF)));
         } else {
-            g_sink.Get().Character(static_cast<uint16_t>(c));
+            InputSink().Character(static_cast<uint16_t>(c));
         }
     }
 }
@@ -190,9 +188,8 @@ int32_t ButtonNumber(uint8_t sdlButton)
 
 }  // namespace
 
-PlatformInputSink& InputSink() { return g_sink.Get(); }
-
-void InputSink_Install(PlatformInputSink* sink) { g_sink.Install(sink); }
+constinit ServiceSlot<PlatformInputSink> InputSink{"InputSink", g_nullSink};
+const ServiceListing g_sinkListed{InputSink};
 
 int32_t Platform_VirtualKey(int32_t scancode, int32_t keycode)
 {
@@ -208,7 +205,7 @@ bool Platform_DispatchInputEvent(const SDL_Event& event)
     case SDL_KEYUP: KeyEvent(event.key, false); return true;
     case SDL_TEXTINPUT: TextEvent(event.text.text); return true;
     case SDL_MOUSEMOTION:
-        g_sink.Get().MouseMove(event.motion.x, event.motion.y);
+        InputSink().MouseMove(event.motion.x, event.motion.y);
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -216,20 +213,20 @@ bool Platform_DispatchInputEvent(const SDL_Event& event)
         if (button == 0) return true;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         MainWindow_NoteButton(down);
-        if (down) g_sink.Get().MouseDown(button, event.button.x, event.button.y);
-        else g_sink.Get().MouseUp(button, event.button.x, event.button.y);
+        if (down) InputSink().MouseDown(button, event.button.x, event.button.y);
+        else InputSink().MouseUp(button, event.button.x, event.button.y);
         return true;
     }
     case SDL_MOUSEWHEEL: {
         int32_t delta = event.wheel.y;
         if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
-        if (delta > 0) g_sink.Get().WheelUp();
-        if (delta < 0) g_sink.Get().WheelDown();
+        if (delta > 0) InputSink().WheelUp();
+        if (delta < 0) InputSink().WheelDown();
         return true;
     }
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED:
-        g_sink.Get().DeviceChanged();
+        InputSink().DeviceChanged();
         return true;
     default: return false;
     }

@@ -4,6 +4,8 @@
 // or right one), typed text as UTF-16 units, buttons as 1 left, 2 right, 3 middle.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 union SDL_Event;
 
 // Where translated events go. The runner's input layer is installed by the wiring; the null sink
@@ -25,9 +27,8 @@ public:
     virtual bool EndLaunchedGame() = 0;
 };
 // The installed sink, or the null one.
-PlatformInputSink& InputSink();
-// Null puts back the null sink.
-void InputSink_Install(PlatformInputSink* sink);
+// Installing null puts back the null sink.
+extern constinit ServiceSlot<PlatformInputSink> InputSink;
 
 // The virtual-key code of an SDL scancode and keycode (letters and digits by keycode, so the
 // keyboard layout decides them); 0 for keys without one.

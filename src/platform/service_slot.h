@@ -5,9 +5,18 @@
 // service, or its fallback when nothing is installed (or null is installed). Every slot is listed
 // with its name, so the program can say which services are installed and which are not.
 //
-//     NoThing g_none;
-//     constinit ServiceSlot<ThingService> g_thing{"Things", g_none};
-//     const ServiceListing g_listed{g_thing};
+// The slot itself is what callers use: the header beside the service declares it,
+//
+//     extern constinit ServiceSlot<ThingService> Things;
+//
+// the source beside the fallback defines and lists it,
+//
+//     NoThing g_none;                 // in the unnamed namespace
+//     constinit ServiceSlot<ThingService> Things{"Things", g_none};
+//     const ServiceListing g_thingsListed{Things};
+//
+// and callers reach the service as `Things().Count()`, the wiring installs it with
+// `Things.Install(&real)`, and `Things.Installed()` says whether something is.
 //
 // The slot is constant-initialised, so its fallback holds even for code that runs before the
 // program's dynamic initialisation; the listing is the separate, dynamically made entry in the list.
@@ -43,6 +52,7 @@ public:
     ServiceSlot& operator=(const ServiceSlot&) = delete;
 
     Service& Get() const { return *current_; }
+    Service& operator()() const { return *current_; }
     // Null puts the fallback back.
     void Install(Service* service)
     {

@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         CurrentBuiltin = saved;
-        ObjectRuntime_Install(nullptr);
+        ObjectRuntime.Install(nullptr);
         ValueTest::TearDown();
     }
     BuiltinFunction row{};
@@ -148,12 +148,12 @@ TEST_F(ArgumentGettersTest, ObjectsAreReadThroughTheObjectRuntime)
     struct NumberRuntime final : ObjectRuntimeAbsent {
         double ToNumber(const ScriptValue&) override { return 41.9; }
     } runtime;
-    ObjectRuntime_Install(&runtime);
+    ObjectRuntime.Install(&runtime);
     EXPECT_EQ(Arg_GetReal(&obj, 0), 41.9);
     EXPECT_EQ(Arg_GetInt32(&obj, 0), 41);
     EXPECT_EQ(Arg_GetInt64(&obj, 0), 41);
     EXPECT_TRUE(Raised().empty());
-    ObjectRuntime_Install(nullptr);
+    ObjectRuntime.Install(nullptr);
 }
 
 TEST_F(ArgumentGettersTest, WrongKindsRaiseTheirMessageAndGiveTheFallback)

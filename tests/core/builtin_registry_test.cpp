@@ -23,7 +23,7 @@ protected:
     void TearDown() override
     {
         Code_Function_FreeAll();
-        FunctionNames_Install(nullptr);
+        FunctionNames.Install(nullptr);
     }
 
     static int32_t IdOf(const char* name)
@@ -259,7 +259,7 @@ TEST_F(BuiltinRegistryTest, IdFromNameTakesScriptsThenExtensionsThenRows)
         EXPECT_EQ(IdOf(c.name), c.withoutLookups) << (c.name ? c.name : "(null)");
     FakeFunctionNames names;
     names.scripts = names.extensions = true;
-    FunctionNames_Install(&names);
+    FunctionNames.Install(&names);
     for (const Case& c : cases)
         EXPECT_EQ(IdOf(c.name), c.withLookups) << (c.name ? c.name : "(null)");
 }
@@ -271,7 +271,7 @@ TEST_F(BuiltinRegistryTest, ScriptExecuteIsTheInterpretersOnlyInABytecodeRunner)
     EXPECT_EQ(IdOf("script_execute"), 1);
     FakeFunctionNames names;
     names.interpreterRuns = true;
-    FunctionNames_Install(&names);
+    FunctionNames.Install(&names);
     EXPECT_EQ(IdOf("script_execute"), kFunctionIdScriptExecute);
     // A script of that name still comes first.
     names.scripts = true;

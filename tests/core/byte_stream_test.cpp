@@ -601,7 +601,7 @@ protected:
     }
     void TearDown() override
     {
-        FileNames_Install(nullptr);
+        FileNames.Install(nullptr);
         std::filesystem::remove_all(m_folder);
     }
 
@@ -653,7 +653,7 @@ TEST_F(ByteStreamFileTest, MissingFilesAndLargeSkipsLeaveItEmpty)
 
 TEST_F(ByteStreamFileTest, NamesGoThroughTheResolver)
 {
-    FileNames_Install(&resolver);
+    FileNames.Install(&resolver);
     CByteStream stream(0);
     stream.LoadFromFile("save:data.bin", 3);
     ASSERT_EQ(stream.GetSize(), 7);

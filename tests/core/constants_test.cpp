@@ -44,12 +44,12 @@ protected:
     void SetUp() override
     {
         Code_Constant_FreeAll();
-        Constants_Install(&service);
+        Constants.Install(&service);
     }
     void TearDown() override
     {
         Code_Constant_FreeAll();
-        Constants_Install(nullptr);
+        Constants.Install(nullptr);
     }
     static int32_t IndexOf(const char* name)
     {

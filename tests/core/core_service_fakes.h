@@ -51,11 +51,11 @@ inline TestErrorHost& TestErrorHost_Install()
     static TestErrorHost host;
     if (&ErrorHosts() != &host) TestErrorHost_Replaced() = &ErrorHosts();
     host = TestErrorHost{};
-    ErrorHosts_Install(&host);
+    ErrorHosts.Install(&host);
     return host;
 }
 
-inline void TestErrorHost_Remove() { ErrorHosts_Install(TestErrorHost_Replaced()); }
+inline void TestErrorHost_Remove() { ErrorHosts.Install(TestErrorHost_Replaced()); }
 
 // Hands every console line to `sink`; null takes the sink out again.
 inline void TestConsoleSink_Install(void (*sink)(const char* text))
@@ -72,7 +72,7 @@ inline void TestConsoleSink_Install(void (*sink)(const char* text))
     static DebuggerLinkService* replaced = nullptr;
     if (&DebuggerLinks() != &link) replaced = &DebuggerLinks();
     link.sink = sink;
-    DebuggerLinks_Install(sink ? &link : replaced);
+    DebuggerLinks.Install(sink ? &link : replaced);
 }
 
 // Makes the sleep wait with a test's clock, wait and pump; null for all three takes them out. The
@@ -107,15 +107,15 @@ inline void TestSleep_Install(int64_t (*now)(), void (*coarseWait)(int64_t ms), 
     sleep.coarseWait = coarseWait;
     sleep.pump = pump;
     sleep.waitForMessages = waitForMessages;
-    Clock_Install(now ? &clock : replacedClock);
-    Sleepers_Install(now ? &sleep : replaced);
+    Clock.Install(now ? &clock : replacedClock);
+    Sleepers.Install(now ? &sleep : replaced);
 }
 
 // For its lifetime, the clock's wall time stands at `seconds`; its other readings are the system's.
 class WallClockAt final : public SystemClock {
 public:
-    explicit WallClockAt(int64_t seconds) : m_seconds(seconds), m_replaced(&Clock()) { Clock_Install(this); }
-    ~WallClockAt() override { Clock_Install(m_replaced); }
+    explicit WallClockAt(int64_t seconds) : m_seconds(seconds), m_replaced(&Clock()) { Clock.Install(this); }
+    ~WallClockAt() override { Clock.Install(m_replaced); }
     WallClockAt(const WallClockAt&) = delete;
     WallClockAt& operator=(const WallClockAt&) = delete;
     int64_t WallSeconds() override { return m_seconds; }
@@ -129,8 +129,8 @@ private:
 // system's.
 class MicrosClockFrom final : public SystemClock {
 public:
-    explicit MicrosClockFrom(int64_t (*now)()) : m_now(now), m_replaced(&Clock()) { Clock_Install(this); }
-    ~MicrosClockFrom() override { Clock_Install(m_replaced); }
+    explicit MicrosClockFrom(int64_t (*now)()) : m_now(now), m_replaced(&Clock()) { Clock.Install(this); }
+    ~MicrosClockFrom() override { Clock.Install(m_replaced); }
     MicrosClockFrom(const MicrosClockFrom&) = delete;
     MicrosClockFrom& operator=(const MicrosClockFrom&) = delete;
     int64_t Now() override { return m_now(); }
@@ -153,5 +153,5 @@ inline void TestProcessExit_Install(void (*exit)(int code))
     static ProcessExitService* replaced = nullptr;
     if (&ProcessExits() != &recorder) replaced = &ProcessExits();
     recorder.exit = exit;
-    ProcessExits_Install(exit ? &recorder : replaced);
+    ProcessExits.Install(exit ? &recorder : replaced);
 }

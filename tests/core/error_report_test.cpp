@@ -118,20 +118,20 @@ protected:
         g_RunnerOptions = RunnerOptions{};
         Recorder::Reset();
         Error_ResetState();
-        ErrorHosts_Install(&host);
-        DebuggerLinks_Install(&debugger);
-        WindowModes_Install(&window);
-        ErrorDesktop_Install(&dialog);
+        ErrorHosts.Install(&host);
+        DebuggerLinks.Install(&debugger);
+        WindowModes.Install(&window);
+        ErrorDesktop.Install(&dialog);
         g_RunnerOptions.headless = false;
         ::testing::internal::CaptureStdout();
     }
     void TearDown() override
     {
         ::testing::internal::GetCapturedStdout();
-        ErrorDesktop_Install(nullptr);
-        WindowModes_Install(nullptr);
-        DebuggerLinks_Install(nullptr);
-        ErrorHosts_Install(nullptr);
+        ErrorDesktop.Install(nullptr);
+        WindowModes.Install(nullptr);
+        DebuggerLinks.Install(nullptr);
+        ErrorHosts.Install(nullptr);
         Error_ResetState();
         g_RunnerOptions = savedOptions;
     }

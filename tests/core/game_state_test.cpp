@@ -113,11 +113,11 @@ struct DeletionLog final : ObjectRuntimeAbsent {
 
 class GameStateTest : public ::testing::Test {
 protected:
-    void SetUp() override { ObjectRuntime_Install(&runtime); }
+    void SetUp() override { ObjectRuntime.Install(&runtime); }
     void TearDown() override
     {
         GameState_Free();
-        ObjectRuntime_Install(nullptr);
+        ObjectRuntime.Install(nullptr);
     }
     DeletionLog runtime;
 };

@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        ObjectRuntime_Install(nullptr);
+        ObjectRuntime.Install(nullptr);
         GlobalVar_FreeObject();
         GlobalVar_FreeDeclared();
     }
@@ -116,7 +116,7 @@ TEST_F(GlobalVariablesTest, UnsetGlobalsOfTheObjectModelFallBackToNamesAndFuncti
             return true;
         }
     } runtime;
-    ObjectRuntime_Install(&runtime);
+    ObjectRuntime.Install(&runtime);
     const BuiltinHandler handler = [](ScriptValue& result, CInstance*, CInstance*, int32_t, ScriptValue*) {
         result.SetReal(1);
     };
@@ -148,7 +148,7 @@ TEST_F(GlobalVariablesTest, UnsetGlobalsOfTheObjectModelFallBackToNamesAndFuncti
     EXPECT_EQ(out.real, 2.0);
 
     Code_Function_FreeAll();
-    ObjectRuntime_Install(nullptr);
+    ObjectRuntime.Install(nullptr);
     delete global->m_variables;
     global->m_variables = nullptr;
 }

@@ -12,12 +12,12 @@ class FakeRoom final : public RoomInstanceService {
 public:
     explicit FakeRoom(InstanceList& list) : m_list(&list), m_savedRoom(g_GameState.currentRoom)
     {
-        RoomInstances_Install(this);
+        RoomInstances.Install(this);
         Enter();
     }
     ~FakeRoom() override
     {
-        RoomInstances_Install(nullptr);
+        RoomInstances.Install(nullptr);
         g_GameState.currentRoom = m_savedRoom;
     }
     FakeRoom(const FakeRoom&) = delete;

@@ -256,7 +256,7 @@ TEST_F(MemoryLogFile, ContextIsTheRunningBuiltinOrTheActivityNameUpToDepth31OnTh
 
             MemoryManager::PushContext("ignored");
             static TestCallStack callStack;
-            MemoryLogFrames_Install(&callStack);
+            MemoryLogFrames.Install(&callStack);
             CurrentBuiltin = &kRunningBuiltin;
             MemFree(MemAlloc(12));   // depth 32, but a built-in runs
             CurrentBuiltin = nullptr;
@@ -323,7 +323,7 @@ TEST_F(MemoryLogFile, StackTooDeepForOneRecordLosesItsOuterFramesWithAMessage)
             Thread_SetRunnerMarker(true);
             MemoryManager::Init(commandLine.c_str());
             static DeepCallStack callStack;
-            MemoryLogFrames_Install(&callStack);
+            MemoryLogFrames.Install(&callStack);
             MemFree(MemAlloc(40));
             std::exit(0);
         },

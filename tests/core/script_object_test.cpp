@@ -35,7 +35,7 @@ protected:
         ValueTest::SetUp();
         savedMode = ObjectModelMode;
         ObjectModelMode = false;
-        ObjectRuntime_Install(nullptr);
+        ObjectRuntime.Install(nullptr);
         VariableNames_ResetState();
     }
     void TearDown() override
@@ -43,7 +43,7 @@ protected:
         for (QMObjectBase* o : made)
             QMObjectBase_Free(o);
         ObjectModelMode = savedMode;
-        ObjectRuntime_Install(nullptr);
+        ObjectRuntime.Install(nullptr);
         VariableNames_ResetState();
         ValueTest::TearDown();
     }
@@ -485,14 +485,14 @@ TEST_F(ScriptObjectTest, NothingIsStoredOnAnObjectThatIsNotExtensible)
     struct SealedRuntime final : ObjectRuntimeAbsent {
         bool IsExtensible(const QMObjectBase&) override { return false; }
     } runtime;
-    ObjectRuntime_Install(&runtime);
+    ObjectRuntime.Install(&runtime);
     EXPECT_FALSE(o->IsExtensible());
     o->SetPropertyReal("kept", 2.0, 0);
     o->SetPropertyString("added", "no", 0);
     EXPECT_EQ(o->m_variables->FindByName("kept")->value.real, 1.0);
     EXPECT_EQ(o->m_variables->FindByName("kept")->value.flags, 7u);
     EXPECT_EQ(o->m_variables->FindByName("added"), nullptr);
-    ObjectRuntime_Install(nullptr);
+    ObjectRuntime.Install(nullptr);
 }
 
 TEST_F(ScriptObjectTest, WithoutNamedVariablesAnUnknownNameHasNoCell)

@@ -160,9 +160,9 @@ TEST_F(ValueTextTest, ObjectsPrintThroughTheObjectRuntime)
             TextBuffer_Append(cursor, buffer, capacity, "[object]");
         }
     } runtime;
-    ObjectRuntime_Install(&runtime);
+    ObjectRuntime.Install(&runtime);
     EXPECT_EQ(TextOf(v), "[object]");
-    ObjectRuntime_Install(nullptr);
+    ObjectRuntime.Install(nullptr);
 }
 
 TEST_F(ValueTextTest, TextBuilderCollectsTextsAndGrowsByHalves)

@@ -70,7 +70,7 @@ public:
         s_world = this;
         InstanceRecordState_Get().variableCount = instanceVariables;
         m_currentRoom.emplace(room);
-        ObjectInstances_Install(this);
+        ObjectInstances.Install(this);
     }
     ~World() override
     {
@@ -79,7 +79,7 @@ public:
             delete instance;
         }
         InstanceRecordState_Reset();
-        ObjectInstances_Install(nullptr);
+        ObjectInstances.Install(nullptr);
         m_currentRoom.reset();
         s_world = nullptr;
     }

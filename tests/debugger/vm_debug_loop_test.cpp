@@ -75,7 +75,7 @@ protected:
         VMDebug_ResetState();
         VM_Host_Install(&host);
         VM_DebugLink_Install(&link);
-        Clock_Install(&clock);
+        Clock.Install(&clock);
         AssembledProgram out;
         std::string error;
         ASSERT_TRUE(AssembleProgram(BytecodeProgram{.entries = {{.name = "ksl_Script_lines", .source = kCode}}},
@@ -89,7 +89,7 @@ protected:
     {
         VM_Host_Install(nullptr);
         VM_DebugLink_Install(nullptr);
-        Clock_Install(nullptr);
+        Clock.Install(nullptr);
         VMDebug_ResetState();
         InterpreterState_Reset();
     }

@@ -318,7 +318,7 @@ struct EndNotingHost final : ErrorHostService {
 TEST_F(BatchBuffersTest, ADeviceThatRefusesEveryBufferIsAFatalErrorAndTheRequestGetsNoRoom)
 {
     EndNotingHost host;
-    ErrorHosts_Install(&host);
+    ErrorHosts.Install(&host);
     const bool headless = g_RunnerOptions.headless;
     g_RunnerOptions.headless = true;   // the error goes to standard error, not a dialog
     UseMethod(kBatchPool);
@@ -333,7 +333,7 @@ TEST_F(BatchBuffersTest, ADeviceThatRefusesEveryBufferIsAFatalErrorAndTheRequest
     EXPECT_TRUE(Batcher_State().buffers.empty());
     EXPECT_TRUE(host.quitPosted) << "the error ends the game";
     Error_ResetState();
-    ErrorHosts_Install(nullptr);
+    ErrorHosts.Install(nullptr);
     g_RunnerOptions.headless = headless;
 }
 

@@ -214,7 +214,7 @@ TEST_F(SaveAreaTest, WritesReplaceTheFileWholeAndLeaveNoTemporaryBehind)
 TEST_F(SaveAreaTest, TheCoreFileReadersFindNamesThroughTheSaveArea)
 {
     WriteFile(game / "Data" / "blob.bin", "GAME");
-    FileNames_Install(&SaveArea_Resolver());
+    FileNames.Install(&SaveArea_Resolver());
     CByteStream stream;
     stream.LoadFromFile("data\\blob.bin", 0);
     EXPECT_EQ(stream.GetSize(), 4);
@@ -224,7 +224,7 @@ TEST_F(SaveAreaTest, TheCoreFileReadersFindNamesThroughTheSaveArea)
     WriteFile(root / "secret.bin", "SECRET");
     stream.LoadFromFile("../secret.bin", 0);
     EXPECT_EQ(stream.GetSize(), 0);
-    FileNames_Install(nullptr);
+    FileNames.Install(nullptr);
 }
 
 }  // namespace

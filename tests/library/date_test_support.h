@@ -85,7 +85,7 @@ protected:
     }
     void TearDown() override
     {
-        Clock_Install(nullptr);
+        Clock.Install(nullptr);
         Date_ResetState();
         ValueTest::TearDown();
     }
@@ -100,7 +100,7 @@ protected:
             int64_t WallSeconds() override { return FakeNow(); }
         };
         static FakeWallClock clock;
-        Clock_Install(&clock);
+        Clock.Install(&clock);
     }
 
     static ScriptValue Call(const char* name, std::vector<ScriptValue> args)

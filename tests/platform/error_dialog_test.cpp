@@ -12,8 +12,8 @@ namespace {
 
 class ErrorDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { ErrorDesktop_Install(&desktop_); }
-    void TearDown() override { ErrorDesktop_Install(nullptr); }
+    void SetUp() override { ErrorDesktop.Install(&desktop_); }
+    void TearDown() override { ErrorDesktop.Install(nullptr); }
 
     ScriptedDesktop desktop_;
 };
@@ -49,7 +49,7 @@ TEST_F(ErrorDialogTest, ABoxThatCannotBeShownPrintsItsTextAndAnswersNoAbort)
 TEST(ErrorDialogNullDesktop, ShowsNoBoxAndKeepsNoClipboard)
 {
     VideoDriver scope("x11");
-    ErrorDesktop_Install(nullptr);
+    ErrorDesktop.Install(nullptr);
     EXPECT_EQ(ErrorDesktop().ShowBox("text", true), ErrorDialogButton::Unavailable);
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(Platform_ShowErrorDialog("text", false));

@@ -48,7 +48,7 @@ protected:
     void SetUp() override { start_ = std::filesystem::current_path(); }
     void TearDown() override
     {
-        FileDialogs_Install(nullptr);
+        ::FileDialogs.Install(nullptr);
         std::filesystem::current_path(start_);
     }
     std::filesystem::path start_;
@@ -58,7 +58,7 @@ protected:
 TEST_F(FileDialogs, WithoutADisplayBothAnswerNothingAtOnceAndChangeNothing)
 {
     VideoDriverScope noDisplay("dummy");
-    FileDialogs_Install(&dialog);
+    ::FileDialogs.Install(&dialog);
     dialog.answer = "/tmp/picked.txt";
     EXPECT_EQ(Platform_GetOpenFileName("Text|*.txt", "a.txt", nullptr, nullptr), nullptr);
     EXPECT_EQ(Platform_GetSaveFileName("Text|*.txt", "a.txt", "/tmp", "Save"), nullptr);
@@ -77,7 +77,7 @@ TEST_F(FileDialogs, WithNoDialogInstalledTheAnswerIsNothing)
 TEST_F(FileDialogs, ChoiceIsAnsweredAndBrowsingDoesNotMoveTheWorkingDirectory)
 {
     VideoDriverScope display("x11");
-    FileDialogs_Install(&dialog);
+    ::FileDialogs.Install(&dialog);
     dialog.answer = "/tmp/picked.png";
     const char* path = Platform_GetSaveFileName("Images|*.png;*.jpg|All|*.*", "shot.png", "/tmp", "Save as");
     ASSERT_NE(path, nullptr);
@@ -98,7 +98,7 @@ TEST_F(FileDialogs, ChoiceIsAnsweredAndBrowsingDoesNotMoveTheWorkingDirectory)
 TEST_F(FileDialogs, CancelAnswersNothingAndRestoresTheWorkingDirectory)
 {
     VideoDriverScope display("x11");
-    FileDialogs_Install(&dialog);
+    ::FileDialogs.Install(&dialog);
     EXPECT_EQ(Platform_GetOpenFileName("Text|*.txt", "", nullptr, nullptr), nullptr);
     EXPECT_EQ(dialog.calls, 1);
     EXPECT_FALSE(dialog.seen.save);
@@ -109,7 +109,7 @@ TEST_F(FileDialogs, CancelAnswersNothingAndRestoresTheWorkingDirectory)
 TEST_F(FileDialogs, LongDefaultNameIsCutToTheBufferAndLongAnswersAreRefused)
 {
     VideoDriverScope display("x11");
-    FileDialogs_Install(&dialog);
+    ::FileDialogs.Install(&dialog);
     const std::string longName(300, 'n');
     dialog.answer = "/" + std::string(259, 'p');   // 260 bytes: no room for the terminator
     EXPECT_EQ(Platform_GetOpenFileName(nullptr, longName.c_str(), nullptr, nullptr), nullptr);

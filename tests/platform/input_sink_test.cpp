@@ -49,11 +49,11 @@ protected:
     void SetUp() override
     {
         MainWindow_Destroy();
-        InputSink_Install(&sink);
+        InputSink.Install(&sink);
     }
     void TearDown() override
     {
-        InputSink_Install(nullptr);
+        InputSink.Install(nullptr);
         MainWindow_Destroy();
     }
     RecordingSink sink;
@@ -171,7 +171,7 @@ TEST_F(InputSinkTest, AltEnterThatSwitchesTheWindowNeverReachesTheGame)
 #if defined(GS_SANITIZE)
 TEST(InputSinkDeathTest, WithNoSinkInstalledAnEventFailsLoudly)
 {
-    InputSink_Install(nullptr);
+    InputSink.Install(nullptr);
     EXPECT_DEATH(Platform_DispatchInputEvent(Key(SDL_SCANCODE_A, SDLK_a, true)), "service not wired: InputSink::KeyDown");
 }
 #endif

@@ -52,8 +52,8 @@ public:
 // Installs a scripted desktop behind a display for one scope.
 class ScriptedDesktopScope {
 public:
-    ScriptedDesktopScope() { ErrorDesktop_Install(&desktop); }
-    ~ScriptedDesktopScope() { ErrorDesktop_Install(nullptr); }
+    ScriptedDesktopScope() { ErrorDesktop.Install(&desktop); }
+    ~ScriptedDesktopScope() { ErrorDesktop.Install(nullptr); }
     ScriptedDesktopScope(const ScriptedDesktopScope&) = delete;
     ScriptedDesktopScope& operator=(const ScriptedDesktopScope&) = delete;
 

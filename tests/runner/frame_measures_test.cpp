@@ -41,7 +41,7 @@ class FrameMeasuresTest : public ::testing::Test {
 protected:
     FrameMeasuresTest() : m_runState(RunState), m_previousMeasures(&FrameMeasures())
     {
-        Clock_Install(&clock);
+        Clock.Install(&clock);
         FrameMeasures_Install(&FrameMeasures_Tick());
         FrameTick_Reset();
         DeviceLayer_State().presentMicroseconds = 0;
@@ -56,7 +56,7 @@ protected:
     {
         FrameTick_Reset();
         FrameMeasures_Install(m_previousMeasures);
-        Clock_Install(nullptr);
+        Clock.Install(nullptr);
         Pause_ResetState();
         RunState = m_runState;
     }

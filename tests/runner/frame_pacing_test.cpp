@@ -119,7 +119,7 @@ protected:
     {
         g_clock = 0;
         TestSleep_Install(FakeNow, FakeCoarseWait, FakePump);
-        Clock_Install(&m_clock);
+        Clock.Install(&m_clock);
         EXPECT_TRUE(world.Load({event_test::Object("obj")}));
         RunState = 1;
     }
@@ -127,7 +127,7 @@ protected:
     {
         TestSleep_Install(nullptr, nullptr, nullptr);
         FrameTick_Reset();
-        Clock_Install(nullptr);
+        Clock.Install(nullptr);
         RunState = m_runState;
     }
     event_test::EventWorld world;
@@ -206,7 +206,7 @@ TEST_F(FrameTickPacing, FpsCountsTheFramesOfEachWholeSecond)
         int64_t Now() override { return g_clock; }
         void Sleep(int64_t us) override { g_clock += us; }
     } exact;
-    Clock_Install(&exact);
+    Clock.Install(&exact);
     world.room.speed = 30;
     Run_EnterMainLoop();
     for (int frame = 0; frame < 61; ++frame) Run_FrameTick();   // 61 x 33,333 us crosses 2 s

@@ -129,8 +129,8 @@ TEST_F(InputBuiltinsTest, NumLockReadsBackWhatWasSet)
 // `arrivesIn`, what the test waits for arrives.
 class WaitClock final : public SystemClock {
 public:
-    WaitClock(int arrivesIn, void (*arrive)()) : m_arrivesIn(arrivesIn), m_arrive(arrive) { Clock_Install(this); }
-    ~WaitClock() override { Clock_Install(nullptr); }
+    WaitClock(int arrivesIn, void (*arrive)()) : m_arrivesIn(arrivesIn), m_arrive(arrive) { Clock.Install(this); }
+    ~WaitClock() override { Clock.Install(nullptr); }
     int64_t Now() override { return 0; }
     void Sleep(int64_t us) override
     {

@@ -43,13 +43,13 @@ protected:
         Make();
         Code_Function_FreeAll();
         Interaction_RegisterBuiltins();
-        FileDialogs_Install(&chooser);
+        FileDialogs.Install(&chooser);
         Error_ResetState();
     }
     void TearDown() override
     {
         result.SetUndefined();
-        FileDialogs_Install(nullptr);
+        FileDialogs.Install(nullptr);
         Code_Function_FreeAll();
         SplashSettings_Reset();
         IO_ClearAll();

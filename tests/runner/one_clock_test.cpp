@@ -29,7 +29,7 @@ TEST_F(GlobalVariablesTest, EveryAreaReadsTheInstalledClock)
     const bool savedLocal = g_Date.useLocalTime;
     g_Date.useLocalTime = false;
     StoppedClock clock;
-    Clock_Install(&clock);
+    Clock.Install(&clock);
 
     ScriptValue timer = ScriptValue::MakeUndefined();
     std::vector<ScriptValue> none;
@@ -40,7 +40,7 @@ TEST_F(GlobalVariablesTest, EveryAreaReadsTheInstalledClock)
     EXPECT_EQ(Date_NowSeconds(), 1706745598);
     EXPECT_EQ(Network_Now(), 7250123);
 
-    Clock_Install(nullptr);
+    Clock.Install(nullptr);
     g_Date.useLocalTime = savedLocal;
     EXPECT_NE(Date_NowSeconds(), 1706745598);
 }

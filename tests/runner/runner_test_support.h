@@ -86,8 +86,8 @@ private:
 // while it lives.
 class ManualClock final : public SystemClock {
 public:
-    ManualClock() { Clock_Install(this); }
-    ~ManualClock() override { Clock_Install(nullptr); }
+    ManualClock() { Clock.Install(this); }
+    ~ManualClock() override { Clock.Install(nullptr); }
     int64_t Now() override { return time; }
     void Sleep(int64_t us) override { time += us; }
     int64_t time = 0;

@@ -140,7 +140,7 @@ TEST_F(BytecodeLoadTest, OldFormatVariablesAreInternedByName)
 TEST_F(BytecodeLoadTest, CallsGetTheIdsOfScriptsAndBuiltInsAndLocalNamesAreKept)
 {
     ScriptNames names(4, "scr_four");
-    FunctionNames_Install(&names);
+    FunctionNames.Install(&names);
     const int32_t builtin = Code_Function_Register("load_test_builtin", [](ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {}, 1);
     ASSERT_GE(builtin, 0);
     Game game({.entries = {{.name = "main",
@@ -239,7 +239,7 @@ TEST_F(BytecodeLoadTest, DamagedReferenceChainsAreRefusedWithoutWritingAnything)
          "a variable's name lies outside the game data", false},
     };
     ScriptNames names(0);
-    FunctionNames_Install(&names);
+    FunctionNames.Install(&names);
     for (const Case& c : cases) {
         Game game({.entries = {{.name = "e", .source = "push.v global.n\npush.v global.n\ncall.i f 0\ncall.i f 0"}}});
         c.damage(game);

@@ -34,7 +34,7 @@ public:
             if (QMObjectBase* object = GCObjectTable::At(i))
                 m_before.insert(object);
         ObjectModelMode = true;
-        ObjectRuntime_Install(&JS_ObjectRuntime());
+        ObjectRuntime.Install(&JS_ObjectRuntime());
         JSRuntime_Reset();
         // As in the runner, the built-in rows are registered before the objects are made: the
         // global side object lists every row.
@@ -52,7 +52,7 @@ public:
                 QMObjectBase_Free(object);
         }
         ObjectModelMode = false;
-        ObjectRuntime_Install(nullptr);
+        ObjectRuntime.Install(nullptr);
         // Objects on the free list keep their named lists, which objects outside the object model
         // do not have: take every pooled object out, drop its list, and give it back.
         std::vector<QMObjectBase*> pooled;

@@ -78,13 +78,13 @@ public:
     CodeBuildScope()
     {
         Script_ResetState();
-        FunctionNames_Install(&Script_FunctionNames());
+        FunctionNames.Install(&Script_FunctionNames());
     }
     ~CodeBuildScope()
     {
         Script_ResetState();
         BytecodeEntries_Install(nullptr);
-        FunctionNames_Install(nullptr);
+        FunctionNames.Install(nullptr);
     }
     CodeBuildScope(const CodeBuildScope&) = delete;
     CodeBuildScope& operator=(const CodeBuildScope&) = delete;

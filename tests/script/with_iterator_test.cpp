@@ -94,7 +94,7 @@ protected:
         WithIterator_ResetState();
         s_test = this;
         currentRoom.emplace(room);
-        ObjectInstances_Install(&directory);
+        ObjectInstances.Install(&directory);
         entering = MakeLoose(99001);
         enteringOther = MakeLoose(99002);
     }
@@ -105,7 +105,7 @@ protected:
             InstanceIdMap.Delete(instance->id);
         instances.clear();
         currentRoom.reset();
-        ObjectInstances_Install(nullptr);
+        ObjectInstances.Install(nullptr);
         s_test = nullptr;
         WithIterator_ResetState();
     }

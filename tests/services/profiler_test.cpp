@@ -45,7 +45,7 @@ protected:
         Profiler_ResetState();
         g_now = 1000;
         g_readCost = 0;
-        Clock_Install(&g_clock);
+        Clock.Install(&g_clock);
         root = fs::path(::testing::TempDir()) / ("profiler_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        Clock_Install(nullptr);
+        Clock.Install(nullptr);
         Profiler_ResetState();
         SaveArea_ResetState();
         fs::remove_all(root);

@@ -44,6 +44,6 @@ WindowSleep g_windowSleep;
 
 void CoreServices_Install()
 {
-    ErrorHosts_Install(&g_errorHost);
-    Sleepers_Install(&g_windowSleep);
+    ErrorHosts.Install(&g_errorHost);
+    Sleepers.Install(&g_windowSleep);
 }

@@ -36,6 +36,6 @@ void Runner_ChooseGraphicsDevice()
     if (g_RunnerOptions.headless) return;
     Graphics_SetDevice(&g_glDevice);
     WindowFocus_Install(&g_focus);
-    WindowModes_Install(&g_modes);
+    WindowModes.Install(&g_modes);
     Display_Install(&Display_GraphicsDevice());
 }

@@ -106,22 +106,22 @@ void Runner_Wire()
     VM_Host_Install(&Bytecode_RunnerHost());
     Debugger_Wire();
     BytecodeEntries_Install(&Bytecode_RunnerEntries());
-    FunctionNames_Install(&Runner_FunctionNames());
-    Constants_Install(&Runner_Constants());
+    FunctionNames.Install(&Runner_FunctionNames());
+    Constants.Install(&Runner_Constants());
     EffectRoom_Install(&EffectRoom_Runner());
 
     Rooms_Connect();
-    ObjectInstances_Install(&ObjectInstances_Runner());
+    ObjectInstances.Install(&ObjectInstances_Runner());
     IO_ConnectWindowInput();
     // Asynchronous results reach scripts as data-structure maps.
     AsyncMaps_Install(&DataStructures_AsyncMaps());
     JS_InstallJsonConverters(&Json_ObjectRuntimeConverters());
     AsyncSources_Install(&AsyncSources_Runner());
     NetworkEvents_Install(&NetworkEvents_Runner());
-    ErrorDesktop_Install(&ErrorDesktop_Sdl());
+    ErrorDesktop.Install(&ErrorDesktop_Sdl());
     CoreServices_Install();
     // Script file names lead into the save area or the game's own files, nowhere else.
-    FileNames_Install(&SaveArea_Resolver());
+    FileNames.Install(&SaveArea_Resolver());
     GameDirectories_Install(&GameDirectories_Files());
     CaptureFiles_Install(&CaptureFiles_SaveArea());
     BufferSurfaces_Install(&BufferSurfaces_Graphics());
@@ -144,6 +144,6 @@ void Runner_Wire()
     Physics_Wire();
     // The script-object runtime answers the text and number of object values in every game; games
     // of the object model also build their objects through it and collect them each frame.
-    ObjectRuntime_Install(&JS_ObjectRuntime());
+    ObjectRuntime.Install(&JS_ObjectRuntime());
     ObjectModel_Install(&ObjectModel_Runtime());
 }

@@ -131,4 +131,4 @@ WindowInputSink g_windowInput;
 
 }  // namespace
 
-void IO_ConnectWindowInput() { InputSink_Install(&g_windowInput); }
+void IO_ConnectWindowInput() { InputSink.Install(&g_windowInput); }

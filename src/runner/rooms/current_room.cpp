@@ -17,4 +17,4 @@ RunnerRoomInstances g_roomInstances;
 
 }  // namespace
 
-void Rooms_Connect() { RoomInstances_Install(&g_roomInstances); }
+void Rooms_Connect() { RoomInstances.Install(&g_roomInstances); }

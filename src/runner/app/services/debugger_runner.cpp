@@ -207,7 +207,7 @@ void Debugger_StartFromOptions()
         return;
     if (&DebuggerLinks() != &g_debugger) {
         g_replacedLink = &DebuggerLinks();
-        DebuggerLinks_Install(&g_debugger);
+        DebuggerLinks.Install(&g_debugger);
     }
 }
 
@@ -216,7 +216,7 @@ void Debugger_Stop()
     DebugLink_Stop();
     VMDebug_ResetState();
     if (&DebuggerLinks() == &g_debugger) {
-        DebuggerLinks_Install(g_replacedLink);
+        DebuggerLinks.Install(g_replacedLink);
         g_replacedLink = nullptr;
     }
 }
