@@ -61,7 +61,7 @@ void BM_AudioTickWith128Voices(benchmark::State& state)
         return;
     }
     SixtyFrames frameRate;
-    AudioFrameRate_Install(&frameRate);
+    AudioFrameRate.Install(&frameRate);
     Audio_ResetState();
     Audio_SetSystemFlag(true);
     Audio_Init();
@@ -109,7 +109,7 @@ void BM_AudioTickWith128Voices(benchmark::State& state)
     state.counters["voices"] = double(kVoices);
 
     Audio_ResetState();
-    AudioFrameRate_Install(nullptr);
+    AudioFrameRate.Install(nullptr);
     device.Close();
 }
 BENCHMARK(BM_AudioTickWith128Voices)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -124,7 +124,7 @@ void BM_AudioTickAlone(benchmark::State& state)
         return;
     }
     SixtyFrames frameRate;
-    AudioFrameRate_Install(&frameRate);
+    AudioFrameRate.Install(&frameRate);
     Audio_ResetState();
     Audio_SetSystemFlag(true);
     Audio_Init();
@@ -140,7 +140,7 @@ void BM_AudioTickAlone(benchmark::State& state)
     for (auto _ : state) Audio_Tick();
     bench::FailIfAllocatedSince(state, before);
     Audio_ResetState();
-    AudioFrameRate_Install(nullptr);
+    AudioFrameRate.Install(nullptr);
     device.Close();
 }
 BENCHMARK(BM_AudioTickAlone)->Unit(benchmark::kMicrosecond);

@@ -47,8 +47,8 @@ struct Pair {
 
     Pair()
     {
-        AsyncMaps_Install(&DataStructures_AsyncMaps());
-        NetworkEvents_Install(&events);
+        AsyncMaps.Install(&DataStructures_AsyncMaps());
+        NetworkEvents.Install(&events);
         listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -81,7 +81,7 @@ struct Pair {
         Network_ResetState();
         echo.join();
         ::close(listener);
-        NetworkEvents_Install(nullptr);
+        NetworkEvents.Install(nullptr);
     }
 };
 

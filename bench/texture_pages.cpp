@@ -62,7 +62,7 @@ const std::vector<std::vector<uint8_t>>& Pages()
 
 void BM_PngPagesMadeAndBoundHeadless(benchmark::State& state)
 {
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
     Graphics_Device().Init(DevicePresentation{.width = 640, .height = 480});
     std::vector<int32_t> made(kPages);
     size_t bytes = 0;

@@ -116,9 +116,9 @@ bool StartDevice()
         // the data buffer and the events are this target's own.
         Runner_Wire();
         if (!g_device.Open()) return false;
-        AudioBuffers_Install(&g_buffers);
-        AudioAsync_Install(&g_async);
-        AudioFrameRate_Install(&g_frameRate);
+        AudioBuffers.Install(&g_buffers);
+        AudioAsync.Install(&g_async);
+        AudioFrameRate.Install(&g_frameRate);
         Audio_SetSystemFlag(true);
         Audio_Init();
         return true;

@@ -78,7 +78,7 @@ void Pose(CSkeletonSprite& sprite)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FixedRate rate;
-    FrameRates_Install(&rate);
+    FrameRates.Install(&rate);
     if (size == 0)
         return 0;
     const uint8_t choice = data[0] % 3;

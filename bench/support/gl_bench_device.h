@@ -27,7 +27,7 @@ inline GlGraphicsDevice& GlDevice()
 inline bool StartGlDevice(benchmark::State& state, int32_t width, int32_t height)
 {
     Graphics_ResetState();
-    Graphics_SetDevice(&GlDevice());
+    Graphics_Device.Install(&GlDevice());
     if (GR_D3D_Init(width, height, 0)) return true;
     state.SkipWithError("no OpenGL device");
     return false;
@@ -36,7 +36,7 @@ inline bool StartGlDevice(benchmark::State& state, int32_t width, int32_t height
 inline void StopGlDevice()
 {
     GR_D3D_Quit();
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
     Graphics_ResetState();
 }
 

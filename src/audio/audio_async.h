@@ -4,6 +4,8 @@
 // the real ones.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class AudioAsyncService {
 public:
     virtual ~AudioAsyncService() = default;
@@ -16,6 +18,5 @@ public:
     virtual void PostMapEvent(int32_t map, int32_t eventNumber, int32_t buffer) = 0;
 };
 
-AudioAsyncService& AudioAsync();
-// Null puts back the unwired one (no map made, nothing posted, a loud failure in test builds).
-void AudioAsync_Install(AudioAsyncService* service);
+// Installing null puts back the unwired one (no map made, nothing posted, a loud failure in test builds).
+extern constinit ServiceSlot<AudioAsyncService> AudioAsync;

@@ -4,6 +4,8 @@
 // The buffer layer installs the real ones.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class AudioBufferService {
 public:
     virtual ~AudioBufferService() = default;
@@ -16,6 +18,5 @@ public:
     virtual int32_t CreateFilled(const uint8_t* bytes, int32_t size) = 0;
 };
 
-AudioBufferService& AudioBuffers();
-// Null puts back the unwired one (no buffer, and a loud failure in test builds).
-void AudioBuffers_Install(AudioBufferService* service);
+// Installing null puts back the unwired one (no buffer, and a loud failure in test builds).
+extern constinit ServiceSlot<AudioBufferService> AudioBuffers;

@@ -5,12 +5,8 @@
 
 namespace {
 NullAudioDevice g_nullDevice;
-constinit ServiceSlot<AudioDevice> g_device{"AudioDevice", g_nullDevice};
-const ServiceListing g_deviceListed{g_device};
+
 }  // namespace
 
-AudioDevice& Audio_Device() { return g_device.Get(); }
-
-void Audio_SetDevice(AudioDevice* device) { g_device.Install(device); }
-
-bool Audio_DeviceInstalled() { return g_device.Installed(); }
+constinit ServiceSlot<AudioDevice> Audio_Device{"AudioDevice", g_nullDevice};
+const ServiceListing g_deviceListed{Audio_Device};

@@ -3,6 +3,7 @@
 // and plays nothing (the audio system is never started on it); openal/ opens an OpenAL device,
 // makes its context current and its back end the current one (audio_backend.h), and starts the
 // audio system on it.
+#include "platform/service_slot.h"
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
@@ -27,8 +28,6 @@ public:
 };
 
 // The device in use: the null device until a back end is installed.
-AudioDevice& Audio_Device();
+extern constinit ServiceSlot<AudioDevice> Audio_Device;
 // Installs a device that the caller keeps alive; null puts the null device back.
-void Audio_SetDevice(AudioDevice* device);
 // Whether a device other than the null one is installed.
-bool Audio_DeviceInstalled();

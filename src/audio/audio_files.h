@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 class AudioFileService {
 public:
     virtual ~AudioFileService() = default;
@@ -15,6 +17,5 @@ public:
     virtual bool FindFile(const char* name, std::string& path) = 0;
 };
 
-AudioFileService& AudioFiles();
-// Null puts back the unwired one (no file found, and a loud failure in test builds).
-void AudioFiles_Install(AudioFileService* service);
+// Installing null puts back the unwired one (no file found, and a loud failure in test builds).
+extern constinit ServiceSlot<AudioFileService> AudioFiles;

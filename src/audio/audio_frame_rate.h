@@ -3,12 +3,13 @@
 // room's speed). The runner always installs it.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class AudioFrameRateService {
 public:
     virtual ~AudioFrameRateService() = default;
     virtual int32_t FramesPerSecond() = 0;
 };
 
-AudioFrameRateService& AudioFrameRate();
-// Null puts back the unwired one (30 frames per second, and a loud failure in test builds).
-void AudioFrameRate_Install(AudioFrameRateService* service);
+// Installing null puts back the unwired one (30 frames per second, and a loud failure in test builds).
+extern constinit ServiceSlot<AudioFrameRateService> AudioFrameRate;

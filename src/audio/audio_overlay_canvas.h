@@ -4,6 +4,8 @@
 // without it the overlays draw nothing.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class AudioOverlayCanvas {
 public:
     virtual ~AudioOverlayCanvas() = default;
@@ -13,6 +15,5 @@ public:
     virtual float LineHeight() = 0;
 };
 
-AudioOverlayCanvas& AudioOverlay();
-// Null puts back the one that draws nothing.
-void AudioOverlay_Install(AudioOverlayCanvas* canvas);
+// Installing null puts back the one that draws nothing.
+extern constinit ServiceSlot<AudioOverlayCanvas> AudioOverlay;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 struct AudioCaptureDevice;
 
 class AudioCaptureService {
@@ -24,6 +26,5 @@ public:
     virtual void Take(AudioCaptureDevice* device, int16_t* out, int32_t samples) = 0;
 };
 
-AudioCaptureService& AudioCapture();
-// Null puts back the OpenAL capture devices.
-void AudioCapture_Install(AudioCaptureService* service);
+// Installing null puts back the OpenAL capture devices.
+extern constinit ServiceSlot<AudioCaptureService> AudioCapture;

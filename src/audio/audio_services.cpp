@@ -83,46 +83,28 @@ public:
 };
 
 UnwiredFiles g_unwiredFiles;
-constinit ServiceSlot<AudioFileService> g_files{"AudioFiles", g_unwiredFiles};
-const ServiceListing g_filesListed{g_files};
 UnwiredAsync g_unwiredAsync;
-constinit ServiceSlot<AudioAsyncService> g_async{"AudioAsync", g_unwiredAsync};
-const ServiceListing g_asyncListed{g_async};
 UnwiredBuffers g_unwiredBuffers;
-constinit ServiceSlot<AudioBufferService> g_buffers{"AudioBuffers", g_unwiredBuffers};
-const ServiceListing g_buffersListed{g_buffers};
 UnwiredFrameRate g_unwiredFrameRate;
-constinit ServiceSlot<AudioFrameRateService> g_frameRate{"AudioFrameRate", g_unwiredFrameRate};
-const ServiceListing g_frameRateListed{g_frameRate};
 NoStreams g_noStreams;
 NoOverlayCanvas g_noOverlay;
-constinit ServiceSlot<AudioOverlayCanvas> g_overlay{"AudioOverlay", g_noOverlay};
-const ServiceListing g_overlayListed{g_overlay};
-constinit ServiceSlot<AudioStreamService> g_streams{"AudioStreams", g_noStreams};
-const ServiceListing g_streamsListed{g_streams};
 
 }  // namespace
 
-AudioFrameRateService& AudioFrameRate() { return g_frameRate.Get(); }
+constinit ServiceSlot<AudioStreamService> AudioStreams{"AudioStreams", g_noStreams};
+const ServiceListing g_streamsListed{AudioStreams};
 
-void AudioFrameRate_Install(AudioFrameRateService* service) { g_frameRate.Install(service); }
+constinit ServiceSlot<AudioOverlayCanvas> AudioOverlay{"AudioOverlay", g_noOverlay};
+const ServiceListing g_overlayListed{AudioOverlay};
 
-AudioStreamService& AudioStreams() { return g_streams.Get(); }
+constinit ServiceSlot<AudioFrameRateService> AudioFrameRate{"AudioFrameRate", g_unwiredFrameRate};
+const ServiceListing g_frameRateListed{AudioFrameRate};
 
-void AudioStreams_Install(AudioStreamService* service) { g_streams.Install(service); }
+constinit ServiceSlot<AudioBufferService> AudioBuffers{"AudioBuffers", g_unwiredBuffers};
+const ServiceListing g_buffersListed{AudioBuffers};
 
-AudioFileService& AudioFiles() { return g_files.Get(); }
+constinit ServiceSlot<AudioAsyncService> AudioAsync{"AudioAsync", g_unwiredAsync};
+const ServiceListing g_asyncListed{AudioAsync};
 
-void AudioFiles_Install(AudioFileService* service) { g_files.Install(service); }
-
-AudioAsyncService& AudioAsync() { return g_async.Get(); }
-
-void AudioAsync_Install(AudioAsyncService* service) { g_async.Install(service); }
-
-AudioBufferService& AudioBuffers() { return g_buffers.Get(); }
-
-void AudioBuffers_Install(AudioBufferService* service) { g_buffers.Install(service); }
-
-AudioOverlayCanvas& AudioOverlay() { return g_overlay.Get(); }
-
-void AudioOverlay_Install(AudioOverlayCanvas* canvas) { g_overlay.Install(canvas); }
+constinit ServiceSlot<AudioFileService> AudioFiles{"AudioFiles", g_unwiredFiles};
+const ServiceListing g_filesListed{AudioFiles};

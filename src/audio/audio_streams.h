@@ -3,6 +3,8 @@
 // Without them such sounds start nothing: their voices never become active.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 struct AudioSound;
 
 class AudioStreamService {
@@ -22,6 +24,5 @@ public:
     virtual void Shutdown() = 0;
 };
 
-AudioStreamService& AudioStreams();
-// Null puts back the absent decoders.
-void AudioStreams_Install(AudioStreamService* service);
+// Installing null puts back the absent decoders.
+extern constinit ServiceSlot<AudioStreamService> AudioStreams;

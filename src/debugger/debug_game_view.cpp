@@ -22,11 +22,8 @@ public:
 };
 
 NoGame g_noGame;
-constinit ServiceSlot<DebugGameView> g_view{"DebugGame", g_noGame};
-const ServiceListing g_viewListed{g_view};
 
 }  // namespace
 
-DebugGameView& DebugGame() { return g_view.Get(); }
-
-void DebugGame_Install(DebugGameView* view) { g_view.Install(view); }
+constinit ServiceSlot<DebugGameView> DebugGame{"DebugGame", g_noGame};
+const ServiceListing g_viewListed{DebugGame};

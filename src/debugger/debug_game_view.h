@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 class CCode;
 class CInstance;
 
@@ -100,6 +102,5 @@ public:
     virtual void Timelines(std::vector<DebugTimelineEntry>& out) = 0;
 };
 
-DebugGameView& DebugGame();
-// Null puts back the null view.
-void DebugGame_Install(DebugGameView* view);
+// Installing null puts back the null view.
+extern constinit ServiceSlot<DebugGameView> DebugGame;

@@ -27,8 +27,6 @@ private:
 };
 
 NoEffectRoom g_noRoom;
-constinit ServiceSlot<EffectRoomService> g_room{"EffectRoom", g_noRoom};
-const ServiceListing g_roomListed{g_room};
 
 constexpr float kBelowDepth = 100000.0f;
 constexpr float kBelowDepthCameraMode = 50.0f;
@@ -247,8 +245,8 @@ void Fall(const Build& b, bool snow)
 
 }  // namespace
 
-EffectRoomService& EffectRoom() { return g_room.Get(); }
-void EffectRoom_Install(EffectRoomService* service) { g_room.Install(service); }
+constinit ServiceSlot<EffectRoomService> EffectRoom{"EffectRoom", g_noRoom};
+const ServiceListing g_roomListed{EffectRoom};
 
 EffectState& EffectState_Get()
 {

@@ -6,6 +6,8 @@
 // the room runs faster.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 enum EffectKind : int32_t {
     kEffectExplosion = 0, kEffectRing, kEffectEllipse, kEffectFirework, kEffectSmoke, kEffectSmokeUp, kEffectStar,
     kEffectSpark, kEffectFlare, kEffectCloud, kEffectRain, kEffectSnow,
@@ -25,9 +27,8 @@ public:
     virtual int32_t Width() = 0;
     virtual int32_t Height() = 0;
 };
-EffectRoomService& EffectRoom();
-// Null puts back the null service.
-void EffectRoom_Install(EffectRoomService* service);
+// Installing null puts back the null service.
+extern constinit ServiceSlot<EffectRoomService> EffectRoom;
 
 struct EffectState {
     int32_t belowSystem = -1;

@@ -16,11 +16,8 @@ public:
 };
 
 NoParticleLayers g_none;
-constinit ServiceSlot<ParticleLayerService> g_service{"ParticleLayers", g_none};
-const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-ParticleLayerService& ParticleLayers() { return g_service.Get(); }
-
-void ParticleLayers_Install(ParticleLayerService* service) { g_service.Install(service); }
+constinit ServiceSlot<ParticleLayerService> ParticleLayers{"ParticleLayers", g_none};
+const ServiceListing g_serviceListed{ParticleLayers};

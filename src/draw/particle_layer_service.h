@@ -5,6 +5,8 @@
 // without it is wired wrongly.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class ParticleLayerService {
 public:
     virtual ~ParticleLayerService() = default;
@@ -14,6 +16,5 @@ public:
     // Takes the element off its layer; a dynamic layer left empty goes too. Nothing for an unknown id.
     virtual void RemoveElement(int32_t elementId) = 0;
 };
-ParticleLayerService& ParticleLayers();
-// Null puts back the null service.
-void ParticleLayers_Install(ParticleLayerService* service);
+// Installing null puts back the null service.
+extern constinit ServiceSlot<ParticleLayerService> ParticleLayers;

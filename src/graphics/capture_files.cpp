@@ -18,14 +18,11 @@ public:
 };
 
 NoCaptureFiles g_none;
-constinit ServiceSlot<CaptureFileService> g_service{"CaptureFiles", g_none};
-const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-CaptureFileService& CaptureFiles() { return g_service.Get(); }
-
-void CaptureFiles_Install(CaptureFileService* service) { g_service.Install(service); }
+constinit ServiceSlot<CaptureFileService> CaptureFiles{"CaptureFiles", g_none};
+const ServiceListing g_serviceListed{CaptureFiles};
 
 bool Png_WriteFile(const char* name, const uint8_t* rgba, int32_t width, int32_t height)
 {

@@ -5,15 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class CaptureFileService {
 public:
     virtual ~CaptureFileService() = default;
     // Writes the whole file of that script name in the save area; false when refused or not written.
     virtual bool WriteSaveFile(const char* name, const void* data, size_t size) = 0;
 };
-CaptureFileService& CaptureFiles();
-// Null puts back the null service.
-void CaptureFiles_Install(CaptureFileService* service);
+// Installing null puts back the null service.
+extern constinit ServiceSlot<CaptureFileService> CaptureFiles;
 
 // A PNG of width x height pixels given as bytes red, green, blue, alpha (rows top-down) written to
 // the save-area file of that name; false when it cannot be made or written.

@@ -15,11 +15,8 @@ public:
 };
 
 NoFrameRate g_none;
-constinit ServiceSlot<FrameRateService> g_service{"FrameRates", g_none};
-const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-FrameRateService& FrameRates() { return g_service.Get(); }
-
-void FrameRates_Install(FrameRateService* service) { g_service.Install(service); }
+constinit ServiceSlot<FrameRateService> FrameRates{"FrameRates", g_none};
+const ServiceListing g_serviceListed{FrameRates};

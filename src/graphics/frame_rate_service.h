@@ -4,12 +4,13 @@
 // since a program without it is wired wrongly.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class FrameRateService {
 public:
     virtual ~FrameRateService() = default;
     // Frames per second, at least 1.
     virtual int32_t FrameRate() = 0;
 };
-FrameRateService& FrameRates();
-// Null puts back the null service.
-void FrameRates_Install(FrameRateService* service);
+// Installing null puts back the null service.
+extern constinit ServiceSlot<FrameRateService> FrameRates;

@@ -6,13 +6,11 @@
 namespace {
 uint64_t g_lastEpoch = 0;
 NullGraphicsDevice g_nullDevice;
-constinit ServiceSlot<GraphicsDevice> g_device{"GraphicsDevice", g_nullDevice};
-const ServiceListing g_deviceListed{g_device};
+
 }  // namespace
 
-GraphicsDevice& Graphics_Device() { return g_device.Get(); }
-
-void Graphics_SetDevice(GraphicsDevice* device) { g_device.Install(device); }
+constinit ServiceSlot<GraphicsDevice> Graphics_Device{"GraphicsDevice", g_nullDevice};
+const ServiceListing g_deviceListed{Graphics_Device};
 
 void GraphicsDevice::NewEpoch() { m_epoch = ++g_lastEpoch; }
 
@@ -23,4 +21,3 @@ ShaderProgramBuild GraphicsDevice::BuildShaderProgram(const ShaderProgramSource&
     build.program = ++lastProgram;
     return build;
 }
-

@@ -10,6 +10,7 @@
 #include "graphics/matrix.h"
 #include "graphics/texture_formats.h"
 #include "graphics/vertex_formats.h"
+#include "platform/service_slot.h"
 
 // How the back buffer is presented, applied at device creation and by each reset.
 struct DevicePresentation {
@@ -141,7 +142,6 @@ public:
     // culling, depth and stencil tests, lighting, fog, blending and the alpha test are off.
     virtual bool CopyReplacesBackBuffer(uint32_t, float, bool) { return false; }
 
-
     // Draws `count` vertices of the batcher's layout `vertexSize` (16, 24 or 36 bytes) as primitive
     // type 1..6 of the batcher, with the states, transforms and textures the device holds.
     virtual void DrawVertices(int32_t primitive, int32_t vertexSize, const void* vertices, int32_t count) = 0;
@@ -226,6 +226,5 @@ private:
 };
 
 // The device in use: the null device until a back end is installed.
-GraphicsDevice& Graphics_Device();
+extern constinit ServiceSlot<GraphicsDevice> Graphics_Device;
 // Installs a device that the caller keeps alive; null puts the null device back.
-void Graphics_SetDevice(GraphicsDevice* device);

@@ -21,8 +21,6 @@ public:
 };
 
 NullAsyncMaps g_nullMaps;
-constinit ServiceSlot<AsyncMapService> g_maps{"AsyncMaps", g_nullMaps};
-const ServiceListing g_mapsListed{g_maps};
 
 // Guards the links, so that a producer on another thread may queue a map event while the main
 // thread walks; the walk itself holds no lock while events run.
@@ -73,6 +71,9 @@ private:
 };
 
 }  // namespace
+
+constinit ServiceSlot<AsyncMapService> AsyncMaps{"AsyncMaps", g_nullMaps};
+const ServiceListing g_mapsListed{AsyncMaps};
 
 HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* requestUrl, AsyncResultCallback result, AsyncRequestCallback cleanUp,
                                    AsyncRequestCallback poll, void* user)
@@ -157,10 +158,6 @@ bool AsyncMapService::TextEntries(int32_t, std::vector<std::pair<std::string, st
     GS_UNWIRED("AsyncMaps::TextEntries");
     return false;
 }
-
-AsyncMapService& AsyncMaps() { return g_maps.Get(); }
-
-void AsyncMaps_Install(AsyncMapService* service) { g_maps.Install(service); }
 
 void Async_CreateMapEvent(int32_t map, int32_t eventNumber) { new AsyncMapEvent(map, eventNumber, -1); }
 

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 class HTTP_REQ_CONTEXT;
 
 namespace AsyncRequestState {
@@ -87,9 +89,8 @@ public:
 };
 
 // The installed service, or the null one.
-AsyncMapService& AsyncMaps();
+extern constinit ServiceSlot<AsyncMapService> AsyncMaps;
 // Null puts the null service back.
-void AsyncMaps_Install(AsyncMapService* service);
 
 // Queues a finished request that delivers `map` as asynchronous event `eventNumber` in the next
 // asynchronous stage; the map is destroyed after the event (or with the request, when it is

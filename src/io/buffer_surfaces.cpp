@@ -24,14 +24,11 @@ public:
 };
 
 NoBufferSurfaces g_none;
-constinit ServiceSlot<BufferSurfaceService> g_service{"BufferSurfaces", g_none};
-const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-BufferSurfaceService& BufferSurfaces() { return g_service.Get(); }
-
-void BufferSurfaces_Install(BufferSurfaceService* service) { g_service.Install(service); }
+constinit ServiceSlot<BufferSurfaceService> BufferSurfaces{"BufferSurfaces", g_none};
+const ServiceListing g_serviceListed{BufferSurfaces};
 
 void Buffer_GetSurface(IBuffer& buffer, int32_t surface, int32_t offset, int32_t stride)
 {

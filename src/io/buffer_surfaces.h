@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 class IBuffer;
 
 class BufferSurfaceService {
@@ -18,9 +20,8 @@ public:
     // Writes width x height words over the whole surface.
     virtual void WritePixels(int32_t surface, const uint32_t* pixels) = 0;
 };
-BufferSurfaceService& BufferSurfaces();
-// Null puts back the null service.
-void BufferSurfaces_Install(BufferSurfaceService* service);
+// Installing null puts back the null service.
+extern constinit ServiceSlot<BufferSurfaceService> BufferSurfaces;
 
 // Row r of the surface goes to offset + r x (width x 4 + stride); nothing is copied unless every
 // row lies inside the buffer.

@@ -22,8 +22,6 @@ public:
 };
 
 NoBufferVertexBuffers g_none;
-constinit ServiceSlot<BufferVertexService> g_service{"BufferVertexBuffers", g_none};
-const ServiceListing g_serviceListed{g_service};
 
 constexpr const char* kCreate = "buffer_create_from_vertex_buffer: ";
 constexpr const char* kCreateExt = "buffer_create_from_vertex_buffer_ext: ";
@@ -102,9 +100,8 @@ bool VertexRange(const VertexBufferBytes& bytes, const char* prefix, int32_t fir
 
 }  // namespace
 
-BufferVertexService& BufferVertexBuffers() { return g_service.Get(); }
-
-void BufferVertexBuffers_Install(BufferVertexService* service) { g_service.Install(service); }
+constinit ServiceSlot<BufferVertexService> BufferVertexBuffers{"BufferVertexBuffers", g_none};
+const ServiceListing g_serviceListed{BufferVertexBuffers};
 
 int32_t Buffer_CreateFromVertexBuffer(int32_t vertexBuffer, int32_t type, int32_t alignment)
 {

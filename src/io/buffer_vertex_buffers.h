@@ -4,6 +4,8 @@
 // fails loudly in test builds, since a program without it is wired wrongly.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 // What a copy needs of one vertex buffer.
 struct VertexBufferBytes {
     bool frozen = false;
@@ -19,9 +21,8 @@ public:
     // False when there is no vertex buffer of that index.
     virtual bool Find(int32_t index, VertexBufferBytes& bytes) = 0;
 };
-BufferVertexService& BufferVertexBuffers();
-// Null puts back the null service.
-void BufferVertexBuffers_Install(BufferVertexService* service);
+// Installing null puts back the null service.
+extern constinit ServiceSlot<BufferVertexService> BufferVertexBuffers;
 
 // The three built-ins' work; each reports its own messages and answers what the row answers.
 // A new buffer of the vertex buffer's whole contents: its index, or -1.

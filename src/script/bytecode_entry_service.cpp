@@ -15,11 +15,8 @@ public:
 };
 
 NoBytecodeEntries g_none;
-constinit ServiceSlot<BytecodeEntrySource> g_source{"BytecodeEntries", g_none};
-const ServiceListing g_sourceListed{g_source};
 
 }  // namespace
 
-BytecodeEntrySource& BytecodeEntries() { return g_source.Get(); }
-
-void BytecodeEntries_Install(BytecodeEntrySource* source) { g_source.Install(source); }
+constinit ServiceSlot<BytecodeEntrySource> BytecodeEntries{"BytecodeEntries", g_none};
+const ServiceListing g_sourceListed{BytecodeEntries};

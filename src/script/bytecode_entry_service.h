@@ -4,6 +4,8 @@
 // whose build carries bytecode always has its loader wired.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 // What the bytecode loader knows of one code entry (and the debug side file of it).
 struct BytecodeEntryInfo {
     const char* name = nullptr;
@@ -23,6 +25,5 @@ public:
     // False for an entry the game data does not hold.
     virtual bool Describe(int32_t index, BytecodeEntryInfo& info) = 0;
 };
-BytecodeEntrySource& BytecodeEntries();
-// Null puts back the null source.
-void BytecodeEntries_Install(BytecodeEntrySource* source);
+// Installing null puts back the null source.
+extern constinit ServiceSlot<BytecodeEntrySource> BytecodeEntries;

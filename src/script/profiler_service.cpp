@@ -12,11 +12,8 @@ public:
 };
 
 NeverRecording g_neverRecording;
-constinit ServiceSlot<ProfilerService> g_service{"Profiler", g_neverRecording};
-const ServiceListing g_serviceListed{g_service};
 
 }  // namespace
 
-ProfilerService& Profiler() { return g_service.Get(); }
-
-void Profiler_Install(ProfilerService* service) { g_service.Install(service); }
+constinit ServiceSlot<ProfilerService> Profiler{"Profiler", g_neverRecording};
+const ServiceListing g_serviceListed{Profiler};

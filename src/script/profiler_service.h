@@ -4,6 +4,8 @@
 // without it the flag stays clear and nothing is recorded.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 namespace ProfileCategory {
 constexpr int32_t Builtin = 0;   // the section's id is the function id
 constexpr int32_t Code = 1;      // the section's id is the code index
@@ -20,6 +22,5 @@ public:
     virtual void Begin(int32_t category, int32_t id) = 0;
     virtual void End() = 0;
 };
-ProfilerService& Profiler();
-// Null puts back the profiler that never records.
-void Profiler_Install(ProfilerService* service);
+// Installing null puts back the profiler that never records.
+extern constinit ServiceSlot<ProfilerService> Profiler;

@@ -42,11 +42,8 @@ private:
 };
 
 NoServiceHost g_noHost;
-constinit ServiceSlot<ServiceHost> g_host{"ServicesHost", g_noHost};
-const ServiceListing g_hostListed{g_host};
 
 }  // namespace
 
-ServiceHost& ServicesHost() { return g_host.Get(); }
-
-void ServicesHost_Install(ServiceHost* host) { g_host.Install(host); }
+constinit ServiceSlot<ServiceHost> ServicesHost{"ServicesHost", g_noHost};
+const ServiceListing g_hostListed{ServicesHost};

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/service_slot.h"
+
 class ServiceHost {
 public:
     virtual ~ServiceHost() = default;
@@ -43,6 +45,5 @@ public:
 };
 
 // The installed host, or the null one.
-ServiceHost& ServicesHost();
-// Null puts back the null host.
-void ServicesHost_Install(ServiceHost* host);
+// Installing null puts back the null host.
+extern constinit ServiceSlot<ServiceHost> ServicesHost;

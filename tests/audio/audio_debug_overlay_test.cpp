@@ -35,8 +35,8 @@ struct Text {
 // Text is 10 pixels a character on lines 20 high.
 class RecordingCanvas final : public AudioOverlayCanvas {
 public:
-    RecordingCanvas() { AudioOverlay_Install(this); }
-    ~RecordingCanvas() override { AudioOverlay_Install(nullptr); }
+    RecordingCanvas() { AudioOverlay.Install(this); }
+    ~RecordingCanvas() override { AudioOverlay.Install(nullptr); }
     void FillRect(float x, float y, float width, float height, uint32_t colour) override
     {
         rects.push_back({x, y, width, height, colour});

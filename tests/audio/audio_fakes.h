@@ -14,8 +14,8 @@ namespace audio_test {
 
 class FakeAudioFiles final : public AudioFileService {
 public:
-    FakeAudioFiles() { AudioFiles_Install(this); }
-    ~FakeAudioFiles() override { AudioFiles_Install(nullptr); }
+    FakeAudioFiles() { AudioFiles.Install(this); }
+    ~FakeAudioFiles() override { AudioFiles.Install(nullptr); }
     bool ReadGameFile(const char* name, std::vector<uint8_t>& out) override;
     bool FindFile(const char* name, std::string& path) override;
 
@@ -37,8 +37,8 @@ struct PostedEvent {
 
 class FakeAudioAsync final : public AudioAsyncService {
 public:
-    FakeAudioAsync() { AudioAsync_Install(this); }
-    ~FakeAudioAsync() override { AudioAsync_Install(nullptr); }
+    FakeAudioAsync() { AudioAsync.Install(this); }
+    ~FakeAudioAsync() override { AudioAsync.Install(nullptr); }
     int32_t CreateMap() override;
     void AddReal(int32_t map, const char* key, double value) override { maps.at(size_t(map)).reals[key] = value; }
     void AddText(int32_t map, const char* key, const char* value) override { maps.at(size_t(map)).texts[key] = value; }
@@ -56,8 +56,8 @@ struct FakeBuffer {
 
 class FakeAudioBuffers final : public AudioBufferService {
 public:
-    FakeAudioBuffers() { AudioBuffers_Install(this); }
-    ~FakeAudioBuffers() override { AudioBuffers_Install(nullptr); }
+    FakeAudioBuffers() { AudioBuffers.Install(this); }
+    ~FakeAudioBuffers() override { AudioBuffers.Install(nullptr); }
     bool Bytes(int32_t buffer, const uint8_t*& data, int32_t& usedSize) override;
     void AddUse(int32_t buffer) override { ++buffers.at(size_t(buffer)).uses; }
     void ReleaseUse(int32_t buffer) override { --buffers.at(size_t(buffer)).uses; }

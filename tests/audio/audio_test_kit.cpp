@@ -179,8 +179,8 @@ int ZeroCrossings(const std::vector<float>& samples)
 void AudioTest::SetUp()
 {
     Audio_ResetState();
-    AudioFrameRate_Install(&m_frameRate);
-    AudioStreams_Install(&Ogg_Streams());
+    AudioFrameRate.Install(&m_frameRate);
+    AudioStreams.Install(&Ogg_Streams());
     Audio_SetSystemFlag(true);
     Audio_Init();
 }
@@ -188,8 +188,8 @@ void AudioTest::SetUp()
 void AudioTest::TearDown()
 {
     Audio_ResetState();
-    AudioStreams_Install(nullptr);
-    AudioFrameRate_Install(nullptr);
+    AudioStreams.Install(nullptr);
+    AudioFrameRate.Install(nullptr);
 }
 
 void AudioTest::LoadSounds(const std::vector<SoundSpec>& sounds, const std::vector<std::string>& groups)

@@ -97,13 +97,13 @@ protected:
     {
         AudioTest::SetUp();
         AudioRecording_ResetState();
-        AudioCapture_Install(&capture);
+        AudioCapture.Install(&capture);
         capture.names = {"Microphone", "Line In"};
     }
     void TearDown() override
     {
         AudioRecording_ResetState();
-        AudioCapture_Install(nullptr);
+        AudioCapture.Install(nullptr);
         AudioTest::TearDown();
     }
 
@@ -159,9 +159,9 @@ TEST_F(RecordingTest, RecordersTakeTheFirstFreeSlotAndADeviceRecordsOnce)
 TEST_F(RecordingTest, ADeviceThatDoesNotOpenLeavesNoRecorder)
 {
     // The OpenAL capture itself refuses a device that the machine does not have.
-    AudioCaptureService& openAl = (AudioCapture_Install(nullptr), AudioCapture());
+    AudioCaptureService& openAl = (AudioCapture.Install(nullptr), AudioCapture());
     EXPECT_EQ(openAl.Open("gelshape test: no such capture device", 16000, 32000), nullptr);
-    AudioCapture_Install(&capture);
+    AudioCapture.Install(&capture);
 
     capture.names = {"Microphone", "Gone"};
     capture.refused = {"Gone"};
@@ -325,7 +325,7 @@ private:
 // result printed on one line.
 void RecordTheTone(FakeAudioAsync& async, FakeAudioBuffers& buffers)
 {
-    AudioCapture_Install(nullptr);
+    AudioCapture.Install(nullptr);
     AudioRecording_ResetState();
     const std::vector<std::string> names = AudioCapture().DeviceNames();
     int32_t tone = -1;

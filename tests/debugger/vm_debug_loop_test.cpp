@@ -73,8 +73,8 @@ protected:
     {
         InterpreterState_Reset();
         VMDebug_ResetState();
-        VM_Host_Install(&host);
-        VM_DebugLink_Install(&link);
+        VM_Host.Install(&host);
+        VM_DebugLink.Install(&link);
         Clock.Install(&clock);
         AssembledProgram out;
         std::string error;
@@ -87,8 +87,8 @@ protected:
     }
     void TearDown() override
     {
-        VM_Host_Install(nullptr);
-        VM_DebugLink_Install(nullptr);
+        VM_Host.Install(nullptr);
+        VM_DebugLink.Install(nullptr);
         Clock.Install(nullptr);
         VMDebug_ResetState();
         InterpreterState_Reset();

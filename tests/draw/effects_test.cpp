@@ -29,11 +29,11 @@ protected:
         ParticleState_Reset();
         EffectState_Reset();
         Random_SetSeed(7);
-        EffectRoom_Install(&room);
+        EffectRoom.Install(&room);
     }
     void TearDown() override
     {
-        EffectRoom_Install(nullptr);
+        EffectRoom.Install(nullptr);
         EffectState_Reset();
         ParticleState_Reset();
         Random_ResetState();

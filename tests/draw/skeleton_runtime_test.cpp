@@ -21,8 +21,8 @@ std::unique_ptr<CSkeletonSprite> Loaded(const std::string& text) { return Load(t
 
 class SkeletonRuntimeTest : public ::testing::Test {
 protected:
-    void SetUp() override { FrameRates_Install(&m_rate); }
-    void TearDown() override { FrameRates_Install(nullptr); }
+    void SetUp() override { FrameRates.Install(&m_rate); }
+    void TearDown() override { FrameRates.Install(nullptr); }
     skeleton_fixture::FixedRate m_rate;
 };
 
@@ -293,13 +293,13 @@ protected:
     void SetUp() override
     {
         pixel_test::GlDeviceTest::SetUp();
-        FrameRates_Install(&m_rate);
+        FrameRates.Install(&m_rate);
         GR_D3D_SetTextureInterpolation(false);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
     }
     void TearDown() override
     {
-        FrameRates_Install(nullptr);
+        FrameRates.Install(nullptr);
         pixel_test::GlDeviceTest::TearDown();
     }
     skeleton_fixture::FixedRate m_rate;

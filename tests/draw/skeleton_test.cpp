@@ -89,8 +89,8 @@ std::unique_ptr<CSkeletonSprite> Loaded()
 
 class SkeletonTest : public ::testing::Test {
 protected:
-    void SetUp() override { FrameRates_Install(&m_rate); }
-    void TearDown() override { FrameRates_Install(nullptr); }
+    void SetUp() override { FrameRates.Install(&m_rate); }
+    void TearDown() override { FrameRates.Install(nullptr); }
     FixedRate m_rate;
 };
 
@@ -298,13 +298,13 @@ protected:
     void SetUp() override
     {
         pixel_test::GlDeviceTest::SetUp();
-        FrameRates_Install(&m_rate);
+        FrameRates.Install(&m_rate);
         GR_D3D_SetTextureInterpolation(false);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
     }
     void TearDown() override
     {
-        FrameRates_Install(nullptr);
+        FrameRates.Install(nullptr);
         pixel_test::GlDeviceTest::TearDown();
     }
     FixedRate m_rate;

@@ -41,7 +41,7 @@ bool StartGame()
 {
     g_RunnerOptions.headless = false;
     if (!Runner_InitSubsystems()) return false;
-    Audio_SetDevice(&LoopbackDevice());
+    Audio_Device.Install(&LoopbackDevice());
     return Runner_StartUp(CompiledGame_LinkRecord());
 }
 

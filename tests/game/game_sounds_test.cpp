@@ -88,7 +88,7 @@ int PlayTheGamesSounds(const fs::path& container)
     LoopbackAudioDevice device;
     g_RunnerOptions.headless = false;
     if (!Runner_InitSubsystems()) return 1 << 12;
-    Audio_SetDevice(&device);
+    Audio_Device.Install(&device);
     g_RunnerOptions.gameDataPath = container.string();
     GameLinkRecord link = *CompiledGame_LinkRecord();
     link.container = nullptr;

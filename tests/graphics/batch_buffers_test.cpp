@@ -72,13 +72,13 @@ protected:
     {
         m_options = g_RunnerOptions;
         Graphics_ResetState();
-        Graphics_SetDevice(&device);
+        Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 64, .height = 48});
     }
     void TearDown() override
     {
         Graphics_ResetState();
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         g_RunnerOptions = m_options;
     }
     static void UseMethod(int32_t method)

@@ -175,7 +175,7 @@ public:
 TEST(PngWriter, AFileGoesToTheSaveAreaServiceWhole)
 {
     RecordingCaptureFiles files;
-    CaptureFiles_Install(&files);
+    CaptureFiles.Install(&files);
     const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128};
     EXPECT_TRUE(Png_WriteFile("shots/frame.png", rgba.data(), 2, 1));
     ASSERT_EQ(files.names.size(), 1u);
@@ -186,7 +186,7 @@ TEST(PngWriter, AFileGoesToTheSaveAreaServiceWhole)
     EXPECT_EQ(image.pixels[1], 0x8000FF00u);
     files.accept = false;
     EXPECT_FALSE(Png_WriteFile("refused.png", rgba.data(), 2, 1));
-    CaptureFiles_Install(nullptr);
+    CaptureFiles.Install(nullptr);
 }
 
 struct HsvCase {

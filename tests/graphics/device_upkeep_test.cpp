@@ -114,11 +114,11 @@ TEST(AdapterCheck, GraphicsStartUpChecksTheDevicesAdapter)
 {
     NamedAdapterDevice device;
     Graphics_ResetState();
-    Graphics_SetDevice(&device);
+    Graphics_Device.Install(&device);
     ASSERT_TRUE(GR_D3D_Init(32, 32, 0));
     EXPECT_TRUE(g_RunnerOptions.manualClears);
     GR_D3D_Quit();
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
     Graphics_ResetState();
     g_RunnerOptions = RunnerOptions{};
 }
@@ -160,14 +160,14 @@ protected:
         Graphics_ResetState();
         g_clock = 100000;
         TestSleep_Install([] { return g_clock; }, [](int64_t ms) { g_clock += ms * 1000; }, [] { ++g_clock; });
-        FrameRates_Install(&m_rate);
+        FrameRates.Install(&m_rate);
         Display_State().adapters = {AdapterRecord{}};   // 60 Hz
         DeviceSetup_State().alternateSync = true;
         DeviceSetup_State().verticalSync = true;
     }
     void TearDown() override
     {
-        FrameRates_Install(nullptr);
+        FrameRates.Install(nullptr);
         TestSleep_Install(nullptr, nullptr, nullptr);
         Graphics_ResetState();
     }

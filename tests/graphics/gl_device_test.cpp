@@ -201,11 +201,11 @@ TEST(GlDeviceStartUpTest, StartUpNamesTheGlVersionAndRendererOnTheConsole)
     lines.clear();
     TestConsoleSink_Install([](const char* text) { lines.emplace_back(text); });
     Graphics_ResetState();
-    Graphics_SetDevice(&Device());
+    Graphics_Device.Install(&Device());
     const bool made = GR_D3D_Init(16, 16, 0);
     TestConsoleSink_Install(nullptr);
     Device().Quit();
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
     Graphics_ResetState();
     ASSERT_TRUE(made);
     // "OpenGL <version>, <renderer>"
@@ -239,7 +239,7 @@ TEST_F(GlDeviceFrameTest, BadSizesAreRefusedAndLeaveTheDeviceAsItWas)
 TEST(GlDeviceBadStartTest, ADeviceOfNoSizeIsNotMadeAndTheNextStartWorks)
 {
     Graphics_ResetState();
-    Graphics_SetDevice(&Device());
+    Graphics_Device.Install(&Device());
     EXPECT_FALSE(GR_D3D_Init(0, 0, 0));
     EXPECT_FALSE(Device().IsInitialised());
     EXPECT_FALSE(Start_Frame());
@@ -248,7 +248,7 @@ TEST(GlDeviceBadStartTest, ADeviceOfNoSizeIsNotMadeAndTheNextStartWorks)
     // The next start works on the context that was kept.
     EXPECT_TRUE(GR_D3D_Init(8, 8, 0));
     Device().Quit();
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
     Graphics_ResetState();
 }
 

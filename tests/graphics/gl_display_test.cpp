@@ -86,7 +86,7 @@ void OpenTheWindowOn(const std::string& display)
     unsetenv("WAYLAND_DISPLAY");
     GlGraphicsDevice device;
     Graphics_ResetState();
-    Graphics_SetDevice(&device);
+    Graphics_Device.Install(&device);
     device.CreateMainWindow(200, 100, kWindowFlagSizeable);
     if (!MainWindow_Exists() || !GR_D3D_Init(200, 100, 0)) {
         std::fprintf(stderr, "no window\n");

@@ -180,7 +180,7 @@ void ShowOn(const fs::path& folder, uint32_t flags, bool dragWindow)
     unsetenv("WAYLAND_DISPLAY");
     GlGraphicsDevice device;
     Graphics_ResetState();
-    Graphics_SetDevice(&device);
+    Graphics_Device.Install(&device);
     device.CreateMainWindow(1920, 1080, flags);
     if (!MainWindow_Exists() || !GR_D3D_Init(1920, 1080, flags)) std::_Exit(2);
     Window_SetColour(kBlueWindow);
@@ -219,7 +219,7 @@ void OpenTooLargeWindow()
     unsetenv("WAYLAND_DISPLAY");
     GlGraphicsDevice device;
     Graphics_ResetState();
-    Graphics_SetDevice(&device);
+    Graphics_Device.Install(&device);
     device.CreateMainWindow(1920, 1080, 0);
     if (!MainWindow_Exists() || !GR_D3D_Init(1920, 1080, 0)) std::_Exit(2);
     Settle();

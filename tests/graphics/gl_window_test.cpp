@@ -40,14 +40,14 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Graphics_ResetState();
         ASSERT_TRUE(MainWindow_Create(MainWindow_RequestFromFlags(96, 64, kWindowFlagSizeable))) << SDL_GetError();
-        Graphics_SetDevice(&Device());
+        Graphics_Device.Install(&Device());
         ASSERT_TRUE(GR_D3D_Init(96, 64, 0));
     }
     void TearDown() override
     {
         Device().Quit();
         MainWindow_Destroy();
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         Graphics_ResetState();
     }
     static void SizeChanged(int32_t width, int32_t height)

@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         Graphics_ResetState();
-        Graphics_SetDevice(&device);
+        Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 640, .height = 480});
         g_console.clear();
         TestConsoleSink_Install([](const char* text) { g_console.emplace_back(text); });
@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         TestConsoleSink_Install(nullptr);
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         Graphics_ResetState();
     }
     RecordingDevice device;

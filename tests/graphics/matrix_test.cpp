@@ -40,13 +40,13 @@ protected:
     void SetUp() override
     {
         Graphics_ResetState();
-        Graphics_SetDevice(&device);
+        Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 640, .height = 480});
         GR_D3D_SetViewport(0, 0, 640, 480);
     }
     void TearDown() override
     {
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         Graphics_ResetState();
     }
     MatrixRecordingDevice device;

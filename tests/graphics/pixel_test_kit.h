@@ -140,7 +140,7 @@ protected:
     void SetUp() override
     {
         Graphics_ResetState();
-        Graphics_SetDevice(&Device());
+        Graphics_Device.Install(&Device());
         ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0)) << "no OpenGL device";
         ASSERT_TRUE(Device().BeginFrame());
     }
@@ -148,7 +148,7 @@ protected:
     {
         if (Device().IsInitialised() && ::testing::Test::HasFailure()) SavePngIfFailed(ReadFrame());
         Device().Quit();
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         Graphics_ResetState();
     }
 };

@@ -26,7 +26,7 @@ protected:
     void Start(int32_t width, int32_t height)
     {
         Graphics_ResetState();
-        Graphics_SetDevice(&pixel_test::Device());
+        Graphics_Device.Install(&pixel_test::Device());
         ASSERT_TRUE(GR_D3D_Init(width, height, 0)) << "no OpenGL device";
         ASSERT_TRUE(pixel_test::Device().BeginFrame());
     }
@@ -35,7 +35,7 @@ protected:
         if (pixel_test::Device().IsInitialised() && HasFailure()) pixel_test::SavePngIfFailed(pixel_test::ReadFrame());
         Surface_FreeAll();
         pixel_test::Device().Quit();
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         Graphics_ResetState();
     }
     // A surface cleared to red (alpha 0, as every clear leaves it).

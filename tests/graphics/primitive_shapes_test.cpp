@@ -51,13 +51,13 @@ protected:
     void SetUp() override
     {
         Graphics_ResetState();
-        Graphics_SetDevice(&device);
+        Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 64, .height = 48});
         Draw_SetColour(0x00FF00);   // green, as a script colour
     }
     void TearDown() override
     {
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         Graphics_ResetState();
     }
     // What `shape` hands to the device, each batch one draw.

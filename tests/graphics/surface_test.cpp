@@ -375,14 +375,14 @@ protected:
     {
         Graphics_ResetState();
         ResetApplicationSurface();
-        Graphics_SetDevice(&m_device);
+        Graphics_Device.Install(&m_device);
         ASSERT_TRUE(GR_D3D_Init(64, 48, 0));
         ASSERT_TRUE(Start_Frame());
     }
     void TearDown() override
     {
         GR_D3D_Quit();
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         Graphics_ResetState();
         ResetApplicationSurface();
     }

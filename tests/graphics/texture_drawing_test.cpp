@@ -405,14 +405,14 @@ protected:
     void SetUp() override
     {
         device.Init(DevicePresentation{});
-        Graphics_SetDevice(&device);
+        Graphics_Device.Install(&device);
     }
     void TearDown() override
     {
         Surfaces_ResetState();
         TextureTable_ResetState();
         TextureObjects_ResetState();
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
     }
     NullGraphicsDevice device;
 };

@@ -95,12 +95,12 @@ TEST_F(TextureObjectTest, TheSizeLimitIsTheDevicesCappedAt8192)
     EXPECT_GT(Device().MaxTextureSize(), 0);
     EXPECT_EQ(GR_D3D_MaxTextureSize(), std::min(Device().MaxTextureSize(), 8192));
     NullGraphicsDevice silent;
-    Graphics_SetDevice(&silent);
+    Graphics_Device.Install(&silent);
     EXPECT_EQ(GR_D3D_MaxTextureSize(), 8192) << "a device that does not say";
     EXPECT_EQ(Texture_RoundSize(10000), 8192);
     EXPECT_EQ(Texture_RoundSize(8193), 8192);
     EXPECT_EQ(Texture_RoundSize(4097), 8192);
-    Graphics_SetDevice(&Device());
+    Graphics_Device.Install(&Device());
 }
 
 TEST_F(TextureObjectTest, RequestsNoDeviceTakesGiveNoTextureAndSaySo)
@@ -347,7 +347,7 @@ TEST(TextureObjectsOnADeviceWithoutPixels, ImagesAreNotDecodedForIt)
 {
     TestConsoleSink_Install(CollectConsole);
     NullGraphicsDevice device;
-    Graphics_SetDevice(&device);
+    Graphics_Device.Install(&device);
     device.Init(DevicePresentation{});
     const std::vector<uint8_t> png = PngWithDamagedPixels();
     for (bool onDemand : {false, true}) {
@@ -372,7 +372,7 @@ TEST(TextureObjectsOnADeviceWithoutPixels, ImagesAreNotDecodedForIt)
     }
     g_RunnerOptions.createTexturesOnDemand = false;
     TextureObjects_ResetState();
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
     TestConsoleSink_Install(nullptr);
 }
 
@@ -405,7 +405,7 @@ TEST_F(TextureObjectTest, AnImageThatDoesNotDecodeAtItsFirstUseSaysSoOnceAndGets
 TEST(TextureObjectsWithoutCompression, BlockImagesAreDecodedIntoTheMemoryCopy)
 {
     NoCompressionDevice device;
-    Graphics_SetDevice(&device);
+    Graphics_Device.Install(&device);
     device.Init(DevicePresentation{});
     constexpr uint8_t kIndices[16] = {0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const std::vector<uint8_t> file = dds_test::Dds("DXT1", 4, 4, 1, dds_test::ColourBlock(0xF800, 0x001F, kIndices));
@@ -421,7 +421,7 @@ TEST(TextureObjectsWithoutCompression, BlockImagesAreDecodedIntoTheMemoryCopy)
     EXPECT_EQ(firstRow[2], 0xFFAA0055u);
     EXPECT_EQ(firstRow[3], 0xFF5500AAu);
     TextureObjects_ResetState();
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
 }
 
 TEST_F(TextureObjectTest, UpdateRectSendsOnlyItsRectangleOfTheMemoryCopy)

@@ -133,7 +133,7 @@ protected:
         g_console.clear();
         TestConsoleSink_Install(CollectConsole);
         Graphics_ResetState();
-        Graphics_SetDevice(&m_device);
+        Graphics_Device.Install(&m_device);
         ASSERT_TRUE(m_device.Init(DevicePresentation{.width = 64, .height = 48}));
     }
     void TearDown() override
@@ -143,7 +143,7 @@ protected:
         Texture_FreeAll();
         Graphics_ResetState();
         m_device.Quit();
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         g_RunnerOptions.compressedTextures = false;
         TestConsoleSink_Install(nullptr);
     }
@@ -305,7 +305,7 @@ TEST_F(PageDecodesTest, NothingIsDecodedAheadWithoutSeveralPagesForADeviceThatKe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Graphics_SetDevice(c.device);
+        Graphics_Device.Install(c.device);
         if (c.initialised) c.device->Init(DevicePresentation{.width = 64, .height = 48});
         else c.device->Quit();
         g_RunnerOptions.compressedTextures = c.compressed;
@@ -323,7 +323,7 @@ TEST_F(PageDecodesTest, NothingIsDecodedAheadWithoutSeveralPagesForADeviceThatKe
         for (int32_t index : made) Texture_Free(index);
         g_RunnerOptions.compressedTextures = false;
     }
-    Graphics_SetDevice(&m_device);
+    Graphics_Device.Install(&m_device);
     m_device.Init(DevicePresentation{.width = 64, .height = 48});
 }
 

@@ -38,13 +38,13 @@ protected:
     void SetUp() override
     {
         Graphics_ResetState();
-        Graphics_SetDevice(&device);
+        Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 64, .height = 48});
     }
     void TearDown() override
     {
         Graphics_ResetState();
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
     }
     const std::vector<Draw>& Drawn()
     {

@@ -23,12 +23,12 @@ protected:
     void SetUp() override
     {
         Graphics_ResetState();
-        Graphics_SetDevice(&device);
+        Graphics_Device.Install(&device);
         BackBuffer(640, 480);
     }
     void TearDown() override
     {
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         Graphics_ResetState();
         g_GameState.applicationSurface = kNoApplicationSurface;
         g_GameState.applicationSurfaceWidth = g_GameState.applicationSurfaceHeight = -1;

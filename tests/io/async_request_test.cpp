@@ -11,8 +11,8 @@ namespace {
 struct RecordingMaps final : AsyncMapService {
     std::vector<int32_t> destroyed;
 
-    RecordingMaps() { AsyncMaps_Install(this); }
-    ~RecordingMaps() override { AsyncMaps_Install(nullptr); }
+    RecordingMaps() { AsyncMaps.Install(this); }
+    ~RecordingMaps() override { AsyncMaps.Install(nullptr); }
     RecordingMaps(const RecordingMaps&) = delete;
     RecordingMaps& operator=(const RecordingMaps&) = delete;
 

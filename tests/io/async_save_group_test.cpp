@@ -52,14 +52,14 @@ protected:
         if (!Code_Function_IdFromName("buffer_create", id)) Buffer_RegisterBuiltins();
         AsyncRequests_ResetState();
         Buffers_ResetState();
-        AsyncMaps_Install(&maps);
+        AsyncMaps.Install(&maps);
         Make();
     }
     void TearDown() override
     {
         AsyncRequests_ResetState();
         Buffers_ResetState();
-        AsyncMaps_Install(nullptr);
+        AsyncMaps.Install(nullptr);
         Remove();
         ValueTest::TearDown();
     }

@@ -48,11 +48,11 @@ protected:
         int32_t id = -1;
         if (!Code_Function_IdFromName("buffer_create", id)) Buffer_RegisterBuiltins();
         Buffers_ResetState();
-        BufferSurfaces_Install(&m_surface);
+        BufferSurfaces.Install(&m_surface);
     }
     void TearDown() override
     {
-        BufferSurfaces_Install(nullptr);
+        BufferSurfaces.Install(nullptr);
         Buffers_ResetState();
         Error_ResetState();
         ValueTest::TearDown();

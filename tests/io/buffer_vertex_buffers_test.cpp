@@ -72,11 +72,11 @@ protected:
         StoredVertices noFormat = Vertices(4, 3);
         noFormat.vertexSize = 0;
         m_vertices.buffers[3] = noFormat;
-        BufferVertexBuffers_Install(&m_vertices);
+        BufferVertexBuffers.Install(&m_vertices);
     }
     void TearDown() override
     {
-        BufferVertexBuffers_Install(nullptr);
+        BufferVertexBuffers.Install(nullptr);
         Buffers_ResetState();
         Error_ResetState();
         ValueTest::TearDown();

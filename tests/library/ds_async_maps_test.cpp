@@ -19,11 +19,11 @@ protected:
     void SetUp() override
     {
         DsListMapTest::SetUp();
-        AsyncMaps_Install(&DataStructures_AsyncMaps());
+        AsyncMaps.Install(&DataStructures_AsyncMaps());
     }
     void TearDown() override
     {
-        AsyncMaps_Install(nullptr);
+        AsyncMaps.Install(nullptr);
         DsListMapTest::TearDown();
     }
 };
@@ -89,7 +89,7 @@ TEST_F(DsAsyncMapsTest, InsertsAddOnlyNewKeysOfLiveMaps)
 #if defined(GS_SANITIZE)
 TEST(AsyncMapsDeathTest, WithNothingInstalledAMapRequestFailsLoudly)
 {
-    AsyncMaps_Install(nullptr);
+    AsyncMaps.Install(nullptr);
     EXPECT_DEATH(AsyncMaps().Create(), "service not wired: AsyncMaps::Create");
     EXPECT_DEATH(AsyncMaps().Destroy(0), "service not wired: AsyncMaps::Destroy");
 }

@@ -52,7 +52,7 @@ protected:
     {
         Graphics_ResetState();
         RoomRender_ResetState();
-        Graphics_SetDevice(&pixel_test::Device());
+        Graphics_Device.Install(&pixel_test::Device());
         ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0)) << "no OpenGL device";
         ASSERT_TRUE(pixel_test::Device().BeginFrame());
         Draw_Clear(0x000000);
@@ -77,7 +77,7 @@ protected:
         Code_Function_FreeAll();
         Error_ResetState();
         pixel_test::Device().Quit();
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         RoomRender_ResetState();
         Graphics_ResetState();
     }

@@ -33,9 +33,9 @@ struct FakeMaps final : AsyncMapService {
         nextIndex = 0;
         destroyed = 0;
         destroyedMissing = 0;
-        AsyncMaps_Install(this);
+        AsyncMaps.Install(this);
     }
-    ~FakeMaps() override { AsyncMaps_Install(nullptr); }
+    ~FakeMaps() override { AsyncMaps.Install(nullptr); }
     FakeMaps(const FakeMaps&) = delete;
     FakeMaps& operator=(const FakeMaps&) = delete;
 

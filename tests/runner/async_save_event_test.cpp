@@ -28,7 +28,7 @@ protected:
     {
         Buffers_ResetState();
         // The maps the wiring installs (a test before this one may have swapped them).
-        AsyncMaps_Install(&DataStructures_AsyncMaps());
+        AsyncMaps.Install(&DataStructures_AsyncMaps());
         Make();
     }
     void TearDown() override

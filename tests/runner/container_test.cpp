@@ -293,7 +293,7 @@ TEST_F(ContainerTest, MalformedContainersGiveTheirMessageAndFailTheLoad)
 {
     NullGraphicsDevice device;
     device.Init(DevicePresentation{.width = 640, .height = 480});
-    Graphics_SetDevice(&device);
+    Graphics_Device.Install(&device);
     for (const DamageCase& c : DamageCases()) {
         console.Clear();
         Runner_FreeGameData();
@@ -304,7 +304,7 @@ TEST_F(ContainerTest, MalformedContainersGiveTheirMessageAndFailTheLoad)
         EXPECT_FALSE(console.Contains("Process Chunk: DAFL")) << c.name << ": loading went on after the damage";
         EXPECT_EQ(device.TextureCount(), 0) << c.name;
     }
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
 }
 
 // A chunk the walk hands to a registered loader fails the load when no loader is registered for
@@ -427,7 +427,7 @@ TEST_F(ContainerTest, TexturesAreMadeAndBoundToTheirTexturePagesInPlace)
 {
     NullGraphicsDevice device;
     device.Init(DevicePresentation{.width = 640, .height = 480});
-    Graphics_SetDevice(&device);
+    Graphics_Device.Install(&device);
     const uint32_t white = 0xFFFFFFFF;
     Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&white), 4);   // indices start at 1
 
@@ -458,14 +458,14 @@ TEST_F(ContainerTest, TexturesAreMadeAndBoundToTheirTexturePagesInPlace)
     EXPECT_TRUE(console.Contains("what!!!!\n"));
     TextureTable_ResetState();
     TextureObjects_ResetState();
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
 }
 
 TEST_F(ContainerTest, AMappedContainerGivesBackWhatItsLoadersOnlyReadAndLeavesTexturesTheirImagesUntilItGoes)
 {
     NullGraphicsDevice device;
     device.Init(DevicePresentation{.width = 640, .height = 480});
-    Graphics_SetDevice(&device);
+    Graphics_Device.Install(&device);
     const uint32_t white = 0xFFFFFFFF;
     Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&white), 4);   // ids start at 1
     const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 10, 20, 30, 0};
@@ -521,7 +521,7 @@ TEST_F(ContainerTest, AMappedContainerGivesBackWhatItsLoadersOnlyReadAndLeavesTe
     std::remove(path.c_str());
     TextureTable_ResetState();
     TextureObjects_ResetState();
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
 }
 
 TEST_F(ContainerTest, GlobalObjectAndCompiledNamesComeFromTheLinkRecord)

@@ -84,7 +84,7 @@ protected:
     void SetUp() override
     {
         Dialogs_Install(&player);
-        AsyncMaps_Install(&maps);
+        AsyncMaps.Install(&maps);
         Code_Function_FreeAll();
         Dialog_RegisterShowRows();
         Dialog_RegisterGetRows();
@@ -104,7 +104,7 @@ protected:
         DialogState_Reset();
         Code_Function_FreeAll();
         WindowOps_ResetState();
-        AsyncMaps_Install(nullptr);
+        AsyncMaps.Install(nullptr);
         Dialogs_Install(&DesktopDialogs());
     }
 

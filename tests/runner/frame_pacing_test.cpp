@@ -185,7 +185,7 @@ TEST_F(FrameTickPacing, StoppedGameReturns60WithoutAFrame)
     world.room.speed = 30;
     Run_EnterMainLoop();
     FrameCountingDevice device;
-    Graphics_SetDevice(&device);
+    Graphics_Device.Install(&device);
     EXPECT_EQ(Run_FrameTick(), 30);
     EXPECT_EQ(device.framesBegun, 1);
     RunState = 0;
@@ -193,7 +193,7 @@ TEST_F(FrameTickPacing, StoppedGameReturns60WithoutAFrame)
     EXPECT_EQ(Run_FrameTick(), 60);
     EXPECT_EQ(device.framesBegun, 1);
     EXPECT_EQ(g_GameState.stepCounter, steps);
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
 }
 
 // Frames exactly one frame time apart: the fps value is the count of frames started in the last

@@ -75,7 +75,7 @@ TEST(GameDataFrames, PreparingTheGameReadsTheBoundPageEntries)
     ConsoleCapture console;
     NullGraphicsDevice device;
     device.Init(DevicePresentation{.width = 64, .height = 48});
-    Graphics_SetDevice(&device);
+    Graphics_Device.Install(&device);
     const uint32_t white = 0xFFFFFFFF;
     Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&white), 4);   // ids start at 1
 
@@ -93,7 +93,7 @@ TEST(GameDataFrames, PreparingTheGameReadsTheBoundPageEntries)
     EXPECT_EQ(Sprite_Get(0)->pageEntries[0].frameWidth, 4);
     EXPECT_EQ(Background_Get(0)->page.texture, 1);
     EXPECT_EQ(Background_Get(0)->width, 4);
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
 }
 
 }  // namespace

@@ -289,8 +289,8 @@ TEST_F(GamepadsTest, OutOfRangeThresholdAndDeadZoneAreRefusedWithTheirMessages)
 struct RecordedMaps final : AsyncMapService {
     std::map<int32_t, std::map<std::string, std::string>> maps;
 
-    RecordedMaps() { AsyncMaps_Install(this); }
-    ~RecordedMaps() override { AsyncMaps_Install(nullptr); }
+    RecordedMaps() { AsyncMaps.Install(this); }
+    ~RecordedMaps() override { AsyncMaps.Install(nullptr); }
     RecordedMaps(const RecordedMaps&) = delete;
     RecordedMaps& operator=(const RecordedMaps&) = delete;
 

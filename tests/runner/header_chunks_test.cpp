@@ -41,12 +41,12 @@ protected:
     void SetUp() override
     {
         device.Init(DevicePresentation{.width = 640, .height = 480});
-        Graphics_SetDevice(&device);
+        Graphics_Device.Install(&device);
         savedObjectModel = ObjectModelMode;
     }
     void TearDown() override
     {
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         ObjectModelMode = savedObjectModel;
         ObjectModel_Install(nullptr);
         g_GameState = GameState{};

@@ -35,13 +35,13 @@ protected:
         GameState_SetCurrentRoom(&room);
         LoadState_Get().layerModelActive = true;
         CameraState_Get().cameraMode = true;
-        ParticleLayers_Install(&LayerModel_ParticleService());
+        ParticleLayers.Install(&LayerModel_ParticleService());
     }
     void TearDown() override
     {
         ParticleSystem_DestroyAll();
         ParticleState_Reset();
-        ParticleLayers_Install(nullptr);
+        ParticleLayers.Install(nullptr);
         CameraState_Get().cameraMode = false;
         Layer_DestroyAll(&room);
         GameState_SetCurrentRoom(saved);
@@ -148,14 +148,14 @@ protected:
         GameState_SetCurrentRoom(&room);
         LoadState_Get().layerModelActive = true;
         CameraState_Get().cameraMode = true;
-        ParticleLayers_Install(&LayerModel_ParticleService());
+        ParticleLayers.Install(&LayerModel_ParticleService());
     }
     void TearDown() override
     {
         ParticleSystem_DestroyAll();
         ParticleState_Reset();
         Random_ResetState();
-        ParticleLayers_Install(nullptr);
+        ParticleLayers.Install(nullptr);
         CameraState_Get().cameraMode = false;
         Layer_DestroyAll(&room);
         GameState_SetCurrentRoom(saved);

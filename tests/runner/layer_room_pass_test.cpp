@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         Graphics_ResetState();
-        Graphics_SetDevice(&device);
+        Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 64, .height = 48});
         SpriteTable_Reset();
         const std::vector<uint32_t> pixels(16, 0xFFFF0000u);
@@ -60,7 +60,7 @@ protected:
         CameraState_Get().cameraMode = false;
         LoadState_Get().layerModelActive = false;
         SpriteTable_Reset();
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         Graphics_ResetState();
     }
 

@@ -177,7 +177,7 @@ protected:
         Random_SetSeed(5);
         previousCameras = &ViewCameras();
         ViewCameras_Install(&ViewCameras_Runner());
-        Graphics_SetDevice(&pixel_test::Device());
+        Graphics_Device.Install(&pixel_test::Device());
         ASSERT_TRUE(GR_D3D_Init(64, 48, 0)) << "no OpenGL device";
         ASSERT_TRUE(pixel_test::Device().BeginFrame());
         Particle_CreateTextures();
@@ -196,7 +196,7 @@ protected:
     {
         if (pixel_test::Device().IsInitialised() && HasFailure()) pixel_test::SavePngIfFailed(pixel_test::ReadFrame());
         pixel_test::Device().Quit();
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         ViewCameras_Install(previousCameras);
         ParticleState_Reset();
         EffectState_Reset();

@@ -94,7 +94,7 @@ protected:
     {
         SpriteTable_Reset();
         Texture_FreeAll();
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         Graphics_ResetState();
     }
 
@@ -109,7 +109,7 @@ protected:
 
 TEST_F(RoomPageDecodesTest, TheRoomDrawnFromPagesDecodedAheadShowsWhatPagesDecodedAtTheirDrawShow)
 {
-    Graphics_SetDevice(&pixel_test::Device());
+    Graphics_Device.Install(&pixel_test::Device());
     ASSERT_TRUE(GR_D3D_Init(64, 48, 0)) << "no OpenGL device";
     ASSERT_TRUE(pixel_test::Device().BeginFrame());
     Draw_SetAlpha(1.0f);
@@ -160,7 +160,7 @@ public:
 TEST_F(RoomPageDecodesTest, TheNextRoomsStartEndsTheDecodesInFlightAndTheirThreads)
 {
     PixelKeepingDevice device;
-    Graphics_SetDevice(&device);
+    Graphics_Device.Install(&device);
     ASSERT_TRUE(device.Init(DevicePresentation{.width = 64, .height = 48}));
     PlaceInstances(MakePages());
     g_held = true;
@@ -183,13 +183,13 @@ TEST_F(RoomPageDecodesTest, TheNextRoomsStartEndsTheDecodesInFlightAndTheirThrea
     EXPECT_EQ(TexturePages_DecodeCounts().dropped - before.dropped, 4u) << "every decode the room asked for went";
     Texture_FreeAll();
     device.Quit();
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
 }
 
 TEST_F(RoomPageDecodesTest, NothingIsDecodedAheadForADeviceThatKeepsNoPixels)
 {
     NullGraphicsDevice device;
-    Graphics_SetDevice(&device);
+    Graphics_Device.Install(&device);
     ASSERT_TRUE(device.Init(DevicePresentation{.width = 64, .height = 48}));
     PlaceInstances(MakePages());
     const PageDecodeCounts before = TexturePages_DecodeCounts();
@@ -201,7 +201,7 @@ TEST_F(RoomPageDecodesTest, NothingIsDecodedAheadForADeviceThatKeepsNoPixels)
     EXPECT_EQ(after.taken + after.takenBeforeStart, before.taken + before.takenBeforeStart);
     Texture_FreeAll();
     device.Quit();
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ protected:
     void SetUp() override
     {
         RoomRenderTest::SetUp();
-        Graphics_SetDevice(&pixel_test::Device());
+        Graphics_Device.Install(&pixel_test::Device());
         ASSERT_TRUE(GR_D3D_Init(64, 48, 0)) << "no OpenGL device";
         ASSERT_TRUE(pixel_test::Device().BeginFrame());
         Draw_Clear(0x000000);
@@ -226,7 +226,7 @@ protected:
     {
         if (pixel_test::Device().IsInitialised() && HasFailure()) pixel_test::SavePngIfFailed(pixel_test::ReadFrame());
         pixel_test::Device().Quit();
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         RoomRenderTest::TearDown();
     }
 

@@ -91,8 +91,8 @@ protected:
         DrawFlags_Reset();
         Error_ResetState();
         Sprites_Install(&Sprites_Table());
-        FrameRates_Install(&m_rate);
-        SkeletonEvents_Install(&events);
+        FrameRates.Install(&m_rate);
+        SkeletonEvents.Install(&events);
         GR_D3D_SetTextureInterpolation(false);
         GR_D3D_SetView(0, 0, float(kWidth), float(kHeight), 0);
         GR_D3D_Clear(0, 1.0f, 0, 7);
@@ -118,8 +118,8 @@ protected:
         DrawFlags_Reset();
         Error_ResetState();
         Sprites_Install(nullptr);
-        FrameRates_Install(nullptr);
-        SkeletonEvents_Install(nullptr);
+        FrameRates.Install(nullptr);
+        SkeletonEvents.Install(nullptr);
         Code_Function_FreeAll();
         pixel_test::GlDeviceTest::TearDown();
     }

@@ -371,7 +371,7 @@ TEST_F(StartUpInProcessTest, FailingSoundPreparationShowsItsMessageAndTheProcess
     EXPECT_EXIT(
         {
             FailingAudio audio;
-            Audio_SetDevice(&audio);
+            Audio_Device.Install(&audio);
             std::exit(RunMain(Arguments()));
         },
         ::testing::ExitedWithCode(1), "");
@@ -402,7 +402,7 @@ size_t ConsoleLengthAtOpening(const fs::path& dir, const fs::path& log, const st
                 if (sched_setaffinity(0, sizeof one, &one) != 0) std::exit(3);
             }
             OpeningNotedAudio audio(log, note);
-            Audio_SetDevice(&audio);
+            Audio_Device.Install(&audio);
             std::exit(RunMain(arguments));
         },
         ::testing::ExitedWithCode(1), "");   // the device does not open
@@ -439,7 +439,7 @@ TEST_F(StartUpInProcessTest, NoAudioSkipsTheSoundHardware)
     EXPECT_EXIT(
         {
             FailingAudio audio;
-            Audio_SetDevice(&audio);
+            Audio_Device.Install(&audio);
             std::exit(RunMain(Arguments("-noaudio")));
         },
         ::testing::ExitedWithCode(1), "");   // the game has no first room
@@ -453,7 +453,7 @@ TEST_F(StartUpInProcessTest, FailingGraphicsDeviceEndsTheStartAfterItsStep)
     EXPECT_EXIT(
         {
             FailingGraphics graphics;
-            Graphics_SetDevice(&graphics);
+            Graphics_Device.Install(&graphics);
             std::exit(RunMain(Arguments()));
         },
         ::testing::ExitedWithCode(1), "");

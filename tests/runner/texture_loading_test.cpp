@@ -50,7 +50,7 @@ TEST(TextureLoading, EachImageOfTheChunkKeepsOnlyItsOwnBytes)
     ConsoleCapture console;
     NullGraphicsDevice device;
     device.Init(DevicePresentation{.width = 640, .height = 480});
-    Graphics_SetDevice(&device);
+    Graphics_Device.Install(&device);
     g_RunnerOptions.createTexturesOnDemand = true;
 
     // Three images of different lengths, the list naming them out of their order in the chunk,
@@ -73,7 +73,7 @@ TEST(TextureLoading, EachImageOfTheChunkKeepsOnlyItsOwnBytes)
         << "the last image ends with the chunk, every other one where the next begins";
     TextureTable_ResetState();
     TextureObjects_ResetState();
-    Graphics_SetDevice(nullptr);
+    Graphics_Device.Install(nullptr);
 }
 
 class PageReadBack : public pixel_test::GlDeviceTest {};

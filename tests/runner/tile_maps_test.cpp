@@ -218,7 +218,7 @@ protected:
     {
         Graphics_ResetState();
         TileMaps_ResetState();
-        Graphics_SetDevice(&device);
+        Graphics_Device.Install(&device);
         device.Init(DevicePresentation{.width = 64, .height = 48});
         const std::vector<uint32_t> image = TileImage();
         set = MakeTileSet(Texture_CreateFromPixels(16, 4, reinterpret_cast<const uint8_t*>(image.data()), image.size() * 4));
@@ -226,7 +226,7 @@ protected:
     }
     void TearDown() override
     {
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         Graphics_ResetState();
     }
     // The left edges of the quads drawn (one per six vertices).

@@ -54,13 +54,13 @@ protected:
         Code_Variable_InitNames(4, 4);
         Code_Variable_SetName("total", kScopeGlobal, 3);
         Code_Variable_SetName("hp", kScopeSelf, 1);
-        VM_Host_Install(&m_host);
+        VM_Host.Install(&m_host);
     }
     void TearDown() override
     {
         Code_Function_FreeAll();
         Code_Variable_SetFormatVersion(0);
-        VM_Host_Install(nullptr);
+        VM_Host.Install(nullptr);
     }
 
     // Constant string 2 is "hello", debugger string 0 is "watch"; every other index has no text.

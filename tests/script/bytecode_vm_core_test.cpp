@@ -513,13 +513,13 @@ class NotingProfiler final : public ProfilerService {
 public:
     NotingProfiler()
     {
-        Profiler_Install(this);
+        Profiler.Install(this);
         g_ProfilerActive = true;
     }
     ~NotingProfiler() override
     {
         g_ProfilerActive = false;
-        Profiler_Install(nullptr);
+        Profiler.Install(nullptr);
     }
     void Begin(int32_t category, int32_t id) override
     {

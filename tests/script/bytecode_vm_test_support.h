@@ -234,7 +234,7 @@ protected:
         s_fixture = this;
         script_test::CodeBuildScope::UseBytecode(0, true, &VMFixture::Describe);
         host.strings = &strings;
-        VM_Host_Install(&host);
+        VM_Host.Install(&host);
         GlobalVar_CreateObject(kGlobalSlots);
         GlobalVar_ResetDeclared();
         InstanceRecordState_Get().variableCount = kGlobalSlots;
@@ -250,7 +250,7 @@ protected:
         InstanceRecordState_Reset();
         GlobalVar_FreeObject();
         GlobalVar_FreeDeclared();
-        VM_Host_Install(nullptr);
+        VM_Host.Install(nullptr);
         EXPECT_EQ(VMString_LiveCount(), 0) << "string handles left behind";
         s_fixture = nullptr;
     }

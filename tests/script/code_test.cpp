@@ -165,7 +165,7 @@ TEST_F(CodeTest, BytecodeCodeObjectsTakeTheirEntryFromTheLoader)
 TEST_F(CodeTest, BytecodeCodeObjectsWithoutAnEntrySourceFailLoudly)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    BytecodeEntries_Install(nullptr);
+    BytecodeEntries.Install(nullptr);
     Code_Build().bytecodePresent = true;
     Code_Build().bytecodeEntryCount = 1;
     EXPECT_DEATH({ CCode code(0, 0); }, "service not wired: BytecodeEntries::Describe");

@@ -1149,10 +1149,10 @@ TEST_F(ArgumentsObjectUse, WhileADebuggerIsConnectedEveryCallMakesItsLocalsAtOnc
     for (const bool debugger : {false, true}) {
         for (const int32_t entry : {1, 2}) {
             SCOPED_TRACE(std::string(debugger ? "debugger, " : "no debugger, ") + (entry == 1 ? "by id" : "by value"));
-            VM_Host_Install(debugger ? &host : nullptr);
+            VM_Host.Install(debugger ? &host : nullptr);
             g_probeFoundLocals = !debugger;
             const ScriptValue result = Run(entry);
-            VM_Host_Install(nullptr);
+            VM_Host.Install(nullptr);
             ASSERT_TRUE(result.Is(ValueKind::Real));
             EXPECT_EQ(result.real, 1.0);
             EXPECT_EQ(g_probeFoundLocals, debugger);
@@ -1170,9 +1170,9 @@ TEST_F(ArgumentsObjectUse, EveryCallMakesItWhileADebuggerIsConnected)
     CCode code(0, 0);
     EXPECT_FALSE(VM_CallMakesArgumentsObject(&code));
     RecordingDebuggerHost host;
-    VM_Host_Install(&host);
+    VM_Host.Install(&host);
     EXPECT_TRUE(VM_CallMakesArgumentsObject(&code));
-    VM_Host_Install(nullptr);
+    VM_Host.Install(nullptr);
     EXPECT_FALSE(VM_CallMakesArgumentsObject(&code)) << "the code's own answer is kept apart";
 }
 

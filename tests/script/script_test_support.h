@@ -83,7 +83,7 @@ public:
     ~CodeBuildScope()
     {
         Script_ResetState();
-        BytecodeEntries_Install(nullptr);
+        BytecodeEntries.Install(nullptr);
         FunctionNames.Install(nullptr);
     }
     CodeBuildScope(const CodeBuildScope&) = delete;
@@ -102,7 +102,7 @@ public:
     {
         static FunctionEntries entries;
         entries.describe = describe;
-        BytecodeEntries_Install(&entries);
+        BytecodeEntries.Install(&entries);
         Code_Build() = CodeBuild{};
         Code_Build().bytecodePresent = true;
         Code_Build().bytecodeEntryCount = count;

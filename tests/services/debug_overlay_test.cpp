@@ -61,9 +61,9 @@ protected:
         g_RunnerOptions.debugOverlayFlags = 0;
         DebugOverlay_ResetState();
         m_previousHost = &ServicesHost();
-        ServicesHost_Install(&host);
+        ServicesHost.Install(&host);
         Graphics_ResetState();
-        Graphics_SetDevice(&pixel_test::Device());
+        Graphics_Device.Install(&pixel_test::Device());
         ASSERT_TRUE(GR_D3D_Init(kWidth, kHeight, 0)) << "no OpenGL device";
         ASSERT_TRUE(pixel_test::Device().BeginFrame());
         Draw_Clear(0xFFFFFF);
@@ -73,9 +73,9 @@ protected:
         if (pixel_test::Device().IsInitialised() && HasFailure()) pixel_test::SavePngIfFailed(pixel_test::ReadFrame());
         Text_ResetState();
         pixel_test::Device().Quit();
-        Graphics_SetDevice(nullptr);
+        Graphics_Device.Install(nullptr);
         Graphics_ResetState();
-        ServicesHost_Install(m_previousHost);
+        ServicesHost.Install(m_previousHost);
         DebugOverlay_ResetState();
         g_RunnerOptions = m_options;
     }

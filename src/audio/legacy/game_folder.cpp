@@ -15,11 +15,8 @@ public:
 };
 
 UnwiredGameFolder g_unwired;
-constinit ServiceSlot<GameFolderService> g_folder{"GameFolder", g_unwired};
-const ServiceListing g_folderListed{g_folder};
 
 }  // namespace
 
-GameFolderService& GameFolder() { return g_folder.Get(); }
-
-void GameFolder_Install(GameFolderService* service) { g_folder.Install(service); }
+constinit ServiceSlot<GameFolderService> GameFolder{"GameFolder", g_unwired};
+const ServiceListing g_folderListed{GameFolder};

@@ -3,6 +3,8 @@
 // always installs it.
 #include <string>
 
+#include "platform/service_slot.h"
+
 class GameFolderService {
 public:
     virtual ~GameFolderService() = default;
@@ -10,6 +12,5 @@ public:
     virtual std::string Path() = 0;
 };
 
-GameFolderService& GameFolder();
-// Null puts back the unwired one (an empty path, and a loud failure in test builds).
-void GameFolder_Install(GameFolderService* service);
+// Installing null puts back the unwired one (an empty path, and a loud failure in test builds).
+extern constinit ServiceSlot<GameFolderService> GameFolder;

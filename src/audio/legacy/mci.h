@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/service_slot.h"
+
 constexpr int32_t kMciOk = 0;
 enum MciError : int32_t {
     kMciErrorUnknownCommand = 1,
@@ -27,10 +29,8 @@ public:
 };
 
 // The installed command set, or this system's own.
-MciService& Mci();
-// Null puts back this system's own.
-void Mci_Install(MciService* service);
+// Installing null puts back this system's own.
+extern constinit ServiceSlot<MciService> Mci;
 
 // Closes every device this system's command set opened (the state at process start).
 void Mci_ResetState();
-

@@ -227,13 +227,10 @@ private:
 };
 
 OwnCommands g_own;
-constinit ServiceSlot<MciService> g_mci{"Mci", g_own, ServiceFallback::TheService};
-const ServiceListing g_mciListed{g_mci};
 
 }  // namespace
 
-MciService& Mci() { return g_mci.Get(); }
-
-void Mci_Install(MciService* service) { g_mci.Install(service); }
+constinit ServiceSlot<MciService> Mci{"Mci", g_own, ServiceFallback::TheService};
+const ServiceListing g_mciListed{Mci};
 
 void Mci_ResetState() { State().players.clear(); }

@@ -43,11 +43,8 @@ public:
 };
 
 OpenAlCapture g_openAl;
-constinit ServiceSlot<AudioCaptureService> g_capture{"AudioCapture", g_openAl, ServiceFallback::TheService};
-const ServiceListing g_captureListed{g_capture};
 
 }  // namespace
 
-AudioCaptureService& AudioCapture() { return g_capture.Get(); }
-
-void AudioCapture_Install(AudioCaptureService* service) { g_capture.Install(service); }
+constinit ServiceSlot<AudioCaptureService> AudioCapture{"AudioCapture", g_openAl, ServiceFallback::TheService};
+const ServiceListing g_captureListed{AudioCapture};

@@ -11,11 +11,8 @@ public:
 };
 
 NoSkeletonEvents g_none;
-constinit ServiceSlot<SkeletonEventService> g_installed{"SkeletonEvents", g_none};
-const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-SkeletonEventService& SkeletonEvents() { return g_installed.Get(); }
-
-void SkeletonEvents_Install(SkeletonEventService* service) { g_installed.Install(service); }
+constinit ServiceSlot<SkeletonEventService> SkeletonEvents{"SkeletonEvents", g_none};
+const ServiceListing g_installedListed{SkeletonEvents};

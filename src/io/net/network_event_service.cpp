@@ -11,11 +11,8 @@ public:
 };
 
 NullNetworkEvents g_nullEvents;
-constinit ServiceSlot<NetworkEventService> g_events{"NetworkEvents", g_nullEvents};
-const ServiceListing g_eventsListed{g_events};
 
 }  // namespace
 
-NetworkEventService& NetworkEvents() { return g_events.Get(); }
-
-void NetworkEvents_Install(NetworkEventService* service) { g_events.Install(service); }
+constinit ServiceSlot<NetworkEventService> NetworkEvents{"NetworkEvents", g_nullEvents};
+const ServiceListing g_eventsListed{NetworkEvents};

@@ -5,6 +5,8 @@
 // install it, reports a wiring mistake.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class NetworkEventService {
 public:
     virtual ~NetworkEventService() = default;
@@ -12,6 +14,5 @@ public:
 };
 
 // The installed service, or the null one.
-NetworkEventService& NetworkEvents();
-// Null puts back the null service.
-void NetworkEvents_Install(NetworkEventService* service);
+// Installing null puts back the null service.
+extern constinit ServiceSlot<NetworkEventService> NetworkEvents;

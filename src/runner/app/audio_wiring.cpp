@@ -130,7 +130,7 @@ DebugOverlayCanvas g_overlay;
 // A device the program installed before its wiring (a test's) is kept.
 void InstallSoundDevice()
 {
-    if (!Audio_DeviceInstalled()) Audio_SetDevice(&OpenAl_Device());
+    if (!Audio_Device.Installed()) Audio_Device.Install(&OpenAl_Device());
 }
 
 }  // namespace
@@ -145,11 +145,11 @@ void Audio_Wire()
 {
     InstallSoundDevice();
     AudioTick_Install(&g_tick);
-    AudioFrameRate_Install(&g_frameRate);
-    AudioStreams_Install(&Ogg_Streams());
-    AudioFiles_Install(&g_files);
-    AudioAsync_Install(&g_async);
-    AudioBuffers_Install(&g_buffers);
-    AudioOverlay_Install(&g_overlay);
-    GameFolder_Install(&g_gameFolder);
+    AudioFrameRate.Install(&g_frameRate);
+    AudioStreams.Install(&Ogg_Streams());
+    AudioFiles.Install(&g_files);
+    AudioAsync.Install(&g_async);
+    AudioBuffers.Install(&g_buffers);
+    AudioOverlay.Install(&g_overlay);
+    GameFolder.Install(&g_gameFolder);
 }

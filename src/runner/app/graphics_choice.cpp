@@ -34,7 +34,7 @@ WindowFocusService& WindowFocus_MainWindow() { return g_focus; }
 void Runner_ChooseGraphicsDevice()
 {
     if (g_RunnerOptions.headless) return;
-    Graphics_SetDevice(&g_glDevice);
+    Graphics_Device.Install(&g_glDevice);
     WindowFocus_Install(&g_focus);
     WindowModes.Install(&g_modes);
     Display_Install(&Display_GraphicsDevice());

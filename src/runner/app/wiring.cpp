@@ -103,30 +103,30 @@ void Runner_Wire()
     Font_ConnectChunkLoader();
     CollisionTree_Install(&CollisionTree_Runner());
     CollisionEvents_Install(&CollisionEvents_Runner());
-    VM_Host_Install(&Bytecode_RunnerHost());
+    VM_Host.Install(&Bytecode_RunnerHost());
     Debugger_Wire();
-    BytecodeEntries_Install(&Bytecode_RunnerEntries());
+    BytecodeEntries.Install(&Bytecode_RunnerEntries());
     FunctionNames.Install(&Runner_FunctionNames());
     Constants.Install(&Runner_Constants());
-    EffectRoom_Install(&EffectRoom_Runner());
+    EffectRoom.Install(&EffectRoom_Runner());
 
     Rooms_Connect();
     ObjectInstances.Install(&ObjectInstances_Runner());
     IO_ConnectWindowInput();
     // Asynchronous results reach scripts as data-structure maps.
-    AsyncMaps_Install(&DataStructures_AsyncMaps());
+    AsyncMaps.Install(&DataStructures_AsyncMaps());
     JS_InstallJsonConverters(&Json_ObjectRuntimeConverters());
     AsyncSources_Install(&AsyncSources_Runner());
-    NetworkEvents_Install(&NetworkEvents_Runner());
+    NetworkEvents.Install(&NetworkEvents_Runner());
     ErrorDesktop.Install(&ErrorDesktop_Sdl());
     CoreServices_Install();
     // Script file names lead into the save area or the game's own files, nowhere else.
     FileNames.Install(&SaveArea_Resolver());
     GameDirectories_Install(&GameDirectories_Files());
-    CaptureFiles_Install(&CaptureFiles_SaveArea());
-    BufferSurfaces_Install(&BufferSurfaces_Graphics());
-    BufferVertexBuffers_Install(&BufferVertexBuffers_Graphics());
-    FrameRates_Install(&FrameRates_Tick());
+    CaptureFiles.Install(&CaptureFiles_SaveArea());
+    BufferSurfaces.Install(&BufferSurfaces_Graphics());
+    BufferVertexBuffers.Install(&BufferVertexBuffers_Graphics());
+    FrameRates.Install(&FrameRates_Tick());
     FrameMeasures_Install(&FrameMeasures_Tick());
     GameSave_Install(&GameSave_Runner());
     Audio_Wire();
@@ -135,12 +135,12 @@ void Runner_Wire()
     GridDrawing_Install(&GridDrawing_Runner());
     GameSession_Install(&GameSession_Runner());
     Dialogs_Install(&DesktopDialogs());
-    ServicesHost_Install(&ServiceHost_Runner());
-    Profiler_Install(&Profiler_Get());
+    ServicesHost.Install(&ServiceHost_Runner());
+    Profiler.Install(&Profiler_Get());
     RoomLayers_Install(&LayerModel_RoomService());
     InstanceLayers_Install(&LayerModel_InstanceService());
-    ParticleLayers_Install(&LayerModel_ParticleService());
-    SkeletonEvents_Install(&SkeletonEvents_Runner());
+    ParticleLayers.Install(&LayerModel_ParticleService());
+    SkeletonEvents.Install(&SkeletonEvents_Runner());
     Physics_Wire();
     // The script-object runtime answers the text and number of object values in every game; games
     // of the object model also build their objects through it and collect them each frame.

@@ -3,10 +3,8 @@
 
 namespace {
 NullInterpreterHost g_nullHost;
-constinit ServiceSlot<InterpreterHost> g_host{"InterpreterHost", g_nullHost};
-const ServiceListing g_hostListed{g_host};
+
 }  // namespace
 
-InterpreterHost& VM_Host() { return g_host.Get(); }
-
-void VM_Host_Install(InterpreterHost* host) { g_host.Install(host); }
+constinit ServiceSlot<InterpreterHost> VM_Host{"InterpreterHost", g_nullHost};
+const ServiceListing g_hostListed{VM_Host};

@@ -4,6 +4,8 @@
 // window, no container strings, no extensions and no debugger.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 struct ScriptValue;
 struct VMContext;
 
@@ -38,6 +40,5 @@ public:
 };
 
 // The installed host, or the null one.
-InterpreterHost& VM_Host();
-// Null puts back the null host.
-void VM_Host_Install(InterpreterHost* host);
+// Installing null puts back the null host.
+extern constinit ServiceSlot<InterpreterHost> VM_Host;

@@ -25,8 +25,6 @@ public:
 };
 
 NoDebugLink g_noLink;
-constinit ServiceSlot<VMDebugLink> g_link{"VMDebugLink", g_noLink};
-const ServiceListing g_linkListed{g_link};
 
 // As the plain loop finds it: whether the run, ending now, leaves its result on top.
 bool ValueOnTop(const VMContext* context)
@@ -47,7 +45,7 @@ void TimeCheck()
         return;
     s.instructionCounter = 0;
     if (Clock().Now() - s.lastServiceTime > kVMTimeCheckMicroseconds)
-        g_link.Get().Tick();
+        VM_DebugLink().Tick();
 }
 
 // Whether the step asks for a stop before the instruction at pc.
@@ -81,7 +79,7 @@ void Stop(VMContext* context, int32_t pc)
     context->pc = pc;
     g_Interpreter.currentContext = context;
     s.stopped = true;
-    g_link.Get().WaitWhilePaused();
+    VM_DebugLink().WaitWhilePaused();
     s.stopped = false;
 }
 
@@ -111,9 +109,8 @@ uint8_t* RunInstructions(VMContext* context, uint8_t* sp)
 
 }  // namespace
 
-VMDebugLink& VM_DebugLink() { return g_link.Get(); }
-
-void VM_DebugLink_Install(VMDebugLink* link) { g_link.Install(link); }
+constinit ServiceSlot<VMDebugLink> VM_DebugLink{"VMDebugLink", g_noLink};
+const ServiceListing g_linkListed{VM_DebugLink};
 
 void VMDebug_ResetState() { g_VMDebug = VMDebugState{}; }
 

@@ -10,6 +10,8 @@
 // the verified code and its decoded instructions stay as they were loaded.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class VMBuffer;
 struct ScriptValue;
 struct VMContext;
@@ -23,9 +25,8 @@ public:
     // Holds the game until the debugger releases it or asks for a step.
     virtual void WaitWhilePaused() = 0;
 };
-VMDebugLink& VM_DebugLink();
-// Null puts back the null link.
-void VM_DebugLink_Install(VMDebugLink* link);
+// Installing null puts back the null link.
+extern constinit ServiceSlot<VMDebugLink> VM_DebugLink;
 
 namespace VMStepMode {
 constexpr int32_t None = -1;

@@ -37,11 +37,11 @@ protected:
     void SetUp() override
     {
         LegacyTest::SetUp();
-        Mci_Install(&log);
+        Mci.Install(&log);
     }
     void TearDown() override
     {
-        Mci_Install(nullptr);
+        Mci.Install(nullptr);
         LegacyTest::TearDown();
     }
     std::vector<std::string> Sent(const char* row, std::vector<ScriptValue> arguments)
@@ -126,7 +126,7 @@ TEST_F(CdTest, WithoutADiscQueriesGiveZeroAndActionsSendNothingMore)
 
 TEST_F(CdTest, ThisMachineHasNoDrive)
 {
-    Mci_Install(nullptr);
+    Mci.Install(nullptr);
     for (const char* query : {"cd_present", "cd_number", "cd_playing", "cd_paused", "cd_track", "cd_length",
                               "cd_position", "cd_track_position"})
         EXPECT_EQ(CallReal(query, {}), 0.0) << query;

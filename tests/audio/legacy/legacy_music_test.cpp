@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         LegacyTest::SetUp();
-        Mci_Install(&log);
+        Mci.Install(&log);
         song = audio_test::ReadFixture("tone_440hz_1s_stereo_22k.mp3");
         ASSERT_FALSE(song.empty());
         m_files.gameFiles["/game/song.mp3"] = song;
@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        Mci_Install(nullptr);
+        Mci.Install(nullptr);
         LegacyTest::TearDown();
     }
     void LoadMusic()
@@ -187,9 +187,9 @@ TEST_F(MusicTest, TheMusicAndTheSoundsGoBeforeTheHardwareStops)
     ASSERT_EQ(LegacyMusic_Alias(), 1);
     ASSERT_GT(SoundList_Count(), 0);
     WatchedDevice device;
-    Audio_SetDevice(&device);
+    Audio_Device.Install(&device);
     SoundHardware_Stop();
-    Audio_SetDevice(nullptr);
+    Audio_Device.Install(nullptr);
     EXPECT_FALSE(device.running);
     EXPECT_EQ(device.aliasAtStop, 0);
     EXPECT_EQ(device.soundsAtStop, 0);

@@ -80,7 +80,7 @@ void LegacyTest::SetUp()
     AudioTest::SetUp();
     Audio_SetSystemFlag(false);
     LegacySound_ResetState();
-    GameFolder_Install(&m_folder);
+    GameFolder.Install(&m_folder);
     m_savedHeadless = g_RunnerOptions.headless;
     g_RunnerOptions.headless = true;
     TestErrorHost_Install();
@@ -97,7 +97,7 @@ void LegacyTest::TearDown()
     Error_ResetState();
     TestErrorHost_Remove();
     g_RunnerOptions.headless = m_savedHeadless;
-    GameFolder_Install(nullptr);
+    GameFolder.Install(nullptr);
     // The audio system made its sources while it was in use: its shutdown deletes them only then.
     Audio_SetSystemFlag(true);
     AudioTest::TearDown();

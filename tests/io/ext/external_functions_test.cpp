@@ -326,8 +326,8 @@ struct RecordingMaps final : AsyncMapService {
     using Value = std::variant<double, std::string>;
     std::map<int32_t, std::map<std::string, Value>> maps;
 
-    RecordingMaps() { AsyncMaps_Install(this); }
-    ~RecordingMaps() override { AsyncMaps_Install(nullptr); }
+    RecordingMaps() { AsyncMaps.Install(this); }
+    ~RecordingMaps() override { AsyncMaps.Install(nullptr); }
     RecordingMaps(const RecordingMaps&) = delete;
     RecordingMaps& operator=(const RecordingMaps&) = delete;
 

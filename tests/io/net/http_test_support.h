@@ -25,8 +25,8 @@ struct OrderedMaps final : AsyncMapService {
     std::map<int32_t, MapEntries> live;
     int32_t next = 0;
 
-    OrderedMaps() { AsyncMaps_Install(this); }
-    ~OrderedMaps() override { AsyncMaps_Install(nullptr); }
+    OrderedMaps() { AsyncMaps.Install(this); }
+    ~OrderedMaps() override { AsyncMaps.Install(nullptr); }
     OrderedMaps(const OrderedMaps&) = delete;
     OrderedMaps& operator=(const OrderedMaps&) = delete;
 

@@ -54,8 +54,8 @@ struct NetworkEvent {
 };
 
 struct RecordedNetworkEvents final : NetworkEventService {
-    explicit RecordedNetworkEvents(OrderedMaps& mapService) : maps(mapService) { NetworkEvents_Install(this); }
-    ~RecordedNetworkEvents() override { NetworkEvents_Install(nullptr); }
+    explicit RecordedNetworkEvents(OrderedMaps& mapService) : maps(mapService) { NetworkEvents.Install(this); }
+    ~RecordedNetworkEvents() override { NetworkEvents.Install(nullptr); }
     RecordedNetworkEvents(const RecordedNetworkEvents&) = delete;
     RecordedNetworkEvents& operator=(const RecordedNetworkEvents&) = delete;
 

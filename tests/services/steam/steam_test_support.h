@@ -51,7 +51,7 @@ protected:
         SteamLink_ResetState();
         Leaderboards_ResetState();
         AsyncRequests_ResetState();
-        AsyncMaps_Install(&DataStructures_AsyncMaps());
+        AsyncMaps.Install(&DataStructures_AsyncMaps());
         std::string error;
         m_library = DynamicLibrary_Open((ProgramFolder() + "/libsteam_api.so").c_str(), error);
         ASSERT_NE(m_library, nullptr) << error;
@@ -74,7 +74,7 @@ protected:
         Leaderboards_ResetState();
         AsyncRequests_ResetState();
         DataStructures_ResetState();
-        AsyncMaps_Install(nullptr);
+        AsyncMaps.Install(nullptr);
         Code_Function_FreeAll();
         SaveArea_ResetState();
         std::filesystem::remove_all(root);

@@ -195,9 +195,9 @@ DebuggerLinkService* g_replacedLink = nullptr;
 
 void Debugger_Wire()
 {
-    DebugGame_Install(&g_game);
+    DebugGame.Install(&g_game);
     Services_Install(&g_debugger);
-    VM_DebugLink_Install(&g_debugger);
+    VM_DebugLink.Install(&g_debugger);
 }
 
 void Debugger_StartFromOptions()
