@@ -105,9 +105,9 @@ struct World {
 World& TheWorld()
 {
     static World world = [] {
-        Sprites_Install(&g_sprites);
-        CollisionTree_Install(&CollisionTree_Runner());
-        CollisionEvents_Install(&CollisionEvents_Runner());
+        Sprites.Install(&g_sprites);
+        CollisionTree.Install(&CollisionTree_Runner());
+        CollisionEvents.Install(&CollisionEvents_Runner());
         Code_Build().compiledEntries = kEntries;
         Code_Build().compiledEntryCount = 1;
         LoadState_Get().header.formatVersion = 15;

@@ -63,7 +63,7 @@ struct World {
     {
         Object_Init();
         Rooms_Connect();
-        Sprites_Install(&sprites);
+        Sprites.Install(&sprites);
         wallObject = Object_Add();
         ballObject = Object_Add();
         for (int32_t object : {wallObject, ballObject}) {

@@ -64,7 +64,7 @@ BenchSprites g_sprites;
 std::vector<CInstance*>& Instances()
 {
     static std::vector<CInstance*> instances = [] {
-        Sprites_Install(&g_sprites);
+        Sprites.Install(&g_sprites);
         std::vector<CInstance*> made;
         int32_t id = 100000;
         for (auto [x, y] : Positions()) {

@@ -155,7 +155,7 @@ struct ObjectModelGame {
                                    .afterWiring = [] {
                                        static BenchObjectModel objectModel;
                                        ObjectRuntime.Install(&JS_ObjectRuntime());
-                                       ObjectModel_Install(&objectModel);
+                                       ObjectModel.Install(&objectModel);
                                    }};
         if (!LoadBenchGame(writer, hooks))
             return;

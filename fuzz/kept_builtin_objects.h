@@ -55,13 +55,13 @@ public:
         m_runtime.keeper = this;
         m_madeThisRun = false;
         m_runStart = GCObjectTable::Hint();
-        ObjectModel_Install(&m_model);
+        ObjectModel.Install(&m_model);
         ObjectRuntime.Install(&m_runtime);
     }
     // Puts back the two the wiring installed.
     void Uninstall()
     {
-        ObjectModel_Install(m_model.inner);
+        ObjectModel.Install(m_model.inner);
         ObjectRuntime.Install(m_runtime.inner);
     }
 

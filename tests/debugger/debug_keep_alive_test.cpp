@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         m_replaced = &Dialogs();
-        Dialogs_Install(&dialog);
+        Dialogs.Install(&dialog);
         Code_Function_FreeAll();
         Dialog_RegisterShowRows();
         Dialog_RegisterGetRows();
@@ -81,7 +81,7 @@ protected:
         VMDebug_ResetState();
         result.SetUndefined();
         Code_Function_FreeAll();
-        Dialogs_Install(m_replaced);
+        Dialogs.Install(m_replaced);
     }
 
     int port = 0;

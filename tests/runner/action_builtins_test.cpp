@@ -147,9 +147,9 @@ TEST_F(ActionBuiltinsTest, IfHandsBackItsArgumentAndIfQuestionAsksWithoutATitle)
         void Open(const DialogShown&) override {}
         DialogShown shown;
     } yes;
-    Dialogs_Install(&yes);
+    Dialogs.Install(&yes);
     const double answer = Real("action_if_question", {Text("Go on?#Really")});
-    Dialogs_Install(&DesktopDialogs());
+    Dialogs.Install(&DesktopDialogs());
     EXPECT_EQ(answer, 1.0);
     EXPECT_EQ(yes.shown.title, "");
     EXPECT_EQ(yes.shown.text, "Go on?\rReally");

@@ -142,9 +142,9 @@ TEST_F(AsyncEvents, TheSourcesReportBeforeTheRequestsAreWalked)
     ASSERT_TRUE(world.Load({listener}));
     CInstance* instance = world.Make(0);
 
-    AsyncSources_Install(&sources);
+    AsyncSources.Install(&sources);
     Run_ProcessAsyncRequests();
-    AsyncSources_Install(nullptr);
+    AsyncSources.Install(nullptr);
     EXPECT_EQ(sources.calls, (std::vector<std::string>{"push", "services", "http"}));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].instanceId, instance->id);

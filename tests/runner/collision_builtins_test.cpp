@@ -276,7 +276,7 @@ TEST_F(CollisionBuiltins, PositionMeetingAnswersABoolAndSearchesTheTreeAtTheTrun
     for (bool tree : {false, true}) {
         if (tree) {
             g_GameOptions.flags |= kOptionCollisionTree;
-            CollisionTree_Install(&pointTree);
+            CollisionTree.Install(&pointTree);
         }
         struct Case {
             double x, y, obj;
@@ -308,7 +308,7 @@ TEST_F(CollisionBuiltins, PositionMeetingAnswersABoolAndSearchesTheTreeAtTheTrun
             EXPECT_EQ(pointTree.asked[0], (InstanceBox{55, 15, 55, 15}));
         }
     }
-    CollisionTree_Install(nullptr);
+    CollisionTree.Install(nullptr);
 }
 
 }  // namespace

@@ -40,13 +40,13 @@ protected:
         m_options = g_GameOptions.flags;
         g_GameOptions.flags = Tree() ? (m_options | kOptionCollisionTree) : (m_options & ~kOptionCollisionTree);
         m_previousTree = &CollisionTree();
-        CollisionTree_Install(&CollisionTree_Runner());
+        CollisionTree.Install(&CollisionTree_Runner());
         world.sprites.find = FindSquare;
     }
     void TearDown() override
     {
         CollisionTreeState_Reset();
-        CollisionTree_Install(m_previousTree);
+        CollisionTree.Install(m_previousTree);
         g_GameOptions.flags = m_options;
     }
     bool Tree() const { return GetParam() == Mode::Tree; }

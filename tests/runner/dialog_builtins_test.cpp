@@ -83,7 +83,7 @@ class DialogBuiltinsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Dialogs_Install(&player);
+        Dialogs.Install(&player);
         AsyncMaps.Install(&maps);
         Code_Function_FreeAll();
         Dialog_RegisterShowRows();
@@ -105,7 +105,7 @@ protected:
         Code_Function_FreeAll();
         WindowOps_ResetState();
         AsyncMaps.Install(nullptr);
-        Dialogs_Install(&DesktopDialogs());
+        Dialogs.Install(&DesktopDialogs());
     }
 
     void Call(const char* name, std::vector<ScriptValue> args)
@@ -289,7 +289,7 @@ TEST_F(DialogBuiltinsTest, TextsLongerThanTheDialogsBufferAreCut)
 // closed; a login prints nothing, so its password appears nowhere.
 TEST_F(DialogBuiltinsTest, WithoutADisplayDialogsAreAnsweredAsClosedAndPasswordsNeverPrinted)
 {
-    Dialogs_Install(nullptr);
+    Dialogs.Install(nullptr);
     runner_test::ConsoleCapture console;
     ::testing::internal::CaptureStderr();
     Id("get_login_async", Texts({"neo", "hunter2"}));
@@ -317,7 +317,7 @@ protected:
     void SetUp() override
     {
         DialogBuiltinsTest::SetUp();
-        Dialogs_Install(&DesktopDialogs());
+        Dialogs.Install(&DesktopDialogs());
         g_RunnerOptions.headless = false;   // the world puts the options back
         if (const char* old = std::getenv("SDL_VIDEODRIVER")) savedDriver_ = old;
         const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;

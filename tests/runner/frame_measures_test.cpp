@@ -42,7 +42,7 @@ protected:
     FrameMeasuresTest() : m_runState(RunState), m_previousMeasures(&FrameMeasures())
     {
         Clock.Install(&clock);
-        FrameMeasures_Install(&FrameMeasures_Tick());
+        FrameMeasures.Install(&FrameMeasures_Tick());
         FrameTick_Reset();
         DeviceLayer_State().presentMicroseconds = 0;
         event_test::ObjectRecord record = event_test::Object("worker");
@@ -55,7 +55,7 @@ protected:
     ~FrameMeasuresTest() override
     {
         FrameTick_Reset();
-        FrameMeasures_Install(m_previousMeasures);
+        FrameMeasures.Install(m_previousMeasures);
         Clock.Install(nullptr);
         Pause_ResetState();
         RunState = m_runState;
@@ -139,7 +139,7 @@ TEST_F(FrameMeasuresTest, TheParticleStepIsTimedUnderItsOwnProfilerSection)
     constexpr uint32_t kStepKey = uint32_t(ProfileCategory::Routine) << 28 | uint32_t(ProfileRoutine::HandleStep);
     DrawingService& previousDrawing = Drawing();
     TimedParticles particles(clock, 7000);
-    Drawing_Install(&particles);
+    Drawing.Install(&particles);
     Profiler_ResetState();
     Profiler_Get().Start(nullptr, 0);
     Profiler_Get().SetEnabled(true);
@@ -154,7 +154,7 @@ TEST_F(FrameMeasuresTest, TheParticleStepIsTimedUnderItsOwnProfilerSection)
         if (node.key == kStepKey) stepTime += node.time;
     }
     Profiler_ResetState();
-    Drawing_Install(&previousDrawing);
+    Drawing.Install(&previousDrawing);
 
     EXPECT_EQ(particles.steps, 2);
     EXPECT_EQ(particleCalls, 2u) << "one section a frame";
@@ -166,7 +166,7 @@ TEST_F(FrameMeasuresTest, ALossOfFocusThroughTheMessagePumpPausesTheGameForOneFr
 {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     WindowFocusService* previousFocus = &WindowFocus();
-    WindowFocus_Install(&WindowFocus_MainWindow());
+    WindowFocus.Install(&WindowFocus_MainWindow());
     auto push = [](uint8_t what) {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
@@ -188,7 +188,7 @@ TEST_F(FrameMeasuresTest, ALossOfFocusThroughTheMessagePumpPausesTheGameForOneFr
     IO_ProcessMessages();
     Run_FrameTick();
     EXPECT_FALSE(Pause_State().paused) << "gaining the focus is no pause";
-    WindowFocus_Install(previousFocus);
+    WindowFocus.Install(previousFocus);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 

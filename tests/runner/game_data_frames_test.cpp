@@ -57,8 +57,8 @@ size_t Payload(const Bytes& bytes, const char* tag)
 
 class AllStepsSucceed final : public AssetPreparation {
 public:
-    AllStepsSucceed() { AssetSteps_Install(this); }
-    ~AllStepsSucceed() override { AssetSteps_Install(nullptr); }
+    AllStepsSucceed() { AssetSteps.Install(this); }
+    ~AllStepsSucceed() override { AssetSteps.Install(nullptr); }
     bool Extensions() override { return true; }
     bool Constants() override { return true; }
     bool Scripts() override { return true; }

@@ -110,7 +110,7 @@ protected:
     {
         Make();
         RoomSwitch_InstallHeadlessExit(&m_exit);
-        GameSave_Install(&GameSave_Runner());
+        GameSave.Install(&GameSave_Runner());
         GameSaveState_Reset();
         GameState_Init();
         GlobalVar_CreateObject(3);

@@ -11,8 +11,8 @@ namespace gamepad_test {
 
 class ConnectionLog final : public GamepadConnectionSink {
 public:
-    ConnectionLog() { GamepadConnections_Install(this); }
-    ~ConnectionLog() override { GamepadConnections_Install(nullptr); }
+    ConnectionLog() { GamepadConnections.Install(this); }
+    ~ConnectionLog() override { GamepadConnections.Install(nullptr); }
     ConnectionLog(const ConnectionLog&) = delete;
     ConnectionLog& operator=(const ConnectionLog&) = delete;
 

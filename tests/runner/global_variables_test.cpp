@@ -327,15 +327,15 @@ TEST_F(GlobalVariablesTest, GameStateRows)
         const char* SaveIdPrefix() override { return "prefix/"; }
     } directories;
     GameDirectoryService& wired = GameDirectories();
-    GameDirectories_Install(nullptr);
+    GameDirectories.Install(nullptr);
     EXPECT_EQ(ReadText("game_save_id"), "");   // no file layer: no directories
     EXPECT_EQ(ReadText("temp_directory"), "");
-    GameDirectories_Install(&directories);
+    GameDirectories.Install(&directories);
     EXPECT_EQ(ReadText("game_display_name"), "Gel Shape");
     EXPECT_EQ(ReadText("game_project_name"), "gelshape");
     EXPECT_EQ(ReadText("game_save_id"), "prefix/");
     EXPECT_EQ(ReadText("temp_directory"), "/tmp/run/");
-    GameDirectories_Install(&wired);
+    GameDirectories.Install(&wired);
 }
 
 TEST_F(GlobalVariablesTest, ErrorRows)
@@ -517,9 +517,9 @@ TEST_F(GlobalVariablesTest, FrameRateRows)
     } measures;
     EXPECT_EQ(Read("fps"), static_cast<double>(FrameTick_Fps()));
     EXPECT_EQ(Read("fps_real"), 0.0);   // nothing measured
-    FrameMeasures_Install(&measures);
+    FrameMeasures.Install(&measures);
     EXPECT_EQ(Read("fps_real"), static_cast<double>(312.7f));
-    FrameMeasures_Install(nullptr);
+    FrameMeasures.Install(nullptr);
 }
 
 TEST_F(GlobalVariablesTest, CurrentTimeIsWholeMillisecondsOfTheRunnersClock)
@@ -660,13 +660,13 @@ TEST_F(GlobalVariablesTest, ServiceRowsAnswerTheDesktopsFixedValuesAndTheKernelV
         int32_t AntiAliasing() override { return 0; }
         void WindowToGame(int32_t&, int32_t&) override {}
     } display;
-    Display_Install(&display);
+    Display.Install(&display);
     const std::pair<const char*, double> cases[] = {
         {"os_type", 0},           {"os_device", -1},      {"os_version", KernelVersionNumber()},
         {"os_browser", -1},       {"browser_width", 1280}, {"browser_height", 720}};
     for (const auto& [name, value] : cases)
         EXPECT_EQ(Read(name), value) << name;
-    Display_Install(nullptr);
+    Display.Install(nullptr);
 }
 
 }  // namespace

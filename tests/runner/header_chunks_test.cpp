@@ -48,7 +48,7 @@ protected:
     {
         Graphics_Device.Install(nullptr);
         ObjectModelMode = savedObjectModel;
-        ObjectModel_Install(nullptr);
+        ObjectModel.Install(nullptr);
         g_GameState = GameState{};
     }
 
@@ -209,7 +209,7 @@ TEST_F(HeaderChunksTest, FlagsSwitchSteamObjectModelAndInAWindowDropsFullScreen)
         int builtObjects = 0;
         int resourceObjects = 0;
     } objectModel;
-    ObjectModel_Install(&objectModel);
+    ObjectModel.Install(&objectModel);
 
     Gen8Fields fields;
     fields.flags = kHeaderFlagFullScreen | kHeaderFlagSteam | kHeaderFlagObjectModel;

@@ -185,8 +185,8 @@ TEST_F(InputStateTest, VirtualButtonEdgesAndLimits)
 // A display whose window shows the game at twice its size.
 class DoubledWindow final : public DisplayService {
 public:
-    DoubledWindow() { Display_Install(this); }
-    ~DoubledWindow() override { Display_Install(nullptr); }
+    DoubledWindow() { Display.Install(this); }
+    ~DoubledWindow() override { Display.Install(nullptr); }
     int32_t BackBufferWidth() override { return 0; }
     int32_t BackBufferHeight() override { return 0; }
     int32_t AntiAliasing() override { return 0; }

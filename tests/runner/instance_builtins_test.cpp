@@ -211,7 +211,7 @@ TEST_F(InstanceBuiltins, TheLayerFormFindsTheLayerByIdOrNameAndPrintsWhenThereIs
 
     FakeLayers layers;
     InstanceLayerService& wired = InstanceLayers();
-    InstanceLayers_Install(&layers);
+    InstanceLayers.Install(&layers);
     const double byId =
         GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), Real(7), Real(0)});
     value_test::Held name("instances");
@@ -219,7 +219,7 @@ TEST_F(InstanceBuiltins, TheLayerFormFindsTheLayerByIdOrNameAndPrintsWhenThereIs
         GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), *name, Real(0)});
     const double missingObject =
         GameWorld::CallReal("instance_create_layer", nullptr, nullptr, {Real(0), Real(0), Real(7), Real(99)});
-    InstanceLayers_Install(&wired);
+    InstanceLayers.Install(&wired);
 
     EXPECT_EQ(layers.askedName, "instances");
     EXPECT_EQ(Instance_FindById(static_cast<int32_t>(byId))->depth, 300.0f);

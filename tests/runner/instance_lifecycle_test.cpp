@@ -248,8 +248,8 @@ TEST_F(InstanceLifecycleTest, CopyMovesTheTargetIntoTheSourcesObjectLists)
 // address that stands for one) and loses it when the body is destroyed.
 class RecordingBodies final : public PhysicsBodyService {
 public:
-    RecordingBodies() { PhysicsBodies_Install(this); }
-    ~RecordingBodies() override { PhysicsBodies_Install(nullptr); }
+    RecordingBodies() { PhysicsBodies.Install(this); }
+    ~RecordingBodies() override { PhysicsBodies.Install(nullptr); }
     void Attach(CInstance& instance, CGameRoom*) override
     {
         attached.push_back(instance.id);
@@ -306,7 +306,7 @@ TEST_F(InstanceLifecycleTest, NewInstancesTakeTheEventPassAsStampAndTheObjectMod
         void CollectGarbage() override {}
         std::vector<int32_t> given;
     } model;
-    ObjectModel_Install(&model);
+    ObjectModel.Install(&model);
     const bool savedMode = ObjectModelMode;
     EventPass_Reset();
     EventPass_Begin();
@@ -317,7 +317,7 @@ TEST_F(InstanceLifecycleTest, NewInstancesTakeTheEventPassAsStampAndTheObjectMod
     ObjectModelMode = true;
     auto after = MakeInstance(0, 0, 100002);
     ObjectModelMode = savedMode;
-    ObjectModel_Install(nullptr);
+    ObjectModel.Install(nullptr);
     EventPass_Reset();
 
     EXPECT_EQ(before->creationStamp, 2);

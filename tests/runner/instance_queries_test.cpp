@@ -153,7 +153,7 @@ TEST_F(InstanceQueries, NotMeHoldsWhetherTheTreeOrTheListIsSearched)
     CInstance* other = Make(1, 4, 4);
     FakeTree fake;
     CollisionTreeService* previous = &CollisionTree();
-    CollisionTree_Install(&fake);
+    CollisionTree.Install(&fake);
     for (bool tree : {false, true}) {
         g_GameOptions.flags = tree ? kOptionCollisionTree : 0;
         fake.searches = 0;
@@ -165,7 +165,7 @@ TEST_F(InstanceQueries, NotMeHoldsWhetherTheTreeOrTheListIsSearched)
     }
     EXPECT_EQ(Command_ChooseQueryMethod(self->id), QueryMethod::Walk);
     EXPECT_EQ(Command_ChooseQueryMethod(kTargetAll), QueryMethod::NoObject);
-    CollisionTree_Install(previous);
+    CollisionTree.Install(previous);
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ protected:
     void TearDown() override
     {
         InstancesState_Reset();
-        Display_Install(nullptr);
-        FrameMeasures_Install(nullptr);
+        Display.Install(nullptr);
+        FrameMeasures.Install(nullptr);
         ObjectsState_Get().asyncLoad = -1;
         BuiltinVariable_FreeAll();
     }
@@ -375,11 +375,11 @@ public:
     FakeLayers() : m_saved(g_GameState.currentRoom), m_wired(RoomLayers())
     {
         GameState_SetCurrentRoom(&m_room);
-        RoomLayers_Install(this);
+        RoomLayers.Install(this);
     }
     ~FakeLayers() override
     {
-        RoomLayers_Install(&m_wired);
+        RoomLayers.Install(&m_wired);
         GameState_SetCurrentRoom(m_saved);
     }
 
@@ -624,13 +624,13 @@ TEST_F(InstanceVariablesTest, ProcessWideRowsReadTheirOwnersOrTheirDefaults)
         int64_t DeltaMicroseconds() override { return (1LL << 40) + 1; }
     } measures;
     ObjectsState_Get().asyncLoad = 42;
-    Display_Install(&display);
-    FrameMeasures_Install(&measures);
+    Display.Install(&display);
+    FrameMeasures.Install(&measures);
     EXPECT_EQ(Read(*instance, "async_load"), 42.0);
     EXPECT_EQ(Read(*instance, "display_aa"), 14.0);
     EXPECT_EQ(Read(*instance, "delta_time"), 1099511627777.0);
-    Display_Install(nullptr);
-    FrameMeasures_Install(nullptr);
+    Display.Install(nullptr);
+    FrameMeasures.Install(nullptr);
 
     // They ignore the instance.
     for (const char* name : {"async_load", "display_aa", "delta_time", "webgl_enabled"}) {

@@ -45,13 +45,13 @@ class FakeWorld final : public SpriteService {
 public:
     FakeWorld() : m_previousSprites(&Sprites()), m_previousTree(&CollisionTree())
     {
-        Sprites_Install(this);
-        CollisionTree_Install(&tree);
+        Sprites.Install(this);
+        CollisionTree.Install(&tree);
     }
     ~FakeWorld() override
     {
-        CollisionTree_Install(m_previousTree);
-        Sprites_Install(m_previousSprites);
+        CollisionTree.Install(m_previousTree);
+        Sprites.Install(m_previousSprites);
         if (m_madeTable)
             Object_FreeAll();
     }

@@ -108,7 +108,7 @@ TEST_F(LayerParticlesTest, ClearingTakesTheElementOffAndRoomEndAndStartTakeThemO
     EXPECT_EQ(ElementOf(a), -1);
     EXPECT_EQ(Layers(), (std::vector<LayerSystems>{{40, true, {b}}}));
 
-    RoomLayers_Install(&LayerModel_RoomService());
+    RoomLayers.Install(&LayerModel_RoomService());
     LayerModel_RoomService().RoomEnd();
     EXPECT_EQ(ElementOf(a), -1);
     EXPECT_EQ(ElementOf(b), -1);
@@ -118,7 +118,7 @@ TEST_F(LayerParticlesTest, ClearingTakesTheElementOffAndRoomEndAndStartTakeThemO
     EXPECT_EQ(Layers(), (std::vector<LayerSystems>{{0, true, {a}}, {40, true, {b}}}));
     EXPECT_NE(ElementOf(a), -1);
     EXPECT_NE(ElementOf(b), -1);
-    RoomLayers_Install(nullptr);
+    RoomLayers.Install(nullptr);
 
     // Destroying every system leaves no element behind.
     ParticleSystem_DestroyAll();

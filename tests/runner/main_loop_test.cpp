@@ -55,14 +55,14 @@ protected:
         : m_runState(RunState), m_previousCollisions(&CollisionEvents())
     {
         g_log.clear();
-        CollisionEvents_Install(&m_collisions);
+        CollisionEvents.Install(&m_collisions);
         RunState = 0;
     }
     ~MainLoopTest() override
     {
         Run_EndOfPass();
         FrameTick_Reset();
-        CollisionEvents_Install(m_previousCollisions);
+        CollisionEvents.Install(m_previousCollisions);
         RunState = m_runState;
     }
 

@@ -24,7 +24,7 @@ protected:
     void TearDown() override
     {
         g_DataStructures.gridPool.DestroyAll();
-        GridDrawing_Install(nullptr);
+        GridDrawing.Install(nullptr);
         MotionWorld::TearDown();
     }
 
@@ -338,7 +338,7 @@ TEST_F(MotionGrids, DrawingFillsEachCellRedWhenBlockedAndGreenWhenFree)
             DrawnRectangles().push_back({x1, y1, x2, y2, colour});
         }
     } recorder;
-    GridDrawing_Install(&recorder);
+    GridDrawing.Install(&recorder);
     Call("mp_grid_draw", nullptr, {double(grid)});
     EXPECT_EQ(DrawnRectangles(), (std::vector<Drawn>{{10, 20, 18, 26, 0x008000}, {18, 20, 26, 26, 0x0000FF}}));
 }

@@ -176,7 +176,7 @@ protected:
         EffectState_Reset();
         Random_SetSeed(5);
         previousCameras = &ViewCameras();
-        ViewCameras_Install(&ViewCameras_Runner());
+        ViewCameras.Install(&ViewCameras_Runner());
         Graphics_Device.Install(&pixel_test::Device());
         ASSERT_TRUE(GR_D3D_Init(64, 48, 0)) << "no OpenGL device";
         ASSERT_TRUE(pixel_test::Device().BeginFrame());
@@ -197,7 +197,7 @@ protected:
         if (pixel_test::Device().IsInitialised() && HasFailure()) pixel_test::SavePngIfFailed(pixel_test::ReadFrame());
         pixel_test::Device().Quit();
         Graphics_Device.Install(nullptr);
-        ViewCameras_Install(previousCameras);
+        ViewCameras.Install(previousCameras);
         ParticleState_Reset();
         EffectState_Reset();
         Random_ResetState();

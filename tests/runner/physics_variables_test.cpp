@@ -147,7 +147,7 @@ protected:
     {
         BuiltinVariable_FreeAll();
         BuiltinVariables_RegisterInstance();
-        PhysicsAccess_Install(&access);
+        PhysicsAccess.Install(&access);
         room.speed = 30;
         g_GameState.currentRoom = &room;
         instance->physicsBody = AsPhysicsObject(body);
@@ -156,7 +156,7 @@ protected:
     {
         instance->physicsBody = nullptr;   // not ours to destroy
         g_GameState.currentRoom = nullptr;
-        PhysicsAccess_Install(nullptr);
+        PhysicsAccess.Install(nullptr);
         LoadState_Get().layerModelActive = false;
         BuiltinVariable_FreeAll();
     }
@@ -216,7 +216,7 @@ TEST_F(PhysicsVariablesTest, EveryRowFailsForAnInstanceWithoutABody)
 
 TEST_F(PhysicsVariablesTest, EveryRowFailsWhileNoPhysicsLayerIsInstalled)
 {
-    PhysicsAccess_Install(nullptr);
+    PhysicsAccess.Install(nullptr);
     ExpectRowsFail(false);
 }
 

@@ -61,8 +61,8 @@ private:
     uint8_t m_runState;
     // Connection changes go to the log.
     struct LoggedConnections final : GamepadConnectionSink {
-        LoggedConnections() { GamepadConnections_Install(this); }
-        ~LoggedConnections() override { GamepadConnections_Install(nullptr); }
+        LoggedConnections() { GamepadConnections.Install(this); }
+        ~LoggedConnections() override { GamepadConnections.Install(nullptr); }
         void Changed(int32_t slot, bool connected) override
         {
             g_log.push_back(std::string(connected ? "pad discovered " : "pad lost ") + std::to_string(slot));

@@ -310,12 +310,12 @@ TEST(RoomInstances, TheCollisionTreeIsRebuiltOnlyAfterMoreThan250Destructions)
         } tree;
         RoomWorld world;
         LoadDepthObjects(world);
-        CollisionTree_Install(&tree);
+        CollisionTree.Install(&tree);
         g_GameOptions.flags = c.treeOption ? kOptionCollisionTree : 0;
         for (int32_t i = 0; i < c.destroyed; ++i)
             Command_DestroyInstance(world.room.CreateInstance(0.0f, 0.0f, 2));
         world.room.RemoveDestroyedInstances();
-        CollisionTree_Install(nullptr);
+        CollisionTree.Install(nullptr);
         EXPECT_EQ(tree.added, c.destroyed) << c.destroyed;   // every new instance entered the tree
         EXPECT_EQ(tree.deleted, c.rebuilds) << c.destroyed;
         EXPECT_EQ(tree.rebuilt, c.rebuilds) << c.destroyed;

@@ -168,12 +168,12 @@ TEST_F(RoomGameBuiltins, SaveAndLoadHandTheirArgumentsToTheSaveModule)
 {
     value_test::Held name("slot1.sav");
     SaveCalls save;
-    GameSave_Install(&save);
+    GameSave.Install(&save);
     Call("game_save", {*name});
     Call("game_load", {*name});
     Call("game_save_buffer", {Real(3)});
     Call("game_load_buffer", {Real(4.7)});
-    GameSave_Install(&GameSave_Runner());
+    GameSave.Install(&GameSave_Runner());
     EXPECT_EQ(save.calls,
               (std::vector<std::string>{"save slot1.sav", "load slot1.sav", "save buffer 3", "load buffer 4"}));
 }
@@ -181,7 +181,7 @@ TEST_F(RoomGameBuiltins, SaveAndLoadHandTheirArgumentsToTheSaveModule)
 // Without a save module every request is refused, and the console says why.
 TEST_F(RoomGameBuiltins, WithoutASaveModuleEachRequestReportsItsRefusal)
 {
-    GameSave_Install(nullptr);   // no save module
+    GameSave.Install(nullptr);   // no save module
     value_test::Held name("slot1.sav");
     struct Case {
         const char* builtin;
@@ -202,7 +202,7 @@ TEST_F(RoomGameBuiltins, WithoutASaveModuleEachRequestReportsItsRefusal)
     ConsoleCapture console;
     GameSave().QueueLoadFile(nullptr);
     EXPECT_EQ(console.Text(), "WARNING: Game load failed, null filename passed\n");
-    GameSave_Install(&GameSave_Runner());
+    GameSave.Install(&GameSave_Runner());
 }
 
 TEST(PixelRows, SetOpaqueAndSwapRedBlueTouchEveryPixelAndAnswerTheEnd)

@@ -39,11 +39,11 @@ protected:
         Graphics_ResetState();
         RoomRender_ResetState();
         previousCameras = &ViewCameras();
-        ViewCameras_Install(&ViewCameras_Runner());
+        ViewCameras.Install(&ViewCameras_Runner());
     }
     void TearDown() override
     {
-        ViewCameras_Install(previousCameras);
+        ViewCameras.Install(previousCameras);
         RoomRender_ResetState();
         ViewCameras_ResetState();
         WindowViews_ResetState();

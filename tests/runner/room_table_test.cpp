@@ -106,9 +106,9 @@ protected:
     void TearDown() override
     {
         Room_FreeAll();
-        Backgrounds_Install(nullptr);
-        PhysicsWorlds_Install(nullptr);
-        ViewCameras_Install(nullptr);
+        Backgrounds.Install(nullptr);
+        PhysicsWorlds.Install(nullptr);
+        ViewCameras.Install(nullptr);
     }
 
     void Load(const std::vector<uint32_t>& records, int32_t dataVersion = 15)
@@ -218,7 +218,7 @@ TEST_F(RoomTableTest, BackgroundsAndViewsFillTheirSlots)
         }
         int32_t sizeAsked = 0;
     } backgrounds;
-    Backgrounds_Install(&backgrounds);
+    Backgrounds.Install(&backgrounds);
     RoomSpec spec;
     spec.width = 1024;
     spec.height = 768;
@@ -620,8 +620,8 @@ TEST_F(RoomTableTest, PhysicsWorldsAndCamerasComeFromTheirModules)
         bool InverseViewProjection(int32_t, float[16]) override { return false; }
         std::vector<int32_t> destroyed;
     } cameras;
-    PhysicsWorlds_Install(&worlds);
-    ViewCameras_Install(&cameras);
+    PhysicsWorlds.Install(&worlds);
+    ViewCameras.Install(&cameras);
 
     RoomSpec spec;
     spec.physics = true;

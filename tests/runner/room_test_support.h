@@ -64,7 +64,7 @@ public:
         room.Reset();
         RoomsState_Reset();
         TimeLine_FreeAll();
-        CollisionTree_Install(nullptr);
+        CollisionTree.Install(nullptr);
         g_GameOptions.flags = m_options.flags;
         Command_ResetDestroyedCount();
     }

@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         GameState_SetCurrentRoom(nullptr);
-        Backgrounds_Install(nullptr);
+        Backgrounds.Install(nullptr);
         LoadState_Get().layerModelActive = false;
         GlobalVariablesTest::TearDown();
     }
@@ -271,7 +271,7 @@ struct FakeBackgrounds final : BackgroundService {
 TEST_F(RoomVariablesTest, BackgroundSizeIsThatOfTheSlotsAsset)
 {
     FakeBackgrounds backgrounds;
-    Backgrounds_Install(&backgrounds);
+    Backgrounds.Install(&backgrounds);
     room.backgrounds[2].backgroundIndex = 3;
     EXPECT_EQ(Read("background_width", 2), 64.0);
     EXPECT_EQ(Read("background_height", 2), 32.0);
@@ -280,7 +280,7 @@ TEST_F(RoomVariablesTest, BackgroundSizeIsThatOfTheSlotsAsset)
     EXPECT_EQ(Read("background_height", 9), 0.0);
     room.backgrounds[4].backgroundIndex = 7;   // names no asset
     EXPECT_EQ(Read("background_width", 4), 0.0);
-    Backgrounds_Install(nullptr);   // no background assets at all
+    Backgrounds.Install(nullptr);   // no background assets at all
     EXPECT_EQ(Read("background_width", 2), 0.0);
 }
 

@@ -90,7 +90,7 @@ protected:
         DataStructures_ResetState();
         DrawFlags_Reset();
         Error_ResetState();
-        Sprites_Install(&Sprites_Table());
+        Sprites.Install(&Sprites_Table());
         FrameRates.Install(&m_rate);
         SkeletonEvents.Install(&events);
         GR_D3D_SetTextureInterpolation(false);
@@ -117,7 +117,7 @@ protected:
         DataStructures_ResetState();
         DrawFlags_Reset();
         Error_ResetState();
-        Sprites_Install(nullptr);
+        Sprites.Install(nullptr);
         FrameRates.Install(nullptr);
         SkeletonEvents.Install(nullptr);
         Code_Function_FreeAll();

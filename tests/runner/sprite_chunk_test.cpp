@@ -76,7 +76,7 @@ Bytes SpriteGame(const SpriteWords& w, uint32_t majorVersion = 1)
 
 class SpriteChunkTest : public ::testing::Test {
 protected:
-    void SetUp() override { Sprites_Install(&Sprites_Table()); }
+    void SetUp() override { Sprites.Install(&Sprites_Table()); }
     void TearDown() override { SpriteTable_Reset(); }
 
     bool Process(const Bytes& bytes)

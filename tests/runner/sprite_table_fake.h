@@ -11,8 +11,8 @@ class SpriteTable final : public SpriteService {
 public:
     using Find_t = bool (*)(int32_t index, InstanceSpriteInfo& out);
 
-    explicit SpriteTable(Find_t lookup = nullptr) : find(lookup), m_previous(&Sprites()) { Sprites_Install(this); }
-    ~SpriteTable() override { Sprites_Install(m_previous); }
+    explicit SpriteTable(Find_t lookup = nullptr) : find(lookup), m_previous(&Sprites()) { Sprites.Install(this); }
+    ~SpriteTable() override { Sprites.Install(m_previous); }
     SpriteTable(const SpriteTable&) = delete;
     SpriteTable& operator=(const SpriteTable&) = delete;
 

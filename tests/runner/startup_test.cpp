@@ -582,8 +582,8 @@ TEST_F(LoadGameTest, SideFileAndOptionsAreNamedAfterTheGameFile)
 // Preparation steps that all succeed but the one named; each records that it ran.
 class StepsFailingAt final : public AssetPreparation {
 public:
-    explicit StepsFailingAt(std::string failing) : m_failing(std::move(failing)) { AssetSteps_Install(this); }
-    ~StepsFailingAt() override { AssetSteps_Install(nullptr); }
+    explicit StepsFailingAt(std::string failing) : m_failing(std::move(failing)) { AssetSteps.Install(this); }
+    ~StepsFailingAt() override { AssetSteps.Install(nullptr); }
     bool Extensions() override { return Run("extensions"); }
     bool Constants() override { return Run("constants"); }
     bool Scripts() override { return Run("scripts"); }

@@ -39,11 +39,11 @@ protected:
     {
         Code_Function_FreeAll();
         Tile_RegisterBuiltins();
-        Backgrounds_Install(&backgrounds);
+        Backgrounds.Install(&backgrounds);
     }
     void TearDown() override
     {
-        Backgrounds_Install(nullptr);
+        Backgrounds.Install(nullptr);
         Code_Function_FreeAll();
     }
 

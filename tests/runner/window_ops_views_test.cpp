@@ -68,7 +68,7 @@ protected:
         RoomRender_ResetState();
         Graphics_ResetState();
         LoadState_Get().layerModelActive = false;
-        ViewCameras_Install(nullptr);
+        ViewCameras.Install(nullptr);
         g_GameState.applicationSurface = kNoApplicationSurface;
         g_GameState.applicationSurfaceWidth = g_GameState.applicationSurfaceHeight = -1;
         IO_FrameInput().mouseX = IO_FrameInput().mouseY = 0;
@@ -177,7 +177,7 @@ TEST_F(WindowViews, ATurnedViewTurnsAboutItsCentreBothWays)
 TEST_F(WindowViews, ThroughACameraTheInverseViewProjectionMapsThePortBothWays)
 {
     OneCamera cameras;
-    ViewCameras_Install(&cameras);
+    ViewCameras.Install(&cameras);
     LoadState_Get().layerModelActive = true;
     Window(256, 128);
     Surface(256, 128);

@@ -144,7 +144,7 @@ void Audio_OpenDeviceAhead()
 void Audio_Wire()
 {
     InstallSoundDevice();
-    AudioTick_Install(&g_tick);
+    AudioTick.Install(&g_tick);
     AudioFrameRate.Install(&g_frameRate);
     AudioStreams.Install(&Ogg_Streams());
     AudioFiles.Install(&g_files);

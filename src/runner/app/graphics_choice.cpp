@@ -35,7 +35,7 @@ void Runner_ChooseGraphicsDevice()
 {
     if (g_RunnerOptions.headless) return;
     Graphics_Device.Install(&g_glDevice);
-    WindowFocus_Install(&g_focus);
+    WindowFocus.Install(&g_focus);
     WindowModes.Install(&g_modes);
-    Display_Install(&Display_GraphicsDevice());
+    Display.Install(&Display_GraphicsDevice());
 }

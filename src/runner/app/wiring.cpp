@@ -95,14 +95,14 @@ void Runner_Wire()
     Bytecode_ConnectChunkLoaders();
     Audio_ConnectChunkLoaders();
     Sprite_ConnectChunkLoader();
-    Sprites_Install(&Sprites_Table());
+    Sprites.Install(&Sprites_Table());
     Background_ConnectChunkLoader();
     Path_ConnectChunkLoader();
     Shader_ConnectChunkLoader();
-    Backgrounds_Install(&Backgrounds_Table());
+    Backgrounds.Install(&Backgrounds_Table());
     Font_ConnectChunkLoader();
-    CollisionTree_Install(&CollisionTree_Runner());
-    CollisionEvents_Install(&CollisionEvents_Runner());
+    CollisionTree.Install(&CollisionTree_Runner());
+    CollisionEvents.Install(&CollisionEvents_Runner());
     VM_Host.Install(&Bytecode_RunnerHost());
     Debugger_Wire();
     BytecodeEntries.Install(&Bytecode_RunnerEntries());
@@ -116,34 +116,34 @@ void Runner_Wire()
     // Asynchronous results reach scripts as data-structure maps.
     AsyncMaps.Install(&DataStructures_AsyncMaps());
     JS_InstallJsonConverters(&Json_ObjectRuntimeConverters());
-    AsyncSources_Install(&AsyncSources_Runner());
+    AsyncSources.Install(&AsyncSources_Runner());
     NetworkEvents.Install(&NetworkEvents_Runner());
     ErrorDesktop.Install(&ErrorDesktop_Sdl());
     CoreServices_Install();
     // Script file names lead into the save area or the game's own files, nowhere else.
     FileNames.Install(&SaveArea_Resolver());
-    GameDirectories_Install(&GameDirectories_Files());
+    GameDirectories.Install(&GameDirectories_Files());
     CaptureFiles.Install(&CaptureFiles_SaveArea());
     BufferSurfaces.Install(&BufferSurfaces_Graphics());
     BufferVertexBuffers.Install(&BufferVertexBuffers_Graphics());
     FrameRates.Install(&FrameRates_Tick());
-    FrameMeasures_Install(&FrameMeasures_Tick());
-    GameSave_Install(&GameSave_Runner());
+    FrameMeasures.Install(&FrameMeasures_Tick());
+    GameSave.Install(&GameSave_Runner());
     Audio_Wire();
-    ViewCameras_Install(&ViewCameras_Runner());
-    Drawing_Install(&RoomDrawing());
-    GridDrawing_Install(&GridDrawing_Runner());
-    GameSession_Install(&GameSession_Runner());
-    Dialogs_Install(&DesktopDialogs());
+    ViewCameras.Install(&ViewCameras_Runner());
+    Drawing.Install(&RoomDrawing());
+    GridDrawing.Install(&GridDrawing_Runner());
+    GameSession.Install(&GameSession_Runner());
+    Dialogs.Install(&DesktopDialogs());
     ServicesHost.Install(&ServiceHost_Runner());
     Profiler.Install(&Profiler_Get());
-    RoomLayers_Install(&LayerModel_RoomService());
-    InstanceLayers_Install(&LayerModel_InstanceService());
+    RoomLayers.Install(&LayerModel_RoomService());
+    InstanceLayers.Install(&LayerModel_InstanceService());
     ParticleLayers.Install(&LayerModel_ParticleService());
     SkeletonEvents.Install(&SkeletonEvents_Runner());
     Physics_Wire();
     // The script-object runtime answers the text and number of object values in every game; games
     // of the object model also build their objects through it and collect them each frame.
     ObjectRuntime.Install(&JS_ObjectRuntime());
-    ObjectModel_Install(&ObjectModel_Runtime());
+    ObjectModel.Install(&ObjectModel_Runtime());
 }

@@ -12,11 +12,8 @@ public:
 };
 
 NoDisplay g_noDisplay;
-constinit ServiceSlot<DisplayService> g_display{"Display", g_noDisplay};
-const ServiceListing g_displayListed{g_display};
 
 }  // namespace
 
-DisplayService& Display() { return g_display.Get(); }
-
-void Display_Install(DisplayService* service) { g_display.Install(service); }
+constinit ServiceSlot<DisplayService> Display{"Display", g_noDisplay};
+const ServiceListing g_displayListed{Display};

@@ -6,6 +6,8 @@
 // same.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class DisplayService {
 public:
     virtual ~DisplayService() = default;
@@ -17,6 +19,5 @@ public:
 };
 
 // The installed display, or the one without a device.
-DisplayService& Display();
-// Null puts back the one without a device.
-void Display_Install(DisplayService* service);
+// Installing null puts back the one without a device.
+extern constinit ServiceSlot<DisplayService> Display;

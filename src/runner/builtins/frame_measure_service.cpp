@@ -10,11 +10,8 @@ public:
 };
 
 NoFrameMeasures g_noMeasures;
-constinit ServiceSlot<FrameMeasureService> g_measures{"FrameMeasures", g_noMeasures};
-const ServiceListing g_measuresListed{g_measures};
 
 }  // namespace
 
-FrameMeasureService& FrameMeasures() { return g_measures.Get(); }
-
-void FrameMeasures_Install(FrameMeasureService* service) { g_measures.Install(service); }
+constinit ServiceSlot<FrameMeasureService> FrameMeasures{"FrameMeasures", g_noMeasures};
+const ServiceListing g_measuresListed{FrameMeasures};

@@ -5,6 +5,8 @@
 // measured (both 0).
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class FrameMeasureService {
 public:
     virtual ~FrameMeasureService() = default;
@@ -13,6 +15,5 @@ public:
 };
 
 // The installed measurement, or the one that measured nothing.
-FrameMeasureService& FrameMeasures();
-// Null puts back the one that measured nothing.
-void FrameMeasures_Install(FrameMeasureService* service);
+// Installing null puts back the one that measured nothing.
+extern constinit ServiceSlot<FrameMeasureService> FrameMeasures;

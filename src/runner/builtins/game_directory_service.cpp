@@ -10,11 +10,8 @@ public:
 };
 
 NoGameDirectories g_noDirectories;
-constinit ServiceSlot<GameDirectoryService> g_directories{"GameDirectories", g_noDirectories};
-const ServiceListing g_directoriesListed{g_directories};
 
 }  // namespace
 
-GameDirectoryService& GameDirectories() { return g_directories.Get(); }
-
-void GameDirectories_Install(GameDirectoryService* service) { g_directories.Install(service); }
+constinit ServiceSlot<GameDirectoryService> GameDirectories{"GameDirectories", g_noDirectories};
+const ServiceListing g_directoriesListed{GameDirectories};

@@ -2,6 +2,7 @@
 // The directories the file layer gives the game: the temporary directory (temp_directory) and the
 // save area's prefix (game_save_id). The file layer installs itself here; without it both are
 // empty.
+#include "platform/service_slot.h"
 class GameDirectoryService {
 public:
     virtual ~GameDirectoryService() = default;
@@ -10,6 +11,5 @@ public:
 };
 
 // The installed file layer, or the one without directories.
-GameDirectoryService& GameDirectories();
-// Null puts back the one without directories.
-void GameDirectories_Install(GameDirectoryService* service);
+// Installing null puts back the one without directories.
+extern constinit ServiceSlot<GameDirectoryService> GameDirectories;

@@ -33,11 +33,8 @@ public:
 };
 
 NoGameSave g_noGameSave;
-constinit ServiceSlot<GameSaveService> g_gameSave{"GameSave", g_noGameSave};
-const ServiceListing g_gameSaveListed{g_gameSave};
 
 }  // namespace
 
-GameSaveService& GameSave() { return g_gameSave.Get(); }
-
-void GameSave_Install(GameSaveService* service) { g_gameSave.Install(service); }
+constinit ServiceSlot<GameSaveService> GameSave{"GameSave", g_noGameSave};
+const ServiceListing g_gameSaveListed{GameSave};

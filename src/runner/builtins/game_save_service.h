@@ -5,6 +5,8 @@
 // console.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class GameSaveService {
 public:
     virtual ~GameSaveService() = default;
@@ -21,6 +23,5 @@ public:
 };
 
 // The installed save module, or the one that refuses every request.
-GameSaveService& GameSave();
-// Null puts back the refusing one.
-void GameSave_Install(GameSaveService* service);
+// Installing null puts back the refusing one.
+extern constinit ServiceSlot<GameSaveService> GameSave;

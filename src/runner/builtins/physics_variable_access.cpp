@@ -40,11 +40,8 @@ public:
 };
 
 NoPhysics g_noPhysics;
-constinit ServiceSlot<PhysicsVariableAccess> g_access{"PhysicsAccess", g_noPhysics};
-const ServiceListing g_accessListed{g_access};
 
 }  // namespace
 
-PhysicsVariableAccess& PhysicsAccess() { return g_access.Get(); }
-
-void PhysicsAccess_Install(PhysicsVariableAccess* access) { g_access.Install(access); }
+constinit ServiceSlot<PhysicsVariableAccess> PhysicsAccess{"PhysicsAccess", g_noPhysics};
+const ServiceListing g_accessListed{PhysicsAccess};

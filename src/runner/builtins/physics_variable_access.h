@@ -7,6 +7,8 @@
 // Box2D body of the same name; the rows do the conversion to room units.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class CInstance;
 class CPhysicsObject;
 
@@ -70,6 +72,5 @@ public:
 };
 
 // The installed physics layer, or the one through which no body is reached.
-PhysicsVariableAccess& PhysicsAccess();
-// Null puts back the one through which no body is reached.
-void PhysicsAccess_Install(PhysicsVariableAccess* access);
+// Installing null puts back the one through which no body is reached.
+extern constinit ServiceSlot<PhysicsVariableAccess> PhysicsAccess;

@@ -28,7 +28,6 @@
 
 namespace {
 
-
 class RunnerPhysicsHost final : public PhysicsHost {
 public:
     CPhysicsWorld* CurrentWorld() override
@@ -256,7 +255,7 @@ RunnerBodyAccess g_access;
 void Physics_Wire()
 {
     Physics_InstallHost(&g_host);
-    PhysicsWorlds_Install(&g_worlds);
-    PhysicsBodies_Install(&g_bodies);
-    PhysicsAccess_Install(&g_access);
+    PhysicsWorlds.Install(&g_worlds);
+    PhysicsBodies.Install(&g_bodies);
+    PhysicsAccess.Install(&g_access);
 }

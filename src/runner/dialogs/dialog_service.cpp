@@ -16,8 +16,6 @@ namespace {
 constexpr int kBoxNotShown = -2;
 
 NullDialogs g_nullDialogs;
-constinit ServiceSlot<DialogService> g_dialogs{"Dialogs", g_nullDialogs};
-const ServiceListing g_dialogsListed{g_dialogs};
 
 // A dialog that nobody can see still tells what it asked, except a login's password.
 DialogAnswer AnswerUnseen(const DialogShown& dialog)
@@ -106,12 +104,11 @@ SdlDialogs g_desktopDialogs;
 
 }  // namespace
 
+constinit ServiceSlot<DialogService> Dialogs{"Dialogs", g_nullDialogs};
+const ServiceListing g_dialogsListed{Dialogs};
+
 DialogAnswer NullDialogs::ShowModal(const DialogShown& dialog) { return AnswerUnseen(dialog); }
 
 void NullDialogs::Open(const DialogShown& dialog) { Dialog_AnswerOpen(AnswerUnseen(dialog)); }
-
-DialogService& Dialogs() { return g_dialogs.Get(); }
-
-void Dialogs_Install(DialogService* service) { g_dialogs.Install(service); }
 
 DialogService& DesktopDialogs() { return g_desktopDialogs; }

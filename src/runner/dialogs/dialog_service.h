@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/service_slot.h"
+
 enum class DialogKind : uint32_t { InputQuery = 0, Question = 1, Message = 2, Login = 3 };
 
 // What a dialog shows.
@@ -42,9 +44,8 @@ public:
 };
 
 // The installed service, or the null one.
-DialogService& Dialogs();
-// Null puts back the null service.
-void Dialogs_Install(DialogService* service);
+// Installing null puts back the null service.
+extern constinit ServiceSlot<DialogService> Dialogs;
 
 // The desktop's dialogs: a line of text and a login in the platform's text-input box, messages and
 // questions in SDL message boxes; with no display, or in a headless run, the null service's

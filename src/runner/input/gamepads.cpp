@@ -40,8 +40,6 @@ public:
 };
 
 SystemEventConnections g_systemEventConnections;
-constinit ServiceSlot<GamepadConnectionSink> g_connections{"GamepadConnections", g_systemEventConnections, ServiceFallback::TheService};
-const ServiceListing g_connectionsListed{g_connections};
 
 int32_t SlotOf(const GamepadRecord* record)
 {
@@ -54,9 +52,8 @@ bool InUnitRange(double value) { return value >= 0.0 && value <= 1.0; }
 
 }  // namespace
 
-GamepadConnectionSink& GamepadConnections() { return g_connections.Get(); }
-
-void GamepadConnections_Install(GamepadConnectionSink* sink) { g_connections.Install(sink); }
+constinit ServiceSlot<GamepadConnectionSink> GamepadConnections{"GamepadConnections", g_systemEventConnections, ServiceFallback::TheService};
+const ServiceListing g_connectionsListed{GamepadConnections};
 
 GamepadRecord::GamepadRecord(int32_t buttonCount, int32_t axisCount)
     : previousButtons_(buttonCount), buttons_(buttonCount), axes_(axisCount), previousAxes_(axisCount)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 class GamepadRecord {
 public:
     GamepadRecord(int32_t buttonCount, int32_t axisCount);
@@ -85,6 +87,5 @@ public:
     virtual ~GamepadConnectionSink() = default;
     virtual void Changed(int32_t slot, bool connected) = 0;
 };
-GamepadConnectionSink& GamepadConnections();
-// Null puts back the runner's own.
-void GamepadConnections_Install(GamepadConnectionSink* sink);
+// Installing null puts back the runner's own.
+extern constinit ServiceSlot<GamepadConnectionSink> GamepadConnections;

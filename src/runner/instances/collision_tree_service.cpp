@@ -19,11 +19,8 @@ public:
 };
 
 NoCollisionTree g_none;
-constinit ServiceSlot<CollisionTreeService> g_installed{"CollisionTree", g_none};
-const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-CollisionTreeService& CollisionTree() { return g_installed.Get(); }
-
-void CollisionTree_Install(CollisionTreeService* service) { g_installed.Install(service); }
+constinit ServiceSlot<CollisionTreeService> CollisionTree{"CollisionTree", g_none};
+const ServiceListing g_installedListed{CollisionTree};

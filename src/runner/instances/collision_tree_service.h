@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/instance_box.h"
+#include "platform/service_slot.h"
 
 class CInstance;
 
@@ -37,6 +38,5 @@ public:
 };
 
 // The installed tree, or the absent one.
-CollisionTreeService& CollisionTree();
-// Null puts back the absent tree.
-void CollisionTree_Install(CollisionTreeService* service);
+// Installing null puts back the absent tree.
+extern constinit ServiceSlot<CollisionTreeService> CollisionTree;

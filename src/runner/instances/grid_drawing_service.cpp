@@ -9,11 +9,8 @@ public:
 };
 
 NoGridDrawing g_none;
-constinit ServiceSlot<GridDrawingService> g_installed{"GridDrawing", g_none};
-const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-GridDrawingService& GridDrawing() { return g_installed.Get(); }
-
-void GridDrawing_Install(GridDrawingService* service) { g_installed.Install(service); }
+constinit ServiceSlot<GridDrawingService> GridDrawing{"GridDrawing", g_none};
+const ServiceListing g_installedListed{GridDrawing};

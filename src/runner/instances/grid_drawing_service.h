@@ -3,6 +3,8 @@
 // blue-green-red colour. The drawing layer installs itself here; without it grids draw nothing.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class GridDrawingService {
 public:
     virtual ~GridDrawingService() = default;
@@ -10,6 +12,5 @@ public:
 };
 
 // The installed drawer, or the one that draws nothing.
-GridDrawingService& GridDrawing();
-// Null puts back the one that draws nothing.
-void GridDrawing_Install(GridDrawingService* service);
+// Installing null puts back the one that draws nothing.
+extern constinit ServiceSlot<GridDrawingService> GridDrawing;

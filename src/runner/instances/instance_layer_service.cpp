@@ -11,11 +11,8 @@ public:
 };
 
 NoInstanceLayers g_none;
-constinit ServiceSlot<InstanceLayerService> g_installed{"InstanceLayers", g_none};
-const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-InstanceLayerService& InstanceLayers() { return g_installed.Get(); }
-
-void InstanceLayers_Install(InstanceLayerService* service) { g_installed.Install(service); }
+constinit ServiceSlot<InstanceLayerService> InstanceLayers{"InstanceLayers", g_none};
+const ServiceListing g_installedListed{InstanceLayers};

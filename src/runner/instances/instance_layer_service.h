@@ -3,6 +3,8 @@
 // Without it no room has a layer: no layer is found and none is made on.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class CGameRoom;
 class CInstance;
 struct CRoomLayer;
@@ -19,6 +21,5 @@ public:
 };
 
 // The installed layer module, or the one of a game without layers.
-InstanceLayerService& InstanceLayers();
-// Null puts back the one without layers.
-void InstanceLayers_Install(InstanceLayerService* service);
+// Installing null puts back the one without layers.
+extern constinit ServiceSlot<InstanceLayerService> InstanceLayers;

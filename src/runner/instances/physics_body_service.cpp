@@ -10,11 +10,8 @@ public:
 };
 
 NoPhysicsBodies g_none;
-constinit ServiceSlot<PhysicsBodyService> g_installed{"PhysicsBodies", g_none};
-const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-PhysicsBodyService& PhysicsBodies() { return g_installed.Get(); }
-
-void PhysicsBodies_Install(PhysicsBodyService* service) { g_installed.Install(service); }
+constinit ServiceSlot<PhysicsBodyService> PhysicsBodies{"PhysicsBodies", g_none};
+const ServiceListing g_installedListed{PhysicsBodies};

@@ -2,6 +2,7 @@
 // The physics bodies of instances whose object uses physics: made in the room's world as the
 // instance enters the room or changes into such an object, destroyed when it changes again or is
 // deleted. The physics module installs itself here; without it no instance gets a body.
+#include "platform/service_slot.h"
 class CGameRoom;
 class CInstance;
 
@@ -15,6 +16,5 @@ public:
 };
 
 // The installed physics module, or the one without physics.
-PhysicsBodyService& PhysicsBodies();
-// Null puts back the one without physics.
-void PhysicsBodies_Install(PhysicsBodyService* service);
+// Installing null puts back the one without physics.
+extern constinit ServiceSlot<PhysicsBodyService> PhysicsBodies;

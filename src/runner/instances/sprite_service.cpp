@@ -10,11 +10,8 @@ public:
 };
 
 NoSprites g_none;
-constinit ServiceSlot<SpriteService> g_installed{"Sprites", g_none};
-const ServiceListing g_installedListed{g_installed};
 
 }  // namespace
 
-SpriteService& Sprites() { return g_installed.Get(); }
-
-void Sprites_Install(SpriteService* service) { g_installed.Install(service); }
+constinit ServiceSlot<SpriteService> Sprites{"Sprites", g_none};
+const ServiceListing g_installedListed{Sprites};

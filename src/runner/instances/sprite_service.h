@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/instance_skeleton.h"
+#include "platform/service_slot.h"
 
 class SpriteService {
 public:
@@ -19,6 +20,5 @@ public:
 };
 
 // The installed sprites, or the absent ones.
-SpriteService& Sprites();
-// Null puts back the absent sprites.
-void Sprites_Install(SpriteService* service);
+// Installing null puts back the absent sprites.
+extern constinit ServiceSlot<SpriteService> Sprites;

@@ -72,8 +72,6 @@ public:
 };
 
 RunnerAssetSteps g_runnerSteps;
-constinit ServiceSlot<AssetPreparation> g_steps{"AssetSteps", g_runnerSteps, ServiceFallback::TheService};
-const ServiceListing g_stepsListed{g_steps};
 
 // Announces the step, runs it, and shows its failure message when it fails.
 bool Step(const char* printed, bool (AssetPreparation::*step)(), const char* failure)
@@ -86,6 +84,9 @@ bool Step(const char* printed, bool (AssetPreparation::*step)(), const char* fai
 
 }  // namespace
 
+constinit ServiceSlot<AssetPreparation> AssetSteps{"AssetSteps", g_runnerSteps, ServiceFallback::TheService};
+const ServiceListing g_stepsListed{AssetSteps};
+
 void Runner_ShowLoadFailure()
 {
     DebugConsole.Output("Failed to load the game\n");
@@ -97,10 +98,6 @@ void Runner_ShowLoadFailure()
     else
         Platform_ShowMessageBox("Error", text.c_str(), MessageBoxKind::Error);
 }
-
-AssetPreparation& AssetSteps() { return g_steps.Get(); }
-
-void AssetSteps_Install(AssetPreparation* steps) { g_steps.Install(steps); }
 
 void Runner_ShowMessage(const char* text)
 {

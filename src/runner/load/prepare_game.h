@@ -1,6 +1,7 @@
 #pragma once
 // PrepareGame: loads every chunk of the container, prepares the loaded assets in a fixed order
 // and enters the first room.
+#include "platform/service_slot.h"
 
 // The preparation steps of the asset tables, in the order they run; a step answers false when it
 // fails. The runner's own steps prepare its tables. Tests install steps of their own.
@@ -17,9 +18,8 @@ public:
     virtual void AudioGroups() = 0;  // the new audio system's sounds of group 0
 };
 // The installed steps, or the runner's own.
-AssetPreparation& AssetSteps();
-// Null puts back the runner's own.
-void AssetSteps_Install(AssetPreparation* steps);
+// Installing null puts back the runner's own.
+extern constinit ServiceSlot<AssetPreparation> AssetSteps;
 
 // Runs the steps, each announced on DebugConsole; the first that fails shows its message
 // ("Failed to prepare the sounds." and so on) and the answer is false.

@@ -21,14 +21,11 @@ public:
 };
 
 NoAsyncSources g_noSources;
-constinit ServiceSlot<AsyncSourceService> g_sources{"AsyncSources", g_noSources};
-const ServiceListing g_sourcesListed{g_sources};
 
 }  // namespace
 
-AsyncSourceService& AsyncSources() { return g_sources.Get(); }
-
-void AsyncSources_Install(AsyncSourceService* service) { g_sources.Install(service); }
+constinit ServiceSlot<AsyncSourceService> AsyncSources{"AsyncSources", g_noSources};
+const ServiceListing g_sourcesListed{AsyncSources};
 
 AsyncSourceService& AsyncSources_Runner()
 {

@@ -3,6 +3,7 @@
 // and platform-service callbacks that arrived, and the HTTP transfers (finished ones collected,
 // queued ones started). The parts that own them install themselves here; without them nothing
 // arrives and no transfer runs, so the null one does nothing.
+#include "platform/service_slot.h"
 class AsyncSourceService {
 public:
     virtual ~AsyncSourceService() = default;
@@ -12,8 +13,7 @@ public:
 };
 
 // The installed sources, or the null ones.
-AsyncSourceService& AsyncSources();
-// Null puts back the null sources.
-void AsyncSources_Install(AsyncSourceService* service);
+// Installing null puts back the null sources.
+extern constinit ServiceSlot<AsyncSourceService> AsyncSources;
 // The runner's sources: the service callbacks and the HTTP workers; no push notification arrives.
 AsyncSourceService& AsyncSources_Runner();

@@ -9,11 +9,8 @@ public:
 };
 
 NoBackgrounds g_noBackgrounds;
-constinit ServiceSlot<BackgroundService> g_backgrounds{"Backgrounds", g_noBackgrounds};
-const ServiceListing g_backgroundsListed{g_backgrounds};
 
 }  // namespace
 
-BackgroundService& Backgrounds() { return g_backgrounds.Get(); }
-
-void Backgrounds_Install(BackgroundService* service) { g_backgrounds.Install(service); }
+constinit ServiceSlot<BackgroundService> Backgrounds{"Backgrounds", g_noBackgrounds};
+const ServiceListing g_backgroundsListed{Backgrounds};

@@ -4,6 +4,8 @@
 // without it no background is known.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class BackgroundService {
 public:
     virtual ~BackgroundService() = default;
@@ -12,6 +14,5 @@ public:
 };
 
 // The installed background module, or the one that knows no background.
-BackgroundService& Backgrounds();
-// Null puts back the one that knows no background.
-void Backgrounds_Install(BackgroundService* service);
+// Installing null puts back the one that knows no background.
+extern constinit ServiceSlot<BackgroundService> Backgrounds;

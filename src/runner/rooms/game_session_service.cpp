@@ -10,11 +10,8 @@ public:
 };
 
 NoGameSession g_noSession;
-constinit ServiceSlot<GameSessionService> g_session{"GameSession", g_noSession};
-const ServiceListing g_sessionListed{g_session};
 
 }  // namespace
 
-GameSessionService& GameSession() { return g_session.Get(); }
-
-void GameSession_Install(GameSessionService* service) { g_session.Install(service); }
+constinit ServiceSlot<GameSessionService> GameSession{"GameSession", g_noSession};
+const ServiceListing g_sessionListed{GameSession};

@@ -3,6 +3,7 @@
 // the text-drawing state,
 // the GPU state cache and the collection of script objects. The parts that own them install
 // themselves here; without them there is nothing to start or reset, so the null one does nothing.
+#include "platform/service_slot.h"
 class GameSessionService {
 public:
     virtual ~GameSessionService() = default;
@@ -11,6 +12,5 @@ public:
 };
 
 // The installed service, or the null one.
-GameSessionService& GameSession();
-// Null puts back the null one.
-void GameSession_Install(GameSessionService* service);
+// Installing null puts back the null one.
+extern constinit ServiceSlot<GameSessionService> GameSession;

@@ -12,11 +12,8 @@ public:
 };
 
 NoPhysicsWorlds g_noWorlds;
-constinit ServiceSlot<PhysicsWorldService> g_worlds{"PhysicsWorlds", g_noWorlds};
-const ServiceListing g_worldsListed{g_worlds};
 
 }  // namespace
 
-PhysicsWorldService& PhysicsWorlds() { return g_worlds.Get(); }
-
-void PhysicsWorlds_Install(PhysicsWorldService* service) { g_worlds.Install(service); }
+constinit ServiceSlot<PhysicsWorldService> PhysicsWorlds{"PhysicsWorlds", g_noWorlds};
+const ServiceListing g_worldsListed{PhysicsWorlds};

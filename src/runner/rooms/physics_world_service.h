@@ -2,6 +2,7 @@
 // The physics world of a room whose physics is enabled: made as the room loads (its gravity, scale
 // and speed set from the room), copied with the room and deleted with it. The physics module
 // installs itself here; without it no room has a world (null).
+#include "platform/service_slot.h"
 class CGameRoom;
 class CPhysicsWorld;
 
@@ -18,6 +19,5 @@ public:
 };
 
 // The installed physics module, or the one without physics.
-PhysicsWorldService& PhysicsWorlds();
-// Null puts back the one without physics.
-void PhysicsWorlds_Install(PhysicsWorldService* service);
+// Installing null puts back the one without physics.
+extern constinit ServiceSlot<PhysicsWorldService> PhysicsWorlds;

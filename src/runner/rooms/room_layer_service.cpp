@@ -20,11 +20,8 @@ public:
 };
 
 NoRoomLayers g_noLayers;
-constinit ServiceSlot<RoomLayerService> g_layers{"RoomLayers", g_noLayers};
-const ServiceListing g_layersListed{g_layers};
 
 }  // namespace
 
-RoomLayerService& RoomLayers() { return g_layers.Get(); }
-
-void RoomLayers_Install(RoomLayerService* service) { g_layers.Install(service); }
+constinit ServiceSlot<RoomLayerService> RoomLayers{"RoomLayers", g_noLayers};
+const ServiceListing g_layersListed{RoomLayers};

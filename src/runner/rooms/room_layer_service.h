@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/byte_span.h"
+#include "platform/service_slot.h"
 
 class CGameRoom;
 class CInstance;
@@ -41,6 +42,5 @@ public:
 };
 
 // The installed layer module, or the one of a game without layers.
-RoomLayerService& RoomLayers();
-// Null puts back the one without layers.
-void RoomLayers_Install(RoomLayerService* service);
+// Installing null puts back the one without layers.
+extern constinit ServiceSlot<RoomLayerService> RoomLayers;

@@ -13,11 +13,8 @@ public:
 };
 
 NoViewCameras g_noCameras;
-constinit ServiceSlot<ViewCameraService> g_cameras{"ViewCameras", g_noCameras};
-const ServiceListing g_camerasListed{g_cameras};
 
 }  // namespace
 
-ViewCameraService& ViewCameras() { return g_cameras.Get(); }
-
-void ViewCameras_Install(ViewCameraService* service) { g_cameras.Install(service); }
+constinit ServiceSlot<ViewCameraService> ViewCameras{"ViewCameras", g_noCameras};
+const ServiceListing g_camerasListed{ViewCameras};

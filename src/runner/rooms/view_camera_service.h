@@ -5,6 +5,8 @@
 // view has a camera (id -1).
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 struct RoomView;
 
 class ViewCameraService {
@@ -23,6 +25,5 @@ public:
 };
 
 // The installed camera module, or the one without cameras.
-ViewCameraService& ViewCameras();
-// Null puts back the one without cameras.
-void ViewCameras_Install(ViewCameraService* service);
+// Installing null puts back the one without cameras.
+extern constinit ServiceSlot<ViewCameraService> ViewCameras;

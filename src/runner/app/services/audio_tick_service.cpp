@@ -9,11 +9,8 @@ public:
 };
 
 Silence g_silence;
-constinit ServiceSlot<AudioTickService> g_audio{"AudioTick", g_silence};
-const ServiceListing g_audioListed{g_audio};
 
 }  // namespace
 
-AudioTickService& AudioTick() { return g_audio.Get(); }
-
-void AudioTick_Install(AudioTickService* service) { g_audio.Install(service); }
+constinit ServiceSlot<AudioTickService> AudioTick{"AudioTick", g_silence};
+const ServiceListing g_audioListed{AudioTick};

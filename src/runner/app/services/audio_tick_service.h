@@ -2,6 +2,7 @@
 // The audio systems' tick at the start of each frame (voices that ended, streams refilled,
 // emitters moved). The audio systems install themselves here; without them nothing plays, so there
 // is nothing to update.
+#include "platform/service_slot.h"
 class AudioTickService {
 public:
     virtual ~AudioTickService() = default;
@@ -9,6 +10,5 @@ public:
 };
 
 // The installed audio systems, or the silent ones.
-AudioTickService& AudioTick();
-// Null puts back the silent ones.
-void AudioTick_Install(AudioTickService* service);
+// Installing null puts back the silent ones.
+extern constinit ServiceSlot<AudioTickService> AudioTick;

@@ -9,11 +9,8 @@ public:
 };
 
 NoCollisionEvents g_noCollisionEvents;
-constinit ServiceSlot<CollisionEventStage> g_stage{"CollisionEvents", g_noCollisionEvents};
-const ServiceListing g_stageListed{g_stage};
 
 }  // namespace
 
-CollisionEventStage& CollisionEvents() { return g_stage.Get(); }
-
-void CollisionEvents_Install(CollisionEventStage* stage) { g_stage.Install(stage); }
+constinit ServiceSlot<CollisionEventStage> CollisionEvents{"CollisionEvents", g_noCollisionEvents};
+const ServiceListing g_stageListed{CollisionEvents};

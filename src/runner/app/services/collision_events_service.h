@@ -1,6 +1,7 @@
 #pragma once
 // The frame's collision-event stage, whose module is not part of the runner yet. It installs itself
 // here when it arrives; without it no object has collision events, so the stage has nothing to do.
+#include "platform/service_slot.h"
 class CollisionEventStage {
 public:
     virtual ~CollisionEventStage() = default;
@@ -8,6 +9,5 @@ public:
 };
 
 // The installed stage, or the empty one.
-CollisionEventStage& CollisionEvents();
-// Null puts back the empty one.
-void CollisionEvents_Install(CollisionEventStage* stage);
+// Installing null puts back the empty one.
+extern constinit ServiceSlot<CollisionEventStage> CollisionEvents;

@@ -196,7 +196,7 @@ DebuggerLinkService* g_replacedLink = nullptr;
 void Debugger_Wire()
 {
     DebugGame.Install(&g_game);
-    Services_Install(&g_debugger);
+    Services.Install(&g_debugger);
     VM_DebugLink.Install(&g_debugger);
 }
 

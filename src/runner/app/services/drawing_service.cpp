@@ -14,11 +14,8 @@ public:
 };
 
 NoDrawing g_noDrawing;
-constinit ServiceSlot<DrawingService> g_drawing{"Drawing", g_noDrawing};
-const ServiceListing g_drawingListed{g_drawing};
 
 }  // namespace
 
-DrawingService& Drawing() { return g_drawing.Get(); }
-
-void Drawing_Install(DrawingService* service) { g_drawing.Install(service); }
+constinit ServiceSlot<DrawingService> Drawing{"Drawing", g_noDrawing};
+const ServiceListing g_drawingListed{Drawing};

@@ -2,6 +2,7 @@
 // What the runner asks of the drawing layer: the textures of the loaded backgrounds, sprites and
 // fonts and of the particle system at start-up, the particle systems' step and the drawing of the
 // room in each frame. The drawing layer installs itself here; without it nothing is made or drawn.
+#include "platform/service_slot.h"
 class DrawingService {
 public:
     virtual ~DrawingService() = default;
@@ -16,6 +17,5 @@ public:
 };
 
 // The installed drawing layer, or the one that draws nothing.
-DrawingService& Drawing();
-// Null puts back the one that draws nothing.
-void Drawing_Install(DrawingService* service);
+// Installing null puts back the one that draws nothing.
+extern constinit ServiceSlot<DrawingService> Drawing;

@@ -12,11 +12,8 @@ public:
 };
 
 NoObjectModel g_noObjectModel;
-constinit ServiceSlot<ObjectModelService> g_objectModel{"ObjectModel", g_noObjectModel};
-const ServiceListing g_objectModelListed{g_objectModel};
 
 }  // namespace
 
-ObjectModelService& ObjectModel() { return g_objectModel.Get(); }
-
-void ObjectModel_Install(ObjectModelService* service) { g_objectModel.Install(service); }
+constinit ServiceSlot<ObjectModelService> ObjectModel{"ObjectModel", g_noObjectModel};
+const ServiceListing g_objectModelListed{ObjectModel};

@@ -4,6 +4,7 @@
 // the built-in variables of each new instance as accessor properties, and the collection of
 // unreachable script objects at the start of each frame. The runtime installs itself here; without
 // it no script object is made, so none is collected.
+#include "platform/service_slot.h"
 class CInstance;
 
 class ObjectModelService {
@@ -16,6 +17,5 @@ public:
 };
 
 // The installed runtime, or the one of a game without script objects.
-ObjectModelService& ObjectModel();
-// Null puts back the one without script objects.
-void ObjectModel_Install(ObjectModelService* service);
+// Installing null puts back the one without script objects.
+extern constinit ServiceSlot<ObjectModelService> ObjectModel;

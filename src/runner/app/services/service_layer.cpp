@@ -9,11 +9,8 @@ public:
 };
 
 NoServices g_noServices;
-constinit ServiceSlot<ServiceLayer> g_services{"Services", g_noServices};
-const ServiceListing g_servicesListed{g_services};
 
 }  // namespace
 
-ServiceLayer& Services() { return g_services.Get(); }
-
-void Services_Install(ServiceLayer* service) { g_services.Install(service); }
+constinit ServiceSlot<ServiceLayer> Services{"Services", g_noServices};
+const ServiceListing g_servicesListed{Services};

@@ -1,6 +1,7 @@
 #pragma once
 // The frame's turn of the part of the service layer not built yet: the remote debugger's turn at
 // the end of the frame. Without it there is no debugger to serve.
+#include "platform/service_slot.h"
 class ServiceLayer {
 public:
     virtual ~ServiceLayer() = default;
@@ -8,6 +9,5 @@ public:
 };
 
 // The installed service layer, or the one with nothing to serve.
-ServiceLayer& Services();
-// Null puts back the one with nothing to serve.
-void Services_Install(ServiceLayer* service);
+// Installing null puts back the one with nothing to serve.
+extern constinit ServiceSlot<ServiceLayer> Services;

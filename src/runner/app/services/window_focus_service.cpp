@@ -10,11 +10,8 @@ public:
 };
 
 AlwaysActive g_alwaysActive;
-constinit ServiceSlot<WindowFocusService> g_focus{"WindowFocus", g_alwaysActive};
-const ServiceListing g_focusListed{g_focus};
 
 }  // namespace
 
-WindowFocusService& WindowFocus() { return g_focus.Get(); }
-
-void WindowFocus_Install(WindowFocusService* service) { g_focus.Install(service); }
+constinit ServiceSlot<WindowFocusService> WindowFocus{"WindowFocus", g_alwaysActive};
+const ServiceListing g_focusListed{WindowFocus};

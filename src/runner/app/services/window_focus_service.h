@@ -2,6 +2,7 @@
 // Whether the game's main window is the active window, for the option that pauses the game while
 // it is not, and whether it lost the focus since the last frame, for the pause event. The window
 // layer installs itself here; without a window the game is never inactive and never loses focus.
+#include "platform/service_slot.h"
 class WindowFocusService {
 public:
     virtual ~WindowFocusService() = default;
@@ -11,6 +12,5 @@ public:
 };
 
 // The installed window layer, or the one that is always active.
-WindowFocusService& WindowFocus();
-// Null puts back the one that is always active.
-void WindowFocus_Install(WindowFocusService* service);
+// Installing null puts back the one that is always active.
+extern constinit ServiceSlot<WindowFocusService> WindowFocus;
