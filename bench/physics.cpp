@@ -53,7 +53,7 @@ struct Scene {
 
 Scene MakeScene(int balls)
 {
-    Physics_InstallHost(&g_host);
+    Physics_Host.Install(&g_host);
     Scene scene;
     scene.world = std::make_unique<CPhysicsWorld>(kScale, kFrameRate);
     g_host.world = scene.world.get();

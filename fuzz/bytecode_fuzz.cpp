@@ -297,7 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     link.containerSize = game.size();
     VM_Budget().branchesAndCalls = 3000;
     static StayAfterCreationCode stay;
-    RoomSwitch_InstallHeadlessExit(&stay);
+    HeadlessExits.Install(&stay);
     static ErrorsGoOn goOn;
     ProcessExits.Install(&goOn);
     char program[] = "runner", headless[] = "-headless", noAudio[] = "-noaudio";

@@ -48,7 +48,7 @@ void StartGame()
     g_RunnerOptions.launchedByPlayer = true;
     g_RunnerOptions.exitGamePath = "harness";
     Runner_Wire();
-    RoomSwitch_InstallHeadlessExit(&stay);
+    HeadlessExits.Install(&stay);
     GameState_Init();
     GlobalVar_CreateObject(2);
 

@@ -18,10 +18,8 @@ public:
 };
 
 NoRooms g_noRooms;
-PhysicsHost* g_host = &g_noRooms;
 
 }  // namespace
 
-PhysicsHost& Physics_Host() { return *g_host; }
-
-void Physics_InstallHost(PhysicsHost* host) { g_host = host != nullptr ? host : &g_noRooms; }
+constinit ServiceSlot<PhysicsHost> Physics_Host{"PhysicsHost", g_noRooms};
+const ServiceListing g_hostListed{Physics_Host};

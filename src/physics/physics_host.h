@@ -4,6 +4,8 @@
 // installs its own; the one in place before that has no room, no objects and runs nothing.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 class CInstance;
 class CPhysicsWorld;
 
@@ -36,6 +38,5 @@ public:
 };
 
 // The installed host, or the one without rooms.
-PhysicsHost& Physics_Host();
-// Null puts back the one without rooms.
-void Physics_InstallHost(PhysicsHost* host);
+// Installing null puts back the one without rooms.
+extern constinit ServiceSlot<PhysicsHost> Physics_Host;

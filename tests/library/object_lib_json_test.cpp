@@ -11,10 +11,10 @@ namespace {
 
 class JsonLib : public ObjectLibTest {
 protected:
-    void SetUp() override { JS_InstallJsonConverters(&Json_ObjectRuntimeConverters()); }
+    void SetUp() override { JS_JsonConverters.Install(&Json_ObjectRuntimeConverters()); }
     void TearDown() override
     {
-        JS_InstallJsonConverters(nullptr);
+        JS_JsonConverters.Install(nullptr);
         ObjectLibTest::TearDown();
     }
     static ScriptValue Parse(const char* text) { return Static("JSON", "parse", {Text(text)}); }

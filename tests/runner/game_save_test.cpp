@@ -109,7 +109,7 @@ protected:
     void SetUp() override
     {
         Make();
-        RoomSwitch_InstallHeadlessExit(&m_exit);
+        HeadlessExits.Install(&m_exit);
         GameSave.Install(&GameSave_Runner());
         GameSaveState_Reset();
         GameState_Init();
@@ -143,7 +143,7 @@ protected:
     {
         Run_EndGame();
         Run_FreeCarriedInstances();
-        RoomSwitch_InstallHeadlessExit(nullptr);
+        HeadlessExits.Install(nullptr);
         Buffers_ResetState();
         GameSaveState_Reset();
         GlobalVar_ResetState();

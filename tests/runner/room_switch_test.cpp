@@ -55,14 +55,14 @@ protected:
     {
         g_log.clear();
         g_exitCode = -1;
-        RoomSwitch_InstallHeadlessExit(&m_exit);
+        HeadlessExits.Install(&m_exit);
         g_RunnerOptions.headless = false;
     }
     ~RoomSwitchTest() override
     {
         Run_EndGame();
         Run_FreeCarriedInstances();
-        RoomSwitch_InstallHeadlessExit(nullptr);
+        HeadlessExits.Install(nullptr);
     }
 
     // An object that logs "<tag> <event>" for create, game start, room start, room end and game end.

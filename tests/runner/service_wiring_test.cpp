@@ -45,7 +45,8 @@ TEST(ServiceWiring, EverySlotHoldsARealServiceAfterTheWiringExceptTheOptionalOne
     for (const OptionalService& optional : kOptional)
         EXPECT_TRUE(names.count(optional.name)) << optional.name << " is listed as optional but no slot has that name";
     // The slots the wiring once left out, and a sample of every layer, are in the list at all.
-    for (const char* name : {"GameSession", "GridDrawing", "ProcessExits", "Sprites", "AudioDevice", "ServicesHost"})
+    for (const char* name : {"GameSession", "GridDrawing", "ProcessExits", "Sprites", "AudioDevice", "ServicesHost",
+                             "PhysicsHost", "JsonConverters", "HeadlessExits"})
         EXPECT_TRUE(names.count(name)) << name;
 }
 

@@ -115,7 +115,7 @@ void Runner_Wire()
     IO_ConnectWindowInput();
     // Asynchronous results reach scripts as data-structure maps.
     AsyncMaps.Install(&DataStructures_AsyncMaps());
-    JS_InstallJsonConverters(&Json_ObjectRuntimeConverters());
+    JS_JsonConverters.Install(&Json_ObjectRuntimeConverters());
     AsyncSources.Install(&AsyncSources_Runner());
     NetworkEvents.Install(&NetworkEvents_Runner());
     ErrorDesktop.Install(&ErrorDesktop_Sdl());

@@ -254,7 +254,7 @@ RunnerBodyAccess g_access;
 
 void Physics_Wire()
 {
-    Physics_InstallHost(&g_host);
+    Physics_Host.Install(&g_host);
     PhysicsWorlds.Install(&g_worlds);
     PhysicsBodies.Install(&g_bodies);
     PhysicsAccess.Install(&g_access);

@@ -51,7 +51,6 @@ public:
 };
 
 ProcessExit g_processExit;
-HeadlessExit* g_headlessExit = &g_processExit;
 
 std::vector<CGameRoom*>& KeptRooms() { return RoomsState_Get().keptRooms; }
 std::vector<CInstance*>& Carried() { return RoomsState_Get().carried; }
@@ -136,15 +135,13 @@ void RunRoomCreationCode(CGameRoom& room)
     ScriptValue result;
     Code_RunChecked(standIn, standIn, room.creationCode, &result, 0);
     Instance_Delete(standIn);
-    if (g_RunnerOptions.headless) g_headlessExit->Exit(0);
+    if (g_RunnerOptions.headless) HeadlessExits().Exit(0);
 }
 
 }  // namespace
 
-void RoomSwitch_InstallHeadlessExit(HeadlessExit* exit)
-{
-    g_headlessExit = exit != nullptr ? exit : &g_processExit;
-}
+constinit ServiceSlot<HeadlessExit> HeadlessExits{"HeadlessExits", g_processExit, ServiceFallback::TheService};
+const ServiceListing g_headlessExitsListed{HeadlessExits};
 
 void Run_StartRoom(int32_t index, bool first)
 {

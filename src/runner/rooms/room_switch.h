@@ -4,6 +4,8 @@
 // instances are carried from the room left into the room entered.
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 // Ends the process when a headless run has run its first room creation code. Tests put in their
 // own to watch the run end; without one the process ends as every early end does (the exit
 // flushes, then no static destructor runs).
@@ -12,8 +14,8 @@ public:
     virtual ~HeadlessExit() = default;
     virtual void Exit(int code) = 0;
 };
-// Null puts back the process exit.
-void RoomSwitch_InstallHeadlessExit(HeadlessExit* exit);
+// Installing null puts back the process exit.
+extern constinit ServiceSlot<HeadlessExit> HeadlessExits;
 
 // Builds the event lists, resets the game values and enters the first room of the room order
 // (unless the game waits for the remote debugger).

@@ -21,7 +21,6 @@
 namespace {
 
 JSJsonConvertersAbsent g_absent;
-JSJsonConverters* g_converters = &g_absent;
 
 // A JSON object's members as a new ordinary object: scalars converted, objects nested, null and
 // arrays as real 0.
@@ -37,7 +36,7 @@ QMObjectBase* ObjectFromJson(json_object* json)
         case json_type_boolean:
         case json_type_double:
         case json_type_int:
-        case json_type_string: g_converters->ScalarToValue(member, value); break;
+        case json_type_string: JS_JsonConverters().ScalarToValue(member, value); break;
         case json_type_object: value.SetObject(ObjectFromJson(member)); break;
         default: break;
         }
@@ -91,17 +90,20 @@ void Stringify(ScriptValue& result, CInstance*, CInstance*, int32_t count, Scrip
             ScriptValue value = ScriptValue::MakeUnset();
             // Accessors are written as they are stored, without calling them.
             JSLib_GetPropertyUncalled(object, value, key ? key : "");
-            json_object_object_add(json, key ? key : "", g_converters->ValueToObject(value));
+            json_object_object_add(json, key ? key : "", JS_JsonConverters().ValueToObject(value));
             value.Release();
             name.Release();
             name = ScriptValue::MakeUndefined();
         }
     }
-    JSLib_SetText(result, g_converters->Text(json).c_str());
+    JSLib_SetText(result, JS_JsonConverters().Text(json).c_str());
     json_object_put(json);
 }
 
 }  // namespace
+
+constinit ServiceSlot<JSJsonConverters> JS_JsonConverters{"JsonConverters", g_absent};
+const ServiceListing g_convertersListed{JS_JsonConverters};
 
 json_object* JSJsonConvertersAbsent::ValueToObject(const ScriptValue&)
 {
@@ -119,10 +121,6 @@ std::string JSJsonConvertersAbsent::Text(const json_object*)
     GS_UNWIRED("JSON value converters");
     return "{ }";
 }
-
-JSJsonConverters& JS_JsonConverters() { return *g_converters; }
-
-void JS_InstallJsonConverters(JSJsonConverters* converters) { g_converters = converters ? converters : &g_absent; }
 
 void JS_InitRegExp()
 {

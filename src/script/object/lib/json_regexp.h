@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/service_slot.h"
+
 struct json_object;
 struct ScriptValue;
 
@@ -29,6 +31,5 @@ public:
     std::string Text(const json_object* json) override;
 };
 
-JSJsonConverters& JS_JsonConverters();
-// Null puts back the absent converters.
-void JS_InstallJsonConverters(JSJsonConverters* converters);
+// Installing null puts back the absent converters.
+extern constinit ServiceSlot<JSJsonConverters> JS_JsonConverters;
