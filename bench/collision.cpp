@@ -11,7 +11,7 @@
 
 #include "../tests/runner/container_bytes_test_support.h"
 #include "core/instance.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/instances/collision_events.h"
 #include "runner/instances/collision_tree.h"
 #include "runner/instances/instance_geometry.h"

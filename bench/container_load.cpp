@@ -33,7 +33,7 @@
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/load/language_table.h"
 #include "runner/objects/object_table.h"
 #include "runner/load/prepare_game.h"

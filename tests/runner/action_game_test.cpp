@@ -16,7 +16,7 @@
 #include "draw/particle_types.h"
 #include "graphics/device_setup.h"
 #include "graphics/window_ops.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/builtins/action_builtins.h"
 
 using action_test::ActionBuiltinsTest;

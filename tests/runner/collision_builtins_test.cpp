@@ -10,7 +10,7 @@
 #include "runner/builtins/collision_builtins.h"
 #include "runner/builtins/deactivation_builtins.h"
 #include "runner/app/frame_tick.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/instances/collision_tree_service.h"
 #include "runner/instances/instance_geometry.h"
 

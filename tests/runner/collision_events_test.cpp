@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "event_test_support.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/instances/collision_events.h"
 #include "runner/instances/collision_tree.h"
 #include "runner/instances/instance_geometry.h"

@@ -19,7 +19,7 @@
 #include "runner/app/frame_timer.h"
 #include "runner/load/game_header.h"
 #include "runner/app/services/object_model_service.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/app/runner_constants.h"
 #include "runner/load/language_table.h"
 #include "runner/rooms/room_table.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/instance.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/instances/instance_bbox.h"
 #include "runner/instances/instance_geometry.h"
 #include "instance_world.h"

@@ -6,7 +6,7 @@
 
 #include "draw/sprite_table.h"
 #include "resource_builtins_test_support.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 
 namespace {
 

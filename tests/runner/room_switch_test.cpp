@@ -10,7 +10,7 @@
 #include "graphics/window_ops.h"
 #include "platform/main_window.h"
 #include "room_test_support.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/instances/motion_grid.h"
 #include "runner/objects/game_object.h"

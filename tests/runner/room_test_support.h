@@ -14,7 +14,7 @@
 #include "runner/instances/collision_tree_service.h"
 #include "runner/rooms/current_room.h"
 #include "runner/load/game_header.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/instances/instance_commands.h"
 #include "runner/instances/instance_queries.h"
 #include "runner/rooms/pending_room.h"

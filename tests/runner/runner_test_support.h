@@ -14,7 +14,7 @@
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
 #include "runner/app/engine_state.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "core/clock.h"
 #include "runner/load/language_table.h"
 #include "script/code.h"

@@ -5,7 +5,7 @@
 #include "io/async_request.h"
 #include "library/ds_map.h"
 #include "library/ds_native.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/app/runner_constants.h"
 #include "runner/app/wiring.h"
 #include "runner/builtins/game_save_service.h"

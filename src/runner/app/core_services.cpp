@@ -4,7 +4,7 @@
 #include "core/timing.h"
 #include "platform/sdl_input.h"
 #include "core/game_state.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/input/input_pump.h"
 #include "runner/input/input_state.h"
 #include "runner/objects/event_names.h"

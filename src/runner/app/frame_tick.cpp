@@ -20,7 +20,7 @@
 #include "runner/objects/frame_events.h"
 #include "runner/app/frame_timer.h"
 #include "runner/load/game_header.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/app/main_loop.h"
 #include "runner/app/virtual_key_drawing.h"
 #include "runner/app/services/audio_tick_service.h"

@@ -7,7 +7,7 @@
 #include "draw/font_table.h"
 #include "draw/path_table.h"
 #include "draw/sprite_table.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/objects/object_table.h"
 #include "runner/objects/timeline_table.h"
 #include "runner/rooms/room_table.h"

@@ -36,7 +36,7 @@
 #include "runner/app/engine_state.h"
 #include "runner/app/graphics_choice.h"
 #include "runner/load/game_data.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/input/input_frame.h"
 #include "runner/app/frame_tick.h"
 #include "runner/load/language_table.h"

@@ -1,7 +1,7 @@
 #include "runner/app/runner_state.h"
 
 #include "runner/app/frame_tick.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/app/main_loop.h"
 #include "runner/app/window_ops_views.h"
 #include "runner/builtins/hiscore_table.h"

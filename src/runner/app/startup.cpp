@@ -21,7 +21,7 @@
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/load/game_header.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/input/gamepads.h"
 #include "runner/load/prepare_game.h"
 #include "runner/load/runner_load_game.h"

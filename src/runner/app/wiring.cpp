@@ -30,7 +30,7 @@
 #include "runner/app/audio_wiring.h"
 #include "runner/app/core_services.h"
 #include "runner/app/frame_tick.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/app/runner_constants.h"
 #include "runner/app/services/buffer_surfaces_graphics.h"
 #include "runner/app/services/buffer_vertex_buffers_graphics.h"

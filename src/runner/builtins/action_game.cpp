@@ -19,7 +19,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/window_ops.h"
 #include "io/save_area.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/builtins/action_builtins.h"
 #include "runner/builtins/action_support.h"
 #include "runner/builtins/display_builtins.h"

@@ -11,7 +11,7 @@
 #include "core/error_report.h"
 #include "core/value.h"
 #include "core/value_string.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/builtins/resource_rows.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/instance.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/instances/collision_tree.h"
 #include "runner/instances/instance_bbox.h"
 #include "runner/instances/instance_collision.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/instances/instance_bbox.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/instance.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/instances/collision_tree_service.h"
 #include "runner/instances/sprite_service.h"
 

@@ -9,7 +9,7 @@
 #include "core/instance_id_map.h"
 #include "runner/rooms/current_room.h"
 #include "runner/objects/game_object.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/instances/instance_changes.h"
 #include "runner/instances/instance_commands.h"
 #include "runner/instances/instance_geometry.h"

@@ -21,7 +21,7 @@
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
 #include "runner/load/game_link_record.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/load/language_table.h"
 #include "runner/load/texture_pages.h"
 #include "runner/objects/object_table.h"

@@ -19,7 +19,7 @@
 #include "draw/sprite_table.h"
 #include "io/ext/extension_packages.h"
 #include "platform/message_box.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/app/main_loop.h"
 #include "runner/app/services/drawing_service.h"
 #include "runner/load/chunk_dispatch.h"

@@ -2,7 +2,7 @@
 
 #include "audio/audio_system.h"
 #include "audio/legacy/legacy_sounds.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/container.h"
 

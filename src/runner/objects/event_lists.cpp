@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runner/objects/game_object.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/objects/object_table.h"
 #include "runner/objects/objects_state.h"
 

@@ -8,7 +8,7 @@
 #include "runner/instances/activation_changes.h"
 #include "runner/instances/instance_changes.h"
 #include "runner/objects/game_object.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/instances/instance_commands.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"

@@ -18,7 +18,7 @@
 #include "io/ext/extension_packages.h"
 #include "platform/process_exit.h"
 #include "graphics/window_ops.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/app/services/object_model_service.h"
 #include "runner/app/presentation_fit.h"
 #include "runner/input/input_state.h"

@@ -1,7 +1,7 @@
 #include "runner/app/services/service_host_runner.h"
 
 #include "core/runner_options.h"
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 #include "runner/app/main_loop.h"
 #include "runner/app/services/window_focus_service.h"
 #include "runner/app/url_open.h"

@@ -1,4 +1,4 @@
-#include "runner/app/game_options.h"
+#include "runner/load/game_options.h"
 
 #include <cstring>
 #include <vector>
