@@ -20,7 +20,7 @@
 #include "graphics/display_modes.h"
 #include "graphics/graphics_state.h"
 #include "graphics/window_ops.h"
-#include "runner/app/window_ops_views.h"
+#include "runner/rooms/window_ops_views.h"
 #include "runner/builtins/display_builtins.h"
 #include "runner/input/input_state.h"
 #include "runner/rooms/room_render.h"

@@ -25,7 +25,7 @@
 #include "graphics/primitive_batcher.h"
 #include "graphics/surface.h"
 #include "graphics/texture_drawing.h"
-#include "runner/app/window_ops_views.h"
+#include "runner/rooms/window_ops_views.h"
 #include "runner/builtins/draw_builtins.h"
 #include "runner/builtins/texture_builtins.h"
 

@@ -18,7 +18,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_shapes.h"
-#include "runner/app/window_ops_views.h"
+#include "runner/rooms/window_ops_views.h"
 #include "room_test_support.h"
 #include "runner/input/input_state.h"
 #include "runner/load/load_state.h"

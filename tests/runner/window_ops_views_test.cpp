@@ -12,7 +12,7 @@
 #include "core/game_state.h"
 #include "graphics/device_setup.h"
 #include "graphics/graphics_state.h"
-#include "runner/app/window_ops_views.h"
+#include "runner/rooms/window_ops_views.h"
 #include "runner/input/input_state.h"
 #include "runner/load/load_state.h"
 #include "runner/rooms/current_room.h"

@@ -3,7 +3,7 @@
 #include "runner/app/frame_tick.h"
 #include "runner/load/game_options.h"
 #include "runner/app/main_loop.h"
-#include "runner/app/window_ops_views.h"
+#include "runner/rooms/window_ops_views.h"
 #include "runner/builtins/hiscore_table.h"
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/dialogs/dialog_queue.h"

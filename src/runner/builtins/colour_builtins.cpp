@@ -7,7 +7,7 @@
 #include "core/value.h"
 #include "graphics/colour_hsv.h"
 #include "graphics/screen_capture.h"
-#include "runner/app/window_ops_views.h"
+#include "runner/rooms/window_ops_views.h"
 #include "core/builtin_registry.h"
 
 uint32_t Colour_Merge(uint32_t first, uint32_t second, double amount)

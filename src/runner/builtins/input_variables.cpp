@@ -6,7 +6,7 @@
 #include "runner/builtins/global_variable_rows.h"
 #include "runner/builtins/variable_conversions.h"
 #include "runner/input/input_state.h"
-#include "runner/app/window_ops_views.h"
+#include "runner/rooms/window_ops_views.h"
 
 namespace {
 

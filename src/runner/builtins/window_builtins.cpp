@@ -7,7 +7,7 @@
 #include "core/value_elements.h"
 #include "core/value_string.h"
 #include "graphics/window_ops.h"
-#include "runner/app/window_ops_views.h"
+#include "runner/rooms/window_ops_views.h"
 #include "runner/builtins/display_builtins.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
 #include "runner/objects/objects_state.h"
-#include "runner/app/window_ops_views.h"
+#include "runner/rooms/window_ops_views.h"
 #include "runner/input/input_state.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/view_camera_service.h"

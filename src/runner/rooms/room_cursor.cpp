@@ -6,7 +6,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/transform_stack.h"
-#include "runner/app/window_ops_views.h"
+#include "runner/rooms/window_ops_views.h"
 
 namespace {
 

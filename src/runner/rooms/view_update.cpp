@@ -4,7 +4,7 @@
 
 #include "graphics/camera.h"
 #include "graphics/camera_manager.h"
-#include "runner/app/window_ops_views.h"
+#include "runner/rooms/window_ops_views.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_render.h"
 #include "runner/rooms/view_cameras.h"

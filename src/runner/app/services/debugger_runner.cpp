@@ -12,7 +12,7 @@
 #include "platform/main_window.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/services/service_layer.h"
-#include "runner/app/window_ops_views.h"
+#include "runner/rooms/window_ops_views.h"
 #include "runner/builtins/physics_variable_access.h"
 #include "runner/input/input_pump.h"
 #include "runner/input/input_state.h"

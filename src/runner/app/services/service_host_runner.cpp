@@ -5,7 +5,7 @@
 #include "runner/app/main_loop.h"
 #include "runner/app/services/window_focus_service.h"
 #include "runner/app/url_open.h"
-#include "runner/app/window_ops_views.h"
+#include "runner/rooms/window_ops_views.h"
 #include "runner/input/input_state.h"
 #include "runner/input/virtual_buttons.h"
 #include "runner/load/load_state.h"

@@ -1,4 +1,4 @@
-#include "runner/app/window_ops_views.h"
+#include "runner/rooms/window_ops_views.h"
 
 #include <algorithm>
 #include <cmath>
