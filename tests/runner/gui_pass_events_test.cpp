@@ -11,7 +11,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/gui_pass.h"
 #include "room_test_support.h"
-#include "runner/app/gui_pass_events.h"
+#include "runner/rooms/gui_pass_events.h"
 #include "runner/rooms/room_render.h"
 
 using event_test::Object;

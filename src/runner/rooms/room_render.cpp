@@ -20,7 +20,7 @@
 #include "graphics/surface.h"
 #include "graphics/transform_stack.h"
 #include "graphics/window_ops.h"
-#include "runner/app/gui_pass_events.h"
+#include "runner/rooms/gui_pass_events.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"

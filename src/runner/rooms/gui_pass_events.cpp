@@ -1,4 +1,4 @@
-#include "runner/app/gui_pass_events.h"
+#include "runner/rooms/gui_pass_events.h"
 
 #include "graphics/device_layer.h"
 #include "graphics/gui_pass.h"
