@@ -9,7 +9,7 @@
 #include "graphics/null/null_graphics_device.h"
 #include "event_test_support.h"
 #include "runner/app/frame_tick.h"
-#include "runner/app/frame_timer.h"
+#include "runner/objects/frame_timer.h"
 #include "core/clock.h"
 #include "runner/load/game_header.h"
 #include "runner/load/load_state.h"

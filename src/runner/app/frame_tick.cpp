@@ -18,7 +18,7 @@
 #include "runner/rooms/current_room.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/frame_events.h"
-#include "runner/app/frame_timer.h"
+#include "runner/objects/frame_timer.h"
 #include "runner/load/game_header.h"
 #include "runner/load/game_options.h"
 #include "runner/app/main_loop.h"

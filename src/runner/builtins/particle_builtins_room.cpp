@@ -2,7 +2,7 @@
 // the measured frame rate and its size.
 #include "draw/effects.h"
 #include "runner/app/frame_tick.h"
-#include "runner/app/frame_timer.h"
+#include "runner/objects/frame_timer.h"
 #include "runner/builtins/particle_builtins_room.h"
 #include "runner/load/load_state.h"
 #include "runner/rooms/current_room.h"

@@ -1,4 +1,4 @@
-#include "runner/app/frame_timer.h"
+#include "runner/objects/frame_timer.h"
 
 #include <cstdint>
 
