@@ -18,7 +18,7 @@
 #include "core/value.h"
 #include "core/object_runtime.h"
 #include "runner/app/builtin_registrars.h"
-#include "runner/app/services/object_model_service.h"
+#include "runner/load/object_model_service.h"
 #include "script/code.h"
 #include "script/object/builtin_objects.h"
 #include "script/object/gc.h"

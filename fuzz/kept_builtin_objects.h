@@ -38,7 +38,7 @@
 #include "core/value_string.h"
 #include "core/variable_list.h"
 #include "core/variable_names.h"
-#include "runner/app/services/object_model_service.h"
+#include "runner/load/object_model_service.h"
 #include "script/code.h"
 #include "script/object/lib/global_object.h"
 #include "script/object/runtime_state.h"

@@ -18,7 +18,7 @@
 #include "runner/load/chunk_dispatch.h"
 #include "runner/objects/frame_timer.h"
 #include "runner/load/game_header.h"
-#include "runner/app/services/object_model_service.h"
+#include "runner/load/object_model_service.h"
 #include "runner/load/game_options.h"
 #include "runner/app/runner_constants.h"
 #include "runner/load/language_table.h"

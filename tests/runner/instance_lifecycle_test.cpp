@@ -6,7 +6,7 @@
 #include "core/instance.h"
 #include "core/object_model_mode.h"
 #include "instance_world.h"
-#include "runner/app/services/object_model_service.h"
+#include "runner/load/object_model_service.h"
 #include "runner/instances/instance_changes.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_lifecycle.h"

@@ -27,7 +27,7 @@
 #include "runner/app/services/drawing_service.h"
 #include "core/clock.h"
 #include "runner/app/services/collision_events_service.h"
-#include "runner/app/services/object_model_service.h"
+#include "runner/load/object_model_service.h"
 #include "runner/app/services/service_layer.h"
 #include "runner/app/services/window_focus_service.h"
 #include "runner/builtins/frame_measure_service.h"

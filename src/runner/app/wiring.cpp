@@ -41,7 +41,7 @@
 #include "runner/app/services/game_session_runner.h"
 #include "runner/app/services/grid_drawing_runner.h"
 #include "runner/app/services/object_model_runtime.h"
-#include "runner/app/services/object_model_service.h"
+#include "runner/load/object_model_service.h"
 #include "runner/app/services/service_host_runner.h"
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/game_directory_service.h"

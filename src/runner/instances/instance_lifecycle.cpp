@@ -3,7 +3,7 @@
 #include "core/instance.h"
 #include "core/instance_list.h"
 #include "core/object_model_mode.h"
-#include "runner/app/services/object_model_service.h"
+#include "runner/load/object_model_service.h"
 #include "runner/instances/collision_tree_service.h"
 #include "runner/instances/instance_changes.h"
 #include "runner/instances/instance_geometry.h"

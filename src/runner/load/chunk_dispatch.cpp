@@ -15,7 +15,7 @@
 #include "core/builtin_registry.h"
 #include "runner/app/builtin_registrars.h"
 #include "runner/rooms/view_camera_service.h"
-#include "runner/app/services/object_model_service.h"
+#include "runner/load/object_model_service.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/load/chunk_fields.h"
 #include "runner/load/game_data.h"

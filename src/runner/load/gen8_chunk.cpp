@@ -4,7 +4,7 @@
 #include "core/variable_names.h"
 #include "runner/load/chunk_fields.h"
 #include "runner/objects/frame_timer.h"
-#include "runner/app/services/object_model_service.h"
+#include "runner/load/object_model_service.h"
 #include "runner/load/game_header.h"
 #include "script/code.h"
 #include "runner/load/load_state.h"

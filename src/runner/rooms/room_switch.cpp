@@ -19,7 +19,7 @@
 #include "platform/process_exit.h"
 #include "graphics/window_ops.h"
 #include "runner/load/game_options.h"
-#include "runner/app/services/object_model_service.h"
+#include "runner/load/object_model_service.h"
 #include "runner/app/presentation_fit.h"
 #include "runner/input/input_state.h"
 #include "runner/instances/instance_lifecycle.h"

@@ -18,7 +18,7 @@
 #include "library/ds_queue.h"
 #include "library/ds_stack.h"
 #include "library/ds_state.h"
-#include "runner/app/services/object_model_service.h"
+#include "runner/load/object_model_service.h"
 #include "runner/objects/object_table.h"
 #include "script/object/lib/global_object.h"
 #include "runner/objects/timeline_table.h"

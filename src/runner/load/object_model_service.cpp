@@ -1,4 +1,4 @@
-#include "runner/app/services/object_model_service.h"
+#include "runner/load/object_model_service.h"
 #include "platform/service_slot.h"
 
 namespace {
