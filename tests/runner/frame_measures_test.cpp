@@ -17,7 +17,7 @@
 #include "graphics/device_layer.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/graphics_choice.h"
-#include "runner/app/services/drawing_service.h"
+#include "runner/load/drawing_service.h"
 #include "core/clock.h"
 #include "runner/app/services/window_focus_service.h"
 #include "runner/builtins/frame_measure_service.h"

@@ -19,7 +19,7 @@
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_shapes.h"
 #include "room_test_support.h"
-#include "runner/app/services/drawing_service.h"
+#include "runner/load/drawing_service.h"
 #include "draw/particle_builtins.h"
 #include "runner/rooms/layer_elements.h"
 #include "runner/rooms/room_render.h"

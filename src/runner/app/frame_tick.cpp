@@ -24,7 +24,7 @@
 #include "runner/app/main_loop.h"
 #include "runner/app/virtual_key_drawing.h"
 #include "runner/app/services/audio_tick_service.h"
-#include "runner/app/services/drawing_service.h"
+#include "runner/load/drawing_service.h"
 #include "core/clock.h"
 #include "runner/app/services/collision_events_service.h"
 #include "runner/load/object_model_service.h"

@@ -14,7 +14,7 @@
 #include "platform/flattened_files.h"
 #include "platform/main_window.h"
 #include "platform/window_library.h"
-#include "runner/app/services/drawing_service.h"
+#include "runner/load/drawing_service.h"
 #include "runner/builtins/hiscore_table.h"
 #include "runner/input/input_frame.h"
 #include "runner/input/input_pump.h"

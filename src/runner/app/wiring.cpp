@@ -82,7 +82,7 @@
 #include "runner/instances/instance_layer_service.h"
 #include "runner/rooms/view_camera_service.h"
 #include "runner/rooms/view_cameras.h"
-#include "runner/app/services/drawing_service.h"
+#include "runner/load/drawing_service.h"
 #include "runner/objects/timeline_table.h"
 #include "runner/builtins/physics_wiring.h"
 

@@ -21,7 +21,7 @@
 #include "platform/message_box.h"
 #include "runner/load/game_options.h"
 #include "runner/app/main_loop.h"
-#include "runner/app/services/drawing_service.h"
+#include "runner/load/drawing_service.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"

@@ -1,7 +1,7 @@
 #include "runner/rooms/room_render_service.h"
 
 #include "draw/particle_system.h"
-#include "runner/app/services/drawing_service.h"
+#include "runner/load/drawing_service.h"
 #include "runner/rooms/room_render.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "runner/app/services/drawing_service.h"
+#include "runner/load/drawing_service.h"
 #include "platform/service_slot.h"
 
 namespace {
