@@ -22,7 +22,7 @@
 #include "room_test_support.h"
 #include "runner/app/frame_tick.h"
 #include "runner/app/main_loop.h"
-#include "runner/app/services/collision_events_service.h"
+#include "runner/instances/collision_events_service.h"
 #include "runner_test_support.h"
 #include "runner/load/prepare_game.h"
 #include "runner/rooms/room_commands.h"

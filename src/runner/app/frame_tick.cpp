@@ -26,7 +26,7 @@
 #include "runner/app/services/audio_tick_service.h"
 #include "runner/load/drawing_service.h"
 #include "core/clock.h"
-#include "runner/app/services/collision_events_service.h"
+#include "runner/instances/collision_events_service.h"
 #include "runner/load/object_model_service.h"
 #include "runner/app/services/service_layer.h"
 #include "runner/app/services/window_focus_service.h"

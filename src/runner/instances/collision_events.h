@@ -5,7 +5,7 @@
 // the update list search the tree for partners. Solid instances are moved back to their previous
 // positions before the events; when either is still solid after them, both take one path step and
 // one speed move and are moved back again if they still collide.
-#include "runner/app/services/collision_events_service.h"
+#include "runner/instances/collision_events_service.h"
 
 class CInstance;
 

@@ -1,4 +1,4 @@
-#include "runner/app/services/collision_events_service.h"
+#include "runner/instances/collision_events_service.h"
 #include "platform/service_slot.h"
 
 namespace {
