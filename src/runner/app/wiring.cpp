@@ -88,9 +88,9 @@
 
 void Runner_Wire()
 {
-    Runner_SetChunkLoader("TMLN", TimeLine_Load);
-    Runner_SetChunkLoader("OBJT", Object_Load);
-    Runner_SetChunkLoader("ROOM", Room_Load);
+    TimeLine_ConnectChunkLoader();
+    Object_ConnectChunkLoader();
+    Room_ConnectChunkLoader();
     Runner_SetChunkLoader("EXTN", Extension_LoadChunk);
     Bytecode_ConnectChunkLoaders();
     Audio_ConnectChunkLoaders();

@@ -14,7 +14,6 @@
 #include "draw/sprite_table.h"
 #include "core/builtin_registry.h"
 #include "runner/app/builtin_registrars.h"
-#include "runner/rooms/view_camera_service.h"
 #include "runner/load/object_model_service.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/load/chunk_fields.h"
@@ -24,9 +23,6 @@
 #include "runner/load/game_options.h"
 #include "runner/load/language_table.h"
 #include "runner/load/texture_pages.h"
-#include "runner/objects/object_table.h"
-#include "runner/objects/timeline_table.h"
-#include "runner/rooms/room_table.h"
 #include "script/code.h"
 #include "script/script_table.h"
 #include "runner/load/load_state.h"
@@ -44,6 +40,9 @@ struct ChunkEntry {
     const char* tag;
     ChunkRole role;
     ChunkLoader loader;
+    // A registered table's steps around the walk (Runner_SetChunkTable).
+    ChunkTableStep empty = nullptr;
+    ChunkTableStep finish = nullptr;
 };
 
 bool LoadGen7(const ByteSpan& data, size_t offset, size_t size)
@@ -126,18 +125,23 @@ void KeepScanList(const ContainerChunk& chunk, ContainerList& list)
 
 void ResetAssetTables()
 {
-    // The tables emptied before the chunks load, in this order; the tables of the parts not built
-    // yet (legacy sounds, fonts) have nothing to empty.
+    // The tables emptied before the chunks load, in this order (the registered tables' own steps in
+    // the order of their tags: time lines, objects, rooms); the tables of the parts not built yet
+    // (legacy sounds, fonts) have nothing to empty.
     SpriteTable_Reset();
     BackgroundTable_Reset();
     PathTable_Reset();
     Script_DeleteAll();
-    TimeLine_Init();
-    Object_Init();
-    Room_Init();
+    for (const ChunkEntry& entry : g_table)
+        if (entry.empty) entry.empty();
     Option_SetDefaults();
     Language_Clear();
-    if (LoadState_Get().layerModelActive) ViewCameras().ResetAll();
+}
+
+void FinishTables()
+{
+    for (const ChunkEntry& entry : g_table)
+        if (entry.finish) entry.finish();
 }
 
 void CreateGlobalObject()
@@ -198,6 +202,15 @@ bool Runner_SetChunkLoader(const char* tag, ChunkLoader loader)
     ChunkEntry* entry = FindEntry(tag);
     if (!entry || entry->role != ChunkRole::Registered) return false;
     entry->loader = loader;
+    return true;
+}
+
+bool Runner_SetChunkTable(const char* tag, const ChunkTable& table)
+{
+    if (!Runner_SetChunkLoader(tag, table.load)) return false;
+    ChunkEntry* entry = FindEntry(tag);
+    entry->empty = table.empty;
+    entry->finish = table.finish;
     return true;
 }
 
@@ -288,7 +301,7 @@ bool Runner_ProcessChunks()
         if (walker.Damaged()) Chunk_ReportDamage(chunk.tag, "runs past the end of the game data");
         if (damaged || walker.Damaged()) result = false;
         if (damaged && damage.empty()) damage = std::string("Damaged chunk ") + chunk.tag;
-        Room_ReserveTemplateIds();
+        FinishTables();
     }
 
     if (ObjectModelMode) ObjectModel().BuildResourceObject();

@@ -19,6 +19,18 @@ using ChunkLoader = bool (*)(const ByteSpan& gameData, size_t payloadOffset, siz
 // whose chunk is read elsewhere (GEN8, GEN7, GENL, OPTN, LANG, GLOB, TPAG, TXTR, STRG, VARI and
 // the chunks that are deliberately not read).
 bool Runner_SetChunkLoader(const char* tag, ChunkLoader loader);
+
+// An asset table that loads from a chunk, registered from the table's own folder: its loader, a
+// step that empties the table before every load (the tables in the order of their tags in the
+// walk), and one that finishes it once the walk has gone over a container of the right size.
+// Either step may be null. False as for Runner_SetChunkLoader.
+using ChunkTableStep = void (*)();
+struct ChunkTable {
+    ChunkLoader load;
+    ChunkTableStep empty;
+    ChunkTableStep finish;
+};
+bool Runner_SetChunkTable(const char* tag, const ChunkTable& table);
 ChunkLoader Runner_GetChunkLoader(const char* tag);
 
 // The header scan ("Get Resolution"): when the container's length is its FORM size plus 8, reads

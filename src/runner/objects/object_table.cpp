@@ -5,6 +5,7 @@
 
 #include "core/console.h"
 #include "core/error_report.h"
+#include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_header.h"
 #include "runner/load/record_words.h"
 #include "runner/objects/objects_state.h"
@@ -191,3 +192,5 @@ void Object_FreeAll()
 int32_t Object_Count() { return ObjectCount(); }
 
 const Hash<CGameObject>* Object_Table() { return Objects(); }
+
+void Object_ConnectChunkLoader() { Runner_SetChunkTable("OBJT", {Object_Load, Object_Init, nullptr}); }

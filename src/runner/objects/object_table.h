@@ -17,6 +17,8 @@ void Object_Init();
 // list (the header's format version gives the record layout), then links the parents. False, with a message on DebugConsole, when the payload or a
 // record is damaged; the objects read before it stay.
 bool Object_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSize);
+// Registers the OBJT chunk's table with the chunk walk: Object_Load, emptied by Object_Init.
+void Object_ConnectChunkLoader();
 // Prints the objects and compiles their events; false on the first failure.
 bool Object_Prepare();
 

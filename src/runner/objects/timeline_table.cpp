@@ -6,6 +6,7 @@
 
 #include "core/error_report.h"
 #include "core/memory_manager.h"
+#include "runner/load/chunk_dispatch.h"
 #include "runner/load/record_words.h"
 #include "runner/objects/objects_state.h"
 #include "script/runtime_strings.h"
@@ -127,3 +128,5 @@ void TimeLine_FreeAll()
 }
 
 void TimeLine_Release() { TimeLine_FreeAll(); }
+
+void TimeLine_ConnectChunkLoader() { Runner_SetChunkTable("TMLN", {TimeLine_Load, TimeLine_Init, nullptr}); }

@@ -13,6 +13,8 @@ void TimeLine_Init();
 // named by the text the record's first word points at. False, with a message on DebugConsole,
 // when the payload or a record is damaged; the timelines read before it stay.
 bool TimeLine_Load(const ByteSpan& gameData, size_t payloadOffset, size_t payloadSize);
+// Registers the TMLN chunk's table with the chunk walk: TimeLine_Load, emptied by TimeLine_Init.
+void TimeLine_ConnectChunkLoader();
 // Compiles the moments of every timeline in index order, the error context naming the timeline;
 // false on the first failure.
 bool TimeLine_Prepare();

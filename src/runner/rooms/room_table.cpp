@@ -9,9 +9,11 @@
 #include "core/game_state.h"
 #include "core/instance_id_map.h"
 #include "core/memory_manager.h"
+#include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_header.h"
 #include "runner/load/record_words.h"
 #include "runner/rooms/rooms_state.h"
+#include "runner/rooms/view_camera_service.h"
 #include "script/runtime_strings.h"
 #include "runner/load/load_state.h"
 
@@ -199,3 +201,12 @@ void Room_ReserveTemplateIds()
 }
 
 int32_t Room_NewTileId() { return ++LoadState_Get().header.lastTileId; }
+
+void Room_ConnectChunkLoader()
+{
+    const auto empty = [] {
+        Room_Init();
+        if (LoadState_Get().layerModelActive) ViewCameras().ResetAll();
+    };
+    Runner_SetChunkTable("ROOM", {Room_Load, empty, Room_ReserveTemplateIds});
+}

@@ -52,5 +52,10 @@ int32_t Room_NewInstanceId();
 // Raises the header's last instance id to the highest id a room template holds, so that no id
 // given out later repeats a template's (a container may name a last id below its rooms' ids).
 void Room_ReserveTemplateIds();
+
+// Registers the ROOM chunk's table with the chunk walk: Room_Load, emptied before every load by
+// Room_Init (and, with the layer model, every view's camera reset), finished by
+// Room_ReserveTemplateIds.
+void Room_ConnectChunkLoader();
 // A new tile id: the header's last tile id plus one, which becomes the last tile id.
 int32_t Room_NewTileId();
