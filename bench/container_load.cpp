@@ -36,6 +36,7 @@
 #include "runner/load/game_options.h"
 #include "runner/load/language_table.h"
 #include "runner/objects/object_table.h"
+#include "runner/app/game_preparation.h"
 #include "runner/load/prepare_game.h"
 #include "runner/rooms/room_table.h"
 #include "runner/load/runner_load_game.h"

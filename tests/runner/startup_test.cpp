@@ -19,6 +19,7 @@
 #include "graphics/graphics_device.h"
 #include "graphics/null/null_graphics_device.h"
 #include "platform/environment.h"
+#include "runner/app/game_preparation.h"
 #include "runner/load/prepare_game.h"
 #include "runner/load/runner_load_game.h"
 #include "runner/app/runner_main.h"

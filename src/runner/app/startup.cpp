@@ -23,6 +23,7 @@
 #include "runner/load/game_header.h"
 #include "runner/load/game_options.h"
 #include "runner/input/gamepads.h"
+#include "runner/app/game_preparation.h"
 #include "runner/load/prepare_game.h"
 #include "runner/load/runner_load_game.h"
 #include "runner/load/load_state.h"

@@ -4,74 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_device.h"
-#include "audio/audio_system.h"
-#include "audio/legacy/legacy_sounds.h"
-#include "audio/sound_prepare.h"
 #include "core/console.h"
-#include "core/constants.h"
-#include "core/crt_random.h"
 #include "core/error_report.h"
-#include "core/global_variables.h"
 #include "core/runner_options.h"
 #include "draw/background_table.h"
 #include "draw/font_table.h"
 #include "draw/sprite_table.h"
-#include "io/ext/extension_packages.h"
 #include "platform/message_box.h"
-#include "runner/load/game_options.h"
-#include "runner/app/main_loop.h"
 #include "runner/load/drawing_service.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
-#include "runner/objects/object_table.h"
-#include "runner/objects/timeline_table.h"
-#include "runner/rooms/room_table.h"
-#include "script/script_table.h"
 #include "runner/load/load_state.h"
 
 namespace {
 
-constexpr uint32_t kStartSeed = 2101988;
 // The error context's event type while no event runs: a report names no event and no object.
 constexpr int32_t kNoEvent = -2;
-
-// The global initialisers named by the GLOB chunk, run with the global object as self and other.
-bool PrepareScripts()
-{
-    const ByteSpan data = GameData_Span();
-    const ContainerList& list = LoadState_Get().gameData.globalInitList;
-    std::vector<int32_t> initialisers(list.count);
-    for (uint32_t i = 0; i < list.count; ++i) data.ReadI32(list.firstEntry + 4 * size_t(i), initialisers[i]);
-    // Compiled initialisers address globals by slot, never through self: the global object stands in
-    // for the instance here as it does in the code layer's own calls.
-    auto* global = reinterpret_cast<CInstance*>(GlobalVar_Object());
-    return Script_Prepare(initialisers.data(), static_cast<int32_t>(initialisers.size()), global);
-}
-
-class RunnerAssetSteps final : public AssetPreparation {
-public:
-    bool Extensions() override { return Extension_Prepare(); }
-    bool Constants() override { return Code_Constant_Prepare(); }
-    bool Scripts() override { return PrepareScripts(); }
-    bool Timelines() override { return TimeLine_Prepare(); }
-    bool Objects() override { return Object_Prepare(); }
-    void Rooms() override { Room_Prepare(); }
-    bool Sounds() override
-    {
-        Audio_SetSystemFlag(g_GameOptions.Has(kOptionNewAudio));
-        // The device's opening starts here where the pass did not start it (nothing when it did):
-        // the first room does not wait for it.
-        if (!g_RunnerOptions.noAudio) Audio_Device().OpenAhead();
-        if (!Sound_Prepare()) return false;
-        LegacySound_Prepare();
-        return true;
-    }
-    void AudioGroups() override { Audio_Prepare(); }
-};
-
-RunnerAssetSteps g_runnerSteps;
 
 // Announces the step, runs it, and shows its failure message when it fails.
 bool Step(const char* printed, bool (AssetPreparation::*step)(), const char* failure)
@@ -83,9 +32,6 @@ bool Step(const char* printed, bool (AssetPreparation::*step)(), const char* fai
 }
 
 }  // namespace
-
-constinit ServiceSlot<AssetPreparation> AssetSteps{"AssetSteps", g_runnerSteps, ServiceFallback::TheService};
-const ServiceListing g_stepsListed{AssetSteps};
 
 void Runner_ShowLoadFailure()
 {
@@ -145,20 +91,3 @@ bool LoadGameData()
     return Runner_ProcessChunks();
 }
 
-bool PrepareGame()
-{
-    CrtRandom_Seed(kStartSeed);
-    if (!LoadGameData()) {
-        Runner_ShowLoadFailure();
-        return false;
-    }
-    GlobalVar_ResetDeclared();
-    DebugConsole.Output("PrepareGame()\n");
-    if (!Runner_PrepareAssets()) return false;
-    // What the loaders read of the container (nearly all of it) need not stay resident: the game
-    // reads little of it again, and those pages come back from the file when it does.
-    GameData_ReleaseReadPages();
-    DebugConsole.Output("Run_Start\n");
-    Run_Start();
-    return true;
-}

@@ -1,6 +1,7 @@
 #pragma once
-// PrepareGame: loads every chunk of the container, prepares the loaded assets in a fixed order
-// and enters the first room.
+// Loading every chunk of the container and preparing the loaded assets in a fixed order (the
+// runner's own steps and PrepareGame, which then enters the first room, are in
+// app/game_preparation.h).
 #include "platform/service_slot.h"
 
 // The preparation steps of the asset tables, in the order they run; a step answers false when it
@@ -17,7 +18,7 @@ public:
     virtual bool Sounds() = 0;       // sound hardware, audio systems, legacy sounds
     virtual void AudioGroups() = 0;  // the new audio system's sounds of group 0
 };
-// The installed steps, or the runner's own.
+// The installed steps, or the runner's own (app/game_preparation.cpp).
 // Installing null puts back the runner's own.
 extern constinit ServiceSlot<AssetPreparation> AssetSteps;
 
@@ -27,11 +28,6 @@ bool Runner_PrepareAssets();
 
 // "LoadGameData()\n", then the chunk loading; its result.
 bool LoadGameData();
-
-// Seeds the run-time library's generator, loads the game data ("Failed to load the game\n" when
-// that fails), clears the global declaration flags, prepares the assets and starts the game
-// ("Run_Start\n"). False when any of it failed.
-bool PrepareGame();
 
 // Shows a message to the player in a message box captioned with the game's name (nothing is
 // shown in a headless run) and prints it on ReleaseConsole, so that a log shows why a run ended.
