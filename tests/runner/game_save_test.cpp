@@ -19,7 +19,7 @@
 #include "io/file_test_support.h"
 #include "room_test_support.h"
 #include "runner/app/frame_tick.h"
-#include "runner/builtins/game_save_service.h"
+#include "runner/rooms/game_save_service.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/rooms/game_save.h"
 #include "runner/rooms/game_save_record.h"

@@ -11,7 +11,7 @@
 #include "core/game_state.h"
 #include "core/timing.h"
 #include "game_builtins_test_support.h"
-#include "runner/builtins/game_save_service.h"
+#include "runner/rooms/game_save_service.h"
 #include "runner/rooms/game_save.h"
 #include "runner/builtins/pixel_rows.h"
 #include "runner/builtins/room_game_builtins.h"

@@ -8,7 +8,7 @@
 #include "runner/load/game_options.h"
 #include "runner/app/runner_constants.h"
 #include "runner/app/wiring.h"
-#include "runner/builtins/game_save_service.h"
+#include "runner/rooms/game_save_service.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "io/net/network_event_service.h"
 #include "runner/load/extension_loading.h"

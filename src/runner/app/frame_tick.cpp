@@ -32,7 +32,7 @@
 #include "runner/app/services/window_focus_service.h"
 #include "runner/builtins/frame_measure_service.h"
 #include "services/steam/steam_link.h"
-#include "runner/builtins/game_save_service.h"
+#include "runner/rooms/game_save_service.h"
 #include "runner/input/input_builtins.h"
 #include "runner/input/input_frame.h"
 #include "runner/rooms/pending_room.h"

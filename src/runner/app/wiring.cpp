@@ -45,7 +45,7 @@
 #include "runner/app/services/service_host_runner.h"
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/game_directory_service.h"
-#include "runner/builtins/game_save_service.h"
+#include "runner/rooms/game_save_service.h"
 #include "runner/builtins/particle_builtins_room.h"
 #include "runner/builtins/skeleton_builtins_events.h"
 #include "runner/dialogs/dialog_service.h"

@@ -3,7 +3,7 @@
 #include "core/argument_getters.h"
 #include "core/timing.h"
 #include "core/value.h"
-#include "runner/builtins/game_save_service.h"
+#include "runner/rooms/game_save_service.h"
 #include "runner/rooms/room_commands.h"
 #include "runner/rooms/room_table.h"
 

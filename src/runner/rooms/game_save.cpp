@@ -6,7 +6,7 @@
 #include "core/console.h"
 #include "io/buffer_table.h"
 #include "io/save_area.h"
-#include "runner/builtins/game_save_service.h"
+#include "runner/rooms/game_save_service.h"
 #include "runner/rooms/game_save_record.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "runner/builtins/game_save_service.h"
+#include "runner/rooms/game_save_service.h"
 #include "platform/service_slot.h"
 
 #include "core/console.h"
