@@ -7,7 +7,7 @@
 #include "graphics/gui_pass.h"
 #include "graphics/pixel_test_kit.h"
 #include "runner/app/services/display_device.h"
-#include "runner/builtins/display_service.h"
+#include "runner/input/display_service.h"
 
 namespace {
 

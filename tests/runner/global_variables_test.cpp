@@ -23,7 +23,7 @@
 #include "library/date_calendar.h"
 #include "platform/environment.h"
 #include "runner/app/frame_tick.h"
-#include "runner/builtins/display_service.h"
+#include "runner/input/display_service.h"
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/game_directory_service.h"
 #include "runner/builtins/working_directory.h"

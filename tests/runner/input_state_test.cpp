@@ -7,7 +7,7 @@
 #include "core/constants.h"
 #include "core/runner_options.h"
 #include "io/ini_file.h"
-#include "runner/builtins/display_service.h"
+#include "runner/input/display_service.h"
 #include "runner/input/input_frame.h"
 #include "runner/input/input_messages.h"
 #include "runner/input/input_state.h"

@@ -16,7 +16,7 @@
 #include "runner/builtins/builtin_variables_init.h"
 #include "runner/instances/instances_state.h"
 #include "core/game_state.h"
-#include "runner/builtins/display_service.h"
+#include "runner/input/display_service.h"
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/objects/async_events.h"

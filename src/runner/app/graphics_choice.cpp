@@ -7,7 +7,7 @@
 #include "platform/main_window.h"
 #include "runner/app/services/display_device.h"
 #include "runner/app/services/window_focus_service.h"
-#include "runner/builtins/display_service.h"
+#include "runner/input/display_service.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/builtin_variables.h"
 #include "core/value.h"
 #include "platform/platform_hooks.h"
-#include "runner/builtins/display_service.h"
+#include "runner/input/display_service.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "runner/instances/instance_bbox.h"
 #include "runner/builtins/builtin_variables_init.h"
 #include "runner/instances/instance_changes.h"
-#include "runner/builtins/display_service.h"
+#include "runner/input/display_service.h"
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/physics_variables.h"
 #include "runner/builtins/variable_setter_values.h"

@@ -9,7 +9,7 @@
 #include "core/memory_manager.h"
 #include "core/value_convert.h"
 #include "io/ini_file.h"
-#include "runner/builtins/display_service.h"
+#include "runner/input/display_service.h"
 #include "runner/input/input_state.h"
 #include "runner/input/input_layer_state.h"
 

@@ -4,7 +4,7 @@
 
 #include "graphics/device_setup.h"
 #include "graphics/gui_pass.h"
-#include "runner/builtins/display_service.h"
+#include "runner/input/display_service.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runner/builtins/display_service.h"
+#include "runner/input/display_service.h"
 #include "platform/service_slot.h"
 
 namespace {
