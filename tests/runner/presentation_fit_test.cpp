@@ -7,7 +7,7 @@
 #include "core/game_state.h"
 #include "graphics/device_setup.h"
 #include "graphics/graphics_state.h"
-#include "runner/app/presentation_fit.h"
+#include "runner/rooms/presentation_fit.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
 

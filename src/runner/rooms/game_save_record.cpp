@@ -10,7 +10,7 @@
 #include "core/global_variables.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
-#include "runner/app/presentation_fit.h"
+#include "runner/rooms/presentation_fit.h"
 #include "runner/input/virtual_buttons.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/instances/instance_save.h"

@@ -20,7 +20,7 @@
 #include "graphics/window_ops.h"
 #include "runner/load/game_options.h"
 #include "runner/load/object_model_service.h"
-#include "runner/app/presentation_fit.h"
+#include "runner/rooms/presentation_fit.h"
 #include "runner/input/input_state.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/rooms/current_room.h"

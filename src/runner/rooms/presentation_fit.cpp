@@ -1,4 +1,4 @@
-#include "runner/app/presentation_fit.h"
+#include "runner/rooms/presentation_fit.h"
 
 #include <algorithm>
 #include <cstdint>
