@@ -6,7 +6,7 @@
 #include "core/runner_options.h"
 #include "io/ini_file.h"
 #include "runner/app/command_line.h"
-#include "runner/app/options_ini.h"
+#include "runner/load/options_ini.h"
 
 namespace {
 

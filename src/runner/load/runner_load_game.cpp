@@ -17,7 +17,7 @@
 #include "platform/process_exit.h"
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
-#include "runner/app/options_ini.h"
+#include "runner/load/options_ini.h"
 #include "runner/input/virtual_buttons.h"
 #include "runner/builtins/working_directory.h"
 #include "script/code.h"

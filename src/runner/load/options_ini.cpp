@@ -1,4 +1,4 @@
-#include "runner/app/options_ini.h"
+#include "runner/load/options_ini.h"
 
 #include "core/runner_options.h"
 #include "io/ini_file.h"
