@@ -26,7 +26,7 @@
 #include "runner/input/display_service.h"
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/game_directory_service.h"
-#include "runner/builtins/working_directory.h"
+#include "runner/load/working_directory.h"
 #include "runner/input/input_state.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/objects_state.h"

@@ -20,7 +20,7 @@
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/game_directory_service.h"
 #include "runner/builtins/variable_conversions.h"
-#include "runner/builtins/working_directory.h"
+#include "runner/load/working_directory.h"
 #include "runner/app/frame_tick.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/load/load_state.h"

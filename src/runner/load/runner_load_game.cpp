@@ -19,7 +19,7 @@
 #include "runner/load/game_header.h"
 #include "runner/load/options_ini.h"
 #include "runner/input/virtual_buttons.h"
-#include "runner/builtins/working_directory.h"
+#include "runner/load/working_directory.h"
 #include "script/code.h"
 #include "runner/load/load_state.h"
 

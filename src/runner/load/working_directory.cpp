@@ -1,4 +1,4 @@
-#include "runner/builtins/working_directory.h"
+#include "runner/load/working_directory.h"
 
 #include <string>
 
