@@ -8,7 +8,7 @@
 #include "runner/objects/object_table.h"
 #include "core/error_report.h"
 #include "runner/objects/event_names.h"
-#include "runner/input/key_names.h"
+#include "runner/objects/key_names.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "runner/objects/object_table.h"
-#include "runner/input/key_names.h"
+#include "runner/objects/key_names.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runner/input/key_names.h"
+#include "runner/objects/key_names.h"
 
 #include <string>
 
