@@ -351,6 +351,69 @@ TEST(BigShellTurret, WaitsHalfASecondAndReleases120TicksAtRisingSpeeds)
     EXPECT_EQ(world.CallsTo("draw_set_alpha").back().arguments[0], 1);
 }
 
+// The big shell's volley tone: one snd_highG at priority 3, gain 0.5 over 1 ms, gliding down
+// 0.5 / reload_timer a step. Its draw: the body ring of radius rad in color_1 at alpha, the cross
+// reaching 48 each way along direction and direction + 90, ticks 0 to 59 at fire_alpha, the marked
+// ones again at alpha 1, and the next tick red and 5 wide.
+TEST(BigShellTurret, ItsGlidingToneAndItsBodyCrossAndTicks)
+{
+    using enemy_test::BuiltinCall;
+    TurretWorld world(kFamily, 60);
+    world.Body(obj::obj_player, 900, 500);
+    CInstance* shell = world.Make(asset::obj_bigshell, 500, 500);
+    world.Frames(29);
+    world.ClearCalls();
+    world.Frame();
+    ASSERT_EQ(VarOf(shell, slot::fire), 1);
+    const auto plays = world.CallsTo("audio_play_sound");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].arguments, (std::vector<double>{double(game_sound::snd_highG), 3, 0}));
+    const double voice = VarOf(shell, slot::audio);
+    EXPECT_EQ(world.CallsTo("audio_sound_gain").at(0).arguments, (std::vector<double>{voice, 0.5, 1}));
+    double pitch = VarOf(shell, slot::pitch);
+    world.ClearCalls();
+    world.Frames(9);
+    const auto glide = world.CallsTo("audio_sound_pitch");
+    ASSERT_EQ(glide.size(), 9u);
+    for (size_t n = 0; n < 9; ++n) {
+        EXPECT_EQ(glide[n].arguments[0], voice);
+        EXPECT_NEAR(glide[n].arguments[1], pitch - 0.5 / 120 * double(n + 1), 1e-12) << "step " << n;
+    }
+
+    const double x = 500, y = 500, direction = Builtin_Real(shell, game_variable::direction);
+    const double num = VarOf(shell, slot::num);
+    ASSERT_GT(num, 0);
+    ASSERT_LT(num, 60);
+    world.ClearCalls();
+    ksl_Object_obj_bigshell_Draw_0(shell, shell);
+    std::vector<BuiltinCall> expected = {{"draw_set_colour", {VarOf(shell, slot::color_1)}},
+                                         {"draw_set_alpha", {VarOf(shell, slot::alpha)}},
+                                         {"draw_circle", {x, y, VarOf(shell, slot::rad), 1}}};
+    for (const double turn : {0.0, 90.0}) {
+        const double a = (direction + turn) * M_PI / 180, b = (direction + turn + 180) * M_PI / 180;
+        expected.push_back({"draw_line", {x + 48 * std::cos(a), y - 48 * std::sin(a), x + 48 * std::cos(b), y - 48 * std::sin(b)}});
+    }
+    const auto tick = [&](int i) {
+        return BuiltinCall{"draw_line", {ElementOf(shell, slot::xx2, i), ElementOf(shell, slot::qm2, i), ElementOf(shell, slot::xx, i),
+                                         ElementOf(shell, slot::qm, i)}};
+    };
+    expected.push_back({"draw_set_alpha", {VarOf(shell, slot::fire_alpha)}});
+    for (int i = 0; i < 60; ++i) expected.push_back(tick(i));
+    expected.push_back({"draw_set_alpha", {1}});
+    for (int i = 0; i < 60; ++i)
+        if (ElementOf(shell, slot::drawn, i) == 1) expected.push_back(tick(i));
+    expected.push_back({"draw_set_colour", {255}});
+    BuiltinCall next = tick(int(num));
+    next.function = "draw_line_width";
+    next.arguments.push_back(5);
+    expected.push_back(next);
+    std::vector<BuiltinCall> drawn;
+    for (const BuiltinCall& call : world.enemies.builtins)
+        if (call.function.rfind("draw_", 0) == 0) drawn.push_back(call);
+    enemy_test::ExpectCallsNear(drawn, expected, 1e-3);
+    EXPECT_EQ(drawn.size(), 3 + 2 + 1 + 60 + 1 + size_t(num) + 2) << "as many ticks marked as num";
+}
+
 TEST(ShellTurrets, NeverFireWithoutABody)
 {
     TurretWorld world(kFamily, 60);
