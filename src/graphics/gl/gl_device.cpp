@@ -469,7 +469,9 @@ bool GlGraphicsDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t h
         y > targetHeight - height)
         return false;
     const auto target = m_textures.find(m_targets[0]);
-    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, target != m_textures.end() ? target->second.framebuffer : ReadableBackBuffer()));
+    const GLuint read = target != m_textures.end() ? target->second.framebuffer : ReadableBackBuffer();
+    FinishDrawnInThisRound(target != m_textures.end() ? target->second.drawnInRound : m_backBufferDrawnInRound);
+    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, read));
     GS_GL(glPixelStorei(GL_PACK_ALIGNMENT, 4));
     GS_GL(glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out));
     BindTargets();

@@ -205,6 +205,7 @@ private:
         bool allocated;
         GLuint framebuffer = 0;    // render targets: where drawing into it goes
         DepthStencil depthStencil;
+        uint64_t drawnInRound = 0;   // the drawing round in which it was last a target (see below)
     };
     bool MakeRenderTarget(uint32_t texture, GlTexture& t);
     void FreeRenderTarget(uint32_t texture, GlTexture& t);
@@ -214,6 +215,14 @@ private:
     void TargetSize(int32_t& width, int32_t& height) const;
     // A framebuffer to read the texture's level 0 through; 0 when it has none.
     GLuint ReadableFramebuffer(uint32_t texture, GlTexture& t);
+    // Before the CPU reads (or writes) what a target holds, the drawing into it is waited for.
+    // Mesa 22's software rasteriser draws on worker threads, and a read of a texture that drawing
+    // had left for another target could come back as the texture was before that drawing (a view
+    // surface read empty while the same surface sampled as a texture showed the picture; after a
+    // glFinish the read gave the picture). Targets are marked with the current round when bound,
+    // and a finish starts a new round, so reads of textures not drawn into since cost nothing.
+    void MarkTargetsDrawn();
+    void FinishDrawnInThisRound(uint64_t drawnInRound);
     // Makes the storage of every level, leaving unit 0's binding as it was.
     void AllocateTexture(uint32_t texture, GlTexture& t, const uint8_t* level0);
 
@@ -308,6 +317,8 @@ private:
     GLuint m_multiTargetFramebuffer = 0;
     GLuint m_readFramebuffer = 0;   // textures that are not render targets are read through it
     GLuint m_copyFramebuffer = 0;   // and written through this one by copies
+    uint64_t m_drawRound = 1;
+    uint64_t m_backBufferDrawnInRound = 0;
     int32_t m_maxTextureSize = 0;
     std::string m_renderer;   // GL's renderer name
     bool m_takesS3tc = false;

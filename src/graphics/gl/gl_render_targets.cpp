@@ -41,8 +41,27 @@ void GlGraphicsDevice::TargetSize(int32_t& width, int32_t& height) const
     height = target != m_textures.end() ? target->second.height : m_height;
 }
 
+void GlGraphicsDevice::MarkTargetsDrawn()
+{
+    if (!m_targets[0]) m_backBufferDrawnInRound = m_drawRound;
+    for (uint32_t target : m_targets) {
+        const auto found = target ? m_textures.find(target) : m_textures.end();
+        if (found != m_textures.end()) found->second.drawnInRound = m_drawRound;
+    }
+}
+
+void GlGraphicsDevice::FinishDrawnInThisRound(uint64_t drawnInRound)
+{
+    if (drawnInRound != m_drawRound) return;
+    GS_GL(glFinish());
+    ++m_drawRound;
+    // What stays bound goes on being drawn into in the new round.
+    MarkTargetsDrawn();
+}
+
 void GlGraphicsDevice::BindTargets()
 {
+    MarkTargetsDrawn();
     const auto slot0 = m_textures.find(m_targets[0]);
     const bool onTexture = slot0 != m_textures.end();
     if (!m_targets[1] && !m_targets[2] && !m_targets[3]) {
@@ -105,6 +124,7 @@ bool GlGraphicsDevice::ReadTexture(uint32_t texture, int32_t x, int32_t y, int32
     if ((t.format != TextureFormat::Argb8888 && t.format != TextureFormat::Xrgb8888) || x < 0 || y < 0 ||
         width < 1 || height < 1 || x > t.width - width || y > t.height - height)
         return false;
+    FinishDrawnInThisRound(t.drawnInRound);
     GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableFramebuffer(texture, t)));
     GS_GL(glPixelStorei(GL_PACK_ALIGNMENT, 4));
     GS_GL(glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out));
@@ -135,6 +155,7 @@ bool GlGraphicsDevice::CopyTexture(uint32_t destination, int32_t dx, int32_t dy,
     GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw));
     GS_GL(glBlitFramebuffer(sx, sy, sx + width, sy + height, dx, dy, dx + width, dy + height, GL_COLOR_BUFFER_BIT,
                             GL_NEAREST));
+    d.drawnInRound = m_drawRound;
     BindTargets();
     return true;
 }

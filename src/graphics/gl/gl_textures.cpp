@@ -102,6 +102,8 @@ bool GlGraphicsDevice::WriteTexture(uint32_t texture, int32_t level, int32_t x, 
     if (!m_initialised || found == m_textures.end() || !pixels) return false;
     GlTexture& t = found->second;
     if (level < 0 || level >= t.levels || TextureFormat_IsDepth(t.format)) return false;
+    // A drawing still under way would land over what is written here.
+    FinishDrawnInThisRound(t.drawnInRound);
     const int32_t levelWidth = LevelSide(t.width, level), levelHeight = LevelSide(t.height, level);
     if (x < 0 || y < 0 || width < 1 || height < 1 || width > levelWidth - x || height > levelHeight - y ||
         pitch < TextureFormat_RowBytes(t.format, width))

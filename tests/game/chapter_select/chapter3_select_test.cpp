@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/error_report.h"
 #include "core/instance.h"
@@ -13,6 +14,7 @@
 #include "game/chapter_select/chapter_test_kit.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/palette_colours.h"
+#include "game/path_enemies/enemy_world.h"
 
 namespace {
 
@@ -411,6 +413,133 @@ void Paths(GameChild& game, CInstance* screen)
     game.Check(!dark(870, 480), "the diamond beside a path is light: " + std::to_string(picture.Pixel(870, 480)));
 }
 
+// The shapes and texts of the draw event call by call (the pictures are read as pixels above):
+// the falling squares, the heartbeat diamond, the cursor's trail, the two covers, the title of a
+// shown screen and the hard-game message, with the colours and alphas set before each.
+void RecordedDrawing(GameChild& game, CInstance* title, CInstance* screen)
+{
+    using enemy_test::BuiltinCall;
+    const std::vector<std::string> names = {"draw_set_colour", "draw_set_alpha",  "draw_primitive_begin", "draw_vertex",
+                                            "draw_primitive_end", "draw_line_width", "draw_rectangle", "draw_set_font",
+                                            "draw_set_halign", "draw_set_valign", "draw_text", "draw_text_transformed"};
+    const double white = 16777215, bullet = Global_Real(global::first_colour + palette::bulletColor);
+    const double width = Builtin_Real(screen, var::room_width), height = Builtin_Real(screen, var::room_height);
+    const double cx = width * 0.5, cy = height * 0.5 - 42;
+    const double big = Target_Real(obj::obj_languages, slot::font2_60);
+    const auto along = [](double length, double degrees) {
+        return std::vector<double>{length * std::cos(degrees * M_PI / 180), -length * std::sin(degrees * M_PI / 180)};
+    };
+    const auto compare = [&](const std::vector<BuiltinCall>& actual, const std::vector<BuiltinCall>& expected, const std::string& what) {
+        game.CheckEqual(double(actual.size()), double(expected.size()), what + ": calls");
+        for (size_t n = 0; n < std::min(actual.size(), expected.size()); ++n) {
+            bool same = actual[n].function == expected[n].function && actual[n].arguments.size() == expected[n].arguments.size();
+            for (size_t a = 0; same && a < expected[n].arguments.size(); ++a)
+                same = std::isnan(expected[n].arguments[a]) ? std::isnan(actual[n].arguments[a])
+                                                            : std::abs(actual[n].arguments[a] - expected[n].arguments[a]) < 1e-3;
+            game.Check(same, what + ": call " + std::to_string(n) + " " + actual[n].function + " differs from " + expected[n].function);
+        }
+    };
+    const double squares[2][3] = {{700, 300, 10}, {1000, 600, 75}};
+    for (int i = 0; i < 2; ++i) {
+        Cell_SetElement(Self_Cell(screen, slot::square_x), Element(i), squares[i][0]);
+        Cell_SetElement(Self_Cell(screen, slot::square_y), Element(i), squares[i][1]);
+        Cell_SetElement(Self_Cell(screen, slot::square_rot), Element(i), squares[i][2]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        Cell_SetElement(Self_Cell(screen, slot::xx), Element(i), 100.0 + 50 * i);
+        Cell_SetElement(Self_Cell(screen, slot::qm), Element(i), 200.0 + 7 * i * i);
+    }
+    SetVar(screen, slot::max_squares, 2);
+    SetVar(screen, slot::square_size, 12);
+    SetVar(screen, slot::max_coords, 4);
+    SetVar(screen, slot::alpha, 0.9);
+    const auto squareCalls = [&](double alpha) {
+        std::vector<BuiltinCall> calls = {{"draw_set_colour", {white}}, {"draw_set_alpha", {alpha}}};
+        for (const auto& square : squares) {
+            calls.push_back({"draw_primitive_begin", {6}});
+            for (const double corner : {90.0, 180.0, 270.0, 0.0}) {
+                const auto d = along(12, square[2] + corner);
+                calls.push_back({"draw_vertex", {square[0] + d[0], square[1] + d[1]}});
+            }
+            calls.push_back({"draw_primitive_end", {}});
+        }
+        return calls;
+    };
+
+    // In use, on the locked grid, with both covers and the hard-game message up.
+    SetVar(screen, slot::active, 1);
+    SetVar(screen, slot::collision, 0);
+    SetVar(screen, slot::rooster_grid_image, 0);
+    SetVar(screen, slot::fade_in, 1);
+    SetVar(screen, slot::fade_alpha, 0.4);
+    SetVar(screen, slot::secret_alpha, 0.3);
+    CInstance* blur = Make(title, obj::obj_radial_blur_moving);
+    if (!blur) return game.Check(false, "a moving blur is made");
+    SetVar(blur, slot::completed, 0);
+    Builtin_SetReal(screen, var::view_xview, 30, Element(0));
+    Builtin_SetReal(screen, var::view_yview, 20, Element(0));
+    std::vector<BuiltinCall> expected = squareCalls(1);
+    expected.push_back({"draw_set_colour", {0}});
+    expected.push_back({"draw_set_alpha", {1}});
+    for (int i = 1; i < 4; ++i)
+        expected.push_back({"draw_line_width", {100.0 + 50 * (i - 1), 200.0 + 7 * (i - 1) * (i - 1), 100.0 + 50 * i, 200.0 + 7 * i * i, 3}});
+    for (const double cover : {0.4, 0.3}) {
+        expected.push_back({"draw_set_colour", {0}});
+        expected.push_back({"draw_set_alpha", {cover}});
+        expected.push_back({"draw_rectangle", {-10, -10, width + 10, height + 10, 0}});
+    }
+    const double views[] = {Builtin_Real(screen, var::view_wview, Element(0)), Builtin_Real(screen, var::view_hview, Element(0))};
+    for (const BuiltinCall& call : std::vector<BuiltinCall>{
+             {"draw_set_colour", {0}},
+             {"draw_set_font", {big}},
+             {"draw_set_alpha", {0.9}},
+             {"draw_set_halign", {1}},
+             {"draw_set_valign", {1}},
+             {"draw_text_transformed",
+              {30 + views[0] / 2, 20 + views[1] * 0.5 - 42, NAN, Global_Real(global::game_window_width) / 1920,
+               Global_Real(global::game_window_height) / 1080, 0}}})
+        expected.push_back(call);
+    {
+        enemy_test::BuiltinSpy spy(names);
+        ksl_Object_obj_softgame_chapter3_select_Draw_0(screen, screen);
+        compare(spy.calls, expected, "in use");
+    }
+
+    // Shown but not in use, on the rooster grid: the squares at half alpha, the heartbeat diamond,
+    // the chapter's title with its arrow; no cover, the blur completed.
+    SetVar(screen, slot::active, 0);
+    SetVar(screen, slot::chapter, 1);
+    SetVar(screen, slot::rooster_grid_image, 1);
+    SetVar(screen, slot::heart_alpha, 0.35);
+    SetVar(screen, slot::heart_length, 40);
+    SetVar(screen, slot::heart_grow, 6);
+    SetVar(screen, slot::fade_in, 0);
+    SetVar(screen, slot::secret_alpha, 0);
+    SetVar(blur, slot::completed, 1);
+    expected = squareCalls(0.5);
+    expected.push_back({"draw_set_colour", {white}});
+    expected.push_back({"draw_set_alpha", {0.35}});
+    expected.push_back({"draw_primitive_begin", {3}});
+    for (const double corner : {90.0, 180.0, 270.0, 0.0, 90.0}) {
+        const auto d = along(46, corner);
+        expected.push_back({"draw_vertex", {cx + d[0], cy + d[1]}});
+    }
+    expected.push_back({"draw_primitive_end", {}});
+    for (const BuiltinCall& call : std::vector<BuiltinCall>{{"draw_set_alpha", {0.9}},
+                                                             {"draw_set_colour", {bullet}},
+                                                             {"draw_set_halign", {1}},
+                                                             {"draw_set_font", {big}},
+                                                             {"draw_text", {width * 0.5, 775, NAN}},
+                                                             {"draw_text", {width * 0.35, 775, NAN}}})
+        expected.push_back(call);
+    {
+        enemy_test::BuiltinSpy spy(names);
+        ksl_Object_obj_softgame_chapter3_select_Draw_0(screen, screen);
+        compare(spy.calls, expected, "shown, rooster grid");
+    }
+    Game_Call(blur, blur, game_function::instance_destroy);
+}
+
 TEST(ChapterThreeSelect, ItDrawsItsPicturesMarkersAndTexts)
 {
     ExpectInGameChild([](GameChild& game) {
@@ -422,6 +551,7 @@ TEST(ChapterThreeSelect, ItDrawsItsPicturesMarkersAndTexts)
         if (!screen) return game.Check(false, "the screen is made");
         Drawing(game, screen);
         Paths(game, screen);
+        RecordedDrawing(game, title, screen);
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
 }

@@ -20,6 +20,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/menus/menu_test_kit.h"
+#include "game/path_enemies/enemy_world.h"
 #include "runner/input/input_messages.h"
 
 namespace {
@@ -459,6 +460,18 @@ void Gradient(GameChild& game)
     game.Check(shown() != before, "F12 with kind 6 shows a new background");
     game.CheckEqual(Var(gradient, slot::gradient_active), 0.0, "and keeps gradient_active");
     game.CheckEqual(Var(gradient, slot::color_switch), 0.0, "the second F12 flips color_switch back");
+
+    // What the gradient is made of: room-sized, from color1 to color2, of the kind in force (F12),
+    // then of the next kind (F11).
+    SetVar(gradient, slot::gradient_num, 2);
+    enemy_test::BuiltinSpy spy({"background_create_gradient"});
+    Press(game, kF12);
+    Press(game, kF11);
+    const double width = Builtin_Real(any, var::room_width), height = Builtin_Real(any, var::room_height);
+    std::vector<std::vector<double>> made;
+    for (const auto& call : spy.calls) made.push_back(call.arguments);
+    game.Check(made == std::vector<std::vector<double>>{{width, height, 1605760, 3473692, 2}, {width, height, 1605760, 3473692, 3}},
+               "F12 makes kind 2, F11 kind 3, each from color1 to color2 at the room's size");
 }
 
 // Two grey squares, one over the other, from (x, y) to (x + 10, y + 10): they add up to a brighter

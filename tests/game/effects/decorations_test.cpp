@@ -2,14 +2,20 @@
 // alpha, the dot range's one ring and its wrapping spin, and the dot background's end.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/effects/effects_test_kit.h"
+#include "game/foundation/palette_colours.h"
+#include "game/path_enemies/enemy_world.h"
 
 namespace {
 
 using namespace effects_test::names;
+
+constexpr double kWhite = 16777215;
 
 double ListSize(CInstance* self, int32_t list) { return CallNamed(self, "ds_list_size", Self_Cell(self, list)).Real(); }
 double ListAt(CInstance* self, int32_t list, double index)
@@ -21,6 +27,36 @@ void Append(CInstance* self, double x, double y, double dir)
     CallNamed(self, "ds_list_add", Self_Cell(self, slot::x_coords), x);
     CallNamed(self, "ds_list_add", Self_Cell(self, slot::y_coords), y);
     CallNamed(self, "ds_list_add", Self_Cell(self, slot::dirs), dir);
+}
+
+// The ticks of a dots drawing, as drawn: the colour, the alpha, then for each point (x, y, d) a
+// line 6 long along d centred on it and, with the cross set, one across it. Lengthdir works in
+// single precision.
+void CheckDotTicks(GameChild& game, CInstance* dots, void (*draw)(CInstance*, CInstance*), double colour,
+                   const std::vector<std::array<double, 3>>& points, bool cross, const std::string& what)
+{
+    enemy_test::BuiltinSpy spy({"draw_set_colour", "draw_set_alpha", "draw_line"});
+    draw(dots, dots);
+    const auto& calls = spy.calls;
+    const size_t perPoint = cross ? 2 : 1;
+    game.CheckEqual(double(calls.size()), double(2 + perPoint * points.size()), what + ": calls");
+    if (calls.size() != 2 + perPoint * points.size()) return;
+    game.Check(calls[0].function == "draw_set_colour" && calls[0].arguments[0] == colour, what + ": the colour");
+    game.Check(calls[1].function == "draw_set_alpha" && calls[1].arguments[0] == Var(dots, slot::alpha),
+               what + ": the drawing's alpha");
+    int wrong = 0;
+    for (size_t n = 0; n < points.size(); ++n) {
+        const auto [x, y, d] = points[n];
+        for (size_t k = 0; k < perPoint; ++k) {
+            const auto& line = calls[2 + perPoint * n + k];
+            const double from = (d + (k ? 90 : 180)) * M_PI / 180, to = (d + (k ? 270 : 360)) * M_PI / 180;
+            const double expected[] = {x + 3 * std::cos(from), y - 3 * std::sin(from), x + 3 * std::cos(to), y - 3 * std::sin(to)};
+            bool same = line.function == "draw_line" && line.arguments.size() == 4;
+            for (int a = 0; same && a < 4; ++a) same = std::abs(line.arguments[a] - expected[a]) < 1e-3;
+            wrong += same ? 0 : 1;
+        }
+    }
+    game.CheckEqual(double(wrong), 0.0, what + ": ticks off their point or direction");
 }
 
 TEST(Decorations, TheLineDrawerFadesItsPointsAndEnds)
@@ -115,6 +151,17 @@ TEST(Decorations, DotsDrawingsLayTheirRingsTurnAndFade)
             }
         }
         game.Check(expected >= 380 && expected <= 818, "seven rings of 380 to 818 points: " + std::to_string(expected));
+        {
+            std::vector<std::array<double, 3>> points;
+            for (double k = 0; k < ListSize(dots, slot::xx); ++k)
+                points.push_back({ListAt(dots, slot::xx, k), ListAt(dots, slot::qm, k), ListAt(dots, slot::dirs, k)});
+            const double lines = Cell_Real(Global_Cell(global::first_colour + palette::dots_lines_color)) + 7;
+            Cell_Set(Global_Cell(global::first_colour + palette::dots_lines_color), lines);
+            SetVar(dots, slot::cross_hatch, 0);
+            CheckDotTicks(game, dots, ksl_Object_obj_dots_drawing_Draw_0, lines, points, false, "dots, ticks");
+            SetVar(dots, slot::cross_hatch, 1);
+            CheckDotTicks(game, dots, ksl_Object_obj_dots_drawing_Draw_0, lines, points, true, "dots, crosses");
+        }
         // Alpha: 0.2 to 0.13 in 280 steps, then held; fade_out takes it on to 0 in 800.
         for (int step = 40; step < 280; ++step) ksl_Object_obj_dots_drawing_Step_0(dots, dots);
         game.CheckNear(Var(dots, slot::alpha), 0.13, 1e-9, "0.13 after 280 steps");
@@ -141,6 +188,17 @@ TEST(Decorations, DotsDrawingsLayTheirRingsTurnAndFade)
         for (int step = 1; step <= 400; ++step) ksl_Object_obj_dots_drawing_new_Step_0(fresh, fresh);
         const double points = Var(fresh, slot::num_pos);
         game.Check(points >= 1038 && points <= 1308, "1,038 to 1,308 points: " + std::to_string(points));
+        {
+            std::vector<std::array<double, 3>> ticks;
+            for (int k = 0; k < int(points); ++k)
+                ticks.push_back({Cell_ElementReal(Self_Cell(fresh, slot::xx), Element(k)),
+                                 Cell_ElementReal(Self_Cell(fresh, slot::qm), Element(k)),
+                                 Cell_ElementReal(Self_Cell(fresh, slot::dirs), Element(k))});
+            SetVar(fresh, slot::cross_hatch, 1);
+            CheckDotTicks(game, fresh, ksl_Object_obj_dots_drawing_new_Draw_0, kWhite, ticks, true, "new dots, crosses");
+            SetVar(fresh, slot::cross_hatch, 0);
+            CheckDotTicks(game, fresh, ksl_Object_obj_dots_drawing_new_Draw_0, kWhite, ticks, false, "new dots, ticks");
+        }
         const double first = Cell_ElementReal(Self_Cell(fresh, slot::xx), Element(0));
         game.Check(first >= 203 && first < 207, "entry 0 is the first ring's first point: " + std::to_string(first));
         game.CheckEqual(Cell_ElementReal(Self_Cell(fresh, slot::qm), Element(0)), 200.0, "entry 0: y");

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/effects/effects_test_kit.h"
+#include "game/path_enemies/enemy_world.h"
 #include "graphics/device_layer.h"
 
 namespace {
@@ -272,6 +274,46 @@ TEST(Lighting, LightsShadowsTheLightMapAndTheShadowWalls)
         game.CheckEqual(canvas.Pixel(216, 216), Grey(15), "a painted wall is filled");
         game.CheckEqual(canvas.Pixel(36, 36), 0.0, "an unpainted wall is hollow");
         game.Check(canvas.Lit(18, 30, 23, 40) > 0 && canvas.Lit(50, 30, 55, 40) > 0, "its left and right sides");
+
+        // The wall script (no entry calls it): colour and alpha, then the 32-pixel square at the
+        // position, filled when painted, its outline when not.
+        for (CInstance* square : {wall, far}) {
+            SetVar(square, slot::alpha, 0.6);
+            enemy_test::BuiltinSpy spy({"draw_set_colour", "draw_set_alpha", "draw_rectangle"});
+            enemy_test::RunScript(ksl_Script_caster_draw_wall, square);
+            const double x = Builtin_Real(square, var::x), y = Builtin_Real(square, var::y);
+            const std::vector<std::vector<double>> expected = {
+                {Var(square, slot::color)}, {0.6}, {x, y, x + 32, y + 32, Var(square, slot::painted) ? 0.0 : 1.0}};
+            std::vector<std::vector<double>> drawn;
+            for (const auto& call : spy.calls) drawn.push_back(call.arguments);
+            game.Check(drawn == expected && spy.calls.size() == 3 && spy.calls[2].function == "draw_rectangle",
+                       "the wall script's square, painted " + std::to_string(Var(square, slot::painted)));
+        }
+        // The trail caster: its colour at alpha 1 (not its own), then a line from each point to the
+        // next, max_points - 1 of them.
+        CInstance* trail = Instance(Create(globals, 100, 100, obj::obj_shadowcaster_snakeBody));
+        SetVar(trail, slot::alpha, 0.3);
+        for (int point = 0; point < 100; ++point) {
+            Cell_SetElement(Self_Cell(trail, slot::xx), Element(point), 100.0 + 3 * point);
+            Cell_SetElement(Self_Cell(trail, slot::yy), Element(point), 400.0 - point * point * 0.01);
+        }
+        {
+            enemy_test::BuiltinSpy spy({"draw_set_colour", "draw_set_alpha", "draw_line"});
+            ksl_Object_obj_shadowcaster_snakeBody_Draw_0(trail, trail);
+            game.CheckEqual(double(spy.calls.size()), 2.0 + 99, "the trail: colour, alpha and 99 lines");
+            if (spy.calls.size() == 101) {
+                game.Check(spy.calls[0].function == "draw_set_colour" && spy.calls[0].arguments[0] == Var(trail, slot::color),
+                           "the trail in the caster's colour");
+                game.Check(spy.calls[1].function == "draw_set_alpha" && spy.calls[1].arguments[0] == 1, "at alpha 1");
+                int wrong = 0;
+                for (int n = 1; n < 100; ++n) {
+                    const std::vector<double> expected = {100.0 + 3 * (n - 1), 400.0 - (n - 1) * (n - 1) * 0.01,
+                                                          100.0 + 3 * n, 400.0 - n * n * 0.01};
+                    wrong += spy.calls[1 + size_t(n)].function == "draw_line" && spy.calls[1 + size_t(n)].arguments == expected ? 0 : 1;
+                }
+                game.CheckEqual(double(wrong), 0.0, "trail lines not from one point to the next");
+            }
+        }
     });
 }
 

@@ -150,6 +150,36 @@ TEST(HazardDrawing, TurningBarsDrawTheirBarThenTheHasteningCircleOrThePivotRing)
     }
 }
 
+// The four long lines: bullet colour, their alpha, then one bar 4 wide through their centre, the
+// room's width out along direction and along direction - 180.
+TEST(HazardDrawing, TheFourLongLinesDrawOneBarFourWideThroughTheirCentre)
+{
+    const struct {
+        int32_t object;
+        Entry draw;
+    } lines[] = {{lethal_asset::obj_lethal_line_slow, ksl_Object_obj_lethal_line_slow_Draw_0},
+                 {lethal_asset::obj_lethal_line_slower, ksl_Object_obj_lethal_line_slower_Draw_0},
+                 {lethal_asset::obj_line_enemy_cross, ksl_Object_obj_line_enemy_cross_Draw_0},
+                 {lethal_asset::obj_line_enemy_faster, ksl_Object_obj_line_enemy_faster_Draw_0}};
+    for (const auto& row : lines) {
+        SCOPED_TRACE(row.object);
+        LethalWorld world(kNewAge);
+        Cell_Set(Global_Cell(global::first_colour + palette::bulletColor), 65280.0);
+        CInstance* line = world.Make(row.object, 500, 300);
+        const Point centre{Builtin(line, var::x), Builtin(line, var::y)};
+        SetVar(line, slot::alpha, 0.45);
+        SetBuiltin(line, var::direction, 25);
+        world.RecordDrawing();
+        Event(row.draw, line);
+        EXPECT_EQ(Outline(world.drawn), (std::vector<std::string>{"draw_set_colour", "draw_set_alpha", "draw_line_width"}));
+        ASSERT_EQ(world.drawn.size(), 3u);
+        EXPECT_EQ(world.drawn[0].arguments[0], 65280);
+        EXPECT_EQ(AlphaAt(world.drawn, 1), 0.45);
+        ExpectLine(world.drawn[2], Along(centre, 1280, 25), Along(centre, 1280, -155), "bar");
+        EXPECT_EQ(world.drawn[2].arguments[4], 4);
+    }
+}
+
 TEST(HazardDrawing, TheRingBoundLineDrawsItsFadingRingAndThenItsOwnSprite)
 {
     LethalWorld world;

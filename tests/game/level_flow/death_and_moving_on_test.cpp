@@ -6,15 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/error_report.h"
 #include "core/instance.h"
+#include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
+#include "game/obstacles/builtin_spy.h"
 #include "level_road_kit.h"
 
 namespace {
@@ -40,6 +43,88 @@ void Press(GameChild& game, CInstance* any, int32_t key)
 }
 
 bool Playing(CInstance* any, int32_t sound) { return CallNamed(any, "audio_is_playing", sound).True(); }
+
+constexpr double kPadFace1 = 32769, kPadFace3 = 32771;
+
+// One frame in which gamepad 0's `button` reads as just pressed (and no other button of any pad).
+void PadPress(GameChild& game, double button)
+{
+    obstacle_test::BuiltinSpy pad({"gamepad_button_check_pressed"}, [button](const std::string&, const std::vector<double>& arguments) {
+        return arguments.size() == 2 && arguments[0] == 0 && arguments[1] == button ? 1.0 : 0.0;
+    });
+    game.RunFrames(1);
+}
+
+// After a win in the time-trial mode, the gamepad's third face button restarts the room and puts
+// the level counters back by the room: current_chapter, current_level, last_chapter, last_level.
+// room_restart is recorded for the table (the restarted room's creation code sets counters of its
+// own, room_altogether's level 9 for one); one real restart ends it.
+void TimeTrialRestarts(GameChild& game)
+{
+    struct Row {
+        int32_t room;
+        double chapter, level, lastChapter, lastLevel;
+    };
+    // Before the press: chapter 7, level 9, last 5 and 6.
+    const Row rows[] = {
+        {room::room_altogether, 0, 0, 5, 6},      {room::room_big, 1, 14, 1, 14},
+        {room::room_triangleprince, 2, 10, 2, 10}, {room::room_electricfence, 7, 9, 5, 6},
+        {room::room_electricfence_ngp, 7, 9, 5, 6}, {room::room_longg, 7, 8, 5, 8},
+    };
+    const auto set = [] {
+        SetGlobal(global::current_chapter, 7);
+        SetGlobal(global::current_level, 9);
+        SetGlobal(global::last_chapter, 5);
+        SetGlobal(global::last_level, 6);
+    };
+    const auto counters = [] {
+        return std::to_string(Global_Real(global::current_chapter)) + " " + std::to_string(Global_Real(global::current_level)) + " " +
+               std::to_string(Global_Real(global::last_chapter)) + " " + std::to_string(Global_Real(global::last_level));
+    };
+    const std::string unchanged = "7.000000 9.000000 5.000000 6.000000";
+    for (const Row& row : rows) {
+        const std::string at = "time trial in room " + std::to_string(row.room);
+        if (!game.EnterRoom(row.room)) return game.Check(false, at + " is entered");
+        CInstance* controller = Controller(game);
+        if (!controller) return game.Check(false, at + ": the controller");
+        for (const double timeMode : {0.0, 1.0}) {
+            for (const double button : {kPadFace1 + 1, kPadFace3}) {
+                Cell_Set(Global_Cell(global::gameState), "complete");
+                SetGlobal(global::time_mode, timeMode);
+                set();
+                obstacle_test::BuiltinSpy spy({"gamepad_button_check_pressed", "room_restart"},
+                                              [button](const std::string& function, const std::vector<double>& arguments) {
+                                                  return function == "gamepad_button_check_pressed" && arguments.size() == 2 &&
+                                                                 arguments[0] == 0 && arguments[1] == button
+                                                             ? 1.0
+                                                             : 0.0;
+                                              });
+                game.RunFrames(1);
+                const bool restarts = timeMode == 1 && button == kPadFace3;
+                const std::string what = at + (timeMode ? ", time trial" : ", no time trial") + ", button " + std::to_string(button);
+                game.CheckEqual(double(spy.CallsTo("room_restart").size()), restarts ? 1.0 : 0.0, what + ": restarts");
+                game.CheckEqual(counters(),
+                                restarts ? std::to_string(row.chapter) + " " + std::to_string(row.level) + " " +
+                                               std::to_string(row.lastChapter) + " " + std::to_string(row.lastLevel)
+                                         : unchanged,
+                                what + ": the counters");
+                game.CheckEqual(Alarm(controller, 9), -1.0, what + ": no move on");
+            }
+        }
+    }
+    // The restart itself: room_longg made again, its controller kept.
+    CInstance* controller = Controller(game);
+    CInstance* marker = Instance_FindById(int32_t(CallNamed(controller, "instance_create", 0, 0, obj::obj_drawn_hardmode).Real()));
+    game.Check(marker != nullptr, "a marker in the room");
+    Cell_Set(Global_Cell(global::gameState), "complete");
+    SetGlobal(global::time_mode, 1.0);
+    PadPress(game, kPadFace3);
+    game.RunFrames(1);
+    game.CheckEqual(game.CurrentRoom(), room::room_longg, "the same room after the restart");
+    game.CheckEqual(game.CountOf(obj::obj_drawn_hardmode), 0, "made again: the marker is gone");
+    game.Check(Controller(game) == controller, "the controller kept");
+    SetGlobal(global::time_mode, 0.0);
+}
 
 TEST(LevelDeath, TheEffectsPlayOnceAndEnterRestartsTheRoomOncePerRoomStart)
 {
@@ -195,6 +280,21 @@ TEST(LevelMoveOn, EnterAfterAWinMovesOnThroughAlarmNine)
         SetVar(level_controller, slot::opera_cue, 1.0);
         Press(game, level_controller, kEnter);
         game.CheckEqual(Alarm(level_controller, 9), -1.0, "no move while opera_cue is on");
+
+        TimeTrialRestarts(game);
+
+        // The gamepad's confirm (its first face button) moves on as Enter does; its third does not.
+        game.Check(game.EnterRoom(room::room_art), "room_art for the gamepad");
+        level_controller = won();
+        SetVar(level_controller, slot::opera_cue, 1.0);
+        PadPress(game, kPadFace1);
+        game.CheckEqual(Alarm(level_controller, 9), -1.0, "no move on the gamepad's confirm while opera_cue is on");
+        SetVar(level_controller, slot::opera_cue, 0.0);
+        PadPress(game, kPadFace3);
+        game.CheckEqual(Alarm(level_controller, 9), -1.0, "the third face button does not move on");
+        PadPress(game, kPadFace1);
+        game.CheckEqual(Alarm(level_controller, 9), 6.0, "the gamepad's confirm moves on as Enter does");
+        game.CheckEqual(Var(game.Find(obj::obj_globalvars), slot::blackout), 1.0, "with the blackout");
 
         // room_longg: no blackout; alarm 9 brings one circle ender with the chime chord.
         game.Check(game.EnterRoom(room::room_longg), "room_longg");

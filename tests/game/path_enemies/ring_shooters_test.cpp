@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/error_report.h"
@@ -18,6 +19,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/level_flow/level_road_kit.h"
+#include "game/obstacles/builtin_spy.h"
 
 namespace {
 
@@ -174,6 +176,204 @@ TEST(HuntingRingShooter, NoHeadInTheRoomGivesNoError)
     CInstance* hunter = shooters.world.Make(obj::obj_circleBurst_multi, 500, 500);
     for (int step = 0; step < 420; ++step) shooters.world.Frame();
     EXPECT_EQ(VarOf(hunter, slot::player), -4);
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+// A hunter past its spawn phase, hunting (mode 0), with a head `distance` to its right.
+struct Hunt {
+    explicit Hunt(int speed, double distance = 650) : shooters(speed)
+    {
+        Cell_Set(Global_Cell(global_slot::gameState), "active");
+        head = Head(shooters.world, 500 + distance, 500);
+        hunter = shooters.world.Make(obj::obj_circleBurst_multi, 500, 500);
+        SetVar(hunter, slot::spawnGrow, 0);
+    }
+    void Step() { ksl_Object_obj_circleBurst_multi_Step_0(hunter, hunter); }
+    ShooterWorld shooters;
+    CInstance* head;
+    CInstance* hunter;
+};
+
+// The hunt by the head's distance (from the hunter's point to the head's whole-pixel box), at both
+// room speeds: re-aim and 1.5 within 350 once counter
+// has passed room_speed; the charge between 350 and 500 (both strict) once it has passed
+// room_speed x 1.8, the charge block running at once; nothing from 500 to 800; 3 and a re-aim past
+// 800; 2 past 1400. The counter has counted this step before the tests.
+TEST(HuntingRingShooter, TheHuntByDistanceAndTheChargeBand)
+{
+    struct Row {
+        double distance, counterFactor;   // counter before the step, in room_speed units (plus the step's 1)
+        double mode, moveSpeed;
+        bool aims, countsAgain;
+    };
+    const Row rows[] = {
+        {349, 1.0, 0, 1.5, true, true},  {350, 1.0, 0, 1.5, true, true},  {349, 1.0 - 1e-9, 0, 2, false, false},
+        {351, 1.8, 1, 0, false, true},   {499, 1.8, 1, 0, false, true},   {420, 1.8 - 1e-9, 0, 2, false, false},
+        {500, 1.8, 0, 2, false, false},  {650, 5, 0, 2, false, false},    {800, 5, 0, 2, false, false},
+        {801, 1.0, 0, 3, true, false},   {1401, 1.0, 0, 2, true, false},
+    };
+    for (int speed : {60, 120}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(::testing::Message() << "at " << speed << ", " << row.distance << " pixels, counter "
+                                              << row.counterFactor << " x room_speed");
+            Hunt hunt(speed, row.distance);
+            const double counter = std::round(row.counterFactor * speed) - (row.counterFactor * speed != std::round(row.counterFactor * speed) ? 1 : 0);
+            SetVar(hunt.hunter, slot::counter, counter);
+            SetBuiltin(hunt.hunter, var::direction, 123);
+            hunt.Step();
+            EXPECT_EQ(VarOf(hunt.hunter, slot::mode), row.mode);
+            EXPECT_EQ(VarOf(hunt.hunter, slot::moveSpeed), row.moveSpeed);
+            EXPECT_EQ(VarOf(hunt.hunter, slot::counter), row.countsAgain ? 0 : counter + 1);
+            EXPECT_NEAR(VarOf(hunt.hunter, slot::grow), row.mode == 1 ? 0.2 : 0, 1e-12);
+            const double aim = CallReal(hunt.hunter, fn::point_direction,
+                                        {500, 500, hunt.head->x + VarOf(hunt.hunter, slot::xpos), hunt.head->y + VarOf(hunt.hunter, slot::ypos)});
+            EXPECT_NEAR(BuiltinOf(hunt.hunter, var::direction), row.aims ? aim : 123, 1e-4);
+        }
+    }
+}
+
+// The four edges, each crossed and each only touched: the new heading's range (the runner keeps
+// direction in [0, 360)), the return mode and a cleared counter; moveSpeed 1.5 except at the top,
+// where only this step's speed is 1.5. The return ends once counter passes room_speed x 3, also
+// while the game is not active.
+TEST(HuntingRingShooter, EdgesTurnItBackIntoTheRoom)
+{
+    struct Row {
+        const char* edge;
+        double x, y;
+        double from, span;   // heading range: from .. from + span, around the circle
+        bool turns;
+    };
+    const Row rows[] = {
+        {"top", 700, 39.5, 240, 40, true},          {"top, touched", 700, 40, 0, 0, false},
+        {"bottom", 700, 1070.5, 20, 140, true},     {"bottom, touched", 700, 1070, 0, 0, false},
+        {"right", 1920.5, 500, 110, 140, true},     {"right, touched", 1920, 500, 0, 0, false},
+        {"left", -0.5, 500, 290, 140, true},        {"left, touched", 0, 500, 0, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.edge);
+        Hunt hunt(60);
+        // random_range answering the low end of its range, then the high end.
+        for (const int end : {0, 1}) {
+            obstacle_test::BuiltinSpy random({"random_range"}, [end](const std::string&, const std::vector<double>& range) {
+                return range.size() == 2 ? range[size_t(end)] : 0.0;
+            });
+            hunt.hunter->x = float(row.x);
+            hunt.hunter->y = float(row.y);
+            hunt.head->x = float(row.x + 650);
+            hunt.head->y = float(row.y);
+            SetVar(hunt.hunter, slot::mode, 0);
+            SetVar(hunt.hunter, slot::counter, 10);
+            SetVar(hunt.hunter, slot::moveSpeed, 0);
+            SetBuiltin(hunt.hunter, var::direction, 5);
+            hunt.Step();
+            if (!row.turns) {
+                EXPECT_EQ(VarOf(hunt.hunter, slot::mode), 0);
+                EXPECT_EQ(BuiltinOf(hunt.hunter, var::direction), 5);
+                EXPECT_EQ(VarOf(hunt.hunter, slot::counter), 11);
+                EXPECT_TRUE(random.calls.empty());
+                break;
+            }
+            EXPECT_EQ(VarOf(hunt.hunter, slot::mode), 2);
+            EXPECT_EQ(VarOf(hunt.hunter, slot::counter), 0);
+            EXPECT_NEAR(BuiltinOf(hunt.hunter, var::direction), std::fmod(row.from + end * row.span, 360), 1e-4) << "end " << end;
+            const bool top = std::string(row.edge) == "top";
+            EXPECT_EQ(VarOf(hunt.hunter, slot::moveSpeed), top ? 0 : 1.5) << "a top edge keeps moveSpeed";
+            EXPECT_EQ(BuiltinOf(hunt.hunter, var::speed), top ? 1.5 : 0) << "this step's speed";
+        }
+    }
+    Hunt hunt(60);
+    SetVar(hunt.hunter, slot::mode, 2);
+    SetVar(hunt.hunter, slot::counter, 179);
+    Cell_Set(Global_Cell(global_slot::gameState), "paused");
+    hunt.Step();
+    EXPECT_EQ(VarOf(hunt.hunter, slot::mode), 2) << "counter 179 is not past 180";
+    SetVar(hunt.hunter, slot::counter, 181);
+    hunt.Step();
+    EXPECT_EQ(VarOf(hunt.hunter, slot::mode), 0) << "back to the hunt, the game not active";
+}
+
+// The touch tests of its begin step against the square of half-size 30 + grow - spawnGrow: the head
+// dies by both tests, by one when the hard body is not free or it has the power-up, by none when
+// stunned or the game is not active or it is outside; the hard body in the box ends the hunter with
+// a death sound at priority 3, the wall flash of size 30 and a burst in player1Color.
+TEST(HuntingRingShooter, KillTestsAndItsDeathBurst)
+{
+    struct Case {
+        const char* gameState;
+        double stun, powerup;
+        const char* hardState;
+        double headX;   // the head's centre; its box is 16 wide
+        int deaths;
+    };
+    const Case cases[] = {
+        {"active", 0, 0, "free", 537, 2},  {"active", 0, 1, "free", 537, 1}, {"active", 0, 0, "stuck", 537, 1},
+        {"active", 0, 1, "stuck", 537, 0}, {"active", 1, 0, "free", 537, 0}, {"paused", 0, 0, "free", 537, 0},
+        {"active", 0, 0, "free", 539, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.gameState << " stun " << c.stun << " power-up " << c.powerup << " "
+                                          << c.hardState << " at " << c.headX);
+        ShooterWorld shooters(60);
+        CInstance* hunter = shooters.world.Make(obj::obj_circleBurst_multi, 500, 500);
+        SetVar(hunter, slot::spawnGrow, 0);
+        CInstance* hard = Body(shooters.world, obj::obj_player2, 1800, 1000);
+        Cell_Set(Self_Cell(hard, slot::state), c.hardState);
+        CInstance* head = Body(shooters.world, obj::obj_player, c.headX, 500);
+        SetVar(head, slot::stun, c.stun);
+        SetVar(head, slot::player2_powerup, c.powerup);
+        SetVar(head, slot::player2, hard->id);
+        SetVar(head, slot::invulnerability, 1);
+        Cell_Set(Global_Cell(global_slot::gameState), c.gameState);
+        ScriptCallLog log;
+        ksl_Object_obj_circleBurst_multi_Step_1(hunter, hunter);
+        int deaths = 0;
+        for (const GameScriptCall& call : log.calls) deaths += call.script == ksl_Script_player_death;
+        EXPECT_EQ(deaths, c.deaths);
+    }
+    // grow widens the box: 10 more reaches the head at 547.
+    {
+        ShooterWorld shooters(60);
+        CInstance* hunter = shooters.world.Make(obj::obj_circleBurst_multi, 500, 500);
+        SetVar(hunter, slot::spawnGrow, 0);
+        SetVar(hunter, slot::grow, 10);
+        CInstance* hard = Body(shooters.world, obj::obj_player2, 1800, 1000);
+        Cell_Set(Self_Cell(hard, slot::state), "free");
+        CInstance* head = Body(shooters.world, obj::obj_player, 547, 500);
+        SetVar(head, slot::stun, 0);
+        SetVar(head, slot::player2_powerup, 0);
+        SetVar(head, slot::player2, hard->id);
+        SetVar(head, slot::invulnerability, 1);
+        Cell_Set(Global_Cell(global_slot::gameState), "active");
+        ScriptCallLog log;
+        ksl_Object_obj_circleBurst_multi_Step_2(hunter, hunter);
+        int deaths = 0;
+        for (const GameScriptCall& call : log.calls) deaths += call.script == ksl_Script_player_death;
+        EXPECT_EQ(deaths, 2) << "the end step tests as the begin step does";
+    }
+    // The hard body (a child of obj_player2 counts) ends it.
+    ShooterWorld shooters(60);
+    Cell_Set(Global_Cell(global_slot::first_colour + palette::player1Color), 777.0);
+    Cell_Set(Global_Cell(global_slot::numParticlePaint), 3.0);
+    CInstance* hunter = shooters.world.Make(obj::obj_circleBurst_multi, 500, 500);
+    SetVar(hunter, slot::spawnGrow, 0);
+    const int flashes = shooters.world.CountOf(obj::obj_flashWall);
+    Body(shooters.world, obj::obj_gelShape_2, 470, 520);
+    shooters.world.builtins.clear();
+    ScriptCallLog log;
+    ksl_Object_obj_circleBurst_multi_Step_1(hunter, hunter);
+    EXPECT_EQ(shooters.world.CountOf(obj::obj_circleBurst_multi), 0);
+    const auto plays = shooters.world.CallsTo("audio_play_sound");
+    ASSERT_EQ(plays.size(), 1u);
+    const double deaths[] = {game_sound::snd_enemyDeath1, game_sound::snd_enemyDeath2, game_sound::snd_enemyDeath3,
+                             game_sound::snd_enemyDeath4};
+    EXPECT_NE(std::find(std::begin(deaths), std::end(deaths), plays[0].arguments[0]), std::end(deaths));
+    EXPECT_EQ(plays[0].arguments[1], 3);
+    EXPECT_EQ(plays[0].arguments[2], 0);
+    ASSERT_EQ(shooters.world.CountOf(obj::obj_flashWall), flashes + 1);
+    EXPECT_EQ(VarOf(shooters.world.Instances(obj::obj_flashWall).back(), slot::size), 30);
+    EXPECT_EQ(log.Of({{ksl_Script_particle_burst, "particle_burst"}}),
+              std::vector<std::string>{"particle_burst(500, 500, 32, 12, 777)"});
     EXPECT_FALSE(Error_Occurred()) << Error_LastText();
 }
 

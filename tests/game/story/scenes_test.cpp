@@ -4,13 +4,16 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "game/level_flow/room_code_world.h"
+#include "game/path_enemies/enemy_world.h"
 #include "game/story/story_assets.h"
 #include "runner/rooms/pending_room.h"
 #include "story_world.h"
@@ -194,7 +197,22 @@ TEST(PathLerp, LaysEightPointsASegmentAndCollapsesOntoTheFirst)
             EXPECT_NEAR(Element(lines, slot::xx, 1), 5, 1e-4);
             EXPECT_NEAR(Element(lines, slot::xx, 2), 12.5, 1e-4) << "each point moves towards its moved predecessor";
         }
+        // Drawn in player1Color at its alpha: max_points - 1 lines, each point to the next.
+        Cell_Set(Global_Cell(global::first_colour + palette::player1Color), 4242.0);
+        enemy_test::BuiltinSpy spy({"draw_set_colour", "draw_set_alpha", "draw_line"});
         ksl_Object_obj_path_lerp_animation_Draw_0(lines, lines);
+        ASSERT_EQ(spy.calls.size(), 2u + 7u);
+        EXPECT_EQ(spy.calls[0].function, "draw_set_colour");
+        EXPECT_EQ(spy.calls[0].arguments, std::vector<double>{4242});
+        EXPECT_EQ(spy.calls[1].function, "draw_set_alpha");
+        EXPECT_EQ(spy.calls[1].arguments, std::vector<double>{Var(lines, slot::alpha)});
+        for (int n = 0; n < 7; ++n) {
+            EXPECT_EQ(spy.calls[2 + size_t(n)].function, "draw_line");
+            EXPECT_EQ(spy.calls[2 + size_t(n)].arguments,
+                      (std::vector<double>{Element(lines, slot::xx, n), Element(lines, slot::qm, n), Element(lines, slot::xx, n + 1),
+                                           Element(lines, slot::qm, n + 1)}))
+                << "line " << n;
+        }
         EXPECT_EQ(TakeError(), "");
     }
 }
@@ -209,7 +227,12 @@ TEST(PathLerp, AMissingPathBuildsNothingAndTheEffectFadesButStays)
     world.Frames(40);
     EXPECT_EQ(Var(lines, slot::max_points), 0);
     EXPECT_LE(Var(lines, slot::alpha), 1e-9) << "30 steps of 1/30";
-    ksl_Object_obj_path_lerp_animation_Draw_0(lines, lines);
+    {
+        enemy_test::BuiltinSpy spy({"draw_set_colour", "draw_set_alpha", "draw_line"});
+        ksl_Object_obj_path_lerp_animation_Draw_0(lines, lines);
+        EXPECT_EQ(spy.CallsTo("draw_set_alpha").size(), 1u);
+        EXPECT_TRUE(spy.CallsTo("draw_line").empty()) << "no point, no line";
+    }
     EXPECT_EQ(world.CountOf(asset::obj_path_lerp_animation), 1);
     EXPECT_EQ(TakeError(), "");
 }

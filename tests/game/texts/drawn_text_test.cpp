@@ -6,6 +6,8 @@
 #include <string>
 
 #include "game/menus/menu_test_kit.h"
+#include "game/foundation/palette_colours.h"
+#include "game/texts/ripple_draw_calls.h"
 #include "game/texts/texts_test_kit.h"
 
 namespace {
@@ -113,6 +115,39 @@ TEST(DrawnText, SoundsAndEarlyEnds)
         game.RunFrames(180);
         game.CheckEqual(Var(title, slot::fade_out), 1.0, "the title's alarm 1 ran");
         game.Check(Self_Cell(title, slot::audio).Is(ValueKind::Unset), "no sound at alarm 1");
+
+        // The two draw modes. The sprite: through the ripple shader at 0.66 of the view's size
+        // against 1920 x 1080, the blend mode left alone. The text: added, in font_42, centred
+        // across the room at the text's height, in player2Color at its alpha, scaled by the view;
+        // then the game's blend mode again.
+        Builtin_SetReal(any, var::view_wview, 1600, Element(0));
+        Builtin_SetReal(any, var::view_hview, 900, Element(0));
+        Cell_Set(Global_Cell(global::global_blend_mode), 3.0);
+        Builtin_SetReal(silent, var::y, 333);
+        CompleteRippleControllers(any);
+        {
+            enemy_test::BuiltinSpy spy(kRippleDrawing);
+            Perform(silent, kDraw, 0);
+            game.CheckEqual(CallsDiffer(spy.calls, RippleDraw(silent, 0.66 * 1600 / 1920, 0.66 * 900 / 1080, false)),
+                            std::string(), "the sprite mode");
+        }
+        SetVar(silent, slot::text_active, 1);
+        Cell_Set(Self_Cell(silent, slot::text), "a line");
+        {
+            enemy_test::BuiltinSpy spy(kRippleDrawing);
+            Perform(silent, kDraw, 0);
+            const std::vector<BuiltinCall> expected = {
+                {"draw_set_blend_mode", {1}},
+                {"draw_set_font", {Target_Real(obj::obj_languages, slot::font_42)}},
+                {"draw_set_halign", {1}},
+                {"draw_set_valign", {1}},
+                {"draw_set_colour", {Global_Real(global::first_colour + palette::player2Color)}},
+                {"draw_set_alpha", {Var(silent, slot::alpha)}},
+                {"draw_text_transformed", {Builtin(any, var::room_width) * 0.5, 333, NAN, 1600.0 / 1920, 900.0 / 1080, 0}},
+                {"draw_set_blend_mode", {3}}};
+            game.CheckEqual(CallsDiffer(spy.calls, expected), std::string(), "the text mode");
+        }
+        Cell_Set(Global_Cell(global::global_blend_mode), 0.0);
     });
 }
 

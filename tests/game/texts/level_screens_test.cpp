@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/menus/menu_test_kit.h"
+#include "game/texts/ripple_draw_calls.h"
 #include "game/texts/texts_test_kit.h"
 #include "runner/instances/instance_commands.h"
 
@@ -221,6 +222,22 @@ TEST(LevelScreens, DrawnShapesComeWithTheirWallGroupsAndTheTicksSound)
         if (!any) return;
         Builtin_SetReal(any, var::room_speed, 120);
         Cell_Set(Global_Cell(global::gameState), "active");
+        // A shape's draw event draws nothing; its draw end draws its sprite through the ripple shader,
+        // the square at its own size, the triangle (k 0.66) and the checkboxes (k 1) at k times the
+        // view's size against 1920 x 1080 and additively.
+        const auto checkDrawEnd = [&](CInstance* shape, bool byView, double k, const std::string& what) {
+            CompleteRippleControllers(any);
+            const double xScale = byView ? k * Builtin(any, var::view_wview, Element(0)) / 1920 : 1;
+            const double yScale = byView ? k * Builtin(any, var::view_hview, Element(0)) / 1080 : 1;
+            enemy_test::BuiltinSpy spy(kRippleDrawing);
+            Perform(shape, kDraw, 0);
+            game.CheckEqual(double(spy.calls.size()), 0.0, what + ": its draw event draws nothing");
+            Perform(shape, kDraw, kDrawEnd);
+            game.CheckEqual(CallsDiffer(spy.calls, RippleDraw(shape, xScale, yScale, byView)), std::string(), what + ": its draw end");
+        };
+        Builtin_SetReal(any, var::view_wview, 1600, Element(0));
+        Builtin_SetReal(any, var::view_hview, 900, Element(0));
+        Cell_Set(Global_Cell(global::global_blend_mode), 3.0);
         CInstance* lonely = Create(any, obj::obj_drawn_square, 960, 540);
         game.RunFrames(3);
         game.CheckEqual(Var(lonely, slot::active), 0.0, "without a level controller the square waits");
@@ -237,6 +254,7 @@ TEST(LevelScreens, DrawnShapesComeWithTheirWallGroupsAndTheTicksSound)
         game.Check(Var(square, slot::alpha) < 0.15 - 1e-9, "the square fades in");
         Steps(square, 1);
         game.CheckNear(Var(square, slot::alpha), 0.15, 1e-9, "to 0.15 in 54 steps");
+        checkDrawEnd(square, false, 1, "the square");
         SetVar(controller, slot::wall_controller, 0);
         Steps(square, 1);
         game.CheckEqual(Builtin(square, var::alarm, Element(1)), 300.0, "the trigger fires once");
@@ -260,6 +278,7 @@ TEST(LevelScreens, DrawnShapesComeWithTheirWallGroupsAndTheTicksSound)
         game.Check(Var(triangle, slot::alpha) < 0.7 - 1e-9, "the triangle fades in");
         Steps(triangle, 1);
         game.CheckNear(Var(triangle, slot::alpha), 0.7, 1e-9, "to 0.7 in 252 steps");
+        checkDrawEnd(triangle, true, 0.66, "the triangle");
         game.CheckEqual(Builtin(triangle, var::alarm, Element(1)), 420.0, "its fade-out 3.5 seconds on");
         Builtin_SetReal(triangle, var::alarm, 1, Element(1));
         Sleep(any);
@@ -275,6 +294,8 @@ TEST(LevelScreens, DrawnShapesComeWithTheirWallGroupsAndTheTicksSound)
         game.Check(Var(boxes, slot::alpha) < 0.5 - 1e-9, "the checkboxes fade in");
         game.RunFrames(1);
         game.CheckNear(Var(boxes, slot::alpha), 0.5, 1e-9, "to 0.5 in 180 steps after alarm 0");
+        checkDrawEnd(boxes, true, 1, "the checkboxes");
+        Cell_Set(Global_Cell(global::global_blend_mode), 0.0);
 
         CInstance* first = Create(any, obj::obj_drawn_check1, 640, 544);
         game.Check(CallNamed(any, "audio_is_playing", game_sound::snd_hornet_lowG).True(), "the first tick: low G");

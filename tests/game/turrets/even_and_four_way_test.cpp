@@ -5,12 +5,17 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "core/error_report.h"
 #include "core/instance.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
+#include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
+#include "game/turrets/turret_assets.h"
+#include "../path_enemies/draw_calls.h"
 #include "turret_world.h"
 
 namespace {
@@ -129,6 +134,75 @@ TEST(FourWayTurret, DirectionsPassUnreducedAndStatesOutsidePlay)
     SetGameState("active");
     world.Frames(400);
     EXPECT_EQ(ScriptCallsTo(ksl_Script_projectile_spawn).size(), 4u);
+}
+
+// The turrets' draws: a filled disc of radius 32 in turretBaseColor, then in turretColor the
+// barrel (10 wide, from the centre 32 along direction) or, for the four-way turret, two bars of 64
+// across the centre at direction + 90 / + 270 and + 180 / + 0; at alpha 1 for the even-shot
+// turrets, at their alpha for the others. Nothing at "complete" or while draw is off.
+TEST(TurretDrawing, DiscAndBarrelOrCrossInTheTurretColours)
+{
+    using enemy_test::BuiltinCall;
+    struct Row {
+        int32_t object;
+        void (*draw)(CInstance*, CInstance*);
+        bool cross, ownAlpha;
+    };
+    const Row rows[] = {
+        {obj::obj_turret_evenshot_mult, ksl_Object_obj_turret_evenshot_mult_Draw_0, false, false},
+        {obj::obj_turret_evenshot_quicker, ksl_Object_obj_turret_evenshot_quicker_Draw_0, false, false},
+        {obj::obj_turret_4way_multi, ksl_Object_obj_turret_4way_multi_Draw_0, true, true},
+        {obj::obj_spinburst_turret, ksl_Object_obj_spinburst_turret_Draw_0, false, true},
+        {turret_asset::obj_spinburst_infinite, ksl_Object_obj_spinburst_infinite_Draw_0, false, true},
+    };
+    const double base = 4321, barrel = 8765;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.object);
+        TurretWorld world({row.object}, 60);
+        Cell_Set(Global_Cell(global_slot::first_colour + palette::turretBaseColor), base);
+        Cell_Set(Global_Cell(global_slot::first_colour + palette::turretColor), barrel);
+        CInstance* turret = world.Make(row.object, 400, 300);
+        SetVar(turret, slot::draw, 1);
+        SetVar(turret, slot::alpha, 0.35);
+        enemy_test::SetBuiltin(turret, game_variable::direction, 20);
+        SetGameState("active");
+        const auto end = [](double degrees) {
+            return std::vector<double>{400 + 32 * std::cos(degrees * M_PI / 180), 300 - 32 * std::sin(degrees * M_PI / 180)};
+        };
+        const auto bar = [&](double from, double to) {
+            std::vector<double> arguments = end(from);
+            for (double value : end(to)) arguments.push_back(value);
+            arguments.push_back(10);
+            return BuiltinCall{"draw_line_width", arguments};
+        };
+        std::vector<BuiltinCall> expected = {{"draw_set_alpha", {row.ownAlpha ? 0.35 : 1}},
+                                             {"draw_set_colour", {base}},
+                                             {"draw_circle", {400, 300, 32, 0}},
+                                             {"draw_set_colour", {barrel}}};
+        if (row.cross) {
+            expected.push_back(bar(110, 290));
+            expected.push_back(bar(200, 20));
+        } else {
+            BuiltinCall line = bar(0, 20);
+            line.arguments[0] = 400;
+            line.arguments[1] = 300;
+            expected.push_back(line);
+        }
+        const auto drawn = [&] {
+            world.ClearCalls();
+            row.draw(turret, turret);
+            std::vector<BuiltinCall> calls;
+            for (const BuiltinCall& call : world.enemies.builtins)
+                if (call.function.rfind("draw_", 0) == 0) calls.push_back(call);
+            return calls;
+        };
+        enemy_test::ExpectCallsNear(drawn(), expected, 1e-3);
+        SetGameState("complete");
+        EXPECT_TRUE(drawn().empty()) << "nothing at complete";
+        SetGameState("active");
+        SetVar(turret, slot::draw, 0);
+        EXPECT_TRUE(drawn().empty()) << "nothing out of view";
+    }
 }
 
 }  // namespace

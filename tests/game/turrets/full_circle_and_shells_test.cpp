@@ -12,7 +12,9 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "game/turrets/turret_assets.h"
+#include "../path_enemies/draw_calls.h"
 #include "turret_world.h"
 
 namespace {
@@ -89,6 +91,104 @@ TEST(FullCircleTurret, WakesBelow400AndChargesFor408StepsAt120)
             }
             EXPECT_EQ(world.CountOf(obj::obj_flashCircle), 0);
         }
+    }
+    EXPECT_FALSE(Error_Occurred());
+}
+
+// The draws: the body (a filled circle of radius 32 in bulletColor; the variant's at alpha2) and,
+// while charging, the disc of diameter grow in turretColor at alpha2, alpha 1 after; at "complete"
+// alpha2 falls 0.02 a draw, the variant's body drawn at the value before. The sounds: the charge's
+// snd_hornet_lowG at priority 5 and gain 0.5 pitched from audio_pitch up to 0.1 above; the growl on
+// the emitter (pitch 0.5 to 1, gain 1 or 1.4, one of the five growls at priority 10), whose pitch
+// then slides down 0.002 a step while the growl plays.
+TEST(FullCircleTurret, DrawsItsBodyAndDiscAndGrowlsOnItsEmitter)
+{
+    using enemy_test::BuiltinCall;
+    struct Case {
+        int32_t object;
+        void (*draw)(CInstance*, CInstance*);
+        void (*growl)(CInstance*, CInstance*);
+        double gain;
+    };
+    const double bullet = 1234, turret = 5678;
+    for (const Case& test : {Case{asset::obj_fullcircle_multi, ksl_Object_obj_fullcircle_multi_Draw_0,
+                                  ksl_Object_obj_fullcircle_multi_Alarm_2, 1},
+                             Case{asset::obj_fullcircle_unpaint_multi, ksl_Object_obj_fullcircle_unpaint_multi_Draw_0,
+                                  ksl_Object_obj_fullcircle_unpaint_multi_Alarm_2, 1.4}}) {
+        SCOPED_TRACE(test.object);
+        const bool variant = test.object == asset::obj_fullcircle_unpaint_multi;
+        TurretWorld world(kFamily, 120);
+        Cell_Set(Global_Cell(global_slot::first_colour + palette::bulletColor), bullet);
+        Cell_Set(Global_Cell(global_slot::first_colour + palette::turretColor), turret);
+        world.Body(obj::obj_player, 700, 500);
+        CInstance* gun = world.Make(test.object, 500, 500, game_sprite::spr_circle64);
+        const auto drawn = [&] {
+            enemy_test::BuiltinSpy spy({"draw_set_colour", "draw_set_alpha", "draw_circle", "draw_ellipse", "action_draw_ellipse"});
+            test.draw(gun, gun);
+            return spy.calls;
+        };
+        const auto body = [&](double alpha) {
+            return variant ? std::vector<BuiltinCall>{{"draw_set_alpha", {alpha}}, {"draw_set_colour", {bullet}},
+                                                      {"action_draw_ellipse", {468, 468, 532, 532, 0}}}
+                           : std::vector<BuiltinCall>{{"draw_set_colour", {bullet}}, {"draw_circle", {500, 500, 32, 0}}};
+        };
+        const auto disc = [&](double alpha, double grow) {
+            return std::vector<BuiltinCall>{{"draw_set_alpha", {alpha}}, {"draw_set_colour", {turret}},
+                                            {variant ? "action_draw_ellipse" : "draw_ellipse",
+                                             {500 - grow / 2, 500 - grow / 2, 500 + grow / 2, 500 + grow / 2, 0}}};
+        };
+        const auto join = [](std::vector<BuiltinCall> a, const std::vector<BuiltinCall>& b) {
+            a.insert(a.end(), b.begin(), b.end());
+            return a;
+        };
+        const BuiltinCall alphaOne{"draw_set_alpha", {1}};
+        SetVar(gun, slot::alpha2, 0.8);
+        enemy_test::ExpectCallsNear(drawn(), join(body(0.8), {alphaOne}), 1e-9);
+
+        Cell_Set(Global_Cell(global_slot::audio_pitch), 0.3);
+        world.ClearCalls();
+        world.Frame();
+        ASSERT_EQ(VarOf(gun, slot::attack), 1);
+        const auto plays = world.CallsTo("audio_play_sound");
+        ASSERT_EQ(plays.size(), 1u);
+        EXPECT_EQ(plays[0].arguments, (std::vector<double>{double(game_sound::snd_hornet_lowG), 5, 0}));
+        const auto pitches = world.CallsTo("audio_sound_pitch");
+        ASSERT_EQ(pitches.size(), 1u);
+        EXPECT_GE(pitches[0].arguments[1], 0.3);
+        EXPECT_LE(pitches[0].arguments[1], 0.4);
+        EXPECT_EQ(world.CallsTo("audio_sound_gain").at(0).arguments, (std::vector<double>{pitches[0].arguments[0], 0.5, 0}));
+
+        SetVar(gun, slot::grow, 40);
+        enemy_test::ExpectCallsNear(drawn(), join(join(body(0.8), disc(0.8, 40)), {alphaOne}), 1e-9);
+        SetGameState("complete");
+        enemy_test::ExpectCallsNear(drawn(), join(join(body(variant ? 0.8 : 0.78), disc(0.78, 40)), {alphaOne}), 1e-9);
+        EXPECT_NEAR(VarOf(gun, slot::alpha2), 0.78, 1e-12);
+        SetGameState("active");
+
+        world.ClearCalls();
+        test.growl(gun, gun);
+        const double emitter = VarOf(gun, slot::s_emit);
+        const auto emitterPitches = world.CallsTo("audio_emitter_pitch");
+        ASSERT_EQ(emitterPitches.size(), 1u);
+        const double pitch = emitterPitches[0].arguments[1];
+        EXPECT_EQ(emitterPitches[0].arguments[0], emitter);
+        EXPECT_GE(pitch, 0.5);
+        EXPECT_LE(pitch, 1);
+        EXPECT_EQ(world.CallsTo("audio_emitter_gain").at(0).arguments, (std::vector<double>{emitter, test.gain}));
+        const auto growls = world.CallsTo("audio_play_sound_on");
+        ASSERT_EQ(growls.size(), 1u);
+        EXPECT_EQ(growls[0].arguments, (std::vector<double>{emitter, 63 + std::trunc(VarOf(gun, slot::sound_num)), 0, 10}));
+
+        turret_test::SetSoundPlaying(true);
+        world.ClearCalls();
+        world.Frames(3);
+        const auto slide = world.CallsTo("audio_emitter_pitch");
+        ASSERT_EQ(slide.size(), 3u);
+        for (size_t n = 0; n < 3; ++n) {
+            EXPECT_EQ(slide[n].arguments[0], emitter);
+            EXPECT_NEAR(slide[n].arguments[1], pitch - 0.002 * double(n + 1), 1e-12) << "step " << n;
+        }
+        turret_test::SetSoundPlaying(false);
     }
     EXPECT_FALSE(Error_Occurred());
 }
@@ -249,6 +349,69 @@ TEST(BigShellTurret, WaitsHalfASecondAndReleases120TicksAtRisingSpeeds)
     ASSERT_FALSE(colours.empty());
     EXPECT_EQ(colours.back().arguments[0], 255);
     EXPECT_EQ(world.CallsTo("draw_set_alpha").back().arguments[0], 1);
+}
+
+// The big shell's volley tone: one snd_highG at priority 3, gain 0.5 over 1 ms, gliding down
+// 0.5 / reload_timer a step. Its draw: the body ring of radius rad in color_1 at alpha, the cross
+// reaching 48 each way along direction and direction + 90, ticks 0 to 59 at fire_alpha, the marked
+// ones again at alpha 1, and the next tick red and 5 wide.
+TEST(BigShellTurret, ItsGlidingToneAndItsBodyCrossAndTicks)
+{
+    using enemy_test::BuiltinCall;
+    TurretWorld world(kFamily, 60);
+    world.Body(obj::obj_player, 900, 500);
+    CInstance* shell = world.Make(asset::obj_bigshell, 500, 500);
+    world.Frames(29);
+    world.ClearCalls();
+    world.Frame();
+    ASSERT_EQ(VarOf(shell, slot::fire), 1);
+    const auto plays = world.CallsTo("audio_play_sound");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].arguments, (std::vector<double>{double(game_sound::snd_highG), 3, 0}));
+    const double voice = VarOf(shell, slot::audio);
+    EXPECT_EQ(world.CallsTo("audio_sound_gain").at(0).arguments, (std::vector<double>{voice, 0.5, 1}));
+    double pitch = VarOf(shell, slot::pitch);
+    world.ClearCalls();
+    world.Frames(9);
+    const auto glide = world.CallsTo("audio_sound_pitch");
+    ASSERT_EQ(glide.size(), 9u);
+    for (size_t n = 0; n < 9; ++n) {
+        EXPECT_EQ(glide[n].arguments[0], voice);
+        EXPECT_NEAR(glide[n].arguments[1], pitch - 0.5 / 120 * double(n + 1), 1e-12) << "step " << n;
+    }
+
+    const double x = 500, y = 500, direction = Builtin_Real(shell, game_variable::direction);
+    const double num = VarOf(shell, slot::num);
+    ASSERT_GT(num, 0);
+    ASSERT_LT(num, 60);
+    world.ClearCalls();
+    ksl_Object_obj_bigshell_Draw_0(shell, shell);
+    std::vector<BuiltinCall> expected = {{"draw_set_colour", {VarOf(shell, slot::color_1)}},
+                                         {"draw_set_alpha", {VarOf(shell, slot::alpha)}},
+                                         {"draw_circle", {x, y, VarOf(shell, slot::rad), 1}}};
+    for (const double turn : {0.0, 90.0}) {
+        const double a = (direction + turn) * M_PI / 180, b = (direction + turn + 180) * M_PI / 180;
+        expected.push_back({"draw_line", {x + 48 * std::cos(a), y - 48 * std::sin(a), x + 48 * std::cos(b), y - 48 * std::sin(b)}});
+    }
+    const auto tick = [&](int i) {
+        return BuiltinCall{"draw_line", {ElementOf(shell, slot::xx2, i), ElementOf(shell, slot::qm2, i), ElementOf(shell, slot::xx, i),
+                                         ElementOf(shell, slot::qm, i)}};
+    };
+    expected.push_back({"draw_set_alpha", {VarOf(shell, slot::fire_alpha)}});
+    for (int i = 0; i < 60; ++i) expected.push_back(tick(i));
+    expected.push_back({"draw_set_alpha", {1}});
+    for (int i = 0; i < 60; ++i)
+        if (ElementOf(shell, slot::drawn, i) == 1) expected.push_back(tick(i));
+    expected.push_back({"draw_set_colour", {255}});
+    BuiltinCall next = tick(int(num));
+    next.function = "draw_line_width";
+    next.arguments.push_back(5);
+    expected.push_back(next);
+    std::vector<BuiltinCall> drawn;
+    for (const BuiltinCall& call : world.enemies.builtins)
+        if (call.function.rfind("draw_", 0) == 0) drawn.push_back(call);
+    enemy_test::ExpectCallsNear(drawn, expected, 1e-3);
+    EXPECT_EQ(drawn.size(), 3 + 2 + 1 + 60 + 1 + size_t(num) + 2) << "as many ticks marked as num";
 }
 
 TEST(ShellTurrets, NeverFireWithoutABody)
