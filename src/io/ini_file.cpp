@@ -251,18 +251,23 @@ void IniFile::OpenFromString(std::string_view text)
 
 bool IniFile::Open(const char* name)
 {
-    // A file past the bound is not read: its text would cost many times its size in memory.
-    const std::string path = name ? LoadSave_ReadPath(name) : std::string();
-    if (const int64_t size = File_Size(path); size > kIniFileLimit) {
-        ReleaseConsole.Output("ini_open: \"%s\" is %lld bytes, more than an INI file may hold (%lld); read as a missing file\n",
-                              name, static_cast<long long>(size), static_cast<long long>(kIniFileLimit));
-        OpenFromString("");
-        m_name = name;
-        return false;
-    }
+    // The save area's copy comes first, then the game's own. A file past the bound is not read (its
+    // text would cost many times its size in memory): it is passed over as a missing file is, so a
+    // grown save-area copy leaves the game's own copy to be read in its place.
     std::vector<uint8_t> bytes;
-    const bool read = name && (LoadSave_SaveFileExists(name) ? LoadSave_ReadSaveFile(name, bytes)
-                                                             : LoadSave_ReadBundleFile(name, bytes));
+    bool read = false;
+    if (name) {
+        for (const std::string& path : {LoadSave_MapSavePath(name), LoadSave_MapBundlePath(name)}) {
+            if (!File_IsRegular(path)) continue;
+            if (const int64_t size = File_Size(path); size > kIniFileLimit) {
+                ReleaseConsole.Output("ini_open: \"%s\" is %lld bytes, more than an INI file may hold (%lld); read as a missing file\n",
+                                      name, static_cast<long long>(size), static_cast<long long>(kIniFileLimit));
+                continue;
+            }
+            read = File_ReadWhole(path, bytes);
+            break;
+        }
+    }
     OpenFromString(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     m_name = name ? name : "";
     return read;

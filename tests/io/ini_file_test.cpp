@@ -344,4 +344,17 @@ TEST_F(IniWriteBackTest, AFileLargerThanTheBoundOpensAsMissing)
     EXPECT_EQ(bound.ReadString("a", "x", "?"), "1");
 }
 
+// As for a missing save-area copy, the game's own copy is read when the save area's has grown past
+// the bound (a language or level file the game ships).
+TEST_F(IniWriteBackTest, ASaveAreaCopyLargerThanTheBoundLeavesTheGamesOwnCopyToBeRead)
+{
+    WriteFile(save / "texts.ini", "[a]\nx=grown\n");
+    fs::resize_file(save / "texts.ini", uintmax_t(kIniFileLimit) + 1);
+    WriteFile(game / "texts.ini", "[a]\nx=shipped\n");
+    IniFile ini;
+    EXPECT_TRUE(ini.Open("texts.ini"));
+    EXPECT_EQ(ini.ReadString("a", "x", "?"), "shipped");
+    EXPECT_EQ(Printed("\"texts.ini\" is 16777217 bytes, more than an INI file may hold"), 1);
+}
+
 }  // namespace
