@@ -28,7 +28,7 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
-#include "game/menus/menu_slots.h"
+#include "game/menus/menu_assets.h"
 #include "io/save_area.h"
 #include "core/builtin_registry.h"
 #include "level_text.h"
