@@ -215,6 +215,12 @@ TEST_F(PageDecodesTest, PagesDecodedAheadGiveThePixelsOfPagesDecodedAtTheirBind)
     asked.insert(asked.end(), ahead.begin(), ahead.end());
     TexturePages_DecodeAhead(asked.data(), asked.size(), true);
     EXPECT_GE(TexturePages_DecodeThreads(), 1);
+    // On a busy machine the first bind could come before a worker has run at all and decode every
+    // page itself: the binds start once a worker has finished one (a worker that never does fails).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (TexturePages_DecodeCounts().decodedAhead == before.decodedAhead && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(TexturePages_DecodeCounts().decodedAhead, before.decodedAhead) << "no worker decoded a page";
     for (size_t i = 0; i < pages.size(); ++i) {
         SCOPED_TRACE(i);
         Bind(ahead[i]);
