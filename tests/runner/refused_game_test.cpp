@@ -55,7 +55,7 @@ TEST(RefusedGameTest, EachRefusalOfTheGamePathSaysWhyOnStandardError)
         refusal.make(game);
         // Headless, and a run with no display at all: neither can show the box.
         for (const char* mode : {"-headless", ""}) {
-            const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+            const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null " +
                                         "SDL_VIDEODRIVER=offscreen '" + built.string() + "' " + mode + " -game '" +
                                         refusal.name + "' > /dev/null 2> err.txt";
             const int status = std::system(command.c_str());
@@ -76,7 +76,7 @@ TEST(RefusedGameTest, NoGameGivenSaysSoOnStandardError)
     fs::remove_all(root);
     fs::create_directories(root / "bin");
     fs::copy_file(built, root / "bin" / "runner");   // nothing beside this copy: no data.win
-    const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+    const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null '" +
                                 (root / "bin" / "runner").string() + "' -headless > /dev/null 2> err.txt";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
