@@ -7,7 +7,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "audio/audio_state.h"
+#include "audio/audio_voice.h"
+#include "audio/voice_source.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
@@ -164,9 +168,23 @@ TEST(StoryRoad, FromTheTitleIntoTheEditorRoomAndThroughTheVibratingSquareIntoThe
     });
 }
 
+// The pitches the sound device plays the voices of a sound at.
+std::vector<float> PlayedPitches(int32_t sound)
+{
+    std::vector<float> pitches;
+    for (const auto& voice : AudioState_Get().voices) {
+        if (!voice || !voice->active || voice->soundId != sound) continue;
+        float pitch = 0;
+        Sound().GetSourceFloat(Voice_Source(*voice), snd::kPitch, &pitch);
+        pitches.push_back(pitch);
+    }
+    return pitches;
+}
+
 // room_shmupsnake's creation code makes the controller at its stored speed of 120: the snakes come
 // 48 frames later. A death shows the notice with the two rattles and leaves the rattle's pitch at
-// 1; Enter starts the fight again.
+// 1: the asset's pitch retunes its playing voices, so the first rattle, started at 0.5, and the
+// second, started at 2, both play at 1. Enter starts the fight again.
 void TheBigSnakeFight(GameChild& game, CInstance* globals)
 {
     if (!game.EnterRoom(game_room::room_shmupsnake)) return game.Check(false, "room_shmupsnake");
@@ -186,6 +204,9 @@ void TheBigSnakeFight(GameChild& game, CInstance* globals)
     game.Check(CallNamed(globals, "audio_is_playing", game_sound::snd_elecRattle).True(), "the rattles");
     game.CheckEqual(CallNamed(globals, "audio_sound_get_pitch", game_sound::snd_elecRattle).Real(), 1.0,
                     "the rattle's pitch left at 1");
+    const std::vector<float> rattles = PlayedPitches(game_sound::snd_elecRattle);
+    game.CheckEqual(double(rattles.size()), 2.0, "two rattles play");
+    for (const float pitch : rattles) game.CheckEqual(double(pitch), 1.0, "a rattle played at");
     const int32_t first = controller->id;
     Tap(game, globals, kVkEnter);
     game.CheckEqual(game.CurrentRoom(), int32_t(game_room::room_shmupsnake), "Enter starts the fight again");
