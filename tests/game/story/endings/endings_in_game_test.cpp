@@ -5,6 +5,10 @@
 // where it fades out and goes; with audio switched off the same timing and self-destruction run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/error_report.h"
 #include "core/runner_options.h"
 #include "core/game_state.h"
@@ -131,12 +135,91 @@ int RunWhileIn(GameChild& game, int32_t current, int limit)
     return frames;
 }
 
+// The hard-game ending's picture, drawn by its draw event into a surface of the room's size with
+// every square turned to 0 (diamonds about (640, 360), square i reaching 1 + 3i from the centre):
+// along row 300 square i crosses at columns 580 + s and 699 - s, a pair of squares at the picture's
+// alpha less i / 350 of the even one; the bright outline, opened to half-diagonal 100 with the
+// outermost square at 45 degrees, is an upright square of side 141 at the picture's alpha over them.
+void HardGameEndingPictures(GameChild& game, CInstance* scene)
+{
+    for (int i = 0; i < 350; ++i) Cell_SetElement(Self_Cell(scene, slot::rot), Element(i), 0.0);
+    SetVar(scene, slot::blackout, 0);
+    SetVar(scene, slot::grow_square_size, 1050);
+    menu_test::Picture picture(scene, 1280, 720);
+    const auto draw = [scene] { ksl_Object_obj_hardgame_ending_Draw_0(scene, scene); };
+    const auto brightest = [&picture](int column, int row) {
+        const menu_test::Block block = picture.Read({column - 1, row, column + 2, row + 1});
+        int most = 0;
+        for (int x = column - 1; x <= column + 1; ++x) most = std::max(most, menu_test::Red(block.At(x, row)));
+        return most;
+    };
+    for (const double alpha : {1.0, 0.5}) {
+        SetVar(scene, slot::alpha, alpha);
+        picture.Draw(draw);
+        // An odd square is drawn at the alpha of the even one before it: the two show alike.
+        for (const int i : {20, 50, 90, 130, 150, 170, 200, 230})
+            game.CheckEqual(brightest(580 + 3 * (i + 1) + 1, 300), brightest(580 + 3 * i + 1, 300),
+                            "squares " + std::to_string(i) + " and " + std::to_string(i + 1) + " alike at alpha " +
+                                std::to_string(alpha));
+        for (const int i : {20, 21, 50, 51, 100, 101, 174, 175, 176, 177, 200, 232}) {
+            const int s = 1 + 3 * i;
+            const double shown = std::clamp(alpha - (i - i % 2) / 350.0, 0.0, 1.0);
+            const std::string what = "square " + std::to_string(i) + " at alpha " + std::to_string(alpha);
+            game.CheckNear(brightest(580 + s, 300), 255 * shown, 2, what + ", right of the centre");
+            game.CheckNear(brightest(699 - s, 300), 255 * shown, 2, what + ", left of the centre");
+        }
+    }
+    SetVar(scene, slot::grow_square_size, -100);
+    Cell_SetElement(Self_Cell(scene, slot::rot), Element(349), 45.0);
+    // The outline's top side runs along y 289.3 from x 569.3 to 710.7, its left side down x 569.3:
+    // the brightest pixel within a pixel of it, along 130 pixels of each.
+    const auto along = [&picture](bool top) {
+        const menu_test::Band band = top ? menu_test::Band{575, 288, 705, 292} : menu_test::Band{568, 295, 572, 425};
+        const menu_test::Block block = picture.Read(band);
+        std::vector<int> brightest;
+        for (int n = 0; n < 130; ++n) {
+            int most = 0;
+            for (int across = 0; across < 4; ++across)
+                most = std::max(most, menu_test::Red(top ? block.At(575 + n, 288 + across) : block.At(568 + across, 295 + n)));
+            brightest.push_back(most);
+        }
+        return brightest;
+    };
+    for (const double alpha : {1.0, 0.5}) {
+        SetVar(scene, slot::alpha, alpha);
+        picture.Draw(draw);
+        const std::string at = " at alpha " + std::to_string(alpha);
+        for (const bool top : {true, false}) {
+            const std::vector<int> side = along(top);
+            const auto [least, most] = std::minmax_element(side.begin(), side.end());
+            const std::string which = top ? "the outline's top side" : "the outline's left side";
+            if (alpha == 1.0) {
+                game.CheckEqual(*least, 255, which + " white" + at);
+            } else {
+                // Half white over black or over a faint square, never white.
+                game.Check(*least >= 125 && *most <= 200, which + " half white" + at + ": " + std::to_string(*least) +
+                                                              " to " + std::to_string(*most));
+            }
+        }
+        // Inside it, away from the innermost pair, no square is drawn white.
+        const menu_test::Band inside{575, 295, 625, 425};
+        game.CheckEqual(picture.Count(inside, 0xFFFFFF), 0, "nothing white inside it" + at);
+        game.Check(picture.Lit(inside) > 0, "the squares inside it" + at);
+    }
+    SetVar(scene, slot::alpha, -0.05);
+    picture.Draw(draw);
+    game.CheckEqual(picture.Lit({0, 0, 1280, 720}), 0, "black below alpha 0");
+    SetVar(scene, slot::alpha, 0);
+    SetVar(scene, slot::grow_square_size, 1050);
+}
+
 void HardGameEndingIntoTheCredits(GameChild& game)
 {
     if (!game.EnterRoom(kRoomHardgameEnding)) return game.Check(false, "room_hardgame_ending");
     CInstance* scene = game.Find(obj::obj_hardgame_ending);
     CInstance* emitter = game.Find(kEmitter);
     if (!scene || !emitter) return game.Check(false, "the scene and its emitter");
+    HardGameEndingPictures(game, scene);
     const double audio = Var(emitter, slot::s_emit);
     game.RunFrames(300);
     game.CheckEqual(Var(emitter, slot::shrink), 1.0, "the emitter's alarm at 5 s");
