@@ -15,6 +15,7 @@
 #include "game/story/story_assets.h"
 #include "runner/rooms/pending_room.h"
 #include "story_world.h"
+#include "../path_enemies/draw_calls.h"
 
 namespace {
 
@@ -182,8 +183,24 @@ TEST(HardgameFadeout, RequestsItsRoomOneFrameAfterTheFirstOpaqueFrameAndTakesThe
         SetGlobal(global::global_blend_mode, 1);
         int frames = 0;
         int firstOpaque = 0;
+        SetGlobal(global::game_window_width, 1600);
+        SetGlobal(global::game_window_height, 900);
         while (world.PendingRoom() == kRoomChangeNone && frames < 1000) {
-            ksl_Object_obj_hardgame_ending_fadeout_Draw_64(fade, fade);
+            if (frames == 149) {
+                // The cover: black over the whole window at the alpha just raised, in normal
+                // blending, the game's blend mode after.
+                enemy_test::BuiltinSpy spy({"draw_set_blend_mode", "draw_set_colour", "draw_set_alpha", "draw_rectangle"});
+                ksl_Object_obj_hardgame_ending_fadeout_Draw_64(fade, fade);
+                enemy_test::ExpectCallsNear(spy.calls,
+                                            {{"draw_set_blend_mode", {0}},
+                                             {"draw_set_colour", {0}},
+                                             {"draw_set_alpha", {150.0 / 300}},
+                                             {"draw_rectangle", {0, 0, 1600, 900, 0}},
+                                             {"draw_set_blend_mode", {1}}},
+                                            1e-9);
+            } else {
+                ksl_Object_obj_hardgame_ending_fadeout_Draw_64(fade, fade);
+            }
             ++frames;
             if (!firstOpaque && Var(fade, slot::alpha) >= 1 - 1e-10) firstOpaque = frames;
         }
