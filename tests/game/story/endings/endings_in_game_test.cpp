@@ -147,26 +147,27 @@ void HardGameEndingPictures(GameChild& game, CInstance* scene)
     SetVar(scene, slot::grow_square_size, 1050);
     menu_test::Picture picture(scene, 1280, 720);
     const auto draw = [scene] { ksl_Object_obj_hardgame_ending_Draw_0(scene, scene); };
-    const auto brightest = [&picture](int column, int row) {
-        const menu_test::Block block = picture.Read({column - 1, row, column + 2, row + 1});
+    // The brightest pixel of row 300 within a pixel of a column, from the row read back once.
+    const auto brightest = [](const menu_test::Block& row, int column) {
         int most = 0;
-        for (int x = column - 1; x <= column + 1; ++x) most = std::max(most, menu_test::Red(block.At(x, row)));
+        for (int x = column - 1; x <= column + 1; ++x) most = std::max(most, menu_test::Red(row.At(x, 300)));
         return most;
     };
     for (const double alpha : {1.0, 0.5}) {
         SetVar(scene, slot::alpha, alpha);
         picture.Draw(draw);
+        const menu_test::Block row = picture.Read({0, 300, 1280, 301});
         // An odd square is drawn at the alpha of the even one before it: the two show alike.
         for (const int i : {20, 50, 90, 130, 150, 170, 200, 230})
-            game.CheckEqual(brightest(580 + 3 * (i + 1) + 1, 300), brightest(580 + 3 * i + 1, 300),
+            game.CheckEqual(brightest(row, 580 + 3 * (i + 1) + 1), brightest(row, 580 + 3 * i + 1),
                             "squares " + std::to_string(i) + " and " + std::to_string(i + 1) + " alike at alpha " +
                                 std::to_string(alpha));
         for (const int i : {20, 21, 50, 51, 100, 101, 174, 175, 176, 177, 200, 232}) {
             const int s = 1 + 3 * i;
             const double shown = std::clamp(alpha - (i - i % 2) / 350.0, 0.0, 1.0);
             const std::string what = "square " + std::to_string(i) + " at alpha " + std::to_string(alpha);
-            game.CheckNear(brightest(580 + s, 300), 255 * shown, 2, what + ", right of the centre");
-            game.CheckNear(brightest(699 - s, 300), 255 * shown, 2, what + ", left of the centre");
+            game.CheckNear(brightest(row, 580 + s), 255 * shown, 2, what + ", right of the centre");
+            game.CheckNear(brightest(row, 699 - s), 255 * shown, 2, what + ", left of the centre");
         }
     }
     SetVar(scene, slot::grow_square_size, -100);
