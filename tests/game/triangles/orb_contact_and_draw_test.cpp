@@ -13,6 +13,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/triangles/triangle_assets.h"
+#include "runner/instances/instance_commands.h"
 #include "../obstacles/builtin_spy.h"
 #include "../path_enemies/draw_calls.h"
 #include "triangle_world.h"
@@ -72,78 +73,84 @@ const ContactCase kContacts[] = {
 
 TEST(OrbContact, TheWallContactProbesPushesReversesAndRunsTheHitAction)
 {
-    for (const ContactCase& c : kContacts) {
-        SCOPED_TRACE(c.name);
-        const bool small = c.object == obj::obj_orb64_multi;
+    for (const int32_t kind : {obj::obj_orb64_multi, obj::obj_orb128_multi}) {
+        // One world for each kind of orb, a new orb for each case; the voices are numbered from 1 in it.
         TriangleWorld world;
-        CInstance* orb = world.Make(c.object, 400, 300);
-        const double speed = small ? 1.5 : 1.6;
-        SetBuiltin(orb, var::hspeed, speed);
-        SetBuiltin(orb, var::vspeed, speed);
-        SetVar(orb, slot::count, c.count);
-        SetVar(orb, slot::alpha, c.alpha);
-        if (small) SetVar(orb, slot::pitch, 2);
-        const int projectiles = world.CountOf(obj::obj_projectile);
-        world.ClearRecords();
-        // random_range answers a quarter of the way through its range.
-        obstacle_test::BuiltinSpy spy({"place_meeting", "random_range"},
-                                      [&c](const std::string& name, const std::vector<double>& arguments) {
-                                          if (name == "random_range") return arguments[0] + 0.25 * (arguments[1] - arguments[0]);
-                                          return WallAt(c.walls, arguments[0], arguments[1]) ? 1.0 : 0.0;
-                                      });
-        (small ? ksl_Object_obj_orb64_multi_Collision_214 : ksl_Object_obj_orb128_multi_Collision_214)(orb, orb);
+        double voices = 0;
+        for (const ContactCase& c : kContacts) {
+            if (c.object != kind) continue;
+            SCOPED_TRACE(c.name);
+            const bool small = c.object == obj::obj_orb64_multi;
+            CInstance* orb = world.Make(c.object, 400, 300);
+            const double speed = small ? 1.5 : 1.6;
+            SetBuiltin(orb, var::hspeed, speed);
+            SetBuiltin(orb, var::vspeed, speed);
+            SetVar(orb, slot::count, c.count);
+            SetVar(orb, slot::alpha, c.alpha);
+            if (small) SetVar(orb, slot::pitch, 2);
+            const int projectiles = world.CountOf(obj::obj_projectile);
+            world.ClearRecords();
+            // random_range answers a quarter of the way through its range.
+            obstacle_test::BuiltinSpy spy({"place_meeting", "random_range"},
+                                          [&c](const std::string& name, const std::vector<double>& a) {
+                                              if (name == "random_range") return a[0] + 0.25 * (a[1] - a[0]);
+                                              return WallAt(c.walls, a[0], a[1]) ? 1.0 : 0.0;
+                                          });
+            (small ? ksl_Object_obj_orb64_multi_Collision_214 : ksl_Object_obj_orb128_multi_Collision_214)(orb, orb);
 
-        const auto probes = spy.CallsTo("place_meeting");
-        ASSERT_EQ(probes.size(), 4u);
-        EXPECT_EQ(probes[0].arguments, (std::vector<double>{400, 364, double(obj::obj_wallParent_multi)}))
-            << "the first probe 64 below";
-        for (const auto& probe : probes) EXPECT_EQ(probe.arguments[2], obj::obj_wallParent_multi);
-        EXPECT_NEAR(orb->x, c.x, 1e-9);
-        EXPECT_NEAR(orb->y, c.y, 1e-9);
-        EXPECT_FLOAT_EQ(float(BuiltinOf(orb, var::hspeed)), float(c.hspeed));
-        EXPECT_FLOAT_EQ(float(BuiltinOf(orb, var::vspeed)), float(c.vspeed));
-        const bool acts = c.count > 10.5;
-        EXPECT_EQ(VarOf(orb, slot::count), acts ? 0 : c.count);
+            const auto probes = spy.CallsTo("place_meeting");
+            ASSERT_EQ(probes.size(), 4u);
+            EXPECT_EQ(probes[0].arguments, (std::vector<double>{400, 364, double(obj::obj_wallParent_multi)}))
+                << "the first probe 64 below";
+            for (const auto& probe : probes) EXPECT_EQ(probe.arguments[2], obj::obj_wallParent_multi);
+            EXPECT_NEAR(orb->x, c.x, 1e-9);
+            EXPECT_NEAR(orb->y, c.y, 1e-9);
+            EXPECT_FLOAT_EQ(float(BuiltinOf(orb, var::hspeed)), float(c.hspeed));
+            EXPECT_FLOAT_EQ(float(BuiltinOf(orb, var::vspeed)), float(c.vspeed));
+            const bool acts = c.count > 10.5;
+            EXPECT_EQ(VarOf(orb, slot::count), acts ? 0 : c.count);
 
-        // The ring, from the place the probes left, 60 or 45 degrees apart, 32 or 64 pixels out.
-        const double out = small ? 32 : 64;
-        std::vector<std::vector<double>> ring;
-        if (small) {
-            ring = world.ScriptCalls(ksl_Script_projectile_spawn_small);
-        } else {
-            const auto made = world.Instances(obj::obj_projectile);
-            for (size_t n = size_t(projectiles); n < made.size(); ++n) {
-                CInstance* shot = made[n];
-                ring.push_back({shot->x, shot->y, BuiltinOf(shot, var::speed), BuiltinOf(shot, var::direction)});
-                EXPECT_EQ(BuiltinOf(shot, var::depth), -100);
-                EXPECT_EQ(VarOf(shot, slot::partMax), 3);
-                EXPECT_EQ(VarOf(shot, slot::lifeTimer), 60 * 14);
-                EXPECT_EQ(BuiltinOf(shot, var::alarm, Element(0)), 60 * 14);
+            // The ring, from the place the probes left, 60 or 45 degrees apart, 32 or 64 pixels out.
+            const double out = small ? 32 : 64;
+            std::vector<std::vector<double>> ring;
+            if (small) {
+                ring = world.ScriptCalls(ksl_Script_projectile_spawn_small);
+            } else {
+                const auto made = world.Instances(obj::obj_projectile);
+                for (size_t n = size_t(projectiles); n < made.size(); ++n) {
+                    CInstance* shot = made[n];
+                    ring.push_back({shot->x, shot->y, BuiltinOf(shot, var::speed), BuiltinOf(shot, var::direction)});
+                    EXPECT_EQ(BuiltinOf(shot, var::depth), -100);
+                    EXPECT_EQ(VarOf(shot, slot::partMax), 3);
+                    EXPECT_EQ(VarOf(shot, slot::lifeTimer), 60 * 14);
+                    EXPECT_EQ(BuiltinOf(shot, var::alarm, Element(0)), 60 * 14);
+                }
             }
-        }
-        ASSERT_EQ(int(ring.size()), c.ring);
-        for (int n = 0; n < c.ring; ++n) {
-            const double dir = 360.0 / c.ring * n;
-            EXPECT_NEAR(ring[n][0], c.x + out * std::cos(dir * M_PI / 180), 1e-3) << n;
-            EXPECT_NEAR(ring[n][1], c.y - out * std::sin(dir * M_PI / 180), 1e-3) << n;
-            EXPECT_NEAR(ring[n][2], 0.1, 1e-7) << n;
-            EXPECT_NEAR(ring[n][3], dir, 1e-4) << n;
-        }
+            ASSERT_EQ(int(ring.size()), c.ring);
+            for (int n = 0; n < c.ring; ++n) {
+                const double dir = 360.0 / c.ring * n;
+                EXPECT_NEAR(ring[n][0], c.x + out * std::cos(dir * M_PI / 180), 1e-3) << n;
+                EXPECT_NEAR(ring[n][1], c.y - out * std::sin(dir * M_PI / 180), 1e-3) << n;
+                EXPECT_NEAR(ring[n][2], 0.1, 1e-7) << n;
+                EXPECT_NEAR(ring[n][3], dir, 1e-4) << n;
+            }
 
-        // snd_orb64 at priority 5 pitched 0.5-1.5 times the orb's pitch; the large orb's
-        // snd_blipBlop4 at priority 5 pitched 0.2-0.4.
-        const auto sounds = world.CallsTo("audio_play_sound");
-        const auto pitches = world.CallsTo("audio_sound_pitch");
-        const auto ranges = spy.CallsTo("random_range");
-        ASSERT_EQ(sounds.size(), c.sounds ? 1u : 0u);
-        ASSERT_EQ(pitches.size(), sounds.size());
-        ASSERT_EQ(ranges.size(), sounds.size());
-        if (!c.sounds) continue;
-        EXPECT_EQ(sounds[0].arguments,
-                  (std::vector<double>{double(small ? triangle_asset::snd_orb64 : game_sound::snd_blipBlop4), 5, 0}));
-        EXPECT_EQ(ranges[0].arguments, small ? (std::vector<double>{0.5, 1.5}) : (std::vector<double>{0.2, 0.4}));
-        EXPECT_EQ(pitches[0].arguments[0], 1) << "the voice just started";
-        EXPECT_NEAR(pitches[0].arguments[1], small ? 0.75 * 2 : 0.25, 1e-12);
+            // snd_orb64 at priority 5 pitched 0.5-1.5 times the orb's pitch; the large orb's
+            // snd_blipBlop4 at priority 5 pitched 0.2-0.4.
+            const auto sounds = world.CallsTo("audio_play_sound");
+            const auto pitches = world.CallsTo("audio_sound_pitch");
+            const auto ranges = spy.CallsTo("random_range");
+            Command_DestroyInstance(orb);
+            ASSERT_EQ(sounds.size(), c.sounds ? 1u : 0u);
+            ASSERT_EQ(pitches.size(), sounds.size());
+            ASSERT_EQ(ranges.size(), sounds.size());
+            if (!c.sounds) continue;
+            EXPECT_EQ(sounds[0].arguments,
+                      (std::vector<double>{double(small ? triangle_asset::snd_orb64 : game_sound::snd_blipBlop4), 5, 0}));
+            EXPECT_EQ(ranges[0].arguments, small ? (std::vector<double>{0.5, 1.5}) : (std::vector<double>{0.2, 0.4}));
+            EXPECT_EQ(pitches[0].arguments[0], ++voices) << "the voice just started";
+            EXPECT_NEAR(pitches[0].arguments[1], small ? 0.75 * 2 : 0.25, 1e-12);
+        }
     }
 }
 
