@@ -1,0 +1,649 @@
+// Loops as a compiler lays them out, each against the same loop in Lua 5.4 (numbers are reals on
+// both sides). Where the program suite (script_suite_vs_lua.cpp) writes its loops in the shapes the
+// dispatch loop knows best, these take the other forms a compiled game is full of: a counter
+// started from an int (pop.v.i), locals read by the general push (push.v local.x), an int on the
+// left of an operator (add.v.i), arithmetic chains of three and more operands, texts joined from
+// built-in results, map keys that are texts, grid cells by nested loops, results kept in locals
+// between script calls, array elements at computed indices and a global summed in a loop:
+//   arith        2M steps: sum = sum + i * 3 - i mod 5, every local by push.v local
+//   arith_fast   2M steps: sum += i * i / 7 - i * 0.25, locals by push.l.v
+//   strings      2,000 texts of 100 chr(65 + i mod 26) each, their lengths summed
+//   ds_map       200,000 ds_map_set + ds_map_find_value over 1,000 text keys kept in an array
+//   ds_grid      20 passes over a 100 x 100 grid: v = ds_grid_get + x * y, ds_grid_set, sum += v
+//   fib          fib(24) with both calls' results kept in locals
+//   arrays       a[i] = a[i - 1] + i for 1M elements
+//   bar_add      2M steps: global.bar += i
+// The bytecode is written in the listing's mnemonics, put in a container by the container writer
+// and loaded through the runner's own chunk loaders. Each iteration runs both sides, the order
+// turning every iteration; each must compute the value worked out here in C++.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "container_writer/container_writer.h"
+#include "core/value.h"
+#include "script/code.h"
+#include "script/script_table.h"
+#include "support/bench_game.h"
+#include "support/bench_support.h"
+#include "support/lua_programs.h"
+
+GS_BENCH_COUNT_OPERATOR_NEW()
+
+namespace {
+
+constexpr double kSteps = 2000000;
+
+// var sum = 0; var i = 0; while (i < 2000000) { sum = sum + i * 3 - i mod 5; i += 1 }
+const char* const kArith = R"(
+    push.i.e 0
+    pop.v.i local.sum
+    push.i.e 0
+    pop.v.i local.i
+loop:
+    push.v local.i
+    push.i 2000000
+    set.i.v lt
+    bf done
+    push.v local.sum
+    push.v local.i
+    push.i.e 3
+    mul.i.v
+    add.v.v
+    push.v local.i
+    push.i.e 5
+    mod.i.v
+    sub.v.v
+    pop.v.v local.sum
+    push.v local.i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b loop
+done:
+    push.v local.sum
+    ret.v
+)";
+
+double ArithValue()
+{
+    double sum = 0;
+    for (double i = 0; i < kSteps; i += 1)
+        sum = (sum + i * 3) - std::fmod(i, 5.0);
+    return sum;
+}
+
+// var sum = 0; for (var i = 0; i < 2000000; i++) sum += i * i / 7 - i * 0.25
+const char* const kArithFast = R"(
+    push.i.e 0
+    pop.v.i local.sum
+    push.i.e 0
+    pop.v.i local.i
+loop:
+    push.l.v i
+    push.i 2000000
+    set.i.v lt
+    bf done
+    push.l.v sum
+    push.l.v i
+    push.l.v i
+    mul.v.v
+    push.i.e 7
+    div.i.v
+    push.l.v i
+    push.d 0.25
+    mul.d.v
+    sub.v.v
+    add.v.v
+    pop.v.v local.sum
+    push.l.v i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b loop
+done:
+    push.l.v sum
+    ret.v
+)";
+
+double ArithFastValue()
+{
+    double sum = 0;
+    for (double i = 0; i < kSteps; i += 1)
+        sum = sum + ((i * i) / 7 - i * 0.25);
+    return sum;
+}
+
+// total = 0; for r < 2000 { s = ""; for i < 100 { s = s + chr(65 + i mod 26) } total += string_length(s) }
+const char* const kStrings = R"(
+    push.i.e 0
+    pop.v.i local.total
+    push.i.e 0
+    pop.v.i local.r
+texts:
+    push.l.v r
+    push.i 2000
+    set.i.v lt
+    bf done
+    push.s ""
+    pop.v.s local.s
+    push.i.e 0
+    pop.v.i local.i
+appends:
+    push.l.v i
+    push.i.e 100
+    set.i.v lt
+    bf measured
+    push.l.v s
+    push.i.e 65
+    push.l.v i
+    push.i.e 26
+    mod.i.v
+    add.v.i
+    call.i chr 1
+    add.v.v
+    pop.v.v local.s
+    push.l.v i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b appends
+measured:
+    push.l.v total
+    push.l.v s
+    call.i string_length 1
+    add.v.v
+    pop.v.v local.total
+    push.l.v r
+    push.i.e 1
+    add.i.v
+    pop.v.v local.r
+    b texts
+done:
+    push.l.v total
+    ret.v
+)";
+
+constexpr double kStringsValue = 2000.0 * 100;
+
+// keys[j] = "k" + string(j) for j < 1000; m = ds_map_create();
+// for r < 200000 { k = keys[r mod 1000]; ds_map_set(m, k, r); sum += ds_map_find_value(m, k) }
+const char* const kMap = R"(
+    push.i.e 0
+    pop.v.i local.j
+fill:
+    push.l.v j
+    push.i 1000
+    set.i.v lt
+    bf filled
+    push.s "k"
+    push.l.v j
+    call.i string 1
+    add.v.s
+    push.l.v j
+    conv.v.i
+    pop.v.v local.keys[]
+    push.l.v j
+    push.i.e 1
+    add.i.v
+    pop.v.v local.j
+    b fill
+filled:
+    call.i ds_map_create 0
+    pop.v.v local.m
+    push.i.e 0
+    pop.v.i local.sum
+    push.i.e 0
+    pop.v.i local.r
+loop:
+    push.l.v r
+    push.i 200000
+    set.i.v lt
+    bf done
+    push.l.v r
+    push.i 1000
+    mod.i.v
+    conv.v.i
+    push.v local.keys[]
+    pop.v.v local.k
+    push.l.v r
+    push.l.v k
+    push.l.v m
+    call.i ds_map_set 3
+    popz.v
+    push.l.v sum
+    push.l.v k
+    push.l.v m
+    call.i ds_map_find_value 2
+    add.v.v
+    pop.v.v local.sum
+    push.l.v r
+    push.i.e 1
+    add.i.v
+    pop.v.v local.r
+    b loop
+done:
+    push.l.v m
+    call.i ds_map_destroy 1
+    popz.v
+    push.l.v sum
+    ret.v
+)";
+
+constexpr double kMapValue = 200000.0 * 199999 / 2;
+
+// g = ds_grid_create(100, 100); for pass < 20, y < 100, x < 100 { v = ds_grid_get(g, x, y) + x * y;
+// ds_grid_set(g, x, y, v); sum += v }
+const char* const kGrid = R"(
+    push.i.e 100
+    conv.i.v
+    push.i.e 100
+    conv.i.v
+    call.i ds_grid_create 2
+    pop.v.v local.g
+    push.i.e 0
+    pop.v.i local.sum
+    push.i.e 0
+    pop.v.i local.pass
+passes:
+    push.l.v pass
+    push.i.e 20
+    set.i.v lt
+    bf done
+    push.i.e 0
+    pop.v.i local.y
+rows:
+    push.l.v y
+    push.i.e 100
+    set.i.v lt
+    bf rowsDone
+    push.i.e 0
+    pop.v.i local.x
+cells:
+    push.l.v x
+    push.i.e 100
+    set.i.v lt
+    bf cellsDone
+    push.l.v y
+    push.l.v x
+    push.l.v g
+    call.i ds_grid_get 3
+    push.l.v x
+    push.l.v y
+    mul.v.v
+    add.v.v
+    pop.v.v local.v
+    push.l.v v
+    push.l.v y
+    push.l.v x
+    push.l.v g
+    call.i ds_grid_set 4
+    popz.v
+    push.l.v sum
+    push.l.v v
+    add.v.v
+    pop.v.v local.sum
+    push.l.v x
+    push.i.e 1
+    add.i.v
+    pop.v.v local.x
+    b cells
+cellsDone:
+    push.l.v y
+    push.i.e 1
+    add.i.v
+    pop.v.v local.y
+    b rows
+rowsDone:
+    push.l.v pass
+    push.i.e 1
+    add.i.v
+    pop.v.v local.pass
+    b passes
+done:
+    push.l.v g
+    call.i ds_grid_destroy 1
+    popz.v
+    push.l.v sum
+    ret.v
+)";
+
+double GridValue()
+{
+    std::vector<double> cells(100 * 100, 0.0);
+    double sum = 0;
+    for (int pass = 0; pass < 20; ++pass)
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                double& cell = cells[size_t(y * 100 + x)];
+                cell = cell + double(x) * double(y);
+                sum += cell;
+            }
+    return sum;
+}
+
+// fib2(n): if (n < 2) return n; var a = fib2(n - 1); var b = fib2(n - 2); return a + b
+const char* const kFib = R"(
+    push.b.v argument0
+    push.i.e 2
+    set.i.v lt
+    bf recurse
+    push.b.v argument0
+    ret.v
+recurse:
+    push.b.v argument0
+    push.i.e 1
+    sub.i.v
+    call.i fib2 1
+    pop.v.v local.a
+    push.b.v argument0
+    push.i.e 2
+    sub.i.v
+    call.i fib2 1
+    pop.v.v local.b
+    push.l.v a
+    push.l.v b
+    add.v.v
+    ret.v
+)";
+
+const char* const kFibCall = R"(
+    push.i.e 24
+    conv.i.v
+    call.i fib2 1
+    ret.v
+)";
+
+constexpr double kFibValue = 46368;
+
+// a[0] = 0; for (i = 1; i < 1000000; i++) a[i] = a[i - 1] + i; return a[999999]
+const char* const kArrays = R"(
+    push.i.e 0
+    push.i.e 0
+    pop.v.i local.a[]
+    push.i.e 1
+    pop.v.i local.i
+fill:
+    push.l.v i
+    push.i 1000000
+    set.i.v lt
+    bf done
+    push.l.v i
+    push.i.e 1
+    sub.i.v
+    conv.v.i
+    push.v local.a[]
+    push.l.v i
+    add.v.v
+    push.l.v i
+    conv.v.i
+    pop.v.v local.a[]
+    push.l.v i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b fill
+done:
+    push.i 999999
+    push.v local.a[]
+    ret.v
+)";
+
+constexpr double kArraysValue = 1000000.0 * 999999 / 2;
+
+// global.bar = 0; for (var i = 0; i < 2000000; i++) global.bar += i
+const char* const kBarAdd = R"(
+    push.i.e 0
+    pop.v.i global.bar
+    push.i.e 0
+    pop.v.i local.i
+loop:
+    push.l.v i
+    push.i 2000000
+    set.i.v lt
+    bf done
+    push.g.v bar
+    push.l.v i
+    add.v.v
+    pop.v.v global.bar
+    push.l.v i
+    push.i.e 1
+    add.i.v
+    pop.v.v local.i
+    b loop
+done:
+    push.g.v bar
+    ret.v
+)";
+
+constexpr double kBarAddValue = kSteps * (kSteps - 1) / 2;
+
+const char* const kLuaPrograms = R"(
+function arith()
+    local sum = 0.0
+    local i = 0.0
+    while i < 2000000 do
+        sum = sum + i * 3 - i % 5
+        i = i + 1
+    end
+    return sum
+end
+
+function arith_fast()
+    local sum = 0.0
+    local i = 0.0
+    while i < 2000000 do
+        sum = sum + (i * i / 7 - i * 0.25)
+        i = i + 1
+    end
+    return sum
+end
+
+local char = string.char
+function strings()
+    local total = 0.0
+    local r = 0.0
+    while r < 2000 do
+        local s = ""
+        local i = 0.0
+        while i < 100 do
+            s = s .. char(65 + i % 26)
+            i = i + 1
+        end
+        total = total + #s
+        r = r + 1
+    end
+    return total
+end
+
+function ds_map()
+    local keys = {}
+    local j = 0
+    while j < 1000 do
+        keys[j] = "k" .. tostring(j)
+        j = j + 1
+    end
+    local m = {}
+    local sum = 0.0
+    local r = 0.0
+    while r < 200000 do
+        local k = keys[r % 1000]
+        m[k] = r
+        sum = sum + m[k]
+        r = r + 1
+    end
+    return sum
+end
+
+function ds_grid()
+    local g = {}
+    for c = 0, 100 * 100 - 1 do g[c] = 0.0 end
+    local sum = 0.0
+    local pass = 0.0
+    while pass < 20 do
+        local y = 0.0
+        while y < 100 do
+            local x = 0.0
+            while x < 100 do
+                local v = g[y * 100 + x] + x * y
+                g[y * 100 + x] = v
+                sum = sum + v
+                x = x + 1
+            end
+            y = y + 1
+        end
+        pass = pass + 1
+    end
+    return sum
+end
+
+local function fib2(n)
+    if n < 2 then return n end
+    local a = fib2(n - 1)
+    local b = fib2(n - 2)
+    return a + b
+end
+function fib() return fib2(24.0) end
+
+function arrays()
+    local a = {}
+    a[0] = 0.0
+    local i = 1.0
+    while i < 1000000 do
+        a[i] = a[i - 1] + i
+        i = i + 1
+    end
+    return a[999999]
+end
+
+function bar_add()
+    bar = 0.0
+    local i = 0.0
+    while i < 2000000 do
+        bar = bar + i
+        i = i + 1
+    end
+    return bar
+end
+)";
+
+struct Program {
+    const char* name;   // the bytecode entry and the Lua function
+    const char* source;
+    double expected;
+    bool allocationFree;   // a warm run allocates nothing
+};
+
+const Program kPrograms[] = {
+    {"arith", kArith, ArithValue(), true},
+    {"arith_fast", kArithFast, ArithFastValue(), true},
+    {"strings", kStrings, kStringsValue, false},
+    {"ds_map", kMap, kMapValue, false},
+    {"ds_grid", kGrid, GridValue(), false},
+    {"fib", kFibCall, kFibValue, false},
+    {"arrays", kArrays, kArraysValue, false},
+    {"bar_add", kBarAdd, kBarAddValue, true},
+};
+constexpr int kProgramCount = int(sizeof kPrograms / sizeof kPrograms[0]);
+
+// The fib script first (code 0), then one entry per program.
+struct BytecodeGame {
+    std::vector<CCode*> codes;
+    bool ready = false;
+
+    BytecodeGame()
+    {
+        using namespace container_writer;
+        ContainerWriter writer;
+        writer.Gen8({.formatVersion = 15, .name = "bench", .gameName = "bench"});
+        writer.Scripts({{.name = "fib2", .codeIndex = 0}});
+        std::vector<BytecodeEntry> entries{{.name = "ksl_Script_fib2", .source = kFib, .argumentCount = 1}};
+        for (const Program& program : kPrograms)
+            entries.push_back({.name = program.name, .source = program.source});
+        writer.Bytecode({.entries = entries});
+        if (!LoadBenchGame(writer))
+            return;
+        for (int i = 0; i < kProgramCount; ++i)
+            codes.push_back(new CCode(i + 1, 0));
+        ready = true;
+    }
+};
+
+BytecodeGame& Game()
+{
+    static BytecodeGame game;
+    return game;
+}
+
+LuaPrograms& Lua()
+{
+    static LuaPrograms lua(kLuaPrograms);
+    return lua;
+}
+
+// The bytecode run's time is the iteration's; Lua's goes to the "lua_ns" counter.
+void RunAgainstLua(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const Program& program = kPrograms[state.range(0)];
+    BytecodeGame& game = Game();
+    LuaPrograms& lua = Lua();
+    if (!game.ready) {
+        state.SkipWithError("the bytecode game did not load");
+        return;
+    }
+    CCode* code = game.codes[size_t(state.range(0))];
+    const double ours = RunCodeForReal(code);
+    if (ours != program.expected) {
+        std::fprintf(stderr, "%s: bytecode %.17g, expected %.17g\n", program.name, ours, program.expected);
+        state.SkipWithError("the bytecode program computed another value");
+        return;
+    }
+    const double theirs = lua.Ready() ? lua.Run(program.name) : -1;
+    if (theirs != program.expected) {
+        std::fprintf(stderr, "%s: Lua %.17g, expected %.17g\n", program.name, theirs, program.expected);
+        state.SkipWithError("the Lua program did not compute its value");
+        return;
+    }
+    double luaSeconds = 0;
+    bool bytecodeFirst = true;
+    const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();
+    for (auto _ : state) {
+        double bytecodeSeconds = 0;
+        for (int half = 0; half < 2; ++half) {
+            const bool bytecodeNow = (half == 0) == bytecodeFirst;
+            const auto start = Clock::now();
+            const double value = bytecodeNow ? RunCodeForReal(code) : lua.Run(program.name);
+            const auto end = Clock::now();
+            benchmark::DoNotOptimize(value);
+            (bytecodeNow ? bytecodeSeconds : luaSeconds) += std::chrono::duration<double>(end - start).count();
+        }
+        state.SetIterationTime(bytecodeSeconds);
+        bytecodeFirst = !bytecodeFirst;
+    }
+    if (program.allocationFree)
+        bench::FailIfAllocatedSince(state, before);
+    state.counters["lua_ns"] = benchmark::Counter(luaSeconds * 1e9, benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(RunAgainstLua)->DenseRange(0, kProgramCount - 1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!bench::PinToCurrentCpu())
+        std::fprintf(stderr, "note: the program could not be kept on one CPU\n");
+    return bench::RunBenchmarks(argc, argv, [](const bench::RunTimes& times) {
+        bench::RatioTable table(times, "Loops as a compiler lays them out, bytecode against Lua 5.4 (ms per run)",
+                                {.labelWidth = -34, .numberWidth = 12, .precision = 3, .unit = "ms"}, "loop", "bytecode",
+                                "lua");
+        for (int i = 0; i < kProgramCount; ++i)
+            table.RowAgainstCounter(std::string("loop ") + kPrograms[i].name + " vs Lua 5.4",
+                                    "RunAgainstLua/" + std::to_string(i) + "/min_time:1.000/manual_time", "lua_ns", 1,
+                                    "at most 1.0x");
+    });
+}
