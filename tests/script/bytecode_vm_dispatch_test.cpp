@@ -41,6 +41,7 @@ public:
     {
         a.PushS(String(text)).Conv(VMType::String, VMType::Variable).PopV(-7, local);
     }
+    void PushText(Asm& a, const std::string& text) { a.PushS(String(text)).Conv(VMType::String, VMType::Variable); }
     // A text made by the run (the cached constants are not), so that a lost count shows.
     void StoreJoined(Asm& a, int32_t local, const std::string& left, const std::string& right)
     {
@@ -173,6 +174,90 @@ TEST_F(VMDispatchTest, InlineShapesAndHandledShapesGiveTheSameValuesAndErrors)
              a.PushLocal(kSecond);
          },
          real(6), nullptr},
+        {"real locals read by the general push (push.v local)",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreReal(a, kFirst, 2);
+             t.StoreReal(a, kSecond, 0.25);
+             a.PushV(-7, kFirst).PushShort(3).Op(VMOp::Mul, VMType::Int, VMType::Variable);
+             a.PushV(-7, kSecond).Op(VMOp::Sub, VMType::Variable, VMType::Variable);
+         },
+         real(5.75), nullptr},
+        {"an unset local read by the general push is reported by its handler",
+         [](VMDispatchTest&, Asm& a) { a.PushV(-7, kSecond); },
+         [](ScriptValue& v) { EXPECT_TRUE(v.Is(ValueKind::Unset)); }, "Variable "},
+        {"a string local read by the general push",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kFirst, "ge", "l");
+             a.PushV(-7, kFirst);
+         },
+         text("gel"), nullptr},
+        {"an int and a double stored to locals become reals (pop.v.i, pop.v.d)",
+         [](VMDispatchTest&, Asm& a) {
+             a.PushShort(7).PopV(-7, kFirst, VMType::Int);
+             a.PushD(2.5).PopV(-7, kSecond, VMType::Double);
+             a.PushLocal(kFirst).PushLocal(kSecond).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+         },
+         real(9.5), nullptr},
+        {"an int stored over a string local releases the string",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kFirst, "go", "ne");
+             a.PushI(-4).PopV(-7, kFirst, VMType::Int);
+             a.PushLocal(kFirst);
+         },
+         real(-4), nullptr},
+        {"a global stored and read again keeps the flags its first store gave",
+         [](VMDispatchTest&, Asm& a) {
+             a.PushD(1.5).Conv(VMType::Double, VMType::Variable).PopV(-5, kFirst + 3);
+             a.PushGlobal(kFirst + 3).PushShort(2).Op(VMOp::Add, VMType::Int, VMType::Variable).PopV(-5, kFirst + 3);
+             a.PushV(-5, kFirst + 3).PushGlobal(kFirst + 3).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+             a.PopV(-5, kFirst + 3).PushGlobal(kFirst + 3);
+         },
+         [](ScriptValue& v) {
+             ASSERT_TRUE(v.Is(ValueKind::Real));
+             EXPECT_EQ(v.real, 7.0);
+             EXPECT_EQ(v.flags, ValueFlag::Enumerable | ValueFlag::Configurable | ValueFlag::Writable);
+         },
+         nullptr},
+        {"a real stored over a string global releases the string; a string stored to a global is kept",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kFirst, "go", "ne");
+             a.PushLocal(kFirst).PopV(-5, kFirst + 4);
+             a.PushD(3).Conv(VMType::Double, VMType::Variable).PopV(-5, kFirst + 4);
+             t.StoreJoined(a, kSecond, "ke", "pt");
+             a.PushLocal(kSecond).PopV(-5, kFirst + 5);
+             a.PushGlobal(kFirst + 4).PushShort(1).Op(VMOp::Add, VMType::Int, VMType::Variable).PopV(-5, kFirst + 4);
+             a.PushGlobal(kFirst + 5).PushGlobal(kFirst + 4).PopZ(VMType::Variable);
+         },
+         text("kept"), nullptr},
+        {"a text added to the text a local holds alone grows it, the added text kept",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kFirst, "ab", "c");
+             t.StoreJoined(a, kSecond, "d", "e");
+             a.PushLocal(kFirst).PushLocal(kSecond).Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kFirst);
+             a.PushLocal(kFirst).PushLocal(kSecond).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+         },
+         text("abcdede"), nullptr},
+        {"a text two locals share is not grown in place",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreJoined(a, kFirst, "ab", "c");
+             a.PushLocal(kFirst).PopV(-7, kSecond);
+             a.PushLocal(kFirst);
+             t.PushText(a, "x");
+             a.Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kFirst);
+             a.PushLocal(kSecond).PushLocal(kFirst).Op(VMOp::Add, VMType::Variable, VMType::Variable);
+         },
+         text("abcabcx"), nullptr},
+        {"a text added to a real local is reported by the handler",
+         [](VMDispatchTest& t, Asm& a) {
+             t.StoreReal(a, kFirst, 1);
+             t.StoreJoined(a, kSecond, "d", "e");
+             a.PushLocal(kFirst).PushLocal(kSecond).Op(VMOp::Add, VMType::Variable, VMType::Variable).PopV(-7, kFirst);
+             a.PushLocal(kSecond);
+         },
+         text("de"), "DoAdd"},
+        {"an unset global is reported by its handler",
+         [](VMDispatchTest&, Asm& a) { a.PushGlobal(kFirst + 6); },
+         [](ScriptValue& v) { EXPECT_TRUE(v.Is(ValueKind::Unset)); }, "global variable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

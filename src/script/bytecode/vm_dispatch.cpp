@@ -7,7 +7,9 @@
 #include "core/current_builtin.h"
 #include "core/script_trace.h"
 #include "core/builtin_variables.h"
+#include "core/global_variables.h"
 #include "core/counted_array.h"
+#include "core/counted_string.h"
 #include "core/value_convert.h"
 #include "core/current_arguments.h"
 #include "core/script_object.h"
@@ -121,6 +123,16 @@ bool LocalElementOperand(const VMDecodedInstruction& instruction)
     return !(bits & kVMVarNoArrayIndex) && (bits & kVMVarInstanceInWord) && !(bits & kVMVarInstanceIdBias);
 }
 
+// A variable operand of the instance code `code` (in the word), no array index and no popped
+// instance: what a push or pop of a plain local or global takes. A pop's value is of `valueType`.
+bool PlainVariableOperand(const VMDecodedInstruction& instruction, int32_t code)
+{
+    constexpr uint32_t kFormBits = kVMVarNoArrayIndex | kVMVarInstanceInWord | kVMVarInstanceIdBias;
+    const uint32_t word = instruction.word;
+    return VM_FirstType(word) == VMType::Variable && VM_HasOperand(word) && VM_Immediate(word) == code &&
+           (*instruction.operand & kFormBits) == (kVMVarNoArrayIndex | kVMVarInstanceInWord);
+}
+
 // A property of an object value by variable id, the instance code in the word and no array index
 // (what the object model's quick forms take).
 bool ObjectPropertyOperand(const VMDecodedInstruction& instruction)
@@ -167,6 +179,22 @@ void SelectForm(const VMBuffer& buffer, VMDecodedInstruction& instruction)
     } else if ((handler == VM_Push || handler == VM_Pop) && ObjectPropertyOperand(instruction)) {
         instruction.form = handler == VM_Push ? VMForm::PushObjectProperty : VMForm::PopObjectProperty;
         instruction.detail = static_cast<int32_t>(*instruction.operand & kVMVarIdMask);
+    } else if (handler == VM_Push && PlainVariableOperand(instruction, VMInstance::Local)) {
+        // The general push of a local reads the same cell as push.l.v: only the messages of a
+        // missing or unset local differ, and those take the handler.
+        instruction.form = VMForm::PushLocal;
+        instruction.detail = slotOf();
+    } else if ((handler == VM_Push && PlainVariableOperand(instruction, VMInstance::Global)) || handler == VM_DoPushGlobal) {
+        instruction.form = VMForm::PushGlobal;
+        instruction.detail = slotOf();
+    } else if (handler == VM_Pop && PlainVariableOperand(instruction, VMInstance::Local) &&
+               (VM_SecondType(word) == VMType::Int || VM_SecondType(word) == VMType::Double)) {
+        instruction.form = VMForm::PopLocalNumber;
+        instruction.detail = slotOf();
+    } else if (handler == VM_Pop && PlainVariableOperand(instruction, VMInstance::Global) &&
+               VM_SecondType(word) == VMType::Variable) {
+        instruction.form = VMForm::PopGlobal;
+        instruction.detail = slotOf();
     } else if (handler == VM_Push) {
         const uint32_t type = VM_FirstType(word);
         if (type == VMType::Int || type == VMType::Float || type == VMType::Bool)
@@ -282,6 +310,8 @@ uint8_t ConstantGroupForm(const VMDecodedInstruction* at)
         return VMForm::ReturnPushed;
     if (at[1].single == VMForm::ReturnVariable && at[0].single == VMForm::ArithmeticVariable)
         return VMForm::ReturnArithmetic;
+    if (at[1].single == VMForm::PopLocal && at[0].single == VMForm::ArithmeticVariable)
+        return VMForm::ArithmeticStoreLocal;
     return at[0].form;
 }
 
@@ -343,6 +373,34 @@ bool RealOperation(int32_t opcode, double left, double right, double& out)
 
 bool IsPlain(const ScriptValue& value) { return !value.NeedsRelease() && !value.Is(ValueKind::Unset); }
 
+// A value a push copies inline: a plain one, or a text, whose record takes one more count (what
+// InitCopy does); false, touching nothing, for the others.
+inline bool TakeInlineCopy(const ScriptValue& value)
+{
+    if (IsPlain(value))
+        return true;
+    if (!value.Is(ValueKind::String) || value.str == nullptr)
+        return false;
+    value.str->AddRef();
+    return true;
+}
+
+// A kind word that holds nothing to give back, or a text.
+inline bool PlainOrText(uint32_t kindWord)
+{
+    ScriptValue probe;
+    probe.kindWord = kindWord;
+    return !probe.NeedsRelease() || probe.Is(ValueKind::String);
+}
+
+// The cell of a global's slot where the global object keeps it, or null (no global object yet, a
+// named list in place of slots, a slot not made).
+ScriptValue* GlobalCell(int32_t slot)
+{
+    QMObjectBase* const global = GlobalVar_Object();
+    return global != nullptr && slot >= 0 ? global->PeekSlot(slot) : nullptr;
+}
+
 // Whether none of the count values from `arguments` holds anything to give back, out of line.
 [[gnu::noinline]] bool ArgumentsHoldNothingLoop(const uint8_t* arguments, int32_t count)
 {
@@ -362,6 +420,15 @@ inline bool ArgumentsHoldNothing(const uint8_t* arguments, int32_t count)
             if (reinterpret_cast<const ScriptValue*>(arguments + 16 * i)->NeedsRelease()) return false;
         return true;
     }
+}
+
+// NeedsRelease of a value's second half (its flags, then its kind word) as loaded from the stack.
+inline bool KindNeedsRelease(uint64_t secondHalf)
+{
+    static_assert(offsetof(ScriptValue, flags) == 8 && offsetof(ScriptValue, kindWord) == 12);
+    ScriptValue probe;
+    probe.kindWord = static_cast<uint32_t>(secondHalf >> 32);
+    return probe.NeedsRelease();
 }
 
 // Gives back what a value holds, out of line: for a rare path, so that the value's address need
@@ -484,6 +551,18 @@ struct LoopCache {
         argumentCount = arguments ? g_CurrentScriptArguments.count : 0;
     }
     ScriptValue* Local(int32_t slot) const { return static_cast<uint32_t>(slot) < localCount ? locals + slot : nullptr; }
+    // The cell a store to a local writes: a script call's first store makes the frame's pending
+    // locals object first, as the store's handler would (VM_FrameLocals).
+    ScriptValue* LocalForStore(VMContext* context, int32_t slot)
+    {
+        if (static_cast<uint32_t>(slot) < localCount) [[likely]]
+            return locals + slot;
+        if (locals != nullptr || context->locals != nullptr || context->pendingLocals < 0)
+            return nullptr;
+        VM_MakePendingLocals(context);
+        LoadFrame(context);
+        return Local(slot);
+    }
     // The real a group's push would leave: false when it would not be a real.
     bool PeekReal(const VMDecodedInstruction& push, double& out) const
     {
@@ -639,7 +718,8 @@ uint8_t* VM_RunInstructions(VMContext* context, uint8_t* sp)
         &&readElementByLocal, &&writeElementByLocal, &&callBuiltin, &&branchToCompare,
         &&localsArithmeticStore, &&localConstantArithmeticStore, &&convertDoubleToVariable,
         &&pushObjectProperty, &&popObjectProperty, &&callFunctionValue, &&callBuiltin0, &&callBuiltin1,
-        &&callBuiltin2, &&callBuiltin3, &&returnPushed, &&returnArithmetic};
+        &&callBuiltin2, &&callBuiltin3, &&returnPushed, &&returnArithmetic, &&popLocalNumber, &&pushGlobal,
+        &&popGlobal, &&arithmeticStoreLocal};
     static_assert(sizeof(kForms) / sizeof(kForms[0]) == VMForm::Count);
     const VMDecodedInstruction* ip = context->instructions + context->handlerIndex;
     // The last instruction run inline (null after a handler, which keeps the context's mark and pc).
@@ -740,7 +820,7 @@ pushDouble:
 
 pushLocal: {
     const ScriptValue* cell = cache.Local(ip->detail);
-    if (!cell || !IsPlain(*cell) || !VM_ROOM_FOR(16)) goto handler;
+    if (!cell || !VM_ROOM_FOR(16) || !TakeInlineCopy(*cell)) goto handler;
     sp = VM_PushValue(sp, *cell);
     VM_NEXT();
 }
@@ -753,10 +833,92 @@ pushArgument: {
     VM_NEXT();
 }
 
+    // The value is moved as two halves: most often the instruction before has just stored it
+    // that way, and a 16-byte load of two 8-byte stores waits for both to reach the cache.
+    // A text stored, or stored over, moves its count from the stack to the local, or gives it
+    // back, as the handler's assignment and release of the stack's value do together.
 popLocal: {
-    ScriptValue* cell = cache.Local(ip->detail);
-    if (!cell || cell->NeedsRelease() || VM_Load<ScriptValue>(sp).NeedsRelease()) goto handler;
-    std::memcpy(static_cast<void*>(cell), sp, sizeof(ScriptValue));
+    ScriptValue* cell = cache.LocalForStore(context, ip->detail);
+    const uint64_t payload = VM_Load<uint64_t>(sp);
+    const uint64_t kind = VM_Load<uint64_t>(sp + 8);
+    if (!cell) goto handler;
+    if (cell->NeedsRelease() || KindNeedsRelease(kind)) [[unlikely]] {
+        if (!PlainOrText(cell->kindWord) || !PlainOrText(static_cast<uint32_t>(kind >> 32))) goto handler;
+        cell->Release();
+    }
+    std::memcpy(static_cast<void*>(cell), &payload, 8);
+    std::memcpy(reinterpret_cast<uint8_t*>(cell) + 8, &kind, 8);
+    sp += 16;
+    VM_NEXT();
+}
+
+arithmeticStoreLocal: {
+    uint8_t* const left = sp + 16;
+    ScriptValue* const cell = cache.LocalForStore(context, ip[1].detail);
+    if (!cell) VM_SINGLE();
+    const uint32_t rightKind = VM_Load<uint32_t>(sp + offsetof(ScriptValue, kindWord));
+    const uint32_t leftKind = VM_Load<uint32_t>(left + offsetof(ScriptValue, kindWord));
+    if ((rightKind | leftKind) == ValueKind::Real) [[likely]] {
+        double value;
+        if (cell->NeedsRelease() || !RealOperation(ip->detail, VM_Load<double>(left), VM_Load<double>(sp), value))
+            VM_SINGLE();
+        *cell = ScriptValue::MakeReal(value);
+    } else {
+        // s = s + t: the local and the stack hold the left text's only two counts, so the sum,
+        // which the local takes in its place, may be that text grown (as the handler's new text,
+        // it carries no flags).
+        if (ip->detail != static_cast<int32_t>(VMOp::Add) || VM_IsObjectModeWord(ip->word) ||
+            (leftKind & ValueKind::Mask) != ValueKind::String || (rightKind & ValueKind::Mask) != ValueKind::String)
+            VM_SINGLE();
+        CountedString* const text = VM_Load<CountedString*>(left);
+        const CountedString* const suffix = VM_Load<CountedString*>(sp);
+        if (!cell->Is(ValueKind::String) || cell->str != text || text == nullptr || text->refCount != 2 ||
+            suffix == nullptr || suffix == text)
+            VM_SINGLE();
+        --text->refCount;
+        if (!CountedString_AppendInPlace(text, suffix->text, suffix->text != nullptr ? suffix->length : 0)) {
+            ++text->refCount;
+            VM_SINGLE();
+        }
+        cell->flags = 0;
+        cell->kindWord = ValueKind::String;
+        DropValue(VM_Load<ScriptValue>(sp));
+    }
+    sp += 32;
+    ip += 1;
+    VM_NEXT();
+}
+
+    // An int or a double stored to a plain local becomes a real, as the handler stores it.
+popLocalNumber: {
+    ScriptValue* cell = cache.LocalForStore(context, ip->detail);
+    if (!cell || cell->NeedsRelease()) goto handler;
+    if (VM_SecondType(ip->word) == VMType::Int) {
+        *cell = ScriptValue::MakeReal(VM_Load<int32_t>(sp));
+        sp += 4;
+    } else {
+        *cell = ScriptValue::MakeReal(VM_Load<double>(sp));
+        sp += 8;
+    }
+    VM_NEXT();
+}
+
+pushGlobal: {
+    const ScriptValue* cell = GlobalCell(ip->detail);
+    if (!cell || !IsPlain(*cell) || !VM_ROOM_FOR(16)) goto handler;
+    sp = VM_PushValue(sp, *cell);
+    VM_NEXT();
+}
+
+    // A plain value over a global that holds a plain one: the global keeps its flags, as a store
+    // to a global that is set keeps them.
+popGlobal: {
+    ScriptValue* cell = GlobalCell(ip->detail);
+    const uint64_t payload = VM_Load<uint64_t>(sp);
+    const uint64_t kind = VM_Load<uint64_t>(sp + 8);
+    if (!cell || !IsPlain(*cell) || KindNeedsRelease(kind)) goto handler;
+    std::memcpy(static_cast<void*>(cell), &payload, 8);
+    cell->kindWord = static_cast<uint32_t>(kind >> 32);
     sp += 16;
     VM_NEXT();
 }
@@ -849,7 +1011,7 @@ popObjectProperty: {
     // A real, bool or other plain element that exists; the handler reports the rest.
 pushLocalElement: {
     const ScriptValue* element = LocalElement(cache.Local(ip->detail), VM_Load<int32_t>(sp));
-    if (!element || !IsPlain(*element) || !VM_ROOM_FOR(12)) goto handler;
+    if (!element || !VM_ROOM_FOR(12) || !TakeInlineCopy(*element)) goto handler;
     sp = VM_PushValue(sp + 4, *element);
     VM_NEXT();
 }
@@ -869,7 +1031,7 @@ readElementByLocal: {
     const ScriptValue* index = cache.Local(ip[0].detail);
     if (!index || index->kindWord != ValueKind::Real) VM_SINGLE();
     const ScriptValue* element = LocalElement(cache.Local(ip[2].detail), Real_TruncateToInt32(index->real));
-    if (!element || !IsPlain(*element) || !VM_ROOM_FOR(16)) VM_SINGLE();
+    if (!element || !VM_ROOM_FOR(16) || !TakeInlineCopy(*element)) VM_SINGLE();
     sp = VM_PushValue(sp, *element);
     ip += 2;
     VM_NEXT();

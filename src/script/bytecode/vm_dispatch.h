@@ -18,7 +18,7 @@ constexpr uint8_t Handler = 1;             // run through its handler
 constexpr uint8_t PushShort = 2;           // push.i; detail: the immediate
 constexpr uint8_t PushWord = 3;            // push of an int, float or bool constant; detail: an int's value
 constexpr uint8_t PushDouble = 4;          // push of a double or int64 constant
-constexpr uint8_t PushLocal = 5;           // push.l.v; detail: the slot
+constexpr uint8_t PushLocal = 5;           // push.l.v or push.v local; detail: the slot
 constexpr uint8_t PushArgument = 6;        // push.b.v of argument0 to argument15; detail: the number
 constexpr uint8_t PopLocal = 7;            // pop.v.v local without an index; detail: the slot
 // Arithmetic: add, sub, mul, div, rem and mod (object-model words: add, sub and mul only).
@@ -87,7 +87,17 @@ constexpr uint8_t CallBuiltin3 = 44;
 // caller at once, without standing on the callee's stack first.
 constexpr uint8_t ReturnPushed = 45;
 constexpr uint8_t ReturnArithmetic = 46;
-constexpr uint8_t Count = 47;
+// pop.v.i / pop.v.d to a local without an index (an int or a double constant stored as a real);
+// detail: the slot
+constexpr uint8_t PopLocalNumber = 47;
+// push.g.v or push.v global, and pop.v.v global, of a global without an index; detail: the slot
+constexpr uint8_t PushGlobal = 48;
+constexpr uint8_t PopGlobal = 49;
+// Arithmetic of a variable and a variable (arithmeticVariable's), then pop.v.v to a local: reals
+// stored at once; a text added to the text the local alone holds beside the stack's copy, appended
+// in place. Anything else runs the two one by one.
+constexpr uint8_t ArithmeticStoreLocal = 50;
+constexpr uint8_t Count = 51;
 }  // namespace VMForm
 
 // Gives each decoded instruction of a prepared buffer its form, its own form and its detail (after
