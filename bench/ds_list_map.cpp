@@ -4,8 +4,9 @@
 //   ds_map_set over 1,000 existing string keys                 vs std::unordered_map<std::string, double>
 //   ds_map_find_value of the same keys                         vs unordered_map::find
 //   ds_map_find_first / ds_map_find_next over the 1,000 keys   vs unordered_map iteration
-//   CDS_Map::Find at 100,000 string keys and at 100,000 real keys, in a shuffled order, in a map
-//   of the default bucket count                                vs unordered_map::find
+//   CDS_Map::Find and CDS_Map::Set (of keys it holds) at 100,000 string keys and at 100,000 real
+//   keys, in a shuffled order, in a map of the default bucket count
+//                                                              vs unordered_map::find and []=
 // Each list and map case also runs on the class directly (no built-in call path), to show what the
 // call path costs apart from the structure; a class and its standard container are timed in the
 // same iterations, in turn, on one CPU (timed in benchmarks of their own, the two sides swung apart
@@ -413,6 +414,41 @@ void BM_LargeFindRealAgainstUnordered(benchmark::State& state)
     LargeFindAgainstUnordered(state, large.realMap, large.realValues, large.stdRealMap, large.reals);
 }
 
+// Every large key set once a side to the value it holds, in the shuffled order, in turn: an entry
+// found and its value replaced.
+template <typename StdKey>
+void LargeSetAgainstUnordered(benchmark::State& state, CDS_Map& map, const std::vector<ScriptValue>& keys,
+                              std::unordered_map<StdKey, double>& stdMap, const std::vector<StdKey>& stdKeys)
+{
+    const std::vector<int>& order = Large().order;
+    bench::TimeInTurn(
+        state,
+        [&map, &keys, &order] {
+            for (const int i : order)
+                map.Set(keys[size_t(i)], ScriptValue::MakeReal(i), nullptr);
+        },
+        [&stdMap, &stdKeys, &order] {
+            for (const int i : order)
+                stdMap[stdKeys[size_t(i)]] = i;
+            benchmark::ClobberMemory();
+        });
+    if (map.Size() != kLargeKeys || map.Find(keys[7])->value.real != 7 || stdMap.size() != size_t(kLargeKeys))
+        state.SkipWithError("a map set gained or lost an entry");
+    state.SetItemsProcessed(state.iterations() * kLargeKeys);
+}
+
+void BM_LargeSetTextAgainstUnordered(benchmark::State& state)
+{
+    LargeKeys& large = Large();
+    LargeSetAgainstUnordered(state, large.textMap, large.textValues, large.stdTextMap, large.texts);
+}
+
+void BM_LargeSetRealAgainstUnordered(benchmark::State& state)
+{
+    LargeKeys& large = Large();
+    LargeSetAgainstUnordered(state, large.realMap, large.realValues, large.stdRealMap, large.reals);
+}
+
 BENCHMARK(BM_VectorPushBack);
 BENCHMARK(BM_DsListAdd);
 BENCHMARK(BM_ListAddAgainstVector)->UseManualTime();
@@ -426,6 +462,8 @@ BENCHMARK(BM_DsMapWalk);
 BENCHMARK(BM_MapWalkAgainstUnordered)->UseManualTime();
 BENCHMARK(BM_LargeFindTextAgainstUnordered)->UseManualTime();
 BENCHMARK(BM_LargeFindRealAgainstUnordered)->UseManualTime();
+BENCHMARK(BM_LargeSetTextAgainstUnordered)->UseManualTime();
+BENCHMARK(BM_LargeSetRealAgainstUnordered)->UseManualTime();
 
 // Through the built-ins against a standard container timed in a benchmark of its own: shown here only.
 struct Pair {
@@ -452,8 +490,10 @@ const InTurn kInTurn[] = {
     {"CDS_List::Add vs vector::push_back", "BM_ListAddAgainstVector/manual_time", kListValues, "at most 1.5x"},
     {"CDS_Map::Find vs unordered_map::find", "BM_MapFindAgainstUnordered/manual_time", kMapKeys, "at most 1.5x"},
     {"CDS_Map walk vs unordered_map iteration", "BM_MapWalkAgainstUnordered/manual_time", kMapKeys, "at most 2x"},
-    {"CDS_Map::Find, 100,000 text keys", "BM_LargeFindTextAgainstUnordered/manual_time", kLargeKeys, "at most 2x"},
-    {"CDS_Map::Find, 100,000 real keys", "BM_LargeFindRealAgainstUnordered/manual_time", kLargeKeys, "at most 2x"},
+    {"CDS_Map::Find, 100,000 text keys", "BM_LargeFindTextAgainstUnordered/manual_time", kLargeKeys, "at most 1.5x"},
+    {"CDS_Map::Find, 100,000 real keys", "BM_LargeFindRealAgainstUnordered/manual_time", kLargeKeys, "at most 1.5x"},
+    {"CDS_Map::Set, 100,000 text keys", "BM_LargeSetTextAgainstUnordered/manual_time", kLargeKeys, "at most 1.5x"},
+    {"CDS_Map::Set, 100,000 real keys", "BM_LargeSetRealAgainstUnordered/manual_time", kLargeKeys, "at most 1.5x"},
 };
 
 void PrintRatios(const bench::RunTimes& times)

@@ -15,7 +15,8 @@ void CountedString::operator delete(void* block)
     Code_Main_Free(block);
 }
 
-CountedString::CountedString(const char* source) : text(nullptr), refCount(1), length(0), capacity(0), characters(-1)
+CountedString::CountedString(const char* source)
+    : text(nullptr), refCount(1), length(0), capacity(0), characters(-1), textHash(0), textHashKnown(false)
 {
     if (source == nullptr)
         return;
@@ -27,7 +28,8 @@ CountedString::CountedString(const char* source) : text(nullptr), refCount(1), l
 }
 
 CountedString::CountedString(int32_t textLength)
-    : refCount(1), length(textLength), capacity(textLength < 0 ? 0 : textLength), characters(-1)
+    : refCount(1), length(textLength), capacity(textLength < 0 ? 0 : textLength), characters(-1), textHash(0),
+      textHashKnown(false)
 {
     text = static_cast<char*>(Code_Main_Alloc(static_cast<size_t>(textLength < 0 ? 0 : textLength) + 1));
     text[0] = '\0';
@@ -41,6 +43,8 @@ CountedString* CountedString::Adopt(char* ownedText, int32_t textLength)
     record->length = ownedText != nullptr ? textLength : 0;
     record->capacity = record->length < 0 ? 0 : record->length;
     record->characters = -1;
+    record->textHash = 0;
+    record->textHashKnown = false;
     return record;
 }
 
@@ -79,5 +83,6 @@ bool CountedString_AppendInPlace(CountedString* record, const char* suffix, int3
     record->length = static_cast<int32_t>(newLength);
     record->text[newLength] = '\0';
     record->characters = -1;
+    record->textHashKnown = false;
     return true;
 }

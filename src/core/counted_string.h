@@ -14,6 +14,10 @@ struct CountedString {
     // UTF-8 characters in text, -1 until measured (library/string_length keeps it): texts do not
     // change while shared, so a measure holds until an append in place.
     int32_t characters;
+    // The maps' hash of text (CRC-32 up to its terminator), valid while textHashKnown: kept as the
+    // character count is, for texts that serve as map keys again and again.
+    uint32_t textHash;
+    bool textHashKnown;
 
     // Copy of text (null stays null), count 1.
     explicit CountedString(const char* source);

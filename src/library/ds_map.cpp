@@ -75,18 +75,31 @@ inline uint32_t CrcOfEightBytes(const void* bytes)
            t[3][high & 0xFFu] ^ t[2][(high >> 8) & 0xFFu] ^ t[1][(high >> 16) & 0xFFu] ^ t[0][high >> 24];
 }
 
+// A text's bytes up to its terminator, as CRC_HashString reads them.
+uint32_t CrcOfText(const char* text)
+{
+    return text ? CrcOfBytes(reinterpret_cast<const unsigned char*>(text), std::strlen(text)) : 0xFFFFFFFFu;
+}
+
+// A text key's hash, measured once per record: a record's text does not change while values share
+// it, and an append in place forgets the measure.
+uint32_t TextHash(CountedString* record)
+{
+    if (record == nullptr)
+        return CrcOfText(nullptr);
+    if (!record->textHashKnown) {
+        record->textHash = CrcOfText(record->text);
+        record->textHashKnown = true;
+    }
+    return record->textHash;
+}
+
 // A key's hash, DS_HashValue's answer: a plain real, the commonest key after texts, is hashed here.
 inline uint32_t KeyHash(const ScriptValue& key)
 {
     if (key.kindWord == ValueKind::Real) [[likely]]
         return CrcOfEightBytes(&key.real);
     return DS_HashValue(key);
-}
-
-// A text's bytes up to its terminator, as CRC_HashString reads them.
-uint32_t CrcOfText(const char* text)
-{
-    return text ? CrcOfBytes(reinterpret_cast<const unsigned char*>(text), std::strlen(text)) : 0xFFFFFFFFu;
 }
 
 // Whether an entry's key equals the key looked up, as DS_Compare answers it: two strings (the usual
@@ -115,7 +128,7 @@ uint32_t DS_HashValue(const ScriptValue& key)
 {
     switch (key.Kind()) {
     case ValueKind::String:
-        return CrcOfText(key.str != nullptr ? key.str->text : nullptr);
+        return TextHash(key.str);
     case ValueKind::Array:
     case ValueKind::Pointer:
     case ValueKind::Vec3:
@@ -427,7 +440,10 @@ void CDS_Map::SetByLookUp(const ScriptValue& key, const ScriptValue& value, Scri
     if (!sameKey)
         ForgetAllWhole();
     m_lastRealNode = nullptr;
-    DS_SlotCopy(node->pair.key, key);
+    // The same text record (the usual case: a key kept in a variable) would take a count and give
+    // it back, leaving the same bits.
+    if (!(held.Is(ValueKind::String) && std::memcmp(&held, &key, sizeof key) == 0))
+        DS_SlotCopy(node->pair.key, key);
     Remember(key, node);
     if (slot >= 0)
         KeepWhole(slot, node);

@@ -245,6 +245,28 @@ TEST_F(DsMapTest, StringKeysMatchByTextAndAStringWithoutTextMatchesNothing)
     EXPECT_FALSE(map.Delete(*noText));
 }
 
+// A text's hash is kept with its record once looked up; a text that grows in place afterwards
+// (its one holder appending to it) is hashed again: a look-up by the grown text finds its entry, and
+// one by the old text does not find it under the old hash.
+TEST_F(DsMapTest, ATextLookedUpThenGrownInPlaceIsHashedAgain)
+{
+    CDS_Map map;
+    ASSERT_TRUE(map.Add(*Text("key1"), *Real(1)));
+    ASSERT_TRUE(map.Add(*Text("key"), *Real(2)));
+    const Held grown = Text("key");
+    ASSERT_TRUE(IsReal(map.Find(*grown)->value, 2));
+    EXPECT_EQ(DS_HashValue(*grown), DS_HashValue(*Text("key")));
+    ASSERT_TRUE(CountedString_AppendInPlace(grown->str, "1", 1));
+    EXPECT_EQ(DS_HashValue(*grown), DS_HashValue(*Text("key1")));
+    const DsMapPair* found = map.Find(*grown);
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(IsReal(found->value, 1));
+    map.Set(*grown, *Real(3), nullptr);
+    EXPECT_TRUE(IsReal(map.Find(*Text("key1"))->value, 3));
+    EXPECT_TRUE(IsReal(map.Find(*Text("key"))->value, 2));
+    EXPECT_EQ(map.Size(), 2);
+}
+
 TEST_F(DsMapTest, DeleteKeepsTheOrderOfTheOtherEntriesInTheBucket)
 {
     CDS_Map map(16);
