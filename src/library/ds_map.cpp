@@ -94,11 +94,13 @@ uint32_t TextHash(CountedString* record)
     return record->textHash;
 }
 
-// A key's hash, DS_HashValue's answer: a plain real, the commonest key after texts, is hashed here.
+// A key's hash, DS_HashValue's answer: plain reals and texts, the commonest keys, are hashed here.
 inline uint32_t KeyHash(const ScriptValue& key)
 {
     if (key.kindWord == ValueKind::Real) [[likely]]
         return CrcOfEightBytes(&key.real);
+    if (key.kindWord == ValueKind::String)
+        return TextHash(key.str);
     return DS_HashValue(key);
 }
 
