@@ -1,18 +1,21 @@
 // Each triangle editor's draw event over a full current layer: 16 groups with every triangle of
 // both kinds placed (576 cells in the up/down editor, 702 in the rotated one), each frame on the
 // offscreen GL device, vs a draw event that does nothing in the same kind of frame; each row also
-// counts the draws a frame hands to the device. A frame's budget at 60 frames a second is 16.7 ms;
-// a full layer is far from it. Each placed triangle is a strip and its group number's glyphs: the
-// strips go to the batch as triangle lists and join the glyphs' batch, so a frame is some twenty
-// draws (some 37,000 before), and the time is the software rasteriser filling the 16 groups'
-// triangles, each drawn over the others. The enemy
-// editor's draw at current layer 15, which looks at every cell of every group of the 16 layers
-// (16 x 16 x 920) in every frame for turrets to draw, against the same baseline; the world has no
-// sprites, so its cells stay empty and the figure is the cost of the visit (about 1.9 ms, some
-// 7500 times the empty draw, in Release on the shared machine). None may allocate
-// once warm.
+// counts the draws a frame hands to the device and the CPU time of all the process's threads per
+// frame (cpu_ms: the software rasteriser's threads included, which on a busy machine is steadier
+// than the wall time). A frame's budget at 60 frames a second is 16.7 ms. Only the last group's
+// triangles are drawn (each earlier one lies under an identical later one), but every placed
+// triangle's group number is, some 18,000 texts a frame: the time is the rasteriser's work on
+// their glyphs. The enemy editor's draw at current layer 15, which looks at every cell of every
+// group of the 16 layers (16 x 16 x 920) in every frame for turrets to draw, against the same
+// baseline; the world has no sprites, so its cells stay empty and the figure is the cost of the
+// visit (about 1.9 ms, some 7500 times the empty draw, in Release on the shared machine). The wall
+// editor draws sprites, which this world lacks, and has no row. None may allocate once warm.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -53,6 +56,14 @@ void FillLayer(CInstance* editor, int32_t first, int32_t second)
     }
 }
 
+// CPU time of every thread of the process so far.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 void EmptyDraw(CInstance* self, CInstance* other) { GameCode code(self, other, "empty draw"); }
 
 // Also reports the draws handed to the device in a frame of the draw event.
@@ -67,8 +78,11 @@ void TimeFrames(benchmark::State& state, DrawFrame drawFrame)
         draws = Batcher_State().drawsThisFrame - before;
     };
     bench::DrawFrames(2, counted);
+    const double cpuBefore = ProcessCpuSeconds();
     bench::TimeGlFrames(state, counted);
     state.counters["draws"] = double(draws);
+    // The rasteriser's threads included: on a busy machine the wall time also holds their waits.
+    state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / double(std::max<int64_t>(state.iterations(), 1));
 }
 
 void BM_TriangleEditorDraw(benchmark::State& state)

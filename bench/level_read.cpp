@@ -7,6 +7,7 @@
 // wall controller with layer 0 spawning      vs the same with the 4,096-record level.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -102,28 +103,47 @@ const std::string& TheEditorLevel()
     return level;
 }
 
+// What entering a level took: the records read, and the milliseconds of the read, of the filing
+// (every controller's alarm 0) and of the 60 frames.
+struct Entered {
+    double records = 0;
+    double readMs = 0, fileMs = 0, framesMs = 0;
+};
+
+double MillisecondsSince(std::chrono::steady_clock::time_point& start)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - start).count();
+    start = now;
+    return ms;
+}
+
 // Reads the level, files every layer's walls, then runs 60 frames of every wall controller with
-// layer 0 spawning; answers the records read.
-double EnterAndRun(const std::string& text)
+// layer 0 spawning.
+Entered EnterAndRun(const std::string& text)
 {
     wall_test::WallWorld walls;  // the globals the spawn reads; its own controller stays idle
     level_kit::LevelWorld& world = walls.world;
     // The game's levels play in the editor's 1280 x 720 room: every record is on the grid.
     world.room().room.width = 1280;
     world.room().room.height = 720;
+    Entered entered;
+    auto start = std::chrono::steady_clock::now();
     world.Read(text);
+    entered.readMs = MillisecondsSince(start);
     std::vector<CInstance*> layers;
-    double records = 0;
     for (const double layer : world.Layers()) {
         const level_kit::ControllerRecords held = world.ControllerOf(int(layer));
-        records += held.num;
+        entered.records += held.num;
         if (CInstance* controller = Instance_FindById(int32_t(held.id))) layers.push_back(controller);
     }
     for (CInstance* controller : layers) ksl_Object_obj_wall_controller_Alarm_0(controller, controller);
+    entered.fileMs = MillisecondsSince(start);
     if (!layers.empty()) Cell_Set(Self_Cell(layers[0], instance_slot::state), "active");
     for (int frame = 0; frame < 60; ++frame)
         for (CInstance* controller : layers) ksl_Object_obj_wall_controller_Step_0(controller, controller);
-    return records;
+    entered.framesMs = MillisecondsSince(start);
+    return entered;
 }
 
 void BM_ReadLevel(benchmark::State& state)
@@ -157,16 +177,20 @@ void BM_IniParseAlone(benchmark::State& state)
 void BM_EditorLargestLevelEntersAndRuns60Frames(benchmark::State& state)
 {
     const std::string& text = TheEditorLevel();
-    double records = 0;
-    for (auto _ : state) records = EnterAndRun(text);
+    Entered entered;
+    for (auto _ : state) entered = EnterAndRun(text);
+    const double records = entered.records;
     state.counters["records"] = records;
+    state.counters["read_ms"] = entered.readMs;
+    state.counters["file_ms"] = entered.fileMs;
+    state.counters["frames_ms"] = entered.framesMs;
     if (records != kLayers * kLayers * (920.0 * 2 + 576 * 2 + 702 * 2 + 1)) state.SkipWithError("wrong record count");
 }
 
 void BM_SmallLevelEntersAndRuns60Frames(benchmark::State& state)
 {
     const std::string& text = TheLevel();
-    for (auto _ : state) benchmark::DoNotOptimize(EnterAndRun(text));
+    for (auto _ : state) benchmark::DoNotOptimize(EnterAndRun(text).records);
 }
 
 BENCHMARK(BM_ReadLevel)->Unit(benchmark::kMillisecond);

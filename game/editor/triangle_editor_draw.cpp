@@ -2,6 +2,9 @@
 // each followed by its group number in white at its apex point; while the editor is active with
 // its grid on, the grid lines (rows for the up/down twin, columns for the rotated one) and the
 // current group's subgroup note. The rotated twin gives the blend mode back to the game's.
+#include <cstdint>
+#include <vector>
+
 #include "core/value_string.h"
 #include "core/value_convert.h"
 #include "game/editor/editor_holders.h"
@@ -24,37 +27,137 @@ using namespace editor_holders;
 constexpr int32_t pr_trianglestrip = 5;
 constexpr double kWhite = -1.0;   // draw_set_colour keeps the low 24 bits
 
+// The two offsets of a kind's drawn triangle from its apex point (the same for every triangle of the
+// kind, so made once per frame, at its first triangle).
+struct Offsets {
+    double x[2], y[2];
+};
+
+Offsets OffsetsOf(GameCode& code, const Kind& kind)
+{
+    const double side = code.Real(slot::side_length);
+    Offsets offsets;
+    for (int32_t corner = 0; corner < 2; ++corner) {
+        offsets.x[corner] = kind.drawSign * code.Call(fn::lengthdir_x, side, kind.drawAngles[corner]).Real();
+        offsets.y[corner] = kind.drawSign * code.Call(fn::lengthdir_y, side, kind.drawAngles[corner]).Real();
+    }
+    return offsets;
+}
+
 void Vertex(GameCode& code, double x, double y) { code.Call(fn::draw_vertex, x, y); }
 
-void DrawTriangle(GameCode& code, const Kind& kind, const Holder& group, double column, double row, double g)
+void DrawTriangle(GameCode& code, const Kind& kind, const Offsets& offsets, double x, double y)
 {
-    const double x = group.Cell(kind.xx, column, row), y = group.Cell(kind.qm, column, row);
-    const double side = code.Real(slot::side_length);
     code.Call(fn::draw_set_colour, WallColour());
     code.Call(fn::draw_primitive_begin, pr_trianglestrip);
     if (kind.apexFirst) Vertex(code, x, y);
-    for (float angle : kind.drawAngles)
-        Vertex(code, x + kind.drawSign * code.Call(fn::lengthdir_x, side, angle).Real(),
-               y + kind.drawSign * code.Call(fn::lengthdir_y, side, angle).Real());
+    for (int32_t corner = 0; corner < 2; ++corner) Vertex(code, x + offsets.x[corner], y + offsets.y[corner]);
     if (!kind.apexFirst) Vertex(code, x, y);
     code.Call(fn::draw_primitive_end);
+}
+
+void DrawGroupNumber(GameCode& code, double x, double y, double g)
+{
     code.Call(fn::draw_set_colour, kWhite);
     HeldValue scratch;
     code.Call(fn::draw_text, x, y, GroupNumberText(g, scratch));
+}
+
+// The placed triangles of one layer, read from its group holders once per frame. Every triangle is
+// drawn opaque in the one wall colour, so a later group's triangle of the same kind in the same cell
+// with the same apex point paints exactly the pixels of an earlier one, over whatever was drawn in
+// between: the earlier triangle cannot show and is not drawn (its group number still is). A full
+// layer draws one group's triangles instead of every group's.
+class LayerCells {
+public:
+    // False when the grid is too large for the tables (or past the arrays' reach); the layer is
+    // then drawn cell by cell, every placed triangle.
+    bool Read(GameCode& code, double k, const Twin& twin, double groups, double rows, double columns)
+    {
+        m_groups = Holder::WholeCount(groups);
+        m_rows = Holder::WholeCount(rows);
+        m_columns = Holder::WholeCount(columns);
+        const int64_t cells = int64_t(m_rows) * m_columns;
+        if (cells * m_groups > kMaxTableCells || Real_Less(double(m_groups), groups)) return false;
+        m_placed.assign(size_t(cells * m_groups), 0);
+        for (std::vector<int32_t>& last : m_last) last.assign(size_t(cells), -1);
+        m_holders.clear();
+        const Kind* kinds[2] = {&twin.drawFirst, &twin.drawSecond};
+        for (int32_t g = 0; g < m_groups; ++g) {
+            m_holders.emplace_back(GroupOf(code, k, double(g)));
+            for (int32_t kind = 0; kind < 2; ++kind)
+                m_holders.back().EachTrueCell(kinds[kind]->active, columns, rows, [&](double column, double row) {
+                    const size_t cell = Cell(column, row);
+                    m_placed[size_t(g) * size_t(cells) + cell] |= uint8_t(1 << kind);
+                    m_last[kind][cell] = g;
+                });
+        }
+        return true;
+    }
+
+    const Holder& Group(int32_t g) const { return m_holders[size_t(g)]; }
+    bool Placed(int32_t g, int32_t kind, double column, double row) const
+    {
+        // A loop bound past the arrays' reach visits cells no array holds.
+        if (column >= double(m_columns) || row >= double(m_rows)) return false;
+        return (m_placed[size_t(g) * size_t(m_rows) * size_t(m_columns) + Cell(column, row)] >> kind) & 1;
+    }
+    // True when a later group draws the same triangle over this one.
+    bool Covered(const Kind& kind, int32_t kindIndex, int32_t g, double column, double row, double x, double y) const
+    {
+        const int32_t last = m_last[kindIndex][Cell(column, row)];
+        if (last == g) return false;
+        const Holder& over = m_holders[size_t(last)];
+        return over.Cell(kind.xx, column, row) == x && over.Cell(kind.qm, column, row) == y;
+    }
+
+private:
+    static constexpr int64_t kMaxTableCells = int64_t(1) << 22;
+
+    size_t Cell(double column, double row) const { return size_t(row) * size_t(m_columns) + size_t(column); }
+
+    int32_t m_groups = 0, m_rows = 0, m_columns = 0;
+    std::vector<Holder> m_holders;
+    std::vector<uint8_t> m_placed;
+    std::vector<int32_t> m_last[2];
+};
+
+// Kept from frame to frame so that a warm frame allocates nothing.
+LayerCells& TheLayerCells()
+{
+    static LayerCells cells;
+    return cells;
 }
 
 void DrawTriangles(GameCode& code, const Twin& twin)
 {
     const double layers = code.Real(slot::max_layers), groups = code.Real(slot::max_groups);
     const double rows = code.Real(slot::num_of_triangles_high), columns = code.Real(slot::num_of_triangles_wide);
+    const Kind* kinds[2] = {&twin.drawFirst, &twin.drawSecond};
+    Offsets offsets[2] = {};
+    bool offsetsMade = false;
     CountLoop(code, slot::k, layers, [&](double k) {
         if (!Real_Equal(k, Global_Real(global::editor_currentlayer))) return;
+        LayerCells& cells = TheLayerCells();
+        const bool tables = cells.Read(code, k, twin, groups, rows, columns);
         CountLoop(code, slot::g, groups, [&](double g) {
-            const Holder group(GroupOf(code, k, g));
+            const Holder group(tables ? cells.Group(int32_t(g)) : Holder(GroupOf(code, k, g)));
             CountLoop(code, slot::i, rows, [&](double row) {
                 CountLoop(code, slot::j, columns, [&](double column) {
-                    if (group.CellTrue(twin.drawFirst.active, column, row)) DrawTriangle(code, twin.drawFirst, group, column, row, g);
-                    if (group.CellTrue(twin.drawSecond.active, column, row)) DrawTriangle(code, twin.drawSecond, group, column, row, g);
+                    for (int32_t kind = 0; kind < 2; ++kind) {
+                        const Kind& drawn = *kinds[kind];
+                        if (tables ? !cells.Placed(int32_t(g), kind, column, row) : !group.CellTrue(drawn.active, column, row))
+                            continue;
+                        const double x = group.Cell(drawn.xx, column, row), y = group.Cell(drawn.qm, column, row);
+                        if (!offsetsMade) {
+                            offsets[0] = OffsetsOf(code, *kinds[0]);
+                            offsets[1] = OffsetsOf(code, *kinds[1]);
+                            offsetsMade = true;
+                        }
+                        if (!tables || !cells.Covered(drawn, kind, int32_t(g), column, row, x, y))
+                            DrawTriangle(code, drawn, offsets[kind], x, y);
+                        DrawGroupNumber(code, x, y, g);
+                    }
                 });
             });
         });

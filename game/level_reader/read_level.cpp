@@ -113,10 +113,19 @@ private:
         ReleaseConsole.Output("level_controller_read_level: \"%s\" is %g; only %g are read (the editor's grid holds no more)\n",
                               Section(countPrefix).c_str(), count, most);
     }
-    double Get(int32_t variable) { return m_code.Real(variable); }
-    void Set(int32_t variable, double value) { m_code.Set(variable, value); }
-    double Element(int32_t array, double index) { return Cell_ElementReal(m_code.Var(array), ::Element(index)); }
-    void SetElement(int32_t array, double index, double value) { Cell_SetElement(m_code.Var(array), ::Element(index), value); }
+    // The controller's own variables, each found once: a level reads the loop counters and the
+    // item's values some twenty times a record, and each search of the instance's variables costs
+    // more than the read. A variable's cell stays where it is while its instance lives.
+    ScriptValue& Var(int32_t variable)
+    {
+        KnownCell& known = m_known[uint32_t(variable) % kKnownCells];
+        if (known.cell == nullptr || known.variable != variable) known = {variable, &m_code.Var(variable)};
+        return *known.cell;
+    }
+    double Get(int32_t variable) { return Cell_Real(Var(variable)); }
+    void Set(int32_t variable, double value) { Cell_Set(Var(variable), value); }
+    double Element(int32_t array, double index) { return Cell_ElementReal(Var(array), ::Element(index)); }
+    void SetElement(int32_t array, double index, double value) { Cell_SetElement(Var(array), ::Element(index), value); }
     double Controller() { return Element(slot::current_wall, Get(slot::k)); }
     // prefix + string(k) + "," + string(g), in a buffer kept for the next name: a level reads a
     // million of them. The text of k and g is made again only when their values change.
@@ -184,7 +193,7 @@ private:
         CreateAt(Get(slot::xx), Get(slot::qm), object);
     }
 
-    void OpenLevelText() { m_code.Call(fn::ini_open_from_string, m_code.Var(slot::temp_ini)); }
+    void OpenLevelText() { m_code.Call(fn::ini_open_from_string, Var(slot::temp_ini)); }
     void CloseLevelText() { m_code.Call(fn::ini_close); }
 
     // A section's count, and the layer set-up: the first count of a layer that is not zero gives it
@@ -440,7 +449,14 @@ private:
         CountRecord(378);
     }
 
+    struct KnownCell {
+        int32_t variable = 0;
+        ScriptValue* cell = nullptr;
+    };
+    static constexpr uint32_t kKnownCells = 64;
+
     GameCode m_code;
+    KnownCell m_known[kKnownCells];
     const ScriptValue& m_layers;
     double m_outline = 0.0;
     std::string m_section;

@@ -165,12 +165,22 @@ void ksl_Object_obj_wall_controller_Alarm_0(CInstance* self, CInstance* other)
     code.Line(2);
     const double columns = code.Real(slot::grid_width);
     const double rows = code.Real(slot::grid_height);
-    for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::num)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
-        const double wall = code.Real(slot::i);
-        const double x = code.Call(fn::ds_list_find_value, code.Var(slot::xx), wall).Real();
-        const double cx = code.Call(fn::round, x / code.Real(slot::grid_size)).Real();
-        const double y = code.Call(fn::ds_list_find_value, code.Var(slot::qm), wall).Real();
-        const double cy = code.Call(fn::round, y / code.Real(slot::grid_size)).Real();
+    // The variables read for every wall, each found once (a cell stays put while its instance
+    // lives): a full level files a million walls.
+    ScriptValue& i = code.Var(slot::i);
+    ScriptValue& num = code.Var(slot::num);
+    ScriptValue& xs = code.Var(slot::xx);
+    ScriptValue& ys = code.Var(slot::qm);
+    ScriptValue& types = code.Var(slot::wall_type);
+    ScriptValue& gridSize = code.Var(slot::grid_size);
+    ScriptValue& grid = code.Var(slot::grid_num);
+    ScriptValue& activeWalls = code.Var(slot::active_walls);
+    for (Cell_Set(i, 0.0); Real_Less(Cell_Real(i), Cell_Real(num)); Cell_Set(i, Cell_Real(i) + 1.0)) {
+        const double wall = Cell_Real(i);
+        const double x = code.Call(fn::ds_list_find_value, xs, wall).Real();
+        const double cx = code.Call(fn::round, x / Cell_Real(gridSize)).Real();
+        const double y = code.Call(fn::ds_list_find_value, ys, wall).Real();
+        const double cy = code.Call(fn::round, y / Cell_Real(gridSize)).Real();
         // Off the grid: the wall is not filed in any cell, and its count follows its type as
         // before, so that what the spawn and the stand-ins give back still balances.
         if (!CellOnGrid(cx, columns) || !CellOnGrid(cy, rows)) {
@@ -179,11 +189,11 @@ void ksl_Object_obj_wall_controller_Alarm_0(CInstance* self, CInstance* other)
         } else {
             for (const CellStep step : kBlock) {
                 if (!StepFits(step.dx, cx, columns) || !StepFits(step.dy, cy, rows)) continue;
-                code.Call(fn::ds_list_add, Cell_Element(code.Var(slot::grid_num), Element2(cx + step.dx, cy + step.dy)), wall);
+                code.Call(fn::ds_list_add, Cell_Element(grid, Element2(cx + step.dx, cy + step.dy)), wall);
             }
         }
-        if (Real_Less(code.Call(fn::ds_list_find_value, code.Var(slot::wall_type), wall).Real(), 100.0))
-            code.Set(slot::active_walls, code.Real(slot::active_walls) + 1.0);
+        if (Real_Less(code.Call(fn::ds_list_find_value, types, wall).Real(), 100.0))
+            Cell_Set(activeWalls, Cell_Real(activeWalls) + 1.0);
     }
 }
 

@@ -53,16 +53,37 @@ void FadeGroupsIn(GameCode& code)
     }
 }
 
+// list[| index] of a list whose variable's cell is at hand.
+double ListItem(GameCode& code, const ScriptValue& list, double index)
+{
+    return code.Call(fn::ds_list_find_value, list, index).Real();
+}
+
 void TestWalls(GameCode& code)
 {
-    for (code.Set(slot::i, 0.0); Real_Less(code.Real(slot::i), code.Real(slot::num)); code.Set(slot::i, code.Real(slot::i) + 1.0)) {
-        const double wall = code.Real(slot::i);
-        code.Set(slot::xxx, At(code, slot::xx, wall));
-        code.Set(slot::qmy, At(code, slot::qm, wall));
-        code.Set(slot::w_type, At(code, slot::wall_type, wall));
-        code.Set(slot::_group, At(code, slot::group, wall));
-        if (!Real_IsTrue(Group(code, slot::group_active, code.Real(slot::_group)))) continue;
-        switch (Real_TruncateToInt32(code.Real(slot::w_type))) {
+    // The variables read for every wall, each found once (a cell stays put while its instance
+    // lives): a layer holds up to some seventy thousand walls, every one visited each step.
+    ScriptValue& i = code.Var(slot::i);
+    ScriptValue& num = code.Var(slot::num);
+    Cell_Set(i, 0.0);
+    if (!Real_Less(0.0, Cell_Real(num))) return;   // the others are not looked at, as in the loop
+    ScriptValue& xxx = code.Var(slot::xxx);
+    ScriptValue& qmy = code.Var(slot::qmy);
+    ScriptValue& type = code.Var(slot::w_type);
+    ScriptValue& group = code.Var(slot::_group);
+    const ScriptValue& xs = code.Var(slot::xx);
+    const ScriptValue& ys = code.Var(slot::qm);
+    const ScriptValue& types = code.Var(slot::wall_type);
+    const ScriptValue& groups = code.Var(slot::group);
+    ScriptValue& active = code.Var(slot::group_active);
+    for (; Real_Less(Cell_Real(i), Cell_Real(num)); Cell_Set(i, Cell_Real(i) + 1.0)) {
+        const double wall = Cell_Real(i);
+        Cell_Set(xxx, ListItem(code, xs, wall));
+        Cell_Set(qmy, ListItem(code, ys, wall));
+        Cell_Set(type, ListItem(code, types, wall));
+        Cell_Set(group, ListItem(code, groups, wall));
+        if (!Real_IsTrue(Cell_ElementReal(active, Element(Cell_Real(group))))) continue;
+        switch (Real_TruncateToInt32(Cell_Real(type))) {
         case 33: code.Run(ksl_Script_wall32_controller_collisionList); break;
         case 1: code.Run(ksl_Script_circWall64_controller_collisionList); break;
         case 2: code.Run(ksl_Script_circWall128_controller_collisionList); break;

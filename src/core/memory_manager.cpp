@@ -548,6 +548,23 @@ void* GrowPooledBlock(ManagerState& state, size_t classIndex, void* block, size_
     return grown;
 }
 
+// A heap block grown by the C library's realloc, which extends it where it lies when it can and
+// moves a large mapped block by remapping its pages: a list that grows by an eighth at a time
+// would otherwise copy and clear its whole length at each step. The bytes past the old size read
+// as zeros, as those of a new cleared block with the old bytes copied over it would.
+void* GrowHeapBlock(ManagerState& state, const BlockInfo& info, size_t newSize)
+{
+    void* moved = std::realloc(reinterpret_cast<void*>(info.header), newSize + kHeaderBytes);
+    if (!moved) MemoryManager_OutOfMemory(newSize + kHeaderBytes);
+    const uintptr_t header = reinterpret_cast<uintptr_t>(moved);
+    std::memset(reinterpret_cast<void*>(header + kHeaderBytes + info.heapSize), 0, newSize - info.heapSize);
+    WriteWord(header, uint32_t(newSize));
+    state.heapBlocks.Remove(info.header);
+    state.heapBlocks.Add(header, uint32_t(newSize));
+    state.heapBytes += newSize - info.heapSize;
+    return reinterpret_cast<void*>(header + kHeaderBytes);
+}
+
 }  // namespace
 
 void* MemoryManager::ResizeBlock(void* block, size_t newSize, const char* file, int line)
@@ -590,6 +607,9 @@ void* MemoryManager::ResizeBlock(void* block, size_t newSize, const char* file, 
         if (info.pool) info.pool->Extend(block, newSize);
         return block;
     }
+    if (info.kind == BlockKind::Heap && newSize <= kLargestHeapBlock && !state.logOpen.load(std::memory_order_relaxed) &&
+        g_systemAllocator.load() == DefaultSystemAllocator)
+        return GrowHeapBlock(state, info, newSize);
     void* grown = AllocBlock(newSize, file, line, true);
     if (!grown) return nullptr;   // too large to record in a header; the old block stays
     if (info.pool) info.pool->ExposeWhole(block);

@@ -251,10 +251,14 @@ TEST(MemoryManager, ResizeBeyondTheBlockCopiesTheOldBlockAndZeroesTheRest)
     EXPECT_EQ(MemoryManager::PoolStats(4).used, usedBefore - 1);
     EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes + 200);
 
-    // Heap to larger heap block: the old one is released.
+    // Heap to larger heap block: grown where it lies or moved, and a moved block's old place is
+    // released (the C library's realloc decides which).
     std::memset(grown, 0x5A, 200);
     auto* larger = static_cast<unsigned char*>(MemResize(grown, 5000));
-    EXPECT_NE(larger, grown);
+    EXPECT_TRUE(MemoryManager::IsAllocated(larger));
+    if (larger != grown) {
+        EXPECT_FALSE(MemoryManager::IsAllocated(grown));
+    }
     EXPECT_TRUE(AllBytesAre(larger, 200, 0x5A));
     EXPECT_TRUE(AllBytesAre(larger + 200, 4800, 0));
     EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes + 5000);
@@ -262,6 +266,32 @@ TEST(MemoryManager, ResizeBeyondTheBlockCopiesTheOldBlockAndZeroesTheRest)
 
     MemFree(larger);
     for (void* b : taken) MemFree(b);
+}
+
+// A heap block grown many times by an eighth, as a long list grows, from 64 KB past the sizes the C
+// library maps apart: each time its bytes, then zeros, and one block recorded at its new size.
+TEST(MemoryManager, AHeapBlockGrownManyTimesKeepsItsBytesAndZeroesTheRest)
+{
+    const MemoryStats before = MemoryManager::Stats();
+    size_t size = 64 * 1024;
+    auto* block = static_cast<unsigned char*>(MemAlloc(size));
+    for (size_t i = 0; i < size; ++i) block[i] = static_cast<unsigned char>(i % 251 + 1);
+    while (size < 6 * 1024 * 1024) {
+        const size_t next = size + size / 8;
+        block = static_cast<unsigned char*>(MemResize(block, next));
+        ASSERT_NE(block, nullptr);
+        for (size_t i = 0; i < size; i += 4093) ASSERT_EQ(block[i], i % 251 + 1) << "byte " << i << " of " << next;
+        ASSERT_EQ(block[size - 1], (size - 1) % 251 + 1);
+        ASSERT_TRUE(AllBytesAre(block + size, next - size, 0)) << "the tail of " << next;
+        for (size_t i = size; i < next; ++i) block[i] = static_cast<unsigned char>(i % 251 + 1);
+        size = next;
+        ASSERT_TRUE(MemoryManager::IsAllocated(block));
+        ASSERT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes + size);
+        ASSERT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks + 1);
+    }
+    MemFree(block);
+    EXPECT_EQ(MemoryManager::Stats().heapBytes, before.heapBytes);
+    EXPECT_EQ(MemoryManager::Stats().heapBlocks, before.heapBlocks);
 }
 
 // A pooled block grown into a larger class: its bytes, then zeros to the end of the new block, so a

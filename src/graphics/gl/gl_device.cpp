@@ -7,6 +7,7 @@
 #include "core/console.h"
 #include "core/error_report.h"
 #include "graphics/display_modes.h"
+#include "graphics/gl/gl_draw_runs.h"
 #include "graphics/presentation.h"
 #include "graphics/vertex_attributes.h"
 #include "platform/gl_context.h"
@@ -586,7 +587,7 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     if (place < 0) return;
     if (!UseProgramForDraw()) return;
     GS_GL(glBindVertexArray(m_layouts[layout->slot]));
-    GS_GL(glDrawArrays(PrimitiveMode(GlPrimitive(primitive)), GLint(place / vertexSize), count));
+    GlDrawArraysInRuns(PrimitiveMode(GlPrimitive(primitive)), GLint(place / vertexSize), count);
     ++g_GlCalls.draws;
 }
 

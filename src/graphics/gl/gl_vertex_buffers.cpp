@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "graphics/gl/gl_device.h"
+#include "graphics/gl/gl_draw_runs.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void GlGraphicsDevice::DrawLayoutVertices(int32_t primitive, const DeviceVertexL
     if (place < 0) return;
     if (!UseProgramForDraw()) return;
     BindLayout(m_streamBuffer, layout, 0);
-    GS_GL(glDrawArrays(PrimitiveMode(primitive), GLint(place / layout.stride), count));
+    GlDrawArraysInRuns(PrimitiveMode(primitive), GLint(place / layout.stride), count);
     ++g_GlCalls.draws;
 }
 
@@ -189,10 +190,10 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
     const size_t stride = size_t(layout.stride);
     if (offset % stride == 0) {
         BindLayout(buffer, layout, 0);
-        GS_GL(glDrawArrays(PrimitiveMode(primitive), GLint(offset / stride), count));
+        GlDrawArraysInRuns(PrimitiveMode(primitive), GLint(offset / stride), count);
     } else {
         BindLayout(buffer, layout, offset);
-        GS_GL(glDrawArrays(PrimitiveMode(primitive), 0, count));
+        GlDrawArraysInRuns(PrimitiveMode(primitive), 0, count);
     }
     ++g_GlCalls.draws;
 }

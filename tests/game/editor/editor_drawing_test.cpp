@@ -2,6 +2,7 @@
 // run: walls and triangles of the current layer only, the grids and panels of active editors.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/foundation/palette_colours.h"
 #include "game/menus/menu_test_kit.h"
 #include "editor_test_kit.h"
 
@@ -131,6 +133,107 @@ void WallsGridAndPanelOfTheWallEditor(GameChild& game)
     SetGlobal(global::editor_currentgroup, 0);
 }
 
+// The triangle editors' draw event as its steps list it, call by call: for every group of the
+// current layer, row by row and column by column, each placed triangle of the cell's two kinds (in
+// the editor's drawing order) as a primitive of three vertices in the walls' colour, then its group
+// number in white at its apex point.
+struct DrawnKind {
+    int32_t xx, qm, active;
+    float angles[2];
+    double sign;
+    bool apexFirst;
+};
+
+void DrawEveryTriangle(CInstance* editor, const DrawnKind (&kinds)[2])
+{
+    using game_test::CallNamed;
+    const double wall = Global(global::first_colour + palette::wallColor);
+    const double side = Var(editor, slot::side_length);
+    CallNamed(editor, "draw_set_alpha", 1);
+    CallNamed(editor, "draw_set_colour", wall);
+    CallNamed(editor, "draw_set_blend_mode", 0);
+    CallNamed(editor, "draw_set_font", game_font::font_arial10);
+    const int k = int(Global(global::editor_currentlayer));
+    for (int g = 0; g < int(Var(editor, slot::max_groups)); ++g) {
+        const double group = GroupOf(editor, k, g);
+        for (int row = 0; row < int(std::ceil(Var(editor, slot::num_of_triangles_high))); ++row)
+            for (int column = 0; column < int(std::ceil(Var(editor, slot::num_of_triangles_wide))); ++column)
+                for (const DrawnKind& kind : kinds) {
+                    if (CellOf(group, kind.active, column, row) <= 0.5) continue;
+                    const double x = CellOf(group, kind.xx, column, row), y = CellOf(group, kind.qm, column, row);
+                    CallNamed(editor, "draw_set_colour", wall);
+                    CallNamed(editor, "draw_primitive_begin", 5);
+                    if (kind.apexFirst) CallNamed(editor, "draw_vertex", x, y);
+                    for (float angle : kind.angles)
+                        CallNamed(editor, "draw_vertex", x + kind.sign * CallNamed(editor, "lengthdir_x", side, angle).Real(),
+                                  y + kind.sign * CallNamed(editor, "lengthdir_y", side, angle).Real());
+                    if (!kind.apexFirst) CallNamed(editor, "draw_vertex", x, y);
+                    CallNamed(editor, "draw_primitive_end");
+                    CallNamed(editor, "draw_set_colour", -1);
+                    CallNamed(editor, "draw_text", x, y, std::to_string(g).c_str());
+                }
+    }
+}
+
+// Whole pictures, pixel by pixel: the number of pixels that differ.
+int DifferingPixels(const Picture& one, const Picture& other, int width, int height)
+{
+    const menu_test::Block a = one.Read({0, 0, width, height}), b = other.Read({0, 0, width, height});
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) differing += a.At(x, y) != b.At(x, y) ? 1 : 0;
+    return differing;
+}
+
+// Groups drawn over each other: a triangle that a later group draws again in the same place is
+// left out of the event's drawing, and the picture stays that of every triangle drawn in turn.
+// Blocks of cells of groups 0 and 3 overlap; group 7 places one triangle of each kind over them,
+// one of them with its apex point moved, so that the triangle under it still shows.
+void OverlappingGroupsGiveThePictureOfEveryTriangleDrawn(GameChild& game, CInstance* editor, const DrawnKind (&kinds)[2],
+                                                        const std::string& name)
+{
+    constexpr int kWidthShown = 1400, kHeightShown = 800;
+    const auto place = [&](int g, int fromColumn, int toColumn, int fromRow, int toRow) {
+        for (int column = fromColumn; column <= toColumn; ++column)
+            for (int row = fromRow; row <= toRow; ++row)
+                for (const DrawnKind& kind : kinds) SetCell(GroupOf(editor, 0, g), kind.active, column, row, 1.0);
+    };
+    place(0, 2, 6, 2, 4);
+    place(3, 4, 8, 3, 5);
+    place(0, 12, 12, 8, 8);
+    const double top = GroupOf(editor, 0, 7);
+    SetCell(top, kinds[0].active, 5, 3, 1.0);
+    SetCell(top, kinds[1].active, 6, 4, 1.0);
+    const double movedX = CellOf(top, kinds[1].xx, 6, 4);
+    SetCell(top, kinds[1].xx, 6, 4, movedX + 3.0);
+    place(2, 2, 6, 2, 4);
+    for (int column = 2; column <= 6; ++column)
+        for (int row = 2; row <= 4; ++row)
+            for (const DrawnKind& kind : kinds) SetCell(GroupOf(editor, 1, 2), kind.active, column, row, 1.0);
+    Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
+    const auto aligned = [&] {
+        game_test::CallNamed(editor, "draw_set_halign", 0);
+        game_test::CallNamed(editor, "draw_set_valign", 0);
+    };
+    drawn.Draw([&] {
+        aligned();
+        if (editor == FindEditors(game).triangle) ksl_Object_obj_triangle_editor_Draw_0(editor, editor);
+        else ksl_Object_obj_triangle_editor_90rotate_Draw_0(editor, editor);
+    });
+    expected.Draw([&] {
+        aligned();
+        DrawEveryTriangle(editor, kinds);
+    });
+    game.Check(expected.Lit({0, 0, kWidthShown, kHeightShown}) > 0, name + ": triangles drawn");
+    game.CheckEqual(DifferingPixels(drawn, expected, kWidthShown, kHeightShown), 0, name + ": pixels unlike every triangle drawn");
+    SetCell(top, kinds[1].xx, 6, 4, movedX);
+    for (int g : {0, 1, 2, 3, 7})
+        for (int k : {0, 1})
+            for (int column = 0; column <= 12; ++column)
+                for (int row = 0; row <= 8; ++row)
+                    for (const DrawnKind& kind : kinds) SetCell(GroupOf(editor, k, g), kind.active, column, row, 0.0);
+}
+
 void TrianglesGridAndNoteOfTheTriangleEditors(GameChild& game)
 {
     SaveFolder folder("editor_drawing_triangles");
@@ -179,6 +282,16 @@ void TrianglesGridAndNoteOfTheTriangleEditors(GameChild& game)
     game.Check(LitNear(picture(), 161, 500, true), "a vertical grid line at 4 pitches");
     game.CheckEqual(picture().Lit({500, 300, 520, 500}), 0, "no horizontal lines");
     SetVar(rotated, slot::active, 0.0);
+    SetGlobal(global::global_blend_mode, 0.0);
+
+    const DrawnKind upDown[2] = {
+        {slot::triangle_pointdown_xx, slot::triangle_pointdown_qm, slot::triangle_pointdown_active, {63.44f, 116.56f}, 1.0, true},
+        {slot::triangle_pointup_xx, slot::triangle_pointup_qm, slot::triangle_pointup_active, {296.56f, 243.44f}, 1.0, true}};
+    const DrawnKind leftRight[2] = {
+        {slot::triangle_left_xx, slot::triangle_left_qm, slot::triangle_left_active, {26.56f, 333.44f}, 1.0, false},
+        {slot::triangle_right_xx, slot::triangle_right_qm, slot::triangle_right_active, {26.56f, 333.44f}, -1.0, true}};
+    OverlappingGroupsGiveThePictureOfEveryTriangleDrawn(game, vertical, upDown, "up/down editor");
+    OverlappingGroupsGiveThePictureOfEveryTriangleDrawn(game, rotated, leftRight, "rotated editor");
 }
 
 // One game started for all of them: each part enters the editor room afresh.

@@ -1,0 +1,19 @@
+#include "graphics/gl/gl_draw_runs.h"
+
+#include <algorithm>
+
+int32_t GlDrawArraysInRuns(GLenum mode, GLint first, GLsizei count)
+{
+    GLsizei whole = 0;
+    if (mode == GL_TRIANGLES) whole = 3;
+    else if (mode == GL_LINES) whole = 2;
+    else if (mode == GL_POINTS) whole = 1;
+    if (whole == 0 || count <= kGlDrawRunVertices) {
+        GS_GL(glDrawArrays(mode, first, count));
+        return 1;
+    }
+    const GLsizei run = kGlDrawRunVertices / whole * whole;
+    int32_t draws = 0;
+    for (GLsizei done = 0; done < count; done += run, ++draws) GS_GL(glDrawArrays(mode, first + done, std::min(run, count - done)));
+    return draws;
+}

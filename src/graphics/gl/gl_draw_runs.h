@@ -1,0 +1,15 @@
+#pragma once
+// glDrawArrays for long lists of separate primitives, in runs of whole primitives.
+#include "graphics/gl/gl_calls.h"
+
+// The most vertices one GL draw of a list of separate triangles, lines or points is given: a
+// longer list is drawn as several draws of whole primitives, one after another, which give the
+// same pixels. Mesa's software rasteriser spends time that grows with the square of a draw's
+// length on a draw with any vertex to clip (it marks all of the draw's vertices afresh each time
+// its output buffer fills), and a frame of a thousand texts is such a draw. Strips and fans are
+// drawn whole.
+constexpr GLsizei kGlDrawRunVertices = 768;
+
+// Draws `count` vertices from `first` as glDrawArrays(mode, first, count) does; answers the
+// number of glDrawArrays calls made (the device still counts one draw in g_GlCalls.draws).
+int32_t GlDrawArraysInRuns(GLenum mode, GLint first, GLsizei count);
