@@ -1,5 +1,6 @@
 // The binary arithmetic and bitwise instructions (typed mode). The right operand is the top
 // element (first type), the left one lies below it (second type); the result replaces both.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -170,9 +171,14 @@ CountedString* Repeat(const CountedString* text, int64_t times)
     const int64_t length = TextLength(text);
     if (times <= 0 || length == 0 || times > kLongestText / length)
         return new CountedString("");
-    CountedString* result = new CountedString(static_cast<int32_t>(length * times));
-    for (int64_t i = 0; i < times; ++i) std::memcpy(result->text + i * length, text->text, static_cast<size_t>(length));
-    result->text[length * times] = '\0';
+    const int64_t total = length * times;
+    CountedString* result = new CountedString(static_cast<int32_t>(total));
+    // The copies made so far are copied again, doubling them: a one-letter text repeated a billion
+    // times takes 31 copies, not a billion.
+    std::memcpy(result->text, text->text, static_cast<size_t>(length));
+    for (int64_t done = length; done < total; done *= 2)
+        std::memcpy(result->text + done, result->text, static_cast<size_t>(std::min(done, total - done)));
+    result->text[total] = '\0';
     return result;
 }
 
