@@ -82,7 +82,6 @@ void ReleaseScene(Scene& scene)
     }
     scene.world.reset();
     g_host.world = nullptr;
-    PhysicsFixtures_Reset();
 }
 
 void BM_RunnerWorldFrame(benchmark::State& state)

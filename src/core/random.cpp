@@ -38,8 +38,6 @@ constinit GeneratorState g_Generator = SeededWithZero();
 
 }  // namespace
 
-void Random_ResetState() { g_Generator = SeededWithZero(); }
-
 int32_t Random_SetSeed(int32_t seed)
 {
     Seed(g_Generator, seed);

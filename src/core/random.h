@@ -1,10 +1,9 @@
 #pragma once
 // The process-wide pseudo-random generator behind every random built-in: WELL512a over 16 words,
-// seeded by a linear congruential sequence. Main thread only.
+// seeded by a linear congruential sequence. Main thread only. It starts seeded with 0 and lives
+// for the process: neither a restart of the game nor another pass of the restart loop reseeds it.
 #include <cstdint>
 
-// The generator as at process start: seeded with 0, the normal mixing mask.
-void Random_ResetState();
 // Reseeds the whole state from `seed` and keeps the seed for Random_GetSeed; answers the seed.
 int32_t Random_SetSeed(int32_t seed);
 int32_t Random_GetSeed();

@@ -99,8 +99,6 @@ void Draw_SetCirclePrecision(int32_t segments)
     FillCircleTables(g_draw, segments & ~3);
 }
 
-void Draw_ResetCirclePrecision() { FillCircleTables(g_draw, kCirclePrecisionDefault); }
-
 void Draw_Clear(uint32_t colour) { GR_D3D_Clear(colour & 0xFFFFFF, 1.0f, 0, 7); }
 
 void Draw_ClearAlpha(uint32_t colour, float alpha)

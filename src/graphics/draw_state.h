@@ -47,7 +47,6 @@ float Draw_GetAlpha();
 
 // Clamped to 4..64 and rounded down to a multiple of 4; the tables are filled again.
 void Draw_SetCirclePrecision(int32_t segments);
-void Draw_ResetCirclePrecision();
 
 // Graphics start-up: makes the 1x1 white texture unless it exists.
 void Draw_MakeWhiteTexture();

@@ -270,9 +270,3 @@ bool PhysicsFixture_Delete(int32_t id)
 {
     return g_fixtures.byId.erase(id) > 0;
 }
-
-void PhysicsFixtures_Reset()
-{
-    g_fixtures.byId.clear();
-    g_fixtures.lastId = 0;
-}

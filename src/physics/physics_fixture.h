@@ -80,5 +80,3 @@ const char* PhysicsShape_Refusal(const b2Shape& shape, bool massComputed);
 CPhysicsFixture* PhysicsFixture_Create();
 CPhysicsFixture* PhysicsFixture_Find(int32_t id);
 bool PhysicsFixture_Delete(int32_t id);
-// Every definition gone and the id counter back to 0 (program end, test fixtures).
-void PhysicsFixtures_Reset();

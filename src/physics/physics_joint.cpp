@@ -108,9 +108,3 @@ void PhysicsJoint_ForgetWorld(const CPhysicsWorld& world)
             ++it;
     }
 }
-
-void PhysicsJoints_Reset()
-{
-    g_joints.byId.clear();
-    g_joints.lastId = 0;
-}

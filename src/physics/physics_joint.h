@@ -40,8 +40,6 @@ void PhysicsJoint_DeleteAttached(CPhysicsWorld& world, b2Body& body);
 void PhysicsJoint_DeleteAll(CPhysicsWorld& world);
 // Forgets the records of a world that goes without deleting its joints one by one.
 void PhysicsJoint_ForgetWorld(const CPhysicsWorld& world);
-// No records and the id counter back to 0 (program end, test fixtures).
-void PhysicsJoints_Reset();
 
 class CPhysicsObject;
 

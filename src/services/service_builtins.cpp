@@ -13,6 +13,7 @@
 #include "services/profiler.h"
 #include "services/service_callbacks.h"
 #include "services/service_host.h"
+#include "services/steam/steam_link.h"
 #include "services/system_queries.h"
 #include "services/virtual_keys.h"
 
@@ -324,4 +325,6 @@ void Services_ResetState()
     Pause_ResetState();
     ServiceCallbacks_ResetState();
     Profiler_ResetState();
+    // The Steam link starts again in every pass's start-up: nothing of the last pass's link stays.
+    SteamLink_ResetState();
 }

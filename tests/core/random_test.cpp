@@ -34,8 +34,17 @@ const SeedCase kSeedCases[] = {
 
 class RandomTest : public ::testing::Test {
 protected:
-    void SetUp() override { Random_ResetState(); }
-    void TearDown() override { Random_ResetState(); }
+    // The generator lives for the process; each test seeds it as scripts do.
+    void SetUp() override
+    {
+        Random_UseOldVersion(false);
+        Random_SetSeed(0);
+    }
+    void TearDown() override
+    {
+        Random_UseOldVersion(false);
+        Random_SetSeed(0);
+    }
 };
 
 TEST_F(RandomTest, SequencesMatchTheReference)
@@ -70,17 +79,6 @@ TEST(RandomStart, ProcessStartsSeededWithZero)
             std::exit(fresh ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
-}
-
-TEST_F(RandomTest, ResetStartsOverAsAtProcessStart)
-{
-    Random_UseOldVersion(true);
-    Random_SetSeed(777);
-    Random_Next();
-    Random_ResetState();
-    EXPECT_EQ(Random_GetSeed(), 0);
-    EXPECT_EQ(Random_Next(), kSeedCases[0].outputs[0]);
-    EXPECT_EQ(Random_Next(), kSeedCases[0].outputs[1]);
 }
 
 // The mask of the old version differs from the normal one only in bit 2, and it is applied to

@@ -36,7 +36,7 @@ protected:
         EffectRoom.Install(nullptr);
         EffectState_Reset();
         ParticleState_Reset();
-        Random_ResetState();
+        Random_SetSeed(0);
     }
     const ParticleSystem& Above() const { return *ParticleSystem_Get(EffectState_Get().aboveSystem); }
     const ParticleSystem& Below() const { return *ParticleSystem_Get(EffectState_Get().belowSystem); }

@@ -52,7 +52,7 @@ protected:
     {
         SpriteTable_Reset();
         ParticleState_Reset();
-        Random_ResetState();
+        Random_SetSeed(0);
         pixel_test::GlDeviceTest::TearDown();
     }
     // A square type of `size` (16 pixels per 0.25) in one colour.

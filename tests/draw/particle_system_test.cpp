@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ParticleState_Reset();
-        Random_ResetState();
+        Random_SetSeed(0);
         Random_SetSeed(1234);
         Error_ResetState();
         TestErrorHost_Install();
@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         ParticleState_Reset();
-        Random_ResetState();
+        Random_SetSeed(0);
         TestErrorHost_Remove();
         Error_ResetState();
     }

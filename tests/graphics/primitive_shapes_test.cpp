@@ -132,8 +132,11 @@ TEST_F(ShapesTest, CirclePrecisionIsAMultipleOfFourFromFourTo64)
         EXPECT_FLOAT_EQ(d.sines[c.kept / 4], 1.0f);
         EXPECT_FLOAT_EQ(d.cosines[c.kept / 2], -1.0f);
     }
-    Draw_ResetCirclePrecision();
+    // A new pass of the restart loop starts at 24 again; the white texture stays the device's.
+    const int32_t white = DrawState_Get().whiteTexture;
+    DrawState_Reset();
     EXPECT_EQ(DrawState_Get().circlePrecision, 24);
+    DrawState_Get().whiteTexture = white;
 }
 
 // Vertex counts and primitive types per shape, at precision 24.

@@ -60,6 +60,9 @@ protected:
 
 TEST_F(PhysicsAttachTest, ACircleObjectIsOffsetByItsCentrePoint)
 {
+    // The definitions live for the process: the id after this probe's is the next one made.
+    const int32_t probe = PhysicsFixture_Create()->id;
+    ASSERT_TRUE(PhysicsFixture_Delete(probe));
     CInstance* disc = Enter(0, 100.0f, 100.0f);
     ASSERT_NE(disc->physicsBody, nullptr);
     const b2Fixture* fixture = BodyOf(disc).GetFixtureList();
@@ -71,8 +74,11 @@ TEST_F(PhysicsAttachTest, ACircleObjectIsOffsetByItsCentrePoint)
     EXPECT_FLOAT_EQ(fixture->GetRestitution(), 0.25f);
     EXPECT_EQ(fixture->GetFilterData().groupIndex, -3);
     EXPECT_FLOAT_EQ(BodyOf(disc).GetLinearDamping(), 0.1f);
-    // The temporary definition is gone again.
-    EXPECT_EQ(PhysicsFixture_Find(1), nullptr);
+    // The temporary definition (the next id) is gone again.
+    EXPECT_EQ(PhysicsFixture_Find(probe + 1), nullptr);
+    const int32_t after = PhysicsFixture_Create()->id;
+    EXPECT_GT(after, probe + 1);
+    EXPECT_TRUE(PhysicsFixture_Delete(after));
 }
 
 TEST_F(PhysicsAttachTest, AStretchedCircleIsReportedAndMadeAtScaleOne)

@@ -1,5 +1,7 @@
 // Fixture definitions: ids, shapes and their points, the convexity test and the shapes finished
 // at binding.
+#include <cstdlib>
+
 #include "physics_test_support.h"
 
 namespace {
@@ -11,14 +13,24 @@ protected:
     PhysicsRoom room;
 };
 
-TEST_F(PhysicsFixtureTest, IdsStartAtOneAndAreNeverReused)
+// The definitions live for the process, so the first id is seen only in a fresh one: a re-executed
+// child runs this test alone.
+TEST(PhysicsFixtureIds, TheFirstDefinitionOfTheProcessHasIdOne)
 {
-    EXPECT_EQ(PhysicsFixture_Create()->id, 1);
-    EXPECT_EQ(PhysicsFixture_Create()->id, 2);
-    EXPECT_TRUE(PhysicsFixture_Delete(1));
-    EXPECT_FALSE(PhysicsFixture_Delete(1));
-    EXPECT_EQ(PhysicsFixture_Find(1), nullptr);
-    EXPECT_EQ(PhysicsFixture_Create()->id, 3);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(PhysicsFixture_Create()->id == 1 ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PhysicsFixtureTest, IdsCountUpAndAreNeverReused)
+{
+    const int32_t first = PhysicsFixture_Create()->id;
+    EXPECT_EQ(PhysicsFixture_Create()->id, first + 1);
+    EXPECT_TRUE(PhysicsFixture_Delete(first));
+    EXPECT_FALSE(PhysicsFixture_Delete(first));
+    EXPECT_EQ(PhysicsFixture_Find(first), nullptr);
+    EXPECT_EQ(PhysicsFixture_Create()->id, first + 2);
+    EXPECT_TRUE(PhysicsFixture_Delete(first + 1));
+    EXPECT_TRUE(PhysicsFixture_Delete(first + 2));
 }
 
 TEST_F(PhysicsFixtureTest, PolygonPointsMustRunClockwiseOnTheScreenAndStayConvex)

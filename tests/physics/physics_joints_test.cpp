@@ -2,6 +2,7 @@
 // bodies and worlds.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "physics_test_support.h"
 
@@ -27,14 +28,23 @@ protected:
     CInstance* b = nullptr;
 };
 
-TEST_F(PhysicsJointsTest, IdsCountFromOneAndAreNeverReused)
+// The joint map lives for the process, so its first id is seen only in a fresh one: a re-executed
+// child runs this test alone.
+TEST_F(PhysicsJointsTest, TheFirstJointOfTheProcessHasIdOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto first = [this] { return PhysicsJoint_CreateDistance(room.World(), A(), B(), 100, 100, 200, 100, false); };
+    EXPECT_EXIT(std::exit(first() == 1 ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PhysicsJointsTest, IdsCountUpAndAreNeverReused)
 {
     const int32_t first = PhysicsJoint_CreateDistance(room.World(), A(), B(), 100, 100, 200, 100, false);
-    EXPECT_EQ(first, 1);
+    EXPECT_GE(first, 1);
     EXPECT_TRUE(PhysicsJoint_Delete(room.World(), first));
     EXPECT_FALSE(PhysicsJoint_Delete(room.World(), first));
     EXPECT_EQ(PhysicsJoint_Find(first), nullptr);
-    EXPECT_EQ(PhysicsJoint_CreateDistance(room.World(), A(), B(), 100, 100, 200, 100, false), 2);
+    EXPECT_EQ(PhysicsJoint_CreateDistance(room.World(), A(), B(), 100, 100, 200, 100, false), first + 1);
     // One body twice is no joint.
     EXPECT_EQ(PhysicsJoint_CreateDistance(room.World(), A(), A(), 100, 100, 200, 100, false), -1);
 }

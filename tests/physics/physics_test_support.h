@@ -26,19 +26,13 @@ constexpr double kPi = 3.1415927410125732;
 
 class PhysicsRoom {
 public:
-    PhysicsRoom()
-    {
-        PhysicsFixtures_Reset();
-        PhysicsJoints_Reset();
-    }
+    PhysicsRoom() = default;
     ~PhysicsRoom()
     {
         // The world goes first while its room is current: it takes the instances' bodies along.
         delete world.room.physicsWorld;
         world.room.physicsWorld = nullptr;
         world.room.ClearActiveInstances();
-        PhysicsFixtures_Reset();
-        PhysicsJoints_Reset();
     }
     PhysicsRoom(const PhysicsRoom&) = delete;
     PhysicsRoom& operator=(const PhysicsRoom&) = delete;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 #include <cstdio>
+#include <cstdlib>
 
 #include <cmath>
 #include <cstdint>
@@ -614,21 +615,22 @@ TEST(WorkingDirectoryTest, ProgramDirectoryHasNoTrailingSeparator)
         EXPECT_EQ(Variable_ProgramDirectoryOf(path), directory) << path;
 }
 
-// The working directory is fixed once per process, so this is the only test that sets it.
+// The working directory is fixed once per process: the test runs alone in a re-executed child,
+// where no container has been loaded before it.
 TEST_F(GlobalVariablesTest, WorkingDirectoryIsFixedByTheFirstGameDataPath)
 {
-    Variable_ResetWorkingDirectory();   // another test may have loaded a container
-    g_consoleLines.clear();
-    TestConsoleSink_Install([](const char* text) { g_consoleLines.push_back(text); });
-    Variable_InitWorkingDirectory("/games/gel/data.win");
-    Variable_InitWorkingDirectory("/elsewhere/other.win");
-    TestConsoleSink_Install(nullptr);
-
-    EXPECT_EQ(ReadText("working_directory"), "/games/gel/");
-    const std::string rule(73, '#');
-    EXPECT_EQ(g_consoleLines,
-              (std::vector<std::string>{rule + "\n", "####!!!!$$$$$$ pwd - /games/gel/\n", rule + "\n"}));
-    Variable_ResetWorkingDirectory();
+    const auto fixedByTheFirst = [this] {
+        g_consoleLines.clear();
+        TestConsoleSink_Install([](const char* text) { g_consoleLines.push_back(text); });
+        Variable_InitWorkingDirectory("/games/gel/data.win");
+        Variable_InitWorkingDirectory("/elsewhere/other.win");
+        TestConsoleSink_Install(nullptr);
+        const std::string rule(73, '#');
+        const std::vector<std::string> printed{rule + "\n", "####!!!!$$$$$$ pwd - /games/gel/\n", rule + "\n"};
+        return ReadText("working_directory") == "/games/gel/" && g_consoleLines == printed;
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(fixedByTheFirst() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GlobalVariablesTest, ProgramDirectoryIsTheProgramsFolder)

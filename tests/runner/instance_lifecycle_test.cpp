@@ -308,7 +308,7 @@ TEST_F(InstanceLifecycleTest, NewInstancesTakeTheEventPassAsStampAndTheObjectMod
     } model;
     ObjectModel.Install(&model);
     const bool savedMode = ObjectModelMode;
-    EventPass_Reset();
+    const int64_t firstPass = int64_t(EventPass_Counter());
     EventPass_Begin();
     EventPass_Begin();
 
@@ -318,10 +318,9 @@ TEST_F(InstanceLifecycleTest, NewInstancesTakeTheEventPassAsStampAndTheObjectMod
     auto after = MakeInstance(0, 0, 100002);
     ObjectModelMode = savedMode;
     ObjectModel.Install(nullptr);
-    EventPass_Reset();
 
-    EXPECT_EQ(before->creationStamp, 2);
-    EXPECT_EQ(after->creationStamp, 2);
+    EXPECT_EQ(before->creationStamp, firstPass + 2);
+    EXPECT_EQ(after->creationStamp, firstPass + 2);
     EXPECT_EQ(model.given, std::vector<int32_t>{100002});
 }
 

@@ -154,7 +154,7 @@ protected:
     {
         ParticleSystem_DestroyAll();
         ParticleState_Reset();
-        Random_ResetState();
+        Random_SetSeed(0);
         ParticleLayers.Install(nullptr);
         CameraState_Get().cameraMode = false;
         Layer_DestroyAll(&room);

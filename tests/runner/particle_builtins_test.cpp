@@ -42,7 +42,7 @@ protected:
     {
         ParticleState_Reset();
         EffectState_Reset();
-        Random_ResetState();
+        Random_SetSeed(0);
         Code_Function_FreeAll();
     }
     ScriptValue Call(const char* name, std::initializer_list<double> arguments)
@@ -200,7 +200,7 @@ protected:
         ViewCameras.Install(previousCameras);
         ParticleState_Reset();
         EffectState_Reset();
-        Random_ResetState();
+        Random_SetSeed(0);
         RoomRender_ResetState();
         ViewCameras_ResetState();
         Graphics_ResetState();

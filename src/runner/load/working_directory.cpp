@@ -13,12 +13,6 @@ std::string g_workingDirectory;
 
 }  // namespace
 
-void Variable_ResetWorkingDirectory()
-{
-    g_workingDirectoryComputed = false;
-    g_workingDirectory.clear();
-}
-
 void Variable_InitWorkingDirectory(const char* gameDataPath)
 {
     if (g_workingDirectoryComputed)

@@ -8,9 +8,6 @@
 void Variable_InitWorkingDirectory(const char* gameDataPath);
 // The directory, or the empty text before the first call.
 const char* Variable_WorkingDirectory();
-// Back to the process start: not fixed yet. The directory lives for the whole process, across
-// passes of the restart loop; test programs put it back between tests.
-void Variable_ResetWorkingDirectory();
 
 // The directory of a game-data path: its text up to and including its last '/' (or, with none,
 // its last '\'); empty when the path has neither or when that separator is its first character.

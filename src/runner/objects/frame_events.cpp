@@ -165,8 +165,6 @@ uint64_t EventPass_Begin() { return ObjectsState_Get().eventPassCounter++; }
 
 uint64_t EventPass_Counter() { return ObjectsState_Get().eventPassCounter; }
 
-void EventPass_Reset() { ObjectsState_Get().eventPassCounter = 0; }
-
 void HandleStep(int32_t number) { CommonWalk(EventType::Step, number); }
 
 void HandleAlarm()

@@ -11,8 +11,6 @@
 // The event pass counter: a pass takes its value as its stamp and moves it on by one.
 uint64_t EventPass_Begin();
 uint64_t EventPass_Counter();
-// Back to 0 (a new game).
-void EventPass_Reset();
 
 // Step events: 0 normal, 1 begin, 2 end.
 void HandleStep(int32_t number);

@@ -371,8 +371,6 @@ void Leaderboards_Shutdown()
     g_boards.pending.clear();
 }
 
-void Leaderboards_ResetState() { g_boards = LeaderboardState{}; }
-
 double Steam_CreateLeaderboard(const char* name, int32_t sortMethod, int32_t displayType)
 {
     if (!LoggedOn()) {

@@ -8,8 +8,6 @@
 // Made and freed by the statistics service.
 void Leaderboards_Init();
 void Leaderboards_Shutdown();
-// The post id counter back at 1 (process start).
-void Leaderboards_ResetState();
 
 double Steam_CreateLeaderboard(const char* name, int32_t sortMethod, int32_t displayType);
 // The score is already truncated; buffer -1 posts no data; force posts even a worse score.

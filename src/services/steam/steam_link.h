@@ -57,7 +57,7 @@ bool Steam_IsInitialised();
 void StoreStats();
 // Stops the services, ends every awaited call, shuts the API down and closes the library.
 void Steam_Shutdown();
-// The process-start state (a failed start forgotten too): for tests.
+// Shut down and back to no link, a failed start forgotten too: each pass's start.
 void SteamLink_ResetState();
 
 // The entry points and interfaces of the link that is up.

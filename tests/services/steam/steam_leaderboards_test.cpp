@@ -43,8 +43,14 @@ TEST_F(LeaderboardTest, NotLoggedOnNothingIsQueued)
     EXPECT_TRUE(Logged("Upload score failed: must be logged on\n"));
     EXPECT_TRUE(Logged("Download scores failed: must be logged on\n"));
     EXPECT_TRUE(fake->issued.empty());
+    // The post counter lives for the process: a failed upload between two others takes no id.
     fake->loggedOn = true;
-    EXPECT_EQ(Call("steam_upload_score", {Text("board"), Real(5)}).real, 1.0);   // the post id did not move
+    const double post = Call("steam_upload_score", {Text("board"), Real(5)}).real;
+    EXPECT_GE(post, 1.0);
+    fake->loggedOn = false;
+    EXPECT_EQ(Call("steam_upload_score", {Text("board"), Real(6)}).real, -1.0);
+    fake->loggedOn = true;
+    EXPECT_EQ(Call("steam_upload_score", {Text("board"), Real(7)}).real, post + 1);
 }
 
 TEST_F(LeaderboardTest, RequestsBeforeTheFindWaitAndGoOutNewestFirst)

@@ -49,7 +49,6 @@ protected:
         s_log.clear();
         TestConsoleSink_Install([](const char* text) { s_log += text; });
         SteamLink_ResetState();
-        Leaderboards_ResetState();
         AsyncRequests_ResetState();
         AsyncMaps.Install(&DataStructures_AsyncMaps());
         std::string error;
@@ -71,7 +70,6 @@ protected:
     void TearDown() override
     {
         SteamLink_ResetState();
-        Leaderboards_ResetState();
         AsyncRequests_ResetState();
         DataStructures_ResetState();
         AsyncMaps.Install(nullptr);
