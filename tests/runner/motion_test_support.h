@@ -73,7 +73,8 @@ protected:
     {
         PathTable_Reset();
         Motion_Grid_FreeAll();
-        Motion_ResetPotentialSettings();
+        // The settings live for the process: each test leaves the defaults, as mp_potential_settings sets them.
+        Motion_PotentialSettings(30.0f, 10.0f, 3.0f, true);
     }
 
     static constexpr int32_t kWall = 0;

@@ -5,6 +5,8 @@
 
 #include "motion_test_support.h"
 #include "runner/instances/instance_motion.h"
+#include "runner/instances/instances_state.h"
+#include "runner/instances/motion_grid.h"
 
 using motion_test::Call;
 using motion_test::CallReal;
@@ -109,6 +111,21 @@ TEST_F(MotionPlanning, PotentialSettingsAreRaisedToAtLeastOne)
     EXPECT_TRUE(settings.rotateOnTheSpot);
     Call("mp_potential_settings", nullptr, {90, 90, 90});   // too few: unchanged
     EXPECT_EQ(settings.maxRotation, 45.0f);
+}
+
+// A new pass of the restart loop starts the instances' state again (InstancesState_Reset, part of
+// the pass's reset): the grids go with it, the process-wide potential settings stay.
+TEST_F(MotionPlanning, PotentialSettingsOutliveAPassAndTheGridsDoNot)
+{
+    Call("mp_potential_settings", nullptr, {45, 15, 2.5, 0});
+    ASSERT_EQ(CallReal("mp_grid_create", nullptr, {0, 0, 2, 2, 8, 8}), 0.0);
+    InstancesState_Reset();
+    EXPECT_EQ(Motion_Grid_TableLength(), 0);
+    const PotentialSettings& settings = Motion_GetPotentialSettings();
+    EXPECT_EQ(settings.maxRotation, 45.0f);
+    EXPECT_EQ(settings.rotationStep, 15.0f);
+    EXPECT_EQ(settings.lookAhead, 2.5f);
+    EXPECT_FALSE(settings.rotateOnTheSpot);
 }
 
 TEST_F(MotionPlanning, APotentialStepTriesTheRightHandSideFirst)

@@ -2,8 +2,10 @@
 // The mutable state of the instance commands, queries and motion planning, in one place with one
 // reset (a new pass of the game, or a test).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class CGrid;
 class CInstance;
 
 struct InstancesState {
@@ -12,10 +14,12 @@ struct InstancesState {
     std::vector<CInstance*> depthChanged;
     // Instances marked for destruction since the last removal pass.
     int32_t destroyedCount = 0;
+    // The motion-planning grids by id (motion_grid.h): a destroyed grid leaves its slot empty.
+    std::vector<std::unique_ptr<CGrid>> motionGrids;
 };
 
 // Defined in the .cpp; the accessor is inline because event passes read it for every instance.
 extern InstancesState g_InstancesState;
 inline InstancesState& InstancesState_Get() { return g_InstancesState; }
-// Back to the state at process start.
+// A new pass's state: the lists empty, no grids. The potential-field settings live for the process.
 void InstancesState_Reset();

@@ -8,6 +8,7 @@
 #include "core/error_report.h"
 #include "core/instance.h"
 #include "runner/instances/instance_bbox.h"
+#include "runner/instances/instances_state.h"
 #include "core/memory_manager.h"
 #include "core/value.h"
 #include "library/ds_grid.h"
@@ -20,11 +21,7 @@ namespace {
 
 constexpr float kPathPointSpeed = 100.0f;
 
-std::vector<std::unique_ptr<CGrid>>& Grids()
-{
-    static std::vector<std::unique_ptr<CGrid>> grids;
-    return grids;
-}
+std::vector<std::unique_ptr<CGrid>>& Grids() { return InstancesState_Get().motionGrids; }
 
 // One queue shared by every grid's search.
 CellQueue g_searchQueue;

@@ -112,8 +112,6 @@ void Motion_PotentialSettings(float maxRotation, float rotationStep, float lookA
 
 const PotentialSettings& Motion_GetPotentialSettings() { return g_potential; }
 
-void Motion_ResetPotentialSettings() { g_potential = PotentialSettings{}; }
-
 bool Motion_IsFree(CInstance& instance, float x, float y, int32_t object, bool checkAll)
 {
     if (object == kTargetAll)

@@ -10,7 +10,8 @@
 class CInstance;
 class CMotionPath;
 
-// The potential-field settings, process-wide. Each number is at least 1.
+// The potential-field settings, process-wide: neither a game's restart nor another pass of the
+// restart loop puts them back. Each number is at least 1.
 struct PotentialSettings {
     float maxRotation = 30.0f;    // degrees the direction may turn per step
     float rotationStep = 10.0f;   // degrees between the directions tried
@@ -21,8 +22,6 @@ struct PotentialSettings {
 // mp_potential_settings: stores the four settings, numbers below 1 (and NaN) raised to 1.
 void Motion_PotentialSettings(float maxRotation, float rotationStep, float lookAhead, bool rotateOnTheSpot);
 const PotentialSettings& Motion_GetPotentialSettings();
-// Back to 30, 10, 3 and on.
-void Motion_ResetPotentialSettings();
 
 // Whether the instance may stand at (x, y).
 bool Motion_IsFree(CInstance& instance, float x, float y, int32_t object, bool checkAll);
