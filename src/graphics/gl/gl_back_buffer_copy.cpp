@@ -55,11 +55,13 @@ bool GlGraphicsDevice::CopyReplacesBackBuffer(uint32_t texture, float z, bool st
 
 bool GlGraphicsDevice::CopyOverBackBuffer(uint32_t texture, float z)
 {
-    // Into a multisampled back buffer this GL's blit cost what the quad costs: the quad is kept.
-    if (m_samples != 0 || !CopyReplacesBackBuffer(texture, z, false)) return false;
+    if (!CopyReplacesBackBuffer(texture, z, false)) return false;
     GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableFramebuffer(texture, m_textures[texture])));
     GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameBuffer));
     GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+    // With samples, the quad would have set every sample of a pixel to its texel: the picture
+    // holds all of it, and nothing the samples held is left.
+    if (m_multisample.heldCount > 0) ForgetTilesUnder(0, 0, m_width, m_height);
     BindTargets();
     return true;
 }

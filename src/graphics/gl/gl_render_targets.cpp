@@ -65,7 +65,9 @@ void GlGraphicsDevice::BindTargets()
     const auto slot0 = m_textures.find(m_targets[0]);
     const bool onTexture = slot0 != m_textures.end();
     if (!m_targets[1] && !m_targets[2] && !m_targets[3]) {
-        GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, onTexture ? slot0->second.framebuffer : m_frameBuffer));
+        // The back buffer draws where its picture is: in the samples once tiles are held there.
+        const GLuint back = m_multisample.heldCount > 0 ? m_multisample.frameBuffer : m_frameBuffer;
+        GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, onTexture ? slot0->second.framebuffer : back));
         return;
     }
     if (!m_multiTargetFramebuffer) GS_GL(glGenFramebuffers(1, &m_multiTargetFramebuffer));
@@ -75,7 +77,7 @@ void GlGraphicsDevice::BindTargets()
         GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                         slot0->second.depthStencil.buffer));
     } else {
-        GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colourBuffer));
+        GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colourTexture, 0));
         GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                         m_backDepthStencil.buffer));
     }
