@@ -227,6 +227,7 @@ bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
 
 void GlGraphicsDevice::FreeBackBuffer()
 {
+    m_pendingCopy = 0;
     FreeDepthStencil(m_backDepthStencil);
     FreeMultisampleBuffer();
     if (!m_frameBuffer) return;
@@ -282,7 +283,11 @@ void GlGraphicsDevice::Present()
         Picture_Place(float(m_width), float(m_height), float(windowWidth), float(windowHeight), m_keepAspect && !sameSize);
     const GLint left = GLint(place.left), top = GLint(place.top);
     const GLint right = GLint(place.right), bottom = GLint(place.bottom);
-    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableBackBuffer()));
+    // A waiting copy is shown from its texture, which holds the back buffer's picture as it is.
+    const auto pending = m_textures.find(m_pendingCopy);
+    const GLuint shown =
+        pending != m_textures.end() ? ReadableFramebuffer(pending->first, pending->second) : ReadableBackBuffer();
+    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, shown));
     GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
     if (left > 0 || top > 0 || right < windowWidth || bottom < windowHeight) {
         GS_GL(glDisable(GL_SCISSOR_TEST));
@@ -430,6 +435,13 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
     if (flags & 4) bits |= GL_STENCIL_BUFFER_BIT;
     if (bits & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) bits = ClearDepthStencilLater(bits, depth, stencil);
     if (!bits) return;
+    if ((bits & GL_COLOR_BUFFER_BIT) && m_pendingCopy && m_targets[0] == 0) {
+        // A clear of the whole back buffer leaves nothing of the waiting copy; of a part, the rest.
+        const bool whole = m_viewport[0] <= 0 && m_viewport[1] <= 0 && m_viewport[0] + m_viewport[2] >= m_width &&
+                           m_viewport[1] + m_viewport[3] >= m_height;
+        if (whole) m_pendingCopy = 0;
+        else MakePendingCopy();
+    }
     GS_GL(glEnable(GL_SCISSOR_TEST));
     GS_GL(glScissor(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]));
     GS_GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
@@ -613,6 +625,7 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     if (!m_initialised || !vertices || count < 1 || !layout || primitive < 1 || primitive > 6) return;
     const int64_t place = Stream(vertices, int64_t(count) * vertexSize, vertexSize);
     if (place < 0) return;
+    BeforeBackBufferDraw();
     if (BackBufferDrawsMultisampled()) PrepareBackBufferDraw(DrawBounds(vertices, vertexSize, 0, kVertexFloat3, count));
     if (!UseProgramForDraw()) return;
     GS_GL(glBindVertexArray(m_layouts[layout->slot]));
@@ -635,6 +648,7 @@ bool GlGraphicsDevice::UseProgramForDraw()
 
 GLuint GlGraphicsDevice::ReadableBackBuffer()
 {
+    if (m_pendingCopy) MakePendingCopy();
     if (m_samples > 0) ResolveMultisampleTiles();
     return m_frameBuffer;
 }

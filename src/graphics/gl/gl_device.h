@@ -89,8 +89,12 @@ public:
     bool CopyTexture(uint32_t destination, int32_t dx, int32_t dy, uint32_t source, int32_t sx, int32_t sy,
                      int32_t width, int32_t height) override;
     // A blit, where the copy's quad would change nothing of the texture's pixels
-    // (gl_back_buffer_copy.cpp).
+    // (gl_back_buffer_copy.cpp). The blit waits until the back buffer is next drawn into, cleared
+    // in part or read, or the texture is changed or released; a present meanwhile shows the
+    // window straight from the texture, so a frame that only takes the copy copies nothing twice.
     bool CopyOverBackBuffer(uint32_t texture, float z) override;
+    // The texture whose copy the back buffer holds and has not yet made (0 none).
+    uint32_t PendingCopy() const { return m_pendingCopy; }
     bool CopyReplacesBackBuffer(uint32_t texture, float z, bool statesSwitchedOff) override;
     // The device texture on a slot (0 on slot 0: the back buffer).
     uint32_t RenderTarget(int32_t slot) const { return m_targets[slot]; }
@@ -208,6 +212,10 @@ private:
     PixelBounds LayoutDrawBounds(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const;
     PixelBounds BufferDrawBounds(GLuint buffer, size_t offset, const DeviceVertexLayout& layout, int32_t count);
     bool BackBufferDrawsMultisampled() const { return m_samples > 0 && m_targets[0] == 0; }
+    // Makes the copy the back buffer is waiting for, if any.
+    void MakePendingCopy();
+    // Before the back buffer on slot 0 is drawn into: the waiting copy, then the samples' tiles.
+    void BeforeBackBufferDraw() { if (m_pendingCopy && m_targets[0] == 0) MakePendingCopy(); }
     // The tiles the multisampled buffer holds, resolved into the single-sampled picture.
     void ResolveMultisampleTiles();
     // A clear of the viewport's colour: tiles wholly inside go back to the single-sampled picture;
@@ -300,6 +308,7 @@ private:
     DepthStencil m_backDepthStencil;
     int32_t m_samples = 0;
     MultisampleTiles m_multisample;
+    uint32_t m_pendingCopy = 0;   // see CopyOverBackBuffer
     uint32_t m_multisampleSupport = 0;
     // One vertex array per vertex layout (16, 24, 36 bytes), all reading the ring.
     GLuint m_layouts[3] = {};

@@ -98,6 +98,8 @@ bool GlGraphicsDevice::SetRenderTarget(int32_t slot, uint32_t texture)
         if (found == m_textures.end() || !found->second.framebuffer) return false;
         // Render targets are not multisampled, so they cannot draw beside a multisampled back buffer.
         if (slot > 0 && m_targets[0] == 0 && m_samples > 0) return false;
+        // Drawing into the texture whose copy the back buffer waits for: the copy is made first.
+        if (texture == m_pendingCopy) MakePendingCopy();
     }
     m_targets[slot] = texture;
     BindTargets();
@@ -144,6 +146,7 @@ bool GlGraphicsDevice::CopyTexture(uint32_t destination, int32_t dx, int32_t dy,
     if (!colour(d) || !colour(s) || width < 1 || height < 1 || dx < 0 || dy < 0 || sx < 0 || sy < 0 ||
         dx > d.width - width || dy > d.height - height || sx > s.width - width || sy > s.height - height)
         return false;
+    if (destination == m_pendingCopy) MakePendingCopy();
     const GLuint read = ReadableFramebuffer(source, s);
     GLuint draw = d.framebuffer;
     if (!draw) {
