@@ -31,11 +31,21 @@ namespace {
 constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
 
-// The raw frame's own texture, its framebuffer and the quad covering the back buffer.
+// The raw frame's own texture, its framebuffer and the quad covering the back buffer; with samples,
+// a multisampled window of its own stands for the back buffer (the device's own back buffer keeps
+// its picture single-sampled).
 class RawPasses {
 public:
-    explicit RawPasses(GLuint program) : m_program(program)
+    RawPasses(GLuint program, int32_t samples) : m_program(program)
     {
+        if (samples > 0) {
+            glGenRenderbuffers(1, &m_windowColour);
+            glBindRenderbuffer(GL_RENDERBUFFER, m_windowColour);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, kWidth, kHeight);
+            glGenFramebuffers(1, &m_window);
+            glBindFramebuffer(GL_FRAMEBUFFER, m_window);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_windowColour);
+        }
         glGenTextures(1, &m_texture);
         glBindTexture(GL_TEXTURE_2D, m_texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -68,6 +78,8 @@ public:
         glDeleteVertexArrays(1, &m_vertexArray);
         glDeleteFramebuffers(1, &m_framebuffer);
         glDeleteTextures(1, &m_texture);
+        if (m_window) glDeleteFramebuffers(1, &m_window);
+        if (m_windowColour) glDeleteRenderbuffers(1, &m_windowColour);
     }
     RawPasses(const RawPasses&) = delete;
     RawPasses& operator=(const RawPasses&) = delete;
@@ -80,7 +92,7 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
         glClearColor(0.75f, 0.75f, 0.75f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        glBindFramebuffer(GL_FRAMEBUFFER, bench::GlDevice().BackBuffer());
+        glBindFramebuffer(GL_FRAMEBUFFER, m_window ? m_window : bench::GlDevice().BackBuffer());
         glClearColor(0, 0, 0, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glUseProgram(m_program);
@@ -96,6 +108,8 @@ private:
     GLuint m_framebuffer = 0;
     GLuint m_vertexArray = 0;
     GLuint m_buffer = 0;
+    GLuint m_window = 0;
+    GLuint m_windowColour = 0;
 };
 
 // The room's frame against the raw passes; state.range(0) is the window's sample count.
@@ -124,7 +138,7 @@ void BM_EmptyRoomAgainstRawGl(benchmark::State& state)
         glUniform4f(glGetUniformLocation(program, "u_scale"), 2.0f / float(kWidth), 2.0f / float(kHeight), 0, 0);
         glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
         {
-            const RawPasses raw(program);
+            const RawPasses raw(program, int32_t(state.range(0)));
             bench::TimeWholeFramePairs(
                 state,
                 [] {

@@ -9,7 +9,7 @@
 // with a level of one wall (the empty room: a level without a wall nobody paints completes) in the
 // same iteration. The budget of a frame at 60 frames a second is 16.7 ms. The same levels' frames
 // with the draw events off (draw_enable_drawevent, which leaves the frame undrawn) show what the
-// frame's logic takes.
+// frame's logic takes. Each frame is also timed by the CPU time of all the process's threads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,6 +38,7 @@
 #include "runner/load/game_link_record.h"
 #include "runner/rooms/rooms_state.h"
 #include "support/bench_support.h"
+#include "support/frame_pairs.h"
 #include "support/gl_bench_device.h"
 
 namespace {
@@ -119,33 +120,42 @@ int InstancesInRoom()
     return count;
 }
 
-// Enters the room with the level and answers its median frame in nanoseconds (0 when the room
-// could not be entered), and the instances in the room after the frames.
-double MedianFrame(const std::string& level, int frames, int& instances)
+// The median frame's wall clock and the CPU time of all the process's threads (GL's rasterising
+// threads among them), in nanoseconds: on a loaded machine the wall clock also counts the time other
+// programs held the CPU, the CPU time only what the frame itself took.
+struct FrameTimes {
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+// Enters the room with the level and answers its median frame (0 when the room could not be
+// entered), and the instances in the room after the frames.
+FrameTimes MedianFrame(const std::string& level, int frames, int& instances)
 {
     const std::string path = LoadSave_MapSavePath("room_niceslowline.ini");
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << level;
-    if (!EnterRoom(game_room::room_intro) || !EnterRoom(kRoom)) return 0.0;
+    if (!EnterRoom(game_room::room_intro) || !EnterRoom(kRoom)) return {};
     for (int i = 0; i < kWarmFrames; ++i) Run_FrameTick();
     glFinish();
-    std::vector<double> times;
+    std::vector<double> walls, cpus;
     for (int i = 0; i < frames; ++i) {
+        const double cpuStart = bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const auto start = std::chrono::steady_clock::now();
         Run_FrameTick();
         glFinish();
-        times.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+        walls.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+        cpus.push_back((bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) * 1e9);
     }
     instances = InstancesInRoom();
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {bench::MedianOf(walls), bench::MedianOf(cpus)};
 }
 
 void BM_LevelFrame(benchmark::State& state)
 {
     if (!Game()) return state.SkipWithError("the game did not start");
     const int walls = int(state.range(0)), enemies = int(state.range(1));
-    double level = 0.0, empty = 0.0, undrawn = 0.0;
+    FrameTimes level, empty, undrawn;
     int emptyInstances = 0, levelInstances = 0;
     for (auto _ : state) {
         empty = MedianFrame(Level(0, 0), kTimedFrames, emptyInstances);
@@ -153,12 +163,15 @@ void BM_LevelFrame(benchmark::State& state)
         g_GameState.drawEnabled = 0;
         undrawn = MedianFrame(Level(walls, enemies), kTimedFrames, levelInstances);
         g_GameState.drawEnabled = 1;
-        if (empty <= 0.0 || level <= 0.0) return state.SkipWithError("the level room was not entered");
-        state.SetIterationTime(level * 1e-9);
+        if (empty.wall <= 0.0 || level.wall <= 0.0) return state.SkipWithError("the level room was not entered");
+        state.SetIterationTime(level.wall * 1e-9);
     }
-    state.counters["level_ns"] = benchmark::Counter(level);
-    state.counters["empty_ns"] = benchmark::Counter(empty);
-    state.counters["undrawn_ns"] = benchmark::Counter(undrawn);
+    state.counters["level_ns"] = benchmark::Counter(level.wall);
+    state.counters["empty_ns"] = benchmark::Counter(empty.wall);
+    state.counters["undrawn_ns"] = benchmark::Counter(undrawn.wall);
+    state.counters["level_cpu_ns"] = benchmark::Counter(level.cpu);
+    state.counters["empty_cpu_ns"] = benchmark::Counter(empty.cpu);
+    state.counters["undrawn_cpu_ns"] = benchmark::Counter(undrawn.cpu);
     state.counters["instances"] = benchmark::Counter(levelInstances);
     state.counters["empty_instances"] = benchmark::Counter(emptyInstances);
 }
@@ -174,6 +187,12 @@ void PrintRatios(const bench::RunTimes& times)
                         "level_ns", "empty_ns");
     table.RowOfCounters("400 walls, 40 enemies", "BM_LevelFrame/400/40/iterations:1/repeats:3/manual_time", "level_ns",
                         "empty_ns");
+    const bench::RatioTable cpu(times, "The same frames' CPU time of all threads (medians, same run)", {-40, 12, 3, "ms"}, "",
+                                "ms", "one wall");
+    cpu.RowOfCounters("200 walls, 20 enemies (budget 16.7 ms)", "BM_LevelFrame/200/20/iterations:1/repeats:3/manual_time",
+                      "level_cpu_ns", "empty_cpu_ns");
+    cpu.RowOfCounters("400 walls, 40 enemies", "BM_LevelFrame/400/40/iterations:1/repeats:3/manual_time",
+                      "level_cpu_ns", "empty_cpu_ns");
     const bench::RatioTable undrawn(times, "The same levels' frames without their draw events against the drawn frames (same run)",
                                     {-40, 12, 3, "ms"}, "", "ms", "drawn");
     undrawn.RowOfCounters("200 walls, 20 enemies", "BM_LevelFrame/200/20/iterations:1/repeats:3/manual_time",

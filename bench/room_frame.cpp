@@ -15,6 +15,7 @@
 #include "support/bench_support.h"
 #include "support/frame_pairs.h"
 #include "support/gl_bench_device.h"
+#include "support/gl_minimal_program.h"
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "draw/background.h"
@@ -23,6 +24,7 @@
 #include "draw/sprite_table.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
+#include "graphics/gl/gl_device.h"
 #include "graphics/graphics_state.h"
 #include "graphics/presentation.h"
 #include "graphics/primitive_batcher.h"
@@ -140,8 +142,159 @@ void BM_RoomAgainstBatcher(benchmark::State& state)
 }
 BENCHMARK(BM_RoomAgainstBatcher)->Arg(2000)->Arg(4000)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 
+// A raw GL program's frame of the same room: its own 640 x 480 texture as the application surface,
+// cleared to the room's colour, the 5,000 tiles (16 x 16 parts of a 64 x 64 texture) and the
+// instances' 16 x 16 sprites written into one mapped vertex buffer in the order the room draws them
+// and drawn with blending by the benchmarks' minimal program, one call per texture, then the surface
+// blitted to the device's back buffer. Textures of the same sizes as the room's, quads at the same
+// places: what drawing this frame costs on this GL without an engine.
+class RawRoom {
+public:
+    RawRoom(const RoomScene& scene, GLuint program) : m_program(program)
+    {
+        std::vector<uint32_t> pixels(64 * 64);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+        m_tileTexture = MakeTexture(64, 64, pixels.data());
+        m_spriteTexture = MakeTexture(kSide, kSide, pixels.data());
+        m_surface = MakeTexture(kWidth, kHeight, nullptr);
+        glGenFramebuffers(1, &m_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_surface, 0);
+        glGenVertexArrays(1, &m_vertexArray);
+        glBindVertexArray(m_vertexArray);
+        glGenBuffers(1, &m_buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+        m_quads = int32_t(scene.room.tiles.size());
+        for (CInstance* i = scene.room.activeInstances.first; i != nullptr; i = i->next) ++m_instances;
+        m_bytes = GLsizeiptr(m_quads + m_instances) * 6 * GLsizeiptr(sizeof(GlVertex));
+        glBufferData(GL_ARRAY_BUFFER, m_bytes, nullptr, GL_STREAM_DRAW);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 24, reinterpret_cast<void*>(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(16));
+        for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
+        m_colour = uint32_t(scene.room.colour);
+    }
+    ~RawRoom()
+    {
+        glDeleteBuffers(1, &m_buffer);
+        glDeleteVertexArrays(1, &m_vertexArray);
+        glDeleteFramebuffers(1, &m_framebuffer);
+        const GLuint textures[3] = {m_tileTexture, m_spriteTexture, m_surface};
+        glDeleteTextures(3, textures);
+    }
+    RawRoom(const RawRoom&) = delete;
+    RawRoom& operator=(const RawRoom&) = delete;
+
+    // The GL state the device keeps track of (blending, unit 0's texture) is left as it was found.
+    void operator()(const CGameRoom& room) const
+    {
+        GLint texture = 0, source = 0, destination = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+        glGetIntegerv(GL_BLEND_DST_RGB, &destination);
+        const GLboolean blending = glIsEnabled(GL_BLEND);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glViewport(0, 0, kWidth, kHeight);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(float(m_colour & 0xFF) / 255.0f, float((m_colour >> 8) & 0xFF) / 255.0f,
+                     float((m_colour >> 16) & 0xFF) / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(m_program);
+        glBindVertexArray(m_vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+        auto* v = static_cast<GlVertex*>(
+            glMapBufferRange(GL_ARRAY_BUFFER, 0, m_bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+        for (const RoomTile& tile : room.tiles)
+            v = Quad(v, tile.x, tile.y, float(tile.width), float(tile.height), float(tile.left) / 64.0f,
+                     float(tile.top) / 64.0f, float(tile.left + tile.width) / 64.0f, float(tile.top + tile.height) / 64.0f);
+        for (CInstance* instance = room.activeInstances.last; instance != nullptr; instance = instance->previous)
+            v = Quad(v, instance->x, instance->y, float(kSide), float(kSide), 0.0f, 0.0f, 1.0f, 1.0f);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        glBindTexture(GL_TEXTURE_2D, m_tileTexture);
+        glDrawArrays(GL_TRIANGLES, 0, m_quads * 6);
+        glBindTexture(GL_TEXTURE_2D, m_spriteTexture);
+        glDrawArrays(GL_TRIANGLES, m_quads * 6, m_instances * 6);
+        glDisable(GL_BLEND);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, bench::GlDevice().BackBuffer());
+        glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+        glBlendFunc(GLenum(source), GLenum(destination));
+        if (blending) glEnable(GL_BLEND);
+    }
+
+private:
+    static GLuint MakeTexture(int32_t width, int32_t height, const uint32_t* pixels)
+    {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return texture;
+    }
+    static GlVertex* Quad(GlVertex* v, float x, float y, float w, float h, float u0, float v0, float u1, float v1)
+    {
+        constexpr uint32_t kWhite = 0xFFFFFFFF;
+        v[0] = {x, y, 0, kWhite, u0, v0};
+        v[1] = {x + w, y, 0, kWhite, u1, v0};
+        v[2] = {x + w, y + h, 0, kWhite, u1, v1};
+        v[3] = v[2];
+        v[4] = {x, y + h, 0, kWhite, u0, v1};
+        v[5] = v[0];
+        return v + 6;
+    }
+
+    GLuint m_program;
+    GLuint m_tileTexture = 0, m_spriteTexture = 0, m_surface = 0;
+    GLuint m_framebuffer = 0, m_vertexArray = 0, m_buffer = 0;
+    int32_t m_quads = 0, m_instances = 0;
+    GLsizeiptr m_bytes = 0;
+    uint32_t m_colour = 0;
+};
+
+// The room pass's frame against the raw GL program's frame of the same room, in the same iterations.
+void BM_RoomAgainstRawGl(benchmark::State& state)
+{
+    RoomScene scene;
+    if (!Start(state, scene, int32_t(state.range(0)))) return;
+    const GLuint program = bench::MinimalProgram();
+    if (program == 0) {
+        state.SkipWithError("the minimal program did not build");
+    } else {
+        glUseProgram(program);
+        glUniform4f(glGetUniformLocation(program, "u_scale"), 2.0f / float(kWidth), 2.0f / float(kHeight), 0, 0);
+        glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+        {
+            const RawRoom raw(scene, program);
+            bench::TimeWholeFramePairs(
+                state,
+                [] {
+                    Start_Frame();
+                    Room_Draw();
+                    End_Frame(false);
+                },
+                [&raw, &scene] { raw(scene.room); });
+        }
+        glDeleteProgram(program);
+    }
+    Stop(scene);
+}
+BENCHMARK(BM_RoomAgainstRawGl)->Arg(4000)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+
 void PrintRatios(const bench::RunTimes& times)
 {
+    {
+        const bench::RatioTable raw(times, "room frame against a raw GL program drawing the same tiles and sprites (same frames)",
+                                    {-44, 12, 3, "us"}, "", "room us", "raw GL us");
+        const std::string benchmark = "BM_RoomAgainstRawGl/4000/min_time:2.000/manual_time";
+        bench::PairRows(raw, "frame through one view, 4000 instances", benchmark, "at most 1.2x");
+        raw.RowOfCounters("frame through one view, 4000 instances, CPU of all threads", benchmark,
+                          bench::kOursProcessCpu, bench::kBaseProcessCpu, 1, "at most 1.2x");
+    }
     const bench::RatioTable table(times, "room frame against the batcher alone, 5,000 tiles (same frames)",
                                   {-44, 12, 3, "us"}, "", "room us", "batcher us");
     for (const char* instances : {"2000", "4000"}) {

@@ -5,7 +5,7 @@
 // back buffer, one texel to a pixel, not mirrored, not clipped, and nothing between the texel and
 // the pixel (no program of the game's, no blending, tests, fog, lighting or write mask). Such a
 // quad also replaces every pixel and sample the back buffer had, so a clear of the window just
-// before it shows nowhere.
+// before it shows nowhere. The blit itself waits until something needs the back buffer's pixels.
 #include <cmath>
 
 #include "graphics/gl/gl_device.h"
@@ -55,11 +55,22 @@ bool GlGraphicsDevice::CopyReplacesBackBuffer(uint32_t texture, float z, bool st
 
 bool GlGraphicsDevice::CopyOverBackBuffer(uint32_t texture, float z)
 {
-    // Into a multisampled back buffer this GL's blit cost what the quad costs: the quad is kept.
-    if (m_samples != 0 || !CopyReplacesBackBuffer(texture, z, false)) return false;
-    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableFramebuffer(texture, m_textures[texture])));
+    if (!CopyReplacesBackBuffer(texture, z, false)) return false;
+    m_pendingCopy = texture;
+    // With samples, the quad would have set every sample of a pixel to its texel: the picture
+    // holds all of it, and nothing the samples held is left.
+    if (m_multisample.heldCount > 0) ForgetTilesUnder(0, 0, m_width, m_height);
+    BindTargets();
+    return true;
+}
+
+void GlGraphicsDevice::MakePendingCopy()
+{
+    const auto found = m_textures.find(m_pendingCopy);
+    m_pendingCopy = 0;
+    if (found == m_textures.end()) return;
+    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableFramebuffer(found->first, found->second)));
     GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameBuffer));
     GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
     BindTargets();
-    return true;
 }

@@ -222,18 +222,14 @@ int32_t GlBuiltinPrograms::BuiltCount() const
     return count;
 }
 
-bool GlBuiltinPrograms::Build(uint32_t variant)
+GLuint GlProgram_Link(const char* header, const char* vertexBody, const char* fragmentBody)
 {
-    Variant& v = m_variants[variant];
-    char header[160];
-    VariantHeader(variant, header);
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, header, kVertexShader);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, header, kFragmentShader);
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, header, vertexBody);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, header, fragmentBody);
     if (!vertex || !fragment) {
         if (vertex) glDeleteShader(vertex);
         if (fragment) glDeleteShader(fragment);
-        v.failed = true;
-        return false;
+        return 0;
     }
     const GLuint program = glCreateProgram();
     GS_GL(glAttachShader(program, vertex));
@@ -251,6 +247,18 @@ bool GlBuiltinPrograms::Build(uint32_t variant)
         glGetProgramInfoLog(program, sizeof(log), nullptr, log);
         DebugConsole.Output("The built-in shader did not link: %s\n", log);
         glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+bool GlBuiltinPrograms::Build(uint32_t variant)
+{
+    Variant& v = m_variants[variant];
+    char header[160];
+    VariantHeader(variant, header);
+    const GLuint program = GlProgram_Link(header, kVertexShader, kFragmentShader);
+    if (!program) {
         v.failed = true;
         return false;
     }

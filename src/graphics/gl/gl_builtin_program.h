@@ -35,6 +35,10 @@ struct FixedFunctionSettings {
     bool untexturedRuns = false;
 };
 
+// A program of the device's own from its two stages' texts, each behind the same header (the
+// version line first); 0 when GL refused either stage or the link (the log goes to the console).
+GLuint GlProgram_Link(const char* header, const char* vertexBody, const char* fragmentBody);
+
 // The states that pick a program, one bit each.
 enum GlProgramFeature : uint32_t {
     kGlProgramTextured = 1u << 0,

@@ -67,6 +67,7 @@
     X(glGetBooleanv, PFNGLGETBOOLEANVPROC)                                       \
     X(glGetBufferParameteri64v, PFNGLGETBUFFERPARAMETERI64VPROC)                 \
     X(glGetBufferParameteriv, PFNGLGETBUFFERPARAMETERIVPROC)                     \
+    X(glGetBufferSubData, PFNGLGETBUFFERSUBDATAPROC)                             \
     X(glGetError, PFNGLGETERRORPROC)                                             \
     X(glGetIntegerv, PFNGLGETINTEGERVPROC)                                       \
     X(glGetProgramInfoLog, PFNGLGETPROGRAMINFOLOGPROC)                           \
@@ -102,6 +103,7 @@
     X(glUniform1i, PFNGLUNIFORM1IPROC)                                           \
     X(glUniform1iv, PFNGLUNIFORM1IVPROC)                                         \
     X(glUniform1uiv, PFNGLUNIFORM1UIVPROC)                                       \
+    X(glUniform2f, PFNGLUNIFORM2FPROC)                                           \
     X(glUniform2fv, PFNGLUNIFORM2FVPROC)                                         \
     X(glUniform2iv, PFNGLUNIFORM2IVPROC)                                         \
     X(glUniform2uiv, PFNGLUNIFORM2UIVPROC)                                       \

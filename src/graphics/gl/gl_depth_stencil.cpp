@@ -1,5 +1,6 @@
 // Depth and stencil storage made on demand: most 2D drawing never tests depth or stencil, and a
 // 1920 x 1080 back buffer's multisampled depth and stencil alone is 33 MB on a software renderer.
+// A multisampled back buffer keeps them beside its samples.
 #include "graphics/gl/gl_device.h"
 
 GlGraphicsDevice::DepthStencil& GlGraphicsDevice::TargetDepthStencil(GLuint& framebuffer, int32_t& width,
@@ -13,7 +14,8 @@ GlGraphicsDevice::DepthStencil& GlGraphicsDevice::TargetDepthStencil(GLuint& fra
         samples = 0;
         return slot0->second.depthStencil;
     }
-    framebuffer = m_frameBuffer;
+    // With samples, the back buffer is drawn in the multisampled buffer (0 until it is made).
+    framebuffer = m_samples > 0 ? m_multisample.frameBuffer : m_frameBuffer;
     width = m_width;
     height = m_height;
     samples = m_samples;
@@ -31,6 +33,7 @@ bool GlGraphicsDevice::TargetHasDepthStencil()
 // with every mask open and no scissor, then the draw state is put back.
 void GlGraphicsDevice::EnsureDepthStencil()
 {
+    if (BackBufferDrawsMultisampled() && !EnsureMultisampleBuffer()) return;
     GLuint framebuffer = 0;
     int32_t width = 0, height = 0, samples = 0;
     DepthStencil& store = TargetDepthStencil(framebuffer, width, height, samples);

@@ -10,6 +10,7 @@
 #include "graphics/gl/gl_draw_runs.h"
 #include "graphics/presentation.h"
 #include "graphics/vertex_attributes.h"
+#include "graphics/vertex_formats.h"
 #include "platform/gl_context.h"
 #include "platform/environment.h"
 #include "platform/main_window.h"
@@ -188,42 +189,51 @@ int32_t GlGraphicsDevice::AcceptedSamples(int32_t requested) const
 }
 
 // The old back buffer goes before the new one is made, so the two are never held at once. Depth and
-// stencil storage and a multisampled buffer's resolve target are made when first needed.
+// stencil storage and the multisampled buffer are made when first needed.
 bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
 {
     if (width < 1 || height < 1) return false;
     FreeBackBuffer();
     GLuint frameBuffer = 0, colour = 0;
+    GS_GL(glGenTextures(1, &colour));
+    GS_GL(glBindTexture(GL_TEXTURE_2D, colour));
+    GS_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
+    // One level, read a texel at a time where the samples take the picture in.
+    GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+    GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0));
+    GS_GL(glBindTexture(GL_TEXTURE_2D, m_boundTextures[0]));
     GS_GL(glGenFramebuffers(1, &frameBuffer));
-    GS_GL(glGenRenderbuffers(1, &colour));
-    GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, colour));
-    GS_GL(glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, width, height));
     GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer));
-    GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour));
+    GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0));
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         BindTargets();
         GS_GL(glDeleteFramebuffers(1, &frameBuffer));
-        GS_GL(glDeleteRenderbuffers(1, &colour));
+        GS_GL(glDeleteTextures(1, &colour));
         return false;
     }
     m_frameBuffer = frameBuffer;
-    m_colourBuffer = colour;
+    m_colourTexture = colour;
     m_width = width;
     m_height = height;
+    const int32_t tile = MultisampleTiles::kTile;
+    m_multisample.columns = (width + tile - 1) / tile;
+    m_multisample.rows = (height + tile - 1) / tile;
+    m_multisample.held.assign(size_t(m_multisample.columns) * size_t(m_multisample.rows), 0);
+    m_multisample.heldCount = 0;
+    m_multisample.ahead = false;
     BindTargets();
     return true;
 }
 
 void GlGraphicsDevice::FreeBackBuffer()
 {
-    if (m_resolveFrameBuffer) GS_GL(glDeleteFramebuffers(1, &m_resolveFrameBuffer));
-    if (m_resolveColourBuffer) GS_GL(glDeleteRenderbuffers(1, &m_resolveColourBuffer));
-    m_resolveFrameBuffer = m_resolveColourBuffer = 0;
+    m_pendingCopy = 0;
     FreeDepthStencil(m_backDepthStencil);
+    FreeMultisampleBuffer();
     if (!m_frameBuffer) return;
     GS_GL(glDeleteFramebuffers(1, &m_frameBuffer));
-    GS_GL(glDeleteRenderbuffers(1, &m_colourBuffer));
-    m_frameBuffer = m_colourBuffer = 0;
+    GS_GL(glDeleteTextures(1, &m_colourTexture));
+    m_frameBuffer = m_colourTexture = 0;
 }
 
 bool GlGraphicsDevice::BeginFrame()
@@ -273,7 +283,11 @@ void GlGraphicsDevice::Present()
         Picture_Place(float(m_width), float(m_height), float(windowWidth), float(windowHeight), m_keepAspect && !sameSize);
     const GLint left = GLint(place.left), top = GLint(place.top);
     const GLint right = GLint(place.right), bottom = GLint(place.bottom);
-    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadableBackBuffer()));
+    // A waiting copy is shown from its texture, which holds the back buffer's picture as it is.
+    const auto pending = m_textures.find(m_pendingCopy);
+    const GLuint shown =
+        pending != m_textures.end() ? ReadableFramebuffer(pending->first, pending->second) : ReadableBackBuffer();
+    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, shown));
     GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
     if (left > 0 || top > 0 || right < windowWidth || bottom < windowHeight) {
         GS_GL(glDisable(GL_SCISSOR_TEST));
@@ -421,6 +435,13 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
     if (flags & 4) bits |= GL_STENCIL_BUFFER_BIT;
     if (bits & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) bits = ClearDepthStencilLater(bits, depth, stencil);
     if (!bits) return;
+    if ((bits & GL_COLOR_BUFFER_BIT) && m_pendingCopy && m_targets[0] == 0) {
+        // A clear of the whole back buffer leaves nothing of the waiting copy; of a part, the rest.
+        const bool whole = m_viewport[0] <= 0 && m_viewport[1] <= 0 && m_viewport[0] + m_viewport[2] >= m_width &&
+                           m_viewport[1] + m_viewport[3] >= m_height;
+        if (whole) m_pendingCopy = 0;
+        else MakePendingCopy();
+    }
     GS_GL(glEnable(GL_SCISSOR_TEST));
     GS_GL(glScissor(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]));
     GS_GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
@@ -430,7 +451,26 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
                        float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f));
     GS_GL(glClearDepth(depth));
     GS_GL(glClearStencil(GLint(stencil)));
-    GS_GL(glClear(bits));
+    if (BackBufferDrawsMultisampled()) {
+        // The colour goes to the picture, and to the samples only where tiles they hold reach into
+        // the viewport; depth and stencil live beside the samples.
+        GLbitfield samples = bits & ~GLbitfield(GL_COLOR_BUFFER_BIT);
+        if (bits & GL_COLOR_BUFFER_BIT) {
+            GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer));
+            GS_GL(glClear(GL_COLOR_BUFFER_BIT));
+            if (ForgetTilesUnder(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3])) {
+                samples |= GL_COLOR_BUFFER_BIT;
+                m_multisample.ahead = true;
+            }
+        }
+        if (samples && EnsureMultisampleBuffer()) {
+            GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_multisample.frameBuffer));
+            GS_GL(glClear(samples));
+        }
+        BindTargets();
+    } else {
+        GS_GL(glClear(bits));
+    }
     const uint32_t mask = m_states[kRsColourWriteMask];
     GS_GL(glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1));
     GS_GL(glDepthMask(m_states[kRsDepthWrite] ? GL_TRUE : GL_FALSE));
@@ -585,6 +625,8 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     if (!m_initialised || !vertices || count < 1 || !layout || primitive < 1 || primitive > 6) return;
     const int64_t place = Stream(vertices, int64_t(count) * vertexSize, vertexSize);
     if (place < 0) return;
+    BeforeBackBufferDraw();
+    if (BackBufferDrawsMultisampled()) PrepareBackBufferDraw(DrawBounds(vertices, vertexSize, 0, kVertexFloat3, count));
     if (!UseProgramForDraw()) return;
     GS_GL(glBindVertexArray(m_layouts[layout->slot]));
     GlDrawArraysInRuns(PrimitiveMode(GlPrimitive(primitive)), GLint(place / vertexSize), count);
@@ -606,18 +648,7 @@ bool GlGraphicsDevice::UseProgramForDraw()
 
 GLuint GlGraphicsDevice::ReadableBackBuffer()
 {
-    if (m_samples == 0) return m_frameBuffer;
-    if (!m_resolveFrameBuffer) {
-        GS_GL(glGenFramebuffers(1, &m_resolveFrameBuffer));
-        GS_GL(glGenRenderbuffers(1, &m_resolveColourBuffer));
-        GS_GL(glBindRenderbuffer(GL_RENDERBUFFER, m_resolveColourBuffer));
-        GS_GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m_width, m_height));
-        GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFrameBuffer));
-        GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolveColourBuffer));
-    }
-    GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer));
-    GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFrameBuffer));
-    GS_GL(glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
-    BindTargets();
-    return m_resolveFrameBuffer;
+    if (m_pendingCopy) MakePendingCopy();
+    if (m_samples > 0) ResolveMultisampleTiles();
+    return m_frameBuffer;
 }

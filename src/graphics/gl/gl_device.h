@@ -27,6 +27,32 @@ enum class GlPrimitive : int32_t { Points = 1, Lines = 2, LineStrip = 3, Triangl
 
 constexpr int32_t kGlTargetSlots = 4;
 
+// A rectangle of window pixels, right and bottom exclusive; empty when right <= left or bottom <= top.
+struct PixelBounds {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+};
+
+// The multisampled back buffer and which of its tiles hold the picture (see PrepareBackBufferDraw).
+struct MultisampleTiles {
+    static constexpr int32_t kTile = 64;
+    GLuint frameBuffer = 0;
+    GLuint colour = 0;
+    int32_t columns = 0, rows = 0;
+    std::vector<uint8_t> held;   // per tile, row by row: 1 when the samples hold the picture there
+    int32_t heldCount = 0;
+    bool ahead = false;          // drawn into since the held tiles were last resolved
+    bool bound = false;          // bound as the back buffer to draw into
+    // The program, vertex array and buffer that set tiles' samples from the picture.
+    GLuint fillProgram = 0;
+    GLint fillSize = -1;
+    GLuint fillArray = 0;
+    GLuint fillBuffer = 0;
+    std::vector<float> fillVertices;
+    std::vector<PixelBounds> rectangles;
+    std::vector<uint8_t> readBack;   // vertices read from a GL buffer for their bounds
+};
+
 class GlGraphicsDevice final : public GraphicsDevice {
 public:
     const char* Name() const override { return "opengl"; }
@@ -63,8 +89,12 @@ public:
     bool CopyTexture(uint32_t destination, int32_t dx, int32_t dy, uint32_t source, int32_t sx, int32_t sy,
                      int32_t width, int32_t height) override;
     // A blit, where the copy's quad would change nothing of the texture's pixels
-    // (gl_back_buffer_copy.cpp).
+    // (gl_back_buffer_copy.cpp). The blit waits until the back buffer is next drawn into, cleared
+    // in part or read, or the texture is changed or released; a present meanwhile shows the
+    // window straight from the texture, so a frame that only takes the copy copies nothing twice.
     bool CopyOverBackBuffer(uint32_t texture, float z) override;
+    // The texture whose copy the back buffer holds and has not yet made (0 none).
+    uint32_t PendingCopy() const { return m_pendingCopy; }
     bool CopyReplacesBackBuffer(uint32_t texture, float z, bool statesSwitchedOff) override;
     // The device texture on a slot (0 on slot 0: the back buffer).
     uint32_t RenderTarget(int32_t slot) const { return m_targets[slot]; }
@@ -82,6 +112,10 @@ public:
     uint32_t MultisampleSupport() const override { return m_multisampleSupport; }
     // The back buffer's sample count, 0 when it is not multisampled.
     int32_t Samples() const { return m_samples; }
+    // The multisampled buffer (0 until something is drawn into the back buffer with samples) and
+    // how many of its tiles hold the picture now.
+    GLuint MultisampleFrameBuffer() const { return m_multisample.frameBuffer; }
+    int32_t MultisampleTilesHeld() const { return m_multisample.heldCount; }
     bool TakesCompressedTextures() const override { return m_takesS3tc; }
     uint32_t BoundTexture(int32_t stage) const { return m_boundTextures[stage]; }
     size_t TextureCount() const { return m_textures.size(); }
@@ -150,8 +184,44 @@ private:
     void FreeBackBuffer();
     // The sample count the device takes for a request: 2, 4, 8 or 16 when offered, else 0.
     int32_t AcceptedSamples(int32_t requested) const;
-    // The back buffer's pixels in a framebuffer that can be read: a multisampled one is resolved.
+    // The back buffer's pixels in a framebuffer that can be read: what the samples hold is resolved
+    // into the single-sampled picture first.
     GLuint ReadableBackBuffer();
+
+    // The multisampled back buffer (gl_multisample_tiles.cpp). With samples, the back buffer's
+    // picture is kept single-sampled, and only the tiles a draw reaches are taken into a
+    // multisampled buffer first (each pixel's samples all set to its colour, which is what a
+    // multisampled buffer holds wherever nothing was drawn with edges through a pixel), and drawn
+    // there; the tiles drawn into are resolved back before the picture is read or shown. A clear
+    // or a copy that replaces a tile's every pixel leaves it to the single-sampled picture again.
+    // So a frame whose window only takes the application surface's copy (a blit) and nothing
+    // drawn never touches the samples, while what is drawn comes out as it would in a buffer
+    // multisampled throughout.
+    bool EnsureMultisampleBuffer();
+    void FreeMultisampleBuffer();
+    // Before a draw into the back buffer: with samples, the tiles within `bounds` (window pixels)
+    // are taken into the multisampled buffer and it is bound to draw into.
+    void PrepareBackBufferDraw(const PixelBounds& bounds);
+    // The window pixels a draw's vertices can reach: from the positions when the device's own
+    // program places them, else (and for positions it cannot follow) the whole target.
+    PixelBounds DrawBounds(const void* vertices, int32_t stride, int32_t positionOffset, int32_t positionType,
+                           int32_t count) const;
+    PixelBounds WholeTargetBounds() const;
+    // The same for vertices of a layout, in memory or in a GL buffer (read back: this is only
+    // asked while the bounds matter).
+    PixelBounds LayoutDrawBounds(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const;
+    PixelBounds BufferDrawBounds(GLuint buffer, size_t offset, const DeviceVertexLayout& layout, int32_t count);
+    bool BackBufferDrawsMultisampled() const { return m_samples > 0 && m_targets[0] == 0; }
+    // Makes the copy the back buffer is waiting for, if any.
+    void MakePendingCopy();
+    // Before the back buffer on slot 0 is drawn into: the waiting copy, then the samples' tiles.
+    void BeforeBackBufferDraw() { if (m_pendingCopy && m_targets[0] == 0) MakePendingCopy(); }
+    // The tiles the multisampled buffer holds, resolved into the single-sampled picture.
+    void ResolveMultisampleTiles();
+    // A clear of the viewport's colour: tiles wholly inside go back to the single-sampled picture;
+    // true when tiles the multisampled buffer keeps reach into the viewport (they are cleared there too).
+    bool ForgetTilesUnder(int32_t x, int32_t y, int32_t width, int32_t height);
+    void FillTiles(const std::vector<PixelBounds>& rectangles);
     void ApplyBlend();
     void ApplyStencilFunction();
     void ApplyStencilOperations();
@@ -230,13 +300,15 @@ private:
     bool m_inScene = false;
     int32_t m_width = 0;
     int32_t m_height = 0;
+    // The back buffer's single-sampled picture (with samples, the picture wherever the samples
+    // hold nothing of their own) and its colour texture.
     GLuint m_frameBuffer = 0;
-    GLuint m_colourBuffer = 0;
+    GLuint m_colourTexture = 0;
+    // Slot 0's depth and stencil: on the multisampled buffer when there is one (draws go there).
     DepthStencil m_backDepthStencil;
-    // A multisampled back buffer is resolved into this one before it is read or shown.
-    GLuint m_resolveFrameBuffer = 0;
-    GLuint m_resolveColourBuffer = 0;
     int32_t m_samples = 0;
+    MultisampleTiles m_multisample;
+    uint32_t m_pendingCopy = 0;   // see CopyOverBackBuffer
     uint32_t m_multisampleSupport = 0;
     // One vertex array per vertex layout (16, 24, 36 bytes), all reading the ring.
     GLuint m_layouts[3] = {};

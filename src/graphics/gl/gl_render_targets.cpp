@@ -65,7 +65,9 @@ void GlGraphicsDevice::BindTargets()
     const auto slot0 = m_textures.find(m_targets[0]);
     const bool onTexture = slot0 != m_textures.end();
     if (!m_targets[1] && !m_targets[2] && !m_targets[3]) {
-        GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, onTexture ? slot0->second.framebuffer : m_frameBuffer));
+        // The back buffer draws where its picture is: in the samples once tiles are held there.
+        const GLuint back = m_multisample.heldCount > 0 ? m_multisample.frameBuffer : m_frameBuffer;
+        GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, onTexture ? slot0->second.framebuffer : back));
         return;
     }
     if (!m_multiTargetFramebuffer) GS_GL(glGenFramebuffers(1, &m_multiTargetFramebuffer));
@@ -75,7 +77,7 @@ void GlGraphicsDevice::BindTargets()
         GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                         slot0->second.depthStencil.buffer));
     } else {
-        GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colourBuffer));
+        GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colourTexture, 0));
         GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                         m_backDepthStencil.buffer));
     }
@@ -96,6 +98,8 @@ bool GlGraphicsDevice::SetRenderTarget(int32_t slot, uint32_t texture)
         if (found == m_textures.end() || !found->second.framebuffer) return false;
         // Render targets are not multisampled, so they cannot draw beside a multisampled back buffer.
         if (slot > 0 && m_targets[0] == 0 && m_samples > 0) return false;
+        // Drawing into the texture whose copy the back buffer waits for: the copy is made first.
+        if (texture == m_pendingCopy) MakePendingCopy();
     }
     m_targets[slot] = texture;
     BindTargets();
@@ -142,6 +146,7 @@ bool GlGraphicsDevice::CopyTexture(uint32_t destination, int32_t dx, int32_t dy,
     if (!colour(d) || !colour(s) || width < 1 || height < 1 || dx < 0 || dy < 0 || sx < 0 || sy < 0 ||
         dx > d.width - width || dy > d.height - height || sx > s.width - width || sy > s.height - height)
         return false;
+    if (destination == m_pendingCopy) MakePendingCopy();
     const GLuint read = ReadableFramebuffer(source, s);
     GLuint draw = d.framebuffer;
     if (!draw) {

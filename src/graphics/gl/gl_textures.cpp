@@ -102,6 +102,7 @@ bool GlGraphicsDevice::WriteTexture(uint32_t texture, int32_t level, int32_t x, 
     if (!m_initialised || found == m_textures.end() || !pixels) return false;
     GlTexture& t = found->second;
     if (level < 0 || level >= t.levels || TextureFormat_IsDepth(t.format)) return false;
+    if (texture == m_pendingCopy) MakePendingCopy();
     // A drawing still under way would land over what is written here.
     FinishDrawnInThisRound(t.drawnInRound);
     const int32_t levelWidth = LevelSide(t.width, level), levelHeight = LevelSide(t.height, level);
@@ -149,6 +150,7 @@ void GlGraphicsDevice::ReleaseTexture(uint32_t texture)
 {
     const auto found = m_textures.find(texture);
     if (!m_initialised || found == m_textures.end()) return;
+    if (texture == m_pendingCopy) MakePendingCopy();
     FreeRenderTarget(texture, found->second);
     GLuint name = texture;
     GS_GL(glDeleteTextures(1, &name));
@@ -161,6 +163,7 @@ void GlGraphicsDevice::ReleaseTexture(uint32_t texture)
 
 void GlGraphicsDevice::ReleaseAllTextures()
 {
+    m_pendingCopy = 0;
     for (auto& [name, texture] : m_textures) {
         FreeRenderTarget(name, texture);
         const GLuint id = name;

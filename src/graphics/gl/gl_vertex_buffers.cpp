@@ -120,6 +120,8 @@ void GlGraphicsDevice::DrawLayoutVertices(int32_t primitive, const DeviceVertexL
     if (!m_initialised || !vertices || !Drawable(primitive, layout, count)) return;
     const int64_t place = Stream(vertices, int64_t(count) * layout.stride, layout.stride);
     if (place < 0) return;
+    BeforeBackBufferDraw();
+    if (BackBufferDrawsMultisampled()) PrepareBackBufferDraw(LayoutDrawBounds(vertices, layout, count));
     if (!UseProgramForDraw()) return;
     BindLayout(m_streamBuffer, layout, 0);
     GlDrawArraysInRuns(PrimitiveMode(primitive), GLint(place / layout.stride), count);
@@ -184,6 +186,8 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
                                         size_t offset, int32_t count)
 {
     if (!m_initialised || !Drawable(primitive, layout, count) || !OwnsVertexBuffer(buffer)) return;
+    BeforeBackBufferDraw();
+    if (BackBufferDrawsMultisampled()) PrepareBackBufferDraw(BufferDrawBounds(buffer, offset, layout, count));
     if (!UseProgramForDraw()) return;
     // Vertices on a whole vertex from the buffer's start are drawn from there, so the layout's
     // pointers stay the same from draw to draw (the driver keeps one fetch for them).

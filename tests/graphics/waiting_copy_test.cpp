@@ -1,0 +1,161 @@
+// The application surface's copy to the window is made only when something needs the window's
+// pixels: whatever happens to the surface or the window after the copy, the window shows the
+// surface as it was when copied, with what was drawn or cleared over it since.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics/device_layer.h"
+#include "graphics/device_setup.h"
+#include "graphics/draw_state.h"
+#include "graphics/presentation.h"
+#include "graphics/primitive_batcher.h"
+#include "graphics/primitive_shapes.h"
+#include "graphics/surface.h"
+#include "graphics/texture_objects.h"
+#include "graphics/texture_table.h"
+#include "pixel_test_kit.h"
+
+namespace {
+
+using pixel_test::Device;
+using pixel_test::PixelIs;
+using pixel_test::ReadFrame;
+using pixel_test::RectIs;
+
+constexpr int32_t kWidth = 64;
+constexpr int32_t kHeight = 48;
+// As read back: clears and opaque draws of script colours (blue-green-red).
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
+
+uint32_t DeviceTextureOf(int32_t surface)
+{
+    const TextureTableEntry* entry = Texture_Entry(Surface_GetTexture(surface));
+    if (entry == nullptr) return 0;
+    const GRTexture* texture = GRTexture_Get(entry->texture);
+    return texture != nullptr ? texture->deviceTexture : 0;
+}
+
+// Left half red, right half green.
+int32_t HalvesSurface()
+{
+    const int32_t id = Surface_Create(kWidth, kHeight, -1);
+    EXPECT_TRUE(Surface_SetTarget(0, id));
+    Draw_ClearAlpha(0x0000FF, 1.0f);
+    Draw_SetColour(0x00FF00);
+    Draw_Rectangle(32.0f, 0.0f, float(kWidth), float(kHeight), false);
+    GraphicsFlush();
+    EXPECT_TRUE(Surface_ResetTarget());
+    Draw_SetColour(0xFFFFFF);
+    return id;
+}
+
+struct Case {
+    const char* name;
+    void (*after)(int32_t surface);   // what happens once the copy was asked for
+    // Expected: the halves, with this rectangle (right and bottom exclusive) in `over` instead.
+    int32_t left, top, right, bottom;
+    uint32_t over;
+};
+
+const Case kCases[] = {
+    {"nothing", [](int32_t) {}, 0, 0, 0, 0, 0},
+    {"the surface drawn into",
+     [](int32_t surface) {
+         ASSERT_TRUE(Surface_SetTarget(0, surface));
+         Draw_ClearAlpha(0xFF0000, 1.0f);
+         ASSERT_TRUE(Surface_ResetTarget());
+     },
+     0, 0, 0, 0, 0},
+    {"the surface written from pixels",
+     [](int32_t surface) {
+         const std::vector<uint32_t> blue(kWidth * kHeight, kBlue);
+         ASSERT_TRUE(Device().WriteTexture(DeviceTextureOf(surface), 0, 0, 0, kWidth, kHeight,
+                                           reinterpret_cast<const uint8_t*>(blue.data()), kWidth * 4));
+     },
+     0, 0, 0, 0, 0},
+    {"another surface copied into the surface",
+     [](int32_t surface) {
+         const int32_t other = Surface_Create(kWidth, kHeight, -1);
+         ASSERT_TRUE(Surface_SetTarget(0, other));
+         Draw_ClearAlpha(0xFF0000, 1.0f);
+         ASSERT_TRUE(Surface_ResetTarget());
+         ASSERT_TRUE(Device().CopyTexture(DeviceTextureOf(surface), 0, 0, DeviceTextureOf(other), 0, 0, kWidth, kHeight));
+     },
+     0, 0, 0, 0, 0},
+    {"the surface freed", [](int32_t surface) { Surface_Free(surface, false); }, 0, 0, 0, 0, 0},
+    {"a rectangle drawn over the window",
+     [](int32_t) {
+         Draw_Rectangle(10.0f, 10.0f, 20.0f, 20.0f, false);
+         GraphicsFlush();
+     },
+     10, 10, 20, 20, kWhite},
+    {"a part of the window cleared",
+     [](int32_t) {
+         GR_D3D_SetViewport(28, 4, 8, 6);
+         GR_D3D_Clear(0xFFFF0000, 1.0f, 0, 1);
+         GR_D3D_SetViewport(0, 0, kWidth, kHeight);
+     },
+     28, 4, 36, 10, kBlue},
+    {"the whole window cleared",
+     [](int32_t) { GR_D3D_Clear(0xFFFF0000, 1.0f, 0, 1); }, 0, 0, kWidth, kHeight, kBlue},
+};
+
+class WaitingCopyTest : public pixel_test::GlDeviceTest,
+                        public ::testing::WithParamInterface<int32_t> {
+protected:
+    void SetUp() override
+    {
+        pixel_test::GlDeviceTest::SetUp();
+        if (GetParam() == 0) return;
+        if ((DeviceSetup_State().multisampleSupport & uint32_t(GetParam())) == 0) GTEST_SKIP() << "no such samples";
+        Device().EndFrame(false);
+        Display_SetAntialias(GetParam());
+        ASSERT_TRUE(GR_D3D_ResetDevice());
+        ASSERT_TRUE(Device().BeginFrame());
+    }
+    void TearDown() override
+    {
+        Surface_FreeAll();
+        pixel_test::GlDeviceTest::TearDown();
+    }
+};
+
+TEST_P(WaitingCopyTest, TheWindowShowsTheSurfaceAsItWasWhenCopied)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        GR_D3D_Clear(0xFF000000, 1.0f, 0, 1);
+        const int32_t surface = HalvesSurface();
+        AppSurface_DrawToWindow(surface, 0, 0, kWidth, kHeight, false, true);
+        EXPECT_NE(Device().PendingCopy(), 0u) << "the copy waits";
+        c.after(surface);
+        const pixel_test::Frame frame = ReadFrame();
+        EXPECT_EQ(Device().PendingCopy(), 0u);
+        for (int32_t y = 0; y < kHeight; y += 3) {
+            for (int32_t x = 0; x < kWidth; x += 3) {
+                const bool over = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+                const uint32_t expected = over ? c.over : x < 32 ? kRed : kGreen;
+                ASSERT_TRUE(PixelIs(frame, x, y, expected));
+            }
+        }
+        if (Surface_Exists(surface)) Surface_Free(surface, false);
+    }
+}
+
+// Presenting shows the surface from the surface itself and leaves the copy waiting.
+TEST_P(WaitingCopyTest, APresentLeavesTheCopyWaiting)
+{
+    const int32_t surface = HalvesSurface();
+    AppSurface_DrawToWindow(surface, 0, 0, kWidth, kHeight, false, true);
+    Device().EndFrame(true);
+    ASSERT_TRUE(Device().BeginFrame());
+    EXPECT_NE(Device().PendingCopy(), 0u);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 0, 0, 32, kHeight, kRed));
+    EXPECT_TRUE(RectIs(frame, 32, 0, kWidth, kHeight, kGreen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, WaitingCopyTest, ::testing::Values(0, 4));
+
+}  // namespace
