@@ -3,8 +3,8 @@
 // scene and its levels as far as the automatic player wins them; the new-age levels from the
 // title's hidden code 9, 3, 7, through the opening scene and the seven levels back to the title.
 // Every level is won by the automatic player, the room after each win, the marks and the save
-// checked. The hard game's walk ends at room_lethal_circle, which the automatic player does not win
-// yet; its later levels and its ending scene are not walked.
+// checked. The hard game's walk ends at room_spitter_split_tut, which the automatic player does not
+// win yet; its later levels and its ending scene are not walked.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,9 +32,10 @@ namespace room = game_room;
 namespace obj = game_object;
 
 // The hard game's levels in room order from room_hardmode (room 67); the walk wins those before
-// room_lethal_circle (room 77), whose circle rides on the head and pops the hard body it comes over.
+// room_spitter_split_tut (room 78), where the hard body pushes the spitters home while they shoot
+// at it, which the automatic player does not do.
 constexpr int32_t kFirstHardLevel = 67;
-constexpr int32_t kHardRoadEnd = 77;
+constexpr int32_t kHardRoadEnd = 78;
 constexpr int kHardLevelsWalked = kHardRoadEnd - kFirstHardLevel;
 constexpr int kNewAgeLevels = 7;
 // The new-age opening scene hands on by itself after about 67 seconds at 60 steps a second.

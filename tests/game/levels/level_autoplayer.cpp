@@ -251,6 +251,13 @@ std::vector<Danger> Dangers(GameChild& game, bool hardBody = false)
     // hits what is inside its radius: the head keeps out of it.
     for (CInstance* circle : InstancesOf(game, obj::obj_electriccircle_follows))
         dangers.push_back({{circle->x, circle->y}, Self_Real(circle, slot::rad) + kElectricMargin});
+    // A lethal circle riding on the head pops the hard body it comes over: the head keeps its circle
+    // off the hard body.
+    CInstance* hard = game.Find(obj::obj_gelShape_2);
+    if (!hardBody && hard)
+        for (CInstance* circle : InstancesOf(game, obj::obj_lethal_circle))
+            if (Self_Real(circle, slot::active) > 0.5)
+                dangers.push_back({{hard->x, hard->y}, Self_Real(circle, slot::rad) + kMineReach});
     return dangers;
 }
 
@@ -364,7 +371,13 @@ std::vector<Ring> RingsFor(GameChild& game, bool hardBody)
     for (const auto& [object, rule] : objects) {
         const Keep keep = hardBody ? rule->hardBody : rule->head;
         if (object < 0 || keep == Keep::Any) continue;
-        for (CInstance* ring : InstancesOf(game, int32_t(object))) rings.push_back({{ring->x, ring->y}, Self_Real(ring, slot::rad), keep});
+        for (CInstance* ring : InstancesOf(game, int32_t(object))) {
+            Point at = {ring->x, ring->y};
+            // The lethal circle rides on the head: it is where the head has just been placed.
+            CInstance* head = game.Find(obj::obj_player);
+            if (int32_t(object) == obj::obj_lethal_circle && head && Self_Real(ring, slot::active) > 0.5) at = {head->x, head->y};
+            rings.push_back({at, Self_Real(ring, slot::rad), keep});
+        }
     }
     return rings;
 }
