@@ -118,9 +118,9 @@ std::string RailReport(game_test::GameChild& game)
     return report;
 }
 
-std::vector<Point> Shots(game_test::GameChild& game)
+std::vector<Shot> ShotsWithTypes(game_test::GameChild& game)
 {
-    std::vector<Point> shots;
+    std::vector<Shot> shots;
     CInstance* pool = game.Find(obj::obj_projectile_controller);
     if (!pool) return shots;
     const int count = Length(pool, slot::projs_active);
@@ -129,8 +129,16 @@ std::vector<Point> Shots(game_test::GameChild& game)
         if (!active || *active < 0.5) continue;
         const std::optional<double> x = ElementOf(pool, slot::projs_x, k);
         const std::optional<double> y = ElementOf(pool, slot::projs_y, k);
-        if (x && y) shots.push_back({*x, *y});
+        const std::optional<double> type = ElementOf(pool, slot::projs_type, k);
+        if (x && y) shots.push_back({{*x, *y}, type ? int(*type) : -1});
     }
+    return shots;
+}
+
+std::vector<Point> Shots(game_test::GameChild& game)
+{
+    std::vector<Point> shots;
+    for (const Shot& shot : ShotsWithTypes(game)) shots.push_back(shot.at);
     return shots;
 }
 

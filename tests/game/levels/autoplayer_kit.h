@@ -54,8 +54,13 @@ std::string RailReport(game_test::GameChild& game);
 // not yet won (Enter then starts it).
 void PointAtChapterThreeLevel(game_test::GameChild& game);
 
-// Where the pooled shots in flight are.
+// Where the pooled shots in flight are, and of which type each is (the mines are types 3 and 4).
 std::vector<Point> Shots(game_test::GameChild& game);
+struct Shot {
+    Point at;
+    int type;
+};
+std::vector<Shot> ShotsWithTypes(game_test::GameChild& game);
 
 // The next point of each paint path (the head paints a path back from its last point to its first).
 std::vector<Point> PaintPathTargets(game_test::GameChild& game);

@@ -45,12 +45,16 @@ constexpr int kFramesBetweenEnters = 60;
 constexpr double kFarOut = 3.0;
 // A shot this near the head's centre is too near (it hurts within its size of the head's box).
 constexpr double kShotReach = 40.0;
+// A mine of its own kind hurts a body only within 2 pixels of its middle.
+constexpr double kMineReach = 12.0;
 // The same for the middle of an enemy that kills the head it touches: a hunter's square reaches
 // 30 pixels from its middle (more while it grows), a turtle's deadly middle about 26.
 constexpr double kBodyReach = 56.0;
 constexpr double kShellReach = 40.0;
 // The same for the collision shape of a lethal line, fence or circle (as a circle round the head).
 constexpr double kHazardReach = 40.0;
+// How far beyond a hunting electric circle's radius the head keeps.
+constexpr double kElectricMargin = 24.0;
 // How near the room's edge a place to step aside to may be.
 constexpr double kEdgeMargin = 24.0;
 
@@ -70,6 +74,7 @@ bool Won(GameChild& game)
 struct Record {
     double x, y, type, group;
     bool painted;
+    bool spawned;  // shown: the spawn walk (or its group's opening) has brought it in
 };
 
 double ListValue(CInstance* any, double list, int index)
@@ -86,7 +91,8 @@ std::vector<Record> RecordsOf(CInstance* controller)
         records.push_back({ListValue(controller, xs, i), ListValue(controller, Self_Real(controller, slot::qm), i),
                            ListValue(controller, Self_Real(controller, slot::wall_type), i),
                            ListValue(controller, Self_Real(controller, slot::group), i),
-                           ListValue(controller, Self_Real(controller, slot::painted), i) > 0.5});
+                           ListValue(controller, Self_Real(controller, slot::painted), i) > 0.5,
+                           ListValue(controller, Self_Real(controller, slot::spawned), i) > 0.5});
     return records;
 }
 
@@ -140,9 +146,13 @@ bool Overlap(const Record& a, const Record& b)
 std::vector<Point> WallTargets(GameChild& game)
 {
     std::vector<Point> targets;
-    if (CInstance* layer = RunningLayer(game)) {
+    CInstance* layer = RunningLayer(game);
+    // The walls come in one record a step. A group painted out before the spawn walk has reached
+    // its subgroups' records never opens them (no player paints that fast): the head waits for the
+    // walk to end, and paints only the walls that are shown.
+    if (layer && Self_Real(layer, slot::spawn_count) >= Self_Real(layer, slot::num)) {
         for (const Record& record : RecordsOf(layer)) {
-            if (record.painted || !Counted(record)) continue;
+            if (record.painted || !record.spawned || !Counted(record)) continue;
             const std::optional<double> open = ElementOf(layer, slot::group_active, int(record.group));
             if (!open || *open < 0.5) continue;
             targets.push_back(Centre(record));
@@ -222,10 +232,14 @@ struct Danger {
     double reach;
 };
 
-std::vector<Danger> Dangers(GameChild& game)
+std::vector<Danger> Dangers(GameChild& game, bool hardBody = false)
 {
     std::vector<Danger> dangers;
-    for (const Point& shot : Shots(game)) dangers.push_back({shot, kShotReach});
+    // The mines: the head pops the second player's (type 4) and is hurt by the first player's
+    // (type 3) only under its middle; the hard body the other way round.
+    const int popped = hardBody ? 3 : 4, ownMine = hardBody ? 4 : 3;
+    for (const Shot& shot : ShotsWithTypes(game))
+        if (shot.type != popped) dangers.push_back({shot.at, shot.type == ownMine ? kMineReach : kShotReach});
     if (!Cell_True(Global_Cell(global_slot::player_return_counter)))
         for (int32_t prey : kSecondBodyPrey)
             for (CInstance* enemy : InstancesOf(game, prey)) dangers.push_back({{enemy->x, enemy->y}, kBodyReach});
@@ -233,6 +247,17 @@ std::vector<Danger> Dangers(GameChild& game)
         const double size = Self_Real(turtle, slot::shellSize);
         dangers.push_back({{turtle->x + size, turtle->y + size}, kShellReach});
     }
+    // A hunting electric circle is set off by a body within its radius and 8, and a second later
+    // hits what is inside its radius: the head keeps out of it.
+    for (CInstance* circle : InstancesOf(game, obj::obj_electriccircle_follows))
+        dangers.push_back({{circle->x, circle->y}, Self_Real(circle, slot::rad) + kElectricMargin});
+    // A lethal circle riding on the head pops the hard body it comes over: the head keeps its circle
+    // off the hard body.
+    CInstance* hard = game.Find(obj::obj_gelShape_2);
+    if (!hardBody && hard)
+        for (CInstance* circle : InstancesOf(game, obj::obj_lethal_circle))
+            if (Self_Real(circle, slot::active) > 0.5)
+                dangers.push_back({{hard->x, hard->y}, Self_Real(circle, slot::rad) + kMineReach});
     return dangers;
 }
 
@@ -299,8 +324,77 @@ bool Touches(GameChild& game, const Hazard& hazard, Point at)
            v < hazard.bottom + kHazardReach;
 }
 
-bool Endangered(GameChild& game, const std::vector<Danger>& dangers, const std::vector<Hazard>& hazards, Point at)
+// The rings a body must keep inside or outside of (a body beyond the ring's radius on the wrong
+// side is hurt at once): the head and the hard body each have their own rule for a ring.
+enum class Keep { Any, Inside, Outside };
+struct RingRule {
+    const char* object;
+    Keep head, hardBody;
+};
+constexpr RingRule kRingRules[] = {
+    {"obj_obst_rotcirc_slow_gelshape", Keep::Inside, Keep::Outside},
+    {"obj_obst_rotcirc_slow_hardbody", Keep::Any, Keep::Inside},
+    {"obj_obst_rot_circle_gelshape", Keep::Inside, Keep::Any},
+    {"obj_obst_rot_circle_hardbody", Keep::Outside, Keep::Inside},
+    {"obj_obst_circ_straight", Keep::Outside, Keep::Inside},
+    {"obj_bouncing_circ", Keep::Inside, Keep::Any},
+    {"obj_lethal_circle", Keep::Any, Keep::Outside},
+};
+// How far inside (or outside) its ring's edge a body keeps, and half the head's box.
+constexpr double kRingMargin = 32.0;
+constexpr double kHeadHalf = 16.0;
+
+struct Ring {
+    Point at;
+    double rad;
+    Keep keep;
+};
+
+std::vector<Ring> RingsFor(GameChild& game, bool hardBody)
 {
+    static std::vector<std::pair<double, const RingRule*>> objects;
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (!any) return {};
+    if (objects.empty())
+        for (const RingRule& rule : kRingRules) objects.push_back({Call(any, "asset_get_index", rule.object).Real(), &rule});
+    std::vector<Ring> rings;
+    // A following circle: the head keeps out of its outer circle (twice its radius, the head's box
+    // measured), the hard body inside its inner circle, which leans towards the head (or away).
+    for (const char* name : {"obj_circ_follows_soft", "obj_circ_follows_soft180"})
+        for (CInstance* circle : InstancesOf(game, int32_t(Call(any, "asset_get_index", name).Real()))) {
+            const double rad = Self_Real(circle, slot::rad), dir = Self_Real(circle, slot::dir) * 3.14159265358979 / 180.0;
+            if (hardBody)
+                rings.push_back({{circle->x + std::cos(dir) * rad, circle->y - std::sin(dir) * rad}, rad, Keep::Inside});
+            else
+                rings.push_back({{circle->x, circle->y}, rad * 2.0 + kHeadHalf, Keep::Outside});
+        }
+    for (const auto& [object, rule] : objects) {
+        const Keep keep = hardBody ? rule->hardBody : rule->head;
+        if (object < 0 || keep == Keep::Any) continue;
+        for (CInstance* ring : InstancesOf(game, int32_t(object))) {
+            Point at = {ring->x, ring->y};
+            // The lethal circle rides on the head: it is where the head has just been placed.
+            CInstance* head = game.Find(obj::obj_player);
+            if (int32_t(object) == obj::obj_lethal_circle && head && Self_Real(ring, slot::active) > 0.5) at = {head->x, head->y};
+            rings.push_back({at, Self_Real(ring, slot::rad), keep});
+        }
+    }
+    return rings;
+}
+
+bool OnTheWrongSide(const std::vector<Ring>& rings, Point at)
+{
+    for (const Ring& ring : rings) {
+        const double distance = std::hypot(at.x - ring.at.x, at.y - ring.at.y);
+        if (ring.keep == Keep::Inside ? distance > ring.rad - kRingMargin : distance < ring.rad + kRingMargin) return true;
+    }
+    return false;
+}
+
+bool Endangered(GameChild& game, const std::vector<Danger>& dangers, const std::vector<Hazard>& hazards,
+                const std::vector<Ring>& rings, Point at)
+{
+    if (OnTheWrongSide(rings, at)) return true;
     for (const Hazard& hazard : hazards)
         if (Touches(game, hazard, at)) return true;
     for (const Danger& danger : dangers)
@@ -316,12 +410,16 @@ bool Endangered(GameChild& game, const std::vector<Danger>& dangers, const std::
 // the head's own), the safe one nearest the point is taken instead.
 bool Glide(GameChild& game, CInstance* head, Point to)
 {
+    const std::vector<Ring> rings = RingsFor(game, head->objectIndex == obj::obj_gelShape_2);
+    // A body carried out of the ring it must keep inside goes back towards the ring's middle first.
+    for (const Ring& ring : rings)
+        if (ring.keep == Keep::Inside && OnTheWrongSide({ring}, {head->x, head->y})) to = ring.at;
     const double dx = to.x - head->x, dy = to.y - head->y;
     const double distance = std::sqrt(dx * dx + dy * dy);
     const Point step = distance <= kGlideStep ? to : Point{head->x + dx / distance * kGlideStep, head->y + dy / distance * kGlideStep};
-    const std::vector<Danger> dangers = Dangers(game);
+    const std::vector<Danger> dangers = Dangers(game, head->objectIndex == obj::obj_gelShape_2);
     const std::vector<Hazard> hazards = HazardsPresent(game);
-    if (!Endangered(game, dangers, hazards, step)) {
+    if (!Endangered(game, dangers, hazards, rings, step)) {
         Place(head, step);
         return distance <= kGlideStep;
     }
@@ -331,13 +429,13 @@ bool Glide(GameChild& game, CInstance* head, Point to)
         return Point{std::clamp(at.x, kEdgeMargin, width - kEdgeMargin), std::clamp(at.y, kEdgeMargin, height - kEdgeMargin)};
     };
     Point best = {head->x, head->y};
-    double bestLeft = Endangered(game, dangers, hazards, best) ? 1e12 : distance;
+    double bestLeft = Endangered(game, dangers, hazards, rings, best) ? 1e12 : distance;
     for (double reach : {kGlideStep, 2 * kGlideStep}) {
         for (int turn = 0; turn < 16; ++turn) {
             const double angle = turn * 3.14159265358979 / 8;
             const Point aside = inside({head->x + std::cos(angle) * reach, head->y + std::sin(angle) * reach});
             const double left = std::hypot(to.x - aside.x, to.y - aside.y);
-            if (left < bestLeft && !Endangered(game, dangers, hazards, aside)) {
+            if (left < bestLeft && !Endangered(game, dangers, hazards, rings, aside)) {
                 best = aside;
                 bestLeft = left;
             }
@@ -391,9 +489,11 @@ public:
                 if (m_held >= kFramesPerTarget || m_travel >= (m_wanders ? kMostWanderFrames : kMostTravelFrames)) {
                     m_held = 0;
                     m_travel = 0;
-                    ++m_turn;
+                    if (m_goal) m_givenUp.push_back(*m_goal);
+                    m_goal.reset();
                 }
-                if (Glide(m_game, head, targets[size_t(m_turn) % targets.size()]))
+                ChooseGoal(head, targets);
+                if (Glide(m_game, head, *m_goal))
                     ++m_held;
                 else
                     ++m_travel;
@@ -410,6 +510,9 @@ public:
             if (!prey.empty() && second && !secondOnHead) {
                 if (second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
                 Place(second, prey.front());
+            } else if (second && second->objectIndex == obj::obj_gelShape_2 && rails.empty()) {
+                // The hard body paints nothing: it stays where it is unless harm comes near.
+                Glide(m_game, second, {second->x, second->y});
             }
         }
         PointAtChapterThreeLevel(m_game);
@@ -418,6 +521,29 @@ public:
     }
 
 private:
+    // The head keeps its goal while it is still to be reached; then it takes the nearest target it
+    // has not given up on (a target it could not reach in time is tried again once every other
+    // has been, or once one more is done).
+    void ChooseGoal(CInstance* head, const std::vector<Point>& targets)
+    {
+        if (targets.size() < m_targetsBefore) m_givenUp.clear();
+        m_targetsBefore = targets.size();
+        const auto same = [](Point a, Point b) { return a.x == b.x && a.y == b.y; };
+        if (m_goal && std::any_of(targets.begin(), targets.end(), [&](Point t) { return same(t, *m_goal); })) return;
+        const auto givenUp = [&](Point t) { return std::any_of(m_givenUp.begin(), m_givenUp.end(), [&](Point g) { return same(g, t); }); };
+        if (std::all_of(targets.begin(), targets.end(), givenUp)) m_givenUp.clear();
+        double nearest = 0;
+        m_goal.reset();
+        m_held = 0;
+        m_travel = 0;
+        for (const Point& target : targets) {
+            const double distance = std::hypot(target.x - head->x, target.y - head->y);
+            if (givenUp(target) || (m_goal && distance >= nearest)) continue;
+            m_goal = target;
+            nearest = distance;
+        }
+    }
+
     // Points far out beyond each corner of the room: the head goes as far as the room lets it (a
     // room whose view opens out as the head travels lets it leave the room).
     static std::vector<Point> Corners(CInstance* any)
@@ -429,7 +555,9 @@ private:
 
     GameChild& m_game;
     bool m_wanders;
-    int m_turn = 0;
+    std::optional<Point> m_goal;
+    std::vector<Point> m_givenUp;
+    size_t m_targetsBefore = 0;
     int m_held = 0;
     int m_travel = 0;
 };
@@ -469,6 +597,35 @@ std::string WhyUnpainted(GameChild& game)
            std::to_string(hidden) + " not shown";
 }
 
+// Where the head was and the three instances nearest it (object and distance): what a death's
+// report shows.
+std::string NearestTo(GameChild& game, Point at)
+{
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (!any) return "";
+    constexpr double kAll = -3;
+    std::vector<std::pair<double, CInstance*>> near;
+    const int count = int(Call(any, "instance_number", kAll).Real());
+    for (int n = 0; n < count; ++n) {
+        CInstance* instance = Instance_FindById(int32_t(Call(any, "instance_find", kAll, n).Real()));
+        if (!instance) continue;
+        const std::string name = game_test::ValueText(Call(any, "object_get_name", instance->objectIndex).value);
+        // The head's own parts and the paint's particles are always near it.
+        bool part = false;
+        for (const char* word : {"body", "layer", "article", "trail", "controller", "obj_player", "Shape_2", "bgCircles"})
+            part = part || name.find(word) != std::string::npos;
+        if (!part) near.push_back({std::hypot(instance->x - at.x, instance->y - at.y), instance});
+    }
+    const size_t shown = std::min<size_t>(3, near.size());
+    std::partial_sort(near.begin(), near.begin() + long(shown), near.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string report = std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) + ", nearest";
+    for (size_t k = 0; k < shown; ++k)
+        report += " " + game_test::ValueText(Call(any, "object_get_name", near[k].second->objectIndex).value) + " " +
+                  std::to_string(int(near[k].first));
+    return report;
+}
+
 }  // namespace
 
 void TapKey(GameChild& game, int32_t key)
@@ -497,13 +654,19 @@ LevelRun PlayLevel(GameChild& game, int frameBound)
     LevelRun run;
     Player player(game, false);
     const int32_t room = game.CurrentRoom();
+    Point head = {0, 0};
+    std::optional<Point> hardBody;
     while (run.frames < frameBound && !Won(game) && game.CurrentRoom() == room) {
         if (StateIs("dead")) {
             ++run.deaths;
+            run.lastDeath = "the head at " + NearestTo(game, head);
+            if (hardBody) run.lastDeath += ", the hard body at " + NearestTo(game, *hardBody);
             TapKey(game, kVkEnter);
             run.frames += 2;
             continue;
         }
+        if (CInstance* body = game.Find(obj::obj_player)) head = {body->x, body->y};
+        if (CInstance* body = game.Find(obj::obj_gelShape_2)) hardBody = Point{body->x, body->y};
         player.Step();
         ++run.frames;
     }

@@ -16,6 +16,7 @@ struct LevelRun {
     int frames = 0;          // frames run
     int deaths = 0;
     std::string left;        // what was still to do when the bound ran out
+    std::string lastDeath;   // where the head was at the last death and what was nearest it
 };
 
 // Plays the current room's level until its completion has run or `frameBound` frames have run.

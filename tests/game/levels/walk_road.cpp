@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/error_report.h"
+#include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
@@ -45,6 +46,7 @@ constexpr int kMostVisits = 12;
 // Rooms whose win does not move on with Enter: they lead on by themselves.
 const std::set<int32_t> kOwnEndings = {room::room_big, room::room_triangleprince, room::room_electricfence,
                                        room::room_electricfence_ngp, room::room_newage_level2};
+const std::set<int32_t> kDrawnEndings = {room::room_electricfence, room::room_electricfence_ngp};
 
 double Mark(int chapter, int level) { return Cell_ElementReal(Global_Cell(global::chap_room), Element2(chapter, level)); }
 
@@ -170,7 +172,7 @@ bool Road::PlayLevelRoom(int32_t here)
     road += " (" + std::to_string(run.frames) + " frames, " + std::to_string(int(SecondsSince(started) * 10) / 10.0).substr(0, 4) + " s)";
     if (!run.completed)
         return Fail(name + " is won within " + std::to_string(kFramesPerLevel) + " frames (" + std::to_string(run.deaths) +
-                    " deaths; left: " + run.left + ")");
+                    " deaths" + (run.lastDeath.empty() ? "" : ", the last with " + run.lastDeath) + "; left: " + run.left + ")");
     ++levelsWon;
     m_game.Check(!Error_Occurred(), name + ": no runtime error: " + Error_LastText());
     if (chapter >= 1 && chapter <= 5) marks.push_back({chapter, level});
@@ -181,8 +183,14 @@ bool Road::PlayLevelRoom(int32_t here)
         m_game.CheckEqual(Global_Real(global::chapter1_unlocked), 1.0, "room_altogether opens chapter 1");
     if (here == room::room_triangleprince)
         m_game.CheckEqual(Global_Real(global::chapter3_unlocked), 1.0, "room_triangleprince opens chapter 3");
-    if (kOwnEndings.count(here))
-        return level_play::PlayOn(m_game, kFramesPerScene) || Fail(name + ": its ending leads on from the room");
+    if (kOwnEndings.count(here)) {
+        // The fade that leads on from the electric fences' wins runs in its GUI draw event.
+        const auto drewBefore = g_GameState.drawEnabled;
+        if (kDrawnEndings.count(here)) g_GameState.drawEnabled = 1;
+        const bool ledOn = level_play::PlayOn(m_game, kFramesPerScene);
+        g_GameState.drawEnabled = drewBefore;
+        return ledOn || Fail(name + ": its ending leads on from the room");
+    }
     const bool chapterThree = int(Global_Real(global::current_chapter)) == 3;
     level_play::TapKey(m_game, kVkEnter);
     // room_longg's win closes with a scene of its own in the room.
