@@ -288,7 +288,9 @@ void ksl_Object_obj_notification_controller_Step_0(CInstance* self, CInstance* o
     code.Line(2);
     if (!Cell_TextIs(code.Var(slot::state), "active")) return;
     code.Line(3);
-    if (Pad(code, kGpFace1) || Pad(code, kGpFace2)) {
+    // The pad's buttons close the notice; Enter and Escape do too, as they answer the confirmation box,
+    // or a player without a pad would be held here with the new-game menu's controls off.
+    if (Pad(code, kGpFace1) || Pad(code, kGpFace2) || Key(code, kVkEnter) || Key(code, kVkEscape)) {
         Gong(code);
         code.Line(4);
         if (Real_Less(code.Real(slot::current_pos), code.Real(slot::list_size) - 1.0))

@@ -118,13 +118,37 @@ TEST(NoticeBoxes, TheChapterNoticeIsQueuedOnceAndAnEmptyBoxLeavesAtOnce)
                         "its title");
         game.RunFrames(30);
         game.CheckEqual(ValueText(Self_Cell(box, slot::state)), std::string("\"active\""), "open after half a second");
-        game.CheckEqual(game.CountOf(game_object::obj_notification_controller), 1, "it waits for the pad");
+        game.CheckEqual(game.CountOf(game_object::obj_notification_controller), 1, "it waits for an answer");
 
         // Already shown: the second box has nothing to show and leaves after a step.
         Game_Call(globals, globals, game_function::instance_create, 0, 0, game_object::obj_notification_controller);
         game.CheckEqual(game.CountOf(game_object::obj_notification_controller), 2, "a second box");
         game.RunFrames(3);
         game.CheckEqual(game.CountOf(game_object::obj_notification_controller), 1, "the empty box left");
+        game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
+    });
+}
+
+TEST(NoticeBoxes, TheChapterNoticeClosesOnEnterOrEscapeForAPlayerWithoutAPad)
+{
+    ExpectInGameChild([](GameChild& game) {
+        CInstance* globals = game_test::EnterIntro(game);
+        if (!globals) return;
+        for (int32_t key : {kVkEnter, kVkEscape}) {
+            Cell_Set(Global_Cell(global::unlock_1_notice), 0.0);
+            Cell_Set(Global_Cell(global::chapter2_unlocked), 1.0);
+            Game_Call(globals, globals, game_function::instance_create, 0, 0, game_object::obj_notification_controller);
+            CInstance* box = game.Find(game_object::obj_notification_controller);
+            if (!box) return game.Check(false, "the notice box exists");
+            game.RunFrames(30);
+            game.CheckEqual(ValueText(Self_Cell(box, slot::state)), std::string("\"active\""), "open");
+            Tap(game, box, key);
+            game.CheckEqual(ValueText(Self_Cell(box, slot::state)), std::string("\"shrinking\""),
+                            "shrinking after key " + std::to_string(key));
+            game.RunFrames(20);
+            game.CheckEqual(game.CountOf(game_object::obj_notification_controller), 0,
+                            "closed a quarter second after key " + std::to_string(key));
+        }
         game.Check(!Error_Occurred(), "no runtime error: " + Error_LastText());
     });
 }
