@@ -143,6 +143,14 @@ bool Overlap(const Record& a, const Record& b)
     return std::hypot(circle.x - nearX, circle.y - nearY) < radius;
 }
 
+// Layered walls that are no walls to paint: the turning crosses and the quadrant boundary stand
+// among the walls (shots, turtles and orbs meet them) but the head passes through them unpainted.
+bool NeverPainted(CInstance* wall)
+{
+    return wall->objectIndex == obj::obj_obst_cross_540 || wall->objectIndex == obj::obj_obst_cross_540_clockwise ||
+           wall->objectIndex == obj::obj_quadrant_boundary;
+}
+
 std::vector<Point> WallTargets(GameChild& game)
 {
     std::vector<Point> targets;
@@ -159,7 +167,7 @@ std::vector<Point> WallTargets(GameChild& game)
         }
     }
     for (CInstance* wall : InstancesOf(game, obj::obj_wallParent_multi)) {
-        if (Self_Real(wall, slot::painted) > 0.5) continue;
+        if (Self_Real(wall, slot::painted) > 0.5 || NeverPainted(wall)) continue;
         targets.push_back({wall->x + Builtin_Real(wall, var::sprite_width) / 2.0,
                            wall->y + Builtin_Real(wall, var::sprite_height) / 2.0});
     }
@@ -696,12 +704,29 @@ bool PlayOn(GameChild& game, int frameBound)
     return game.CurrentRoom() != room;
 }
 
+bool LeaveDownwards(GameChild& game, int frameBound)
+{
+    const int32_t room = game.CurrentRoom();
+    for (int frame = 0; frame < frameBound && game.CurrentRoom() == room; ++frame) {
+        if (StateIs("dead")) {
+            TapKey(game, kVkEnter);
+            continue;
+        }
+        if (CInstance* head = game.Find(obj::obj_player))
+            Glide(game, head, {head->x, Builtin_Real(head, var::room_height) * kFarOut});
+        game.RunFrames(1);
+        FollowWithViews();
+    }
+    return game.CurrentRoom() != room;
+}
+
 int WallsToPaint(GameChild& game)
 {
     int count = 0;
     for (CInstance* layer : InstancesOf(game, obj::obj_wall_controller))
         for (const Record& record : RecordsOf(layer)) count += !record.painted && Counted(record) ? 1 : 0;
-    for (CInstance* wall : InstancesOf(game, obj::obj_wallParent_multi)) count += Self_Real(wall, slot::painted) > 0.5 ? 0 : 1;
+    for (CInstance* wall : InstancesOf(game, obj::obj_wallParent_multi))
+        count += Self_Real(wall, slot::painted) > 0.5 || NeverPainted(wall) ? 0 : 1;
     return count;
 }
 

@@ -27,6 +27,10 @@ LevelRun PlayLevel(game_test::GameChild& game, int frameBound);
 // scene that waits for it).
 bool PlayOn(game_test::GameChild& game, int frameBound);
 
+// Takes the head straight down through the room (a tall room left at its foot) until the room
+// changes (true) or `frameBound` frames have run; Enter after a death.
+bool LeaveDownwards(game_test::GameChild& game, int frameBound);
+
 // Runs frames until gameState is "active" (true) or `frameBound` frames have run (false).
 bool WaitForActive(game_test::GameChild& game, int frameBound);
 
