@@ -1,9 +1,7 @@
 // Chapter 2 in a child (and a program) of its own, as chapter_walk_test.cpp walks chapter 1: its
 // levels won in order by the automatic player from its first room, as chapter 1 leaves the game,
-// to the room its last level opens, with the marks, the unlock and the save checked. The walks end
-// there: chapter 3 is not walked (the automatic player wins its levels up to room_cross_sadness, but
-// not room_big_what, whose spin-burst volleys close round the head), nor the first ending's rooms
-// after it, nor the hard game.
+// to the room its last level opens, with the marks, the unlock and the save checked. Chapter 3 and
+// the first ending are chapter_three_walk_test.cpp's; the hard game is not walked.
 #include <gtest/gtest.h>
 
 #include <chrono>

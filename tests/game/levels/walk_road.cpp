@@ -138,8 +138,14 @@ bool Road::WalkTo(int32_t goal)
     for (int rooms = 0; rooms < kRoomsOnTheRoad; ++rooms) {
         const int32_t here = m_game.CurrentRoom();
         road += (road.empty() ? "" : " > ") + RoomName(m_any, here);
+        roomsEntered.push_back(here);
         if (here == goal) return true;
         if (++m_visits[here] > kMostVisits) return Fail("the road comes back to " + RoomName(m_any, here) + " again and again");
+        if (leftDownwards.count(here)) {
+            if (!level_play::LeaveDownwards(m_game, kFramesPerScene))
+                return Fail(RoomName(m_any, here) + " is left at its foot within " + std::to_string(kFramesPerScene) + " frames");
+            continue;
+        }
         const bool ledOn = m_levels.count(here) ? PlayLevelRoom(here) : PassScene(here);
         if (!ledOn) return false;
     }
@@ -169,7 +175,9 @@ bool Road::PlayLevelRoom(int32_t here)
     const auto started = std::chrono::steady_clock::now();
     const level_play::LevelRun run = level_play::PlayLevel(m_game, kFramesPerLevel);
     framesInLevels += run.frames;
-    road += " (" + std::to_string(run.frames) + " frames, " + std::to_string(int(SecondsSince(started) * 10) / 10.0).substr(0, 4) + " s)";
+    deaths += run.deaths;
+    road += " (" + std::to_string(run.frames) + " frames, " + std::to_string(int(SecondsSince(started) * 10) / 10.0).substr(0, 4) + " s" +
+            (run.deaths ? ", " + std::to_string(run.deaths) + " deaths" : "") + ")";
     if (!run.completed)
         return Fail(name + " is won within " + std::to_string(kFramesPerLevel) + " frames (" + std::to_string(run.deaths) +
                     " deaths" + (run.lastDeath.empty() ? "" : ", the last with " + run.lastDeath) + "; left: " + run.left + ")");
@@ -216,8 +224,14 @@ bool Road::PassScene(int32_t here)
         m_game.RunFrames(2);
         return PlayLevelRoom(here);
     }
-    return level_play::PlayOn(m_game, kFramesPerScene) ||
-           Fail("the road goes on from " + RoomName(m_any, here) + " (a room without a shipped level)");
+    const auto longer = longScenes.find(here);
+    const int bound = longer == longScenes.end() ? kFramesPerScene : longer->second;
+    const auto started = std::chrono::steady_clock::now();
+    const bool ledOn = level_play::PlayOn(m_game, bound);
+    road += " (" + std::to_string(int(SecondsSince(started) * 10) / 10.0).substr(0, 4) + " s)";
+    return ledOn ||
+           Fail("the road goes on from " + RoomName(m_any, here) + " within " + std::to_string(bound) +
+                " frames (a room without a shipped level)");
 }
 
 std::string Road::SmallFixtureForThisRoom()

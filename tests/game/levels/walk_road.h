@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,7 +45,15 @@ public:
 
     int levelsWon = 0;
     int framesInLevels = 0;
+    int deaths = 0;
     std::string road;
+    // Every room entered on the road, in order.
+    std::vector<int32_t> roomsEntered;
+    // Rooms without a level of their own that take longer than a scene may (a room to fight
+    // through, a roll of credits): the frames each may take.
+    std::map<int32_t, int> longScenes;
+    // Rooms the road leaves at their foot, as a player going on does, instead of winning their level.
+    std::set<int32_t> leftDownwards;
     std::vector<std::pair<int, int>> marks;
 
 private:

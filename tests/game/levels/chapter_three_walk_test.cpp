@@ -1,0 +1,120 @@
+// Chapter 3 and the first ending in a child (and a program) of their own, as the walks of chapters
+// 1 and 2 go: from room_art3, where chapter 2's end leaves the game (room_lineplay hands on to it by
+// itself), down through its darkening depth into the brain exploration and the colour change, to
+// chapter 3's select screen and its levels in the order the chapter's next-level rule leads a
+// player who has not been hit, room_big_what last, into the rooster room, whose win rolls the
+// credits and leads to the first ending, room_ending.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/error_report.h"
+#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/global_slots.h"
+#include "game/game_child.h"
+#include "game/levels/walk_road.h"
+#include "game/story/story_assets.h"
+
+namespace {
+
+using game_test::CallNamed;
+using game_test::ExpectInGameChild;
+using game_test::GameChild;
+using namespace walk_road;
+namespace global = global_slot;
+namespace room = game_room;
+
+// Chapter 3's levels in the order its next-level rule takes them, one after the other, when no
+// level has been won yet and no body has been hit since room_art.
+const char* const kChapterThreeLevels[] = {"room_prayinghands",  "room_foldinghands", "room_beautifulmusic",
+                                           "room_6layers",       "room_gleamofbrillianttwilight",
+                                           "room_wayoflife",     "room_newrose",      "room_cross_sadness",
+                                           "room_big_what"};
+constexpr int kChapterThreeLevelCount = int(std::size(kChapterThreeLevels));
+
+// The rooster room: five seconds before the first of its 40 enemies is cued, one cue a second, five
+// seconds to hatch, then the fight and the credits rolled in the room before the ending's room.
+constexpr int kRoosterFrames = 60 * 60 * 4;
+
+int32_t RoomIndex(CInstance* any, const char* name) { return int32_t(CallNamed(any, "asset_get_index", name).Real()); }
+
+TEST(ChapterWalk, ChapterThreeIsWonInOrderAndLeadsThroughTheRoosterToTheFirstEnding)
+{
+    ExpectInGameChild([](GameChild& game) {
+        const auto start = std::chrono::steady_clock::now();
+        std::map<int32_t, std::string> levels;
+        CInstance* any = FreshGameWithShippedLevels(game, levels);
+        if (!any) return;
+        Cell_Set(Global_Cell(global::chapter1_unlocked), 1.0);
+        Cell_Set(Global_Cell(global::chapter2_unlocked), 1.0);
+        Cell_Set(Global_Cell(global::chapter3_unlocked), 1.0);
+        // As room_triangleprince's win leaves them.
+        Cell_Set(Global_Cell(global::current_chapter), 3.0);
+        Cell_Set(Global_Cell(global::current_level), 1.0);
+        // room_art sets dmg to 0 and only a hit sets it again: a player who came through chapters 1
+        // and 2 unhurt holds 0 here, and only such a player is led from room_big_what to the rooster.
+        // The walk of chapter 1 is hit once (in room_parallels), that of chapter 2 never: the value is
+        // set here, not carried over.
+        Cell_Set(Global_Cell(global::dmg), 0.0);
+        Road road(game, any, levels);
+        const int32_t rooster = RoomIndex(any, "rooster");
+        road.longScenes[rooster] = kRoosterFrames;
+        // room_art3's way on is its depth, which leads to the brain exploration; winning its level
+        // would take chapter 3's next-level rule from the level the prince's win left (see the
+        // README).
+        road.leftDownwards.insert(room::room_art3);
+        if (game.EnterRoom(room::room_art3)) road.WalkTo(story_asset::room_ending);
+        std::fprintf(stderr, "the road: %s\n%d levels won in %d frames, %d deaths\n", road.road.c_str(), road.levelsWon,
+                     road.framesInLevels, road.deaths);
+        game.CheckEqual(game.CurrentRoom(), int32_t(story_asset::room_ending), "the road's last room");
+        game.CheckEqual(Global_Real(global::dmg), 0.0, "no body hit on the road");
+
+        // The chapter's levels in the rule's order, straight after its select screen, then the rooster.
+        std::vector<int32_t> expected = {room::room_art3, story_asset::room_brain_exploration_2, room::room_color_change,
+                                         room::room_softgame_chapter3};
+        for (const char* name : kChapterThreeLevels) expected.push_back(RoomIndex(any, name));
+        expected.push_back(rooster);
+        std::vector<int32_t> walked;
+        for (int32_t here : road.roomsEntered)
+            if (here != story_asset::room_ending) walked.push_back(here);
+        std::string expectedNames, walkedNames;
+        for (int32_t which : expected) expectedNames += RoomName(any, which) + " ";
+        for (int32_t which : walked) walkedNames += RoomName(any, which) + " ";
+        game.CheckEqual(walkedNames, expectedNames, "the rooms from room_art3 to the ending");
+
+        // The rooster's win counts as the chapter's level 9.
+        game.CheckEqual(Global_Real(global::softgame_chapter3_levels_complete), double(kChapterThreeLevelCount + 1),
+                        "chapter 3 levels won, the rooster's included");
+        game.CheckEqual(Cell_ElementReal(Global_Cell(global::chap_room), Element2(3, kChapterThreeLevelCount)), 1.0,
+                        "the rooster's mark");
+        int chapterThreeMarks = 0;
+        for (const auto& [chapter, level] : road.marks) chapterThreeMarks += chapter == 3 ? 1 : 0;
+        game.CheckEqual(chapterThreeMarks, kChapterThreeLevelCount, "chapter 3 marks won on the road");
+        // The save is written as a level room loads its level: the last one on the road,
+        // room_big_what, saved the marks of the levels before it (its own and the rooster's are saved
+        // at the next level room, room_hardmode, after the ending).
+        const std::string save = SaveFileText();
+        for (int level = 0; level < kChapterThreeLevelCount - 1; ++level)
+            game.CheckEqual(IniValue(save, "chapter3", "level " + std::to_string(level) + " complete"), std::string("\"1.000000\""),
+                            "the save: chapter 3 level " + std::to_string(level) + " won");
+
+        game.Check(!Error_Occurred(), "no runtime error on the road: " + Error_LastText());
+
+        // The first ending runs: its climb starts without a runtime error.
+        Error_ResetState();
+        game.RunFrames(180);
+        game.CheckEqual(game.CurrentRoom(), int32_t(story_asset::room_ending), "the ending's room holds");
+        game.Check(game.Find(story_asset::obj_ending1) != nullptr, "the first ending's scene runs");
+        game.Check(!Error_Occurred(), "the ending: no runtime error: " + Error_LastText());
+        std::fprintf(stderr, "the road took %.1f s\n", SecondsSince(start));
+    });
+}
+
+}  // namespace
+
