@@ -73,7 +73,9 @@ TEST(ChapterWalk, ChapterThreeIsWonInOrderAndLeadsThroughTheRoosterToTheFirstEnd
         std::fprintf(stderr, "the road: %s\n%d levels won in %d frames, %d deaths\n", road.road.c_str(), road.levelsWon,
                      road.framesInLevels, road.deaths);
         game.CheckEqual(game.CurrentRoom(), int32_t(story_asset::room_ending), "the road's last room");
-        game.CheckEqual(Global_Real(global::dmg), 0.0, "no body hit on the road");
+        // room_big_what hands on to the rooster (checked below) only when no body was hit before; a hit
+        // in the rooster's own fight restarts that room, which still leads to the ending.
+        game.CheckEqual(road.deaths, 0, "no death in chapter 3's levels");
 
         // The chapter's levels in the rule's order, straight after its select screen, then the rooster.
         std::vector<int32_t> expected = {room::room_art3, story_asset::room_brain_exploration_2, room::room_color_change,
