@@ -1,7 +1,7 @@
 // Chapter 2 in a child (and a program) of its own, as chapter_walk_test.cpp walks chapter 1: its
 // levels won in order by the automatic player from its first room, as chapter 1 leaves the game,
 // to the room its last level opens, with the marks, the unlock and the save checked. Chapter 3 and
-// the first ending are chapter_three_walk_test.cpp's; the hard game is not walked.
+// the first ending are chapter_three_walk_test.cpp's, the hard game hard_walk_test.cpp's.
 #include <gtest/gtest.h>
 
 #include <chrono>
