@@ -15,7 +15,6 @@
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/instance_path.h"
 #include "runner/objects/async_events.h"
-#include "runner/rooms/current_room.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/frame_events.h"
 #include "runner/objects/frame_timer.h"

@@ -5,7 +5,7 @@
 #include "runner/objects/frame_timer.h"
 #include "runner/builtins/particle_builtins_room.h"
 #include "runner/load/load_state.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "runner/instances/instance_bbox.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "runner/instances/instance_layer_service.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/instances/instance_motion.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"

@@ -12,7 +12,7 @@
 #include "runner/objects/frame_events.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "runner/instances/instance_bbox.h"
 #include "runner/instances/instance_collision.h"
 #include "core/instance_id_map.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/objects/game_object.h"
 #include "runner/load/game_options.h"
 #include "runner/instances/instance_changes.h"

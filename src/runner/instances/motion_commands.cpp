@@ -6,7 +6,7 @@
 #include "core/instance.h"
 #include "runner/instances/instance_bbox.h"
 #include "runner/instances/instance_geometry.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/instances/instance_queries.h"
 #include "runner/instances/sprite_service.h"
 #include "runner/rooms/room.h"

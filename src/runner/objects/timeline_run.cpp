@@ -1,7 +1,7 @@
 #include "runner/objects/timeline_run.h"
 
 #include "core/instance.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/frame_events.h"
 #include "runner/rooms/room.h"

@@ -1,10 +1,7 @@
 #include "runner/rooms/current_room.h"
 
-#include "core/game_state.h"
 #include "core/room_instances.h"
 #include "runner/rooms/room.h"
-
-CGameRoom* Room_Current() { return g_GameState.currentRoom; }
 
 namespace {
 
