@@ -24,6 +24,7 @@
 #include "runner/objects/event_lists.h"
 #include "runner/objects/frame_events.h"
 #include "runner/objects/object_table.h"
+#include "runner/rooms/current_room.h"
 #include "runner/rooms/pending_room.h"
 #include "runner/rooms/room.h"
 #include "script/code.h"
@@ -76,6 +77,7 @@ void LoadObjects()
     LoadState_Get().header.formatVersion = 15;
     RoomsState_Get().pendingRoomChange = kRoomChangeNone;
     Object_Init();
+    Rooms_Connect();   // instance making and the active list reach the room through its services
     container_test::Chunk chunk;
     static container_test::ContainerBytes data = BuildObjects(chunk);
     chunk.data = data.Span();

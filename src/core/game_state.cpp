@@ -51,3 +51,4 @@ void GameState_Free()
 }
 
 void GameState_SetCurrentRoom(CGameRoom* room) { g_GameState.currentRoom = room; }
+CGameRoom* Room_Current() { return g_GameState.currentRoom; }

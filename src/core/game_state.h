@@ -62,3 +62,5 @@ void GameState_Init();
 // objects still alive (ObjectRuntime().DeleteRemainingObjects).
 void GameState_Free();
 void GameState_SetCurrentRoom(CGameRoom* room);
+// The playing copy of the current room (which room switching sets), null between games.
+CGameRoom* Room_Current();

@@ -9,7 +9,7 @@
 #include "event_test_support.h"
 #include "runner/objects/timeline_table.h"
 #include "runner/objects/event_dispatch.h"
-#include "runner/objects/object_instances_service.h"
+#include "runner/instances/object_instances_service.h"
 #include "runner/rooms/rooms_state.h"
 #include "runner/objects/objects_state.h"
 #include "runner_test_support.h"

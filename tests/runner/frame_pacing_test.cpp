@@ -9,6 +9,7 @@
 #include "graphics/null/null_graphics_device.h"
 #include "event_test_support.h"
 #include "runner/app/frame_tick.h"
+#include "runner/builtins/frame_measure_service.h"
 #include "runner/objects/frame_timer.h"
 #include "core/clock.h"
 #include "runner/load/game_header.h"
@@ -211,9 +212,11 @@ TEST_F(FrameTickPacing, FpsCountsTheFramesOfEachWholeSecond)
     Run_EnterMainLoop();
     for (int frame = 0; frame < 61; ++frame) Run_FrameTick();   // 61 x 33,333 us crosses 2 s
     EXPECT_EQ(FrameTick_Fps(), 30);
+    EXPECT_EQ(FrameMeasures_Tick().Fps(), 30);   // what the fps variable reads
     world.room.speed = 10;
     for (int frame = 0; frame < 10; ++frame) Run_FrameTick();   // the next second at 10 frames
     EXPECT_EQ(FrameTick_Fps(), 10);
+    EXPECT_EQ(FrameMeasures_Tick().Fps(), 10);
     const FrameRateStats stats = FrameTick_Stats();
     EXPECT_EQ(stats.minFps, 10);
     EXPECT_EQ(stats.maxFps, 30);

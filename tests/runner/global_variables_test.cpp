@@ -23,7 +23,6 @@
 #include "global_variables_test_support.h"
 #include "library/date_calendar.h"
 #include "platform/environment.h"
-#include "runner/app/frame_tick.h"
 #include "runner/input/display_service.h"
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/game_directory_service.h"
@@ -513,12 +512,14 @@ TEST_F(GlobalVariablesTest, InputRowsReadAndWriteTheInputState)
 TEST_F(GlobalVariablesTest, FrameRateRows)
 {
     struct FakeMeasures final : FrameMeasureService {
+        int32_t Fps() override { return 24; }
         float FpsReal() override { return 312.7f; }
         int64_t DeltaMicroseconds() override { return 0; }
     } measures;
-    EXPECT_EQ(Read("fps"), static_cast<double>(FrameTick_Fps()));
+    EXPECT_EQ(Read("fps"), 0.0);        // nothing counted
     EXPECT_EQ(Read("fps_real"), 0.0);   // nothing measured
     FrameMeasures.Install(&measures);
+    EXPECT_EQ(Read("fps"), 24.0);
     EXPECT_EQ(Read("fps_real"), static_cast<double>(312.7f));
     FrameMeasures.Install(nullptr);
 }

@@ -620,6 +620,7 @@ TEST_F(InstanceVariablesTest, ProcessWideRowsReadTheirOwnersOrTheirDefaults)
         void WindowToGame(int32_t&, int32_t&) override {}
     } display;
     struct FakeMeasures final : FrameMeasureService {
+        int32_t Fps() override { return 0; }
         float FpsReal() override { return 0.0f; }
         int64_t DeltaMicroseconds() override { return (1LL << 40) + 1; }
     } measures;

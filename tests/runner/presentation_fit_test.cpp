@@ -8,7 +8,6 @@
 #include "graphics/device_setup.h"
 #include "graphics/graphics_state.h"
 #include "runner/rooms/presentation_fit.h"
-#include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/instance_id_map.h"
 #include "event_test_support.h"
 #include "runner/instances/collision_tree_service.h"
+#include "core/game_state.h"
 #include "runner/rooms/current_room.h"
 #include "runner/load/game_header.h"
 #include "runner/load/game_options.h"

@@ -15,7 +15,6 @@
 #include "runner/rooms/window_ops_views.h"
 #include "runner/input/input_state.h"
 #include "runner/load/load_state.h"
-#include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_render.h"
 #include "runner/rooms/view_update.h"

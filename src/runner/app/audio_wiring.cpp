@@ -21,7 +21,7 @@
 #include "runner/objects/frame_timer.h"
 #include "runner/app/services/audio_tick_service.h"
 #include "runner/load/load_state.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 #include "services/debug_overlay.h"
 

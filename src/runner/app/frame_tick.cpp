@@ -15,7 +15,6 @@
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/instance_path.h"
 #include "runner/objects/async_events.h"
-#include "runner/rooms/current_room.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/frame_events.h"
 #include "runner/objects/frame_timer.h"
@@ -168,6 +167,7 @@ private:
 // What fps_real and delta_time read: the overlay's measure and the tick's time between bodies.
 class TickMeasures final : public FrameMeasureService {
 public:
+    int32_t Fps() override { return g_tick.fps; }
     float FpsReal() override { return DebugOverlay_State().realFps; }
     int64_t DeltaMicroseconds() override { return g_tick.delta; }
 };

@@ -73,7 +73,7 @@
 #include "runner/input/input_messages.h"
 #include "runner/objects/async_sources.h"
 #include "runner/objects/network_event_runner.h"
-#include "runner/objects/object_instances_service.h"
+#include "runner/instances/object_instances_service.h"
 #include "runner/objects/object_table.h"
 #include "runner/rooms/room_render_service.h"
 #include "runner/rooms/room_table.h"

@@ -17,7 +17,6 @@
 #include "runner/builtins/hiscore_table.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
-#include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "runner/builtins/action_support.h"
 #include "runner/builtins/draw_builtins.h"
 #include "draw/text_builtins.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "runner/instances/motion_commands.h"
 #include "runner/instances/motion_planner.h"
 #include "runner/objects/objects_state.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 
 namespace {

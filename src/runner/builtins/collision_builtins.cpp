@@ -10,7 +10,7 @@
 #include "core/object_model_mode.h"
 #include "core/value.h"
 #include "runner/instances/activation_changes.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/builtins/instance_targets.h"
 #include "runner/objects/game_object.h"
 #include "runner/instances/instance_queries.h"

@@ -7,7 +7,7 @@
 #include "runner/instances/instance_bbox.h"
 #include "core/instance_id_map.h"
 #include "runner/instances/activation_changes.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/builtins/instance_targets.h"
 #include "runner/objects/game_object.h"
 #include "runner/instances/instance_queries.h"

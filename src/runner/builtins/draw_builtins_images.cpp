@@ -15,7 +15,7 @@
 #include "core/builtin_registry.h"
 #include "runner/builtins/draw_builtin_args.h"
 #include "runner/builtins/draw_builtins.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 
 namespace {

@@ -5,6 +5,7 @@ namespace {
 
 class NoFrameMeasures final : public FrameMeasureService {
 public:
+    int32_t Fps() override { return 0; }
     float FpsReal() override { return 0.0f; }
     int64_t DeltaMicroseconds() override { return 0; }
 };

@@ -21,7 +21,6 @@
 #include "runner/builtins/game_directory_service.h"
 #include "runner/builtins/variable_conversions.h"
 #include "runner/load/working_directory.h"
-#include "runner/app/frame_tick.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/load/load_state.h"
 
@@ -218,7 +217,7 @@ void RegisterCaptionRow(const char* name)
 
 bool GetFps(CInstance*, int32_t, ScriptValue* out)
 {
-    out->SetReal(FrameTick_Fps());
+    out->SetReal(FrameMeasures().Fps());
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include "core/instance.h"
 #include "core/object_model_mode.h"
 #include "core/value.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
 #include "runner/instances/instance_changes.h"

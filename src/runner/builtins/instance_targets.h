@@ -5,7 +5,7 @@
 
 #include "core/instance.h"
 #include "core/instance_id_map.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/objects/game_object.h"
 #include "runner/instances/instance_queries.h"
 #include "runner/objects/object_table.h"

@@ -18,7 +18,7 @@
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/sprite_service.h"
 #include "runner/objects/async_events.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room_layer_service.h"
 #include "runner/objects/objects_state.h"
 

@@ -17,7 +17,7 @@
 #include "core/value_string.h"
 #include "runner/builtins/layer_builtin_support.h"
 #include "runner/instances/instance_changes.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/layer_pools.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"

@@ -11,7 +11,7 @@
 #include "core/value.h"
 #include "graphics/device_layer.h"
 #include "runner/builtins/layer_builtin_support.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/layer_pools.h"
 
 namespace {

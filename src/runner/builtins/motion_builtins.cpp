@@ -15,7 +15,7 @@
 #include "core/random.h"
 #include "runner/instances/instance_motion.h"
 #include "runner/instances/instance_path.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/builtins/collision_builtins.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_queries.h"

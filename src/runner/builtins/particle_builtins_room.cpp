@@ -1,11 +1,11 @@
 // What effects read of the playing room: its speed (the frame timer's target in the layer model),
 // the measured frame rate and its size.
 #include "draw/effects.h"
-#include "runner/app/frame_tick.h"
 #include "runner/objects/frame_timer.h"
+#include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/particle_builtins_room.h"
 #include "runner/load/load_state.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 
 namespace {
@@ -18,7 +18,7 @@ public:
         const CGameRoom* room = Room_Current();
         return room != nullptr ? room->speed : 30.0;
     }
-    double MeasuredFps() override { return FrameTick_Fps(); }
+    double MeasuredFps() override { return FrameMeasures().Fps(); }
     int32_t Width() override
     {
         const CGameRoom* room = Room_Current();

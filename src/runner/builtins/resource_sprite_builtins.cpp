@@ -13,7 +13,7 @@
 #include "draw/sprite_table.h"
 #include "runner/builtins/resource_rows.h"
 #include "runner/instances/collision_tree_service.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 
 namespace {

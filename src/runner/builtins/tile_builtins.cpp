@@ -9,7 +9,7 @@
 #include "core/value.h"
 #include "core/value_elements.h"
 #include "runner/rooms/background_service.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 
 namespace {

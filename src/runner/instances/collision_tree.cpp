@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "core/instance.h"
+#include "core/instance_list.h"
+#include "core/room_instances.h"
 #include "runner/load/game_options.h"
 #include "runner/instances/instance_bbox.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
-#include "runner/rooms/current_room.h"
-#include "runner/rooms/room.h"
 
 namespace {
 
@@ -91,10 +92,10 @@ public:
     void RebuildTree() override
     {
         g_tree.tree = std::make_unique<RTree>();
-        CGameRoom* room = Room_Current();
-        if (!room)
+        InstanceList* active = RoomInstances_CurrentList();
+        if (!active)
             return;
-        for (CInstance* instance = room->activeInstances.first; instance; instance = instance->next) {
+        for (CInstance* instance = active->first; instance; instance = instance->next) {
             if (!instance->IsLive() || !Collision_Enabled(*instance))
                 continue;
             if (instance->bboxDirty)

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/instance_list.h"
+#include "core/room_instances.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/instances/instances_state.h"
-#include "runner/rooms/room.h"
 
 namespace {
 
@@ -57,13 +58,13 @@ void InstanceChanges_Apply(CGameRoom* room)
     for (CInstance* instance : state.objectChanged)
         Instance_Resort(*instance);
     state.objectChanged.clear();
-    if (room) {
+    if (InstanceList* active = room != nullptr ? RoomInstances().ActiveList(room) : nullptr) {
         for (CInstance* instance : state.depthChanged)
             if (!instance->deactivated)
-                room->activeInstances.Remove(instance);
+                active->Remove(instance);
         for (CInstance* instance : state.depthChanged)
             if (!instance->deactivated)
-                room->activeInstances.InsertByDepth(instance);
+                active->InsertByDepth(instance);
     }
     state.depthChanged.clear();
 }

@@ -9,13 +9,13 @@
 #include "runner/instances/instance_layer_service.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/instances/instance_motion.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
 #include "runner/instances/instances_state.h"
+#include "runner/instances/room_making_service.h"
 #include "runner/instances/sprite_service.h"
-#include "runner/rooms/room.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ CInstance* NewInstance(int32_t object, float x, float y)
         return nullptr;
     }
     CGameRoom* room = Room_Current();
-    return room != nullptr ? room->CreateInstance(x, y, object) : nullptr;
+    return room != nullptr ? RoomMaking().CreateInstance(*room, x, y, object) : nullptr;
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ CInstance* Command_CreateInstanceDepth(int32_t object, float x, float y, float d
         return nullptr;
     }
     CGameRoom* room = Room_Current();
-    return room != nullptr ? FinishCreation(room->CreateInstanceAtDepth(x, y, depth, object)) : nullptr;
+    return room != nullptr ? FinishCreation(RoomMaking().CreateInstanceAtDepth(*room, x, y, depth, object)) : nullptr;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "core/instance.h"
 #include "core/instance_list.h"
 #include "core/object_model_mode.h"
+#include "core/room_instances.h"
 #include "runner/load/object_model_service.h"
 #include "runner/instances/collision_tree_service.h"
 #include "runner/instances/instance_changes.h"
@@ -12,8 +13,7 @@
 #include "runner/objects/frame_events.h"
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
-#include "runner/rooms/current_room.h"
-#include "runner/rooms/room.h"
+#include "core/game_state.h"
 
 namespace {
 
@@ -142,9 +142,9 @@ void Instance_Resort(CInstance& instance)
     JoinObjectLists(instance);
     if (instance.deactivated)
         return;
-    if (CGameRoom* room = Room_Current()) {
-        room->activeInstances.Remove(&instance);
-        room->activeInstances.InsertByDepth(&instance);
+    if (InstanceList* active = RoomInstances_CurrentList()) {
+        active->Remove(&instance);
+        active->InsertByDepth(&instance);
     }
 }
 

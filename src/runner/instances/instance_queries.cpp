@@ -7,14 +7,14 @@
 #include "runner/instances/instance_bbox.h"
 #include "runner/instances/instance_collision.h"
 #include "core/instance_id_map.h"
-#include "runner/rooms/current_room.h"
+#include "core/instance_list.h"
+#include "core/room_instances.h"
 #include "runner/objects/game_object.h"
 #include "runner/load/game_options.h"
 #include "runner/instances/instance_changes.h"
 #include "runner/instances/instance_commands.h"
 #include "runner/instances/instance_geometry.h"
 #include "runner/objects/object_table.h"
-#include "runner/rooms/room.h"
 
 namespace {
 
@@ -32,11 +32,11 @@ CInstance* FirstTarget(int32_t obj, const CInstance* excluded, Found found)
         return instance != nullptr && instance != excluded && instance->IsLive() && found(instance);
     };
     if (obj == kTargetAll) {
-        CGameRoom* room = Room_Current();
-        if (room == nullptr)
+        InstanceList* active = RoomInstances_CurrentList();
+        if (active == nullptr)
             return nullptr;
         CInstance* next = nullptr;
-        for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = next) {
+        for (CInstance* instance = active->first; instance != nullptr; instance = next) {
             next = instance->next;
             if (accepts(instance))
                 return instance;
@@ -285,11 +285,11 @@ bool Command_PlaceFree(CInstance* self, float x, float y) { return self == nullp
 
 void Command_PositionDestroy(float x, float y)
 {
-    CGameRoom* room = Room_Current();
-    if (room == nullptr)
+    InstanceList* active = RoomInstances_CurrentList();
+    if (active == nullptr)
         return;
     CInstance* next = nullptr;
-    for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = next) {
+    for (CInstance* instance = active->first; instance != nullptr; instance = next) {
         next = instance->next;
         if (instance->IsLive() && !instance->destroyEventPerformed && Instance_CollidePoint(*instance, x, y, true))
             Command_DestroyInstance(instance);
@@ -303,11 +303,11 @@ void Command_PositionChange(float x, float y, int32_t object, bool performEvents
         Command_ChangeInstance(nullptr, object, performEvents);
         return;
     }
-    CGameRoom* room = Room_Current();
-    if (room == nullptr)
+    InstanceList* active = RoomInstances_CurrentList();
+    if (active == nullptr)
         return;
     CInstance* next = nullptr;
-    for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = next) {
+    for (CInstance* instance = active->first; instance != nullptr; instance = next) {
         next = instance->next;
         if (instance->IsLive() && Instance_CollidePoint(*instance, x, y, true))
             Command_ChangeInstance(instance, object, performEvents);

@@ -6,10 +6,10 @@
 #include "core/instance.h"
 #include "runner/instances/instance_bbox.h"
 #include "runner/instances/instance_geometry.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/instances/instance_queries.h"
+#include "runner/instances/room_making_service.h"
 #include "runner/instances/sprite_service.h"
-#include "runner/rooms/room.h"
 
 namespace {
 
@@ -114,8 +114,9 @@ void Command_Wrap(CInstance& instance, bool horizontal, bool vertical)
         spriteWidth = static_cast<float>(sprite.width) * instance.imageXScale;
         spriteHeight = static_cast<float>(sprite.height) * instance.imageYScale;
     }
-    const auto roomWidth = static_cast<float>(room->width);
-    const auto roomHeight = static_cast<float>(room->height);
+    const RoomExtent extent = RoomMaking().Extent(*room);
+    const auto roomWidth = static_cast<float>(extent.width);
+    const auto roomHeight = static_cast<float>(extent.height);
     float x = instance.x;
     float y = instance.y;
     if (horizontal) {

@@ -1,10 +1,10 @@
 #include "runner/objects/timeline_run.h"
 
 #include "core/instance.h"
-#include "runner/rooms/current_room.h"
+#include "core/instance_list.h"
+#include "core/room_instances.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/frame_events.h"
-#include "runner/rooms/room.h"
 #include "runner/objects/timeline.h"
 #include "runner/objects/timeline_table.h"
 
@@ -77,12 +77,12 @@ void Timeline_Advance(CInstance& instance)
 
 void HandleTimelines()
 {
-    CGameRoom* room = Room_Current();
-    if (room == nullptr)
+    InstanceList* active = RoomInstances_CurrentList();
+    if (active == nullptr)
         return;
     const uint64_t stamp = EventPass_Begin();
     CInstance* next = nullptr;
-    for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = next) {
+    for (CInstance* instance = active->first; instance != nullptr; instance = next) {
         next = instance->next;
         if (!instance->IsLive() || static_cast<uint64_t>(instance->creationStamp) > stamp)
             continue;

@@ -1,13 +1,7 @@
 #pragma once
-// The room the game plays: the playing copy (g_GameState.currentRoom) and its index in the room
-// table (RoomsState::currentRoomIndex), which room switching sets. Rooms_Connect installs what the
-// layers below read of it.
-#include <cstdint>
+// Rooms_Connect installs what the layers below read of the playing room: its active list, the
+// making of instances in it and its size. The room itself is core's (Room_Current,
+// core/game_state.h).
 
-class CGameRoom;
-
-// The playing copy of the current room, null between games.
-CGameRoom* Room_Current();
-
-// Installs the rooms' active lists as the layers below reach them. Runs at the start of every pass.
+// Installs the rooms' services to the layers below. Runs at the start of every pass.
 void Rooms_Connect();

@@ -4,7 +4,7 @@
 #include "draw/particle_layer_service.h"
 #include "draw/particle_system.h"
 #include "runner/instances/instance_layer_service.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/layer_model.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_layer_service.h"

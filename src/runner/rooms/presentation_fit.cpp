@@ -6,7 +6,7 @@
 #include "graphics/device_setup.h"
 #include "graphics/display_modes.h"
 #include "graphics/window_ops.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 
 namespace {

@@ -25,7 +25,6 @@
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
 #include "runner/rooms/app_surface_frame.h"
-#include "runner/rooms/current_room.h"
 #include "runner/rooms/layer_room_pass.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_page_decodes.h"

@@ -23,7 +23,6 @@
 #include "runner/rooms/presentation_fit.h"
 #include "runner/input/input_state.h"
 #include "runner/instances/instance_lifecycle.h"
-#include "runner/rooms/current_room.h"
 #include "runner/rooms/game_session_service.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/event_lists.h"

@@ -3,7 +3,6 @@
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "runner/instances/instance_lifecycle.h"
-#include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"
 

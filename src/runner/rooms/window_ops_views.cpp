@@ -10,7 +10,6 @@
 #include "graphics/window_ops.h"
 #include "runner/input/input_state.h"
 #include "runner/load/load_state.h"
-#include "runner/rooms/current_room.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_render.h"
 #include "runner/rooms/view_camera_service.h"

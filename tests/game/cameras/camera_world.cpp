@@ -9,7 +9,7 @@
 #include "game/level_flow/room_code_world.h"
 #include "runner/input/gamepads.h"
 #include "runner/objects/frame_events.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 
 namespace camera_test {
 

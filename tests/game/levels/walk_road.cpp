@@ -19,7 +19,7 @@
 #include "game/levels/shipped_levels.h"
 #include "game/menus/menu_test_kit.h"
 #include "io/save_area.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 
 namespace walk_road {

@@ -16,7 +16,7 @@
 #include "runner/instances/instance_geometry.h"
 #include "runner/instances/instance_path.h"
 #include "runner/objects/frame_events.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/rooms_state.h"
 

@@ -19,7 +19,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/game_child.h"
 #include "runner/instances/instance_commands.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/rooms_state.h"
 

@@ -7,7 +7,7 @@
 #include "core/instance_id_map.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/palette_colours.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"

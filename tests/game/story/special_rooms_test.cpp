@@ -11,7 +11,7 @@
 #include "game/foundation/palette_colours.h"
 #include "game/level_flow/room_code_world.h"
 #include "game/story/story_assets.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/pending_room.h"
 #include "story_world.h"
 

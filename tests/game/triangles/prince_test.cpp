@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/error_report.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"

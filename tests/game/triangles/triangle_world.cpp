@@ -10,7 +10,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/triangles/triangle_assets.h"
 #include "core/event_numbers.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 
 namespace triangle_test {

@@ -25,7 +25,7 @@
 #include "io/save_area.h"
 #include "runner/app/frame_tick.h"
 #include "runner/objects/event_dispatch.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/room.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "runner/objects/object_table.h"
 #include "script/object/lib/global_object.h"
 #include "runner/objects/timeline_table.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 #include "runner/rooms/layer_records.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"

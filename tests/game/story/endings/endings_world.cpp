@@ -13,7 +13,7 @@
 #include "runner/input/gamepads.h"
 #include "runner/input/input_state.h"
 #include "runner/objects/frame_events.h"
-#include "runner/rooms/current_room.h"
+#include "core/game_state.h"
 
 namespace endings_test {
 

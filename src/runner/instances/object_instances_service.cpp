@@ -1,4 +1,4 @@
-#include "runner/objects/object_instances_service.h"
+#include "runner/instances/object_instances_service.h"
 
 #include "runner/instances/activation_changes.h"
 #include "runner/instances/instance_changes.h"
