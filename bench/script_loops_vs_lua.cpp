@@ -28,6 +28,7 @@
 #include "script/code.h"
 #include "script/script_table.h"
 #include "support/bench_game.h"
+#include "support/bench_programs.h"
 #include "support/bench_support.h"
 #include "support/lua_programs.h"
 
@@ -530,14 +531,7 @@ function bar_add()
 end
 )";
 
-struct Program {
-    const char* name;   // the bytecode entry and the Lua function
-    const char* source;
-    double expected;
-    bool allocationFree;   // a warm run allocates nothing
-};
-
-const Program kPrograms[] = {
+const BenchProgram kPrograms[] = {
     {"arith", kArith, ArithValue(), true},
     {"arith_fast", kArithFast, ArithFastValue(), true},
     {"strings", kStrings, kStringsValue, false},
@@ -549,32 +543,9 @@ const Program kPrograms[] = {
 };
 constexpr int kProgramCount = int(sizeof kPrograms / sizeof kPrograms[0]);
 
-// The fib script first (code 0), then one entry per program.
-struct BytecodeGame {
-    std::vector<CCode*> codes;
-    bool ready = false;
-
-    BytecodeGame()
-    {
-        using namespace container_writer;
-        ContainerWriter writer;
-        writer.Gen8({.formatVersion = 15, .name = "bench", .gameName = "bench"});
-        writer.Scripts({{.name = "fib2", .codeIndex = 0}});
-        std::vector<BytecodeEntry> entries{{.name = "ksl_Script_fib2", .source = kFib, .argumentCount = 1}};
-        for (const Program& program : kPrograms)
-            entries.push_back({.name = program.name, .source = program.source});
-        writer.Bytecode({.entries = entries});
-        if (!LoadBenchGame(writer))
-            return;
-        for (int i = 0; i < kProgramCount; ++i)
-            codes.push_back(new CCode(i + 1, 0));
-        ready = true;
-    }
-};
-
-BytecodeGame& Game()
+BenchProgramGame& Game()
 {
-    static BytecodeGame game;
+    static BenchProgramGame game("fib2", kFib, 1, kPrograms);
     return game;
 }
 
@@ -588,26 +559,17 @@ LuaPrograms& Lua()
 void RunAgainstLua(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    const Program& program = kPrograms[state.range(0)];
-    BytecodeGame& game = Game();
+    const BenchProgram& program = kPrograms[state.range(0)];
+    BenchProgramGame& game = Game();
     LuaPrograms& lua = Lua();
     if (!game.ready) {
         state.SkipWithError("the bytecode game did not load");
         return;
     }
     CCode* code = game.codes[size_t(state.range(0))];
-    const double ours = RunCodeForReal(code);
-    if (ours != program.expected) {
-        std::fprintf(stderr, "%s: bytecode %.17g, expected %.17g\n", program.name, ours, program.expected);
-        state.SkipWithError("the bytecode program computed another value");
+    if (!ComputesItsValue(state, program, "bytecode", RunCodeForReal(code)) ||
+        !ComputesItsValue(state, program, "Lua", lua.Ready() ? lua.Run(program.name) : -1))
         return;
-    }
-    const double theirs = lua.Ready() ? lua.Run(program.name) : -1;
-    if (theirs != program.expected) {
-        std::fprintf(stderr, "%s: Lua %.17g, expected %.17g\n", program.name, theirs, program.expected);
-        state.SkipWithError("the Lua program did not compute its value");
-        return;
-    }
     double luaSeconds = 0;
     bool bytecodeFirst = true;
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();

@@ -25,6 +25,7 @@
 #include "script/code.h"
 #include "script/script_table.h"
 #include "support/bench_game.h"
+#include "support/bench_programs.h"
 #include "support/bench_support.h"
 #include "support/lua_programs.h"
 #include "support/luajit_programs.h"
@@ -424,16 +425,7 @@ function calls()
 end
 )";
 
-struct Program {
-    const char* name;   // the bytecode entry and the Lua function
-    const char* source;
-    double expected;
-    // Whether a warm run must allocate nothing (its values come and go on the stack and in
-    // locals); the others build texts, arrays, maps or grids as they go.
-    bool allocationFree;
-};
-
-const Program kPrograms[] = {
+const BenchProgram kPrograms[] = {
     {"arithmetic", kArithmetic, ArithmeticValue(), true},
     {"strings", kStrings, kStringsValue, false},
     {"arrays", kArrays, kArraysValue, false},
@@ -443,33 +435,9 @@ const Program kPrograms[] = {
 };
 constexpr int kProgramCount = int(sizeof kPrograms / sizeof kPrograms[0]);
 
-// The bytecode game, loaded once for the whole program as the runner loads a container: the step
-// script first (code 0), then one entry per program.
-struct BytecodeGame {
-    std::vector<CCode*> codes;
-    bool ready = false;
-
-    BytecodeGame()
-    {
-        using namespace container_writer;
-        ContainerWriter writer;
-        writer.Gen8({.formatVersion = 15, .name = "bench", .gameName = "bench"});
-        writer.Scripts({{.name = "step", .codeIndex = 0}});
-        std::vector<BytecodeEntry> entries{{.name = "ksl_Script_step", .source = kStep, .argumentCount = 2}};
-        for (const Program& program : kPrograms)
-            entries.push_back({.name = program.name, .source = program.source});
-        writer.Bytecode({.entries = entries});
-        if (!LoadBenchGame(writer))
-            return;
-        for (int i = 0; i < kProgramCount; ++i)
-            codes.push_back(new CCode(i + 1, 0));
-        ready = true;
-    }
-};
-
-BytecodeGame& Game()
+BenchProgramGame& Game()
 {
-    static BytecodeGame game;
+    static BenchProgramGame game("step", kStep, 2, kPrograms);
     return game;
 }
 
@@ -507,29 +475,19 @@ void RunAgainstLua(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     const int which = int(state.range(0));
-    const Program& program = kPrograms[which];
-    BytecodeGame& game = Game();
+    const BenchProgram& program = kPrograms[which];
+    BenchProgramGame& game = Game();
     LuaPrograms& lua = Lua();
     if (!game.ready) {
         state.SkipWithError("the bytecode game did not load");
         return;
     }
     CCode* code = game.codes[size_t(which)];
-    const double ours = RunCodeForReal(code);
-    if (ours != program.expected) {
-        std::fprintf(stderr, "%s: bytecode %.17g, expected %.17g\n", program.name, ours, program.expected);
-        state.SkipWithError("the bytecode program computed another value");
-        return;
-    }
-    if (!lua.Ready() || lua.Run(program.name) != program.expected) {
-        state.SkipWithError("the Lua program did not compute its value");
-        return;
-    }
     LuaJitPrograms& luaJit = LuaJit();
-    if (!luaJit.Ready() || luaJit.Run(program.name) != program.expected) {
-        state.SkipWithError("the LuaJIT program did not compute its value");
+    if (!ComputesItsValue(state, program, "bytecode", RunCodeForReal(code)) ||
+        !ComputesItsValue(state, program, "Lua", lua.Ready() ? lua.Run(program.name) : -1) ||
+        !ComputesItsValue(state, program, "LuaJIT", luaJit.Ready() ? luaJit.Run(program.name) : -1))
         return;
-    }
     double seconds[3] = {0, 0, 0};   // bytecode, Lua, LuaJIT
     int first = 0;
     const bench::AllocationSnapshot before = bench::AllocationSnapshot::Take();

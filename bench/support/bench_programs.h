@@ -1,0 +1,60 @@
+// Programs a bytecode benchmark runs against the same programs in Lua: a bytecode entry and a Lua
+// function of one name, and the value both must compute (worked out in C++).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "container_writer/container_writer.h"
+#include "script/code.h"
+#include "bench_game.h"
+
+struct BenchProgram {
+    const char* name;   // the bytecode entry and the Lua function
+    const char* source;   // the bytecode in the listing's mnemonics
+    double expected;
+    // Whether a warm run must allocate nothing (its values come and go on the stack and in locals);
+    // the others build texts, arrays, maps or grids as they go.
+    bool allocationFree;
+};
+
+// The bytecode game, loaded once for the whole program as the runner loads a container: one script
+// first (code 0), which the programs may call, then one entry per program (codes[i] runs program i).
+struct BenchProgramGame {
+    std::vector<CCode*> codes;
+    bool ready = false;
+
+    BenchProgramGame(const char* scriptName, const char* scriptSource, uint16_t scriptArguments,
+                     std::span<const BenchProgram> programs)
+    {
+        using namespace container_writer;
+        ContainerWriter writer;
+        writer.Gen8({.formatVersion = 15, .name = "bench", .gameName = "bench"});
+        writer.Scripts({{.name = scriptName, .codeIndex = 0}});
+        std::vector<BytecodeEntry> entries{
+            {.name = std::string("ksl_Script_") + scriptName, .source = scriptSource, .argumentCount = scriptArguments}};
+        for (const BenchProgram& program : programs)
+            entries.push_back({.name = program.name, .source = program.source});
+        writer.Bytecode({.entries = entries});
+        if (!LoadBenchGame(writer))
+            return;
+        for (size_t i = 0; i < programs.size(); ++i)
+            codes.push_back(new CCode(int32_t(i + 1), 0));
+        ready = true;
+    }
+};
+
+// Whether one side's run gave the program's value; otherwise says so and skips the benchmark.
+inline bool ComputesItsValue(benchmark::State& state, const BenchProgram& program, const char* side, double value)
+{
+    if (value == program.expected)
+        return true;
+    std::fprintf(stderr, "%s: %s %.17g, expected %.17g\n", program.name, side, value, program.expected);
+    state.SkipWithError((std::string("the ") + side + " program did not compute its value").c_str());
+    return false;
+}
