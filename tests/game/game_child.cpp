@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "audio/audio_device.h"
 #include "audio/openal/loopback_device.h"
@@ -30,6 +31,23 @@ namespace {
 
 // The child whose body is running in this process, if any.
 GameChild* g_runningChild = nullptr;
+
+// ctest gives each program a save area of its own (XDG_DATA_HOME in its scratch folder). A program
+// started by hand without one would share the user's save area with every other program run that
+// way, and runs side by side would rewrite each other's level and save files: it gets a fresh
+// folder of its own instead, made before any test runs.
+const bool g_saveAreaOfItsOwn = [] {
+    if (std::getenv("XDG_DATA_HOME") != nullptr) return false;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/gelshape-tests-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) {
+        std::perror("game tests: no save area of their own could be made");
+        return false;
+    }
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    std::fprintf(stderr, "game tests: save area in %s\n", folder.c_str());
+    return true;
+}();
 
 LoopbackAudioDevice& LoopbackDevice()
 {
