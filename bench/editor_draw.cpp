@@ -10,7 +10,10 @@
 // group of the 16 layers (16 x 16 x 920) in every frame for turrets to draw, against the same
 // baseline; the world has no sprites, so its cells stay empty and the figure is the cost of the
 // visit (about 1.9 ms, some 7500 times the empty draw, in Release on the shared machine). The wall
-// editor draws sprites, which this world lacks, and has no row. None may allocate once warm.
+// editor's draw event over a full current layer: every cell of the 16 groups holds a wall (40 x 23
+// cells of 32 pixels), each drawn as its type's sprite with its group number; the world has no
+// sprites of its own, so the bench gives the editor's wall pictures 19 opaque 32 x 32 sprites on one
+// texture page, as the game data's share pages. None may allocate once warm.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/counted_array.h"
 #include "core/instance.h"
@@ -26,10 +30,13 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
+#include "draw/sprite.h"
+#include "draw/sprite_table.h"
 #include "graphics/device_layer.h"
 #include "graphics/device_setup.h"
 #include "graphics/graphics_state.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/texture_table.h"
 #include "support/bench_support.h"
 #include "support/gl_bench_device.h"
 
@@ -53,6 +60,54 @@ void FillLayer(CInstance* editor, int32_t first, int32_t second)
         for (int32_t column = 0; column < columns; ++column)
             for (int32_t row = 0; row < rows; ++row)
                 for (int32_t array : {first, second}) Target_SetReal(group, array, 1.0, ArrayIndex_Pack(column, row));
+    }
+}
+
+// Every cell of every group of layer 0 holds a wall, the types taken in turn.
+void FillWalls(CInstance* editor, int32_t types)
+{
+    const int32_t columns = int32_t(std::ceil(Self_Real(editor, slot::num_of_rect_wide)));
+    const int32_t rows = int32_t(std::ceil(Self_Real(editor, slot::num_of_rect_high)));
+    const double layer = Cell_ElementReal(Self_Cell(editor, slot::layer), ArrayIndex_Pack(0, 0));
+    for (int32_t g = 0; g < 16; ++g) {
+        const double group = Target_Get(layer, slot::group, ArrayIndex_Pack(0, g)).Real();
+        for (int32_t column = 0; column < columns; ++column)
+            for (int32_t row = 0; row < rows; ++row) {
+                Target_SetReal(group, slot::rect_active, 1.0, ArrayIndex_Pack(column, row));
+                Target_SetReal(group, slot::type, double((column + row + g) % types), ArrayIndex_Pack(column, row));
+            }
+    }
+}
+
+constexpr int32_t kWallSide = 32;
+constexpr int32_t kWallPictures = 19;
+
+// The wall pictures: opaque squares of their own colour with a darker rim, side by side on one
+// texture page; the editor's picture of type t becomes sprite t's.
+void MakeWallPictures(CInstance* editor)
+{
+    std::vector<uint32_t> page(size_t(kWallSide * kWallSide * kWallPictures));
+    for (int32_t picture = 0; picture < kWallPictures; ++picture) {
+        const uint32_t colour = 0xFF000000u | (uint32_t(picture + 1) * 2654435761u >> 8);
+        for (int32_t y = 0; y < kWallSide; ++y)
+            for (int32_t x = 0; x < kWallSide; ++x) {
+                const bool rim = x < 2 || y < 2 || x >= kWallSide - 2 || y >= kWallSide - 2;
+                page[size_t(y * kWallSide * kWallPictures + picture * kWallSide + x)] = rim ? (colour >> 1 & 0xFF7F7F7Fu) | 0xFF000000u : colour;
+            }
+    }
+    const int32_t texture = Texture_CreateFromPixels(kWallSide * kWallPictures, kWallSide,
+                                                     reinterpret_cast<const uint8_t*>(page.data()), page.size() * 4);
+    const auto side = int16_t(kWallSide);
+    SpriteImageSettings settings;
+    settings.keepAlpha = true;
+    settings.precise = false;
+    for (int32_t picture = 0; picture < kWallPictures; ++picture) {
+        const int32_t sprite = Sprite_CreateEmpty();
+        CSprite& made = *Sprite_Get(sprite);
+        made.LoadFromPixels(page.data(), kWallSide, kWallSide, settings);
+        made.frameEntries = {uint32_t(picture + 1)};
+        made.pageEntries = {{int16_t(picture * kWallSide), 0, side, side, 0, 0, side, side, side, side, int16_t(texture)}};
+        Cell_SetElement(Self_Cell(editor, slot::wall_image), ArrayIndex_Pack(0, picture), double(sprite));
     }
 }
 
@@ -103,6 +158,17 @@ void BM_RotatedTriangleEditorDraw(benchmark::State& state)
     bench::StopGlDevice();
 }
 
+void BM_WallEditorDraw(benchmark::State& state)
+{
+    auto world = std::make_unique<editor_kit::EditorWorld>();
+    if (!bench::StartGlDevice(state, kWidth, kHeight)) return;
+    MakeWallPictures(world->rectangle);
+    FillWalls(world->rectangle, kWallPictures);
+    TimeFrames(state, [&] { ksl_Object_obj_rectangle_editor_Draw_0(world->rectangle, world->rectangle); });
+    SpriteTable_Reset();
+    bench::StopGlDevice();
+}
+
 void BM_EnemyEditorDraw(benchmark::State& state)
 {
     auto world = std::make_unique<editor_kit::EditorWorld>();
@@ -126,6 +192,7 @@ void BM_EmptyDrawEvent(benchmark::State& state)
 
 BENCHMARK(BM_TriangleEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RotatedTriangleEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnemyEditorDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyDrawEvent)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -136,6 +203,7 @@ void PrintRatios(const bench::RunTimes& times)
     table.Row("up/down triangle editor, 16 full groups", "BM_TriangleEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
     table.Row("rotated triangle editor, 16 full groups", "BM_RotatedTriangleEditorDraw/manual_time",
               "BM_EmptyDrawEvent/manual_time");
+    table.Row("wall editor, 16 full groups", "BM_WallEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
     table.Row("enemy editor at current layer 15, 16 x 16 groups", "BM_EnemyEditorDraw/manual_time", "BM_EmptyDrawEvent/manual_time");
 }
 

@@ -35,7 +35,8 @@ void DrawWalls(GameCode& code)
                     code.Call(fn::draw_sprite, image, 0, x, y);
                     code.Call(fn::draw_set_font, game_font::font_arial10);
                     code.Call(fn::draw_set_colour, c_white);
-                    code.Call(fn::draw_text, x, y, g);
+                    HeldValue scratch;
+                    code.Call(fn::draw_text, x, y, GroupNumberText(g, scratch));
                 });
             });
         });
