@@ -4,9 +4,10 @@
 // counts the draws a frame hands to the device and the CPU time of all the process's threads per
 // frame (cpu_ms: the software rasteriser's threads included, which on a busy machine is steadier
 // than the wall time). A frame's budget at 60 frames a second is 16.7 ms. Only the last group's
-// triangles are drawn (each earlier one lies under an identical later one), but every placed
-// triangle's group number is, some 18,000 texts a frame: the time is the rasteriser's work on
-// their glyphs. The enemy editor's draw at current layer 15, which looks at every cell of every
+// triangles are drawn (each earlier one lies under an identical later one), and of the 18,432
+// group numbers only those the later triangles do not paint over for certain (a frame hands the
+// device some 12,000-14,000 triangles instead of 52,000: the numbers left lie under the triangles
+// but too near an edge to be sure). The enemy editor's draw at current layer 15, which looks at every cell of every
 // group of the 16 layers (16 x 16 x 920) in every frame for turrets to draw, against the same
 // baseline; the world has no sprites, so its cells stay empty and the figure is the cost of the
 // visit (about 1.9 ms, some 7500 times the empty draw, in Release on the shared machine). The wall
@@ -121,21 +122,23 @@ double ProcessCpuSeconds()
 
 void EmptyDraw(CInstance* self, CInstance* other) { GameCode code(self, other, "empty draw"); }
 
-// Also reports the draws handed to the device in a frame of the draw event.
+// Also reports the draws and triangles handed to the device in a frame of the draw event.
 template <typename DrawFrame>
 void TimeFrames(benchmark::State& state, DrawFrame drawFrame)
 {
-    int64_t draws = 0;
+    int64_t draws = 0, triangles = 0;
     const auto counted = [&] {
-        const int64_t before = Batcher_State().drawsThisFrame;
+        const int64_t before = Batcher_State().drawsThisFrame, trianglesBefore = Batcher_State().trianglesThisFrame;
         drawFrame();
         GraphicsFlush();
         draws = Batcher_State().drawsThisFrame - before;
+        triangles = Batcher_State().trianglesThisFrame - trianglesBefore;
     };
     bench::DrawFrames(2, counted);
     const double cpuBefore = ProcessCpuSeconds();
     bench::TimeGlFrames(state, counted);
     state.counters["draws"] = double(draws);
+    state.counters["triangles"] = double(triangles);
     // The rasteriser's threads included: on a busy machine the wall time also holds their waits.
     state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / double(std::max<int64_t>(state.iterations(), 1));
 }

@@ -7,12 +7,14 @@
 
 #include "core/value_string.h"
 #include "core/value_convert.h"
+#include "draw/text_drawing.h"
 #include "game/editor/editor_holders.h"
 #include "game/editor/triangle_editor.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "graphics/pixel_cover.h"
 
 namespace triangle_editor {
 
@@ -56,6 +58,17 @@ void DrawTriangle(GameCode& code, const Kind& kind, const Offsets& offsets, doub
     code.Call(fn::draw_primitive_end);
 }
 
+// The triangle's corners as draw_vertex hands them on.
+void Corners(const Offsets& offsets, double x, double y, float (&xs)[3], float (&ys)[3])
+{
+    xs[0] = float(x);
+    ys[0] = float(y);
+    for (int32_t corner = 0; corner < 2; ++corner) {
+        xs[corner + 1] = float(x + offsets.x[corner]);
+        ys[corner + 1] = float(y + offsets.y[corner]);
+    }
+}
+
 void DrawGroupNumber(GameCode& code, double x, double y, double g)
 {
     code.Call(fn::draw_set_colour, kWhite);
@@ -96,6 +109,9 @@ public:
     }
 
     const Holder& Group(int32_t g) const { return m_holders[size_t(g)]; }
+    int32_t Groups() const { return m_groups; }
+    int32_t Rows() const { return m_rows; }
+    int32_t Columns() const { return m_columns; }
     bool Placed(int32_t g, int32_t kind, double column, double row) const
     {
         // A loop bound past the arrays' reach visits cells no array holds.
@@ -129,6 +145,70 @@ LayerCells& TheLayerCells()
     return cells;
 }
 
+// The group numbers that triangles drawn after them paint over for certain (graphics/pixel_cover.h):
+// in a full layer every group's numbers but the last group's lie under the last group's opaque
+// triangles, and drawing them costs the software rasteriser most of the frame. Planned from the
+// same tables and in the same order as the drawing; none is hidden when the states or the
+// transform leave the pixels a triangle paints unknown.
+class HiddenNumbers {
+public:
+    void Plan(GameCode& code, const LayerCells& cells, const Kind* const (&kinds)[2], Offsets (&offsets)[2], bool& offsetsMade)
+    {
+        m_hidden.clear();
+        m_numbers.clear();
+        PixelMap map;
+        if (!PixelCover_Map(map)) return;
+        m_cover.Start(map);
+        int32_t order = 0;
+        HeldValue scratch;
+        for (int32_t g = 0; g < cells.Groups(); ++g) {
+            const Holder& group = cells.Group(g);
+            const char* text = ScriptValue_GetText(GroupNumberText(double(g), scratch));
+            for (int32_t row = 0; row < cells.Rows(); ++row)
+                for (int32_t column = 0; column < cells.Columns(); ++column)
+                    for (int32_t kind = 0; kind < 2; ++kind) {
+                        const Kind& drawn = *kinds[kind];
+                        if (!cells.Placed(g, kind, column, row)) continue;
+                        const double x = group.Cell(drawn.xx, column, row), y = group.Cell(drawn.qm, column, row);
+                        if (!offsetsMade) {
+                            offsets[0] = OffsetsOf(code, *kinds[0]);
+                            offsets[1] = OffsetsOf(code, *kinds[1]);
+                            offsetsMade = true;
+                        }
+                        if (!cells.Covered(drawn, kind, g, column, row, x, y)) {
+                            float xs[3], ys[3];
+                            Corners(offsets[kind], x, y, xs, ys);
+                            m_cover.AddTriangle(++order, xs, ys);
+                        }
+                        Number number{++order, {}, false};
+                        number.known = text && Text_DrawnBounds(float(x), float(y), text, number.box);
+                        m_numbers.push_back(number);
+                    }
+        }
+        for (const Number& number : m_numbers)
+            m_hidden.push_back(number.known &&
+                               m_cover.Hidden(number.order, number.box[0], number.box[1], number.box[2], number.box[3]));
+    }
+    // Whether the n-th number the layer draws is hidden.
+    bool Hidden(size_t n) const { return n < m_hidden.size() && m_hidden[n]; }
+
+private:
+    struct Number {
+        int32_t order;
+        float box[4];
+        bool known;
+    };
+    PixelCover m_cover;
+    std::vector<Number> m_numbers;
+    std::vector<uint8_t> m_hidden;
+};
+
+HiddenNumbers& TheHiddenNumbers()
+{
+    static HiddenNumbers hidden;
+    return hidden;
+}
+
 void DrawTriangles(GameCode& code, const Twin& twin)
 {
     const double layers = code.Real(slot::max_layers), groups = code.Real(slot::max_groups);
@@ -140,6 +220,9 @@ void DrawTriangles(GameCode& code, const Twin& twin)
         if (!Real_Equal(k, Global_Real(global::editor_currentlayer))) return;
         LayerCells& cells = TheLayerCells();
         const bool tables = cells.Read(code, k, twin, groups, rows, columns);
+        HiddenNumbers& hidden = TheHiddenNumbers();
+        if (tables) hidden.Plan(code, cells, kinds, offsets, offsetsMade);
+        size_t number = 0;
         CountLoop(code, slot::g, groups, [&](double g) {
             const Holder group(tables ? cells.Group(int32_t(g)) : Holder(GroupOf(code, k, g)));
             CountLoop(code, slot::i, rows, [&](double row) {
@@ -156,7 +239,7 @@ void DrawTriangles(GameCode& code, const Twin& twin)
                         }
                         if (!tables || !cells.Covered(drawn, kind, int32_t(g), column, row, x, y))
                             DrawTriangle(code, drawn, offsets[kind], x, y);
-                        DrawGroupNumber(code, x, y, g);
+                        if (!tables || !hidden.Hidden(number++)) DrawGroupNumber(code, x, y, g);
                     }
                 });
             });

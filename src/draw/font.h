@@ -105,6 +105,10 @@ public:
     void DrawTransformedColour(float x, float y, const uint16_t* text, float xScale, float yScale, float angle,
                                uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
 
+    // The rectangle (left, top, right, bottom) holding every glyph quad Draw would hand the batcher
+    // for the string; false for a sprite font and when no quad would be drawn.
+    bool DrawnBounds(float x, float y, const uint16_t* text, float (&box)[4]);
+
     bool IsSpriteFont() const;
     // The page entry when there is one, else null (then the own texture draws).
     TexturePageEntry* PageEntry() { return hasPageEntry ? &pageEntry : nullptr; }

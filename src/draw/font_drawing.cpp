@@ -1,5 +1,6 @@
 // The glyph drawers of a font: each character's image as a quad through the batcher (texture fonts)
 // or its sprite frame through the sprite drawers (sprite fonts).
+#include <algorithm>
 #include <cmath>
 
 #include "draw/font.h"
@@ -116,6 +117,33 @@ void CFontCL::Draw(float x, float y, const uint16_t* text, uint32_t colour, floa
             return;
         x += float(glyph->shift) * xScale;
     }
+}
+
+bool CFontCL::DrawnBounds(float x, float y, const uint16_t* text, float (&box)[4])
+{
+    if (!text || IsSpriteFont()) return false;
+    bool any = false;
+    // The corners as Draw makes them.
+    const float s = edge;
+    for (const uint16_t* c = text; *c; ++c) {
+        const FontGlyph* glyph = FindGlyph(*c);
+        if (!glyph) continue;
+        const float left = x + float(glyph->offset) * xScale - s;
+        const float right = x + float(glyph->offset) * xScale + float(glyph->width) * xScale + s;
+        const float top = y - s, bottom = y + float(glyph->height) * yScale + s;
+        const float quad[4] = {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+        if (!any) {
+            std::copy(quad, quad + 4, box);
+        } else {
+            box[0] = std::min(box[0], quad[0]);
+            box[1] = std::min(box[1], quad[1]);
+            box[2] = std::max(box[2], quad[2]);
+            box[3] = std::max(box[3], quad[3]);
+        }
+        any = true;
+        x += float(glyph->shift) * xScale;
+    }
+    return any;
 }
 
 void CFontCL::DrawTransformed(float x, float y, const uint16_t* text, float xs, float ys, float angle,

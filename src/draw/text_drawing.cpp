@@ -93,6 +93,28 @@ struct PlainLines final : LineDrawer {
     void Draw(CFontCL& font, float x, float y, const uint16_t* line) override { font.Draw(x, y, line, colour, alpha); }
 };
 
+// Gathers the lines' glyph rectangles instead of drawing them.
+struct BoundsLines final : LineDrawer {
+    float box[4] = {};
+    bool any = false;
+    bool known = true;
+    void Draw(CFontCL& font, float x, float y, const uint16_t* line) override
+    {
+        float lineBox[4];
+        if (font.IsSpriteFont()) known = false;
+        if (!font.DrawnBounds(x, y, line, lineBox)) return;
+        if (!any) {
+            std::copy(lineBox, lineBox + 4, box);
+        } else {
+            box[0] = std::min(box[0], lineBox[0]);
+            box[1] = std::min(box[1], lineBox[1]);
+            box[2] = std::max(box[2], lineBox[2]);
+            box[3] = std::max(box[3], lineBox[3]);
+        }
+        any = true;
+    }
+};
+
 struct ColourLines final : LineDrawer {
     uint32_t c1, c2, c3, c4;
     float alpha;
@@ -196,6 +218,15 @@ void GR_Text_Draw(float x, float y, const char* text, int32_t separation, int32_
 {
     PlainLines drawer(DrawColour(), Draw_GetAlpha());
     DrawLines(Text_FontInUse(), x, y, text, separation, widthLimit, g_text.horizontal, g_text.vertical, drawer);
+}
+
+bool Text_DrawnBounds(float x, float y, const char* text, float (&box)[4])
+{
+    BoundsLines bounds;
+    DrawLines(Text_FontInUse(), x, y, text, -1, -1, g_text.horizontal, g_text.vertical, bounds);
+    if (!bounds.known || !bounds.any) return false;
+    std::copy(bounds.box, bounds.box + 4, box);
+    return true;
 }
 
 void Text_DrawTransformed(float x, float y, const char* text, int32_t separation, int32_t widthLimit, float xScale,

@@ -46,6 +46,10 @@ int32_t GR_Text_Width(const char* text, int32_t separation, int32_t widthLimit);
 // Line height + separation x (lines - 1); 0 without lines.
 int32_t GR_Text_Height(const char* text, int32_t separation, int32_t widthLimit);
 
+// The rectangle (left, top, right, bottom) holding every glyph quad GR_Text_Draw would draw for the
+// text with no separation or width limit given; false for a sprite font and when it draws nothing.
+bool Text_DrawnBounds(float x, float y, const char* text, float (&box)[4]);
+
 // With the current draw colour and alpha.
 void GR_Text_Draw(float x, float y, const char* text, int32_t separation, int32_t widthLimit);
 void Text_DrawTransformed(float x, float y, const char* text, int32_t separation, int32_t widthLimit, float xScale,

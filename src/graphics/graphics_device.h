@@ -168,6 +168,11 @@ public:
     // while MarkUntexturedRuns is on.
     virtual bool TakesUntexturedRuns() const { return false; }
     virtual void MarkUntexturedRuns(bool) {}
+    // The bits of subpixel precision to which the device places the vertices of the triangles it
+    // draws now, when it draws them single-sampled with its built-in program: each pixel is then
+    // painted by a triangle exactly when its centre lies inside (graphics/pixel_cover.h). 0 when
+    // that is not known, the current target is multisampled or a program of the game's own is set.
+    virtual int32_t PlacesVerticesToSubpixelBits() const { return 0; }
 
     // Texture storage on the device. A device texture is a number the device gives out (0 is none),
     // valid while the device lives: it is gone once the device quits, and an epoch other than the

@@ -142,6 +142,10 @@ public:
     void DrawBatchBuffer(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset, int32_t count) override;
     bool TakesUntexturedRuns() const override { return m_initialised && !m_userRecord && m_fixed.textureModulate; }
     void MarkUntexturedRuns(bool on) override { m_fixed.untexturedRuns = on; }
+    int32_t PlacesVerticesToSubpixelBits() const override
+    {
+        return m_initialised && !m_userRecord && !BackBufferDrawsMultisampled() ? m_subpixelBits : 0;
+    }
     size_t VertexBufferCount() const { return m_vertexBuffers.size(); }
     int64_t StreamCapacity() const { return m_streamCapacity; }
     int64_t StreamOffset() const { return m_streamOffset; }
@@ -248,6 +252,7 @@ private:
     void BindLayout(GLuint buffer, const DeviceVertexLayout& layout, size_t offset);
     bool OwnsVertexBuffer(uint32_t buffer) const;
     void FreeVertexBuffers();
+    // The texture limits and extensions, and the rasteriser's subpixel precision.
     void ReadTextureLimits();
     void ReadProgramBinaryFormats();
     void ReleaseAllTextures();
@@ -370,6 +375,7 @@ private:
     // without a look-up; its name is the one linked from the binary, as the record holds it. Null
     // exactly when no program is chosen (records are only erased once unchosen).
     GlUserProgram* m_userRecord = nullptr;
+    int32_t m_subpixelBits = 0;   // GL_SUBPIXEL_BITS
     uint32_t m_nextProgramHandle = 1;
     GLint m_programBinaryFormats = 0;
     uint64_t m_matrixVersion = 1;   // moves on with every matrix sent

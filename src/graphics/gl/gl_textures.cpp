@@ -47,6 +47,9 @@ void GlGraphicsDevice::ReadTextureLimits()
     GLint size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
     m_maxTextureSize = size;
+    GLint subpixelBits = 0;
+    glGetIntegerv(GL_SUBPIXEL_BITS, &subpixelBits);
+    m_subpixelBits = subpixelBits;
     m_takesS3tc = false;
     GLint count = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &count);

@@ -14,6 +14,8 @@
 #include "game/foundation/instance_slots.h"
 #include "game/foundation/palette_colours.h"
 #include "game/menus/menu_test_kit.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/primitive_batcher.h"
 #include "editor_test_kit.h"
 
 namespace {
@@ -234,6 +236,64 @@ void OverlappingGroupsGiveThePictureOfEveryTriangleDrawn(GameChild& game, CInsta
                     for (const DrawnKind& kind : kinds) SetCell(GroupOf(editor, k, g), kind.active, column, row, 0.0);
 }
 
+// A full block of cells in every group: the last group's opaque triangles lie over the numbers of
+// all the groups before it, and the event leaves out the numbers that cannot show. The picture
+// stays that of every triangle and number drawn in turn: with holes in the last group (the numbers
+// under them show), one of its apex points moved a fraction of a pixel, the block's rim (numbers
+// past the triangles), and again through a projection that scales and shifts by fractions of a
+// pixel. The device gets fewer triangles than the full drawing hands it.
+void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* editor, const DrawnKind (&kinds)[2],
+                                                const std::string& name)
+{
+    constexpr int kWidthShown = 1400, kHeightShown = 800, kColumns = 14, kRows = 9;
+    const int groups = int(Var(editor, slot::max_groups));
+    const auto setAll = [&](double value) {
+        for (int g = 0; g < groups; ++g)
+            for (int column = 0; column < kColumns; ++column)
+                for (int row = 0; row < kRows; ++row)
+                    for (const DrawnKind& kind : kinds) SetCell(GroupOf(editor, 0, g), kind.active, column, row, value);
+    };
+    setAll(1.0);
+    const double last = GroupOf(editor, 0, groups - 1);
+    for (int column = 0; column < kColumns; ++column)
+        for (int row = 0; row < kRows; ++row)
+            if ((column * 3 + row) % 7 == 0) SetCell(last, kinds[(column + row) % 2].active, column, row, 0.0);
+    const double movedX = CellOf(last, kinds[0].xx, 5, 4);
+    SetCell(last, kinds[0].xx, 5, 4, movedX + 0.37);
+    for (bool scaled : {false, true}) {
+        const std::string label = name + (scaled ? ", scaled and shifted" : "");
+        const auto setUp = [&] {
+            game_test::CallNamed(editor, "draw_set_halign", 0);
+            game_test::CallNamed(editor, "draw_set_valign", 0);
+            if (scaled) game_test::CallNamed(editor, "d3d_set_projection_ortho", -10.3, 6.6, kWidthShown * 0.93, kHeightShown * 0.93, 0);
+        };
+        Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
+        int64_t drawnTriangles = 0, expectedTriangles = 0;
+        drawn.Draw([&] {
+            setUp();
+            const int64_t before = Batcher_State().trianglesThisFrame;
+            if (editor == FindEditors(game).triangle) ksl_Object_obj_triangle_editor_Draw_0(editor, editor);
+            else ksl_Object_obj_triangle_editor_90rotate_Draw_0(editor, editor);
+            GraphicsFlush();
+            drawnTriangles = Batcher_State().trianglesThisFrame - before;
+        });
+        expected.Draw([&] {
+            setUp();
+            const int64_t before = Batcher_State().trianglesThisFrame;
+            DrawEveryTriangle(editor, kinds);
+            GraphicsFlush();
+            expectedTriangles = Batcher_State().trianglesThisFrame - before;
+        });
+        game.Check(expected.Lit({0, 0, kWidthShown, kHeightShown}) > 0, label + ": triangles drawn");
+        game.CheckEqual(DifferingPixels(drawn, expected, kWidthShown, kHeightShown), 0, label + ": pixels unlike every number drawn");
+        game.Check(drawnTriangles > 0 && drawnTriangles * 2 < expectedTriangles,
+                   label + ": hidden numbers left out (" + std::to_string(drawnTriangles) + " of " +
+                       std::to_string(expectedTriangles) + " triangles)");
+    }
+    SetCell(last, kinds[0].xx, 5, 4, movedX);
+    setAll(0.0);
+}
+
 void TrianglesGridAndNoteOfTheTriangleEditors(GameChild& game)
 {
     SaveFolder folder("editor_drawing_triangles");
@@ -292,6 +352,8 @@ void TrianglesGridAndNoteOfTheTriangleEditors(GameChild& game)
         {slot::triangle_right_xx, slot::triangle_right_qm, slot::triangle_right_active, {26.56f, 333.44f}, -1.0, true}};
     OverlappingGroupsGiveThePictureOfEveryTriangleDrawn(game, vertical, upDown, "up/down editor");
     OverlappingGroupsGiveThePictureOfEveryTriangleDrawn(game, rotated, leftRight, "rotated editor");
+    FullLayerGivesThePictureOfEveryNumberDrawn(game, vertical, upDown, "full up/down layer");
+    FullLayerGivesThePictureOfEveryNumberDrawn(game, rotated, leftRight, "full rotated layer");
 }
 
 // One game started for all of them: each part enters the editor room afresh.

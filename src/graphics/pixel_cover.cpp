@@ -1,0 +1,157 @@
+#include "graphics/pixel_cover.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/device_layer.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/graphics_device.h"
+#include "graphics/transform_stack.h"
+
+namespace {
+
+constexpr uint32_t kSourceAlpha = 5, kInverseSourceAlpha = 6, kCullNone = 1, kFillSolid = 3;
+
+uint32_t Wanted(int32_t state) { return GpuState_DeviceValue(state, g_GPUStates.GetRenderState(state)); }
+
+bool ReplacesWhatItPaints()
+{
+    const bool blendsNormally = Wanted(kRsSourceBlend) == kSourceAlpha && Wanted(kRsDestBlend) == kInverseSourceAlpha;
+    return (Wanted(kRsAlphaBlending) == 0 || blendsNormally) && Wanted(kRsAlphaTest) == 0 && Wanted(kRsFog) == 0 &&
+           Wanted(kRsLighting) == 0 && Wanted(kRsDepthTest) == 0 && Wanted(kRsStencilTest) == 0 &&
+           Wanted(kRsCullMode) == kCullNone && Wanted(kRsFillMode) == kFillSolid && Wanted(kRsColourWriteMask) == 15;
+}
+
+// a x b in double, row vectors as the device layer's matrices take them.
+void Multiply(const double (&a)[16], const double (&b)[16], double (&out)[16])
+{
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k) sum += a[row * 4 + k] * b[k * 4 + column];
+            out[row * 4 + column] = sum;
+        }
+}
+
+// One edge of a triangle as a signed distance in pixels, positive inside: a * x + b * y + c.
+struct Edge {
+    double a, b, c;
+};
+
+// A pixel index from a real one, held within one past either end of [0, count).
+int32_t IndexWithin(double index, int32_t count)
+{
+    return int32_t(std::clamp(index, -1.0, double(count)));
+}
+
+}  // namespace
+
+bool PixelCover_Map(PixelMap& map)
+{
+    GraphicsDevice& device = Graphics_Device();
+    if (!device.IsInitialised()) return false;
+    const int32_t bits = device.PlacesVerticesToSubpixelBits();
+    if (bits <= 0 || bits > 16 || !ReplacesWhatItPaints()) return false;
+    const DeviceLayerState& layer = DeviceLayer_State();
+    const int32_t* viewport = layer.viewport;
+    if (viewport[2] <= 0 || viewport[3] <= 0) return false;
+    // The device receives the projection without the stored half-pixel shift.
+    double worldView[16], projection[16], full[16];
+    for (int i = 0; i < 16; ++i) {
+        worldView[i] = layer.matrices[kMatrixWorldView].m[i];
+        projection[i] = layer.matrices[kMatrixProjection].m[i];
+    }
+    projection[12] -= layer.projectionShiftX;
+    projection[13] -= layer.projectionShiftY;
+    Multiply(worldView, projection, full);
+    // x' = x m00 + z m20 + m30, y' = y m11 + z m21 + m31, w = 1.
+    if (full[1] != 0.0 || full[4] != 0.0 || full[3] != 0.0 || full[7] != 0.0 || full[11] != 0.0 || full[15] != 1.0 ||
+        full[0] == 0.0 || full[5] == 0.0)
+        return false;
+    const double z = Transform_State().depth;
+    const double width = viewport[2], height = viewport[3];
+    map.scaleX = full[0] * width / 2.0;
+    map.shiftX = (z * full[8] + full[12] + 1.0) * width / 2.0 + viewport[0];
+    // The device turns y over; the picture's rows run from the top.
+    map.scaleY = -full[5] * height / 2.0;
+    map.shiftY = (1.0 - (z * full[9] + full[13])) * height / 2.0 + viewport[1];
+    map.left = viewport[0];
+    map.top = viewport[1];
+    map.right = viewport[0] + viewport[2];
+    map.bottom = viewport[1] + viewport[3];
+    // A vertex moves by up to a step of the subpixel grid on each axis; single precision adds a few
+    // units in the last place of the largest coordinate the transform handles.
+    const double largest = std::max({std::fabs(double(map.left)), std::fabs(double(map.right)), std::fabs(double(map.top)),
+                                     std::fabs(double(map.bottom))});
+    map.margin = std::sqrt(2.0) * std::ldexp(1.0, -bits) + 16.0 * std::ldexp(largest + 1.0, -24);
+    return true;
+}
+
+void PixelCover::Start(const PixelMap& map)
+{
+    m_map = map;
+    m_width = std::max(map.right - map.left, 0);
+    m_height = std::max(map.bottom - map.top, 0);
+    m_latest.assign(size_t(m_width) * size_t(m_height), -1);
+}
+
+void PixelCover::AddTriangle(int32_t order, const float (&x)[3], const float (&y)[3])
+{
+    double px[3], py[3];
+    for (int i = 0; i < 3; ++i) {
+        px[i] = double(x[i]) * m_map.scaleX + m_map.shiftX;
+        py[i] = double(y[i]) * m_map.scaleY + m_map.shiftY;
+    }
+    const double area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
+    if (!(std::fabs(area) > 0.0)) return;
+    const double turn = area > 0.0 ? 1.0 : -1.0;
+    Edge edges[3];
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const double dx = px[j] - px[i], dy = py[j] - py[i];
+        const double length = std::hypot(dx, dy);
+        if (!(length > 0.0)) return;
+        // Inside lies to the left of each edge walked in the triangle's own turning direction.
+        edges[i] = {-dy * turn / length, dx * turn / length, (dy * px[i] - dx * py[i]) * turn / length};
+    }
+    const double margin = m_map.margin;
+    const double top = std::min({py[0], py[1], py[2]}), bottom = std::max({py[0], py[1], py[2]});
+    const int32_t firstRow = std::max(IndexWithin(std::ceil(top - m_map.top - 0.5), m_height), 0);
+    const int32_t lastRow = std::min(IndexWithin(std::floor(bottom - m_map.top - 0.5), m_height), m_height - 1);
+    for (int32_t row = firstRow; row <= lastRow; ++row) {
+        const double centreY = m_map.top + row + 0.5;
+        // The centres along the row inside every edge by the margin: from, to in x.
+        double from = m_map.left, to = m_map.right;
+        for (const Edge& e : edges) {
+            const double rest = e.b * centreY + e.c - margin;   // e.a * x + rest >= 0
+            if (e.a > 0.0) from = std::max(from, -rest / e.a);
+            else if (e.a < 0.0) to = std::min(to, -rest / e.a);
+            else if (rest < 0.0) to = from - 1.0;
+        }
+        const int32_t first = std::max(IndexWithin(std::ceil(from - m_map.left - 0.5), m_width), 0);
+        const int32_t last = std::min(IndexWithin(std::floor(to - m_map.left - 0.5), m_width), m_width - 1);
+        int32_t* pixels = m_latest.data() + size_t(row) * size_t(m_width);
+        for (int32_t column = first; column <= last; ++column) pixels[column] = std::max(pixels[column], order);
+    }
+}
+
+bool PixelCover::Hidden(int32_t order, float left, float top, float right, float bottom) const
+{
+    double x0 = double(left) * m_map.scaleX + m_map.shiftX, x1 = double(right) * m_map.scaleX + m_map.shiftX;
+    double y0 = double(top) * m_map.scaleY + m_map.shiftY, y1 = double(bottom) * m_map.scaleY + m_map.shiftY;
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return false;
+    // Every pixel whose centre lies within the margin of the rectangle.
+    const double margin = m_map.margin;
+    const int32_t firstRow = std::max(IndexWithin(std::ceil(y0 - margin - m_map.top - 0.5), m_height), 0);
+    const int32_t lastRow = std::min(IndexWithin(std::floor(y1 + margin - m_map.top - 0.5), m_height), m_height - 1);
+    const int32_t first = std::max(IndexWithin(std::ceil(x0 - margin - m_map.left - 0.5), m_width), 0);
+    const int32_t last = std::min(IndexWithin(std::floor(x1 + margin - m_map.left - 0.5), m_width), m_width - 1);
+    for (int32_t row = firstRow; row <= lastRow; ++row) {
+        const int32_t* pixels = m_latest.data() + size_t(row) * size_t(m_width);
+        for (int32_t column = first; column <= last; ++column)
+            if (pixels[column] <= order) return false;
+    }
+    return true;
+}

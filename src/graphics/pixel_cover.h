@@ -1,0 +1,42 @@
+#pragma once
+// Which pixels opaque triangles drawn later paint over, so that drawing they hide for certain can be
+// left out with the picture unchanged. A triangle drawn at alpha 1 in the normal blend mode, with
+// no alpha test, fog, lighting, depth or stencil test, culling or colour mask and no program of the
+// game's own, replaces every pixel it paints; single-sampled, it paints a pixel when the pixel's
+// centre lies inside it as the device places it. The device places each vertex within a step of
+// its subpixel grid of where the transform puts it (and rounding in single precision a little
+// further), so a pixel is counted covered only when its centre lies inside the triangle by more
+// than that margin: a centre nearer an edge may fall either side, or in a sliver between two
+// triangles whose shared edge the device places twice.
+#include <cstdint>
+#include <vector>
+
+// World to pixel: pixel = world * scale + shift on each axis, pixel centres at i + 0.5, over the
+// viewport [left, right) x [top, bottom); margin is how far from an edge a centre must lie.
+struct PixelMap {
+    double scaleX = 1.0, shiftX = 0.0, scaleY = 1.0, shiftY = 0.0;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    double margin = 1.0;
+};
+
+// True, filling the map, when a triangle drawn now in the draw colour at alpha 1 replaces the
+// pixels it paints (the states above, the blend mode normal or blending off) and the world, view
+// and projection take the draw depth's plane onto the viewport by a scale and a shift on each axis.
+bool PixelCover_Map(PixelMap& map);
+
+class PixelCover {
+public:
+    // Every pixel of the map's viewport uncovered.
+    void Start(const PixelMap& map);
+    // A triangle, at its vertices as the device receives them, drawn as the order-th thing.
+    void AddTriangle(int32_t order, const float (&x)[3], const float (&y)[3]);
+    // True when every pixel a rectangle drawn as the order-th thing could touch inside the viewport
+    // is painted over by a triangle added with a later order.
+    bool Hidden(int32_t order, float left, float top, float right, float bottom) const;
+
+private:
+    PixelMap m_map;
+    int32_t m_width = 0, m_height = 0;
+    // Per pixel of the viewport, row by row: the latest order of a triangle that surely paints it.
+    std::vector<int32_t> m_latest;
+};

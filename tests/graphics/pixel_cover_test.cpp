@@ -1,0 +1,140 @@
+// What the pixel cover counts as painted over: only pixels the device paints with a later triangle,
+// under the view's scale and shift, and nothing while a state lets a triangle leave what it paints
+// showing through or the view turns.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "graphics/device_layer.h"
+#include "graphics/gpu_state_cache.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/pixel_cover.h"
+#include "graphics/pixel_test_kit.h"
+#include "graphics/primitive_batcher.h"
+#include "graphics/user_primitive.h"
+
+namespace {
+
+using pixel_test::ReadFrame;
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+class PixelCoverTest : public pixel_test::GlDeviceTest {};
+
+void DrawWhiteTriangle(const float (&x)[3], const float (&y)[3])
+{
+    Draw_PrimitiveBegin(kBatchTriangles, -1);
+    UserPrimitiveState& p = UserPrimitive_State();
+    for (int i = 0; i < 3; ++i) p.vertices[p.count++] = BatchVertex24{x[i], y[i], 0.0f, kWhite, 0.0f, 0.0f};
+    Draw_PrimitiveEnd();
+    GraphicsFlush();
+}
+
+TEST_F(PixelCoverTest, PixelsCountedPaintedAreThoseTheDevicePaintsUnderTheView)
+{
+    struct View {
+        float x, y, width, height;
+    };
+    const View views[] = {{0.0f, 0.0f, 64.0f, 48.0f}, {-3.3f, 2.7f, 64.0f * 0.77f, 48.0f * 0.77f}, {5.25f, -1.5f, 128.0f, 96.0f}};
+    const float triangles[][2][3] = {{{3.2f, 40.7f, 11.1f}, {2.6f, 9.3f, 37.9f}},
+                                     {{60.0f, 20.5f, 47.3f}, {44.4f, 30.0f, 1.2f}},
+                                     {{-10.0f, 80.0f, 30.0f}, {-10.0f, -10.0f, 70.0f}},
+                                     // Unscaled, a right edge 0.0015 px right of the centres at x 10.5,
+                                     // which the device's subpixel grid moves onto them.
+                                     {{0.0f, 10.5015f, 10.5015f}, {0.0f, 0.0f, 40.0f}}};
+    for (const View& view : views) {
+        GR_D3D_SetView(view.x, view.y, view.width, view.height, 0.0f);
+        for (const auto& triangle : triangles) {
+            GR_D3D_Clear(0xFF000000, 1.0f, 0, 1);
+            DrawWhiteTriangle(triangle[0], triangle[1]);
+            const pixel_test::Frame frame = ReadFrame();
+            PixelMap map;
+            ASSERT_TRUE(PixelCover_Map(map));
+            PixelCover cover;
+            cover.Start(map);
+            cover.AddTriangle(1, triangle[0], triangle[1]);
+            int painted = 0, counted = 0;
+            for (int32_t y = 0; y < frame.height; ++y)
+                for (int32_t x = 0; x < frame.width; ++x) {
+                    // The world point the pixel's centre shows: a rectangle of no size covering that pixel alone.
+                    const float wx = float((x + 0.5 - map.shiftX) / map.scaleX), wy = float((y + 0.5 - map.shiftY) / map.scaleY);
+                    const bool white = frame.At(x, y) == kWhite;
+                    const bool hidden = cover.Hidden(0, wx, wy, wx, wy);
+                    painted += white;
+                    counted += hidden;
+                    EXPECT_TRUE(white || !hidden) << "pixel " << x << ", " << y << " counted painted, view at " << view.x;
+                    EXPECT_FALSE(cover.Hidden(1, wx, wy, wx, wy)) << "drawn with the triangle, not before it";
+                }
+            EXPECT_GT(painted, 40);
+            // Only centres within the margin of an edge may be left uncounted.
+            EXPECT_GE(counted, painted - 2) << "view at " << view.x;
+        }
+    }
+}
+
+TEST_F(PixelCoverTest, RectanglesAreHiddenOnlyWhollyUnderALaterTriangleOrOutsideTheViewport)
+{
+    PixelMap map;
+    map.right = 64;
+    map.bottom = 48;
+    map.margin = 0.01;
+    PixelCover cover;
+    cover.Start(map);
+    const float x[3] = {0.0f, 60.0f, 0.0f}, y[3] = {0.0f, 0.0f, 40.0f};
+    cover.AddTriangle(5, x, y);
+    struct Case {
+        const char* name;
+        int32_t order;
+        float left, top, right, bottom;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"inside, drawn before", 4, 5.0f, 5.0f, 12.0f, 14.0f, true},
+        {"inside, drawn with the triangle", 5, 5.0f, 5.0f, 12.0f, 14.0f, false},
+        {"inside, drawn after", 7, 5.0f, 5.0f, 12.0f, 14.0f, false},
+        {"across the slanted edge", 4, 20.0f, 20.0f, 30.0f, 30.0f, false},
+        // Along the row of centres at y 5.5 the triangle paints up to x 51.75.
+        {"ending 0.005 short of an unpainted centre", 4, 40.0f, 5.2f, 52.495f, 5.8f, false},
+        {"ending half a pixel short of it", 4, 40.0f, 5.2f, 52.0f, 5.8f, true},
+        {"off the viewport", 4, 70.0f, 50.0f, 80.0f, 60.0f, true},
+        {"partly off the viewport, over nothing", 4, 62.0f, 44.0f, 80.0f, 60.0f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cover.Hidden(c.order, c.left, c.top, c.right, c.bottom), c.hidden) << c.name;
+    // A triangle whose edge passes within the margin of a pixel centre does not count that pixel.
+    PixelCover near;
+    near.Start(map);
+    const float nx[3] = {0.0f, 10.505f, 10.505f}, ny[3] = {0.0f, 0.0f, 30.0f};
+    near.AddTriangle(3, nx, ny);
+    EXPECT_TRUE(near.Hidden(2, 9.5f, 20.5f, 9.5f, 20.5f)) << "centre 1.005 inside the edge x = 10.505";
+    EXPECT_FALSE(near.Hidden(2, 10.5f, 20.5f, 10.5f, 20.5f)) << "centre 0.005 inside the edge";
+}
+
+TEST_F(PixelCoverTest, StatesThatLetWhatIsUnderShowAndTurnedViewsLeaveTheCoverUnknown)
+{
+    struct Case {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const Case cases[] = {
+        {"additive blending", [](bool on) { GR_D3D_SetBlendMode(on ? 1 : 0); }},
+        {"alpha test", [](bool on) { GR_D3D_SetAlphaTest(on); }},
+        {"colour write mask", [](bool on) { GR_D3D_SetColourWriteEnable(true, !on, true, true); }},
+        {"culling", [](bool on) { GR_D3D_SetCulling(on); }},
+        {"depth test", [](bool on) { g_GPUStates.SetRenderState(kRsDepthTest, on ? 1 : 0); }},
+        {"stencil test", [](bool on) { g_GPUStates.SetRenderState(kRsStencilTest, on ? 1 : 0); }},
+        {"fog", [](bool on) { GR_D3D_SetFog(on, 0xFF0000, 0, 100); }},
+        {"lighting", [](bool on) { GR_D3D_SetLighting(on); }},
+        {"turned view", [](bool on) { GR_D3D_SetView(0.0f, 0.0f, 64.0f, 48.0f, on ? 30.0f : 0.0f); }},
+    };
+    PixelMap map;
+    for (const Case& c : cases) {
+        c.set(true);
+        EXPECT_FALSE(PixelCover_Map(map)) << c.name;
+        c.set(false);
+        EXPECT_TRUE(PixelCover_Map(map)) << c.name << " back off";
+    }
+}
+
+}  // namespace
