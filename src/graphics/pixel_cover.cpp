@@ -93,6 +93,7 @@ void PixelCover::Start(const PixelMap& map)
     m_width = std::max(map.right - map.left, 0);
     m_height = std::max(map.bottom - map.top, 0);
     m_latest.assign(size_t(m_width) * size_t(m_height), -1);
+    m_highest = -1;
 }
 
 void PixelCover::AddTriangle(int32_t order, const float (&x)[3], const float (&y)[3])
@@ -114,6 +115,9 @@ void PixelCover::AddTriangle(int32_t order, const float (&x)[3], const float (&y
         // Inside lies to the left of each edge walked in the triangle's own turning direction.
         edges[i] = {-dy * turn / length, dx * turn / length, (dy * px[i] - dx * py[i]) * turn / length};
     }
+    // Triangles added in drawing order overwrite what the table holds.
+    const bool inOrder = order >= m_highest;
+    m_highest = std::max(m_highest, order);
     const double margin = m_map.margin;
     const double top = std::min({py[0], py[1], py[2]}), bottom = std::max({py[0], py[1], py[2]});
     const int32_t firstRow = std::max(IndexWithin(std::ceil(top - m_map.top - 0.5), m_height), 0);
@@ -131,7 +135,9 @@ void PixelCover::AddTriangle(int32_t order, const float (&x)[3], const float (&y
         const int32_t first = std::max(IndexWithin(std::ceil(from - m_map.left - 0.5), m_width), 0);
         const int32_t last = std::min(IndexWithin(std::floor(to - m_map.left - 0.5), m_width), m_width - 1);
         int32_t* pixels = m_latest.data() + size_t(row) * size_t(m_width);
-        for (int32_t column = first; column <= last; ++column) pixels[column] = std::max(pixels[column], order);
+        if (inOrder) std::fill(pixels + first, pixels + std::max(first, last + 1), order);
+        else
+            for (int32_t column = first; column <= last; ++column) pixels[column] = std::max(pixels[column], order);
     }
 }
 

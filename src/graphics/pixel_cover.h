@@ -39,4 +39,5 @@ private:
     int32_t m_width = 0, m_height = 0;
     // Per pixel of the viewport, row by row: the latest order of a triangle that surely paints it.
     std::vector<int32_t> m_latest;
+    int32_t m_highest = -1;   // the latest order added
 };

@@ -102,6 +102,10 @@ TEST_F(PixelCoverTest, RectanglesAreHiddenOnlyWhollyUnderALaterTriangleOrOutside
     };
     for (const Case& c : cases)
         EXPECT_EQ(cover.Hidden(c.order, c.left, c.top, c.right, c.bottom), c.hidden) << c.name;
+    // A triangle added out of drawing order leaves the later one's cover.
+    cover.AddTriangle(2, x, y);
+    EXPECT_TRUE(cover.Hidden(4, 5.0f, 5.0f, 12.0f, 14.0f)) << "still under the triangle drawn fifth";
+    EXPECT_FALSE(cover.Hidden(5, 5.0f, 5.0f, 12.0f, 14.0f));
     // A triangle whose edge passes within the margin of a pixel centre does not count that pixel.
     PixelCover near;
     near.Start(map);
