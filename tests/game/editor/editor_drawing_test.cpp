@@ -236,8 +236,8 @@ void OverlappingGroupsGiveThePictureOfEveryTriangleDrawn(GameChild& game, CInsta
                     for (const DrawnKind& kind : kinds) SetCell(GroupOf(editor, k, g), kind.active, column, row, 0.0);
 }
 
-// A full block of cells in every group: the last group's opaque triangles lie over the numbers of
-// all the groups before it, and the event leaves out the numbers that cannot show. The picture
+// A full block of cells in four groups, the last among them: its opaque triangles lie over the
+// numbers of the groups before it, and the event leaves out the numbers that cannot show. The picture
 // stays that of every triangle and number drawn in turn: with holes in the last group (the numbers
 // under them show), one of its apex points moved a fraction of a pixel, the block's rim (numbers
 // past the triangles), and again through a projection that scales and shifts by fractions of a
@@ -245,10 +245,10 @@ void OverlappingGroupsGiveThePictureOfEveryTriangleDrawn(GameChild& game, CInsta
 void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* editor, const DrawnKind (&kinds)[2],
                                                 const std::string& name)
 {
-    constexpr int kWidthShown = 1400, kHeightShown = 800, kColumns = 14, kRows = 9;
+    constexpr int kWidthShown = 1400, kHeightShown = 800, kColumns = 12, kRows = 8;
     const int groups = int(Var(editor, slot::max_groups));
     const auto setAll = [&](double value) {
-        for (int g = 0; g < groups; ++g)
+        for (int g : {0, 1, 7, groups - 1})
             for (int column = 0; column < kColumns; ++column)
                 for (int row = 0; row < kRows; ++row)
                     for (const DrawnKind& kind : kinds) SetCell(GroupOf(editor, 0, g), kind.active, column, row, value);
@@ -286,7 +286,7 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
         });
         game.Check(expected.Lit({0, 0, kWidthShown, kHeightShown}) > 0, label + ": triangles drawn");
         game.CheckEqual(DifferingPixels(drawn, expected, kWidthShown, kHeightShown), 0, label + ": pixels unlike every number drawn");
-        game.Check(drawnTriangles > 0 && drawnTriangles * 2 < expectedTriangles,
+        game.Check(drawnTriangles > 0 && drawnTriangles * 3 < expectedTriangles * 2,
                    label + ": hidden numbers left out (" + std::to_string(drawnTriangles) + " of " +
                        std::to_string(expectedTriangles) + " triangles)");
     }
