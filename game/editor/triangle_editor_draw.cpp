@@ -145,20 +145,27 @@ LayerCells& TheLayerCells()
     return cells;
 }
 
-// The group numbers that triangles drawn after them paint over for certain (graphics/pixel_cover.h):
-// in a full layer every group's numbers but the last group's lie under the last group's opaque
-// triangles, and drawing them costs the software rasteriser most of the frame. Planned from the
-// same tables and in the same order as the drawing; none is hidden when the states or the
-// transform leave the pixels a triangle paints unknown.
-class HiddenNumbers {
+// The layer's placed triangles in drawing order, read once from its tables: each one's apex point,
+// whether a later group's triangle covers it, and whether later triangles paint over its group
+// number for certain (graphics/pixel_cover.h). In a full layer every group's numbers but the last
+// group's lie under the last group's opaque triangles, and drawing them costs the software
+// rasteriser most of the frame. No number is hidden when the states or the transform leave the
+// pixels a triangle paints unknown.
+class LayerPlan {
 public:
-    void Plan(GameCode& code, const LayerCells& cells, const Kind* const (&kinds)[2], Offsets (&offsets)[2], bool& offsetsMade)
+    struct Placed {
+        double x, y;
+        bool covered;
+        bool numberHidden;
+    };
+
+    void Make(GameCode& code, const LayerCells& cells, const Kind* const (&kinds)[2], Offsets (&offsets)[2], bool& offsetsMade)
     {
-        m_hidden.clear();
+        m_placed.clear();
         m_numbers.clear();
         PixelMap map;
-        if (!PixelCover_Map(map)) return;
-        m_cover.Start(map);
+        const bool known = PixelCover_Map(map);
+        if (known) m_cover.Start(map);
         int32_t order = 0;
         HeldValue scratch;
         for (int32_t g = 0; g < cells.Groups(); ++g) {
@@ -170,12 +177,15 @@ public:
                         const Kind& drawn = *kinds[kind];
                         if (!cells.Placed(g, kind, column, row)) continue;
                         const double x = group.Cell(drawn.xx, column, row), y = group.Cell(drawn.qm, column, row);
+                        const bool covered = cells.Covered(drawn, kind, g, column, row, x, y);
+                        m_placed.push_back({x, y, covered, false});
+                        if (!known) continue;
                         if (!offsetsMade) {
                             offsets[0] = OffsetsOf(code, *kinds[0]);
                             offsets[1] = OffsetsOf(code, *kinds[1]);
                             offsetsMade = true;
                         }
-                        if (!cells.Covered(drawn, kind, g, column, row, x, y)) {
+                        if (!covered) {
                             float xs[3], ys[3];
                             Corners(offsets[kind], x, y, xs, ys);
                             m_cover.AddTriangle(++order, xs, ys);
@@ -185,12 +195,14 @@ public:
                         m_numbers.push_back(number);
                     }
         }
-        for (const Number& number : m_numbers)
-            m_hidden.push_back(number.known &&
-                               m_cover.Hidden(number.order, number.box[0], number.box[1], number.box[2], number.box[3]));
+        for (size_t n = 0; n < m_numbers.size(); ++n) {
+            const Number& number = m_numbers[n];
+            m_placed[n].numberHidden =
+                number.known && m_cover.Hidden(number.order, number.box[0], number.box[1], number.box[2], number.box[3]);
+        }
     }
-    // Whether the n-th number the layer draws is hidden.
-    bool Hidden(size_t n) const { return n < m_hidden.size() && m_hidden[n]; }
+    // The n-th placed triangle the layer draws; null past the last.
+    const Placed* At(size_t n) const { return n < m_placed.size() ? &m_placed[n] : nullptr; }
 
 private:
     struct Number {
@@ -199,14 +211,14 @@ private:
         bool known;
     };
     PixelCover m_cover;
+    std::vector<Placed> m_placed;
     std::vector<Number> m_numbers;
-    std::vector<uint8_t> m_hidden;
 };
 
-HiddenNumbers& TheHiddenNumbers()
+LayerPlan& TheLayerPlan()
 {
-    static HiddenNumbers hidden;
-    return hidden;
+    static LayerPlan plan;
+    return plan;
 }
 
 void DrawTriangles(GameCode& code, const Twin& twin)
@@ -220,9 +232,9 @@ void DrawTriangles(GameCode& code, const Twin& twin)
         if (!Real_Equal(k, Global_Real(global::editor_currentlayer))) return;
         LayerCells& cells = TheLayerCells();
         const bool tables = cells.Read(code, k, twin, groups, rows, columns);
-        HiddenNumbers& hidden = TheHiddenNumbers();
-        if (tables) hidden.Plan(code, cells, kinds, offsets, offsetsMade);
-        size_t number = 0;
+        LayerPlan& plan = TheLayerPlan();
+        if (tables) plan.Make(code, cells, kinds, offsets, offsetsMade);
+        size_t placed = 0;
         CountLoop(code, slot::g, groups, [&](double g) {
             const Holder group(tables ? cells.Group(int32_t(g)) : Holder(GroupOf(code, k, g)));
             CountLoop(code, slot::i, rows, [&](double row) {
@@ -231,15 +243,18 @@ void DrawTriangles(GameCode& code, const Twin& twin)
                         const Kind& drawn = *kinds[kind];
                         if (tables ? !cells.Placed(int32_t(g), kind, column, row) : !group.CellTrue(drawn.active, column, row))
                             continue;
-                        const double x = group.Cell(drawn.xx, column, row), y = group.Cell(drawn.qm, column, row);
+                        const LayerPlan::Placed* planned = tables ? plan.At(placed++) : nullptr;
+                        const double x = planned ? planned->x : group.Cell(drawn.xx, column, row);
+                        const double y = planned ? planned->y : group.Cell(drawn.qm, column, row);
                         if (!offsetsMade) {
                             offsets[0] = OffsetsOf(code, *kinds[0]);
                             offsets[1] = OffsetsOf(code, *kinds[1]);
                             offsetsMade = true;
                         }
-                        if (!tables || !cells.Covered(drawn, kind, int32_t(g), column, row, x, y))
-                            DrawTriangle(code, drawn, offsets[kind], x, y);
-                        if (!tables || !hidden.Hidden(number++)) DrawGroupNumber(code, x, y, g);
+                        const bool covered = planned ? planned->covered
+                                                     : tables && cells.Covered(drawn, kind, int32_t(g), column, row, x, y);
+                        if (!covered) DrawTriangle(code, drawn, offsets[kind], x, y);
+                        if (!planned || !planned->numberHidden) DrawGroupNumber(code, x, y, g);
                     }
                 });
             });
