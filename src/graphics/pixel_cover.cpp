@@ -6,6 +6,7 @@
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/graphics_device.h"
+#include "graphics/shaders.h"
 #include "graphics/transform_stack.h"
 
 namespace {
@@ -50,8 +51,9 @@ bool PixelCover_Map(PixelMap& map)
 {
     GraphicsDevice& device = Graphics_Device();
     if (!device.IsInitialised()) return false;
+    // A shader asked for is applied at the next draw, which the device does not know of yet.
     const int32_t bits = device.PlacesVerticesToSubpixelBits();
-    if (bits <= 0 || bits > 16 || !ReplacesWhatItPaints()) return false;
+    if (bits <= 0 || bits > 16 || Shader_ChangePending() || !ReplacesWhatItPaints()) return false;
     const DeviceLayerState& layer = DeviceLayer_State();
     const int32_t* viewport = layer.viewport;
     if (viewport[2] <= 0 || viewport[3] <= 0) return false;

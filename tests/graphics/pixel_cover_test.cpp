@@ -12,6 +12,7 @@
 #include "graphics/pixel_cover.h"
 #include "graphics/pixel_test_kit.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/shaders.h"
 #include "graphics/user_primitive.h"
 
 namespace {
@@ -139,6 +140,35 @@ TEST_F(PixelCoverTest, StatesThatLetWhatIsUnderShowAndTurnedViewsLeaveTheCoverUn
         c.set(false);
         EXPECT_TRUE(PixelCover_Map(map)) << c.name << " back off";
     }
+}
+
+TEST_F(PixelCoverTest, AShaderOfTheGamesOwnAskedForOrInUseLeavesTheCoverUnknown)
+{
+    ShaderRecordFields record;
+    record.name = "sh_plain";
+    record.sources[kShaderGlslVertex] = R"(#version 330 core
+in vec3 in_Position;
+in vec4 in_Colour;
+uniform mat4 cl_Matrices[5];
+out vec4 v_colour;
+void main() { gl_Position = cl_Matrices[4] * vec4(in_Position, 1.0); v_colour = in_Colour; }
+)";
+    record.sources[kShaderGlslFragment] = R"(#version 330 core
+in vec4 v_colour;
+out vec4 o_colour;
+void main() { o_colour = v_colour; }
+)";
+    record.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+    Shader_Load({&record});
+    ASSERT_TRUE(Shader_Exists(0));
+    PixelMap map;
+    Shader_Request(0);
+    EXPECT_FALSE(PixelCover_Map(map)) << "asked for, applied at the next draw";
+    Shader_Apply();
+    EXPECT_FALSE(PixelCover_Map(map)) << "in use";
+    Shader_Request(-1);
+    Shader_Apply();
+    EXPECT_TRUE(PixelCover_Map(map)) << "the built-in program again";
 }
 
 }  // namespace
