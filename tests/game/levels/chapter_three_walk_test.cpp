@@ -3,7 +3,8 @@
 // itself), down through its darkening depth into the brain exploration and the colour change, to
 // chapter 3's select screen and its levels in the order the chapter's next-level rule leads a
 // player who has not been hit, room_big_what last, into the rooster room, whose win rolls the
-// credits and leads to the first ending, room_ending.
+// credits and leads to the first ending, room_ending. The ending is played with its keys to its
+// end, and the hard game's opening scene after it, to the hard game's first level.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +19,8 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/game_child.h"
+#include "game/levels/first_ending_play.h"
+#include "game/levels/level_autoplayer.h"
 #include "game/levels/walk_road.h"
 #include "game/story/story_assets.h"
 
@@ -38,13 +41,16 @@ const char* const kChapterThreeLevels[] = {"room_prayinghands",  "room_foldingha
                                            "room_big_what"};
 constexpr int kChapterThreeLevelCount = int(std::size(kChapterThreeLevels));
 
+// The hard game's opening scene hands on after 24 seconds.
+constexpr int kOpeningFrames = 25 * 60;
+
 // The rooster room: five seconds before the first of its 40 enemies is cued, one cue a second, five
 // seconds to hatch, then the fight and the credits rolled in the room before the ending's room.
 constexpr int kRoosterFrames = 60 * 60 * 4;
 
 int32_t RoomIndex(CInstance* any, const char* name) { return int32_t(CallNamed(any, "asset_get_index", name).Real()); }
 
-TEST(ChapterWalk, ChapterThreeIsWonInOrderAndLeadsThroughTheRoosterToTheFirstEnding)
+TEST(ChapterWalk, ChapterThreeIsWonInOrderAndLeadsThroughTheRoosterAndTheFirstEndingToTheHardGame)
 {
     ExpectInGameChild([](GameChild& game) {
         const auto start = std::chrono::steady_clock::now();
@@ -108,15 +114,34 @@ TEST(ChapterWalk, ChapterThreeIsWonInOrderAndLeadsThroughTheRoosterToTheFirstEnd
 
         game.Check(!Error_Occurred(), "no runtime error on the road: " + Error_LastText());
 
-        // The first ending runs: its climb starts without a runtime error.
+        // The first ending, played with its keys to its end, hands on to the fourth chapter in hard
+        // mode through the hard game's opening scene.
         Error_ResetState();
-        game.RunFrames(180);
-        game.CheckEqual(game.CurrentRoom(), int32_t(story_asset::room_ending), "the ending's room holds");
-        game.Check(game.Find(story_asset::obj_ending1) != nullptr, "the first ending's scene runs");
+        const auto ending = std::chrono::steady_clock::now();
+        if (first_ending::Play(game)) {
+            game.CheckEqual(RoomName(any, game.CurrentRoom()), RoomName(any, room::room_vibrating_square), "the room after the first ending");
+            game.CheckEqual(Global_Real(global::hard_mode), 1.0, "hard mode after the first ending");
+            game.CheckEqual(Global_Real(global::current_chapter), 4.0, "the chapter after the first ending");
+            game.CheckEqual(Global_Real(global::current_level), 0.0, "the level after the first ending");
+            game.Check(level_play::WaitToLeave(game, room::room_vibrating_square, kOpeningFrames),
+                       "the hard game's opening scene hands on");
+            game.CheckEqual(RoomName(any, game.CurrentRoom()), RoomName(any, story_asset::room_hardmode), "the hard game's first level");
+            game.CheckEqual(Global_Real(global::hard_game_opening), 1.0, "the hard game's opening counts as seen");
+            game.Check(level_play::WaitForActive(game, kOpeningFrames), "the hard game's first level starts");
+            game.RunFrames(10);
+            // room_hardmode saves as it loads its level: the opening seen, and chapter 3 whole.
+            const std::string saved = SaveFileText();
+            game.CheckEqual(IniValue(saved, "cutscenes", "hardgame"), std::string("\"1.000000\""), "the save: the opening seen");
+            for (int level = 0; level <= kChapterThreeLevelCount; ++level)
+                game.CheckEqual(IniValue(saved, "chapter3", "level " + std::to_string(level) + " complete"), std::string("\"1.000000\""),
+                                "the save after the ending: chapter 3 level " + std::to_string(level) + " won");
+            game.CheckEqual(IniValue(saved, "chapter3", "complete"), "\"" + std::to_string(kChapterThreeLevelCount + 1) + ".000000\"",
+                            "the save after the ending: chapter 3's levels won");
+        }
         game.Check(!Error_Occurred(), "the ending: no runtime error: " + Error_LastText());
+        std::fprintf(stderr, "the first ending and the opening took %.1f s\n", SecondsSince(ending));
         std::fprintf(stderr, "the road took %.1f s\n", SecondsSince(start));
     });
 }
 
 }  // namespace
-

@@ -636,6 +636,8 @@ std::string NearestTo(GameChild& game, Point at)
 
 }  // namespace
 
+void FollowViews() { FollowWithViews(); }
+
 void TapKey(GameChild& game, int32_t key)
 {
     CInstance* any = game.Find(obj::obj_globalvars);

@@ -31,6 +31,10 @@ bool PlayOn(game_test::GameChild& game, int frameBound);
 // changes (true) or `frameBound` frames have run; Enter after a death.
 bool LeaveDownwards(game_test::GameChild& game, int frameBound);
 
+// The views follow what they follow, as the frame's drawing stage would do (the child runs frames
+// without it).
+void FollowViews();
+
 // Runs frames until gameState is "active" (true) or `frameBound` frames have run (false).
 bool WaitForActive(game_test::GameChild& game, int frameBound);
 
