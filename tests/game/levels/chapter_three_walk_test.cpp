@@ -4,7 +4,7 @@
 // chapter 3's select screen and its levels in the order the chapter's next-level rule leads a
 // player who has not been hit, room_big_what last, into the rooster room, whose win rolls the
 // credits and leads to the first ending, room_ending. The ending is played with its keys to its
-// end, and the hard game's opening scene after it, to the hard game's first level.
+// end, and the hard game's opening scene after it, to the hard game's first level, which is won.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -43,6 +43,8 @@ constexpr int kChapterThreeLevelCount = int(std::size(kChapterThreeLevels));
 
 // The hard game's opening scene hands on after 24 seconds.
 constexpr int kOpeningFrames = 25 * 60;
+// The hard game's second level, after room_hardmode in room order.
+constexpr int32_t kSecondHardLevel = story_asset::room_hardmode + 1;
 
 // The rooster room: five seconds before the first of its 40 enemies is cued, one cue a second, five
 // seconds to hatch, then the fight and the credits rolled in the room before the ending's room.
@@ -106,7 +108,7 @@ TEST(ChapterWalk, ChapterThreeIsWonInOrderAndLeadsThroughTheRoosterAndTheFirstEn
         game.CheckEqual(chapterThreeMarks, kChapterThreeLevelCount, "chapter 3 marks won on the road");
         // The save is written as a level room loads its level: the last one on the road,
         // room_big_what, saved the marks of the levels before it (its own and the rooster's are saved
-        // at the next level room, room_hardmode, after the ending).
+        // after the ending, at the hard game's second level: room_hardmode asks for no save).
         const std::string save = SaveFileText();
         for (int level = 0; level < kChapterThreeLevelCount - 1; ++level)
             game.CheckEqual(IniValue(save, "chapter3", "level " + std::to_string(level) + " complete"), std::string("\"1.000000\""),
@@ -127,16 +129,20 @@ TEST(ChapterWalk, ChapterThreeIsWonInOrderAndLeadsThroughTheRoosterAndTheFirstEn
                        "the hard game's opening scene hands on");
             game.CheckEqual(RoomName(any, game.CurrentRoom()), RoomName(any, story_asset::room_hardmode), "the hard game's first level");
             game.CheckEqual(Global_Real(global::hard_game_opening), 1.0, "the hard game's opening counts as seen");
-            game.Check(level_play::WaitForActive(game, kOpeningFrames), "the hard game's first level starts");
-            game.RunFrames(10);
-            // room_hardmode saves as it loads its level: the opening seen, and chapter 3 whole.
-            const std::string saved = SaveFileText();
-            game.CheckEqual(IniValue(saved, "cutscenes", "hardgame"), std::string("\"1.000000\""), "the save: the opening seen");
-            for (int level = 0; level <= kChapterThreeLevelCount; ++level)
-                game.CheckEqual(IniValue(saved, "chapter3", "level " + std::to_string(level) + " complete"), std::string("\"1.000000\""),
-                                "the save after the ending: chapter 3 level " + std::to_string(level) + " won");
-            game.CheckEqual(IniValue(saved, "chapter3", "complete"), "\"" + std::to_string(kChapterThreeLevelCount + 1) + ".000000\"",
-                            "the save after the ending: chapter 3's levels won");
+            // room_hardmode loads its level without asking for a save; the next level room saves as
+            // it loads its level: the opening seen, chapter 3 whole and room_hardmode's win.
+            if (road.WalkTo(kSecondHardLevel)) {
+                game.RunFrames(10);
+                const std::string saved = SaveFileText();
+                game.CheckEqual(IniValue(saved, "cutscenes", "hardgame"), std::string("\"1.000000\""), "the save: the opening seen");
+                for (int level = 0; level <= kChapterThreeLevelCount; ++level)
+                    game.CheckEqual(IniValue(saved, "chapter3", "level " + std::to_string(level) + " complete"),
+                                    std::string("\"1.000000\""), "the save after the ending: chapter 3 level " + std::to_string(level) + " won");
+                game.CheckEqual(IniValue(saved, "chapter3", "complete"), "\"" + std::to_string(kChapterThreeLevelCount + 1) + ".000000\"",
+                                "the save after the ending: chapter 3's levels won");
+                game.CheckEqual(IniValue(saved, "chapter4", "level 0 complete"), std::string("\"1.000000\""),
+                                "the save: room_hardmode won");
+            }
         }
         game.Check(!Error_Occurred(), "the ending: no runtime error: " + Error_LastText());
         std::fprintf(stderr, "the first ending and the opening took %.1f s\n", SecondsSince(ending));

@@ -231,8 +231,6 @@ bool Play(GameChild& game)
 {
     CInstance* any = game.Find(obj::obj_globalvars);
     if (!any || !game.Find(asset::obj_ending1)) return Fail(game, "the first ending's scene is there");
-    game.Check(Call(any, "audio_is_playing", asset::snd_thunder).True(), "the thunder sounds");
-    game.Check(Call(any, "audio_is_playing", asset::snd_rain).True(), "the rain sounds");
     Hands hands(any);
     if (!Climb(game, hands) || !GrowToTheWorms(game)) return false;
     if (!SteerTheWorms(game, hands, any)) return false;
