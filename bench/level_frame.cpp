@@ -3,13 +3,18 @@
 // window, the GUI and the application surface at 1920 x 1080, and a fixture level written into the
 // save area as the room's level file. Each frame is a whole frame tick (the step, the draw, the
 // application surface copied to the window) up to GL's finish; the figure is the median of 60
-// frames after the first 240 (4 s: the walls have risen and the enemies are at work; the room then
-// holds some 1,700 instances with 200 walls, against 270 at the 20th frame). A
-// level of 200 square walls and 20 enemies, and one of 400 and 40, each against the same room
-// with a level of one wall (the empty room: a level without a wall nobody paints completes) in the
-// same iteration. The budget of a frame at 60 frames a second is 16.7 ms. The same levels' frames
-// with the draw events off (draw_enable_drawevent, which leaves the frame undrawn) show what the
-// frame's logic takes. Each frame is also timed by the CPU time of all the process's threads.
+// frames once every wall and enemy has spawned (the wall controller spawns one entry a step, the
+// enemies last) and a second has passed, and no earlier than the 240th frame: 280 frames for 200
+// walls and 20 enemies, 500 for 400 and 40. Timed earlier, the larger level was still spawning its
+// walls, with no enemy yet, and measured faster than the smaller one. The levels' random content
+// (the background circles' places, the effects) comes from the generator, seeded alike before each
+// level so that runs compare. A level of 200 square walls and 20 enemies, and one of 400 and 40,
+// each against the same room with a level of one wall (the empty room: a level without a wall
+// nobody paints completes) in the same iteration. The budget of a frame at 60 frames a second is
+// 16.7 ms. The same levels' frames with the draw events off (draw_enable_drawevent, which leaves
+// the frame undrawn) show what the frame's logic takes; their wall particles, which destroy
+// themselves in their draw event, pile up there (undrawn_instances). Each frame is also timed by
+// the CPU time of all the process's threads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +28,7 @@
 #include "core/game_state.h"
 #include "core/instance.h"
 #include "core/instance_list.h"
+#include "core/random.h"
 #include "core/room_instances.h"
 #include "core/runner_options.h"
 #include "game/foundation/asset_indices.h"
@@ -51,6 +57,10 @@ constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
 constexpr int kWarmFrames = 240;
 constexpr int kTimedFrames = 60;
+// The game seeds the generator from the clock when it starts.
+constexpr int32_t kSeed = 20261217;
+
+int WarmFrames(int walls, int enemies) { return std::max(kWarmFrames, walls + enemies + 60); }
 
 // Runs the built-in function of that name with self as self and other.
 template <typename... Arguments>
@@ -130,13 +140,15 @@ struct FrameTimes {
 
 // Enters the room with the level and answers its median frame (0 when the room could not be
 // entered), and the instances in the room after the frames.
-FrameTimes MedianFrame(const std::string& level, int frames, int& instances)
+FrameTimes MedianFrame(const std::string& level, int warmFrames, int frames, int& instances)
 {
     const std::string path = LoadSave_MapSavePath("room_niceslowline.ini");
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << level;
-    if (!EnterRoom(game_room::room_intro) || !EnterRoom(kRoom)) return {};
-    for (int i = 0; i < kWarmFrames; ++i) Run_FrameTick();
+    if (!EnterRoom(game_room::room_intro)) return {};
+    Random_SetSeed(kSeed);
+    if (!EnterRoom(kRoom)) return {};
+    for (int i = 0; i < warmFrames; ++i) Run_FrameTick();
     glFinish();
     std::vector<double> walls, cpus;
     for (int i = 0; i < frames; ++i) {
@@ -156,12 +168,13 @@ void BM_LevelFrame(benchmark::State& state)
     if (!Game()) return state.SkipWithError("the game did not start");
     const int walls = int(state.range(0)), enemies = int(state.range(1));
     FrameTimes level, empty, undrawn;
-    int emptyInstances = 0, levelInstances = 0;
+    int emptyInstances = 0, levelInstances = 0, undrawnInstances = 0;
     for (auto _ : state) {
-        empty = MedianFrame(Level(0, 0), kTimedFrames, emptyInstances);
-        level = MedianFrame(Level(walls, enemies), kTimedFrames, levelInstances);
+        const int warm = WarmFrames(walls, enemies);
+        empty = MedianFrame(Level(0, 0), warm, kTimedFrames, emptyInstances);
+        level = MedianFrame(Level(walls, enemies), warm, kTimedFrames, levelInstances);
         g_GameState.drawEnabled = 0;
-        undrawn = MedianFrame(Level(walls, enemies), kTimedFrames, levelInstances);
+        undrawn = MedianFrame(Level(walls, enemies), warm, kTimedFrames, undrawnInstances);
         g_GameState.drawEnabled = 1;
         if (empty.wall <= 0.0 || level.wall <= 0.0) return state.SkipWithError("the level room was not entered");
         state.SetIterationTime(level.wall * 1e-9);
@@ -174,6 +187,7 @@ void BM_LevelFrame(benchmark::State& state)
     state.counters["undrawn_cpu_ns"] = benchmark::Counter(undrawn.cpu);
     state.counters["instances"] = benchmark::Counter(levelInstances);
     state.counters["empty_instances"] = benchmark::Counter(emptyInstances);
+    state.counters["undrawn_instances"] = benchmark::Counter(undrawnInstances);
 }
 
 BENCHMARK(BM_LevelFrame)->Args({200, 20})->Args({400, 40})->Iterations(1)->Repetitions(3)->UseManualTime()
