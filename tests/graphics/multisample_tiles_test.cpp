@@ -17,6 +17,7 @@
 #include "graphics/primitive_batcher.h"
 #include "graphics/primitive_shapes.h"
 #include "graphics/surface.h"
+#include "graphics/user_primitive.h"
 #include "pixel_test_kit.h"
 
 namespace {
@@ -57,11 +58,12 @@ void CopyToWindow(int32_t surface)
     AppSurface_DrawToWindow(surface, 0, 0, kWidth, kHeight, false, true);
 }
 
-// Drawn with the destination kept: every tile goes into the samples, no pixel changes.
+// Drawn with the destination kept: every tile goes into the samples, no pixel changes. A triangle
+// over the window: a rectangle past its sides would be drawn into the single-sampled picture.
 void InvisibleOverAll()
 {
     GR_D3D_SetBlendModeExt(1, 2);
-    Draw_Rectangle(-4.0f, -4.0f, float(kWidth + 4), float(kHeight + 4), false);
+    Draw_Triangle(-4.0f, -4.0f, float(2 * kWidth + 8), -4.0f, -4.0f, float(2 * kHeight + 8), false);
     GraphicsFlush();
     GR_D3D_SetBlendMode(0);
 }
@@ -126,7 +128,46 @@ void EdgyShapes(float dx)
     GraphicsFlush();
 }
 
+// Filled rectangles whose sides lie on pixel borders (whole coordinates: a rectangle reaches one
+// past its right and bottom ones) or past the window, half transparent, across tile borders; the
+// last over the whole window.
+void RectanglesOnBorders(float dx)
+{
+    Draw_SetAlpha(0.5f);
+    Draw_SetColour(0x3060C0);
+    Draw_Rectangle(10.0f + dx, 20.0f, 139.0f + dx, 90.0f, false);
+    Draw_SetColour(0xC04020);
+    Draw_Rectangle(100.0f, 60.0f + dx, 259.0f, 187.0f + dx, false);
+    Draw_SetColour(0x40FF40);
+    Draw_Rectangle(250.0f, -20.5f, 320.5f, 70.0f, false);
+    Draw_SetAlpha(0.25f);
+    Draw_SetColour(0x000000);
+    Draw_Rectangle(-10.5f, -10.5f, float(kWidth) + 10.5f, float(kHeight) + 10.5f, false);
+    Draw_SetAlpha(1.0f);
+    Draw_SetColour(0xFFFFFF);
+    GraphicsFlush();
+}
+
 const Scene kScenes[] = {
+    {"rectangles on pixel borders over the picture, then over shapes' edges the samples hold",
+     [](const std::function<void()>& settle, const std::function<void()>& read) {
+         CopyToWindowOf(8);
+         settle();
+         RectanglesOnBorders(0.0f);
+         read();
+         EdgyShapes(0.0f);
+         // In a tile the shapes left to the picture, then over the circle's and the triangle's edges.
+         Draw_SetAlpha(0.5f);
+         Draw_SetColour(0x20C0C0);
+         Draw_Rectangle(260.0f, 5.0f, 289.0f, 39.0f, false);
+         GraphicsFlush();
+         EdgyShapes(1.5f);
+         Draw_SetColour(0x8040FF);
+         Draw_Rectangle(30.0f, 30.0f, 129.0f, 109.0f, false);
+         Draw_SetAlpha(1.0f);
+         GraphicsFlush();
+         read();
+     }},
     {"shapes over the copied picture, read, then more over their edges",
      [](const std::function<void()>& settle, const std::function<void()>& read) {
          CopyToWindowOf(1);
@@ -268,6 +309,50 @@ TEST_F(MultisampleTilesTest, ACopyAloneLeavesTheSamplesUnmadeAndACopyAfterDrawsE
     EXPECT_EQ(Device().MultisampleTilesHeld(), 0);
     const Frame again = ReadFrame();
     EXPECT_EQ(again.pixels, copied.pixels) << "the copy replaced every pixel the shapes had drawn";
+}
+
+}  // namespace
+
+namespace {
+
+// Rectangles whose sides lie on pixel borders, with one colour at every corner, change each pixel
+// wholly: they are drawn into the picture and the multisampled buffer is never made. Half a pixel
+// off, or with a colour per corner, a rectangle has pixels partly covered, and goes to the samples.
+TEST_F(MultisampleTilesTest, RectanglesOnPixelBordersLeaveTheSamplesUnmade)
+{
+    CopyToWindowOf(9);
+    RectanglesOnBorders(0.0f);
+    RectanglesOnBorders(32.0f);
+    EXPECT_EQ(Device().MultisampleFrameBuffer(), 0u);
+    EXPECT_EQ(Device().MultisampleTilesHeld(), 0);
+
+    struct Case {
+        const char* name;
+        void (*draw)();
+    };
+    const Case cases[] = {
+        {"half a pixel off the borders", [] { Draw_Rectangle(10.5f, 20.5f, 60.5f, 50.5f, false); }},
+        {"a colour per corner",
+         [] {
+             Draw_PrimitiveBegin(kBatchTriangles, -1);
+             Draw_VertexColour(10.0f, 20.0f, 0xFF0000, 1.0f);
+             Draw_VertexColour(60.0f, 20.0f, 0x00FF00, 1.0f);
+             Draw_VertexColour(60.0f, 50.0f, 0x0000FF, 1.0f);
+             Draw_VertexColour(60.0f, 50.0f, 0x0000FF, 1.0f);
+             Draw_VertexColour(10.0f, 50.0f, 0xFFFFFF, 1.0f);
+             Draw_VertexColour(10.0f, 20.0f, 0xFF0000, 1.0f);
+             Draw_PrimitiveEnd();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyToWindowOf(10);
+        EXPECT_EQ(Device().MultisampleTilesHeld(), 0);
+        c.draw();
+        GraphicsFlush();
+        EXPECT_GT(Device().MultisampleTilesHeld(), 0) << "the rectangle's tiles went into the samples";
+        EXPECT_NE(Device().MultisampleFrameBuffer(), 0u);
+    }
 }
 
 }  // namespace

@@ -626,11 +626,17 @@ void GlGraphicsDevice::DrawVertices(int32_t primitive, int32_t vertexSize, const
     const int64_t place = Stream(vertices, int64_t(count) * vertexSize, vertexSize);
     if (place < 0) return;
     BeforeBackBufferDraw();
-    if (BackBufferDrawsMultisampled()) PrepareBackBufferDraw(DrawBounds(vertices, vertexSize, 0, kVertexFloat3, count));
-    if (!UseProgramForDraw()) return;
-    GS_GL(glBindVertexArray(m_layouts[layout->slot]));
-    GlDrawArraysInRuns(PrimitiveMode(GlPrimitive(primitive)), GLint(place / vertexSize), count);
-    ++g_GlCalls.draws;
+    const GLenum mode = PrimitiveMode(GlPrimitive(primitive));
+    const bool intoPicture =
+        BackBufferDrawsMultisampled() &&
+        PrepareBackBufferDraw(DrawBounds(vertices, vertexSize, 0, kVertexFloat3, count),
+                              DrawCoversWholePixels(mode, vertices, vertexSize, 0, kVertexFloat3, count));
+    if (UseProgramForDraw()) {
+        GS_GL(glBindVertexArray(m_layouts[layout->slot]));
+        GlDrawArraysInRuns(mode, GLint(place / vertexSize), count);
+        ++g_GlCalls.draws;
+    }
+    if (intoPicture) AfterPictureDraw();
 }
 
 bool GlGraphicsDevice::UseProgramForDraw()

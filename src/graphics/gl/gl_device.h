@@ -204,8 +204,18 @@ private:
     bool EnsureMultisampleBuffer();
     void FreeMultisampleBuffer();
     // Before a draw into the back buffer: with samples, the tiles within `bounds` (window pixels)
-    // are taken into the multisampled buffer and it is bound to draw into.
-    void PrepareBackBufferDraw(const PixelBounds& bounds);
+    // are taken into the multisampled buffer and it is bound to draw into. A draw that covers
+    // whole pixels only (DrawCoversWholePixels) over tiles the samples do not hold goes to the
+    // single-sampled picture instead: true when it does, and the draw is followed by
+    // AfterPictureDraw.
+    bool PrepareBackBufferDraw(const PixelBounds& bounds, bool wholePixels);
+    void AfterPictureDraw();
+    // Whether the draw is of rectangles with their sides on pixel borders, each two triangles with
+    // all else the same at every corner, drawn by the device's own program without tests or
+    // culling (gl_whole_pixel_draws.cpp): with samples, each pixel's samples would all get the
+    // colour the pixel gets without them.
+    bool DrawCoversWholePixels(GLenum mode, const void* vertices, int32_t stride, int32_t positionOffset,
+                               int32_t positionType, int32_t count) const;
     // The window pixels a draw's vertices can reach: from the positions when the device's own
     // program places them, else (and for positions it cannot follow) the whole target.
     PixelBounds DrawBounds(const void* vertices, int32_t stride, int32_t positionOffset, int32_t positionType,
@@ -214,7 +224,8 @@ private:
     // The same for vertices of a layout, in memory or in a GL buffer (read back: this is only
     // asked while the bounds matter).
     PixelBounds LayoutDrawBounds(const void* vertices, const DeviceVertexLayout& layout, int32_t count) const;
-    PixelBounds BufferDrawBounds(GLuint buffer, size_t offset, const DeviceVertexLayout& layout, int32_t count);
+    PixelBounds BufferDrawBounds(GLuint buffer, size_t offset, const DeviceVertexLayout& layout, int32_t count,
+                                 bool& wholePixels, GLenum mode);
     bool BackBufferDrawsMultisampled() const { return m_samples > 0 && m_targets[0] == 0; }
     // Makes the copy the back buffer is waiting for, if any.
     void MakePendingCopy();

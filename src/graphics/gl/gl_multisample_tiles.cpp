@@ -184,8 +184,9 @@ PixelBounds GlGraphicsDevice::LayoutDrawBounds(const void* vertices, const Devic
 }
 
 PixelBounds GlGraphicsDevice::BufferDrawBounds(GLuint buffer, size_t offset, const DeviceVertexLayout& layout,
-                                               int32_t count)
+                                               int32_t count, bool& wholePixels, GLenum mode)
 {
+    wholePixels = false;
     const VertexElement* position = PositionElement(layout);
     if (m_userRecord || count < 1 || !position) return WholeTargetBounds();
     const size_t read = size_t(count - 1) * size_t(layout.stride) + size_t(position->offset) +
@@ -194,19 +195,34 @@ PixelBounds GlGraphicsDevice::BufferDrawBounds(GLuint buffer, size_t offset, con
     GS_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
     GS_GL(glGetBufferParameteri64v(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &capacity));
     if (offset > size_t(capacity) || read > size_t(capacity) - offset) return WholeTargetBounds();
-    m_multisample.readBack.resize(read);
-    GS_GL(glGetBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(read), m_multisample.readBack.data()));
+    // The whole of each vertex when the buffer holds it, for the whole-pixel test.
+    const size_t whole = size_t(count) * size_t(layout.stride);
+    const size_t taken = whole <= size_t(capacity) - offset ? whole : read;
+    m_multisample.readBack.resize(taken);
+    GS_GL(glGetBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(taken), m_multisample.readBack.data()));
+    wholePixels = taken == whole && DrawCoversWholePixels(mode, m_multisample.readBack.data(), layout.stride,
+                                                          position->offset, position->type, count);
     return DrawBounds(m_multisample.readBack.data(), layout.stride, position->offset, position->type, count);
 }
 
-void GlGraphicsDevice::PrepareBackBufferDraw(const PixelBounds& bounds)
+bool GlGraphicsDevice::PrepareBackBufferDraw(const PixelBounds& bounds, bool wholePixels)
 {
-    if (!BackBufferDrawsMultisampled() || bounds.Empty() || !EnsureMultisampleBuffer()) return;
+    if (!BackBufferDrawsMultisampled() || bounds.Empty()) return false;
     MultisampleTiles& ms = m_multisample;
     const int32_t tile = MultisampleTiles::kTile;
     const int32_t c0 = bounds.left / tile, c1 = std::min((bounds.right + tile - 1) / tile, ms.columns);
     const int32_t r0 = bounds.top / tile, r1 = std::min((bounds.bottom + tile - 1) / tile, ms.rows);
     auto missing = [&ms](int32_t column, int32_t row) { return ms.held[size_t(row * ms.columns + column)] == 0; };
+    if (wholePixels) {
+        bool anyHeld = false;
+        for (int32_t row = r0; row < r1 && !anyHeld; ++row)
+            for (int32_t column = c0; column < c1 && !anyHeld; ++column) anyHeld = !missing(column, row);
+        if (!anyHeld) {
+            GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer));
+            return true;
+        }
+    }
+    if (!EnsureMultisampleBuffer()) return false;
     TileRectangles(c0, c1, r0, r1, missing, ms.rectangles);
     if (!ms.rectangles.empty()) {
         for (const PixelBounds& r : ms.rectangles)
@@ -219,6 +235,13 @@ void GlGraphicsDevice::PrepareBackBufferDraw(const PixelBounds& bounds)
     }
     GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, ms.frameBuffer));
     ms.ahead = true;
+    return false;
+}
+
+// Back to drawing where the back buffer's picture is (the samples, once they hold tiles).
+void GlGraphicsDevice::AfterPictureDraw()
+{
+    if (m_multisample.heldCount > 0) GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_multisample.frameBuffer));
 }
 
 // Each pixel of the rectangles (in tiles) gets the picture's colour in every sample, drawn with

@@ -121,7 +121,7 @@ void GlGraphicsDevice::DrawLayoutVertices(int32_t primitive, const DeviceVertexL
     const int64_t place = Stream(vertices, int64_t(count) * layout.stride, layout.stride);
     if (place < 0) return;
     BeforeBackBufferDraw();
-    if (BackBufferDrawsMultisampled()) PrepareBackBufferDraw(LayoutDrawBounds(vertices, layout, count));
+    if (BackBufferDrawsMultisampled()) PrepareBackBufferDraw(LayoutDrawBounds(vertices, layout, count), false);
     if (!UseProgramForDraw()) return;
     BindLayout(m_streamBuffer, layout, 0);
     GlDrawArraysInRuns(PrimitiveMode(primitive), GLint(place / layout.stride), count);
@@ -187,19 +187,26 @@ void GlGraphicsDevice::DrawVertexBuffer(int32_t primitive, const DeviceVertexLay
 {
     if (!m_initialised || !Drawable(primitive, layout, count) || !OwnsVertexBuffer(buffer)) return;
     BeforeBackBufferDraw();
-    if (BackBufferDrawsMultisampled()) PrepareBackBufferDraw(BufferDrawBounds(buffer, offset, layout, count));
-    if (!UseProgramForDraw()) return;
-    // Vertices on a whole vertex from the buffer's start are drawn from there, so the layout's
-    // pointers stay the same from draw to draw (the driver keeps one fetch for them).
-    const size_t stride = size_t(layout.stride);
-    if (offset % stride == 0) {
-        BindLayout(buffer, layout, 0);
-        GlDrawArraysInRuns(PrimitiveMode(primitive), GLint(offset / stride), count);
-    } else {
-        BindLayout(buffer, layout, offset);
-        GlDrawArraysInRuns(PrimitiveMode(primitive), 0, count);
+    bool intoPicture = false;
+    if (BackBufferDrawsMultisampled()) {
+        bool wholePixels = false;
+        const PixelBounds bounds = BufferDrawBounds(buffer, offset, layout, count, wholePixels, PrimitiveMode(primitive));
+        intoPicture = PrepareBackBufferDraw(bounds, wholePixels);
     }
-    ++g_GlCalls.draws;
+    if (UseProgramForDraw()) {
+        // Vertices on a whole vertex from the buffer's start are drawn from there, so the layout's
+        // pointers stay the same from draw to draw (the driver keeps one fetch for them).
+        const size_t stride = size_t(layout.stride);
+        if (offset % stride == 0) {
+            BindLayout(buffer, layout, 0);
+            GlDrawArraysInRuns(PrimitiveMode(primitive), GLint(offset / stride), count);
+        } else {
+            BindLayout(buffer, layout, offset);
+            GlDrawArraysInRuns(PrimitiveMode(primitive), 0, count);
+        }
+        ++g_GlCalls.draws;
+    }
+    if (intoPicture) AfterPictureDraw();
 }
 
 void GlGraphicsDevice::DrawBatchBuffer(int32_t primitive, int32_t vertexSize, uint32_t buffer, size_t offset,
