@@ -83,6 +83,28 @@ const Case kCases[] = {
          ASSERT_TRUE(Device().CopyTexture(DeviceTextureOf(surface), 0, 0, DeviceTextureOf(other), 0, 0, kWidth, kHeight));
      },
      0, 0, 0, 0, 0},
+    {"the surface drawn into without a clear",
+     [](int32_t surface) {
+         ASSERT_TRUE(Surface_SetTarget(0, surface));
+         Draw_Rectangle(4.0f, 4.0f, 40.0f, 40.0f, false);
+         GraphicsFlush();
+         ASSERT_TRUE(Surface_ResetTarget());
+     },
+     0, 0, 0, 0, 0},
+    {"a part of the surface cleared",
+     [](int32_t surface) {
+         ASSERT_TRUE(Surface_SetTarget(0, surface));
+         GR_D3D_SetViewport(0, 0, 16, 16);
+         GR_D3D_Clear(0xFFFFFFFF, 1.0f, 0, 1);
+         ASSERT_TRUE(Surface_ResetTarget());
+     },
+     0, 0, 0, 0, 0},
+    {"the surface set as the target and left as it was",
+     [](int32_t surface) {
+         ASSERT_TRUE(Surface_SetTarget(0, surface));
+         ASSERT_TRUE(Surface_ResetTarget());
+     },
+     0, 0, 0, 0, 0},
     {"the surface freed", [](int32_t surface) { Surface_Free(surface, false); }, 0, 0, 0, 0, 0},
     {"a rectangle drawn over the window",
      [](int32_t) {
@@ -154,6 +176,76 @@ TEST_P(WaitingCopyTest, APresentLeavesTheCopyWaiting)
     const pixel_test::Frame frame = ReadFrame();
     EXPECT_TRUE(RectIs(frame, 0, 0, 32, kHeight, kRed));
     EXPECT_TRUE(RectIs(frame, 32, 0, kWidth, kHeight, kGreen));
+}
+
+// A whole clear of the surface the window waits for trades their storage instead of copying: the
+// window shows the picture, and the surface what was drawn into it after the clear, where it is
+// sampled too (bound on a stage before the trade); a second frame trades back.
+TEST_P(WaitingCopyTest, AClearedSurfaceHoldsWhatWasDrawnIntoItWhileTheWindowKeepsThePicture)
+{
+    const int32_t surface = HalvesSurface();
+    const int32_t sampled = Surface_Create(kWidth, kHeight, -1);
+    auto drawSurfaceInto = [&](int32_t target) {
+        ASSERT_TRUE(Surface_SetTarget(0, target));
+        ASSERT_TRUE(Surface_Draw(surface, 0.0f, 0.0f));
+        GraphicsFlush();
+        ASSERT_TRUE(Surface_ResetTarget());
+    };
+    drawSurfaceInto(sampled);
+    const uint32_t copies[] = {0xFF0000, 0x00FF00};   // cleared blue, then green
+    const uint32_t seen[] = {kBlue, kGreen};
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        AppSurface_DrawToWindow(surface, 0, 0, kWidth, kHeight, false, true);
+        const uint32_t picture[2] = {frame == 0 ? kRed : kBlue, frame == 0 ? kGreen : kBlue};
+        ASSERT_TRUE(Surface_SetTarget(0, surface));
+        Draw_ClearAlpha(copies[frame], 1.0f);
+        EXPECT_EQ(Device().PendingCopy(), 0u) << "the clear settled the copy";
+        Draw_Rectangle(10.0f, 10.0f, 19.0f, 19.0f, false);
+        GraphicsFlush();
+        ASSERT_TRUE(Surface_ResetTarget());
+        drawSurfaceInto(sampled);
+
+        const pixel_test::Frame window = ReadFrame();
+        EXPECT_TRUE(RectIs(window, 0, 0, 32, kHeight, picture[0]));
+        EXPECT_TRUE(RectIs(window, 32, 0, kWidth, kHeight, picture[1]));
+        std::vector<uint32_t> held(kWidth * kHeight), drawn(kWidth * kHeight);
+        ASSERT_TRUE(Device().ReadTexture(DeviceTextureOf(surface), 0, 0, kWidth, kHeight, held.data()));
+        ASSERT_TRUE(Device().ReadTexture(DeviceTextureOf(sampled), 0, 0, kWidth, kHeight, drawn.data()));
+        for (const std::vector<uint32_t>* pixels : {&held, &drawn}) {
+            const pixel_test::Frame read{kWidth, kHeight, *pixels};
+            EXPECT_TRUE(RectIs(read, 10, 10, 20, 20, kWhite));
+            EXPECT_TRUE(PixelIs(read, 5, 5, seen[frame]));
+            EXPECT_TRUE(PixelIs(read, 40, 30, seen[frame]));
+        }
+        // The next frame's picture: the surface all blue.
+        if (frame == 0) {
+            ASSERT_TRUE(Surface_SetTarget(0, surface));
+            Draw_ClearAlpha(0xFF0000, 1.0f);
+            GraphicsFlush();
+            ASSERT_TRUE(Surface_ResetTarget());
+        }
+    }
+}
+
+// A stage that held the surface when the clear traded its storage samples the cleared surface.
+TEST_P(WaitingCopyTest, AStageHoldingTheClearedSurfaceSamplesItsNewStorage)
+{
+    const int32_t surface = HalvesSurface();
+    AppSurface_DrawToWindow(surface, 0, 0, kWidth, kHeight, false, true);
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    Device().BindTexture(0, DeviceTextureOf(surface));
+    GR_D3D_Clear(0xFFFF0000, 1.0f, 0, 1);
+    EXPECT_EQ(Device().PendingCopy(), 0u) << "the clear settled the copy";
+    ASSERT_TRUE(Surface_ResetTarget());
+    // The surface over the window's left half, texel for pixel.
+    const GlVertex quad[6] = {{0, 0, 0, 0xFFFFFFFF, 0.0f, 0.0f},   {32, 0, 0, 0xFFFFFFFF, 0.5f, 0.0f},
+                              {32, 48, 0, 0xFFFFFFFF, 0.5f, 1.0f}, {32, 48, 0, 0xFFFFFFFF, 0.5f, 1.0f},
+                              {0, 48, 0, 0xFFFFFFFF, 0.0f, 1.0f},  {0, 0, 0, 0xFFFFFFFF, 0.0f, 0.0f}};
+    Device().DrawPrimitives(GlPrimitive::Triangles, quad, 6);
+    const pixel_test::Frame frame = ReadFrame();
+    EXPECT_TRUE(RectIs(frame, 0, 0, 32, kHeight, kBlue)) << "the cleared surface";
+    EXPECT_TRUE(RectIs(frame, 32, 0, kWidth, kHeight, kGreen)) << "the copied picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, WaitingCopyTest, ::testing::Values(0, 4));

@@ -5,8 +5,13 @@
 // back buffer, one texel to a pixel, not mirrored, not clipped, and nothing between the texel and
 // the pixel (no program of the game's, no blending, tests, fog, lighting or write mask). Such a
 // quad also replaces every pixel and sample the back buffer had, so a clear of the window just
-// before it shows nowhere. The blit itself waits until something needs the back buffer's pixels.
+// before it shows nowhere. The blit itself waits until something needs the back buffer's pixels
+// or changes the texture's. When the texture's next change is a clear of all of it (the room pass
+// clears the application surface as the next frame starts), nothing is copied at all: the back
+// buffer and the texture trade storage, and the clear fills what the back buffer had.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "graphics/gl/gl_device.h"
 
@@ -60,6 +65,33 @@ bool GlGraphicsDevice::CopyOverBackBuffer(uint32_t texture, float z)
     // With samples, the quad would have set every sample of a pixel to its texel: the picture
     // holds all of it, and nothing the samples held is left.
     if (m_multisample.heldCount > 0) ForgetTilesUnder(0, 0, m_width, m_height);
+    BindTargets();
+    return true;
+}
+
+bool GlGraphicsDevice::TradeStorageWithPendingCopy()
+{
+    const auto found = m_textures.find(m_pendingCopy);
+    if (found == m_textures.end()) return false;
+    GlTexture& t = found->second;
+    if (!t.framebuffer || !t.allocated || t.levels != 1 || t.format != TextureFormat::Argb8888 || t.width != m_width ||
+        t.height != m_height)
+        return false;
+    std::swap(t.name, m_colourTexture);
+    GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer));
+    GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0));
+    GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer));
+    GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colourTexture, 0));
+    // Stages sampling the texture sample its new storage.
+    for (int32_t stage = 0; stage < kSamplerStageCount; ++stage) {
+        if (m_boundTextures[stage] != m_pendingCopy) continue;
+        GS_GL(glActiveTexture(GL_TEXTURE0 + GLenum(stage)));
+        GS_GL(glBindTexture(GL_TEXTURE_2D, t.name));
+    }
+    GS_GL(glActiveTexture(GL_TEXTURE0));
+    // Drawing into the storage the back buffer now has may still be under way: reads wait for it.
+    m_backBufferDrawnInRound = std::max(m_backBufferDrawnInRound, t.drawnInRound);
+    m_pendingCopy = 0;
     BindTargets();
     return true;
 }

@@ -201,7 +201,7 @@ bool GlGraphicsDevice::MakeBackBuffer(int32_t width, int32_t height)
     // One level, read a texel at a time where the samples take the picture in.
     GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
     GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0));
-    GS_GL(glBindTexture(GL_TEXTURE_2D, m_boundTextures[0]));
+    GS_GL(glBindTexture(GL_TEXTURE_2D, GlName(m_boundTextures[0])));
     GS_GL(glGenFramebuffers(1, &frameBuffer));
     GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer));
     GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0));
@@ -441,6 +441,15 @@ void GlGraphicsDevice::Clear(uint32_t colour, float depth, uint32_t stencil, uin
                            m_viewport[1] + m_viewport[3] >= m_height;
         if (whole) m_pendingCopy = 0;
         else MakePendingCopy();
+    } else if ((bits & GL_COLOR_BUFFER_BIT) && m_pendingCopy && IsTarget(m_pendingCopy)) {
+        // A clear of all of the copy's texture, alone on slot 0, trades storage with the back
+        // buffer; any other clear of it makes the copy first.
+        int32_t width = 0, height = 0;
+        TargetSize(width, height);
+        const bool whole = m_targets[0] == m_pendingCopy && !m_targets[1] && !m_targets[2] && !m_targets[3] &&
+                           m_viewport[0] <= 0 && m_viewport[1] <= 0 && m_viewport[0] + m_viewport[2] >= width &&
+                           m_viewport[1] + m_viewport[3] >= height;
+        if (!whole || !TradeStorageWithPendingCopy()) MakePendingCopy();
     }
     GS_GL(glEnable(GL_SCISSOR_TEST));
     GS_GL(glScissor(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]));

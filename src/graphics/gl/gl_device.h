@@ -229,8 +229,12 @@ private:
     bool BackBufferDrawsMultisampled() const { return m_samples > 0 && m_targets[0] == 0; }
     // Makes the copy the back buffer is waiting for, if any.
     void MakePendingCopy();
-    // Before the back buffer on slot 0 is drawn into: the waiting copy, then the samples' tiles.
-    void BeforeBackBufferDraw() { if (m_pendingCopy && m_targets[0] == 0) MakePendingCopy(); }
+    // Before a draw: the waiting copy is made when the draw goes into the back buffer or into the
+    // texture the copy is of (binding it as a target changes nothing yet).
+    void BeforeBackBufferDraw()
+    {
+        if (m_pendingCopy && (m_targets[0] == 0 || IsTarget(m_pendingCopy))) MakePendingCopy();
+    }
     // The tiles the multisampled buffer holds, resolved into the single-sampled picture.
     void ResolveMultisampleTiles();
     // A clear of the viewport's colour: tiles wholly inside go back to the single-sampled picture;
@@ -292,7 +296,18 @@ private:
         GLuint framebuffer = 0;    // render targets: where drawing into it goes
         DepthStencil depthStencil;
         uint64_t drawnInRound = 0;   // the drawing round in which it was last a target (see below)
+        // The GL texture holding its pixels: the device's number for it, until its storage is
+        // traded with the back buffer's (TradeStorageWithPendingCopy).
+        GLuint name = 0;
     };
+    // The GL texture holding a device texture's pixels (0 for none).
+    GLuint GlName(uint32_t texture) const;
+    // A whole clear of the texture the back buffer waits for: the back buffer takes the texture's
+    // storage, which holds the picture, and the texture the back buffer's old storage, which the
+    // clear is about to fill. False where they cannot trade (the copy is then made).
+    bool TradeStorageWithPendingCopy();
+    // Whether the texture is a target on any slot.
+    bool IsTarget(uint32_t texture) const;
     bool MakeRenderTarget(uint32_t texture, GlTexture& t);
     void FreeRenderTarget(uint32_t texture, GlTexture& t);
     // Binds the framebuffer that the target slots make as GL's draw and read framebuffer.

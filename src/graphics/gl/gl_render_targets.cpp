@@ -13,7 +13,7 @@ bool GlGraphicsDevice::MakeRenderTarget(uint32_t texture, GlTexture& t)
     if (!t.allocated) AllocateTexture(texture, t, nullptr);
     GS_GL(glGenFramebuffers(1, &t.framebuffer));
     GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer));
-    GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0));
+    GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0));
     const bool complete = Complete();
     BindTargets();
     return complete;
@@ -73,7 +73,7 @@ void GlGraphicsDevice::BindTargets()
     if (!m_multiTargetFramebuffer) GS_GL(glGenFramebuffers(1, &m_multiTargetFramebuffer));
     GS_GL(glBindFramebuffer(GL_FRAMEBUFFER, m_multiTargetFramebuffer));
     if (onTexture) {
-        GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_targets[0], 0));
+        GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GlName(m_targets[0]), 0));
         GS_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                         slot0->second.depthStencil.buffer));
     } else {
@@ -84,7 +84,7 @@ void GlGraphicsDevice::BindTargets()
     GLenum buffers[kGlTargetSlots] = {GL_COLOR_ATTACHMENT0, GL_NONE, GL_NONE, GL_NONE};
     for (int32_t slot = 1; slot < kGlTargetSlots; ++slot) {
         const GLenum attachment = GL_COLOR_ATTACHMENT0 + GLenum(slot);
-        GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, m_targets[slot], 0));
+        GS_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, GlName(m_targets[slot]), 0));
         if (m_targets[slot]) buffers[slot] = attachment;
     }
     GS_GL(glDrawBuffers(kGlTargetSlots, buffers));
@@ -98,12 +98,17 @@ bool GlGraphicsDevice::SetRenderTarget(int32_t slot, uint32_t texture)
         if (found == m_textures.end() || !found->second.framebuffer) return false;
         // Render targets are not multisampled, so they cannot draw beside a multisampled back buffer.
         if (slot > 0 && m_targets[0] == 0 && m_samples > 0) return false;
-        // Drawing into the texture whose copy the back buffer waits for: the copy is made first.
-        if (texture == m_pendingCopy) MakePendingCopy();
     }
     m_targets[slot] = texture;
     BindTargets();
     return true;
+}
+
+bool GlGraphicsDevice::IsTarget(uint32_t texture) const
+{
+    for (uint32_t target : m_targets)
+        if (target == texture) return true;
+    return false;
 }
 
 // Drawing goes straight into the texture: there is nothing to copy.
@@ -115,7 +120,7 @@ GLuint GlGraphicsDevice::ReadableFramebuffer(uint32_t texture, GlTexture& t)
     if (!t.allocated) AllocateTexture(texture, t, nullptr);
     if (!m_readFramebuffer) GS_GL(glGenFramebuffers(1, &m_readFramebuffer));
     GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFramebuffer));
-    GS_GL(glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0));
+    GS_GL(glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0));
     return m_readFramebuffer;
 }
 
@@ -153,7 +158,7 @@ bool GlGraphicsDevice::CopyTexture(uint32_t destination, int32_t dx, int32_t dy,
         if (!d.allocated) AllocateTexture(destination, d, nullptr);
         if (!m_copyFramebuffer) GS_GL(glGenFramebuffers(1, &m_copyFramebuffer));
         GS_GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFramebuffer));
-        GS_GL(glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, destination, 0));
+        GS_GL(glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.name, 0));
         draw = m_copyFramebuffer;
     }
     GS_GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, read));

@@ -1,5 +1,6 @@
 // The GL device's texture storage: one GL texture per device texture (its GL name is the number
-// handed out), formats mapped to GL's, and the stage bindings the built-in program samples.
+// handed out, until a clear trades a render target's storage with the back buffer's: GlName),
+// formats mapped to GL's, and the stage bindings the built-in program samples.
 #include <cstring>
 #include <vector>
 
@@ -67,8 +68,16 @@ uint32_t GlGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t 
         return 0;
     const GlFormat gl = GlFormatOf(format);
     if (gl.internalFormat == 0) return 0;
+    // A texture whose storage went to the back buffer keeps its number while GL may hand out its
+    // old name again once the back buffer lets that storage go: such a name is passed over.
     GLuint texture = 0;
-    GS_GL(glGenTextures(1, &texture));
+    std::vector<GLuint> passed;
+    for (;;) {
+        GS_GL(glGenTextures(1, &texture));
+        if (texture == 0 || m_textures.find(texture) == m_textures.end()) break;
+        passed.push_back(texture);
+    }
+    if (!passed.empty()) GS_GL(glDeleteTextures(GLsizei(passed.size()), passed.data()));
     GS_GL(glBindTexture(GL_TEXTURE_2D, texture));
     GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1));
     // One-channel formats read as (red, 1, 1, 1), and a format without alpha as opaque.
@@ -76,8 +85,9 @@ uint32_t GlGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t 
         GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE));
         GS_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE));
     }
-    GS_GL(glBindTexture(GL_TEXTURE_2D, m_boundTextures[0]));
+    GS_GL(glBindTexture(GL_TEXTURE_2D, GlName(m_boundTextures[0])));
     m_textures[texture] = GlTexture{width, height, levels, format, false, 0, {}};
+    m_textures[texture].name = texture;
     if (renderTarget && !MakeRenderTarget(texture, m_textures[texture])) {
         ReleaseTexture(texture);
         return 0;
@@ -86,15 +96,15 @@ uint32_t GlGraphicsDevice::CreateTexture(int32_t width, int32_t height, int32_t 
 }
 
 // Level 0 from `level0` (tightly packed rows) when given, so its storage is written once.
-void GlGraphicsDevice::AllocateTexture(uint32_t texture, GlTexture& t, const uint8_t* level0)
+void GlGraphicsDevice::AllocateTexture(uint32_t, GlTexture& t, const uint8_t* level0)
 {
     const GlFormat gl = GlFormatOf(t.format);
-    GS_GL(glBindTexture(GL_TEXTURE_2D, texture));
+    GS_GL(glBindTexture(GL_TEXTURE_2D, t.name));
     GS_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
     for (int32_t level = 0; level < t.levels; ++level)
         GS_GL(glTexImage2D(GL_TEXTURE_2D, level, GLint(gl.internalFormat), LevelSide(t.width, level),
                            LevelSide(t.height, level), 0, gl.format, gl.type, level == 0 ? level0 : nullptr));
-    GS_GL(glBindTexture(GL_TEXTURE_2D, m_boundTextures[0]));
+    GS_GL(glBindTexture(GL_TEXTURE_2D, GlName(m_boundTextures[0])));
     t.allocated = true;
 }
 
@@ -119,7 +129,7 @@ bool GlGraphicsDevice::WriteTexture(uint32_t texture, int32_t level, int32_t x, 
         if (wholeLevel0) return true;
     }
     const GlFormat gl = GlFormatOf(t.format);
-    GS_GL(glBindTexture(GL_TEXTURE_2D, texture));
+    GS_GL(glBindTexture(GL_TEXTURE_2D, t.name));
     GS_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
     bool written = true;
     if (TextureFormat_IsCompressed(t.format)) {
@@ -145,7 +155,7 @@ bool GlGraphicsDevice::WriteTexture(uint32_t texture, int32_t level, int32_t x, 
             GS_GL(glPixelStorei(GL_UNPACK_ROW_LENGTH, 0));
         }
     }
-    GS_GL(glBindTexture(GL_TEXTURE_2D, m_boundTextures[0]));
+    GS_GL(glBindTexture(GL_TEXTURE_2D, GlName(m_boundTextures[0])));
     return written;
 }
 
@@ -155,7 +165,7 @@ void GlGraphicsDevice::ReleaseTexture(uint32_t texture)
     if (!m_initialised || found == m_textures.end()) return;
     if (texture == m_pendingCopy) MakePendingCopy();
     FreeRenderTarget(texture, found->second);
-    GLuint name = texture;
+    GLuint name = found->second.name;
     GS_GL(glDeleteTextures(1, &name));
     m_textures.erase(found);
     // GL unbinds a deleted texture from every unit.
@@ -169,7 +179,7 @@ void GlGraphicsDevice::ReleaseAllTextures()
     m_pendingCopy = 0;
     for (auto& [name, texture] : m_textures) {
         FreeRenderTarget(name, texture);
-        const GLuint id = name;
+        const GLuint id = texture.name;
         GS_GL(glDeleteTextures(1, &id));
     }
     m_textures.clear();
@@ -188,9 +198,15 @@ void GlGraphicsDevice::BindTexture(int32_t stage, uint32_t texture)
     if (m_boundTextures[stage] == texture) return;
     m_boundTextures[stage] = texture;
     if (stage != 0) GS_GL(glActiveTexture(GL_TEXTURE0 + GLenum(stage)));
-    GS_GL(glBindTexture(GL_TEXTURE_2D, texture));
+    GS_GL(glBindTexture(GL_TEXTURE_2D, GlName(texture)));
     if (stage != 0) GS_GL(glActiveTexture(GL_TEXTURE0));
     if (stage == 0) m_fixed.textured = texture != 0;
+}
+
+GLuint GlGraphicsDevice::GlName(uint32_t texture) const
+{
+    const auto found = m_textures.find(texture);
+    return found != m_textures.end() ? found->second.name : 0;
 }
 
 void GlGraphicsDevice::SetTextureStageBlend(bool modulate)
