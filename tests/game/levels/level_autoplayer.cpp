@@ -1,6 +1,7 @@
 #include "level_autoplayer.h"
 
 #include "autoplayer_kit.h"
+#include "spitter_push.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,6 +152,9 @@ bool NeverPainted(CInstance* wall)
            wall->objectIndex == obj::obj_quadrant_boundary;
 }
 
+// A spitter's wall record stays unpainted: the spitter's death, not the head, takes it off its group.
+bool StandsForASpitter(const Record& record) { return record.type == 13.0; }
+
 std::vector<Point> WallTargets(GameChild& game)
 {
     std::vector<Point> targets;
@@ -160,7 +164,7 @@ std::vector<Point> WallTargets(GameChild& game)
     // walk to end, and paints only the walls that are shown.
     if (layer && Self_Real(layer, slot::spawn_count) >= Self_Real(layer, slot::num)) {
         for (const Record& record : RecordsOf(layer)) {
-            if (record.painted || !record.spawned || !Counted(record)) continue;
+            if (record.painted || !record.spawned || !Counted(record) || StandsForASpitter(record)) continue;
             const std::optional<double> open = ElementOf(layer, slot::group_active, int(record.group));
             if (!open || *open < 0.5) continue;
             targets.push_back(Centre(record));
@@ -515,7 +519,11 @@ public:
                 Place(second, rails.front());
             }
             const std::vector<Point> prey = PreyPlaces(m_game);
-            if (!prey.empty() && second && !secondOnHead) {
+            const auto glide = [this](CInstance* body, Point to) { return Glide(m_game, body, to); };
+            if (second && second->objectIndex == obj::obj_gelShape_2 && spitter_push::SpittersLeft(m_game)) {
+                // The hard body does not destroy the spitters by touch: it pushes them home.
+                if (!spitter_push::PushSpittersHome(m_game, second, glide)) Glide(m_game, second, {second->x, second->y});
+            } else if (!prey.empty() && second && !secondOnHead) {
                 if (second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
                 Place(second, prey.front());
             } else if (second && second->objectIndex == obj::obj_gelShape_2 && rails.empty()) {
