@@ -1,6 +1,7 @@
 #include "level_autoplayer.h"
 
 #include "autoplayer_kit.h"
+#include "seeker_lead.h"
 #include "spitter_push.h"
 
 #include <algorithm>
@@ -41,6 +42,8 @@ constexpr double kGlideStep = 48.0;
 constexpr int kMostTravelFrames = 90;
 // A wandering head's way far past a corner (a view that opens out as the head travels) takes longer.
 constexpr int kMostWanderFrames = 600;
+// A head carried by a seeker (a slow circle across the room) may take as long.
+constexpr int kMostSeekerTravelFrames = 600;
 // A room without a level gets Enter once in this many frames (a prompt, a scene to skip).
 constexpr int kFramesBetweenEnters = 60;
 constexpr double kFarOut = 3.0;
@@ -351,6 +354,10 @@ constexpr RingRule kRingRules[] = {
     {"obj_obst_circ_straight", Keep::Outside, Keep::Inside},
     {"obj_bouncing_circ", Keep::Inside, Keep::Any},
     {"obj_lethal_circle", Keep::Any, Keep::Outside},
+    // A seeker chases the hard body, which it pops; the head is hurt outside it.
+    {"obj_lethal_circle_seeker", Keep::Inside, Keep::Outside},
+    {"obj_lethal_seeker_slow", Keep::Inside, Keep::Outside},
+    {"obj_lethal_circle_seeker_line", Keep::Inside, Keep::Outside},
 };
 // How far inside (or outside) its ring's edge a body keeps, and half the head's box.
 constexpr double kRingMargin = 32.0;
@@ -498,7 +505,7 @@ public:
             for (const Point& pawn : PawnTargets(m_game)) targets.push_back(pawn);
             if (targets.empty() && m_wanders) targets = Corners(head);
             if (!targets.empty()) {
-                if (m_held >= kFramesPerTarget || m_travel >= (m_wanders ? kMostWanderFrames : kMostTravelFrames)) {
+                if (m_held >= kFramesPerTarget || m_travel >= TravelBound()) {
                     m_held = 0;
                     m_travel = 0;
                     if (m_goal) m_givenUp.push_back(*m_goal);
@@ -520,7 +527,9 @@ public:
             }
             const std::vector<Point> prey = PreyPlaces(m_game);
             const auto glide = [this](CInstance* body, Point to) { return Glide(m_game, body, to); };
-            if (second && second->objectIndex == obj::obj_gelShape_2 && spitter_push::SpittersLeft(m_game)) {
+            if (second && second->objectIndex == obj::obj_gelShape_2 && seeker_lead::SeekersPresent(m_game)) {
+                seeker_lead::LeadSeekers(m_game, second, m_goal, glide);
+            } else if (second && second->objectIndex == obj::obj_gelShape_2 && spitter_push::SpittersLeft(m_game)) {
                 // The hard body does not destroy the spitters by touch: it pushes them home.
                 if (!spitter_push::PushSpittersHome(m_game, second, glide)) Glide(m_game, second, {second->x, second->y});
             } else if (!prey.empty() && second && !secondOnHead) {
@@ -537,6 +546,14 @@ public:
     }
 
 private:
+    // The frames the head may take on its way to a target before it tries another. A head inside a
+    // seeker travels at the seeker's pace.
+    int TravelBound() const
+    {
+        if (m_wanders) return kMostWanderFrames;
+        return seeker_lead::SeekersPresent(m_game) ? kMostSeekerTravelFrames : kMostTravelFrames;
+    }
+
     // The head keeps its goal while it is still to be reached; then it takes the nearest target it
     // has not given up on (a target it could not reach in time is tried again once every other
     // has been, or once one more is done).
