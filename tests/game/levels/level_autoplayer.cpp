@@ -1,6 +1,7 @@
 #include "level_autoplayer.h"
 
 #include "autoplayer_kit.h"
+#include "midpoint_circle.h"
 #include "seeker_lead.h"
 #include "spitter_push.h"
 
@@ -354,6 +355,10 @@ constexpr RingRule kRingRules[] = {
     {"obj_obst_circ_straight", Keep::Outside, Keep::Inside},
     {"obj_bouncing_circ", Keep::Inside, Keep::Any},
     {"obj_lethal_circle", Keep::Any, Keep::Outside},
+    // Two rings orbit the room's centre in opposite senses: the hard body rides the small one, the
+    // head the large one.
+    {"obj_small_lethal_circ", Keep::Outside, Keep::Inside},
+    {"obj_large_lethal_circ", Keep::Inside, Keep::Outside},
     // A seeker chases the hard body, which it pops; the head is hurt outside it.
     {"obj_lethal_circle_seeker", Keep::Inside, Keep::Outside},
     {"obj_lethal_seeker_slow", Keep::Inside, Keep::Outside},
@@ -399,6 +404,13 @@ std::vector<Ring> RingsFor(GameChild& game, bool hardBody)
         }
     }
     return rings;
+}
+
+bool MustKeepInsideARing(GameChild& game)
+{
+    for (const Ring& ring : RingsFor(game, false))
+        if (ring.keep == Keep::Inside) return true;
+    return false;
 }
 
 bool OnTheWrongSide(const std::vector<Ring>& rings, Point at)
@@ -516,6 +528,10 @@ public:
                     ++m_held;
                 else
                     ++m_travel;
+            } else if (MustKeepInsideARing(m_game)) {
+                // With nothing to paint the head still goes where its ring goes.
+                m_goal.reset();
+                Glide(m_game, head, {head->x, head->y});
             }
             KeepSecondBodyFree(m_game, false);
             FightSnakes(m_game);
@@ -527,8 +543,10 @@ public:
             }
             const std::vector<Point> prey = PreyPlaces(m_game);
             const auto glide = [this](CInstance* body, Point to) { return Glide(m_game, body, to); };
-            if (second && second->objectIndex == obj::obj_gelShape_2 && seeker_lead::SeekersPresent(m_game)) {
+            const bool hardBody = second && second->objectIndex == obj::obj_gelShape_2;
+            if (hardBody && seeker_lead::SeekersPresent(m_game)) {
                 seeker_lead::LeadSeekers(m_game, second, m_goal, glide);
+            } else if (hardBody && midpoint_circle::KeepNearTheHead(m_game, second, glide)) {
             } else if (second && second->objectIndex == obj::obj_gelShape_2 && spitter_push::SpittersLeft(m_game)) {
                 // The hard body does not destroy the spitters by touch: it pushes them home.
                 if (!spitter_push::PushSpittersHome(m_game, second, glide)) Glide(m_game, second, {second->x, second->y});
