@@ -1,6 +1,7 @@
 #include "level_autoplayer.h"
 
 #include "autoplayer_kit.h"
+#include "electric_fences.h"
 #include "midpoint_circle.h"
 #include "seeker_lead.h"
 #include "spitter_push.h"
@@ -425,7 +426,7 @@ bool OnTheWrongSide(const std::vector<Ring>& rings, Point at)
 bool Endangered(GameChild& game, const std::vector<Danger>& dangers, const std::vector<Hazard>& hazards,
                 const std::vector<Ring>& rings, Point at)
 {
-    if (OnTheWrongSide(rings, at)) return true;
+    if (OnTheWrongSide(rings, at) || electric_fences::InAFiringBand(game, at)) return true;
     for (const Hazard& hazard : hazards)
         if (Touches(game, hazard, at)) return true;
     for (const Danger& danger : dangers)
@@ -433,6 +434,13 @@ bool Endangered(GameChild& game, const std::vector<Danger>& dangers, const std::
             std::hypot(danger.at.x - at.x, danger.at.y - at.y) < danger.reach)
             return true;
     return false;
+}
+
+// No shot, hazard or ring harms the body at that point.
+bool SafeFor(GameChild& game, CInstance* body, Point at)
+{
+    const bool hardBody = body->objectIndex == obj::obj_gelShape_2;
+    return !Endangered(game, Dangers(game, hardBody), HazardsPresent(game), RingsFor(game, hardBody), at);
 }
 
 // Moves the head at most one glide step towards the point; true when it is there. Rooms larger
@@ -542,14 +550,9 @@ public:
                 Place(second, rails.front());
             }
             const std::vector<Point> prey = PreyPlaces(m_game);
-            const auto glide = [this](CInstance* body, Point to) { return Glide(m_game, body, to); };
-            const bool hardBody = second && second->objectIndex == obj::obj_gelShape_2;
-            if (hardBody && seeker_lead::SeekersPresent(m_game)) {
-                seeker_lead::LeadSeekers(m_game, second, m_goal, glide);
-            } else if (hardBody && midpoint_circle::KeepNearTheHead(m_game, second, glide)) {
-            } else if (second && second->objectIndex == obj::obj_gelShape_2 && spitter_push::SpittersLeft(m_game)) {
-                // The hard body does not destroy the spitters by touch: it pushes them home.
-                if (!spitter_push::PushSpittersHome(m_game, second, glide)) Glide(m_game, second, {second->x, second->y});
+            const bool answered = second && second->objectIndex == obj::obj_gelShape_2 && AnswerHardGameEnemies(second);
+            if (answered) {
+                // The hard body has moved for the enemy that asks it to.
             } else if (!prey.empty() && second && !secondOnHead) {
                 if (second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
                 Place(second, prey.front());
@@ -564,6 +567,21 @@ public:
     }
 
 private:
+    // The hard game's enemies that ask a way of its own of the hard body: it leads a seeker, keeps
+    // near the head under the circle between them, or pushes the spitters home. False when none is
+    // there.
+    bool AnswerHardGameEnemies(CInstance* hardBody)
+    {
+        const BodyMoves moves = {[this](CInstance* body, Point to) { return Glide(m_game, body, to); },
+                                 [this](CInstance* body, Point at) { return SafeFor(m_game, body, at); }};
+        if (seeker_lead::SeekersPresent(m_game)) return seeker_lead::LeadSeekers(m_game, hardBody, m_goal, moves);
+        if (midpoint_circle::KeepNearTheHead(m_game, hardBody, moves)) return true;
+        if (!spitter_push::SpittersLeft(m_game)) return false;
+        // The hard body does not destroy the spitters by touch: it pushes them home.
+        if (!spitter_push::PushSpittersHome(m_game, hardBody, moves)) Glide(m_game, hardBody, {hardBody->x, hardBody->y});
+        return true;
+    }
+
     // The frames the head may take on its way to a target before it tries another. A head inside a
     // seeker travels at the seeker's pace.
     int TravelBound() const

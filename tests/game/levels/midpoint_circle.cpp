@@ -14,18 +14,10 @@ namespace obj = game_object;
 
 // The circle's radius is 192 and widens as the bodies draw apart: the hard body keeps well inside.
 constexpr double kMostApart = 128.0;
-constexpr double kShotReach = 48.0;
-
-bool ShotNear(game_test::GameChild& game, Point at)
-{
-    for (const Point& shot : Shots(game))
-        if (std::hypot(shot.x - at.x, shot.y - at.y) < kShotReach) return true;
-    return false;
-}
 
 }  // namespace
 
-bool KeepNearTheHead(game_test::GameChild& game, CInstance* hardBody, const std::function<bool(CInstance*, Point)>& glide)
+bool KeepNearTheHead(game_test::GameChild& game, CInstance* hardBody, const level_play::BodyMoves& moves)
 {
     static double circleObject = -1;
     CInstance* any = game.Find(obj::obj_globalvars);
@@ -36,14 +28,14 @@ bool KeepNearTheHead(game_test::GameChild& game, CInstance* hardBody, const std:
     const double dx = hardBody->x - head->x, dy = hardBody->y - head->y;
     const double apart = std::hypot(dx, dy);
     if (apart <= kMostApart) {
-        glide(hardBody, {hardBody->x, hardBody->y});
+        moves.glide(hardBody, {hardBody->x, hardBody->y});
         return true;
     }
     const Point near = {head->x + dx / apart * kMostApart, head->y + dy / apart * kMostApart};
-    if (!ShotNear(game, near))
+    if (moves.safe(hardBody, near))
         Place(hardBody, near);
     else
-        glide(hardBody, near);
+        moves.glide(hardBody, near);
     return true;
 }
 

@@ -22,7 +22,6 @@ namespace var = game_variable;
 constexpr double kBeyondRim = 96.0;
 constexpr double kWithinRim = 48.0;
 constexpr double kEdgeMargin = 24.0;
-constexpr double kShotReach = 48.0;
 
 std::vector<CInstance*> Seekers(game_test::GameChild& game)
 {
@@ -38,13 +37,6 @@ std::vector<CInstance*> Seekers(game_test::GameChild& game)
     return found;
 }
 
-bool ShotNear(game_test::GameChild& game, Point at)
-{
-    for (const Point& shot : Shots(game))
-        if (std::hypot(shot.x - at.x, shot.y - at.y) < kShotReach) return true;
-    return false;
-}
-
 }  // namespace
 
 const char* const kSeekerNames[3] = {"obj_lethal_circle_seeker", "obj_lethal_seeker_slow", "obj_lethal_circle_seeker_line"};
@@ -52,7 +44,7 @@ const char* const kSeekerNames[3] = {"obj_lethal_circle_seeker", "obj_lethal_see
 bool SeekersPresent(game_test::GameChild& game) { return !Seekers(game).empty(); }
 
 bool LeadSeekers(game_test::GameChild& game, CInstance* hardBody, std::optional<Point> headGoal,
-                 const std::function<bool(CInstance*, Point)>& glide)
+                 const level_play::BodyMoves& moves)
 {
     const std::vector<CInstance*> seekers = Seekers(game);
     if (seekers.empty()) return false;
@@ -60,7 +52,7 @@ bool LeadSeekers(game_test::GameChild& game, CInstance* hardBody, std::optional<
     const double rad = Self_Real(seeker, slot::rad);
     const Point centre = {seeker->x, seeker->y};
     if (!headGoal || std::hypot(headGoal->x - centre.x, headGoal->y - centre.y) < rad - kWithinRim) {
-        glide(hardBody, {hardBody->x, hardBody->y});
+        moves.glide(hardBody, {hardBody->x, hardBody->y});
         return true;
     }
     const double dx = headGoal->x - centre.x, dy = headGoal->y - centre.y;
@@ -68,10 +60,10 @@ bool LeadSeekers(game_test::GameChild& game, CInstance* hardBody, std::optional<
     const double width = Builtin_Real(hardBody, var::room_width), height = Builtin_Real(hardBody, var::room_height);
     const Point lure = {std::clamp(centre.x + dx / distance * (rad + kBeyondRim), kEdgeMargin, width - kEdgeMargin),
                         std::clamp(centre.y + dy / distance * (rad + kBeyondRim), kEdgeMargin, height - kEdgeMargin)};
-    if (!ShotNear(game, lure) && std::hypot(lure.x - centre.x, lure.y - centre.y) > rad + kWithinRim)
+    if (moves.safe(hardBody, lure))
         Place(hardBody, lure);
     else
-        glide(hardBody, lure);
+        moves.glide(hardBody, lure);
     return true;
 }
 

@@ -26,8 +26,6 @@ constexpr double kStepsAhead = 5.0;
 constexpr double kMostAhead = 48.0;
 // Where the hard body waits between drops: this far from the nest, out of the spiral.
 constexpr double kWaitingDistance = 300.0;
-// A shot this near a drop point would hit the hard body there.
-constexpr double kShotReach = 48.0;
 
 bool Waiting(CInstance* spitter)
 {
@@ -44,18 +42,11 @@ Point OnTheWayHome(CInstance* spitter, double back)
             spitter->y + Call(spitter, "path_get_y", path, ahead).Real() - Call(spitter, "path_get_y", path, position).Real()};
 }
 
-bool ShotNear(game_test::GameChild& game, Point at)
-{
-    for (const Point& shot : Shots(game))
-        if (std::hypot(shot.x - at.x, shot.y - at.y) < kShotReach) return true;
-    return false;
-}
-
 }  // namespace
 
 bool SpittersLeft(game_test::GameChild& game) { return !InstancesOf(game, obj::obj_pathEnemy_multi).empty(); }
 
-bool PushSpittersHome(game_test::GameChild& game, CInstance* hardBody, const std::function<bool(CInstance*, Point)>& glide)
+bool PushSpittersHome(game_test::GameChild& game, CInstance* hardBody, const level_play::BodyMoves& moves)
 {
     CInstance* spitter = nullptr;
     for (CInstance* candidate : InstancesOf(game, obj::obj_pathEnemy_multi))
@@ -67,13 +58,13 @@ bool PushSpittersHome(game_test::GameChild& game, CInstance* hardBody, const std
     const Point nest = {Self_Real(spitter, slot::pathStartX), Self_Real(spitter, slot::pathStartY)};
     const double speed = std::fabs(Builtin_Real(spitter, var::path_speed));
     const Point drop = OnTheWayHome(spitter, std::min(kMostAhead, speed * kStepsAhead));
-    if (Self_Real(hardBody, slot::body_collider_counter) >= kDropCount && !ShotNear(game, drop)) {
+    if (Self_Real(hardBody, slot::body_collider_counter) >= kDropCount && moves.safe(hardBody, drop)) {
         Place(hardBody, drop);
         return true;
     }
     const double dx = hardBody->x - nest.x, dy = hardBody->y - nest.y;
     const double distance = std::max(1.0, std::hypot(dx, dy));
-    glide(hardBody, {nest.x + dx / distance * kWaitingDistance, nest.y + dy / distance * kWaitingDistance});
+    moves.glide(hardBody, {nest.x + dx / distance * kWaitingDistance, nest.y + dy / distance * kWaitingDistance});
     return true;
 }
 
