@@ -257,7 +257,8 @@ std::vector<Danger> Dangers(GameChild& game, bool hardBody = false)
     const int popped = hardBody ? 3 : 4, ownMine = hardBody ? 4 : 3;
     for (const Shot& shot : ShotsWithTypes(game))
         if (shot.type != popped) dangers.push_back({shot.at, shot.type == ownMine ? kMineReach : kShotReach});
-    if (!Cell_True(Global_Cell(global_slot::player_return_counter)))
+    // None of them hurts the hard body, which pushes the spitters home on their very place.
+    if (!hardBody && !Cell_True(Global_Cell(global_slot::player_return_counter)))
         for (int32_t prey : kSecondBodyPrey)
             for (CInstance* enemy : InstancesOf(game, prey)) dangers.push_back({{enemy->x, enemy->y}, kBodyReach});
     for (CInstance* turtle : InstancesOf(game, obj::obj_turtle_multi)) {
@@ -407,13 +408,6 @@ std::vector<Ring> RingsFor(GameChild& game, bool hardBody)
     return rings;
 }
 
-bool MustKeepInsideARing(GameChild& game)
-{
-    for (const Ring& ring : RingsFor(game, false))
-        if (ring.keep == Keep::Inside) return true;
-    return false;
-}
-
 bool OnTheWrongSide(const std::vector<Ring>& rings, Point at)
 {
     for (const Ring& ring : rings) {
@@ -536,8 +530,11 @@ public:
                     ++m_held;
                 else
                     ++m_travel;
-            } else if (MustKeepInsideARing(m_game)) {
-                // With nothing to paint the head still goes where its ring goes.
+            } else if (InstancesOf(m_game, obj::obj_lethal_circle).empty()) {
+                // With nothing to paint the head still steps out of harm's way (a sweeping line, a
+                // ring it must keep inside). A lethal circle riding on the head counts among the
+                // hazards but never hurts it: the head would step aside for ever, carrying the
+                // circle onto the hard body.
                 m_goal.reset();
                 Glide(m_game, head, {head->x, head->y});
             }
