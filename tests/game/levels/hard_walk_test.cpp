@@ -1,10 +1,10 @@
-// The hard game and the new-age levels, each walked in a child of its own as a player reaches
-// them: the hard game from the title's new-game menu once chapter 3 is open, through its opening
-// scene and its levels as far as the automatic player wins them; the new-age levels from the
-// title's hidden code 9, 3, 7, through the opening scene and the seven levels back to the title.
-// Every level is won by the automatic player, the room after each win, the marks and the save
-// checked. The hard game's walk ends at room_spitter_split_tut, which the automatic player does not
-// win yet; its later levels and its ending scene are not walked.
+// The first half of the hard game and the new-age levels, each walked in a child of its own as a
+// player reaches them: the hard game from the title's new-game menu once chapter 3 is open,
+// through its opening scene and its levels to room_evil_lines_3against5, where the second half
+// (hard_ending_walk_test.cpp, a program of its own that ctest runs beside this one) goes on to the
+// hard game's ending; the new-age levels from the title's hidden code 9, 3, 7, through the
+// opening scene and the seven levels back to the title. Every level is won by the automatic
+// player, the room after each win, the marks and the save checked.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +17,7 @@
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/global_slots.h"
 #include "game/game_child.h"
+#include "game/levels/hard_game_road.h"
 #include "game/levels/level_autoplayer.h"
 #include "game/levels/walk_road.h"
 #include "game/story/story_newage_assets.h"
@@ -31,12 +32,7 @@ namespace global = global_slot;
 namespace room = game_room;
 namespace obj = game_object;
 
-// The hard game's levels in room order from room_hardmode (room 67); the walk wins those before
-// room_spitter_split_tut (room 78), where the hard body pushes the spitters home while they shoot
-// at it, which the automatic player does not do.
-constexpr int32_t kFirstHardLevel = 67;
-constexpr int32_t kHardRoadEnd = 78;
-constexpr int kHardLevelsWalked = kHardRoadEnd - kFirstHardLevel;
+constexpr int kHardLevelsWalked = hard_game_road::kHalfway - hard_game_road::kFirstLevel;
 constexpr int kNewAgeLevels = 7;
 // The new-age opening scene hands on by itself after about 67 seconds at 60 steps a second.
 constexpr int kNewAgeSceneFrames = 70 * 60;
@@ -62,10 +58,11 @@ TEST(HardWalk, TheHardGameFromTheTitleIsWonInOrder)
         if (road.StartFromTitle(2)) {
             game.CheckEqual(RoomName(any, game.CurrentRoom()), RoomName(any, room::room_vibrating_square), "the hard game's first room");
             game.CheckEqual(Global_Real(global::hard_mode), 1.0, "the new game's hard mode");
-            road.WalkTo(kHardRoadEnd);
+            hard_game_road::AllowLongLevels(road);
+            road.WalkTo(hard_game_road::kHalfway);
         }
         std::fprintf(stderr, "the road: %s\n%d levels won in %d frames\n", road.road.c_str(), road.levelsWon, road.framesInLevels);
-        game.CheckEqual(RoomName(any, game.CurrentRoom()), RoomName(any, kHardRoadEnd), "the road's last room");
+        game.CheckEqual(RoomName(any, game.CurrentRoom()), RoomName(any, hard_game_road::kHalfway), "the road's last room");
         game.CheckEqual(road.levelsWon, kHardLevelsWalked, "hard-game levels won");
         game.CheckEqual(Global_Real(global::hard_game_opening), 1.0, "the hard game's opening seen");
         game.CheckEqual(Global_Real(global::current_chapter), 4.0, "the hard game's chapter");

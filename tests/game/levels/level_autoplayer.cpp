@@ -1,6 +1,10 @@
 #include "level_autoplayer.h"
 
 #include "autoplayer_kit.h"
+#include "electric_fences.h"
+#include "midpoint_circle.h"
+#include "seeker_lead.h"
+#include "spitter_push.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +44,8 @@ constexpr double kGlideStep = 48.0;
 constexpr int kMostTravelFrames = 90;
 // A wandering head's way far past a corner (a view that opens out as the head travels) takes longer.
 constexpr int kMostWanderFrames = 600;
+// A head carried by a seeker (a slow circle across the room) may take as long.
+constexpr int kMostSeekerTravelFrames = 600;
 // A room without a level gets Enter once in this many frames (a prompt, a scene to skip).
 constexpr int kFramesBetweenEnters = 60;
 constexpr double kFarOut = 3.0;
@@ -151,6 +157,9 @@ bool NeverPainted(CInstance* wall)
            wall->objectIndex == obj::obj_quadrant_boundary;
 }
 
+// A spitter's wall record stays unpainted: the spitter's death, not the head, takes it off its group.
+bool StandsForASpitter(const Record& record) { return record.type == 13.0; }
+
 std::vector<Point> WallTargets(GameChild& game)
 {
     std::vector<Point> targets;
@@ -160,7 +169,7 @@ std::vector<Point> WallTargets(GameChild& game)
     // walk to end, and paints only the walls that are shown.
     if (layer && Self_Real(layer, slot::spawn_count) >= Self_Real(layer, slot::num)) {
         for (const Record& record : RecordsOf(layer)) {
-            if (record.painted || !record.spawned || !Counted(record)) continue;
+            if (record.painted || !record.spawned || !Counted(record) || StandsForASpitter(record)) continue;
             const std::optional<double> open = ElementOf(layer, slot::group_active, int(record.group));
             if (!open || *open < 0.5) continue;
             targets.push_back(Centre(record));
@@ -248,7 +257,8 @@ std::vector<Danger> Dangers(GameChild& game, bool hardBody = false)
     const int popped = hardBody ? 3 : 4, ownMine = hardBody ? 4 : 3;
     for (const Shot& shot : ShotsWithTypes(game))
         if (shot.type != popped) dangers.push_back({shot.at, shot.type == ownMine ? kMineReach : kShotReach});
-    if (!Cell_True(Global_Cell(global_slot::player_return_counter)))
+    // None of them hurts the hard body, which pushes the spitters home on their very place.
+    if (!hardBody && !Cell_True(Global_Cell(global_slot::player_return_counter)))
         for (int32_t prey : kSecondBodyPrey)
             for (CInstance* enemy : InstancesOf(game, prey)) dangers.push_back({{enemy->x, enemy->y}, kBodyReach});
     for (CInstance* turtle : InstancesOf(game, obj::obj_turtle_multi)) {
@@ -347,6 +357,14 @@ constexpr RingRule kRingRules[] = {
     {"obj_obst_circ_straight", Keep::Outside, Keep::Inside},
     {"obj_bouncing_circ", Keep::Inside, Keep::Any},
     {"obj_lethal_circle", Keep::Any, Keep::Outside},
+    // Two rings orbit the room's centre in opposite senses: the hard body rides the small one, the
+    // head the large one.
+    {"obj_small_lethal_circ", Keep::Outside, Keep::Inside},
+    {"obj_large_lethal_circ", Keep::Inside, Keep::Outside},
+    // A seeker chases the hard body, which it pops; the head is hurt outside it.
+    {"obj_lethal_circle_seeker", Keep::Inside, Keep::Outside},
+    {"obj_lethal_seeker_slow", Keep::Inside, Keep::Outside},
+    {"obj_lethal_circle_seeker_line", Keep::Inside, Keep::Outside},
 };
 // How far inside (or outside) its ring's edge a body keeps, and half the head's box.
 constexpr double kRingMargin = 32.0;
@@ -402,7 +420,7 @@ bool OnTheWrongSide(const std::vector<Ring>& rings, Point at)
 bool Endangered(GameChild& game, const std::vector<Danger>& dangers, const std::vector<Hazard>& hazards,
                 const std::vector<Ring>& rings, Point at)
 {
-    if (OnTheWrongSide(rings, at)) return true;
+    if (OnTheWrongSide(rings, at) || electric_fences::InAFiringBand(game, at)) return true;
     for (const Hazard& hazard : hazards)
         if (Touches(game, hazard, at)) return true;
     for (const Danger& danger : dangers)
@@ -410,6 +428,13 @@ bool Endangered(GameChild& game, const std::vector<Danger>& dangers, const std::
             std::hypot(danger.at.x - at.x, danger.at.y - at.y) < danger.reach)
             return true;
     return false;
+}
+
+// No shot, hazard or ring harms the body at that point.
+bool SafeFor(GameChild& game, CInstance* body, Point at)
+{
+    const bool hardBody = body->objectIndex == obj::obj_gelShape_2;
+    return !Endangered(game, Dangers(game, hardBody), HazardsPresent(game), RingsFor(game, hardBody), at);
 }
 
 // Moves the head at most one glide step towards the point; true when it is there. Rooms larger
@@ -494,7 +519,7 @@ public:
             for (const Point& pawn : PawnTargets(m_game)) targets.push_back(pawn);
             if (targets.empty() && m_wanders) targets = Corners(head);
             if (!targets.empty()) {
-                if (m_held >= kFramesPerTarget || m_travel >= (m_wanders ? kMostWanderFrames : kMostTravelFrames)) {
+                if (m_held >= kFramesPerTarget || m_travel >= TravelBound()) {
                     m_held = 0;
                     m_travel = 0;
                     if (m_goal) m_givenUp.push_back(*m_goal);
@@ -505,6 +530,13 @@ public:
                     ++m_held;
                 else
                     ++m_travel;
+            } else if (InstancesOf(m_game, obj::obj_lethal_circle).empty()) {
+                // With nothing to paint the head still steps out of harm's way (a sweeping line, a
+                // ring it must keep inside). A lethal circle riding on the head counts among the
+                // hazards but never hurts it: the head would step aside for ever, carrying the
+                // circle onto the hard body.
+                m_goal.reset();
+                Glide(m_game, head, {head->x, head->y});
             }
             KeepSecondBodyFree(m_game, false);
             FightSnakes(m_game);
@@ -515,7 +547,10 @@ public:
                 Place(second, rails.front());
             }
             const std::vector<Point> prey = PreyPlaces(m_game);
-            if (!prey.empty() && second && !secondOnHead) {
+            const bool answered = second && second->objectIndex == obj::obj_gelShape_2 && AnswerHardGameEnemies(second);
+            if (answered) {
+                // The hard body has moved for the enemy that asks it to.
+            } else if (!prey.empty() && second && !secondOnHead) {
                 if (second->objectIndex == obj::obj_player2) KeepSecondBodyFree(m_game, true);
                 Place(second, prey.front());
             } else if (second && second->objectIndex == obj::obj_gelShape_2 && rails.empty()) {
@@ -529,6 +564,29 @@ public:
     }
 
 private:
+    // The hard game's enemies that ask a way of its own of the hard body: it leads a seeker, keeps
+    // near the head under the circle between them, or pushes the spitters home. False when none is
+    // there.
+    bool AnswerHardGameEnemies(CInstance* hardBody)
+    {
+        const BodyMoves moves = {[this](CInstance* body, Point to) { return Glide(m_game, body, to); },
+                                 [this](CInstance* body, Point at) { return SafeFor(m_game, body, at); }};
+        if (seeker_lead::SeekersPresent(m_game)) return seeker_lead::LeadSeekers(m_game, hardBody, m_goal, moves);
+        if (midpoint_circle::KeepNearTheHead(m_game, hardBody, moves)) return true;
+        if (!spitter_push::SpittersLeft(m_game)) return false;
+        // The hard body does not destroy the spitters by touch: it pushes them home.
+        if (!spitter_push::PushSpittersHome(m_game, hardBody, moves)) Glide(m_game, hardBody, {hardBody->x, hardBody->y});
+        return true;
+    }
+
+    // The frames the head may take on its way to a target before it tries another. A head inside a
+    // seeker travels at the seeker's pace.
+    int TravelBound() const
+    {
+        if (m_wanders) return kMostWanderFrames;
+        return seeker_lead::SeekersPresent(m_game) ? kMostSeekerTravelFrames : kMostTravelFrames;
+    }
+
     // The head keeps its goal while it is still to be reached; then it takes the nearest target it
     // has not given up on (a target it could not reach in time is tried again once every other
     // has been, or once one more is done).

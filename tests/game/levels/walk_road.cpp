@@ -173,13 +173,15 @@ bool Road::PlayLevelRoom(int32_t here)
     const int chapter = int(Global_Real(global::current_chapter));
     const int level = int(Global_Real(global::current_level));
     const auto started = std::chrono::steady_clock::now();
-    const level_play::LevelRun run = level_play::PlayLevel(m_game, kFramesPerLevel);
+    const auto longer = longLevels.find(here);
+    const int bound = longer == longLevels.end() ? kFramesPerLevel : longer->second;
+    const level_play::LevelRun run = level_play::PlayLevel(m_game, bound);
     framesInLevels += run.frames;
     deaths += run.deaths;
     road += " (" + std::to_string(run.frames) + " frames, " + std::to_string(int(SecondsSince(started) * 10) / 10.0).substr(0, 4) + " s" +
             (run.deaths ? ", " + std::to_string(run.deaths) + " deaths" : "") + ")";
     if (!run.completed)
-        return Fail(name + " is won within " + std::to_string(kFramesPerLevel) + " frames (" + std::to_string(run.deaths) +
+        return Fail(name + " is won within " + std::to_string(bound) + " frames (" + std::to_string(run.deaths) +
                     " deaths" + (run.lastDeath.empty() ? "" : ", the last with " + run.lastDeath) + "; left: " + run.left + ")");
     ++levelsWon;
     m_game.Check(!Error_Occurred(), name + ": no runtime error: " + Error_LastText());

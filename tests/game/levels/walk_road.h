@@ -52,6 +52,9 @@ public:
     // Rooms without a level of their own that take longer than a scene may (a room to fight
     // through, a roll of credits): the frames each may take.
     std::map<int32_t, int> longScenes;
+    // Levels the bodies cross at an enemy's pace (a seeker's circle carries the head from wall to
+    // wall): the frames each may take.
+    std::map<int32_t, int> longLevels;
     // Rooms the road leaves at their foot, as a player going on does, instead of winning their level.
     std::set<int32_t> leftDownwards;
     std::vector<std::pair<int, int>> marks;

@@ -1,0 +1,45 @@
+#include "electric_fences.h"
+
+#include <cmath>
+
+#include "core/instance.h"
+#include "game/foundation/asset_indices.h"
+#include "game/foundation/game_calls.h"
+#include "game/foundation/instance_slots.h"
+
+namespace electric_fences {
+
+namespace {
+
+using namespace autoplayer_kit;
+namespace slot = instance_slot;
+namespace obj = game_object;
+
+// Half the band's width (16) and a body's half box, and a margin for the step the body takes.
+constexpr double kBandReach = 16.0 + 24.0 + 16.0;
+
+bool Armed(CInstance* fence)
+{
+    const ScriptValue& state = Self_Cell(fence, slot::state);
+    return Cell_TextIs(state, "warmup") || Cell_TextIs(state, "firing");
+}
+
+}  // namespace
+
+bool InAFiringBand(game_test::GameChild& game, Point at)
+{
+    static double horizontal = -1, vertical = -1;
+    CInstance* any = game.Find(obj::obj_globalvars);
+    if (!any) return false;
+    if (horizontal < 0) {
+        horizontal = Call(any, "asset_get_index", "obj_electricfence_horiz").Real();
+        vertical = Call(any, "asset_get_index", "obj_electricfence_vert").Real();
+    }
+    for (CInstance* fence : InstancesOf(game, int32_t(horizontal)))
+        if (Armed(fence) && std::fabs(at.y - fence->y) < kBandReach) return true;
+    for (CInstance* fence : InstancesOf(game, int32_t(vertical)))
+        if (Armed(fence) && std::fabs(at.x - fence->x) < kBandReach) return true;
+    return false;
+}
+
+}  // namespace electric_fences

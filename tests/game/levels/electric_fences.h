@@ -1,0 +1,14 @@
+#pragma once
+// The straight electric fences: a fence a body has touched warms up for half a second and then
+// fires along its whole length, hitting every body whose box reaches into a band along it. The
+// automatic player crosses a quiet fence and keeps out of the band of one that is warming up or
+// firing.
+#include "autoplayer_kit.h"
+#include "game/game_child.h"
+
+namespace electric_fences {
+
+// The point lies within the reach of a fence that is warming up or firing.
+bool InAFiringBand(game_test::GameChild& game, autoplayer_kit::Point at);
+
+}  // namespace electric_fences
