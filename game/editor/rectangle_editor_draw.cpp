@@ -2,14 +2,26 @@
 // group number in white at its top left corner; while the editor is active also the cell grid
 // (a line at the left edge of every column and the top edge of every row) and the current
 // group's settings in the upper left of view 0.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "core/value_convert.h"
+#include "core/value_string.h"
+#include "draw/sprite.h"
+#include "draw/sprite_table.h"
+#include "draw/text_drawing.h"
 #include "game/editor/editor_holders.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "graphics/draw_state.h"
+#include "graphics/pixel_cover.h"
+#include "graphics/texture_opacity.h"
 
 namespace {
 
@@ -19,24 +31,140 @@ namespace global = global_slot;
 namespace slot = instance_slot;
 using namespace editor_holders;
 
+// The placed walls of the current layer in drawing order, with what later walls paint over for
+// certain. A wall whose picture can only give opaque pixels (graphics/texture_opacity.h) replaces
+// every pixel it paints; an earlier wall in the same cell drawn as the very same quad paints exactly
+// those pixels and cannot show, so it is not drawn (its group number still is, unless later walls
+// paint over it for certain: graphics/pixel_cover.h). In a full layer of opaque walls only the last
+// group's walls are drawn, and only the numbers those walls leave showing. Nothing is left out when
+// the states or the transform leave the pixels a wall paints unknown.
+class WallPlan {
+public:
+    struct Wall {
+        double g, row, column, x, y, image;
+        float box[4];
+        int32_t cell;
+        bool quad;      // box holds the quad draw_sprite draws
+        bool opaque;    // and every pixel of it is opaque
+        bool covered;
+        bool numberHidden;
+    };
+
+    void Make(GameCode& code, double k, double groups, double rows, double columns)
+    {
+        m_walls.clear();
+        const int32_t wholeColumns = Holder::WholeCount(columns);
+        int32_t cells = 0;
+        for (double g = 0.0; Real_Less(g, groups); g += 1.0) {
+            const Holder group(GroupOf(code, k, g));
+            for (double row = 0.0; Real_Less(row, rows); row += 1.0)
+                for (double column = 0.0; Real_Less(column, columns); column += 1.0) {
+                    if (!group.CellTrue(slot::rect_active, column, row)) continue;
+                    Wall wall{};
+                    wall.g = g;
+                    wall.row = row;
+                    wall.column = column;
+                    wall.x = group.Cell(slot::xx, column, row);
+                    wall.y = group.Cell(slot::qm, column, row);
+                    wall.image = Cell_ElementReal(code.Var(slot::wall_image), Element(group.Cell(slot::type, column, row)));
+                    wall.cell = int32_t(row) * wholeColumns + int32_t(column);
+                    cells = std::max(cells, wall.cell + 1);
+                    m_walls.push_back(wall);
+                }
+        }
+        PixelMap map;
+        if (m_walls.empty() || DrawState_Get().alpha != 255 || !PixelCover_Map(map)) return;
+        m_lastOpaque.assign(size_t(cells), -1);
+        for (size_t n = 0; n < m_walls.size(); ++n) {
+            Wall& wall = m_walls[n];
+            wall.quad = PlaceQuad(wall);
+            if (wall.opaque) m_lastOpaque[size_t(wall.cell)] = int32_t(n);
+        }
+        m_cover.Start(map);
+        for (size_t n = 0; n < m_walls.size(); ++n) {
+            Wall& wall = m_walls[n];
+            const int32_t last = m_lastOpaque[size_t(wall.cell)];
+            if (last == int32_t(n)) AddQuad(WallOrder(n), wall.box);
+            else if (last > int32_t(n) && wall.quad) wall.covered = SameBox(wall.box, m_walls[size_t(last)].box);
+        }
+        // The numbers' size in the font every number is drawn in.
+        code.Call(fn::draw_set_font, game_font::font_arial10);
+        HeldValue scratch;
+        for (size_t n = 0; n < m_walls.size(); ++n) {
+            Wall& wall = m_walls[n];
+            const char* text = ScriptValue_GetText(GroupNumberText(wall.g, scratch));
+            float box[4];
+            wall.numberHidden = text && Text_DrawnBounds(float(wall.x), float(wall.y), text, box) &&
+                                m_cover.Hidden(WallOrder(n) + 1, box[0], box[1], box[2], box[3]);
+        }
+    }
+    // The n-th placed wall the layer draws; null past the last.
+    const Wall* At(size_t n) const { return n < m_walls.size() ? &m_walls[n] : nullptr; }
+
+private:
+    static int32_t WallOrder(size_t n) { return int32_t(2 * n + 1); }
+
+    static bool Drawable(double value, double limit) { return std::isfinite(value) && std::fabs(value) <= limit; }
+
+    // Where draw_sprite(image, 0, x, y) draws the wall, read as the built-in reads its arguments.
+    static bool PlaceQuad(Wall& wall)
+    {
+        if (!Drawable(wall.image, 2147483647.0) || !Drawable(wall.x, FLT_MAX) || !Drawable(wall.y, FLT_MAX)) return false;
+        CSprite* sprite = Sprite_Get(Real_TruncateToInt32(wall.image));
+        const TexturePageEntry* entry = nullptr;
+        if (!sprite || !sprite->SimpleQuad(0, float(wall.x), float(wall.y), wall.box, entry)) return false;
+        wall.opaque = TexturePage_SamplesOpaque(*entry);
+        return true;
+    }
+
+    void AddQuad(int32_t order, const float (&box)[4])
+    {
+        // The two triangles the quad is drawn as.
+        const float first[2][3] = {{box[0], box[2], box[2]}, {box[1], box[1], box[3]}};
+        const float second[2][3] = {{box[2], box[0], box[0]}, {box[3], box[3], box[1]}};
+        m_cover.AddTriangle(order, first[0], first[1]);
+        m_cover.AddTriangle(order, second[0], second[1]);
+    }
+
+    static bool SameBox(const float (&a)[4], const float (&b)[4])
+    {
+        return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
+    }
+
+    PixelCover m_cover;
+    std::vector<Wall> m_walls;
+    std::vector<int32_t> m_lastOpaque;
+};
+
+// Kept from frame to frame so that a warm frame allocates nothing.
+WallPlan& TheWallPlan()
+{
+    static WallPlan plan;
+    return plan;
+}
+
 void DrawWalls(GameCode& code)
 {
     const double layers = code.Real(slot::max_layers), groups = code.Real(slot::max_groups);
     const double rows = code.Real(slot::num_of_rect_high), columns = code.Real(slot::num_of_rect_wide);
     CountLoop(code, slot::k, layers, [&](double k) {
         if (!Real_Equal(k, Global_Real(global::editor_currentlayer))) return;
+        WallPlan& plan = TheWallPlan();
+        plan.Make(code, k, groups, rows, columns);
+        size_t placed = 0;
         CountLoop(code, slot::g, groups, [&](double g) {
-            const Holder group(GroupOf(code, k, g));
             CountLoop(code, slot::i, rows, [&](double row) {
                 CountLoop(code, slot::j, columns, [&](double column) {
-                    if (!group.CellTrue(slot::rect_active, column, row)) return;
-                    const double x = group.Cell(slot::xx, column, row), y = group.Cell(slot::qm, column, row);
-                    const double image = Cell_ElementReal(code.Var(slot::wall_image), Element(group.Cell(slot::type, column, row)));
-                    code.Call(fn::draw_sprite, image, 0, x, y);
+                    // The plan holds the placed walls in this order.
+                    const WallPlan::Wall* wall = plan.At(placed);
+                    if (!wall || wall->g != g || wall->row != row || wall->column != column) return;
+                    ++placed;
+                    if (!wall->covered) code.Call(fn::draw_sprite, wall->image, 0, wall->x, wall->y);
                     code.Call(fn::draw_set_font, game_font::font_arial10);
                     code.Call(fn::draw_set_colour, c_white);
+                    if (wall->numberHidden) return;
                     HeldValue scratch;
-                    code.Call(fn::draw_text, x, y, GroupNumberText(g, scratch));
+                    code.Call(fn::draw_text, wall->x, wall->y, GroupNumberText(g, scratch));
                 });
             });
         });

@@ -75,6 +75,9 @@ public:
     void Draw(int32_t image, float x, float y, float xScale, float yScale, float angle, uint32_t colour, float alpha);
     // Unscaled, unturned, white with the draw alpha.
     void DrawSimple(int32_t image, float x, float y);
+    // The quad DrawSimple draws now for the image at (x, y), as left, top, right and bottom, and
+    // its page entry; false when it would draw anything else (not a bitmap sprite, no frame, culled).
+    bool SimpleQuad(int32_t image, float x, float y, float (&box)[4], const TexturePageEntry*& entry);
     // A rectangle of the frame (frame pixels), its top-left at (x, y): no origin, no turn, no culling.
     void DrawPart(int32_t image, float left, float top, float partWidth, float partHeight, float x, float y,
                   float xScale, float yScale, uint32_t colour, float alpha);

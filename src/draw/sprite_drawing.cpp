@@ -11,6 +11,7 @@
 #include "graphics/camera_manager.h"
 #include "graphics/device_layer.h"
 #include "graphics/texture_drawing.h"
+#include "graphics/texture_table.h"
 #include "graphics/transform_stack.h"
 
 namespace {
@@ -111,6 +112,25 @@ void CSprite::DrawSimple(int32_t image, float x, float y)
         return;
     if (!TexturePage_Draw(entry, x - float(originX), y - float(originY)))
         ReportDrawFailure();
+}
+
+bool CSprite::SimpleQuad(int32_t image, float x, float y, float (&box)[4], const TexturePageEntry*& entry)
+{
+    if (type != kSpriteTypeBitmap) return false;
+    bool hasFrames = false;
+    TexturePageEntry* frame = FrameFor(image, hasFrames);
+    if (!frame || frame->targetWidth == 0 || frame->targetHeight == 0 || !Texture_Entry(frame->texture)) return false;
+    const float radius = static_cast<float>(cullRadius);
+    if (!InView(x, y, radius, radius, false)) return false;
+    // As TexturePage_Draw places the corners.
+    const float anchorX = x - float(originX), anchorY = y - float(originY);
+    const float left = float(frame->targetX), top = float(frame->targetY);
+    box[0] = anchorX + left;
+    box[1] = anchorY + top;
+    box[2] = anchorX + (left + float(frame->targetWidth));
+    box[3] = anchorY + (top + float(frame->targetHeight));
+    entry = frame;
+    return true;
 }
 
 void CSprite::DrawPart(int32_t image, float left, float top, float partWidth, float partHeight, float x, float y,

@@ -102,6 +102,7 @@ void GRTexture_WritePixels(const uint32_t* pixels, GRTextureHandle texture, int3
             std::memcpy(&o->pixels[size_t(y + row) * size_t(o->width) + size_t(x)], pixels + size_t(row) * size_t(width),
                         size_t(n) * 4);
     }
+    ++TextureObjects_State().pixelChanges;
     device.WriteTexture(o->deviceTexture, 0, x, y, n, m, reinterpret_cast<const uint8_t*>(pixels), pitch);
 }
 
@@ -121,5 +122,6 @@ void GRTexture_CopyRect(GRTextureHandle destination, int32_t dx, int32_t dy, GRT
     width = int32_t(std::min<int64_t>({width, int64_t(to->width) - dx, int64_t(from->width) - sx}));
     height = int32_t(std::min<int64_t>({height, int64_t(to->height) - dy, int64_t(from->height) - sy}));
     if (width <= 0 || height <= 0) return;
+    ++TextureObjects_State().pixelChanges;
     device.CopyTexture(to->deviceTexture, dx, dy, from->deviceTexture, sx, sy, width, height);
 }

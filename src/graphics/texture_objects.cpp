@@ -39,6 +39,7 @@ GRTextureHandle NewObject()
     if (free == objects.end()) free = objects.insert(objects.end(), GRTexture{});
     *free = GRTexture{};
     free->inUse = true;
+    ++g_textures.pixelChanges;
     return GRTextureHandle(free - objects.begin()) + 1;
 }
 
@@ -80,6 +81,7 @@ bool MakeDeviceTexture(GRTexture& o)
 bool WriteLevelFrom(const GRTexture& o, const uint8_t* pixels, int32_t level, int32_t x, int32_t y, int32_t width,
                     int32_t height)
 {
+    ++g_textures.pixelChanges;
     const size_t pitch = TextureFormat_RowBytes(o.format, LevelSide(o.width, level));
     const size_t offset = LevelOffset(o, level) + size_t(TextureFormat_Rows(o.format, y + 1) - 1) * pitch +
                           TextureFormat_RowBytes(o.format, x + 1) - TextureFormat_RowBytes(o.format, 1);
@@ -320,6 +322,7 @@ bool WriteStrip(void* context, int firstRow, int rows, const uint32_t* pixels)
 {
     GRTexture& o = *static_cast<GRTexture*>(context);
     if (firstRow == 0 && !MakeDeviceTexture(o)) return false;
+    ++g_textures.pixelChanges;
     Graphics_Device().WriteTexture(o.deviceTexture, 0, 0, firstRow, o.width, rows, reinterpret_cast<const uint8_t*>(pixels),
                                    size_t(o.width) * 4);
     return true;
@@ -575,6 +578,7 @@ bool GRTexture_FillPixels(GRTextureHandle texture, int32_t level, int32_t width,
     GRTexture* o = Find(texture);
     if (o) TakeCopyFromSource(*o);
     if (!o || !pixels || level < 0 || level >= o->levels || width < 1 || height < 1) return false;
+    ++g_textures.pixelChanges;
     const int32_t levelWidth = LevelSide(o->width, level), levelHeight = LevelSide(o->height, level);
     const int32_t keptWidth = std::min(width, levelWidth), keptHeight = std::min(height, levelHeight);
     const size_t sourcePitch = TextureFormat_RowBytes(o->format, width);
@@ -634,6 +638,7 @@ void GRTexture_Free(GRTextureHandle texture)
     RenderTargets_Forget(texture);
     ReleaseDeviceTexture(*o);
     *o = GRTexture{};
+    ++g_textures.pixelChanges;
     if (g_textures.lastBound == texture) g_textures.lastBound = kNoTexture;
 }
 

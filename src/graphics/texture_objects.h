@@ -71,6 +71,9 @@ struct TextureObjectState {
     std::vector<GRTexture> objects;   // handle h is objects[h - 1]
     GRTextureHandle lastBound = kNoTexture;
     uint64_t textureChanges = 0;      // binds of a texture other than the last one
+    // Counts every texture made or freed and every write of pixels into one, so that what is known
+    // of textures' pixels can tell when it may be out of date.
+    uint64_t pixelChanges = 0;
     // The factor (a power of two) by which images of textures made on demand are reduced when they
     // are decoded; the texture_global_scale built-in sets it.
     int32_t globalScale = 1;
