@@ -119,11 +119,9 @@ private:
 
     void AddQuad(int32_t order, const float (&box)[4])
     {
-        // The two triangles the quad is drawn as.
-        const float first[2][3] = {{box[0], box[2], box[2]}, {box[1], box[1], box[3]}};
-        const float second[2][3] = {{box[2], box[0], box[0]}, {box[3], box[3], box[1]}};
-        m_cover.AddTriangle(order, first[0], first[1]);
-        m_cover.AddTriangle(order, second[0], second[1]);
+        // The corners in the order the quad's two triangles take them.
+        const float x[4] = {box[0], box[2], box[2], box[0]}, y[4] = {box[1], box[1], box[3], box[3]};
+        m_cover.AddQuad(order, x, y);
     }
 
     static bool SameBox(const float (&a)[4], const float (&b)[4])

@@ -98,37 +98,46 @@ void PixelCover::Start(const PixelMap& map)
     m_highest = -1;
 }
 
-void PixelCover::AddTriangle(int32_t order, const float (&x)[3], const float (&y)[3])
+void PixelCover::AddTriangle(int32_t order, const float (&x)[3], const float (&y)[3]) { AddConvex(order, x, y, 3); }
+
+void PixelCover::AddQuad(int32_t order, const float (&x)[4], const float (&y)[4]) { AddConvex(order, x, y, 4); }
+
+void PixelCover::AddConvex(int32_t order, const float* x, const float* y, int32_t corners)
 {
-    double px[3], py[3];
-    for (int i = 0; i < 3; ++i) {
+    double px[4], py[4];
+    for (int i = 0; i < corners; ++i) {
         px[i] = double(x[i]) * m_map.scaleX + m_map.shiftX;
         py[i] = double(y[i]) * m_map.scaleY + m_map.shiftY;
     }
-    const double area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
+    double area = 0.0;
+    for (int i = 0; i < corners; ++i) {
+        const int j = (i + 1) % corners;
+        area += px[i] * py[j] - px[j] * py[i];
+    }
     if (!(std::fabs(area) > 0.0)) return;
     const double turn = area > 0.0 ? 1.0 : -1.0;
-    Edge edges[3];
-    for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3;
+    Edge edges[4];
+    for (int i = 0; i < corners; ++i) {
+        const int j = (i + 1) % corners;
         const double dx = px[j] - px[i], dy = py[j] - py[i];
         const double length = std::hypot(dx, dy);
         if (!(length > 0.0)) return;
-        // Inside lies to the left of each edge walked in the triangle's own turning direction.
+        // Inside lies to the left of each edge walked in the shape's own turning direction.
         edges[i] = {-dy * turn / length, dx * turn / length, (dy * px[i] - dx * py[i]) * turn / length};
     }
     // Triangles added in drawing order overwrite what the table holds.
     const bool inOrder = order >= m_highest;
     m_highest = std::max(m_highest, order);
     const double margin = m_map.margin;
-    const double top = std::min({py[0], py[1], py[2]}), bottom = std::max({py[0], py[1], py[2]});
+    const double top = *std::min_element(py, py + corners), bottom = *std::max_element(py, py + corners);
     const int32_t firstRow = std::max(IndexWithin(std::ceil(top - m_map.top - 0.5), m_height), 0);
     const int32_t lastRow = std::min(IndexWithin(std::floor(bottom - m_map.top - 0.5), m_height), m_height - 1);
     for (int32_t row = firstRow; row <= lastRow; ++row) {
         const double centreY = m_map.top + row + 0.5;
         // The centres along the row inside every edge by the margin: from, to in x.
         double from = m_map.left, to = m_map.right;
-        for (const Edge& e : edges) {
+        for (int i = 0; i < corners; ++i) {
+            const Edge& e = edges[i];
             const double rest = e.b * centreY + e.c - margin;   // e.a * x + rest >= 0
             if (e.a > 0.0) from = std::max(from, -rest / e.a);
             else if (e.a < 0.0) to = std::min(to, -rest / e.a);

@@ -30,11 +30,17 @@ public:
     void Start(const PixelMap& map);
     // A triangle, at its vertices as the device receives them, drawn as the order-th thing.
     void AddTriangle(int32_t order, const float (&x)[3], const float (&y)[3]);
+    // A convex quad drawn as the two triangles (0, 1, 2) and (2, 3, 0): they share the edge from
+    // corner 2 to corner 0 exactly, and the device's fill rule paints each pixel centre on a shared
+    // edge once, so together they paint every centre inside the quad as one shape would.
+    void AddQuad(int32_t order, const float (&x)[4], const float (&y)[4]);
     // True when every pixel a rectangle drawn as the order-th thing could touch inside the viewport
     // is painted over by a triangle added with a later order.
     bool Hidden(int32_t order, float left, float top, float right, float bottom) const;
 
 private:
+    void AddConvex(int32_t order, const float* x, const float* y, int32_t corners);
+
     PixelMap m_map;
     int32_t m_width = 0, m_height = 0;
     // Per pixel of the viewport, row by row: the latest order of a triangle that surely paints it.

@@ -3,6 +3,7 @@
 // showing through or the view turns.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -70,6 +71,57 @@ TEST_F(PixelCoverTest, PixelsCountedPaintedAreThoseTheDevicePaintsUnderTheView)
             EXPECT_GT(painted, 40);
             // Only centres within the margin of an edge may be left uncounted.
             EXPECT_GE(counted, painted - 2) << "view at " << view.x;
+        }
+    }
+}
+
+// A quad is drawn as two triangles sharing a diagonal; the pixel centres along it count painted
+// as the device paints them, so a wall's corner under a later wall counts covered.
+TEST_F(PixelCoverTest, QuadsCountThePixelsTheirTwoTrianglesPaintDiagonalIncluded)
+{
+    struct Quad {
+        const char* name;
+        float x[4], y[4];
+        bool exact;   // every edge half a pixel from the centres: each painted pixel counted
+    };
+    const Quad quads[] = {
+        {"a 32-pixel square at whole pixels", {2.0f, 34.0f, 34.0f, 2.0f}, {3.0f, 3.0f, 35.0f, 35.0f}, true},
+        {"a rectangle at fractions of a pixel", {4.3f, 50.6f, 50.6f, 4.3f}, {1.7f, 1.7f, 30.2f, 30.2f}, false},
+        {"a slanted convex quad", {10.0f, 55.0f, 48.0f, 3.0f}, {2.0f, 8.0f, 44.0f, 30.0f}, false},
+    };
+    for (float scale : {1.0f, 0.77f}) {
+        GR_D3D_SetView(scale == 1.0f ? 0.0f : -3.3f, scale == 1.0f ? 0.0f : 2.7f, 64.0f * scale, 48.0f * scale, 0.0f);
+        for (const Quad& quad : quads) {
+            GR_D3D_Clear(0xFF000000, 1.0f, 0, 1);
+            DrawWhiteTriangle({quad.x[0], quad.x[1], quad.x[2]}, {quad.y[0], quad.y[1], quad.y[2]});
+            DrawWhiteTriangle({quad.x[2], quad.x[3], quad.x[0]}, {quad.y[2], quad.y[3], quad.y[0]});
+            const pixel_test::Frame frame = ReadFrame();
+            PixelMap map;
+            ASSERT_TRUE(PixelCover_Map(map));
+            PixelCover cover;
+            cover.Start(map);
+            cover.AddQuad(1, quad.x, quad.y);
+            int painted = 0, counted = 0, diagonalCounted = 0;
+            for (int32_t y = 0; y < frame.height; ++y)
+                for (int32_t x = 0; x < frame.width; ++x) {
+                    const float wx = float((x + 0.5 - map.shiftX) / map.scaleX), wy = float((y + 0.5 - map.shiftY) / map.scaleY);
+                    const bool white = frame.At(x, y) == kWhite;
+                    const bool hidden = cover.Hidden(0, wx, wy, wx, wy);
+                    painted += white;
+                    counted += hidden;
+                    EXPECT_TRUE(white || !hidden) << quad.name << ": pixel " << x << ", " << y << " counted painted";
+                    // Within a pixel of the diagonal from corner 0 to corner 2.
+                    const double dx = quad.x[2] - quad.x[0], dy = quad.y[2] - quad.y[0];
+                    const double across = std::fabs((wx - quad.x[0]) * dy - (wy - quad.y[0]) * dx) / std::hypot(dx, dy);
+                    diagonalCounted += hidden && across < 0.5 / double(scale) ? 1 : 0;
+                }
+            EXPECT_GT(painted, 400) << quad.name;
+            EXPECT_GT(diagonalCounted, 20) << quad.name << ": the pixels along the shared diagonal";
+            if (quad.exact && scale == 1.0f) {
+                EXPECT_EQ(counted, painted) << quad.name;
+            }
+            // Only centres within the margin of the outer edges may be left uncounted.
+            EXPECT_GE(counted, painted - 4) << quad.name << ", scale " << scale;
         }
     }
 }

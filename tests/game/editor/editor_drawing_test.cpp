@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/counted_array.h"
 #include "core/instance.h"
+#include "draw/sprite.h"
+#include "draw/sprite_table.h"
 #include "game/foundation/asset_indices.h"
+#include "game/foundation/game_calls.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
@@ -16,6 +20,7 @@
 #include "game/menus/menu_test_kit.h"
 #include "graphics/gpu_state_cache.h"
 #include "graphics/primitive_batcher.h"
+#include "graphics/texture_table.h"
 #include "editor_test_kit.h"
 
 namespace {
@@ -44,6 +49,8 @@ void PlaceWall(CInstance* editor, int k, int g, int column, int row, double type
     SetCell(group, slot::rect_active, column, row, 1.0);
     SetCell(group, slot::type, column, row, type);
 }
+
+void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* editor);
 
 void WallsGridAndPanelOfTheWallEditor(GameChild& game)
 {
@@ -133,6 +140,7 @@ void WallsGridAndPanelOfTheWallEditor(GameChild& game)
     Target_SetReal(Var(editor, slot::enemy_editor), slot::active, 0.0);
     SetVar(editor, slot::active, 0.0);
     SetGlobal(global::editor_currentgroup, 0);
+    FullWallLayerGivesThePictureOfEveryWallDrawn(game, editor);
 }
 
 // The triangle editors' draw event as its steps list it, call by call: for every group of the
@@ -292,6 +300,136 @@ void FullLayerGivesThePictureOfEveryNumberDrawn(GameChild& game, CInstance* edit
     }
     SetCell(last, kinds[0].xx, 5, 4, movedX);
     setAll(0.0);
+}
+
+// Four wall pictures of 32 x 32 side by side on one texture page that fills its texture: 0 and 3
+// opaque, 1 opaque but for the page column next to it (picture 2's first column is clear), 2 with
+// a clear hole. Picture 3's origin is (3, 2), so its quad is not the others'. The editor's wall
+// types 0 to 3 show them; answers the sprites the types showed before.
+std::vector<double> GiveWallsTestPictures(CInstance* editor)
+{
+    constexpr int kSide = 32, kPictures = 4;
+    std::vector<uint32_t> page(size_t(kSide * kSide * kPictures));
+    for (int picture = 0; picture < kPictures; ++picture)
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const bool clear = picture == 2 && (x == 0 || (x > 10 && x < 20 && y > 10 && y < 20));
+                const uint32_t colour = 0x203040u * uint32_t(picture + 1) + uint32_t(x * 5 + y * 3);
+                page[size_t(y * kSide * kPictures + picture * kSide + x)] = clear ? 0x00FFFFFFu : 0xFF000000u | colour;
+            }
+    const int32_t texture = Texture_CreateFromPixels(kSide * kPictures, kSide, reinterpret_cast<const uint8_t*>(page.data()),
+                                                     page.size() * 4);
+    std::vector<double> before;
+    SpriteImageSettings settings;
+    settings.keepAlpha = true;
+    settings.precise = false;
+    for (int picture = 0; picture < kPictures; ++picture) {
+        const int32_t sprite = Sprite_CreateEmpty();
+        CSprite& made = *Sprite_Get(sprite);
+        std::vector<uint32_t> pixels(size_t(kSide * kSide));
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) pixels[size_t(y * kSide + x)] = page[size_t(y * kSide * kPictures + picture * kSide + x)];
+        made.LoadFromPixels(pixels.data(), kSide, kSide, settings);
+        const auto side = int16_t(kSide);
+        made.pageEntries = {{int16_t(picture * kSide), 0, side, side, 0, 0, side, side, side, side, int16_t(texture)}};
+        made.originX = picture == 3 ? 3 : 0;
+        made.originY = picture == 3 ? 2 : 0;
+        before.push_back(Cell_ElementReal(Self_Cell(editor, slot::wall_image), ArrayIndex_Pack(0, picture)));
+        Cell_SetElement(Self_Cell(editor, slot::wall_image), ArrayIndex_Pack(0, picture), double(sprite));
+    }
+    return before;
+}
+
+// Every placed wall of the current layer and its group number, one after another.
+void DrawEveryWall(CInstance* editor)
+{
+    using game_test::CallNamed;
+    CallNamed(editor, "draw_set_alpha", 1);
+    CallNamed(editor, "draw_set_colour", Global(global::first_colour + palette::wallColor));
+    const int k = int(Global(global::editor_currentlayer));
+    for (int g = 0; g < int(Var(editor, slot::max_groups)); ++g) {
+        const double group = GroupOf(editor, k, g);
+        for (int row = 0; row < int(std::ceil(Var(editor, slot::num_of_rect_high))); ++row)
+            for (int column = 0; column < int(std::ceil(Var(editor, slot::num_of_rect_wide))); ++column) {
+                if (CellOf(group, slot::rect_active, column, row) <= 0.5) continue;
+                const double x = CellOf(group, slot::xx, column, row), y = CellOf(group, slot::qm, column, row);
+                const double type = CellOf(group, slot::type, column, row);
+                CallNamed(editor, "draw_sprite", Cell_ElementReal(Self_Cell(editor, slot::wall_image), ArrayIndex_Pack(0, int32_t(type))), 0, x, y);
+                CallNamed(editor, "draw_set_font", game_font::font_arial10);
+                CallNamed(editor, "draw_set_colour", -1);
+                CallNamed(editor, "draw_text", x, y, std::to_string(g).c_str());
+            }
+    }
+}
+
+// A block of walls in four groups, the last among them, of opaque and see-through pictures: walls
+// under a later opaque wall of the same quad and numbers under later opaque walls are left out. The
+// picture stays that of every wall and number drawn in turn: with holes in the last group, one of
+// its walls moved a fraction of a pixel, pictures whose page neighbours or holes are clear, a
+// picture placed by another origin, and again through a projection that scales and shifts by
+// fractions of a pixel. The device gets fewer triangles than the full drawing hands it.
+void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* editor)
+{
+    constexpr int kWidthShown = 1400, kHeightShown = 800, kColumns = 12, kRows = 8;
+    const std::vector<double> pictures = GiveWallsTestPictures(editor);
+    const int groups = int(Var(editor, slot::max_groups));
+    const int used[] = {0, 1, 7, groups - 1};
+    for (int g : used)
+        for (int column = 0; column < kColumns; ++column)
+            for (int row = 0; row < kRows; ++row) PlaceWall(editor, 0, g, column, row, (column + row + g) % 4);
+    // The last group mostly of picture 0, which lies over the same quad as the earlier pictures 0 to 2.
+    const int lastTypes[] = {0, 0, 0, 0, 0, 1, 2, 3};
+    for (int column = 0; column < kColumns; ++column)
+        for (int row = 0; row < kRows; ++row) PlaceWall(editor, 0, groups - 1, column, row, lastTypes[(column + row) % 8]);
+    const double last = GroupOf(editor, 0, groups - 1);
+    for (int column = 0; column < kColumns; ++column)
+        for (int row = 0; row < kRows; ++row)
+            if ((column * 3 + row) % 7 == 0) SetCell(last, slot::rect_active, column, row, 0.0);
+    const double movedX = CellOf(last, slot::xx, 5, 4);
+    SetCell(last, slot::xx, 5, 4, movedX + 0.37);
+    const bool filtering = g_GPUStates.GetSamplerState(0, kSamplerMagFilter) == 0;
+    struct Pass {
+        const char* label;
+        bool scaled, linear;
+    };
+    for (const Pass pass : {Pass{"full wall layer", false, false}, Pass{"full wall layer, scaled and shifted", true, false},
+                            Pass{"full wall layer, scaled, shifted and filtered", true, true}}) {
+        const std::string label = pass.label;
+        const auto setUp = [&] {
+            game_test::CallNamed(editor, "draw_set_halign", 0);
+            game_test::CallNamed(editor, "draw_set_valign", 0);
+            game_test::CallNamed(editor, "texture_set_interpolation", pass.linear ? 1 : 0);
+            if (pass.scaled) game_test::CallNamed(editor, "d3d_set_projection_ortho", -10.3, 6.6, kWidthShown * 0.93, kHeightShown * 0.93, 0);
+        };
+        Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
+        int64_t drawnTriangles = 0, expectedTriangles = 0;
+        drawn.Draw([&] {
+            setUp();
+            const int64_t before = Batcher_State().trianglesThisFrame;
+            ksl_Object_obj_rectangle_editor_Draw_0(editor, editor);
+            GraphicsFlush();
+            drawnTriangles = Batcher_State().trianglesThisFrame - before;
+        });
+        expected.Draw([&] {
+            setUp();
+            const int64_t before = Batcher_State().trianglesThisFrame;
+            DrawEveryWall(editor);
+            GraphicsFlush();
+            expectedTriangles = Batcher_State().trianglesThisFrame - before;
+        });
+        game.Check(expected.Lit({0, 0, kWidthShown, kHeightShown}) > 0, label + ": walls drawn");
+        game.CheckEqual(DifferingPixels(drawn, expected, kWidthShown, kHeightShown), 0, label + ": pixels unlike every wall drawn");
+        game.Check(drawnTriangles > 0 && drawnTriangles * 3 < expectedTriangles * 2,
+                   label + ": hidden walls and numbers left out (" + std::to_string(drawnTriangles) + " of " +
+                       std::to_string(expectedTriangles) + " triangles)");
+    }
+    game_test::CallNamed(editor, "texture_set_interpolation", filtering ? 1 : 0);
+    SetCell(last, slot::xx, 5, 4, movedX);
+    for (int g : used)
+        for (int column = 0; column < kColumns; ++column)
+            for (int row = 0; row < kRows; ++row) SetCell(GroupOf(editor, 0, g), slot::rect_active, column, row, 0.0);
+    for (size_t picture = 0; picture < pictures.size(); ++picture)
+        Cell_SetElement(Self_Cell(editor, slot::wall_image), ArrayIndex_Pack(0, int32_t(picture)), pictures[picture]);
 }
 
 void TrianglesGridAndNoteOfTheTriangleEditors(GameChild& game)
