@@ -36,8 +36,9 @@ using namespace editor_holders;
 // every pixel it paints; an earlier wall in the same cell drawn as the very same quad paints exactly
 // those pixels and cannot show, so it is not drawn (its group number still is, unless later walls
 // paint over it for certain: graphics/pixel_cover.h). In a full layer of opaque walls only the last
-// group's walls are drawn, and only the numbers those walls leave showing. Nothing is left out when
-// the states or the transform leave the pixels a wall paints unknown.
+// group's walls are drawn, and only the numbers those walls leave showing; the numbers nothing later
+// touches are drawn after all the walls. Nothing is left out or moved when the states or the
+// transform leave the pixels a wall paints unknown.
 class WallPlan {
 public:
     struct Wall {
@@ -48,6 +49,9 @@ public:
         bool opaque;    // and every pixel of it is opaque
         bool covered;
         bool numberHidden;
+        bool numberKnown;      // numberBox holds every glyph quad of the number
+        bool numberDeferred;   // drawn after all the walls instead, which gives the same picture
+        float numberBox[4];
     };
 
     void Make(GameCode& code, double k, double groups, double rows, double columns)
@@ -93,16 +97,41 @@ public:
         for (size_t n = 0; n < m_walls.size(); ++n) {
             Wall& wall = m_walls[n];
             const char* text = ScriptValue_GetText(GroupNumberText(wall.g, scratch));
-            float box[4];
-            wall.numberHidden = text && Text_DrawnBounds(float(wall.x), float(wall.y), text, box) &&
-                                m_cover.Hidden(WallOrder(n) + 1, box[0], box[1], box[2], box[3]);
+            float* box = wall.numberBox;
+            wall.numberKnown = text && Text_DrawnBounds(float(wall.x), float(wall.y), text, wall.numberBox);
+            wall.numberHidden = wall.numberKnown && m_cover.Hidden(WallOrder(n) + 1, box[0], box[1], box[2], box[3]);
         }
+        DeferNumbers(map);
     }
     // The n-th placed wall the layer draws; null past the last.
     const Wall* At(size_t n) const { return n < m_walls.size() ? &m_walls[n] : nullptr; }
 
 private:
     static int32_t WallOrder(size_t n) { return int32_t(2 * n + 1); }
+
+    // Each number drawn goes after all the walls when none of the drawing it would pass (walls and
+    // numbers kept in place) touches its pixels: the walls then follow one another on their page and
+    // the numbers on the font's, instead of a change of texture between every two draws.
+    void DeferNumbers(const PixelMap& map)
+    {
+        m_touch.Start(map);
+        for (size_t n = m_walls.size(); n-- > 0;) {
+            Wall& wall = m_walls[n];
+            if (!wall.numberHidden) {
+                if (!wall.numberKnown) return KeepNumbersInPlace();
+                wall.numberDeferred = !m_touch.Touched(wall.numberBox[0], wall.numberBox[1], wall.numberBox[2], wall.numberBox[3]);
+                if (!wall.numberDeferred) m_touch.Mark(wall.numberBox[0], wall.numberBox[1], wall.numberBox[2], wall.numberBox[3]);
+            }
+            if (wall.covered) continue;
+            if (!wall.quad) return KeepNumbersInPlace();
+            m_touch.Mark(wall.box[0], wall.box[1], wall.box[2], wall.box[3]);
+        }
+    }
+
+    void KeepNumbersInPlace()
+    {
+        for (Wall& wall : m_walls) wall.numberDeferred = false;
+    }
 
     static bool Drawable(double value, double limit) { return std::isfinite(value) && std::fabs(value) <= limit; }
 
@@ -130,6 +159,7 @@ private:
     }
 
     PixelCover m_cover;
+    PixelTouch m_touch;
     std::vector<Wall> m_walls;
     std::vector<int32_t> m_lastOpaque;
 };
@@ -160,12 +190,17 @@ void DrawWalls(GameCode& code)
                     if (!wall->covered) code.Call(fn::draw_sprite, wall->image, 0, wall->x, wall->y);
                     code.Call(fn::draw_set_font, game_font::font_arial10);
                     code.Call(fn::draw_set_colour, c_white);
-                    if (wall->numberHidden) return;
+                    if (wall->numberHidden || wall->numberDeferred) return;
                     HeldValue scratch;
                     code.Call(fn::draw_text, wall->x, wall->y, GroupNumberText(g, scratch));
                 });
             });
         });
+        for (size_t n = 0; const WallPlan::Wall* wall = plan.At(n); ++n) {
+            if (!wall->numberDeferred) continue;
+            HeldValue scratch;
+            code.Call(fn::draw_text, wall->x, wall->y, GroupNumberText(wall->g, scratch));
+        }
     });
 }
 

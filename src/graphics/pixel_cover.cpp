@@ -152,23 +152,73 @@ void PixelCover::AddConvex(int32_t order, const float* x, const float* y, int32_
     }
 }
 
-bool PixelCover::Hidden(int32_t order, float left, float top, float right, float bottom) const
+namespace {
+
+// The pixels [first, last] x [firstRow, lastRow] whose centres lie within the margin of a world
+// rectangle; false when a coordinate is not finite.
+struct PixelSpan {
+    int32_t first, last, firstRow, lastRow;
+};
+bool SpanOf(const PixelMap& map, int32_t width, int32_t height, float left, float top, float right, float bottom,
+            PixelSpan& span)
 {
-    double x0 = double(left) * m_map.scaleX + m_map.shiftX, x1 = double(right) * m_map.scaleX + m_map.shiftX;
-    double y0 = double(top) * m_map.scaleY + m_map.shiftY, y1 = double(bottom) * m_map.scaleY + m_map.shiftY;
+    double x0 = double(left) * map.scaleX + map.shiftX, x1 = double(right) * map.scaleX + map.shiftX;
+    double y0 = double(top) * map.scaleY + map.shiftY, y1 = double(bottom) * map.scaleY + map.shiftY;
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
     if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return false;
-    // Every pixel whose centre lies within the margin of the rectangle.
-    const double margin = m_map.margin;
-    const int32_t firstRow = std::max(IndexWithin(std::ceil(y0 - margin - m_map.top - 0.5), m_height), 0);
-    const int32_t lastRow = std::min(IndexWithin(std::floor(y1 + margin - m_map.top - 0.5), m_height), m_height - 1);
-    const int32_t first = std::max(IndexWithin(std::ceil(x0 - margin - m_map.left - 0.5), m_width), 0);
-    const int32_t last = std::min(IndexWithin(std::floor(x1 + margin - m_map.left - 0.5), m_width), m_width - 1);
-    for (int32_t row = firstRow; row <= lastRow; ++row) {
+    const double margin = map.margin;
+    span.firstRow = std::max(IndexWithin(std::ceil(y0 - margin - map.top - 0.5), height), 0);
+    span.lastRow = std::min(IndexWithin(std::floor(y1 + margin - map.top - 0.5), height), height - 1);
+    span.first = std::max(IndexWithin(std::ceil(x0 - margin - map.left - 0.5), width), 0);
+    span.last = std::min(IndexWithin(std::floor(x1 + margin - map.left - 0.5), width), width - 1);
+    return true;
+}
+
+}  // namespace
+
+bool PixelCover::Hidden(int32_t order, float left, float top, float right, float bottom) const
+{
+    PixelSpan span;
+    if (!SpanOf(m_map, m_width, m_height, left, top, right, bottom, span)) return false;
+    for (int32_t row = span.firstRow; row <= span.lastRow; ++row) {
         const int32_t* pixels = m_latest.data() + size_t(row) * size_t(m_width);
-        for (int32_t column = first; column <= last; ++column)
+        for (int32_t column = span.first; column <= span.last; ++column)
             if (pixels[column] <= order) return false;
     }
     return true;
+}
+
+void PixelTouch::Start(const PixelMap& map)
+{
+    m_map = map;
+    m_width = std::max(map.right - map.left, 0);
+    m_height = std::max(map.bottom - map.top, 0);
+    m_marked.assign(size_t(m_width) * size_t(m_height), 0);
+}
+
+void PixelTouch::Mark(float left, float top, float right, float bottom)
+{
+    PixelSpan span;
+    if (!SpanOf(m_map, m_width, m_height, left, top, right, bottom, span)) {
+        // Nowhere known: everywhere.
+        std::fill(m_marked.begin(), m_marked.end(), uint8_t(1));
+        return;
+    }
+    for (int32_t row = span.firstRow; row <= span.lastRow; ++row) {
+        uint8_t* pixels = m_marked.data() + size_t(row) * size_t(m_width);
+        std::fill(pixels + span.first, pixels + std::max(span.first, span.last + 1), uint8_t(1));
+    }
+}
+
+bool PixelTouch::Touched(float left, float top, float right, float bottom) const
+{
+    PixelSpan span;
+    if (!SpanOf(m_map, m_width, m_height, left, top, right, bottom, span)) return true;
+    for (int32_t row = span.firstRow; row <= span.lastRow; ++row) {
+        const uint8_t* pixels = m_marked.data() + size_t(row) * size_t(m_width);
+        for (int32_t column = span.first; column <= span.last; ++column)
+            if (pixels[column]) return true;
+    }
+    return false;
 }

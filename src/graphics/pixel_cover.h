@@ -47,3 +47,22 @@ private:
     std::vector<int32_t> m_latest;
     int32_t m_highest = -1;   // the latest order added
 };
+
+// Which pixels drawing may touch at all: every pixel whose centre lies within the map's margin of a
+// rectangle marked, over the viewport. Telling whether something drawn earlier may be drawn later
+// instead: it may pass drawing that touches none of its pixels.
+class PixelTouch {
+public:
+    // No pixel touched.
+    void Start(const PixelMap& map);
+    void Mark(float left, float top, float right, float bottom);
+    // True when a pixel the rectangle could touch is marked (false for one wholly off the viewport);
+    // true for a rectangle with a coordinate that is not finite.
+    bool Touched(float left, float top, float right, float bottom) const;
+
+private:
+    PixelMap m_map;
+    int32_t m_width = 0, m_height = 0;
+    std::vector<uint8_t> m_marked;   // per pixel of the viewport, row by row
+};
+

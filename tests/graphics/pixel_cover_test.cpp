@@ -168,6 +168,36 @@ TEST_F(PixelCoverTest, RectanglesAreHiddenOnlyWhollyUnderALaterTriangleOrOutside
     EXPECT_FALSE(near.Hidden(2, 10.5f, 20.5f, 10.5f, 20.5f)) << "centre 0.005 inside the edge";
 }
 
+TEST_F(PixelCoverTest, RectanglesTouchThePixelsWhoseCentresLieWithinTheMarginOfThem)
+{
+    PixelMap map;
+    map.right = 64;
+    map.bottom = 48;
+    map.margin = 0.01;
+    PixelTouch touch;
+    touch.Start(map);
+    EXPECT_FALSE(touch.Touched(0.0f, 0.0f, 64.0f, 48.0f)) << "nothing marked yet";
+    touch.Mark(10.0f, 10.0f, 20.0f, 20.0f);
+    struct Case {
+        const char* name;
+        float left, top, right, bottom;
+        bool touched;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"overlapping", 15.0f, 15.0f, 25.0f, 25.0f, true},
+        {"sharing the edge x = 20", 20.0f, 10.0f, 30.0f, 20.0f, false},
+        {"within the margin of the centre at x 19.5", 19.505f, 10.0f, 30.0f, 20.0f, true},
+        {"0.02 past that centre", 19.52f, 10.0f, 30.0f, 20.0f, false},
+        {"below", 10.0f, 21.0f, 20.0f, 30.0f, false},
+        {"off the viewport", 70.0f, 50.0f, 80.0f, 60.0f, false},
+        {"not finite", nan, 0.0f, 5.0f, 5.0f, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(touch.Touched(c.left, c.top, c.right, c.bottom), c.touched) << c.name;
+    touch.Mark(nan, 0.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(touch.Touched(60.0f, 40.0f, 61.0f, 41.0f)) << "a rectangle marked nowhere known touches everything";
+}
+
 TEST_F(PixelCoverTest, StatesThatLetWhatIsUnderShowAndTurnedViewsLeaveTheCoverUnknown)
 {
     struct Case {

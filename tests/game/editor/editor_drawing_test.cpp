@@ -363,7 +363,8 @@ void DrawEveryWall(CInstance* editor)
 }
 
 // A block of walls in four groups, the last among them, of opaque and see-through pictures: walls
-// under a later opaque wall of the same quad and numbers under later opaque walls are left out. The
+// under a later opaque wall of the same quad and numbers under later opaque walls are left out, and
+// numbers no later drawing touches are drawn after all the walls. The
 // picture stays that of every wall and number drawn in turn: with holes in the last group, one of
 // its walls moved a fraction of a pixel, pictures whose page neighbours or holes are clear, a
 // picture placed by another origin, and again through a projection that scales and shifts by
@@ -402,26 +403,32 @@ void FullWallLayerGivesThePictureOfEveryWallDrawn(GameChild& game, CInstance* ed
             if (pass.scaled) game_test::CallNamed(editor, "d3d_set_projection_ortho", -10.3, 6.6, kWidthShown * 0.93, kHeightShown * 0.93, 0);
         };
         Picture drawn(editor, kWidthShown, kHeightShown), expected(editor, kWidthShown, kHeightShown);
-        int64_t drawnTriangles = 0, expectedTriangles = 0;
+        int64_t drawnTriangles = 0, expectedTriangles = 0, drawnDraws = 0, expectedDraws = 0;
         drawn.Draw([&] {
             setUp();
-            const int64_t before = Batcher_State().trianglesThisFrame;
+            const int64_t before = Batcher_State().trianglesThisFrame, drawsBefore = Batcher_State().drawsThisFrame;
             ksl_Object_obj_rectangle_editor_Draw_0(editor, editor);
             GraphicsFlush();
             drawnTriangles = Batcher_State().trianglesThisFrame - before;
+            drawnDraws = Batcher_State().drawsThisFrame - drawsBefore;
         });
         expected.Draw([&] {
             setUp();
-            const int64_t before = Batcher_State().trianglesThisFrame;
+            const int64_t before = Batcher_State().trianglesThisFrame, drawsBefore = Batcher_State().drawsThisFrame;
             DrawEveryWall(editor);
             GraphicsFlush();
             expectedTriangles = Batcher_State().trianglesThisFrame - before;
+            expectedDraws = Batcher_State().drawsThisFrame - drawsBefore;
         });
         game.Check(expected.Lit({0, 0, kWidthShown, kHeightShown}) > 0, label + ": walls drawn");
         game.CheckEqual(DifferingPixels(drawn, expected, kWidthShown, kHeightShown), 0, label + ": pixels unlike every wall drawn");
         game.Check(drawnTriangles > 0 && drawnTriangles * 3 < expectedTriangles * 2,
                    label + ": hidden walls and numbers left out (" + std::to_string(drawnTriangles) + " of " +
                        std::to_string(expectedTriangles) + " triangles)");
+        // Numbers that nothing later touches go after the walls: far fewer changes of texture.
+        game.Check(drawnDraws > 0 && drawnDraws * 4 < expectedDraws,
+                   label + ": numbers drawn after the walls (" + std::to_string(drawnDraws) + " of " +
+                       std::to_string(expectedDraws) + " draws)");
     }
     game_test::CallNamed(editor, "texture_set_interpolation", filtering ? 1 : 0);
     SetCell(last, slot::xx, 5, 4, movedX);
