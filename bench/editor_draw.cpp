@@ -14,10 +14,12 @@
 // editor's draw event over a full current layer: every cell of the 16 groups holds a wall (40 x 23
 // cells of 32 pixels), each drawn as its type's sprite with its group number; the world has no
 // sprites of its own, so the bench gives the editor's wall pictures 19 opaque 32 x 32 sprites on one
-// texture page, as the game data's share pages. Its frame is far over budget: 16 layers of walls
-// over the whole room are some 15 million blended pixels for the rasteriser (about 200 ms of CPU
-// without the numbers), and each wall's number switches the texture between the wall page and the
-// font, some 29,000 draws a frame. None may allocate once warm.
+// texture page, as the game data's share pages (the first and last lie beside the page's clear
+// padding, which linear filtering may reach, so they do not count as opaque). A wall under a later
+// opaque wall of the same quad is not drawn, nor a number later opaque walls paint over, and the
+// numbers nothing later touches are drawn after all the walls: some 6,200 triangles in about 100
+// draws, instead of 16 layers of walls over the whole room (some 15 million blended pixels) and a
+// change of texture between every two of 29,000 draws. None may allocate once warm.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
