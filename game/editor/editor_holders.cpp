@@ -35,11 +35,17 @@ void Holder::Set(int32_t slot, double value) const
 double Holder::Cell(int32_t slot, double column, double row) const
 {
     if (!m_instance || !Addressable(column, row)) return 0.0;
-    const ScriptValue& array = Self_Cell(m_instance, slot);
-    if (!array.Is(ValueKind::Array)) return 0.0;
-    const ScriptValue* element = CountedArray_Find(array.arr, Real_TruncateToInt32(column), Real_TruncateToInt32(row));
-    if (element == nullptr) return 0.0;
-    return element->Is(ValueKind::Real) ? element->real : Cell_Real(*element);
+    return CellIn(Array(slot), Real_TruncateToInt32(column), Real_TruncateToInt32(row));
+}
+
+double Holder::CellIn(const CountedArray* cells, int32_t column, int32_t row)
+{
+    // As CountedArray_Find finds it: the array's rows are the grid's columns.
+    if (cells == nullptr || column < 0 || column >= cells->rowCount) return 0.0;
+    const CountedArrayRow& cellsOfColumn = cells->rows[column];
+    if (row < 0 || row >= cellsOfColumn.length) return 0.0;
+    const ScriptValue& element = cellsOfColumn.values[row];
+    return element.Is(ValueKind::Real) ? element.real : Cell_Real(element);
 }
 
 void Holder::SetCell(int32_t slot, double column, double row, double value) const

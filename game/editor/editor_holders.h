@@ -73,12 +73,15 @@ public:
             }
     }
 
+    // The array of the holder's variable, looked up once for CellIn; null when there is none.
+    const CountedArray* Array(int32_t slot) const;
+    // A cell of such an array as Cell reads it (0 when the array does not hold it).
+    static double CellIn(const CountedArray* cells, int32_t column, int32_t row);
+
     // The number of whole counters below `bound` a loop from 0 visits, at most the arrays' reach.
     static int32_t WholeCount(double bound);
 
 private:
-    // The array record of the holder's variable; null when there is no holder or it holds no array.
-    const CountedArray* Array(int32_t slot) const;
     // The first of `rows` cells of the array's column, the column grown to hold them; null when
     // there is no holder or no row.
     ScriptValue* Column(int32_t slot, int32_t column, int32_t rows) const;

@@ -59,22 +59,22 @@ public:
         m_walls.clear();
         const int32_t wholeColumns = Holder::WholeCount(columns);
         int32_t cells = 0;
+        ScriptValue& images = code.Var(slot::wall_image);
         for (double g = 0.0; Real_Less(g, groups); g += 1.0) {
             const Holder group(GroupOf(code, k, g));
-            for (double row = 0.0; Real_Less(row, rows); row += 1.0)
-                for (double column = 0.0; Real_Less(column, columns); column += 1.0) {
-                    if (!group.CellTrue(slot::rect_active, column, row)) continue;
-                    Wall wall{};
-                    wall.g = g;
-                    wall.row = row;
-                    wall.column = column;
-                    wall.x = group.Cell(slot::xx, column, row);
-                    wall.y = group.Cell(slot::qm, column, row);
-                    wall.image = Cell_ElementReal(code.Var(slot::wall_image), Element(group.Cell(slot::type, column, row)));
-                    wall.cell = int32_t(row) * wholeColumns + int32_t(column);
-                    cells = std::max(cells, wall.cell + 1);
-                    m_walls.push_back(wall);
-                }
+            const CountedArray *xs = group.Array(slot::xx), *ys = group.Array(slot::qm), *types = group.Array(slot::type);
+            group.EachTrueCell(slot::rect_active, columns, rows, [&](double column, double row) {
+                Wall wall{};
+                wall.g = g;
+                wall.row = row;
+                wall.column = column;
+                wall.x = Holder::CellIn(xs, int32_t(column), int32_t(row));
+                wall.y = Holder::CellIn(ys, int32_t(column), int32_t(row));
+                wall.image = Cell_ElementReal(images, Element(Holder::CellIn(types, int32_t(column), int32_t(row))));
+                wall.cell = int32_t(row) * wholeColumns + int32_t(column);
+                cells = std::max(cells, wall.cell + 1);
+                m_walls.push_back(wall);
+            });
         }
         PixelMap map;
         if (m_walls.empty() || DrawState_Get().alpha != 255 || !PixelCover_Map(map)) return;
@@ -94,12 +94,28 @@ public:
         // The numbers' size in the font every number is drawn in.
         code.Call(fn::draw_set_font, game_font::font_arial10);
         HeldValue scratch;
+        // A group's number drawn at (x, y) lies where it lies drawn at (0, 0), moved by (x, y): the
+        // text is laid out by float additions to x and y, so the box is widened by far more than
+        // their rounding.
+        float placed[4] = {};
+        bool known = false;
         for (size_t n = 0; n < m_walls.size(); ++n) {
             Wall& wall = m_walls[n];
-            const char* text = ScriptValue_GetText(GroupNumberText(wall.g, scratch));
+            if (n == 0 || wall.g != m_walls[n - 1].g) {
+                const char* text = ScriptValue_GetText(GroupNumberText(wall.g, scratch));
+                known = text && Text_DrawnBounds(0.0f, 0.0f, text, placed);
+            }
             float* box = wall.numberBox;
-            wall.numberKnown = text && Text_DrawnBounds(float(wall.x), float(wall.y), text, wall.numberBox);
-            wall.numberHidden = wall.numberKnown && m_cover.Hidden(WallOrder(n) + 1, box[0], box[1], box[2], box[3]);
+            wall.numberKnown = known && std::isfinite(float(wall.x)) && std::isfinite(float(wall.y));
+            if (!wall.numberKnown) continue;
+            const double x = float(wall.x), y = float(wall.y);
+            const double slackX = (std::fabs(x) + std::fabs(placed[0]) + std::fabs(placed[2]) + 1.0) * 0x1p-18;
+            const double slackY = (std::fabs(y) + std::fabs(placed[1]) + std::fabs(placed[3]) + 1.0) * 0x1p-18;
+            box[0] = float(x + placed[0] - slackX);
+            box[1] = float(y + placed[1] - slackY);
+            box[2] = float(x + placed[2] + slackX);
+            box[3] = float(y + placed[3] + slackY);
+            wall.numberHidden = m_cover.Hidden(WallOrder(n) + 1, box[0], box[1], box[2], box[3]);
         }
         DeferNumbers(map);
     }
