@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "graphics/device_layer.h"
 #include "graphics/gpu_state_cache.h"
@@ -183,8 +184,10 @@ bool PixelCover::Hidden(int32_t order, float left, float top, float right, float
     if (!SpanOf(m_map, m_width, m_height, left, top, right, bottom, span)) return false;
     for (int32_t row = span.firstRow; row <= span.lastRow; ++row) {
         const int32_t* pixels = m_latest.data() + size_t(row) * size_t(m_width);
-        for (int32_t column = span.first; column <= span.last; ++column)
-            if (pixels[column] <= order) return false;
+        // The row's earliest cover, without a branch per pixel.
+        int32_t earliest = INT32_MAX;
+        for (int32_t column = span.first; column <= span.last; ++column) earliest = std::min(earliest, pixels[column]);
+        if (earliest <= order) return false;
     }
     return true;
 }
