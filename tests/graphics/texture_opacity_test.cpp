@@ -1,0 +1,71 @@
+// Which page images draw only opaque pixels: their texels and the ring around them as stage 0's
+// addressing reaches it, read back once and read again after any texture's pixels change.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics/capture.h"
+#include "graphics/gpu_state_setters.h"
+#include "graphics/pixel_test_kit.h"
+#include "graphics/texture_opacity.h"
+#include "graphics/texture_table.h"
+
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF336699, kClear = 0x00336699;
+
+class TextureOpacityTest : public pixel_test::GlDeviceTest {
+protected:
+    // A 16 x 8 page of opaque texels holding two 8 x 8 images side by side.
+    void SetUp() override
+    {
+        pixel_test::GlDeviceTest::SetUp();
+        const std::vector<uint32_t> page(16 * 8, kOpaque);
+        m_index = Texture_CreateFromPixels(16, 8, reinterpret_cast<const uint8_t*>(page.data()), page.size() * 4);
+        ASSERT_GE(m_index, 0);
+        m_left = {0, 0, 8, 8, 0, 0, 8, 8, 8, 8, int16_t(m_index)};
+        m_right = {8, 0, 8, 8, 0, 0, 8, 8, 8, 8, int16_t(m_index)};
+    }
+    void Write(int32_t x, int32_t y, uint32_t colour) { GRTexture_WritePixels(&colour, Texture_Entry(m_index)->texture, x, y, 1, 1); }
+
+    int32_t m_index = -1;
+    TexturePageEntry m_left, m_right;
+};
+
+TEST_F(TextureOpacityTest, AnImageIsOpaqueWhenEveryTexelItsQuadCanSampleIs)
+{
+    GR_D3D_SetTextureRepeat(true);
+    EXPECT_TRUE(TexturePage_SamplesOpaque(m_left));
+    EXPECT_TRUE(TexturePage_SamplesOpaque(m_right));
+    // A clear texel in the right image's last column: the left image's ring reaches it by wrapping.
+    Write(15, 3, kClear);
+    EXPECT_FALSE(TexturePage_SamplesOpaque(m_right)) << "a clear texel of its own";
+    EXPECT_FALSE(TexturePage_SamplesOpaque(m_left)) << "the ring wraps to the page's far column";
+    GR_D3D_SetTextureRepeat(false);
+    EXPECT_TRUE(TexturePage_SamplesOpaque(m_left)) << "clamped, the ring stays on its own first column";
+    // A clear texel next to the left image, inside the right one.
+    Write(8, 5, kClear);
+    EXPECT_FALSE(TexturePage_SamplesOpaque(m_left)) << "the texel beside its last column";
+    Write(8, 5, kOpaque);
+    Write(15, 3, kOpaque);
+    EXPECT_TRUE(TexturePage_SamplesOpaque(m_left)) << "read again once the pixels changed";
+    GR_D3D_SetTextureRepeat(true);
+    EXPECT_TRUE(TexturePage_SamplesOpaque(m_right));
+}
+
+TEST_F(TextureOpacityTest, WhatCannotBeReadIsNotOpaque)
+{
+    TexturePageEntry empty = m_left;
+    empty.sourceWidth = 0;
+    EXPECT_FALSE(TexturePage_SamplesOpaque(empty)) << "no texels";
+    TexturePageEntry missing = m_left;
+    missing.texture = int16_t(m_index + 50);
+    EXPECT_FALSE(TexturePage_SamplesOpaque(missing)) << "no texture";
+    const int32_t target = Texture_CreateEmpty(16, 8, true, false, 0);
+    ASSERT_GE(target, 0);
+    TexturePageEntry drawnInto = m_left;
+    drawnInto.texture = int16_t(target);
+    EXPECT_FALSE(TexturePage_SamplesOpaque(drawnInto)) << "a render target";
+}
+
+}  // namespace
