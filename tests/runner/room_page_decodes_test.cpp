@@ -25,6 +25,7 @@
 #include "runner/rooms/room_render.h"
 
 using event_test::Object;
+using event_test::On;
 
 namespace {
 
@@ -86,7 +87,10 @@ protected:
     void SetUp() override
     {
         Graphics_ResetState();
-        ASSERT_TRUE(world.Load({Object("plain")}));
+        // Object 0 draws its sprite; object 1 has a Draw event of its own, which draws nothing.
+        container_writer::ObjectRecord drawsOwn = Object("draws its own");
+        On(drawsOwn, EventType::Draw, DrawEvent::Draw, world.Bind([](CInstance*, CInstance*) {}));
+        ASSERT_TRUE(world.Load({Object("plain"), drawsOwn}));
         world.room.width = 64;
         world.room.height = 48;
     }
@@ -182,6 +186,42 @@ TEST_F(RoomPageDecodesTest, TheNextRoomsStartEndsTheDecodesInFlightAndTheirThrea
     EXPECT_EQ(TexturePages_DecodeThreads(), 0);
     EXPECT_EQ(TexturePages_DecodeCounts().dropped - before.dropped, 4u) << "every decode the room asked for went";
     Texture_FreeAll();
+    device.Quit();
+    Graphics_Device.Install(nullptr);
+}
+
+TEST_F(RoomPageDecodesTest, OnlyThePagesOfInstancesThatDrawTheirSpriteAreDecodedAhead)
+{
+    PixelKeepingDevice device;
+    Graphics_Device.Install(&device);
+    ASSERT_TRUE(device.Init(DevicePresentation{.width = 64, .height = 48}));
+    struct Case {
+        std::vector<int32_t> objects;   // one instance per page, of these objects
+        uint32_t decodedAhead;
+    };
+    const Case cases[] = {
+        {{0, 1, 0, 1}, 2},
+        {{1, 1, 1, 0}, 0},   // one page alone is decoded where it is drawn
+        {{1, 1, 1, 1}, 0},
+        {{0, 0, 0, 0}, 3},   // the fourth waits until a page decoded ahead is taken
+    };
+    for (const Case& c : cases) {
+        const std::vector<int32_t> pages = MakePages();
+        std::vector<CInstance*> made;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            made.push_back(world.Make(c.objects[i], float(i) * kSide, 0));
+            made.back()->spriteIndex = PageSprite(pages[i]);
+        }
+        const PageDecodeCounts before = TexturePages_DecodeCounts();
+        Room_StartPageDecodes(world.room);
+        TexturePages_WaitForDecodes();
+        EXPECT_EQ(TexturePages_DecodeCounts().decodedAhead - before.decodedAhead, c.decodedAhead)
+            << c.objects[0] << c.objects[1] << c.objects[2] << c.objects[3];
+        TexturePages_StopDecodes();
+        world.room.ClearActiveInstances();
+        SpriteTable_Reset();
+        Texture_FreeAll();
+    }
     device.Quit();
     Graphics_Device.Install(nullptr);
 }

@@ -11,6 +11,8 @@
 #include "draw/sprite_table.h"
 #include "graphics/graphics_device.h"
 #include "graphics/texture_page_decodes.h"
+#include "runner/objects/event_dispatch.h"
+#include "runner/objects/game_object.h"
 #include "runner/rooms/layer_records.h"
 #include "runner/rooms/layer_room_pass.h"
 #include "runner/rooms/pending_room.h"
@@ -58,13 +60,22 @@ void AddLayerElements(const CGameRoom& room)
     }
 }
 
+// An instance whose object has a Draw event draws what that event draws, which may be nothing of its
+// sprite (a pause screen's sprite shown only while paused): a page decoded ahead for it and not
+// drawn held a whole page of pixels beside the device's copies of the pages that were drawn.
+bool DrawsItsSprite(const CInstance& instance)
+{
+    return instance.IsLive() && instance.visible &&
+           (instance.object == nullptr || !instance.object->HasEvent(EventType::Draw, DrawEvent::Draw));
+}
+
 void AskForPages(CGameRoom& room, bool drawFollows)
 {
     GraphicsDevice& device = Graphics_Device();
     if (!g_GameState.drawEnabled || !device.IsInitialised() || !device.KeepsTexturePixels()) return;
     g_pages.clear();
     for (const CInstance* instance = room.activeInstances.first; instance != nullptr; instance = instance->next)
-        if (instance->IsLive() && instance->visible) AddSpriteFrame(instance->spriteIndex, instance->imageIndex);
+        if (DrawsItsSprite(*instance)) AddSpriteFrame(instance->spriteIndex, instance->imageIndex);
     for (const RoomBackground& slot : room.backgrounds)
         if (slot.visible) AddBackground(slot.backgroundIndex);
     for (const RoomTile& tile : room.tiles)
