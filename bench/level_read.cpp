@@ -23,6 +23,7 @@
 #include "io/file_state.h"
 #include "io/ini_file.h"
 #include "level_text.h"
+#include "platform/large_blocks.h"
 #include "support/bench_support.h"
 
 namespace {
@@ -211,6 +212,7 @@ void PrintRatios(const bench::RunTimes& times)
 
 int main(int argc, char** argv)
 {
+    Platform_MapLargeBlocksApart();  // as the game's runner does at start
     std::printf("Level text: %zu bytes; the editor's largest: %zu bytes\n", TheLevel().size(), TheEditorLevel().size());
     return bench::RunBenchmarks(argc, argv, PrintRatios);
 }

@@ -11,6 +11,9 @@
 #include "core/value_number_text.h"
 #include "core/value_string.h"
 #include "core/variable_access.h"
+#include "library/ds_list.h"
+#include "library/ds_native.h"
+#include "library/ds_pool.h"
 #include "script/builtin_call.h"
 
 #define GAME_FUNCTION(name) GameLinkName name{#name, -1};
@@ -67,6 +70,29 @@ HeldValue Game_CallBuiltin(CInstance* self, CInstance* other, const GameLinkName
     HeldValue result;
     Builtin_Call(self, other, &result.value, count, BuiltinFunctionRef{function.name, function.id}, arguments);
     return result;
+}
+
+void Game_ListAdd(CInstance* self, CInstance* other, const ScriptValue& list, double value)
+{
+    if (game_function::ds_list_add.id >= 0) [[likely]] {
+        if (CDS_List* held = DsList_Find(list)) [[likely]] {
+            held->AddReal(value);
+            return;
+        }
+    }
+    Game_Call(self, other, game_function::ds_list_add, list, value);
+}
+
+double Game_ListReal(CInstance* self, CInstance* other, const ScriptValue& list, double index)
+{
+    if (game_function::ds_list_find_value.id >= 0) [[likely]] {
+        if (const CDS_List* held = DsList_Find(list)) [[likely]] {
+            const ScriptValue* item = held->GetItem(DS_RealToIndex(index));
+            if (item != nullptr && item->kindWord == ValueKind::Real) [[likely]]
+                return item->real;
+        }
+    }
+    return Game_Call(self, other, game_function::ds_list_find_value, list, index).Real();
 }
 
 bool Real_IsZero(double value) { return std::fabs(value) <= MathEpsilon; }

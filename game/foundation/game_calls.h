@@ -101,6 +101,13 @@ HeldValue Game_Call(CInstance* self, CInstance* other, const GameLinkName& funct
     }
 }
 
+// ds_list_add(list, value) of one number, and ds_list_find_value(list, index) read as a number,
+// for the places that make them a million times a level: a live list is reached straight, anything
+// else (a bad index, an element that is no number, a position outside the list) goes through the
+// built-in, which reports and answers as a call of it does.
+void Game_ListAdd(CInstance* self, CInstance* other, const ScriptValue& list, double value);
+double Game_ListReal(CInstance* self, CInstance* other, const ScriptValue& list, double index);
+
 using GameScriptEntry = void (*)(CInstance*, CInstance*, ScriptValue&, int32_t, ScriptValue**);
 
 // A record of the script calls made through Game_RunScript, for tests of calls that leave nothing
@@ -208,6 +215,9 @@ public:
     {
         return Game_RunScript(script, self, other, arguments...);
     }
+
+    void ListAdd(const ScriptValue& list, double value) { Game_ListAdd(self, other, list, value); }
+    double ListReal(const ScriptValue& list, double index) { return Game_ListReal(self, other, list, index); }
 
     ScriptValue& Var(int32_t slot) { return Self_Cell(self, slot); }
     double Real(int32_t slot) { return Cell_Real(Self_Cell(self, slot)); }

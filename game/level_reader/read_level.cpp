@@ -10,6 +10,8 @@
 #include "core/console.h"
 #include "core/instance.h"
 #include "core/value_convert.h"
+#include "core/instance_id_map.h"
+#include "core/variable_access.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/compiled_entries.h"
 #include "game/foundation/game_calls.h"
@@ -127,9 +129,38 @@ private:
     double Element(int32_t array, double index) { return Cell_ElementReal(Var(array), ::Element(index)); }
     void SetElement(int32_t array, double index, double value) { Cell_SetElement(Var(array), ::Element(index), value); }
     double Controller() { return Element(slot::current_wall, Get(slot::k)); }
+    // The instance the layer's controller target names while the reader holds it: looked up once,
+    // and again after every instance the reader creates (a create event may destroy one; nothing
+    // else the reader runs can). Null for a target that names no live instance by its id, which
+    // goes through the target functions as before.
+    CInstance* ControllerInstance()
+    {
+        const double target = Controller();
+        if (!m_controllerKnown || !SameBits(target, m_controllerTarget)) {
+            const int32_t id = Real_TruncateToInt32(target);
+            CInstance* instance = id >= kFirstInstanceId ? Instance_FindById(id) : nullptr;
+            m_controller = instance != nullptr && !instance->markedForDestruction ? instance : nullptr;
+            m_controllerTarget = target;
+            m_controllerKnown = true;
+            for (KnownCell& known : m_controllerCells) known = {};
+        }
+        return m_controller;
+    }
+    ScriptValue& ControllerCell(CInstance* controller, int32_t variable)
+    {
+        KnownCell& known = m_controllerCells[uint32_t(variable) % kKnownCells];
+        if (known.cell == nullptr || known.variable != variable) known = {variable, &Self_Cell(controller, variable)};
+        return *known.cell;
+    }
     // prefix + string(k) + "," + string(g), in a buffer kept for the next name: a level reads a
     // million of them. The text of k and g is made again only when their values change.
     const std::string& Section(const char* prefix)
+    {
+        FollowGroup();
+        m_section.assign(prefix).append(m_groupSuffix);
+        return m_section;
+    }
+    void FollowGroup()
     {
         const double k = Get(slot::k), g = Get(slot::g);
         if (!m_groupKnown || !SameBits(k, m_groupK) || !SameBits(g, m_groupG)) {
@@ -137,9 +168,8 @@ private:
             m_groupK = k;
             m_groupG = g;
             m_groupKnown = true;
+            ForgetGroupValues();
         }
-        m_section.assign(prefix).append(m_groupSuffix);
-        return m_section;
     }
     static bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     static double IniReal(const std::string& section, const std::string& key, double fallback)
@@ -154,20 +184,51 @@ private:
     {
         return ini_read_real_typed(section, key.c_str(), fallback);
     }
+    // A group's settings are read again for every record of the group: each is read from the text
+    // once while k and g stay and no instance is created (only a created instance's events could
+    // change the open text). With no text open every read goes through, to be reported.
+    double GroupValue(const char* prefix)
+    {
+        if (Ini_OpenFile() == nullptr) return IniReal(Section(prefix), "0", 0.0);
+        FollowGroup();
+        for (int32_t i = 0; i < m_groupValueCount; ++i) {
+            if (m_groupValues[i].prefix == prefix) return m_groupValues[i].value;
+        }
+        const double value = IniReal(Section(prefix), "0", 0.0);
+        if (m_groupValueCount < kGroupValuesKept) m_groupValues[m_groupValueCount++] = {prefix, value};
+        return value;
+    }
+    void ForgetGroupValues() { m_groupValueCount = 0; }
     // The key is built before the section, as the script does.
-    double GroupValue(const char* prefix) { return IniReal(Section(prefix), "0", 0.0); }
     double ItemValue(const char* prefix, double fallback)
     {
-        const std::string key = Game_NumberText(Get(slot::i));
+        const std::string& key = ItemKey();
         return IniReal(Section(prefix), key, fallback);
     }
+    // string(i), made again only when i changes: a record reads two or three values under it.
+    const std::string& ItemKey()
+    {
+        const double i = Get(slot::i);
+        if (!m_itemKnown || !SameBits(i, m_item)) {
+            m_itemKey = Game_NumberText(i);
+            m_item = i;
+            m_itemKnown = true;
+        }
+        return m_itemKey;
+    }
 
-    void AddToList(const ScriptValue& list, double value) { m_code.Call(fn::ds_list_add, list, value); }
+    void AddToList(const ScriptValue& list, double value) { m_code.ListAdd(list, value); }
     // The controller's list is fetched before the value is formed.
     template <typename MakeValue>
     void Append(int32_t line, int32_t list, MakeValue value)
     {
         Line(line);
+        if (CInstance* controller = ControllerInstance()) {
+            // Reading the list's index changes nothing, so it is read where it is used.
+            const double formed = value();
+            AddToList(ControllerCell(controller, list), formed);
+            return;
+        }
         const HeldValue controllerList = Target_Get(Controller(), list);
         AddToList(controllerList.value, value());
     }
@@ -179,14 +240,27 @@ private:
     void SetGroupElement(int32_t line, int32_t array, double value)
     {
         Line(line);
-        Target_SetReal(Controller(), array, value, ::Element(Get(slot::g)));
+        if (CInstance* controller = ControllerInstance())
+            Cell_SetElement(ControllerCell(controller, array), ::Element(Get(slot::g)), value);
+        else
+            Target_SetReal(Controller(), array, value, ::Element(Get(slot::g)));
     }
     void CountRecord(int32_t line)
     {
         Line(line);
-        Target_AddReal(Controller(), slot::num, 1.0);
+        if (CInstance* controller = ControllerInstance()) {
+            ScriptValue& num = ControllerCell(controller, slot::num);
+            Cell_SetElement(num, NoArrayIndex, Cell_Real(num) + 1.0);
+        } else {
+            Target_AddReal(Controller(), slot::num, 1.0);
+        }
     }
-    double CreateAt(double x, double y, int32_t object) { return m_code.Call(fn::instance_create, x, y, object).Real(); }
+    double CreateAt(double x, double y, int32_t object)
+    {
+        m_controllerKnown = false;
+        ForgetGroupValues();
+        return m_code.Call(fn::instance_create, x, y, object).Real();
+    }
     void Create(int32_t line, int32_t object)
     {
         Line(line);
@@ -194,7 +268,8 @@ private:
     }
 
     void OpenLevelText() { m_code.Call(fn::ini_open_from_string, Var(slot::temp_ini)); }
-    void CloseLevelText() { m_code.Call(fn::ini_close); }
+    // ini_close(), its result (the whole level's text again) not used.
+    void CloseLevelText() { ini_close_typed(); }
 
     // A section's count, and the layer set-up: the first count of a layer that is not zero gives it
     // its wall controller, reads its room type and lists the layer in argument0.
@@ -454,9 +529,18 @@ private:
         ScriptValue* cell = nullptr;
     };
     static constexpr uint32_t kKnownCells = 64;
+    struct GroupValueRead {
+        const char* prefix;
+        double value;
+    };
+    static constexpr int32_t kGroupValuesKept = 16;
 
     GameCode m_code;
     KnownCell m_known[kKnownCells];
+    KnownCell m_controllerCells[kKnownCells];
+    CInstance* m_controller = nullptr;
+    double m_controllerTarget = 0.0;
+    bool m_controllerKnown = false;
     const ScriptValue& m_layers;
     double m_outline = 0.0;
     std::string m_section;
@@ -464,6 +548,11 @@ private:
     double m_groupK = 0.0;
     double m_groupG = 0.0;
     bool m_groupKnown = false;
+    GroupValueRead m_groupValues[kGroupValuesKept] = {};
+    std::string m_itemKey;
+    double m_item = 0.0;
+    bool m_itemKnown = false;
+    int32_t m_groupValueCount = 0;
 };
 
 }  // namespace

@@ -12,6 +12,11 @@
 #include "game/foundation/game_calls.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
+#include "game/walls/wall_grid_filing.h"
+#include "library/ds_list.h"
+#include "library/ds_native.h"
+#include "library/ds_pool.h"
+#include "library/math_typed.h"
 
 namespace {
 
@@ -40,27 +45,6 @@ constexpr int32_t kZeroedGroupArrays[] = {
 }  // namespace
 
 namespace {
-
-// The cells a wall is registered in, around its own cell, in order. A step of +1 or +2 needs the
-// column (row) to lie that far inside the grid's far edge, a step of -1 or -2 needs it above 0 or
-// 1; the own cell has no guard.
-struct CellStep {
-    int dx, dy;
-};
-constexpr CellStep kBlock[] = {{0, 0},   {1, 0},   {0, 1},   {1, 1},   {-1, 0},  {0, -1},  {-1, -1}, {1, -1}, {-1, 1},
-                               {-2, -2}, {-1, -2}, {0, -2},  {1, -2},  {2, -2},  {-2, -1}, {-2, 0},  {-2, 1}, {2, -1},
-                               {2, 0},   {2, 1},   {-2, 2},  {-1, 2},  {0, 2},   {1, 2},   {2, 2}};
-
-// A level file can place a wall anywhere (a hand-edited or shared file, a room smaller than the
-// editor's); only a cell inside the grid can be filed.
-bool CellOnGrid(double cell, double cells) { return cell >= 0.0 && cell < cells; }
-
-bool StepFits(int step, double cell, double cells)
-{
-    if (step > 0) return Real_Less(cell, cells - double(step));
-    if (step < 0) return Real_Above(cell - double(-step - 1), 0.0);
-    return true;
-}
 
 void MakeGrid(GameCode& code)
 {
@@ -173,27 +157,35 @@ void ksl_Object_obj_wall_controller_Alarm_0(CInstance* self, CInstance* other)
     ScriptValue& ys = code.Var(slot::qm);
     ScriptValue& types = code.Var(slot::wall_type);
     ScriptValue& gridSize = code.Var(slot::grid_size);
-    ScriptValue& grid = code.Var(slot::grid_num);
     ScriptValue& activeWalls = code.Var(slot::active_walls);
+    WallGridFiling grid(code, code.Var(slot::grid_num), columns, rows);
+    // Every cell's list is given room for all it receives before the first wall is filed; this
+    // look ahead reads and reports nothing.
+    if (const CDS_List* xList = DsList_Find(xs), *yList = DsList_Find(ys); xList != nullptr && yList != nullptr) {
+        const double size = Cell_Real(gridSize);
+        for (double wall = 0.0; Real_Less(wall, Cell_Real(num)) && wall < xList->GetLength(); wall += 1.0) {
+            const ScriptValue* x = xList->GetItem(DS_RealToIndex(wall));
+            const ScriptValue* y = yList->GetItem(DS_RealToIndex(wall));
+            if (x == nullptr || y == nullptr || x->kindWord != ValueKind::Real || y->kindWord != ValueKind::Real) continue;
+            grid.Count(Math_RoundToInt32(x->real / size), Math_RoundToInt32(y->real / size));
+        }
+        grid.ReserveCounted();
+    }
     for (Cell_Set(i, 0.0); Real_Less(Cell_Real(i), Cell_Real(num)); Cell_Set(i, Cell_Real(i) + 1.0)) {
         const double wall = Cell_Real(i);
-        const double x = code.Call(fn::ds_list_find_value, xs, wall).Real();
-        const double cx = code.Call(fn::round, x / Cell_Real(gridSize)).Real();
-        const double y = code.Call(fn::ds_list_find_value, ys, wall).Real();
-        const double cy = code.Call(fn::round, y / Cell_Real(gridSize)).Real();
+        const double x = code.ListReal(xs, wall);
+        const double cx = Math_RoundToInt32(x / Cell_Real(gridSize));
+        const double y = code.ListReal(ys, wall);
+        const double cy = Math_RoundToInt32(y / Cell_Real(gridSize));
         // Off the grid: the wall is not filed in any cell, and its count follows its type as
         // before, so that what the spawn and the stand-ins give back still balances.
-        if (!CellOnGrid(cx, columns) || !CellOnGrid(cy, rows)) {
+        if (!WallGridFiling::OnGrid(cx, columns) || !WallGridFiling::OnGrid(cy, rows)) {
             ReleaseConsole.Output("obj_wall_controller: wall %.0f at (%g, %g) lies outside the room's grid; not filed\n",
                                   wall, x, y);
         } else {
-            for (const CellStep step : kBlock) {
-                if (!StepFits(step.dx, cx, columns) || !StepFits(step.dy, cy, rows)) continue;
-                code.Call(fn::ds_list_add, Cell_Element(grid, Element2(cx + step.dx, cy + step.dy)), wall);
-            }
+            grid.File(cx, cy, wall);
         }
-        if (Real_Less(code.Call(fn::ds_list_find_value, types, wall).Real(), 100.0))
-            Cell_Set(activeWalls, Cell_Real(activeWalls) + 1.0);
+        if (Real_Less(code.ListReal(types, wall), 100.0)) Cell_Set(activeWalls, Cell_Real(activeWalls) + 1.0);
     }
 }
 

@@ -54,10 +54,7 @@ void FadeGroupsIn(GameCode& code)
 }
 
 // list[| index] of a list whose variable's cell is at hand.
-double ListItem(GameCode& code, const ScriptValue& list, double index)
-{
-    return code.Call(fn::ds_list_find_value, list, index).Real();
-}
+double ListItem(GameCode& code, const ScriptValue& list, double index) { return code.ListReal(list, index); }
 
 void TestWalls(GameCode& code)
 {

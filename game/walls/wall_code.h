@@ -14,18 +14,12 @@
 namespace wall_code {
 
 // list[| index] of a per-wall list held in a variable of self.
-inline double At(GameCode& code, int32_t list, double index)
-{
-    return code.Call(game_function::ds_list_find_value, code.Var(list), index).Real();
-}
+inline double At(GameCode& code, int32_t list, double index) { return code.ListReal(code.Var(list), index); }
 inline void Put(GameCode& code, int32_t list, double index, double value)
 {
     code.Call(game_function::ds_list_replace, code.Var(list), index, value);
 }
-inline void Append(GameCode& code, int32_t list, double value)
-{
-    code.Call(game_function::ds_list_add, code.Var(list), value);
-}
+inline void Append(GameCode& code, int32_t list, double value) { code.ListAdd(code.Var(list), value); }
 
 // array[group] of a per-group array of self, with the runtime's error for a missing element.
 inline double Group(GameCode& code, int32_t array, double group) { return Cell_ElementReal(code.Var(array), Element(group)); }

@@ -146,6 +146,16 @@ double ini_read_real_typed(const char* section, const char* key, double fallback
     return found ? Number_ParseRealPrefix(found->value.data()) : fallback;
 }
 
+void ini_close_typed()
+{
+    std::unique_ptr<IniFile>& open = FilesState_Get().openIni;
+    if (!open) return;
+    if (open->Changed() && !open->Name().empty()) open->GetText();
+    open.reset();
+}
+
+const IniFile* Ini_OpenFile() { return OpenFile(); }
+
 void ini_write_real_typed(const char* section, const char* key, double value)
 {
     IniFile* file = OpenFileOrReport(kNoFileToRead);

@@ -3,7 +3,9 @@
 // the save area) or from a string, and closed with its whole text as the result. Changes reach the
 // save area when the file is closed, when another one is opened, or on the flush command.
 //
-// The compiled game calls three of them directly, with plain arguments.
+// The compiled game calls some of them directly, with plain arguments.
+
+class IniFile;
 
 // Closes the open file (writing it when changed) and opens `name`; a missing file opens empty.
 // A null name does nothing.
@@ -11,6 +13,11 @@ void ini_open_typed(const char* name);
 // The key's value read as a number (blanks skipped, the longest numeric prefix, 0 without one),
 // or `fallback` when the key is absent or no file is open (which is reported).
 double ini_read_real_typed(const char* section, const char* key, double fallback);
+// ini_close for a caller that drops its result: a changed file with a name is written as ever, and
+// the text is made only then.
+void ini_close_typed();
+// The file scripts have open, or null: what the reads above read from.
+const IniFile* Ini_OpenFile();
 // Writes the value as six-decimal text ("3.000000").
 void ini_write_real_typed(const char* section, const char* key, double value);
 

@@ -41,10 +41,12 @@ void CDS_List::FreeStorage()
     m_capacity = 0;
 }
 
+void CDS_List::GrowForAdd() { Reserve(m_length + std::max(kStepGrowth, m_capacity / 8)); }
+
 void CDS_List::Add(const ScriptValue& value)
 {
     if (m_length >= m_capacity)
-        Reserve(m_length + std::max(kStepGrowth, m_capacity / 8));
+        GrowForAdd();
     DS_SlotCopy(m_slots[m_length], value);
     ++m_length;
 }

@@ -24,6 +24,15 @@ public:
     // Appends; a full list grows by max(16, capacity / 8) slots, so long lists append in
     // amortised constant time. The value must not live inside this list.
     void Add(const ScriptValue& value);
+    // Add of a real, the commonest value, inline: a vacant slot holds nothing to release (see
+    // above), so the slot is written without being read first.
+    void AddReal(double value)
+    {
+        if (m_length >= m_capacity)
+            GrowForAdd();
+        m_slots[m_length] = ScriptValue::MakeReal(value);
+        ++m_length;
+    }
     // Nothing unless 0 <= index <= length; the later values move up (a full list grows by 16).
     void Insert(int32_t index, const ScriptValue& value);
     // Nothing (false) for a negative index or one at or above kDsListPositionLimit; an index at or
@@ -69,8 +78,13 @@ public:
     // Hands every value to the garbage collector's marking.
     void Mark(uint8_t* mark, int32_t length) const;
 
-private:
+    // Storage for at least `capacity` values, the new slots vacant and never used; the length and
+    // the values stay. For a caller that knows how many values it is about to add, so that the list
+    // is not copied as it grows; a list that fills it grows by the rule of Add again.
     void Reserve(int32_t capacity);
+
+private:
+    void GrowForAdd();
     void FreeStorage();
 
     ScriptValue* m_slots = nullptr;

@@ -124,6 +124,16 @@ bool DsMap_InsertString(int32_t index, const char* key, const char* value)
 
 int32_t DsList_Create() { return g_DataStructures.listPool.Add(new CDS_List()); }
 
+CDS_List* DsList_Find(const ScriptValue& index)
+{
+    DsPool<CDS_List>& pool = g_DataStructures.listPool;
+    if (index.kindWord == ValueKind::Real) [[likely]] {
+        if (CDS_List* list = pool.GetByReal(index))
+            return list;
+    }
+    return pool.Get(DS_ArgIndex(&index, 0));
+}
+
 void DsList_Clear(int32_t index)
 {
     if (CDS_List* list = LiveListOrReport(index))

@@ -4,7 +4,9 @@
 // stands for does and reports a bad one with the same message; none takes a lock (main thread).
 #include <cstdint>
 
+class CDS_List;
 class CDS_Map;
+struct ScriptValue;
 
 // One entry of an event map: a string key and, as value, `text` when given, else `real`.
 struct DsMapEntry {
@@ -40,6 +42,9 @@ bool DsMap_InsertString(int32_t index, const char* key, const char* value);
 
 // As ds_list_create; answers the index.
 int32_t DsList_Create();
+// The live list an index value names, read as the list built-ins read their first argument; null
+// when it names none (nothing is reported: a caller that wants the message calls the built-in).
+CDS_List* DsList_Find(const ScriptValue& index);
 // As ds_list_clear.
 void DsList_Clear(int32_t index);
 // Appends a 64-bit integer value.

@@ -3,6 +3,7 @@
 
 #include "io/file_builtin_support.h"
 #include "io/ini_builtins.h"
+#include "io/ini_file.h"
 
 namespace {
 
@@ -105,6 +106,34 @@ TEST_F(IniBuiltinsTest, ClosingReturnsTheTextAndWritesOnlyChangedNamedFiles)
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root)) files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1) << "only progress.ini was ever written";
+}
+
+// The typed close writes what ini_close writes, and closes what ini_close closes, with nothing open too.
+TEST_F(IniBuiltinsTest, TheTypedCloseWritesAndClosesAsIniCloseDoes)
+{
+    ini_close_typed();   // nothing open: nothing reported
+    EXPECT_EQ(Ini_OpenFile(), nullptr);
+
+    ini_open_typed("changed.ini");
+    ini_write_real_typed("s", "k", 2);
+    EXPECT_NE(Ini_OpenFile(), nullptr);
+    ini_close_typed();
+    EXPECT_EQ(Ini_OpenFile(), nullptr);
+    EXPECT_EQ(ReadFile(save / "changed.ini"), "[s]\r\nk=\"2.000000\"\r\n");
+    EXPECT_EQ(ini_read_real_typed("s", "k", -1), -1);   // closed: the fallback, reported
+
+    ini_open_typed("unchanged.ini");
+    ini_close_typed();
+    EXPECT_FALSE(fs::exists(save / "unchanged.ini"));
+    Text fromString("[a]\nb=1\n"), a("a"), b("b"), v("v");
+    Run("ini_open_from_string", {fromString});
+    Run("ini_write_string", {a, b, v});
+    ini_close_typed();
+    EXPECT_EQ(Ini_OpenFile(), nullptr);
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1) << "only changed.ini was written";
+    EXPECT_EQ(Printed("Trying to read from undefined INI file"), 1);
 }
 
 TEST_F(IniBuiltinsTest, OpenWithANonStringReportsAndKeepsTheOpenFile)

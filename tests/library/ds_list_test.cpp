@@ -26,6 +26,54 @@ TEST_F(DsListTest, AddGrowsBySixteenThenByAnEighth)
         ASSERT_TRUE(IsReal(*list.GetItem(i), i));
 }
 
+// AddReal is Add of a real: the same growth, and the same values over every kind of vacant slot
+// (never used, emptied by Clear after holding a text, emptied by Delete).
+TEST_F(DsListTest, AddRealGrowsAndStoresAsAddDoes)
+{
+    CDS_List byAdd, byAddReal;
+    for (int i = 0; i < 200; ++i) {
+        byAdd.Add(*Real(i));
+        byAddReal.AddReal(i);
+        ASSERT_EQ(byAddReal.GetCapacity(), byAdd.GetCapacity()) << i;
+    }
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(IsReal(*byAddReal.GetItem(i), i)) << i;
+
+    CDS_List reused;
+    reused.Add(*Text("held"));
+    reused.Add(*Text("also"));
+    reused.Clear();
+    reused.AddReal(7);
+    reused.Add(*Real(1));
+    reused.Delete(1);
+    reused.AddReal(8);
+    ASSERT_EQ(reused.GetLength(), 2);
+    EXPECT_TRUE(IsReal(*reused.GetItem(0), 7));
+    EXPECT_TRUE(IsReal(*reused.GetItem(1), 8));
+}
+
+// Reserve makes room ahead without touching what the list holds; once that room is used up, Add
+// grows by its own rule again.
+TEST_F(DsListTest, ReserveKeepsTheValuesAndAddGrowsPastItByTheRule)
+{
+    CDS_List list;
+    list.Add(*Text("first"));
+    list.Add(*Real(2));
+    list.Reserve(1000);
+    EXPECT_EQ(list.GetCapacity(), 1000);
+    list.Reserve(10);  // never shrinks
+    EXPECT_EQ(list.GetCapacity(), 1000);
+    ASSERT_EQ(list.GetLength(), 2);
+    EXPECT_EQ(TextOf(*list.GetItem(0)), "first");
+    EXPECT_TRUE(IsReal(*list.GetItem(1), 2));
+    while (list.GetLength() < 1000) list.AddReal(list.GetLength());
+    EXPECT_EQ(list.GetCapacity(), 1000);
+    list.AddReal(1000);
+    EXPECT_EQ(list.GetCapacity(), 1000 + 1000 / 8);
+    list.Set(1200, *Real(5), nullptr);  // past the length: the reserved, never-used slots read 0
+    EXPECT_TRUE(IsReal(*list.GetItem(1100), 0));
+}
+
 TEST_F(DsListTest, InsertAppendsAtTheLengthAndIgnoresPositionsBeyond)
 {
     CDS_List list;

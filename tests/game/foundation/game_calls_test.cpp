@@ -4,11 +4,17 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "core/error_report.h"
 #include "core/runner_options.h"
+#include "core/value_string.h"
 #include "game/foundation/game_calls.h"
 #include "game/foundation/instance_slots.h"
 #include "game/level_reader/level_world.h"
+#include "library/ds_list.h"
+#include "library/ds_native.h"
+#include "runner/event_test_support.h"
 
 namespace {
 
@@ -66,6 +72,80 @@ TEST(GameCalls, ACallThroughAResolvedRowRunsTheBuiltin)
     GameCode code(world.levelController, world.levelController, kEntry);
     const HeldValue colour = code.Call(game_function::make_colour_rgb, 255, 234, 98);
     EXPECT_EQ(colour.Real(), 255 + 256 * 234 + 65536 * 98);
+}
+
+// The straight list add and read give what the built-ins give, and report what they report, for
+// every kind of list argument and element.
+TEST(GameCalls, ListAddAndListReadAnswerAsTheBuiltinsDo)
+{
+    level_kit::LevelWorld world;
+    event_test::ErrorsReturn errorsReturn;
+    GameCode code(world.levelController, world.levelController, kEntry);
+    namespace fn = game_function;
+    const auto makeList = [&] { return code.Call(fn::ds_list_create).Real(); };
+    // Every list's values (-2 for a text), or -1 for an index naming none.
+    const auto lists = [] {
+        std::vector<std::vector<double>> held;
+        for (int index = 0; index < 64; ++index) {
+            const CDS_List* list = DsList_Find(ScriptValue::MakeReal(index));
+            held.emplace_back();
+            if (list == nullptr) held.back().push_back(-1);
+            for (int32_t i = 0; list != nullptr && i < list->GetLength(); ++i) {
+                const ScriptValue& item = *list->GetItem(i);
+                held.back().push_back(item.Is(ValueKind::Real) ? item.real : -2);  // -2: a text
+            }
+        }
+        return held;
+    };
+    const double live = makeList();
+    code.Call(fn::ds_list_add, live, 8);
+    code.Call(fn::ds_list_add, live, "12");
+    const double destroyed = makeList();   // made last, so that no list takes its index again
+    code.Call(fn::ds_list_destroy, destroyed);
+    HeldValue text;
+    ScriptValue_SetString(text.value, "1");
+    struct Case {
+        const char* name;
+        ScriptValue list;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a live list", ScriptValue::MakeReal(live), false},
+        {"a live list by a fraction", ScriptValue::MakeReal(live + 0.75), false},
+        {"a destroyed list", ScriptValue::MakeReal(destroyed), true},
+        {"a negative index", ScriptValue::MakeReal(-1), true},
+        {"a text", text.value, false},
+    };
+    for (const Case& test : cases) {
+        Error_ResetState();
+        const auto before = lists();
+        code.ListAdd(test.list, 4.5);
+        EXPECT_EQ(Error_Occurred(), test.reported) << test.name;
+        const auto straight = lists();
+        Error_ResetState();
+        code.Call(fn::ds_list_add, test.list, 4.5);
+        EXPECT_EQ(Error_Occurred(), test.reported) << test.name;
+        const auto builtin = lists();
+        // The two adds changed the same list the same way.
+        for (size_t index = 0; index < before.size(); ++index) {
+            std::vector<double> once = before[index];
+            if (straight[index] != before[index]) once.push_back(4.5);
+            EXPECT_EQ(straight[index], once) << test.name << " list " << index;
+            if (straight[index] != before[index]) once.push_back(4.5);
+            EXPECT_EQ(builtin[index], once) << test.name << " list " << index;
+        }
+        EXPECT_EQ(straight != before, !test.reported) << test.name;
+        for (const double position : {0.0, 1.0, 1.9, 2.0, 99.0, -1.0}) {
+            Error_ResetState();
+            const double read = code.ListReal(test.list, position);
+            const bool readReported = Error_Occurred();
+            Error_ResetState();
+            const double expected = code.Call(fn::ds_list_find_value, test.list, position).Real();
+            EXPECT_EQ(readReported, Error_Occurred()) << test.name << " " << position;
+            EXPECT_EQ(read, expected) << test.name << " " << position;
+        }
+    }
+    EXPECT_EQ(code.ListReal(ScriptValue::MakeReal(live), 1), 12);  // a text element, read as a number
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "core/error_report.h"
+#include "library/ds_list.h"
+#include "library/ds_native.h"
 #include "game/game_child.h"
 #include "game/level_reader/level_text.h"
 #include "runner/event_test_support.h"
@@ -64,6 +68,76 @@ TEST(WallController, AlarmZeroRegistersEveryWallInTheCellsAroundItsOwn)
     const double own = Cell_ElementReal(Self_Cell(world.controller, slot::grid_num), Element2(10, 8));
     EXPECT_EQ(Game_Call(world.controller, world.controller, game_function::ds_list_find_value, own, 0).Real(), middle);
     EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+// Every cell's list, whole: what it held before, then every wall whose block covers the cell in
+// wall order, once each. A list that receives more than its first storage holds is given room for
+// exactly what it receives (it is not grown, and copied, an eighth at a time).
+TEST(WallController, AlarmZeroFillsEachCellListInWallOrder)
+{
+    WallWorld world;   // 640 x 480: 20 x 15 cells
+    const auto listAt = [&](int column, int row) {
+        return Cell_ElementReal(Self_Cell(world.controller, slot::grid_num), Element2(column, row));
+    };
+    game_test::CallNamed(world.controller, "ds_list_add", listAt(10, 8), 99);
+    struct Placed {
+        int wall;
+        int column, row;
+    };
+    std::vector<Placed> placed;
+    const auto add = [&](double x, double y, double type, int column, int row) {
+        const int wall = world.Add({x, y, type});
+        if (column >= 0) placed.push_back({wall, column, row});
+    };
+    for (int i = 0; i < 20; ++i) {
+        add(320 + i % 3, 240, 33, 10, 8);
+        add(352, 270, i % 2 ? 1 : 100, 11, 8);
+        add(5000, 240, 33, -1, -1);   // off the grid: nowhere
+    }
+    add(0, 0, 33, 0, 0);
+    add(610, 450, 2, 19, 14);
+    ksl_Object_obj_wall_controller_Alarm_0(world.controller, world.controller);
+    for (int column = 0; column < 20; ++column) {
+        for (int row = 0; row < 15; ++row) {
+            std::vector<double> expected;
+            if (column == 10 && row == 8) expected.push_back(99);
+            for (const Placed& wall : placed) {
+                if (std::abs(wall.column - column) <= 2 && std::abs(wall.row - row) <= 2) expected.push_back(wall.wall);
+            }
+            const double list = listAt(column, row);
+            std::vector<double> held;
+            const int size = int(game_test::CallNamed(world.controller, "ds_list_size", list).Real());
+            for (int i = 0; i < size; ++i) held.push_back(game_test::CallNamed(world.controller, "ds_list_find_value", list, i).Real());
+            ASSERT_EQ(held, expected) << column << "," << row;
+            if (expected.size() > 16 && !(column == 10 && row == 8)) {
+                EXPECT_EQ(DsList_Find(ScriptValue::MakeReal(list))->GetCapacity(), int(expected.size())) << column << "," << row;
+            }
+        }
+    }
+    EXPECT_FALSE(Error_Occurred()) << Error_LastText();
+}
+
+// A cell whose element names no list goes through the built-in for every wall filed there, which
+// reports it each time; the other cells are filed as ever.
+TEST(WallController, ACellNamingNoListIsReportedAndTheOthersAreFiled)
+{
+    WallWorld world;
+    event_test::ErrorsReturn errorsReturn;
+    ScriptValue& grid = Self_Cell(world.controller, slot::grid_num);
+    const double gone = Cell_ElementReal(grid, Element2(10, 8));
+    game_test::CallNamed(world.controller, "ds_list_destroy", gone);
+    const int first = world.Add({320, 240, 33});
+    const int second = world.Add({330, 250, 33});
+    ksl_Object_obj_wall_controller_Alarm_0(world.controller, world.controller);
+    EXPECT_TRUE(Error_Occurred());
+    EXPECT_NE(Error_LastText().find("Data structure with index does not exist."), std::string::npos) << Error_LastText();
+    // The destroyed list's cell cannot be asked; every other cell of the block holds both walls.
+    const auto elsewhere = [](std::vector<std::pair<int, int>> cells) {
+        cells.erase(std::remove(cells.begin(), cells.end(), std::pair<int, int>(10, 8)), cells.end());
+        return cells;
+    };
+    EXPECT_EQ(elsewhere(CellsHolding(world, first)), elsewhere(Block(8, 12, 6, 10)));
+    EXPECT_EQ(elsewhere(CellsHolding(world, second)), elsewhere(Block(8, 12, 6, 10)));
 }
 
 TEST(WallController, AlarmZeroRemovesAControllerWithoutWalls)
