@@ -4,6 +4,8 @@
 // one record in the lists of the layer's wall controller, made the first time a count of the layer
 // is not zero. A few wall types create their instance at once instead. The numbers passed to
 // SetLine are the script's source lines, which error reports show.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -18,6 +20,8 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "io/ini_builtins.h"
+#include "library/ds_list.h"
+#include "library/ds_native.h"
 
 namespace {
 
@@ -35,6 +39,11 @@ constexpr double kMostWallsPerGroup = 40.0 * 23.0;
 constexpr double kMostEnemiesPerGroup = kMostWallsPerGroup;
 constexpr double kMostUprightTrianglesPerGroup = 32.0 * 18.0;
 constexpr double kMostTurnedTrianglesPerGroup = 39.0 * 18.0;
+// The groups a layer's look ahead reads the counts of (a layer has 16).
+constexpr double kMostGroupsLookedAhead = 64.0;
+// The controller's lists a record goes into.
+constexpr int32_t kRecordLists[] = {slot::xx,      slot::qm,    slot::draw,  slot::spawned,      slot::painted,
+                                    slot::wall_type, slot::outline, slot::group, slot::subgroup_bool};
 
 // The order in which a short wall entry appends to the lists: the types 8, 9, 11 and 12 append
 // `painted` after `outline`, the types 13, 14, 16 and 18 right after `draw`.
@@ -287,6 +296,7 @@ private:
                 Line(firstLine + 4);
                 const double roomType = IniReal("room type " + Game_NumberText(Get(slot::k)), "0", 0.0);
                 Target_SetReal(Controller(), slot::room_type, roomType);
+                ReserveLayerRecords();
             }
             Line(firstLine + 6);
             SetElement(slot::wall_check, Get(slot::k), 1.0);
@@ -294,6 +304,43 @@ private:
             AddToList(m_layers, Get(slot::k));
         }
         return Get(countSlot);
+    }
+
+    // Room in a new controller's record lists for every record the layer's counts allow, so that
+    // they are not copied as they grow (a full layer holds some 84,000 records). A look ahead at the
+    // counts only: it reads nothing the reading would not, changes nothing a script sees, and reads
+    // only from an open text (a read with none would be reported). Walls of the kinds that make an
+    // instance instead take room they do not use.
+    void ReserveLayerRecords()
+    {
+        CInstance* controller = ControllerInstance();
+        if (controller == nullptr || Ini_OpenFile() == nullptr) return;
+        const struct {
+            const char* section;
+            const char* prefix;
+            double most;
+        } counts[] = {
+            {"max wall", "max wall ", kMostWallsPerGroup},
+            {"max enemy", "max enemy ", kMostEnemiesPerGroup},
+            {kUp.countSection, kUp.countPrefix, kUp.most},
+            {kDown.countSection, kDown.countPrefix, kDown.most},
+            {kLeft.countSection, kLeft.countPrefix, kLeft.most},
+            {kRight.countSection, kRight.countPrefix, kRight.most},
+            {"max path", "max path ", 1.0},
+        };
+        const std::string layer = Game_NumberText(Get(slot::k)) + ",";
+        double records = 0.0;
+        for (double g = 0.0; Real_Less(g, Get(slot::max_layers)) && g < kMostGroupsLookedAhead; g += 1.0) {
+            const std::string group = layer + Game_NumberText(g);
+            for (const auto& count : counts) {
+                const double items = IniReal(count.section, count.prefix + group, 0.0);
+                if (items > 0.0) records += std::ceil(std::min(items, count.most));
+            }
+        }
+        for (const int32_t list : kRecordLists) {
+            if (CDS_List* held = DsList_Find(ControllerCell(controller, list)))
+                held->Reserve(held->GetLength() + int32_t(records));
+        }
     }
 
     void ReadWalls()

@@ -1,6 +1,7 @@
 #include "game/walls/wall_grid_filing.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "library/ds_list.h"
 #include "library/ds_native.h"
@@ -94,28 +95,45 @@ const ScriptValue* WallGridFiling::PeekElement(double column, double row)
 
 void WallGridFiling::File(double cx, double cy, double wall)
 {
+    // Which steps fit along each side: 5 tests each, instead of two for each of the 25 cells.
+    bool columnFits[5], rowFits[5];
+    for (int step = -2; step <= 2; ++step) {
+        columnFits[step + 2] = StepFits(step, cx, m_columns);
+        rowFits[step + 2] = StepFits(step, cy, m_rows);
+    }
+    // A wall on a cell of whole numbers reaches the kept cells around it by their offsets.
+    size_t own = 0;
+    const bool kept = KeptIndex(cx, cy, own) && std::trunc(cx) == cx && std::trunc(cy) == cy;
+    const ptrdiff_t rows = ptrdiff_t(m_rows);
     for (const CellStep step : kBlock) {
-        if (!StepFits(step.dx, cx, m_columns) || !StepFits(step.dy, cy, m_rows)) continue;
-        const double column = cx + step.dx, row = cy + step.dy;
-        size_t index = 0;
-        const bool kept = KeptIndex(column, row, index);
-        if (kept && m_lists[index] != nullptr) {
-            m_lists[index]->AddReal(wall);
-            continue;
-        }
-        const ScriptValue& cell = Cell_Element(m_grid, Element2(column, row));
-        if (kept && !m_throughBuiltin[index]) {
-            // Found once: an element that exists and names a live list is that list for the rest of
-            // the filing (nothing else runs meanwhile).
-            const bool exists = &cell != &m_grid && &cell != &ScriptValue_ReadOnlyZero();
-            CDS_List* list = exists && fn::ds_list_add.id >= 0 ? DsList_Find(cell) : nullptr;
-            if (list != nullptr) {
-                m_lists[index] = list;
+        if (!columnFits[step.dx + 2] || !rowFits[step.dy + 2]) continue;
+        if (kept) {
+            const size_t index = size_t(ptrdiff_t(own) + step.dx * rows + step.dy);
+            if (CDS_List* list = m_lists[index]) {
                 list->AddReal(wall);
                 continue;
             }
-            m_throughBuiltin[index] = true;
         }
-        m_code.Call(fn::ds_list_add, cell, wall);
+        FileFound(cx + step.dx, cy + step.dy, wall);
     }
+}
+
+void WallGridFiling::FileFound(double column, double row, double wall)
+{
+    size_t index = 0;
+    const bool kept = KeptIndex(column, row, index);
+    const ScriptValue& cell = Cell_Element(m_grid, Element2(column, row));
+    if (kept && !m_throughBuiltin[index]) {
+        // Found once: an element that exists and names a live list is that list for the rest of
+        // the filing (nothing else runs meanwhile).
+        const bool exists = &cell != &m_grid && &cell != &ScriptValue_ReadOnlyZero();
+        CDS_List* list = exists && fn::ds_list_add.id >= 0 ? DsList_Find(cell) : nullptr;
+        if (list != nullptr) {
+            m_lists[index] = list;
+            list->AddReal(wall);
+            return;
+        }
+        m_throughBuiltin[index] = true;
+    }
+    m_code.Call(fn::ds_list_add, cell, wall);
 }

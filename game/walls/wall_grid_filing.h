@@ -31,6 +31,8 @@ public:
 private:
     // The kept cell of element [column, row], when one is kept for it.
     bool KeptIndex(double column, double row, size_t& index) const;
+    // Files `wall` in cell [column, row] whose list is not known yet, or goes through the built-in.
+    void FileFound(double column, double row, double wall);
     // The grid's element [column, row] when it exists, read without a report.
     const ScriptValue* PeekElement(double column, double row);
 
