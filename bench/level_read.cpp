@@ -204,8 +204,9 @@ void PrintRatios(const bench::RunTimes& times)
     const bench::RatioTable table(times, "Level reading against parsing its text alone (same run)", {-34, 12, 3, "ms"},
                                   "", "ms", "baseline");
     table.Row("read the largest level vs INI parse", "BM_ReadLevel", "BM_IniParseAlone");
-    table.Row("editor's largest level: enter + 60 frames vs 4,096 records", "BM_EditorLargestLevelEntersAndRuns60Frames",
-              "BM_SmallLevelEntersAndRuns60Frames");
+    // A benchmark run a fixed number of times is named with that number.
+    table.Row("editor's largest level: enter + 60 frames vs 4,096 records",
+              "BM_EditorLargestLevelEntersAndRuns60Frames/iterations:1", "BM_SmallLevelEntersAndRuns60Frames");
 }
 
 }  // namespace
