@@ -102,9 +102,9 @@ HeldValue Game_Call(CInstance* self, CInstance* other, const GameLinkName& funct
 }
 
 // ds_list_add(list, value) of one number, and ds_list_find_value(list, index) read as a number,
-// for the places that make them a million times a level: a live list is reached straight, anything
-// else (a bad index, an element that is no number, a position outside the list) goes through the
-// built-in, which reports and answers as a call of it does.
+// for the places that make them a million times a level: a live list named by a real is reached
+// straight, anything else (a bad index, an index that is no real, an element that is no number, a
+// position outside the list) goes through the built-in, which reports and answers as a call does.
 void Game_ListAdd(CInstance* self, CInstance* other, const ScriptValue& list, double value);
 double Game_ListReal(CInstance* self, CInstance* other, const ScriptValue& list, double index);
 

@@ -127,11 +127,11 @@ int32_t DsList_Create() { return g_DataStructures.listPool.Add(new CDS_List()); 
 CDS_List* DsList_Find(const ScriptValue& index)
 {
     DsPool<CDS_List>& pool = g_DataStructures.listPool;
-    if (index.kindWord == ValueKind::Real) [[likely]] {
-        if (CDS_List* list = pool.GetByReal(index))
-            return list;
-    }
-    return pool.Get(DS_ArgIndex(&index, 0));
+    if (index.kindWord != ValueKind::Real)
+        return nullptr;   // converted (and reported) by the built-ins alone
+    if (CDS_List* list = pool.GetByReal(index))
+        return list;
+    return pool.Get(DS_RealToIndex(index.real));
 }
 
 void DsList_Clear(int32_t index)

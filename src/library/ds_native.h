@@ -42,8 +42,9 @@ bool DsMap_InsertString(int32_t index, const char* key, const char* value);
 
 // As ds_list_create; answers the index.
 int32_t DsList_Create();
-// The live list an index value names, read as the list built-ins read their first argument; null
-// when it names none (nothing is reported: a caller that wants the message calls the built-in).
+// The live list a real index names, read as the list built-ins read their first argument; null
+// when it names none or the index is no real (nothing is reported or converted: a caller that
+// wants the built-in's answer and messages then calls the built-in).
 CDS_List* DsList_Find(const ScriptValue& index);
 // As ds_list_clear.
 void DsList_Clear(int32_t index);

@@ -102,19 +102,23 @@ TEST(GameCalls, ListAddAndListReadAnswerAsTheBuiltinsDo)
     code.Call(fn::ds_list_add, live, "12");
     const double destroyed = makeList();   // made last, so that no list takes its index again
     code.Call(fn::ds_list_destroy, destroyed);
-    HeldValue text;
+    HeldValue text, word;
     ScriptValue_SetString(text.value, "1");
+    ScriptValue_SetString(word.value, "no list");
     struct Case {
         const char* name;
         ScriptValue list;
         bool reported;
+        bool adds;
     };
     const Case cases[] = {
-        {"a live list", ScriptValue::MakeReal(live), false},
-        {"a live list by a fraction", ScriptValue::MakeReal(live + 0.75), false},
-        {"a destroyed list", ScriptValue::MakeReal(destroyed), true},
-        {"a negative index", ScriptValue::MakeReal(-1), true},
-        {"a text", text.value, false},
+        {"a live list", ScriptValue::MakeReal(live), false, true},
+        {"a live list by a fraction", ScriptValue::MakeReal(live + 0.75), false, true},
+        {"a destroyed list", ScriptValue::MakeReal(destroyed), true, false},
+        {"a negative index", ScriptValue::MakeReal(-1), true, false},
+        {"a text", text.value, false, true},
+        {"a text that is no number", word.value, false, true},
+        {"undefined", ScriptValue::MakeUndefined(), true, true},
     };
     for (const Case& test : cases) {
         Error_ResetState();
@@ -134,7 +138,7 @@ TEST(GameCalls, ListAddAndListReadAnswerAsTheBuiltinsDo)
             if (straight[index] != before[index]) once.push_back(4.5);
             EXPECT_EQ(builtin[index], once) << test.name << " list " << index;
         }
-        EXPECT_EQ(straight != before, !test.reported) << test.name;
+        EXPECT_EQ(straight != before, test.adds) << test.name;
         for (const double position : {0.0, 1.0, 1.9, 2.0, 99.0, -1.0}) {
             Error_ResetState();
             const double read = code.ListReal(test.list, position);
