@@ -25,9 +25,11 @@
 #include <string_view>
 #include <vector>
 
-// The largest INI file ini_open reads (a save, language or level file is far smaller); a larger one
-// opens as a missing file would, with a line on the console naming it.
-constexpr int64_t kIniFileLimit = int64_t(16) << 20;
+// The largest INI file ini_open reads; a larger one opens as a missing file would, with a line on the
+// console naming it. Saves and language files are far smaller, but the level editor's file with every
+// grid full in all layers and groups comes to about 60 MB (3.2 million keys with six-decimal values),
+// and a level the editor writes must load: the bound leaves it twice that room.
+constexpr int64_t kIniFileLimit = int64_t(128) << 20;
 
 // A key as a lookup or a listing gives it. The value is followed by a '\0' in the file's storage;
 // both views last until the file is next changed.

@@ -338,7 +338,7 @@ TEST_F(IniWriteBackTest, AFileLargerThanTheBoundOpensAsMissing)
             EXPECT_LT(largest.Bytes(), size_t(1) << 20);
         }
     }
-    EXPECT_EQ(Printed("\"huge.ini\" is 16777217 bytes, more than an INI file may hold"), 1);
+    EXPECT_EQ(Printed("\"huge.ini\" is " + std::to_string(kIniFileLimit + 1) + " bytes, more than an INI file may hold"), 1);
     IniFile bound;
     EXPECT_TRUE(bound.Open("bound.ini"));
     EXPECT_EQ(bound.ReadString("a", "x", "?"), "1");
@@ -354,7 +354,7 @@ TEST_F(IniWriteBackTest, ASaveAreaCopyLargerThanTheBoundLeavesTheGamesOwnCopyToB
     IniFile ini;
     EXPECT_TRUE(ini.Open("texts.ini"));
     EXPECT_EQ(ini.ReadString("a", "x", "?"), "shipped");
-    EXPECT_EQ(Printed("\"texts.ini\" is 16777217 bytes, more than an INI file may hold"), 1);
+    EXPECT_EQ(Printed("\"texts.ini\" is " + std::to_string(kIniFileLimit + 1) + " bytes, more than an INI file may hold"), 1);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(SaveFile, ASavedGameLoadsBackInANewProcess)
         game.CheckEqual(Global_Real(global::chap1_max_levels), 15.0, "chap1_max_levels");
     });
 
-    // The same save grown past the INI bound (16 MB, zeros after the text) is read as a missing
+    // The same save grown past the INI bound (zeros after the text) is read as a missing
     // file: the game goes on with every setting at its default.
     fs::resize_file(files[0], uintmax_t(kIniFileLimit) + 1);
     ExpectInGameChild([](GameChild& game) {
