@@ -559,8 +559,19 @@ struct LoopCache {
             return locals + slot;
         if (locals != nullptr || context->locals != nullptr || context->pendingLocals < 0)
             return nullptr;
-        VM_MakePendingLocals(context);
-        LoadFrame(context);
+        if (context->pendingFunction != nullptr || ObjectModelMode) [[unlikely]] {
+            VM_MakePendingLocals(context);
+            LoadFrame(context);
+            return Local(slot);
+        }
+        // VM_MakePendingLocals outside the object model: no outer scope and no `this` slot.
+        QMObjectBase* const object = QMObjectBase_TakeFrameLocals(static_cast<uint32_t>(context->pendingLocals));
+        context->locals = object;
+        context->pendingLocals = -1;
+        if (object->HasDenseSlots()) {
+            locals = object->DenseSlots();
+            localCount = object->SlotCount();
+        }
         return Local(slot);
     }
     // The real a group's push would leave: false when it would not be a real.
