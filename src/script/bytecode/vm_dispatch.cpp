@@ -422,6 +422,27 @@ inline bool ArgumentsHoldNothing(const uint8_t* arguments, int32_t count)
     }
 }
 
+// Gives back what the arguments of a call hold (some do): a text with other holders (a key or name
+// kept in a variable) loses its count here; anything else is given back out of line.
+template <int32_t kCount>
+inline void ReleaseArguments(uint8_t* arguments, int32_t count)
+{
+    if constexpr (kCount < 0 || kCount > 3) {
+        VM_ReleaseCallArguments(arguments, count);
+    } else {
+        for (int32_t i = 0; i < kCount; ++i) {
+            ScriptValue* const value = reinterpret_cast<ScriptValue*>(arguments + 16 * i);
+            if (!value->NeedsRelease())
+                continue;
+            if (value->Is(ValueKind::String) && value->str != nullptr && value->str->refCount > 1) {
+                --value->str->refCount;
+                continue;
+            }
+            VM_ReleaseCallArguments(arguments + 16 * i, 1);
+        }
+    }
+}
+
 // NeedsRelease of a value's second half (its flags, then its kind word) as loaded from the stack.
 inline bool KindNeedsRelease(uint64_t secondHalf)
 {
@@ -664,7 +685,7 @@ template <int32_t kCount>
     const int32_t count = countOf();
     // The arguments are given back, out of line when one holds something.
     if (!ArgumentsHoldNothing<kCount>(sp, count)) [[unlikely]]
-        VM_ReleaseCallArguments(sp, count);
+        ReleaseArguments<kCount>(sp, count);
     if (JS_Unwinding()) [[unlikely]] {
         // The exception moves the catching run's stack: the arguments go, and no result is left.
         g_Interpreter.currentContext = context;
