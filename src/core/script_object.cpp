@@ -14,6 +14,7 @@
 #include "core/variable_names.h"
 
 uint32_t GC_MarkGeneration = 0;
+FrameLocalsList g_FrameLocals;
 
 namespace {
 
@@ -232,8 +233,57 @@ void QMObjectBase_Free(QMObjectBase* object)
 
 int32_t QMObjectBase_PooledCount() { return s_pooledCount; }
 
+QMObjectBase* QMObjectBase_AllocFrameLocals(uint32_t slotCount)
+{
+    QMObjectBase* object = g_FrameLocals.head;
+    if (object == nullptr || slotCount == 0 || ObjectModelMode)
+        return QMObjectBase_Alloc(slotCount, ValueKind::Unset, true);
+    g_FrameLocals.head = object->m_poolNext;
+    object->m_poolNext = nullptr;
+    if (object->m_slotCapacity < static_cast<int32_t>(slotCount)) {
+        const uint32_t old = static_cast<uint32_t>(object->m_slotCapacity);
+        auto* slots = static_cast<ScriptValue*>(MemResize(object->m_denseSlots, sizeof(ScriptValue) * slotCount));
+        for (uint32_t i = old; i < slotCount; ++i)
+            slots[i] = ScriptValue::MakeUnset();
+        object->SetDenseSlots(slots, slotCount);
+    }
+    object->m_slotCount = slotCount;
+    object->m_denseLimit = slotCount;
+    object->m_initialKind = ValueKind::Unset;
+    object->m_denseRequested = true;
+    object->m_gcIndex = GCObjectTable::Add(object);
+    return object;
+}
+
+void QMObjectBase_FreeFrameLocals(QMObjectBase* object)
+{
+    if (object == nullptr)
+        return;
+    if (ObjectModelMode || object->ObjectKind != ObjectKindCode::Ordinary || object->m_denseSlots == nullptr ||
+        !object->m_denseRequested || object->m_slotMap != nullptr || object->m_variables != nullptr ||
+        object->m_nextScope != nullptr) {
+        QMObjectBase_Free(object);
+        return;
+    }
+    GCObjectTable::Remove(object);
+    ScriptValue* const slots = object->m_denseSlots;
+    for (int32_t i = 0; i < object->m_slotCapacity; ++i) {
+        slots[i].Release();
+        slots[i] = ScriptValue::MakeUnset();
+    }
+    object->m_poolLink = nullptr;
+    object->m_initialKind = ValueKind::Unset;
+    object->m_poolNext = g_FrameLocals.head;
+    g_FrameLocals.head = object;
+}
+
 void QMObjectBase_DeletePooled()
 {
+    while (QMObjectBase* object = g_FrameLocals.head) {
+        g_FrameLocals.head = object->m_poolNext;
+        object->m_poolNext = nullptr;
+        delete object;
+    }
     while (QMObjectBase* object = s_pooledObjects) {
         s_pooledObjects = object->m_poolNext;
         object->m_poolNext = nullptr;

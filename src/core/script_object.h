@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/gc_object_table.h"
+#include "core/object_model_mode.h"
 #include "core/value.h"
 
 class CVariableList;
@@ -110,6 +112,10 @@ public:
 private:
     friend QMObjectBase* QMObjectBase_Alloc(uint32_t slotCount, uint32_t initialKind, bool dense);
     friend void QMObjectBase_Free(QMObjectBase* object);
+    friend QMObjectBase* QMObjectBase_AllocFrameLocals(uint32_t slotCount);
+    friend void QMObjectBase_FreeFrameLocals(QMObjectBase* object);
+    friend QMObjectBase* QMObjectBase_TakeFrameLocals(uint32_t slotCount);
+    friend void QMObjectBase_GiveFrameLocals(QMObjectBase* object);
     friend void QMObjectBase_DeletePooled();
 
     ScriptValue* SlotSlow(int32_t id);
@@ -138,7 +144,60 @@ QMObjectBase* QMObjectBase_Alloc(uint32_t slotCount, uint32_t initialKind, bool 
 void QMObjectBase_Free(QMObjectBase* object);
 // Objects waiting on the free list.
 int32_t QMObjectBase_PooledCount();
-// Deletes every object on the free list (the end of a pass: the next one starts without them).
+// A script frame's locals: QMObjectBase_Alloc(slotCount, ValueKind::Unset, true), taken outside the
+// object model from a free list of its own, whose objects wait with every dense slot already
+// unset, so that a call pays only for the slots its code stored to. QMObjectBase_FreeFrameLocals
+// gives one back (or frees it as QMObjectBase_Free does, where it does not qualify).
+QMObjectBase* QMObjectBase_AllocFrameLocals(uint32_t slotCount);
+void QMObjectBase_FreeFrameLocals(QMObjectBase* object);
+
+// The free list of frames' locals. Its objects are ordinary, not registered, and have a requested
+// dense array whose every slot is unset, unset as their initial kind, no slot map, no named
+// variables and no outer scope.
+struct FrameLocalsList {
+    QMObjectBase* head = nullptr;
+};
+extern FrameLocalsList g_FrameLocals;
+
+// The same as QMObjectBase_AllocFrameLocals and QMObjectBase_FreeFrameLocals, inline where the
+// list serves the call as it stands (a script call makes and frees one at every call).
+inline QMObjectBase* QMObjectBase_TakeFrameLocals(uint32_t slotCount)
+{
+    QMObjectBase* const object = g_FrameLocals.head;
+    if (object == nullptr || slotCount == 0 || object->m_slotCapacity < static_cast<int32_t>(slotCount) ||
+        ObjectModelMode) [[unlikely]]
+        return QMObjectBase_AllocFrameLocals(slotCount);
+    g_FrameLocals.head = object->m_poolNext;
+    object->m_poolNext = nullptr;
+    object->m_slotCount = slotCount;
+    object->m_denseLimit = slotCount;
+    object->m_gcIndex = GCObjectTable::Add(object);
+    return object;
+}
+
+inline void QMObjectBase_GiveFrameLocals(QMObjectBase* object)
+{
+    if (ObjectModelMode || object->ObjectKind != ObjectKindCode::Ordinary ||
+        object->m_denseSlots == nullptr || !object->m_denseRequested || object->m_slotMap != nullptr ||
+        object->m_variables != nullptr || object->m_nextScope != nullptr ||
+        object->m_initialKind != ValueKind::Unset) [[unlikely]] {
+        QMObjectBase_FreeFrameLocals(object);
+        return;
+    }
+    if (GCObjectTable::RemoveEntry(object->m_gcIndex, object))
+        object->m_gcIndex = -1;
+    ScriptValue* const slots = object->m_denseSlots;
+    for (int32_t i = 0; i < object->m_slotCapacity; ++i) {
+        if (slots[i].NeedsRelease()) [[unlikely]]
+            slots[i].Release();
+        slots[i] = ScriptValue::MakeUnset();
+    }
+    object->m_poolLink = nullptr;
+    object->m_poolNext = g_FrameLocals.head;
+    g_FrameLocals.head = object;
+}
+
+// Deletes every object on both free lists (the end of a pass: the next one starts without them).
 void QMObjectBase_DeletePooled();
 
 // Marks the object behind an object value (kind 6) or an accessor reference (kind 11); other kinds

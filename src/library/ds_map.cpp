@@ -210,18 +210,25 @@ CDS_Map::Node* CDS_Map::FindNode(const ScriptValue& key, uint32_t hash) const
 
 CDS_Map::Node* CDS_Map::Remembered(const ScriptValue& key) const
 {
-    if (m_lastRealNode == nullptr || key.kindWord != ValueKind::Real ||
-        std::bit_cast<uint64_t>(key.real) != m_lastRealBits || g_DataStructures.precision != m_lastRealPrecision)
+    if (m_lastRealNode == nullptr)
+        return nullptr;
+    if (key.kindWord == ValueKind::String) {
+        const ScriptValue& held = m_lastRealNode->pair.key;
+        return m_lastIsText && held.kindWord == ValueKind::String && held.str == key.str ? m_lastRealNode : nullptr;
+    }
+    if (m_lastIsText || key.kindWord != ValueKind::Real || std::bit_cast<uint64_t>(key.real) != m_lastRealBits ||
+        g_DataStructures.precision != m_lastRealPrecision)
         return nullptr;
     return m_lastRealNode;
 }
 
 void CDS_Map::Remember(const ScriptValue& key, Node* node) const
 {
-    if (node == nullptr || key.kindWord != ValueKind::Real)
+    if (node == nullptr || (key.kindWord != ValueKind::Real && key.kindWord != ValueKind::String))
         return;
     m_lastRealNode = node;
-    m_lastRealBits = std::bit_cast<uint64_t>(key.real);
+    m_lastIsText = key.kindWord == ValueKind::String;
+    m_lastRealBits = m_lastIsText ? 0 : std::bit_cast<uint64_t>(key.real);
     m_lastRealPrecision = g_DataStructures.precision;
 }
 
@@ -433,7 +440,7 @@ void CDS_Map::SetByLookUp(const ScriptValue& key, const ScriptValue& value, Scri
     if (oldValue != nullptr)
         oldValue->Assign(node->pair.value);
     // The entry takes the given key, which may compare unequal to keys its old one matched: the
-    // remembered look-up is this key's now (or none, for a key that is not a real). A key of
+    // remembered look-up is this key's now (or none, for a key that is neither a real nor a text). A key of
     // other bits or another kind may also change what whole-number keys find, save a text for
     // a text (equal texts are the same text).
     const ScriptValue& held = node->pair.key;

@@ -174,9 +174,13 @@ private:
     // so equal bits are the same key; a look-up of the same key finds the same node until that
     // node leaves the map, the map is emptied, an entry takes another key (Set) or the precision
     // changes. New entries go after every node of their hash, so they change no answer.
+    // The same for a plain text key (m_lastIsText): no two entries hold equal texts, so while the
+    // remembered entry's key is the very text record asked with, that entry is the answer. The
+    // entry keeps the record alive, and a text is grown in place only by its sole holders.
     mutable Node* m_lastRealNode = nullptr;
     mutable uint64_t m_lastRealBits = 0;
     mutable double m_lastRealPrecision = 0;
+    mutable bool m_lastIsText = false;
     // Whole-number keys (ids, counters, indices) are found by their value, as an array finds its
     // elements: no hash, no probe. A slot keeps the node its key's look-up found, so it holds
     // under the same rules as the remembered look-up above: a node that leaves forgets its slot,

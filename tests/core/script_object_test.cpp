@@ -350,6 +350,60 @@ TEST_F(ScriptObjectTest, MarkingALongChainDoesNotDeepenTheStack)
     EXPECT_EQ(marked, kLength);
 }
 
+// A frame's locals come back from their own list with every slot unset, whatever the frame before
+// stored (a text's count given back), registered with the collector while in use; taken by the
+// inline and the out-of-line roads alike, and grown when a frame wants more slots.
+TEST_F(ScriptObjectTest, FrameLocalsComeBackUnsetFromTheirOwnList)
+{
+    using Take = QMObjectBase* (*)(uint32_t);
+    using Give = void (*)(QMObjectBase*);
+    const struct {
+        const char* road;
+        Take take;
+        Give give;
+    } roads[] = {{"inline", QMObjectBase_TakeFrameLocals, QMObjectBase_GiveFrameLocals},
+                 {"out of line", QMObjectBase_AllocFrameLocals, QMObjectBase_FreeFrameLocals}};
+    for (const auto& road : roads) {
+        Held shared("shared text");
+        QMObjectBase* first = road.take(3);
+        ASSERT_TRUE(first->HasRequestedDenseSlots()) << road.road;
+        ASSERT_EQ(first->SlotCount(), 3u) << road.road;
+        EXPECT_EQ(GCObjectTable::At(first->m_gcIndex), first) << road.road;
+        first->GetSlot(0)->Assign(*shared);
+        first->GetSlot(2)->SetReal(5.0);
+        ASSERT_EQ(shared->str->refCount, 2);
+        const int32_t tableCount = GCObjectTable::Count();
+        const int32_t pooled = QMObjectBase_PooledCount();
+        road.give(first);
+        EXPECT_EQ(shared->str->refCount, 1) << road.road;
+        EXPECT_EQ(first->m_gcIndex, -1) << road.road;
+        EXPECT_EQ(GCObjectTable::Count(), tableCount - 1) << road.road;
+        EXPECT_EQ(QMObjectBase_PooledCount(), pooled) << road.road << ": not on the shared free list";
+
+        for (const uint32_t count : {2u, 3u, 5u}) {
+            QMObjectBase* again = road.take(count);
+            EXPECT_EQ(again, first) << road.road << " " << count;
+            EXPECT_EQ(again->SlotCount(), count) << road.road;
+            EXPECT_EQ(GCObjectTable::At(again->m_gcIndex), again) << road.road;
+            for (uint32_t i = 0; i < count; ++i)
+                EXPECT_EQ(again->GetSlot(int32_t(i))->Kind(), ValueKind::Unset) << road.road << " " << count << " slot " << i;
+            EXPECT_EQ(again->PeekSlot(int32_t(count)), nullptr) << road.road << ": no slot past the count";
+            again->GetSlot(int32_t(count) - 1)->Assign(*shared);
+            road.give(again);
+        }
+        EXPECT_EQ(shared->str->refCount, 1) << road.road;
+    }
+    // In the object model every frame's locals are ordinary objects of the shared list.
+    ObjectModelMode = true;
+    QMObjectBase* modelLocals = QMObjectBase_TakeFrameLocals(2);
+    const int32_t pooled = QMObjectBase_PooledCount();
+    QMObjectBase_GiveFrameLocals(modelLocals);
+    EXPECT_EQ(QMObjectBase_PooledCount(), pooled + 1);
+    EXPECT_NE(g_FrameLocals.head, modelLocals);
+    ObjectModelMode = false;
+    QMObjectBase_DeletePooled();
+}
+
 TEST_F(ScriptObjectTest, ObjectTableFillsFromTheHintAndGrowsByHalf)
 {
     // Fill the table to its capacity with objects of this test, then one more.

@@ -147,6 +147,51 @@ TEST_F(DsMapLookupTest, ARepeatedRealKeyFollowsEveryChangeOfTheMap)
     g_DataStructures.precision = defaultPrecision;
 }
 
+// The same for a text key: the entry found is remembered while its key is the very record asked
+// with; each step below would give a stale or missing answer if that outlived what changed.
+TEST_F(DsMapLookupTest, ARepeatedTextKeyFollowsEveryChangeOfTheMap)
+{
+    const Held asked = Text("key");
+    struct Step {
+        const char* name;
+        std::function<void(CDS_Map&)> change;   // after Set(asked) and Find(asked) found the entry
+        bool found;                             // what Find(asked) answers then
+        double value;
+    };
+    const Step steps[] = {
+        {"nothing changed", [](CDS_Map&) {}, true, 10},
+        {"its value set by the same record", [&](CDS_Map& map) { map.Set(*asked, *Real(20), nullptr); }, true, 20},
+        {"its value set by another record of the text", [](CDS_Map& map) { map.Set(*Text("key"), *Real(30), nullptr); },
+         true, 30},
+        {"another text looked up", [](CDS_Map& map) { EXPECT_TRUE(IsReal(map.Find(*Text("other"))->value, 5)); }, true, 10},
+        {"a real looked up", [](CDS_Map& map) { EXPECT_EQ(map.Find(*Real(0)), nullptr); }, true, 10},
+        {"the entry deleted", [](CDS_Map& map) { ASSERT_TRUE(map.Delete(*Text("key"))); }, false, 0},
+        {"the entry deleted and the text added again", [](CDS_Map& map) {
+             ASSERT_TRUE(map.Delete(*Text("key")));
+             ASSERT_TRUE(map.Add(*Text("key"), *Real(40)));
+         },
+         true, 40},
+        {"the map cleared", [](CDS_Map& map) { map.Clear(); }, false, 0},
+        {"the map read from a text", [](CDS_Map& map) { map.ReadFromString("0:401C000000000000:4051800000000000", false); },
+         false, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        CDS_Map map;
+        ASSERT_TRUE(map.Add(*Text("other"), *Real(5)));
+        map.Set(*asked, *Real(10), nullptr);
+        ASSERT_NE(map.Find(*asked), nullptr);
+        step.change(map);
+        const DsMapPair* pair = map.Find(*asked);
+        ASSERT_EQ(pair != nullptr, step.found);
+        if (pair != nullptr) {
+            EXPECT_TRUE(IsReal(pair->value, step.value));
+            EXPECT_EQ(pair->key.Kind(), ValueKind::String);
+        }
+        EXPECT_EQ(map.Find(*Text("key")), pair) << "a look-up by another record of the text agrees";
+    }
+}
+
 // A plain model: entries in insertion order; the walk is that order stably sorted by bucket.
 struct ModelEntry {
     std::string text;   // empty for a real key

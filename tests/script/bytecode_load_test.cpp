@@ -153,6 +153,35 @@ TEST_F(BytecodeLoadTest, CallsGetTheIdsOfScriptsAndBuiltInsAndLocalNamesAreKept)
     EXPECT_STREQ(Code_Variable_NameOf("main", kScopeLocal, 100000), "count");
 }
 
+// Each code numbers its own locals, as a compiler does: the references get the code's slots, the
+// messages name the code's own locals, and each entry counts only its own.
+TEST_F(BytecodeLoadTest, EachCodeNumbersAndNamesItsOwnLocals)
+{
+    Game game({.entries = {{.name = "first", .source = "push.l.v a\npush.l.v b\nexit.i"},
+                           {.name = "second", .source = "push.l.v b\npush.l.v c\npush.l.v a\nexit.i"}}});
+    std::string fault;
+    ASSERT_TRUE(game.LoadVariables(fault)) << fault;
+    ASSERT_TRUE(game.LoadFunctions(fault)) << fault;
+    const struct {
+        const char* code;
+        uint32_t entry, word;
+        const char* name;
+        uint32_t id;
+    } cases[] = {{"first", 0, 1, "a", 100000},  {"first", 0, 3, "b", 100001},  {"second", 1, 1, "b", 100000},
+                 {"second", 1, 3, "c", 100001}, {"second", 1, 5, "a", 100002}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(game.CodeWord(c.entry, c.word) & 0x0FFFFFFFu, c.id) << c.code << " " << c.name;
+        EXPECT_STREQ(Code_Variable_NameOf(c.code, kScopeLocal, int32_t(c.id)), c.name) << c.code;
+    }
+    EXPECT_STREQ(Code_Variable_NameOf("first", kScopeLocal, 100002), "<unknown variable>");
+    EXPECT_EQ(VARI_Counts().locals, 3);
+    for (const uint32_t e : {0u, 1u}) {
+        BytecodeEntryInfo info;
+        ASSERT_TRUE(Code_ReadEntry(game.Data(), game.Range("CODE"), game.Word(game.Range("CODE").begin + 4 + 4 * e), true, info));
+        EXPECT_EQ(info.localsCount, e == 0 ? 2 : 3) << info.name;
+    }
+}
+
 TEST_F(BytecodeLoadTest, OldBytecodeIsRenumberedAndOperandsAreLeftAlone)
 {
     Game game({.formatVersion = 14,

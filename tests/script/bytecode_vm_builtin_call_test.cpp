@@ -504,6 +504,58 @@ TEST_F(VMBuiltinCallTest, EachArgumentCountGivesBackWhatItsArgumentsAndResultHol
     EXPECT_TRUE(errors.Texts().empty());
 }
 
+// The same with the text held by a local as well (a key or name kept in a variable): the call gives
+// back the argument's count only, and the local's text lives on, whole, to be returned after it.
+TEST_F(VMBuiltinCallTest, EachArgumentCountGivesBackTheCountOfATextAVariableHolds)
+{
+    const int32_t joiner = Code_Function_Register("vm_test_shared_joiner", [](ScriptValue& result, CInstance*, CInstance*,
+                                                                              int32_t count, ScriptValue* arguments) {
+        std::string joined = std::to_string(count) + ":";
+        for (int32_t i = 0; i < count; ++i)
+            joined += arguments[i].Is(ValueKind::String) ? std::string("t") + ScriptValue_GetText(arguments[i]) : "r";
+        ScriptValue_SetString(result, joined.c_str());
+    }, 0);
+    const int32_t local = 100000;
+    for (const bool general : {false, true}) {
+        g_ProfilerActive = general;
+        for (int32_t count = 1; count <= 5; ++count) {
+            for (int32_t text = 0; text < count; ++text) {
+                SCOPED_TRACE(std::to_string(count) + " arguments, the local's text at " + std::to_string(text) +
+                             (general ? ", by the handler" : ", by the loop"));
+                Asm a;
+                PushMadeText(a, "a", "b");
+                a.PopV(-7, local);
+                std::string expected = std::to_string(count) + ":";
+                for (int32_t i = count - 1; i >= 0; --i) {
+                    if (i == text)
+                        a.PushLocal(local);
+                    else
+                        PushReal(a, i);
+                }
+                for (int32_t i = 0; i < count; ++i) expected += i == text ? "tab" : "r";
+                a.Call(joiner, static_cast<uint16_t>(count));
+                // The local read after the call, beside the call's own text: joiner(local, result).
+                a.PushLocal(local);
+                a.Call(joiner, 2);
+                a.Ret();
+                CCode code(Add(a, 1), 0);
+                for (int pass = 0; pass < 2; ++pass) {
+                    const uint64_t blocks = BlocksInUse();
+                    ScriptValue result = ScriptValue::MakeUndefined();
+                    VM_Execute(code, self, other, &result, nullptr, 0, nullptr, nullptr);
+                    EXPECT_EQ(ValueText(result), "s:2:tabt" + expected);
+                    result.Release();
+                    if (pass == 1) {
+                        EXPECT_EQ(BlocksInUse(), blocks);
+                    }
+                }
+            }
+        }
+    }
+    g_ProfilerActive = false;
+    EXPECT_TRUE(errors.Texts().empty());
+}
+
 // The running built-in and the trace, as each call sees them and leaves them: a call after another
 // in the same run, a call from code that a built-in runs, and what stands after the run (a run
 // started from a built-in's handler has that built-in as the running one).

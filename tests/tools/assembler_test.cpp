@@ -121,28 +121,44 @@ TEST(AssemblerTest, VariablesGetSlotsByClassAndReferencesInCodeOrder)
         .entries = {{.name = "a",
                      .source = "push.v global.score\npush.v self.hp\npush.l.v i\npush.v self.x\npop.v.v global.score"},
                     // A variable written by its id has no record.
-                    {.name = "b", .source = "push.v other.hp\npush.l.v j\npush.l.v i\npush.v -13.#257"}},
+                    {.name = "b", .source = "push.v other.hp\npush.l.v j\npush.l.v i\npush.v -13.#257\npop.v.v local.j"}},
         .builtinVariables = {"x"},
     });
-    ASSERT_EQ(out.variables.size(), 5u);
-    std::map<std::string, const AssembledVariable*> byName;
+    // Locals are numbered per entry: "i" is slot 0 in a and slot 1 in b, a record for each.
+    ASSERT_EQ(out.variables.size(), 6u);
+    std::map<std::pair<std::string, int32_t>, const AssembledVariable*> bySlot;
     for (const AssembledVariable& v : out.variables)
-        byName[v.name] = &v;
-    EXPECT_EQ(byName["score"]->scope, -5);
-    EXPECT_EQ(byName["score"]->slot, 0);
-    EXPECT_EQ(byName["hp"]->scope, -1);
-    EXPECT_EQ(byName["hp"]->slot, 0);
-    EXPECT_EQ(byName["x"]->scope, -6);
-    EXPECT_EQ(byName["x"]->slot, -6);
-    EXPECT_EQ(byName["i"]->scope, -7);
-    EXPECT_EQ(byName["j"]->slot, 1);
-    EXPECT_EQ(byName["score"]->references, (std::vector<CodeReference>{{0, 0}, {0, 8}}));
-    EXPECT_EQ(byName["hp"]->references, (std::vector<CodeReference>{{0, 2}, {1, 0}}));
-    EXPECT_EQ(byName["i"]->references, (std::vector<CodeReference>{{0, 4}, {1, 4}}));
+        bySlot[{v.name, v.slot}] = &v;
+    ASSERT_EQ(bySlot.size(), 6u);
+    const auto byName = [&](const char* name, int32_t slot) { return bySlot[{name, slot}]; };
+    EXPECT_EQ(byName("score", 0)->scope, -5);
+    EXPECT_EQ(byName("hp", 0)->scope, -1);
+    EXPECT_EQ(byName("x", -6)->scope, -6);
+    ASSERT_TRUE(byName("i", 0) && byName("i", 1) && byName("j", 0));
+    EXPECT_EQ(byName("i", 0)->scope, -7);
+    EXPECT_EQ(byName("i", 1)->scope, -7);
+    EXPECT_EQ(byName("j", 0)->scope, -7);
+    EXPECT_EQ(byName("score", 0)->references, (std::vector<CodeReference>{{0, 0}, {0, 8}}));
+    EXPECT_EQ(byName("hp", 0)->references, (std::vector<CodeReference>{{0, 2}, {1, 0}}));
+    EXPECT_EQ(byName("i", 0)->references, (std::vector<CodeReference>{{0, 4}}));
+    EXPECT_EQ(byName("i", 1)->references, (std::vector<CodeReference>{{1, 4}}));
+    EXPECT_EQ(byName("j", 0)->references, (std::vector<CodeReference>{{1, 2}, {1, 8}}));
     EXPECT_EQ(out.globalCount, 1);
     EXPECT_EQ(out.instanceCount, 1);
-    EXPECT_EQ(out.localCount, 2);
-    EXPECT_EQ(out.entries[1].localSlots, (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(out.localCount, 2) << "the most locals an entry has";
+    EXPECT_EQ(out.entries[0].localNames, (std::vector<std::string>{"i"}));
+    EXPECT_EQ(out.entries[1].localNames, (std::vector<std::string>{"j", "i"}));
+}
+
+TEST(AssemblerTest, ALocalWrittenByItsIdTakesItsSlotInTheEntry)
+{
+    const AssembledProgram out = Assemble({.entries = {{.name = "a", .source = "pop.v.v local.#100002\npush.l.v n"},
+                                                       {.name = "b", .source = "push.l.v m\npush.v -12.#100004"}}});
+    EXPECT_EQ(out.entries[0].localNames, (std::vector<std::string>{"", "", "", "n"})) << "slot 2 unnamed, n after it";
+    EXPECT_EQ(out.entries[1].localNames, (std::vector<std::string>{"m"})) << "another scope's local is not the entry's";
+    EXPECT_EQ(out.localCount, 4);
+    ASSERT_EQ(out.variables.size(), 2u);
+    EXPECT_EQ(out.variables[0].slot, 3);
 }
 
 TEST(AssemblerTest, StringConstantsAreStringTableIndices)
@@ -233,6 +249,43 @@ TEST(AssemblerTest, WriterThreadsTheChainsThroughTheCodeChunk)
     EXPECT_EQ(FollowChain(bytes, U32At(bytes, func->payloadOffset + 12), U32At(bytes, func->payloadOffset + 8), 32),
               (std::vector<uint32_t>{w.CodeWordOffset(0, 2), w.CodeWordOffset(1, 2)}));
     EXPECT_EQ(U32At(bytes, func->payloadOffset + 16), 2u) << "local lists of both entries";
+}
+
+TEST(AssemblerTest, EachEntryCountsAndNamesItsOwnLocals)
+{
+    ContainerWriter w;
+    w.Bytecode({.entries = {{.name = "first", .source = "push.l.v a\npop.v.v local.b\npush.l.v a"},
+                            {.name = "second", .source = "push.l.v b\nexit.i"},
+                            {.name = "third", .source = "exit.i"}}});
+    const std::vector<uint8_t> bytes = w.Finish();
+    ASSERT_FALSE(bytes.empty()) << w.Error();
+    const ChunkPlacement* code = w.FindPlacement("CODE");
+    const ChunkPlacement* vari = w.FindPlacement("VARI");
+    const ChunkPlacement* func = w.FindPlacement("FUNC");
+    ASSERT_TRUE(code && vari && func);
+    const uint32_t expectedCounts[] = {2, 1, 0};
+    for (uint32_t e = 0; e < 3; ++e)
+        EXPECT_EQ(U32At(bytes, U32At(bytes, code->payloadOffset + 4 + 4 * e) + 8) & 0xFFFFu, expectedCounts[e])
+            << "locals count of entry " << e;
+    EXPECT_EQ(I32At(bytes, vari->payloadOffset + 8), 2) << "VARI: the most locals an entry has";
+
+    // FUNC: no functions, then each entry's list: its count, its name, per local its slot and name.
+    size_t at = func->payloadOffset;
+    ASSERT_EQ(U32At(bytes, at), 0u);
+    ASSERT_EQ(U32At(bytes, at + 4), 3u);
+    at += 8;
+    const std::vector<std::pair<std::string, std::vector<std::string>>> lists = {
+        {"first", {"a", "b"}}, {"second", {"b"}}, {"third", {}}};
+    for (const auto& [entry, locals] : lists) {
+        ASSERT_EQ(U32At(bytes, at), locals.size()) << entry;
+        EXPECT_EQ(TextAt(bytes, U32At(bytes, at + 4)), entry);
+        at += 8;
+        for (size_t k = 0; k < locals.size(); ++k, at += 8) {
+            EXPECT_EQ(I32At(bytes, at), int32_t(k)) << entry;
+            EXPECT_EQ(TextAt(bytes, U32At(bytes, at + 4)), locals[k]) << entry;
+        }
+    }
+    EXPECT_EQ(at, func->payloadOffset + func->payloadSize);
 }
 
 TEST(AssemblerTest, OldFormatKeepsCodeInsideItsEntriesAndUsesTheWiderDistance)

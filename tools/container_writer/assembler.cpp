@@ -5,6 +5,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "core/variable_access.h"
 #include "core/variable_names.h"
@@ -106,9 +107,10 @@ public:
 
     uint32_t Intern(std::string_view text) { return m_strings(text); }
 
-    AssembledVariable& Variable(const std::string& name, VariableClass kind)
+    // `localSlot`: the slot the entry gives a local (locals are numbered per entry).
+    AssembledVariable& Variable(const std::string& name, VariableClass kind, int32_t localSlot = 0)
     {
-        const auto key = std::make_pair(static_cast<int>(kind), name);
+        const auto key = std::make_tuple(static_cast<int>(kind), name, kind == VariableClass::Local ? localSlot : 0);
         auto found = m_variables.find(key);
         if (found == m_variables.end()) {
             AssembledVariable variable;
@@ -117,8 +119,7 @@ public:
             case VariableClass::Global: variable.scope = kScopeGlobal, variable.slot = m_out.globalCount++; break;
             case VariableClass::Instance: variable.scope = kScopeSelf, variable.slot = m_out.instanceCount++; break;
             case VariableClass::Local:
-                variable.scope = kScopeLocal, variable.slot = m_out.localCount++;
-                m_out.localNames.push_back(name);
+                variable.scope = kScopeLocal, variable.slot = localSlot;
                 break;
             case VariableClass::Builtin: variable.scope = kScopeBuiltin, variable.slot = kScopeBuiltin; break;
             }
@@ -150,7 +151,7 @@ private:
     const BytecodeProgram& m_program;
     const StringInterner& m_strings;
     AssembledProgram& m_out;
-    std::map<std::pair<int, std::string>, size_t> m_variables;
+    std::map<std::tuple<int, std::string, int32_t>, size_t> m_variables;
     std::map<std::string, size_t> m_functions;
 };
 
@@ -349,6 +350,9 @@ bool EntryAssembler::VariableOperand(const std::string& token, uint8_t topByte, 
             problem = "variable id \"" + name + "\" is not a number from 0 to " + std::to_string(kVMVarIdMask);
             return false;
         }
+        // A local written by its id still takes its slot in the entry's locals (unnamed).
+        if (scope == "local" && id >= kGameVariableIdBase && m_entry.localNames.size() <= size_t(id - kGameVariableIdBase))
+            m_entry.localNames.resize(size_t(id - kGameVariableIdBase) + 1);
         m_entry.words.push_back(operand | static_cast<uint32_t>(id));
         return true;
     }
@@ -358,12 +362,16 @@ bool EntryAssembler::VariableOperand(const std::string& token, uint8_t topByte, 
     else if (scope == "global" || topByte == 0xC2) kind = VariableClass::Global;
     else if (scope == "local" || topByte == 0xC1) kind = VariableClass::Local;
 
-    AssembledVariable& variable = m_program.Variable(name, kind);
+    int32_t localSlot = 0;
+    if (kind == VariableClass::Local) {
+        std::vector<std::string>& locals = m_entry.localNames;
+        localSlot = static_cast<int32_t>(std::find(locals.begin(), locals.end(), name) - locals.begin());
+        if (localSlot == static_cast<int32_t>(locals.size()))
+            locals.push_back(name);
+    }
+    AssembledVariable& variable = m_program.Variable(name, kind, localSlot);
     const uint32_t word = static_cast<uint32_t>(m_entry.words.size()) - 1;
     variable.references.push_back(CodeReference{m_index, word});
-    std::vector<int32_t>& slots = m_entry.localSlots;
-    if (kind == VariableClass::Local && std::find(slots.begin(), slots.end(), variable.slot) == slots.end())
-        slots.push_back(variable.slot);
     m_entry.words.push_back(operand);
     return true;
 }
@@ -561,6 +569,7 @@ bool AssembleProgram(const BytecodeProgram& program, const StringInterner& strin
             error = "entry " + source.name + " line " + std::to_string(lineNumber) + ": " + problem;
             return false;
         }
+        out.localCount = std::max(out.localCount, static_cast<int32_t>(entry.localNames.size()));
     }
     return true;
 }

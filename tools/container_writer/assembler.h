@@ -24,8 +24,11 @@
 // push.b take local, global and self when no scope is written. Each variable gets a slot in its
 // class: global (scope global), local (scope local), built-in (a name listed as a built-in
 // variable of the program) or instance (every other scope); the VARI records carry the class's
-// scope code (-5, -7, -6, -1) and the slot (-6 for built-ins). A NAME written "#N" is the variable
-// id N itself, with no VARI record (-13.#257: argument 1 of the scope one level out).
+// scope code (-5, -7, -6, -1) and the slot (-6 for built-ins). Locals are numbered per entry, in
+// the order the entry first names them, as a compiler numbers them: a local name gets one VARI
+// record per slot it takes. A NAME written "#N" is the variable
+// id N itself, with no VARI record (-13.#257: argument 1 of the scope one level out); written
+// local.#N, it still counts as a local of its entry, in slot N - 100000, with no name.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -79,7 +82,7 @@ struct AssembledEntry {
     std::string name;
     std::vector<uint32_t> words;   // variable and function operands hold only their flag bits
     uint16_t argumentCount = 0;
-    std::vector<int32_t> localSlots;   // the local variables the entry uses, by slot
+    std::vector<std::string> localNames;   // the entry's locals, by slot
 };
 
 struct AssembledProgram {
@@ -88,8 +91,7 @@ struct AssembledProgram {
     std::vector<AssembledFunction> functions;
     int32_t globalCount = 0;
     int32_t instanceCount = 0;
-    int32_t localCount = 0;          // also every entry's locals count
-    std::vector<std::string> localNames;   // by slot
+    int32_t localCount = 0;          // the most locals any entry has
 };
 
 // Gives a text its index in the container's string table.

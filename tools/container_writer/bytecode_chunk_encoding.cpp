@@ -122,11 +122,11 @@ bool EncodeBytecode(ChunkPayload& code, ChunkPayload& variables, ChunkPayload& f
     if (format15) {
         functions.U32(static_cast<uint32_t>(program.entries.size()));
         for (const AssembledEntry& entry : program.entries) {
-            functions.U32(static_cast<uint32_t>(entry.localSlots.size()));
+            functions.U32(static_cast<uint32_t>(entry.localNames.size()));
             functions.TextRef(entry.name);
-            for (int32_t slot : entry.localSlots) {
-                functions.I32(slot);
-                functions.TextRef(program.localNames[size_t(slot)]);
+            for (size_t slot = 0; slot < entry.localNames.size(); ++slot) {
+                functions.I32(static_cast<int32_t>(slot));
+                functions.TextRef(entry.localNames[slot]);
             }
         }
     }
@@ -157,7 +157,7 @@ bool EncodeBytecode(ChunkPayload& code, ChunkPayload& variables, ChunkPayload& f
             continue;
         }
         const uint32_t header = static_cast<uint32_t>(code.Size()) - 8;
-        code.U16(static_cast<uint16_t>(program.localCount));
+        code.U16(static_cast<uint16_t>(entry.localNames.size()));
         code.U16(entry.argumentCount);
         code.I32(static_cast<int32_t>(int64_t(codeStarts[e]) - int64_t(header + 12)));
         code.U32(0);

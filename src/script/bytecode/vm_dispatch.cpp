@@ -422,6 +422,27 @@ inline bool ArgumentsHoldNothing(const uint8_t* arguments, int32_t count)
     }
 }
 
+// Gives back what the arguments of a call hold (some do): a text with other holders (a key or name
+// kept in a variable) loses its count here; anything else is given back out of line.
+template <int32_t kCount>
+inline void ReleaseArguments(uint8_t* arguments, int32_t count)
+{
+    if constexpr (kCount < 0 || kCount > 3) {
+        VM_ReleaseCallArguments(arguments, count);
+    } else {
+        for (int32_t i = 0; i < kCount; ++i) {
+            ScriptValue* const value = reinterpret_cast<ScriptValue*>(arguments + 16 * i);
+            if (!value->NeedsRelease())
+                continue;
+            if (value->Is(ValueKind::String) && value->str != nullptr && value->str->refCount > 1) {
+                --value->str->refCount;
+                continue;
+            }
+            VM_ReleaseCallArguments(arguments + 16 * i, 1);
+        }
+    }
+}
+
 // NeedsRelease of a value's second half (its flags, then its kind word) as loaded from the stack.
 inline bool KindNeedsRelease(uint64_t secondHalf)
 {
@@ -559,8 +580,19 @@ struct LoopCache {
             return locals + slot;
         if (locals != nullptr || context->locals != nullptr || context->pendingLocals < 0)
             return nullptr;
-        VM_MakePendingLocals(context);
-        LoadFrame(context);
+        if (context->pendingFunction != nullptr || ObjectModelMode) [[unlikely]] {
+            VM_MakePendingLocals(context);
+            LoadFrame(context);
+            return Local(slot);
+        }
+        // VM_MakePendingLocals outside the object model: no outer scope and no `this` slot.
+        QMObjectBase* const object = QMObjectBase_TakeFrameLocals(static_cast<uint32_t>(context->pendingLocals));
+        context->locals = object;
+        context->pendingLocals = -1;
+        if (object->HasDenseSlots()) {
+            locals = object->DenseSlots();
+            localCount = object->SlotCount();
+        }
         return Local(slot);
     }
     // The real a group's push would leave: false when it would not be a real.
@@ -653,7 +685,7 @@ template <int32_t kCount>
     const int32_t count = countOf();
     // The arguments are given back, out of line when one holds something.
     if (!ArgumentsHoldNothing<kCount>(sp, count)) [[unlikely]]
-        VM_ReleaseCallArguments(sp, count);
+        ReleaseArguments<kCount>(sp, count);
     if (JS_Unwinding()) [[unlikely]] {
         // The exception moves the catching run's stack: the arguments go, and no result is left.
         g_Interpreter.currentContext = context;

@@ -197,7 +197,7 @@ void VM_LinkFrameScope(VMContext* context, QMObjectBase* function)
 
 QMObjectBase* VM_NewLocals(int32_t count)
 {
-    QMObjectBase* locals = QMObjectBase_Alloc(static_cast<uint32_t>(count > 0 ? count : 0), ValueKind::Unset, true);
+    QMObjectBase* locals = QMObjectBase_AllocFrameLocals(static_cast<uint32_t>(count > 0 ? count : 0));
     locals->m_nextScope = nullptr;
     return locals;
 }
@@ -531,7 +531,7 @@ void VM_Execute(CCode& code, CInstance* self, CInstance* other, ScriptValue* res
 
     KeepStack(context.stackBlock, context.stackSize);
     if (!context.localsGiven && context.locals)
-        QMObjectBase_Free(context.locals);
+        QMObjectBase_FreeFrameLocals(context.locals);
     --g_Interpreter.nestedRuns;
 }
 

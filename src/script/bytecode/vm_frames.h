@@ -187,7 +187,7 @@ inline uint8_t* VM_LeaveFrame(VMContext* context, uint8_t* record, const uint8_t
     context->frame = callerRecord;
 
     if (!context->localsGiven && context->locals)
-        QMObjectBase_Free(context->locals);
+        QMObjectBase_GiveFrameLocals(context->locals);
     context->localsGiven = frame.callerLocalsGiven != 0;
     context->locals = frame.callerLocals;
     context->pendingFunction = frame.callerPendingFunction;
