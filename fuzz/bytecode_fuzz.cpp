@@ -17,6 +17,7 @@
 #include "container_writer/container_writer.h"
 #include "core/process_exit_service.h"
 #include "core/runner_options.h"
+#include "platform/sdl_library.h"
 #include "runner/app/runner_main.h"
 #include "runner/load/game_link_record.h"
 #include "runner/rooms/room_switch.h"
@@ -285,6 +286,17 @@ public:
 };
 
 }  // namespace
+
+// SDL's joystick support held for the whole process: each pass reads the pads from its first
+// frame, and starting the support reads SDL's whole table of controller layouts (hundreds of
+// texts compared, each compare recorded by the fuzzer), which otherwise cost about half of a
+// short program's pass. The pads start and close with every pass as before, on top of it.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (Sdl_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
+        std::fprintf(stderr, "SDL's joystick support did not start (%s): every pass starts it\n", Sdl_Error().c_str());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
