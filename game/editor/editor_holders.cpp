@@ -7,6 +7,7 @@
 #include "core/instance_id_map.h"
 #include "core/value_convert.h"
 #include "core/value_elements.h"
+#include "core/value_number_text.h"
 #include "core/value_string.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
@@ -82,7 +83,14 @@ bool EditorActive(double editor)
 
 std::string PairName(const char* prefix, double k, double g, const char* suffix)
 {
-    return prefix + Game_NumberText(k) + "," + Game_NumberText(g) + suffix;
+    // Built in one text: a loader builds hundreds of these names for every file it reads.
+    char number[kNumberTextCapacity];
+    std::string name(prefix);
+    name.append(number, Number_FormatReal(k, number));
+    name += ',';
+    name.append(number, Number_FormatReal(g, number));
+    name += suffix;
+    return name;
 }
 
 const ScriptValue& GroupNumberText(double g, HeldValue& scratch)
