@@ -1,6 +1,7 @@
 #include "game/editor/editor_holders.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/counted_array.h"
@@ -83,13 +84,17 @@ bool EditorActive(double editor)
 
 std::string PairName(const char* prefix, double k, double g, const char* suffix)
 {
-    // Built in one text: a loader builds hundreds of these names for every file it reads.
-    char number[kNumberTextCapacity];
-    std::string name(prefix);
-    name.append(number, Number_FormatReal(k, number));
-    name += ',';
-    name.append(number, Number_FormatReal(g, number));
-    name += suffix;
+    // Laid out in one text made at its full length: a loader builds hundreds of these names for
+    // every file it reads.
+    char first[kNumberTextCapacity], second[kNumberTextCapacity];
+    const size_t firstLength = Number_FormatReal(k, first), secondLength = Number_FormatReal(g, second);
+    const size_t prefixLength = std::strlen(prefix), suffixLength = std::strlen(suffix);
+    std::string name(prefixLength + firstLength + 1 + secondLength + suffixLength, ',');
+    char* out = name.data();
+    std::memcpy(out, prefix, prefixLength);
+    std::memcpy(out += prefixLength, first, firstLength);
+    std::memcpy(out += firstLength + 1, second, secondLength);
+    std::memcpy(out + secondLength, suffix, suffixLength);
     return name;
 }
 
