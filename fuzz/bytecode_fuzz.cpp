@@ -17,6 +17,8 @@
 #include "container_writer/container_writer.h"
 #include "core/process_exit_service.h"
 #include "core/runner_options.h"
+#include "platform/sdl_library.h"
+#include "runner/app/engine_state.h"
 #include "runner/app/runner_main.h"
 #include "runner/load/game_link_record.h"
 #include "runner/rooms/room_switch.h"
@@ -286,6 +288,17 @@ public:
 
 }  // namespace
 
+// SDL's joystick support held for the whole process: each pass reads the pads from its first
+// frame, and starting the support reads SDL's whole table of controller layouts (hundreds of
+// texts compared, each compare recorded by the fuzzer), which otherwise cost about half of a
+// short program's pass. The pads start and close with every pass as before, on top of it.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (Sdl_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
+        std::fprintf(stderr, "SDL's joystick support did not start (%s): every pass starts it\n", Sdl_Error().c_str());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Choices choices(data, size);
@@ -303,5 +316,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char program[] = "runner", headless[] = "-headless", noAudio[] = "-noaudio";
     char* argv[] = {program, headless, noAudio, nullptr};
     Runner_Main(3, argv, &link);
+    // A pass leaves its state (its pads, rooms, high scores...) until the next pass resets it:
+    // reset here, so that what an input's run allocates is released within it, and the fuzzer does
+    // not run the input again to look for a leak each time two inputs leave different amounts.
+    Engine_ResetState();
     return 0;
 }

@@ -42,7 +42,7 @@ constexpr int32_t kComponentSlots[] = {slot::color_r, slot::color_g, slot::color
 
 std::string SectionOf(double group, double entry)
 {
-    return "color " + Game_NumberText(group) + "," + Game_NumberText(entry);
+    return editor_holders::PairName("color ", group, entry);
 }
 
 double Component(GameCode& code, int32_t array, double group, double entry)

@@ -1,12 +1,14 @@
 #include "game/editor/editor_holders.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/counted_array.h"
 #include "core/instance_id_map.h"
 #include "core/value_convert.h"
 #include "core/value_elements.h"
+#include "core/value_number_text.h"
 #include "core/value_string.h"
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
@@ -82,7 +84,18 @@ bool EditorActive(double editor)
 
 std::string PairName(const char* prefix, double k, double g, const char* suffix)
 {
-    return prefix + Game_NumberText(k) + "," + Game_NumberText(g) + suffix;
+    // Laid out in one text made at its full length: a loader builds hundreds of these names for
+    // every file it reads.
+    char first[kNumberTextCapacity], second[kNumberTextCapacity];
+    const size_t firstLength = Number_FormatReal(k, first), secondLength = Number_FormatReal(g, second);
+    const size_t prefixLength = std::strlen(prefix), suffixLength = std::strlen(suffix);
+    std::string name(prefixLength + firstLength + 1 + secondLength + suffixLength, ',');
+    char* out = name.data();
+    std::memcpy(out, prefix, prefixLength);
+    std::memcpy(out += prefixLength, first, firstLength);
+    std::memcpy(out += firstLength + 1, second, secondLength);
+    std::memcpy(out + secondLength, suffix, suffixLength);
+    return name;
 }
 
 const ScriptValue& GroupNumberText(double g, HeldValue& scratch)

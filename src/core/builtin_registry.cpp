@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "core/console.h"
@@ -19,25 +21,21 @@ NullFunctionNames g_nullNames;
 // names at load against some 2,400 rows: each was a walk comparing names row by row.
 struct NameIndex {
     std::vector<int32_t> slots;
-    int32_t indexedRows = 0;   // rows 0 .. indexedRows - 1 are in the index
+    std::vector<uint64_t> hashes;   // per slot, the hash of its row's name: names are compared only when it matches
+    int32_t indexedRows = 0;        // rows 0 .. indexedRows - 1 are in the index
 };
 NameIndex g_nameIndex;
 
-uint64_t NameHash(const char* name)
-{
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c; ++c)
-        hash = (hash ^ *c) * 0x100000001b3ull;
-    return hash;
-}
+// The library's hash of the bytes: every start of a game indexes some 2,400 names again.
+uint64_t NameHash(const char* name) { return std::hash<std::string_view>{}(name); }
 
 // The slot holding the first row of that name, or the empty slot where it would go.
-size_t NameSlot(const char* name)
+size_t NameSlot(const char* name, uint64_t hash)
 {
     const size_t mask = g_nameIndex.slots.size() - 1;
-    for (size_t i = size_t(NameHash(name)) & mask;; i = (i + 1) & mask) {
+    for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
         const int32_t row = g_nameIndex.slots[i];
-        if (row < 0 || std::strcmp(g_BuiltinTable.rows[row].name, name) == 0)
+        if (row < 0 || (g_nameIndex.hashes[i] == hash && std::strcmp(g_BuiltinTable.rows[row].name, name) == 0))
             return i;
     }
 }
@@ -51,12 +49,16 @@ void IndexNewRows()
     while (wanted < 2 * size_t(g_BuiltinTable.count)) wanted *= 2;
     if (wanted != g_nameIndex.slots.size()) {
         g_nameIndex.slots.assign(wanted, -1);
+        g_nameIndex.hashes.assign(wanted, 0);
         g_nameIndex.indexedRows = 0;
     }
     for (int32_t row = g_nameIndex.indexedRows; row < g_BuiltinTable.count; ++row) {
-        const size_t slot = NameSlot(g_BuiltinTable.rows[row].name);
-        if (g_nameIndex.slots[slot] < 0)
+        const uint64_t hash = NameHash(g_BuiltinTable.rows[row].name);
+        const size_t slot = NameSlot(g_BuiltinTable.rows[row].name, hash);
+        if (g_nameIndex.slots[slot] < 0) {
             g_nameIndex.slots[slot] = row;
+            g_nameIndex.hashes[slot] = hash;
+        }
     }
     g_nameIndex.indexedRows = g_BuiltinTable.count;
 }
@@ -67,7 +69,7 @@ int32_t FindRow(const char* name)
     IndexNewRows();
     if (g_nameIndex.slots.empty())
         return -1;
-    return g_nameIndex.slots[NameSlot(name)];
+    return g_nameIndex.slots[NameSlot(name, NameHash(name))];
 }
 
 // Rows the table's first storage holds: more than the runner's registrars fill (some 2,400 rows), so

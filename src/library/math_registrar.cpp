@@ -1,4 +1,6 @@
+#include <array>
 #include <cstring>
+#include <iterator>
 
 #include "core/builtin_registry.h"
 #include "core/console.h"
@@ -51,10 +53,17 @@ const char* Math_BuiltinName(size_t index) { return index < Math_BuiltinCount() 
 
 void Math_RegisterBuiltins()
 {
-    for (const char* name : kOrder) {
-        const MathLibraryRow* row = FindRow(name);
+    // The families' rows are fixed: they are matched to the order once per process, not at every
+    // start of a game (each match walks up to 108 names).
+    static const std::array<const MathLibraryRow*, std::size(kOrder)> ordered = [] {
+        std::array<const MathLibraryRow*, std::size(kOrder)> rows{};
+        for (size_t i = 0; i < rows.size(); ++i) rows[i] = FindRow(kOrder[i]);
+        return rows;
+    }();
+    for (size_t i = 0; i < ordered.size(); ++i) {
+        const MathLibraryRow* row = ordered[i];
         if (row == nullptr) {
-            DebugConsole.Output("Math library: no handler for %s\n", name);
+            DebugConsole.Output("Math library: no handler for %s\n", kOrder[i]);
             continue;
         }
         Code_Function_Register(row->name, row->handler, row->argumentCount);

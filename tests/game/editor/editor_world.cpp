@@ -81,10 +81,11 @@ std::vector<CInstance*> Holders(CInstance* editor)
     return holders;
 }
 
-bool EditorWithin(CInstance* editor, std::initializer_list<int32_t> arrays, int32_t wideSlot, int32_t highSlot)
+bool EditorWithin(CInstance* editor, const std::vector<CInstance*>& holders, std::initializer_list<int32_t> arrays,
+                  int32_t wideSlot, int32_t highSlot)
 {
     const int32_t columns = Whole(Self_Real(editor, wideSlot)), rows = Whole(Self_Real(editor, highSlot));
-    for (CInstance* holder : Holders(editor)) {
+    for (CInstance* holder : holders) {
         if (holder == nullptr) return false;
         for (int32_t array : arrays)
             if (!Within(holder, array, columns, rows)) return false;
@@ -199,6 +200,12 @@ EditorWorld::EditorWorld(int32_t layers, int32_t groups)
     paths = Command_CreateInstance(obj::obj_path_editor, 0.0f, 0.0f);
     colours = Command_CreateInstance(obj::obj_color_editor, 0.0f, 0.0f);
     gradient = Instance_FindById(int32_t(Self_Real(colours, slot::gradient)));
+    // The editors' create events made their holders; nothing a load does replaces them.
+    m_rectangleHolders = Holders(rectangle);
+    m_enemyHolders = Holders(enemies);
+    m_triangleHolders = Holders(triangle);
+    m_rotatedHolders = Holders(rotated);
+    m_pathGroups = PathGroups(paths);
     Remember();
 }
 
@@ -249,7 +256,7 @@ void EditorWorld::Reset()
     // The path editor's groups start with empty point lists; the palette is read whole by every load.
     {
         GameCode code(paths, paths, "editor_kit::Reset");
-        for (CInstance* group : PathGroups(paths)) {
+        for (CInstance* group : m_pathGroups) {
             code.Call(game_function::ds_list_clear, Self_Real(group, slot::path_point_x));
             code.Call(game_function::ds_list_clear, Self_Real(group, slot::path_point_y));
         }
@@ -340,7 +347,7 @@ void EditorWorld::Load(const std::string& levelText)
 
 bool EditorWorld::PathsWellFormed() const
 {
-    for (CInstance* group : PathGroups(paths)) {
+    for (CInstance* group : m_pathGroups) {
         const double xs = ListSize(paths, Self_Real(group, slot::path_point_x));
         const double ys = ListSize(paths, Self_Real(group, slot::path_point_y));
         if (xs != ys || xs > path_editor::kMaxPathPoints) return false;
@@ -351,11 +358,13 @@ bool EditorWorld::PathsWellFormed() const
 
 bool EditorWorld::CellsWithinGrids() const
 {
-    return EditorWithin(rectangle, {slot::rect_active, slot::type}, slot::num_of_rect_wide, slot::num_of_rect_high) &&
-           EditorWithin(enemies, {slot::enemy_active, slot::enemy_type, slot::enemy_draw_image}, slot::grid_w, slot::grid_h) &&
-           EditorWithin(triangle, {slot::triangle_pointup_active, slot::triangle_pointdown_active},
+    return EditorWithin(rectangle, m_rectangleHolders, {slot::rect_active, slot::type}, slot::num_of_rect_wide,
+                        slot::num_of_rect_high) &&
+           EditorWithin(enemies, m_enemyHolders, {slot::enemy_active, slot::enemy_type, slot::enemy_draw_image}, slot::grid_w,
+                        slot::grid_h) &&
+           EditorWithin(triangle, m_triangleHolders, {slot::triangle_pointup_active, slot::triangle_pointdown_active},
                         slot::num_of_triangles_wide, slot::num_of_triangles_high) &&
-           EditorWithin(rotated, {slot::triangle_left_active, slot::triangle_right_active},
+           EditorWithin(rotated, m_rotatedHolders, {slot::triangle_left_active, slot::triangle_right_active},
                         slot::num_of_triangles_wide, slot::num_of_triangles_high);
 }
 

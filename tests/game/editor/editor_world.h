@@ -80,6 +80,8 @@ private:
     std::vector<Saved> m_saved;
     std::vector<CellArray> m_cellArrays;
     std::vector<ScriptValue> m_emptyRow;
+    // Each grid editor's layer holders, each followed by its group holders; the path editor's groups.
+    std::vector<CInstance*> m_rectangleHolders, m_enemyHolders, m_triangleHolders, m_rotatedHolders, m_pathGroups;
 };
 
 }  // namespace editor_kit
