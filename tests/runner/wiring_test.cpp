@@ -7,6 +7,7 @@
 #include "library/ds_native.h"
 #include "runner/load/game_options.h"
 #include "runner/app/runner_constants.h"
+#include "runner/app/services/interpreter_host_runner.h"
 #include "runner/app/wiring.h"
 #include "runner/rooms/game_save_service.h"
 #include "runner/load/code_chunk_loaders.h"
@@ -46,7 +47,7 @@ TEST(SubsystemWiringTest, ScriptLayerServicesAreTheRunners)
         const void* runners;
     };
     const Case cases[] = {
-        {"interpreter host", &VM_Host(), &Bytecode_RunnerHost()},
+        {"interpreter host", &VM_Host(), &InterpreterHost_Runner()},
         {"function names", &FunctionNames(), &Runner_FunctionNames()},
         {"constants", &Constants(), &Runner_Constants()},
         {"asynchronous sources (HTTP workers)", &AsyncSources(), &AsyncSources_Runner()},

@@ -55,6 +55,7 @@
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/path_chunk_loader.h"
 #include "runner/load/shader_chunk_loader.h"
+#include "runner/app/services/interpreter_host_runner.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/load/extension_loading.h"
 #include "runner/load/sound_chunk_loaders.h"
@@ -103,7 +104,7 @@ void Runner_Wire()
     Font_ConnectChunkLoader();
     CollisionTree.Install(&CollisionTree_Runner());
     CollisionEvents.Install(&CollisionEvents_Runner());
-    VM_Host.Install(&Bytecode_RunnerHost());
+    VM_Host.Install(&InterpreterHost_Runner());
     Debugger_Wire();
     BytecodeEntries.Install(&Bytecode_RunnerEntries());
     FunctionNames.Install(&Runner_FunctionNames());
