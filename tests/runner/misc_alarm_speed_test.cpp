@@ -8,7 +8,7 @@
 #include "misc_test_support.h"
 #include "core/error_report.h"
 #include "runner/app/engine_state.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "runner/rooms/rooms_state.h"
 #include "runner_test_support.h"
 

@@ -12,7 +12,7 @@
 #include "instance_world.h"
 #include "runner/load/game_header.h"
 #include "runner/rooms/room.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "runner/rooms/background_service.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/pending_room.h"

@@ -17,7 +17,7 @@
 #include "runner/objects/async_events.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/frame_events.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "runner/load/game_header.h"
 #include "runner/load/game_options.h"
 #include "runner/app/main_loop.h"
