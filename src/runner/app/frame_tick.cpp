@@ -34,7 +34,7 @@
 #include "runner/rooms/game_save_service.h"
 #include "runner/input/input_builtins.h"
 #include "runner/input/input_frame.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_layer_service.h"
 #include "runner/rooms/room_switch.h"
@@ -347,12 +347,12 @@ int32_t FrameBody()
     if (stepTimed) Profiler_Get().BeginStep();
     Run_Update();
     if (stepTimed && g_ProfilerActive) Profiler_Get().EndStep();
-    const bool present = g_GameState.drawEnabled && RoomsState_Get().pendingRoomChange < 0;
+    const bool present = g_GameState.drawEnabled && g_GameState.pendingRoomChange < 0;
     const bool drawOnWindow = present && Graphics_Device().IsInitialised();
     if (drawOnWindow) VirtualKeys_Draw();
     DebugOverlay_EndFrame(Now(), DeviceLayer_State().presentMicroseconds, drawOnWindow);
     Timed(ProfileRoutine::EndFrame, [present] { End_Frame(present); });
-    switch (RoomsState_Get().pendingRoomChange) {
+    switch (g_GameState.pendingRoomChange) {
     case kRoomChangeNone:
         break;
     case kRoomChangeEndGame:
@@ -363,7 +363,7 @@ int32_t FrameBody()
         Run_RestartGame();
         break;
     default:
-        SwitchRoom(RoomsState_Get().pendingRoomChange);
+        SwitchRoom(g_GameState.pendingRoomChange);
         break;
     }
     return rate;
