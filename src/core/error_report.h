@@ -17,7 +17,6 @@
 constexpr int32_t kErrorEventShaderCompile = -1;
 constexpr int32_t kErrorEventTimelineMoment = 100000;
 
-
 // What is running, kept up to date by the event dispatch and the shader compiler.
 struct ErrorContext {
     int32_t eventType = 0;      // or kErrorEventTimelineMoment, or kErrorEventShaderCompile
