@@ -20,7 +20,7 @@
 #include "runner/load/load_state.h"
 #include "runner/objects/event_lists.h"
 #include "runner/objects/object_table.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "script/code.h"
 #include "support/bench_support.h"
 
@@ -111,7 +111,7 @@ World& TheWorld()
         Code_Build().compiledEntries = kEntries;
         Code_Build().compiledEntryCount = 1;
         LoadState_Get().header.formatVersion = 15;
-        RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+        g_GameState.pendingRoomChange = kRoomChangeNone;
         Object_Init();
         container_test::Chunk chunk;
         static container_test::ContainerBytes data = BuildObjects(chunk);

@@ -18,7 +18,7 @@
 #include "runner/objects/frame_events.h"
 #include "runner/load/game_header.h"
 #include "runner/objects/object_table.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "script/code.h"
 #include "support/bench_support.h"
 #include "runner/load/load_state.h"
@@ -86,7 +86,7 @@ std::vector<CInstance*>& Instances()
         Code_Build().compiledEntries = kEntries;
         Code_Build().compiledEntryCount = 4;
         LoadState_Get().header.formatVersion = 15;
-        RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+        g_GameState.pendingRoomChange = kRoomChangeNone;
         Object_Init();
         container_test::Chunk chunk;
         static container_test::ContainerBytes data = BuildObjects(chunk);

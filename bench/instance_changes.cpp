@@ -25,7 +25,7 @@
 #include "runner/objects/frame_events.h"
 #include "runner/objects/object_table.h"
 #include "runner/rooms/current_room.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "runner/rooms/room.h"
 #include "script/code.h"
 #include "support/bench_support.h"
@@ -75,7 +75,7 @@ void LoadObjects()
     Code_Build().compiledEntries = kEntries;
     Code_Build().compiledEntryCount = 1;
     LoadState_Get().header.formatVersion = 15;
-    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+    g_GameState.pendingRoomChange = kRoomChangeNone;
     Object_Init();
     Rooms_Connect();   // instance making and the active list reach the room through its services
     container_test::Chunk chunk;

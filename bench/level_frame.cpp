@@ -73,7 +73,7 @@ void CallNamed(CInstance* self, const char* name, const Arguments&... arguments)
 
 bool EnterRoom(int32_t room)
 {
-    RoomsState_Get().pendingRoomChange = room;
+    g_GameState.pendingRoomChange = room;
     for (int frame = 0; frame < 10 && RoomsState_Get().currentRoomIndex != room; ++frame) Run_FrameTick();
     return RoomsState_Get().currentRoomIndex == room;
 }

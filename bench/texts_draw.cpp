@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "core/game_state.h"
 #include "core/instance.h"
 #include "core/memory_manager.h"
 #include "core/memory_pool.h"
@@ -52,7 +53,7 @@ CInstance* Game()
         g_RunnerOptions.noAudio = true;
         if (!Runner_InitSubsystems() || !Runner_StartUp(CompiledGame_LinkRecord())) return nullptr;
         FrameTick_SetWaiting(false);
-        RoomsState_Get().pendingRoomChange = game_room::room_intro;
+        g_GameState.pendingRoomChange = game_room::room_intro;
         for (int frame = 0; frame < 10 && RoomsState_Get().currentRoomIndex != game_room::room_intro; ++frame)
             Run_FrameTick();
         for (CInstance* instance = RoomInstances_CurrentList()->first; instance; instance = instance->next)

@@ -24,6 +24,7 @@ InstanceList g_room;
 class BenchRoom final : public RoomInstanceService {
 public:
     InstanceList* ActiveList(CGameRoom*) override { return &g_room; }
+    bool Persistent(const CGameRoom&) override { return false; }
 };
 BenchRoom g_benchRoom;
 

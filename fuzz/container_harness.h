@@ -24,9 +24,8 @@
 #include "runner/load/game_options.h"
 #include "runner/load/language_table.h"
 #include "runner/objects/object_table.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "runner/rooms/room_table.h"
-#include "runner/rooms/rooms_state.h"
 #include "runner/app/wiring.h"
 #include "runner/objects/timeline_table.h"
 #include "script/code.h"
@@ -110,7 +109,7 @@ inline void ContainerHarness_Run(const uint8_t* data, size_t size, void (*afterL
     // prototypes and "resource" object) and those kept for reuse.
     ObjectRuntime().DeleteRemainingObjects();
     if (keepBuiltinObjects) kept.Uninstall();
-    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+    g_GameState.pendingRoomChange = kRoomChangeNone;
     Error_ResetState();
     g_RunnerOptions = options;
 }

@@ -10,14 +10,12 @@
 #include <string>
 
 #include "core/error_host_service.h"
+// The pending room changes the error path asks for (kRoomChangeEndGame, kRoomChangeAbort).
+#include "core/pending_room_change.h"
 
 // Event types of the error context that are not object events.
 constexpr int32_t kErrorEventShaderCompile = -1;
 constexpr int32_t kErrorEventTimelineMoment = 100000;
-
-// Pending room changes the error path asks for.
-constexpr int32_t kRoomChangeEndGame = -100;
-constexpr int32_t kRoomChangeAbort = -400;
 
 // What is running, kept up to date by the event dispatch and the shader compiler.
 struct ErrorContext {

@@ -1,7 +1,8 @@
 #pragma once
 // The state of the running game that belongs to neither a room nor an instance: caption prefixes,
 // score, lives and health, the caption's show flags, cursor sprite, room transition, current view,
-// step counter, draw switch, game id, run state and the application-surface settings.
+// step counter, draw switch, game id, run state, the application-surface settings, the current room
+// and the room change pending.
 // GameState_Init gives every value its start value at the start of each pass of the restart loop;
 // GameState_Free releases what the values own at the end of the pass.
 #include <cstdint>
@@ -48,6 +49,8 @@ struct GameState {
     void* pendingSurfaceTarget = nullptr;
 
     CGameRoom* currentRoom = nullptr;
+    // The room change asked for during the frame (core/pending_room_change.h): -1 none.
+    int32_t pendingRoomChange = -1;
 };
 extern GameState g_GameState;
 

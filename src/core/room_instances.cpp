@@ -13,6 +13,11 @@ public:
         GS_UNWIRED("RoomInstances::ActiveList");
         return nullptr;
     }
+    bool Persistent(const CGameRoom&) override
+    {
+        GS_UNWIRED("RoomInstances::Persistent");
+        return false;
+    }
 };
 
 NoRoomInstances g_none;
@@ -26,4 +31,10 @@ InstanceList* RoomInstances_CurrentList()
 {
     CGameRoom* room = g_GameState.currentRoom;
     return room != nullptr ? RoomInstances().ActiveList(room) : nullptr;
+}
+
+bool RoomInstances_CurrentPersistent()
+{
+    const CGameRoom* room = g_GameState.currentRoom;
+    return room != nullptr && RoomInstances().Persistent(*room);
 }

@@ -28,6 +28,7 @@ public:
     void Leave() { g_GameState.currentRoom = nullptr; }
 
     InstanceList* ActiveList(CGameRoom* room) override { return room == Room() && listPresent ? m_list : nullptr; }
+    bool Persistent(const CGameRoom&) override { return false; }
 
     // False: the room has no active list.
     bool listPresent = true;

@@ -72,7 +72,7 @@ void GameChild::RunFrames(int frames)
 
 bool GameChild::EnterRoom(int32_t room)
 {
-    RoomsState_Get().pendingRoomChange = room;
+    g_GameState.pendingRoomChange = room;
     for (int frame = 0; frame < 10 && CurrentRoom() != room; ++frame) Run_FrameTick();
     return CurrentRoom() == room;
 }

@@ -1,7 +1,8 @@
 // Every #include line of src/, in whatever form, points down: across src/ folders to a folder the including folder's
 // library depends on (as its CMakeLists.txt declares, followed through), and across the runner's
-// folders to a folder below in the README's floor plan. The includes that still go up are listed
-// in upward_includes.txt beside this file; the list may only shrink.
+// folders to a folder below in the README's floor plan. None goes up: a new upward include is a
+// move to make (a service with a null form at the wiring point, or the code moved to where its
+// callers reach it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 #include "source_dir.h"
 
@@ -98,7 +98,6 @@ std::vector<std::string> RunnerFloorPlan()
 struct Include {
     std::string from;   // relative to src/
     std::string to;     // relative to src/
-    bool operator<(const Include& other) const { return std::tie(from, to) < std::tie(other.from, other.to); }
 };
 
 std::string Describe(const Include& include) { return include.from + " -> " + include.to; }
@@ -194,22 +193,6 @@ IncludeRules ProjectRules()
     return rules;
 }
 
-std::set<Include> AllowList()
-{
-    std::set<Include> allowed;
-    std::istringstream text(ReadText(kRoot / "tests" / "layout" / "upward_includes.txt"));
-    for (std::string line; std::getline(text, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const size_t arrow = line.find(" -> ");
-        if (arrow == std::string::npos) {
-            ADD_FAILURE() << "not an include: " << line;
-            continue;
-        }
-        allowed.insert({line.substr(0, arrow), line.substr(arrow + 4)});
-    }
-    return allowed;
-}
-
 TEST(IncludeDirection, TheDeclaredDependenciesAndTheFloorPlanAreRead)
 {
     const IncludeRules rules = ProjectRules();
@@ -288,21 +271,15 @@ TEST(IncludeDirection, EveryFormOfIncludeLineIsJudged)
     }
 }
 
-TEST(IncludeDirection, NoIncludeGoesUpBeyondTheAllowList)
+TEST(IncludeDirection, NoIncludeGoesUp)
 {
     const IncludeRules rules = ProjectRules();
-    const std::set<Include> allowed = AllowList();
     const std::vector<Include> includes = SourceIncludes();
     ASSERT_GT(includes.size(), 1000u) << "the sources were found";
-    std::set<Include> upward;
     for (const Include& include : includes) {
         const std::string why = rules.Violation(include);
-        if (why.empty()) continue;
-        upward.insert(include);
-        EXPECT_TRUE(allowed.count(include)) << Describe(include) << " goes up: " << why;
+        EXPECT_TRUE(why.empty()) << Describe(include) << " goes up: " << why;
     }
-    for (const Include& include : allowed)
-        EXPECT_TRUE(upward.count(include)) << Describe(include) << " no longer goes up: take it off upward_includes.txt";
 }
 
 }  // namespace

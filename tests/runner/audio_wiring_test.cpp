@@ -12,7 +12,7 @@
 #include "audio/openal/loopback_device.h"
 #include "container_writer/wave_tone.h"
 #include "runner/rooms/room_switch.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "runner/load/load_state.h"
 #include "runner_test_support.h"
 

@@ -368,7 +368,7 @@ TEST(EventDispatch, ThirtyTwoNestedEventsRunAndTheThirtyThirdIsRefused)
     EXPECT_EQ(Event_NestingDepth(), 0);
     EXPECT_TRUE(console.Contains(std::string("ERROR!!! :: ")));
     EXPECT_TRUE(console.Contains(kEventNestingMessage));
-    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeAbort);   // a fatal error ends the game after the frame
+    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeAbort);   // a fatal error ends the game after the frame
 }
 
 TEST(EventDispatch, ExecuteClearsTheRelativeFlagForTheRunAndRestoresIt)
@@ -408,7 +408,7 @@ TEST(EventDispatch, WhileARoomChangeIsPendingOnlyKeptInstancesGetCreateDestroyAl
     CInstance* kept = world.Make(0);
     kept->persistent = true;
 
-    RoomsState_Get().pendingRoomChange = 3;
+    g_GameState.pendingRoomChange = 3;
     for (int32_t type : types) {
         Event_Perform(plain, plain, type, 0);
         Event_Perform(kept, kept, type, 0);
@@ -425,7 +425,7 @@ TEST(EventDispatch, WhileARoomChangeIsPendingOnlyKeptInstancesGetCreateDestroyAl
     world.room.persistent = 1;
     Event_Perform(plain, plain, EventType::Alarm, 0);
     Event_Perform(plain, plain, EventType::Step, 0);
-    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+    g_GameState.pendingRoomChange = kRoomChangeNone;
     world.room.persistent = 0;
     Event_Perform(plain, plain, EventType::Step, 0);
     Event_Perform(nullptr, plain, EventType::Step, 0);
@@ -459,7 +459,7 @@ TEST(EventDispatch, PerformAllRunsOnLiveInstancesOfTheRoomAsSelfAndOther)
     EXPECT_EQ(ran, (std::vector<int32_t>{first->id, last->id}));
 
     ran.clear();
-    RoomsState_Get().pendingRoomChange = 2;
+    g_GameState.pendingRoomChange = 2;
     world.room.persistent = 1;
     Event_PerformAll(EventType::Other, 11);   // a change already pending: nothing at all
     EXPECT_TRUE(ran.empty());
@@ -497,7 +497,7 @@ TEST(EventDispatch, TimelineMomentsNameTheTimelineAndStepAndDoNotNest)
     Event_PerformTimelineMoment(instance, instance, 1, 2);   // no such moment
     Event_PerformTimelineMoment(instance, instance, 0, 0);   // no moments
     Event_PerformTimelineMoment(instance, instance, 5, 0);   // no such timeline
-    RoomsState_Get().pendingRoomChange = 1;
+    g_GameState.pendingRoomChange = 1;
     Event_PerformTimelineMoment(instance, instance, 1, 0);
     EXPECT_EQ(seen.eventType, 0);
     TimeLine_FreeAll();

@@ -25,7 +25,7 @@
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
 #include "runner/objects/objects_state.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "runner/rooms/room.h"
 #include "script/code.h"
 #include "sprite_table_fake.h"
@@ -87,7 +87,7 @@ public:
         Error_ResetState();
         g_RunnerOptions.headless = true;
         LoadState_Get().header.formatVersion = 15;
-        RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+        g_GameState.pendingRoomChange = kRoomChangeNone;
         Object_Init();
         GameState_SetCurrentRoom(&room);
     }
@@ -105,7 +105,7 @@ public:
         IO_ClearAll();
         GameState_SetCurrentRoom(m_room);
         g_ErrorContext = m_context;
-        RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+        g_GameState.pendingRoomChange = kRoomChangeNone;
         TestProcessExit_Install(nullptr);
         Error_ResetState();
     }

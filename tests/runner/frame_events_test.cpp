@@ -7,7 +7,10 @@
 
 #include "event_test_support.h"
 #include "runner/input/input_state.h"
+#include "runner/input/keyboard_event_pass.h"
 #include "runner/instances/instance_geometry.h"
+#include "runner/rooms/mouse_event_pass.h"
+#include "runner/rooms/outside_event_pass.h"
 
 using event_test::EventWorld;
 using event_test::Object;

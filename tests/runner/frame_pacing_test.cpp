@@ -10,7 +10,7 @@
 #include "event_test_support.h"
 #include "runner/app/frame_tick.h"
 #include "runner/builtins/frame_measure_service.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "core/clock.h"
 #include "runner/load/game_header.h"
 #include "runner/load/load_state.h"

@@ -66,7 +66,7 @@ struct GameSnapshot {
     {
         GameSnapshot s;
         s.roomIndex = RoomsState_Get().currentRoomIndex;
-        s.pendingRoom = RoomsState_Get().pendingRoomChange;
+        s.pendingRoom = g_GameState.pendingRoomChange;
         if (CGameRoom* room = Room_Current()) {
             for (const InstanceList* list : {&room->activeInstances, &room->deactivatedInstances}) {
                 for (CInstance* i = list->first; i; i = i->next) {
@@ -201,7 +201,7 @@ TEST_F(GameSaveTest, BufferRoundTripRestoresRoomsInstancesTilesIdsAndState)
     g_GameState.health = 62.5;
     CountedString_SafeRelease(g_GameState.captionScore);
     g_GameState.captionScore = new CountedString("Points: ");
-    RoomsState_Get().pendingRoomChange = 1;   // a change asked for this frame
+    g_GameState.pendingRoomChange = 1;   // a change asked for this frame
     const GameSnapshot saved = GameSnapshot::Take();
     ASSERT_EQ(saved.instances.size(), 2u);
     ASSERT_EQ(saved.keptRooms, (std::vector<int32_t>{0, 1}));
@@ -209,7 +209,7 @@ TEST_F(GameSaveTest, BufferRoundTripRestoresRoomsInstancesTilesIdsAndState)
 
     const int32_t buffer = SaveNow();
     ChangeTheGame();
-    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+    g_GameState.pendingRoomChange = kRoomChangeNone;
     g_GameState.captionScore->Release();
     g_GameState.captionScore = new CountedString("x");
     ASSERT_NE(GameSnapshot::Take(), saved);
@@ -479,7 +479,7 @@ TEST_F(GameSaveTest, ARoomWithPhysicsEndsTheGameWithItsErrorAndIsWrittenAllTheSa
 {
     const std::vector<uint8_t> plain = Bytes(SaveNow());
     EXPECT_FALSE(Error_Occurred()) << "no error without physics";
-    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeNone);
+    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeNone);
 
     const uint8_t runState = RunState;
     RunState = 1;
@@ -491,9 +491,9 @@ TEST_F(GameSaveTest, ARoomWithPhysicsEndsTheGameWithItsErrorAndIsWrittenAllTheSa
     EXPECT_NE(Error_LastText().find("ERROR: game_save unavailable for rooms using physics"), std::string::npos)
         << Error_LastText();
     EXPECT_TRUE(EndedByError) << "the error ends the game";
-    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeAbort) << "after the frame";
+    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeAbort) << "after the frame";
     EXPECT_EQ(Bytes(buffer), plain) << "the record is written whole";
-    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+    g_GameState.pendingRoomChange = kRoomChangeNone;
     Error_ResetState();
 }
 

@@ -16,7 +16,7 @@
 #include "graphics/graphics_device.h"
 #include "graphics/null/null_graphics_device.h"
 #include "runner/load/chunk_dispatch.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "runner/load/game_header.h"
 #include "runner/load/object_model_service.h"
 #include "runner/load/game_options.h"

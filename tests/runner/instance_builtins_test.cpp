@@ -177,7 +177,7 @@ TEST_F(InstanceBuiltins, ACopyHasANewIdSelfsStateAndRunsItsCreateEventOnlyWhenAs
 
 TEST_F(InstanceBuiltins, WhileARoomChangeIsPendingOnlyPersistentInstancesRunTheirCreateEvent)
 {
-    RoomsState_Get().pendingRoomChange = 3;
+    g_GameState.pendingRoomChange = 3;
     const int32_t plain = instance_create_typed(0.0f, 0.0f, 0);
     const int32_t ghost = instance_create_typed(0.0f, 0.0f, 2);
     EXPECT_NE(Instance_FindById(plain), nullptr);

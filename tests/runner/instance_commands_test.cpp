@@ -85,7 +85,7 @@ TEST_F(InstanceCommands, CreatingAMissingObjectIsReportedAndMakesNothing)
     EXPECT_EQ(world.room.activeInstances.count, 0);
     EXPECT_TRUE(ran.empty());
     EXPECT_FALSE(EndedByError);
-    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeNone);
+    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeNone);
 }
 
 TEST_F(InstanceCommands, DestroyingTwiceRunsTheDestroyEventOnce)
@@ -185,7 +185,7 @@ TEST(RoomCommands, MovesAlongTheRoomOrderAndRefusesToLeaveIt)
         RoomsState_Get().currentRoomIndex = move.current;
         g_GameState.transitionKind = 3;
         move.command();
-        EXPECT_EQ(RoomsState_Get().pendingRoomChange, move.pending) << move.what;
+        EXPECT_EQ(g_GameState.pendingRoomChange, move.pending) << move.what;
         if (move.message != nullptr) {
             EXPECT_TRUE(console.Contains(move.message)) << move.what;
             EXPECT_NE(Error_LastText().find("FATAL"), std::string::npos) << move.what;
@@ -213,7 +213,7 @@ TEST(RoomCommands, TheRoomVariableReadsTheIndexAndItsSetterAsksForTheRoom)
     EXPECT_EQ(read.real, 1.0);
     const ScriptValue written = ScriptValue::MakeReal(0);
     ASSERT_TRUE(row->setter(nullptr, NoArrayIndex, &written));
-    EXPECT_EQ(RoomsState_Get().pendingRoomChange, 0);
+    EXPECT_EQ(g_GameState.pendingRoomChange, 0);
     BuiltinVariable_FreeAll();
 }
 

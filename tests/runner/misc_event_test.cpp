@@ -188,7 +188,7 @@ TEST(EventBuiltins, WhileARoomChangeIsPendingStepEventsWaitAndOtherEventsRunOnly
     CInstance* kept = world.Make(0);
     kept->persistent = true;
 
-    RoomsState_Get().pendingRoomChange = 1;
+    g_GameState.pendingRoomChange = 1;
     const ScriptValue step = Real(EventType::Step);
     const ScriptValue zero = Real(0);
     Held result;

@@ -12,7 +12,7 @@
 #include "core/value.h"
 #include "runner/rooms/room.h"
 #include "runner/builtins/builtin_variables_init.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "runner/load/game_header.h"
 #include "runner/builtins/physics_variable_access.h"
 #include "runner/load/load_state.h"

@@ -9,7 +9,7 @@
 #include "core/runner_options.h"
 #include "runner/app/command_line.h"
 #include "runner/app/main_loop.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 
 namespace {
 
@@ -21,14 +21,14 @@ protected:
     {
         saved_ = g_RunnerOptions;
         g_RunnerOptions = RunnerOptions{};
-        savedRoomChange_ = RoomsState_Get().pendingRoomChange;
-        RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+        savedRoomChange_ = g_GameState.pendingRoomChange;
+        g_GameState.pendingRoomChange = kRoomChangeNone;
     }
     void TearDown() override
     {
         Runner_PrepareRestart("/opt/runner");   // drops a request a failed test left
         g_RunnerOptions = saved_;
-        RoomsState_Get().pendingRoomChange = savedRoomChange_;
+        g_GameState.pendingRoomChange = savedRoomChange_;
     }
     RunnerOptions saved_;
     int32_t savedRoomChange_ = kRoomChangeNone;
@@ -39,7 +39,7 @@ TEST_F(RestartRequestTest, ARequestWithAReturnPathComesBackThroughExit)
     g_RunnerOptions.gameDataPath = "/games/menu.win";
     const std::string next = "/games/other \"game\".win";
     Runner_RequestGame({next, std::string("/games/menu.win"), std::string("/saves/other")});
-    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeAbort);
+    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeAbort);
 
     testing::internal::CaptureStdout();
     const Strings arguments = Runner_PrepareRestart("/opt/runner");

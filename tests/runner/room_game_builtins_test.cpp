@@ -68,14 +68,14 @@ TEST_F(RoomGameBuiltins, RoomChangesOnlySetThePendingRoomTheLastOneWinning)
     for (const Case& c : cases) {
         ConsoleCapture console;
         Error_ResetState();
-        RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+        g_GameState.pendingRoomChange = kRoomChangeNone;
         g_GameState.transitionKind = 4;
         RoomsState_Get().currentRoomIndex = c.current;
         if (c.argument == c.argument)
             Call(c.name, {Real(c.argument)});
         else
             Call(c.name, {});
-        EXPECT_EQ(RoomsState_Get().pendingRoomChange, c.pending) << c.name;
+        EXPECT_EQ(g_GameState.pendingRoomChange, c.pending) << c.name;
         EXPECT_EQ(EndedByError, c.fatal != nullptr) << c.name;
         if (c.fatal != nullptr) {
             EXPECT_TRUE(console.Contains(c.fatal)) << c.name;
@@ -85,15 +85,15 @@ TEST_F(RoomGameBuiltins, RoomChangesOnlySetThePendingRoomTheLastOneWinning)
         }
     }
     Error_ResetState();
-    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+    g_GameState.pendingRoomChange = kRoomChangeNone;
     Call("game_end", {});
     Call("room_goto", {Real(2)});
-    EXPECT_EQ(RoomsState_Get().pendingRoomChange, 2);
+    EXPECT_EQ(g_GameState.pendingRoomChange, 2);
     game_end_typed();
-    EXPECT_EQ(RoomsState_Get().pendingRoomChange, -100);
+    EXPECT_EQ(g_GameState.pendingRoomChange, -100);
     RoomsState_Get().currentRoomIndex = 3;
     room_goto_next_typed();
-    EXPECT_EQ(RoomsState_Get().pendingRoomChange, 4);
+    EXPECT_EQ(g_GameState.pendingRoomChange, 4);
 }
 
 TEST_F(RoomGameBuiltins, NeighboursInTheOrderAndTheTransitionStubs)

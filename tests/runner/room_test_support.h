@@ -18,7 +18,7 @@
 #include "runner/load/game_options.h"
 #include "runner/instances/instance_commands.h"
 #include "runner/instances/instance_queries.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_table.h"
 #include "runner/objects/timeline_table.h"

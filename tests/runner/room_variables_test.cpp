@@ -12,10 +12,11 @@
 #include "instance_world.h"
 #include "runner/load/game_header.h"
 #include "runner/rooms/room.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "runner/rooms/background_service.h"
 #include "runner/rooms/current_room.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
+#include "runner/rooms/rooms_state.h"
 #include "runner/load/load_state.h"
 
 namespace {
@@ -230,9 +231,9 @@ TEST_F(RoomVariablesTest, RoomIndexAndOrder)
     EXPECT_EQ(TakeError(), "Unexisting room number: 4");
     EXPECT_TRUE(Write("room", 5.5));
     EXPECT_EQ(TakeError(), "Unexisting room number: 6");
-    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeAbort);
+    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeAbort);
     RoomsState_Get().currentRoomIndex = -1;
-    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+    g_GameState.pendingRoomChange = kRoomChangeNone;
 }
 
 TEST_F(RoomVariablesTest, InstanceCountAndIdsInListOrder)

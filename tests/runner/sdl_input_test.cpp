@@ -11,7 +11,7 @@
 #include "runner/input/input_state.h"
 #include "runner/input/virtual_buttons.h"
 #include "core/error_report.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "runner/rooms/rooms_state.h"
 
 namespace {
@@ -239,7 +239,7 @@ TEST_F(SdlInputTest, TextUnitsBackspaceAndControlCharacters)
 
 TEST_F(SdlInputTest, AltF4EndsAGameLaunchedByAnotherAndClosesAnyOther)
 {
-    const int32_t pending = RoomsState_Get().pendingRoomChange;
+    const int32_t pending = g_GameState.pendingRoomChange;
     SDL_Event altF4{};
     altF4.type = SDL_KEYDOWN;
     altF4.key.keysym.scancode = SDL_SCANCODE_F4;
@@ -250,15 +250,15 @@ TEST_F(SdlInputTest, AltF4EndsAGameLaunchedByAnotherAndClosesAnyOther)
     EXPECT_TRUE(Platform_PumpInputEvents());   // the quit the key asked for
     IO_Update();
     EXPECT_FALSE(IO_IsKeyDown(115));
-    EXPECT_EQ(RoomsState_Get().pendingRoomChange, pending);
+    EXPECT_EQ(g_GameState.pendingRoomChange, pending);
 
     g_RunnerOptions.launchedByPlayer = true;
     ASSERT_EQ(SDL_PushEvent(&altF4), 1);
     EXPECT_FALSE(Platform_PumpInputEvents());
     IO_Update();
     EXPECT_TRUE(IO_IsKeyPressed(115));
-    EXPECT_EQ(RoomsState_Get().pendingRoomChange, kRoomChangeEndGame);
-    RoomsState_Get().pendingRoomChange = pending;
+    EXPECT_EQ(g_GameState.pendingRoomChange, kRoomChangeEndGame);
+    g_GameState.pendingRoomChange = pending;
 }
 
 }  // namespace

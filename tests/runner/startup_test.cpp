@@ -23,6 +23,8 @@
 #include "runner/load/prepare_game.h"
 #include "runner/load/runner_load_game.h"
 #include "runner/app/runner_main.h"
+#include "runner/app/startup.h"
+#include "runner/input/virtual_buttons.h"
 #include "runner_test_support.h"
 #include "runner/load/load_state.h"
 
@@ -475,6 +477,28 @@ TEST_F(StartUpInProcessTest, CommandLineSleepMarginWinsOverOptionsBesideTheGame)
             const bool read = g_RunnerOptions.createTexturesOnDemand;
             // Code 1: the game ran and ended on its missing first room.
             std::exit(code == 1 && read && g_RunnerOptions.sleepMarginMs == 4 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// options.ini beside the game gives the virtual buttons their keys during start-up, and the input
+// layer's own start keeps them.
+TEST_F(StartUpInProcessTest, OptionsBesideTheGameGiveTheVirtualButtonsTheirKeys)
+{
+    std::ofstream(dir / "options.ini") << "[IO_VIRTUAL_BUTTONS]\nNUM_BUTTONS=2\nTEXTURE=pad\n"
+                                          "[IO_BUTTON_0]\nX=3\nW=5\nKEY=VK_SPACE\n[IO_BUTTON_1]\nKEY=Q\n";
+    EXPECT_EXIT(
+        {
+            g_RunnerOptions.gameDataPath = (dir / "gel.win").string();
+            g_RunnerOptions.headless = true;
+            g_RunnerOptions.noAudio = true;
+            Runner_InitSubsystems();
+            if (!Runner_StartUp(nullptr)) std::_Exit(2);
+            const VirtualButton* buttons = IO_VirtualButtons();
+            const bool read = buttons != nullptr && std::strcmp(IO_VirtualButtonTexture(), "pad") == 0 &&
+                              buttons[0].flags == VirtualButtonFlag::InUse && buttons[0].key == 32 &&
+                              buttons[0].right == 8 && buttons[1].key == 'Q' && buttons[2].flags == 0;
+            std::_Exit(read ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -222,7 +222,7 @@ TEST_F(TimelineRun, NoMomentRunsWhileARoomChangeIsPending)
 {
     LoadTimelines({{0, 1}});
     CInstance* instance = Runner(0, 0, 2);
-    RoomsState_Get().pendingRoomChange = 3;
+    g_GameState.pendingRoomChange = 3;
     Timeline_Advance(*instance);
     EXPECT_TRUE(ran.empty());
     EXPECT_EQ(instance->timelinePosition, 2.0f);

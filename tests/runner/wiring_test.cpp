@@ -6,9 +6,12 @@
 #include "library/ds_map.h"
 #include "library/ds_native.h"
 #include "runner/load/game_options.h"
+#include "runner/app/builtin_registrars.h"
 #include "runner/app/runner_constants.h"
+#include "runner/app/services/interpreter_host_runner.h"
 #include "runner/app/wiring.h"
 #include "runner/rooms/game_save_service.h"
+#include "runner/load/builtin_families_service.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "io/net/network_event_service.h"
 #include "runner/load/extension_loading.h"
@@ -35,8 +38,9 @@ TEST(SubsystemWiringTest, AsynchronousResultMapsAreDataStructureMaps)
     EXPECT_EQ(DsMap_Get(map), nullptr);
 }
 
-// The interpreter's host, the registry's name lookups and the constants' sources are the runner's
-// own after wiring, not the null ones that answer as if there were no window, scripts or game.
+// The interpreter's host, the built-in families, the registry's name lookups and the constants'
+// sources are the runner's own after wiring, not the null ones that answer as if there were no
+// window, built-ins, scripts or game.
 TEST(SubsystemWiringTest, ScriptLayerServicesAreTheRunners)
 {
     Runner_Wire();
@@ -46,7 +50,8 @@ TEST(SubsystemWiringTest, ScriptLayerServicesAreTheRunners)
         const void* runners;
     };
     const Case cases[] = {
-        {"interpreter host", &VM_Host(), &Bytecode_RunnerHost()},
+        {"interpreter host", &VM_Host(), &InterpreterHost_Runner()},
+        {"built-in families", &BuiltinFamilies(), &BuiltinFamilies_Registrars()},
         {"function names", &FunctionNames(), &Runner_FunctionNames()},
         {"constants", &Constants(), &Runner_Constants()},
         {"asynchronous sources (HTTP workers)", &AsyncSources(), &AsyncSources_Runner()},

@@ -18,7 +18,7 @@
 #include "io/async_request.h"
 #include "io/buffer_table.h"
 #include "io/save_area.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "runner/app/services/audio_tick_service.h"
 #include "runner/load/load_state.h"
 #include "core/game_state.h"

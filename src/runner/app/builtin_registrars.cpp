@@ -3,6 +3,7 @@
 #include "audio/audio_builtins.h"
 #include "audio/legacy/legacy_sound_builtins.h"
 #include "core/console.h"
+#include "runner/load/builtin_families_service.h"
 #include "io/buffer_builtins.h"
 #include "io/file_registrar.h"
 #include "io/net/network_builtins.h"
@@ -94,4 +95,19 @@ void InitKSLFunctions()
         }
     }
     DebugConsole.Output("Fini\n");
+}
+
+namespace {
+
+class Registrars final : public BuiltinFamiliesService {
+public:
+    void RegisterAll() override { InitKSLFunctions(); }
+};
+
+}  // namespace
+
+BuiltinFamiliesService& BuiltinFamilies_Registrars()
+{
+    static Registrars registrars;
+    return registrars;
 }

@@ -5,3 +5,7 @@
 // Prints each family's name as it registers it ("HighScore..", "Game..", ... "Qumo.."), then
 // "Fini\n", so that the whole list forms one line on DebugConsole.
 void InitKSLFunctions();
+
+class BuiltinFamiliesService;
+// InitKSLFunctions as the service the header scan calls (load/builtin_families_service.h).
+BuiltinFamiliesService& BuiltinFamilies_Registrars();

@@ -10,7 +10,7 @@
 #include "runner/objects/event_names.h"
 #include "runner/objects/object_table.h"
 #include "runner/objects/timeline_table.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "script/bytecode/source_line.h"
 
 namespace {
@@ -25,7 +25,7 @@ public:
     std::string TimelineName(int32_t timelineIndex) override { return TimeLine_GetName(timelineIndex); }
     bool RunningCode(RunningCodePosition& position) override { return VM_RunningCodePosition(position); }
     void ClearInput() override { IO_ClearAll(); }
-    void SetPendingRoomChange(int32_t roomChange) override { RoomsState_Get().pendingRoomChange = roomChange; }
+    void SetPendingRoomChange(int32_t roomChange) override { g_GameState.pendingRoomChange = roomChange; }
     // What the message pump does with a request to quit: the main loop stops.
     void PostQuit() override { RunState = 0; }
     bool EveryErrorAborts() override { return g_GameOptions.Has(kOptionEveryErrorAborts); }

@@ -17,7 +17,10 @@
 #include "runner/objects/async_events.h"
 #include "runner/objects/event_dispatch.h"
 #include "runner/objects/frame_events.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/input/keyboard_event_pass.h"
+#include "runner/rooms/mouse_event_pass.h"
+#include "runner/rooms/outside_event_pass.h"
+#include "runner/load/frame_timer.h"
 #include "runner/load/game_header.h"
 #include "runner/load/game_options.h"
 #include "runner/app/main_loop.h"
@@ -34,7 +37,7 @@
 #include "runner/rooms/game_save_service.h"
 #include "runner/input/input_builtins.h"
 #include "runner/input/input_frame.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_layer_service.h"
 #include "runner/rooms/room_switch.h"
@@ -347,12 +350,12 @@ int32_t FrameBody()
     if (stepTimed) Profiler_Get().BeginStep();
     Run_Update();
     if (stepTimed && g_ProfilerActive) Profiler_Get().EndStep();
-    const bool present = g_GameState.drawEnabled && RoomsState_Get().pendingRoomChange < 0;
+    const bool present = g_GameState.drawEnabled && g_GameState.pendingRoomChange < 0;
     const bool drawOnWindow = present && Graphics_Device().IsInitialised();
     if (drawOnWindow) VirtualKeys_Draw();
     DebugOverlay_EndFrame(Now(), DeviceLayer_State().presentMicroseconds, drawOnWindow);
     Timed(ProfileRoutine::EndFrame, [present] { End_Frame(present); });
-    switch (RoomsState_Get().pendingRoomChange) {
+    switch (g_GameState.pendingRoomChange) {
     case kRoomChangeNone:
         break;
     case kRoomChangeEndGame:
@@ -363,7 +366,7 @@ int32_t FrameBody()
         Run_RestartGame();
         break;
     default:
-        SwitchRoom(RoomsState_Get().pendingRoomChange);
+        SwitchRoom(g_GameState.pendingRoomChange);
         break;
     }
     return rate;

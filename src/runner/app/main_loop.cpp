@@ -14,7 +14,7 @@
 #include "runner/app/startup_memory.h"
 #include "runner/input/gamepads.h"
 #include "runner/input/input_pump.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "runner/load/prepare_game.h"
 #include "runner/rooms/room_switch.h"
 #include "services/debug_overlay.h"
@@ -91,7 +91,7 @@ void MainLoop_PrintFrameStats()
 void Runner_RequestGame(const GameRequest& request)
 {
     g_loop.gameRequest = request;
-    RoomsState_Get().pendingRoomChange = kRoomChangeAbort;
+    g_GameState.pendingRoomChange = kRoomChangeAbort;
 }
 
 std::vector<std::string> Runner_PrepareRestart(const std::string& programPath)

@@ -23,6 +23,7 @@
 #include "runner/load/game_header.h"
 #include "runner/load/game_options.h"
 #include "runner/input/gamepads.h"
+#include "runner/input/virtual_buttons.h"
 #include "runner/app/game_preparation.h"
 #include "runner/load/prepare_game.h"
 #include "runner/load/runner_load_game.h"
@@ -90,6 +91,8 @@ bool Runner_StartUp(const GameLinkRecord* compiledGame)
     // The window needs its library soon: it loads beside the game's data instead of after it.
     if (!g_RunnerOptions.headless) WindowLibrary_LoadInBackground();
     if (!RunnerLoadGame(compiledGame)) return false;
+    // options.ini gives the virtual buttons their keys before the window opens.
+    if (const IniFile* options = Runner_OptionsIni()) IO_LoadVirtualButtons(*options);
 
     DebugConsole.Output("Get Resolution\n");
     Runner_ScanHeaderChunks();

@@ -28,6 +28,7 @@
 #include "services/service_host.h"
 
 #include "runner/app/audio_wiring.h"
+#include "runner/app/builtin_registrars.h"
 #include "runner/app/core_services.h"
 #include "runner/app/frame_tick.h"
 #include "runner/load/game_options.h"
@@ -52,9 +53,11 @@
 #include "draw/effects.h"
 #include "draw/particle_layer_service.h"
 #include "draw/skeleton/skeleton_events.h"
+#include "runner/load/builtin_families_service.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/path_chunk_loader.h"
 #include "runner/load/shader_chunk_loader.h"
+#include "runner/app/services/interpreter_host_runner.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/load/extension_loading.h"
 #include "runner/load/sound_chunk_loaders.h"
@@ -103,7 +106,8 @@ void Runner_Wire()
     Font_ConnectChunkLoader();
     CollisionTree.Install(&CollisionTree_Runner());
     CollisionEvents.Install(&CollisionEvents_Runner());
-    VM_Host.Install(&Bytecode_RunnerHost());
+    VM_Host.Install(&InterpreterHost_Runner());
+    BuiltinFamilies.Install(&BuiltinFamilies_Registrars());
     Debugger_Wire();
     BytecodeEntries.Install(&Bytecode_RunnerEntries());
     FunctionNames.Install(&Runner_FunctionNames());

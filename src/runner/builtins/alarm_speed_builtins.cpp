@@ -4,7 +4,7 @@
 #include "core/builtin_registry.h"
 #include "core/error_report.h"
 #include "core/instance.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "runner/builtins/misc_groups.h"
 
 namespace {

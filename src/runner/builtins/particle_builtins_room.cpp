@@ -1,7 +1,7 @@
 // What effects read of the playing room: its speed (the frame timer's target in the layer model),
 // the measured frame rate and its size.
 #include "draw/effects.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "runner/builtins/frame_measure_service.h"
 #include "runner/builtins/particle_builtins_room.h"
 #include "runner/load/load_state.h"

@@ -1,7 +1,7 @@
 #include "runner/builtins/physics_frame_rate.h"
 
 #include "core/game_state.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "runner/load/load_state.h"
 #include "runner/rooms/room.h"
 

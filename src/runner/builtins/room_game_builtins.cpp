@@ -1,5 +1,6 @@
 #include "runner/builtins/room_game_builtins.h"
 
+#include "core/pending_room_change.h"
 #include "core/argument_getters.h"
 #include "core/timing.h"
 #include "core/value.h"

@@ -15,7 +15,7 @@
 #include "runner/builtins/variable_conversions.h"
 #include "runner/builtins/variable_setter_values.h"
 #include "runner/rooms/background_service.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "runner/load/game_header.h"
 #include "runner/rooms/current_room.h"
 #include "runner/rooms/room_commands.h"

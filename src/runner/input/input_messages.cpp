@@ -1,8 +1,8 @@
 #include "runner/input/input_messages.h"
 
+#include "core/pending_room_change.h"
 #include "core/runner_options.h"
 #include "platform/sdl_input.h"
-#include "runner/rooms/room_commands.h"
 #include "runner/input/input_builtins.h"
 #include "runner/input/input_layer_state.h"
 #include "runner/input/input_state.h"

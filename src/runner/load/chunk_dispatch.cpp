@@ -13,7 +13,7 @@
 #include "draw/path_table.h"
 #include "draw/sprite_table.h"
 #include "core/builtin_registry.h"
-#include "runner/app/builtin_registrars.h"
+#include "runner/load/builtin_families_service.h"
 #include "runner/load/object_model_service.h"
 #include "runner/load/code_chunk_loaders.h"
 #include "runner/load/chunk_fields.h"
@@ -240,7 +240,7 @@ void Runner_ScanHeaderChunks()
             DebugConsole.Output("Get Header Information\n");
             if (!GEN8_ScanHeader(data, chunk.payloadOffset, chunk.payloadSize)) LoadState_Get().gameData.headerDamaged = true;
             DebugConsole.Output("InitKSLFunctions\n");
-            InitKSLFunctions();
+            BuiltinFamilies().RegisterAll();
         } else if (TagIs(chunk, "CODE")) {
             DebugConsole.Output("Code_Load()\n");
             LoadState_Get().gameData.hasCode = true;

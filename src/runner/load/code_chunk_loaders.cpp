@@ -1,25 +1,18 @@
 #include "runner/load/code_chunk_loaders.h"
 
-#include "io/ext/extension_packages.h"
-
 #include <string>
 
 #include "core/builtin_registry.h"
 #include "core/console.h"
 #include "core/error_report.h"
-#include "debugger/debug_link.h"
-#include "debugger/debug_watches.h"
-#include "script/bytecode/vm_debug.h"
 #include "runner/load/chunk_dispatch.h"
 #include "runner/load/container.h"
 #include "runner/load/game_data.h"
-#include "runner/input/input_pump.h"
 #include "script/bytecode/bytecode_listing.h"
 #include "script/bytecode/code_chunk.h"
 #include "script/bytecode/func_chunk.h"
 #include "script/bytecode/source_line.h"
 #include "script/bytecode/vari_chunk.h"
-#include "script/bytecode/interpreter_host.h"
 #include "script/bytecode/vm_context.h"
 #include "script/bytecode/vm_execute.h"
 #include "script/code.h"
@@ -97,24 +90,6 @@ void DescribeDebugInfo(int32_t index, BytecodeEntryInfo& info)
     }
 }
 
-// The runner gives the interpreter its window, the container's strings, the extension functions
-// and, while a remote debugger is connected, the debugging loop and the running watch's strings.
-class RunnerInterpreterHost final : public InterpreterHost {
-public:
-    const char* DebugString(uint32_t index) override { return Debug_WatchString(index); }
-    bool DebuggerConnected() override { return DebugLink_Connected(); }
-    void ExecuteDebug(VMContext* context, ScriptValue* result, bool createdLocals) override
-    {
-        VM_ExecuteDebug(context, result, createdLocals);
-    }
-    void ProcessMessages() override { IO_ProcessMessages(); }
-    const char* ConstantString(uint32_t index) override { return Bytecode_ContainerString(index); }
-    void CallExtension(int32_t id, int32_t argumentCount, ScriptValue* arguments, ScriptValue* result) override
-    {
-        Extension_Call(id, argumentCount, arguments, *result);
-    }
-};
-
 class RunnerBytecodeEntries final : public BytecodeEntrySource {
 public:
     bool Describe(int32_t index, BytecodeEntryInfo& info) override { return Bytecode_DescribeEntry(index, info); }
@@ -177,10 +152,4 @@ BytecodeEntrySource& Bytecode_RunnerEntries()
 {
     static RunnerBytecodeEntries entries;
     return entries;
-}
-
-InterpreterHost& Bytecode_RunnerHost()
-{
-    static RunnerInterpreterHost host;
-    return host;
 }

@@ -16,11 +16,6 @@ void Bytecode_ConnectChunkLoaders();
 // The code objects' entries in the runner: Bytecode_DescribeEntry.
 BytecodeEntrySource& Bytecode_RunnerEntries();
 
-class InterpreterHost;
-// The interpreter's host in the runner: the window's message pump and the container's string
-// table (the listing's too).
-InterpreterHost& Bytecode_RunnerHost();
-
 // The header scan's reading of the VARI payload: the bytecode variables; false (a damaged chunk,
 // already reported) fails the load that follows.
 bool Bytecode_ScanVariables(const ByteSpan& data, size_t payloadOffset, size_t payloadSize);

@@ -3,7 +3,7 @@
 #include "core/runner_options.h"
 #include "core/variable_names.h"
 #include "runner/load/chunk_fields.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "runner/load/object_model_service.h"
 #include "runner/load/game_header.h"
 #include "script/code.h"

@@ -18,7 +18,6 @@
 #include "runner/load/game_data.h"
 #include "runner/load/game_header.h"
 #include "runner/load/options_ini.h"
-#include "runner/input/virtual_buttons.h"
 #include "runner/load/working_directory.h"
 #include "script/code.h"
 #include "runner/load/load_state.h"
@@ -96,7 +95,6 @@ void ReadOptionsIni(const std::string& gamePath)
         return;
     }
     LoadState_Get().optionsIni = std::make_unique<IniFile>(path);
-    IO_LoadVirtualButtons(*LoadState_Get().optionsIni);
     Runner_ReadOptions(*LoadState_Get().optionsIni);
 }
 

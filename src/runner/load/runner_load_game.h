@@ -1,8 +1,8 @@
 #pragma once
 // Choosing where the game-data container comes from and reading it: embedded in the program
 // through the link record, the game-data path ("-game" or "data.win" beside the program), or a
-// dialog; then "options.ini" (the input layer's virtual buttons first, then the runner's own keys)
-// and the debug side file beside it, and the container itself.
+// dialog; then "options.ini" (the runner's own keys; start-up gives the input layer's virtual
+// buttons theirs from it afterwards) and the debug side file beside it, and the container itself.
 #include "runner/load/game_link_record.h"
 
 class IniFile;

@@ -1,8 +1,9 @@
 #include "runner/objects/event_dispatch.h"
 
 #include "core/error_report.h"
-#include "core/game_state.h"
 #include "core/instance.h"
+#include "core/instance_list.h"
+#include "core/room_instances.h"
 #include "core/runtime_error.h"
 #include "core/value.h"
 #include "runner/objects/async_events.h"
@@ -10,8 +11,7 @@
 #include "runner/objects/game_object.h"
 #include "runner/objects/object_table.h"
 #include "runner/objects/objects_state.h"
-#include "runner/rooms/pending_room.h"
-#include "runner/rooms/room.h"
+#include "core/pending_room_change.h"
 #include "runner/objects/timeline.h"
 #include "runner/objects/timeline_table.h"
 #include "script/script_table.h"
@@ -89,8 +89,7 @@ bool Event_Allowed(const CInstance* self, int32_t type)
 {
     if (!Room_ChangePending())
         return true;
-    const CGameRoom* room = g_GameState.currentRoom;
-    const bool keeps = self->persistent || (room != nullptr && room->persistent != 0);
+    const bool keeps = self->persistent || RoomInstances_CurrentPersistent();
     return keeps && TypeAllowedWhileRoomChanges(type);
 }
 
@@ -110,11 +109,13 @@ void Event_PerformObject(CInstance* self, CInstance* other, int32_t objectIndex,
 
 void Event_PerformAll(int32_t type, int32_t number)
 {
-    CGameRoom* room = g_GameState.currentRoom;
-    if (room == nullptr || Room_ChangePending())
+    if (Room_ChangePending())
+        return;
+    const InstanceList* list = RoomInstances_CurrentList();
+    if (list == nullptr)
         return;
     CInstance* next = nullptr;
-    for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = next) {
+    for (CInstance* instance = list->first; instance != nullptr; instance = next) {
         next = instance->next;
         if (!instance->IsLive())
             continue;

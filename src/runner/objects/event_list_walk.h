@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "core/instance.h"
+#include "runner/objects/event_dispatch.h"
 #include "runner/objects/event_lists.h"
 #include "runner/objects/game_object.h"
+#include "runner/objects/frame_events.h"
 #include "runner/objects/object_table.h"
 
 // Instances a pass with this stamp leaves out: marked for destruction, deactivated, or created
@@ -31,4 +33,21 @@ void ForEachListedInstance(int32_t type, int32_t number, Visit visit)
             visit(node->instance);
         }
     }
+}
+
+// A pass's walk: every listed instance the pass with this stamp does not skip and that passes
+// `test` gets the event, under the pending-room rule.
+template <typename Test>
+void EventPass_Walk(int32_t type, int32_t number, uint64_t stamp, Test test)
+{
+    ForEachListedInstance(type, number, [&](CInstance* instance) {
+        if (!EventPass_Skips(instance, stamp) && test(instance))
+            Event_Perform(instance, instance, type, number);
+    });
+}
+
+// A pass of its own that gives the event to every listed instance it does not skip.
+inline void EventPass_WalkAll(int32_t type, int32_t number)
+{
+    EventPass_Walk(type, number, EventPass_Begin(), [](CInstance*) { return true; });
 }

@@ -9,6 +9,7 @@ namespace {
 class RunnerRoomInstances final : public RoomInstanceService {
 public:
     InstanceList* ActiveList(CGameRoom* room) override { return room != nullptr ? &room->activeInstances : nullptr; }
+    bool Persistent(const CGameRoom& room) override { return room.persistent != 0; }
 };
 
 // The room record's own making of instances and its size.

@@ -285,7 +285,7 @@ void GameSave_WriteRecord(CByteStream& s)
     PutI32(s, kGameSaveMark);
     PutI32(s, g.gameId);
     PutI32(s, rooms.currentRoomIndex);
-    PutI32(s, rooms.pendingRoomChange);
+    PutI32(s, g.pendingRoomChange);
     PutI32(s, g.transitionKind);
     PutI32(s, g.score);
     PutFlag(s, g.showScore);
@@ -389,7 +389,7 @@ void GameSave_Apply(StagedGamePtr staged)
     LoadState_Get().header.lastInstanceId = g.lastInstanceId;
     LoadState_Get().header.lastTileId = g.lastTileId;
     rooms.currentRoomIndex = g.roomIndex;
-    rooms.pendingRoomChange = g.pendingRoom;
+    g_GameState.pendingRoomChange = g.pendingRoom;
     CGameRoom* room = rooms.keptRooms[size_t(g.roomIndex)];
     GameState_SetCurrentRoom(room);
     for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = instance->next) {

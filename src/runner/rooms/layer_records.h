@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/memory_manager_allocator.h"
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 #include "runner/rooms/layer_elements.h"
 #include "runner/rooms/layer_name.h"
 #include "runner/rooms/room.h"

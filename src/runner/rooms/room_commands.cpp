@@ -5,7 +5,8 @@
 #include "core/error_report.h"
 #include "core/game_state.h"
 #include "runner/rooms/current_room.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
+#include "runner/rooms/rooms_state.h"
 #include "runner/rooms/room_table.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 void FailMove(const char* message)
 {
     Error_ReportRuntime(message, true);
-    RoomsState_Get().pendingRoomChange = kRoomChangeAbort;
+    g_GameState.pendingRoomChange = kRoomChangeAbort;
 }
 
 void FailMissingRoom(int32_t room)
@@ -28,7 +29,7 @@ void FailMissingRoom(int32_t room)
 
 void Command_GotoRoom(int32_t room)
 {
-    RoomsState_Get().pendingRoomChange = room;
+    g_GameState.pendingRoomChange = room;
     g_GameState.transitionKind = 0;
     if (!Room_Exists(room))
         FailMissingRoom(room);
@@ -54,12 +55,8 @@ void Command_GotoNextRoom()
 
 void Command_RestartRoom()
 {
-    RoomsState_Get().pendingRoomChange = RoomsState_Get().currentRoomIndex;
+    g_GameState.pendingRoomChange = RoomsState_Get().currentRoomIndex;
     g_GameState.transitionKind = 0;
     if (!Room_Exists(RoomsState_Get().currentRoomIndex))
         FailMissingRoom(RoomsState_Get().currentRoomIndex);
 }
-
-void Command_EndGame() { RoomsState_Get().pendingRoomChange = kRoomChangeEndGame; }
-
-void Command_RestartGame() { RoomsState_Get().pendingRoomChange = kRoomChangeRestart; }

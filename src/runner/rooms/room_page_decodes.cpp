@@ -15,7 +15,7 @@
 #include "runner/objects/game_object.h"
 #include "runner/rooms/layer_records.h"
 #include "runner/rooms/layer_room_pass.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/rooms_state.h"
 
@@ -89,7 +89,7 @@ void AskForPages(CGameRoom& room, bool drawFollows)
 void Room_StartPageDecodes(CGameRoom& room)
 {
     TexturePages_StopDecodes();
-    if (RoomsState_Get().pendingRoomChange == kRoomChangeNone) AskForPages(room, false);
+    if (g_GameState.pendingRoomChange == kRoomChangeNone) AskForPages(room, false);
 }
 
 void Room_DecodePagesAhead(CGameRoom& room) { AskForPages(room, true); }

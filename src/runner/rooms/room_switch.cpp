@@ -31,7 +31,7 @@
 #include "runner/objects/game_object.h"
 #include "runner/instances/motion_grid.h"
 #include "runner/objects/object_table.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_page_decodes.h"
 #include "runner/rooms/view_cameras.h"
@@ -144,7 +144,7 @@ const ServiceListing g_headlessExitsListed{HeadlessExits};
 
 void Run_StartRoom(int32_t index, bool first)
 {
-    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+    g_GameState.pendingRoomChange = kRoomChangeNone;
     if (first) IO_ClearAll();
     if (Room_Get(index) == nullptr) {
         // No such room (a game without rooms): nothing to enter; a fatal error, and the game stops
@@ -152,7 +152,7 @@ void Run_StartRoom(int32_t index, bool first)
         char message[64];
         std::snprintf(message, sizeof message, "Unexisting room number: %d", index);
         Error_ReportRuntime(message, true);
-        RoomsState_Get().pendingRoomChange = kRoomChangeAbort;
+        g_GameState.pendingRoomChange = kRoomChangeAbort;
         return;
     }
     if (index >= static_cast<int32_t>(KeptRooms().size())) KeptRooms().resize(index + 1, nullptr);
@@ -194,15 +194,15 @@ void Run_EndRoom(bool ending)
     CGameRoom* room = Room_Current();
     if (!room) return;
     room->RemoveDestroyedInstances();
-    const int32_t pending = RoomsState_Get().pendingRoomChange;
-    RoomsState_Get().pendingRoomChange = kRoomChangeNone;
+    const int32_t pending = g_GameState.pendingRoomChange;
+    g_GameState.pendingRoomChange = kRoomChangeNone;
     PerformForAll(EventType::Other, OtherEvent::RoomEnd);
     room->RemoveDestroyedInstances();
     if (ending) {
         PerformForAll(EventType::Other, OtherEvent::GameEnd);
         room->RemoveDestroyedInstances();
     }
-    RoomsState_Get().pendingRoomChange = pending;
+    g_GameState.pendingRoomChange = pending;
 
     for (CInstance* carried : Carried()) Instance_Delete(carried);
     Carried().clear();
@@ -258,9 +258,9 @@ void Run_StartGame()
 void Run_EnterFirstRoom()
 {
     const int32_t firstRoom = LoadState_Get().header.roomOrder.empty() ? 0 : LoadState_Get().header.roomOrder.front();
-    RoomsState_Get().pendingRoomChange = firstRoom;
+    g_GameState.pendingRoomChange = firstRoom;
     Run_StartRoom(firstRoom, true);
-    if (RoomsState_Get().pendingRoomChange >= 0) SwitchRoom(RoomsState_Get().pendingRoomChange);
+    if (g_GameState.pendingRoomChange >= 0) SwitchRoom(g_GameState.pendingRoomChange);
 }
 
 void Run_EndGame()

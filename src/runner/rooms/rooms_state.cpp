@@ -1,6 +1,7 @@
 #include "runner/rooms/rooms_state.h"
 
 #include "core/game_state.h"
+#include "core/pending_room_change.h"
 #include "core/instance.h"
 #include "runner/instances/instance_lifecycle.h"
 #include "runner/rooms/room.h"
@@ -22,4 +23,5 @@ void RoomsState_Reset()
     g_RoomsState.carried.clear();
     Room_FreeAll();
     g_RoomsState = RoomsState{};
+    g_GameState.pendingRoomChange = kRoomChangeNone;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The rooms' mutable state: the room table's templates, the playing copies kept per room index (the
 // current room and persistent rooms left), the persistent instances carried between rooms, the
-// current room index and the pending room change.
+// current room index.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,8 +20,6 @@ struct RoomsState {
     std::vector<CGameRoom*> keptRooms;   // one slot per room index; owned
     std::vector<CInstance*> carried;     // copies carried into the next room; owned
     int32_t currentRoomIndex = -1;       // the current room's index in the room table, -1 between games
-    // The room change asked for during the frame (see pending_room.h): -1 none.
-    int32_t pendingRoomChange = -1;
 };
 
 // Defined in the .cpp; the accessor is inline because event passes read it for every instance.

@@ -4,7 +4,7 @@
 #include "camera_world.h"
 #include "game/foundation/asset_indices.h"
 #include "game/foundation/instance_slots.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "game/foundation/instance_slots.h"
 #include "game/chapter_select/chapter_test_kit.h"
 #include "game/foundation/compiled_entries.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
+#include "runner/rooms/rooms_state.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ void RunCase(GameChild& game, CInstance* runner, const Case& row)
     ScriptValue result = ScriptValue::MakeUndefined();
     ksl_Script_chapter3_next_level(runner, runner, result, 0, nullptr);
     rooms.currentRoomIndex = room;
-    game.CheckEqual(double(rooms.pendingRoomChange), double(row.destination), std::string(row.what) + ": the destination");
+    game.CheckEqual(double(g_GameState.pendingRoomChange), double(row.destination), std::string(row.what) + ": the destination");
     game.CheckEqual(Global_Real(global::current_level), row.currentLevel, std::string(row.what) + ": current_level");
-    rooms.pendingRoomChange = kRoomChangeNone;
+    g_GameState.pendingRoomChange = kRoomChangeNone;
 }
 
 TEST(ChapterThreeNextLevel, TheRuleTableItsExamplesAndDataOutsideTheCountRule)

@@ -154,7 +154,7 @@ TEST(TitleRoad, LanguageChangedInOptionsIsSavedOnTheWayOutAndQuitEndsTheGame)
         game_test::CallNamed(title, "keyboard_key_press", kVkEnter);
         game.RunFrames(1);
         game.CheckEqual(int(RunState), 0, "Enter on quit ends the game");
-        game.CheckEqual(RoomsState_Get().pendingRoomChange, kRoomChangeEndGame, "as an end of the game");
+        game.CheckEqual(g_GameState.pendingRoomChange, kRoomChangeEndGame, "as an end of the game");
     });
 }
 

@@ -12,7 +12,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/story/story_assets.h"
 #include "runner/input/input_state.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "story_world.h"
 
 namespace {

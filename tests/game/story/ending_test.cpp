@@ -10,7 +10,7 @@
 #include "game/foundation/instance_slots.h"
 #include "game/player_bodies/input_codes.h"
 #include "game/story/story_assets.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "story_world.h"
 
 namespace {

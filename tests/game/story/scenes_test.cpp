@@ -15,7 +15,7 @@
 #include "game/level_flow/room_code_world.h"
 #include "game/path_enemies/enemy_world.h"
 #include "game/story/story_assets.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "story_world.h"
 
 namespace {

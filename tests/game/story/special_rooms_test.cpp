@@ -12,7 +12,7 @@
 #include "game/level_flow/room_code_world.h"
 #include "game/story/story_assets.h"
 #include "core/game_state.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "story_world.h"
 
 namespace {

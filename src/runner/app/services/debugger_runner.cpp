@@ -26,7 +26,7 @@
 #include "runner/objects/object_table.h"
 #include "runner/objects/timeline.h"
 #include "runner/objects/timeline_table.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "runner/rooms/room.h"
 #include "runner/rooms/room_switch.h"
 #include "runner/rooms/room_table.h"
@@ -43,7 +43,7 @@ public:
     void ProcessMessages() override { IO_ProcessMessages(); }
     void BringWindowToFront() override { MainWindow_Raise(); }
     void SetFramePacing(bool on) override { FrameTick_SetWaiting(on); }
-    void RequestRestart() override { RoomsState_Get().pendingRoomChange = kRoomChangeRestart; }
+    void RequestRestart() override { g_GameState.pendingRoomChange = kRoomChangeRestart; }
     void StartFirstRoom() override { Run_EnterFirstRoom(); }
     float RealFrameRate() override { return DebugOverlay_State().realFps; }
     bool LeftButtonDown() override { return IO_IsMouseButtonDown(kLeftButton, 0); }

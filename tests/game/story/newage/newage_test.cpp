@@ -9,7 +9,7 @@
 #include "game/foundation/global_slots.h"
 #include "game/foundation/instance_slots.h"
 #include "game/story/story_newage_assets.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "newage_world.h"
 
 namespace {

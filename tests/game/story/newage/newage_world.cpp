@@ -155,9 +155,9 @@ CInstance* NewAgeWorld::FirstOf(int32_t object) const
     return nullptr;
 }
 
-int32_t NewAgeWorld::PendingRoom() const { return RoomsState_Get().pendingRoomChange; }
+int32_t NewAgeWorld::PendingRoom() const { return g_GameState.pendingRoomChange; }
 
-void NewAgeWorld::ClearPendingRoom() { RoomsState_Get().pendingRoomChange = kRoomChangeNone; }
+void NewAgeWorld::ClearPendingRoom() { g_GameState.pendingRoomChange = kRoomChangeNone; }
 
 double Var(CInstance* instance, int32_t slot) { return Cell_Real(Self_Cell(instance, slot)); }
 double Element(CInstance* instance, int32_t slot, int index)

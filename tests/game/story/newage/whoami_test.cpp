@@ -12,7 +12,7 @@
 #include "game/level_flow/room_code_world.h"
 #include "game/story/story_newage_assets.h"
 #include "runner/input/input_state.h"
-#include "runner/rooms/pending_room.h"
+#include "core/pending_room_change.h"
 #include "newage_world.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "runner/objects/frame_timer.h"
+#include "runner/load/frame_timer.h"
 
 #include <cstdint>
 
