@@ -11,6 +11,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "event_test_support.h"
+#include "runner/app/game_pass.h"
 #include "runner/instances/collision_tree_service.h"
 #include "core/game_state.h"
 #include "runner/rooms/current_room.h"
@@ -63,7 +64,7 @@ public:
     ~RoomWorld()
     {
         room.Reset();
-        RoomsState_Reset();
+        GamePass_Begin();
         TimeLine_FreeAll();
         CollisionTree.Install(nullptr);
         g_GameOptions.flags = m_options.flags;
