@@ -1,26 +1,28 @@
 #include "runner/app/game_pass.h"
 
+#include "io/ini_file.h"
 #include "runner/app/engine_state.h"
 #include "runner/app/frame_tick.h"
-#include "runner/load/game_options.h"
 #include "runner/app/main_loop.h"
-#include "runner/rooms/window_ops_views.h"
+#include "runner/builtins/action_builtins.h"
 #include "runner/builtins/hiscore_table.h"
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/dialogs/dialog_queue.h"
 #include "runner/input/input_frame.h"
+#include "runner/input/input_layer_state.h"
 #include "runner/instances/collision_tree.h"
+#include "runner/instances/instances_state.h"
+#include "runner/instances/motion_grid.h"
+#include "runner/load/game_options.h"
+#include "runner/load/load_state.h"
+#include "runner/objects/objects_state.h"
 #include "runner/rooms/game_save.h"
 #include "runner/rooms/layer_model.h"
 #include "runner/rooms/room_render.h"
+#include "runner/rooms/rooms_state.h"
 #include "runner/rooms/tile_maps.h"
 #include "runner/rooms/view_cameras.h"
-#include "io/ini_file.h"
-#include "runner/instances/instances_state.h"
-#include "runner/instances/motion_grid.h"
-#include "runner/load/load_state.h"
-#include "runner/objects/objects_state.h"
-#include "runner/rooms/rooms_state.h"
+#include "runner/rooms/window_ops_views.h"
 
 namespace {
 
@@ -36,6 +38,14 @@ constinit PassSlot<LoadState> LoadPass{MakePassIfNone};
 constinit PassSlot<InstancesState> InstancesPass{MakePassIfNone};
 constinit PassSlot<RoomsState> RoomsPass{MakePassIfNone};
 constinit PassSlot<ObjectsState> ObjectsPass{MakePassIfNone};
+constinit PassSlot<InputLayerState> InputLayerPass{MakePassIfNone};
+constinit PassSlot<RoomRenderState> RoomRenderPass{MakePassIfNone};
+constinit PassSlot<CollisionTreeState> CollisionTreePass{MakePassIfNone};
+constinit PassSlot<GameSaveState> GameSavePass{MakePassIfNone};
+constinit PassSlot<HighScoreState> HighScorePass{MakePassIfNone};
+constinit PassSlot<SplashSettings> SplashPass{MakePassIfNone};
+constinit PassSlot<ActionParticleState> ActionParticlesPass{MakePassIfNone};
+constinit PassSlot<WindowViewState> WindowViewsPass{MakePassIfNone};
 
 namespace {
 
@@ -44,6 +54,14 @@ struct GamePass {
     InstancesState instances;
     RoomsState rooms;
     ObjectsState objects;
+    InputLayerState input;
+    RoomRenderState roomRender;
+    CollisionTreeState collisionTree;
+    GameSaveState gameSave;
+    HighScoreState highScores;
+    SplashSettings splash;
+    ActionParticleState actionParticles;
+    WindowViewState windowViews;
 
     GamePass()
     {
@@ -51,6 +69,14 @@ struct GamePass {
         InstancesPass.Bind(&instances);
         RoomsPass.Bind(&rooms);
         ObjectsPass.Bind(&objects);
+        InputLayerPass.Bind(&input);
+        RoomRenderPass.Bind(&roomRender);
+        CollisionTreePass.Bind(&collisionTree);
+        GameSavePass.Bind(&gameSave);
+        HighScorePass.Bind(&highScores);
+        SplashPass.Bind(&splash);
+        ActionParticlesPass.Bind(&actionParticles);
+        WindowViewsPass.Bind(&windowViews);
     }
     GamePass(const GamePass&) = delete;
     GamePass& operator=(const GamePass&) = delete;
@@ -60,6 +86,14 @@ struct GamePass {
         InstancesPass.Bind(nullptr);
         RoomsPass.Bind(nullptr);
         ObjectsPass.Bind(nullptr);
+        InputLayerPass.Bind(nullptr);
+        RoomRenderPass.Bind(nullptr);
+        CollisionTreePass.Bind(nullptr);
+        GameSavePass.Bind(nullptr);
+        HighScorePass.Bind(nullptr);
+        SplashPass.Bind(nullptr);
+        ActionParticlesPass.Bind(nullptr);
+        WindowViewsPass.Bind(nullptr);
     }
 };
 
@@ -76,23 +110,18 @@ void ReleasePass()
 {
     FrameTick_Reset();
     MainLoop_ResetState();
-    Input_ResetState();
+    IO_Shutdown();
     LoadState_Release();
     Option_SetDefaults();
     // Rooms before objects: deleting a room's instances takes them out of their objects' lists.
     RoomsState_Release();
-    RoomRender_ResetState();
     ViewCameras_ResetState();
     TileMaps_ResetState();
     LayerModel_ResetState();
     // After the rooms: deleting their instances takes them out of the tree's lists.
     CollisionTreeState_Reset();
-    GameSaveState_Reset();
-    HighScoreState_Reset();
-    SplashSettings_Reset();
     ObjectsState_Release();
     DialogState_Reset();
-    WindowViews_ResetState();
 }
 
 }  // namespace
