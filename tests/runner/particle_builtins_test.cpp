@@ -202,7 +202,7 @@ protected:
         EffectState_Reset();
         Random_SetSeed(0);
         RoomRender_State() = RoomRenderState{};
-        ViewCameras_ResetState();
+        ViewCameras_FreeScriptInstance();
         Graphics_ResetState();
     }
     pixel_test::Frame Drawn()

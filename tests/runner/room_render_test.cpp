@@ -45,7 +45,7 @@ protected:
     {
         ViewCameras.Install(previousCameras);
         RoomRender_State() = RoomRenderState{};
-        ViewCameras_ResetState();
+        ViewCameras_FreeScriptInstance();
         WindowViews_State() = WindowViewState{};
         Graphics_ResetState();
         g_GameState.viewCurrent = 0;

@@ -50,7 +50,7 @@ inline bool FindBoxSprite(int32_t index, InstanceSpriteInfo& out)
 
 class RoomWorld : public event_test::EventWorld {
 public:
-    RoomWorld() : m_options(g_GameOptions)
+    RoomWorld() : m_options(GameOptions_Get())
     {
         Room_Init();
         TimeLine_Init();
@@ -67,7 +67,7 @@ public:
         GamePass_Begin();
         TimeLine_FreeAll();
         CollisionTree.Install(nullptr);
-        g_GameOptions.flags = m_options.flags;
+        GameOptions_Get().flags = m_options.flags;
         Command_ResetDestroyedCount();
     }
     RoomWorld(const RoomWorld&) = delete;

@@ -1,8 +1,9 @@
 #include "runner/app/game_pass.h"
 
+#include "core/instance.h"
 #include "io/ini_file.h"
 #include "runner/app/engine_state.h"
-#include "runner/app/frame_tick.h"
+#include "runner/app/frame_tick_state.h"
 #include "runner/app/main_loop.h"
 #include "runner/builtins/action_builtins.h"
 #include "runner/builtins/hiscore_table.h"
@@ -15,14 +16,17 @@
 #include "runner/instances/motion_grid.h"
 #include "runner/load/game_options.h"
 #include "runner/load/load_state.h"
+#include "runner/objects/frame_timer.h"
 #include "runner/objects/objects_state.h"
 #include "runner/rooms/game_save.h"
 #include "runner/rooms/layer_model.h"
+#include "runner/rooms/layer_records.h"
 #include "runner/rooms/room_render.h"
 #include "runner/rooms/rooms_state.h"
 #include "runner/rooms/tile_maps.h"
 #include "runner/rooms/view_cameras.h"
 #include "runner/rooms/window_ops_views.h"
+#include "services/debug_overlay.h"
 
 namespace {
 
@@ -34,7 +38,15 @@ void MakePassIfNone();
 
 }  // namespace
 
+constinit PassSlot<FrameTickState> FrameTickPass{MakePassIfNone};
+constinit PassSlot<CFrameTimer> FrameTimerPass{MakePassIfNone};
+constinit PassSlot<MainLoopState> MainLoopPass{MakePassIfNone};
 constinit PassSlot<LoadState> LoadPass{MakePassIfNone};
+constinit PassSlot<LayerModelState> LayerModelPass{MakePassIfNone};
+constinit PassSlot<DialogState> DialogPass{MakePassIfNone};
+constinit PassSlot<TileMapState> TileMapsPass{MakePassIfNone};
+constinit PassSlot<ViewCameraScriptState> ViewCameraScriptPass{MakePassIfNone};
+constinit PassSlot<GameOptions> GameOptionsPass{MakePassIfNone};
 constinit PassSlot<InstancesState> InstancesPass{MakePassIfNone};
 constinit PassSlot<RoomsState> RoomsPass{MakePassIfNone};
 constinit PassSlot<ObjectsState> ObjectsPass{MakePassIfNone};
@@ -50,7 +62,15 @@ constinit PassSlot<WindowViewState> WindowViewsPass{MakePassIfNone};
 namespace {
 
 struct GamePass {
+    FrameTickState frameTick;
+    CFrameTimer frameTimer;
+    MainLoopState mainLoop;
     LoadState load;
+    LayerModelState layerModel;
+    DialogState dialogs;
+    TileMapState tileMaps;
+    ViewCameraScriptState viewCameraScript;
+    GameOptions options;
     InstancesState instances;
     RoomsState rooms;
     ObjectsState objects;
@@ -65,7 +85,15 @@ struct GamePass {
 
     GamePass()
     {
+        FrameTickPass.Bind(&frameTick);
+        FrameTimerPass.Bind(&frameTimer);
+        MainLoopPass.Bind(&mainLoop);
         LoadPass.Bind(&load);
+        LayerModelPass.Bind(&layerModel);
+        DialogPass.Bind(&dialogs);
+        TileMapsPass.Bind(&tileMaps);
+        ViewCameraScriptPass.Bind(&viewCameraScript);
+        GameOptionsPass.Bind(&options);
         InstancesPass.Bind(&instances);
         RoomsPass.Bind(&rooms);
         ObjectsPass.Bind(&objects);
@@ -82,7 +110,15 @@ struct GamePass {
     GamePass& operator=(const GamePass&) = delete;
     ~GamePass()
     {
+        FrameTickPass.Bind(nullptr);
+        FrameTimerPass.Bind(nullptr);
+        MainLoopPass.Bind(nullptr);
         LoadPass.Bind(nullptr);
+        LayerModelPass.Bind(nullptr);
+        DialogPass.Bind(nullptr);
+        TileMapsPass.Bind(nullptr);
+        ViewCameraScriptPass.Bind(nullptr);
+        GameOptionsPass.Bind(nullptr);
         InstancesPass.Bind(nullptr);
         RoomsPass.Bind(nullptr);
         ObjectsPass.Bind(nullptr);
@@ -108,15 +144,13 @@ void MakePassIfNone()
 // need, beside the runner areas whose state is not yet the pass's.
 void ReleasePass()
 {
-    FrameTick_Reset();
-    MainLoop_ResetState();
+    DebugOverlay_ResetState();
     IO_Shutdown();
     LoadState_Release();
-    Option_SetDefaults();
+    Option_Free();
     // Rooms before objects: deleting a room's instances takes them out of their objects' lists.
     RoomsState_Release();
-    ViewCameras_ResetState();
-    TileMaps_ResetState();
+    ViewCameras_FreeScriptInstance();
     LayerModel_ResetState();
     // After the rooms: deleting their instances takes them out of the tree's lists.
     CollisionTreeState_Reset();

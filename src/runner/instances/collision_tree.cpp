@@ -15,7 +15,7 @@ namespace {
 constexpr int kBoxLink = 0;
 constexpr int kUpdateLink = 1;
 
-bool OptionOn() { return g_GameOptions.Has(kOptionCollisionTree); }
+bool OptionOn() { return GameOptions_Get().Has(kOptionCollisionTree); }
 
 void LinkFront(InstanceListLink& head, InstanceListLink& link, CInstance& owner)
 {
