@@ -140,8 +140,8 @@ void MakePassIfNone()
     InstancesState_Begin();
 }
 
-// What the pass holds that reaches into other areas is released first, in the order the areas
-// need, beside the runner areas whose state is not yet the pass's.
+// What the pass holds that reaches into other areas is released before its state is destroyed, in
+// the order the areas need.
 void ReleasePass()
 {
     DebugOverlay_ResetState();
@@ -176,4 +176,3 @@ void GamePass_End()
     Engine_ResetState();
 }
 
-bool GamePass_Live() { return g_pass != nullptr; }

@@ -12,5 +12,3 @@ void GamePass_Begin();
 // state destroyed; then the areas whose state is not the pass's are put back to their state at
 // process start. The program runs it once a pass has shut down.
 void GamePass_End();
-// Whether a pass lives.
-bool GamePass_Live();
